@@ -21,23 +21,22 @@ std::wstring text(unsigned id)
     return value;
 }
 
-constexpr unsigned kTextIndexHeadGroup = 29504, kTextUniversalGroup = 29505, kTextTurningGroup = 20072;
-constexpr TxStringEntry kStrings[] = {{kTextIndexHeadGroup, L"Index head "}, {kTextUniversalGroup, L"Universal head "}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
+// each caption its own text, so that a form that takes captions from its layout shows them
 struct AttachmentButton {
     int32_t kind;
-    unsigned group;
-    const wchar_t* suffix;
+    unsigned caption;
 };
 // in the order of the strip's pictures
 constexpr AttachmentButton kAttachmentButtons[] = {
-    {0x00000001, kTextIndexHeadGroup, L"C"},    {0x00000002, kTextIndexHeadGroup, L"BC"},
-    {0x00000004, kTextIndexHeadGroup, L"FILE"}, {0x20000008, kTextUniversalGroup, L"BC"},
-    {0x20000010, kTextUniversalGroup, L"D-BC"}, {0x10000001, kTextTurningGroup, L"FILE"},
-    {0x10000002, kTextTurningGroup, L"BOX"},    {0x10000004, kTextTurningGroup, L"CYL"},
-    {0x20000020, kTextUniversalGroup, L"BC-EX"},
+    {0x00000001, 29507}, {0x00000002, 29508}, {0x00000004, 29509}, {0x20000008, 29510}, {0x20000010, 29511},
+    {0x10000001, 29512}, {0x10000002, 29513}, {0x10000004, 29514}, {0x20000020, 29515},
 };
+constexpr TxStringEntry kStrings[] = {
+    {29507, L"Index head C"},       {29508, L"Index head BC"},          {29509, L"Index head FILE"},
+    {29510, L"Universal head BC"},  {29511, L"Universal head D-BC"},    {29512, L"Turning attachment FILE"},
+    {29513, L"Turning attachment BOX"}, {29514, L"Turning attachment CYL"}, {29515, L"Universal head BC-EX"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 } // namespace
 
@@ -83,12 +82,19 @@ void CTxToolButtonHolder::SetToolKind(int32_t kind)
     Show(kHolderButtonBitmap, kHolderButtonImages, text(name), name ? static_cast<int>(kind - kFirstHolderKind) : -1);
 }
 
+unsigned TxAttachmentCaptionId(int32_t kind)
+{
+    for (const AttachmentButton& button : kAttachmentButtons)
+        if (button.kind == kind)
+            return button.caption;
+    return 0;
+}
+
 void CTxToolButtonAtt::SetToolKind(int32_t kind)
 {
     for (size_t i = 0; i < std::size(kAttachmentButtons); ++i)
         if (kAttachmentButtons[i].kind == kind) {
-            Show(kAttachmentButtonBitmap, kAttachmentButtonImages,
-                 text(kAttachmentButtons[i].group) + kAttachmentButtons[i].suffix, static_cast<int>(i));
+            Show(kAttachmentButtonBitmap, kAttachmentButtonImages, text(kAttachmentButtons[i].caption), static_cast<int>(i));
             return;
         }
     Show(kAttachmentButtonBitmap, kAttachmentButtonImages, std::wstring(), -1);

@@ -41,6 +41,9 @@ public:
     void SetToolKind(int32_t kind) override;
 };
 
+// The caption text of an attachment kind's button; 0 for another kind.
+unsigned TxAttachmentCaptionId(int32_t kind);
+
 // An attachment kind's button.
 class CTxToolButtonAtt : public CTxToolButton {
 public:

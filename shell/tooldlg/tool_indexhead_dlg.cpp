@@ -23,7 +23,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFile1, L"Shape file 1"},
     {kTextFile2, L"Shape file 2"},
     {kTextShapeFile, L"Shape file"},
-    {kTextToLibrary, L"Save to the library"},
     {kTextAbove, L"The value must be above 0."},
     {kTextTurn, L"The angle must lie within 0 and 360."},
     {kTextTilt, L"The angle must lie within 0 and 180."},

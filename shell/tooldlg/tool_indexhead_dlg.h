@@ -39,6 +39,7 @@ public:
     void OnOK() override;
     void FormClicked(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
+    bool FormButtonShown(UINT) override { return false; }
 
     CWnd* m_pNotifyWnd;
     long m_nUnit;

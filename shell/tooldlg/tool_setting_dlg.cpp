@@ -47,7 +47,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextExportNamed, L"Copy the named tools to the tool library"},
     {S::kInsertLibrary, L"Inserts of the tool library..."}, {kTextLibraryMillTools, L"Milling tools..."},
     {kTextLibraryHolders, L"Holders..."},
-    {kTextLibraryAttachments, L"Attachments..."},
+    {kTextLibraryAttachments, L"Attachments..."}, {kTextAttachmentsLabel, L"Attachment"},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -106,16 +106,17 @@ constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000, kMillAttachmentLab
 
 // The buttons in rows of five from the grid's place `first` on; a kind's picture above its
 // button.
-void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page, size_t first = 0)
+void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page, size_t first = 0,
+                    int rowShift = 0)
 {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const int32_t kind = buttons[i].kind;
         const TxMillKind* mill = TxFindMillKind(kind);
         const TxInsertKind* insert = TxFindInsertKind(kind);
         // an attachment's caption is its button's own
-        const UINT name = mill ? mill->nameId : insert ? insert->nameId : kind > 100000 ? TxHolderKindNameId(kind) : 0;
+        const UINT name = mill ? mill->nameId : insert ? insert->nameId : TxAttachmentCaptionId(kind) ? TxAttachmentCaptionId(kind) : TxHolderKindNameId(kind);
         const size_t place = first + i;
-        const int row = kPageRow + 2 + 2 * static_cast<int>(place / 5), column = static_cast<int>(place % 5);
+        const int row = kPageRow + 2 + 2 * static_cast<int>(place / 5) + rowShift, column = static_cast<int>(place % 5);
         items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
         items.push_back({buttons[i].id, K::PushButton, name, row + 1, column, 1, 1, page});
     }
@@ -146,7 +147,7 @@ std::vector<TxFormItem> buildItems()
         {S::kNewH, K::PushButton, kTextNewH, 11, 3},
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
-        {S::kPages, K::Tab, 0, kPageRow, 0, 14, 6},
+        {S::kPages, K::Tab, 0, kPageRow, 0, 19, 6},
         {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kMillPage},
         {kInsertLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kTurningPage},
     };
@@ -159,14 +160,21 @@ std::vector<TxFormItem> buildItems()
     const int libraryRow = kPageRow + 2 + 2 * static_cast<int>(library / 5), libraryColumn = static_cast<int>(library % 5);
     items.push_back({S::kLibraryMenu + kPictureOfButton, K::Image, 0, libraryRow, libraryColumn, 1, 1, kMillPage});
     items.push_back({S::kLibraryMenu, K::MenuButton, kTextLibraryCaption, libraryRow + 1, libraryColumn, 1, 1, kMillPage});
-    // the attachments below them, one row further down
-    const size_t firstAttachment = (library + 1 + 4) / 5 * 5 + 5;
-    const int attachmentLabelRow = kPageRow + 2 * static_cast<int>(firstAttachment / 5) + 1;
-    items.push_back({kMillAttachmentLabel, K::Label, kTextAttachmentsLabel, attachmentLabelRow, 0, 1, 6, kMillPage});
-    addKindButtons(items, kMillAttachmentButtons, kMillPage, firstAttachment);
+    // the attachments in rows of their own below their label
+    const auto addAttachments = [&items](const std::vector<KindButton>& buttons, size_t first, int page, UINT label) {
+        items.push_back({label, K::Label, kTextAttachmentsLabel, kPageRow + 2 + 2 * static_cast<int>(first / 5), 0, 1, 6, page});
+        addKindButtons(items, buttons, page, first, 1);
+    };
+    addAttachments(kMillAttachmentButtons, (library + 1 + 4) / 5 * 5, kMillPage, kMillAttachmentLabel);
     addKindButtons(items, kInsertButtons, kTurningPage);
-    items.push_back({kTurnAttachmentLabel, K::Label, kTextAttachmentsLabel, attachmentLabelRow, 0, 1, 6, kTurningPage});
-    addKindButtons(items, kTurnAttachmentButtons, kTurningPage, firstAttachment);
+    const size_t firstTurnAttachment = (kInsertButtons.size() + 1 + 4) / 5 * 5;
+    addAttachments(kTurnAttachmentButtons, firstTurnAttachment, kTurningPage, kTurnAttachmentLabel);
+    // the attachment library after the last attachment's button
+    const size_t attachmentLibrary = firstTurnAttachment + kTurnAttachmentButtons.size();
+    const int attachmentLibraryRow = kPageRow + 3 + 2 * static_cast<int>(attachmentLibrary / 5);
+    const int attachmentLibraryColumn = static_cast<int>(attachmentLibrary % 5);
+    items.push_back({S::kAttachmentLibraryButton + kPictureOfButton, K::Image, 0, attachmentLibraryRow, attachmentLibraryColumn, 1, 1, kTurningPage});
+    items.push_back({S::kAttachmentLibraryButton, K::PushButton, kTextLibraryCaption, attachmentLibraryRow + 1, attachmentLibraryColumn, 1, 1, kTurningPage});
     // the library's inserts after the last kind's button, its picture above it
     items.push_back({S::kInsertLibrary + kPictureOfButton, K::Image, 0, kPageRow + 6, 2, 1, 1, kTurningPage});
     items.push_back({S::kInsertLibrary, K::PushButton, S::kInsertLibrary, kPageRow + 7, 2, 1, 2, kTurningPage});
@@ -337,6 +345,8 @@ void CToolSetting::BindKindButtons()
     bindAttachments(kTurnAttachmentButtons);
     m_libraryButton.Bind(*this, kInsertLibrary, kInsertLibrary + kPictureOfButton);
     m_libraryButton.SetToolKind(0);
+    m_attachmentLibraryButton.Bind(*this, kAttachmentLibraryButton, kAttachmentLibraryButton + kPictureOfButton);
+    m_attachmentLibraryButton.SetToolKind(0);
     m_libraryMenu.Bind(*this, kLibraryMenu, kLibraryMenu + kPictureOfButton);
     m_libraryMenu.InitToolImage();
 }
@@ -713,8 +723,10 @@ void CToolSetting::OnButton(UINT id)
     case kExportNamed: ExportNamedTools(); break;
     case kMount: PickMountTool(); break;
     case kReadOffsets: ReadOffsetsFromText(); break;
-    case kInsertLibrary: {
-        CToolSettingLib browser(m_nChannel, kToolLibrary, 0, this, m_services);
+    case kInsertLibrary:
+    case kAttachmentLibraryButton: {
+        // subset 0: the inserts, or the turning attachments
+        CToolSettingLib browser(m_nChannel, id == kAttachmentLibraryButton ? kAttachmentLibrary : kToolLibrary, 0, this, m_services);
         browser.DoModal();
         break;
     }

@@ -20,7 +20,7 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
-                          kMount = 1551, kInsertLibrary = 2398, kLibraryMenu = 2594, kReadOffsets = 2528,
+                          kMount = 1551, kInsertLibrary = 2398, kAttachmentLibraryButton = 2400, kLibraryMenu = 2594, kReadOffsets = 2528,
                           kFirstMillKind = 1706;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;
@@ -108,6 +108,7 @@ private:
     std::vector<CTxToolButtonHolder> m_holderButtons;
     std::vector<CTxToolButtonAtt> m_attachmentButtons;
     CTxToolButtonLib m_libraryButton;
+    CTxToolButtonLib m_attachmentLibraryButton;
     CTxToolMenuButtonLib m_libraryMenu;
     CTxImageList m_kindPictures;
     std::set<const tagToolViewItem*> m_checked; // the rows ticked; cleared with every new view

@@ -21,7 +21,9 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "mfc/qt/qt_view_peer.h"
+#include "gui_attach.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_indexhead_dlg.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_wrkjig_dlg.h"
@@ -44,6 +46,25 @@ protected:
         for (const char* name : {"lathe.mch", "lathe.nc", "lathe.tol", "lathe.prjx"})
             fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
         Start(L"-dravik_%_");
+    }
+    // The lathe example's project opened from File > Open project.
+    void openLatheProject()
+    {
+        const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
+        qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("&Open project..."));
+        ASSERT_TRUE(waitForJob());
+    }
+    // The button of that name on the modal form on top.
+    static void press(const QString& name)
+    {
+        QWidget* form = QApplication::activeModalWidget();
+        auto* button = form ? form->findChild<QPushButton*>(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
     }
 };
 
@@ -147,6 +168,43 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     EXPECT_DOUBLE_EQ(noseRadius, 0.8);
     EXPECT_NE(std::find(shapeValues.begin(), shapeValues.end(), 80.0), shapeValues.end()) << "the rhombus's 80 degrees";
     EXPECT_GE(preview, 0) << "the insert's preview is open";
+}
+
+// The turning page's box attachment button opens the attachment dialog on a box; the values
+// typed and saved make attachment 1 of the channel (TX_GUI_ATTACHMENT_SCREENSHOT names the
+// PNG of the dialog).
+TEST_F(TurningWindow, TheTurningPagesBoxButtonDefinesABoxAttachment)
+{
+    openLatheProject();
+    TxQtBackend* qt = qt_;
+    std::wstring kindTitle;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->ProcessEventsFor(200);
+        qt_->AddResponder(565, [&](CDialogEx& shown) {
+            auto& editor = dynamic_cast<CIndexheadShape&>(shown);
+            kindTitle = editor.Control(CIndexheadShape::kKindTitle).text;
+            editor.FormTyped(CIndexheadShape::kNumber, L"1");
+            editor.FormTyped(CIndexheadShape::kName, L"box beside the chuck");
+            for (UINT row : {0u, 1u, 2u})
+                editor.FormTyped(CIndexheadShape::kFirstValue + row, L"40");
+            qt->ProcessEventsFor(200);
+            if (const char* path = std::getenv("TX_GUI_ATTACHMENT_SCREENSHOT")) {
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+            }
+            editor.FormClicked(CIndexheadShape::kOk);
+            press(QString::number(CIndexheadShape::kCancel));
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).OnButton(2406);
+        press(QStringLiteral("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(kindTitle, L"Turning attachment  BOX");
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetAttachParams(0, 1, &block), 0);
+    EXPECT_EQ(block.ints[1], 0x10000002);
+    EXPECT_DOUBLE_EQ(block.dbls[2], 40.0);
 }
 
 } // namespace
