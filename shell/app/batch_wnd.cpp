@@ -65,7 +65,6 @@ int CBatchWnd::OnCreate(LPCREATESTRUCT)
     SetWindowText(text(kBatchPaneTitle).c_str());
     m_wndList.Create(this, IDC_BATCH_LIST);
     m_wndList.SetExtendedStyle(m_wndList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_wndList.m_bReadOnly = TRUE;
     m_images.Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK, kBatchStatusImages, 0);
     m_images.Add(statusBitmap().pixels, kTransparent);
     m_wndList.m_pCellImages = &m_images;

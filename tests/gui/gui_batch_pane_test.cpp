@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QTableView>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/busy_flags.h"
 #include "automation/batch_command.h"
 #include "automation/tx_batch.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 
 namespace {
@@ -96,6 +98,11 @@ TEST_F(BatchPaneWindow, ThePaneListsTheLinesWithTheirResultsAndFollowsTheLineTha
         EXPECT_EQ(model->data(model->index(row.row, CBatchWnd::kColumnText)).toString().toStdWString(), row.text);
         if (row.status != TXBATCH::kStatusBlank)
             EXPECT_FALSE(model->data(model->index(row.row, CBatchWnd::kColumnStatus), Qt::DecorationRole).isNull());
+    }
+    qt_->ProcessEventsFor(100);
+    EXPECT_EQ(view->rowAt(0), list.GetTopIndex()) << "the window shows the rows the list scrolled to";
+    if (const char* screenshot = std::getenv("TX_GUI_BATCH_PANE_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*peer_->Window(), platFromUtf8(screenshot))) << screenshot;
     }
     // scrolled to the line that runs
     EXPECT_GT(list.GetTopIndex(), 0);

@@ -492,6 +492,15 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void TxQtListView::Refresh()
+{
+    m_model->Refresh();
+    // the list may have scrolled itself (to show a row its owner named)
+    const int top = m_list.GetTopIndex();
+    if (top >= 0 && top < m_model->rowCount() && top != rowAt(0))
+        scrollTo(m_model->index(top, 0), QAbstractItemView::PositionAtTop);
+}
+
 void TxQtListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);

@@ -85,7 +85,8 @@ private:
 class TxQtListView : public QTableView {
 public:
     TxQtListView(CTxListCtrlEx& list, QWidget* parent);
-    void Refresh() { m_model->Refresh(); }
+    // The cells read again, and the rows shown from the first row the list shows.
+    void Refresh();
     TxQtListModel* Model() const { return m_model; }
     TxQtListDelegate* Delegate() const { return m_delegate; }
     // Called after a click on a row has reached the list: the form shows the controls'

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/batch_wnd.h"
 #include "app/busy_flags.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
@@ -32,6 +33,8 @@ TEST_F(InteractiveFrame, APaneCommandShowsItsPaneAndThePanesButtonRepeatsIt)
         {ID_VIEW_MESSAGE_PANE, L"Messages pane"},
         {ID_VIEW_TOOL_PANE, L"Tools pane"},
         {ID_VIEW_PICK_PANE, L"Pick information pane"},
+        {ID_VIEW_BATCH_PANE, L"Batch pane"},
+        {ID_VIEW_WORK_RECORDER_PANE, L"Work recorder pane"},
     };
     EXPECT_EQ(buttonTextOf(frame_, ID_PANES_BUTTON), L"Tools pane") << "the tool pane until another is chosen";
     for (const auto& c : cases) {
@@ -73,6 +76,17 @@ TEST_F(InteractiveFrame, PaneAndLayoutCommandsAreOffWhileTheGuiIsHeldAndFollowCh
     EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_VIEW_MACHINE_MODEL_PANE).enabled) << "an edition without machine models";
     app_.m_dwEdition = kEditionQor;
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_VIEW_MACHINE_MODEL_PANE).enabled);
+    // the work recorder: not in two editions, nor while a batch runs
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_VIEW_WORK_RECORDER_PANE).enabled);
+    for (DWORD edition : {kEditionPelmor, kEditionDravik}) {
+        app_.m_dwEdition = edition;
+        EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_VIEW_WORK_RECORDER_PANE).enabled) << edition;
+        EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_VIEW_BATCH_PANE).enabled) << edition;
+    }
+    app_.m_dwEdition = kEditionQor;
+    app_.m_dwBatchMode = kBatchFileNamed;
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_VIEW_WORK_RECORDER_PANE).enabled) << "a batch runs";
+    app_.m_dwBatchMode = 0;
 }
 
 TEST_F(InteractiveFrame, ALayoutChosenBecomesWhatTheLayoutsButtonShows)

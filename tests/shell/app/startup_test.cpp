@@ -2,6 +2,7 @@
 #include "app/instance_lock.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,33 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A window only with a display and a GUI back-end; a batch or a test list runs unseen
+// unless the window is asked for, and a test list always does.
+TEST(GuiBackendChoice, ABatchGetsTheWindowOnlyWhenItIsAskedFor)
+{
+    const struct {
+        const char* backend;
+        const char* display;
+        std::vector<std::wstring> arguments;
+        bool window;
+    } cases[] = {
+        {"", ":1", {L"-qor_%_"}, true},
+        {"", "", {L"-qor_%_"}, false},
+        {"headless", ":1", {L"-qor_%_"}, false},
+        {"", ":1", {L"-qor_%_", L"-batchmode", L"-batch", L"job.txb"}, false},
+        {"window", ":1", {L"-qor_%_", L"-batchmode", L"-batch", L"job.txb"}, true},
+        {"window", "", {L"-qor_%_", L"-batchmode", L"-batch", L"job.txb"}, false},
+        {"window", ":1", {L"-qor_%_", L"-testf", L"tests.xml"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.backend) + " on '" + c.display + "', " + std::to_string(c.arguments.size()) + " words");
+        const ScopedEnv backend{"TXSHELL_BACKEND", c.backend};
+        const ScopedEnv display{"DISPLAY", c.display};
+        EXPECT_EQ(txWantsGuiBackend(true, c.arguments), c.window);
+    }
+    EXPECT_FALSE(txWantsGuiBackend(false, {L"-qor_%_"})) << "no back-end to make";
+}
 
 const TxEdition& edition(DWORD bit) { return *txEditionInfo(bit); }
 
