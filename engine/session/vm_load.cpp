@@ -68,6 +68,10 @@ bool isOneOf(int32_t code, const int32_t (&kinds)[3])
     return code == kinds[0] || code == kinds[1] || code == kinds[2];
 }
 
+// The older file's orientation codes: the plane the machine lies in, or the XY plane turned over.
+constexpr long kOrientationXY = 1, kOrientationZX = 2, kOrientationYZ = 3, kOrientationXYTurned = -1,
+               kOrientationNone = 0;
+
 // A direction code (1 +X .. 12 -C) as seen on a machine lying in the ZX or the YZ plane.
 long planeMapped(long direction, long plane)
 {
@@ -75,17 +79,17 @@ long planeMapped(long direction, long plane)
     static const long kYz[13] = {0, 5, 6, 3, 4, 2, 1, 11, 12, 9, 10, 7, 8};
     if (direction < 1 || direction > 12)
         return direction;
-    return plane == 2 ? kZx[direction] : (plane == 3 ? kYz[direction] : direction);
+    return plane == kOrientationZX ? kZx[direction] : (plane == kOrientationYZ ? kYz[direction] : direction);
 }
 
 long orientationOf(int32_t machinePlane)
 {
     switch (machinePlane) {
-    case 10: return 1;
-    case 11: return 2;
-    case 13: return 3;
-    case -10: return -1;
-    default: return 0;
+    case 10: return kOrientationXY;
+    case 11: return kOrientationZX;
+    case 13: return kOrientationYZ;
+    case -10: return kOrientationXYTurned;
+    default: return kOrientationNone;
     }
 }
 

@@ -208,9 +208,9 @@ void CMdbgBasePane::SetColumnGroups(int columnCmd)
 int CMdbgBasePane::ItemOfCell(int row, int column) const
 {
     if (row < 0 || column < 0)
-        return -1;
+        return kNoItem;
     const int index = m_nRows * (column / 2) + row;
-    return index < m_nItemCount ? index : -1;
+    return index < m_nItemCount ? index : kNoItem;
 }
 
 void CMdbgBasePane::TakeRows(tagMDBGVar* list)

@@ -77,7 +77,8 @@ public:
     bool ExchangeColumns(CMdbgFile& file, int type, bool load);
     // cmd: 33175..33179 for one to five column pairs.
     void SetColumnGroups(int columnCmd);
-    // The item shown in a cell, or -1 for an empty cell.
+    // The item shown in a cell, or kNoItem for an empty cell.
+    static constexpr int kNoItem = -1;
     int ItemOfCell(int row, int column) const;
     CMdbgListCtrl& List() { return m_wndList; }
     // The pane's buttons: the column pair commands (and the reload of the variable panes).
