@@ -69,7 +69,7 @@ bool isOneOf(int32_t code, const int32_t (&kinds)[3])
 }
 
 // The older file's orientation codes: the plane the machine lies in, or the XY plane turned over.
-constexpr long kOrientationXY = 1, kOrientationZX = 2, kOrientationYZ = 3, kOrientationXYTurned = -1,
+constexpr int kOrientationXY = 1, kOrientationZX = 2, kOrientationYZ = 3, kOrientationXYTurned = -1,
                kOrientationNone = 0;
 
 // A direction code (1 +X .. 12 -C) as seen on a machine lying in the ZX or the YZ plane.
