@@ -108,7 +108,7 @@ float viewLineColourLoadNow()
 {
     const LoadState& load = loadState();
     if ((load.settings & kLoadAnalysisOn) == 0 || load.records.empty())
-        return -1.0f;
+        return ToolPathPoint::kNoLoadMeasured;
     return static_cast<float>(load.records.back().load);
 }
 

@@ -24,7 +24,7 @@ void viewResetLineColours();
 LineColouring viewAppliedLineColouring();
 // A step's colour (COLORREF, red in the low byte) under the colouring.
 uint32_t viewLineColourOf(const LineColouring& colouring, const ToolPathPoint& step);
-// The load the analysis measured last while it is on, else -1.
+// The load the analysis measured last while it is on, else ToolPathPoint::kNoLoadMeasured.
 float viewLineColourLoadNow();
 // The band (0-4) of a value: how many thresholds lie at or below it, whatever their order.
 int viewLineColourBand(const std::array<double, 4>& thresholds, double value);

@@ -26,9 +26,10 @@ struct ToolPathPoint {
     int8_t plane = -1;
     uint16_t motionBits = 0;
     // The programmed feed rate of the step's move, and the cutting load the load analysis
-    // measured last when the step was kept (-1: none measured).
+    // measured last when the step was kept (kNoLoadMeasured: none).
+    static constexpr float kNoLoadMeasured = -1;
     double feed = 0;
-    float load = -1;
+    float load = kNoLoadMeasured;
 };
 
 // An arc move of the path: its centre, the plane it turns in (0 XY, 1 ZX, 2 YZ) and where
