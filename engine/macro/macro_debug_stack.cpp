@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/controller_select.h"
+#include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
@@ -233,8 +234,11 @@ const wchar_t* guiGetMacroVarNullString()
     return object ? object->VacantText() : L"<null>";
 }
 
+// The window asks for the stack while a run may be rebuilding it between blocks: the engine
+// lock keeps the two from changing the same lists at once.
 void guiSetMacroStacks()
 {
+    CEngineLockGuard lock;
     state().shown = true;
     rebuildStack(state());
 }
@@ -247,6 +251,7 @@ tagMDBGStack* guiGetMacroStacks()
 
 void guiResetMacroStacks()
 {
+    CEngineLockGuard lock;
     StackState& s = state();
     s.entries = std::vector<tagMDBGStackEntry>();
     s.stack = tagMDBGStack{};
@@ -311,6 +316,7 @@ tagMDBGStackVar** guiGetMacroStackVars()
 
 void guiResetMacroStackVars()
 {
+    CEngineLockGuard lock;
     state().shown = true;
     freeStackVars(state());
     collectCurrentBlock();

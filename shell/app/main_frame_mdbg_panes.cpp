@@ -108,6 +108,8 @@ void CMainFrame::OnMdbgPaneCommand(UINT id)
         return;
     m_nMenuButtonState[kMdbgPanesChoice] = id;
     ShowPaneOfCommand(id);
+    // a hidden pane was not kept up to date: it reads the engine now that it shows
+    UpdateMacroDebuggerPanes();
 }
 
 void CMainFrame::SetMdbgPanesLoaded(bool loaded)
@@ -129,12 +131,15 @@ void CMainFrame::SetPanesEnabled(BOOL enabled)
         pane->SetPaneEnabled(enabled);
 }
 
+// Only the panes on the screen read the engine: a stop's message may be handled while the
+// run has gone on, and a hidden pane has nothing to show.
 void CMainFrame::UpdateMacroDebuggerPanes()
 {
-    if (m_wndMdbg)
+    if (m_wndMdbg && m_wndMdbg->IsVisible())
         m_wndMdbg->UpdateContents();
     for (CMdbgBasePane* pane : MdbgBasePanes())
-        pane->UpdateContents();
+        if (pane->IsVisible())
+            pane->UpdateContents();
 }
 
 void CMainFrame::ResetMacroDebuggerPanes()
