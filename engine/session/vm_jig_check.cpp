@@ -224,6 +224,10 @@ struct JawRing {
     int32_t triangles = 0;
     txpos lo{}, hi{};
     tagfacets* ring = nullptr;
+    JawRing() = default;
+    JawRing(const JawRing&) = delete;
+    JawRing& operator=(const JawRing&) = delete;
+    ~JawRing() { slDestroyFacets(ring); }
 };
 
 tagfacets* jawRingOf(const WorkItem& chuck)
