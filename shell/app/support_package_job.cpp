@@ -10,6 +10,8 @@
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "gui_vm.h"
+#include "gui_attach.h"
+#include "gui_work.h"
 #include "mfc/string_table.h"
 #include "nc_data.h"
 #include "plat_text.h"
@@ -52,7 +54,101 @@ std::wstring text(UINT id)
     return out;
 }
 
+// A shape code with this bit reads its shape from the item's file.
+constexpr int32_t kShapeFromFile = 0x80;
+
+void addShapeFile(std::vector<std::wstring>& files, int32_t shape, const wchar_t* path)
+{
+    if ((shape & kShapeFromFile) != 0 && path[0] != L'\0')
+        files.emplace_back(path);
+}
+
+// The files the works, jigs and chucks of every unit read their shapes from; a chuck's jaws too.
+std::vector<std::wstring> workJigShapeFiles()
+{
+    long works = 0, jigs = 0, chucks = 0;
+    guiGetAllItemCntWJ(&works, &jigs, &chucks);
+    std::vector<std::wstring> files;
+    const auto read = [&files](long count, long (*get)(long, long, tagWrkJigInterface*), bool jaws) {
+        if (count <= 0)
+            return;
+        std::vector<tagWrkJigInterface> items(static_cast<size_t>(count));
+        if (get(-1, count, items.data()) < 0)
+            return;
+        for (const tagWrkJigInterface& item : items) {
+            addShapeFile(files, item.shape, item.path);
+            if (jaws)
+                addShapeFile(files, item.jawshape, item.jawpath);
+        }
+    };
+    read(works, guiGetWorkParamsWJ, false);
+    read(jigs, guiGetJigParamsWJ, false);
+    read(chucks, guiGetChuckParamsWJ, true);
+    return files;
+}
+
+// The shape files of the attachment list: one for the head kinds that read a single shape, two
+// (the second when set) for those built of two.
+std::vector<std::wstring> attachmentShapeFiles()
+{
+    constexpr uint32_t kOneFile[] = {4, 64, 0x10000001, 0x10000008};
+    constexpr uint32_t kTwoFiles[] = {0x20000008, 0x20000010, 0x20000020, 0x20000080, 0x20000100, 0x20000200};
+    constexpr long kKindAndFiles = 0x0F;
+    std::vector<std::wstring> files;
+    for (long step = 1; guiSetNextAttachlistItem(0, step, 0) == 0; step = 2) {
+        tagGUIPackParams entry{};
+        if (guiGetCurAttachlistData(kKindAndFiles, &entry) != 0)
+            break;
+        const auto kind = static_cast<uint32_t>(entry.ints[1]);
+        const bool two = std::find(std::begin(kTwoFiles), std::end(kTwoFiles), kind) != std::end(kTwoFiles);
+        if (!two && std::find(std::begin(kOneFile), std::end(kOneFile), kind) == std::end(kOneFile))
+            continue;
+        for (int file = 0; file < (two ? 2 : 1); ++file)
+            if (entry.paths[file][0] != L'\0')
+                files.emplace_back(entry.paths[file]);
+    }
+    return files;
+}
+
+// Depth first, so a component's children come before it; each becomes current to be read.
+void addComponentShapes(long component, std::vector<std::wstring>& files)
+{
+    for (long index = 0;; ++index) {
+        const long child = guiGetVmChildCompID(component, index);
+        if (child < 1)
+            break;
+        addComponentShapes(child, files);
+    }
+    guiSetCurVmCompID(component);
+    tagGUIPackParams shape{};
+    if (guiGetVmCompShape(&shape) >= 0 && shape.leadInts[4] > 0 && shape.paths[0][0] != L'\0')
+        files.emplace_back(shape.paths[0]);
+}
+
+std::vector<std::wstring> machineModelShapeFiles()
+{
+    const long current = guiGetCurVmCompID();
+    std::vector<std::wstring> files;
+    addComponentShapes(0, files);
+    guiSetCurVmCompID(current);
+    return files;
+}
+
+bool listed(const std::vector<int>& kinds, int kind) { return std::count(kinds.begin(), kinds.end(), kind) > 0; }
+
 } // namespace
+
+SupportShapeFiles TxListSupportShapes(const std::vector<int>& kinds)
+{
+    SupportShapeFiles shapes;
+    if (listed(kinds, kSupportProject))
+        shapes.workJig = workJigShapeFiles();
+    if (listed(kinds, kSupportIndexHead))
+        shapes.attachments = attachmentShapeFiles();
+    if (listed(kinds, kSupportMachineModel))
+        shapes.machineModel = machineModelShapeFiles();
+    return shapes;
+}
 
 CTxGatherUserSystemDataDlg::CTxGatherUserSystemDataDlg(CWnd* parent) : TxDynamic(IDD, parent) {}
 
@@ -73,9 +169,13 @@ void CTxGatherUserSystemDataDlg::OnOK()
     CTxFormDialog::OnOK();
 }
 
-SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, const std::wstring& savedProject)
+SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, const std::wstring& savedProject,
+                                             const SupportShapeFiles& shapes)
 {
     SupportPackageSources s;
+    s.workJigShapes = [files = shapes.workJig] { return files; };
+    s.attachmentShapes = [files = shapes.attachments] { return files; };
+    s.machineShapes = [files = shapes.machineModel] { return files; };
     s.projectPath = [projectPath] { return projectPath; };
     // the project was saved on the GUI thread before the job (its save may ask the user)
     s.saveProject = [savedProject](const std::wstring& to) {
@@ -100,7 +200,8 @@ SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, co
 
 void CTxThreadZipProc::Run()
 {
-    m_nResult = BuildSupportPackage(m_request, TxEngineSupportSources(m_strProject, m_strSavedProject), &m_strProblem);
+    m_nResult = BuildSupportPackage(m_request, TxEngineSupportSources(m_strProject, m_strSavedProject, m_shapes),
+                                    &m_strProblem);
     if (!m_strSavedProject.empty()) {
         std::error_code error;
         std::filesystem::remove_all(std::filesystem::path(platToUtf8(m_strSavedProject)).parent_path(), error);
@@ -128,7 +229,9 @@ BOOL CTxThreadZip::Start()
     proc->m_request.productLine = app->ProductLine();
     proc->m_request.includeOsVersion = Options().gatherOsVersion != 0;
     proc->m_strProject = app->m_strProjectFile;
-    if (!proc->m_strProject.empty() && std::count(m_kinds.begin(), m_kinds.end(), kSupportProject)) {
+    // listed here, on the window's thread: the walks move the list cursor and the current component
+    proc->m_shapes = TxListSupportShapes(m_kinds);
+    if (!proc->m_strProject.empty() && listed(m_kinds, kSupportProject)) {
         // a private folder of the data folder, removed when the job is done
         const std::filesystem::path folder = std::filesystem::path(platToUtf8(app->m_szUserDataDir)) / "SupportProject";
         std::error_code error;

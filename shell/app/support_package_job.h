@@ -29,9 +29,20 @@ public:
     bool m_bConsent = false;
 };
 
+// The shape files the job's items read, listed before the job starts.
+struct SupportShapeFiles {
+    std::vector<std::wstring> workJig;      // works, jigs, chucks and jaws
+    std::vector<std::wstring> attachments;  // the attachment list's heads
+    std::vector<std::wstring> machineModel; // the machine model's components, innermost first
+};
+
+// The shape files of the kinds listed: the engine's items, attachment list and machine model.
+SupportShapeFiles TxListSupportShapes(const std::vector<int>& kinds);
+
 // The program's files for the package: the engine's paths and writers, the project saved
-// through the application.
-SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, const std::wstring& savedProject);
+// through the application, and the shape files listed.
+SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, const std::wstring& savedProject,
+                                             const SupportShapeFiles& shapes);
 
 class CTxThreadZipProc : public TxDynamic<CTxThreadZipProc, CTxThreadProc, "CTxThreadZipProc"> {
 public:
@@ -39,6 +50,7 @@ public:
     SupportPackageRequest m_request;
     std::wstring m_strProject;      // the current project
     std::wstring m_strSavedProject; // its copy saved before the job; empty when none
+    SupportShapeFiles m_shapes;
     std::wstring m_strProblem;
 };
 

@@ -16,6 +16,7 @@
 #include "gui_work.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
+#include "shell/app/cube_stl.h"
 #include "shell/app/interactive_frame.h"
 #include "shell/app/jig_collision_runs.h"
 #include "support/example_files.h"
@@ -70,24 +71,6 @@ TEST(ChuckJawTravel, OnlyJawKindsThatGripADiameterKeepItAndOfferTheButton)
         page.JawPositionFromGrip();
         EXPECT_DOUBLE_EQ(page.m_dJawPos, c.travel);
     }
-}
-
-// A closed cube of 10 as an ASCII STL: a jaw read from a file.
-fs::path writeCubeStl(const fs::path& path)
-{
-    const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::ofstream out(path);
-    out << "solid cube\n";
-    for (const auto& f : faces) {
-        out << " facet normal 0 0 0\n  outer loop\n";
-        for (int v : f)
-            out << "   vertex " << corner[v][0] * 10 << " " << corner[v][1] * 10 << " " << corner[v][2] * 10 << "\n";
-        out << "  endloop\n endfacet\n";
-    }
-    out << "endsolid cube\n";
-    return path;
 }
 
 // The lathe example's project (a bar of 42 by 50 whose end face is at Z0) opened in the window.
