@@ -1005,6 +1005,8 @@ public:
     // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
     int QuerySaveTolFile(long unit);
     int QuerySaveIdxFile(long unit);
+    // The index-head data changed since they were last read or saved: asked at close.
+    void SetIdxModified() { m_bIndexHeadsModified = TRUE; }
     // Whether each work whose stock changed since it was last saved is to be saved, the save
     // dialog on Yes; the last answer (IDNO when nothing was asked). Only in editions with
     // a stock to save.

@@ -35,6 +35,7 @@ void CMainFrame::CreateToolPane()
 {
     m_toolServices.showErrors = [this] { ShowEngineErrors(); };
     m_toolServices.toolsChanged = [this] { m_nToolDataModified = 1; };
+    m_toolServices.attachmentsChanged = [this] { SetIdxModified(); };
     m_toolServices.continuousInput = [] { return Options().toolNotCont == 0; };
     m_toolServices.setContinuousInput = writeContinuousInput;
     m_toolServices.openToolFile = [this](long channel, bool add) {

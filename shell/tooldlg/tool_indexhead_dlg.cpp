@@ -297,7 +297,7 @@ int CIndexheadShape::Register(long number)
             m_services.showErrors();
             return static_cast<int>(kShellFailed);
         }
-        m_services.toolsChanged();
+        m_services.attachmentsChanged();
     }
     SetWindowText((stringOf(kTextTitle) + L" / " + stringOf(kTextStored)).c_str());
     if (m_pNotifyWnd)

@@ -38,7 +38,7 @@ const TxToolServices& TxNoToolServices()
         [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); },
         [](long) { return std::wstring(); }, [](long) { return std::wstring(); }, [] { return std::wstring(); },
         [] { return DWORD{0}; },
-        [] { return false; }, [] { return false; }, [](long, long) {}};
+        [] { return false; }, [] { return false; }, [](long, long) {}, [] {}};
     return none;
 }
 

@@ -33,6 +33,8 @@ struct TxToolServices {
     // the frame mounts the channel's tool.
     std::function<bool()> mountAllowed;
     std::function<void(long channel, long number)> mountTool;
+    // The attachment list changed: the index-head file, not the tool file, keeps it.
+    std::function<void()> attachmentsChanged;
 };
 
 // Edition bits the tool dialogs follow: a turning edition (its inserts first) and the

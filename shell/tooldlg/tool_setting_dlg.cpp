@@ -636,7 +636,7 @@ void CToolSetting::DeleteRows(bool all)
         return;
     if (TxToolBox(all ? kTextAskDeleteAll : kTextAskDelete, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    bool marked = false, tools = false;
+    bool marked = false, tools = false, attachments = false;
     const auto mark = [&](const tagToolViewItem* item) {
         // the channel's default holder stays
         if ((item->flags & kViewHolder) && item->number == 0)
@@ -644,6 +644,7 @@ void CToolSetting::DeleteRows(bool all)
         guiTool_SetFlags(const_cast<tagToolViewItem*>(item), kViewMarked);
         marked = true;
         tools = tools || (item->flags & (kViewTools | kViewHolder | kViewD | kViewH | kViewP));
+        attachments = attachments || (item->flags & kViewAttachments);
     };
     if (all) {
         for (const tagToolViewItem* item = view->first; item; item = item->next)
@@ -658,6 +659,8 @@ void CToolSetting::DeleteRows(bool all)
     RebuildView();
     if (tools)
         ToolsChanged();
+    if (attachments)
+        m_services.attachmentsChanged();
 }
 
 void CToolSetting::DeriveOffsets(int item)

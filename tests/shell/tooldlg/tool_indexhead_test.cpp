@@ -155,6 +155,7 @@ TEST_F(Indexhead, TheNextRunMountsTheChangedHead)
     };
     const Mounted before = mountedByRun();
     ASSERT_EQ(before.head, 0);
+    const int toolsModified = frame_.m_nToolDataModified;
     EXPECT_DOUBLE_EQ(before.values[0], 100.0);
 
     openToolSetting([&](CToolSetting& dialog) {
@@ -174,11 +175,26 @@ TEST_F(Indexhead, TheNextRunMountsTheChangedHead)
     tagGUIPackParams block{};
     ASSERT_EQ(guiGetAttachParams(0, 0, &block), 0);
     EXPECT_DOUBLE_EQ(block.dbls[0], 120.0);
+    EXPECT_TRUE(frame_.m_bIndexHeadsModified) << "the change is offered for saving in the index-head file";
+    EXPECT_EQ(frame_.m_nToolDataModified, toolsModified) << "the tool file does not hold attachments";
     const Mounted after = mountedByRun();
     EXPECT_EQ(after.tool, 1);
     EXPECT_EQ(after.head, 0);
     EXPECT_DOUBLE_EQ(after.values[0], 120.0);
     EXPECT_DOUBLE_EQ(after.values[2], 50.0);
+}
+
+// Deleting the attachments from the tool setting changes the index-head data, which are then
+// offered for saving; the tool file's question is for the tools deleted with them.
+TEST_F(Indexhead, DeletedAttachmentsAreOfferedForSavingInTheIndexHeadFile)
+{
+    writeBytes(job_.file(L"head.idx"), "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    ASSERT_EQ(guiLoadIdxFile(job_.file(L"head.idx").c_str()), 0);
+    frame_.m_bIndexHeadsModified = FALSE;
+    boxes_.answers[40063] = IDYES;
+    openToolSetting([](CToolSetting& dialog) { dialog.FormClicked(CToolSetting::kDeleteAll); });
+    EXPECT_NE(guiSetNextAttachlistItem(0, 1, 0), 0) << "the list is empty";
+    EXPECT_TRUE(frame_.m_bIndexHeadsModified);
 }
 
 // The kind pages' attachment buttons show their kinds, and the library menu's third entry
