@@ -1,5 +1,6 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
+#include "app/edition_command_rules.h"
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
 #include "app/screen_shot.h"
@@ -662,5 +663,13 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
         return TRUE;
     if (View() && View()->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
-    return CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+    const BOOL handled = CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+    if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {
+        // after the handler's own state: an edition rule only ever takes a command away
+        const CTxshellApp& app = App();
+        const bool free = ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
+        if (!free || !TxEditionOffersCommand(id, app.m_dwEdition))
+            static_cast<CCmdUI*>(extra)->Enable(FALSE);
+    }
+    return handled;
 }

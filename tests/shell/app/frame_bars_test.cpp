@@ -272,4 +272,33 @@ TEST_F(InteractiveFrame, TheWindowListOpensModallyWhenTheGuiIsFree)
     app_.m_dwBatchMode = 0;
 }
 
+// Some commands belong to some editions only: their menu entries are off in the others, and
+// off everywhere while a run goes on or a batch runs; an edition word without an edition bit
+// offers them all.
+TEST_F(InteractiveFrame, CommandsOfOtherEditionsAreOff)
+{
+    const struct {
+        UINT id;
+        std::vector<DWORD> offeredIn;
+    } cases[] = {
+        {ID_FILE_OPEN_STOCK, {kEditionBrenmo, kEditionKestal, kEditionDravik, kEditionQor, kEditionRx5}},
+        {ID_FILE_SAVE_STOCK_STL, {kEditionBrenmo, kEditionKestal}},
+        {ID_FILE_SAVE_STOCK_DXF, {kEditionDravik}},
+        {ID_FILE_OPEN_INDEX_HEADS, {kEditionBrenmo, kEditionKestal, kEditionPelmor, kEditionDravik, kEditionQor}},
+    };
+    const DWORD editions[] = {kEditionBrenmo, kEditionKestal, kEditionPelmor, kEditionDravik, kEditionQor, kEditionRx5};
+    for (const auto& c : cases) {
+        for (const DWORD edition : editions) {
+            app_.m_dwEdition = edition;
+            const bool offered = std::count(c.offeredIn.begin(), c.offeredIn.end(), edition) > 0;
+            EXPECT_EQ(CCmdUIProbe::Query(frame_, c.id).enabled, offered) << c.id << " in edition " << edition;
+        }
+        app_.m_dwEdition = 0;
+        EXPECT_TRUE(CCmdUIProbe::Query(frame_, c.id).enabled) << c.id << " without an edition bit";
+        app_.m_dwBatchMode = 1;
+        EXPECT_FALSE(CCmdUIProbe::Query(frame_, c.id).enabled) << c.id << " in a batch";
+        app_.m_dwBatchMode = 0;
+    }
+}
+
 } // namespace
