@@ -43,6 +43,9 @@ public:
     void SetParams(const tagGUIPackParams& block, const double* points = nullptr);
     // Reads the channel's insert of that number; false when there is none.
     bool LoadListTool(long number);
+    // Editing the tool library itself: the number is the entry's (1 to 9999) and Save
+    // stores that entry; the copy into the library is then not offered.
+    bool m_bLibMode = false;
     // 0 after storing the insert, -1 when it was refused or not stored. A library id above 0
     // stores it as that entry of the tool library instead of the channel's list.
     int Save(long libraryId = 0);

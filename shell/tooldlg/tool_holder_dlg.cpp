@@ -18,7 +18,7 @@ using P = CToolHolderParam;
 using C = CToolHolderCombParam;
 using T = TxProfileTable;
 constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKind = 20213, kTextFit = 20204,
-               kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
+               kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035, kTextLibraryRange = 29503,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
                kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
                kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
@@ -82,7 +82,7 @@ constexpr UINT kCombinedControls[] = {kCandidatesLabel, C::kCandidates, C::kAdd,
                                       C::kUp, C::kDown, kTotalLengthLabel, C::kTotalLength, kLargestDiameterLabel,
                                       C::kLargestDiameter};
 
-constexpr long kHighestHolderNumber = 99999999;
+constexpr long kHighestHolderNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int32_t kCombinedHolder = 100006;
 constexpr uint32_t kReadHolder = 0xB, kWriteKindAndName = 0xA;
 
@@ -123,6 +123,15 @@ INT_PTR CToolHolder::DoModalEdit(int mode, long key)
         m_nHolderNo = -1;
         m_strNumber = L"0";
         m_strName.clear();
+        if (m_bLibMode) {
+            const long free = guiGetToolLibListEmptyID(2);
+            if (free < 0) {
+                m_services.showErrors();
+                return IDCANCEL;
+            }
+            m_nHolderNo = free;
+            m_strNumber = std::to_wstring(free);
+        }
     } else if (mode == kListHolder) {
         if (guiSetNextHolderItem(m_nChannel, 3, key) != 0)
             return IDCANCEL;
@@ -141,8 +150,9 @@ INT_PTR CToolHolder::DoModalEdit(int mode, long key)
             !TxHolderKindNameId(m_libraryEntry.ints[2]))
             return IDCANCEL;
         m_nKind = m_libraryEntry.ints[2];
-        m_nHolderNo = -1;
-        m_strNumber = L"0";
+        // the library's own entry keeps its number; a new holder of the channel chooses one
+        m_nHolderNo = m_bLibMode ? key : -1;
+        m_strNumber = m_bLibMode ? std::to_wstring(key) : L"0";
         m_strName = m_libraryEntry.texts[0];
     } else {
         return IDCANCEL;
@@ -218,11 +228,36 @@ bool CToolHolder::NumberAccepted(long number)
            TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) == IDYES;
 }
 
+int CToolHolder::SaveToLibrary()
+{
+    constexpr long kHolderLibrary = 2;
+    const long number = TxToolInteger(m_strNumber);
+    if (number < 1 || number > kHighestLibraryNumber) {
+        TxToolBox(kTextLibraryRange, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    tagGUIPackParams existing{};
+    if (number != m_nHolderNo && guiGetToolLibList(kHolderLibrary, number, &existing, nullptr) == 0 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    if (!m_pParamPage->CheckParam(number) || m_pParamPage->SaveLibrary(number, m_strName) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nHolderNo = number;
+    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    if (m_pNotifyWnd)
+        TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
+    return 0;
+}
+
 int CToolHolder::Save()
 {
     RestoreTitle();
     UpdateData(true);
     UpdatePreview();
+    if (m_bLibMode)
+        return SaveToLibrary();
     const std::wstring typed = m_strNumber;
     const long number = typed.empty() ? -1 : TxToolInteger(typed);
     if (!NumberAccepted(number))
@@ -246,7 +281,7 @@ int CToolHolder::Save()
     guiSetCurHolderlistData(m_nChannel, 0, &commit, nullptr);
     RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewHolder);
+        TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
     m_services.toolsChanged();
     guiSetMinToolDia();
     return 0;

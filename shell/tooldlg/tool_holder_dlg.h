@@ -30,6 +30,9 @@ public:
     INT_PTR DoModalEdit(int mode, long key);
     // 0 after storing the holder, -1 when it was refused or not stored.
     int Save();
+    // Editing the holder library itself: the number is the entry's (1 to 9999) and Save
+    // stores that entry.
+    bool m_bLibMode = false;
     long Preview() const { return m_preview.Number(); }
     CToolHolderParamBase* ParamPage() const { return m_pParamPage.get(); }
 
@@ -69,6 +72,8 @@ private:
     long m_nChannel;
     bool m_bNumberEditable;
     int m_nMode = kNewHolder;
+    // Library mode's save: the entry of the number field in the holder library.
+    int SaveToLibrary();
     // The library entry a holder of kLibraryHolder starts from, and its outline.
     tagGUIPackParams m_libraryEntry{};
     std::vector<double> m_libraryOutline;

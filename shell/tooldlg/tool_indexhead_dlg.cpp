@@ -301,7 +301,7 @@ int CIndexheadShape::Register(long number)
     }
     SetWindowText((stringOf(kTextTitle) + L" / " + stringOf(kTextStored)).c_str());
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), static_cast<LPARAM>(0xC0000000u));
+        TxTellItemStored(m_pNotifyWnd, number, 0xC0000000u);
     return 0;
 }
 

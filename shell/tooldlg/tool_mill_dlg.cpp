@@ -23,7 +23,7 @@ constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, 
                kTextKind = 20213, kTextHolder = 20200, kTextOptionB = 20217, kTextWithIndex = 20218,
                kTextHolderLength = 20219, kTextTotalLength = 20089, kTextOptionC = 1752, kTextCutColour = 20202,
                kTextFit = 20204, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
-               kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
+               kTextNumberRange = 40031, kTextLibraryRange = 29503, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
                kTextNoHolder = 40041, kTextPresets = 558, kTextReportPage = 20005, kTextCutPage = 20006,
                kTextHolePage = 20007, kTextOptPage = 20008, kNoText = 0;
 constexpr UINT kKindLabel = 1006, kFaceShankZLabel = 2650, kFaceTipXLabel = 2651, kFaceRampLabel = 2652;
@@ -115,7 +115,7 @@ std::vector<TxFormItem> buildItems()
 const std::vector<TxFormItem> kItems = buildItems();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
-constexpr long kHighestToolNumber = 99999999;
+constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int32_t kUserTool = 90012, kFaceMill = 90015;
 constexpr uint32_t kFaceMillGroups = 0x70000000;
 constexpr int kCutColours = 120;
@@ -223,12 +223,22 @@ INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
 {
     if (mode == kNewTool) {
         InitDefaults(key);
+        if (m_bLibMode) {
+            m_nToolNo = guiGetToolLibListEmptyID(1);
+            if (m_nToolNo < 0) {
+                m_services.showErrors();
+                return IDCANCEL;
+            }
+        }
     } else if (mode == kListTool) {
         if (!LoadListTool(key, textNumber))
             return IDCANCEL;
     } else if (mode == kLibraryTool) {
         if (!LoadLibraryTool(key))
             return IDCANCEL;
+        // the library's own entry keeps its number; a new tool of the channel chooses one
+        if (m_bLibMode)
+            m_nToolNo = key;
     } else {
         return IDCANCEL;
     }
@@ -334,6 +344,9 @@ BOOL CToolMill::OnInitDialog()
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
+    if (m_bLibMode)
+        for (UINT id : {kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength})
+            Control(id).visible = false;
     ShowKind();
     BindPages();
     m_preview.Open();
@@ -468,11 +481,51 @@ void CToolMill::RestoreTitle(const std::wstring& suffix)
     SetWindowText((text(kTextTitle) + suffix).c_str());
 }
 
+int CToolMill::SaveToLibrary()
+{
+    constexpr long kToolLibrary = 1;
+    const long number = TxToolInteger(m_strNumber);
+    if (number < 1 || number > kHighestLibraryNumber) {
+        TxToolBox(kTextLibraryRange, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    tagGUIPackParams existing{};
+    if (number != m_nToolNo && guiGetToolLibList(kToolLibrary, number, &existing, nullptr) == 0 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    const long check = guiCheckMillParams();
+    if (check == kAskParams) {
+        if (TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return static_cast<int>(kShellFailed);
+    } else if (check < 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    // an entry keeps the kind, the name, option B and the dimensions (a user tool's outline)
+    tagGUIPackParams entry = DimensionsBlock();
+    entry.ints[2] = m_nKind;
+    copyText(entry.texts[1], m_strName);
+    entry.flags[0] = m_bOptionB ? 1 : 0;
+    double* outline = Profile();
+    const long count = outline ? static_cast<long>(m_triples.size()) : 0;
+    if (guiAddToolLibList(kToolLibrary, number, &entry, outline, count) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nToolNo = number;
+    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    if (m_pNotifyWnd)
+        TxTellItemStored(m_pNotifyWnd, number, kViewMill);
+    return 0;
+}
+
 int CToolMill::Save()
 {
     RestoreTitle();
     UpdatePreview();
     UpdateLengths();
+    if (m_bLibMode)
+        return SaveToLibrary();
     long number = 0;
     std::wstring textNumber;
     if (m_bToolNoText) {
@@ -515,7 +568,7 @@ int CToolMill::Save()
 
     RestoreTitle(L" / " + (m_bToolNoText ? textNumber : std::to_wstring(number)) + text(kTextStored));
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewMill);
+        TxTellItemStored(m_pNotifyWnd, number, kViewMill);
     m_services.toolsChanged();
     guiSetMinToolDia();
     if (number != -2) {

@@ -40,8 +40,9 @@ public:
     CToolMill(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
     ~CToolMill() override;
 
-    // Mode 0 a new tool of the kind key, 1 the channel's tool of that number (or text): the
-    // dialog's result, 2 without a dialog when the tool is not there or the mode is unknown.
+    // Mode 0 a new tool of the kind key, 1 the channel's tool of that number (or text), 2 one
+    // from the tool library's entry key (in library mode that entry itself): the dialog's
+    // result, 2 without a dialog when the tool is not there or the mode is unknown.
     INT_PTR DoModalEdit(int mode, long key, const wchar_t* text = nullptr);
     // 0 after storing the tool, -1 when it was refused or not stored.
     int Save();
@@ -69,6 +70,10 @@ public:
     void OnOK() override;
 
     CWnd* m_pNotifyWnd;
+    // Editing the tool library itself: the number is the entry's (1 to 9999), Save stores the
+    // entry, and the fields a library entry keeps no value for (holder, index head, a text in
+    // the number's place) are not shown.
+    bool m_bLibMode = false;
     long m_nToolNo = 0;
     bool m_bToolNoText = false;
     std::wstring m_strToolNoText; // without its "T$"
@@ -127,6 +132,8 @@ private:
     tagGUIPackParams FieldsBlock(long holder) const;
     tagGUIPackParams DimensionsBlock() const;
     void RestoreTitle(const std::wstring& suffix = {});
+    // Library mode's save: the entry of the number field in the tool library.
+    int SaveToLibrary();
     void BindPages();
     // The preset button: the focused parameter's presets edited; the lists of that
     // parameter fill again at their next drop-down.
