@@ -8,6 +8,7 @@
 #include "gui_attach.h"
 #include "gui_tools.h"
 #include "mfc/string_table.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -319,9 +320,12 @@ void CIndexheadShape::OnButton(UINT id)
         }
         const long kept = m_nAttachNo;
         m_bLibMode = true;
-        Register(entry);
+        const int stored = Register(entry);
         m_bLibMode = false;
         m_nAttachNo = kept;
+        // the tool setting dialog asks to save its attachment library before it closes
+        if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd); owner && stored == 0)
+            owner->m_wLibModified[2] = true;
     }
 }
 
