@@ -81,16 +81,18 @@ bool isHolderKind(int32_t kind) { return kind > 99999 && kind < 200000; }
 bool isInsertKind(int32_t kind) { return TxFindInsertKind(kind) != nullptr; }
 
 // The caption of a kind as its button and the kind filter show it.
-std::wstring kindCaption(int32_t kind)
+UINT kindCaptionId(int32_t kind)
 {
     if (const TxMillKind* mill = isMillKind(kind) ? TxFindMillKind(kind) : nullptr)
-        return text(mill->nameId);
+        return mill->nameId;
     if (const TxInsertKind* insert = TxFindInsertKind(kind))
-        return text(insert->nameId);
+        return insert->nameId;
     if (isHolderKind(kind))
-        return text(TxHolderKindNameId(kind));
-    return text(TxAttachmentCaptionId(kind));
+        return TxHolderKindNameId(kind);
+    return TxAttachmentCaptionId(kind);
 }
+
+std::wstring kindCaption(int32_t kind) { return text(kindCaptionId(kind)); }
 
 std::unique_ptr<CTxToolButton> buttonFor(int32_t kind)
 {
@@ -210,7 +212,7 @@ void CLibToolTab::AddItems(const Traits& t, std::vector<TxFormItem>& items)
     for (size_t i = 0; i < t.buttons.size(); ++i) {
         const int row = 15 + 2 * static_cast<int>(i / 5), column = static_cast<int>(i % 5);
         items.push_back({b + t.buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, p});
-        items.push_back({b + t.buttons[i].id, K::PushButton, 0, row + 1, column, 1, 1, p});
+        items.push_back({b + t.buttons[i].id, K::PushButton, kindCaptionId(t.buttons[i].kind), row + 1, column, 1, 1, p});
     }
 }
 
