@@ -249,8 +249,11 @@ BOOL CToolBite::OnInitDialog()
     for (UINT id : {CToolCut::kBase + 1579, CToolCut::kValue3, CToolCut::kBase + 2306, CToolCut::kLower3,
                     CToolCut::kBase + 2307, CToolCut::kUpper3})
         Control(id).visible = false;
-    // an entry of the library is not copied into the library
-    Control(kAlsoLibrary).visible = !m_bLibMode;
+    // an entry of the library is not copied into the library, keeps no conditions, and is
+    // saved once, then the editor closes
+    if (m_bLibMode)
+        for (UINT id : {kAlsoLibrary, kPages, kPresets, kContinuous})
+            Control(id).visible = false;
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
     Control(kPresets).enabled = false;
@@ -472,7 +475,7 @@ void CToolBite::StoreInLibrary()
 
 void CToolBite::OnOK()
 {
-    if (Save() == 0 && !m_services.continuousInput())
+    if (Save() == 0 && (m_bLibMode || !m_services.continuousInput()))
         EndDialog(IDOK);
 }
 

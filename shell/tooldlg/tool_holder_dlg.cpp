@@ -167,6 +167,7 @@ BOOL CToolHolder::OnInitDialog()
     GetHolderKindName(m_nKind, kindName);
     Control(kKindName).text = kindName;
     Control(kContinuous).checked = m_services.continuousInput();
+    Control(kContinuous).visible = !m_bLibMode; // a library entry is saved once, then the editor closes
     const bool combined = m_nKind == kCombinedHolder;
     for (UINT id : kSingleControls)
         Control(id).visible = !combined;
@@ -293,7 +294,7 @@ void CToolHolder::OnButton(UINT id)
     case kFit: UpdatePreview(); break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
-        if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+        if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))
             EndDialog(IDOK);
         break;
     default:
@@ -307,7 +308,7 @@ void CToolHolder::OnCancel() { EndDialog(IDCANCEL); }
 
 void CToolHolder::OnOK()
 {
-    if (Save() == 0 && !m_services.continuousInput())
+    if (Save() == 0 && (m_bLibMode || !m_services.continuousInput()))
         EndDialog(IDOK);
 }
 

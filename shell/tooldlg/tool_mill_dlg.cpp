@@ -344,8 +344,11 @@ BOOL CToolMill::OnInitDialog()
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
+    // a library entry keeps the kind, name, option B and dimensions: no conditions pages,
+    // holder, index head, cut colour or option C; it is saved once, then the editor closes
     if (m_bLibMode)
-        for (UINT id : {kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength})
+        for (UINT id : {kPages, kPresets, kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength, kTotalLength,
+                        kCutColour, kOptionC, kContinuous})
             Control(id).visible = false;
     ShowKind();
     BindPages();
@@ -688,7 +691,7 @@ void CToolMill::OnButton(UINT id)
         break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
-        if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+        if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))
             EndDialog(IDOK);
         break;
     default: break;
@@ -702,7 +705,7 @@ void CToolMill::OnCancel()
 
 void CToolMill::OnOK()
 {
-    if (Save() == 0 && !m_services.continuousInput())
+    if (Save() == 0 && (m_bLibMode || !m_services.continuousInput()))
         EndDialog(IDOK);
 }
 
