@@ -67,6 +67,7 @@ std::vector<TxFormItem> buildItems()
     items.push_back({B::kAlsoLibrary, K::PushButton, B::kAlsoLibrary, last + 1, 0, 1, 2});
     items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
     items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
+    items.push_back({B::kSaveAsNew, K::PushButton, B::kSaveAsNew, last + 1, 4, 1, 2});
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
@@ -251,6 +252,7 @@ BOOL CToolBite::OnInitDialog()
         Control(id).visible = false;
     // an entry of the library is not copied into the library, keeps no conditions, and is
     // saved once, then the editor closes
+    Control(kSaveAsNew).visible = m_bLibMode;
     if (m_bLibMode)
         for (UINT id : {kAlsoLibrary, kPages, kPresets, kContinuous})
             Control(id).visible = false;
@@ -453,6 +455,15 @@ void CToolBite::OnButton(UINT id)
         UpdatePreview();
     else if (id == kAlsoLibrary)
         StoreInLibrary();
+    else if (id == kSaveAsNew) {
+        const long entry = guiGetToolLibListEmptyID(kToolLibrary);
+        if (entry < 0) {
+            m_services.showErrors();
+            return;
+        }
+        Control(kNumber).text = std::to_wstring(entry);
+        Save();
+    }
     else if (id == TxProfileTable::kDxf && IsUserKind() &&
              m_aPoints.ImportChosenDxf(m_services, this, StoredKind(), m_nKind == kUserPointsKind ? kDxfPointsOnly : kDxfPoints))
         UpdatePreview();

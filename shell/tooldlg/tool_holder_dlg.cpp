@@ -70,6 +70,7 @@ constexpr TxFormItem kItems[] = {
     {T::kDxf, K::PushButton, T::kTextDxf, 9, 0, 1, 2},
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
+    {H::kSaveAsNew, K::PushButton, H::kSaveAsNew, 11, 2, 1, 2},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
     {H::kClose, K::PushButton, kTextClose, 11, 5},
 };
@@ -167,7 +168,8 @@ BOOL CToolHolder::OnInitDialog()
     GetHolderKindName(m_nKind, kindName);
     Control(kKindName).text = kindName;
     Control(kContinuous).checked = m_services.continuousInput();
-    Control(kContinuous).visible = !m_bLibMode; // a library entry is saved once, then the editor closes
+    Control(kContinuous).visible = !m_bLibMode;
+    Control(kSaveAsNew).visible = m_bLibMode; // a library entry is saved once, then the editor closes
     const bool combined = m_nKind == kCombinedHolder;
     for (UINT id : kSingleControls)
         Control(id).visible = !combined;
@@ -292,6 +294,16 @@ void CToolHolder::OnButton(UINT id)
 {
     switch (id) {
     case kFit: UpdatePreview(); break;
+    case kSaveAsNew: {
+        const long id = guiGetToolLibListEmptyID(2);
+        if (id < 0) {
+            m_services.showErrors();
+            break;
+        }
+        Control(kNumber).text = std::to_wstring(id);
+        Save();
+        break;
+    }
     case kClose: EndDialog(IDOK); break;
     case kSave:
         if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))

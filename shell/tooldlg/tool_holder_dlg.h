@@ -17,7 +17,7 @@ class CToolHolder : public TxDynamic<CToolHolder, CTxFormDialog, "CToolHolder"> 
 public:
     static constexpr UINT IDD = 533;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kPreview = 1441, kFit = 1495, kSave = 1771,
-                          kClose = 1772, kContinuous = 2310;
+                          kClose = 1772, kContinuous = 2310, kSaveAsNew = 1530;
     static constexpr long kPreviewKind = 256;
     // DoModalEdit's modes.
     static constexpr int kNewHolder = 0, kListHolder = 1, kLibraryHolder = 2;

@@ -38,7 +38,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextKind, L"Kind:"}, {kTextHolder, L"Holder"}, {kTextOptionB, L"Option B"},
     {kTextWithIndex, L"Mounted on an index head"}, {kTextHolderLength, L"Holder length"},
     {kTextTotalLength, L"Length with holder"}, {kTextOptionC, L"Option C"}, {kTextCutColour, L"Cut colour"},
-    {kTextFit, L"Fit the preview"},
+    {kTextFit, L"Fit the preview"}, {M::kSaveAsNew, L"Save as a new library entry"},
     {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
     {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
     {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},
@@ -98,6 +98,7 @@ constexpr TxFormItem kFixedItems[] = {
     {M::kPresets, K::PushButton, kTextPresets, 10, 5},
     {M::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6},
     {M::kContinuous, K::CheckBox, kTextContinuous, kButtonRow, 0, 1, 2},
+    {M::kSaveAsNew, K::PushButton, M::kSaveAsNew, kButtonRow, 2, 1, 2},
     {M::kSave, K::PushButton, kTextSave, kButtonRow, 4},
     {M::kClose, K::PushButton, kTextClose, kButtonRow, 5},
 };
@@ -346,6 +347,7 @@ BOOL CToolMill::OnInitDialog()
     Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
     // a library entry keeps the kind, name, option B and dimensions: no conditions pages,
     // holder, index head, cut colour or option C; it is saved once, then the editor closes
+    Control(kSaveAsNew).visible = m_bLibMode;
     if (m_bLibMode)
         for (UINT id : {kPages, kPresets, kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength, kTotalLength,
                         kCutColour, kOptionC, kContinuous})
@@ -522,6 +524,17 @@ int CToolMill::SaveToLibrary()
     return 0;
 }
 
+void CToolMill::SaveAsNewEntry()
+{
+    const long id = guiGetToolLibListEmptyID(1);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    Control(kNumber).text = std::to_wstring(id);
+    Save();
+}
+
 int CToolMill::Save()
 {
     RestoreTitle();
@@ -689,6 +702,7 @@ void CToolMill::OnButton(UINT id)
             UpdateLengths();
         }
         break;
+    case kSaveAsNew: SaveAsNewEntry(); break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
         if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))

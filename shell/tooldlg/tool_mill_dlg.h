@@ -22,7 +22,7 @@ public:
                           kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kFirstLabel = 1012,
                           kFirstValue = 1761, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
-                          kContinuous = 2310, kPages = 1749, kPresets = 1753;
+                          kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530;
     // The tab pages in their order; the feed-optimisation page is last and not always there.
     enum Page { kReportPage, kCutPage, kHolePage, kOptPage };
     static constexpr int kValues = 7;
@@ -134,6 +134,8 @@ private:
     void RestoreTitle(const std::wstring& suffix = {});
     // Library mode's save: the entry of the number field in the tool library.
     int SaveToLibrary();
+    // Library mode: the entry stored under the library's first free number.
+    void SaveAsNewEntry();
     void BindPages();
     // The preset button: the focused parameter's presets edited; the lists of that
     // parameter fill again at their next drop-down.

@@ -11,7 +11,10 @@
 #include "app/main_frame.h"
 #include "gui_tools.h"
 #include "tooldlg/lib_tool_dlg.h"
+#include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_launchers.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tool_dialogs_fixture.h"
 
@@ -136,6 +139,55 @@ TEST_F(LibTool, AnEntryEditedInPlaceIsStoredAndReadBack)
     EXPECT_EQ(rowReadBack.rfind(L"D:8.0000", 0), 0u) << platToUtf8(rowReadBack);
     EXPECT_EQ(countReadBack, L"3");
     EXPECT_EQ(messageTexts(40102).size(), 1u) << "asked before the open only";
+}
+
+// "Save as a new library entry" of each editor in library mode stores the entry a second
+// time under the library's first free number; the entry it was opened on stays.
+TEST_F(LibTool, SaveAsNewEntryAddsAnEntryAndKeepsTheOpenedOne)
+{
+    boxes_.answers[40102] = boxes_.answers[40103] = IDNO;
+    struct Case {
+        const char* file;
+        int page;
+        UINT editor;
+        long library;
+        UINT saveAsNew;
+    };
+    const Case cases[] = {
+        {"job.tol", 0, CToolMill::IDD, 1, CToolMill::kSaveAsNew},
+        {"lathe_turn.tol", 0, CToolBite::IDD, 1, CToolBite::kSaveAsNew},
+        {"job.tol", 1, CToolHolder::IDD, 2, CToolHolder::kSaveAsNew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        long before = 0, after = 0;
+        bool shownOutsideLibrary = true;
+        openLibraries([&](CLibTool& dialog) {
+            CLibToolTab* pages[] = {&dialog.m_tabTool, &dialog.m_tabHolder};
+            CLibToolTab& page = *pages[c.page];
+            dialog.FormSelected(CLibTool::kTab, c.page);
+            import(dialog, page, platFromUtf8(c.file).c_str());
+            before = page.m_pView->rowCount;
+            playEditor<CTxFormDialog>(c.editor, [&](CTxFormDialog& editor) {
+                EXPECT_TRUE(editor.IsShown(c.saveAsNew));
+                editor.FormClicked(c.saveAsNew);
+                editor.FormClicked(1772);
+            });
+            dialog.List(page.Id(T::kList)).DoubleClick(0);
+            after = page.m_pView->rowCount;
+        });
+        EXPECT_EQ(after, before + 1);
+        // the same button is not offered for an item of the channel
+        playEditor<CTxFormDialog>(c.editor, [&](CTxFormDialog& editor) { shownOutsideLibrary = editor.IsShown(c.saveAsNew); });
+        TxEditorTarget target;
+        if (c.library == 2)
+            NewHolder(target, 100001);
+        else if (c.editor == CToolBite::IDD)
+            NewBiteTool(target, 80000);
+        else
+            NewMillTool(target, 90001);
+        EXPECT_FALSE(shownOutsideLibrary);
+    }
 }
 
 // The first insert of the turning example edited in place: the editor shows the entry's
