@@ -53,6 +53,7 @@ constexpr TxFormItem kItems[] = {
     {S::kFile2, K::BrowseEdit, kTextFile2, 9, 0, 1, 4},
     {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
     {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
+    {S::kSaveAsNew, K::PushButton, S::kSaveAsNew, 10, 2},
     {S::kOk, K::PushButton, kTextSave, 11, 0},
     {S::kCancel, K::PushButton, kTextClose, 11, 1},
 };
@@ -235,6 +236,7 @@ BOOL CIndexheadShape::OnInitDialog()
         Control(kContinuous).visible = false;
         Control(kToLibrary).visible = false;
     }
+    Control(kSaveAsNew).visible = m_bLibMode;
     if (!m_bNumberEditable)
         Control(kNumber).readOnly = true;
     ShowKind();
@@ -312,6 +314,12 @@ void CIndexheadShape::OnButton(UINT id)
         EndDialog(IDCANCEL);
     } else if (id == kOk) {
         OnOK();
+    } else if (id == kSaveAsNew && m_bLibMode) {
+        const long entry = guiGetToolLibListEmptyID(3);
+        if (entry == -1)
+            m_services.showErrors();
+        else
+            Register(entry);
     } else if (id == kToLibrary) {
         const long entry = guiGetToolLibListEmptyID(3);
         if (entry == -1) {

@@ -14,6 +14,7 @@
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_indexhead_dlg.h"
 #include "tooldlg/tool_launchers.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tool_dialogs_fixture.h"
@@ -145,9 +146,9 @@ TEST_F(LibTool, AnEntryEditedInPlaceIsStoredAndReadBack)
 // time under the library's first free number; the entry it was opened on stays.
 TEST_F(LibTool, SaveAsNewEntryAddsAnEntryAndKeepsTheOpenedOne)
 {
-    boxes_.answers[40102] = boxes_.answers[40103] = IDNO;
+    boxes_.answers[40102] = boxes_.answers[40103] = boxes_.answers[40104] = IDNO;
     struct Case {
-        const char* file;
+        const char* file; // imported into the page's library; none: a new entry of the page
         int page;
         UINT editor;
         long library;
@@ -157,16 +158,23 @@ TEST_F(LibTool, SaveAsNewEntryAddsAnEntryAndKeepsTheOpenedOne)
         {"job.tol", 0, CToolMill::IDD, 1, CToolMill::kSaveAsNew},
         {"lathe_turn.tol", 0, CToolBite::IDD, 1, CToolBite::kSaveAsNew},
         {"job.tol", 1, CToolHolder::IDD, 2, CToolHolder::kSaveAsNew},
+        {nullptr, 2, CIndexheadShape::IDD, 3, CIndexheadShape::kSaveAsNew},
     };
+    app_.m_dwEdition = 1; // an edition with attachments
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.editor);
         long before = 0, after = 0;
         bool shownOutsideLibrary = true;
         openLibraries([&](CLibTool& dialog) {
-            CLibToolTab* pages[] = {&dialog.m_tabTool, &dialog.m_tabHolder};
+            CLibToolTab* pages[] = {&dialog.m_tabTool, &dialog.m_tabHolder, &dialog.m_tabAtt};
             CLibToolTab& page = *pages[c.page];
             dialog.FormSelected(CLibTool::kTab, c.page);
-            import(dialog, page, platFromUtf8(c.file).c_str());
+            if (c.file) {
+                import(dialog, page, platFromUtf8(c.file).c_str());
+            } else { // an attachment entry of the kind button's first dimensions
+                playEditor<CTxFormDialog>(c.editor, [](CTxFormDialog& editor) { editor.FormClicked(1771); });
+                dialog.FormClicked(page.Id(2318));
+            }
             before = page.m_pView->rowCount;
             playEditor<CTxFormDialog>(c.editor, [&](CTxFormDialog& editor) {
                 EXPECT_TRUE(editor.IsShown(c.saveAsNew));
@@ -180,7 +188,9 @@ TEST_F(LibTool, SaveAsNewEntryAddsAnEntryAndKeepsTheOpenedOne)
         // the same button is not offered for an item of the channel
         playEditor<CTxFormDialog>(c.editor, [&](CTxFormDialog& editor) { shownOutsideLibrary = editor.IsShown(c.saveAsNew); });
         TxEditorTarget target;
-        if (c.library == 2)
+        if (c.library == 3)
+            NewAttachment(target, 1);
+        else if (c.library == 2)
             NewHolder(target, 100001);
         else if (c.editor == CToolBite::IDD)
             NewBiteTool(target, 80000);
