@@ -57,19 +57,6 @@ std::wstring text(UINT id)
     return value;
 }
 
-std::wstring wide(const char16_t* from)
-{
-    std::wstring to;
-    for (; *from; ++from)
-        to += static_cast<wchar_t>(*from);
-    return to;
-}
-
-std::wstring nameAt(const std::vector<std::wstring>& names, int32_t index)
-{
-    return index >= 0 && index < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(index)] : std::wstring();
-}
-
 std::wstring trimmed(const std::wstring& value)
 {
     const size_t first = value.find_first_not_of(L" \t"), last = value.find_last_not_of(L" \t");
@@ -324,9 +311,9 @@ std::wstring CLibToolTab::CellText(int row, int column)
     if (!item)
         return {};
     if (column == 0)
-        return nameAt(m_arKindNames, item->kindCode);
+        return TxNameAt(m_arKindNames, item->kindCode);
     if (column == 1)
-        return wide(item->text);
+        return TxViewText(item->text);
     if (column != 2 || !m_traits.sizes)
         return {};
     wchar_t sizes[128];
@@ -340,8 +327,8 @@ std::wstring CLibToolTab::CellText(int row, int column)
     }
     if (item->flags & kViewInsert) {
         const auto& tools = static_cast<const CLibToolTabTool&>(*this);
-        const std::wstring shape = nameAt(tools.m_arCodeNames, item->letterClass);
-        return item->hand < 0 ? L"C:" + shape : L"LR:" + nameAt(tools.m_arHandNames, item->hand) + L"  C:" + shape;
+        const std::wstring shape = TxNameAt(tools.m_arCodeNames, item->letterClass);
+        return item->hand < 0 ? L"C:" + shape : L"LR:" + TxNameAt(tools.m_arHandNames, item->hand) + L"  C:" + shape;
     }
     return {};
 }

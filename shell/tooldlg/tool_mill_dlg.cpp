@@ -486,6 +486,18 @@ void CToolMill::RestoreTitle(const std::wstring& suffix)
     SetWindowText((text(kTextTitle) + suffix).c_str());
 }
 
+bool CToolMill::DimensionsAccepted()
+{
+    const long check = guiCheckMillParams();
+    if (check == kAskParams)
+        return TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (check < 0) {
+        m_services.showErrors();
+        return false;
+    }
+    return true;
+}
+
 int CToolMill::SaveToLibrary()
 {
     constexpr long kToolLibrary = 1;
@@ -498,14 +510,8 @@ int CToolMill::SaveToLibrary()
     if (number != m_nToolNo && guiGetToolLibList(kToolLibrary, number, &existing, nullptr) == 0 &&
         TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
         return static_cast<int>(kShellFailed);
-    const long check = guiCheckMillParams();
-    if (check == kAskParams) {
-        if (TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return static_cast<int>(kShellFailed);
-    } else if (check < 0) {
-        m_services.showErrors();
+    if (!DimensionsAccepted())
         return static_cast<int>(kShellFailed);
-    }
     // an entry keeps the kind, the name, option B and the dimensions (a user tool's outline)
     tagGUIPackParams entry = DimensionsBlock();
     entry.ints[2] = m_nKind;
@@ -559,14 +565,8 @@ int CToolMill::Save()
         TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, m_bToolNoText ? textNumber : std::to_wstring(number)) != IDYES)
         return static_cast<int>(kShellFailed);
     const long holder = CheckedHolder();
-    const long check = guiCheckMillParams();
-    if (check == kAskParams) {
-        if (TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return static_cast<int>(kShellFailed);
-    } else if (check < 0) {
-        m_services.showErrors();
+    if (!DimensionsAccepted())
         return static_cast<int>(kShellFailed);
-    }
     if (guiAddToollist(m_nChannel, 3, number, named) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);

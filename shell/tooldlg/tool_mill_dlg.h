@@ -134,6 +134,9 @@ private:
     void RestoreTitle(const std::wstring& suffix = {});
     // Library mode's save: the entry of the number field in the tool library.
     int SaveToLibrary();
+    // The engine's check of the preview tool: refused (its errors shown), or unusual sizes
+    // the user did not accept.
+    bool DimensionsAccepted();
     // Library mode: the entry stored under the library's first free number.
     void SaveAsNewEntry();
     void BindPages();
