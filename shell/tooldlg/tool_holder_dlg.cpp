@@ -10,6 +10,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ constexpr TxFormItem kItems[] = {
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
     {H::kSaveAsNew, K::PushButton, H::kSaveAsNew, 11, 2, 1, 2},
+    {H::kAlsoLibrary, K::PushButton, H::kAlsoLibrary, 11, 2, 1, 2},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
     {H::kClose, K::PushButton, kTextClose, 11, 5},
 };
@@ -168,8 +170,11 @@ BOOL CToolHolder::OnInitDialog()
     GetHolderKindName(m_nKind, kindName);
     Control(kKindName).text = kindName;
     Control(kContinuous).checked = m_services.continuousInput();
+    // a library entry is saved once, then the editor closes; a combined holder has no
+    // library entry of its own
     Control(kContinuous).visible = !m_bLibMode;
-    Control(kSaveAsNew).visible = m_bLibMode; // a library entry is saved once, then the editor closes
+    Control(kSaveAsNew).visible = m_bLibMode;
+    Control(kAlsoLibrary).visible = !m_bLibMode && m_nKind != kCombinedHolder;
     const bool combined = m_nKind == kCombinedHolder;
     for (UINT id : kSingleControls)
         Control(id).visible = !combined;
@@ -231,10 +236,9 @@ bool CToolHolder::NumberAccepted(long number)
            TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) == IDYES;
 }
 
-int CToolHolder::SaveToLibrary()
+int CToolHolder::SaveToLibrary(long number, bool tellOwner)
 {
     constexpr long kHolderLibrary = 2;
-    const long number = TxToolInteger(m_strNumber);
     if (number < 1 || number > kHighestLibraryNumber) {
         TxToolBox(kTextLibraryRange, MB_ICONERROR);
         return static_cast<int>(kShellFailed);
@@ -249,9 +253,28 @@ int CToolHolder::SaveToLibrary()
     }
     m_nHolderNo = number;
     RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
-    if (m_pNotifyWnd)
+    if (tellOwner)
         TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
     return 0;
+}
+
+void CToolHolder::AlsoStoreInLibrary()
+{
+    const long id = guiGetToolLibListEmptyID(2);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    UpdateData(true);
+    UpdatePreview();
+    // the item of the channel keeps its number and title; only the library gets an entry
+    const long kept = m_nHolderNo;
+    const bool stored = SaveToLibrary(id, false) == 0;
+    m_nHolderNo = kept;
+    RestoreTitle();
+    // the tool setting dialog asks to save that library before it closes
+    if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd); owner && stored)
+        owner->m_wLibModified[1] = true;
 }
 
 int CToolHolder::Save()
@@ -260,7 +283,7 @@ int CToolHolder::Save()
     UpdateData(true);
     UpdatePreview();
     if (m_bLibMode)
-        return SaveToLibrary();
+        return SaveToLibrary(TxToolInteger(m_strNumber));
     const std::wstring typed = m_strNumber;
     const long number = typed.empty() ? -1 : TxToolInteger(typed);
     if (!NumberAccepted(number))
@@ -294,6 +317,7 @@ void CToolHolder::OnButton(UINT id)
 {
     switch (id) {
     case kFit: UpdatePreview(); break;
+    case kAlsoLibrary: AlsoStoreInLibrary(); break;
     case kSaveAsNew: {
         const long id = guiGetToolLibListEmptyID(2);
         if (id < 0) {

@@ -17,7 +17,7 @@ class CToolHolder : public TxDynamic<CToolHolder, CTxFormDialog, "CToolHolder"> 
 public:
     static constexpr UINT IDD = 533;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kPreview = 1441, kFit = 1495, kSave = 1771,
-                          kClose = 1772, kContinuous = 2310, kSaveAsNew = 1530;
+                          kClose = 1772, kContinuous = 2310, kSaveAsNew = 1530, kAlsoLibrary = 2426;
     static constexpr long kPreviewKind = 256;
     // DoModalEdit's modes.
     static constexpr int kNewHolder = 0, kListHolder = 1, kLibraryHolder = 2;
@@ -73,7 +73,10 @@ private:
     bool m_bNumberEditable;
     int m_nMode = kNewHolder;
     // Library mode's save: the entry of the number field in the holder library.
-    int SaveToLibrary();
+    int SaveToLibrary(long number, bool tellOwner = true);
+    // Outside library mode: the holder also stored once as a new entry of the holder
+    // library, under its first free number; the channel's list stays as it is.
+    void AlsoStoreInLibrary();
     // The library entry a holder of kLibraryHolder starts from, and its outline.
     tagGUIPackParams m_libraryEntry{};
     std::vector<double> m_libraryOutline;

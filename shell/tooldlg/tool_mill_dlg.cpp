@@ -15,6 +15,7 @@
 #include "tooldlg/tool_facemill_prim.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_select_holder.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ constexpr TxFormItem kFixedItems[] = {
     {M::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6},
     {M::kContinuous, K::CheckBox, kTextContinuous, kButtonRow, 0, 1, 2},
     {M::kSaveAsNew, K::PushButton, M::kSaveAsNew, kButtonRow, 2, 1, 2},
+    {M::kAlsoLibrary, K::PushButton, M::kAlsoLibrary, kButtonRow, 2, 1, 2},
     {M::kSave, K::PushButton, kTextSave, kButtonRow, 4},
     {M::kClose, K::PushButton, kTextClose, kButtonRow, 5},
 };
@@ -348,6 +350,9 @@ BOOL CToolMill::OnInitDialog()
     // a library entry keeps the kind, name, option B and dimensions: no conditions pages,
     // holder, index head, cut colour or option C; it is saved once, then the editor closes
     Control(kSaveAsNew).visible = m_bLibMode;
+    // a face mill, chamfer or back-boring tool has no library entry of its own
+    Control(kAlsoLibrary).visible = !m_bLibMode && m_bNumberEditable;
+    Control(kAlsoLibrary).enabled = m_nKind != 90015 && m_nKind != 90016 && m_nKind != 90017;
     if (m_bLibMode)
         for (UINT id : {kPages, kPresets, kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength, kTotalLength,
                         kCutColour, kOptionC, kContinuous})
@@ -498,10 +503,9 @@ bool CToolMill::DimensionsAccepted()
     return true;
 }
 
-int CToolMill::SaveToLibrary()
+int CToolMill::SaveToLibrary(long number, bool tellOwner)
 {
     constexpr long kToolLibrary = 1;
-    const long number = TxToolInteger(m_strNumber);
     if (number < 1 || number > kHighestLibraryNumber) {
         TxToolBox(kTextLibraryRange, MB_ICONERROR);
         return static_cast<int>(kShellFailed);
@@ -525,9 +529,28 @@ int CToolMill::SaveToLibrary()
     }
     m_nToolNo = number;
     RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
-    if (m_pNotifyWnd)
+    if (tellOwner)
         TxTellItemStored(m_pNotifyWnd, number, kViewMill);
     return 0;
+}
+
+void CToolMill::AlsoStoreInLibrary()
+{
+    const long id = guiGetToolLibListEmptyID(1);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    UpdateData(true);
+    UpdatePreview();
+    // the item of the channel keeps its number and title; only the library gets an entry
+    const long kept = m_nToolNo;
+    const bool stored = SaveToLibrary(id, false) == 0;
+    m_nToolNo = kept;
+    RestoreTitle();
+    // the tool setting dialog asks to save that library before it closes
+    if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd); owner && stored)
+        owner->m_wLibModified[0] = true;
 }
 
 void CToolMill::SaveAsNewEntry()
@@ -547,7 +570,7 @@ int CToolMill::Save()
     UpdatePreview();
     UpdateLengths();
     if (m_bLibMode)
-        return SaveToLibrary();
+        return SaveToLibrary(TxToolInteger(m_strNumber));
     long number = 0;
     std::wstring textNumber;
     if (m_bToolNoText) {
@@ -703,6 +726,7 @@ void CToolMill::OnButton(UINT id)
         }
         break;
     case kSaveAsNew: SaveAsNewEntry(); break;
+    case kAlsoLibrary: AlsoStoreInLibrary(); break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
         if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))

@@ -22,7 +22,7 @@ public:
                           kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kFirstLabel = 1012,
                           kFirstValue = 1761, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
-                          kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530;
+                          kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530, kAlsoLibrary = 2426;
     // The tab pages in their order; the feed-optimisation page is last and not always there.
     enum Page { kReportPage, kCutPage, kHolePage, kOptPage };
     static constexpr int kValues = 7;
@@ -133,7 +133,10 @@ private:
     tagGUIPackParams DimensionsBlock() const;
     void RestoreTitle(const std::wstring& suffix = {});
     // Library mode's save: the entry of the number field in the tool library.
-    int SaveToLibrary();
+    int SaveToLibrary(long number, bool tellOwner = true);
+    // Outside library mode: the item also stored once as a new entry of the library, under
+    // its first free number; the channel's list stays as it is.
+    void AlsoStoreInLibrary();
     // The engine's check of the preview tool: refused (its errors shown), or unusual sizes
     // the user did not accept.
     bool DimensionsAccepted();

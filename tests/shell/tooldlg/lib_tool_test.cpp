@@ -200,6 +200,42 @@ TEST_F(LibTool, SaveAsNewEntryAddsAnEntryAndKeepsTheOpenedOne)
     }
 }
 
+// "Also store in the library" of the tool setting's editors: T1 and holder 1 become new
+// entries of their libraries, the channel keeps its items, and closing asks to save both
+// libraries; a face mill offers no such copy.
+TEST_F(LibTool, AToolAndAHolderAlsoStoredInTheLibraryAreAskedAboutOnClosing)
+{
+    boxes_.answers[40102] = boxes_.answers[40103] = IDNO;
+    int32_t toolKind = 0, holderKind = 0;
+    bool tools = false, faceMillCopies = true;
+    openToolSetting([&](CToolSetting& dialog) {
+        TxEditorTarget target;
+        target.parent = &dialog;
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) { editor.FormClicked(CToolMill::kAlsoLibrary); });
+        EditCurMillTool(target, 1);
+        playEditor<CToolHolder>(CToolHolder::IDD, [](CToolHolder& editor) { editor.FormClicked(CToolHolder::kAlsoLibrary); });
+        EditCurHolder(target, 1);
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            faceMillCopies = editor.Control(CToolMill::kAlsoLibrary).enabled;
+        });
+        NewMillTool(target, 90015);
+        tagGUIPackParams entry{};
+        if (guiGetToolLibList(1, 1, &entry, nullptr) == 0)
+            toolKind = entry.ints[2];
+        entry = {};
+        if (guiGetToolLibList(2, 1, &entry, nullptr) == 0)
+            holderKind = entry.ints[2];
+        tools = guiSetNextToolItem(0, 3, 1, nullptr) == 0 && guiSetNextToolItem(0, 3, 4, nullptr) != 0;
+        dialog.OnOK();
+    });
+    EXPECT_EQ(toolKind, 90001);
+    EXPECT_EQ(holderKind, 100001);
+    EXPECT_TRUE(tools) << "T1 stays, and no tool was added";
+    EXPECT_FALSE(faceMillCopies);
+    EXPECT_EQ(messageTexts(40102).size(), 1u);
+    EXPECT_EQ(messageTexts(40103).size(), 1u);
+}
+
 // The first insert of the turning example edited in place: the editor shows the entry's
 // number and stores the entry under it.
 TEST_F(LibTool, AnInsertEditedInPlaceKeepsItsNumber)
