@@ -338,6 +338,14 @@ void CTxListCtrlEx::DoubleClick(int item, int subItem)
     BeginEditCell(item, subItem);
 }
 
+void CTxListCtrlEx::HeaderClick(int column)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    EndAllEdits();
+    Notify(UM_LIST_HEADERCLICK, static_cast<LPARAM>(column));
+}
+
 void CTxListCtrlEx::RightClick(int item, int subItem)
 {
     if (!SelectItem(item)) {

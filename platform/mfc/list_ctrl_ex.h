@@ -28,6 +28,7 @@ constexpr UINT UM_LIST_BEGINEDIT = 2028;    // lParam: NMLVDISPINFOW*; answer 0 
 constexpr UINT UM_LIST_ENDEDIT = 2029;      // lParam: NMLVDISPINFOW*, pszText null when cancelled
 constexpr UINT UM_LIST_RCLICK = 2030;       // lParam: TXLISTCLICK*
 constexpr UINT UM_LIST_DELETEKEY = 2031;    // lParam: 0
+constexpr UINT UM_LIST_HEADERCLICK = 2032;  // lParam: the column whose header was clicked
 
 // The control id of every in-place editor.
 constexpr UINT kListEditorId = 32771;
@@ -228,6 +229,9 @@ public:
     // is told the row.
     void DoubleClick(int item, int subItem = 0);
     void RightClick(int item, int subItem);
+    // A click on a column's header: the open editors commit, then the parent is told the
+    // column (a sort by it, where the parent sorts).
+    void HeaderClick(int column);
     // A character typed into the list: Enter edits the current cell, Space toggles its
     // button, others start a text edit with that character (focus-column mode).
     void OnChar(wchar_t ch);

@@ -120,6 +120,7 @@ constexpr UINT ID_WORK_SETUP = 32826;
 // The machine's state at the start of a run: axis positions, work coordinates, table centres.
 constexpr UINT ID_PROCESS_SETTINGS = 33006;
 constexpr UINT ID_TOOL_SETTING = 32827;
+constexpr UINT ID_TOOL_LIBRARY = 33210;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_TOOLPATH_DXF = 32837;
 constexpr UINT ID_TOOLPATH_PLOT = 32838;
@@ -726,6 +727,7 @@ public:
     void OnWorkSetUp();
     void OnProcessSettings();
     void OnToolSetting();
+    void OnToolLibrary();
     LRESULT OnManualTool(WPARAM channel, LPARAM number);
     LRESULT OnManualAttachment(WPARAM channel, LPARAM number);
     // The comparison's stock: a shape file built into a work file (the comparison's

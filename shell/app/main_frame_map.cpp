@@ -186,6 +186,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_PROCESS_SETTINGS),
     msgmap::OnCommand<&F::OnToolSetting>(ID_TOOL_SETTING),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_SETTING),
+    msgmap::OnCommand<&F::OnToolLibrary>(ID_TOOL_LIBRARY),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_LIBRARY),
     msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_DXF_DISPLAY),
     msgmap::OnCommand<&F::OnToolpathDxf>(ID_TOOLPATH_DXF),

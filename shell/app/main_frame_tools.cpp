@@ -12,6 +12,7 @@
 #include "foundation/user_messages.h"
 #include "gui_tools.h"
 #include "mfc/string_table.h"
+#include "tooldlg/lib_tool_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tools_wnd.h"
 
@@ -62,6 +63,11 @@ void CMainFrame::CreateToolPane()
         dialog.LoadInitialFolder();
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
     };
+    m_toolServices.openFilePath = [this](long fileKind) {
+        CTxFileDialog dialog(TRUE, this, static_cast<int>(fileKind), 0, FALSE, kNoDefaultSlot);
+        dialog.LoadInitialFolder();
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+    };
     m_toolServices.edition = [this] { return App().m_dwEdition; };
     m_toolServices.busy = [this] { return DocumentCommandsBusy(); };
     m_toolServices.mountAllowed = [this] { return m_bMachineLoaded != FALSE; };
@@ -96,6 +102,15 @@ void CMainFrame::OnToolSetting()
         SendMessage(UM_MANUAL_ATTACHMENT, dialog.m_nMountChannel, dialog.m_nMountAttachment);
     if (dialog.m_nMountTool > 0)
         SendMessage(UM_MANUAL_TOOL, dialog.m_nMountChannel, dialog.m_nMountTool);
+}
+
+void CMainFrame::OnToolLibrary()
+{
+    // the libraries are the engine's while the dialog is open: not while a run goes on
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CLibTool dialog(this, m_toolServices);
+    dialog.DoModal();
 }
 
 LRESULT CMainFrame::OnManualTool(WPARAM channel, LPARAM number)

@@ -51,6 +51,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr},
     {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr},
     {L"&File", ID_TOOL_SETTING, L"Too&l setting...", nullptr},
+    {L"&File", ID_TOOL_LIBRARY, L"Tool librar&ies...", nullptr},
     {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK_STL, L"Save stock as ST&L...", nullptr},

@@ -18,7 +18,8 @@ namespace {
 using B = CToolBite;
 constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
-               kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
+               kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003,
+               kTextLibraryRange = 29503;
 constexpr UINT kKindLabel = 1010, kTextFit = 20204, kTextPresets = 558;
 
 constexpr TxStringEntry kStrings[] = {
@@ -66,12 +67,13 @@ std::vector<TxFormItem> buildItems()
     items.push_back({B::kAlsoLibrary, K::PushButton, B::kAlsoLibrary, last + 1, 0, 1, 2});
     items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
     items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
+    items.push_back({B::kSaveAsNew, K::PushButton, B::kSaveAsNew, last + 1, 4, 1, 2});
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({B::IDD, kTextTitle, kItems}), true);
 
-constexpr long kHighestToolNumber = 99999999, kToolList = 3;
+constexpr long kHighestToolNumber = 99999999, kToolList = 3, kToolLibrary = 1, kHighestLibraryNumber = 9999;
 constexpr int kCutColours = 120, kNosePositions = 10;
 // the drawing's elements an insert's outline may take: one more without radii
 constexpr long kDxfPoints = 45, kDxfPointsOnly = 46;
@@ -248,6 +250,12 @@ BOOL CToolBite::OnInitDialog()
     for (UINT id : {CToolCut::kBase + 1579, CToolCut::kValue3, CToolCut::kBase + 2306, CToolCut::kLower3,
                     CToolCut::kBase + 2307, CToolCut::kUpper3})
         Control(id).visible = false;
+    // an entry of the library is not copied into the library, keeps no conditions, and is
+    // saved once, then the editor closes
+    Control(kSaveAsNew).visible = m_bLibMode;
+    if (m_bLibMode)
+        for (UINT id : {kAlsoLibrary, kPages, kPresets, kContinuous})
+            Control(id).visible = false;
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
     Control(kPresets).enabled = false;
@@ -353,7 +361,6 @@ void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(k
 
 int CToolBite::SaveToLibrary(long id)
 {
-    constexpr long kToolLibrary = 1;
     // a library entry holds the insert itself: kind, name, nose code, shape, hand, values and
     // outline
     const tagGUIPackParams entry = EntryBlock(id);
@@ -371,7 +378,7 @@ int CToolBite::SaveToLibrary(long id)
     }
     RestoreTitle(L" / " + text(kTextStored));
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(id), kViewInsert);
+        TxTellItemStored(m_pNotifyWnd, id, kViewInsert);
     return 0;
 }
 
@@ -388,6 +395,20 @@ int CToolBite::Save(long libraryId)
         return SaveToLibrary(libraryId);
     }
     const long number = TxToolInteger(m_strNumber);
+    if (m_bLibMode) {
+        tagGUIPackParams existing{};
+        if (number < 1 || number > kHighestLibraryNumber) {
+            TxToolBox(kTextLibraryRange, MB_ICONERROR);
+            return static_cast<int>(kShellFailed);
+        }
+        if (number != m_nToolNo && guiGetToolLibList(kToolLibrary, number, &existing, nullptr) == 0 &&
+            TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+            return static_cast<int>(kShellFailed);
+        const int stored = Save(number);
+        if (stored == 0)
+            m_nToolNo = number;
+        return stored;
+    }
     if (number < 1 || number > kHighestToolNumber) {
         TxToolBox(kTextNumberRange, MB_ICONERROR);
         return static_cast<int>(kShellFailed);
@@ -413,7 +434,7 @@ int CToolBite::Save(long libraryId)
 
     RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewInsert);
+        TxTellItemStored(m_pNotifyWnd, number, kViewInsert);
     m_services.toolsChanged();
     guiSetMinToolDia();
     tagGUIPackParams station{};
@@ -434,6 +455,15 @@ void CToolBite::OnButton(UINT id)
         UpdatePreview();
     else if (id == kAlsoLibrary)
         StoreInLibrary();
+    else if (id == kSaveAsNew) {
+        const long entry = guiGetToolLibListEmptyID(kToolLibrary);
+        if (entry < 0) {
+            m_services.showErrors();
+            return;
+        }
+        Control(kNumber).text = std::to_wstring(entry);
+        Save();
+    }
     else if (id == TxProfileTable::kDxf && IsUserKind() &&
              m_aPoints.ImportChosenDxf(m_services, this, StoredKind(), m_nKind == kUserPointsKind ? kDxfPointsOnly : kDxfPoints))
         UpdatePreview();
@@ -456,7 +486,7 @@ void CToolBite::StoreInLibrary()
 
 void CToolBite::OnOK()
 {
-    if (Save() == 0 && !m_services.continuousInput())
+    if (Save() == 0 && (m_bLibMode || !m_services.continuousInput()))
         EndDialog(IDOK);
 }
 

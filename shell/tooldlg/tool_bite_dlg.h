@@ -20,7 +20,7 @@ public:
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
                           kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
                           kClose = 1772, kContinuous = 2310, kPages = 1749, kPreview = 1441, kFit = 1755,
-                          kAlsoLibrary = 2426, kPresets = 1753;
+                          kAlsoLibrary = 2426, kPresets = 1753, kSaveAsNew = 1530;
     // The outline of the user-defined kinds: its rows, and the engine's preview kind.
     static constexpr size_t kPointRows = 45;
     static constexpr long kPreviewKind = 128;
@@ -43,6 +43,9 @@ public:
     void SetParams(const tagGUIPackParams& block, const double* points = nullptr);
     // Reads the channel's insert of that number; false when there is none.
     bool LoadListTool(long number);
+    // Editing the tool library itself: the number is the entry's (1 to 9999) and Save
+    // stores that entry; the copy into the library is then not offered.
+    bool m_bLibMode = false;
     // 0 after storing the insert, -1 when it was refused or not stored. A library id above 0
     // stores it as that entry of the tool library instead of the channel's list.
     int Save(long libraryId = 0);

@@ -10,6 +10,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using P = CToolHolderParam;
 using C = CToolHolderCombParam;
 using T = TxProfileTable;
 constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKind = 20213, kTextFit = 20204,
-               kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
+               kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035, kTextLibraryRange = 29503,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
                kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
                kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
@@ -70,6 +71,8 @@ constexpr TxFormItem kItems[] = {
     {T::kDxf, K::PushButton, T::kTextDxf, 9, 0, 1, 2},
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
+    {H::kSaveAsNew, K::PushButton, H::kSaveAsNew, 11, 2, 1, 2},
+    {H::kAlsoLibrary, K::PushButton, H::kAlsoLibrary, 11, 2, 1, 2},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
     {H::kClose, K::PushButton, kTextClose, 11, 5},
 };
@@ -82,7 +85,7 @@ constexpr UINT kCombinedControls[] = {kCandidatesLabel, C::kCandidates, C::kAdd,
                                       C::kUp, C::kDown, kTotalLengthLabel, C::kTotalLength, kLargestDiameterLabel,
                                       C::kLargestDiameter};
 
-constexpr long kHighestHolderNumber = 99999999;
+constexpr long kHighestHolderNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int32_t kCombinedHolder = 100006;
 constexpr uint32_t kReadHolder = 0xB, kWriteKindAndName = 0xA;
 
@@ -123,6 +126,15 @@ INT_PTR CToolHolder::DoModalEdit(int mode, long key)
         m_nHolderNo = -1;
         m_strNumber = L"0";
         m_strName.clear();
+        if (m_bLibMode) {
+            const long free = guiGetToolLibListEmptyID(2);
+            if (free < 0) {
+                m_services.showErrors();
+                return IDCANCEL;
+            }
+            m_nHolderNo = free;
+            m_strNumber = std::to_wstring(free);
+        }
     } else if (mode == kListHolder) {
         if (guiSetNextHolderItem(m_nChannel, 3, key) != 0)
             return IDCANCEL;
@@ -141,8 +153,9 @@ INT_PTR CToolHolder::DoModalEdit(int mode, long key)
             !TxHolderKindNameId(m_libraryEntry.ints[2]))
             return IDCANCEL;
         m_nKind = m_libraryEntry.ints[2];
-        m_nHolderNo = -1;
-        m_strNumber = L"0";
+        // the library's own entry keeps its number; a new holder of the channel chooses one
+        m_nHolderNo = m_bLibMode ? key : -1;
+        m_strNumber = m_bLibMode ? std::to_wstring(key) : L"0";
         m_strName = m_libraryEntry.texts[0];
     } else {
         return IDCANCEL;
@@ -157,6 +170,11 @@ BOOL CToolHolder::OnInitDialog()
     GetHolderKindName(m_nKind, kindName);
     Control(kKindName).text = kindName;
     Control(kContinuous).checked = m_services.continuousInput();
+    // a library entry is saved once, then the editor closes; a combined holder has no
+    // library entry of its own
+    Control(kContinuous).visible = !m_bLibMode;
+    Control(kSaveAsNew).visible = m_bLibMode;
+    Control(kAlsoLibrary).visible = !m_bLibMode && m_nKind != kCombinedHolder;
     const bool combined = m_nKind == kCombinedHolder;
     for (UINT id : kSingleControls)
         Control(id).visible = !combined;
@@ -218,11 +236,54 @@ bool CToolHolder::NumberAccepted(long number)
            TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) == IDYES;
 }
 
+int CToolHolder::SaveToLibrary(long number, bool tellOwner)
+{
+    constexpr long kHolderLibrary = 2;
+    if (number < 1 || number > kHighestLibraryNumber) {
+        TxToolBox(kTextLibraryRange, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    tagGUIPackParams existing{};
+    if (number != m_nHolderNo && guiGetToolLibList(kHolderLibrary, number, &existing, nullptr) == 0 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    if (!m_pParamPage->CheckParam(number) || m_pParamPage->SaveLibrary(number, m_strName) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nHolderNo = number;
+    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    if (tellOwner)
+        TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
+    return 0;
+}
+
+void CToolHolder::AlsoStoreInLibrary()
+{
+    const long id = guiGetToolLibListEmptyID(2);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    UpdateData(true);
+    UpdatePreview();
+    // the item of the channel keeps its number and title; only the library gets an entry
+    const long kept = m_nHolderNo;
+    const bool stored = SaveToLibrary(id, false) == 0;
+    m_nHolderNo = kept;
+    RestoreTitle();
+    // the tool setting dialog asks to save that library before it closes
+    if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd); owner && stored)
+        owner->m_wLibModified[1] = true;
+}
+
 int CToolHolder::Save()
 {
     RestoreTitle();
     UpdateData(true);
     UpdatePreview();
+    if (m_bLibMode)
+        return SaveToLibrary(TxToolInteger(m_strNumber));
     const std::wstring typed = m_strNumber;
     const long number = typed.empty() ? -1 : TxToolInteger(typed);
     if (!NumberAccepted(number))
@@ -246,7 +307,7 @@ int CToolHolder::Save()
     guiSetCurHolderlistData(m_nChannel, 0, &commit, nullptr);
     RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewHolder);
+        TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
     m_services.toolsChanged();
     guiSetMinToolDia();
     return 0;
@@ -256,9 +317,20 @@ void CToolHolder::OnButton(UINT id)
 {
     switch (id) {
     case kFit: UpdatePreview(); break;
+    case kAlsoLibrary: AlsoStoreInLibrary(); break;
+    case kSaveAsNew: {
+        const long id = guiGetToolLibListEmptyID(2);
+        if (id < 0) {
+            m_services.showErrors();
+            break;
+        }
+        Control(kNumber).text = std::to_wstring(id);
+        Save();
+        break;
+    }
     case kClose: EndDialog(IDOK); break;
     case kSave:
-        if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+        if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))
             EndDialog(IDOK);
         break;
     default:
@@ -272,7 +344,7 @@ void CToolHolder::OnCancel() { EndDialog(IDCANCEL); }
 
 void CToolHolder::OnOK()
 {
-    if (Save() == 0 && !m_services.continuousInput())
+    if (Save() == 0 && (m_bLibMode || !m_services.continuousInput()))
         EndDialog(IDOK);
 }
 

@@ -17,7 +17,7 @@ class CToolHolder : public TxDynamic<CToolHolder, CTxFormDialog, "CToolHolder"> 
 public:
     static constexpr UINT IDD = 533;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kPreview = 1441, kFit = 1495, kSave = 1771,
-                          kClose = 1772, kContinuous = 2310;
+                          kClose = 1772, kContinuous = 2310, kSaveAsNew = 1530, kAlsoLibrary = 2426;
     static constexpr long kPreviewKind = 256;
     // DoModalEdit's modes.
     static constexpr int kNewHolder = 0, kListHolder = 1, kLibraryHolder = 2;
@@ -30,6 +30,9 @@ public:
     INT_PTR DoModalEdit(int mode, long key);
     // 0 after storing the holder, -1 when it was refused or not stored.
     int Save();
+    // Editing the holder library itself: the number is the entry's (1 to 9999) and Save
+    // stores that entry.
+    bool m_bLibMode = false;
     long Preview() const { return m_preview.Number(); }
     CToolHolderParamBase* ParamPage() const { return m_pParamPage.get(); }
 
@@ -69,6 +72,11 @@ private:
     long m_nChannel;
     bool m_bNumberEditable;
     int m_nMode = kNewHolder;
+    // Library mode's save: the entry of the number field in the holder library.
+    int SaveToLibrary(long number, bool tellOwner = true);
+    // Outside library mode: the holder also stored once as a new entry of the holder
+    // library, under its first free number; the channel's list stays as it is.
+    void AlsoStoreInLibrary();
     // The library entry a holder of kLibraryHolder starts from, and its outline.
     tagGUIPackParams m_libraryEntry{};
     std::vector<double> m_libraryOutline;

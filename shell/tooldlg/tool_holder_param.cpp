@@ -3,6 +3,7 @@
 #include "tooldlg/tool_holder_param.h"
 
 #include <algorithm>
+#include <cwchar>
 
 
 #include "gui_tools.h"
@@ -138,6 +139,21 @@ int CToolHolderParam::SaveCurrent()
     for (int i = 0; i < kValues; ++i)
         block.dbls[i] = m_dParam[static_cast<size_t>(i)];
     return guiSetCurHolderlistData(m_nChannel, kDimensionsGroup, &block, Outline());
+}
+
+long CToolHolderParam::SaveLibrary(long id, const std::wstring& name)
+{
+    constexpr long kHolderLibrary = 2;
+    ExchangeValues(true);
+    // the entry keeps the kind, the name and the dimensions (a user holder's outline)
+    tagGUIPackParams block{};
+    block.ints[2] = m_nKind;
+    std::wcsncpy(block.texts[0], name.c_str(), kGuiTextChars - 1);
+    for (int i = 0; i < kValues; ++i)
+        block.dbls[i] = m_dParam[static_cast<size_t>(i)];
+    double* outline = Outline();
+    const long count = outline ? static_cast<long>(m_triples.size()) : 0;
+    return guiAddToolLibList(kHolderLibrary, id, &block, outline, count);
 }
 
 void CToolHolderParam::UpdatePreview()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_status_codes.h"
 #include "mfc/form_dialog.h"
 #include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
@@ -29,6 +30,9 @@ public:
     virtual bool LoadLibrary(const tagGUIPackParams&, const double*) { return false; }
     // Stores the values into the engine's current holder: 0, else the engine's result.
     virtual int SaveCurrent() = 0;
+    // Stores the holder as that entry of the holder library with the name: 0, or the
+    // engine's failure (a kind the library keeps no entry of).
+    virtual long SaveLibrary(long, const std::wstring&) { return kEngFailed; }
     // The engine's preview holder made from the fields.
     virtual void UpdatePreview() = 0;
     // Whether the engine accepts the values (its error list says why not).
@@ -63,6 +67,7 @@ public:
     void LoadCurrent(long number) override;
     bool LoadLibrary(const tagGUIPackParams& block, const double* outline) override;
     int SaveCurrent() override;
+    long SaveLibrary(long id, const std::wstring& name) override;
     void UpdatePreview() override;
     bool CheckParam(long number) override;
     bool IsValueField(UINT id) const override;

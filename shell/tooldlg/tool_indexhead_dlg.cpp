@@ -8,6 +8,7 @@
 #include "gui_attach.h"
 #include "gui_tools.h"
 #include "mfc/string_table.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ constexpr TxFormItem kItems[] = {
     {S::kFile2, K::BrowseEdit, kTextFile2, 9, 0, 1, 4},
     {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
     {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
+    {S::kSaveAsNew, K::PushButton, S::kSaveAsNew, 10, 2},
     {S::kOk, K::PushButton, kTextSave, 11, 0},
     {S::kCancel, K::PushButton, kTextClose, 11, 1},
 };
@@ -234,6 +236,7 @@ BOOL CIndexheadShape::OnInitDialog()
         Control(kContinuous).visible = false;
         Control(kToLibrary).visible = false;
     }
+    Control(kSaveAsNew).visible = m_bLibMode;
     if (!m_bNumberEditable)
         Control(kNumber).readOnly = true;
     ShowKind();
@@ -301,7 +304,7 @@ int CIndexheadShape::Register(long number)
     }
     SetWindowText((stringOf(kTextTitle) + L" / " + stringOf(kTextStored)).c_str());
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), static_cast<LPARAM>(0xC0000000u));
+        TxTellItemStored(m_pNotifyWnd, number, 0xC0000000u);
     return 0;
 }
 
@@ -311,6 +314,12 @@ void CIndexheadShape::OnButton(UINT id)
         EndDialog(IDCANCEL);
     } else if (id == kOk) {
         OnOK();
+    } else if (id == kSaveAsNew && m_bLibMode) {
+        const long entry = guiGetToolLibListEmptyID(3);
+        if (entry == -1)
+            m_services.showErrors();
+        else
+            Register(entry);
     } else if (id == kToLibrary) {
         const long entry = guiGetToolLibListEmptyID(3);
         if (entry == -1) {
@@ -319,9 +328,12 @@ void CIndexheadShape::OnButton(UINT id)
         }
         const long kept = m_nAttachNo;
         m_bLibMode = true;
-        Register(entry);
+        const int stored = Register(entry);
         m_bLibMode = false;
         m_nAttachNo = kept;
+        // the tool setting dialog asks to save its attachment library before it closes
+        if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd); owner && stored == 0)
+            owner->m_wLibModified[2] = true;
     }
 }
 

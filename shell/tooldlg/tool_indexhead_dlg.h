@@ -13,8 +13,9 @@
 
 class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndexheadShape"> {
 public:
+    static constexpr UINT IDD = 565;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindTitle = 1004, kFile1 = 1024, kFile2 = 1025,
-                          kOk = 1771, kCancel = 1772, kContinuous = 2310, kToLibrary = 2426,
+                          kOk = 1771, kCancel = 1772, kContinuous = 2310, kToLibrary = 2426, kSaveAsNew = 1530,
                           kFirstValue = 1840, kFirstRowName = 1861;
     static constexpr int kRows = 11;
 

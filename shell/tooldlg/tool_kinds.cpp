@@ -312,3 +312,16 @@ std::wstring TxToolParameterName(int parameter)
     default: return {};
     }
 }
+
+std::wstring TxViewText(const char16_t* text)
+{
+    std::wstring to;
+    for (; *text; ++text)
+        to += static_cast<wchar_t>(*text);
+    return to;
+}
+
+std::wstring TxNameAt(const std::vector<std::wstring>& names, int32_t index)
+{
+    return index >= 0 && index < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(index)] : std::wstring();
+}

@@ -73,3 +73,7 @@ void GetBiteDefaultParams(int32_t kind, tagGUIPackParams& block);
 void GetBiteShapeDefaults(int32_t shape, int32_t kind, tagGUIPackParams& block);
 // The name of tool parameter n (the label of its value); empty for one without a name.
 std::wstring TxToolParameterName(int parameter);
+
+// A view row's text as the dialogs show it; the name of a list at an index (empty outside it).
+std::wstring TxViewText(const char16_t* text);
+std::wstring TxNameAt(const std::vector<std::wstring>& names, int32_t index);

@@ -1,6 +1,9 @@
 // The editor launchers.
 #include "tooldlg/tool_launchers.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "gui_tools.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "gui_attach.h"
@@ -19,28 +22,44 @@ const TxToolServices& servicesOf(const TxEditorTarget& target)
 
 CWnd* notifyOf(const TxEditorTarget& target) { return target.notify ? target.notify : target.parent; }
 
-INT_PTR runMill(const TxEditorTarget& target, int mode, long key, const wchar_t* textNumber)
+constexpr long kToolLibrary = 1, kAttachmentLibrary = 3;
+
+INT_PTR runMill(const TxEditorTarget& target, int mode, long key, const wchar_t* textNumber, bool libMode = false)
 {
-    CToolMill editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    // the library's entries belong to no channel
+    CToolMill editor(libMode ? 0 : target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
+    editor.m_bLibMode = libMode;
     return editor.DoModalEdit(mode, key, textNumber);
 }
 
-INT_PTR runBite(const TxEditorTarget& target, const tagGUIPackParams* block, long number)
+// The first free number of the library; -1 after the engine's error list when none is.
+long freeLibraryNumber(const TxEditorTarget& target, long library)
 {
-    CToolBite editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    const long id = guiGetToolLibListEmptyID(library);
+    if (id < 0 && servicesOf(target).showErrors)
+        servicesOf(target).showErrors();
+    return id;
+}
+
+INT_PTR runBite(const TxEditorTarget& target, const tagGUIPackParams* block, long number, bool libMode = false,
+                const double* points = nullptr)
+{
+    CToolBite editor(libMode ? 0 : target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
+    editor.m_bLibMode = libMode;
     if (block)
-        editor.SetParams(*block);
+        editor.SetParams(*block, points);
     else if (!editor.LoadListTool(number))
         return IDCANCEL;
     return editor.DoModal();
 }
 
-INT_PTR runHolder(const TxEditorTarget& target, int mode, long key)
+INT_PTR runHolder(const TxEditorTarget& target, int mode, long key, bool libMode = false)
 {
-    CToolHolder editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    CToolHolder editor(libMode ? 0 : target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
+    editor.m_bLibMode = libMode;
     return editor.DoModalEdit(mode, key);
 }
 
@@ -63,7 +82,10 @@ INT_PTR runAttachment(const TxEditorTarget& target, const tagGUIPackParams& bloc
 
 } // namespace
 
-INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind) { return runMill(target, CToolMill::kNewTool, kind, nullptr); }
+INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind)
+{
+    return runMill(target, CToolMill::kNewTool, kind, nullptr, target.libraryMode);
+}
 
 INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t* textNumber)
 {
@@ -73,6 +95,11 @@ INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t
 INT_PTR EditViewMillTool(const TxEditorTarget& target, long entry)
 {
     return runMill(target, CToolMill::kLibraryTool, entry, nullptr);
+}
+
+INT_PTR EditLibMillTool(const TxEditorTarget& target, long entry)
+{
+    return runMill(target, CToolMill::kLibraryTool, entry, nullptr, true);
 }
 
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
@@ -86,14 +113,19 @@ INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
     GetBiteDefaultParams(kind, block);
     // the engine's nose code of the first nose position
     block.ints[12] = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(target.channel, 0));
-    return runBite(target, &block, 0);
+    if (target.libraryMode) {
+        block.ints[1] = static_cast<int32_t>(freeLibraryNumber(target, kToolLibrary));
+        if (block.ints[1] < 0)
+            return IDCANCEL;
+    }
+    return runBite(target, &block, 0, target.libraryMode);
 }
 
 INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number) { return runBite(target, nullptr, number); }
 
 INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry)
 {
-    constexpr long kToolLibrary = 1, kPoints = 3 * CToolBite::kPointRows;
+    constexpr long kPoints = 3 * CToolBite::kPointRows;
     tagGUIPackParams block{};
     std::vector<double> points(kPoints, 0.0);
     if (guiGetToolLibList(kToolLibrary, entry, &block, points.data()) != 0)
@@ -108,7 +140,21 @@ INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry)
     return editor.DoModal();
 }
 
-INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind) { return runHolder(target, CToolHolder::kNewHolder, kind); }
+INT_PTR EditLibBiteTool(const TxEditorTarget& target, long entry)
+{
+    constexpr long kPoints = 3 * CToolBite::kPointRows;
+    tagGUIPackParams block{};
+    std::vector<double> points(kPoints, 0.0);
+    if (guiGetToolLibList(kToolLibrary, entry, &block, points.data()) != 0 || !TxFindInsertKind(block.ints[2]))
+        return IDCANCEL;
+    block.ints[3] = 1; // the library keeps no cut colour
+    return runBite(target, &block, 0, true, points.data());
+}
+
+INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind)
+{
+    return runHolder(target, CToolHolder::kNewHolder, kind, target.libraryMode);
+}
 
 INT_PTR EditCurHolder(const TxEditorTarget& target, long number)
 {
@@ -116,6 +162,11 @@ INT_PTR EditCurHolder(const TxEditorTarget& target, long number)
 }
 
 INT_PTR EditViewHolder(const TxEditorTarget& target, long entry) { return runHolder(target, CToolHolder::kLibraryHolder, entry); }
+
+INT_PTR EditLibHolder(const TxEditorTarget& target, long entry)
+{
+    return runHolder(target, CToolHolder::kLibraryHolder, entry, true);
+}
 
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter)
 {
@@ -135,8 +186,22 @@ INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
 {
     // a new head gets first dimensions that make a solid, so a save without changes works
     tagGUIPackParams block{};
-    block.ints[0] = -1;
     block.ints[1] = kind;
+    if (target.libraryMode) {
+        // the library's first dimensions of the kinds that have any
+        block.ints[0] = static_cast<int32_t>(freeLibraryNumber(target, kAttachmentLibrary));
+        if (block.ints[0] < 0)
+            return IDCANCEL;
+        const std::vector<double> first = kind == 1            ? std::vector<double>{70, 0, 100, 50, 70, 80, 60, 0}
+                                          : kind == 2          ? std::vector<double>{70, 70, 50, 45, 60, 0}
+                                          : kind == 4          ? std::vector<double>{0, 0, 0, 0, 0, 1.0}
+                                          : kind == 0x10000002 ? std::vector<double>{100, 80, 60}
+                                          : kind == 0x10000004 ? std::vector<double>{100, 150}
+                                                               : std::vector<double>{};
+        std::copy(first.begin(), first.end(), block.dbls);
+        return runAttachment(TxEditorTarget{0, target.parent, target.notify, true, target.services}, block, true, true);
+    }
+    block.ints[0] = -1;
     if (kind == 1) {
         const double first[] = {100, 0, 50, 20, 40, 10, 30};
         for (int i = 0; i < 7; ++i)
@@ -163,7 +228,7 @@ INT_PTR EditCurAttachment(const TxEditorTarget& target, long number)
 INT_PTR EditViewAttachment(const TxEditorTarget& target, long entry)
 {
     tagGUIPackParams block{};
-    guiGetToolLibList(3, entry, &block, nullptr);
+    guiGetToolLibList(kAttachmentLibrary, entry, &block, nullptr);
     block.ints[0] = -1;
     return runAttachment(target, block, true, false);
 }
@@ -171,7 +236,7 @@ INT_PTR EditViewAttachment(const TxEditorTarget& target, long entry)
 INT_PTR EditLibAttachment(const TxEditorTarget& target, long entry)
 {
     tagGUIPackParams block{};
-    guiGetToolLibList(3, entry, &block, nullptr);
+    guiGetToolLibList(kAttachmentLibrary, entry, &block, nullptr);
     return runAttachment(TxEditorTarget{0, target.parent, target.notify, true, target.services}, block, true, true);
 }
 

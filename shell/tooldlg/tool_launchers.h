@@ -12,23 +12,32 @@ struct TxEditorTarget {
     CWnd* notify = nullptr;      // the parent when null
     bool numberEditable = true;  // false: the number stays as it is (the tool pane)
     const TxToolServices* services = nullptr; // no services when null
+    // The New... launchers start an entry of the library under its first free number
+    // instead of an item of the channel (the engine's error list when none is free).
+    bool libraryMode = false;
 };
 
 INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t* textNumber = nullptr);
 // A new milling tool of the channel that starts from the tool library's entry of that id.
 INT_PTR EditViewMillTool(const TxEditorTarget& target, long entry);
+// The tool library's milling entry of that id, edited in place.
+INT_PTR EditLibMillTool(const TxEditorTarget& target, long entry);
 // A new insert of the kind with its shape's and kind's defaults; the channel's insert of
 // that number.
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number);
 // A new insert of the channel that starts from the tool library's entry of that number.
 INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry);
+// The tool library's insert entry of that id, edited in place.
+INT_PTR EditLibBiteTool(const TxEditorTarget& target, long entry);
 // A new holder of the kind key; the channel's holder of that number.
 INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurHolder(const TxEditorTarget& target, long number);
 // A new holder of the channel that starts from the holder library's entry of that id.
 INT_PTR EditViewHolder(const TxEditorTarget& target, long entry);
+// The holder library's entry of that id, edited in place.
+INT_PTR EditLibHolder(const TxEditorTarget& target, long entry);
 // A new D, H or P offset by its letter; the channel's offset of that number.
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter);
 INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number);

@@ -15,6 +15,7 @@
 #include "tooldlg/tool_facemill_prim.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_select_holder.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, 
                kTextKind = 20213, kTextHolder = 20200, kTextOptionB = 20217, kTextWithIndex = 20218,
                kTextHolderLength = 20219, kTextTotalLength = 20089, kTextOptionC = 1752, kTextCutColour = 20202,
                kTextFit = 20204, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
-               kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
+               kTextNumberRange = 40031, kTextLibraryRange = 29503, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
                kTextNoHolder = 40041, kTextPresets = 558, kTextReportPage = 20005, kTextCutPage = 20006,
                kTextHolePage = 20007, kTextOptPage = 20008, kNoText = 0;
 constexpr UINT kKindLabel = 1006, kFaceShankZLabel = 2650, kFaceTipXLabel = 2651, kFaceRampLabel = 2652;
@@ -38,7 +39,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextKind, L"Kind:"}, {kTextHolder, L"Holder"}, {kTextOptionB, L"Option B"},
     {kTextWithIndex, L"Mounted on an index head"}, {kTextHolderLength, L"Holder length"},
     {kTextTotalLength, L"Length with holder"}, {kTextOptionC, L"Option C"}, {kTextCutColour, L"Cut colour"},
-    {kTextFit, L"Fit the preview"},
+    {kTextFit, L"Fit the preview"}, {M::kSaveAsNew, L"Save as a new library entry"},
     {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
     {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
     {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},
@@ -98,6 +99,8 @@ constexpr TxFormItem kFixedItems[] = {
     {M::kPresets, K::PushButton, kTextPresets, 10, 5},
     {M::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6},
     {M::kContinuous, K::CheckBox, kTextContinuous, kButtonRow, 0, 1, 2},
+    {M::kSaveAsNew, K::PushButton, M::kSaveAsNew, kButtonRow, 2, 1, 2},
+    {M::kAlsoLibrary, K::PushButton, M::kAlsoLibrary, kButtonRow, 2, 1, 2},
     {M::kSave, K::PushButton, kTextSave, kButtonRow, 4},
     {M::kClose, K::PushButton, kTextClose, kButtonRow, 5},
 };
@@ -115,7 +118,7 @@ std::vector<TxFormItem> buildItems()
 const std::vector<TxFormItem> kItems = buildItems();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
-constexpr long kHighestToolNumber = 99999999;
+constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int32_t kUserTool = 90012, kFaceMill = 90015;
 constexpr uint32_t kFaceMillGroups = 0x70000000;
 constexpr int kCutColours = 120;
@@ -223,12 +226,22 @@ INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
 {
     if (mode == kNewTool) {
         InitDefaults(key);
+        if (m_bLibMode) {
+            m_nToolNo = guiGetToolLibListEmptyID(1);
+            if (m_nToolNo < 0) {
+                m_services.showErrors();
+                return IDCANCEL;
+            }
+        }
     } else if (mode == kListTool) {
         if (!LoadListTool(key, textNumber))
             return IDCANCEL;
     } else if (mode == kLibraryTool) {
         if (!LoadLibraryTool(key))
             return IDCANCEL;
+        // the library's own entry keeps its number; a new tool of the channel chooses one
+        if (m_bLibMode)
+            m_nToolNo = key;
     } else {
         return IDCANCEL;
     }
@@ -334,6 +347,16 @@ BOOL CToolMill::OnInitDialog()
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
+    // a library entry keeps the kind, name, option B and dimensions: no conditions pages,
+    // holder, index head, cut colour or option C; it is saved once, then the editor closes
+    Control(kSaveAsNew).visible = m_bLibMode;
+    // a face mill, chamfer or back-boring tool has no library entry of its own
+    Control(kAlsoLibrary).visible = !m_bLibMode && m_bNumberEditable;
+    Control(kAlsoLibrary).enabled = m_nKind != 90015 && m_nKind != 90016 && m_nKind != 90017;
+    if (m_bLibMode)
+        for (UINT id : {kPages, kPresets, kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength, kTotalLength,
+                        kCutColour, kOptionC, kContinuous})
+            Control(id).visible = false;
     ShowKind();
     BindPages();
     m_preview.Open();
@@ -468,11 +491,86 @@ void CToolMill::RestoreTitle(const std::wstring& suffix)
     SetWindowText((text(kTextTitle) + suffix).c_str());
 }
 
+bool CToolMill::DimensionsAccepted()
+{
+    const long check = guiCheckMillParams();
+    if (check == kAskParams)
+        return TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (check < 0) {
+        m_services.showErrors();
+        return false;
+    }
+    return true;
+}
+
+int CToolMill::SaveToLibrary(long number, bool tellOwner)
+{
+    constexpr long kToolLibrary = 1;
+    if (number < 1 || number > kHighestLibraryNumber) {
+        TxToolBox(kTextLibraryRange, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    tagGUIPackParams existing{};
+    if (number != m_nToolNo && guiGetToolLibList(kToolLibrary, number, &existing, nullptr) == 0 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    if (!DimensionsAccepted())
+        return static_cast<int>(kShellFailed);
+    // an entry keeps the kind, the name, option B and the dimensions (a user tool's outline)
+    tagGUIPackParams entry = DimensionsBlock();
+    entry.ints[2] = m_nKind;
+    copyText(entry.texts[1], m_strName);
+    entry.flags[0] = m_bOptionB ? 1 : 0;
+    double* outline = Profile();
+    const long count = outline ? static_cast<long>(m_triples.size()) : 0;
+    if (guiAddToolLibList(kToolLibrary, number, &entry, outline, count) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nToolNo = number;
+    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    if (tellOwner)
+        TxTellItemStored(m_pNotifyWnd, number, kViewMill);
+    return 0;
+}
+
+void CToolMill::AlsoStoreInLibrary()
+{
+    const long id = guiGetToolLibListEmptyID(1);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    UpdateData(true);
+    UpdatePreview();
+    // the item of the channel keeps its number and title; only the library gets an entry
+    const long kept = m_nToolNo;
+    const bool stored = SaveToLibrary(id, false) == 0;
+    m_nToolNo = kept;
+    RestoreTitle();
+    // the tool setting dialog asks to save that library before it closes
+    if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd); owner && stored)
+        owner->m_wLibModified[0] = true;
+}
+
+void CToolMill::SaveAsNewEntry()
+{
+    const long id = guiGetToolLibListEmptyID(1);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    Control(kNumber).text = std::to_wstring(id);
+    Save();
+}
+
 int CToolMill::Save()
 {
     RestoreTitle();
     UpdatePreview();
     UpdateLengths();
+    if (m_bLibMode)
+        return SaveToLibrary(TxToolInteger(m_strNumber));
     long number = 0;
     std::wstring textNumber;
     if (m_bToolNoText) {
@@ -490,14 +588,8 @@ int CToolMill::Save()
         TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, m_bToolNoText ? textNumber : std::to_wstring(number)) != IDYES)
         return static_cast<int>(kShellFailed);
     const long holder = CheckedHolder();
-    const long check = guiCheckMillParams();
-    if (check == kAskParams) {
-        if (TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return static_cast<int>(kShellFailed);
-    } else if (check < 0) {
-        m_services.showErrors();
+    if (!DimensionsAccepted())
         return static_cast<int>(kShellFailed);
-    }
     if (guiAddToollist(m_nChannel, 3, number, named) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
@@ -515,7 +607,7 @@ int CToolMill::Save()
 
     RestoreTitle(L" / " + (m_bToolNoText ? textNumber : std::to_wstring(number)) + text(kTextStored));
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewMill);
+        TxTellItemStored(m_pNotifyWnd, number, kViewMill);
     m_services.toolsChanged();
     guiSetMinToolDia();
     if (number != -2) {
@@ -633,9 +725,11 @@ void CToolMill::OnButton(UINT id)
             UpdateLengths();
         }
         break;
+    case kSaveAsNew: SaveAsNewEntry(); break;
+    case kAlsoLibrary: AlsoStoreInLibrary(); break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
-        if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+        if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))
             EndDialog(IDOK);
         break;
     default: break;
@@ -649,7 +743,7 @@ void CToolMill::OnCancel()
 
 void CToolMill::OnOK()
 {
-    if (Save() == 0 && !m_services.continuousInput())
+    if (Save() == 0 && (m_bLibMode || !m_services.continuousInput()))
         EndDialog(IDOK);
 }
 

@@ -22,7 +22,7 @@ public:
                           kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kFirstLabel = 1012,
                           kFirstValue = 1761, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
-                          kContinuous = 2310, kPages = 1749, kPresets = 1753;
+                          kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530, kAlsoLibrary = 2426;
     // The tab pages in their order; the feed-optimisation page is last and not always there.
     enum Page { kReportPage, kCutPage, kHolePage, kOptPage };
     static constexpr int kValues = 7;
@@ -40,8 +40,9 @@ public:
     CToolMill(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
     ~CToolMill() override;
 
-    // Mode 0 a new tool of the kind key, 1 the channel's tool of that number (or text): the
-    // dialog's result, 2 without a dialog when the tool is not there or the mode is unknown.
+    // Mode 0 a new tool of the kind key, 1 the channel's tool of that number (or text), 2 one
+    // from the tool library's entry key (in library mode that entry itself): the dialog's
+    // result, 2 without a dialog when the tool is not there or the mode is unknown.
     INT_PTR DoModalEdit(int mode, long key, const wchar_t* text = nullptr);
     // 0 after storing the tool, -1 when it was refused or not stored.
     int Save();
@@ -69,6 +70,10 @@ public:
     void OnOK() override;
 
     CWnd* m_pNotifyWnd;
+    // Editing the tool library itself: the number is the entry's (1 to 9999), Save stores the
+    // entry, and the fields a library entry keeps no value for (holder, index head, a text in
+    // the number's place) are not shown.
+    bool m_bLibMode = false;
     long m_nToolNo = 0;
     bool m_bToolNoText = false;
     std::wstring m_strToolNoText; // without its "T$"
@@ -127,6 +132,16 @@ private:
     tagGUIPackParams FieldsBlock(long holder) const;
     tagGUIPackParams DimensionsBlock() const;
     void RestoreTitle(const std::wstring& suffix = {});
+    // Library mode's save: the entry of the number field in the tool library.
+    int SaveToLibrary(long number, bool tellOwner = true);
+    // Outside library mode: the item also stored once as a new entry of the library, under
+    // its first free number; the channel's list stays as it is.
+    void AlsoStoreInLibrary();
+    // The engine's check of the preview tool: refused (its errors shown), or unusual sizes
+    // the user did not accept.
+    bool DimensionsAccepted();
+    // Library mode: the entry stored under the library's first free number.
+    void SaveAsNewEntry();
     void BindPages();
     // The preset button: the focused parameter's presets edited; the lists of that
     // parameter fill again at their next drop-down.

@@ -166,7 +166,7 @@ int CToolOffset::Save()
     AfxLoadString(kTextStored, stored);
     SetWindowText((title + L" / " + numberText(n) + stored).c_str());
     if (m_pNotifyWnd)
-        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(n), m_kind.storedKind);
+        TxTellItemStored(m_pNotifyWnd, n, m_kind.storedKind);
     m_services.toolsChanged();
     guiSetMinToolDia();
     return 0;

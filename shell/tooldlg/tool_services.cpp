@@ -38,7 +38,7 @@ const TxToolServices& TxNoToolServices()
         [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); },
         [](long) { return std::wstring(); }, [](long) { return std::wstring(); }, [] { return std::wstring(); },
         [] { return DWORD{0}; },
-        [] { return false; }, [] { return false; }, [](long, long) {}, [] {}};
+        [] { return false; }, [] { return false; }, [](long, long) {}, [](long) { return std::wstring(); }, [] {}};
     return none;
 }
 
@@ -72,4 +72,18 @@ long TxToolInteger(const std::wstring& text)
     wchar_t* end = nullptr;
     const long value = std::wcstol(text.c_str(), &end, 10);
     return end == text.c_str() ? 0 : value;
+}
+
+void TxTellItemStored(CWnd* owner, long number, uint32_t kind)
+{
+    if (!owner)
+        return;
+    const auto wParam = static_cast<WPARAM>(number);
+    const auto lParam = static_cast<LPARAM>(kind);
+    if (owner->GetSafeHwnd()) {
+        owner->SendMessage(UM_ITEM_STORED, wParam, lParam);
+        return;
+    }
+    LRESULT result = 0;
+    owner->OnWndMsg(UM_ITEM_STORED, wParam, lParam, &result);
 }

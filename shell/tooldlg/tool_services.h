@@ -33,6 +33,9 @@ struct TxToolServices {
     // the frame mounts the channel's tool.
     std::function<bool()> mountAllowed;
     std::function<void(long channel, long number)> mountTool;
+    // The file the user chose to open, of that file kind (a library file, a tool file, an
+    // attachment list); empty when cancelled.
+    std::function<std::wstring(long fileKind)> openFilePath;
     // The attachment list changed: the index-head file, not the tool file, keeps it.
     std::function<void()> attachmentsChanged;
 };
@@ -63,3 +66,7 @@ int32_t TxToolFloatBits(float value);
 // An editor stored an item: wParam its number (-2 for a text number), lParam its kind's
 // row flag (kViewMill, kViewD, ...).
 constexpr UINT UM_ITEM_STORED = 11040;
+// Tells the owner of a stored item. A modal dialog has no window handle to post to, so the
+// owner's message map takes the message directly then.
+class CWnd;
+void TxTellItemStored(CWnd* owner, long number, uint32_t kind);

@@ -44,19 +44,6 @@ std::wstring text(UINT id)
     return value;
 }
 
-std::wstring wide(const char16_t* from)
-{
-    std::wstring to;
-    for (; *from; ++from)
-        to += static_cast<wchar_t>(*from);
-    return to;
-}
-
-std::wstring nameAt(const std::vector<std::wstring>& names, int32_t index)
-{
-    return index >= 0 && index < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(index)] : std::wstring();
-}
-
 } // namespace
 
 CToolSettingLib::CToolSettingLib(long channel, long library, int subset, CWnd* parent, const TxToolServices& services)
@@ -123,8 +110,8 @@ std::wstring CToolSettingLib::CellText(int row, int column) const
     if (!item)
         return {};
     switch (column) {
-    case 0: return nameAt(m_arKindNames, item->kindCode);
-    case 1: return wide(item->text);
+    case 0: return TxNameAt(m_arKindNames, item->kindCode);
+    case 1: return TxViewText(item->text);
     case 2:
         if (item->flags & kViewMill) {
             wchar_t sizes[128];
@@ -132,8 +119,8 @@ std::wstring CToolSettingLib::CellText(int row, int column) const
             return sizes;
         }
         if (item->flags & kViewInsert)
-            return item->hand < 0 ? L"C:" + nameAt(m_arCodeNames, item->letterClass)
-                                  : L"LR:" + nameAt(m_arHandNames, item->hand) + L"  C:" + nameAt(m_arCodeNames, item->letterClass);
+            return item->hand < 0 ? L"C:" + TxNameAt(m_arCodeNames, item->letterClass)
+                                  : L"LR:" + TxNameAt(m_arHandNames, item->hand) + L"  C:" + TxNameAt(m_arCodeNames, item->letterClass);
         return {};
     default: return {};
     }

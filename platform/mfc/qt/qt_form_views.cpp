@@ -377,6 +377,12 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
             m_afterClick();
         EditWhereOpen();
     });
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_delegate->CommitOpen();
+        m_list.HeaderClick(column);
+        m_model->Refresh();
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         m_list.DoubleClick(index.row(), index.column());
         EditWhereOpen();

@@ -232,4 +232,24 @@ TEST_F(Indexhead, TheLibrarysHeadStartsANewHeadOfTheChannel)
     EXPECT_DOUBLE_EQ(block.dbls[4], 90.0);
 }
 
+// A head copied into the attachment library from its dialog: closing the tool setting asks
+// to save the attachment library.
+TEST_F(Indexhead, ACopyIntoTheLibraryIsAskedAboutOnClosing)
+{
+    boxes_.answers[40104] = IDNO;
+    bool stored = false;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CIndexheadShape>(565, [](CIndexheadShape& editor) {
+            editor.FormClicked(CIndexheadShape::kToLibrary);
+            editor.FormClicked(CIndexheadShape::kCancel);
+        });
+        dialog.FormClicked(2315);
+        tagGUIPackParams entry{};
+        stored = guiGetToolLibList(3, 1, &entry, nullptr) == 0;
+        dialog.OnOK();
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(messageTexts(40104).size(), 1u);
+}
+
 } // namespace
