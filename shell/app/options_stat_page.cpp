@@ -125,13 +125,14 @@ const TxMessageMap* CStatSettingTab::GetThisMessageMap()
 
 BOOL CStatSettingTab::OnInitDialog()
 {
-    for (const auto& [id, heading] : {std::pair{kAddable, kTextAddable}, std::pair{kShown, kTextShown},
-                                      std::pair{kMacros, kTextMacros}}) {
+    // the labels above name the first two lists; the macro list, without one, names itself
+    for (const auto& [id, heading] : {std::pair{kAddable, std::wstring()}, std::pair{kShown, std::wstring()},
+                                      std::pair{kMacros, TxshellString(kTextMacros)}}) {
         CTxListCtrlEx& list = List(id);
         if (list.GetColumnCount() > 0)
             continue;
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-        list.InsertColumn(0, TxshellString(heading).c_str(), 200);
+        list.InsertColumn(0, heading.c_str(), 200);
     }
     Control(kAddMacro).enabled = m_bMacros;
     return CTxFormDialog::OnInitDialog();
