@@ -401,6 +401,11 @@ TxBindTables CViewOpeSetting::Validated(const TxBindTables& tables)
 BOOL CViewOpeSetting::OnInitDialog()
 {
     m_tables = Validated(CKeyMouseBind::Tables());
+    // a page filled again (its host opened again) keeps its columns
+    if (List(kKeyList).GetColumnCount() > 0) {
+        Fill(0, 0);
+        return CTxPropertyPage::OnInitDialog();
+    }
     CTxListCtrlEx& keys = List(kKeyList);
     keys.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     keys.InsertColumn(0, text(kTextOperation).c_str(), 200);
@@ -652,11 +657,13 @@ const TxMessageMap* CShortcutSetting::GetThisMessageMap()
 BOOL CShortcutSetting::OnInitDialog()
 {
     CTxListCtrlEx& list = List(kList);
-    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, text(kTextCommand).c_str(), 200);
-    list.InsertColumn(1, text(kTextKey).c_str(), 200);
-    list.m_bDblClkNotify = TRUE;
-    list.SetClientSize(400, 6 * CTxListCtrlEx::kRowHeight);
+    if (list.GetColumnCount() == 0) {
+        list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        list.InsertColumn(0, text(kTextCommand).c_str(), 200);
+        list.InsertColumn(1, text(kTextKey).c_str(), 200);
+        list.m_bDblClkNotify = TRUE;
+        list.SetClientSize(400, 6 * CTxListCtrlEx::kRowHeight);
+    }
     CEnvFile settings;
     settings.LoadShortcutKeys();
     BuildShortcutKeyMap(m_commands, settings.ShortcutAccelerators(), m_keys);

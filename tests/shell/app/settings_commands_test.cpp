@@ -1441,6 +1441,15 @@ TEST_F(KeyMousePage, TheShortcutKeysPageMovesARunCommandToAnotherKey)
     EXPECT_EQ(shortcutOf(frame_, ID_RUN_RESET), "");
 
     onShortcuts([](S& page) { page.FormClicked(S::kReset); });
+    // the host page opened again fills its tabs again, with their columns once
+    {
+        CKeyMouseSetting host;
+        host.OnInitDialog();
+        host.OnInitDialog();
+        EXPECT_EQ(host.m_viewOpePage.List(P::kKeyList).GetColumnCount(), 2);
+        EXPECT_EQ(host.m_shortcutPage.List(S::kList).GetColumnCount(), 2);
+        EXPECT_EQ(host.Child(CKeyMouseSetting::kShortcutPage), &host.m_shortcutPage);
+    }
     file = readBytes(CEnvFile().Path());
     EXPECT_NE(file.find("<SCCustomDefault>1</SCCustomDefault>"), std::string::npos);
     EXPECT_EQ(file.find("<SC0"), std::string::npos);
