@@ -3,6 +3,7 @@
 #include "app/report_select.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/report_jobs.h"
 #include "app/txshell_app.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 319, kTextPrograms = 31400, kTextByProcess = CReportSelectZPK::kByProcess;
+constexpr UINT kTextCaption = 319, kTextPrograms = 31400, kTextByProcess = CReportSelectZPK::kByProcess,
+               kTextSplitM00 = CReportSelectZPK::kSplitM00, kTextSplitM01 = CReportSelectZPK::kSplitM01,
+               kTextSplitMode = CReportSelectZPK::kSplitMode, kTextWholeMode = CReportSelectZPK::kWholeMode;
 using S = CSelectItem;
 using Z = CReportSelectZPK;
 constexpr TxStringEntry kStrings[] = {
@@ -23,6 +26,10 @@ constexpr TxStringEntry kStrings[] = {
     {CReportSelect::kDecimalsLabel, L"Decimals"},
     {kTextPrograms, L"Programs, a section each (none ticked: the start program)"},
     {kTextByProcess, L"Group the rows by process"},
+    {kTextSplitMode, L"Split the rows at program stops"},
+    {kTextWholeMode, L"Do not split the rows"},
+    {kTextSplitM00, L"At M00"},
+    {kTextSplitM01, L"At M01"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -40,8 +47,12 @@ constexpr TxFormItem kCustomerItems[] = {
     TX_SELECT_ITEM_FORM_ITEMS,
     {Z::kDecimals, K::ComboDropList, Z::kDecimalsLabel, 6, 2},
     {Z::kByProcess, K::CheckBox, kTextByProcess, 7, 0, 1, 2},
-    {Z::kProgramsLabel, K::Label, kTextPrograms, 8, 0, 1, 4},
-    {Z::kPrograms, K::List, 0, 9, 0, 4, 4},
+    {Z::kSplitMode, K::RadioButton, kTextSplitMode, 8, 0, 1, 2},
+    {Z::kWholeMode, K::RadioButton, kTextWholeMode, 8, 2, 1, 2},
+    {Z::kSplitM00, K::CheckBox, kTextSplitM00, 9, 0},
+    {Z::kSplitM01, K::CheckBox, kTextSplitM01, 9, 1},
+    {Z::kProgramsLabel, K::Label, kTextPrograms, 10, 0, 1, 4},
+    {Z::kPrograms, K::List, 0, 11, 0, 4, 4},
 };
 [[maybe_unused]] const bool g_customerLayoutAdded = (AfxAddFormLayout({Z::IDD, kTextCaption, kCustomerItems}), true);
 
@@ -110,6 +121,11 @@ BOOL CReportSelectZPK::OnInitDialog()
     SetItems(kDecimals, {L"2", L"3", L"4"});
     Control(kDecimals).selection = std::clamp(static_cast<int>(m_nDecimals), kFewestDecimals, kMostDecimals) - kFewestDecimals;
     Control(kByProcess).checked = (m_nOptions & kByProcessBit) != 0;
+    Control(kSplitM00).checked = (m_nOptions & kSplitM00Bit) != 0;
+    Control(kSplitM01).checked = (m_nOptions & kSplitM01Bit) != 0;
+    Control(kSplitMode).checked = (m_nOptions & kSplitModeBit) != 0;
+    Control(kWholeMode).checked = !Control(kSplitMode).checked;
+    ShowSplitMode();
     SetUpLists();
     programNames.clear();
     CNcDataManager::GetInstance().GetPrgNameList(guiGetChCount() - 1, -2, programNames, 0);
@@ -123,6 +139,20 @@ BOOL CReportSelectZPK::OnInitDialog()
     }
     programs.SetItemCountEx(static_cast<int>(programNames.size()));
     return CTxFormDialog::OnInitDialog();
+}
+
+void CReportSelectZPK::ShowSplitMode()
+{
+    const bool split = Control(kSplitMode).checked;
+    Control(kSplitM00).enabled = split;
+    Control(kSplitM01).enabled = split;
+}
+
+void CReportSelectZPK::FormClicked(UINT id)
+{
+    CSelectItemForm::FormClicked(id);
+    if (id == kSplitMode || id == kWholeMode)
+        ShowSplitMode();
 }
 
 LRESULT CReportSelectZPK::OnProgramCell(WPARAM list, LPARAM lParam)
@@ -168,7 +198,14 @@ void CReportSelectZPK::OnOK()
     UpdateData(true);
     const int choice = Control(kDecimals).selection;
     m_nDecimals = choice >= 0 ? choice + kFewestDecimals : m_nDecimals;
-    m_nOptions = Control(kByProcess).checked ? (m_nOptions | kByProcessBit) : (m_nOptions & ~kByProcessBit);
+    // the splits count only in the split mode, whatever their boxes show
+    const bool split = Control(kSplitMode).checked;
+    const std::pair<long, bool> bits[] = {{kByProcessBit, Control(kByProcess).checked},
+                                          {kSplitModeBit, split},
+                                          {kSplitM00Bit, split && Control(kSplitM00).checked},
+                                          {kSplitM01Bit, split && Control(kSplitM01).checked}};
+    for (const auto& [bit, on] : bits)
+        m_nOptions = on ? (m_nOptions | bit) : (m_nOptions & ~bit);
     tagGUIPackParams block{};
     m_chooser.GetItems(&block);
     chosenPrograms.clear();

@@ -27,22 +27,26 @@ public:
 };
 
 // The process report's selection in the customer report variant: besides the items and the
-// decimals, whether the rows are grouped by process, and the programs of the last channel
-// with a check box each. OK builds one report section per ticked program, named after it
+// decimals, whether the rows are grouped by process, whether they split at program stops
+// (M00, M01; only with the split mode on), and the programs of the last channel with a check
+// box each. OK builds one report section per ticked program, named after it
 // and started from it, in list order; with none ticked, one section named after the current
 // start program. A failed build shows the engine's errors and keeps the selection open.
 class CReportSelectZPK : public TxDynamic<CReportSelectZPK, CSelectItemForm, "CReportSelectZPK"> {
 public:
     static constexpr UINT IDD = 818;
     static constexpr UINT kDecimals = CReportSelect::kDecimals, kDecimalsLabel = CReportSelect::kDecimalsLabel,
-                          kByProcess = 1064, kPrograms = 2645, kProgramsLabel = 2646;
-    // The option bit of the grouping by process.
-    static constexpr long kByProcessBit = 0x1;
+                          kByProcess = 1064, kSplitM00 = 2151, kSplitM01 = 2152, kSplitMode = 2637,
+                          kWholeMode = 2638, kPrograms = 2645, kProgramsLabel = 2646;
+    // The option bits: the grouping by process, the splits at M00 and M01, the split mode.
+    static constexpr long kByProcessBit = 0x1, kSplitM00Bit = 0x2, kSplitM01Bit = 0x4, kSplitModeBit = 0x40;
 
     explicit CReportSelectZPK(CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // The split mode's radio buttons switch the split boxes on and off.
+    void FormClicked(UINT id) override;
 
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
@@ -56,6 +60,7 @@ public:
     std::vector<std::wstring> chosenPrograms;
 
 private:
+    void ShowSplitMode();
     LRESULT OnProgramCell(WPARAM list, LPARAM cell);
     LRESULT OnProgramClick(WPARAM list, LPARAM click);
     // One section: the report built from the program and named after it; false on failure.

@@ -94,4 +94,38 @@ TEST_F(CustomerReportSelect, EachTickedProgramGetsASectionAndNoneTickedTheStartP
     EXPECT_TRUE(none.chosenPrograms.empty());
 }
 
+// The split boxes count only in the split mode: in the other they are off, and their bits
+// clear even when ticked.
+TEST_F(CustomerReportSelect, TheSplitsAtProgramStopsCountOnlyInTheSplitMode)
+{
+    using Z = CReportSelectZPK;
+    const struct {
+        bool splitMode;
+        long expected; // of the split bits
+    } cases[] = {
+        {true, Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit},
+        {false, 0},
+    };
+    for (const auto& c : cases) {
+        guisetPrsheetCustom(1);
+        Z select;
+        select.OnInitDialog();
+        select.FormClicked(Z::kSplitMode);
+        for (UINT box : {Z::kSplitM00, Z::kSplitM01})
+            if (!select.Control(box).checked)
+                select.FormClicked(box);
+        EXPECT_TRUE(select.Control(Z::kSplitM00).checked && select.Control(Z::kSplitM01).checked);
+        if (!c.splitMode)
+            select.FormClicked(Z::kWholeMode);
+        EXPECT_EQ(select.Control(Z::kSplitM00).enabled, c.splitMode);
+        build(select, {});
+        EXPECT_EQ(select.m_nOptions & (Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit), c.expected)
+            << c.splitMode;
+        tagGUIPackParams items{};
+        long options = 0, decimals = 0;
+        guiGetReportItem(&options, &decimals, &items);
+        EXPECT_EQ(options & (Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit), c.expected) << "the engine's";
+    }
+}
+
 } // namespace
