@@ -70,6 +70,7 @@ bool shownAsItsKind(QWidget* form, const TxFormEntry& entry)
     case TxFormKind::ColorButton:
     case TxFormKind::MenuButton: return control<QToolButton>(form, id) && control<QToolButton>(form, id)->menu();
     case TxFormKind::Preview: return control<TxQtPreviewHost>(form, id);
+    case TxFormKind::ChildForm: return control<QWidget>(form, id);
     }
     return false;
 }

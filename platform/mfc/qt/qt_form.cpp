@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -172,6 +173,34 @@ QWidget* browseEdit(const QString& name, QWidget* parent)
     return box;
 }
 
+// A child form inside a form: its controls laid out in a grid of its own, each shown from
+// the child's state and handing what the user does to the child.
+class TxQtChildForm : public QWidget {
+public:
+    TxQtChildForm(TxDialogForm& child, QWidget* parent) : QWidget(parent), m_child(child)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(txLayOutForm(child, this, &m_widgets));
+        layout->addStretch();
+    }
+    void ShowStates()
+    {
+        for (const auto& [id, widget] : m_widgets)
+            txShowFormControl(widget, m_child.FormState(id));
+    }
+    // shown: the host's, which shows this form's states again too
+    void Connect(QObject* context, const std::function<void()>& shown)
+    {
+        for (const auto& [id, widget] : m_widgets)
+            txConnectFormControl(widget, id, m_child, context, shown);
+    }
+
+private:
+    TxDialogForm& m_child;
+    TxFormWidgets m_widgets;
+};
+
 QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& form)
 {
     const QString text = txToQt(entry.text);
@@ -230,6 +259,10 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     case TxFormKind::ColorButton: return colourButton(entry, parent);
     case TxFormKind::MenuButton: return menuButton(entry, parent);
     case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, txToQt(entry.text), form, parent);
+    case TxFormKind::ChildForm:
+        if (TxDialogForm* child = form.FormChild(entry.id))
+            return new TxQtChildForm(*child, parent);
+        break;
     }
     return new QWidget(parent);
 }
@@ -397,6 +430,10 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         return true;
     }
     case TxFormKind::Preview: widget->update(); return true;
+    case TxFormKind::ChildForm:
+        if (auto* child = dynamic_cast<TxQtChildForm*>(widget))
+            child->ShowStates();
+        return true;
     default: return false;
     }
 }
@@ -519,6 +556,10 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         // the list talks to its control; what a click changed elsewhere in the form is shown
         if (auto* view = dynamic_cast<TxQtListView*>(widget))
             view->m_afterClick = shown;
+        return;
+    case TxFormKind::ChildForm:
+        if (auto* child = dynamic_cast<TxQtChildForm*>(widget))
+            child->Connect(context, shown);
         return;
     case TxFormKind::Image:
     case TxFormKind::Preview: return; // they take no input
