@@ -33,6 +33,8 @@ constexpr UINT kLevelTitles[] = {1893, 1894, 1895};
 constexpr UINT kRowLabels[] = {1906, 1909, 1912, 1915, 1918};
 constexpr UINT kRowTexts[] = {kTextHolder, kTextName, kTextRequired, kTextFurther, kTextNear};
 constexpr int kFileKindHolderResult = 14;
+// The holder report's first item, the row number.
+constexpr int kReportRowItem = 0;
 // The tool's entry in channel 0's list: its number, kind, length, holder and comment.
 constexpr uint32_t kToolFields = 0x100010F, kHolderField = 0x100, kSetHolderAndLength = 0x1000100;
 constexpr int kNumberField = 1, kKindField = 2, kColourField = 3, kHolderNumberField = 7, kLengthField = 39, kCommentText = 1;
@@ -569,6 +571,12 @@ BOOL COptHolderSelect::OnInitDialog()
         Control(kGiven[i]).text = TxshellString(kTextGiven) + std::to_wstring(i + 1);
     tagGUIPackParams items{};
     guiGetOptHolderReportItem(&items);
+    // The row number always leads the report, and the other items follow in their own
+    // order: the chosen list keeps itself sorted, so its order buttons have nothing to do.
+    m_chooser.m_nPinnedItem = kReportRowItem;
+    m_chooser.m_bSortChosen = 1;
+    for (UINT id : {CSelectItem::kUp, CSelectItem::kDown})
+        Control(id).visible = false;
     m_chooser.SetItems(&items);
     const std::pair<UINT, UINT> lists[] = {{CSelectItem::kAvailable, kTextItems}, {CSelectItem::kChosen, kTextChosen}};
     for (const auto& [id, heading] : lists) {

@@ -329,7 +329,27 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
         withMargin = form.Control(H::kLengths[0]).text;
         form.FormTyped(H::kLengths[0], L"77.5");
         form.OnButton(H::kApply[0]);
+        form.OnButton(H::kReport);
         return INT_PTR(IDOK);
+    });
+    // The report's items: the row number leads, the rest keep their own order whatever order
+    // they were added in, so the order buttons are hidden.
+    std::vector<int> chosen;
+    bool orderButtonsShown = true;
+    boxes_.AddResponder(IDD_OPT_HOLDER_SELECT, [&](CDialogEx& dialog) {
+        auto& select = dynamic_cast<COptHolderSelect&>(dialog);
+        orderButtonsShown = select.Control(CSelectItem::kUp).visible || select.Control(CSelectItem::kDown).visible;
+        CSelectItem& chooser = select.Chooser();
+        chooser.OnButton(CSelectItem::kRemoveAll);
+        for (int item : {5, 2, 0}) {
+            const std::vector<int>& available = chooser.Rows(CSelectItem::kAvailable);
+            const auto row = std::find(available.begin(), available.end(), item);
+            EXPECT_NE(row, available.end()) << item;
+            chooser.Select(CSelectItem::kAvailable, {static_cast<int>(row - available.begin())});
+            chooser.OnButton(CSelectItem::kAddSelected);
+        }
+        chosen = chooser.Rows(CSelectItem::kChosen);
+        return INT_PTR(IDCANCEL);
     });
     frame_.SendMessage(WM_COMMAND, ID_HOLDER_OPTIMISATION);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
@@ -347,6 +367,8 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     guiGetCurToollistData(0x100010F, &tool, nullptr, nullptr, nullptr);
     EXPECT_EQ(tool.dbls[39], 77.5) << "the length as typed";
     EXPECT_EQ(std::to_wstring(tool.ints[7]), holder);
+    EXPECT_FALSE(orderButtonsShown);
+    EXPECT_EQ(chosen, (std::vector<int>{0, 2, 5}));
 }
 
 } // namespace
