@@ -6,6 +6,7 @@
 
 #include "app/app_strings.h"
 #include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_holder_opt.h"
@@ -177,27 +178,41 @@ std::wstring comboText(CTxFormDialog& form, UINT id)
                : std::wstring();
 }
 
-// The dialog's button icons, a strip of 16 x 16 images on red: the first, an opened folder,
-// is the open button's; the others are left empty.
-constexpr UINT kButtonIcons = 377;
-constexpr int kIconSize = 16, kIconCount = 15;
+// The dialog's button icons, a strip of 15 images on red: the first, an opened folder, is
+// the open button's; the others are left empty. Bitmap 377 holds 16 x 16 images, 378 the
+// same pictures at 24 x 24 for the application's alternative image set.
+constexpr UINT kButtonIcons = 377, kLargeButtonIcons = 378;
+constexpr int kIconSize = 16, kLargeIconSize = 24, kIconCount = 15;
 constexpr COLORREF kIconMask = RGB(255, 0, 0);
 
-void enterButtonIcons()
+TxBitmap buttonIcons(int size)
+{
+    TxBitmap strip;
+    strip.pixels = TxPixels(size * kIconCount, size, kIconMask);
+    // the folder is drawn on a 16-unit grid, scaled to the image
+    const auto at = [size](int l, int t, int r, int b) {
+        return TxRect{l * size / kIconSize, t * size / kIconSize, r * size / kIconSize, b * size / kIconSize};
+    };
+    const COLORREF edge = RGB(120, 90, 20), back = RGB(230, 190, 80), front = RGB(250, 215, 110);
+    strip.pixels.FillRect(at(1, 3, 7, 5), edge);   // the tab
+    strip.pixels.FillRect(at(1, 4, 14, 14), edge); // the back
+    strip.pixels.FillRect(at(2, 5, 13, 13), back);
+    strip.pixels.FillRect(at(3, 8, 15, 14), edge); // the opened front
+    strip.pixels.FillRect(at(4, 9, 14, 13), front);
+    return strip;
+}
+
+// The strip of the image set the application shows.
+UINT enterButtonIcons()
 {
     static const bool entered = [] {
-        TxBitmap strip;
-        strip.pixels = TxPixels(kIconSize * kIconCount, kIconSize, kIconMask);
-        const COLORREF edge = RGB(120, 90, 20), back = RGB(230, 190, 80), front = RGB(250, 215, 110);
-        strip.pixels.FillRect({1, 3, 7, 5}, edge);     // the tab
-        strip.pixels.FillRect({1, 4, 14, 14}, edge);   // the back
-        strip.pixels.FillRect({2, 5, 13, 13}, back);
-        strip.pixels.FillRect({3, 8, 15, 14}, edge);   // the opened front
-        strip.pixels.FillRect({4, 9, 14, 13}, front);
-        AfxAddBitmap(kButtonIcons, std::move(strip));
+        AfxAddBitmap(kButtonIcons, buttonIcons(kIconSize));
+        AfxAddBitmap(kLargeButtonIcons, buttonIcons(kLargeIconSize));
         return true;
     }();
     (void)entered;
+    auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    return app && app->m_bAltImageSet ? kLargeButtonIcons : kButtonIcons;
 }
 
 } // namespace
@@ -236,9 +251,8 @@ std::wstring COptHolder::FormOkText() { return TxshellString(kTextClose); }
 BOOL COptHolder::OnInitDialog()
 {
     guiInitOptHolder();
-    enterButtonIcons();
     CTxImageList icons;
-    if (icons.CreateFromResource(kButtonIcons, kIconCount, kIconMask))
+    if (icons.CreateFromResource(enterButtonIcons(), kIconCount, kIconMask))
         SetImage(kOpen, icons, 0);
     for (int k = 0; k < kLevels; ++k)
         Control(kLevelTitles[k]).text = TxshellString(kTextLevel) + std::to_wstring(k + 1);

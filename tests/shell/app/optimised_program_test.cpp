@@ -369,6 +369,20 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     EXPECT_EQ(std::to_wstring(tool.ints[7]), holder);
     EXPECT_FALSE(orderButtonsShown);
     EXPECT_EQ(chosen, (std::vector<int>{0, 2, 5}));
+
+    // the open button's folder comes in the size of the image set the application shows
+    for (const auto& [alternative, size] : {std::pair{FALSE, 16}, std::pair{TRUE, 24}}) {
+        app_.m_bAltImageSet = alternative;
+        int width = 0;
+        boxes_.AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) {
+            const auto& icon = dynamic_cast<H&>(dialog).Control(H::kOpen).image;
+            width = icon ? icon->width : 0;
+            return INT_PTR(IDCANCEL);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_HOLDER_OPTIMISATION);
+        EXPECT_EQ(width, size) << alternative;
+    }
+    app_.m_bAltImageSet = FALSE;
 }
 
 } // namespace
