@@ -13,9 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/load_analysis_page.h"
 #include "app/opt_holder_dlg.h"
 #include "app/optim_sheet.h"
 #include "app/processing_optimize_dlg.h"
+#include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_tools.h"
 #include "mfc/cmd_target.h"
@@ -160,6 +162,42 @@ TEST_F(OptimisedProgram, TheRulesEnteredInThePagesGiveTheBatchsOptimisedProgram)
     waitForJobEnd();
     pump();
     EXPECT_EQ(readBytes(job_.file(L"job.nc.opt")), expected);
+}
+
+// load.nc cut in the window with the cutting load analysed for every tool, switched on in the
+// load page: the run keeps the same per-step rows the batch's CUTVOLUME writes to its load
+// file (395, one per cutting step).
+TEST_F(OptimisedProgram, TheLoadAnalysedInTheWindowGivesTheBatchsRows)
+{
+    copyExampleFiles(batch_, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, batch_.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "grid_load.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string expected = readBytes(batch_.file(L"load_load.txt"));
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 395) << outcome.output;
+
+    copyExampleFiles(job_, {"load.nc"});
+    answers_ = {job_.file(L"load.nc")};
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_NC);
+    boxes_.AddResponder(IDD_OPTIM_SETTINGS, [](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<COptimPropSheet&>(dialog);
+        tick(sheet.m_loadPage, CLoadAnalysis::kAnalyse, true);
+        sheet.m_loadPage.OnButton(CLoadAnalysis::kAddAll);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    EXPECT_EQ(guiGetCuttingLoadCount(), 395);
+    const std::wstring rows = job_.file(L"window_load.txt");
+    ASSERT_EQ(guiSaveCuttingLoad(rows.c_str()), 0);
+    EXPECT_EQ(readBytes(rows), expected);
 }
 
 class AutomaticOptimisation : public OptimisedProgram {
