@@ -20,6 +20,7 @@
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
+#include "sl_matrix.h"
 #include "sl_view.h"
 #include "gui_files.h"
 #include "gui_vm.h"
@@ -972,6 +973,34 @@ TEST_F(VmApi, TheEndOfAnOlderLoadPlacesTheModelAtTheProcessStart)
     ncProcessSettings().pathStartXYZ[0] = keptStart;
     engState().turning = keptTurning;
     engState().definitionLoadSerial = keptSerial;
+}
+
+} // namespace
+
+namespace {
+
+// The machine coordinate system turned a quarter about Z: the X axis then carries the table
+// along -Y, which is where the preview's figure of the turned system puts its X arm.
+TEST_F(VmApi, TheTurnedMachineCoordinateSystemMovesTheXAxisAlongItsTurnedArm)
+{
+    const auto tablePosition = [] { // where the table's origin stands in the world
+        tagSLm4x4s world{};
+        EXPECT_EQ(vmlGetVmCompWmc(vmModelNumber(), 3, &world), 0);
+        return slMultiM4x4({0, 0, 0}, &world);
+    };
+    txpos angles{0, 0, 90};
+    ASSERT_EQ(guiSetVmMchAxisAngle(&angles), 0);
+    double values[15] = {};
+    ASSERT_EQ(guiSetVmAxisVal(values, nullptr, 0), 0);
+    const txpos before = tablePosition();
+    values[0] = 10;
+    ASSERT_EQ(guiSetVmAxisVal(values, nullptr, 0), 0);
+    const txpos after = tablePosition();
+    EXPECT_NEAR(after.x - before.x, 0, 1e-9);
+    EXPECT_NEAR(after.y - before.y, -10, 1e-9);
+    guiLoadVmAxisVal();
+    angles = {0, 0, 0};
+    guiSetVmMchAxisAngle(&angles);
 }
 
 } // namespace
