@@ -98,6 +98,16 @@ protected:
         EXPECT_EQ(page.Control(id).text, text) << id;
     }
 
+    // Run > Reset, then Run, each to its end.
+    void resetAndRun()
+    {
+        frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+        waitForJobEnd();
+        pump();
+        frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+        waitForJobEnd();
+        pump();
+    }
     const TempFolder job_{"txshell-optimised-program-"};
     const TempFolder batch_{"txshell-optimised-batch-"};
     std::vector<std::wstring> answers_;
@@ -155,12 +165,7 @@ TEST_F(OptimisedProgram, TheRulesEnteredInThePagesGiveTheBatchsOptimisedProgram)
         sheet.OnOK();
     });
     EXPECT_TRUE(frame_.m_bResetRequired) << "the switches changed";
-    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
-    waitForJobEnd();
-    pump();
-    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
-    waitForJobEnd();
-    pump();
+    resetAndRun();
     EXPECT_EQ(readBytes(job_.file(L"job.nc.opt")), expected);
 }
 
@@ -188,12 +193,7 @@ TEST_F(OptimisedProgram, TheLoadAnalysedInTheWindowGivesTheBatchsRows)
     });
     frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
-    waitForJobEnd();
-    pump();
-    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
-    waitForJobEnd();
-    pump();
+    resetAndRun();
     EXPECT_EQ(guiGetCuttingLoadCount(), 395);
     const std::wstring rows = job_.file(L"window_load.txt");
     ASSERT_EQ(guiSaveCuttingLoad(rows.c_str()), 0);
