@@ -25,7 +25,7 @@ using S = COptHolderSelect;
 constexpr UINT kTextTitle = 21750, kTextLevel = 21751, kTextHolder = 21752, kTextName = 21753,
                kTextRequired = 21754, kTextFurther = 21755, kTextNear = 21756, kTextApply = 21757,
                kTextMargin = 21758, kTextShowUsed = 21759, kTextShowNear = 21760, kTextUpdate = 21761,
-               kTextReport = 21762, kTextReset = 21763, kTextResultFile = 21764, kTextOpen = 21765,
+               kTextReport = 21762, kTextReset = 21763, kTextResultFile = 21764,
                kTextClose = 21766, kTextApplied = 40068, kTextToolColumn = 21767, kTextKindColumn = 21768,
                kTextLengthColumn = 21769, kTextHolderColumn = 21770, kTextCommentColumn = 21771;
 constexpr UINT kTextSelectTitle = 21780, kTextOwnHolder = 21781, kTextBest = 21782, kTextGiven = 21783,
@@ -56,7 +56,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextReport, L"Report..."},
     {kTextReset, L"Reset the result"},
     {kTextResultFile, L"Result file"},
-    {kTextOpen, L"Open..."},
     {kTextClose, L"Close"},
     {kTextApplied, L"The tool takes this holder and stick-out."},
     {kTextToolColumn, L"Tool"},
@@ -113,7 +112,7 @@ constexpr TxFormItem kItems[] = {
     {H::kReport, K::PushButton, kTextReport, 13, 2},
     {H::kReset, K::PushButton, kTextReset, 13, 3},
     {H::kResultFile, K::Edit, kTextResultFile, 14, 0, 1, 2},
-    {H::kOpen, K::PushButton, kTextOpen, 14, 3},
+    {H::kOpen, K::PushButton, 0, 14, 3}, // the folder icon alone, beside the file it opens
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPT_HOLDER, kTextTitle, kItems}), true);
 
