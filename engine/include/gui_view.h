@@ -283,6 +283,16 @@ GUI_API long guiRotateMinMax(txpos* minimum, txpos* maximum, const txpos* angles
 GUI_API long guiCreatePreviewAxis(long number, long slot, long xr, long xg, long xb, long yr, long yg, long yb, long zr,
                                   long zg, long zb);
 GUI_API long guiDestroyPreviewAxis(long number, long slot);
+// The machine model's axis figure in a slot: kind 0x08 the machine coordinate system, 0x10
+// the machine's own axes; -1 for a kind with neither bit, else 0 (also for a bad number or
+// slot).
+GUI_API long guiCreatePreviewVmAxis(long number, long slot, long kind);
+// Turns the slot's figure by the three angles as the machine model turns its coordinate
+// system; 0, -1 for null angles.
+GUI_API long guiSetPreviewVmAxisRotate(long number, long slot, const txpos* angles);
+// Where the slot's X, Y and Z arms point (three unit vectors); -1 for a bad number or slot,
+// a slot without a figure or null.
+GUI_API long guiGetPreviewAxisArms(long number, long slot, txpos* arms);
 GUI_API long guiSetPreviewAxisOrigin(long number, long slot, const txpos* origin);
 // Points 0-63: created white or moved, label of at most 7 characters; a null position does
 // nothing (0). -1 for a bad number or index.

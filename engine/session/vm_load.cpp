@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "gui_vm.h"
+#include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
@@ -82,6 +85,24 @@ long planeMapped(long direction, long plane)
     return plane == kOrientationZX ? kZx[direction] : (plane == kOrientationYZ ? kYz[direction] : direction);
 }
 
+// The end of a compatibility load for the machine-model manager, and the machine-definition
+// state it leaves (no definition read, the model's own axes).
+constexpr long kCompatModelManager = 1;
+constexpr int32_t kDefinitionStateModelManager = 10;
+
+// Where the older file's axes stand at zero: the current path's start of the set-up (X as a
+// radius on a lathe, whose start is a diameter) plus the table-centre offset, the point
+// the definition's table centres are given from.
+txpos processStartPosition()
+{
+    const int32_t path = ncCurrentPath();
+    txpos at = ncProcessSettings().pathStartXYZ[static_cast<size_t>(path >= 0 && path < kMaxChannels ? path : 0)];
+    if (engState().turning)
+        at.x *= 0.5;
+    const txpos& centre = kinEngine().origin;
+    return {at.x + centre.x, at.y + centre.y, at.z + centre.z};
+}
+
 long orientationOf(int32_t machinePlane)
 {
     switch (machinePlane) {
@@ -139,12 +160,23 @@ long guiTermCompatiVmLoad(const txpos* start, long flag)
 {
     vmlSetExtIF(nullptr);
     compatTable().reset();
-    if (flag == 1)
+    // A model the library cannot place (no tool or work side) keeps the pose its load gave
+    // it; the load itself has ended all the same.
+    const long model = vmModelNumber();
+    if (model >= 0) {
+        txpos at = start ? *start : processStartPosition();
+        vmlConvertInitPosition(model, &at);
+        vmlInitShowStatus(model);
+        vmlInitErrorStatus(model);
+    }
+    if (flag == kCompatModelManager) {
+        // the model is edited on its own: no machine definition stands behind it
+        pathSetName(kPathMachineDefinition, 0, L"", kPathEmptyPath);
         kinEngine().machinePlane = kMachinePlaneXY;
-    if (!start || vmModelNumber() < 0)
-        return 0;
-    txpos at = *start;
-    return vmlConvertInitPosition(vmModelNumber(), &at);
+        kinResetPathMatrices();
+        engState().definitionLoadSerial = kDefinitionStateModelManager;
+    }
+    return 0;
 }
 
 long guiVmLoad(const wchar_t* path)

@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "motion/vm_link.h"
 #include "sl_angle.h"
+#include "sl_matrix.h"
 #include "vml_machine.h"
 #include "gui_view.h"
 #include "sl_facet_ops.h"
@@ -43,6 +44,10 @@ constexpr int32_t kShapeFileBit = 0x80;
 constexpr long kMsgPreviewShape = -3921;
 constexpr int kLabelChars = 8;
 constexpr double kAxisLength = 10; // of an axis figure's arms, mm
+// The machine model's axis figures: the turned machine coordinate system, the machine's
+// own axes; their arms are as long as the machine coordinate dialog's view shows them.
+constexpr long kVmAxisTurned = 0x08, kVmAxisMachine = 0x10;
+constexpr double kVmAxisLength = 100;
 
 struct Rgb {
     long r = 255, g = 255, b = 255;
@@ -58,6 +63,9 @@ struct AxisSlot {
     bool made = false;
     Rgb colours[3];
     txpos origin{0, 0, 0};
+    // where the figure's X, Y and Z arms point, and how long they are
+    std::array<txpos, 3> arms{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    double length = kAxisLength;
 };
 struct Point {
     bool made = false;
@@ -319,9 +327,9 @@ void viewDrawPreviewItems(long number)
         for (int k = 0; k < 3; ++k) {
             glColor3ub(static_cast<GLubyte>(a.colours[k].r), static_cast<GLubyte>(a.colours[k].g),
                        static_cast<GLubyte>(a.colours[k].b));
+            const txpos& arm = a.arms[static_cast<size_t>(k)];
             glVertex3d(a.origin.x, a.origin.y, a.origin.z);
-            glVertex3d(a.origin.x + (k == 0) * kAxisLength, a.origin.y + (k == 1) * kAxisLength,
-                       a.origin.z + (k == 2) * kAxisLength);
+            glVertex3d(a.origin.x + arm.x * a.length, a.origin.y + arm.y * a.length, a.origin.z + arm.z * a.length);
         }
     }
     for (const auto& [number, a] : p->arrows) {
@@ -535,6 +543,59 @@ long guiCreatePreviewAxis(long number, long slot, long xr, long xg, long xb, lon
     a.colours[0] = rgb(xr, xg, xb);
     a.colours[1] = rgb(yr, yg, yb);
     a.colours[2] = rgb(zr, zg, zb);
+    return 0;
+}
+
+long guiCreatePreviewVmAxis(long number, long slot, long kind)
+{
+    if (!(kind & (kVmAxisTurned | kVmAxisMachine)))
+        return kEngFailed;
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots)
+        return 0;
+    // the machine coordinate system in the axis colours; the machine's own axes in grey
+    AxisSlot a;
+    a.made = true;
+    a.length = kVmAxisLength;
+    const bool turned = (kind & kVmAxisTurned) != 0;
+    a.colours[0] = turned ? Rgb{255, 0, 0} : Rgb{128, 128, 128};
+    a.colours[1] = turned ? Rgb{0, 192, 0} : Rgb{128, 128, 128};
+    a.colours[2] = turned ? Rgb{0, 0, 255} : Rgb{128, 128, 128};
+    p->axes[static_cast<size_t>(slot)] = a;
+    return 0;
+}
+
+long guiSetPreviewVmAxisRotate(long number, long slot, const txpos* angles)
+{
+    if (!angles)
+        return kEngFailed;
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots)
+        return 0;
+    // the machine model's own turn of its coordinate system by these angles
+    txpos given = *angles;
+    tagSLm4x4s m{};
+    if (vmlCalcMchAxisMc(&given, &m) != 0)
+        return 0;
+    const txpos origin = slMultiM4x4({0, 0, 0}, &m);
+    const txpos units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    AxisSlot& a = p->axes[static_cast<size_t>(slot)];
+    for (size_t k = 0; k < 3; ++k) {
+        const txpos tip = slMultiM4x4(units[k], &m);
+        a.arms[k] = {tip.x - origin.x, tip.y - origin.y, tip.z - origin.z};
+    }
+    return 0;
+}
+
+long guiGetPreviewAxisArms(long number, long slot, txpos* arms)
+{
+    CEngineLockGuard lock;
+    const Preview* p = preview(number);
+    if (!p || !arms || slot < 0 || slot >= kAxisSlots || !p->axes[static_cast<size_t>(slot)].made)
+        return kEngFailed;
+    std::copy(p->axes[static_cast<size_t>(slot)].arms.begin(), p->axes[static_cast<size_t>(slot)].arms.end(), arms);
     return 0;
 }
 

@@ -27,3 +27,7 @@ constexpr DWORD kBusyAfterRun = 0x1020001;
 
 // View-word bit: the GUI stays locked (for example while a dialog shows a result).
 constexpr DWORD kViewLocked = 0x80000000;
+// View-word bits that lock the views' operations: a machine-model dialog (replay, moving
+// axes) locks the views that do not show the model, the project load every view.
+constexpr DWORD kViewLocksUnlockedViews = 0x400000;
+constexpr DWORD kViewLocksAllViews = 0x2000000;

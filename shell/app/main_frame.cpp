@@ -165,6 +165,13 @@ BOOL CMainFrame::ChangeViewFlags(DWORD clear, DWORD set)
     if (value == word)
         return FALSE;
     word = value;
+    // The machine-model replay and moving-axis dialogs lock the views that do not show the
+    // model; the project load locks every view until it is over.
+    const auto locks = [](DWORD mask, DWORD bit) { return (mask & bit) ? kViewOperationLocks : 0UL; };
+    if ((clear | set) & kViewLocksUnlockedViews)
+        ChangeUnlockedViewFlags(locks(clear, kViewLocksUnlockedViews), locks(set, kViewLocksUnlockedViews));
+    if ((clear | set) & kViewLocksAllViews)
+        ChangeAllViewFlags(locks(clear, kViewLocksAllViews), locks(set, kViewLocksAllViews));
     return TRUE;
 }
 

@@ -461,6 +461,10 @@ public:
     TxViewToolServices ViewToolServices();
     // Every view picks with the word (a tool bit with its attribute).
     void SetViewsPickMode(long word);
+    // Each view's operation-lock word becomes set | (word & ~clear): on every view, or only
+    // on the views that do not show the machine model.
+    void ChangeAllViewFlags(unsigned long clear, unsigned long set);
+    void ChangeUnlockedViewFlags(unsigned long clear, unsigned long set);
     // The measuring pick mode left: its window closes and its slot and bit are cleared.
     void CloseMeasureWindow();
     // The section display opened in its slot, or raised; pick non-zero presses its pick
@@ -676,6 +680,7 @@ public:
     // The first view (the one the frame's commands go to); null when there is none.
     CTxshellView* View() const { return m_views.empty() ? nullptr : m_views.front().get(); }
     size_t ViewCount() const { return m_views.size(); }
+    CTxshellView* ViewAt(size_t index) const { return index < m_views.size() ? m_views[index].get() : nullptr; }
     // A new view in the client area unless there are six; false when none was made.
     bool AddView();
     void OnFileNewView();

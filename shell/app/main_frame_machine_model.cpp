@@ -26,7 +26,7 @@ namespace {
 constexpr int kKindMachineModel = 7;
 // While the moving-axis dialog or the collision replay moves the machine by hand, the
 // window's runs and file commands wait.
-constexpr DWORD kViewMachineDialog = 0x400000;
+constexpr DWORD kViewMachineDialog = kViewLocksUnlockedViews;
 constexpr int kNoDefaultSlot = -1;
 constexpr DWORD kSimOptionMachineModel = 0x800000;
 constexpr size_t kMessageChars = 256;
@@ -316,6 +316,8 @@ void CMainFrame::ShowMachineInActiveView()
     view->m_lDispFlags |= kDispMachine;
     guiSetVmShowMode(view->m_lViewNo, view->m_lDispFlags);
     view->UpdateShadeState();
+    if (App().UiViewFlags & kViewLocksUnlockedViews)
+        view->m_lLockFlags &= ~kViewOperationLocks; // showing the model frees it from the replay's locks
     guiZoomKeyTxView(view->m_lViewNo, 0);
     view->UpdateShadeState();
 }

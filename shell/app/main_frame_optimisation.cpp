@@ -10,6 +10,7 @@
 #include "gui_report.h"
 #include "mfc/string_table.h"
 #include "app/txshell_app.h"
+#include "app/txshell_view.h"
 #include "gui_engine.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
@@ -141,6 +142,8 @@ void CMainFrame::OptimisationRunStart()
 
 void CMainFrame::SwitchRunRedraw(bool on)
 {
+    // while nothing is drawn the views refuse to be turned, scrolled, zoomed or switched
+    ChangeAllViewFlags(on ? kViewOperationLocks : 0, on ? 0 : kViewOperationLocks);
     if (on != m_bRunRedrawOff)
         return;
     guiSetRedraw(on ? 1 : 0);

@@ -61,6 +61,19 @@ void CMainFrame::SetViewsPickMode(long word)
     }
 }
 
+void CMainFrame::ChangeAllViewFlags(unsigned long clear, unsigned long set)
+{
+    for (const auto& view : m_views)
+        view->m_lLockFlags = set | (view->m_lLockFlags & ~clear);
+}
+
+void CMainFrame::ChangeUnlockedViewFlags(unsigned long clear, unsigned long set)
+{
+    for (const auto& view : m_views)
+        if (!(view->m_lDispFlags & kDispMachine))
+            view->m_lLockFlags = set | (view->m_lLockFlags & ~clear);
+}
+
 CMeasureMain* CMainFrame::MeasureWindow() const
 {
     return m_pMeasure && !m_pMeasure->IsEnded() ? m_pMeasure.get() : nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/app_strings.h"
 #include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_holder_opt.h"
@@ -24,7 +25,7 @@ using S = COptHolderSelect;
 constexpr UINT kTextTitle = 21750, kTextLevel = 21751, kTextHolder = 21752, kTextName = 21753,
                kTextRequired = 21754, kTextFurther = 21755, kTextNear = 21756, kTextApply = 21757,
                kTextMargin = 21758, kTextShowUsed = 21759, kTextShowNear = 21760, kTextUpdate = 21761,
-               kTextReport = 21762, kTextReset = 21763, kTextResultFile = 21764, kTextOpen = 21765,
+               kTextReport = 21762, kTextReset = 21763, kTextResultFile = 21764,
                kTextClose = 21766, kTextApplied = 40068, kTextToolColumn = 21767, kTextKindColumn = 21768,
                kTextLengthColumn = 21769, kTextHolderColumn = 21770, kTextCommentColumn = 21771;
 constexpr UINT kTextSelectTitle = 21780, kTextOwnHolder = 21781, kTextBest = 21782, kTextGiven = 21783,
@@ -33,6 +34,8 @@ constexpr UINT kLevelTitles[] = {1893, 1894, 1895};
 constexpr UINT kRowLabels[] = {1906, 1909, 1912, 1915, 1918};
 constexpr UINT kRowTexts[] = {kTextHolder, kTextName, kTextRequired, kTextFurther, kTextNear};
 constexpr int kFileKindHolderResult = 14;
+// The holder report's first item, the row number.
+constexpr int kReportRowItem = 0;
 // The tool's entry in channel 0's list: its number, kind, length, holder and comment.
 constexpr uint32_t kToolFields = 0x100010F, kHolderField = 0x100, kSetHolderAndLength = 0x1000100;
 constexpr int kNumberField = 1, kKindField = 2, kColourField = 3, kHolderNumberField = 7, kLengthField = 39, kCommentText = 1;
@@ -53,7 +56,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextReport, L"Report..."},
     {kTextReset, L"Reset the result"},
     {kTextResultFile, L"Result file"},
-    {kTextOpen, L"Open..."},
     {kTextClose, L"Close"},
     {kTextApplied, L"The tool takes this holder and stick-out."},
     {kTextToolColumn, L"Tool"},
@@ -110,7 +112,7 @@ constexpr TxFormItem kItems[] = {
     {H::kReport, K::PushButton, kTextReport, 13, 2},
     {H::kReset, K::PushButton, kTextReset, 13, 3},
     {H::kResultFile, K::Edit, kTextResultFile, 14, 0, 1, 2},
-    {H::kOpen, K::PushButton, kTextOpen, 14, 3},
+    {H::kOpen, K::PushButton, 0, 14, 3}, // the folder icon alone, beside the file it opens
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPT_HOLDER, kTextTitle, kItems}), true);
 
@@ -175,27 +177,41 @@ std::wstring comboText(CTxFormDialog& form, UINT id)
                : std::wstring();
 }
 
-// The dialog's button icons, a strip of 16 x 16 images on red: the first, an opened folder,
-// is the open button's; the others are left empty.
-constexpr UINT kButtonIcons = 377;
-constexpr int kIconSize = 16, kIconCount = 15;
+// The dialog's button icons, a strip of 15 images on red: the first, an opened folder, is
+// the open button's; the others are left empty. Bitmap 377 holds 16 x 16 images, 378 the
+// same pictures at 24 x 24 for the application's alternative image set.
+constexpr UINT kButtonIcons = 377, kLargeButtonIcons = 378;
+constexpr int kIconSize = 16, kLargeIconSize = 24, kIconCount = 15;
 constexpr COLORREF kIconMask = RGB(255, 0, 0);
 
-void enterButtonIcons()
+TxBitmap buttonIcons(int size)
+{
+    TxBitmap strip;
+    strip.pixels = TxPixels(size * kIconCount, size, kIconMask);
+    // the folder is drawn on a 16-unit grid, scaled to the image
+    const auto at = [size](int l, int t, int r, int b) {
+        return TxRect{l * size / kIconSize, t * size / kIconSize, r * size / kIconSize, b * size / kIconSize};
+    };
+    const COLORREF edge = RGB(120, 90, 20), back = RGB(230, 190, 80), front = RGB(250, 215, 110);
+    strip.pixels.FillRect(at(1, 3, 7, 5), edge);   // the tab
+    strip.pixels.FillRect(at(1, 4, 14, 14), edge); // the back
+    strip.pixels.FillRect(at(2, 5, 13, 13), back);
+    strip.pixels.FillRect(at(3, 8, 15, 14), edge); // the opened front
+    strip.pixels.FillRect(at(4, 9, 14, 13), front);
+    return strip;
+}
+
+// The strip of the image set the application shows.
+UINT enterButtonIcons()
 {
     static const bool entered = [] {
-        TxBitmap strip;
-        strip.pixels = TxPixels(kIconSize * kIconCount, kIconSize, kIconMask);
-        const COLORREF edge = RGB(120, 90, 20), back = RGB(230, 190, 80), front = RGB(250, 215, 110);
-        strip.pixels.FillRect({1, 3, 7, 5}, edge);     // the tab
-        strip.pixels.FillRect({1, 4, 14, 14}, edge);   // the back
-        strip.pixels.FillRect({2, 5, 13, 13}, back);
-        strip.pixels.FillRect({3, 8, 15, 14}, edge);   // the opened front
-        strip.pixels.FillRect({4, 9, 14, 13}, front);
-        AfxAddBitmap(kButtonIcons, std::move(strip));
+        AfxAddBitmap(kButtonIcons, buttonIcons(kIconSize));
+        AfxAddBitmap(kLargeButtonIcons, buttonIcons(kLargeIconSize));
         return true;
     }();
     (void)entered;
+    auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    return app && app->m_bAltImageSet ? kLargeButtonIcons : kButtonIcons;
 }
 
 } // namespace
@@ -234,9 +250,8 @@ std::wstring COptHolder::FormOkText() { return TxshellString(kTextClose); }
 BOOL COptHolder::OnInitDialog()
 {
     guiInitOptHolder();
-    enterButtonIcons();
     CTxImageList icons;
-    if (icons.CreateFromResource(kButtonIcons, kIconCount, kIconMask))
+    if (icons.CreateFromResource(enterButtonIcons(), kIconCount, kIconMask))
         SetImage(kOpen, icons, 0);
     for (int k = 0; k < kLevels; ++k)
         Control(kLevelTitles[k]).text = TxshellString(kTextLevel) + std::to_wstring(k + 1);
@@ -569,6 +584,12 @@ BOOL COptHolderSelect::OnInitDialog()
         Control(kGiven[i]).text = TxshellString(kTextGiven) + std::to_wstring(i + 1);
     tagGUIPackParams items{};
     guiGetOptHolderReportItem(&items);
+    // The row number always leads the report, and the other items follow in their own
+    // order: the chosen list keeps itself sorted, so its order buttons have nothing to do.
+    m_chooser.m_nPinnedItem = kReportRowItem;
+    m_chooser.m_bSortChosen = 1;
+    for (UINT id : {CSelectItem::kUp, CSelectItem::kDown})
+        Control(id).visible = false;
     m_chooser.SetItems(&items);
     const std::pair<UINT, UINT> lists[] = {{CSelectItem::kAvailable, kTextItems}, {CSelectItem::kChosen, kTextChosen}};
     for (const auto& [id, heading] : lists) {

@@ -152,6 +152,9 @@ public:
     // The external text editor from the settings; empty: none.
     std::wstring m_strTextEditor;
     BOOL m_bGraphicDump = FALSE;
+    // The alternative (large) image set: image strips are taken from their alternative
+    // bitmaps (378 for 377, for example).
+    BOOL m_bAltImageSet = FALSE;
     int m_nRunNo = -1;
     // The busy word and the view-state word of the GUI (changed only by the main frame).
     DWORD UiBusyFlags = 0x10000;

@@ -18,7 +18,7 @@ namespace {
 // A one-block run, a run phase or a background job: the engine draws, the paint only
 // validates (a paint never waits on a running job for the engine lock).
 constexpr DWORD kBusyEngineDraws = 0x80FF0001;
-constexpr DWORD kViewLocksViews = 0x2400000;
+constexpr DWORD kViewLocksViews = kViewLocksUnlockedViews | kViewLocksAllViews;
 constexpr DWORD kViewFrozenDisplay = 0x80000000;
 constexpr long kPickToolMeasure = 0x100000;
 constexpr long kPickToolSolidDisplay = 0x800000;

@@ -37,6 +37,8 @@ constexpr long kDispMachine = 0x04;
 constexpr long kDispFine = 0x08;
 constexpr long kDispToolPath20 = 0x20;
 constexpr long kDispToolPath40 = 0x40;
+// A view's operation locks (rotate, scroll, zoom, switch), set and cleared together.
+constexpr unsigned long kViewOperationLocks = 0xF0000000;
 
 class CTxshellView : public TxDynamic<CTxshellView, CWnd, "CTxshellView"> {
 public:

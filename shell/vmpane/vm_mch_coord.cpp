@@ -2,8 +2,6 @@
 #include "vmpane/vm_mch_coord.h"
 
 #include <array>
-#include <cmath>
-#include <numbers>
 
 #include "gui_view.h"
 #include "gui_vm.h"
@@ -28,34 +26,9 @@ constexpr UINT kLabels[3] = {D::kLabelX, D::kLabelY, D::kLabelZ};
 constexpr UINT kLabelTexts[3] = {20586, 20587, 20588};
 constexpr double kAxisLength = 100;
 constexpr COLORREF kAxisColours[3] = {0x0000FF, 0x00C000, 0xFF0000}; // X red, Y green, Z blue
-constexpr COLORREF kMachineAxesColour = 0x808080;
+// The preview's figure slots and the machine model's axis kinds shown in them.
+constexpr long kTurnedSlot = 0, kMachineSlot = 1, kTurnedAxes = 0x08, kMachineAxes = 0x10;
 const wchar_t* const kAxisNames[3] = {L"X", L"Y", L"Z"};
-
-using Matrix = std::array<std::array<double, 3>, 3>;
-
-Matrix times(const Matrix& a, const Matrix& b)
-{
-    Matrix out{};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            for (int k = 0; k < 3; ++k)
-                out[r][c] += a[r][k] * b[k][c];
-    return out;
-}
-
-// The turn about one axis (0 X, 1 Y, 2 Z) by degrees.
-Matrix turnAbout(int axis, double degrees)
-{
-    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
-    const int i = (axis + 1) % 3, j = (axis + 2) % 3;
-    Matrix m{};
-    m[axis][axis] = 1;
-    m[i][i] = c;
-    m[j][j] = c;
-    m[i][j] = -s;
-    m[j][i] = s;
-    return m;
-}
 
 } // namespace
 
@@ -77,34 +50,25 @@ BOOL CVmMchCoord::OnInitDialog()
     }
     CTxFormDialog::OnInitDialog();
     SetWindowText(VmText(IDD_VM_MCH_COORD).c_str());
-    TurnAxes();
     OpenPreview();
     return TRUE;
 }
 
-// The machine coordinate system is turned about X, then Y, then Z of the turned frame, as
-// the model builds it from the angles.
-void CVmMchCoord::TurnAxes()
-{
-    const Matrix m = times(times(turnAbout(0, m_angles[0]), turnAbout(1, m_angles[1])), turnAbout(2, m_angles[2]));
-    for (int axis = 0; axis < 3; ++axis)
-        m_turned[axis] = {m[0][axis], m[1][axis], m[2][axis]};
-}
-
-// The machine's own axes in grey at the origin; the turned ones as arrows, named at their
-// tips.
+// The machine model's two axis figures: its own axes, and the machine coordinate system
+// turned by the angles as the model turns it; the turned arms are named at their tips.
 void CVmMchCoord::FillPoints(long previewId)
 {
     const auto rgb = [](COLORREF c) { return std::array<long, 3>{GetRValue(c), GetGValue(c), GetBValue(c)}; };
-    const auto grey = rgb(kMachineAxesColour);
-    guiCreatePreviewAxis(previewId, 0, grey[0], grey[1], grey[2], grey[0], grey[1], grey[2], grey[0], grey[1], grey[2]);
+    guiCreatePreviewVmAxis(previewId, kTurnedSlot, kTurnedAxes);
+    guiCreatePreviewVmAxis(previewId, kMachineSlot, kMachineAxes);
+    const txpos angles{m_angles[0], m_angles[1], m_angles[2]};
+    guiSetPreviewVmAxisRotate(previewId, kTurnedSlot, &angles);
+    guiGetPreviewAxisArms(previewId, kTurnedSlot, m_turned); // the names stand where the model turned the arms
     for (int axis = 0; axis < 3; ++axis) {
         const txpos& d = m_turned[axis];
         const txpos tip{d.x * kAxisLength, d.y * kAxisLength, d.z * kAxisLength};
-        guiSetPreviewArrow(previewId, axis, txpos{}, d, &kAxisLength, 0);
-        const auto colour = rgb(kAxisColours[axis]);
-        guiSetPreviewArrowColor(previewId, axis, colour[0], colour[1], colour[2]);
         guiCreatePreviewPoint(previewId, axis, &tip, kAxisNames[axis], 0);
+        const auto colour = rgb(kAxisColours[axis]);
         guiSetPreviewPointColor(previewId, axis, colour[0], colour[1], colour[2]);
     }
 }
@@ -114,10 +78,8 @@ void CVmMchCoord::FormTyped(UINT id, const std::wstring& text)
 {
     CTxFormDialog::FormTyped(id, text);
     for (int i = 0; i < 3; ++i)
-        if (id == kFields[i] && TxReadWholeNumber(text, m_angles[i])) {
-            TurnAxes();
+        if (id == kFields[i] && TxReadWholeNumber(text, m_angles[i]))
             RefillPreview();
-        }
 }
 
 void CVmMchCoord::DoDataExchange(TxFormExchange& exchange)

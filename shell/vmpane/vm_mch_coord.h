@@ -20,15 +20,14 @@ public:
     void OnOK() override;
     void DoDataExchange(TxFormExchange& exchange) override;
     void FormTyped(UINT id, const std::wstring& text) override;
-    // Where the turned X, Y and Z axes point (unit vectors) for the angles shown.
+    // Where the turned X, Y and Z axes point (unit vectors) in the preview's figure.
     const txpos* TurnedAxes() const { return m_turned; }
 
     std::wstring m_strAngles[3];
 
 private:
     void FillPoints(long previewId) override;
-    void TurnAxes();
 
     double m_angles[3] = {};
-    txpos m_turned[3] = {};
+    txpos m_turned[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 };

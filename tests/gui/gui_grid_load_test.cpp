@@ -26,6 +26,7 @@
 #include "workdlg/safe_monitor_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
+#include "app/txshell_view.h"
 #include "gui_engine.h"
 #include "gui_holder_opt.h"
 #include "gui_load.h"
@@ -389,6 +390,9 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
     ASSERT_TRUE(waitForJob()); // the reset for the verification run
     CProcessingOptimize* dialog = frame_->ProcessingOptimize();
     ASSERT_NE(dialog, nullptr);
+    // the verification run draws nothing, so the view may not be turned, zoomed or switched
+    ASSERT_NE(frame_->View(), nullptr);
+    EXPECT_EQ(frame_->View()->m_lLockFlags, kViewOperationLocks);
     const std::wstring title = dialog->GetWindowText();
     QWidget* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -401,6 +405,7 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
     EXPECT_TRUE(fs::exists(fs::path(platToUtf8(dialog->OptimisedToolFile())).parent_path() / "lastopt.tol"));
     AfxGetBackend().CloseModeless(*dialog);
     dialog->OnCancel();
+    EXPECT_EQ(frame_->View()->m_lLockFlags, 0u) << "closed between the runs: the view is free again";
     guiSetOptT(0);
 }
 

@@ -2749,6 +2749,46 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     qt.ProcessEventsFor(50);
 }
 
+// While the moving-axis dialog is open, a view that does not show the machine model refuses
+// to be turned, scrolled, zoomed or switched; the view that shows the model stays free, and
+// closing the dialog frees them all.
+TEST_F(GuiJob, TheMovingAxisDialogLocksTheViewsThatDoNotShowTheMachine)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    const auto locks = [&] {
+        std::vector<std::pair<bool, unsigned long>> seen; // shows the model, its binding's locks
+        for (size_t i = 0; i < frame_->ViewCount(); ++i) {
+            const CTxshellView& v = *frame_->ViewAt(i);
+            seen.emplace_back((v.m_lDispFlags & kDispMachine) != 0,
+                              static_cast<unsigned long>(v.BindingFlags()) & kViewOperationLocks);
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    using Seen = std::vector<std::pair<bool, unsigned long>>;
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
+    qt.ProcessEventsFor(100);
+    CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(locks(), (Seen{{false, kViewOperationLocks}, {true, 0}}));
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible() && shown->findChild<TxQtListView*>())
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
+    EXPECT_EQ(locks(), (Seen{{false, 0}, {true, 0}}));
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    ASSERT_TRUE(session_->trigger("Layout: one view"));
+    qt.ProcessEventsFor(100);
+}
+
 // View > Collision checks inside a unit on the example model: it opens on the work list of
 // work unit 1, Choose components shows the unit's own group (the table carrying the fixture)
 // with check boxes, the fixture ticked there becomes the list, and OK stores it in the model.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
@@ -18,6 +20,7 @@
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
+#include "sl_matrix.h"
 #include "sl_view.h"
 #include "gui_files.h"
 #include "gui_vm.h"
@@ -886,6 +889,118 @@ TEST_F(VmApi, AnOlderMachineFileLoadsOnlyWithTheDefinitionsAxisTable)
     mchDef().axes = keptAxes;
     mchDef().machine = keptMachine;
     kinEngine().machinePlane = keptPlane;
+}
+
+} // namespace
+
+namespace {
+
+// The end of an older file's load places the model at its start: the position given, or
+// without one the set-up's start of the current path (X as a radius on a lathe) plus the
+// table-centre offset. The model-manager end also leaves no machine definition behind.
+TEST_F(VmApi, TheEndOfAnOlderLoadPlacesTheModelAtTheProcessStart)
+{
+    const MchAxes keptAxes = mchDef().axes;
+    const MchMachine keptMachine = mchDef().machine;
+    const int32_t keptPlane = kinEngine().machinePlane;
+    const txpos keptCentre = kinEngine().origin, keptStart = ncProcessSettings().pathStartXYZ[0];
+    const bool keptTurning = engState().turning;
+    const int32_t keptSerial = engState().definitionLoadSerial;
+    AxisRecord& x = mchDef().axes.axisRecords[1];
+    x.name = L"XM";
+    x.letter = L'X';
+    x.machineDirection = 0;
+    AxisRecord& z = mchDef().axes.axisRecords[2];
+    z.name = L"ZM";
+    z.letter = L'Z';
+    z.machineDirection = 4;
+    mchDef().machine.currentPath = 0;
+    mchDef().machine.paths[0].axes = {};
+    mchDef().machine.paths[0].axes[0] = 1;
+    mchDef().machine.paths[0].axes[1] = 2;
+    kinEngine().machinePlane = kMachinePlaneXY;
+    ncCurrentPath() = 0;
+    // where the head's set-up point stands against the table's once the load has ended (the
+    // example model loaded afresh each time: the placement makes the pose it reaches the
+    // axes' zero)
+    const auto toolAgainstWork = [&](const txpos* start, long flag) {
+        EXPECT_GE(vmLoadModel(examplePath("mill3.msf").c_str()), 0);
+        EXPECT_EQ(guiInitCompatiVmLoad(), 0);
+        EXPECT_EQ(guiTermCompatiVmLoad(start, flag), 0);
+        txpos at[2] = {};
+        const long ids[2] = {3, 5}; // the table, the head
+        for (int i = 0; i < 2; ++i) {
+            tagGUIVmCompProperty record{};
+            EXPECT_EQ(guiSetCurVmCompID(ids[i]), 0);
+            EXPECT_EQ(guiGetVmCompProperty(&record), 0);
+            at[i] = record.setupPosition;
+        }
+        return txpos{at[1].x - at[0].x, at[1].y - at[0].y, at[1].z - at[0].z};
+    };
+    const txpos zero{0, 0, 0};
+    const txpos atZero = toolAgainstWork(&zero, 0);
+
+    struct Case {
+        bool turning;
+        txpos start, centre, expected;
+    };
+    for (const Case& c : {Case{false, {40, 0, 60}, {5, 0, 7}, {45, 0, 67}},
+                          Case{true, {40, 0, 60}, {5, 0, 7}, {25, 0, 67}}}) {
+        SCOPED_TRACE(c.turning ? "lathe" : "mill");
+        engState().turning = c.turning;
+        ncProcessSettings().pathStartXYZ[0] = c.start;
+        kinEngine().origin = c.centre;
+        const txpos worked = toolAgainstWork(nullptr, 0);
+        const txpos given = toolAgainstWork(&c.expected, 0);
+        EXPECT_NEAR(worked.x, given.x, 1e-9);
+        EXPECT_NEAR(worked.z, given.z, 1e-9);
+        EXPECT_GT(std::fabs(worked.z - atZero.z), 1.0) << "the start moved the model";
+    }
+
+    engState().definitionLoadSerial = 101;
+    kinEngine().machinePlane = 11;
+    toolAgainstWork(nullptr, 1);
+    wchar_t definition[kRegistryPathChars] = {L'x'};
+    pathGetName(kPathMachineDefinition, 0, definition);
+    EXPECT_EQ(std::wstring(definition), L"") << "no definition stands behind the edited model";
+    EXPECT_EQ(kinEngine().machinePlane, kMachinePlaneXY);
+    EXPECT_EQ(engState().definitionLoadSerial, 10);
+
+    mchDef().axes = keptAxes;
+    mchDef().machine = keptMachine;
+    kinEngine().machinePlane = keptPlane;
+    kinEngine().origin = keptCentre;
+    ncProcessSettings().pathStartXYZ[0] = keptStart;
+    engState().turning = keptTurning;
+    engState().definitionLoadSerial = keptSerial;
+}
+
+} // namespace
+
+namespace {
+
+// The machine coordinate system turned a quarter about Z: the X axis then carries the table
+// along -Y, which is where the preview's figure of the turned system puts its X arm.
+TEST_F(VmApi, TheTurnedMachineCoordinateSystemMovesTheXAxisAlongItsTurnedArm)
+{
+    const auto tablePosition = [] { // where the table's origin stands in the world
+        tagSLm4x4s world{};
+        EXPECT_EQ(vmlGetVmCompWmc(vmModelNumber(), 3, &world), 0);
+        return slMultiM4x4({0, 0, 0}, &world);
+    };
+    txpos angles{0, 0, 90};
+    ASSERT_EQ(guiSetVmMchAxisAngle(&angles), 0);
+    double values[15] = {};
+    ASSERT_EQ(guiSetVmAxisVal(values, nullptr, 0), 0);
+    const txpos before = tablePosition();
+    values[0] = 10;
+    ASSERT_EQ(guiSetVmAxisVal(values, nullptr, 0), 0);
+    const txpos after = tablePosition();
+    EXPECT_NEAR(after.x - before.x, 0, 1e-9);
+    EXPECT_NEAR(after.y - before.y, -10, 1e-9);
+    guiLoadVmAxisVal();
+    angles = {0, 0, 0};
+    guiSetVmMchAxisAngle(&angles);
 }
 
 } // namespace

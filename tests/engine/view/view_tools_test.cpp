@@ -121,6 +121,45 @@ TEST_F(ViewToolsTest, PreviewItemsKeepToTheirSlots)
     EXPECT_EQ(guiTermPreview(p, 16), 0);
 }
 
+// The machine model's axis figures: a kind needs one of its two bits; a figure is turned by
+// the machine coordinate system's angles as the machine model turns it.
+TEST_F(ViewToolsTest, TheMachineModelsAxisFigureTurnsByTheMachineCoordinateAngles)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    EXPECT_EQ(guiCreatePreviewVmAxis(p, 0, 0x04), -1) << "neither kind bit";
+    EXPECT_EQ(guiCreatePreviewVmAxis(9, 0, 0x08), 0) << "a bad preview is no failure";
+    EXPECT_EQ(guiCreatePreviewVmAxis(p, 5, 0x08), 0);
+    const txpos none{0, 0, 0};
+    EXPECT_EQ(guiSetPreviewVmAxisRotate(p, 0, nullptr), -1);
+    txpos arms[3] = {};
+    EXPECT_EQ(guiGetPreviewAxisArms(p, 0, arms), -1) << "no figure yet";
+
+    ASSERT_EQ(guiCreatePreviewVmAxis(p, 0, 0x08), 0);
+    ASSERT_EQ(guiCreatePreviewVmAxis(p, 1, 0x10), 0);
+    struct Case {
+        txpos angles;
+        txpos x, z; // where the X and Z arms point
+    };
+    // the model moves its X axis's components along the turned X arm
+    for (const Case& c : {Case{none, {1, 0, 0}, {0, 0, 1}}, Case{{0, 0, 90}, {0, -1, 0}, {0, 0, 1}},
+                          Case{{90, 0, 90}, {0, -1, 0}, {1, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.angles.x << " " << c.angles.y << " " << c.angles.z);
+        ASSERT_EQ(guiSetPreviewVmAxisRotate(p, 0, &c.angles), 0);
+        ASSERT_EQ(guiGetPreviewAxisArms(p, 0, arms), 0);
+        EXPECT_NEAR(arms[0].x, c.x.x, 1e-9);
+        EXPECT_NEAR(arms[0].y, c.x.y, 1e-9);
+        EXPECT_NEAR(arms[0].z, c.x.z, 1e-9);
+        EXPECT_NEAR(arms[2].x, c.z.x, 1e-9);
+        EXPECT_NEAR(arms[2].y, c.z.y, 1e-9);
+        EXPECT_NEAR(arms[2].z, c.z.z, 1e-9);
+        ASSERT_EQ(guiGetPreviewAxisArms(p, 1, arms), 0);
+        EXPECT_NEAR(arms[0].x, 1, 1e-9) << "the machine's own axes stay";
+    }
+    EXPECT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
 TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0); // a cut stock the preview must not show

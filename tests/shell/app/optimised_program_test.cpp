@@ -13,9 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/load_analysis_page.h"
 #include "app/opt_holder_dlg.h"
 #include "app/optim_sheet.h"
 #include "app/processing_optimize_dlg.h"
+#include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_tools.h"
 #include "mfc/cmd_target.h"
@@ -96,6 +98,16 @@ protected:
         EXPECT_EQ(page.Control(id).text, text) << id;
     }
 
+    // Run > Reset, then Run, each to its end.
+    void resetAndRun()
+    {
+        frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+        waitForJobEnd();
+        pump();
+        frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+        waitForJobEnd();
+        pump();
+    }
     const TempFolder job_{"txshell-optimised-program-"};
     const TempFolder batch_{"txshell-optimised-batch-"};
     std::vector<std::wstring> answers_;
@@ -153,13 +165,39 @@ TEST_F(OptimisedProgram, TheRulesEnteredInThePagesGiveTheBatchsOptimisedProgram)
         sheet.OnOK();
     });
     EXPECT_TRUE(frame_.m_bResetRequired) << "the switches changed";
-    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
-    waitForJobEnd();
-    pump();
-    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
-    waitForJobEnd();
-    pump();
+    resetAndRun();
     EXPECT_EQ(readBytes(job_.file(L"job.nc.opt")), expected);
+}
+
+// load.nc cut in the window with the cutting load analysed for every tool, switched on in the
+// load page: the run keeps the same per-step rows the batch's CUTVOLUME writes to its load
+// file (395, one per cutting step).
+TEST_F(OptimisedProgram, TheLoadAnalysedInTheWindowGivesTheBatchsRows)
+{
+    copyExampleFiles(batch_, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, batch_.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "grid_load.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string expected = readBytes(batch_.file(L"load_load.txt"));
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 395) << outcome.output;
+
+    copyExampleFiles(job_, {"load.nc"});
+    answers_ = {job_.file(L"load.nc")};
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_NC);
+    boxes_.AddResponder(IDD_OPTIM_SETTINGS, [](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<COptimPropSheet&>(dialog);
+        tick(sheet.m_loadPage, CLoadAnalysis::kAnalyse, true);
+        sheet.m_loadPage.OnButton(CLoadAnalysis::kAddAll);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    resetAndRun();
+    EXPECT_EQ(guiGetCuttingLoadCount(), 395);
+    const std::wstring rows = job_.file(L"window_load.txt");
+    ASSERT_EQ(guiSaveCuttingLoad(rows.c_str()), 0);
+    EXPECT_EQ(readBytes(rows), expected);
 }
 
 class AutomaticOptimisation : public OptimisedProgram {
@@ -329,7 +367,27 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
         withMargin = form.Control(H::kLengths[0]).text;
         form.FormTyped(H::kLengths[0], L"77.5");
         form.OnButton(H::kApply[0]);
+        form.OnButton(H::kReport);
         return INT_PTR(IDOK);
+    });
+    // The report's items: the row number leads, the rest keep their own order whatever order
+    // they were added in, so the order buttons are hidden.
+    std::vector<int> chosen;
+    bool orderButtonsShown = true;
+    boxes_.AddResponder(IDD_OPT_HOLDER_SELECT, [&](CDialogEx& dialog) {
+        auto& select = dynamic_cast<COptHolderSelect&>(dialog);
+        orderButtonsShown = select.Control(CSelectItem::kUp).visible || select.Control(CSelectItem::kDown).visible;
+        CSelectItem& chooser = select.Chooser();
+        chooser.OnButton(CSelectItem::kRemoveAll);
+        for (int item : {5, 2, 0}) {
+            const std::vector<int>& available = chooser.Rows(CSelectItem::kAvailable);
+            const auto row = std::find(available.begin(), available.end(), item);
+            EXPECT_NE(row, available.end()) << item;
+            chooser.Select(CSelectItem::kAvailable, {static_cast<int>(row - available.begin())});
+            chooser.OnButton(CSelectItem::kAddSelected);
+        }
+        chosen = chooser.Rows(CSelectItem::kChosen);
+        return INT_PTR(IDCANCEL);
     });
     frame_.SendMessage(WM_COMMAND, ID_HOLDER_OPTIMISATION);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
@@ -347,6 +405,22 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     guiGetCurToollistData(0x100010F, &tool, nullptr, nullptr, nullptr);
     EXPECT_EQ(tool.dbls[39], 77.5) << "the length as typed";
     EXPECT_EQ(std::to_wstring(tool.ints[7]), holder);
+    EXPECT_FALSE(orderButtonsShown);
+    EXPECT_EQ(chosen, (std::vector<int>{0, 2, 5}));
+
+    // the open button's folder comes in the size of the image set the application shows
+    for (const auto& [alternative, size] : {std::pair{FALSE, 16}, std::pair{TRUE, 24}}) {
+        app_.m_bAltImageSet = alternative;
+        int width = 0;
+        boxes_.AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) {
+            const auto& icon = dynamic_cast<H&>(dialog).Control(H::kOpen).image;
+            width = icon ? icon->width : 0;
+            return INT_PTR(IDCANCEL);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_HOLDER_OPTIMISATION);
+        EXPECT_EQ(width, size) << alternative;
+    }
+    app_.m_bAltImageSet = FALSE;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a unit (read once, replaced through the chooser, sent back only on OK) and the machine
 // coordinate system's angles.
 #include <gtest/gtest.h>
+#include "gui_view.h"
 
 #include <cmath>
 #include <functional>
@@ -238,9 +239,9 @@ TEST_F(VmDialogs, TheMachineCoordinateAnglesReachTheModelOnOkAndAFieldThatIsNoNu
     reopened.DoModal();
 }
 
-// The preview's axes follow each typed angle: a quarter turn about Z takes X to Y; one about
-// X besides (the frame turned about X first) takes X on to Z; a text that is no number
-// leaves them.
+// The preview's axes follow each typed angle as the model turns its machine coordinate
+// system (the way its X axis then moves the components): a quarter turn about Z takes X to
+// -Y; one about X besides takes Z on to X; a text that is no number leaves them.
 TEST_F(VmDialogs, TheMachineCoordinatePreviewTurnsTheAxesAsTheAnglesAreTyped)
 {
     const auto near = [](const txpos& a, std::vector<double> b) {
@@ -249,13 +250,19 @@ TEST_F(VmDialogs, TheMachineCoordinatePreviewTurnsTheAxesAsTheAnglesAreTyped)
     boxes_.AddResponder(IDD_VM_MCH_COORD, [&near](CDialogEx& dialog) -> INT_PTR {
         auto& coord = static_cast<CVmMchCoord&>(dialog);
         EXPECT_GE(coord.Preview().PreviewId(), 0) << "the preview is open";
-        EXPECT_TRUE(near(coord.TurnedAxes()[0], {1, 0, 0}));
-        coord.FormTyped(CVmMchCoord::kAngleZ, L"90");
-        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 1, 0}));
-        coord.FormTyped(CVmMchCoord::kAngleX, L"90");
-        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 0, 1}));
-        coord.FormTyped(CVmMchCoord::kAngleX, L"9o");
-        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 0, 1}));
+        const struct {
+            UINT field;
+            const wchar_t* text;
+            std::vector<double> x, z;
+        } steps[] = {{CVmMchCoord::kAngleZ, L"0", {1, 0, 0}, {0, 0, 1}},
+                     {CVmMchCoord::kAngleZ, L"90", {0, -1, 0}, {0, 0, 1}},
+                     {CVmMchCoord::kAngleX, L"90", {0, -1, 0}, {1, 0, 0}},
+                     {CVmMchCoord::kAngleX, L"9o", {0, -1, 0}, {1, 0, 0}}};
+        for (const auto& step : steps) {
+            coord.FormTyped(step.field, step.text);
+            EXPECT_TRUE(near(coord.TurnedAxes()[0], step.x)) << step.text;
+            EXPECT_TRUE(near(coord.TurnedAxes()[2], step.z)) << step.text;
+        }
         return IDCANCEL;
     });
     CVmMchCoord dialog;
