@@ -150,12 +150,15 @@ void CMainFrame::ResetMacroDebuggerPanes()
         pane->ResetContents();
 }
 
+// Each refresh copies under the engine lock, which a continuous run hands over between
+// blocks: only the panes on the screen take that copy (a pane copies again when it is shown).
 void CMainFrame::RefreshMacroDebuggerPanes()
 {
-    if (m_wndMdbg)
+    if (m_wndMdbg && m_wndMdbg->IsVisible())
         m_wndMdbg->Refresh();
     for (CMdbgBasePane* pane : MdbgBasePanes())
-        pane->Refresh();
+        if (pane->IsVisible())
+            pane->Refresh();
 }
 
 void CMainFrame::MdbgPanesAfterProjectLoad()

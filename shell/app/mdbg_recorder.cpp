@@ -226,7 +226,10 @@ CMdbgRecorder::CMdbgRecorder(CWnd* main, std::wstring folder)
 BOOL CMdbgRecorder::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
-    guiGetMDBGRecords(*m_pRecords);
+    {
+        CMdbgEngineLock lock; // a run may add records meanwhile
+        guiGetMDBGRecords(*m_pRecords);
+    }
     SetItems(kTab, {L"var", L"call"});
     Control(kTab).selection = 0;
     Control(kBreakBlock).readOnly = true;
@@ -240,7 +243,10 @@ BOOL CMdbgRecorder::OnInitDialog()
 void CMdbgRecorder::RefreshRecords()
 {
     m_pRecords->Clear();
-    guiGetMDBGRecords(*m_pRecords);
+    {
+        CMdbgEngineLock lock; // a run may add records meanwhile
+        guiGetMDBGRecords(*m_pRecords);
+    }
     m_pVar->Refresh();
     m_pCall->Refresh();
     ShowStatesAgain();

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
@@ -387,6 +388,56 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     window->reject();
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+}
+
+// Every debugger pane open while the example runs through without a stop: the panes copy the
+// engine's lists at each refresh message the run posts between blocks and the window paints
+// from those copies (reading the engine's lists while the run rebuilt them corrupted the heap).
+TEST_F(GuiMdbg, ThePanesFollowAContinuousRunWithoutReadingTheEnginesListsAsItChangesThem)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().trigger("&Default pane layout")); // the debugger's panes go below the views
+    for (const char* pane : {"Macro &call stack pane", "Macro &local variables pane", "Macro common &variables pane",
+                             "Macro s&ystem variables pane", "Macro watch &1 pane", "Macro watch &2 pane"})
+        ASSERT_TRUE(s().trigger(pane)) << pane;
+    CMdbgWnd& stack = *s().frame->MdbgStackPane();
+    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    watch.ResetContents(); // what earlier tests left in the watch
+    watch.AddExpression(L"#30");
+    watch.AddExpression(L"#24+#30");
+    s().qt->ProcessEventsFor(100);
+    ASSERT_EQ(s().views(stack.GetWindowText()).size(), 2u);
+    ASSERT_EQ(s().views(watch.GetWindowText()).size(), 1u);
+
+    // what the panes and their views show, sampled while the run goes on
+    std::set<std::wstring> tops;
+    ASSERT_TRUE(s().trigger("&Run"));
+    s().qt->ProcessEventsFor(kJobTimeoutMs, [&] {
+        for (QTableView* view : s().views(stack.GetWindowText()))
+            s().cells(view);
+        s().cells(s().views(watch.GetWindowText()).at(0));
+        if (const auto lines = stack.StackLines(); !lines.empty())
+            tops.insert(lines.front());
+        watch.List().GetCellInfo(0, 2);
+        return !s().frame->HasCurrentJob() && s().frame->m_nStartupStep == 0;
+    });
+    ASSERT_FALSE(s().frame->HasCurrentJob());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_FALSE(tops.empty()) << "the call stack was shown during the run";
+    // after the run the panes show the engine's lists as they are now
+    std::vector<std::wstring> engineLines;
+    for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i)
+        engineLines.push_back(guiGetMacroStacks()->entries[i].text);
+    EXPECT_EQ(stack.StackLines(), engineLines);
+    size_t shownCalls = 0;
+    for (QTableView* view : s().views(stack.GetWindowText()))
+        if (view->model()->columnCount() == 1) // the calls; the block variables have three columns
+            shownCalls = s().cells(view).size();
+    EXPECT_EQ(shownCalls, engineLines.size());
+    EXPECT_EQ(watch.Expressions(), (std::vector<std::wstring>{L"#30", L"#24+#30"}));
+    const tagMDBGWatchRow& counter = guiGetMacroWatch(1)->rows.at(0);
+    EXPECT_EQ(watch.List().GetCellInfo(0, 2).strText, MdbgValueText(counter.defined != 0, counter.value));
+    watch.ResetContents();
 }
 
 // The trace level's toolbar combo and the Run menu's levels choose the same level, each
