@@ -309,6 +309,24 @@ void CTxTreeCtrlEx::ClickLabel(HTREEITEM item)
     Report(UM_TREE_CLICK, info);
 }
 
+void CTxTreeCtrlEx::DoubleClickLabel(HTREEITEM item)
+{
+    if (!IsWindowEnabled() || !Holds(item))
+        return;
+    SelectItem(item);
+    TVHITTESTINFO info{{0, 0}, TVHT_ONITEMLABEL, item};
+    Report(UM_TREE_DBLCLK, info);
+}
+
+void CTxTreeCtrlEx::RightClickItem(HTREEITEM item)
+{
+    if (!IsWindowEnabled() || !Holds(item))
+        return;
+    SelectItem(item);
+    TVHITTESTINFO info{{0, 0}, TVHT_ONITEMLABEL, item};
+    Report(UM_TREE_RCLICK, info);
+}
+
 void CTxTreeCtrlEx::OnLButtonDblClk(POINT point)
 {
     TVHITTESTINFO info = HitTestAt(point);

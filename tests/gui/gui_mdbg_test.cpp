@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTableView>
@@ -30,6 +31,7 @@
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
 #include "mfc/file_dialog.h"
+#include "mfc/tx_edit.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
@@ -388,6 +390,95 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     window->reject();
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+}
+
+// The recorder's context menus after a whole run: a record's menu adds the chosen variable
+// to a watch, shows the record's block and stops the run at it; the call tree's items show
+// their call on a double click and offer the same block commands, without the watches.
+TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().run("&Run"));
+    s().frame->OnCmdMsg(ID_MDBG_RECORDER, CN_COMMAND, nullptr);
+    s().qt->ProcessEventsFor(200);
+    CMdbgRecorder* recorder = s().frame->MdbgRecorder();
+    ASSERT_NE(recorder, nullptr);
+    using V = CMdbgRecorderVar;
+    using C = CMdbgRecorderCall;
+    CTxListCtrlEx& vars = recorder->List(V::kVarList);
+    int counter = -1;
+    for (int row = 0; row < vars.GetItemCount() && counter < 0; ++row)
+        if (vars.GetCellInfo(row, 0).strText == L"#30")
+            counter = row;
+    ASSERT_GE(counter, 0);
+    vars.Click(counter, 0);
+    CTxListCtrlEx& records = recorder->List(V::kRecordList);
+    ASSERT_GT(records.GetItemCount(), 0);
+    const int block = recorder->VarPage().RecordBlock(0);
+    const std::wstring blockText = records.GetCellInfo(0, 3).strText;
+
+    std::vector<std::vector<UINT>> menus;
+    UINT choice = 0;
+    TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) {
+        menus.emplace_back();
+        for (const auto& [id, text] : menu.commands)
+            menus.back().push_back(id);
+        return choice;
+    });
+    struct MenuCase {
+        UINT command;
+        const char* what;
+    } cases[] = {{ID_MDBG_TO_WATCH_SECOND, "to watch 2"}, {ID_MDBG_RECORDER_SHOW, "show"}, {ID_MDBG_RECORDER_BREAK, "break"}};
+    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    watch.ResetContents();
+    for (const MenuCase& c : cases) {
+        choice = c.command;
+        records.RightClick(0, 1);
+        s().qt->ProcessEventsFor(100);
+        EXPECT_EQ(menus.back(), (std::vector<UINT>{ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND, ID_MDBG_RECORDER_SHOW,
+                                                   ID_MDBG_RECORDER_BREAK}))
+            << c.what;
+        if (c.command != ID_MDBG_TO_WATCH_SECOND)
+            EXPECT_EQ(recorder->VarPage().m_nMenuBlock, -1) << c.what << ": the block is used once";
+    }
+    EXPECT_EQ(watch.Expressions(), std::vector<std::wstring>{L"#30"}) << "the watch pane was told";
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(blockText));
+    EXPECT_EQ(recorder->BreakBlock(), block);
+    EXPECT_EQ(recorder->Control(CMdbgRecorder::kBreakBlock).text, std::to_wstring(block));
+
+    // the call page: the macro's call, through the Qt tree's own signals
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(V::kVarList)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    auto* tabs = window->findChild<QTabBar*>(QString::number(CMdbgRecorder::kTab));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    s().qt->ProcessEventsFor(100);
+    auto* tree = window->findChild<QTreeWidget*>(QString::number(C::kTree));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* call = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(call, nullptr);
+    emit tree->itemDoubleClicked(call, 0);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(L"G65 P9010"));
+    choice = ID_MDBG_RECORDER_BREAK;
+    emit tree->customContextMenuRequested(tree->visualItemRect(call).center());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(menus.back(), (std::vector<UINT>{ID_MDBG_RECORDER_SHOW, ID_MDBG_RECORDER_BREAK}));
+    const int callBlock = recorder->BreakBlock();
+    EXPECT_GT(callBlock, 0);
+    EXPECT_NE(callBlock, block);
+    EXPECT_EQ(recorder->CallPage().m_nMenuBlock, -1);
+    TxSetMenuTracker(nullptr);
+
+    window->reject();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+    watch.ResetContents();
 }
 
 // Every debugger pane open while the example runs through without a stop: the panes copy the
