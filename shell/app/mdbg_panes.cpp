@@ -453,6 +453,7 @@ const TxMessageMap* CMdbgVarWnd::GetThisMessageMap()
         msgmap::OnWmCreate<&CMdbgVarWnd::OnCreate>(),
         msgmap::OnCommand<&CMdbgVarWnd::OnReload>(ID_MDBG_RELOAD),
         msgmap::OnUpdate<&CMdbgVarWnd::OnUpdateReload>(ID_MDBG_RELOAD),
+        msgmap::OnUpdateRange<&CMdbgVarWnd::OnUpdateFilter>(ID_MDBG_FILTER_COMMON, ID_MDBG_FILTER_SYSTEM),
     };
     static constexpr TxMessageMap map{&CMdbgBasePane::GetThisMessageMap, entries};
     return &map;
@@ -472,6 +473,7 @@ int CMdbgVarWnd::OnCreate(LPCREATESTRUCT)
 void CMdbgVarWnd::InitContents()
 {
     m_wndList.SetItemCountEx(0);
+    m_nFilterSelection = -1;
     {
         CMdbgEngineLock lock;
         guiInitMacroVar(m_nPaneId);
@@ -480,6 +482,61 @@ void CMdbgVarWnd::InitContents()
 }
 
 void CMdbgVarWnd::ReloadItems() { CMdbgBasePane::ReloadItems(); }
+
+void CMdbgVarWnd::ResetContents()
+{
+    InitContents();
+    FillFilterCombo();
+}
+
+void CMdbgVarWnd::FillFilterCombo()
+{
+    m_wCmdFlags = static_cast<uint16_t>(m_wCmdFlags & ~kCmdFilter);
+    std::vector<std::wstring> names;
+    bool listed = false;
+    {
+        CMdbgEngineLock lock;
+        listed = guiGetMacroVarFilter(m_nPaneId, names);
+    }
+    if (!listed)
+        return;
+    m_aFilterNames = std::move(names);
+    m_nFilterSelection = -1;
+    m_wCmdFlags |= kCmdFilter;
+}
+
+bool CMdbgVarWnd::ChooseFilter(int index)
+{
+    if (!Idle() || !m_bLoaded || !(m_wCmdFlags & kCmdFilter) || index < 0 ||
+        index >= static_cast<int>(m_aFilterNames.size()))
+        return false;
+    bool chosen = false;
+    {
+        CMdbgEngineLock lock;
+        chosen = guiSetMacroVarFilter(m_nPaneId, index);
+    }
+    if (!chosen)
+        return false;
+    m_nFilterSelection = index;
+    ReloadItems();
+    ComputeCmdFlags();
+    return true;
+}
+
+TxDockCombo CMdbgVarWnd::FilterCombo()
+{
+    TxDockCombo combo;
+    combo.id = static_cast<UINT>(m_nFilterCmd);
+    combo.items = [this] { return (m_wCmdFlags & kCmdFilter) ? m_aFilterNames : std::vector<std::wstring>{}; };
+    combo.selection = [this] { return m_nFilterSelection; };
+    combo.chosen = [this](int index) { ChooseFilter(index); };
+    return combo;
+}
+
+void CMdbgVarWnd::OnUpdateFilter(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(static_cast<int>(cmdUI->m_nID) == m_nFilterCmd && Idle() && m_bLoaded && (m_wCmdFlags & kCmdFilter));
+}
 
 void CMdbgVarWnd::ComputeCmdFlags()
 {

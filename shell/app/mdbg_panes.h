@@ -13,6 +13,7 @@
 #include "gui_macro_debugger.h"
 #include "mfc/dockable_pane.h"
 #include "mfc/list_ctrl_ex.h"
+#include "mfc/window_peer.h"
 
 // The panes' window ids (also the View menu commands that show them).
 constexpr UINT ID_VIEW_MDBG_STACK_PANE = 32855, ID_VIEW_MDBG_LOCAL_PANE = 32979, ID_VIEW_MDBG_VAR_PANE_FIRST = 33158,
@@ -169,8 +170,19 @@ public:
     // refused it.
     bool ExchangeLayout(CMdbgFile& file, bool load) { return ExchangeColumns(file, m_nPaneId, load); }
     void ComputeCmdFlags();
+    void ResetContents() override;
+    // The engine's filter names into the combo, none chosen; the combo is usable only while
+    // it holds them.
+    void FillFilterCombo();
+    // The user chose the filter at index in the combo: the engine lists its variables and the
+    // pane shows them; false when the combo is not usable or the engine refused the index.
+    bool ChooseFilter(int index);
+    // The filter combo as the window's toolbar shows it.
+    TxDockCombo FilterCombo();
 
     int m_nFilterCmd = 0;
+    std::vector<std::wstring> m_aFilterNames;
+    int m_nFilterSelection = -1;
 
 protected:
     void WriteValue(int index, double value, bool vacant) override;
@@ -178,7 +190,11 @@ protected:
     bool ClampValue() const override { return true; }
     void OnReload();
     void OnUpdateReload(CCmdUI* cmdUI);
+    void OnUpdateFilter(CCmdUI* cmdUI);
 };
+
+// The variable panes' filter combos.
+constexpr UINT ID_MDBG_FILTER_COMMON = 33163, ID_MDBG_FILTER_SYSTEM = 33164;
 
 class CMdbgWatchWnd : public TxDynamic<CMdbgWatchWnd, CMdbgBasePane, "CMdbgWatchWnd"> {
 public:

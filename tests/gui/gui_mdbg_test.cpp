@@ -531,6 +531,46 @@ TEST_F(GuiMdbg, ThePanesFollowAContinuousRunWithoutReadingTheEnginesListsAsItCha
     watch.ResetContents();
 }
 
+// The common variables pane's filter combo on its toolbar: the controller's filters, none
+// chosen after a project load; a choice lists that filter's variables in the pane.
+TEST_F(GuiMdbg, TheVariablePanesFilterComboListsTheChosenFiltersVariables)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().trigger("Macro common &variables pane"));
+    s().qt->ProcessEventsFor(100);
+    CMdbgVarWnd& common = *s().frame->MdbgVarPane(0);
+    QDockWidget* dock = s().dock(common.GetWindowText());
+    ASSERT_NE(dock, nullptr);
+    auto* filters = dock->findChild<QComboBox*>(QString::number(ID_MDBG_FILTER_COMMON));
+    ASSERT_NE(filters, nullptr);
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(guiGetMacroVarFilter(1, names));
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(filters->count(), static_cast<int>(names.size()));
+    EXPECT_EQ(filters->itemText(0).toStdWString(), names[0]);
+    EXPECT_EQ(filters->currentIndex(), -1) << "no filter chosen after the load";
+    EXPECT_TRUE(filters->isEnabled());
+    EXPECT_EQ(common.List().GetItemCount(), 0);
+
+    emit filters->activated(0); // as the user picks the first filter
+    s().qt->ProcessEventsFor(100);
+    EXPECT_GT(guiGetMacroVarCount(1), 0);
+    EXPECT_EQ(common.m_nItemCount, guiGetMacroVarCount(1));
+    const std::vector<QTableView*> views = s().views(common.GetWindowText());
+    ASSERT_EQ(views.size(), 1u);
+    const auto rows = s().cells(views[0]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], std::wstring(guiGetMacroVar(1)->rows[0].shortName));
+    EXPECT_EQ(filters->currentIndex(), 0);
+    EXPECT_FALSE(common.ChooseFilter(static_cast<int>(names.size()))) << "no such filter";
+
+    // a project load lists no variables until a filter is chosen again
+    ASSERT_TRUE(s().open());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(common.List().GetItemCount(), 0);
+    EXPECT_EQ(filters->currentIndex(), -1);
+}
+
 // The trace level's toolbar combo and the Run menu's levels choose the same level, each
 // following the other.
 TEST_F(GuiMdbg, TheTraceLevelComboAndTheRunMenuFollowEachOther)
