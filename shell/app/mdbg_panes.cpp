@@ -604,6 +604,19 @@ int CMdbgWatchWnd::OnCreate(LPCREATESTRUCT)
     m_wndList.m_nFocusColumn = 1;
     m_wndList.m_bDeleteNotify = TRUE;
     m_wndList.m_bDragEnabled = true;
+    // an expression is dragged out as text, and a text dropped from anywhere becomes a watch;
+    // nothing is taken while a run or a job holds the window
+    m_wndList.m_dragText = [this](int row) { return GetDragText(row, 0); };
+    m_wndList.m_dropAllowed = [] {
+        const CTxshellApp* app = shellApp();
+        return !app || (app->UiBusyFlags & kBusyGuiLocked) == 0;
+    };
+    m_wndList.m_dropText = [this](const std::wstring& dropped) {
+        if (!m_bLoaded)
+            return false;
+        DropText(dropped.c_str());
+        return true;
+    };
     m_wndList.m_nNoTrackColumn = 0;
     InitContents();
     return 0;

@@ -51,8 +51,8 @@ struct MdbgShownVar {
     double value = 0.0;
 };
 
-// The list of a macro-debugger pane. Dragging is left off: the window layer has no drag of
-// list rows between panes (a watch takes a text through DropText).
+// The list of a macro-debugger pane; a watch pane's list drags its expressions out as text
+// and takes dropped text (the list's drag and drop handlers).
 class CMdbgListCtrl : public TxDynamic<CMdbgListCtrl, CTxNoTrackListCtrl, "CMdbgListCtrl"> {
 public:
     CMdbgListCtrl() { m_nNoTrackColumn = -1; }

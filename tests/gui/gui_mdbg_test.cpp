@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTableView>
 
 #include <cstdlib>
@@ -569,6 +571,50 @@ TEST_F(GuiMdbg, TheVariablePanesFilterComboListsTheChosenFiltersVariables)
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(common.List().GetItemCount(), 0);
     EXPECT_EQ(filters->currentIndex(), -1);
+}
+
+// A watch's expression dragged out of the second watch pane and dropped on the first, as the
+// window's own list views carry it; nothing is taken while a run holds the window.
+TEST_F(GuiMdbg, AWatchDraggedIntoTheOtherWatchPaneIsWatchedThere)
+{
+    ASSERT_TRUE(s().open());
+    for (const char* pane : {"Macro watch &1 pane", "Macro watch &2 pane"})
+        ASSERT_TRUE(s().trigger(pane)) << pane;
+    CMdbgWatchWnd& first = *s().frame->MdbgWatchPane(0);
+    CMdbgWatchWnd& second = *s().frame->MdbgWatchPane(1);
+    first.ResetContents();
+    second.ResetContents();
+    second.AddExpression(L"#24+1");
+    s().qt->ProcessEventsFor(100);
+    QTableView* from = s().views(second.GetWindowText()).at(0);
+    QTableView* to = s().views(first.GetWindowText()).at(0);
+    QAbstractItemModel& rows = *from->model();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(rows.flags(rows.index(0, 1)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(rows.flags(rows.index(1, 1)) & Qt::ItemIsDragEnabled) << "the empty entry row stays";
+    std::unique_ptr<QMimeData> dragged(rows.mimeData({rows.index(0, 1)}));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(dragged->text(), QStringLiteral("#24+1"));
+
+    const QPoint at = to->viewport()->rect().center();
+    const auto drop = [&] {
+        QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(to->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(to->viewport(), &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    s().app.UiBusyFlags |= 1; // as a one-block run holds the window
+    EXPECT_FALSE(drop());
+    s().app.UiBusyFlags &= ~DWORD{1};
+    EXPECT_TRUE(first.Expressions().empty());
+    EXPECT_TRUE(drop());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(first.Expressions(), std::vector<std::wstring>{L"#24+1"});
+    EXPECT_EQ(s().cells(to).size(), 2u) << "the watch and the empty row";
+    EXPECT_EQ(first.List().GetSelectedItem(), 0) << "the dropped watch is selected";
+    first.ResetContents();
+    second.ResetContents();
 }
 
 // The trace level's toolbar combo and the Run menu's levels choose the same level, each
