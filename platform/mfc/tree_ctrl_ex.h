@@ -147,4 +147,6 @@ public:
 private:
     TVHITTESTINFO HitTestAt(POINT point) const;
     void Report(UINT message, TVHITTESTINFO& info);
+    // Selects an enabled tree's item and reports the message on its label.
+    void LabelAction(HTREEITEM item, UINT message);
 };

@@ -125,6 +125,15 @@ public:
                 found.push_back(view);
         return found;
     }
+    // The recorder window as Qt shows it (null when none shows).
+    static QDialog* recorderWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget);
+                shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CMdbgRecorderVar::kVarList)))
+                return shown;
+        return nullptr;
+    }
     CNcBuffer& buffer() const { return frame->NcPanes()->GetPane(0)->GetDoc(0)->GetBuffer(); }
     int lineOf(const std::wstring& start, int from = 0) const
     {
@@ -298,11 +307,7 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     s().qt->ProcessEventsFor(200);
     CMdbgRecorder* recorder = s().frame->MdbgRecorder();
     ASSERT_NE(recorder, nullptr);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CMdbgRecorderVar::kVarList)))
-            window = shown;
+    QDialog* window = MdbgSession::recorderWindow();
     ASSERT_NE(window, nullptr);
     const auto view = [window](UINT id) { return window->findChild<QTableView*>(QString::number(id)); };
     using V = CMdbgRecorderVar;
@@ -449,11 +454,7 @@ TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
     EXPECT_EQ(recorder->Control(CMdbgRecorder::kBreakBlock).text, std::to_wstring(block));
 
     // the call page: the macro's call, through the Qt tree's own signals
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(V::kVarList)))
-            window = shown;
+    QDialog* window = MdbgSession::recorderWindow();
     ASSERT_NE(window, nullptr);
     auto* tabs = window->findChild<QTabBar*>(QString::number(CMdbgRecorder::kTab));
     ASSERT_NE(tabs, nullptr);

@@ -419,25 +419,24 @@ void TxQtListView::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
-void TxQtListView::dragEnterEvent(QDragEnterEvent* event)
+namespace {
+
+// A drag over a list: a copy where the list takes text now, refused elsewhere.
+void answerDrag(QDropEvent& event, const CTxListCtrlEx& list)
 {
-    if (event->mimeData()->hasText() && m_list.DropAllowed()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
+    if (event.mimeData()->hasText() && list.DropAllowed()) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
     } else {
-        event->ignore();
+        event.ignore();
     }
 }
 
-void TxQtListView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->mimeData()->hasText() && m_list.DropAllowed()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
+} // namespace
+
+void TxQtListView::dragEnterEvent(QDragEnterEvent* event) { answerDrag(*event, m_list); }
+
+void TxQtListView::dragMoveEvent(QDragMoveEvent* event) { answerDrag(*event, m_list); }
 
 void TxQtListView::dropEvent(QDropEvent* event)
 {
