@@ -208,7 +208,10 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
     EXPECT_NE(calls.back().find(L"O1000>G65 P9010"), std::wstring::npos) << platToUtf8(calls.back());
     const std::vector<QTableView*> stackViews = s().views(stack.GetWindowText());
     ASSERT_EQ(stackViews.size(), 2u);
-    EXPECT_EQ(s().cells(stackViews[0]).size(), calls.size()) << "the window shows every call";
+    // the calls' view is the one with one column (the block variables have three)
+    QTableView* callsView = stackViews[0]->model()->columnCount() == 1 ? stackViews[0] : stackViews[1];
+    EXPECT_EQ(callsView->model()->columnCount(), 1);
+    EXPECT_EQ(s().cells(callsView).size(), calls.size()) << "the window shows every call";
 
     // a double click on the calling entry shows its block in the NC pane
     stack.m_wndStackList.DoubleClick(static_cast<int>(calls.size()) - 1);
