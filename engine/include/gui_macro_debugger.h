@@ -141,3 +141,18 @@ GUI_API void guiMdbgSetTrace(int16_t level);
 GUI_API int guiMdbgOpenPartTrace();
 GUI_API void guiMdbgClosePartTrace();
 GUI_API void guiMdbgResetPartTrace();
+
+// The engine lock around the window's copy of these lists: a run rebuilds them between
+// blocks, so a pane copies what it shows while it holds the lock and paints from its copy.
+// The lock is recursive; a run lets a waiting window in at its next block. Each lock is
+// paired with one unlock on the same thread (CMdbgEngineLock does that for a scope).
+GUI_API void guiMdbgLockEngine();
+GUI_API void guiMdbgUnlockEngine();
+
+class CMdbgEngineLock {
+public:
+    CMdbgEngineLock() { guiMdbgLockEngine(); }
+    ~CMdbgEngineLock() { guiMdbgUnlockEngine(); }
+    CMdbgEngineLock(const CMdbgEngineLock&) = delete;
+    CMdbgEngineLock& operator=(const CMdbgEngineLock&) = delete;
+};

@@ -243,6 +243,10 @@ void guiSetMacroStacks()
     rebuildStack(state());
 }
 
+void guiMdbgLockEngine() { CEngineLock::Lock(); }
+
+void guiMdbgUnlockEngine() { CEngineLock::Unlock(false); }
+
 tagMDBGStack* guiGetMacroStacks()
 {
     state().shown = true;

@@ -161,6 +161,9 @@ public:
     virtual void FormTreeChecked(UINT, TxTreeItem*, bool) {}
     // The user selected a tree item.
     virtual void FormTreeSelected(UINT, TxTreeItem*) {}
+    // The user double-clicked a tree item, or asked for its context menu.
+    virtual void FormTreeDoubleClicked(UINT, TxTreeItem*) {}
+    virtual void FormTreeRightClicked(UINT, TxTreeItem*) {}
     // The list and tree controls themselves: a back-end shows their cells and items as they
     // ask, and hands clicks, keys and edits to them. Null for other ids.
     virtual CTxListCtrlEx* FormList(UINT) { return nullptr; }

@@ -374,6 +374,20 @@ void CTxFormDialog::FormTreeSelected(UINT id, TxTreeItem* item)
             tree->SelectItem(item);
 }
 
+void CTxFormDialog::FormTreeDoubleClicked(UINT id, TxTreeItem* item)
+{
+    if (Takes(id) && KindOf(id) == TxFormKind::CheckTree)
+        if (auto* tree = DynamicDownCast<CTxTreeCtrlEx>(FormTree(id)))
+            tree->DoubleClickLabel(item);
+}
+
+void CTxFormDialog::FormTreeRightClicked(UINT id, TxTreeItem* item)
+{
+    if (Takes(id) && KindOf(id) == TxFormKind::CheckTree)
+        if (auto* tree = DynamicDownCast<CTxTreeCtrlEx>(FormTree(id)))
+            tree->RightClickItem(item);
+}
+
 CTxListCtrlEx& CTxFormDialog::List(UINT id)
 {
     const auto found = m_lists.find(id);

@@ -144,6 +144,9 @@ public:
     void FormTreeChecked(UINT id, TxTreeItem* item, bool checked) override;
     // The item becomes the tree's selection.
     void FormTreeSelected(UINT id, TxTreeItem* item) override;
+    // The tree tells its parent (this form) as UM_TREE_DBLCLK and UM_TREE_RCLICK.
+    void FormTreeDoubleClicked(UINT id, TxTreeItem* item) override;
+    void FormTreeRightClicked(UINT id, TxTreeItem* item) override;
     CTxListCtrlEx* FormList(UINT id) override;
     CTreeCtrl* FormTree(UINT id) override;
     TxDialogForm* FormChild(UINT id) override { return Child(id); }

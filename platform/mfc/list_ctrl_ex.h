@@ -11,6 +11,7 @@
 // text editor is a plain edit owned by the list: it commits with UM_EDIT_COMMIT (its id
 // kListEditorId), which the list turns into the cell's UM_LIST_ENDEDIT.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -262,6 +263,16 @@ public:
     int m_nFocusColumn = 0;
     BOOL m_bDeleteNotify = FALSE;
     BOOL m_bDblClkNotify = FALSE;
+    // Text dragged out of and dropped on the list, set by the owner before a back-end shows
+    // the list: the text a row offers (empty: the row is not dragged), whether a drop would
+    // be taken now, and the dropped text (false: refused). Unset, the list takes no part.
+    std::function<std::wstring(int row)> m_dragText;
+    std::function<bool()> m_dropAllowed;
+    std::function<bool(const std::wstring&)> m_dropText;
+    // What a back-end calls for the user's drag and drop (and a headless caller instead).
+    std::wstring DragText(int row) const { return m_dragText && row >= 0 && row < m_nItemCount ? m_dragText(row) : std::wstring(); }
+    bool DropAllowed() const { return m_dropText && (!m_dropAllowed || m_dropAllowed()); }
+    bool DropText(const std::wstring& text) { return DropAllowed() && m_dropText(text); }
     BOOL m_bReadOnly = FALSE;
     BOOL m_bBodyResize = FALSE;
     int m_nBorderMargin = 5; // grab distance of a border, and the narrowest width a drag sets

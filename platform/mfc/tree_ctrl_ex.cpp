@@ -300,14 +300,20 @@ void CTxTreeCtrlEx::ClickCheckBox(HTREEITEM item)
     Report(UM_TREE_CLICK, info);
 }
 
-void CTxTreeCtrlEx::ClickLabel(HTREEITEM item)
+void CTxTreeCtrlEx::LabelAction(HTREEITEM item, UINT message)
 {
     if (!IsWindowEnabled() || !Holds(item))
         return;
     SelectItem(item);
     TVHITTESTINFO info{{0, 0}, TVHT_ONITEMLABEL, item};
-    Report(UM_TREE_CLICK, info);
+    Report(message, info);
 }
+
+void CTxTreeCtrlEx::ClickLabel(HTREEITEM item) { LabelAction(item, UM_TREE_CLICK); }
+
+void CTxTreeCtrlEx::DoubleClickLabel(HTREEITEM item) { LabelAction(item, UM_TREE_DBLCLK); }
+
+void CTxTreeCtrlEx::RightClickItem(HTREEITEM item) { LabelAction(item, UM_TREE_RCLICK); }
 
 void CTxTreeCtrlEx::OnLButtonDblClk(POINT point)
 {

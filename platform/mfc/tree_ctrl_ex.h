@@ -121,6 +121,8 @@ private:
 // Sent to the parent: wParam the tree's handle, lParam the TVHITTESTINFO of the point.
 constexpr UINT UM_TREE_DBLCLK = 3024;
 constexpr UINT UM_TREE_CLICK = 3025;
+// A right click on an item (its context menu asked for), as UM_TREE_DBLCLK.
+constexpr UINT UM_TREE_RCLICK = 3026;
 
 class CTxTreeCtrlEx : public TxDynamic<CTxTreeCtrlEx, CTreeCtrl, "CTxTreeCtrlEx"> {
 public:
@@ -135,10 +137,16 @@ public:
     // The user clicked the item's text: the item is selected and the parent hears of a
     // click on the label.
     void ClickLabel(HTREEITEM item);
+    // The user double-clicked the item's text, or right-clicked the item (as a back-end's own
+    // tree reports it): the item is selected and the parent hears of it.
+    void DoubleClickLabel(HTREEITEM item);
+    void RightClickItem(HTREEITEM item);
 
     int m_bPlainImages = 0;
 
 private:
     TVHITTESTINFO HitTestAt(POINT point) const;
     void Report(UINT message, TVHITTESTINFO& info);
+    // Selects an enabled tree's item and reports the message on its label.
+    void LabelAction(HTREEITEM item, UINT message);
 };

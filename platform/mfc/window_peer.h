@@ -102,6 +102,16 @@ class CTxListCtrlEx;
 // A dockable pane showing an owner-data list with a row of command buttons above it; read
 // again when the GUI goes idle, shown only while shown() says so. The buttons' states
 // come from the target's update handlers and a pressed button is the target's command.
+// A combo box on a list dock's toolbar, before its buttons: the owner gives its items and
+// its selection (-1 none) at each refresh and takes the user's choice; it is enabled as the
+// target's update handler of id says.
+struct TxDockCombo {
+    UINT id = 0;
+    std::function<std::vector<std::wstring>()> items;
+    std::function<int()> selection;
+    std::function<void(int)> chosen;
+};
+
 struct TxDockList {
     std::function<std::wstring()> title;
     CTxListCtrlEx* list = nullptr;
@@ -110,6 +120,7 @@ struct TxDockList {
     std::function<bool()> shown;
     std::function<void()> closed;
     std::vector<std::pair<UINT, std::wstring>> buttons;
+    std::vector<TxDockCombo> combos;
     CCmdTarget* target = nullptr;
     UINT paneId = 0;
 };

@@ -93,6 +93,8 @@ void CMainFrame::AddMdbgDocks(TxFrameLayout& layout)
     for (CMdbgBasePane* pane : MdbgBasePanes()) {
         layout.listPanes.push_back(listDockOf(*pane, pane->List(), pane->ToolBarCommands()));
         layout.listPanes.back().paneId = pane->GetDlgCtrlID();
+        if (auto* variables = DynamicDownCast<CMdbgVarWnd>(pane))
+            layout.listPanes.back().combos.push_back(variables->FilterCombo());
     }
 }
 
@@ -150,12 +152,15 @@ void CMainFrame::ResetMacroDebuggerPanes()
         pane->ResetContents();
 }
 
+// Each refresh copies under the engine lock, which a continuous run hands over between
+// blocks: only the panes on the screen take that copy (a pane copies again when it is shown).
 void CMainFrame::RefreshMacroDebuggerPanes()
 {
-    if (m_wndMdbg)
+    if (m_wndMdbg && m_wndMdbg->IsVisible())
         m_wndMdbg->Refresh();
     for (CMdbgBasePane* pane : MdbgBasePanes())
-        pane->Refresh();
+        if (pane->IsVisible())
+            pane->Refresh();
 }
 
 void CMainFrame::MdbgPanesAfterProjectLoad()

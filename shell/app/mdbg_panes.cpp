@@ -159,7 +159,18 @@ int CMdbgBasePane::CreateList(UINT listId)
     return 0;
 }
 
-void CMdbgBasePane::Refresh() { m_wndList.SetItemCountEx(m_wndList.GetItemCount()); }
+void CMdbgBasePane::CopyShown()
+{
+    CMdbgEngineLock lock;
+    TakeRows(guiGetMacroVar(m_nPaneId));
+}
+
+void CMdbgBasePane::Refresh()
+{
+    CopyShown();
+    ComputeRowCount();
+    m_wndList.SetItemCountEx(m_bLoaded ? m_nRows : 0);
+}
 
 void CMdbgBasePane::InitContents()
 {
@@ -167,12 +178,7 @@ void CMdbgBasePane::InitContents()
     ReloadItems();
 }
 
-void CMdbgBasePane::ReloadItems()
-{
-    ComputeRowCount();
-    m_wndList.SetItemCountEx(m_bLoaded ? m_nRows : 0);
-    Refresh();
-}
+void CMdbgBasePane::ReloadItems() { Refresh(); }
 
 void CMdbgBasePane::ComputeRowCount()
 {
@@ -213,12 +219,19 @@ int CMdbgBasePane::ItemOfCell(int row, int column) const
     return index < m_nItemCount ? index : kNoItem;
 }
 
-void CMdbgBasePane::TakeRows(tagMDBGVar* list)
+void CMdbgBasePane::TakeRows(const tagMDBGVar* list)
 {
     m_items.clear();
     if (list)
-        for (tagMDBGVarItem& row : list->rows)
-            m_items.push_back(&row);
+        for (const tagMDBGVarItem& row : list->rows) {
+            MdbgShownVar shown;
+            shown.name = shortName(row.shortName, kMdbgShortNameChars);
+            if (shown.name.empty())
+                shown.name = row.name;
+            shown.flags = row.flags;
+            shown.hasValue = row.get_value(shown.value);
+            m_items.push_back(std::move(shown));
+        }
     m_nItemCount = static_cast<int>(m_items.size());
 }
 
@@ -254,16 +267,12 @@ LRESULT CMdbgBasePane::OnCellInfo(WPARAM list, LPARAM lParam)
     const int index = ItemOfCell(cell->nItem, cell->nSubItem);
     if (index < 0)
         return 0;
-    const tagMDBGVarItem& item = *m_items[static_cast<size_t>(index)];
+    const MdbgShownVar& item = m_items[static_cast<size_t>(index)];
     if (cell->nSubItem % 2 == 0) {
-        cell->strText = shortName(item.shortName, kMdbgShortNameChars);
-        if (cell->strText.empty())
-            cell->strText = item.name;
+        cell->strText = item.name;
         return 0;
     }
-    double value = 0.0;
-    const bool hasValue = item.get_value(value);
-    cell->strText = MdbgValueText(hasValue, value);
+    cell->strText = MdbgValueText(item.hasValue, item.value);
     if (item.flags & kMdbgRowChanged)
         cell->clrText = m_crChanged;
     if (item.flags & kMdbgRowWritable)
@@ -353,7 +362,7 @@ LRESULT CMdbgBasePane::OnRightClick(WPARAM list, LPARAM lParam)
         varPane->ComputeCmdFlags();
     m_wndList.SelectItem(click->nItem);
     const int index = ItemOfCell(m_nContextRow, m_nContextColumn);
-    if (m_wndList.GetSelectedItem() == click->nItem && (m_items[static_cast<size_t>(index)]->flags & kMdbgRowWritable))
+    if (m_wndList.GetSelectedItem() == click->nItem && (m_items[static_cast<size_t>(index)].flags & kMdbgRowWritable))
         m_wCmdFlags |= kCmdEditable;
     std::vector<UINT> commands{ID_MDBG_EDIT_VALUE, ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND};
     if (varPane)
@@ -391,9 +400,10 @@ void CMdbgBasePane::OnToWatch(UINT id)
     if (Guarded() || index < 0)
         return;
     const int watch = static_cast<int>(id - ID_MDBG_TO_WATCH_FIRST);
-    const tagMDBGVarItem& item = *m_items[static_cast<size_t>(index)];
-    std::wstring name = shortName(item.shortName, kMdbgShortNameChars);
-    guiSetValueMacroWatch(watch, -1, name.empty() ? item.name : name);
+    {
+        CMdbgEngineLock lock;
+        guiSetValueMacroWatch(watch, -1, m_items[static_cast<size_t>(index)].name);
+    }
     if (CWnd* owner = GetParent())
         owner->PostMessage(UM_MDBG_WATCH_ADDED, static_cast<WPARAM>(watch), 0);
 }
@@ -422,12 +432,16 @@ int CMdbgLocalWnd::OnCreate(LPCREATESTRUCT)
 
 void CMdbgLocalWnd::ReloadItems()
 {
-    TakeRows(guiGetMacroLocal());
+    {
+        CMdbgEngineLock lock;
+        guiGetMacroLocal(); // the rows anew: a call brings its own set of locals
+    }
     CMdbgBasePane::ReloadItems();
 }
 
 void CMdbgLocalWnd::WriteValue(int index, double value, bool vacant)
 {
+    CMdbgEngineLock lock;
     guiSetValueMacroLocal(index, value, vacant ? 1 : 0);
 }
 
@@ -439,6 +453,7 @@ const TxMessageMap* CMdbgVarWnd::GetThisMessageMap()
         msgmap::OnWmCreate<&CMdbgVarWnd::OnCreate>(),
         msgmap::OnCommand<&CMdbgVarWnd::OnReload>(ID_MDBG_RELOAD),
         msgmap::OnUpdate<&CMdbgVarWnd::OnUpdateReload>(ID_MDBG_RELOAD),
+        msgmap::OnUpdateRange<&CMdbgVarWnd::OnUpdateFilter>(ID_MDBG_FILTER_COMMON, ID_MDBG_FILTER_SYSTEM),
     };
     static constexpr TxMessageMap map{&CMdbgBasePane::GetThisMessageMap, entries};
     return &map;
@@ -458,14 +473,69 @@ int CMdbgVarWnd::OnCreate(LPCREATESTRUCT)
 void CMdbgVarWnd::InitContents()
 {
     m_wndList.SetItemCountEx(0);
-    guiInitMacroVar(m_nPaneId);
+    m_nFilterSelection = -1;
+    {
+        CMdbgEngineLock lock;
+        guiInitMacroVar(m_nPaneId);
+    }
     ReloadItems();
 }
 
-void CMdbgVarWnd::ReloadItems()
+void CMdbgVarWnd::ReloadItems() { CMdbgBasePane::ReloadItems(); }
+
+void CMdbgVarWnd::ResetContents()
 {
-    TakeRows(guiGetMacroVar(m_nPaneId));
-    CMdbgBasePane::ReloadItems();
+    InitContents();
+    FillFilterCombo();
+}
+
+void CMdbgVarWnd::FillFilterCombo()
+{
+    m_wCmdFlags = static_cast<uint16_t>(m_wCmdFlags & ~kCmdFilter);
+    std::vector<std::wstring> names;
+    bool listed = false;
+    {
+        CMdbgEngineLock lock;
+        listed = guiGetMacroVarFilter(m_nPaneId, names);
+    }
+    if (!listed)
+        return;
+    m_aFilterNames = std::move(names);
+    m_nFilterSelection = -1;
+    m_wCmdFlags |= kCmdFilter;
+}
+
+bool CMdbgVarWnd::ChooseFilter(int index)
+{
+    if (!Idle() || !m_bLoaded || !(m_wCmdFlags & kCmdFilter) || index < 0 ||
+        index >= static_cast<int>(m_aFilterNames.size()))
+        return false;
+    bool chosen = false;
+    {
+        CMdbgEngineLock lock;
+        chosen = guiSetMacroVarFilter(m_nPaneId, index);
+    }
+    if (!chosen)
+        return false;
+    m_nFilterSelection = index;
+    ReloadItems();
+    ComputeCmdFlags();
+    return true;
+}
+
+TxDockCombo CMdbgVarWnd::FilterCombo()
+{
+    TxDockCombo combo;
+    combo.id = static_cast<UINT>(m_nFilterCmd);
+    combo.items = [this] { return (m_wCmdFlags & kCmdFilter) ? m_aFilterNames : std::vector<std::wstring>{}; };
+    combo.selection = [this] { return m_nFilterSelection; };
+    combo.chosen = [this](int index) { ChooseFilter(index); };
+    return combo;
+}
+
+void CMdbgVarWnd::OnUpdateFilter(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(static_cast<int>(cmdUI->m_nID) == m_nFilterCmd && Idle() && m_bLoaded && (m_wCmdFlags & kCmdFilter));
 }
 
 void CMdbgVarWnd::ComputeCmdFlags()
@@ -482,6 +552,7 @@ std::vector<std::pair<UINT, std::wstring>> CMdbgVarWnd::ToolBarCommands() const
 
 void CMdbgVarWnd::WriteValue(int index, double value, bool vacant)
 {
+    CMdbgEngineLock lock;
     guiSetValueMacroVar(m_nPaneId, index, value, vacant ? 1 : 0);
 }
 
@@ -533,6 +604,19 @@ int CMdbgWatchWnd::OnCreate(LPCREATESTRUCT)
     m_wndList.m_nFocusColumn = 1;
     m_wndList.m_bDeleteNotify = TRUE;
     m_wndList.m_bDragEnabled = true;
+    // an expression is dragged out as text, and a text dropped from anywhere becomes a watch;
+    // nothing is taken while a run or a job holds the window
+    m_wndList.m_dragText = [this](int row) { return GetDragText(row, 0); };
+    m_wndList.m_dropAllowed = [] {
+        const CTxshellApp* app = shellApp();
+        return !app || (app->UiBusyFlags & kBusyGuiLocked) == 0;
+    };
+    m_wndList.m_dropText = [this](const std::wstring& dropped) {
+        if (!m_bLoaded)
+            return false;
+        DropText(dropped.c_str());
+        return true;
+    };
     m_wndList.m_nNoTrackColumn = 0;
     InitContents();
     return 0;
@@ -542,39 +626,50 @@ std::wstring CMdbgWatchWnd::GetDragText(int item, int)
 {
     if (item < 0 || item >= m_nItemCount)
         return {};
-    return m_watchItems[static_cast<size_t>(item)]->text;
+    return m_watchItems[static_cast<size_t>(item)].text;
 }
 
 void CMdbgWatchWnd::InitContents()
 {
     m_wndList.SetItemCountEx(0);
-    guiInitMacroWatch(m_nPaneId);
+    {
+        CMdbgEngineLock lock;
+        guiInitMacroWatch(m_nPaneId);
+    }
     ReloadItems();
 }
 
-void CMdbgWatchWnd::ReloadItems()
+void CMdbgWatchWnd::CopyShown()
 {
-    m_watchItems.clear();
-    if (tagMDBGWatch* watch = guiGetMacroWatch(m_nPaneId))
-        for (tagMDBGWatchItem& row : watch->rows)
-            m_watchItems.push_back(&row);
+    CMdbgEngineLock lock;
+    const tagMDBGWatch* watch = guiGetMacroWatch(m_nPaneId);
+    m_watchItems = watch ? watch->rows : std::vector<tagMDBGWatchItem>{};
     m_nItemCount = static_cast<int>(m_watchItems.size());
-    m_wndList.SetItemCountEx(m_bLoaded ? m_nItemCount : 0);
-    Refresh();
 }
+
+void CMdbgWatchWnd::Refresh()
+{
+    CopyShown();
+    m_wndList.SetItemCountEx(m_bLoaded ? m_nItemCount : 0);
+}
+
+void CMdbgWatchWnd::ReloadItems() { Refresh(); }
 
 std::vector<std::wstring> CMdbgWatchWnd::Expressions() const
 {
     std::vector<std::wstring> texts;
-    for (const tagMDBGWatchItem* item : m_watchItems)
-        if (!(item->flags & kMdbgWatchNewEntry))
-            texts.push_back(item->text);
+    for (const tagMDBGWatchItem& item : m_watchItems)
+        if (!(item.flags & kMdbgWatchNewEntry))
+            texts.push_back(item.text);
     return texts;
 }
 
 void CMdbgWatchWnd::AddExpression(const std::wstring& expression)
 {
-    guiSetValueMacroWatch(m_nPaneId, m_nItemCount - 1, expression.substr(0, kMdbgWatchChars));
+    {
+        CMdbgEngineLock lock;
+        guiSetValueMacroWatch(m_nPaneId, m_nItemCount - 1, expression.substr(0, kMdbgWatchChars));
+    }
     ReloadItems();
 }
 
@@ -601,8 +696,10 @@ void CMdbgWatchWnd::DeleteSelected()
     const int row = m_wndList.GetSelectedItem();
     if (row < 0)
         return;
-    if (row < m_nItemCount - 1) // the empty entry row stays
+    if (row < m_nItemCount - 1) { // the empty entry row stays
+        CMdbgEngineLock lock;
         guiSetDeleteFlagMacroWatch(m_nPaneId, row);
+    }
     m_wndList.ClearSelection();
     ReloadItems();
     SelectRow(std::max(row - 1, 0));
@@ -618,7 +715,7 @@ LRESULT CMdbgWatchWnd::OnWatchCellInfo(WPARAM list, LPARAM lParam)
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
     if (!IsOwnList(list) || !cell || cell->nItem < 0 || cell->nItem >= m_nItemCount)
         return 0;
-    const tagMDBGWatchItem& item = *m_watchItems[static_cast<size_t>(cell->nItem)];
+    const tagMDBGWatchItem& item = m_watchItems[static_cast<size_t>(cell->nItem)];
     if (cell->nSubItem == 1) {
         cell->strText = item.text;
         cell->nEditKind = kListEditText;
@@ -654,7 +751,10 @@ LRESULT CMdbgWatchWnd::OnWatchEndEdit(WPARAM list, LPARAM lParam)
     if (!IsOwnList(list) || !info || !info->item.pszText || info->item.iSubItem != 1)
         return 0;
     const std::wstring typed = info->item.pszText;
-    guiSetValueMacroWatch(m_nPaneId, info->item.iItem, typed.substr(0, kMdbgWatchChars));
+    {
+        CMdbgEngineLock lock;
+        guiSetValueMacroWatch(m_nPaneId, info->item.iItem, typed.substr(0, kMdbgWatchChars));
+    }
     ReloadItems();
     return 0;
 }
@@ -710,7 +810,7 @@ void CMdbgWatchWnd::OnDuplicate()
     if (Guarded() || row < 0 || row >= m_nItemCount - 1)
         return;
     const int added = m_nItemCount - 1;
-    AddExpression(m_watchItems[static_cast<size_t>(row)]->text);
+    AddExpression(std::wstring(m_watchItems[static_cast<size_t>(row)].text));
     SelectRow(added);
 }
 
@@ -774,15 +874,12 @@ int CMdbgWnd::OnCreate(LPCREATESTRUCT)
     m_wndStackList.InsertColumn(0, text(kTextCall).c_str(), kStackColumnWidth);
     m_wndStackList.m_bDblClkNotify = TRUE;
     m_wndStackList.SetItemCountEx(0);
-    m_pStacks = guiGetMacroStacks();
-    m_pStackCount = m_pStacks ? &m_pStacks->count : &m_nNoStack;
     m_wndVarList.Create(this, IDC_MDBG_STACK_VAR_LIST);
     m_wndVarList.SetExtendedStyle(m_wndVarList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_wndVarList.InsertColumn(0, text(kTextVariable).c_str(), kColumnWidth);
     m_wndVarList.InsertColumn(1, text(kTextPrevious).c_str(), kColumnWidth);
     m_wndVarList.InsertColumn(2, text(kTextValue).c_str(), kColumnWidth);
     m_wndVarList.SetItemCountEx(0);
-    m_pStackVarHead = guiGetMacroStackVars();
     m_pWnd1 = &m_wndStackList;
     m_pWnd2 = &m_wndVarList;
     m_nSplit = kSplitTwo;
@@ -793,10 +890,19 @@ int CMdbgWnd::OnCreate(LPCREATESTRUCT)
 
 void CMdbgWnd::Refresh()
 {
-    m_wndStackList.SetItemCountEx(m_bLoaded ? *m_pStackCount : 0);
+    m_stackEntries.clear();
     m_stackVars.clear();
-    for (tagMDBGStackVarItem* item = m_pStackVarHead ? *m_pStackVarHead : nullptr; item; item = item->next)
-        m_stackVars.push_back(item);
+    {
+        CMdbgEngineLock lock;
+        if (const tagMDBGStack* stack = guiGetMacroStacks(); stack && stack->entries)
+            m_stackEntries.assign(stack->entries, stack->entries + stack->count);
+        tagMDBGStackVarItem** head = guiGetMacroStackVars();
+        for (const tagMDBGStackVarItem* item = head ? *head : nullptr; item; item = item->next) {
+            m_stackVars.push_back(*item);
+            m_stackVars.back().next = nullptr; // the engine's record may go at the next block
+        }
+    }
+    m_wndStackList.SetItemCountEx(m_bLoaded ? static_cast<int>(m_stackEntries.size()) : 0);
     m_nStackVarCount = static_cast<int>(m_stackVars.size());
     m_wndVarList.SetItemCountEx(m_bLoaded ? m_nStackVarCount : 0);
     m_bStackSelected = false;
@@ -810,8 +916,11 @@ void CMdbgWnd::UpdateContents()
 
 void CMdbgWnd::ResetContents()
 {
-    guiResetMacroStacks();
-    guiResetMacroStackVars();
+    {
+        CMdbgEngineLock lock;
+        guiResetMacroStacks();
+        guiResetMacroStackVars();
+    }
     Refresh();
 }
 
@@ -845,14 +954,14 @@ LRESULT CMdbgWnd::OnCellInfo(WPARAM list, LPARAM lParam)
     if (!cell || cell->nItem < 0)
         return 0;
     if (reinterpret_cast<CTxListCtrlEx*>(list) == &m_wndStackList) {
-        if (m_pStacks && m_pStacks->entries && cell->nItem < m_pStacks->count && cell->nSubItem == 0)
-            cell->strText = shortName(m_pStacks->entries[cell->nItem].text, kMdbgStackLineChars);
+        if (cell->nItem < static_cast<int>(m_stackEntries.size()) && cell->nSubItem == 0)
+            cell->strText = shortName(m_stackEntries[static_cast<size_t>(cell->nItem)].text, kMdbgStackLineChars);
         cell->strTip = cell->strText;
         return 0;
     }
     if (reinterpret_cast<CTxListCtrlEx*>(list) != &m_wndVarList || cell->nItem >= m_nStackVarCount)
         return 0;
-    const tagMDBGStackVarItem& item = *m_stackVars[static_cast<size_t>(cell->nItem)];
+    const tagMDBGStackVarItem& item = m_stackVars[static_cast<size_t>(cell->nItem)];
     switch (cell->nSubItem) {
     case 0: cell->strText = shortName(item.name, kMdbgShortNameChars); break;
     case 1: cell->strText = MdbgValueText(item.previousKind != 0, item.previousValue); break;
@@ -889,9 +998,14 @@ void CMdbgWnd::AdjustLayout()
 
 bool CMdbgWnd::JumpToStackEntry(int row)
 {
-    if (!m_pStacks || !m_pStacks->entries || guiSetMacroStackObj(row) != 0)
+    if (row < 0 || row >= static_cast<int>(m_stackEntries.size()))
         return false;
-    m_nJumpPosition = m_pStacks->entries[row].position;
+    {
+        CMdbgEngineLock lock;
+        if (guiSetMacroStackObj(row) != 0)
+            return false;
+    }
+    m_nJumpPosition = m_stackEntries[static_cast<size_t>(row)].position;
     if (CWnd* main = GetParent())
         main->SendMessage(UM_MDBG_SHOW_SOURCE, 1, kMdbgShowStackEntry);
     m_bStackSelected = false;

@@ -1,7 +1,8 @@
 // The macro debugger's panes: the local variables, the common and system variables, the two
 // watch lists and the call stack with the variables the recent blocks used. The engine owns
-// every list and record; a pane keeps pointers into them for its owner-data list, re-read at
-// each reload and repainted after each debugger stop, and hands typed values back to the
+// every list and record and a run rebuilds them between blocks, so a pane copies what it
+// shows under the engine lock (at each reload and after each debugger stop or refresh
+// message), paints its owner-data list from the copy, and hands typed values back to the
 // engine. The local and variable panes show their rows in one to five name/value column
 // pairs, filled column pair by column pair.
 #pragma once
@@ -12,6 +13,7 @@
 #include "gui_macro_debugger.h"
 #include "mfc/dockable_pane.h"
 #include "mfc/list_ctrl_ex.h"
+#include "mfc/window_peer.h"
 
 // The panes' window ids (also the View menu commands that show them).
 constexpr UINT ID_VIEW_MDBG_STACK_PANE = 32855, ID_VIEW_MDBG_LOCAL_PANE = 32979, ID_VIEW_MDBG_VAR_PANE_FIRST = 33158,
@@ -41,8 +43,16 @@ class CMdbgFile;
 using tagMDBGWatchItem = tagMDBGWatchRow;
 using tagMDBGStackVarItem = tagMDBGStackVar;
 
-// The list of a macro-debugger pane. Dragging is left off: the window layer has no drag of
-// list rows between panes (a watch takes a text through DropText).
+// A variable row as a pane shows it, copied from the engine's row with its value then.
+struct MdbgShownVar {
+    std::wstring name; // the short name, else the full one
+    int16_t flags = 0;
+    bool hasValue = false;
+    double value = 0.0;
+};
+
+// The list of a macro-debugger pane; a watch pane's list drags its expressions out as text
+// and takes dropped text (the list's drag and drop handlers).
 class CMdbgListCtrl : public TxDynamic<CMdbgListCtrl, CTxNoTrackListCtrl, "CMdbgListCtrl"> {
 public:
     CMdbgListCtrl() { m_nNoTrackColumn = -1; }
@@ -58,7 +68,7 @@ public:
     using CTxDockablePane::Create;
     BOOL Create(const wchar_t* title, CWnd* parent, UINT id, int paneId);
 
-    // Repaints what the engine holds now (nothing is re-read).
+    // Copies the rows and values the engine holds now (no list is rebuilt) and repaints.
     virtual void Refresh();
     // After a project or program load, a reload and a reset.
     virtual void UpdateContents() { ReloadItems(); }
@@ -94,8 +104,8 @@ public:
     int m_nRows = 0;
     int m_nItemCount = 0;
     int m_nContextRow = -1, m_nContextColumn = -1;
-    // The engine's rows in display order (local and variable panes).
-    std::vector<tagMDBGVarItem*> m_items;
+    // The copy of the engine's rows in display order (local and variable panes).
+    std::vector<MdbgShownVar> m_items;
 
     // Whether the pane takes input: no run, job or batch holds the window; whether a
     // one-block run holds it (commands then do nothing).
@@ -106,8 +116,10 @@ protected:
     bool IsOwnList(WPARAM list) const { return reinterpret_cast<CTxListCtrlEx*>(list) == &m_wndList; }
     // Makes the list with its columns; listId its control id.
     int CreateList(UINT listId);
-    // The rows of a variable list into m_items.
-    void TakeRows(tagMDBGVar* list);
+    // The rows of a variable list copied into m_items; the caller holds the engine lock.
+    void TakeRows(const tagMDBGVar* list);
+    // Copies what the pane shows under the engine lock.
+    virtual void CopyShown();
     // The context menu's commands as the update handlers allow them, and the one chosen.
     void TrackMenu(const std::vector<UINT>& commands, const TXLISTCLICK& click);
     // Writes a typed value; local and variable panes differ in what they allow.
@@ -158,8 +170,19 @@ public:
     // refused it.
     bool ExchangeLayout(CMdbgFile& file, bool load) { return ExchangeColumns(file, m_nPaneId, load); }
     void ComputeCmdFlags();
+    void ResetContents() override;
+    // The engine's filter names into the combo, none chosen; the combo is usable only while
+    // it holds them.
+    void FillFilterCombo();
+    // The user chose the filter at index in the combo: the engine lists its variables and the
+    // pane shows them; false when the combo is not usable or the engine refused the index.
+    bool ChooseFilter(int index);
+    // The filter combo as the window's toolbar shows it.
+    TxDockCombo FilterCombo();
 
     int m_nFilterCmd = 0;
+    std::vector<std::wstring> m_aFilterNames;
+    int m_nFilterSelection = -1;
 
 protected:
     void WriteValue(int index, double value, bool vacant) override;
@@ -167,7 +190,11 @@ protected:
     bool ClampValue() const override { return true; }
     void OnReload();
     void OnUpdateReload(CCmdUI* cmdUI);
+    void OnUpdateFilter(CCmdUI* cmdUI);
 };
+
+// The variable panes' filter combos.
+constexpr UINT ID_MDBG_FILTER_COMMON = 33163, ID_MDBG_FILTER_SYSTEM = 33164;
 
 class CMdbgWatchWnd : public TxDynamic<CMdbgWatchWnd, CMdbgBasePane, "CMdbgWatchWnd"> {
 public:
@@ -186,10 +213,13 @@ public:
     // A text into the empty entry row: a new watch.
     void AddExpression(const std::wstring& text);
 
+    void Refresh() override;
+
     std::wstring m_strInvalid;
-    std::vector<tagMDBGWatchItem*> m_watchItems;
+    std::vector<tagMDBGWatchItem> m_watchItems;
 
 protected:
+    void CopyShown() override;
     void SelectRow(int row);
     LRESULT OnWatchCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnWatchColumnChange(WPARAM list, LPARAM change);
@@ -228,11 +258,10 @@ public:
     CTxListCtrlEx m_wndVarList;
     bool m_bLoaded = false;
     bool m_bStackSelected = false;
-    int* m_pStackCount = &m_nNoStack;
-    tagMDBGStack* m_pStacks = nullptr;
+    // Copies of the engine's stack entries and block variables (their links cleared).
+    std::vector<tagMDBGStackEntry> m_stackEntries;
     int m_nStackVarCount = 0;
-    tagMDBGStackVarItem** m_pStackVarHead = nullptr;
-    std::vector<tagMDBGStackVarItem*> m_stackVars;
+    std::vector<tagMDBGStackVarItem> m_stackVars;
     COLORREF m_crChanged = RGB(255, 0, 0);
     // The block of the entry last jumped to, as a place in the run buffer.
     int64_t m_nJumpPosition = -1;
@@ -246,8 +275,6 @@ private:
     void OnJump();
     void OnRecorder();
     void OnUpdateJump(CCmdUI* cmdUI);
-
-    int m_nNoStack = 0;
 };
 
 // The value as the panes show it: "<null>" for a vacant variable.

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+#include "app/message_wnd.h"
+#include "mfc/tx_edit.h"
+
 #include "mfc/string_table.h"
 #include "plat_text.h"
 #include "tx_format.h"
@@ -10,7 +13,8 @@
 namespace {
 
 constexpr UINT kTextStores = 30114, kTextReferences = 30115, kTextRefresh = 30116, kTextOutput = 30117,
-               kTextClearBreak = 30118, kTextBreakBlock = 30119, kTextTitle = 30120, kTextOutputDone = 30122;
+               kTextClearBreak = 30118, kTextBreakBlock = 30119, kTextTitle = 30120, kTextOutputDone = 30122,
+               kTextToWatch1 = 30111, kTextToWatch2 = 30112, kTextShowBlock = 30113, kTextBreakHere = 31000;
 
 constexpr TxStringEntry kRecorderStrings[] = {
     {kTextStores, L"Assignments"},
@@ -21,6 +25,7 @@ constexpr TxStringEntry kRecorderStrings[] = {
     {kTextBreakBlock, L"Break point block"},
     {kTextTitle, L"Macro recorder"},
     {kTextOutputDone, L"Output file >> %s"},
+    {kTextBreakHere, L"Stop the run at this block"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kRecorderStrings), true);
 
@@ -210,6 +215,9 @@ const TxMessageMap* CMdbgRecorder::GetThisMessageMap()
         msgmap::OnMessage<&CMdbgRecorder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMdbgRecorder::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CMdbgRecorder::OnListDblClk>(UM_LIST_DBLCLK),
+        msgmap::OnMessage<&CMdbgRecorder::OnListRClick>(UM_LIST_RCLICK),
+        msgmap::OnMessage<&CMdbgRecorder::OnTreeDblClk>(UM_TREE_DBLCLK),
+        msgmap::OnMessage<&CMdbgRecorder::OnTreeRClick>(UM_TREE_RCLICK),
         msgmap::OnMessage<&CMdbgRecorder::OnShow>(UM_RECORDER_SHOW),
         msgmap::OnMessage<&CMdbgRecorder::OnBreak>(UM_RECORDER_BREAK),
     };
@@ -226,7 +234,10 @@ CMdbgRecorder::CMdbgRecorder(CWnd* main, std::wstring folder)
 BOOL CMdbgRecorder::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
-    guiGetMDBGRecords(*m_pRecords);
+    {
+        CMdbgEngineLock lock; // a run may add records meanwhile
+        guiGetMDBGRecords(*m_pRecords);
+    }
     SetItems(kTab, {L"var", L"call"});
     Control(kTab).selection = 0;
     Control(kBreakBlock).readOnly = true;
@@ -240,7 +251,10 @@ BOOL CMdbgRecorder::OnInitDialog()
 void CMdbgRecorder::RefreshRecords()
 {
     m_pRecords->Clear();
-    guiGetMDBGRecords(*m_pRecords);
+    {
+        CMdbgEngineLock lock; // a run may add records meanwhile
+        guiGetMDBGRecords(*m_pRecords);
+    }
     m_pVar->Refresh();
     m_pCall->Refresh();
     ShowStatesAgain();
@@ -284,10 +298,67 @@ void CMdbgRecorder::FormClicked(UINT id)
     }
 }
 
-void CMdbgRecorder::OnCancel()
+void CMdbgRecorder::Closing()
 {
     SetBreakBlock(-1);
+    // the views may show a block the recorder pointed at
+    if (auto* host = dynamic_cast<CMessageWndHost*>(m_pMain))
+        host->RedrawViews();
+}
+
+void CMdbgRecorder::OnOK()
+{
+    Closing();
+    CTxFormDialog::OnOK();
+}
+
+void CMdbgRecorder::OnCancel()
+{
+    Closing();
     CTxFormDialog::OnCancel();
+}
+
+UINT CMdbgRecorder::TrackMenu(bool withWatches, int x, int y)
+{
+    std::wstring title;
+    AfxLoadString(kTextTitle, title);
+    TxPopupMenu menu{title, {}};
+    const auto add = [&menu](UINT id, UINT textId) {
+        std::wstring text;
+        AfxLoadString(textId, text);
+        menu.commands.emplace_back(id, text);
+    };
+    if (withWatches && m_pVar && m_pVar->m_nVar >= 0) {
+        add(ID_MDBG_TO_WATCH_FIRST, kTextToWatch1);
+        add(ID_MDBG_TO_WATCH_SECOND, kTextToWatch2);
+    }
+    add(ID_MDBG_RECORDER_SHOW, kTextShowBlock);
+    add(ID_MDBG_RECORDER_BREAK, kTextBreakHere);
+    return TxTrackPopupMenu(menu, x, y);
+}
+
+void CMdbgRecorder::OnMenuCommand(UINT id, int& menuBlock)
+{
+    if (id == ID_MDBG_TO_WATCH_FIRST || id == ID_MDBG_TO_WATCH_SECOND) {
+        if (!m_pVar || m_pVar->m_nVar < 0)
+            return;
+        const int watch = static_cast<int>(id - ID_MDBG_TO_WATCH_FIRST);
+        {
+            CMdbgEngineLock lock;
+            guiSetValueMacroWatch(watch, -1, m_pVar->m_aVars[static_cast<size_t>(m_pVar->m_nVar)].first);
+        }
+        if (m_pMain)
+            m_pMain->PostMessage(UM_MDBG_WATCH_ADDED, static_cast<WPARAM>(watch), 0);
+        return;
+    }
+    if (id != ID_MDBG_RECORDER_SHOW && id != ID_MDBG_RECORDER_BREAK)
+        return;
+    const int block = menuBlock;
+    menuBlock = -1;
+    if (block >= 0 && id == ID_MDBG_RECORDER_SHOW)
+        OnShow(static_cast<WPARAM>(block), 0);
+    else if (block >= 0)
+        OnBreak(static_cast<WPARAM>(block), 0);
 }
 
 void CMdbgRecorder::SetBreakBlock(int block)
@@ -339,6 +410,42 @@ LRESULT CMdbgRecorder::OnListDblClk(WPARAM list, LPARAM row)
 {
     if (m_pVar && reinterpret_cast<CWnd*>(list) == &List(V::kRecordList))
         ShowBlock(m_pVar->RecordBlock(static_cast<int>(row)));
+    return 0;
+}
+
+LRESULT CMdbgRecorder::OnListRClick(WPARAM list, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (!click || !m_pVar || reinterpret_cast<CWnd*>(list) != &List(V::kRecordList) || click->nItem < 0)
+        return 0;
+    m_pVar->m_nMenuBlock = m_pVar->RecordBlock(click->nItem);
+    if (m_pVar->m_nMenuBlock < 0)
+        return 0;
+    if (const UINT chosen = TrackMenu(true, click->x, click->y))
+        OnMenuCommand(chosen, m_pVar->m_nMenuBlock);
+    ShowStatesAgain();
+    return 0;
+}
+
+LRESULT CMdbgRecorder::OnTreeDblClk(WPARAM, LPARAM lParam)
+{
+    const auto* hit = reinterpret_cast<const TVHITTESTINFO*>(lParam);
+    if (hit && hit->hItem && m_pCall)
+        ShowBlock(static_cast<int>(Tree(C::kTree).GetItemData(hit->hItem)));
+    return 0;
+}
+
+LRESULT CMdbgRecorder::OnTreeRClick(WPARAM, LPARAM lParam)
+{
+    const auto* hit = reinterpret_cast<const TVHITTESTINFO*>(lParam);
+    if (!hit || !hit->hItem || !m_pCall)
+        return 0;
+    m_pCall->m_nMenuBlock = static_cast<int>(Tree(C::kTree).GetItemData(hit->hItem));
+    if (m_pCall->m_nMenuBlock < 0)
+        return 0;
+    if (const UINT chosen = TrackMenu(false, 0, 0))
+        OnMenuCommand(chosen, m_pCall->m_nMenuBlock);
+    ShowStatesAgain();
     return 0;
 }
 

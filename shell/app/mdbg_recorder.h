@@ -19,6 +19,9 @@ constexpr UINT IDD_MDBG_RECORDER = 807, IDD_MDBG_RECORDER_VAR = 823, IDD_MDBG_RE
 // kRecorderShowBlock), and set the block break point (lParam the block, -1 clears it).
 constexpr UINT UM_RECORDER_SHOW_SOURCE = 11054, UM_RECORDER_BREAK_BLOCK = 11063;
 constexpr LPARAM kRecorderShowBlock = 512;
+// The context menu's commands on a record or a call: show its block, break at it (the menu
+// of a record also offers 33319/33320, the selected variable to watch 1 or 2).
+constexpr UINT ID_MDBG_RECORDER_SHOW = 33322, ID_MDBG_RECORDER_BREAK = 33323;
 
 // What both pages share: the window's record set and the page's template.
 class CMdbgRecorderBase {
@@ -97,7 +100,10 @@ public:
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
+    void OnOK() override;
     void OnCancel() override;
+    // The context menu's command on the remembered block (m_nMenuBlock of the page).
+    void OnMenuCommand(UINT id, int& menuBlock);
 
     // Sends the block break point to the main window and shows its number (-1 clears it).
     void SetBreakBlock(int block);
@@ -117,6 +123,13 @@ private:
     LRESULT OnCellInfo(WPARAM list, LPARAM lParam);
     LRESULT OnListClick(WPARAM list, LPARAM lParam);
     LRESULT OnListDblClk(WPARAM list, LPARAM lParam);
+    LRESULT OnListRClick(WPARAM list, LPARAM lParam);
+    LRESULT OnTreeDblClk(WPARAM tree, LPARAM lParam);
+    LRESULT OnTreeRClick(WPARAM tree, LPARAM lParam);
+    // The popup menu of a record (withWatches) or a call at the point; the command chosen.
+    UINT TrackMenu(bool withWatches, int x, int y);
+    // Closing: the break point cleared and the views drawn again.
+    void Closing();
     LRESULT OnShow(WPARAM block, LPARAM);
     LRESULT OnBreak(WPARAM block, LPARAM);
     void ShowBlock(int block);

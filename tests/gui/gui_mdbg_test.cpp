@@ -14,14 +14,18 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTableView>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
@@ -29,6 +33,7 @@
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
 #include "mfc/file_dialog.h"
+#include "mfc/tx_edit.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
@@ -120,6 +125,15 @@ public:
                 found.push_back(view);
         return found;
     }
+    // The recorder window as Qt shows it (null when none shows).
+    static QDialog* recorderWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget);
+                shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CMdbgRecorderVar::kVarList)))
+                return shown;
+        return nullptr;
+    }
     CNcBuffer& buffer() const { return frame->NcPanes()->GetPane(0)->GetDoc(0)->GetBuffer(); }
     int lineOf(const std::wstring& start, int from = 0) const
     {
@@ -194,7 +208,10 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
     EXPECT_NE(calls.back().find(L"O1000>G65 P9010"), std::wstring::npos) << platToUtf8(calls.back());
     const std::vector<QTableView*> stackViews = s().views(stack.GetWindowText());
     ASSERT_EQ(stackViews.size(), 2u);
-    EXPECT_EQ(s().cells(stackViews[0]).size(), calls.size()) << "the window shows every call";
+    // the calls' view is the one with one column (the block variables have three)
+    QTableView* callsView = stackViews[0]->model()->columnCount() == 1 ? stackViews[0] : stackViews[1];
+    EXPECT_EQ(callsView->model()->columnCount(), 1);
+    EXPECT_EQ(s().cells(callsView).size(), calls.size()) << "the window shows every call";
 
     // a double click on the calling entry shows its block in the NC pane
     stack.m_wndStackList.DoubleClick(static_cast<int>(calls.size()) - 1);
@@ -293,11 +310,7 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     s().qt->ProcessEventsFor(200);
     CMdbgRecorder* recorder = s().frame->MdbgRecorder();
     ASSERT_NE(recorder, nullptr);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CMdbgRecorderVar::kVarList)))
-            window = shown;
+    QDialog* window = MdbgSession::recorderWindow();
     ASSERT_NE(window, nullptr);
     const auto view = [window](UINT id) { return window->findChild<QTableView*>(QString::number(id)); };
     using V = CMdbgRecorderVar;
@@ -387,6 +400,225 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     window->reject();
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+}
+
+// The recorder's context menus after a whole run: a record's menu adds the chosen variable
+// to a watch, shows the record's block and stops the run at it; the call tree's items show
+// their call on a double click and offer the same block commands, without the watches.
+TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().run("&Run"));
+    s().frame->OnCmdMsg(ID_MDBG_RECORDER, CN_COMMAND, nullptr);
+    s().qt->ProcessEventsFor(200);
+    CMdbgRecorder* recorder = s().frame->MdbgRecorder();
+    ASSERT_NE(recorder, nullptr);
+    using V = CMdbgRecorderVar;
+    using C = CMdbgRecorderCall;
+    CTxListCtrlEx& vars = recorder->List(V::kVarList);
+    int counter = -1;
+    for (int row = 0; row < vars.GetItemCount() && counter < 0; ++row)
+        if (vars.GetCellInfo(row, 0).strText == L"#30")
+            counter = row;
+    ASSERT_GE(counter, 0);
+    vars.Click(counter, 0);
+    CTxListCtrlEx& records = recorder->List(V::kRecordList);
+    ASSERT_GT(records.GetItemCount(), 0);
+    const int block = recorder->VarPage().RecordBlock(0);
+    const std::wstring blockText = records.GetCellInfo(0, 3).strText;
+
+    std::vector<std::vector<UINT>> menus;
+    UINT choice = 0;
+    TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) {
+        menus.emplace_back();
+        for (const auto& [id, text] : menu.commands)
+            menus.back().push_back(id);
+        return choice;
+    });
+    struct MenuCase {
+        UINT command;
+        const char* what;
+    } cases[] = {{ID_MDBG_TO_WATCH_SECOND, "to watch 2"}, {ID_MDBG_RECORDER_SHOW, "show"}, {ID_MDBG_RECORDER_BREAK, "break"}};
+    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    watch.ResetContents();
+    for (const MenuCase& c : cases) {
+        choice = c.command;
+        records.RightClick(0, 1);
+        s().qt->ProcessEventsFor(100);
+        EXPECT_EQ(menus.back(), (std::vector<UINT>{ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND, ID_MDBG_RECORDER_SHOW,
+                                                   ID_MDBG_RECORDER_BREAK}))
+            << c.what;
+        if (c.command != ID_MDBG_TO_WATCH_SECOND)
+            EXPECT_EQ(recorder->VarPage().m_nMenuBlock, -1) << c.what << ": the block is used once";
+    }
+    EXPECT_EQ(watch.Expressions(), std::vector<std::wstring>{L"#30"}) << "the watch pane was told";
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(blockText));
+    EXPECT_EQ(recorder->BreakBlock(), block);
+    EXPECT_EQ(recorder->Control(CMdbgRecorder::kBreakBlock).text, std::to_wstring(block));
+
+    // the call page: the macro's call, through the Qt tree's own signals
+    QDialog* window = MdbgSession::recorderWindow();
+    ASSERT_NE(window, nullptr);
+    auto* tabs = window->findChild<QTabBar*>(QString::number(CMdbgRecorder::kTab));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    s().qt->ProcessEventsFor(100);
+    auto* tree = window->findChild<QTreeWidget*>(QString::number(C::kTree));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* call = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(call, nullptr);
+    emit tree->itemDoubleClicked(call, 0);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(L"G65 P9010"));
+    choice = ID_MDBG_RECORDER_BREAK;
+    emit tree->customContextMenuRequested(tree->visualItemRect(call).center());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(menus.back(), (std::vector<UINT>{ID_MDBG_RECORDER_SHOW, ID_MDBG_RECORDER_BREAK}));
+    const int callBlock = recorder->BreakBlock();
+    EXPECT_GT(callBlock, 0);
+    EXPECT_NE(callBlock, block);
+    EXPECT_EQ(recorder->CallPage().m_nMenuBlock, -1);
+    TxSetMenuTracker(nullptr);
+
+    window->reject();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+    watch.ResetContents();
+}
+
+// Every debugger pane open while the example runs through without a stop: the panes copy the
+// engine's lists at each refresh message the run posts between blocks and the window paints
+// from those copies (reading the engine's lists while the run rebuilt them corrupted the heap).
+TEST_F(GuiMdbg, ThePanesFollowAContinuousRunWithoutReadingTheEnginesListsAsItChangesThem)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().trigger("&Default pane layout")); // the debugger's panes go below the views
+    for (const char* pane : {"Macro &call stack pane", "Macro &local variables pane", "Macro common &variables pane",
+                             "Macro s&ystem variables pane", "Macro watch &1 pane", "Macro watch &2 pane"})
+        ASSERT_TRUE(s().trigger(pane)) << pane;
+    CMdbgWnd& stack = *s().frame->MdbgStackPane();
+    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    watch.ResetContents(); // what earlier tests left in the watch
+    watch.AddExpression(L"#30");
+    watch.AddExpression(L"#24+#30");
+    s().qt->ProcessEventsFor(100);
+    ASSERT_EQ(s().views(stack.GetWindowText()).size(), 2u);
+    ASSERT_EQ(s().views(watch.GetWindowText()).size(), 1u);
+
+    // what the panes and their views show, sampled while the run goes on
+    std::set<std::wstring> tops;
+    ASSERT_TRUE(s().trigger("&Run"));
+    s().qt->ProcessEventsFor(kJobTimeoutMs, [&] {
+        for (QTableView* view : s().views(stack.GetWindowText()))
+            s().cells(view);
+        s().cells(s().views(watch.GetWindowText()).at(0));
+        if (const auto lines = stack.StackLines(); !lines.empty())
+            tops.insert(lines.front());
+        watch.List().GetCellInfo(0, 2);
+        return !s().frame->HasCurrentJob() && s().frame->m_nStartupStep == 0;
+    });
+    ASSERT_FALSE(s().frame->HasCurrentJob());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_FALSE(tops.empty()) << "the call stack was shown during the run";
+    // after the run the panes show the engine's lists as they are now
+    std::vector<std::wstring> engineLines;
+    for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i)
+        engineLines.push_back(guiGetMacroStacks()->entries[i].text);
+    EXPECT_EQ(stack.StackLines(), engineLines);
+    size_t shownCalls = 0;
+    for (QTableView* view : s().views(stack.GetWindowText()))
+        if (view->model()->columnCount() == 1) // the calls; the block variables have three columns
+            shownCalls = s().cells(view).size();
+    EXPECT_EQ(shownCalls, engineLines.size());
+    EXPECT_EQ(watch.Expressions(), (std::vector<std::wstring>{L"#30", L"#24+#30"}));
+    const tagMDBGWatchRow& counter = guiGetMacroWatch(1)->rows.at(0);
+    EXPECT_EQ(watch.List().GetCellInfo(0, 2).strText, MdbgValueText(counter.defined != 0, counter.value));
+    watch.ResetContents();
+}
+
+// The common variables pane's filter combo on its toolbar: the controller's filters, none
+// chosen after a project load; a choice lists that filter's variables in the pane.
+TEST_F(GuiMdbg, TheVariablePanesFilterComboListsTheChosenFiltersVariables)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().trigger("Macro common &variables pane"));
+    s().qt->ProcessEventsFor(100);
+    CMdbgVarWnd& common = *s().frame->MdbgVarPane(0);
+    QDockWidget* dock = s().dock(common.GetWindowText());
+    ASSERT_NE(dock, nullptr);
+    auto* filters = dock->findChild<QComboBox*>(QString::number(ID_MDBG_FILTER_COMMON));
+    ASSERT_NE(filters, nullptr);
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(guiGetMacroVarFilter(1, names));
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(filters->count(), static_cast<int>(names.size()));
+    EXPECT_EQ(filters->itemText(0).toStdWString(), names[0]);
+    EXPECT_EQ(filters->currentIndex(), -1) << "no filter chosen after the load";
+    EXPECT_TRUE(filters->isEnabled());
+    EXPECT_EQ(common.List().GetItemCount(), 0);
+
+    emit filters->activated(0); // as the user picks the first filter
+    s().qt->ProcessEventsFor(100);
+    EXPECT_GT(guiGetMacroVarCount(1), 0);
+    EXPECT_EQ(common.m_nItemCount, guiGetMacroVarCount(1));
+    const std::vector<QTableView*> views = s().views(common.GetWindowText());
+    ASSERT_EQ(views.size(), 1u);
+    const auto rows = s().cells(views[0]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], std::wstring(guiGetMacroVar(1)->rows[0].shortName));
+    EXPECT_EQ(filters->currentIndex(), 0);
+    EXPECT_FALSE(common.ChooseFilter(static_cast<int>(names.size()))) << "no such filter";
+
+    // a project load lists no variables until a filter is chosen again
+    ASSERT_TRUE(s().open());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(common.List().GetItemCount(), 0);
+    EXPECT_EQ(filters->currentIndex(), -1);
+}
+
+// A watch's expression dragged out of the second watch pane and dropped on the first, as the
+// window's own list views carry it; nothing is taken while a run holds the window.
+TEST_F(GuiMdbg, AWatchDraggedIntoTheOtherWatchPaneIsWatchedThere)
+{
+    ASSERT_TRUE(s().open());
+    for (const char* pane : {"Macro watch &1 pane", "Macro watch &2 pane"})
+        ASSERT_TRUE(s().trigger(pane)) << pane;
+    CMdbgWatchWnd& first = *s().frame->MdbgWatchPane(0);
+    CMdbgWatchWnd& second = *s().frame->MdbgWatchPane(1);
+    first.ResetContents();
+    second.ResetContents();
+    second.AddExpression(L"#24+1");
+    s().qt->ProcessEventsFor(100);
+    QTableView* from = s().views(second.GetWindowText()).at(0);
+    QTableView* to = s().views(first.GetWindowText()).at(0);
+    QAbstractItemModel& rows = *from->model();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(rows.flags(rows.index(0, 1)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(rows.flags(rows.index(1, 1)) & Qt::ItemIsDragEnabled) << "the empty entry row stays";
+    std::unique_ptr<QMimeData> dragged(rows.mimeData({rows.index(0, 1)}));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(dragged->text(), QStringLiteral("#24+1"));
+
+    const QPoint at = to->viewport()->rect().center();
+    const auto drop = [&] {
+        QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(to->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(to->viewport(), &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    s().app.UiBusyFlags |= 1; // as a one-block run holds the window
+    EXPECT_FALSE(drop());
+    s().app.UiBusyFlags &= ~DWORD{1};
+    EXPECT_TRUE(first.Expressions().empty());
+    EXPECT_TRUE(drop());
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(first.Expressions(), std::vector<std::wstring>{L"#24+1"});
+    EXPECT_EQ(s().cells(to).size(), 2u) << "the watch and the empty row";
+    EXPECT_EQ(first.List().GetSelectedItem(), 0) << "the dropped watch is selected";
+    first.ResetContents();
+    second.ResetContents();
 }
 
 // The trace level's toolbar combo and the Run menu's levels choose the same level, each

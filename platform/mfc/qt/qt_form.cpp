@@ -527,6 +527,19 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
                              form.FormTreeSelected(id, txTreeItemOf(item));
                              shown();
                          });
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, context,
+                         [&form, shown, id](QTreeWidgetItem* item, int) {
+                             form.FormTreeDoubleClicked(id, txTreeItemOf(item));
+                             shown();
+                         });
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(tree, &QWidget::customContextMenuRequested, context,
+                         [&form, shown, id, tree](const QPoint& at) {
+                             if (QTreeWidgetItem* item = tree->itemAt(at)) {
+                                 form.FormTreeRightClicked(id, txTreeItemOf(item));
+                                 shown();
+                             }
+                         });
         return;
     }
     case TxFormKind::Tab: QObject::connect(static_cast<QTabBar*>(widget), &QTabBar::tabBarClicked, context, chosen); return;

@@ -7,11 +7,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -165,6 +167,8 @@ Qt::ItemFlags TxQtListModel::flags(const QModelIndex& index) const
         flags |= Qt::ItemIsUserCheckable;
     if (cell.nEditKind != kListEditNone)
         flags |= Qt::ItemIsEditable;
+    if (m_list.m_dragText && !m_list.DragText(index.row()).empty())
+        flags |= Qt::ItemIsDragEnabled;
     return flags;
 }
 
@@ -331,6 +335,20 @@ void TxQtListDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
 
 // ---- TxQtListView ---------------------------------------------------------------------
 
+QStringList TxQtListModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* TxQtListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    const std::wstring text = m_list.DragText(indexes.front().row());
+    if (text.empty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setText(txToQt(text));
+    return data;
+}
+
 TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
     : QTableView(parent), m_list(list), m_model(new TxQtListModel(list, this)),
       m_delegate(new TxQtListDelegate(list, *m_model, this))
@@ -356,6 +374,11 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
             horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
     setTabKeyNavigation(true); // Tab comes to keyPressEvent first
+    if (list.m_dragText)
+        setDragEnabled(true);
+    if (list.m_dropText)
+        setAcceptDrops(true);
+    setDefaultDropAction(Qt::CopyAction);
     m_delegate->OnTab([this](bool shift) {
         if (!Tab(shift))
             focusNextPrevChild(!shift);
@@ -400,6 +423,36 @@ void TxQtListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+namespace {
+
+// A drag over a list: a copy where the list takes text now, refused elsewhere.
+void answerDrag(QDropEvent& event, const CTxListCtrlEx& list)
+{
+    if (event.mimeData()->hasText() && list.DropAllowed()) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+}
+
+} // namespace
+
+void TxQtListView::dragEnterEvent(QDragEnterEvent* event) { answerDrag(*event, m_list); }
+
+void TxQtListView::dragMoveEvent(QDragMoveEvent* event) { answerDrag(*event, m_list); }
+
+void TxQtListView::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText() || !m_list.DropText(event->mimeData()->text().toStdWString())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_model->Refresh();
 }
 
 void TxQtListView::mouseMoveEvent(QMouseEvent* event)

@@ -132,6 +132,7 @@ private:
         TxQtListView* view;
         std::vector<std::pair<UINT, QAction*>> buttons;
         TxQtListView* view2 = nullptr;
+        std::vector<QComboBox*> combos; // one for each of source.combos
     };
     struct ToolBar {
         CTxToolBarEx* source;

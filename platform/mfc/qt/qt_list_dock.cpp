@@ -7,6 +7,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_text.h"
 
+#include <QComboBox>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -33,7 +34,21 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     }
     dock->setWidget(inside);
     dock->setObjectName(QStringLiteral("TxListDock-%1").arg(m_listDocks.size()));
-    ListDock shown{pane, dock, view, {}, view2};
+    ListDock shown{pane, dock, view, {}, view2, {}};
+    for (const TxDockCombo& source : pane.combos) {
+        auto* combo = new QComboBox(bar);
+        combo->setObjectName(QString::number(source.id));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        bar->addWidget(combo);
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), bar, [chosen = source.chosen, view, view2](int item) {
+            if (chosen)
+                chosen(item);
+            view->Refresh();
+            if (view2)
+                view2->Refresh();
+        });
+        shown.combos.push_back(combo);
+    }
     for (const auto& [id, text] : pane.buttons) {
         QAction* action = bar->addAction(txToQt(text));
         QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id, view, view2] {
@@ -68,6 +83,26 @@ void TxQtFramePeer::RefreshListDock(ListDock& dock)
             if (state.checkChanged && action->isChecked() != (state.checked != 0))
                 action->setChecked(state.checked != 0);
         }
+    for (size_t i = 0; i < dock.combos.size() && i < source.combos.size(); ++i) {
+        const TxDockCombo& combo = source.combos[i];
+        QComboBox* box = dock.combos[i];
+        const QSignalBlocker quiet(box);
+        const std::vector<std::wstring> items = combo.items ? combo.items() : std::vector<std::wstring>{};
+        bool same = box->count() == static_cast<int>(items.size());
+        for (int item = 0; same && item < box->count(); ++item)
+            same = box->itemText(item) == txToQt(items[static_cast<size_t>(item)]);
+        if (!same) {
+            box->clear();
+            for (const std::wstring& item : items)
+                box->addItem(txToQt(item));
+        }
+        const int selection = combo.selection ? combo.selection() : -1;
+        if (box->currentIndex() != selection)
+            box->setCurrentIndex(selection);
+        const bool enabled = !source.target || CCmdUIProbe::Query(*source.target, combo.id).enabled;
+        if (box->isEnabled() != enabled)
+            box->setEnabled(enabled);
+    }
     if (shown && !dock.view->Delegate()->EditorShown())
         dock.view->Refresh();
     if (shown && dock.view2 && !dock.view2->Delegate()->EditorShown())

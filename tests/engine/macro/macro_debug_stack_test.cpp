@@ -5,7 +5,10 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <atomic>
+#include <thread>
 
+#include "core/engine_lock.h"
 #include "engine/macro/call_fixture.h"
 #include "macro/cnc_controller.h"
 #include "macro/macro_debug_stack.h"
@@ -223,6 +226,28 @@ TEST_F(MacroDebugStackTest, MarkedRowsAreDeleted)
     guiDeleteMacroVar(1);
     EXPECT_EQ(guiGetMacroVarCount(1), count - 2);
     EXPECT_EQ(guiGetMacroVar(1)->rows[0].number, second);
+}
+
+// The window copies the lists under the lock: a run thread that rebuilds the stack meanwhile
+// waits until the copy is done, and the lock is free again after it.
+TEST_F(MacroDebugStackTest, TheWindowsCopyKeepsARebuildOutUntilItEnds)
+{
+    std::atomic<bool> rebuilt{false};
+    std::thread run;
+    {
+        CMdbgEngineLock copying;
+        EXPECT_TRUE(CEngineLock::IsHeldByCaller());
+        run = std::thread([&] {
+            guiSetMacroStacks();
+            rebuilt = true;
+        });
+        while (CEngineLock::WaitingThreads() == 0)
+            std::this_thread::yield();
+        EXPECT_FALSE(rebuilt);
+    }
+    run.join();
+    EXPECT_TRUE(rebuilt);
+    EXPECT_FALSE(CEngineLock::IsHeldByCaller());
 }
 
 namespace {

@@ -28,8 +28,9 @@ TEST(MdbgPanes, RowsFillTheColumnPairsOneAfterAnother)
     for (const CellCase& c : cases) {
         CMdbgLocalWnd pane;
         ASSERT_TRUE(pane.Create(L"", nullptr, ID_VIEW_MDBG_LOCAL_PANE, 0));
-        pane.m_nItemCount = c.items;
         pane.SetColumnGroups(ID_MDBG_COLUMNS_FIRST + c.pairs - 1);
+        pane.m_nItemCount = c.items; // as a copy of that many engine rows gives
+        pane.ComputeRowCount();
         EXPECT_EQ(pane.m_nRows, c.rows) << c.items << "/" << c.pairs;
         EXPECT_EQ(pane.List().GetColumnCount(), 2 * c.pairs);
         EXPECT_EQ(pane.ItemOfCell(c.row, c.column), c.item) << c.items << "/" << c.pairs << " " << c.row << "," << c.column;
