@@ -102,6 +102,9 @@ class CTxListCtrlEx;
 // A dockable pane showing an owner-data list with a row of command buttons above it; read
 // again when the GUI goes idle, shown only while shown() says so. The buttons' states
 // come from the target's update handlers and a pressed button is the target's command.
+// A side of the window a pane docks on.
+enum class TxDockArea { Left, Right, Top, Bottom };
+
 struct TxDockList {
     std::function<std::wstring()> title;
     CTxListCtrlEx* list = nullptr;
@@ -112,11 +115,11 @@ struct TxDockList {
     std::vector<std::pair<UINT, std::wstring>> buttons;
     CCmdTarget* target = nullptr;
     UINT paneId = 0;
+    TxDockArea area = TxDockArea::Left; // where the window first docks it
 };
 
 // Where a pane docks: on a side of the window, or as a tab beside another pane, or on the
 // other pane's side to its left.
-enum class TxDockArea { Left, Right, Top, Bottom };
 struct TxDockPlace {
     UINT paneId;
     TxDockArea area;

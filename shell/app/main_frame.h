@@ -112,6 +112,8 @@ constexpr UINT ID_FILE_OPEN_STOCK = 32813;
 constexpr UINT ID_FILE_SAVE_STOCK = 32814;
 constexpr UINT ID_FILE_SAVE_STOCK_STL = 32820;
 constexpr UINT ID_FILE_SAVE_STOCK_DXF = 32823;
+// A batch file read into the batch pane without running it.
+constexpr UINT ID_FILE_OPEN_BATCH = 33225;
 // Stock commands: build the set-up's stocks, a stock from an IGES file, the set-up's works
 // and jigs built again; a DXF drawing shown in the views; a shape file in the STL view.
 constexpr UINT ID_WORK_BUILD = 32805;
@@ -517,6 +519,10 @@ public:
     void HideButtonForMode(CTxToolBarEx& bar, UINT id, bool modeFlag);
     // Every toolbar combo of the command shows the item with that data.
     void SelectComboData(UINT combo, uintptr_t data);
+    // The command chosen from the combo's items shown as a popup menu (the combo's command
+    // came from a key or a menu entry): 0 for none, or when no toolbar holds the combo.
+    UINT TrackComboMenu(UINT combo);
+    void ChooseFromComboMenu(UINT combo);
     // Where the default pane layout docks each pane, in the order it docks them.
     static std::vector<TxDockPlace> DefaultDockPlaces();
     // Counts up each time the panes go back to their default places.
@@ -860,6 +866,9 @@ public:
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);
     void OnShowBatchPane();
+    // A batch file chosen, read and parsed into the batch pane (running it needs batch mode).
+    void OnOpenBatchFile();
+    void OnUpdateOpenBatchFile(CCmdUI* cmdUI);
     // The pane scrolled to the batch's current line.
     void ShowCurrentBatchLine();
     CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }

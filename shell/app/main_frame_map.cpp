@@ -304,6 +304,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_BATCH_PANE, ID_VIEW_BATCH_PANE),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_BATCH_PANE),
+    msgmap::OnCommand<&F::OnOpenBatchFile>(ID_FILE_OPEN_BATCH),
+    msgmap::OnUpdate<&F::OnUpdateOpenBatchFile>(ID_FILE_OPEN_BATCH),
     msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_TOOLS),
     msgmap::OnCommand<&F::OnFileSaveTools>(ID_FILE_SAVE_TOOLS),
