@@ -64,6 +64,7 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
 #include "panes/toolpath_out_dlg.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/option_record.h"
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
@@ -3662,6 +3663,10 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     QDockWidget* files = dockTitled(frame_->FilePane()->GetWindowText());
     QDockWidget* toolPath = dockTitled(frame_->ToolPathPane()->GetWindowText());
     ASSERT_TRUE(messages && files && toolPath);
+    QDockWidget* recorder = dockTitled(frame_->WorkRecorderPane()->GetWindowText());
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea) << "the work recorder starts on the right";
+    window->addDockWidget(Qt::BottomDockWidgetArea, recorder);
     window->addDockWidget(Qt::RightDockWidgetArea, messages); // as the user drags them away
     window->addDockWidget(Qt::TopDockWidgetArea, files);
     toolPath->setFloating(true);
@@ -3674,6 +3679,7 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     EXPECT_FALSE(toolPath->isFloating());
     EXPECT_EQ(window->dockWidgetArea(toolPath), Qt::LeftDockWidgetArea);
     EXPECT_FALSE(window->tabifiedDockWidgets(toolPath).isEmpty()) << "a tab of the tools' group";
+    EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea);
 }
 
 TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
