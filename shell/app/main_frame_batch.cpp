@@ -341,7 +341,7 @@ void CMainFrame::OnShowBatchPane()
 
 void CMainFrame::OnOpenBatchFile()
 {
-    if (App().UiBusyFlags & kBusyOneBlock)
+    if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
         return;
     constexpr int kKindBatch = 17, kNoDefaultSlot = -1;
     CTxFileDialog dialog(TRUE, this, kKindBatch, 0, FALSE, kNoDefaultSlot);
