@@ -803,6 +803,30 @@ TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
     EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST + 1);
     breakPoints->activated(0);
     EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST);
+
+    // the menu's entry for the combo pops the combo's items up; the one picked goes in
+    QStringList offered;
+    QTimer::singleShot(300, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        auto* menu = qobject_cast<QMenu*>(popup);
+        for (QAction* action : popup->actions()) {
+            offered << action->text();
+            if (menu && action->text() == QStringLiteral("45"))
+                menu->setActiveAction(action);
+        }
+        // the user presses Return on the entry
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+        if (popup->isVisible())
+            popup->close();
+    });
+    ASSERT_TRUE(session_->trigger("Choose the turn step..."));
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(offered, (QStringList{"1", "5", "10", "30", "45", "60", "90", "180"}));
+    EXPECT_EQ(frame_->m_lRotateStep, 45);
+    EXPECT_EQ(turn->currentText(), QStringLiteral("45"));
     frame_->OnRotateStep(ID_ROTATE_STEP_FIRST + 2);
 }
 
