@@ -144,6 +144,10 @@ struct TxFrameLayout {
     // The panes are put on these places, in order, each time the revision counts up.
     std::function<std::vector<TxDockPlace>()> dockPlaces;
     std::function<unsigned long()> dockPlacesRevision;
+    // Each time this counts up every docked pane shown goes into auto-hide: it folds away
+    // into a button on its side of the window, which slides it out and back; the default
+    // places above dock it again.
+    std::function<unsigned long()> autoHideRevision;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

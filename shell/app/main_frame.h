@@ -176,6 +176,7 @@ constexpr UINT ID_VIEW_PROGRAM_NUMBER_PANE = 197;
 constexpr UINT ID_VIEW_PICK_PANE = 33014;
 constexpr UINT ID_CLOSE_ALL_VIEWS = 33136;
 constexpr UINT ID_DEFAULT_PANE_LAYOUT = 33137;
+constexpr UINT ID_AUTO_HIDE_PANES = 32994;
 constexpr UINT ID_TOOLBAR_SET_1 = 2240;
 constexpr UINT ID_TOOLBAR_SET_2 = 2260;
 // The tool path in every view: steps on, hidden, shown, steps off.
@@ -527,6 +528,7 @@ public:
     static std::vector<TxDockPlace> DefaultDockPlaces();
     // Counts up each time the panes go back to their default places.
     unsigned long m_nDockPlacesRevision = 0;
+    unsigned long m_nAutoHideRevision = 0;
     // The viewpoint the combos show: an entry of the engine's list, -1 for none.
     long m_lViewpoint = -1;
     // The work display chosen last (ID_WORK_SHOW_ALL .. ID_WORK_SHOW_LAST).
@@ -643,6 +645,8 @@ public:
     void OnUpdateCloseAllViews(CCmdUI* cmdUI);
     // The panes shown and hidden as a new installation has them.
     void OnDefaultPaneLayout();
+    // Every docked pane shown goes into auto-hide on its side of the window.
+    void OnAutoHidePanes();
     // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
     void OnToolBarSet(UINT id);
     // The tool-path display bits of every view that does not show the machine model.

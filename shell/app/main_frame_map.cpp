@@ -336,6 +336,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnCloseAllViews>(ID_CLOSE_ALL_VIEWS),
     msgmap::OnUpdate<&F::OnUpdateCloseAllViews>(ID_CLOSE_ALL_VIEWS),
     msgmap::OnCommand<&F::OnDefaultPaneLayout>(ID_DEFAULT_PANE_LAYOUT),
+    msgmap::OnCommand<&F::OnAutoHidePanes>(ID_AUTO_HIDE_PANES),
     msgmap::OnCommandRange<&F::OnToolBarSet>(ID_TOOLBAR_SET_1, ID_TOOLBAR_SET_1),
     msgmap::OnCommandRange<&F::OnToolBarSet>(ID_TOOLBAR_SET_2, ID_TOOLBAR_SET_2),
     msgmap::OnCommandRange<&F::OnViewsToolPathMode>(ID_VIEWS_TOOL_PATH_FIRST, ID_VIEWS_TOOL_PATH_LAST),

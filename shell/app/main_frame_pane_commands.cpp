@@ -243,6 +243,15 @@ void CMainFrame::OnDefaultPaneLayout()
         m_pPeer->Refresh();
 }
 
+void CMainFrame::OnAutoHidePanes()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    ++m_nAutoHideRevision; // the window folds the docked panes away
+    if (m_pPeer)
+        m_pPeer->Refresh();
+}
+
 std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
 {
     using A = TxDockArea;

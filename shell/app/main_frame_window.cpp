@@ -263,6 +263,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
     {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
     {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
+    {L"&Window", ID_AUTO_HIDE_PANES, L"&Auto-hide the panes", nullptr},
     {L"&Window", 0, nullptr, nullptr},
     {L"&Window", ID_TOOLBAR_SET_1, L"Toolbars: &full set", nullptr},
     {L"&Window", ID_TOOLBAR_SET_2, L"Toolbars: c&ombined set", nullptr},
@@ -379,6 +380,7 @@ void CMainFrame::CreateWindowPeer()
     AddMdbgDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
+    layout.autoHideRevision = [this] { return m_nAutoHideRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

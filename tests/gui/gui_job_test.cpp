@@ -3706,6 +3706,50 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea);
 }
 
+// Auto-hide folds every docked pane shown into a button on its side; the button slides it
+// out and back while the pane stays shown, and the default layout docks it again.
+TEST_F(GuiJob, AutoHideFoldsTheDockedPanesIntoButtonsOnTheirSides)
+{
+    QMainWindow* window = session_->peer->Window();
+    QDockWidget* messages = nullptr;
+    for (QDockWidget* d : window->findChildren<QDockWidget*>())
+        if (d->windowTitle() == QString::fromStdWString(frame_->m_wndMessage.GetWindowText()))
+            messages = d;
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_TRUE(messages->isVisible());
+    ASSERT_EQ(window->dockWidgetArea(messages), Qt::BottomDockWidgetArea);
+
+    ASSERT_TRUE(session_->trigger("&Auto-hide the panes"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_FALSE(messages->isVisible());
+    EXPECT_TRUE(frame_->m_wndMessage.IsVisible()) << "the pane itself stays shown";
+    QToolBar* bottom = nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->objectName().startsWith(QStringLiteral("TxAutoHideBar")) && window->toolBarArea(bar) == Qt::BottomToolBarArea)
+            bottom = bar;
+    ASSERT_NE(bottom, nullptr) << "a bar of buttons along the bottom";
+    EXPECT_TRUE(bottom->isVisible());
+    QAction* button = nullptr;
+    for (QAction* action : bottom->actions())
+        if (action->text() == messages->windowTitle())
+            button = action;
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(messages->isVisible()) << "slid out";
+    button->trigger();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_FALSE(messages->isVisible()) << "and back";
+
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_EQ(window->dockWidgetArea(messages), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(bottom->isVisible()) << "no buttons left";
+}
+
 TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
 {
     const auto dockTitled = [&](const QString& title) -> QDockWidget* {
