@@ -3644,29 +3644,6 @@ TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
 }
 
-// Last of the suite, since it ends the session's window: closing the window while a run
-// goes on stops the run and closes once it has ended, never under a live worker.
-TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
-{
-    TxQtFramePeer& peer = *session_->peer;
-    ASSERT_TRUE(session_->trigger("R&eset"));
-    ASSERT_TRUE(session_->waitForJob());
-    ASSERT_TRUE(session_->trigger("&Run"));
-    ASSERT_TRUE(frame_->HasCurrentJob());
-    const HWND hwnd = frame_->GetSafeHwnd();
-    peer.Window()->close();
-    session_->qt->ProcessEventsFor(20);
-    if (frame_->HasCurrentJob()) {
-        EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
-        // the request waits for the run's next block end, which turns it into the stop
-        EXPECT_TRUE(guiGetGuiStop()->load() != 0 || guiGetGuiStopFlag() != 0) << "the run is asked to stop";
-    }
-    session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
-    EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
-    EXPECT_FALSE(frame_->HasCurrentJob());
-    EXPECT_EQ(AfxLiveThreadCount(), 0);
-}
-
 } // namespace
 
 // The panes button on the standard toolbar: its menu shows a pane and the button then repeats
@@ -4100,4 +4077,27 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         EXPECT_EQ(frame_->DxfDisplay(), nullptr);
     }
     guiAllUnloadDxfDisplay();
+}
+
+// Last of the suite, since it ends the session's window: closing the window while a run
+// goes on stops the run and closes once it has ended, never under a live worker.
+TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    ASSERT_TRUE(session_->trigger("R&eset"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run"));
+    ASSERT_TRUE(frame_->HasCurrentJob());
+    const HWND hwnd = frame_->GetSafeHwnd();
+    peer.Window()->close();
+    session_->qt->ProcessEventsFor(20);
+    if (frame_->HasCurrentJob()) {
+        EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
+        // the request waits for the run's next block end, which turns it into the stop
+        EXPECT_TRUE(guiGetGuiStop()->load() != 0 || guiGetGuiStopFlag() != 0) << "the run is asked to stop";
+    }
+    session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
+    EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
+    EXPECT_FALSE(frame_->HasCurrentJob());
+    EXPECT_EQ(AfxLiveThreadCount(), 0);
 }
