@@ -99,9 +99,6 @@ struct TxDockTree {
 
 class CTxListCtrlEx;
 
-// A dockable pane showing an owner-data list with a row of command buttons above it; read
-// again when the GUI goes idle, shown only while shown() says so. The buttons' states
-// come from the target's update handlers and a pressed button is the target's command.
 // A combo box on a list dock's toolbar, before its buttons: the owner gives its items and
 // its selection (-1 none) at each refresh and takes the user's choice; it is enabled as the
 // target's update handler of id says.
@@ -112,6 +109,12 @@ struct TxDockCombo {
     std::function<void(int)> chosen;
 };
 
+// A side of the window a pane docks on.
+enum class TxDockArea { Left, Right, Top, Bottom };
+
+// A dockable pane showing an owner-data list with a row of command buttons above it; read
+// again when the GUI goes idle, shown only while shown() says so. The buttons' states
+// come from the target's update handlers and a pressed button is the target's command.
 struct TxDockList {
     std::function<std::wstring()> title;
     CTxListCtrlEx* list = nullptr;
@@ -123,11 +126,11 @@ struct TxDockList {
     std::vector<TxDockCombo> combos;
     CCmdTarget* target = nullptr;
     UINT paneId = 0;
+    TxDockArea area = TxDockArea::Left; // where the window first docks it
 };
 
 // Where a pane docks: on a side of the window, or as a tab beside another pane, or on the
 // other pane's side to its left.
-enum class TxDockArea { Left, Right, Top, Bottom };
 struct TxDockPlace {
     UINT paneId;
     TxDockArea area;
@@ -152,6 +155,10 @@ struct TxFrameLayout {
     // The panes are put on these places, in order, each time the revision counts up.
     std::function<std::vector<TxDockPlace>()> dockPlaces;
     std::function<unsigned long()> dockPlacesRevision;
+    // Each time this counts up every docked pane shown goes into auto-hide: it folds away
+    // into a button on its side of the window, which slides it out and back; the default
+    // places above dock it again.
+    std::function<unsigned long()> autoHideRevision;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

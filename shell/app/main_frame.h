@@ -112,6 +112,8 @@ constexpr UINT ID_FILE_OPEN_STOCK = 32813;
 constexpr UINT ID_FILE_SAVE_STOCK = 32814;
 constexpr UINT ID_FILE_SAVE_STOCK_STL = 32820;
 constexpr UINT ID_FILE_SAVE_STOCK_DXF = 32823;
+// A batch file read into the batch pane without running it.
+constexpr UINT ID_FILE_OPEN_BATCH = 33225;
 // Stock commands: build the set-up's stocks, a stock from an IGES file, the set-up's works
 // and jigs built again; a DXF drawing shown in the views; a shape file in the STL view.
 constexpr UINT ID_WORK_BUILD = 32805;
@@ -175,6 +177,7 @@ constexpr UINT ID_VIEW_PROGRAM_NUMBER_PANE = 197;
 constexpr UINT ID_VIEW_PICK_PANE = 33014;
 constexpr UINT ID_CLOSE_ALL_VIEWS = 33136;
 constexpr UINT ID_DEFAULT_PANE_LAYOUT = 33137;
+constexpr UINT ID_AUTO_HIDE_PANES = 32994;
 constexpr UINT ID_TOOLBAR_SET_1 = 2240;
 constexpr UINT ID_TOOLBAR_SET_2 = 2260;
 // The tool path in every view: steps on, hidden, shown, steps off.
@@ -522,10 +525,15 @@ public:
     void HideButtonForMode(CTxToolBarEx& bar, UINT id, bool modeFlag);
     // Every toolbar combo of the command shows the item with that data.
     void SelectComboData(UINT combo, uintptr_t data);
+    // The command chosen from the combo's items shown as a popup menu (the combo's command
+    // came from a key or a menu entry): 0 for none, or when no toolbar holds the combo.
+    UINT TrackComboMenu(UINT combo);
+    void ChooseFromComboMenu(UINT combo);
     // Where the default pane layout docks each pane, in the order it docks them.
     static std::vector<TxDockPlace> DefaultDockPlaces();
     // Counts up each time the panes go back to their default places.
     unsigned long m_nDockPlacesRevision = 0;
+    unsigned long m_nAutoHideRevision = 0;
     // The viewpoint the combos show: an entry of the engine's list, -1 for none.
     long m_lViewpoint = -1;
     // The work display chosen last (ID_WORK_SHOW_ALL .. ID_WORK_SHOW_LAST).
@@ -642,6 +650,8 @@ public:
     void OnUpdateCloseAllViews(CCmdUI* cmdUI);
     // The panes shown and hidden as a new installation has them.
     void OnDefaultPaneLayout();
+    // Every docked pane shown goes into auto-hide on its side of the window.
+    void OnAutoHidePanes();
     // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
     void OnToolBarSet(UINT id);
     // The tool-path display bits of every view that does not show the machine model.
@@ -867,6 +877,9 @@ public:
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);
     void OnShowBatchPane();
+    // A batch file chosen, read and parsed into the batch pane (running it needs batch mode).
+    void OnOpenBatchFile();
+    void OnUpdateOpenBatchFile(CCmdUI* cmdUI);
     // The pane scrolled to the batch's current line.
     void ShowCurrentBatchLine();
     CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }

@@ -13,6 +13,8 @@
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
 #include "app/batch_wnd.h"
+#include "app/busy_flags.h"
+#include "app/tx_file_dialog.h"
 #include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -335,6 +337,40 @@ void CMainFrame::OnShowBatchPane()
 {
     if (!(App().UiBusyFlags & kBusyOneBlock) && m_pBatchPane)
         m_pBatchPane->ShowPane(TRUE);
+}
+
+void CMainFrame::OnOpenBatchFile()
+{
+    if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
+        return;
+    constexpr int kKindBatch = 17, kNoDefaultSlot = -1;
+    CTxFileDialog dialog(TRUE, this, kKindBatch, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK || !EnsureBatch())
+        return;
+    const std::wstring chosen = dialog.GetPathName();
+    // a batch file of another form is read as the file its add-in produces
+    std::wstring toRead = chosen;
+    CTxAddInManager* addIns = App().m_pAddIns.get();
+    if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, chosen))
+        toRead = addIns->outputList.front();
+    m_pBatch->RemoveAll();
+    m_pBatch->SetBatchFile(chosen, toRead);
+    if (m_pBatch->ReadBatchFile())
+        m_pBatch->ParseCommands(); // each line shows whether it parsed
+    if (m_pBatchPane) {
+        m_pBatchPane->RefreshList();
+        m_pBatchPane->ShowPane(TRUE);
+    }
+    if (guiGetErrorCount() > 0)
+        App().ShowErrorList();
+}
+
+void CMainFrame::OnUpdateOpenBatchFile(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode &&
+                  !(app.m_dwEdition & (kEditionPelmor | kEditionDravik)));
 }
 
 void CMainFrame::ShowCurrentBatchLine()

@@ -243,6 +243,15 @@ void CMainFrame::OnDefaultPaneLayout()
         m_pPeer->Refresh();
 }
 
+void CMainFrame::OnAutoHidePanes()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    ++m_nAutoHideRevision; // the window folds the docked panes away
+    if (m_pPeer)
+        m_pPeer->Refresh();
+}
+
 std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
 {
     using A = TxDockArea;
@@ -256,7 +265,7 @@ std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
         {ID_NC_PANE_FIRST, A::Left},
         {ID_VIEW_MACHINE_MODEL_PANE, A::Left},
         {ID_VIEW_COORD_WATCH_PANE, A::Left},
-        {ID_VIEW_WORK_RECORDER_PANE, A::Bottom, ID_VIEW_MESSAGE_PANE},
+        {ID_VIEW_WORK_RECORDER_PANE, A::Right},
         // the macro debugger below the views, left of the messages: the call stack, then the
         // locals with the variables and watches as tabs beside them
         {ID_VIEW_MDBG_LOCAL_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},

@@ -6,6 +6,7 @@
 // bit 0x20 of the view's display word means "hide the tool path" in this window.
 #include <memory>
 
+#include "app/batch_wnd.h"
 #include "app/editor_job.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -207,11 +208,11 @@ namespace {
 
 // The panes whose shown state and splits the settings file keeps; the tool-path, watch and
 // file panes read theirs as they are made.
-constexpr UINT kKeptPanes[] = {ID_VIEW_TOOL_PATH_PANE, ID_VIEW_COORD_WATCH_PANE, ID_VIEW_FILE_PANE,
-                               ID_VIEW_MESSAGE_PANE,   ID_VIEW_TOOL_PANE,        ID_VIEW_PROGRAM_NUMBER_PANE,
-                               ID_NC_PANE_FIRST};
-constexpr UINT kPanesLoadedHere[] = {ID_VIEW_MESSAGE_PANE, ID_VIEW_TOOL_PANE, ID_VIEW_PROGRAM_NUMBER_PANE,
-                                     ID_NC_PANE_FIRST};
+constexpr UINT kKeptPanes[] = {ID_VIEW_TOOL_PATH_PANE,      ID_VIEW_COORD_WATCH_PANE, ID_VIEW_FILE_PANE,
+                               ID_VIEW_MESSAGE_PANE,        ID_VIEW_TOOL_PANE,        ID_VIEW_PROGRAM_NUMBER_PANE,
+                               ID_NC_PANE_FIRST,            ID_VIEW_BATCH_PANE,       ID_VIEW_WORK_RECORDER_PANE};
+constexpr UINT kPanesLoadedHere[] = {ID_VIEW_MESSAGE_PANE, ID_VIEW_TOOL_PANE,  ID_VIEW_PROGRAM_NUMBER_PANE,
+                                     ID_NC_PANE_FIRST,     ID_VIEW_BATCH_PANE, ID_VIEW_WORK_RECORDER_PANE};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
+#include "mfc/tx_edit.h"
 #include "gui_work.h"
 
 std::wstring FrameCommandText(UINT id);
@@ -74,6 +75,28 @@ void hideCommand(CTxToolBarEx& bar, UINT id)
 
 } // namespace
 
+UINT CMainFrame::TrackComboMenu(UINT combo)
+{
+    const auto bar = std::find_if(std::begin(m_wndToolBar), std::end(m_wndToolBar), [combo](const CTxToolBarEx& b) {
+        return b.GetSafeHwnd() && b.GetButtonCombo(combo);
+    });
+    if (bar == std::end(m_wndToolBar))
+        return 0;
+    // the combo's items are the commands their data words name, under the texts it shows
+    TxPopupMenu menu;
+    for (const CTxToolBarEx::ComboItem& item : *bar->GetButtonCombo(combo))
+        menu.commands.emplace_back(static_cast<UINT>(item.data), item.text);
+    if (menu.commands.empty())
+        return 0;
+    return TxTrackPopupMenu(menu, -1, -1);
+}
+
+void CMainFrame::ChooseFromComboMenu(UINT combo)
+{
+    if (const UINT chosen = TrackComboMenu(combo))
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
 void CMainFrame::SelectComboData(UINT combo, uintptr_t data)
 {
     for (CTxToolBarEx& bar : m_wndToolBar)
@@ -86,11 +109,13 @@ void CMainFrame::OnBreakPointCombo()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
-    // from a menu or a key rather than the combo itself the combo has nothing to say
+    // from a menu or a key rather than the combo itself: its items to choose from
     if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_BREAK_POINT_COMBO)) {
         const auto& items = *bar->GetButtonCombo(ID_BREAK_POINT_COMBO);
         const int chosen = bar->GetComboSelection(ID_BREAK_POINT_COMBO);
         OnBreakPointMode(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
+    } else {
+        ChooseFromComboMenu(ID_BREAK_POINT_COMBO);
     }
 }
 
@@ -104,11 +129,12 @@ void CMainFrame::OnUpdateBreakPointCombo(CCmdUI* cmdUI)
 
 void CMainFrame::OnMacroTraceCombo()
 {
-    // from a menu or a key rather than the combo itself the combo has nothing to say
     if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_MACRO_TRACE_COMBO)) {
         const int chosen = bar->GetComboSelection(ID_MACRO_TRACE_COMBO);
         if (chosen >= 0)
             OnMacroTraceLevel(static_cast<UINT>((*bar->GetButtonCombo(ID_MACRO_TRACE_COMBO))[static_cast<size_t>(chosen)].data));
+    } else {
+        ChooseFromComboMenu(ID_MACRO_TRACE_COMBO);
     }
 }
 
@@ -126,6 +152,8 @@ void CMainFrame::OnRotateStepCombo()
         const auto& items = *bar->GetButtonCombo(ID_ROTATE_STEP_COMBO);
         const int chosen = bar->GetComboSelection(ID_ROTATE_STEP_COMBO);
         OnRotateStep(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
+    } else {
+        ChooseFromComboMenu(ID_ROTATE_STEP_COMBO);
     }
 }
 
@@ -362,9 +390,13 @@ void CMainFrame::ApplyWorkDisplay()
 
 void CMainFrame::OnWorkCombo()
 {
-    CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_WORK_COMBO);
-    if (!bar || (App().UiBusyFlags & kBusyOneBlock))
+    if (App().UiBusyFlags & kBusyOneBlock)
         return;
+    CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_WORK_COMBO);
+    if (!bar) {
+        ChooseFromComboMenu(ID_WORK_COMBO);
+        return;
+    }
     const int shown = bar->GetComboSelection(ID_WORK_COMBO);
     if (shown < 0)
         return;

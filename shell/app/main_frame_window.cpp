@@ -65,6 +65,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_PROCESS_SETTINGS, L"&Process settings...", nullptr},
     {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr},
     {L"&File", ID_FILE_SAVE_INDEX_HEADS, L"Save index-head file...", nullptr},
+    {L"&File", ID_FILE_OPEN_BATCH, L"Load a batc&h file...", nullptr},
     {L"&File", 0, nullptr, nullptr},
     {L"&File", ID_APP_EXIT, L"E&xit", nullptr},
     {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5"},
@@ -89,6 +90,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr},
     {L"&Run", ID_BREAK_POINT_FIRST + 3, L"Break points: mode 4", nullptr},
     {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr},
+    {L"&Run", ID_BREAK_POINT_COMBO, L"Choose the break-point mode...", nullptr},
     {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr},
     {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr},
     {L"&Run", 0, nullptr, nullptr},
@@ -104,6 +106,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST + 1, L"Macro trace: level 2", nullptr},
     {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST + 2, L"Macro trace: level 3", nullptr},
     {L"&Run", ID_MACRO_TRACE_LEVEL_LAST, L"Macro trace: level 4", nullptr},
+    {L"&Run", ID_MACRO_TRACE_COMBO, L"Choose the macro trace level...", nullptr},
     {L"&Run", ID_MACRO_TRACE, L"Macro &trace", nullptr},
     {L"&Run", ID_MACRO_PART_TRACE, L"Macro trace to a &file...", nullptr},
     {L"&Run", ID_MACRO_VIEW_TRACE, L"View the macro trace file", nullptr},
@@ -215,6 +218,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_WORK_SHOW_FIRST + 1, L"Work 2 alone in the view", nullptr},
     {L"&View", ID_WORK_SHOW_FIRST + 2, L"Work 3 alone in the view", nullptr},
     {L"&View", ID_WORK_SHOW_LAST, L"Work 4 alone in the view", nullptr},
+    {L"&View", ID_WORK_COMBO, L"Choose the work shown in the view...", nullptr},
     {L"&View", ID_SOLID_DISP_PICK, L"Section display at a picked point...", nullptr},
     {L"&View", ID_USER_VIEWS, L"&User views...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
@@ -257,9 +261,11 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 180\u00b0", nullptr},
+    {L"&View", ID_ROTATE_STEP_COMBO, L"Choose the turn step...", nullptr},
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
     {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
     {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
+    {L"&Window", ID_AUTO_HIDE_PANES, L"&Auto-hide the panes", nullptr},
     {L"&Window", 0, nullptr, nullptr},
     {L"&Window", ID_TOOLBAR_SET_1, L"Toolbars: &full set", nullptr},
     {L"&Window", ID_TOOLBAR_SET_2, L"Toolbars: c&ombined set", nullptr},
@@ -376,6 +382,7 @@ void CMainFrame::CreateWindowPeer()
     AddMdbgDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
+    layout.autoHideRevision = [this] { return m_nAutoHideRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

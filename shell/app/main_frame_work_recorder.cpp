@@ -56,6 +56,7 @@ void CMainFrame::AddWorkRecorderDock(TxFrameLayout& layout)
         // the buttons are the frame's commands
         layout.listPanes.back().target = this;
         layout.listPanes.back().paneId = ID_VIEW_WORK_RECORDER_PANE;
+        layout.listPanes.back().area = TxDockArea::Right;
     }
 }
 

@@ -64,6 +64,7 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
 #include "panes/toolpath_out_dlg.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/option_record.h"
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
@@ -802,6 +803,30 @@ TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
     EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST + 1);
     breakPoints->activated(0);
     EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST);
+
+    // the menu's entry for the combo pops the combo's items up; the one picked goes in
+    QStringList offered;
+    QTimer::singleShot(300, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        auto* menu = qobject_cast<QMenu*>(popup);
+        for (QAction* action : popup->actions()) {
+            offered << action->text();
+            if (menu && action->text() == QStringLiteral("45"))
+                menu->setActiveAction(action);
+        }
+        // the user presses Return on the entry
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+        if (popup->isVisible())
+            popup->close();
+    });
+    ASSERT_TRUE(session_->trigger("Choose the turn step..."));
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(offered, (QStringList{"1", "5", "10", "30", "45", "60", "90", "180"}));
+    EXPECT_EQ(frame_->m_lRotateStep, 45);
+    EXPECT_EQ(turn->currentText(), QStringLiteral("45"));
     frame_->OnRotateStep(ID_ROTATE_STEP_FIRST + 2);
 }
 
@@ -3659,29 +3684,6 @@ TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
 }
 
-// Last of the suite, since it ends the session's window: closing the window while a run
-// goes on stops the run and closes once it has ended, never under a live worker.
-TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
-{
-    TxQtFramePeer& peer = *session_->peer;
-    ASSERT_TRUE(session_->trigger("R&eset"));
-    ASSERT_TRUE(session_->waitForJob());
-    ASSERT_TRUE(session_->trigger("&Run"));
-    ASSERT_TRUE(frame_->HasCurrentJob());
-    const HWND hwnd = frame_->GetSafeHwnd();
-    peer.Window()->close();
-    session_->qt->ProcessEventsFor(20);
-    if (frame_->HasCurrentJob()) {
-        EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
-        // the request waits for the run's next block end, which turns it into the stop
-        EXPECT_TRUE(guiGetGuiStop()->load() != 0 || guiGetGuiStopFlag() != 0) << "the run is asked to stop";
-    }
-    session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
-    EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
-    EXPECT_FALSE(frame_->HasCurrentJob());
-    EXPECT_EQ(AfxLiveThreadCount(), 0);
-}
-
 } // namespace
 
 // The panes button on the standard toolbar: its menu shows a pane and the button then repeats
@@ -3702,6 +3704,10 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     QDockWidget* files = dockTitled(frame_->FilePane()->GetWindowText());
     QDockWidget* toolPath = dockTitled(frame_->ToolPathPane()->GetWindowText());
     ASSERT_TRUE(messages && files && toolPath);
+    QDockWidget* recorder = dockTitled(frame_->WorkRecorderPane()->GetWindowText());
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea) << "the work recorder starts on the right";
+    window->addDockWidget(Qt::BottomDockWidgetArea, recorder);
     window->addDockWidget(Qt::RightDockWidgetArea, messages); // as the user drags them away
     window->addDockWidget(Qt::TopDockWidgetArea, files);
     toolPath->setFloating(true);
@@ -3714,6 +3720,51 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     EXPECT_FALSE(toolPath->isFloating());
     EXPECT_EQ(window->dockWidgetArea(toolPath), Qt::LeftDockWidgetArea);
     EXPECT_FALSE(window->tabifiedDockWidgets(toolPath).isEmpty()) << "a tab of the tools' group";
+    EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea);
+}
+
+// Auto-hide folds every docked pane shown into a button on its side; the button slides it
+// out and back while the pane stays shown, and the default layout docks it again.
+TEST_F(GuiJob, AutoHideFoldsTheDockedPanesIntoButtonsOnTheirSides)
+{
+    QMainWindow* window = session_->peer->Window();
+    QDockWidget* messages = nullptr;
+    for (QDockWidget* d : window->findChildren<QDockWidget*>())
+        if (d->windowTitle() == QString::fromStdWString(frame_->m_wndMessage.GetWindowText()))
+            messages = d;
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_TRUE(messages->isVisible());
+    ASSERT_EQ(window->dockWidgetArea(messages), Qt::BottomDockWidgetArea);
+
+    ASSERT_TRUE(session_->trigger("&Auto-hide the panes"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_FALSE(messages->isVisible());
+    EXPECT_TRUE(frame_->m_wndMessage.IsVisible()) << "the pane itself stays shown";
+    QToolBar* bottom = nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->objectName().startsWith(QStringLiteral("TxAutoHideBar")) && window->toolBarArea(bar) == Qt::BottomToolBarArea)
+            bottom = bar;
+    ASSERT_NE(bottom, nullptr) << "a bar of buttons along the bottom";
+    EXPECT_TRUE(bottom->isVisible());
+    QAction* button = nullptr;
+    for (QAction* action : bottom->actions())
+        if (action->text() == messages->windowTitle())
+            button = action;
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(messages->isVisible()) << "slid out";
+    button->trigger();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_FALSE(messages->isVisible()) << "and back";
+
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_EQ(window->dockWidgetArea(messages), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(bottom->isVisible()) << "no buttons left";
 }
 
 TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
@@ -4066,4 +4117,27 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         EXPECT_EQ(frame_->DxfDisplay(), nullptr);
     }
     guiAllUnloadDxfDisplay();
+}
+
+// Last of the suite, since it ends the session's window: closing the window while a run
+// goes on stops the run and closes once it has ended, never under a live worker.
+TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    ASSERT_TRUE(session_->trigger("R&eset"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run"));
+    ASSERT_TRUE(frame_->HasCurrentJob());
+    const HWND hwnd = frame_->GetSafeHwnd();
+    peer.Window()->close();
+    session_->qt->ProcessEventsFor(20);
+    if (frame_->HasCurrentJob()) {
+        EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
+        // the request waits for the run's next block end, which turns it into the stop
+        EXPECT_TRUE(guiGetGuiStop()->load() != 0 || guiGetGuiStopFlag() != 0) << "the run is asked to stop";
+    }
+    session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
+    EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
+    EXPECT_FALSE(frame_->HasCurrentJob());
+    EXPECT_EQ(AfxLiveThreadCount(), 0);
 }

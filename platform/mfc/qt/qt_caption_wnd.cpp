@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -35,13 +34,15 @@ constexpr int kMenuImage = 16;
 
 } // namespace
 
-int TxQtCaptionWnd::BandHeight(const QWidget& preview)
+CTxCaptionWndButton::~CTxCaptionWndButton() = default;
+
+int CTxCaptionWnd::BandHeight(const QWidget& preview)
 {
     const int smallCaption = preview.style()->pixelMetric(QStyle::PM_TitleBarHeight) * 2 / 3;
     return std::max(kMenuImage + 8, smallCaption);
 }
 
-TxQtCaptionWnd::TxQtCaptionWnd(QWidget& preview, const QString& title, unsigned buttons,
+CTxCaptionWnd::CTxCaptionWnd(QWidget& preview, const QString& title, unsigned buttons,
                                std::function<void(int)> clicked, std::function<void()> closed)
     : QWidget(&preview, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_title(new QLabel(this)),
       m_closed(std::move(closed))
@@ -59,7 +60,7 @@ TxQtCaptionWnd::TxQtCaptionWnd(QWidget& preview, const QString& title, unsigned 
     for (const CaptionButtonText& b : kButtons) {
         if (!(buttons & TxCaptionBit(b.button)))
             continue; // a hidden button leaves no gap
-        auto* button = new QToolButton(this);
+        auto* button = new CTxCaptionWndButton(this);
         button->setObjectName(QString::fromLatin1(b.tip));
         button->setText(QString::fromUtf8(b.glyph));
         button->setToolTip(QString::fromLatin1(b.tip));
@@ -81,7 +82,7 @@ TxQtCaptionWnd::TxQtCaptionWnd(QWidget& preview, const QString& title, unsigned 
     show();
 }
 
-void TxQtCaptionWnd::CheckCursor()
+void CTxCaptionWnd::CheckCursor()
 {
     const QRect inside = geometry().adjusted(kEdgeMargin, kEdgeMargin, -kEdgeMargin, -kEdgeMargin);
     if (inside.contains(QCursor::pos()))

@@ -4,6 +4,7 @@
 // left it and tells its preview, which deletes it.
 #pragma once
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -12,11 +13,18 @@
 
 class QLabel;
 
-class TxQtCaptionWnd : public QWidget {
+// One flat view button of the bar: no focus frame, its tip the button's name.
+class CTxCaptionWndButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    ~CTxCaptionWndButton() override;
+};
+
+class CTxCaptionWnd : public QWidget {
 public:
     // buttons: the TxCaptionBit set the form offers; clicked gets a button's number, closed
     // is called once when the bar has hidden itself.
-    TxQtCaptionWnd(QWidget& preview, const QString& title, unsigned buttons, std::function<void(int)> clicked,
+    CTxCaptionWnd(QWidget& preview, const QString& title, unsigned buttons, std::function<void(int)> clicked,
                    std::function<void()> closed);
 
     // The band at the top of a preview whose hover opens the bar, in pixels; also its height.

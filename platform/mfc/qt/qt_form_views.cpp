@@ -709,7 +709,7 @@ void TxQtPreviewHost::mouseMoveEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (at != m_lastMouse) {
         m_lastMouse = at;
-        if (!m_caption && at.y() >= 0 && at.y() < TxQtCaptionWnd::BandHeight(*this))
+        if (!m_caption && at.y() >= 0 && at.y() < CTxCaptionWnd::BandHeight(*this))
             OpenCaptionBar();
     }
     QWidget::mouseMoveEvent(event);
@@ -735,7 +735,7 @@ void TxQtPreviewHost::OpenCaptionBar()
     const unsigned buttons = m_form.FormCaptionButtons(m_id);
     if (buttons == 0)
         return;
-    m_caption = new TxQtCaptionWnd(
+    m_caption = new CTxCaptionWnd(
         *this, m_title, buttons, [this](int button) { m_form.FormCaptionClicked(m_id, button); },
         [this] {
             // the bar is inside its own timer's call: deleted once that has returned

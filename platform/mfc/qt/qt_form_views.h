@@ -133,7 +133,7 @@ void txShowTree(QTreeWidget* widget, CTreeCtrl& tree);
 CTreeCtrl* txTreeOf(const QTreeWidget* widget);
 TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item);
 
-class TxQtCaptionWnd;
+class CTxCaptionWnd;
 
 // The preview opens its caption bar (the form's view buttons under its title) when the mouse
 // reaches its top band, and deletes it when the bar has closed itself.
@@ -161,6 +161,6 @@ private:
     QString m_title;
     TxDialogForm& m_form;
     std::unique_ptr<PlatDrawSurface> m_surface;
-    TxQtCaptionWnd* m_caption = nullptr;
+    CTxCaptionWnd* m_caption = nullptr;
     QPoint m_lastMouse{-1, -1};
 };

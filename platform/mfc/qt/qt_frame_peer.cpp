@@ -282,6 +282,7 @@ void TxQtFramePeer::PlaceDocks()
         QDockWidget* dock = dockOf(place.paneId);
         if (!dock)
             continue; // a pane this window does not have
+        EndAutoHide(*dock);
         dock->setFloating(false);
         if (QDockWidget* group = dockOf(place.tabWith)) {
             m_window->tabifyDockWidget(group, dock);
@@ -292,6 +293,85 @@ void TxQtFramePeer::PlaceDocks()
             m_window->addDockWidget(areaOf(place.area), dock);
         }
     }
+}
+
+namespace {
+// Dock properties the static dock refresh reads: the dock is in auto-hide (its side button
+// slides it out, so the pane's shown state does not show it); the pane says it is shown.
+constexpr char kAutoHidden[] = "txAutoHidden";
+constexpr char kPaneShown[] = "txPaneShown";
+} // namespace
+
+void TxQtFramePeer::AutoHideDocks()
+{
+    if (m_layout.autoHideRevision) {
+        const unsigned long revision = m_layout.autoHideRevision();
+        if (revision != m_autoHideRevision) {
+            m_autoHideRevision = revision;
+            for (const auto& [id, dock] : m_docksById)
+                if (dock->isVisible() && !dock->isFloating() && !m_autoHidden.count(dock))
+                    AutoHide(*dock);
+        }
+    }
+    // a pane closed takes its button away until it is shown again
+    for (const auto& [dock, action] : m_autoHidden) {
+        const bool shown = dock->property(kPaneShown).toBool();
+        if (action->isVisible() != shown)
+            action->setVisible(shown);
+        const QSignalBlocker quiet(action);
+        if (action->isChecked() != dock->isVisible())
+            action->setChecked(dock->isVisible());
+        if (action->text() != dock->windowTitle())
+            action->setText(dock->windowTitle());
+    }
+    for (const auto& [area, bar] : m_autoHideBars) {
+        const QList<QAction*> actions = bar->actions();
+        const bool any = std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->isVisible(); });
+        if (bar->isVisible() != any)
+            bar->setVisible(any);
+    }
+}
+
+void TxQtFramePeer::AutoHide(QDockWidget& dock)
+{
+    const Qt::DockWidgetArea area = m_window->dockWidgetArea(&dock);
+    QToolBar*& bar = m_autoHideBars[static_cast<int>(area)];
+    if (!bar) {
+        bar = new QToolBar(m_window);
+        bar->setObjectName(QStringLiteral("TxAutoHideBar-%1").arg(static_cast<int>(area)));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->toggleViewAction()->setVisible(false);
+        Qt::ToolBarArea side = Qt::BottomToolBarArea;
+        switch (area) {
+        case Qt::LeftDockWidgetArea: side = Qt::LeftToolBarArea; break;
+        case Qt::RightDockWidgetArea: side = Qt::RightToolBarArea; break;
+        case Qt::TopDockWidgetArea: side = Qt::TopToolBarArea; break;
+        default: break;
+        }
+        m_window->addToolBar(side, bar);
+    }
+    QAction* action = bar->addAction(dock.windowTitle());
+    action->setCheckable(true);
+    QObject::connect(action, &QAction::toggled, &dock, [&dock](bool out) {
+        dock.setVisible(out);
+        if (out)
+            dock.raise();
+    });
+    dock.setProperty(kAutoHidden, true);
+    dock.hide();
+    m_autoHidden[&dock] = action;
+}
+
+void TxQtFramePeer::EndAutoHide(QDockWidget& dock)
+{
+    const auto found = m_autoHidden.find(&dock);
+    if (found == m_autoHidden.end())
+        return;
+    delete found->second;
+    m_autoHidden.erase(found);
+    dock.setProperty(kAutoHidden, false);
+    dock.setVisible(dock.property(kPaneShown).toBool());
 }
 
 void TxQtFramePeer::RefreshMenuButtons()
@@ -512,6 +592,7 @@ void TxQtFramePeer::Refresh()
         RefreshTreeDock(*dock);
     for (ListDock& dock : m_listDocks)
         RefreshListDock(dock);
+    AutoHideDocks(); // after the docks took their panes' shown states
 }
 
 void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
@@ -703,7 +784,9 @@ bool TxQtFramePeer::SyncDockFrame(QDockWidget& dock, const std::function<bool()>
                                   const std::function<std::wstring()>& title)
 {
     const bool show = !shown || shown();
-    if (dock.isHidden() == show)
+    dock.setProperty(kPaneShown, show);
+    // a dock in auto-hide is slid out by its side button; closed it stays hidden
+    if (dock.isHidden() == show && (!show || !dock.property(kAutoHidden).toBool()))
         dock.setVisible(show);
     if (title) {
         const QString text = txToQt(title());

@@ -150,6 +150,11 @@ private:
     void RefreshCombos();
     // The docks moved onto the layout's places when its revision counted up.
     void PlaceDocks();
+    // The docks shown put into auto-hide when the layout's revision counted up; the side
+    // buttons kept to the panes shown.
+    void AutoHideDocks();
+    void AutoHide(QDockWidget& dock);
+    void EndAutoHide(QDockWidget& dock);
     void NameDock(UINT paneId, QDockWidget* dock);
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
@@ -199,5 +204,8 @@ private:
     std::vector<Combo> m_combos;
     std::map<UINT, QDockWidget*> m_docksById;
     unsigned long m_placedRevision = 0;
+    unsigned long m_autoHideRevision = 0;
+    std::map<QDockWidget*, QAction*> m_autoHidden; // each dock's button on its side
+    std::map<int, QToolBar*> m_autoHideBars;         // by dock area
     std::vector<CToolBarSliderButton*> m_sliders;
 };

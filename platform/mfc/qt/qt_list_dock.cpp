@@ -63,7 +63,7 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     }
     if (pane.closed)
         dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
-    m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_window->addDockWidget(pane.area == TxDockArea::Right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock);
     NameDock(pane.paneId, dock);
     dock->hide();
     m_listDocks.push_back(std::move(shown));

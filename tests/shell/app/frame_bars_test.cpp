@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
+#include "app/batch_wnd.h"
 #include "app/toolbar_layout.h"
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "plat_window_gui.h"
+#include "workdlg/work_recorder_wnd.h"
 
 namespace {
 
@@ -177,6 +179,9 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
         {"coordinate watch", ID_VIEW_COORD_WATCH_PANE,
          [](const CMainFrame& f) -> CTxDockablePane* { return f.CoordWatchPane(); }},
         {"project files", ID_VIEW_FILE_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.FilePane(); }},
+        {"batch", ID_VIEW_BATCH_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.BatchPane(); }},
+        {"work recorder", ID_VIEW_WORK_RECORDER_PANE,
+         [](const CMainFrame& f) -> CTxDockablePane* { return f.WorkRecorderPane(); }},
     };
     app_.m_strRegSection = L"QOR\\27.0\\Workspace";
     for (const auto& p : panes) {

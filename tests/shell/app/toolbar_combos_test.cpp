@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "app/busy_flags.h"
 #include "gui_engine.h"
 #include "gui_view.h"
+#include "mfc/tx_edit.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(InteractiveFrame, TheBreakPointComboSetsTheModeAndFollowsTheMenu)
 
     frame_.SendMessage(WM_COMMAND, ID_BREAK_POINT_FIRST + 1);
     EXPECT_EQ(bar->GetComboSelection(ID_BREAK_POINT_COMBO), 1) << "the menu's choice shows in the combo";
-    // the command without the combo choosing (a key) changes nothing
+    // the command without the combo choosing (a key) pops its items up; nobody picks one here
     frame_.SendMessage(WM_COMMAND, ID_BREAK_POINT_COMBO);
     EXPECT_EQ(frame_.m_nBreakPointCommand, ID_BREAK_POINT_FIRST + 1);
 
@@ -114,6 +116,61 @@ TEST_F(InteractiveFrame, TheViewpointComboListsTheSavedViewpointsInTheirOrder)
     frame_.RefreshViewpointCombos();
     EXPECT_TRUE(bar->GetButtonCombo(ID_VIEWPOINT_COMBO)->empty());
     EXPECT_EQ(frame_.m_lViewpoint, -1);
+}
+
+// A combo's command from a key or a menu entry, not from the combo: its items pop up as a
+// menu of their commands, and the one picked sets what choosing it in the combo would.
+TEST_F(InteractiveFrame, AComboAskedForFromAMenuPopsItsItemsUpAndTheOnePickedTakesEffect)
+{
+    std::vector<std::pair<UINT, std::wstring>> shown;
+    UINT pick = 0;
+    TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) {
+        shown = menu.commands;
+        return pick;
+    });
+    const struct {
+        UINT combo;
+        UINT picked;
+        std::function<UINT()> setting;
+    } cases[] = {
+        {ID_BREAK_POINT_COMBO, ID_BREAK_POINT_FIRST + 3, [&] { return frame_.m_nBreakPointCommand; }},
+        {ID_ROTATE_STEP_COMBO, ID_ROTATE_STEP_FIRST + 5, [&] { return frame_.m_nRotateStepChoice; }},
+        {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE_LEVEL_FIRST + 2, [&] { return frame_.m_nComboNcStat; }},
+        {ID_WORK_COMBO, ID_WORK_SHOW_ALL, [&] { return frame_.m_nMenuButtonChoice; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.combo);
+        CTxToolBarEx* bar = barWith(frame_, c.combo);
+        ASSERT_NE(bar, nullptr);
+        const auto& items = *bar->GetButtonCombo(c.combo);
+        const UINT before = c.setting();
+
+        shown.clear();
+        pick = 0; // the menu closed without a pick
+        frame_.SendMessage(WM_COMMAND, c.combo);
+        ASSERT_EQ(shown.size(), items.size()) << "one entry per item the combo holds, no more";
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(shown[i].first, items[i].data);
+            EXPECT_EQ(shown[i].second, items[i].text);
+        }
+        EXPECT_EQ(c.setting(), before);
+
+        if (c.combo == ID_WORK_COMBO)
+            frame_.m_nMenuButtonChoice = ID_WORK_SHOW_FIRST; // so that picking "all" shows
+        pick = c.picked;
+        frame_.SendMessage(WM_COMMAND, c.combo);
+        EXPECT_EQ(c.setting(), c.picked);
+        const int selection = bar->GetComboSelection(c.combo);
+        ASSERT_GE(selection, 0);
+        EXPECT_EQ(items[static_cast<size_t>(selection)].data, c.picked) << "the combo shows the pick";
+    }
+    // the combo itself does not pop anything up
+    shown.clear();
+    CTxToolBarEx* bar = barWith(frame_, ID_ROTATE_STEP_COMBO);
+    ASSERT_TRUE(bar->ChooseComboItem(ID_ROTATE_STEP_COMBO, 1));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(frame_.m_nRotateStepChoice, ID_ROTATE_STEP_FIRST + 1);
+    TxSetMenuTracker(nullptr);
 }
 
 // Toolbar 129 with every button its edition rules name; each edition hides its own (and
