@@ -126,6 +126,8 @@ constexpr UINT ID_TOOLPATH_PLOT = 32838;
 constexpr UINT ID_STL_VIEW = 32988;
 // Loose pieces of the cut stock erased in a preview of the work.
 constexpr UINT ID_WORK_SCRAP = 33314;
+// The stock edit (with Shift in the tile-stock modes: the scrap removal).
+constexpr UINT ID_WORK_EDIT = 32999;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
 constexpr UINT ID_REPORT_RESET = 32872;
@@ -774,6 +776,9 @@ public:
     void OnStlView();
     void OnWorkScrap();
     void OnUpdateWorkScrap(CCmdUI* cmdUI);
+    void OnWorkEdit();
+    // The stock edit's dialog, run modally; its result.
+    INT_PTR OpenWorkEdit();
     // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
     void OpenWorkErase(long variant);
     // The sheet on the page it showed last; that page is remembered when it closes.
