@@ -124,7 +124,7 @@ constexpr TxFormItem kItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
 
 constexpr UINT kTabTexts[] = {kTextTabAnchor, kTextTabZRot, kTextTabReverse, kTextTabRotation, kTextTabColour};
-constexpr int kNameColumnWidth = 150, kValueColumnWidth = 110;
+constexpr int kNameColumnWidth = 200, kValueColumnWidth = 110;
 
 std::wstring text(UINT id)
 {

@@ -56,6 +56,7 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
+#include "app/work_edit_dlg.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
@@ -1743,6 +1744,59 @@ TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
     qt.ProcessEventsFor(100);
     Options().workScrap = kept;
     EXPECT_EQ(counted, 1) << "the click reached the engine and hit";
+    qt.ProcessEventsFor(200);
+    EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
+}
+
+// File > Edit the stock on the cut example: the tile stock's tabs, a quarter turn about Z typed
+// on the rotation tab and applied turns the stock in the dialog's preview, and closing with No
+// gives the view its stock back (TX_GUI_WORK_EDIT_SCREENSHOT names the PNG of the form after the
+// turn).
+TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image before = windowPixels();
+    QStringList tabs;
+    bool modified = false;
+    size_t changed = 0;
+    session_->qt->AddResponder(CWorkEdit::IDD, [&](CDialogEx& dialog) {
+        auto& edit = dynamic_cast<CWorkEdit&>(dialog);
+        qt.ProcessEventsFor(200);
+        auto* bar = formControl<QTabBar>(CWorkEdit::kTabs);
+        for (int i = 0; bar && i < bar->count(); ++i)
+            tabs << bar->tabText(i);
+        const auto previewPixels = [] {
+            Image shown;
+            if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
+                txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
+            return shown;
+        };
+        const Image unturned = previewPixels();
+        if (bar)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        qt.ProcessEventsFor(100);
+        if (auto* angle = formControl<QLineEdit>(CWorkEditRot::kAngles + 2)) {
+            angle->selectAll();
+            QTest::keyClicks(angle, QStringLiteral("90"));
+        }
+        if (auto* apply = formControl<QPushButton>(CWorkEdit::kApply))
+            apply->click();
+        qt.ProcessEventsFor(300);
+        modified = edit.Modified();
+        changed = differingPixels(unturned, previewPixels());
+        if (const char* screenshot = std::getenv("TX_GUI_WORK_EDIT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        session_->qt->ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Edit the stock..."));
+    EXPECT_EQ(tabs, (QStringList{"Anchor point", "Rotate", "Colour"}));
+    EXPECT_TRUE(modified) << "the turn was applied";
+    EXPECT_GT(changed, kFewPixels) << "the preview shows the turned stock";
     qt.ProcessEventsFor(200);
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }
