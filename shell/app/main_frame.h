@@ -57,6 +57,7 @@ class CVmReplay;
 class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
+class CRuler;
 class CDxfDisplay;
 
 class CTxshellApp;
@@ -258,6 +259,9 @@ constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
+constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
+// The ruler over the views (tile-stock editions).
+constexpr UINT ID_RULER = 32860;
 // The section display (the turning sector in the turning edition) and the section display
 // with its pick button pressed.
 constexpr UINT ID_SOLID_DISP = 32839;
@@ -472,6 +476,11 @@ public:
     // The window in the section slot, null when none is open.
     CSolidDisp* SolidDispWindow() const;
     void OnSolidDisp();
+    // The ruler's window opened in its slot, or raised.
+    void OnRuler();
+    void OnUpdateRuler(CCmdUI* cmdUI);
+    // The window in the ruler slot, null when none is open.
+    CRuler* RulerWindow() const;
     void OnSolidDispPick();
     void OnUpdateSolidDisp(CCmdUI* cmdUI);
     void OnUpdateSolidDispPick(CCmdUI* cmdUI);
@@ -1047,6 +1056,8 @@ public:
     std::unique_ptr<CMeasureMain> m_pMeasure;
     // The section display's slot, kept the same way.
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
+    // The ruler's slot, kept the same way.
+    std::unique_ptr<CRuler> m_pRuler;
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;

@@ -345,6 +345,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdatePickPoint>(ID_PICK_POINT),
     msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_ONE, ID_PICK_TWO),
     msgmap::OnCommand<&F::OnMeasure>(ID_MEASURE),
+    msgmap::OnCommand<&F::OnRuler>(ID_RULER),
+    msgmap::OnUpdate<&F::OnUpdateRuler>(ID_RULER),
     msgmap::OnUpdate<&F::OnUpdateMeasure>(ID_MEASURE),
     msgmap::OnCommand<&F::OnMeasureCollate>(ID_MEASURE_COLLATE),
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_MEASURE_COLLATE),

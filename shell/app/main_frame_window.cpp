@@ -29,6 +29,7 @@
 #include "tx_file_path.h"
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
@@ -205,6 +206,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr},
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
     {L"&View", ID_MEASURE, L"Me&asure...", nullptr},
+    {L"&View", ID_RULER, L"&Ruler...", nullptr},
     {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
     {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
     {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
@@ -525,6 +527,8 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the section display stays open; only its pick button follows the mode
     if (CSolidDisp* section = SolidDispWindow())
         section->SetPickPressed((mode & PICKMODE_SECTION) != 0);
+    if (CRuler* ruler = RulerWindow())
+        ruler->SetPickPressed((mode & PICKMODE_RULER) != 0);
     // the two-point adjustment of a DXF layer ends with its pick mode
     if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
         DxfDisplay()->EndPick();
@@ -568,6 +572,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
         MeasureFormatResultText(MeasureWindow(), 0);
+    if ((m_lPickMode & PICKMODE_RULER) && RulerWindow())
+        RulerWindow()->TakePickedPoint();
     if ((m_lPickMode & PICKMODE_SECTION) && SolidDispWindow()) {
         txpos point{};
         if (guiStdPickGetPick(&point) == 0) {
