@@ -85,8 +85,9 @@ constexpr TxFormItem kItems[] = {
     {R::kDirection + 1, K::Edit, kTextDirJ, 7, 3},
     {R::kDirection + 2, K::Edit, kTextDirK, 8, 3},
     {R::kLength, K::Edit, kTextLength, 9, 1},
-    {R::kMenu, K::MenuButton, kTextMenu, 9, 2, 1, 2},
-    {R::kColour, K::ColorButton, kTextColour, 10, 0, 1, 2},
+    {R::kMenu, K::MenuButton, kTextMenu, 9, 3},
+    {R::kColourLabel, K::Label, kTextColour, 10, 0},
+    {R::kColour, K::ColorButton, 0, 10, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({R::IDD, kTextTitle, kItems}), true);
 

@@ -39,7 +39,7 @@ public:
     // The settings list's items, each a control here: the tick spacings (the first pair's long
     // and short, then the second pair's), origin, direction, length, menu, colour.
     static constexpr UINT kTicks = 3200, kOrigin = 3210, kDirection = 3213, kLength = 3216, kMenu = 3217,
-                          kColour = 3218;
+                          kColour = 3218, kColourLabel = 3219;
     // The settings' groups: what one send of the copy carries.
     enum Group { kGroupSwitches = 1, kGroupTicks = 2, kGroupPlace = 4, kGroupColour = 8 };
 

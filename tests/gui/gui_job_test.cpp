@@ -59,6 +59,7 @@
 #include "app/work_edit_dlg.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/stl_view_dlg.h"
 #include "gui_section.h"
@@ -1129,6 +1130,47 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     guiGetSolidDisp(&first, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(first, 0) << "Cancel gives the opening's settings back";
     EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
+}
+
+// View > Ruler over the cut example: the ruler is drawn over the stock while its window is open,
+// a step across moves it over the stock, and Close takes it off the view (TX_GUI_RULER_SCREENSHOT names
+// the PNG of the main window with the window laid beside the view).
+TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image plain = windowPixels();
+    ASSERT_TRUE(session_->trigger("&Ruler..."));
+    qt.ProcessEventsFor(200);
+    ASSERT_NE(frame_->RulerWindow(), nullptr);
+    EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CRuler::kStraight)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const Image ruled = windowPixels();
+    EXPECT_GT(differingPixels(plain, ruled), kFewPixels) << "the ruler is drawn";
+    auto* step = window->findChild<QLineEdit*>(QString::number(CRuler::kStep));
+    ASSERT_NE(step, nullptr);
+    step->selectAll();
+    QTest::keyClicks(step, QStringLiteral("40"));
+    window->findChild<QPushButton*>(QString::number(CRuler::kAhead))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_GT(differingPixels(ruled, windowPixels()), kFewPixels) << "the ruler moved across the stock";
+    if (const char* screenshot = std::getenv("TX_GUI_RULER_SCREENSHOT")) {
+        // below the stock, over the panes, so that the ruler shows
+        window->move(session_->peer->Window()->mapToGlobal(QPoint(0, 410)));
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(grabWithBar(*session_->peer->Window(), *window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->RulerWindow(), nullptr);
+    EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
+    EXPECT_LE(differingPixels(plain, windowPixels()), kFewPixels) << "the ruler is gone";
 }
 
 // The work a view shows: the toolbar's work combo lists every work and the example's one
