@@ -16,6 +16,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "workdlg/work_erase_dlg.h"
 
 namespace {
 
@@ -408,23 +409,7 @@ BOOL CWorkEdit::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    long works = 0;
-    guiGetAllItemCntWJ(&works, nullptr, nullptr);
-    std::vector<tagWrkJigInterface> records(static_cast<size_t>(works > 0 ? works : 0));
-    if (works >= 2 && guiGetWorkParamsWJ(-1, works, records.data()) >= 0) {
-        std::vector<std::wstring> items;
-        for (const tagWrkJigInterface& w : records) {
-            wchar_t item[kWrkNameChars + 32];
-            std::swprintf(item, std::size(item), L"%ld : %ls", static_cast<long>(w.id) + 1,
-                          std::wstring(w.name, wcsnlen(w.name, kWrkNameChars)).c_str());
-            items.push_back(item);
-            m_workIds.push_back(w.id);
-        }
-        SetItems(kWorks, items);
-        Control(kWorks).selection = 0;
-    } else {
-        Control(kWorks).visible = false;
-    }
+    TxFillWorkChoice(*this, kWorks, m_workIds);
 
     const int32_t modes = guiBatchGetModeFlags();
     if (anyMode(modes, kModeGrid5))
