@@ -16,6 +16,7 @@
 #include "gui_files.h"
 #include "gui_work.h"
 #include "integration/example_job.h"
+#include "mchdef/mch_definition.h"
 #include "integration/job_session.h"
 #include "mfc/modal_host.h"
 #include "mfc/view.h"
@@ -128,6 +129,31 @@ TEST_F(WorkEdit, TheTileStockOffersAnchorRotationAndColourAndShowsItsSizes)
     dialog.OnCancel(); // nothing applied: no question (the strict host fails any box)
     EXPECT_LT(wrkEditedWork(), 0) << "the edit ends with the dialog";
     EXPECT_LT(dialog.Preview().PreviewId(), 0);
+}
+
+// A lathe's stock in the tile-stock edition also turns over, moves along its axis only and turns
+// about its axis only.
+TEST_F(WorkEdit, ALathesStockTurnsOverAndMovesAlongItsAxisOnly)
+{
+    const int16_t kept = mchDef().machine.latheMode;
+    mchDef().machine.latheMode = 1;
+    D dialog(services_);
+    dialog.OnInitDialog();
+    mchDef().machine.latheMode = kept;
+    ASSERT_TRUE(dialog.Lathe());
+    EXPECT_EQ(dialog.Pages(), (std::vector<D::Kind>{D::kAnchor, D::kRotation, D::kReverse, D::kColor}));
+    EXPECT_FALSE(dialog.Control(CWorkEditAncP::kPoint).enabled);
+    EXPECT_FALSE(dialog.Control(CWorkEditAncP::kPoint + 1).enabled);
+    EXPECT_TRUE(dialog.Control(CWorkEditAncP::kPoint + 2).enabled);
+    dialog.FormSelected(D::kTabs, 1);
+    EXPECT_FALSE(dialog.Control(CWorkEditRot::kAngles).enabled);
+    EXPECT_TRUE(dialog.Control(CWorkEditRot::kAngles + 2).enabled);
+    EXPECT_FALSE(dialog.IsShown(CWorkEditRot::kCentre)) << "about its own axis";
+    EXPECT_FALSE(dialog.IsShown(CWorkEditRot::kPointMenu));
+    dialog.FormSelected(D::kTabs, 2);
+    ASSERT_TRUE(dialog.IsShown(CWorkEditReverse::kWay));
+    EXPECT_EQ(dialog.Control(CWorkEditReverse::kWay).items.size(), 1u) << "a tile stock turns over about X only";
+    dialog.OnCancel();
 }
 
 // The property list's numbers: trailing zeros go, one decimal stays.
