@@ -7,6 +7,7 @@
 #include "gui_section.h"
 #include "sl_bass.h"
 #include "tilestock/turn_slots.h"
+#include "view/view_layers.h"
 #include "work/work_units.h"
 
 namespace {
@@ -33,6 +34,19 @@ int bassAxis(long plane)
     return a == kPlaneX ? kBassAxisX : a == kPlaneY ? kBassAxisY : kBassAxisZ;
 }
 
+// The side the stocks keep, as a plane a*x + b*y + c*z + d >= 0: below the point along the
+// axis, above it for the other side (a negative code).
+void keptSide(const SolidDispSettings& s, double plane[4])
+{
+    const long a = std::labs(s.plane);
+    const double sign = s.plane < 0 ? 1.0 : -1.0;
+    const double at = a == kPlaneX ? s.point.x : a == kPlaneY ? s.point.y : s.point.z;
+    plane[0] = a == kPlaneX ? sign : 0.0;
+    plane[1] = a == kPlaneY ? sign : 0.0;
+    plane[2] = a != kPlaneX && a != kPlaneY ? sign : 0.0;
+    plane[3] = -sign * at;
+}
+
 void applyToStocks()
 {
     const SolidDispSettings& s = g_current;
@@ -40,6 +54,10 @@ void applyToStocks()
         if (SLbass* bass = wrkTileBassOf(w))
             slSetBassViewSec(bass, s.first ? 1 : 0, bassAxis(s.plane), s.point, s.plane < 0 ? 1 : 0,
                              static_cast<int>(s.colour));
+    // the second switch cuts the machine open along the same plane
+    double plane[4];
+    keptSide(s, plane);
+    viewSetSectionClip(s.first != 0 && s.second != 0 && (guiBatchGetModeFlags() & kModeTileStock) != 0, plane);
 }
 
 // 360 and values within 1e-10 of 0 are 0.

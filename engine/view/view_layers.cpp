@@ -1,6 +1,8 @@
 // The layers' drawing.
 #include "view/view_layers.h"
 
+#include <algorithm>
+
 #include "analysis/hole_view.h"
 #include "dxf/dxf_overlay_draw.h"
 #include "view/vm_view.h"
@@ -110,3 +112,34 @@ void viewCreateLayerTable()
 void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }
 
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable() { return layers(); }
+
+namespace {
+
+struct SectionClip {
+    bool on = false;
+    double plane[4] = {0, 0, 1, 0};
+};
+
+SectionClip& sectionClip()
+{
+    static SectionClip clip;
+    return clip;
+}
+
+} // namespace
+
+void viewSetSectionClip(bool on, const double plane[4])
+{
+    SectionClip& c = sectionClip();
+    c.on = on && plane;
+    if (c.on)
+        std::copy(plane, plane + 4, c.plane);
+}
+
+bool viewSectionClip(double plane[4])
+{
+    const SectionClip& c = sectionClip();
+    if (c.on)
+        std::copy(c.plane, c.plane + 4, plane);
+    return c.on;
+}

@@ -29,3 +29,9 @@ void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();
+
+// The section display's plane for what is cut open with the stock (the machine model): on
+// with the plane a*x + b*y + c*z + d >= 0 of the side kept; off draws it whole.
+void viewSetSectionClip(bool on, const double plane[4]);
+// False while it is off; else true with the plane.
+bool viewSectionClip(double plane[4]);

@@ -2,6 +2,8 @@
 // options page.
 #include "view/vm_view.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,7 @@
 #include "motion/vm_link.h"
 #include "sl_view.h"
 #include "view/view_draw.h"
+#include "view/view_layers.h"
 #include "drawing/view_postures.h"
 #include "view/view_slots.h"
 #include "vml_machine.h"
@@ -49,7 +52,16 @@ int16_t colourByte(float c) { return static_cast<int16_t>(std::lround(std::clamp
 void vmDrawViewLayer(postures& view, uint32_t flags)
 {
     constexpr long kWire = 2;
+    // the section display may cut the machine open with the stock
+    double plane[4];
+    const bool clipped = viewSectionClip(plane);
+    if (clipped) {
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        glEnable(GL_CLIP_PLANE0);
+    }
     vmDrawModel(view.view, (static_cast<long>(flags) & ~kWire) | (viewDrawsWire(view) ? kWire : 0));
+    if (clipped)
+        glDisable(GL_CLIP_PLANE0);
 }
 
 bool vmViewLayerHidden(const postures& view) { return !showsModel(view); }

@@ -286,6 +286,13 @@ bool CTxFormDialog::Takes(UINT id) const
     return found != m_controls.end() && found->second.enabled && IsShown(id);
 }
 
+void CTxFormDialog::SetEntryPage(UINT id, int page)
+{
+    for (TxFormEntry& entry : m_entries)
+        if (entry.id == id && entry.page >= 0)
+            entry.page = page;
+}
+
 bool CTxFormDialog::IsShown(UINT id) const
 {
     const auto entry =

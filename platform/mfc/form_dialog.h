@@ -133,6 +133,10 @@ public:
     // Paints the preview now (OnPreviewPaint with its surface current).
     void RedrawPreview(UINT id);
 
+    // Puts the layout's control on another page of its tab control (a dialog whose tabs
+    // depend on what it edits); before the back-end lays the form out, in OnInitDialog.
+    void SetEntryPage(UINT id, int page);
+
     std::vector<TxFormEntry> FormEntries() const override { return m_entries; }
     TxFormControl FormState(UINT id) override { return Control(id); }
     // What the user does; a disabled or read-only control takes none of it.

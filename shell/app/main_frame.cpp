@@ -16,6 +16,7 @@
 #include "app/processing_optimize_dlg.h"
 #include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"

@@ -57,6 +57,7 @@ class CVmReplay;
 class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
+class CRuler;
 class CDxfDisplay;
 
 class CTxshellApp;
@@ -129,6 +130,8 @@ constexpr UINT ID_TOOLPATH_PLOT = 32838;
 constexpr UINT ID_STL_VIEW = 32988;
 // Loose pieces of the cut stock erased in a preview of the work.
 constexpr UINT ID_WORK_SCRAP = 33314;
+// The stock edit (with Shift in the tile-stock modes: the scrap removal).
+constexpr UINT ID_WORK_EDIT = 32999;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
 constexpr UINT ID_REPORT_RESET = 32872;
@@ -260,6 +263,9 @@ constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
+constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
+// The ruler over the views (tile-stock editions).
+constexpr UINT ID_RULER = 32860;
 // The section display (the turning sector in the turning edition) and the section display
 // with its pick button pressed.
 constexpr UINT ID_SOLID_DISP = 32839;
@@ -478,6 +484,11 @@ public:
     // The window in the section slot, null when none is open.
     CSolidDisp* SolidDispWindow() const;
     void OnSolidDisp();
+    // The ruler's window opened in its slot, or raised.
+    void OnRuler();
+    void OnUpdateRuler(CCmdUI* cmdUI);
+    // The window in the ruler slot, null when none is open.
+    CRuler* RulerWindow() const;
     void OnSolidDispPick();
     void OnUpdateSolidDisp(CCmdUI* cmdUI);
     void OnUpdateSolidDispPick(CCmdUI* cmdUI);
@@ -791,6 +802,9 @@ public:
     void OnStlView();
     void OnWorkScrap();
     void OnUpdateWorkScrap(CCmdUI* cmdUI);
+    void OnWorkEdit();
+    // The stock edit's dialog, run modally; its result.
+    INT_PTR OpenWorkEdit();
     // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
     void OpenWorkErase(long variant);
     // The sheet on the page it showed last; that page is remembered when it closes.
@@ -1064,6 +1078,8 @@ public:
     std::unique_ptr<CMeasureMain> m_pMeasure;
     // The section display's slot, kept the same way.
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
+    // The ruler's slot, kept the same way.
+    std::unique_ptr<CRuler> m_pRuler;
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;

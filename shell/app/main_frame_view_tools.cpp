@@ -13,6 +13,7 @@
 #include "panes/file_view.h"
 #include "viewtools/measure_collate_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/section_info_dlg.h"
 #include "viewtools/z_specify_dlg.h"
@@ -168,6 +169,38 @@ void CMainFrame::OnUpdateGridTool(CCmdUI* cmdUI)
 {
     cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
                   engineMode(kModeGrids));
+}
+
+// ---- the ruler ----------------------------------------------------------------------------
+
+CRuler* CMainFrame::RulerWindow() const { return m_pRuler && !m_pRuler->IsEnded() ? m_pRuler.get() : nullptr; }
+
+void CMainFrame::OnRuler()
+{
+    if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob || !engineMode(0x30))
+        return;
+    if (CRuler* open = RulerWindow()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
+    if (m_pRuler)
+        AfxGetBackend().CloseModeless(*m_pRuler);
+    m_pRuler = std::make_unique<CRuler>(
+        ViewToolServices(), [this](bool on) { SetPickMode(on ? PICKMODE_RULER : 0, false); },
+        [this] { ChangeViewFlags(VIEWSTATE_RULER_OPEN, 0); },
+        [this] {
+            const CTxshellView* first = View();
+            return m_lActiveViewNo >= 0 ? m_lActiveViewNo : first ? first->m_lViewNo : -1L;
+        },
+        this);
+    ChangeViewFlags(0, VIEWSTATE_RULER_OPEN);
+    AfxGetBackend().ShowModeless(*m_pRuler);
+}
+
+void CMainFrame::OnUpdateRuler(CCmdUI* cmdUI)
+{
+    cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
+                  engineMode(0x30));
 }
 
 // ---- the section display ------------------------------------------------------------------

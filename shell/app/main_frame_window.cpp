@@ -30,6 +30,7 @@
 #include "tx_file_path.h"
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
@@ -61,6 +62,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_WORK_BUILD, L"&Build the stock", nullptr},
     {L"&File", ID_WORK_FROM_IGES, L"Stock from an IG&ES file...", nullptr},
     {L"&File", ID_WORK_SETUP, L"&Works, jigs and chucks...", nullptr},
+    {L"&File", ID_WORK_EDIT, L"&Edit the stock...", nullptr},
     {L"&File", ID_WORK_SCRAP, L"Remove scrap from the stock...", nullptr},
     {L"&File", ID_PROCESS_SETTINGS, L"&Process settings...", nullptr},
     {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr},
@@ -209,6 +211,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr},
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
     {L"&View", ID_MEASURE, L"Me&asure...", nullptr},
+    {L"&View", ID_RULER, L"&Ruler...", nullptr},
     {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
     {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
     {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
@@ -533,6 +536,8 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the section display stays open; only its pick button follows the mode
     if (CSolidDisp* section = SolidDispWindow())
         section->SetPickPressed((mode & PICKMODE_SECTION) != 0);
+    if (CRuler* ruler = RulerWindow())
+        ruler->SetPickPressed((mode & PICKMODE_RULER) != 0);
     // the two-point adjustment of a DXF layer ends with its pick mode
     if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
         DxfDisplay()->EndPick();
@@ -576,6 +581,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
         MeasureFormatResultText(MeasureWindow(), 0);
+    if ((m_lPickMode & PICKMODE_RULER) && RulerWindow())
+        RulerWindow()->TakePickedPoint();
     if ((m_lPickMode & PICKMODE_SECTION) && SolidDispWindow()) {
         txpos point{};
         if (guiStdPickGetPick(&point) == 0) {

@@ -4,6 +4,11 @@
 // and a shape file read into the STL view.
 #include "app/main_frame.h"
 #include "viewtools/stl_view_dlg.h"
+#include "app/txshell_view.h"
+#include "app/work_edit_dlg.h"
+#include "gui_view.h"
+#include "automation/addin_manager.h"
+#include "foundation/stock_savers.h"
 #include "workdlg/work_erase_dlg.h"
 #include "app/option_record.h"
 
@@ -266,6 +271,46 @@ void CMainFrame::OpenWorkErase(long variant)
     CWorkErase dialog(0, variant, std::move(services), this);
     dialog.DoModal();
     AfterStockChange();
+}
+
+// Shift in the tile-stock modes turns the stock edit into the scrap removal.
+void CMainFrame::OnWorkEdit()
+{
+    if (m_pCurrentJob || DocumentCommandsBusy())
+        return;
+    if ((guiBatchGetModeFlags() & 0x30) != 0 && GetKeyState(VK_SHIFT) < 0) {
+        OpenWorkErase(0);
+        return;
+    }
+    if (OpenWorkEdit() == IDOK)
+        for (const auto& view : m_views)
+            guiZoomKeyTxView(view->m_lViewNo, 0);
+    AfterStockChange();
+}
+
+INT_PTR CMainFrame::OpenWorkEdit()
+{
+    TxWorkEditServices services;
+    services.showErrors = [this] { App().ShowErrorList(); };
+    services.redrawViews = [this] { RedrawViews(); };
+    services.formatNumber = [this](double value) {
+        std::wstring text;
+        App().FormatNumber(value, &text, FALSE);
+        return text;
+    };
+    services.chooseWorkFile = [](CWnd* parent, const std::wstring& proposal) {
+        return TxChooseEnginePath(FALSE, parent, kKindStock, proposal);
+    };
+    // an add-in bound to work saving writes the file first and may name another one
+    services.saveWork = [this](long work, const std::wstring& chosen) {
+        std::wstring path = chosen;
+        CTxAddInManager* addIns = App().m_pAddIns.get();
+        if (addIns && (addIns->kindMask & kAddInSaveWork) && addIns->SaveFile(path, work) && !addIns->outputList.empty())
+            path = addIns->outputList.front();
+        return CSaveWrk(1).Save(work, path);
+    };
+    CWorkEdit dialog(std::move(services), this);
+    return dialog.DoModal();
 }
 
 void CMainFrame::AfterStockChange()

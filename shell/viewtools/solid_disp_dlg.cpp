@@ -28,7 +28,7 @@ constexpr int32_t kModeTileStock = 0x30, kModeDisplay = 0x4;
 constexpr TxStringEntry kStrings[] = {
     {S::IDD, L"Section display"},
     {S::kFirst, L"Cut the stock open"},
-    {S::kSecond, L"Cut the jigs and the machine open too"},
+    {S::kSecond, L"Cut the machine model open too"},
     {S::kThird, L"Colour the cut face"},
     {S::kPlaneGroup, L"Section plane"},
     {S::kPlaneX, L"Normal to X"},

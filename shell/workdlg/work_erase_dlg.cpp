@@ -60,6 +60,28 @@ void beginEdit(long id)
 
 } // namespace
 
+void TxFillWorkChoice(CTxFormDialog& dialog, UINT comboId, std::vector<long>& ids)
+{
+    ids.clear();
+    long works = 0;
+    guiGetAllItemCntWJ(&works, nullptr, nullptr);
+    std::vector<tagWrkJigInterface> records(static_cast<size_t>(works > 0 ? works : 0));
+    if (works < 2 || guiGetWorkParamsWJ(-1, works, records.data()) < 0) {
+        dialog.Control(comboId).visible = false;
+        return;
+    }
+    std::vector<std::wstring> items;
+    for (const tagWrkJigInterface& w : records) {
+        wchar_t item[kWrkNameChars + 32];
+        std::swprintf(item, std::size(item), L"%ld : %ls", static_cast<long>(w.id) + 1,
+                      std::wstring(w.name, wcsnlen(w.name, kWrkNameChars)).c_str());
+        items.push_back(item);
+        ids.push_back(w.id);
+    }
+    dialog.SetItems(comboId, items);
+    dialog.Control(comboId).selection = 0;
+}
+
 CWorkErase::CWorkErase(long, long variant, TxWorkEraseServices services, CWnd* parent)
     : TxDynamic(IDD, parent), m_variant(variant), m_services(std::move(services)), m_preview(*this, kPreview, nullptr)
 {
@@ -87,24 +109,9 @@ BOOL CWorkErase::OnInitDialog()
     if (m_variant == 1)
         SetWindowText(text(kTextTitleScrap).c_str());
     // the works' choice only when there is one to make
-    long works = 0;
-    guiGetAllItemCntWJ(&works, nullptr, nullptr);
-    std::vector<tagWrkJigInterface> records(static_cast<size_t>(works > 0 ? works : 0));
-    if (works >= 2 && guiGetWorkParamsWJ(-1, works, records.data()) >= 0) {
-        std::vector<std::wstring> items;
-        for (const tagWrkJigInterface& w : records) {
-            wchar_t item[kWrkNameChars + 32];
-            std::swprintf(item, std::size(item), L"%ld : %ls", static_cast<long>(w.id) + 1,
-                          std::wstring(w.name, wcsnlen(w.name, kWrkNameChars)).c_str());
-            items.push_back(item);
-            m_workIds.push_back(w.id);
-        }
-        SetItems(kWorks, items);
-        Control(kWorks).selection = 0;
+    TxFillWorkChoice(*this, kWorks, m_workIds);
+    if (!m_workIds.empty())
         m_workId = m_workIds.front();
-    } else {
-        Control(kWorks).visible = false;
-    }
     beginEdit(m_workId);
     m_editing = true;
     if (m_preview.Init(m_variant == 1 ? kPreviewScrap : kPreviewErase) != 0)

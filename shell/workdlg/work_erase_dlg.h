@@ -18,6 +18,11 @@ struct TxWorkEraseServices {
     std::function<std::wstring(CWnd* parent, const std::wstring& proposal)> chooseWorkFile;
 };
 
+// The works of the set-up as a combo's items, "number : name" with the number from 1, and
+// their identifiers; with fewer than two works the combo is hidden and no identifier is
+// kept. The first item is chosen.
+void TxFillWorkChoice(CTxFormDialog& dialog, UINT comboId, std::vector<long>& ids);
+
 class CWorkErase : public TxDynamic<CWorkErase, CTxFormDialog, "CWorkErase"> {
 public:
     static constexpr UINT IDD = 587;

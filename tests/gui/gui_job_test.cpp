@@ -56,8 +56,10 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
+#include "app/work_edit_dlg.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/stl_view_dlg.h"
 #include "gui_section.h"
@@ -1155,6 +1157,47 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
 }
 
+// View > Ruler over the cut example: the ruler is drawn over the stock while its window is open,
+// a step across moves it over the stock, and Close takes it off the view (TX_GUI_RULER_SCREENSHOT names
+// the PNG of the main window with the window laid beside the view).
+TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image plain = windowPixels();
+    ASSERT_TRUE(session_->trigger("&Ruler..."));
+    qt.ProcessEventsFor(200);
+    ASSERT_NE(frame_->RulerWindow(), nullptr);
+    EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CRuler::kStraight)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const Image ruled = windowPixels();
+    EXPECT_GT(differingPixels(plain, ruled), kFewPixels) << "the ruler is drawn";
+    auto* step = window->findChild<QLineEdit*>(QString::number(CRuler::kStep));
+    ASSERT_NE(step, nullptr);
+    step->selectAll();
+    QTest::keyClicks(step, QStringLiteral("40"));
+    window->findChild<QPushButton*>(QString::number(CRuler::kAhead))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_GT(differingPixels(ruled, windowPixels()), kFewPixels) << "the ruler moved across the stock";
+    if (const char* screenshot = std::getenv("TX_GUI_RULER_SCREENSHOT")) {
+        // below the stock, over the panes, so that the ruler shows
+        window->move(session_->peer->Window()->mapToGlobal(QPoint(0, 410)));
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(grabWithBar(*session_->peer->Window(), *window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->RulerWindow(), nullptr);
+    EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
+    EXPECT_LE(differingPixels(plain, windowPixels()), kFewPixels) << "the ruler is gone";
+}
+
 // The work a view shows: the toolbar's work combo lists every work and the example's one
 // work; choosing the work keeps the view as it is, the menu's second work (which the job
 // has not) leaves the view empty of stock, and every work brings it back.
@@ -1768,6 +1811,59 @@ TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
     qt.ProcessEventsFor(100);
     Options().workScrap = kept;
     EXPECT_EQ(counted, 1) << "the click reached the engine and hit";
+    qt.ProcessEventsFor(200);
+    EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
+}
+
+// File > Edit the stock on the cut example: the tile stock's tabs, a quarter turn about Z typed
+// on the rotation tab and applied turns the stock in the dialog's preview, and closing with No
+// gives the view its stock back (TX_GUI_WORK_EDIT_SCREENSHOT names the PNG of the form after the
+// turn).
+TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image before = windowPixels();
+    QStringList tabs;
+    bool modified = false;
+    size_t changed = 0;
+    session_->qt->AddResponder(CWorkEdit::IDD, [&](CDialogEx& dialog) {
+        auto& edit = dynamic_cast<CWorkEdit&>(dialog);
+        qt.ProcessEventsFor(200);
+        auto* bar = formControl<QTabBar>(CWorkEdit::kTabs);
+        for (int i = 0; bar && i < bar->count(); ++i)
+            tabs << bar->tabText(i);
+        const auto previewPixels = [] {
+            Image shown;
+            if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
+                txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
+            return shown;
+        };
+        const Image unturned = previewPixels();
+        if (bar)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        qt.ProcessEventsFor(100);
+        if (auto* angle = formControl<QLineEdit>(CWorkEditRot::kAngles + 2)) {
+            angle->selectAll();
+            QTest::keyClicks(angle, QStringLiteral("90"));
+        }
+        if (auto* apply = formControl<QPushButton>(CWorkEdit::kApply))
+            apply->click();
+        qt.ProcessEventsFor(300);
+        modified = edit.Modified();
+        changed = differingPixels(unturned, previewPixels());
+        if (const char* screenshot = std::getenv("TX_GUI_WORK_EDIT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        session_->qt->ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Edit the stock..."));
+    EXPECT_EQ(tabs, (QStringList{"Anchor point", "Rotate", "Colour"}));
+    EXPECT_TRUE(modified) << "the turn was applied";
+    EXPECT_GT(changed, kFewPixels) << "the preview shows the turned stock";
     qt.ProcessEventsFor(200);
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }

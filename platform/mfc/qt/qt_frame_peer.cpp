@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -30,6 +31,7 @@
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
 #include "mfc/tree_ctrl_ex.h"
+#include "mfc/view.h"
 #include "plat_window_gui.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -39,6 +41,20 @@ void TxQtMainWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     PostMessageW(m_frame, WM_CLOSE, 0, 0);
 }
+
+namespace {
+
+// A menu or toolbar command: the command sees Shift and Ctrl as they were held when it was
+// chosen (a command may act otherwise with Shift).
+void sendCommand(HWND frame, UINT id)
+{
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    TxSetKeyModifiers(held & Qt::ShiftModifier, held & Qt::ControlModifier);
+    SendMessageW(frame, WM_COMMAND, id, 0);
+    TxSetKeyModifiers(false, false);
+}
+
+} // namespace
 
 namespace {
 
@@ -153,7 +169,7 @@ void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
             action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
         const HWND frame = m_frame.GetSafeHwnd();
         const UINT id = command.id;
-        QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
+        QObject::connect(action, &QAction::triggered, m_window, [frame, id] { sendCommand(frame, id); });
         m_commands.push_back({id, action});
     }
 }
@@ -165,7 +181,7 @@ QAction* TxQtFramePeer::CommandAction(UINT id, const std::wstring& text)
             return command.action;
     auto* action = new QAction(text.empty() ? QString::number(id) : txToQt(text), m_window);
     const HWND frame = m_frame.GetSafeHwnd();
-    QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
+    QObject::connect(action, &QAction::triggered, m_window, [frame, id] { sendCommand(frame, id); });
     m_commands.push_back({id, action});
     return action;
 }

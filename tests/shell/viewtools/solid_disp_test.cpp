@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "gui_view.h"
 #include "gui_work.h"
 #include "cut_example_frame.h"
+#include "view/view_layers.h"
 #include "viewtools/solid_disp_dlg.h"
 
 namespace {
@@ -188,6 +190,37 @@ TEST_F(SolidDisplay, APickInTheViewPlacesThePlaneAndTheCutShowsInTheView)
     EXPECT_EQ(frame_.SolidDispWindow(), w);
     w->OnOK();
     EXPECT_FALSE(frame_.m_lPickMode & PICKMODE_SECTION);
+}
+
+// The second switch cuts the machine model open along the stock's plane, on the side the
+// stock keeps: below the point for a plane's code, above it for the other side.
+TEST_F(SolidDisplay, TheSecondSwitchCutsTheMachineOpenOnTheSideTheStockKeeps)
+{
+    const struct {
+        long plane;
+        int16_t first, second;
+        bool clipped;
+        std::array<double, 4> kept;
+    } cases[] = {
+        {SECTION_PLANE_X, 1, 1, true, {-1, 0, 0, 12}},
+        {-SECTION_PLANE_Y, 1, 1, true, {0, 1, 0, -34}},
+        {SECTION_PLANE_Z, 1, 1, true, {0, 0, -1, 5}},
+        {SECTION_PLANE_Y, 1, 0, false, {}},
+        {SECTION_PLANE_Y, 0, 1, false, {}},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.first = c.first;
+        s.second = c.second;
+        s.point = {12, 34, 5};
+        s.plane = c.plane;
+        storeSettings(s);
+        double plane[4] = {};
+        ASSERT_EQ(viewSectionClip(plane), c.clipped) << c.plane << " " << c.first << c.second;
+        if (c.clipped)
+            for (int i = 0; i < 4; ++i)
+                EXPECT_DOUBLE_EQ(plane[i], c.kept[static_cast<size_t>(i)]) << c.plane << " " << i;
+    }
 }
 
 TEST(SolidDisplayTurning, TheSectorsAnglesReachTheEngineWithinOneTurn)

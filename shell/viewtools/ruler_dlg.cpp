@@ -1,0 +1,370 @@
+// The ruler's window as a form: the scale's three modes, the view and pick buttons, the step
+// buttons with their step, and the settings as edits grouped as the engine takes them.
+#include "viewtools/ruler_dlg.h"
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+#include "gui_measure.h"
+#include "gui_pick.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "workdlg/wcoord_select.h"
+#include "workdlg/work_pos_select.h"
+
+namespace {
+
+using R = CRuler;
+using K = TxFormKind;
+
+constexpr UINT kTextClose = 20209;
+// Texts of the ruler (its own range).
+constexpr UINT kTextTitle = 31150, kTextModeTicks = 31151, kTextModeLine = 31152, kTextModeAll = 31153,
+               kTextStraight = 31154, kTextPick = 31155, kTextLeft = 31156, kTextRight = 31157, kTextAhead = 31158,
+               kTextBack = 31159, kTextLonger = 31160, kTextShorter = 31161, kTextStep = 31162,
+               kTextFirstLong = 31163, kTextFirstShort = 31164, kTextSecondLong = 31165, kTextSecondShort = 31166,
+               kTextOriginX = 31167, kTextOriginY = 31168, kTextOriginZ = 31169, kTextDirI = 31170,
+               kTextDirJ = 31171, kTextDirK = 31172, kTextLength = 31173, kTextMenu = 31174, kTextColour = 31175,
+               kTextAlongZ = 31176, kTextAlongY = 31177, kTextAlongX = 31178, kTextScale = 31179;
+constexpr TxStringEntry kStrings[] = {
+    {kTextTitle, L"Ruler"},
+    {kTextModeTicks, L"Short and long ticks"},
+    {kTextModeLine, L"The line alone"},
+    {kTextModeAll, L"Every tick"},
+    {kTextStraight, L"Look straight at the ruler"},
+    {kTextPick, L"Pick the origin in the view"},
+    {kTextLeft, L"Back along"},
+    {kTextRight, L"On along"},
+    {kTextAhead, L"Across +"},
+    {kTextBack, L"Across -"},
+    {kTextLonger, L"Longer"},
+    {kTextShorter, L"Shorter"},
+    {kTextStep, L"Step"},
+    {kTextFirstLong, L"Long ticks every"},
+    {kTextFirstShort, L"Short ticks every"},
+    {kTextSecondLong, L"Second scale: long ticks every"},
+    {kTextSecondShort, L"Second scale: short ticks every"},
+    {kTextOriginX, L"Origin X"},
+    {kTextOriginY, L"Origin Y"},
+    {kTextOriginZ, L"Origin Z"},
+    {kTextDirI, L"Direction I"},
+    {kTextDirJ, L"Direction J"},
+    {kTextDirK, L"Direction K"},
+    {kTextLength, L"Length"},
+    {kTextMenu, L"Origin and direction"},
+    {kTextColour, L"Colour"},
+    {kTextAlongZ, L"Along Z"},
+    {kTextAlongY, L"Along Y"},
+    {kTextAlongX, L"Along X"},
+    {kTextScale, L"Scale"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr TxFormItem kItems[] = {
+    {R::kModeTicks, K::RadioButton, kTextModeTicks, 0, 0},
+    {R::kModeLine, K::RadioButton, kTextModeLine, 0, 1},
+    {R::kModeAll, K::RadioButton, kTextModeAll, 0, 2},
+    {R::kStraight, K::PushButton, kTextStraight, 1, 0, 1, 2},
+    {R::kPick, K::CheckBox, kTextPick, 1, 2, 1, 2},
+    {R::kLeft, K::PushButton, kTextLeft, 2, 0},
+    {R::kRight, K::PushButton, kTextRight, 2, 1},
+    {R::kAhead, K::PushButton, kTextAhead, 2, 2},
+    {R::kBack, K::PushButton, kTextBack, 2, 3},
+    {R::kLonger, K::PushButton, kTextLonger, 3, 0},
+    {R::kShorter, K::PushButton, kTextShorter, 3, 1},
+    {R::kStep, K::Edit, kTextStep, 3, 3},
+    {R::kTicks, K::Edit, kTextFirstLong, 4, 1},
+    {R::kTicks + 1, K::Edit, kTextFirstShort, 4, 3},
+    {R::kTicks + 2, K::Edit, kTextSecondLong, 5, 1},
+    {R::kTicks + 3, K::Edit, kTextSecondShort, 5, 3},
+    {R::kOrigin, K::Edit, kTextOriginX, 6, 1},
+    {R::kOrigin + 1, K::Edit, kTextOriginY, 7, 1},
+    {R::kOrigin + 2, K::Edit, kTextOriginZ, 8, 1},
+    {R::kDirection, K::Edit, kTextDirI, 6, 3},
+    {R::kDirection + 1, K::Edit, kTextDirJ, 7, 3},
+    {R::kDirection + 2, K::Edit, kTextDirK, 8, 3},
+    {R::kLength, K::Edit, kTextLength, 9, 1},
+    {R::kMenu, K::MenuButton, kTextMenu, 9, 3},
+    {R::kColourLabel, K::Label, kTextColour, 10, 0},
+    {R::kColour, K::ColorButton, 0, 10, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({R::IDD, kTextTitle, kItems}), true);
+
+std::wstring text(UINT id)
+{
+    std::wstring s;
+    AfxLoadString(id, s);
+    return s;
+}
+
+// The switch patterns of the three scale modes.
+constexpr int32_t kPatterns[3][4] = {{1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}};
+constexpr UINT kModes[3] = {R::kModeTicks, R::kModeLine, R::kModeAll};
+// The four tick edits in order, and the slots of the copy they show.
+constexpr int kTickSlots[4] = {1, 0, 3, 2};
+
+// A colour word: red, green or blue as the bits of a 32-bit float from 0 to 1.
+int32_t colourWord(unsigned byte)
+{
+    const float f = static_cast<float>(byte) / 255.0f;
+    int32_t word = 0;
+    std::memcpy(&word, &f, sizeof word);
+    return word;
+}
+
+unsigned colourByte(int32_t word)
+{
+    float f = 0;
+    std::memcpy(&f, &word, sizeof f);
+    if (!(f > 0))
+        return 0;
+    return f >= 1 ? 255u : static_cast<unsigned>(std::lround(f * 255));
+}
+
+} // namespace
+
+CRulerMenuProp::CRulerMenuProp()
+{
+    for (UINT command : {kZeroPoint, kWorkCoordinate, kStockPoint}) {
+        m_commands.push_back(command);
+        m_texts.push_back(text(command));
+    }
+    const std::pair<UINT, UINT> directions[] = {{kAlongZ, kTextAlongZ}, {kAlongY, kTextAlongY}, {kAlongX, kTextAlongX}};
+    for (const auto& [command, words] : directions) {
+        m_commands.push_back(command);
+        m_texts.push_back(text(words));
+    }
+}
+
+UINT CRulerMenuProp::Command(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_commands.size()) ? m_commands[static_cast<size_t>(index)] : 0;
+}
+
+CRuler::CRuler(TxViewToolServices services, std::function<void(bool)> setPickMode, std::function<void()> ended,
+               std::function<long()> activeView, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services)), m_setPickMode(std::move(setPickMode)),
+      m_ended(std::move(ended)), m_activeView(std::move(activeView)), m_settings(std::make_unique<tagGUIPackParams>())
+{
+}
+
+CRuler::~CRuler()
+{
+    if (m_bRulerOn)
+        guiTermRuler();
+}
+
+std::wstring CRuler::FormCancelText() { return text(kTextClose); }
+
+BOOL CRuler::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    guiInitRuler();
+    m_bRulerOn = true;
+    guiGetRulerInfo(m_settings.get());
+    int mode = 2;
+    for (int m = 0; m < 2; ++m)
+        if (std::equal(kPatterns[m], kPatterns[m] + 4, m_settings->ints))
+            mode = m;
+    for (int m = 0; m < 3; ++m)
+        Control(kModes[m]).checked = m == mode;
+    wchar_t step[32];
+    std::swprintf(step, std::size(step), L"%.1lf", 10.0);
+    Control(kStep).text = step;
+    Control(kMenu).items = m_menu.Texts();
+    ShowSettings();
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    return TRUE;
+}
+
+void CRuler::ShowPoint(UINT firstId, const txpos& point)
+{
+    Control(firstId).text = TxViewToolNumber(m_services, point.x);
+    Control(firstId + 1).text = TxViewToolNumber(m_services, point.y);
+    Control(firstId + 2).text = TxViewToolNumber(m_services, point.z);
+}
+
+txpos CRuler::ReadPoint(UINT firstId)
+{
+    return {TxLeadingNumber(Control(firstId).text), TxLeadingNumber(Control(firstId + 1).text),
+            TxLeadingNumber(Control(firstId + 2).text)};
+}
+
+void CRuler::ShowSettings()
+{
+    const tagGUIPackParams& s = *m_settings;
+    for (int i = 0; i < 4; ++i) {
+        wchar_t tick[32];
+        std::swprintf(tick, std::size(tick), L"%ld", static_cast<long>(s.dbls[kTickSlots[i]]));
+        Control(kTicks + static_cast<UINT>(i)).text = tick;
+    }
+    ShowPoint(kOrigin, {s.trailDbls[0], s.trailDbls[1], s.trailDbls[2]});
+    ShowPoint(kDirection, {s.trailDbls[3], s.trailDbls[4], s.trailDbls[5]});
+    Control(kLength).text = TxViewToolNumber(m_services, s.dbls[4]);
+    Control(kColour).color = colourByte(s.ints[32]) | (colourByte(s.ints[33]) << 8) | (colourByte(s.ints[34]) << 16);
+}
+
+double CRuler::Step() { return TxLeadingNumber(Control(kStep).text); }
+
+void CRuler::ApplySettings(int group)
+{
+    tagGUIPackParams& s = *m_settings;
+    switch (group) {
+    case kGroupSwitches:
+        for (int m = 0; m < 3; ++m)
+            if (Control(kModes[m]).checked)
+                std::copy(kPatterns[m], kPatterns[m] + 4, s.ints);
+        break;
+    case kGroupTicks:
+        for (int i = 0; i < 4; ++i)
+            s.dbls[kTickSlots[i]] = static_cast<double>(TxLeadingWholeNumber(Control(kTicks + static_cast<UINT>(i)).text));
+        break;
+    case kGroupPlace: {
+        const txpos o = ReadPoint(kOrigin), d = ReadPoint(kDirection);
+        s.trailDbls[0] = o.x, s.trailDbls[1] = o.y, s.trailDbls[2] = o.z;
+        s.trailDbls[3] = d.x, s.trailDbls[4] = d.y, s.trailDbls[5] = d.z;
+        s.dbls[4] = TxLeadingNumber(Control(kLength).text);
+        break;
+    }
+    case kGroupColour: {
+        const COLORREF c = Control(kColour).color;
+        s.ints[32] = colourWord(c & 0xFF);
+        s.ints[33] = colourWord((c >> 8) & 0xFF);
+        s.ints[34] = colourWord((c >> 16) & 0xFF);
+        break;
+    }
+    default: return;
+    }
+    s.flags[0] = static_cast<int16_t>(group);
+    guiSetRulerInfo(&s);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+}
+
+void CRuler::MoveOrigin(const txpos& offset)
+{
+    txpos moved = offset;
+    if (guiConvertPosRuler(&moved) != 0)
+        return;
+    const txpos o = ReadPoint(kOrigin);
+    ShowPoint(kOrigin, {o.x + moved.x, o.y + moved.y, o.z + moved.z});
+    ApplySettings(kGroupPlace);
+}
+
+void CRuler::OnButton(UINT id)
+{
+    const double s = Step();
+    switch (id) {
+    case kLeft: MoveOrigin({-s, 0, 0}); break;
+    case kRight: MoveOrigin({s, 0, 0}); break;
+    case kAhead: MoveOrigin({0, s, 0}); break;
+    case kBack: MoveOrigin({0, -s, 0}); break;
+    case kLonger:
+    case kShorter:
+        Control(kLength).text = TxViewToolNumber(m_services, TxLeadingNumber(Control(kLength).text) + (id == kLonger ? s : -s));
+        ApplySettings(kGroupPlace);
+        break;
+    case kStraight: {
+        const long view = m_activeView ? m_activeView() : -1;
+        if (view >= 0)
+            guiStraightViewRuler(view);
+        if (m_services.redrawViews)
+            m_services.redrawViews();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CRuler::OnMenu(UINT id, int item)
+{
+    if (id != kMenu)
+        return;
+    switch (m_menu.Command(item)) {
+    case CRulerMenuProp::kZeroPoint: ShowPoint(kOrigin, {0, 0, 0}); break;
+    case CRulerMenuProp::kWorkCoordinate: {
+        CWCoordSelect chooser;
+        if (chooser.DoModal() != IDOK)
+            return;
+        ShowPoint(kOrigin, chooser.m_vPos);
+        break;
+    }
+    case CRulerMenuProp::kStockPoint: {
+        CWorkPosSelect chooser;
+        if (chooser.DoModal() != IDOK)
+            return;
+        ShowPoint(kOrigin, chooser.m_result);
+        break;
+    }
+    case CRulerMenuProp::kAlongZ: ShowPoint(kDirection, {0, 0, 1}); break;
+    case CRulerMenuProp::kAlongY: ShowPoint(kDirection, {0, 1, 0}); break;
+    case CRulerMenuProp::kAlongX: ShowPoint(kDirection, {1, 0, 0}); break;
+    default: return;
+    }
+    ApplySettings(kGroupPlace);
+}
+
+void CRuler::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kModeTicks || id == kModeLine || id == kModeAll) {
+        for (UINT mode : kModes)
+            Control(mode).checked = mode == id;
+        ApplySettings(kGroupSwitches);
+    } else if (id == kPick && m_setPickMode) {
+        m_setPickMode(Control(kPick).checked);
+    }
+}
+
+void CRuler::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    if (id >= kTicks && id < kTicks + 4)
+        ApplySettings(kGroupTicks);
+    else if (id >= kOrigin && id <= kLength)
+        ApplySettings(kGroupPlace);
+}
+
+void CRuler::FormColored(UINT id, COLORREF color)
+{
+    CTxFormDialog::FormColored(id, color);
+    if (id == kColour)
+        ApplySettings(kGroupColour);
+}
+
+void CRuler::TakePickedPoint()
+{
+    auto picked = std::make_unique<tagGUIPackParams>();
+    if (guiPickedRuler(picked.get()) == 0 && picked->leadInts[6] >= 1) {
+        ShowPoint(kOrigin, {picked->trailDbls[0], picked->trailDbls[1], picked->trailDbls[2]});
+        if (picked->leadInts[6] == 2)
+            ShowPoint(kDirection, {picked->trailDbls[3], picked->trailDbls[4], picked->trailDbls[5]});
+    }
+    if (m_setPickMode)
+        m_setPickMode(false);
+    ShowStatesAgain();
+}
+
+void CRuler::SetPickPressed(bool pressed)
+{
+    Control(kPick).checked = pressed;
+    ShowStatesAgain();
+}
+
+void CRuler::OnCancel()
+{
+    m_bClosingItself = true;
+    if (Control(kPick).checked && m_setPickMode)
+        m_setPickMode(false);
+    if (!IsEnded())
+        EndDialog(IDCANCEL);
+    guiTermRuler();
+    m_bRulerOn = false;
+    if (m_ended)
+        m_ended();
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    m_bClosingItself = false;
+}
