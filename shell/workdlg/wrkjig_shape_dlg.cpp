@@ -78,7 +78,15 @@ constexpr auto kItems = [] {
     return true;
 }();
 
+CSetWrkJigShape::ShapeFileChooser& fileChooser()
+{
+    static CSetWrkJigShape::ShapeFileChooser chooser;
+    return chooser;
+}
+
 } // namespace
+
+void CSetWrkJigShape::SetFileChooser(ShapeFileChooser chooser) { fileChooser() = std::move(chooser); }
 
 const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
 {
@@ -327,6 +335,25 @@ void CSetWrkJigShape::FormClicked(UINT id)
         m_chooser.File() = Control(kFile).text;
         UpdatePreview();
     }
+}
+
+void CSetWrkJigShape::OnBrowse(UINT id)
+{
+    if (id != kFile || m_chooser.Selection() < 0 || !TxIsFileShape(m_chooser.Kind()))
+        return;
+    if (!fileChooser()) {
+        CTxFormDialog::OnBrowse(id);
+        return;
+    }
+    const ShapeFileChoice chosen = fileChooser()(this, m_chooser.Kind().fileKind, Control(kFile).text);
+    if (chosen.path.empty())
+        return;
+    Control(kFile).text = chosen.path;
+    if (m_chooser.Kind().code == 13440)
+        m_chooser.SetStepTessellation(chosen.deflection, chosen.angle);
+    // the same file chosen again may come with another tessellation: built anew either way
+    m_chooser.File() = chosen.path;
+    UpdatePreview();
 }
 
 void CSetWrkJigShape::FormTyped(UINT id, const std::wstring& text)

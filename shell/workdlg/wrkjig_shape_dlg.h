@@ -37,6 +37,9 @@ public:
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    // The shape file's browse button: the program's shape file dialog for the kind's files
+    // (with the STEP tessellation where the kind is STEP), else the plain file dialog.
+    void OnBrowse(UINT id) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
 
@@ -59,6 +62,16 @@ public:
     void AddToLibrary();
     // The row's entry out of the library, when the user agrees.
     void DeleteLibraryRow(int row);
+
+    // The program's shape file dialog: the file of the file kind chosen from the path
+    // given, empty when the user cancelled; for a STEP file it also gives the tessellation
+    // the user set (0, 0: none). Set by the application while it runs.
+    struct ShapeFileChoice {
+        std::wstring path;
+        double deflection = 0, angle = 0;
+    };
+    using ShapeFileChooser = std::function<ShapeFileChoice(CWnd* parent, int fileKind, const std::wstring& path)>;
+    static void SetFileChooser(ShapeFileChooser chooser);
 
     int m_nKind = 0;
     bool m_bLathe = false;

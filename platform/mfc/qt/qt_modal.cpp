@@ -112,6 +112,18 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
     selectFilter();
     if (!dialog.m_strInitialPath.empty())
         qt.selectFile(txToQt(dialog.m_strInitialPath));
+    // the caller's buttons sit with the dialog's own and report the choice as it stands
+    if (auto* box = qt.findChild<QDialogButtonBox*>()) {
+        for (const CFileDialog::PushButton& own : dialog.m_buttons) {
+            QPushButton* button = box->addButton(txToQt(own.text), QDialogButtonBox::ActionRole);
+            const UINT id = own.id;
+            QObject::connect(button, &QPushButton::clicked, &qt, [&dialog, &qt, &filters, id] {
+                const QStringList chosen = qt.selectedFiles();
+                dialog.ButtonClicked(id, chosen.isEmpty() ? std::wstring() : txFromQt(chosen.front()),
+                                     static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1);
+            });
+        }
+    }
     if (responder) {
         QTimer::singleShot(0, &qt, [&] {
             const INT_PTR result = (*responder)(dialog);
