@@ -10,6 +10,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "workdlg/append_sample_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
@@ -19,6 +20,7 @@ constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNo
                kTextNumber = 20137, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
                kTextDeleteQuestion = 40012, kTextDamaged = 40014;
 constexpr int kNumberWidth = 60, kNameWidth = 160;
+constexpr size_t kCommentChars = 64; // with the closing zero, as the library keeps it
 using D = CSetWrkJigShape;
 
 constexpr TxStringEntry kStrings[] = {
@@ -44,7 +46,7 @@ constexpr size_t kButtons = 17, kButtonsShown = 15;
 constexpr int kButtonRows = 8;
 using K = TxFormKind;
 constexpr auto kItems = [] {
-    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 7> items{};
+    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 5> items{};
     size_t n = 0;
     items[n++] = {D::kKindLabel, K::Label, kTextKind, 0, 0, 1, 2};
     for (size_t b = 0; b < kButtons; ++b) {
@@ -59,9 +61,7 @@ constexpr auto kItems = [] {
     }
     items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 2 + kButtonRows, 0, 1, 4};
     items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
-    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 3, 3};
-    items[n++] = {D::kEntryNumber, K::Edit, kTextNumber, kButtonRows - 2, 4, 1, 2};
-    items[n++] = {D::kEntryName, K::Edit, kTextName, kButtonRows - 1, 4, 1, 2};
+    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 1, 3};
     items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};
     items[n++] = {D::kDeleteFromLibrary, K::PushButton, kTextDelete, kButtonRows, 6};
     items[n++] = {D::kPreview, K::Preview, 0, 1 + kButtonRows, 4, 3, 3};
@@ -112,7 +112,7 @@ INT_PTR CSetWrkJigShape::RunModal(int kind, bool lathe, tagGUIPackParams* block,
 void CSetWrkJigShape::OpenLibrary()
 {
     const bool usable = !m_strLibraryPath.empty();
-    for (UINT id : {kLibrary, kEntryNumber, kEntryName, kAddToLibrary, kDeleteFromLibrary})
+    for (UINT id : {kLibrary, kAddToLibrary, kDeleteFromLibrary})
         Control(id).enabled = usable;
     if (!usable)
         return;
@@ -143,7 +143,6 @@ void CSetWrkJigShape::FillLibraryList()
                 m_libraryRows.push_back(i);
         std::stable_sort(m_libraryRows.begin(), m_libraryRows.end(),
                          [&](size_t a, size_t b) { return entries[a].nId < entries[b].nId; });
-        Control(kEntryNumber).text = std::to_wstring(m_pLibrary->NextFreeId());
     }
     if (m_pLibrary)
         List(kLibrary).SetItemCountEx(static_cast<int>(m_libraryRows.size()));
@@ -196,23 +195,26 @@ void CSetWrkJigShape::AddToLibrary()
 {
     if (!m_pLibrary)
         return;
-    if (!ShapeComplete()) {
+    if (!ShapeComplete() || m_bPreviewFailed) {
         AfxMessageBox(kTextNotComplete, MB_ICONERROR);
         return;
     }
     tagGUIPackParams block{};
     m_chooser.StoreShapeParams(block);
+    CAppendSample ask(this);
+    ask.m_strNumber = std::to_wstring(m_pLibrary->NextFreeId());
+    ask.m_strDescription = std::wstring(block.texts[0], wcsnlen(block.texts[0], kGuiTextChars));
+    if (ask.DoModal() != IDOK)
+        return;
     CWrkJigLIB::WRKJIGLIBDATA entry;
     double number = 0;
-    entry.nId = TxReadWholeNumber(Control(kEntryNumber).text, number) && number >= 0
-                    ? static_cast<int32_t>(number)
-                    : m_pLibrary->NextFreeId();
-    entry.strComment = Control(kEntryName).text.substr(0, kGuiTextChars - 1);
+    entry.nId = TxReadWholeNumber(ask.m_strNumber, number) && number >= 0 ? static_cast<int32_t>(number)
+                                                                          : m_pLibrary->NextFreeId();
+    entry.strComment = ask.m_strComment.substr(0, kCommentChars - 1);
     entry.nForm = block.ints[0];
     entry.strFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
     std::copy_n(block.dbls, CWrkJigLIB::kParams, entry.dParam.begin());
     m_pLibrary->AddItem(entry);
-    Control(kEntryName).text.clear();
     FillLibraryList();
 }
 

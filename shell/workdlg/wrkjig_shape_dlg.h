@@ -18,7 +18,7 @@ class CSetWrkJigShape : public TxDynamic<CSetWrkJigShape, CTxFormDialog, "CSetWr
 public:
     static constexpr UINT IDD = 411;
     static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490, kLibraryLabel = 1953,
-                          kLibrary = 1954, kEntryNumber = 1955, kEntryName = 1956, kAddToLibrary = 1530,
+                          kLibrary = 1954, kAddToLibrary = 1530,
                           kDeleteFromLibrary = 1549, kPreview = 1479;
     static constexpr long kPreviewKind = 16;
 
@@ -57,8 +57,9 @@ public:
     const std::vector<size_t>& LibraryRows() const { return m_libraryRows; }
     // The chooser takes the shape of the list's row (a double click on it).
     void TakeLibraryRow(int row);
-    // The chosen shape into the library under the number and name typed; refused with a
-    // message when the shape is not complete.
+    // The chosen shape into the library under the number and name the user gives it (the
+    // lowest free number offered); refused with a message when the shape is not complete
+    // or could not be built.
     void AddToLibrary();
     // The row's entry out of the library, when the user agrees.
     void DeleteLibraryRow(int row);
