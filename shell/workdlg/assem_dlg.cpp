@@ -248,8 +248,7 @@ void CAssem::EditItemShape(int index)
         if (kind.code != kBox && kind.code != kCylinder && kind.code != kStl)
             excluded.ints[excluded.leadInts[0]++] = kind.code;
     shape.Chooser().SetExcludedKinds(excluded);
-    constexpr int kNoStockBehaviour = 1;
-    if (shape.RunModal(kNoStockBehaviour, false, &block) != IDOK)
+    if (shape.RunModal(CSetWrkJigShape::kAssemblyPart, false, &block) != IDOK)
         return;
     block.ints[1] = block.ints[0];
     block.ints[2] = m_nType;

@@ -18,13 +18,14 @@ namespace {
 
 constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNoFile = 1471, kTextLibrary = 20139,
                kTextNumber = 20137, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
-               kTextDeleteQuestion = 40012, kTextDamaged = 40014;
+               kTextDeleteQuestion = 40012, kTextDamaged = 40014, kTextPartName = 31232;
 constexpr int kNumberWidth = 60, kNameWidth = 160;
 constexpr size_t kCommentChars = 64; // with the closing zero, as the library keeps it
 using D = CSetWrkJigShape;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Shape"},
+    {kTextPartName, L"Name of the part"},
     {kTextKind, L"Kind of shape"},
     {kTextFile, L"Shape file"},
     {kTextNoFile, L"Choose the shape file: the file named does not exist."},
@@ -46,7 +47,7 @@ constexpr size_t kButtons = 17, kButtonsShown = 15;
 constexpr int kButtonRows = 8;
 using K = TxFormKind;
 constexpr auto kItems = [] {
-    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 5> items{};
+    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 5 + 1> items{};
     size_t n = 0;
     items[n++] = {D::kKindLabel, K::Label, kTextKind, 0, 0, 1, 2};
     for (size_t b = 0; b < kButtons; ++b) {
@@ -60,6 +61,7 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kValue + v), K::Edit, 0, 1 + static_cast<int>(v), 3};
     }
     items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 2 + kButtonRows, 0, 1, 4};
+    items[n++] = {D::kPartName, K::Edit, kTextPartName, 3 + kButtonRows, 0, 1, 4};
     items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
     items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 1, 3};
     items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};
@@ -264,6 +266,10 @@ BOOL CSetWrkJigShape::OnInitDialog()
         button.enabled = m_chooser.Enabled(static_cast<int>(b));
         button.visible = b < kButtonsShown || button.enabled;
     }
+    // an assembly's part is named here; no other shape has a name
+    Control(kPartName).visible = m_nKind == kAssemblyPart;
+    if (m_nKind == kAssemblyPart && m_pBlock)
+        Control(kPartName).text = std::wstring(m_pBlock->texts[0], wcsnlen(m_pBlock->texts[0], kGuiTextChars));
     if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
         m_showErrors();
     ShowKind();
@@ -390,8 +396,11 @@ void CSetWrkJigShape::OnOK()
     // a shape the engine could not build is not handed on
     if (m_bPreviewFailed)
         return;
-    if (m_pBlock)
+    if (m_pBlock) {
         m_chooser.StoreShapeParams(*m_pBlock);
+        if (m_nKind == kAssemblyPart)
+            TxCopyToField(Control(kPartName).text, m_pBlock->texts[0], kGuiTextChars);
+    }
     m_view.Term();
     CloseLibrary();
     EndDialog(IDOK);

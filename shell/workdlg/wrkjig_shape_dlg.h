@@ -19,7 +19,7 @@ public:
     static constexpr UINT IDD = 411;
     static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490, kLibraryLabel = 1953,
                           kLibrary = 1954, kAddToLibrary = 1530,
-                          kDeleteFromLibrary = 1549, kPreview = 1479;
+                          kDeleteFromLibrary = 1549, kPreview = 1479, kPartName = 1957;
     static constexpr long kPreviewKind = 16;
 
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -27,7 +27,8 @@ public:
 
     CSetWrkJigShape() : TxDynamic(IDD) {}
     ~CSetWrkJigShape() override;
-    // Kind 0 a stock, 1 a jig; the block holds the shape on entry and after IDOK. The
+    static constexpr int kAssemblyPart = 3;
+    // Kind 0 a stock, 1 a jig, 3 a part of an assembly (named in the dialog); the block holds the shape on entry and after IDOK. The
     // library is the file at libraryPath (none when empty).
     INT_PTR RunModal(int kind, bool lathe, tagGUIPackParams* block, std::wstring libraryPath = {});
 

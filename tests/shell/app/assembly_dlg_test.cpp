@@ -70,13 +70,16 @@ protected:
         });
         frame_.SendMessage(WM_COMMAND, command);
     }
-    // The next shape dialog takes a box of the sizes (or cancels without sizes).
-    void nextShape(std::vector<const wchar_t*> sizes)
+    // The next shape dialog takes a box of the sizes and the name (or cancels without sizes).
+    void nextShape(std::vector<const wchar_t*> sizes, const wchar_t* name = L"")
     {
-        boxes_.AddResponder(CSetWrkJigShape::IDD, [sizes](CDialogEx& dialog) {
+        boxes_.AddResponder(CSetWrkJigShape::IDD, [sizes, name](CDialogEx& dialog) {
             auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
             if (sizes.empty())
                 return INT_PTR(IDCANCEL);
+            EXPECT_TRUE(shape.IsShown(CSetWrkJigShape::kPartName)) << "an assembly's part is named in the dialog";
+            EXPECT_FALSE(shape.Control(1455).enabled) << "boxes, bars and STL solids only: no prism";
+            shape.FormTyped(CSetWrkJigShape::kPartName, name);
             for (size_t v = 0; v < sizes.size(); ++v)
                 shape.FormTyped(CSetWrkJigShape::kValue + static_cast<UINT>(v), sizes[v]);
             shape.OnOK();
@@ -122,11 +125,12 @@ TEST_F(AssemblyDialog, ThePartsAreLabelledAndTheMenuOffersWhatCanBeDoneNow)
 TEST_F(AssemblyDialog, ANewPartStartsAsABoxAndItsShapeAndPositionReachTheEngine)
 {
     nextShape({});
-    nextShape({L"60", L"40", L"20"});
+    nextShape({L"60", L"40", L"20"}, L"left block");
     std::vector<UINT> afterCopy;
     size_t before = 0, afterAdd = 0, afterPaste = 0, afterCancel = 0;
     tagGUIPackParams added{}, pasted{};
     bool angleOffForBox = false;
+    std::wstring label;
     run(ID_STOCK_ASSEMBLY, [&](CAssem& d) {
         while (!d.m_rows.empty())
             d.RunCommand(CAssem::kDeleteItem);
@@ -135,6 +139,7 @@ TEST_F(AssemblyDialog, ANewPartStartsAsABoxAndItsShapeAndPositionReachTheEngine)
         afterCancel = d.m_rows.size();
         d.OnButton(CAssem::kAdd);
         afterAdd = d.m_rows.size();
+        label = d.m_labels.empty() ? L"" : d.m_labels.front();
         angleOffForBox = !d.Control(CAssem::kAngle).enabled && d.Control(CAssem::kAngle).text == TxSetupNumberText(0);
         d.FormTyped(CAssem::kPosX, L"10");
         d.FormTyped(CAssem::kPosX + 2, L"-5");
@@ -151,6 +156,7 @@ TEST_F(AssemblyDialog, ANewPartStartsAsABoxAndItsShapeAndPositionReachTheEngine)
     EXPECT_EQ(afterCancel, 0u);
     EXPECT_EQ(afterAdd, 1u);
     EXPECT_TRUE(angleOffForBox);
+    EXPECT_EQ(label, L"Part 1 / left block / Box");
     EXPECT_EQ(added.ints[1], CAssem::kBox);
     EXPECT_DOUBLE_EQ(added.dbls[0], 60);
     EXPECT_DOUBLE_EQ(added.dbls[1], 40);
