@@ -10,7 +10,7 @@ using D = CAppendSample;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Add the shape to the library"},
-    {kTextNumber, L"No."},
+    {kTextNumber, L"Number"}, // one text with the index-head list's column
     {kTextComment, L"Name"},
     {kTextDescription, L"Kind of shape"},
 };
