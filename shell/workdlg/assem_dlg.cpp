@@ -20,7 +20,8 @@ namespace {
 constexpr UINT kTextStockCaption = 31210, kTextJigCaption = 31211, kTextStockItem = 31212, kTextJigItem = 31213,
                kTextBox = 31214, kTextBar = 31215, kTextScale = 31216, kTextAdd = 31217, kTextDelete = 31218,
                kTextItems = 31219, kTextMenu = 31220, kTextNew = 31221, kTextDeleteItem = 31222, kTextCopy = 31223,
-               kTextPaste = 31224, kTextCorners = 31225, kTextCornerName = 31226, kTextPosition = 31227;
+               kTextPaste = 31224, kTextCorners = 31225, kTextCornerName = 31226, kTextPosition = 31227,
+               kTextAssemble = 31228, kTextClose = 31229;
 using D = CAssem;
 
 constexpr TxStringEntry kStrings[] = {
@@ -42,6 +43,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCorners, L"Four corner jigs from jig.stl"},
     {kTextCornerName, L"Corner jig "},
     {kTextPosition, L"Position of the chosen part"},
+    {kTextAssemble, L"Assemble"},
+    {kTextClose, L"Close"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -410,6 +413,10 @@ void CAssem::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
 }
 
 void CAssem::EndPreview() { m_view.Term(); }
+
+std::wstring CAssem::FormOkText() { return TxSetupString(kTextAssemble); }
+
+std::wstring CAssem::FormCancelText() { return TxSetupString(kTextClose); }
 
 void CAssem::OnOK()
 {

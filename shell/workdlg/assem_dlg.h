@@ -46,6 +46,9 @@ public:
     void FormTyped(UINT id, const std::wstring& text) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+    // OK assembles; Cancel closes, the list staying with the engine.
+    std::wstring FormOkText() override;
+    std::wstring FormCancelText() override;
 
     // The list anew from the engine, the row of the index chosen (the last row when there
     // is none).

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -334,6 +335,17 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
         qt.CloseIfEnded();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &qt, &QDialog::reject);
+    // Ctrl+Y, not the desktop's Ctrl+Shift+Z: the program's users know the first
+    const std::pair<QKeyCombination, TxFormShortcut> keys[] = {{Qt::CTRL | Qt::Key_Z, TxFormShortcut::Undo},
+                                                               {Qt::CTRL | Qt::Key_Y, TxFormShortcut::Redo}};
+    for (const auto& [key, shortcut] : keys) {
+        auto* keyShortcut = new QShortcut(QKeySequence(key), &qt);
+        keyShortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(keyShortcut, &QShortcut::activated, &qt, [&form, afterInput, shortcut] {
+            if (form.FormShortcut(shortcut))
+                afterInput();
+        });
+    }
     auto* layout = new QVBoxLayout(&qt);
     layout->addLayout(grid);
     layout->addWidget(buttons);
