@@ -27,7 +27,7 @@ using D = CAssem;
 constexpr TxStringEntry kStrings[] = {
     {kTextStockCaption, L"Stock assembly (Assemble builds the stock)"},
     {kTextJigCaption, L"Jig assembly (Assemble builds the jigs)"},
-    {kTextStockItem, L"Part "},
+    {kTextStockItem, L"Solid "},
     {kTextJigItem, L"Jig "},
     {kTextBox, L"Box"},
     {kTextBar, L"Bar"},

@@ -156,7 +156,7 @@ TEST_F(AssemblyDialog, ANewPartStartsAsABoxAndItsShapeAndPositionReachTheEngine)
     EXPECT_EQ(afterCancel, 0u);
     EXPECT_EQ(afterAdd, 1u);
     EXPECT_TRUE(angleOffForBox);
-    EXPECT_EQ(label, L"Part 1 / left block / Box");
+    EXPECT_EQ(label, L"Solid 1 / left block / Box");
     EXPECT_EQ(added.ints[1], CAssem::kBox);
     EXPECT_DOUBLE_EQ(added.dbls[0], 60);
     EXPECT_DOUBLE_EQ(added.dbls[1], 40);
