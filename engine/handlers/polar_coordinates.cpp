@@ -98,10 +98,10 @@ int ncPolarConvertWords(const BlockWords& words)
         any = any || t.at(*c).present;
     if (!any)
         return 0; // nothing to convert: every converted word stays absent
-    copyWordContents(t.at(kPolarSpareC), t.at(L'C'));
+    copyWordContents(t.at(kPolarSpareC), ncSeenWord(t.at(L'C')));
     copyWordContents(t.at(kPolarSpareY), t.at(L'Y'));
     BlockWord& y = t.at(L'Y');
-    const BlockWord& c = t.at(L'C');
+    const BlockWord& c = ncSeenWord(t.at(L'C'));
     if (c.present) {
         copyWordContents(y, c);
     } else {

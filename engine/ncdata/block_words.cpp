@@ -43,6 +43,7 @@ struct Tables {
     WordSet liveTouched;
     WordSet asReadTouched;
     WordSet liveSpent;
+    BlockTargets targets;
     BlockState state;
     StatementExchange statement;
 };
@@ -96,6 +97,9 @@ struct SpentWords {
         CopyAsWritten(saved.table, tables().live);
         saved.spent = tables().liveSpent;
         saved.anySpent = WordPresence::s_anySpent;
+        saved.anyTarget = BlockTargets::s_any;
+        if (saved.anyTarget) // a dozen kB: copied only when a handler set a target
+            saved.targets = tables().targets;
     }
     static void Restore(const SavedBlockWords& saved)
     {
@@ -103,8 +107,21 @@ struct SpentWords {
         CopyAsWritten(tables().live, saved.table);
         tables().liveSpent = saved.spent;
         WordPresence::s_anySpent = saved.anySpent;
+        if (saved.anyTarget)
+            tables().targets = saved.targets;
+        else
+            tables().targets.set = 0;
+        BlockTargets::s_any = saved.anyTarget;
     }
 };
+
+void clearTargets()
+{
+    if (!BlockTargets::s_any)
+        return;
+    tables().targets.set = 0;
+    BlockTargets::s_any = false;
+}
 
 void WordPresence::NoteWritten(int16_t value) const
 {
@@ -143,6 +160,7 @@ void ncClearBlockWords()
     Tables& t = tables();
     clearTouched(t.live, t.liveTouched);
     SpentWords::Clear();
+    clearTargets();
 }
 
 void ncClearBothBlockWordTables()
@@ -178,7 +196,37 @@ const BlockWord* BlockWords::overlaid(wchar_t c, const BlockWord* own) const
     for (int n = 0; n < m_overlay->count; ++n)
         if (m_overlay->letters[n] == c)
             return m_overlay->spentBefore[n] || !ncWordSpent(*own) ? &m_overlay->words[n] : &absent;
-    return m_overlay->othersHidden ? &absent : own;
+    return m_overlay->othersHidden ? &absent : ncSeenWord(own);
+}
+
+const BlockWord* ncBlockTargetSlow(const BlockWord* word)
+{
+    Tables& t = tables();
+    const int i = wordIndexIn(t.live, reinterpret_cast<uintptr_t>(word));
+    if (i < 0 || i >= kPrimaryWordCount || !(t.targets.set >> i & 1) || !word->present)
+        return word;
+    return &t.targets.words[i];
+}
+
+void ncSetBlockTarget(wchar_t letter, double value)
+{
+    if (letter < L' ' || letter >= L' ' + kPrimaryWordCount)
+        return;
+    Tables& t = tables();
+    const int i = letter - L' ';
+    if (!(t.targets.set >> i & 1)) {
+        t.targets.words[i] = t.live.words[i];
+        t.targets.set |= uint64_t{1} << i;
+        BlockTargets::s_any = true;
+    }
+    t.targets.words[i].value = value;
+}
+
+double ncBlockTargetValue(wchar_t letter)
+{
+    if (letter < L' ' || letter >= L' ' + kPrimaryWordCount)
+        return 0.0;
+    return ncSeenWord(tables().live.words[letter - L' ']).value;
 }
 
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
@@ -188,11 +236,11 @@ BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
             return words[n];
     if (letter < L' ' || letter >= L' ' + kPrimaryWordCount || count >= kMaxWords) {
         static BlockWord scratch;
-        scratch = own;
+        scratch = ncSeenWord(own);
         return scratch;
     }
     const int n = count++;
-    words[n] = own;
+    words[n] = ncSeenWord(own); // the word as the block's handlers read it
     letters[n] = letter;
     spentBefore[n] = ncWordSpent(own);
     return words[n];

@@ -78,6 +78,32 @@ struct BlockWordTable {
     constexpr const BlockWord& at(wchar_t c) const { return words[c - 32]; }
 };
 
+// What a handler works out for a word of the block and hands to the handlers after it (a
+// fixture offset's rotary word with its J added, a universal index head's scaled angle):
+// one value per address, kept beside the live table, whose word stays as written. Every view
+// of the live table (BlockWords) reads the target in place of its word while the word reads
+// present, so a spend hides it as it hides the word; the next block starts with none.
+struct BlockTargets {
+    BlockWord words[kPrimaryWordCount];
+    uint64_t set = 0; // bit n: words[n] stands for the live table's record n
+    // Whether any target is set: a view reads its table alone while none is (most blocks).
+    static inline bool s_any = false;
+};
+
+// The record a view reads for word, a record of a block word table: the block's target for
+// it when word is the live table's and reads present, else word itself.
+const BlockWord* ncBlockTargetSlow(const BlockWord* word);
+inline const BlockWord* ncSeenWord(const BlockWord* word)
+{
+    return BlockTargets::s_any ? ncBlockTargetSlow(word) : word;
+}
+inline const BlockWord& ncSeenWord(const BlockWord& word) { return *ncSeenWord(&word); }
+// Sets the value the handlers after this one read for the block's word of letter (a word
+// of the live table, " " to "Z"), the table keeping the word as written.
+void ncSetBlockTarget(wchar_t letter, double value);
+// The block's word of letter as the handlers read it: its target's value if one is set.
+double ncBlockTargetValue(wchar_t letter);
+
 // Words that stand in for a table's own for one call, the table's other words hidden or
 // not: a pattern's point handed to the modal function over the block's words, a corner
 // engine's piece handed to the move handler, the end point and centre a dialect works out
@@ -115,7 +141,7 @@ public:
         if (c < L' ' || c >= L' ' + kPrimaryWordCount)
             return nullptr;
         const BlockWord* own = &m_table->words[c - L' '];
-        return m_overlay ? overlaid(c, own) : own;
+        return m_overlay ? overlaid(c, own) : ncSeenWord(own);
     }
     // True when the word of address c is present.
     bool present(wchar_t c) const
@@ -230,6 +256,8 @@ struct SavedBlockWords {
     BlockWordTable table;
     WordSet spent;
     bool anySpent = false;
+    BlockTargets targets;
+    bool anyTarget = false;
 };
 
 BlockWordTable& ncBlockWords();

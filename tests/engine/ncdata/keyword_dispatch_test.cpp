@@ -221,6 +221,55 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
     EXPECT_EQ(Log(), (Ran{L"Z:Zz", L"G:Zz"})) << "a new block spends nothing";
 }
 
+// A value a handler works out for a word (the block's target for it) is what the handlers
+// after it, their move words and words laid over the block's read; the handlers before it
+// read the word as written, and so do the word table and the block as read. A spend hides
+// the target with its word, the look-ahead gives the block back with its target, and the
+// next block starts without one.
+TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds)
+{
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
+        const MoveWords moves = motBlockMoveWords(words);
+        WordOverlay laid;
+        laid.lay(L'X', words.table().at(L'X'));
+        const BlockWords laidWords(words.table(), &laid);
+        seen += words.present(L'X') ? std::to_wstring(static_cast<int>(words.word(L'X')->value)) : L"-";
+        seen += L"/" + (moves.linear[0].present ? std::to_wstring(static_cast<int>(moves.linear[0].value)) : L"-");
+        seen += L"/" + (laidWords.present(L'X') ? std::to_wstring(static_cast<int>(laidWords.word(L'X')->value)) : L"-");
+        Log().push_back(seen);
+        if (a && a->letter == L'X')
+            ncSetBlockTarget(L'X', words.word(L'X')->value + 10.0);
+        if (a && a->letter == L'Y' && words.word(L'Y')->value == 2.0)
+            ncSpendWord(L'X');
+        return 0;
+    };
+    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
+        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
+            d->handler = reading;
+    Parse(L"G01");
+    Log().clear();
+    Parse(L"X1 Z3");
+    EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Z:11/11/11", L"G:11/11/11"}));
+    EXPECT_EQ(ncBlockWords().at(L'X').value, 1.0) << "the word table keeps the word as written";
+    EXPECT_EQ(ncBlockWordsAsRead().at(L'X').value, 1.0);
+    EXPECT_EQ(ncBlockTargetValue(L'X'), 11.0);
+
+    SavedBlockWords kept;
+    ncSaveBlockWords(kept);
+    Parse(L"Z9"); // a block the look-ahead reads
+    EXPECT_EQ(ncBlockTargetValue(L'X'), 0.0) << "a block read ahead has no target";
+    ncRestoreBlockWords(kept);
+    EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 11.0) << "the look-ahead gives the target back";
+
+    Log().clear();
+    Parse(L"X1 Y2 Z3");
+    EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Y:11/11/11", L"Z:-/-/-", L"G:-/-/-"})) << "spent, the target goes with its word";
+    Log().clear();
+    Parse(L"Z5");
+    EXPECT_EQ(Log(), (Ran{L"Z:-/-/-", L"G:-/-/-"})) << "a new block has no target";
+}
+
 // A pattern's point reaches the modal function as a value over the block's words: the
 // modal function reads the point's two words (and the block's others unless the point runs
 // alone), a word it spends is gone for the rest of its run; the handlers after the pattern
