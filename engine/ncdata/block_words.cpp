@@ -222,13 +222,6 @@ void ncSetBlockTarget(wchar_t letter, double value)
     t.targets.words[i].value = value;
 }
 
-double ncBlockTargetValue(wchar_t letter)
-{
-    if (letter < L' ' || letter >= L' ' + kPrimaryWordCount)
-        return 0.0;
-    return ncSeenWord(tables().live.words[letter - L' ']).value;
-}
-
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
 {
     for (int n = 0; n < count; ++n)

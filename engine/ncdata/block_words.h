@@ -101,8 +101,6 @@ inline const BlockWord& ncSeenWord(const BlockWord& word) { return *ncSeenWord(&
 // Sets the value the handlers after this one read for the block's word of letter (a word
 // of the live table, " " to "Z"), the table keeping the word as written.
 void ncSetBlockTarget(wchar_t letter, double value);
-// The block's word of letter as the handlers read it: its target's value if one is set.
-double ncBlockTargetValue(wchar_t letter);
 
 // Words that stand in for a table's own for one call, the table's other words hidden or
 // not: a pattern's point handed to the modal function over the block's words, a corner

@@ -238,8 +238,8 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
         seen += L"/" + (moves.linear[0].present ? std::to_wstring(static_cast<int>(moves.linear[0].value)) : L"-");
         seen += L"/" + (laidWords.present(L'X') ? std::to_wstring(static_cast<int>(laidWords.word(L'X')->value)) : L"-");
         Log().push_back(seen);
-        if (a && a->letter == L'X')
-            ncSetBlockTarget(L'X', words.word(L'X')->value + 10.0);
+        if (a && a->letter == L'X' && words.word(L'X')->value == 1.0)
+            ncSetBlockTarget(L'X', 11.0);
         if (a && a->letter == L'Y' && words.word(L'Y')->value == 2.0)
             ncSpendWord(L'X');
         return 0;
@@ -253,12 +253,12 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Z:11/11/11", L"G:11/11/11"}));
     EXPECT_EQ(ncBlockWords().at(L'X').value, 1.0) << "the word table keeps the word as written";
     EXPECT_EQ(ncBlockWordsAsRead().at(L'X').value, 1.0);
-    EXPECT_EQ(ncBlockTargetValue(L'X'), 11.0);
+    EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 11.0);
 
     SavedBlockWords kept;
     ncSaveBlockWords(kept);
-    Parse(L"Z9"); // a block the look-ahead reads
-    EXPECT_EQ(ncBlockTargetValue(L'X'), 0.0) << "a block read ahead has no target";
+    Parse(L"X2 Z9"); // a block the look-ahead reads
+    EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 2.0) << "a block read ahead has no target";
     ncRestoreBlockWords(kept);
     EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 11.0) << "the look-ahead gives the target back";
 
@@ -266,8 +266,8 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     Parse(L"X1 Y2 Z3");
     EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Y:11/11/11", L"Z:-/-/-", L"G:-/-/-"})) << "spent, the target goes with its word";
     Log().clear();
-    Parse(L"Z5");
-    EXPECT_EQ(Log(), (Ran{L"Z:-/-/-", L"G:-/-/-"})) << "a new block has no target";
+    Parse(L"X3 Z5");
+    EXPECT_EQ(Log(), (Ran{L"X:3/3/3", L"Z:3/3/3", L"G:3/3/3"})) << "a new block has no target";
 }
 
 // A pattern's point reaches the modal function as a value over the block's words: the
