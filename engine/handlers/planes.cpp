@@ -178,9 +178,6 @@ long kwYAxisModeOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
     if (ncInPreScan())
         return 0;
     ncRewriteWord(L'X')->diameterMode = 1;
-    BlockWord* y = ncRewriteWord(L'Y');
-    y->present = 1;
-    y->hasPoint = 1;
-    y->value = 0.0;
+    ncAddBlockWord(L'Y', 0.0); // the block's move goes to Y0
     return 0;
 }

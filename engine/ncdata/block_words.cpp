@@ -110,7 +110,7 @@ struct SpentWords {
         if (saved.anyTarget)
             tables().targets = saved.targets;
         else
-            tables().targets.set = 0;
+            tables().targets.set = tables().targets.added = 0;
         BlockTargets::s_any = saved.anyTarget;
     }
 };
@@ -119,7 +119,7 @@ void clearTargets()
 {
     if (!BlockTargets::s_any)
         return;
-    tables().targets.set = 0;
+    tables().targets.set = tables().targets.added = 0;
     BlockTargets::s_any = false;
 }
 
@@ -203,15 +203,20 @@ const BlockWord* ncBlockTargetSlow(const BlockWord* word)
 {
     Tables& t = tables();
     const int i = wordIndexIn(t.live, reinterpret_cast<uintptr_t>(word));
-    if (i < 0 || i >= kPrimaryWordCount || !(t.targets.set >> i & 1) || !word->present)
+    if (i < 0 || i >= kPrimaryWordCount || !(t.targets.set >> i & 1))
         return word;
-    return &t.targets.words[i];
+    const bool shown = t.targets.added >> i & 1 ? !SpentWords::Has(i) : word->present != 0;
+    return shown ? &t.targets.words[i] : word;
 }
 
-void ncSetBlockTarget(wchar_t letter, double value)
+namespace {
+
+// The block's target for the live table's word of letter, made from the word on first use;
+// null for a letter outside " " to "Z".
+BlockWord* targetFor(wchar_t letter)
 {
     if (letter < L' ' || letter >= L' ' + kPrimaryWordCount)
-        return;
+        return nullptr;
     Tables& t = tables();
     const int i = letter - L' ';
     if (!(t.targets.set >> i & 1)) {
@@ -219,7 +224,28 @@ void ncSetBlockTarget(wchar_t letter, double value)
         t.targets.set |= uint64_t{1} << i;
         BlockTargets::s_any = true;
     }
-    t.targets.words[i].value = value;
+    return &t.targets.words[i];
+}
+
+} // namespace
+
+void ncSetBlockTarget(wchar_t letter, double value)
+{
+    if (BlockWord* w = targetFor(letter))
+        w->value = value;
+}
+
+void ncAddBlockWord(wchar_t letter, double value)
+{
+    BlockWord* w = targetFor(letter);
+    if (!w)
+        return;
+    const int i = letter - L' ';
+    tables().targets.added |= uint64_t{1} << i;
+    SpentWords::Drop(i);
+    w->present = 1;
+    w->hasPoint = 1;
+    w->value = value;
 }
 
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
@@ -249,6 +275,9 @@ bool ncAnyBlockWordPresent()
     Tables& t = tables();
     bool any = false;
     t.liveTouched.ForEach([&](int i) { any = any || t.live.words[i].present; });
+    if (!any && BlockTargets::s_any)
+        for (int i = 0; i < kPrimaryWordCount && !any; ++i)
+            any = (t.targets.added >> i & 1) && !SpentWords::Has(i);
     return any;
 }
 

@@ -86,6 +86,9 @@ struct BlockWordTable {
 struct BlockTargets {
     BlockWord words[kPrimaryWordCount];
     uint64_t set = 0; // bit n: words[n] stands for the live table's record n
+    // bit n: words[n] is a word a handler added to the block, read while the table's record
+    // is not spent, written or not
+    uint64_t added = 0;
     // Whether any target is set: a view reads its table alone while none is (most blocks).
     static inline bool s_any = false;
 };
@@ -101,6 +104,10 @@ inline const BlockWord& ncSeenWord(const BlockWord& word) { return *ncSeenWord(&
 // Sets the value the handlers after this one read for the block's word of letter (a word
 // of the live table, " " to "Z"), the table keeping the word as written.
 void ncSetBlockTarget(wchar_t letter, double value);
+// Adds the word of letter, value written with a point, to the block for the handlers after
+// this one (the move a mode switch sends to a point), the table keeping the block as
+// written; a spent word of the letter is taken back.
+void ncAddBlockWord(wchar_t letter, double value);
 
 // Words that stand in for a table's own for one call, the table's other words hidden or
 // not: a pattern's point handed to the modal function over the block's words, a corner

@@ -31,7 +31,7 @@ void ncSpendEveryWord(wchar_t c)
 void ncSpendBlock()
 {
     for (const BlockWord& w : ncBlockWords().words)
-        if (w.present)
+        if (ncSeenWord(w).present) // a word a handler added to the block too
             ncMarkWordSpent(w);
 }
 

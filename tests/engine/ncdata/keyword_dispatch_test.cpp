@@ -225,7 +225,7 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
 // after it, their move words and words laid over the block's read; the handlers before it
 // read the word as written, and so do the word table and the block as read. A spend hides
 // the target with its word, the look-ahead gives the block back with its target, and the
-// next block starts without one.
+// next block starts without one. A word a handler adds to the block reads the same way.
 TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds)
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
@@ -242,6 +242,10 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
             ncSetBlockTarget(L'X', 11.0);
         if (a && a->letter == L'Y' && words.word(L'Y')->value == 2.0)
             ncSpendWord(L'X');
+        if (a && a->letter == L'Y' && words.word(L'Y')->value >= 5.0)
+            ncAddBlockWord(L'X', 8.0);
+        if (a && a->letter == L'Y' && words.word(L'Y')->value == 6.0)
+            ncSpendBlock();
         return 0;
     };
     for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
@@ -268,6 +272,14 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     Log().clear();
     Parse(L"X3 Z5");
     EXPECT_EQ(Log(), (Ran{L"X:3/3/3", L"Z:3/3/3", L"G:3/3/3"})) << "a new block has no target";
+
+    Log().clear();
+    Parse(L"Y5 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:8/8/8", L"G:8/8/8"})) << "a word a handler adds is read after it";
+    EXPECT_EQ(ncBlockWords().at(L'X').present.written(), 0) << "the word table keeps the block as written";
+    Log().clear();
+    Parse(L"Y6 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-"})) << "a handler that takes the block takes the added word too";
 }
 
 // A pattern's point reaches the modal function as a value over the block's words: the
