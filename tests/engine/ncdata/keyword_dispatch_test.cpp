@@ -141,6 +141,18 @@ TEST(WordTables, CopiesLinkTheirOwnChains)
     EXPECT_EQ(links, 29);
 }
 
+namespace {
+
+// Binds every definition of G, X, Y and Z to handler.
+void handMoveLettersTo(SampleDefinitions& defs, kwHandler handler)
+{
+    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
+        for (KeywordDefinition* d = defs.Find(letter)->defs; d; d = d->next)
+            d->handler = handler;
+}
+
+} // namespace
+
 // Each handler, and the modal function a block without a motion word of its own runs, reads
 // the words of its own block from the words it is given.
 TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
@@ -153,9 +165,7 @@ TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
         Log().push_back(seen);
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     Parse(L"G01 Z7");
     EXPECT_EQ(Log(), (Ran{L"Z:Z7", L"G:Z7"}));
     Log().clear();
@@ -191,9 +201,7 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
             ncTakeWordBack(L'Z');
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     Parse(L"G01");
     Log().clear();
     Parse(L"X1 Y2 Z3");
@@ -248,9 +256,7 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
             ncSpendBlock();
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     Parse(L"G01");
     Log().clear();
     Parse(L"X1 Z3");
@@ -307,9 +313,7 @@ TEST_F(ParserFixture, APatternsPointReachesTheModalFunctionOverTheBlocksWords)
         }
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     struct Case {
         bool alone;
         std::wstring_view absentAfter;
