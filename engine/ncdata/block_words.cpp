@@ -115,6 +115,8 @@ struct SpentWords {
     }
 };
 
+namespace {
+
 void clearTargets()
 {
     if (!BlockTargets::s_any)
@@ -122,6 +124,8 @@ void clearTargets()
     tables().targets.set = tables().targets.added = 0;
     BlockTargets::s_any = false;
 }
+
+} // namespace
 
 void WordPresence::NoteWritten(int16_t value) const
 {

@@ -79,10 +79,12 @@ struct BlockWordTable {
 };
 
 // What a handler works out for a word of the block and hands to the handlers after it (a
-// fixture offset's rotary word with its J added, a universal index head's scaled angle):
-// one value per address, kept beside the live table, whose word stays as written. Every view
-// of the live table (BlockWords) reads the target in place of its word while the word reads
-// present, so a spend hides it as it hides the word; the next block starts with none.
+// fixture offset's rotary word with its J added, a universal index head's scaled angle, an
+// additional axis's mirrored word, a Y0 a mode switch adds for the move): one record per
+// address, kept beside the live table, whose word stays as written. Every view of the live
+// table (BlockWords) reads the target in place of its word while the word reads present (an
+// added word: while it is not spent), so a spend hides it as it hides the word; the
+// look-ahead keeps the targets with the table, and the next block starts with none.
 struct BlockTargets {
     BlockWord words[kPrimaryWordCount];
     uint64_t set = 0; // bit n: words[n] stands for the live table's record n
@@ -94,7 +96,7 @@ struct BlockTargets {
 };
 
 // The record a view reads for word, a record of a block word table: the block's target for
-// it when word is the live table's and reads present, else word itself.
+// it when word is the live table's and the target stands in for it, else word itself.
 const BlockWord* ncBlockTargetSlow(const BlockWord* word);
 inline const BlockWord* ncSeenWord(const BlockWord* word)
 {
