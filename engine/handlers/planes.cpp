@@ -94,7 +94,9 @@ int ncApplyAxisConversion(const BlockWords& words, int forArc)
         return ncPolarConvertWords(words);
     BlockWordTable& t = ncBlockWords();
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
-        const BlockWord x = t.at(L'X'), y = t.at(L'Y'), z = t.at(L'Z'), c = ncSeenWord(t.at(L'C'));
+        // as the block's handlers read them: a move's second conversion takes the first's words
+        const BlockWord x = ncSeenWord(t.at(L'X')), y = ncSeenWord(t.at(L'Y')), z = ncSeenWord(t.at(L'Z')),
+                        c = ncSeenWord(t.at(L'C'));
         return cylConvertWords(mode, x, y, z, c);
     }
     if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)

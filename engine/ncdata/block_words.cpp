@@ -239,18 +239,46 @@ void ncSetBlockTarget(wchar_t letter, double value)
         w->value = value;
 }
 
-void ncAddBlockWord(wchar_t letter, double value)
+namespace {
+
+// The target of letter made an added word, its spent word taken back; null beyond " " to "Z".
+BlockWord* addedTargetFor(wchar_t letter)
 {
     BlockWord* w = targetFor(letter);
     if (!w)
-        return;
+        return nullptr;
     const int i = letter - L' ';
     tables().targets.added |= uint64_t{1} << i;
     SpentWords::Drop(i);
-    w->present = 1;
-    w->hasPoint = 1;
-    w->value = value;
+    return w;
 }
+
+} // namespace
+
+void ncAddBlockWord(wchar_t letter, double value)
+{
+    if (BlockWord* w = addedTargetFor(letter)) {
+        w->present = 1;
+        w->hasPoint = 1;
+        w->value = value;
+    }
+}
+
+void ncSetBlockWord(wchar_t letter, const BlockWord& content)
+{
+    BlockWord* w = addedTargetFor(letter);
+    if (!w)
+        return;
+    w->present = content.present;
+    w->hasPoint = content.hasPoint;
+    w->order = content.order;
+    w->value = content.value;
+    w->written = content.written;
+    std::copy(std::begin(content.text), std::end(content.text), std::begin(w->text));
+    w->negative = content.negative;
+}
+
+void ncDropBlockTargets() { clearTargets(); }
 
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
 {

@@ -110,6 +110,12 @@ void ncSetBlockTarget(wchar_t letter, double value);
 // this one (the move a mode switch sends to a point), the table keeping the block as
 // written; a spent word of the letter is taken back.
 void ncAddBlockWord(wchar_t letter, double value);
+// Sets the block's word of letter, as the handlers after this one read it, to content's
+// presence, point, order, values, text and sign (a conversion's word moved to another letter),
+// the table keeping the block as written; a spent word of the letter is taken back.
+void ncSetBlockWord(wchar_t letter, const BlockWord& content);
+// Drops every target: a handler that empties the block's words for words of its own.
+void ncDropBlockTargets();
 
 // Words that stand in for a table's own for one call, the table's other words hidden or
 // not: a pattern's point handed to the modal function over the block's words, a corner
