@@ -233,7 +233,8 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
 // after it, their move words and words laid over the block's read; the handlers before it
 // read the word as written, and so do the word table and the block as read. A spend hides
 // the target with its word, the look-ahead gives the block back with its target, and the
-// next block starts without one. A word a handler adds to the block reads the same way.
+// next block starts without one. A word a handler adds to the block, or sets whole, reads the
+// same way until the targets are dropped.
 TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds)
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
@@ -254,6 +255,13 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
             ncAddBlockWord(L'X', 8.0);
         if (a && a->letter == L'Y' && words.word(L'Y')->value == 6.0)
             ncSpendBlock();
+        if (a && a->letter == L'Y' && words.word(L'Y')->value >= 7.0) {
+            BlockWord moved = *words.word(L'Y'); // a conversion moving Y's word onto X
+            moved.value = 9.0;
+            ncSetBlockWord(L'X', moved);
+        }
+        if (a && a->letter == L'Y' && words.word(L'Y')->value == 8.0)
+            ncDropBlockTargets();
         return 0;
     };
     handMoveLettersTo(defs_, reading);
@@ -286,6 +294,12 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     Log().clear();
     Parse(L"Y6 Z1");
     EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-"})) << "a handler that takes the block takes the added word too";
+    Log().clear();
+    Parse(L"Y7 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:9/9/9", L"G:9/9/9"})) << "a whole word set for the block";
+    Log().clear();
+    Parse(L"Y8 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-", L"G:-/-/-"})) << "dropped, the block reads as written";
 }
 
 // A pattern's point reaches the modal function as a value over the block's words: the
