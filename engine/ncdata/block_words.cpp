@@ -269,13 +269,12 @@ void ncSetBlockWord(wchar_t letter, const BlockWord& content)
     BlockWord* w = addedTargetFor(letter);
     if (!w)
         return;
-    w->present = content.present;
-    w->hasPoint = content.hasPoint;
-    w->order = content.order;
-    w->value = content.value;
-    w->written = content.written;
-    std::copy(std::begin(content.text), std::end(content.text), std::begin(w->text));
-    w->negative = content.negative;
+    // the word's diameter mode and its chain stay the table's
+    const uint8_t mode = w->diameterMode;
+    BlockWord* const next = w->next;
+    *w = content;
+    w->diameterMode = mode;
+    w->next = next;
 }
 
 void ncDropBlockTargets() { clearTargets(); }
