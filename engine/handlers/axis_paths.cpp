@@ -204,7 +204,7 @@ const BlockWord* laidAxisWord(const BlockWords& words, wchar_t letter)
 // a refresh mirrored it), else null for a letter beyond Z.
 const BlockWord* blockAxisWord(wchar_t letter)
 {
-    return letter >= L' ' && letter < L' ' + kPrimaryWordCount ? &ncSeenWord(ncBlockWords().at(letter)) : nullptr;
+    return letter >= L' ' && letter < L' ' + kPrimaryWordCount ? ncCurrentBlockWords().word(letter) : nullptr;
 }
 
 // The axis takes its word: one laid over the block's words is read as given; the block's own

@@ -147,7 +147,42 @@ int16_t WordPresence::UnlessSpent() const
     return i >= 0 && SpentWords::Has(i) ? 0 : m_value;
 }
 
-BlockWordTable& ncBlockWords() { return tables().live; }
+namespace {
+
+// Writes each target into the live table as the handler that set it would have written it
+// there, and drops the targets. A caller that reaches the table itself, to write a word or to
+// copy the block (a modal call's saved words, the look-ahead's copy), finds the words the
+// handlers before it worked out, and a write after a handler's value wins over it.
+void settleTargets()
+{
+    Tables& t = tables();
+    for (uint64_t bits = t.targets.set; bits; bits &= bits - 1) {
+        const int i = __builtin_ctzll(bits);
+        BlockWord& word = t.live.words[i];
+        const BlockWord& target = t.targets.words[i];
+        if (t.targets.added >> i & 1) {
+            // an added word was written whole; a spend after it stays
+            const bool spent = SpentWords::Has(i);
+            BlockWord* const next = word.next;
+            word = target;
+            word.next = next;
+            if (spent)
+                SpentWords::Note(i);
+        } else {
+            word.value = target.value;
+        }
+    }
+    clearTargets();
+}
+
+} // namespace
+
+BlockWordTable& ncBlockWords()
+{
+    if (BlockTargets::s_any)
+        settleTargets();
+    return tables().live;
+}
 const BlockWords& ncCurrentBlockWords()
 {
     static const BlockWords live(tables().live);

@@ -84,7 +84,8 @@ struct BlockWordTable {
 // address, kept beside the live table, whose word stays as written. Every view of the live
 // table (BlockWords) reads the target in place of its word while the word reads present (an
 // added word: while it is not spent), so a spend hides it as it hides the word; the
-// look-ahead keeps the targets with the table, and the next block starts with none.
+// look-ahead keeps the targets with the table, and the next block starts with none. A caller
+// that reaches the table itself (ncBlockWords) has the targets written into it first.
 struct BlockTargets {
     BlockWord words[kPrimaryWordCount];
     uint64_t set = 0; // bit n: words[n] stands for the live table's record n
@@ -273,6 +274,8 @@ struct SavedBlockWords {
     bool anyTarget = false;
 };
 
+// The live table for a caller that writes or copies it: the block's targets are written into
+// it first (and dropped), so it holds the words as the handlers so far left them.
 BlockWordTable& ncBlockWords();
 BlockWordTable& ncBlockWordsAsRead();
 BlockState& ncBlockState();

@@ -269,7 +269,7 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     Log().clear();
     Parse(L"X1 Z3");
     EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Z:11/11/11", L"G:11/11/11"}));
-    EXPECT_EQ(ncBlockWords().at(L'X').value, 1.0) << "the word table keeps the word as written";
+    EXPECT_EQ(ncCurrentBlockWords().table().at(L'X').value, 1.0) << "the word table keeps the word as written";
     EXPECT_EQ(ncBlockWordsAsRead().at(L'X').value, 1.0);
     EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 11.0);
 
@@ -290,7 +290,7 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     Log().clear();
     Parse(L"Y5 Z1");
     EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:8/8/8", L"G:8/8/8"})) << "a word a handler adds is read after it";
-    EXPECT_EQ(ncBlockWords().at(L'X').present.written(), 0) << "the word table keeps the block as written";
+    EXPECT_EQ(ncCurrentBlockWords().table().at(L'X').present.written(), 0) << "the word table keeps the block as written";
     Log().clear();
     Parse(L"Y6 Z1");
     EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-"})) << "a handler that takes the block takes the added word too";
@@ -300,6 +300,51 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
     Log().clear();
     Parse(L"Y8 Z1");
     EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-", L"G:-/-/-"})) << "dropped, the block reads as written";
+}
+
+// A handler that reaches the word table itself after a target was set finds the target
+// written there: its own write of the word wins over the target for the handlers after it,
+// a write that scales the word scales the target, and a copy of the block (a modal call's
+// saved words, the look-ahead's) holds the target, an added word with it.
+TEST_F(ParserFixture, AWriteOrACopyOfTheTableAfterATargetTakesTheTarget)
+{
+    static BlockWordTable copy;
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        const wchar_t letter = a ? a->letter : L'-';
+        Log().push_back(std::wstring(1, letter) + L":" +
+                        (words.present(L'X') ? std::to_wstring(static_cast<int>(words.word(L'X')->value)) : L"-"));
+        const double y = words.present(L'Y') ? words.word(L'Y')->value : 0.0;
+        if (letter == L'X')
+            ncSetBlockTarget(L'X', 11.0);
+        if (letter == L'Y' && y == 1.0)
+            ncRewriteWord(L'X')->value = 4.0;
+        if (letter == L'Y' && y == 2.0)
+            ncRewriteWord(L'X')->value *= 2.0;
+        if (letter == L'Y' && y == 4.0)
+            ncAddBlockWord(L'X', 8.0);
+        if (letter == L'Y' && y >= 3.0) {
+            ncCopyWordTable(copy, ncBlockWords());
+            Log().push_back(L"copy:" + (copy.at(L'X').present ? std::to_wstring(static_cast<int>(copy.at(L'X').value)) : L"-"));
+        }
+        return 0;
+    };
+    handMoveLettersTo(defs_, reading);
+    struct Case {
+        std::wstring_view block;
+        Ran expected;
+    };
+    const Case cases[] = {
+        {L"X1 Y1 Z1", {L"X:1", L"Y:11", L"Z:4", L"G:4"}},     // the later write wins
+        {L"X1 Y2 Z1", {L"X:1", L"Y:11", L"Z:22", L"G:22"}},   // the write scales the target
+        {L"X1 Y3 Z1", {L"X:1", L"Y:11", L"copy:11", L"Z:11", L"G:11"}},
+        {L"Y4 Z1", {L"Y:-", L"copy:8", L"Z:8", L"G:8"}}, // an added word
+    };
+    for (const Case& c : cases) {
+        Parse(L"G01");
+        Log().clear();
+        Parse(std::wstring(c.block).c_str());
+        EXPECT_EQ(Log(), c.expected) << std::wstring(c.block);
+    }
 }
 
 // A pattern's point reaches the modal function as a value over the block's words: the
