@@ -312,6 +312,13 @@ void ncSetBlockWord(wchar_t letter, const BlockWord& content)
     w->next = next;
 }
 
+void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content)
+{
+    ncSetBlockWord(letter, content);
+    if (letter >= L' ' && letter < L' ' + kPrimaryWordCount)
+        tables().targets.words[letter - L' '].diameterMode = content.diameterMode;
+}
+
 void ncDropBlockTargets() { clearTargets(); }
 
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
@@ -339,11 +346,17 @@ void ncRestoreBlockWords(const SavedBlockWords& saved) { SpentWords::Restore(sav
 bool ncAnyBlockWordPresent()
 {
     Tables& t = tables();
+    // an added word reads its own presence while it is not spent
+    auto shown = [&](int i) -> bool {
+        if (i < kPrimaryWordCount && (t.targets.added >> i & 1))
+            return t.targets.words[i].present.written() && !SpentWords::Has(i);
+        return t.live.words[i].present;
+    };
     bool any = false;
-    t.liveTouched.ForEach([&](int i) { any = any || t.live.words[i].present; });
+    t.liveTouched.ForEach([&](int i) { any = any || shown(i); });
     if (!any && BlockTargets::s_any)
         for (int i = 0; i < kPrimaryWordCount && !any; ++i)
-            any = (t.targets.added >> i & 1) && !SpentWords::Has(i);
+            any = (t.targets.added >> i & 1) && shown(i);
     return any;
 }
 

@@ -115,6 +115,9 @@ void ncAddBlockWord(wchar_t letter, double value);
 // presence, point, order, values, text and sign (a conversion's word moved to another letter),
 // the table keeping the block as written; a spent word of the letter is taken back.
 void ncSetBlockWord(wchar_t letter, const BlockWord& content);
+// As ncSetBlockWord, the word taking content's diameter mode too (a word moved whole, as the
+// polar conversion moves C onto Y).
+void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content);
 // Drops every target: a handler that empties the block's words for words of its own.
 void ncDropBlockTargets();
 
