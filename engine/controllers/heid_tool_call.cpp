@@ -81,6 +81,7 @@ void heidExecuteToolCall()
     const HeidToolCall t = s.toolCall;
     for (BlockWord& w : ncBlockWords().words)
         w.present = 0;
+    ncDropBlockTargets();
     heidCallKeyword(L"LENGTH_COMP_CANCEL", L'G', 49);
     s.lastTool = t.tool.value;
     heidSetWord(L'T', 1, t.tool);

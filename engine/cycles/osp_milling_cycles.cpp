@@ -121,6 +121,7 @@ void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, doubl
     if (converted) {
         for (BlockWord& w : ncBlockWords().words)
             w.present = 0;
+        ncDropBlockTargets(); // the last move's converted words go with the block's
     } else {
         ncSpendBlock();
     }

@@ -200,14 +200,22 @@ const BlockWord* laidAxisWord(const BlockWords& words, wchar_t letter)
     return nullptr;
 }
 
+// The block's own word of an axis letter as the block's handlers read it (its target, once
+// a refresh mirrored it), else null for a letter beyond Z.
+const BlockWord* blockAxisWord(wchar_t letter)
+{
+    return letter >= L' ' && letter < L' ' + kPrimaryWordCount ? ncCurrentBlockWords().word(letter) : nullptr;
+}
+
 // The axis takes its word: one laid over the block's words is read as given; the block's own
-// is mirrored in place, where the block's later handlers read it.
+// is read as the block's handlers read it, and its mirrored value becomes the block's target
+// for the word, which the block's later handlers (and a later refresh) read.
 void takeAxisWord(int number, const BlockWords& words, const std::array<double, kWorkOffsetColumns>& commonRow,
                   bool incremental)
 {
     const AxisRecord& a = axisRecord(number);
     const BlockWord* laid = laidAxisWord(words, a.letter);
-    BlockWord* own = laid ? nullptr : ncRewriteWord(a.letter);
+    const BlockWord* own = laid ? nullptr : blockAxisWord(a.letter);
     const BlockWord* w = laid ? laid : own;
     if (!w || w->present != 1)
         return;
@@ -219,7 +227,7 @@ void takeAxisWord(int number, const BlockWords& words, const std::array<double, 
     if (run.mirrorOn) {
         value = run.mirrorCenter - value;
         if (own)
-            own->value = value;
+            ncSetBlockTarget(a.letter, value);
     }
     v.program[k] = incremental && !m.machineCoordMove ? v.program[k] + value : value;
     const OffsetTerms t = chooseTerms(a, run, commonRow, true);

@@ -141,9 +141,6 @@ void wordCopyContent(BlockWord& destination, const BlockWord& source)
 
 int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, const BlockWord& z, const BlockWord& c)
 {
-    BlockWord* wx = ncRewriteWord(L'X');
-    BlockWord* wy = ncRewriteWord(L'Y');
-    BlockWord* wz = ncRewriteWord(L'Z');
     if (!x.present && !y.present && !z.present && !c.present)
         return 0;
     const bool first = mode == kAxisConvCylinderFirst;
@@ -153,11 +150,12 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
     converted.hasPoint = 1;
     if (converted.present)
         converted.value = arcOfAngle(c.present ? c.value : ncModal().programRotary.z);
-    wordCopyContent(*wx, first ? x : z);
-    wordCopyContent(*wy, converted);
-    wordCopyContent(*wz, first ? z : mode == kAxisConvCylinderLast ? x : y);
-    wordCopyContent(*ncRewriteWord(kCylinderSpareC), converted);
-    wordCopyContent(*ncRewriteWord(kCylinderSpareY), y);
+    // the converted words are the block's as the move reads them; the table keeps them as written
+    ncSetBlockWord(L'X', first ? x : z);
+    ncSetBlockWord(L'Y', converted);
+    ncSetBlockWord(L'Z', first ? z : mode == kAxisConvCylinderLast ? x : y);
+    ncSetBlockWord(kCylinderSpareC, converted);
+    ncSetBlockWord(kCylinderSpareY, y);
     // C is now the arc length on the surface, in Y: the move reads the block without it
     ncSpendWord(L'C');
     return ncCylinderState().outerSide;

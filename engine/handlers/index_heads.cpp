@@ -193,28 +193,29 @@ void putAttachmentRecord(double index)
 
 // The word of an axis-word head, scaled as rotary axis words are; null for an address
 // letter beyond Z.
-BlockWord* headAxisWord(const AddressDefinition* address, int32_t site)
+const BlockWord* headAxisWord(const BlockWords& words, const AddressDefinition* address, int32_t site)
 {
     const wchar_t letter = address ? address->letter : 0;
     if (letter > kLastAddressLetter) {
         ncReportBlockMessage(kMsgBadWordValue, kLocationIndexHead, site);
         return nullptr;
     }
-    BlockWord* w = ncRewriteWord(letter);
+    const BlockWord* w = words.word(letter);
     return w && w->present ? w : nullptr;
 }
 
 // The head's angle from its word, scaled as rotary axis words are, in the head's sense of
-// turning. A universal head's angle is a machine axis that the move reads from the word; a
-// standard head's is none: its word is spent, so the move does not see it.
-double headAxisValue(BlockWord& w, wchar_t letter, size_t incrementParam, size_t directionParam)
+// turning. A universal head's angle is a machine axis that the move reads: the block's target
+// for the word, the word staying as written; a standard head's is none: its word is spent,
+// so the move does not see it.
+double headAxisValue(const BlockWord& w, wchar_t letter, size_t incrementParam, size_t directionParam)
 {
     const std::array<double, 10>& p = pathParams();
     double v = w.hasPoint || p[incrementParam] == 0.0 ? w.value : w.value * std::fabs(p[incrementParam]);
     if (p[directionParam] < 0)
         v = -v;
     if (universalHead())
-        w.value = v;
+        ncSetBlockTarget(letter, v);
     else
         ncSpendWord(letter);
     return v;
@@ -416,11 +417,11 @@ long kwInputCIndexHead(const BlockWords&, AddressDefinition*, KeywordDefinition*
     return 0;
 }
 
-long kwCAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
+long kwCAxisIndexHead(const BlockWords& words, AddressDefinition* address, KeywordDefinition*)
 {
     if (skipsHeadBlock())
         return 0;
-    BlockWord* w = headAxisWord(address, 6);
+    const BlockWord* w = headAxisWord(words, address, 6);
     if (!w)
         return 0;
     double v = headAxisValue(*w, address->letter, kParamCIncrement, kParamCDirection);
@@ -439,11 +440,11 @@ long kwCAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefi
     return 0;
 }
 
-long kwBAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
+long kwBAxisIndexHead(const BlockWords& words, AddressDefinition* address, KeywordDefinition*)
 {
     if (skipsHeadBlock())
         return 0;
-    BlockWord* w = headAxisWord(address, 7);
+    const BlockWord* w = headAxisWord(words, address, 7);
     if (!w)
         return 0;
     const double v = headAxisValue(*w, address->letter, kParamBIncrement, kParamBDirection);

@@ -94,7 +94,9 @@ int ncApplyAxisConversion(const BlockWords& words, int forArc)
         return ncPolarConvertWords(words);
     BlockWordTable& t = ncBlockWords();
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
-        const BlockWord x = t.at(L'X'), y = t.at(L'Y'), z = t.at(L'Z'), c = t.at(L'C');
+        // as the block's handlers read them: a move's second conversion takes the first's words
+        const BlockWord x = ncSeenWord(t.at(L'X')), y = ncSeenWord(t.at(L'Y')), z = ncSeenWord(t.at(L'Z')),
+                        c = ncSeenWord(t.at(L'C'));
         return cylConvertWords(mode, x, y, z, c);
     }
     if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
@@ -178,9 +180,6 @@ long kwYAxisModeOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
     if (ncInPreScan())
         return 0;
     ncRewriteWord(L'X')->diameterMode = 1;
-    BlockWord* y = ncRewriteWord(L'Y');
-    y->present = 1;
-    y->hasPoint = 1;
-    y->value = 0.0;
+    ncAddBlockWord(L'Y', 0.0); // the block's move goes to Y0
     return 0;
 }

@@ -30,14 +30,6 @@ double speedLimitOf(const wchar_t* option)
     return 21600.0;
 }
 
-// A word record takes another's contents; its own occurrence link stays.
-void copyWordContents(BlockWord& to, const BlockWord& from)
-{
-    BlockWord* const link = to.next;
-    to = from;
-    to.next = link;
-}
-
 } // namespace
 
 void ncReportConversionMessage(long number, long function, long site)
@@ -91,24 +83,22 @@ void ncPolarSwitchOff()
 
 int ncPolarConvertWords(const BlockWords& words)
 {
-    BlockWordTable& t = ncBlockWords();
+    // the block's words as its handlers read them; the converted words become the block's,
+    // the table keeping them as written
+    const BlockWords& block = ncCurrentBlockWords();
     static constexpr wchar_t kConverted[] = L"XYZIJKC";
     bool any = false;
     for (const wchar_t* c = kConverted; *c; ++c)
-        any = any || t.at(*c).present;
+        any = any || block.present(*c);
     if (!any)
         return 0; // nothing to convert: every converted word stays absent
-    copyWordContents(t.at(kPolarSpareC), t.at(L'C'));
-    copyWordContents(t.at(kPolarSpareY), t.at(L'Y'));
-    BlockWord& y = t.at(L'Y');
-    const BlockWord& c = t.at(L'C');
-    if (c.present) {
-        copyWordContents(y, c);
-    } else {
-        y.present = 1;
-        y.hasPoint = 1;
-        y.value = ncWordsIncremental(words) ? 0.0 : ncModal().programRotary.z;
-    }
+    const BlockWord c = *block.word(L'C'), y = *block.word(L'Y');
+    ncSetBlockWordWithMode(kPolarSpareC, c);
+    ncSetBlockWordWithMode(kPolarSpareY, y);
+    if (c.present)
+        ncSetBlockWordWithMode(L'Y', c);
+    else
+        ncAddBlockWord(L'Y', ncWordsIncremental(words) ? 0.0 : ncModal().programRotary.z);
     ncSpendWord(L'C');
     return 0;
 }

@@ -43,6 +43,7 @@ struct Tables {
     WordSet liveTouched;
     WordSet asReadTouched;
     WordSet liveSpent;
+    BlockTargets targets;
     BlockState state;
     StatementExchange statement;
 };
@@ -96,6 +97,9 @@ struct SpentWords {
         CopyAsWritten(saved.table, tables().live);
         saved.spent = tables().liveSpent;
         saved.anySpent = WordPresence::s_anySpent;
+        saved.anyTarget = BlockTargets::s_any;
+        if (saved.anyTarget) // a dozen kB: copied only when a handler set a target
+            saved.targets = tables().targets;
     }
     static void Restore(const SavedBlockWords& saved)
     {
@@ -103,8 +107,25 @@ struct SpentWords {
         CopyAsWritten(tables().live, saved.table);
         tables().liveSpent = saved.spent;
         WordPresence::s_anySpent = saved.anySpent;
+        if (saved.anyTarget)
+            tables().targets = saved.targets;
+        else
+            tables().targets.set = tables().targets.added = 0;
+        BlockTargets::s_any = saved.anyTarget;
     }
 };
+
+namespace {
+
+void clearTargets()
+{
+    if (!BlockTargets::s_any)
+        return;
+    tables().targets.set = tables().targets.added = 0;
+    BlockTargets::s_any = false;
+}
+
+} // namespace
 
 void WordPresence::NoteWritten(int16_t value) const
 {
@@ -126,7 +147,42 @@ int16_t WordPresence::UnlessSpent() const
     return i >= 0 && SpentWords::Has(i) ? 0 : m_value;
 }
 
-BlockWordTable& ncBlockWords() { return tables().live; }
+namespace {
+
+// Writes each target into the live table as the handler that set it would have written it
+// there, and drops the targets. A caller that reaches the table itself, to write a word or to
+// copy the block (a modal call's saved words, the look-ahead's copy), finds the words the
+// handlers before it worked out, and a write after a handler's value wins over it.
+void settleTargets()
+{
+    Tables& t = tables();
+    for (uint64_t bits = t.targets.set; bits; bits &= bits - 1) {
+        const int i = __builtin_ctzll(bits);
+        BlockWord& word = t.live.words[i];
+        const BlockWord& target = t.targets.words[i];
+        if (t.targets.added >> i & 1) {
+            // an added word was written whole; a spend after it stays
+            const bool spent = SpentWords::Has(i);
+            BlockWord* const next = word.next;
+            word = target;
+            word.next = next;
+            if (spent)
+                SpentWords::Note(i);
+        } else {
+            word.value = target.value;
+        }
+    }
+    clearTargets();
+}
+
+} // namespace
+
+BlockWordTable& ncBlockWords()
+{
+    if (BlockTargets::s_any)
+        settleTargets();
+    return tables().live;
+}
 const BlockWords& ncCurrentBlockWords()
 {
     static const BlockWords live(tables().live);
@@ -143,6 +199,7 @@ void ncClearBlockWords()
     Tables& t = tables();
     clearTouched(t.live, t.liveTouched);
     SpentWords::Clear();
+    clearTargets();
 }
 
 void ncClearBothBlockWordTables()
@@ -178,8 +235,91 @@ const BlockWord* BlockWords::overlaid(wchar_t c, const BlockWord* own) const
     for (int n = 0; n < m_overlay->count; ++n)
         if (m_overlay->letters[n] == c)
             return m_overlay->spentBefore[n] || !ncWordSpent(*own) ? &m_overlay->words[n] : &absent;
-    return m_overlay->othersHidden ? &absent : own;
+    return m_overlay->othersHidden ? &absent : ncSeenWord(own);
 }
+
+const BlockWord* ncBlockTargetSlow(const BlockWord* word)
+{
+    Tables& t = tables();
+    const int i = wordIndexIn(t.live, reinterpret_cast<uintptr_t>(word));
+    if (i < 0 || i >= kPrimaryWordCount || !(t.targets.set >> i & 1))
+        return word;
+    const bool shown = t.targets.added >> i & 1 ? !SpentWords::Has(i) : word->present != 0;
+    return shown ? &t.targets.words[i] : word;
+}
+
+namespace {
+
+// The block's target for the live table's word of letter, made from the word on first use;
+// null for a letter outside " " to "Z".
+BlockWord* targetFor(wchar_t letter)
+{
+    if (letter < L' ' || letter >= L' ' + kPrimaryWordCount)
+        return nullptr;
+    Tables& t = tables();
+    const int i = letter - L' ';
+    if (!(t.targets.set >> i & 1)) {
+        t.targets.words[i] = t.live.words[i];
+        t.targets.set |= uint64_t{1} << i;
+        BlockTargets::s_any = true;
+    }
+    return &t.targets.words[i];
+}
+
+} // namespace
+
+void ncSetBlockTarget(wchar_t letter, double value)
+{
+    if (BlockWord* w = targetFor(letter))
+        w->value = value;
+}
+
+namespace {
+
+// The target of letter made an added word, its spent word taken back; null beyond " " to "Z".
+BlockWord* addedTargetFor(wchar_t letter)
+{
+    BlockWord* w = targetFor(letter);
+    if (!w)
+        return nullptr;
+    const int i = letter - L' ';
+    tables().targets.added |= uint64_t{1} << i;
+    SpentWords::Drop(i);
+    return w;
+}
+
+} // namespace
+
+void ncAddBlockWord(wchar_t letter, double value)
+{
+    if (BlockWord* w = addedTargetFor(letter)) {
+        w->present = 1;
+        w->hasPoint = 1;
+        w->value = value;
+    }
+}
+
+void ncSetBlockWord(wchar_t letter, const BlockWord& content)
+{
+    BlockWord* w = addedTargetFor(letter);
+    if (!w)
+        return;
+    // the word's diameter mode and its chain stay the table's
+    const uint8_t mode = w->diameterMode;
+    BlockWord* const next = w->next;
+    *w = content;
+    w->diameterMode = mode;
+    w->next = next;
+}
+
+void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content)
+{
+    ncSetBlockWord(letter, content);
+    if (letter >= L' ' && letter < L' ' + kPrimaryWordCount)
+        tables().targets.words[letter - L' '].diameterMode = content.diameterMode;
+}
+
+void ncDropBlockTargets() { clearTargets(); }
 
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
 {
@@ -188,11 +328,11 @@ BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
             return words[n];
     if (letter < L' ' || letter >= L' ' + kPrimaryWordCount || count >= kMaxWords) {
         static BlockWord scratch;
-        scratch = own;
+        scratch = ncSeenWord(own);
         return scratch;
     }
     const int n = count++;
-    words[n] = own;
+    words[n] = ncSeenWord(own); // the word as the block's handlers read it
     letters[n] = letter;
     spentBefore[n] = ncWordSpent(own);
     return words[n];
@@ -206,8 +346,17 @@ void ncRestoreBlockWords(const SavedBlockWords& saved) { SpentWords::Restore(sav
 bool ncAnyBlockWordPresent()
 {
     Tables& t = tables();
+    // an added word reads its own presence while it is not spent
+    auto shown = [&](int i) -> bool {
+        if (i < kPrimaryWordCount && (t.targets.added >> i & 1))
+            return t.targets.words[i].present.written() && !SpentWords::Has(i);
+        return t.live.words[i].present;
+    };
     bool any = false;
-    t.liveTouched.ForEach([&](int i) { any = any || t.live.words[i].present; });
+    t.liveTouched.ForEach([&](int i) { any = any || shown(i); });
+    if (!any && BlockTargets::s_any)
+        for (int i = 0; i < kPrimaryWordCount && !any; ++i)
+            any = (t.targets.added >> i & 1) && shown(i);
     return any;
 }
 

@@ -78,6 +78,49 @@ struct BlockWordTable {
     constexpr const BlockWord& at(wchar_t c) const { return words[c - 32]; }
 };
 
+// What a handler works out for a word of the block and hands to the handlers after it (a
+// fixture offset's rotary word with its J added, a universal index head's scaled angle, an
+// additional axis's mirrored word, a Y0 a mode switch adds for the move): one record per
+// address, kept beside the live table, whose word stays as written. Every view of the live
+// table (BlockWords) reads the target in place of its word while the word reads present (an
+// added word: while it is not spent), so a spend hides it as it hides the word; the
+// look-ahead keeps the targets with the table, and the next block starts with none. A caller
+// that reaches the table itself (ncBlockWords) has the targets written into it first.
+struct BlockTargets {
+    BlockWord words[kPrimaryWordCount];
+    uint64_t set = 0; // bit n: words[n] stands for the live table's record n
+    // bit n: words[n] is a word a handler added to the block, read while the table's record
+    // is not spent, written or not
+    uint64_t added = 0;
+    // Whether any target is set: a view reads its table alone while none is (most blocks).
+    static inline bool s_any = false;
+};
+
+// The record a view reads for word, a record of a block word table: the block's target for
+// it when word is the live table's and the target stands in for it, else word itself.
+const BlockWord* ncBlockTargetSlow(const BlockWord* word);
+inline const BlockWord* ncSeenWord(const BlockWord* word)
+{
+    return BlockTargets::s_any ? ncBlockTargetSlow(word) : word;
+}
+inline const BlockWord& ncSeenWord(const BlockWord& word) { return *ncSeenWord(&word); }
+// Sets the value the handlers after this one read for the block's word of letter (a word
+// of the live table, " " to "Z"), the table keeping the word as written.
+void ncSetBlockTarget(wchar_t letter, double value);
+// Adds the word of letter, value written with a point, to the block for the handlers after
+// this one (the move a mode switch sends to a point), the table keeping the block as
+// written; a spent word of the letter is taken back.
+void ncAddBlockWord(wchar_t letter, double value);
+// Sets the block's word of letter, as the handlers after this one read it, to content's
+// presence, point, order, values, text and sign (a conversion's word moved to another letter),
+// the table keeping the block as written; a spent word of the letter is taken back.
+void ncSetBlockWord(wchar_t letter, const BlockWord& content);
+// As ncSetBlockWord, the word taking content's diameter mode too (a word moved whole, as the
+// polar conversion moves C onto Y).
+void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content);
+// Drops every target: a handler that empties the block's words for words of its own.
+void ncDropBlockTargets();
+
 // Words that stand in for a table's own for one call, the table's other words hidden or
 // not: a pattern's point handed to the modal function over the block's words, a corner
 // engine's piece handed to the move handler, the end point and centre a dialect works out
@@ -115,7 +158,7 @@ public:
         if (c < L' ' || c >= L' ' + kPrimaryWordCount)
             return nullptr;
         const BlockWord* own = &m_table->words[c - L' '];
-        return m_overlay ? overlaid(c, own) : own;
+        return m_overlay ? overlaid(c, own) : ncSeenWord(own);
     }
     // True when the word of address c is present.
     bool present(wchar_t c) const
@@ -230,8 +273,12 @@ struct SavedBlockWords {
     BlockWordTable table;
     WordSet spent;
     bool anySpent = false;
+    BlockTargets targets;
+    bool anyTarget = false;
 };
 
+// The live table for a caller that writes or copies it: the block's targets are written into
+// it first (and dropped), so it holds the words as the handlers so far left them.
 BlockWordTable& ncBlockWords();
 BlockWordTable& ncBlockWordsAsRead();
 BlockState& ncBlockState();

@@ -6,9 +6,13 @@
 
 namespace {
 
+// The live table's record, reached without writing the block's targets into the table: a
+// spend writes no word, and a target goes with its spent word.
+const BlockWordTable& liveTable() { return ncCurrentBlockWords().table(); }
+
 const BlockWord* liveWord(wchar_t c)
 {
-    return c >= L' ' && c < L' ' + kPrimaryWordCount ? &ncBlockWords().at(c) : nullptr;
+    return c >= L' ' && c < L' ' + kPrimaryWordCount ? &liveTable().at(c) : nullptr;
 }
 
 } // namespace
@@ -30,8 +34,8 @@ void ncSpendEveryWord(wchar_t c)
 
 void ncSpendBlock()
 {
-    for (const BlockWord& w : ncBlockWords().words)
-        if (w.present)
+    for (const BlockWord& w : liveTable().words)
+        if (ncSeenWord(w).present) // a word a handler added to the block too
             ncMarkWordSpent(w);
 }
 

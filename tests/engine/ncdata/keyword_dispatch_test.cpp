@@ -141,6 +141,18 @@ TEST(WordTables, CopiesLinkTheirOwnChains)
     EXPECT_EQ(links, 29);
 }
 
+namespace {
+
+// Binds every definition of G, X, Y and Z to handler.
+void handMoveLettersTo(SampleDefinitions& defs, kwHandler handler)
+{
+    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
+        for (KeywordDefinition* d = defs.Find(letter)->defs; d; d = d->next)
+            d->handler = handler;
+}
+
+} // namespace
+
 // Each handler, and the modal function a block without a motion word of its own runs, reads
 // the words of its own block from the words it is given.
 TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
@@ -153,9 +165,7 @@ TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
         Log().push_back(seen);
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     Parse(L"G01 Z7");
     EXPECT_EQ(Log(), (Ran{L"Z:Z7", L"G:Z7"}));
     Log().clear();
@@ -191,9 +201,7 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
             ncTakeWordBack(L'Z');
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     Parse(L"G01");
     Log().clear();
     Parse(L"X1 Y2 Z3");
@@ -221,6 +229,124 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
     EXPECT_EQ(Log(), (Ran{L"Z:Zz", L"G:Zz"})) << "a new block spends nothing";
 }
 
+// A value a handler works out for a word (the block's target for it) is what the handlers
+// after it, their move words and words laid over the block's read; the handlers before it
+// read the word as written, and so do the word table and the block as read. A spend hides
+// the target with its word, the look-ahead gives the block back with its target, and the
+// next block starts without one. A word a handler adds to the block, or sets whole, reads the
+// same way until the targets are dropped.
+TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds)
+{
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
+        const MoveWords moves = motBlockMoveWords(words);
+        WordOverlay laid;
+        laid.lay(L'X', words.table().at(L'X'));
+        const BlockWords laidWords(words.table(), &laid);
+        seen += words.present(L'X') ? std::to_wstring(static_cast<int>(words.word(L'X')->value)) : L"-";
+        seen += L"/" + (moves.linear[0].present ? std::to_wstring(static_cast<int>(moves.linear[0].value)) : L"-");
+        seen += L"/" + (laidWords.present(L'X') ? std::to_wstring(static_cast<int>(laidWords.word(L'X')->value)) : L"-");
+        Log().push_back(seen);
+        if (a && a->letter == L'X' && words.word(L'X')->value == 1.0)
+            ncSetBlockTarget(L'X', 11.0);
+        if (a && a->letter == L'Y' && words.word(L'Y')->value == 2.0)
+            ncSpendWord(L'X');
+        if (a && a->letter == L'Y' && words.word(L'Y')->value >= 5.0)
+            ncAddBlockWord(L'X', 8.0);
+        if (a && a->letter == L'Y' && words.word(L'Y')->value == 6.0)
+            ncSpendBlock();
+        if (a && a->letter == L'Y' && words.word(L'Y')->value >= 7.0) {
+            BlockWord moved = *words.word(L'Y'); // a conversion moving Y's word onto X
+            moved.value = 9.0;
+            ncSetBlockWord(L'X', moved);
+        }
+        if (a && a->letter == L'Y' && words.word(L'Y')->value == 8.0)
+            ncDropBlockTargets();
+        return 0;
+    };
+    handMoveLettersTo(defs_, reading);
+    Parse(L"G01");
+    Log().clear();
+    Parse(L"X1 Z3");
+    EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Z:11/11/11", L"G:11/11/11"}));
+    EXPECT_EQ(ncCurrentBlockWords().table().at(L'X').value, 1.0) << "the word table keeps the word as written";
+    EXPECT_EQ(ncBlockWordsAsRead().at(L'X').value, 1.0);
+    EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 11.0);
+
+    SavedBlockWords kept;
+    ncSaveBlockWords(kept);
+    Parse(L"X2 Z9"); // a block the look-ahead reads
+    EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 2.0) << "a block read ahead has no target";
+    ncRestoreBlockWords(kept);
+    EXPECT_EQ(ncCurrentBlockWords().word(L'X')->value, 11.0) << "the look-ahead gives the target back";
+
+    Log().clear();
+    Parse(L"X1 Y2 Z3");
+    EXPECT_EQ(Log(), (Ran{L"X:1/1/1", L"Y:11/11/11", L"Z:-/-/-", L"G:-/-/-"})) << "spent, the target goes with its word";
+    Log().clear();
+    Parse(L"X3 Z5");
+    EXPECT_EQ(Log(), (Ran{L"X:3/3/3", L"Z:3/3/3", L"G:3/3/3"})) << "a new block has no target";
+
+    Log().clear();
+    Parse(L"Y5 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:8/8/8", L"G:8/8/8"})) << "a word a handler adds is read after it";
+    EXPECT_EQ(ncCurrentBlockWords().table().at(L'X').present.written(), 0) << "the word table keeps the block as written";
+    Log().clear();
+    Parse(L"Y6 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-"})) << "a handler that takes the block takes the added word too";
+    Log().clear();
+    Parse(L"Y7 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:9/9/9", L"G:9/9/9"})) << "a whole word set for the block";
+    Log().clear();
+    Parse(L"Y8 Z1");
+    EXPECT_EQ(Log(), (Ran{L"Y:-/-/-", L"Z:-/-/-", L"G:-/-/-"})) << "dropped, the block reads as written";
+}
+
+// A handler that reaches the word table itself after a target was set finds the target
+// written there: its own write of the word wins over the target for the handlers after it,
+// a write that scales the word scales the target, and a copy of the block (a modal call's
+// saved words, the look-ahead's) holds the target, an added word with it.
+TEST_F(ParserFixture, AWriteOrACopyOfTheTableAfterATargetTakesTheTarget)
+{
+    static BlockWordTable copy;
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        const wchar_t letter = a ? a->letter : L'-';
+        Log().push_back(std::wstring(1, letter) + L":" +
+                        (words.present(L'X') ? std::to_wstring(static_cast<int>(words.word(L'X')->value)) : L"-"));
+        const double y = words.present(L'Y') ? words.word(L'Y')->value : 0.0;
+        if (letter == L'X')
+            ncSetBlockTarget(L'X', 11.0);
+        if (letter == L'Y' && y == 1.0)
+            ncRewriteWord(L'X')->value = 4.0;
+        if (letter == L'Y' && y == 2.0)
+            ncRewriteWord(L'X')->value *= 2.0;
+        if (letter == L'Y' && y == 4.0)
+            ncAddBlockWord(L'X', 8.0);
+        if (letter == L'Y' && y >= 3.0) {
+            ncCopyWordTable(copy, ncBlockWords());
+            Log().push_back(L"copy:" + (copy.at(L'X').present ? std::to_wstring(static_cast<int>(copy.at(L'X').value)) : L"-"));
+        }
+        return 0;
+    };
+    handMoveLettersTo(defs_, reading);
+    struct Case {
+        std::wstring_view block;
+        Ran expected;
+    };
+    const Case cases[] = {
+        {L"X1 Y1 Z1", {L"X:1", L"Y:11", L"Z:4", L"G:4"}},     // the later write wins
+        {L"X1 Y2 Z1", {L"X:1", L"Y:11", L"Z:22", L"G:22"}},   // the write scales the target
+        {L"X1 Y3 Z1", {L"X:1", L"Y:11", L"copy:11", L"Z:11", L"G:11"}},
+        {L"Y4 Z1", {L"Y:-", L"copy:8", L"Z:8", L"G:8"}}, // an added word
+    };
+    for (const Case& c : cases) {
+        Parse(L"G01");
+        Log().clear();
+        Parse(std::wstring(c.block).c_str());
+        EXPECT_EQ(Log(), c.expected) << std::wstring(c.block);
+    }
+}
+
 // A pattern's point reaches the modal function as a value over the block's words: the
 // modal function reads the point's two words (and the block's others unless the point runs
 // alone), a word it spends is gone for the rest of its run; the handlers after the pattern
@@ -246,9 +372,7 @@ TEST_F(ParserFixture, APatternsPointReachesTheModalFunctionOverTheBlocksWords)
         }
         return 0;
     };
-    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
-        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
-            d->handler = reading;
+    handMoveLettersTo(defs_, reading);
     struct Case {
         bool alone;
         std::wstring_view absentAfter;
