@@ -257,7 +257,11 @@ int TxRebuildAttachmentWithProgress(CWnd* parent, const tagGUIPackParams& block)
         delete job;
         return kShellFailed;
     }
-    if (progress.DoModal(job) != IDOK || !progress.Action())
+    // the views draw on the GUI thread only: the worker builds, the dialog draws afterwards
+    guiSetRedraw(0);
+    const INT_PTR shown = progress.DoModal(job);
+    guiSetRedraw(1);
+    if (shown != IDOK || !progress.Action())
         return kShellFailed;
     return static_cast<CTxThreadReadAttSTEP*>(progress.Action())->Result();
 }

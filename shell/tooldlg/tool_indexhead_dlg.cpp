@@ -379,8 +379,9 @@ void CIndexheadShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_wndP
 void CIndexheadShape::FormSurface(UINT id, PlatDrawSurface* surface)
 {
     CTxFormDialog::FormSurface(id, surface);
+    // the solids built when the dialog opened are the engine's still: the new view only shows them
     if (m_wndPreview.SurfaceChanged(id, surface))
-        RebuildPreview();
+        MovePreview();
 }
 
 void CIndexheadShape::RestoreTitle() { SetWindowText(stringOf(kTextTitle).c_str()); }

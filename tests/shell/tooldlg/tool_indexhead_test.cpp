@@ -167,6 +167,29 @@ TEST_F(Indexhead, ThePreviewIsMovedForAPlacementValueAndRebuiltForAShapeValue)
     EXPECT_EQ(guiTermPreview(preview, CIndexheadShape::kPreviewKind), -1) << "ended with the dialog";
 }
 
+// The user sets no angle: a box stored from the dialog keeps the angle it came with.
+TEST_F(Indexhead, ABoxKeepsItsAngle)
+{
+    for (double angle : {0.0, 45.0, 30.0}) {
+        SCOPED_TRACE(angle);
+        tagGUIPackParams box{};
+        box.ints[0] = 9;
+        box.ints[1] = 0x10000002;
+        const double values[] = {10, 20, 30, 0, 0, 0, 90, 180, 0, 0, angle};
+        std::copy(std::begin(values), std::end(values), box.dbls);
+        playEditor<CIndexheadShape>(565, [&](CIndexheadShape& editor) {
+            EXPECT_EQ(editor.Control(CIndexheadShape::kAngle).selection, angle == 45.0 ? 1 : 0);
+            editor.FormClicked(CIndexheadShape::kOk);
+        });
+        CIndexheadShape dialog(0, false, nullptr, false);
+        dialog.SetShapeParams(box);
+        dialog.DoModal();
+        tagGUIPackParams stored{};
+        ASSERT_EQ(guiGetAttachParams(0, 9, &stored), 0);
+        EXPECT_DOUBLE_EQ(stored.dbls[10], angle);
+    }
+}
+
 // A head from a shape file is not stored without its file.
 TEST_F(Indexhead, AHeadFromAFileNeedsTheFile)
 {
