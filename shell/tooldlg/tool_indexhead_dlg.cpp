@@ -389,6 +389,7 @@ void CIndexheadShape::RestoreTitle() { SetWindowText(stringOf(kTextTitle).c_str(
 int CIndexheadShape::Register(long number)
 {
     RestoreTitle();
+    RebuildPreview(); // the preview shows what is stored
     UpdateData(true);
     if (number < 1)
         number = TxToolInteger(m_strNumber);
@@ -466,7 +467,6 @@ void CIndexheadShape::OnButton(UINT id)
 
 void CIndexheadShape::OnOK()
 {
-    RebuildPreview();
     if (Register(0) != 0)
         return;
     if (!m_bLibMode && m_services.continuousInput() && m_bNumberEditable)
