@@ -8,6 +8,7 @@
 #include "app/option_settings.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
+#include "app/work_jobs.h"
 #include "foundation/shell_status.h"
 #include "foundation/user_messages.h"
 #include "gui_tools.h"
@@ -67,6 +68,9 @@ void CMainFrame::CreateToolPane()
         CTxFileDialog dialog(TRUE, this, static_cast<int>(fileKind), 0, FALSE, kNoDefaultSlot);
         dialog.LoadInitialFolder();
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+    };
+    m_toolServices.rebuildAttachmentPreview = [](CWnd* parent, const tagGUIPackParams& block) {
+        return TxRebuildAttachmentWithProgress(parent, block);
     };
     m_toolServices.edition = [this] { return App().m_dwEdition; };
     m_toolServices.busy = [this] { return DocumentCommandsBusy(); };

@@ -231,3 +231,37 @@ int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path)
         return kShellFailed;
     return static_cast<CTxThreadReadViewSTEP*>(progress.Action())->Result();
 }
+
+// ---- attachment preview ----------------------------------------------------------------
+
+void CTxThreadReadAttSTEPProc::Run() { m_nResult = guiSetPreviewIdxhead(&m_block, 1); }
+
+CTxThreadReadAttSTEP::CTxThreadReadAttSTEP(CWnd* owner, UINT statusTextId, const tagGUIPackParams& block)
+    : CTxStdThreadAction(owner, TRUE, 1, statusTextId), m_block(block)
+{
+}
+
+BOOL CTxThreadReadAttSTEP::Prepare()
+{
+    if (!CreateProc(CTxThreadReadAttSTEPProc::RuntimeClass()))
+        return FALSE;
+    static_cast<CTxThreadReadAttSTEPProc*>(Proc())->m_block = m_block;
+    return TRUE;
+}
+
+int TxRebuildAttachmentWithProgress(CWnd* parent, const tagGUIPackParams& block)
+{
+    CTxProgress progress(parent);
+    auto* job = new CTxThreadReadAttSTEP(&progress, IDS_JOB_READ_FILE, block);
+    if (!job->Prepare()) {
+        delete job;
+        return kShellFailed;
+    }
+    // the views draw on the GUI thread only: the worker builds, the dialog draws afterwards
+    guiSetRedraw(0);
+    const INT_PTR shown = progress.DoModal(job);
+    guiSetRedraw(1);
+    if (shown != IDOK || !progress.Action())
+        return kShellFailed;
+    return static_cast<CTxThreadReadAttSTEP*>(progress.Action())->Result();
+}

@@ -136,3 +136,25 @@ public:
 // Reads the shape file into the STL view under a progress dialog on parent: the engine's
 // result, -1 when the job could not start.
 int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path);
+
+// Builds the attachment of the block anew in the open attachment preview: its solids from
+// the values and shape files (a STEP file is tessellated, which takes a while).
+class CTxThreadReadAttSTEPProc : public TxDynamic<CTxThreadReadAttSTEPProc, CTxThreadProc, "CTxThreadReadAttSTEPProc"> {
+public:
+    void Run() override;
+    tagGUIPackParams m_block{};
+};
+
+// Runs under the progress dialog that owns it.
+class CTxThreadReadAttSTEP : public CTxStdThreadAction {
+public:
+    CTxThreadReadAttSTEP(CWnd* owner, UINT statusTextId, const tagGUIPackParams& block);
+    BOOL Prepare() override;
+    int Result() const { return m_pProc ? m_pProc->m_nResult : kShellFailed; }
+
+    tagGUIPackParams m_block{};
+};
+
+// The attachment preview rebuilt under a progress dialog on parent: the engine's result,
+// kShellFailed when the job could not start.
+int TxRebuildAttachmentWithProgress(CWnd* parent, const tagGUIPackParams& block);

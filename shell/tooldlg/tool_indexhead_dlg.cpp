@@ -1,13 +1,17 @@
 // The attachment dialog as a form: one label and one value field per row of the kind.
 #include "tooldlg/tool_indexhead_dlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
 #include "foundation/shell_status.h"
 #include "gui_attach.h"
 #include "gui_tools.h"
+#include "gui_view.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
+#include "tooldlg/tool_pictures.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {
@@ -17,7 +21,10 @@ constexpr UINT kTextTitle = 20000, kTextNumber = 20148, kTextName = 20149, kText
                kTextShapeFile = 20231, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
                kTextToLibrary = 2426, kTextAbove = 20654, kTextTurn = 20655, kTextTilt = 20656,
                kTextNeedsFile = 29502, kTextOutOfRange = 40028, kTextLibOutOfRange = 29503, kTextInUse = 40002,
-               kTextStored = 40003, kTextAttachment = 20072;
+               kTextStored = 40003, kTextAttachment = 20072,
+               kTextValueColumn = 31308;
+// The value cells' background, the colour of a dialog's face.
+constexpr COLORREF kButtonFace = RGB(0xF0, 0xF0, 0xF0);
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Attachment"},
@@ -30,6 +37,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNeedsFile, L"This kind of attachment needs its shape file."},
     {kTextOutOfRange, L"The number must lie within 0 and 999."},
     {kTextLibOutOfRange, L"The library number must lie within 1 and 9999."},
+    {kTextValueColumn, L"Value"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -37,25 +45,19 @@ using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {S::kNumber, K::Edit, kTextNumber, 0, 0},
     {S::kName, K::Edit, kTextName, 0, 2},
-    {S::kKindTitle, K::Label, 0, 1, 0, 1, 4},
-    {S::kFirstRowName, K::Label, 0, 2, 0},      {S::kFirstValue, K::Edit, 0, 2, 1},
-    {S::kFirstRowName + 1, K::Label, 0, 3, 0},  {S::kFirstValue + 1, K::Edit, 0, 3, 1},
-    {S::kFirstRowName + 2, K::Label, 0, 4, 0},  {S::kFirstValue + 2, K::Edit, 0, 4, 1},
-    {S::kFirstRowName + 3, K::Label, 0, 5, 0},  {S::kFirstValue + 3, K::Edit, 0, 5, 1},
-    {S::kFirstRowName + 4, K::Label, 0, 6, 0},  {S::kFirstValue + 4, K::Edit, 0, 6, 1},
-    {S::kFirstRowName + 5, K::Label, 0, 7, 0},  {S::kFirstValue + 5, K::Edit, 0, 7, 1},
-    {S::kFirstRowName + 6, K::Label, 0, 2, 2},  {S::kFirstValue + 6, K::Edit, 0, 2, 3},
-    {S::kFirstRowName + 7, K::Label, 0, 3, 2},  {S::kFirstValue + 7, K::Edit, 0, 3, 3},
-    {S::kFirstRowName + 8, K::Label, 0, 4, 2},  {S::kFirstValue + 8, K::Edit, 0, 4, 3},
-    {S::kFirstRowName + 9, K::Label, 0, 5, 2},  {S::kFirstValue + 9, K::Edit, 0, 5, 3},
-    {S::kFirstRowName + 10, K::Label, 0, 6, 2}, {S::kFirstValue + 10, K::Edit, 0, 6, 3},
+    {S::kKindTitle, K::Label, 0, 1, 0, 1, 3},
+    {S::kList, K::List, 0, 2, 0, 6, 3},
+    {S::kPicture, K::Image, 0, 2, 3, 3, 1},
     {S::kFile1, K::BrowseEdit, kTextFile1, 8, 0, 1, 4},
     {S::kFile2, K::BrowseEdit, kTextFile2, 9, 0, 1, 4},
     {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
     {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
     {S::kSaveAsNew, K::PushButton, S::kSaveAsNew, 10, 2},
+    {S::kAngleLabel, K::Label, 0, 11, 2},
+    {S::kAngle, K::ComboDropList, 0, 11, 3},
     {S::kOk, K::PushButton, kTextSave, 11, 0},
     {S::kCancel, K::PushButton, kTextClose, 11, 1},
+    {S::kPreview, K::Preview, 0, 0, 4, 12, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({565, kTextTitle, kItems}), true);
 
@@ -113,8 +115,54 @@ std::wstring stringOf(UINT id)
 CIndexheadShape::CIndexheadShape(long channel, bool numberEditable, CWnd* owner, bool libMode,
                                  const TxToolServices& services)
     : TxDynamic(565, owner), m_pNotifyWnd(owner), m_nUnit(channel), m_bNumberEditable(numberEditable),
-      m_bLibMode(libMode), m_services(services)
+      m_bLibMode(libMode), m_services(services), m_wndPreview(*this, kPreview, kPreviewKind, services)
 {
+}
+
+const TxMessageMap* CIndexheadShape::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CIndexheadShape::OnValueList<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CIndexheadShape::OnValueList<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CIndexheadShape::OnValueList<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+std::vector<int> CIndexheadShape::PlacementRows(int32_t kind)
+{
+    const auto upTo = [](int last) {
+        std::vector<int> rows;
+        for (int i = 0; i <= last; ++i)
+            rows.push_back(i);
+        return rows;
+    };
+    switch (kind) {
+    case 1: return {6};
+    case 2: return {4};
+    case 4: case 64: return upTo(6);
+    case 0x20000008: case 0x20000080: return upTo(2);
+    case 0x20000010: case 0x20000100: return upTo(3);
+    case 0x20000020: case 0x20000200: return upTo(10);
+    default: return {};
+    }
+}
+
+int CIndexheadShape::PictureOf(int32_t kind)
+{
+    switch (kind) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: case 64: return 2;
+    case 0x20000008: case 0x20000080: return 3;
+    case 0x20000010: case 0x20000100: return 4;
+    case 0x10000001: case 0x10000008: return 5;
+    case 0x10000002: return 6;
+    case 0x10000004: return 7;
+    case 0x20000020: case 0x20000200: return 8;
+    default: return -1;
+    }
 }
 
 std::vector<std::wstring> CIndexheadShape::RowNames(int32_t kind)
@@ -202,13 +250,8 @@ bool CIndexheadShape::ValidateShapeParams(const tagGUIPackParams& block)
 
 void CIndexheadShape::ShowKind()
 {
-    const std::vector<std::wstring> names = RowNames(m_nKind);
-    for (int i = 0; i < kRows; ++i) {
-        const bool used = static_cast<size_t>(i) < names.size();
-        Control(kFirstRowName + static_cast<UINT>(i)).visible = used;
-        Control(kFirstValue + static_cast<UINT>(i)).visible = used;
-        Control(kFirstRowName + static_cast<UINT>(i)).text = used ? names[static_cast<size_t>(i)] : L"";
-    }
+    m_strRowNames = RowNames(m_nKind);
+    m_placementRows = PlacementRows(m_nKind);
     std::wstring title;
     switch (m_nKind) {
     case 1: case 2: title = stringOf(20093 + static_cast<UINT>(m_nKind)); break;
@@ -222,6 +265,12 @@ void CIndexheadShape::ShowKind()
     default: break;
     }
     Control(kKindTitle).text = title;
+    TxToolPictures(); // enters the kind bitmap
+    CTxImageList pictures;
+    pictures.CreateFromResource(kAttachmentKindBitmap, kAttachmentButtonImages, RGB(0xFF, 0xFF, 0xFF));
+    SetImage(kPicture, pictures, PictureOf(m_nKind));
+    Control(kList).visible = !m_strRowNames.empty();
+    List(kList).SetItemCountEx(static_cast<int>(m_strRowNames.size()));
     const int files = FilesOf(m_nKind);
     Control(kFile1).enabled = files >= 1;
     Control(kFile2).enabled = files >= 2;
@@ -239,8 +288,20 @@ BOOL CIndexheadShape::OnInitDialog()
     Control(kSaveAsNew).visible = m_bLibMode;
     if (!m_bNumberEditable)
         Control(kNumber).readOnly = true;
+    // the angle of the file, box and cylinder kinds is kept as it came: the user sets none
+    Control(kAngleLabel).visible = Control(kAngle).visible = false;
+    SetItems(kAngle, {L"0", L"45"});
+    CTxListCtrlEx& list = List(kList);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    if (list.GetColumnCount() == 0) {
+        list.InsertColumn(0, stringOf(kTextName).c_str(), 40);
+        list.InsertColumn(1, stringOf(kTextValueColumn).c_str(), 80);
+    }
     ShowKind();
-    return CTxFormDialog::OnInitDialog();
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    if (m_wndPreview.Open())
+        RebuildPreview();
+    return shown;
 }
 
 void CIndexheadShape::DoDataExchange(TxFormExchange& dx)
@@ -249,13 +310,78 @@ void CIndexheadShape::DoDataExchange(TxFormExchange& dx)
     dx.Text(kName, m_strName);
     dx.Text(kFile1, m_strFile1);
     dx.Text(kFile2, m_strFile2);
-    for (int i = 0; i < kRows; ++i) {
+    int angle = std::fabs(m_dAngle - 45.0) <= 1e-10 ? 1 : 0;
+    dx.Index(kAngle, angle);
+    if (dx.Saving() && angle == 1)
+        m_dAngle = 45.0;
+}
+
+template <UINT Message> LRESULT CIndexheadShape::OnValueList(WPARAM list, LPARAM lParam)
+{
+    if (reinterpret_cast<CTxListCtrlEx*>(list) != &List(kList))
+        return 0;
+    if constexpr (Message == UM_LIST_CELLINFO) {
+        auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+        if (!cell || cell->nItem < 0 || static_cast<size_t>(cell->nItem) >= m_strRowNames.size())
+            return 0;
+        cell->clrBack = kButtonFace;
+        if (cell->nSubItem == 0) {
+            cell->strText = m_strRowNames[static_cast<size_t>(cell->nItem)];
+        } else {
+            cell->strText = TxToolNumberText(m_dParams[static_cast<size_t>(cell->nItem)]);
+            cell->nEditKind = kListEditText;
+            cell->nFormat = 2;
+        }
+        return 0;
+    } else if constexpr (Message == UM_LIST_BEGINEDIT) {
+        // the engine's preview is not to be rebuilt while a run or a job holds the program
+        return m_services.busy() ? 0 : 1;
+    } else {
+        const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+        if (!info || !info->item.pszText || info->item.iSubItem != 1 || info->item.iItem < 0 ||
+            static_cast<size_t>(info->item.iItem) >= m_strRowNames.size())
+            return 0;
+        const int row = info->item.iItem;
         // read back through the number format, so the value keeps the precision shown
-        std::wstring text = TxToolNumberText(m_dParams[static_cast<size_t>(i)]);
-        dx.Text(kFirstValue + static_cast<UINT>(i), text);
-        if (dx.Saving())
-            m_dParams[static_cast<size_t>(i)] = TxToolNumber(TxToolNumberText(TxToolNumber(text)));
+        m_dParams[static_cast<size_t>(row)] = TxToolNumber(TxToolNumberText(TxToolNumber(info->item.pszText)));
+        if (std::find(m_placementRows.begin(), m_placementRows.end(), row) != m_placementRows.end())
+            MovePreview();
+        else
+            RebuildPreview();
+        return 0;
     }
+}
+
+void CIndexheadShape::RebuildPreview()
+{
+    if (m_wndPreview.Number() < 0)
+        return;
+    UpdateData(true);
+    tagGUIPackParams block{};
+    BuildShapeParams(block);
+    if (m_services.rebuildAttachmentPreview(this, block) != 0)
+        m_services.showErrors();
+    RedrawPreview(kPreview);
+}
+
+void CIndexheadShape::MovePreview()
+{
+    if (m_wndPreview.Number() < 0)
+        return;
+    tagGUIPackParams block{};
+    BuildShapeParams(block);
+    guiSetPreviewIdxhead(&block, 0);
+    RedrawPreview(kPreview);
+}
+
+void CIndexheadShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_wndPreview.Paint(id, surface); }
+
+void CIndexheadShape::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    // the solids built when the dialog opened are the engine's still: the new view only shows them
+    if (m_wndPreview.SurfaceChanged(id, surface))
+        MovePreview();
 }
 
 void CIndexheadShape::RestoreTitle() { SetWindowText(stringOf(kTextTitle).c_str()); }
@@ -263,6 +389,7 @@ void CIndexheadShape::RestoreTitle() { SetWindowText(stringOf(kTextTitle).c_str(
 int CIndexheadShape::Register(long number)
 {
     RestoreTitle();
+    RebuildPreview(); // the preview shows what is stored
     UpdateData(true);
     if (number < 1)
         number = TxToolInteger(m_strNumber);
@@ -305,6 +432,7 @@ int CIndexheadShape::Register(long number)
     SetWindowText((stringOf(kTextTitle) + L" / " + stringOf(kTextStored)).c_str());
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, number, 0xC0000000u);
+    RedrawPreview(kPreview);
     return 0;
 }
 

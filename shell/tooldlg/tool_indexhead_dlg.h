@@ -1,7 +1,9 @@
 // The dialog of one attachment (an index head or another fixture mounted with the tools) of
 // a channel's attachment list, or of one attachment-library entry: number, name, shape kind,
-// the values of that kind and its shape files. Save checks the values, stores the entry,
-// tells the owner (UM_ITEM_STORED) and stays open for the next one in continuous input.
+// the values of that kind (a list edited in place) and its shape files, with the kind's
+// picture and the engine's preview of the attachment. Save checks the values, stores the
+// entry, tells the owner (UM_ITEM_STORED) and stays open for the next one in continuous
+// input.
 #pragma once
 #include <array>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_services.h"
 
 class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndexheadShape"> {
@@ -16,8 +19,9 @@ public:
     static constexpr UINT IDD = 565;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindTitle = 1004, kFile1 = 1024, kFile2 = 1025,
                           kOk = 1771, kCancel = 1772, kContinuous = 2310, kToLibrary = 2426, kSaveAsNew = 1530,
-                          kFirstValue = 1840, kFirstRowName = 1861;
+                          kList = 1838, kPicture = 1892, kPreview = 1441, kAngleLabel = 2081, kAngle = 2079;
     static constexpr int kRows = 11;
+    static constexpr long kPreviewKind = 512;
 
     CIndexheadShape(long channel, bool numberEditable, CWnd* owner, bool libMode,
                     const TxToolServices& services = TxNoToolServices());
@@ -34,6 +38,10 @@ public:
     static std::vector<std::wstring> RowNames(int32_t kind);
     // The file fields a kind needs: 0, 1 or 2.
     static int FilesOf(int32_t kind);
+    // The rows whose change only moves the attachment: the preview follows without a rebuild.
+    static std::vector<int> PlacementRows(int32_t kind);
+    // The kind's picture in the kind bitmap, -1 for none.
+    static int PictureOf(int32_t kind);
 
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
@@ -41,6 +49,10 @@ public:
     void FormClicked(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    // The engine's preview number, -1 while none is open.
+    long Preview() const { return m_wndPreview.Number(); }
 
     CWnd* m_pNotifyWnd;
     long m_nUnit;
@@ -54,10 +66,22 @@ public:
     std::wstring m_strFile1, m_strFile2, m_strFile3;
     std::array<double, 4> m_dStepParams{};
 
+protected:
+    static const TxMessageMap* GetThisMessageMap();
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
 private:
     void ShowKind();
     void RestoreTitle();
+    // The attachment of the values built anew (behind the frame's progress dialog), or only
+    // moved for a placement row, and drawn again.
+    void RebuildPreview();
+    void MovePreview();
+    template <UINT Message> LRESULT OnValueList(WPARAM list, LPARAM lParam);
 
     const TxToolServices& m_services;
     std::wstring m_strNumber;
+    std::vector<std::wstring> m_strRowNames;
+    std::vector<int> m_placementRows;
+    TxToolPreview m_wndPreview;
 };

@@ -256,6 +256,7 @@ CToolPictureSet& TxToolPictures()
         AfxAddBitmap(kInsertButtonBitmap, buttonBitmap(17, kInsertButtonImages, 27));
         AfxAddBitmap(kHolderButtonBitmap, buttonBitmap(0, kHolderButtonImages, -1, kPictureRowHolders));
         AfxAddBitmap(kAttachmentButtonBitmap, buttonBitmap(0, kAttachmentButtonImages, -1, kPictureRowAttachments));
+        AfxAddBitmap(kAttachmentKindBitmap, buttonBitmap(0, kAttachmentButtonImages, -1, kPictureRowAttachments));
         AfxAddBitmap(kLibraryButtonBitmap, libraryBitmap());
         AfxAddBitmap(kTapBitmap, buttonBitmap(kTapColumn, 1, -1));
         return new CToolPictureSet();

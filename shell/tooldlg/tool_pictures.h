@@ -21,6 +21,8 @@ constexpr unsigned kHolderButtonBitmap = 465, kLibraryButtonBitmap = 749;
 constexpr int kHolderButtonImages = 6;
 constexpr unsigned kAttachmentButtonBitmap = 471;
 constexpr int kAttachmentButtonImages = 9;
+// The attachment dialog's kind pictures: the same nine, white as the mask colour.
+constexpr unsigned kAttachmentKindBitmap = 470;
 // The tap beside the hole page's tap values.
 constexpr unsigned kTapBitmap = 469;
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "foundation/shell_status.h"
+#include "gui_view.h"
 #include "mfc/form_dialog.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
@@ -38,7 +39,13 @@ const TxToolServices& TxNoToolServices()
         [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); },
         [](long) { return std::wstring(); }, [](long) { return std::wstring(); }, [] { return std::wstring(); },
         [] { return DWORD{0}; },
-        [] { return false; }, [] { return false; }, [](long, long) {}, [](long) { return std::wstring(); }, [] {}};
+        [] { return false; }, [] { return false; }, [](long, long) {}, [](long) { return std::wstring(); },
+        // without a frame there is no progress dialog: the rebuild runs at once
+        [](CWnd*, const tagGUIPackParams& block) {
+            tagGUIPackParams copy = block;
+            return guiSetPreviewIdxhead(&copy, 1);
+        },
+        [] {}};
     return none;
 }
 

@@ -8,6 +8,9 @@
 
 #include "win_types.h"
 
+class CWnd;
+struct tagGUIPackParams;
+
 struct TxToolServices {
     std::function<void()> showErrors;
     std::function<void()> toolsChanged;
@@ -36,6 +39,10 @@ struct TxToolServices {
     // The file the user chose to open, of that file kind (a library file, a tool file, an
     // attachment list); empty when cancelled.
     std::function<std::wstring(long fileKind)> openFilePath;
+    // Builds the attachment the block describes anew in the open attachment preview, as a
+    // job behind a progress dialog on the parent: the engine's result, kShellFailed when
+    // the job could not start.
+    std::function<int(CWnd* parent, const tagGUIPackParams& block)> rebuildAttachmentPreview;
     // The attachment list changed: the index-head file, not the tool file, keeps it.
     std::function<void()> attachmentsChanged;
 };

@@ -23,6 +23,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_attach.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "mfc/list_ctrl_ex.h"
 #include "tooldlg/tool_indexhead_dlg.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
@@ -185,8 +186,12 @@ TEST_F(TurningWindow, TheTurningPagesBoxButtonDefinesABoxAttachment)
             kindTitle = editor.Control(CIndexheadShape::kKindTitle).text;
             editor.FormTyped(CIndexheadShape::kNumber, L"1");
             editor.FormTyped(CIndexheadShape::kName, L"box beside the chuck");
-            for (UINT row : {0u, 1u, 2u})
-                editor.FormTyped(CIndexheadShape::kFirstValue + row, L"40");
+            CTxListCtrlEx& values = editor.List(CIndexheadShape::kList);
+            for (int row : {0, 1, 2}) {
+                EXPECT_TRUE(values.BeginEditCell(row, 1));
+                values.OpenEditor(TxListEditor::Text)->text = L"40";
+                values.EndEdit(TxListEditor::Text, false, 13);
+            }
             qt->ProcessEventsFor(200);
             if (const char* path = std::getenv("TX_GUI_ATTACHMENT_SCREENSHOT")) {
                 EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;

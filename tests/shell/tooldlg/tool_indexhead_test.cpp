@@ -10,6 +10,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_tools.h"
+#include "gui_view.h"
 #include "support/scratch_folder.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_indexhead_dlg.h"
@@ -18,6 +19,19 @@
 namespace {
 
 constexpr UINT kTextAbove = 20654, kTextTilt = 20656, kTextNeedsFile = 29502;
+
+// A value typed into its row of the dialog's list, as the user edits the cell.
+void typeValue(CIndexheadShape& editor, int row, const wchar_t* text)
+{
+    CTxListCtrlEx& list = editor.List(CIndexheadShape::kList);
+    ASSERT_TRUE(list.BeginEditCell(row, 1));
+    list.OpenEditor(TxListEditor::Text)->text = text;
+    list.EndEdit(TxListEditor::Text, false, 13);
+}
+std::wstring cellText(CIndexheadShape& editor, int row, int column)
+{
+    return editor.List(CIndexheadShape::kList).GetCellInfo(row, column).strText;
+}
 
 // The values of the dialog's rows after loading a block.
 TEST(IndexheadShape, TheBlockFillsTheRowsOfItsKindAndIsWrittenBackAlike)
@@ -95,8 +109,8 @@ TEST_F(Indexhead, ABoxOutsideItsRangesIsRefusedByTheValuesName)
             EXPECT_EQ(editor.Control(CIndexheadShape::kKindTitle).text, L"Turning attachment  BOX");
             type(editor, CIndexheadShape::kNumber, std::to_wstring(++stored).c_str());
             for (int row : {0, 1, 2})
-                type(editor, CIndexheadShape::kFirstValue + row, L"10");
-            type(editor, CIndexheadShape::kFirstValue + c.row, c.value);
+                typeValue(editor, row, L"10");
+            typeValue(editor, c.row, c.value);
             editor.FormClicked(CIndexheadShape::kOk);
             editor.FormClicked(CIndexheadShape::kCancel);
         });
@@ -111,6 +125,68 @@ TEST_F(Indexhead, ABoxOutsideItsRangesIsRefusedByTheValuesName)
             EXPECT_EQ(block.ints[1], 0x10000002);
             EXPECT_DOUBLE_EQ(block.dbls[7], 360.0);
         }
+    }
+}
+
+// The dialog shows its kind's picture and the engine's preview of the head. A value that
+// only moves the head ("C") moves it in the preview; one that changes its shape ("D1")
+// has it built anew behind the frame's progress dialog. The preview ends with the dialog.
+TEST_F(Indexhead, ThePreviewIsMovedForAPlacementValueAndRebuiltForAShapeValue)
+{
+    TxToolServices services = TxNoToolServices();
+    std::vector<double> rebuiltWithD1;
+    services.rebuildAttachmentPreview = [&](CWnd*, const tagGUIPackParams& block) {
+        rebuiltWithD1.push_back(block.dbls[3]);
+        tagGUIPackParams copy = block;
+        return guiSetPreviewIdxhead(&copy, 1);
+    };
+    tagGUIPackParams head{};
+    head.ints[0] = -1;
+    head.ints[1] = 1;
+    const double values[] = {70, 0, 100, 50, 70, 80, 60, 0};
+    std::copy(std::begin(values), std::end(values), head.dbls);
+    long preview = -1;
+    playEditor<CIndexheadShape>(565, [&](CIndexheadShape& editor) {
+        preview = editor.Preview();
+        ASSERT_GE(preview, 0);
+        EXPECT_TRUE(editor.Control(CIndexheadShape::kPicture).image) << "the kind's picture";
+        EXPECT_EQ(editor.List(CIndexheadShape::kList).GetItemCount(), 7);
+        EXPECT_EQ(rebuiltWithD1, std::vector<double>({50})) << "built when the dialog opens";
+        typeValue(editor, 6, L"90");
+        EXPECT_EQ(rebuiltWithD1.size(), 1u) << "C only turns the head";
+        EXPECT_DOUBLE_EQ(editor.m_dParams[6], 90.0);
+        typeValue(editor, 2, L"55.123456");
+        EXPECT_EQ(rebuiltWithD1, std::vector<double>({50, 55.1235})) << "kept with the shown precision";
+        editor.FormClicked(CIndexheadShape::kCancel);
+    });
+    {
+        CIndexheadShape dialog(0, true, nullptr, false, services);
+        dialog.SetShapeParams(head);
+        dialog.DoModal();
+    }
+    EXPECT_EQ(guiTermPreview(preview, CIndexheadShape::kPreviewKind), -1) << "ended with the dialog";
+}
+
+// The user sets no angle: a box stored from the dialog keeps the angle it came with.
+TEST_F(Indexhead, ABoxKeepsItsAngle)
+{
+    for (double angle : {0.0, 45.0, 30.0}) {
+        SCOPED_TRACE(angle);
+        tagGUIPackParams box{};
+        box.ints[0] = 9;
+        box.ints[1] = 0x10000002;
+        const double values[] = {10, 20, 30, 0, 0, 0, 90, 180, 0, 0, angle};
+        std::copy(std::begin(values), std::end(values), box.dbls);
+        playEditor<CIndexheadShape>(565, [&](CIndexheadShape& editor) {
+            EXPECT_EQ(editor.Control(CIndexheadShape::kAngle).selection, angle == 45.0 ? 1 : 0);
+            editor.FormClicked(CIndexheadShape::kOk);
+        });
+        CIndexheadShape dialog(0, false, nullptr, false);
+        dialog.SetShapeParams(box);
+        dialog.DoModal();
+        tagGUIPackParams stored{};
+        ASSERT_EQ(guiGetAttachParams(0, 9, &stored), 0);
+        EXPECT_DOUBLE_EQ(stored.dbls[10], angle);
     }
 }
 
@@ -165,9 +241,9 @@ TEST_F(Indexhead, TheNextRunMountsTheChangedHead)
                 row = r;
         ASSERT_GE(row, 0);
         playEditor<CIndexheadShape>(565, [](CIndexheadShape& editor) {
-            EXPECT_EQ(editor.Control(CIndexheadShape::kFirstRowName).text, L"IX");
-            EXPECT_EQ(editor.Control(CIndexheadShape::kFirstValue).text, L"100.0");
-            type(editor, CIndexheadShape::kFirstValue, L"120");
+            EXPECT_EQ(cellText(editor, 0, 0), L"IX");
+            EXPECT_EQ(cellText(editor, 0, 1), L"100.0");
+            typeValue(editor, 0, L"120");
             editor.FormClicked(CIndexheadShape::kOk);
         });
         dialog.List(CToolSetting::kList).DoubleClick(row);
