@@ -8,6 +8,7 @@
 
 #include "analysis/csv_writer.h"
 #include "core/modal_state.h"
+#include "core/program_text.h"
 #include "core/tool_state.h"
 #include "sl_bass_pool.h"
 #include "tx_format.h"
@@ -41,6 +42,7 @@ bool graphAddCutRecord(float amount, const wchar_t* block, bool, double minutes,
     r.tool = tool;
     if (block)
         r.block.assign(block, std::min(std::wcslen(block), kBlockChars));
+    r.blockPosition = static_cast<int64_t>(prgCurrentBlockOffset()) + 1;
     records().push_back(std::move(r));
     return true;
 }

@@ -16,6 +16,7 @@ struct CutGraphRecord {
     double spindleSpeed = 0.0;
     int32_t tool = 0;
     std::wstring block;
+    int64_t blockPosition = 0; // the run buffer's position of the block, as a message names it; 0 unknown
 };
 
 // Appends a record of the current tool with the move's time (minutes) and length; with

@@ -284,6 +284,22 @@ void drawPoints(const std::vector<GraphPoint>& points)
     glEnd();
 }
 
+// What the drawing spans: the points and the band when it is shown, with the margin.
+void drawnExtents(const std::vector<GraphPoint>& points, Extent& x, Extent& y)
+{
+    for (const GraphPoint& p : points) {
+        x.take(p.x);
+        y.take(p.y);
+    }
+    double bandFrom = 0, bandTo = 0;
+    if (graphUserBand(&bandFrom, &bandTo)) {
+        y.take(bandFrom);
+        y.take(bandTo);
+    }
+    x.widen();
+    y.widen();
+}
+
 } // namespace
 
 std::vector<GraphPoint> graphShownPoints()
@@ -310,16 +326,7 @@ long guiDrawGraph(long width, long height)
     double bandFrom = 0, bandTo = 0;
     const bool band = graphUserBand(&bandFrom, &bandTo);
     Extent x, y;
-    for (const GraphPoint& p : points) {
-        x.take(p.x);
-        y.take(p.y);
-    }
-    if (band) {
-        y.take(bandFrom);
-        y.take(bandTo);
-    }
-    x.widen();
-    y.widen();
+    drawnExtents(points, x, y);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -336,4 +343,37 @@ long guiDrawGraph(long width, long height)
     drawPoints(points);
     glFlush();
     return static_cast<long>(points.size());
+}
+
+long guiPickGraph(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return kEngFailed;
+    const std::vector<GraphPoint> points = graphShownPoints();
+    if (points.empty())
+        return kEngFailed;
+    Extent ex, ey;
+    drawnExtents(points, ex, ey);
+    // nearest on the screen, so a steep axis does not outweigh a flat one
+    const double px = x + 0.5, py = y + 0.5;
+    size_t nearest = 0;
+    double best = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double sx = (points[i].x - ex.low) / (ex.high - ex.low) * static_cast<double>(width);
+        const double sy = (ey.high - points[i].y) / (ey.high - ey.low) * static_cast<double>(height);
+        const double d = (sx - px) * (sx - px) + (sy - py) * (sy - py);
+        if (i == 0 || d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    return graphPickShownRecord(nearest) ? 0 : kEngFailed;
+}
+
+int64_t guiGetPickPositionGraph()
+{
+    CEngineLockGuard lock;
+    const GraphWindow& w = window();
+    const std::vector<const CutGraphRecord*> shown = shownRecords();
+    return w.pickMode == kPointPick && w.point < shown.size() ? shown[w.point]->blockPosition : 0;
 }

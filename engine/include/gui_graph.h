@@ -27,6 +27,13 @@ GUI_API long guiSetPickModeGraph(long mode);
 // both dbls[10] and dbls[11] the volume and time (s) of the records between them, ends
 // included; -1 when no end is picked. The block is cleared first.
 GUI_API long guiGetPickResultGraph(tagGUIPackParams* block);
+// A click at (x, y) pixels from the top left of the width x height drawing picks the shown
+// record drawn nearest to it, as the pick mode on takes it (a point, or an interval's
+// next end). 0; -1 with no pick mode on, no record shown or no drawing size.
+GUI_API long guiPickGraph(long x, long y, long width, long height);
+// The run buffer's position of the point pick's block (the NC panes show its line); 0 when
+// no point is picked or its block is unknown.
+GUI_API int64_t guiGetPickPositionGraph();
 // flags[0] = 1 shows the user band from dbls[0] to dbls[1]; anything else hides it.
 GUI_API void guiShowUserRectGraph(const tagGUIPackParams* block);
 // Draws the shown records into the current GL surface of width x height pixels: the

@@ -4,6 +4,7 @@
 #include "analysisdlg/graph_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui_files.h"
 #include "gui_graph.h"
@@ -20,6 +21,10 @@ constexpr UINT kTitle = 584, kTextClose = 20209, kTextVolume = 20450, kTextFeed 
 // combo boxes' labels.
 constexpr UINT kTextAllTools = 21140, kTextChannel = 21141, kTextTool = 21142, kTextHorizontal = 21143,
                kTextVertical = 21144;
+// The pick buttons and the lines of the pick's result.
+constexpr UINT kTextPointPick = 30850, kTextIntervalPick = 30851, kTextFirstEnd = 30852, kTextSecondEnd = 30853,
+               kTextIntervalVolume = 30854, kTextIntervalTime = 30855, kTextPickTool = 30856, kTextPickTime = 30857,
+               kTextPickLength = 30858, kTextTimeFromStart = 30859;
 using G = CGraph;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Cutting graph"},
@@ -38,6 +43,16 @@ constexpr TxStringEntry kStrings[] = {
     {G::kBand, L"Show a band from"},
     {kTextBandTo, L"to"},
     {G::kSaveCsv, L"Save as &CSV..."},
+    {kTextPointPick, L"Pick a point"},
+    {kTextIntervalPick, L"Pick an interval"},
+    {kTextFirstEnd, L"First end of the interval"},
+    {kTextSecondEnd, L"Second end of the interval"},
+    {kTextIntervalVolume, L"Removed volume between the ends (mm3)"},
+    {kTextIntervalTime, L"Cutting time between the ends (sec)"},
+    {kTextPickTool, L"Tool number"},
+    {kTextPickTime, L"Cutting time"},
+    {kTextPickLength, L"Cutting length (mm)"},
+    {kTextTimeFromStart, L"Time from the start"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -48,6 +63,9 @@ constexpr TxFormItem kItems[] = {
     {G::kHorizontal, K::ComboDropList, kTextHorizontal, 1, 0},
     {G::kVertical, K::ComboDropList, kTextVertical, 1, 2},
     {G::kPreview, K::Preview, 0, 2, 0, 8, 4},
+    {G::kPointPick, K::CheckBox, kTextPointPick, 2, 4},
+    {G::kIntervalPick, K::CheckBox, kTextIntervalPick, 3, 4},
+    {G::kPickResult, K::Label, 0, 4, 4, 6, 1},
     {G::kTotals, K::Label, 0, 10, 0, 1, 4},
     {G::kBand, K::CheckBox, G::kBand, 11, 0},
     {G::kBandFrom, K::Edit, 0, 11, 1},
@@ -87,7 +105,38 @@ int indexOf(const std::vector<long>& codes, long code)
     return at == codes.end() ? kNoItem : static_cast<int>(at - codes.begin());
 }
 
+std::wstring valueLine(const std::wstring& label, const std::wstring& value)
+{
+    return label + L"\r\n     " + value + L"\r\n";
+}
+
+std::wstring valueLine(const std::wstring& label, double value, int decimals)
+{
+    return valueLine(label, CGraph::PickValueText(value, decimals));
+}
+
+std::wstring integerLine(const std::wstring& label, double value)
+{
+    return valueLine(label, TxFormatString(L"%ld", static_cast<long>(value)));
+}
+
+const wchar_t* const kSeparator = L"=========================\r\n";
+
 } // namespace
+
+std::wstring CGraph::PickValueText(double value, int decimals)
+{
+    int shown = decimals;
+    if (value > 0) {
+        shown = 6;
+        for (int d = decimals; d <= 5; ++d)
+            if (value > std::pow(10.0, -d)) {
+                shown = d;
+                break;
+            }
+    }
+    return TxFormatString(L"%.*lf", shown, value);
+}
 
 CGraph::CGraph(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services)) {}
 
@@ -95,7 +144,7 @@ std::wstring CGraph::FormOkText() { return text(kTextClose); }
 
 bool CGraph::FormSize(int& width, int& height)
 {
-    width = 760;
+    width = 960;
     height = 620;
     return true;
 }
@@ -104,6 +153,8 @@ BOOL CGraph::OnInitDialog()
 {
     const BOOL result = CTxFormDialog::OnInitDialog();
     Control(kTotals).text.clear();
+    Control(kPickResult).text.clear();
+    m_nMouseMode = kMouseModeStart;
     Control(kBandFrom).text = L"0";
     Control(kBandTo).text = L"0";
     UpdateAxisLabels();
@@ -219,6 +270,86 @@ void CGraph::FormClicked(UINT id)
     CTxFormDialog::FormClicked(id);
     if (id == kBand)
         ShowBand();
+    else if (id == kPointPick || id == kIntervalPick)
+        SwitchPick(id == kIntervalPick);
+}
+
+void CGraph::SwitchPick(bool interval)
+{
+    const bool on = guiSetPickModeGraph(interval ? 1 : 0) == 1;
+    Control(kPointPick).checked = on && !interval;
+    Control(kIntervalPick).checked = on && interval;
+    m_nMouseMode &= ~kMousePicks;
+    if (on)
+        m_nMouseMode |= interval ? kMouseInterval : kMousePoint;
+    // the engine forgot the picks
+    Control(kPickResult).text.clear();
+}
+
+void CGraph::FormPreviewClicked(UINT id, int x, int y)
+{
+    if (id != kPreview || !(m_nMouseMode & (kMousePoint | kMouseInterval)))
+        return;
+    PlatDrawSurface* surface = PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight);
+    int width = 0, height = 0;
+    if (surface)
+        surface->Size(&width, &height);
+    if (guiPickGraph(x, y, width, height) == 0)
+        OnViewPicked();
+}
+
+long CGraph::VerticalCode() const
+{
+    long horizontal = 0, vertical = 0;
+    guiGetUnitGraph(&horizontal, &vertical);
+    return vertical;
+}
+
+void CGraph::OnViewPicked()
+{
+    const bool interval = Control(kIntervalPick).checked;
+    tagGUIPackParams pick{};
+    pick.flags[0] = interval ? 1 : 0;
+    std::wstring result;
+    if (guiGetPickResultGraph(&pick) != 0) {
+        Control(kPickResult).text.clear();
+        Repaint();
+        return;
+    }
+    const std::wstring volume = text(kTextVolume);
+    if (interval) {
+        if (pick.flags[0] == 1)
+            result += text(kTextFirstEnd) + L"\r\n" + valueLine(volume, pick.dbls[0], 4) +
+                      integerLine(text(kTextPickTool), pick.dbls[4]);
+        if (pick.flags[1] == 1)
+            result += kSeparator + text(kTextSecondEnd) + L"\r\n" + valueLine(volume, pick.dbls[1], 4) +
+                      integerLine(text(kTextPickTool), pick.dbls[5]);
+        if (pick.flags[0] == 1 && pick.flags[1] == 1)
+            result += kSeparator + valueLine(text(kTextIntervalVolume), pick.dbls[10], 4) +
+                      valueLine(text(kTextIntervalTime), pick.dbls[11], 4);
+    } else {
+        const long vertical = VerticalCode();
+        if (vertical == kRemovalRate)
+            result += valueLine(volume + L"(mm3/sec)", pick.dbls[2] != 0 ? pick.dbls[0] / pick.dbls[2] : 0, 4);
+        result += valueLine(volume, pick.dbls[0], 4);
+        result += valueLine(text(kTextPickTime) + L"(sec)", pick.dbls[2], 4);
+        result += valueLine(text(kTextPickLength), pick.dbls[3], 4);
+        result += integerLine(text(kTextPickTool), pick.dbls[4]);
+        result += valueLine(text(kTextSpindleSpeed), pick.dbls[6], 2);
+        result += valueLine(text(kTextFeed) + L"(mm/min)", pick.dbls[7], 2);
+        result += valueLine(text(kTextFeedPerTurn), pick.dbls[8], 4);
+        if (vertical == kExtraQuantity)
+            result += valueLine(text(kTextExtra), pick.dbls[9], 4);
+        const int tool = Control(kTool).selection;
+        if (tool >= 0 && tool < static_cast<int>(m_toolNumbers.size()) && m_toolNumbers[tool] == 0)
+            result += valueLine(text(kTextTimeFromStart) + L"(sec)", pick.dbls[10], 4);
+        if (m_services.showSourceLine)
+            m_services.showSourceLine(kSourceGraphPick);
+        if (m_services.redrawViews)
+            m_services.redrawViews();
+    }
+    Control(kPickResult).text = result;
+    Repaint();
 }
 
 void CGraph::FormTyped(UINT id, const std::wstring& typed)
@@ -274,4 +405,14 @@ void CGraph::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
     surface.Swap();
 }
 
-void CGraph::Close(INT_PTR result) { EndDialog(result); }
+void CGraph::Close(INT_PTR result)
+{
+    // the picks end with the window, and the NC line a pick showed is no longer marked
+    if (Control(kPointPick).checked)
+        guiSetPickModeGraph(0);
+    else if (Control(kIntervalPick).checked)
+        guiSetPickModeGraph(1);
+    if (m_hideSourceLine)
+        m_hideSourceLine(kSourceGraphPick);
+    EndDialog(result);
+}

@@ -116,7 +116,9 @@ void CMainFrame::OnCuttingGraph()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    CGraph(AnalysisServices(), this).DoModal();
+    CGraph graph(AnalysisServices(), this);
+    graph.m_hideSourceLine = [this](int kind) { SendMessage(UM_SHOW_SOURCE_LINE, 0, kind); };
+    graph.DoModal();
 }
 
 void CMainFrame::OnUpdateCuttingGraph(CCmdUI* cmdUI)

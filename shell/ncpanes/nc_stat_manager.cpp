@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/shell_status.h"
+#include "gui_graph.h"
 #include "gui_hole.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
@@ -159,6 +160,10 @@ void CNcStatManager::ClearFindHighlight()
             pane->SetSelectionWithoutFocus(false);
 }
 
+namespace {
+constexpr int kNcSourceGraph = 0x10; // the cutting graph's picked point
+} // namespace
+
 void CNcStatManager::ShowSourceLine(int flags, int64_t position)
 {
     int channel = -1, program = 0, line = -1;
@@ -176,6 +181,9 @@ void CNcStatManager::ShowSourceLine(int flags, int64_t position)
     } else if (flags & kNcSourceMessage) {
         // the message's block is a place in the run buffer: the store knows its line
         if (!store.GetRunTextLine(guiGetMessageObjPosition(), channel, program, line))
+            return;
+    } else if (flags & kNcSourceGraph) {
+        if (!store.GetRunTextLine(guiGetPickPositionGraph(), channel, program, line))
             return;
     } else if (flags & kNcSourceHole) {
         if (!store.GetRunTextLine(guiGetCurProcessPosition(), channel, program, line))

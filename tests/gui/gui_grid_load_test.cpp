@@ -2,9 +2,11 @@
 // cut volume recorded, then Run > Cutting graph shows its records.
 #include "gui/edition_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -28,11 +30,16 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"
+#include "gui_graph.h"
 #include "gui_holder_opt.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
+#include "nc_data.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "ncpanes/tarvex.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
@@ -103,6 +110,8 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
 
     long drawn = -1;
     QString totals;
+    std::wstring picked;
+    int pickedLine = -1, caretLine = -2;
     qt_->AddResponder(CGraph::IDD, [&](CDialogEx& dialog) -> INT_PTR {
         auto& graph = dynamic_cast<CGraph&>(dialog);
         qt_->ProcessEventsFor(300);
@@ -115,6 +124,28 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
         if (const char* screenshot = std::getenv("TX_GUI_LOAD_GRAPH_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
         }
+        // a point picked at the graph's left edge: the first move's values, and its line in
+        // the NC pane
+        auto* pointPick = form->findChild<QAbstractButton*>(QString::number(CGraph::kPointPick));
+        QWidget* preview = form->findChild<QWidget*>(QString::number(CGraph::kPreview));
+        if (pointPick && preview) {
+            pointPick->click();
+            qt_->ProcessEventsFor(100);
+            const QPoint at(0, preview->height() / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(preview->mapToGlobal(at)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(preview, &press);
+            qt_->ProcessEventsFor(200);
+            picked = graph.Control(CGraph::kPickResult).text;
+            int channel = -1, program = -1;
+            if (CNcDataManager::GetInstance().GetRunTextLine(guiGetPickPositionGraph(), channel, program, pickedLine) &&
+                frame_->NcPanes())
+                if (CNcStatWnd* pane = frame_->NcPanes()->GetPane(channel); pane && pane->GetView(program))
+                    caretLine = pane->GetView(program)->GetCaret().line;
+            if (const char* screenshot = std::getenv("TX_GUI_LOAD_GRAPH_PICK_SCREENSHOT")) {
+                EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+            }
+        }
         if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
             close->click();
         return IDOK;
@@ -122,6 +153,9 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     ASSERT_TRUE(trigger("Cutting &graph..."));
     EXPECT_EQ(drawn, 39) << "a point per cutting move of load.nc";
     EXPECT_TRUE(totals.startsWith("Removed volume (mm3): ")) << totals.toStdString();
+    EXPECT_EQ(picked.find(L"Removed volume\r\n     "), 0u) << platToUtf8(picked);
+    EXPECT_GE(pickedLine, 0) << "the picked point's block is a line of load.nc";
+    EXPECT_EQ(caretLine, pickedLine) << "the NC pane shows the picked point's line";
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <memory>
 #include <regex>
 
+#include "analysis/cut_graph.h"
 #include "analysis/graph_window.h"
+#include "core/program_text.h"
 #include "gui_engine.h"
 #include "gui_graph.h"
 #include "gui_report.h"
@@ -127,6 +129,37 @@ TEST_F(ReportDialogs, PicksGiveTheRecordsAndTheirSums)
     band.flags[0] = 0;
     guiShowUserRectGraph(&band);
     EXPECT_FALSE(graphUserBand(nullptr, nullptr));
+}
+
+TEST_F(ReportDialogs, AClickPicksTheNearestRecordAndLeadsToItsBlock)
+{
+    constexpr long kWidth = 400, kHeight = 300;
+    const std::vector<GraphPoint> points = graphShownPoints();
+    ASSERT_GT(points.size(), 2u);
+    EXPECT_EQ(guiPickGraph(0, kHeight / 2, kWidth, kHeight), -1) << "no pick mode on";
+    ASSERT_EQ(guiSetPickModeGraph(0), 1);
+    EXPECT_EQ(guiPickGraph(0, 0, 0, kHeight), -1) << "no drawing";
+    // the time summed across: the first record is drawn leftmost, the last rightmost
+    const struct {
+        long x;
+        size_t record;
+    } cases[] = {{0, 0}, {kWidth - 1, points.size() - 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(guiPickGraph(c.x, kHeight / 2, kWidth, kHeight), 0) << c.x;
+        tagGUIPackParams block{};
+        ASSERT_EQ(guiGetPickResultGraph(&block), 0);
+        const CutGraphRecord& r = graphRecords()[c.record];
+        EXPECT_EQ(block.dbls[4], r.tool) << c.x;
+        EXPECT_NEAR(block.dbls[2], r.seconds, 1e-9) << c.x;
+        // the position leads to the block that made the record
+        const int64_t position = guiGetPickPositionGraph();
+        ASSERT_GT(position, 0) << c.x;
+        const std::wstring text = prgBlockTextAt(prgText().prgTextStart + position, 256);
+        EXPECT_NE(r.block, L"");
+        EXPECT_EQ(text.substr(0, r.block.size()), r.block) << c.x;
+    }
+    guiSetPickModeGraph(0);
+    EXPECT_EQ(guiGetPickPositionGraph(), 0) << "switched off, nothing is picked";
 }
 
 TEST_F(ReportDialogs, AxisCodesOutsideTheirRangesAreKept)

@@ -3,6 +3,7 @@
 // offer, the totals of the shown tool, the points drawn and the CSV the dialog saves.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -162,6 +163,84 @@ TEST_F(CuttingGraph, TheBandTakesTheTypedLimitsWhileItIsOn)
     EXPECT_EQ(to, 0) << "a text that is not a number reads 0";
     graph.FormClicked(CGraph::kBand);
     EXPECT_FALSE(graphUserBand(&from, &to));
+}
+
+TEST_F(CuttingGraph, PicksInTheGraphReadTheRecordsAndShowTheNcLine)
+{
+    std::vector<int> shown, hidden;
+    services_.showSourceLine = [&](int kind) { shown.push_back(kind); };
+    CGraph graph(services_);
+    graph.m_hideSourceLine = [&](int kind) { hidden.push_back(kind); };
+    graph.OnInitDialog();
+    int width = 0, height = 0;
+    PlatDrawSurface* surface = graph.PreviewSurface(CGraph::kPreview);
+    ASSERT_NE(surface, nullptr);
+    surface->Size(&width, &height);
+    const std::wstring& result = graph.Control(CGraph::kPickResult).text;
+    const std::deque<CutGraphRecord>& records = graphRecords();
+    ASSERT_GT(records.size(), 2u);
+
+    graph.FormPreviewClicked(CGraph::kPreview, 0, height / 2);
+    EXPECT_EQ(result, L"") << "no pick button on: a click picks nothing";
+
+    // a point: the leftmost is the first move's record
+    graph.FormClicked(CGraph::kPointPick);
+    EXPECT_TRUE(graph.Control(CGraph::kPointPick).checked);
+    EXPECT_EQ(graph.MouseMode(), CGraph::kMouseModeStart | CGraph::kMousePoint);
+    graph.FormPreviewClicked(CGraph::kPreview, 0, height / 2);
+    const CutGraphRecord& first = records.front();
+    EXPECT_NE(result.find(L"Tool number\r\n     " + std::to_wstring(first.tool) + L"\r\n"), std::wstring::npos) << result;
+    EXPECT_NE(result.find(L"Cutting time(sec)\r\n     " + CGraph::PickValueText(first.seconds, 4) + L"\r\n"),
+              std::wstring::npos)
+        << result;
+    EXPECT_NE(result.find(L"Time from the start(sec)"), std::wstring::npos) << "all tools are shown";
+    EXPECT_EQ(shown, (std::vector<int>{CGraph::kSourceGraphPick}));
+    EXPECT_EQ(guiGetPickPositionGraph(), first.blockPosition);
+
+    // an interval from the first record to the last holds them all
+    graph.FormClicked(CGraph::kIntervalPick);
+    EXPECT_FALSE(graph.Control(CGraph::kPointPick).checked);
+    EXPECT_TRUE(graph.Control(CGraph::kIntervalPick).checked);
+    EXPECT_EQ(graph.MouseMode(), CGraph::kMouseModeStart | CGraph::kMouseInterval);
+    EXPECT_EQ(result, L"");
+    graph.FormPreviewClicked(CGraph::kPreview, 0, height / 2);
+    EXPECT_EQ(result.find(L"First end of the interval\r\n"), 0u) << result;
+    EXPECT_EQ(result.find(L"Second end"), std::wstring::npos);
+    graph.FormPreviewClicked(CGraph::kPreview, width - 1, height / 2);
+    double volume = 0, minutes = 0;
+    ASSERT_EQ(guiGetTotalValueGraph(&volume, &minutes), 0);
+    EXPECT_NE(result.find(L"=========================\r\nSecond end of the interval\r\n"), std::wstring::npos);
+    EXPECT_NE(result.find(L"Cutting time between the ends (sec)\r\n     " + CGraph::PickValueText(minutes * 60, 4)),
+              std::wstring::npos)
+        << result;
+    EXPECT_EQ(shown.size(), 1u) << "only a point leads to an NC line";
+
+    // the active button again switches picking off
+    graph.FormClicked(CGraph::kIntervalPick);
+    EXPECT_FALSE(graph.Control(CGraph::kIntervalPick).checked);
+    EXPECT_EQ(graph.MouseMode(), CGraph::kMouseModeStart);
+    graph.FormPreviewClicked(CGraph::kPreview, 0, height / 2);
+    EXPECT_EQ(result, L"");
+
+    graph.FormClicked(CGraph::kPointPick);
+    graph.OnOK();
+    EXPECT_EQ(hidden, (std::vector<int>{CGraph::kSourceGraphPick})) << "closing clears the NC line";
+    EXPECT_EQ(guiSetPickModeGraph(0), 1) << "the window's pick ended with it";
+    guiSetPickModeGraph(0);
+}
+
+TEST(CuttingGraphValues, SmallPositiveValuesGetMoreDecimals)
+{
+    const struct {
+        double value;
+        int decimals;
+        const wchar_t* text;
+    } cases[] = {
+        {0.00002, 4, L"0.00002"}, {0.000001, 4, L"0.000001"}, {0, 4, L"0.0000"},
+        {-0.00002, 4, L"-0.0000"}, {12.5, 4, L"12.5000"},     {0.005, 2, L"0.005"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CGraph::PickValueText(c.value, c.decimals), c.text) << c.value;
 }
 
 } // namespace
