@@ -38,6 +38,12 @@ struct TxFormControl {
     COLORREF color = static_cast<COLORREF>(-1);
     std::vector<COLORREF> palette;
     bool numbered = false;
+    // A colour button's popup grid: its columns (-1: as suits the colours), the text of its
+    // entry for other colours with a palette of its own (without one the toolkit's entry is
+    // offered), and whether its colour cells show tooltips.
+    int columns = -1;
+    std::wstring otherText;
+    bool cellTooltips = false;
     std::shared_ptr<const TxIcon> image;
 };
 

@@ -21,15 +21,20 @@ void CTxColorButton::Show(TxFormControl& control) const
     control.numbered = false;
     control.color = m_color;
     control.text = m_strAutomatic;
+    control.columns = m_nColumns;
+    control.otherText = m_arColors.empty() ? std::wstring() : m_strOther;
+    control.cellTooltips = m_bPopupTooltips != FALSE;
 }
 
 bool CTxColorButton::Offers(COLORREF colour) const
 {
     if (colour == kTxAutomaticColour)
         return !m_strAutomatic.empty();
-    if (!m_arColors.empty())
+    if (colour > 0xFFFFFF)
+        return false;
+    if (!m_arColors.empty() && m_strOther.empty())
         return std::find(m_arColors.begin(), m_arColors.end(), colour) != m_arColors.end();
-    return colour <= 0xFFFFFF; // the toolkit's cells, or the colour dialog's
+    return true; // the colour dialog's, or without a list the toolkit's cells
 }
 
 BOOL CTxColorButton::TakeChoice(COLORREF colour)
@@ -47,21 +52,37 @@ BOOL CTxColorBar::Create(UINT id, int columns, std::wstring otherText)
     m_nId = id;
     m_nColumns = columns;
     m_strOther = std::move(otherText);
+    m_content.colours = TxDefaultGridColours();
+    m_content.columns = columns;
+    m_content.otherText = m_strOther;
+    m_content.cellTooltips = true;
+    m_cells = TxBuildColourCells(m_content);
     return TRUE;
+}
+
+void CTxColorBar::SetColor(COLORREF colour)
+{
+    TxSelectColourCell(m_cells, m_content, colour);
 }
 
 void CTxColorBar::Show(TxFormControl& control) const
 {
-    control.palette.clear(); // the toolkit's cells, with its entry for other colours
+    control.palette = m_content.colours;
     control.numbered = false;
-    control.color = m_color;
+    control.color = m_content.selected;
     control.text.clear(); // no automatic entry
+    control.columns = m_nColumns;
+    control.otherText = m_strOther;
+    control.cellTooltips = true;
 }
 
 BOOL CTxColorBar::TakeChoice(COLORREF colour)
 {
     if (colour == kTxAutomaticColour || colour > 0xFFFFFF)
         return FALSE;
-    m_color = colour;
+    const bool ownCell = std::find(m_content.colours.begin(), m_content.colours.end(), colour) != m_content.colours.end();
+    if (!ownCell && m_strOther.empty())
+        return FALSE;
+    SetColor(colour);
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mfc/colour_cells.h"
 #include "mfc/dialog_form.h"
 #include "win_types.h"
 
@@ -14,17 +15,19 @@ constexpr COLORREF kTxAutomaticColour = static_cast<COLORREF>(-1);
 class CTxColorButton {
 public:
     // Appends the colour to the button's own list, unless an equal one is there; owners add
-    // them before the popup first opens. With a list the popup offers the list alone.
+    // them before the popup first opens. With a list the popup's grid offers the list (with
+    // the automatic and other-colours entries the button has); without one the toolkit's
+    // colours and its entry for other colours.
     void AddColor(COLORREF colour);
     const std::vector<COLORREF>& Colors() const { return m_arColors; }
     // The automatic entry, its text and the colour it stands for; an empty text: none.
     void EnableAutomaticButton(std::wstring text, COLORREF automatic);
     COLORREF GetAutomaticColor() const { return m_automatic; }
-    // The entry for other colours (the colour dialog), offered when the button has no list
-    // of its own; an empty text: none.
+    // The entry for other colours (the colour dialog) beside the button's own list; an empty
+    // text: none. Without a list the toolkit's entry is offered.
     void EnableOtherButton(std::wstring text) { m_strOther = std::move(text); }
     bool OffersOtherColours() const { return !m_strOther.empty(); }
-    // The popup's columns (-1: the toolkit chooses); a menu-style popup keeps one column.
+    // The popup grid's columns (-1: as suits the count of colours).
     void SetColumnsNumber(int columns) { m_nColumns = columns; }
     int GetColumnsNumber() const { return m_nColumns; }
     // The colour shown (-1: automatic).
@@ -38,6 +41,9 @@ public:
     // TRUE when the colour shown changed.
     BOOL TakeChoice(COLORREF colour);
 
+    // The popup's colour cells show their tooltips (a colour's name or its hex value).
+    BOOL m_bPopupTooltips = FALSE;
+
 private:
     bool Offers(COLORREF colour) const;
 
@@ -49,8 +55,9 @@ private:
     int m_nColumns = -1;
 };
 
-// A grid of colour cells in place of a form control, with an entry for other colours; a
-// colour chosen in it is marked and reported to the owner as a command of the bar's id.
+// A grid of colour cells (the toolkit's colours) in place of a form control, with an entry for
+// other colours; a colour chosen in it is marked and reported to the owner as a command of
+// the bar's id.
 class CTxColorBar {
 public:
     // The bar takes the place of the control id with that many columns; otherText names the
@@ -59,9 +66,12 @@ public:
     UINT GetDlgCtrlID() const { return m_nId; }
     int GetColumnsNumber() const { return m_nColumns; }
     const std::wstring& OtherText() const { return m_strOther; }
-    // Marks the colour (-1: none) without reporting it.
-    void SetColor(COLORREF colour) { m_color = colour; }
-    COLORREF GetColor() const { return m_color; }
+    // Marks the colour (-1: none) without reporting it; a colour not among the cells is shown
+    // in the cell beside the other-colours entry.
+    void SetColor(COLORREF colour);
+    COLORREF GetColor() const { return m_content.selected; }
+    // The bar's cells in grid order, with the marks of the colour set.
+    const std::vector<CTxToolBarColorButton>& Cells() const { return m_cells; }
 
     void Show(TxFormControl& control) const;
     // A colour chosen in the bar (from its own cells, or any with the other-colours entry):
@@ -72,5 +82,6 @@ private:
     UINT m_nId = 0;
     int m_nColumns = -1;
     std::wstring m_strOther;
-    COLORREF m_color = kTxAutomaticColour;
+    TxColourGridContent m_content;
+    std::vector<CTxToolBarColorButton> m_cells;
 };

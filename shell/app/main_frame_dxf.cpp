@@ -7,6 +7,7 @@
 #include "app/busy_flags.h"
 #include "app/env_file.h"
 #include "app/option_record.h"
+#include "app/point_menu_button.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -69,6 +70,12 @@ void CMainFrame::OnDxfDisplay()
     services.activeView = [this] { return m_lActiveViewNo; };
     services.repaintView = [this](long) { RedrawViews(); };
     services.setPickMode = [this](long mode, bool reset) { SetPickMode(mode, reset); };
+    // the adjustment's target from the origin, a work coordinate or a point of a stock
+    auto points = std::make_shared<CTxPointMenuButton>();
+    services.pointSources = [points] { return points->MenuTexts(); };
+    services.pointFromSource = [points](int index, txpos& point) {
+        return points->Choose(index) && points->GetPoint(&point, nullptr) != FALSE;
+    };
     services.closed = [this] {
         SetPickMode(0, true);
         ChangeViewFlags(VIEWSTATE_DXF_DISPLAY_OPEN, 0);

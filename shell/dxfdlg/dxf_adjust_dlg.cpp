@@ -12,7 +12,8 @@ namespace {
 
 using A = CDxfAdjust;
 constexpr UINT kTextBase = 25060, kTextTarget = 25061, kTextPickBase = 25062, kTextPickTarget = 25063,
-               kTextMove = 25064, kTextAxis = 25065;
+               kTextMove = 25064, kTextAxis = 25065, kTextFromSource = 31450, kTextAxisFromSource = 31451,
+               kTextReset = 31454;
 constexpr TxStringEntry kStrings[] = {
     {A::IDD, L"Move a DXF layer by two points"},
     {kTextBase, L"Base point on the layer"},
@@ -23,6 +24,11 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAxis + 0, L"X"},
     {kTextAxis + 1, L"Y"},
     {kTextAxis + 2, L"Z"},
+    {kTextFromSource, L"Target from"},
+    {kTextAxisFromSource + 0, L"X from"},
+    {kTextAxisFromSource + 1, L"Y from"},
+    {kTextAxisFromSource + 2, L"Z from"},
+    {kTextReset, L"Start again"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -38,6 +44,11 @@ constexpr TxFormItem kItems[] = {
     {A::kTargetX + 0, K::Edit, kTextAxis + 0, 2, 3},
     {A::kTargetX + 1, K::Edit, kTextAxis + 1, 3, 3},
     {A::kTargetX + 2, K::Edit, kTextAxis + 2, 4, 3},
+    {A::kAxisFromSource + 0, K::MenuButton, kTextAxisFromSource + 0, 2, 4},
+    {A::kAxisFromSource + 1, K::MenuButton, kTextAxisFromSource + 1, 3, 4},
+    {A::kAxisFromSource + 2, K::MenuButton, kTextAxisFromSource + 2, 4, 4},
+    {A::kTargetFromSource, K::MenuButton, kTextFromSource, 5, 2},
+    {A::kReset, K::PushButton, kTextReset, 5, 0},
     {A::kMove, K::PushButton, kTextMove, 5, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({A::IDD, A::IDD, kItems}), true);
@@ -54,6 +65,12 @@ BOOL CDxfAdjust::OnInitDialog()
     // the base point is shown, not typed: it comes from a pick on the layer
     for (UINT i = 0; i < 3; ++i)
         Control(kBaseX + i).readOnly = true;
+    const std::vector<std::wstring> sources =
+        m_display.Services().pointSources ? m_display.Services().pointSources() : std::vector<std::wstring>{};
+    Control(kTargetFromSource).items = sources;
+    for (UINT i = 0; i < 3; ++i)
+        Control(kAxisFromSource + i).items = sources;
+    Control(kReset).visible = false; // a fresh adjustment is a fresh dialog
     Reset();
     guiSetDxfCurrentLayer(-1);
     m_display.RedrawViews();
@@ -74,8 +91,11 @@ void CDxfAdjust::Reset()
 void CDxfAdjust::Enable()
 {
     Control(kPickTarget).enabled = m_bBasePicked;
-    for (UINT i = 0; i < 3; ++i)
+    for (UINT i = 0; i < 3; ++i) {
         Control(kTargetX + i).enabled = m_bBasePicked;
+        Control(kAxisFromSource + i).enabled = m_bBasePicked && !Control(kAxisFromSource + i).items.empty();
+    }
+    Control(kTargetFromSource).enabled = m_bBasePicked && !Control(kTargetFromSource).items.empty();
     ShowStatesAgain();
 }
 
@@ -117,9 +137,33 @@ void CDxfAdjust::FormTyped(UINT id, const std::wstring& typed)
     if (id < kTargetX || id >= kTargetX + 3 || !Control(id).enabled)
         return;
     axis(m_target, static_cast<int>(id - kTargetX)) = TxLeadingNumber(typed);
-    m_offset = {m_target.x - m_base.x, m_target.y - m_base.y, m_target.z - m_base.z};
+    TargetChanged();
+}
+
+void CDxfAdjust::TargetChanged()
+{
     ShowPoint(true);
+    m_offset = {m_target.x - m_base.x, m_target.y - m_base.y, m_target.z - m_base.z};
     m_display.RedrawViews();
+}
+
+void CDxfAdjust::OnMenu(UINT id, int index)
+{
+    const bool whole = id == kTargetFromSource;
+    const bool oneAxis = id >= kAxisFromSource && id < kAxisFromSource + 3;
+    if ((!whole && !oneAxis) || !m_bBasePicked || !m_display.Services().pointFromSource)
+        return;
+    txpos point{0, 0, 0};
+    if (!m_display.Services().pointFromSource(index, point))
+        return;
+    if (whole) {
+        m_target = point;
+    } else {
+        const int i = static_cast<int>(id - kAxisFromSource);
+        axis(m_target, i) = axis(point, i);
+    }
+    TargetChanged();
+    ShowStatesAgain();
 }
 
 void CDxfAdjust::Picked()
@@ -157,8 +201,12 @@ void CDxfAdjust::Move()
 
 void CDxfAdjust::OnButton(UINT id)
 {
-    if (id == kMove)
+    if (id == kMove) {
         Move();
+    } else if (id == kReset) {
+        Reset();
+        ShowStatesAgain();
+    }
 }
 
 void CDxfAdjust::OnOK()

@@ -14,7 +14,8 @@ class CDxfAdjust : public TxDynamic<CDxfAdjust, CTxFormDialog, "CDxfAdjust"> {
 public:
     static constexpr UINT IDD = 786;
     static constexpr UINT kBaseX = 2572, kTargetX = 2575, kPickBase = 2133, kPickTarget = 2134, kMove = 2579,
-                          kBaseLabel = 2285, kTargetLabel = 1705;
+                          kBaseLabel = 2285, kTargetLabel = 1705, kTargetFromSource = 2136,
+                          kAxisFromSource = 2245, kReset = 1086;
 
     explicit CDxfAdjust(CDxfDisplay& display);
 
@@ -22,6 +23,8 @@ public:
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
     void OnButton(UINT id) override;
+    // A point source chosen on 2136 (the whole target) or 2245-2247 (its X, Y or Z only).
+    void OnMenu(UINT id, int index) override;
     // Enter moves once and ends; Cancel only ends. Both leave the pick mode.
     void OnOK() override;
     void OnCancel() override;
@@ -41,6 +44,7 @@ private:
     void Enable();
     void ShowPoint(bool target);
     void Move();
+    void TargetChanged();
 
     CDxfDisplay& m_display;
     txpos m_base{0, 0, 0}, m_target{0, 0, 0}, m_offset{0, 0, 0};

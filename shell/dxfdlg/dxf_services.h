@@ -3,6 +3,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "gui_types.h"
 
 class CWnd;
 
@@ -30,4 +33,8 @@ struct TxDxfServices {
     std::function<void(long mode, bool reset)> setPickMode;
     // The display dialog has closed: the frame leaves its pick mode and forgets the dialog.
     std::function<void()> closed;
+    // The places a point can be taken from instead of typing it, in menu order, and the
+    // point of the entry chosen; false when it yields none (a chooser cancelled).
+    std::function<std::vector<std::wstring>()> pointSources;
+    std::function<bool(int index, txpos& point)> pointFromSource;
 };

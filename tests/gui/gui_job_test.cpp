@@ -4249,6 +4249,39 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
     guiAllUnloadDxfDisplay();
 }
 
+namespace {
+
+// A layout taken in (an import, a restored state) changes a toolbar's buttons: the window's
+// toolbar shows them at once, not only in the next session.
+TEST_F(GuiJob, AToolBarWhoseButtonsChangedIsFilledAgainAtOnce)
+{
+    QMainWindow* window = session_->peer->Window();
+    CTxToolBarEx& simulation = frame_->m_wndToolBar[0]; // the standard bar: no slider
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("TxToolBar-%1").arg(simulation.GetDlgCtrlID()));
+    ASSERT_NE(toolBar, nullptr);
+    const auto shownButtons = [&simulation] {
+        qsizetype count = 0;
+        for (int i = 0; i < simulation.GetCount(); ++i)
+            count += simulation.IsButtonHidden(i) ? 0 : 1;
+        return count;
+    };
+    session_->peer->Refresh();
+    ASSERT_EQ(toolBar->actions().size(), shownButtons());
+    int index = 0;
+    while (index < simulation.GetCount() && (simulation.GetItemID(index) == 0 || simulation.IsButtonHidden(index)))
+        ++index;
+    ASSERT_LT(index, simulation.GetCount());
+    simulation.RemoveButton(index);
+    session_->peer->Refresh(); // as before the window next waits for input
+    EXPECT_EQ(toolBar->actions().size(), shownButtons());
+    simulation.RestoreOriginalState();
+    session_->peer->Refresh(); // as before the window next waits for input
+    EXPECT_EQ(toolBar->actions().size(), shownButtons());
+    EXPECT_GT(shownButtons(), 0);
+}
+
+} // namespace
+
 // Last of the suite, since it ends the session's window: closing the window while a run
 // goes on stops the run and closes once it has ended, never under a live worker.
 TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)

@@ -190,6 +190,36 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
 {
     QToolBar* toolBar = m_window->addToolBar(txToQt(bar.GetWindowText()));
     toolBar->setObjectName(QStringLiteral("TxToolBar-%1").arg(bar.GetDlgCtrlID()));
+    std::vector<UINT> built = FillToolBar(bar, *toolBar);
+    // what the user hides or shows stays with the bar, which keeps it for the next session
+    QObject::connect(toolBar->toggleViewAction(), &QAction::triggered, m_window,
+                     [&bar](bool shown) { bar.ShowPane(shown); });
+    m_toolBars.push_back({&bar, toolBar, std::move(built)});
+}
+
+// A slider's control keeps the widget it shows on, so a bar with one is not filled again.
+bool TxQtFramePeer::HoldsSlider(const std::vector<UINT>& ids) const
+{
+    return std::any_of(m_layout.sliders.begin(), m_layout.sliders.end(), [&ids](const CToolBarSliderButton* button) {
+        return std::find(ids.begin(), ids.end(), button->Id()) != ids.end();
+    });
+}
+
+std::vector<UINT> TxQtFramePeer::ButtonsOf(const CTxToolBarEx& bar)
+{
+    std::vector<UINT> ids;
+    for (int index = 0; index < bar.GetCount(); ++index)
+        ids.push_back(bar.IsButtonHidden(index) ? 0xFFFFFFFFu : bar.GetItemID(index));
+    return ids;
+}
+
+std::vector<UINT> TxQtFramePeer::FillToolBar(CTxToolBarEx& bar, QToolBar& filled)
+{
+    QToolBar* toolBar = &filled;
+    // the menu buttons and combos of the bar go with its widgets
+    std::erase_if(m_menuButtons, [&bar](const auto& entry) { return entry.bar == &bar; });
+    std::erase_if(m_combos, [&bar](const auto& entry) { return entry.bar == &bar; });
+    toolBar->clear();
     for (int index = 0; index < bar.GetCount(); ++index) {
         const UINT id = bar.GetItemID(index);
         const auto slider = std::find_if(m_layout.sliders.begin(), m_layout.sliders.end(),
@@ -207,10 +237,7 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
         else
             toolBar->addAction(CommandAction(id, bar.GetButtonText(index)));
     }
-    // what the user hides or shows stays with the bar, which keeps it for the next session
-    QObject::connect(toolBar->toggleViewAction(), &QAction::triggered, m_window,
-                     [&bar](bool shown) { bar.ShowPane(shown); });
-    m_toolBars.push_back({&bar, toolBar});
+    return ButtonsOf(bar);
 }
 
 // The button repeats its command; its arrow drops down the menu, whose entries are the
@@ -587,7 +614,10 @@ void TxQtFramePeer::Refresh()
     RefreshMenuButtons();
     RefreshCombos();
     PlaceDocks();
-    for (const ToolBar& bar : m_toolBars) {
+    for (ToolBar& bar : m_toolBars) {
+        // an imported or restored layout changes the buttons: the toolbar is filled again
+        if (ButtonsOf(*bar.source) != bar.built && !HoldsSlider(bar.built))
+            bar.built = FillToolBar(*bar.source, *bar.toolBar);
         const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
         if (bar.toolBar->isHidden() == shown)
             bar.toolBar->setVisible(shown);

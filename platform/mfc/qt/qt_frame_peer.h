@@ -137,11 +137,16 @@ private:
     struct ToolBar {
         CTxToolBarEx* source;
         QToolBar* toolBar;
+        std::vector<UINT> built; // the buttons shown, hidden ones as 0xFFFFFFFF
     };
     void AddCommands(std::span<const TxMenuCommand> commands);
     // The action of a menu command, or a new one sending the command.
     QAction* CommandAction(UINT id, const std::wstring& text);
     void AddToolBar(CTxToolBarEx& bar);
+    // The bar's buttons into its Qt toolbar, anew; what was filled.
+    std::vector<UINT> FillToolBar(CTxToolBarEx& bar, QToolBar& toolBar);
+    static std::vector<UINT> ButtonsOf(const CTxToolBarEx& bar);
+    bool HoldsSlider(const std::vector<UINT>& ids) const;
     void AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int index,
                        const std::vector<CTxToolBarEx::MenuItem>& items);
     void RefreshMenuButtons();

@@ -19,8 +19,14 @@ TEST(ColourButton, TheOwnListKeepsOneEntryPerColourInTheOrderAdded)
     TxFormControl control;
     button.SetColor(B);
     button.Show(control);
-    EXPECT_EQ(control.palette, button.Colors()) << "the popup offers the list alone";
+    EXPECT_EQ(control.palette, button.Colors());
     EXPECT_EQ(control.color, B);
+    EXPECT_TRUE(control.otherText.empty()) << "no entry for other colours unless enabled";
+    button.EnableOtherButton(L"Other colours...");
+    button.SetColumnsNumber(5);
+    button.Show(control);
+    EXPECT_EQ(control.otherText, L"Other colours...");
+    EXPECT_EQ(control.columns, 5);
 }
 
 TEST(ColourButton, AChoiceIsTakenOnlyWhenTheButtonOffersIt)
@@ -29,15 +35,17 @@ TEST(ColourButton, AChoiceIsTakenOnlyWhenTheButtonOffersIt)
         const char* what;
         std::vector<COLORREF> list;
         bool automatic;
+        bool other;
         COLORREF chosen;
         BOOL taken;
     } cases[] = {
-        {"from its list", {A, B}, false, B, TRUE},
-        {"not in its list", {A, B}, false, C, FALSE},
-        {"the colour shown already", {A, B}, false, A, FALSE},
-        {"automatic without the entry", {A, B}, false, kTxAutomaticColour, FALSE},
-        {"automatic with the entry", {A, B}, true, kTxAutomaticColour, TRUE},
-        {"any colour without a list", {}, false, C, TRUE},
+        {"from its list", {A, B}, false, false, B, TRUE},
+        {"not in its list", {A, B}, false, false, C, FALSE},
+        {"not in its list, from the other-colours entry", {A, B}, false, true, C, TRUE},
+        {"the colour shown already", {A, B}, false, false, A, FALSE},
+        {"automatic without the entry", {A, B}, false, false, kTxAutomaticColour, FALSE},
+        {"automatic with the entry", {A, B}, true, false, kTxAutomaticColour, TRUE},
+        {"any colour without a list", {}, false, false, C, TRUE},
     };
     for (const auto& c : cases) {
         CTxColorButton button;
@@ -45,6 +53,8 @@ TEST(ColourButton, AChoiceIsTakenOnlyWhenTheButtonOffersIt)
             button.AddColor(colour);
         if (c.automatic)
             button.EnableAutomaticButton(L"Automatic", RGB(255, 0, 0));
+        if (c.other)
+            button.EnableOtherButton(L"Other colours...");
         button.SetColor(A);
         EXPECT_EQ(button.TakeChoice(c.chosen), c.taken) << c.what;
         EXPECT_EQ(button.GetColor(), c.taken ? c.chosen : A) << c.what;
@@ -66,9 +76,33 @@ TEST(ColourBar, AChosenColourIsMarkedAndAutomaticIsNotAColour)
     control.palette = {A};
     control.text = L"Automatic";
     bar.Show(control);
-    EXPECT_TRUE(control.palette.empty()) << "the toolkit's cells and its entry for other colours";
+    EXPECT_EQ(control.palette, TxDefaultGridColours()) << "the toolkit's cells";
+    EXPECT_EQ(control.otherText, L"Other colours...");
+    EXPECT_EQ(control.columns, 5);
     EXPECT_TRUE(control.text.empty()) << "no automatic entry";
     EXPECT_EQ(control.color, C);
+}
+
+TEST(ColourBar, AColourFromOutsideTheCellsIsShownBesideTheOtherColoursEntry)
+{
+    CTxColorBar bar;
+    ASSERT_TRUE(bar.Create(1180, 5, L"Other colours..."));
+    const COLORREF red = TxDefaultGridColours()[5];
+    const COLORREF odd = A; // none of the grid's own
+    bar.SetColor(red);
+    int marked = 0;
+    for (const CTxToolBarColorButton& cell : bar.Cells())
+        marked += cell.m_bHighlight ? 1 : 0;
+    EXPECT_EQ(marked, 1) << "the grid's own red cell";
+    ASSERT_TRUE(bar.TakeChoice(odd));
+    const CTxToolBarColorButton& outside = bar.Cells().back();
+    EXPECT_TRUE(outside.m_bIsOtherColor && outside.m_bHighlight);
+    EXPECT_EQ(outside.m_Color, odd);
+
+    CTxColorBar grid;
+    ASSERT_TRUE(grid.Create(1181, 5, L""));
+    EXPECT_FALSE(grid.TakeChoice(odd)) << "without the other-colours entry only its own cells";
+    EXPECT_TRUE(grid.TakeChoice(red));
 }
 
 } // namespace

@@ -90,6 +90,13 @@ protected:
             if (leaving)
                 dialog_->EndPick();
         };
+        // two point sources: the origin, and a point away from it
+        services_.pointSources = [] { return std::vector<std::wstring>{L"Origin", L"Corner"}; };
+        services_.pointFromSource = [this](int index, txpos& point) {
+            ++sourceAsked_;
+            point = index == 0 ? txpos{0, 0, 0} : txpos{4, 5, 6};
+            return true;
+        };
         dialog_ = std::make_unique<D>(services_);
         ASSERT_TRUE(dialog_->CreateModeless(D::IDD, nullptr));
     }
@@ -137,6 +144,7 @@ protected:
     bool holdLoad_ = false;
     int redraws_ = 0, closed_ = 0;
     long pickMode_ = 0;
+    int sourceAsked_ = 0;
 };
 
 TEST_F(DxfDisplay, OpeningShowsTheOverlayAndALoadListsTheDrawingAndItsLayers)
@@ -442,6 +450,15 @@ TEST_F(DxfDisplay, TheAdjustmentWaitsForItsBasePointAndEndsWithItsPickMode)
 
     adjust->FormTyped(A::kTargetX, L"10");
     EXPECT_EQ(adjust->Target().x, 0) << "no target before the base point";
+    // the point sources offer the frame's places, only once a base point is picked
+    for (UINT id : {A::kTargetFromSource, A::kAxisFromSource, A::kAxisFromSource + 1, A::kAxisFromSource + 2}) {
+        EXPECT_EQ(adjust->Control(id).items, (std::vector<std::wstring>{L"Origin", L"Corner"})) << id;
+        EXPECT_FALSE(adjust->Control(id).enabled) << id;
+        adjust->FormSelected(id, 1);
+    }
+    EXPECT_EQ(sourceAsked_, 0);
+    EXPECT_EQ(adjust->Target().x, 0);
+    EXPECT_FALSE(adjust->Control(A::kReset).visible);
     adjust->Picked(); // the view holds no pick: nothing changes
     EXPECT_FALSE(adjust->BasePicked());
     adjust->FormClicked(A::kMove);
