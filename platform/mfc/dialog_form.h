@@ -38,6 +38,12 @@ struct TxFormControl {
     COLORREF color = static_cast<COLORREF>(-1);
     std::vector<COLORREF> palette;
     bool numbered = false;
+    // A colour button's popup grid: its columns (-1: as suits the colours), the text of its
+    // entry for other colours with a palette of its own (without one the toolkit's entry is
+    // offered), and whether its colour cells show tooltips.
+    int columns = -1;
+    std::wstring otherText;
+    bool cellTooltips = false;
     std::shared_ptr<const TxIcon> image;
 };
 
@@ -48,7 +54,9 @@ struct TxFormControl {
 // CheckTree a tree whose items have check boxes, Tab a row of tabs, Image a picture of an
 // image list, ColorButton a button that chooses a colour from its popup, MenuButton a
 // button whose menu the dialog acts on, Preview a child surface the dialog draws into
-// with GL.
+// with GL, ChildForm a form of its own inside the form (the dialog's FormChild), shown
+// with its controls where the record's cells are; on a page of a tab control it is that
+// page's form, and the dialog may switch between several by their visible states.
 enum class TxFormKind {
     Edit,
     CheckBox,
@@ -68,6 +76,7 @@ enum class TxFormKind {
     ColorButton,
     MenuButton,
     Preview,
+    ChildForm,
 };
 
 // A control of the form: its id, its kind and text (the text of a control that holds a
@@ -166,6 +175,9 @@ public:
     // ask, and hands clicks, keys and edits to them. Null for other ids.
     virtual CTxListCtrlEx* FormList(UINT) { return nullptr; }
     virtual CTreeCtrl* FormTree(UINT) { return nullptr; }
+    // The form a ChildForm control holds; null for other ids. The back-end lays it out inside
+    // the control and hands what the user does there to it.
+    virtual TxDialogForm* FormChild(UINT) { return nullptr; }
     // A preview's surface from the back-end once its window exists (null when it goes), and
     // each time the preview wants painting.
     virtual void FormSurface(UINT, PlatDrawSurface*) {}

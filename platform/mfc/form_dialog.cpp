@@ -177,6 +177,39 @@ CTxFormDialog::CTxFormDialog(UINT templateId, CWnd* parent) : TxDynamic(template
     }
 }
 
+CTxFormDialog::~CTxFormDialog()
+{
+    for (auto& [id, child] : m_children) {
+        child->m_pHost = nullptr;
+        child->m_nHostId = 0;
+    }
+    if (m_pHost)
+        m_pHost->m_children.erase(m_nHostId);
+}
+
+BOOL CTxFormDialog::CreateChild(UINT id, CTxFormDialog& child)
+{
+    if (&child == this || KindOf(id) != TxFormKind::ChildForm || !HasControl(id))
+        return FALSE;
+    if (child.m_pHost && (child.m_pHost != this || child.m_nHostId != id))
+        return FALSE;
+    if (const auto held = m_children.find(id); held != m_children.end() && held->second != &child)
+        held->second->m_pHost = nullptr;
+    m_children[id] = &child;
+    child.m_pHost = this;
+    child.m_nHostId = id;
+    // a child made once keeps its window; a host opened again fills it again
+    if (child.GetSafeHwnd())
+        return child.OnInitDialog();
+    return child.Create(child.GetTemplateId(), this);
+}
+
+CTxFormDialog* CTxFormDialog::Child(UINT id) const
+{
+    const auto found = m_children.find(id);
+    return found == m_children.end() ? nullptr : found->second;
+}
+
 BOOL CTxFormDialog::OnInitDialog()
 {
     if (m_titleId)
@@ -260,6 +293,8 @@ bool CTxFormDialog::IsShown(UINT id) const
     if (entry == m_entries.end())
         return false;
     if (const auto state = m_controls.find(id); state != m_controls.end() && !state->second.visible)
+        return false;
+    if (m_pHost && !m_pHost->IsShown(m_nHostId))
         return false;
     const TxFormEntry* tab = TxFormTabOf(m_entries, *entry);
     if (!tab)

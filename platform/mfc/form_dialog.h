@@ -77,6 +77,8 @@ class CTxFormDialog : public TxDynamic<CTxFormDialog, CTxDialog, "CTxFormDialog"
 public:
     // The controls come from the template's layout record (none without one).
     explicit CTxFormDialog(UINT templateId, CWnd* parent = nullptr);
+    // A host and its children let go of each other.
+    ~CTxFormDialog() override;
 
     // The caption from the layout's string, then the members to the controls.
     BOOL OnInitDialog() override;
@@ -117,6 +119,14 @@ public:
     CTxTreeCtrlEx& Tree(UINT id);
     // An image control shows the list's image (nothing for an index not in it).
     void SetImage(UINT id, const CTxImageList& images, int index);
+    // The layout's ChildForm control id holds child: the child becomes a modeless child of
+    // this dialog (its OnInitDialog runs), and its controls are shown, and take input, only
+    // while that control is. FALSE when the layout has no such control, or the child is
+    // this dialog or another's already.
+    BOOL CreateChild(UINT id, CTxFormDialog& child);
+    // The child a ChildForm control holds (null: none), and the host of a child (null: none).
+    CTxFormDialog* Child(UINT id) const;
+    CTxFormDialog* HostForm() const { return m_pHost; }
     // A preview's surface: the back-end's window surface once it has one, else an
     // off-screen one of the size given; null when neither can be made.
     PlatDrawSurface* PreviewSurface(UINT id, int width = 160, int height = 120);
@@ -136,6 +146,7 @@ public:
     void FormTreeSelected(UINT id, TxTreeItem* item) override;
     CTxListCtrlEx* FormList(UINT id) override;
     CTreeCtrl* FormTree(UINT id) override;
+    TxDialogForm* FormChild(UINT id) override { return Child(id); }
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
     void FormPaint(UINT id) override { RedrawPreview(id); }
 
@@ -150,6 +161,9 @@ private:
     std::map<UINT, std::unique_ptr<CTxTreeCtrlEx>> m_trees;
     std::map<UINT, PlatDrawSurface*> m_surfaces;                 // the back-end's
     std::map<UINT, std::unique_ptr<PlatDrawSurface>> m_offscreen; // made here, without one
+    std::map<UINT, CTxFormDialog*> m_children; // not owned
+    CTxFormDialog* m_pHost = nullptr;
+    UINT m_nHostId = 0;
     CTxListCtrlEx m_scratchList;
     CTxTreeCtrlEx m_scratchTree;
 };

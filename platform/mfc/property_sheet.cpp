@@ -12,7 +12,14 @@
 
 CTxPropertyPage::CTxPropertyPage(UINT templateId) : TxDynamic(templateId) {}
 
-void CTxPropertyPage::SetModified(BOOL changed) { m_bModified = changed != FALSE; }
+void CTxPropertyPage::SetModified(BOOL changed)
+{
+    m_bModified = changed != FALSE;
+    // a page inside a page changes the page that holds it, which the sheet writes
+    if (changed)
+        if (auto* host = dynamic_cast<CTxPropertyPage*>(HostForm()))
+            host->SetModified();
+}
 
 BOOL CTxPropertyPage::OnApply()
 {

@@ -1,5 +1,5 @@
-// The hole comparison as a form: the hole directions and the drawing's layers side by side,
-// the tolerance and the compare button under them, then the filter, the results and the
+// The hole comparison as a form: the hole directions and the drawing's page (its layers, in
+// a tab) side by side, the tolerance and the compare button under them, then the filter, the results and the
 // processes of the chosen result.
 #include "analysisdlg/hole_comp_dlg.h"
 
@@ -16,7 +16,7 @@ constexpr UINT kTitle = 782, kTextClose = 20209, kTextCompared = 40073;
 constexpr UINT kTextHoleOnly = 21150, kTextHoles = 21151, kTextMismatches = 21152, kTextMatched = 21153,
                kTextAll = 21154, kTextCompare = 21155, kTextErrors = 21156, kTextCircles = 21157,
                kTextLayer = 21158, kTextTolerance = 21159, kTextProcess = 21160, kTextTool = 21161,
-               kTextVerdict = 21162, kTextShowLine = 29130;
+               kTextVerdict = 21162, kTextShowLine = 29130, kTextLayerNote = 20228;
 using H = CHoleComp;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Hole comparison"},
@@ -35,22 +35,31 @@ constexpr TxStringEntry kStrings[] = {
     {kTextTool, L"Tool"},
     {kTextVerdict, L"Verdict"},
     {kTextShowLine, L"Show the NC &line"},
+    {kTextLayerNote, L"The holes are compared with the circle centres of the layer chosen."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {H::kDirections, K::List, 0, 0, 0, 1, 2},
-    {H::kLayers, K::List, 0, 0, 2, 1, 2},
-    {H::kTolerance, K::Edit, kTextTolerance, 1, 0},
-    {H::kCompare, K::PushButton, kTextCompare, 1, 2},
-    {H::kErrorCount, K::Label, 0, 1, 3},
-    {H::kFilter, K::ComboDropList, 0, 2, 0, 1, 2},
-    {H::kResults, K::List, 0, 3, 0, 1, 3},
-    {H::kProcesses, K::List, 0, 3, 3, 1, 1},
-    {H::kShowLine, K::PushButton, kTextShowLine, 4, 3},
+    {H::kDirections, K::List, 0, 0, 0, 2, 2},
+    {H::kDrawingTab, K::Tab, 0, 0, 2, 2, 2},
+    {H::kDrawingPage, K::ChildForm, 0, 1, 2, 1, 2, 0},
+    {H::kTolerance, K::Edit, kTextTolerance, 2, 0},
+    {H::kCompare, K::PushButton, kTextCompare, 2, 2},
+    {H::kErrorCount, K::Label, 0, 2, 3},
+    {H::kFilter, K::ComboDropList, 0, 3, 0, 1, 2},
+    {H::kResults, K::List, 0, 4, 0, 1, 3},
+    {H::kProcesses, K::List, 0, 4, 3, 1, 1},
+    {H::kShowLine, K::PushButton, kTextShowLine, 5, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
+
+using L = CHoleCompDxfLayer;
+constexpr TxFormItem kLayerItems[] = {
+    {L::kLayers, K::List, 0, 0, 0},
+    {L::kNote, K::Label, kTextLayerNote, 1, 0},
+};
+[[maybe_unused]] const bool g_layerPageAdded = (AfxAddFormLayout({L::IDD, 0, kLayerItems}), true);
 
 constexpr double kLeastTolerance = 1e-10;
 
@@ -73,7 +82,69 @@ bool isList(WPARAM list, CTxListCtrlEx& control) { return list == reinterpret_ca
 
 } // namespace
 
-CHoleComp::CHoleComp(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services))
+// ---- CHoleCompDxfLayer ------------------------------------------------------------------
+
+CHoleCompDxfLayer::CHoleCompDxfLayer(TxAnalysisServices services) : TxDynamic(IDD), m_services(std::move(services)) {}
+
+const TxMessageMap* CHoleCompDxfLayer::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CHoleCompDxfLayer::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CHoleCompDxfLayer::OnListClick>(UM_LIST_CLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+BOOL CHoleCompDxfLayer::OnInitDialog()
+{
+    const BOOL result = CTxFormDialog::OnInitDialog();
+    CTxListCtrlEx& list = List(kLayers);
+    if (list.GetColumnCount() == 0)
+        addColumns(list, {{L"No.", 40}, {text(kTextCircles), 55}, {text(kTextLayer), 180}});
+    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
+    m_layers.clear();
+    m_layerCircles.clear();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].visible == 1) {
+            m_layers.push_back(static_cast<long>(i));
+            m_layerCircles.push_back(guiGetDxfCircleCenterCount(static_cast<long>(i)));
+        }
+    list.SetItemCountEx(static_cast<int>(m_layers.size()));
+    m_nLayer = m_layers.empty() ? -1 : 0;
+    if (!m_layers.empty())
+        list.SelectItem(0);
+    return result;
+}
+
+LRESULT CHoleCompDxfLayer::OnCellInfo(WPARAM, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    const int row = cell->nItem, column = cell->nSubItem;
+    if (row < 0 || row >= static_cast<int>(m_layers.size()))
+        return 0;
+    cell->strText = column == 0   ? TxFormatString(L"%d", row + 1)
+                    : column == 1 ? TxFormatString(L"%ld", m_layerCircles[row])
+                                  : (*guiGetDxfLayerDraw())[m_layers[row]].name;
+    return 0;
+}
+
+LRESULT CHoleCompDxfLayer::OnListClick(WPARAM, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (click->nItem < 0 || click->nItem >= static_cast<int>(m_layers.size()))
+        return 0;
+    m_nLayer = click->nItem;
+    guiSetDxfCurrentLayer(m_layers[m_nLayer]);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    return 0;
+}
+
+// ---- CHoleComp --------------------------------------------------------------------------
+
+CHoleComp::CHoleComp(TxAnalysisServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services)), m_layerPage(m_services)
 {
 }
 
@@ -108,12 +179,13 @@ BOOL CHoleComp::OnInitDialog()
     guiSetDxfDisplaySetting(1, &shown);
     Control(kTolerance).text = Number(m_pCompare->SetTolerance(0), true);
     addColumns(List(kDirections), {{L"No.", 40}, {text(kTextHoles), 55}, {L"I", 60}, {L"J", 60}, {L"K", 60}});
-    addColumns(List(kLayers), {{L"No.", 40}, {text(kTextCircles), 55}, {text(kTextLayer), 180}});
     addColumns(List(kResults), {{L"No.", 45}, {text(kTextVerdict), 130}, {L"X", 80}, {L"Y", 80}, {L"Z", 80}});
     addColumns(List(kProcesses), {{text(kTextProcess), 60}, {text(kTextTool), 60}});
     List(kProcesses).m_bDblClkNotify = TRUE;
     FillDirections();
-    FillLayers();
+    // the drawing's page is the tab's only page, its tab without a caption
+    SetItems(kDrawingTab, {L""});
+    CreateChild(kDrawingPage, m_layerPage);
     RebuildLists();
     return result;
 }
@@ -136,23 +208,6 @@ void CHoleComp::FillDirections()
     }
 }
 
-// The layers drawn, in table order.
-void CHoleComp::FillLayers()
-{
-    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
-    m_layers.clear();
-    m_layerCircles.clear();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].visible == 1) {
-            m_layers.push_back(static_cast<long>(i));
-            m_layerCircles.push_back(guiGetDxfCircleCenterCount(static_cast<long>(i)));
-        }
-    List(kLayers).SetItemCountEx(static_cast<int>(m_layers.size()));
-    m_nLayer = m_layers.empty() ? -1 : 0;
-    if (!m_layers.empty())
-        List(kLayers).SelectItem(0);
-}
-
 void CHoleComp::OnButton(UINT id)
 {
     if (id == kCompare)
@@ -165,9 +220,10 @@ void CHoleComp::Compare()
 {
     m_pCompare->Init(0);
     RebuildLists();
-    if (m_nDirection < 0 || m_nLayer < 0)
+    const long layer = m_layerPage.CurrentLayer();
+    if (m_nDirection < 0 || layer < 0)
         return;
-    m_pCompare->Exec({m_layers[m_nLayer]});
+    m_pCompare->Exec({layer});
     RebuildLists();
     const long errors = m_pCompare->m_nErrorCount;
     if (errors < 0) {
@@ -301,10 +357,6 @@ LRESULT CHoleComp::OnCellInfo(WPARAM list, LPARAM lParam)
         cell->strText = column == 0   ? TxFormatString(L"%d", row + 1)
                         : column == 1 ? TxFormatString(L"%ld", m_directionHoles[row])
                                       : Number(values[column - 2], false);
-    } else if (isList(list, List(kLayers)) && row < static_cast<int>(m_layers.size())) {
-        cell->strText = column == 0   ? TxFormatString(L"%d", row + 1)
-                        : column == 1 ? TxFormatString(L"%ld", m_layerCircles[row])
-                                      : (*guiGetDxfLayerDraw())[m_layers[row]].name;
     } else if (isList(list, List(kResults))) {
         cell->strText = ResultCell(row, column);
         if (row < static_cast<int>(Shown().size())) {
@@ -331,11 +383,6 @@ LRESULT CHoleComp::OnListClick(WPARAM list, LPARAM lParam)
     if (isList(list, List(kDirections)) && click->nItem < static_cast<int>(m_directions.size())) {
         m_nDirection = click->nItem;
         m_pCompare->SetCurrentHoleDir(m_nDirection, -1);
-        if (m_services.redrawViews)
-            m_services.redrawViews();
-    } else if (isList(list, List(kLayers)) && click->nItem < static_cast<int>(m_layers.size())) {
-        m_nLayer = click->nItem;
-        guiSetDxfCurrentLayer(m_layers[m_nLayer]);
         if (m_services.redrawViews)
             m_services.redrawViews();
     } else if (isList(list, List(kResults))) {

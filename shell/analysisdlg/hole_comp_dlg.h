@@ -10,10 +10,36 @@
 #include "gui_hole.h"
 #include "mfc/form_dialog.h"
 
+// The drawing's page inside the comparison's tab: the drawn layers with their circle
+// counts; choosing one makes it the current layer of the drawing and redraws the views.
+class CHoleCompDxfLayer : public TxDynamic<CHoleCompDxfLayer, CTxFormDialog, "CHoleCompDxfLayer"> {
+public:
+    static constexpr UINT IDD = 792, kLayers = 1980, kNote = 1004;
+
+    explicit CHoleCompDxfLayer(TxAnalysisServices services = {});
+    // The layers drawn, in table order; the first chosen.
+    BOOL OnInitDialog() override;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    // The layer-table entries the list shows, and the chosen one's entry (-1: none).
+    const std::vector<long>& Layers() const { return m_layers; }
+    long CurrentLayer() const { return m_nLayer < 0 ? -1 : m_layers[static_cast<size_t>(m_nLayer)]; }
+
+private:
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnListClick(WPARAM list, LPARAM click);
+
+    TxAnalysisServices m_services;
+    std::vector<long> m_layers, m_layerCircles;
+    int m_nLayer = -1;
+};
+
 class CHoleComp : public TxDynamic<CHoleComp, CTxFormDialog, "CHoleComp"> {
 public:
     static constexpr UINT IDD = 782;
-    static constexpr UINT kDirections = 1967, kLayers = 1980, kTolerance = 1860, kCompare = 2075, kFilter = 1965,
+    static constexpr UINT kDirections = 1967, kDrawingTab = 2278, kDrawingPage = 792, kTolerance = 1860, kCompare = 2075, kFilter = 1965,
                           kResults = 2071, kProcesses = 2568, kErrorCount = 1007, kShowLine = 2425;
     // The filter's entries, in its order.
     enum Filter { kMismatches, kHolesOnly, kDrawingOnly, kMatched, kAll, kFilters };
@@ -42,12 +68,11 @@ public:
     const std::vector<size_t>& Shown() const { return m_lists[m_nFilter]; }
     const std::vector<txHoleCompResult>& Results() const { return m_results; }
     const std::vector<long>& Processes() const { return m_processes; }
-    // The layer-table entries the layer list shows.
-    const std::vector<long>& Layers() const { return m_layers; }
+    // The drawing's page, which chooses the layer.
+    CHoleCompDxfLayer& LayerPage() { return m_layerPage; }
 
 private:
     void FillDirections();
-    void FillLayers();
     void Compare();
     void RebuildLists();
     void FillFilter();
@@ -65,10 +90,10 @@ private:
     CTxHoleCompare* m_pCompare = nullptr;
     std::vector<txpos> m_directions;
     std::vector<long> m_directionHoles;
-    std::vector<long> m_layers, m_layerCircles;
+    CHoleCompDxfLayer m_layerPage;
     std::vector<txHoleCompResult> m_results;
     std::vector<size_t> m_lists[kFilters];
     std::vector<long> m_processes;
     int m_nFilter = kMismatches;
-    int m_nDirection = -1, m_nLayer = -1, m_nResult = -1;
+    int m_nDirection = -1, m_nResult = -1;
 };

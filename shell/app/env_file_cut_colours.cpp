@@ -9,6 +9,8 @@
 #include "app/message_attr_list.h"
 #include "app/string_helpers.h"
 #include "foundation/tx_gui_xml.h"
+#include "app/option_record.h"
+#include "gui_report.h"
 #include "gui_view.h"
 
 namespace {
@@ -46,6 +48,8 @@ bool engineDefaults(std::vector<COLORREF>& colors)
 
 void CEnvFile::ApplyToStartedEngine()
 {
+    // the engine start resets the report variant the settings file chose
+    guisetPrsheetCustom(Options().processSheetCustom == 1 ? 1 : 0);
     CTxGuiXML xml;
     if (!OpenDocument(xml))
         return;

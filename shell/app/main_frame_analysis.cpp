@@ -15,6 +15,7 @@
 #include "analysisdlg/thick_dlg.h"
 #include "app/env_file.h"
 #include "foundation/user_messages.h"
+#include "app/option_record.h"
 #include "app/report_select.h"
 #include "app/sim_jobs.h"
 #include "app/tx_file_dialog.h"
@@ -70,9 +71,13 @@ TxAnalysisServices CMainFrame::AnalysisServices()
 
 bool CMainFrame::ChooseReportItems(long kind, CWnd* parent)
 {
-    CReportSelect select(kind, parent);
-    if (select.DoModal() != IDOK)
+    // the customer report variant has a selection of its own for the process report
+    if (kind == CReport::kProcess && Options().processSheetCustom == 1) {
+        if (CReportSelectZPK(parent).DoModal() != IDOK)
+            return false;
+    } else if (CReportSelect(kind, parent).DoModal() != IDOK) {
         return false;
+    }
     CEnvFile().SaveGroup([kind](CEnvGroupWriter& writer) { CEnvFile::PutReportOrder(writer, kind == 0); });
     return true;
 }

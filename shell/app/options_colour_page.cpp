@@ -7,6 +7,7 @@
 #include "app/txshell_app.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -111,8 +112,15 @@ BOOL CColorSetting::OnInitDialog()
     for (int i = 0; i < std::min(block.leadInts[7], kPaletteColours); ++i)
         m_palette.push_back(guiColorOfBlock(block, i) & 0xFFFFFF);
     const BOOL result = CTxPropertyPage::OnInitDialog();
-    for (int i = 0; i < kToolColours; ++i)
-        Control(kFirstToolColour + static_cast<UINT>(i)).palette = m_palette;
+    for (CTxColorButton& button : m_toolButtons) {
+        button = CTxColorButton{};
+        for (COLORREF colour : m_palette)
+            button.AddColor(colour);
+    }
+    std::wstring other;
+    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
+    m_backgroundBars[0].Create(kFirstColour, 5, other + L"...");
+    m_backgroundBars[1].Create(kSecondColour, 5, other + L"...");
     Control(kChosenToolColours).checked = m_nToolMode == 1;
     Control(kOwnToolColours).checked = m_nToolMode != 1;
     ShowToolColours();
@@ -133,11 +141,13 @@ void CColorSetting::ShowToolColours()
 {
     const bool chosen = m_nToolMode == 1;
     for (int i = 0; i < kToolColours; ++i) {
-        TxFormControl& button = Control(kFirstToolColour + static_cast<UINT>(i));
+        TxFormControl& control = Control(kFirstToolColour + static_cast<UINT>(i));
         const int16_t index = chosen ? m_toolIndex[static_cast<size_t>(i)] : kDefaultToolIndex[i];
-        button.enabled = chosen;
-        button.color = index >= 0 && index < static_cast<int>(m_palette.size()) ? m_palette[static_cast<size_t>(index)]
-                                                                                : static_cast<COLORREF>(-1);
+        CTxColorButton& button = m_toolButtons[static_cast<size_t>(i)];
+        button.SetColor(index >= 0 && index < static_cast<int>(m_palette.size()) ? m_palette[static_cast<size_t>(index)]
+                                                                                 : kTxAutomaticColour);
+        button.Show(control);
+        control.enabled = chosen;
     }
 }
 
@@ -150,9 +160,11 @@ void CColorSetting::ShowBackground()
         Control(id).enabled = gradient;
     const COLORREF first = Background(gradient ? 1 : 0);
     const COLORREF second = gradient ? Background(2) : RGB(0, 0, 0);
-    Control(kFirstColour).color = first;
+    m_backgroundBars[0].SetColor(first);
+    m_backgroundBars[0].Show(Control(kFirstColour));
     Control(kFirstColourText).text = rgbText(first);
-    Control(kSecondColour).color = second;
+    m_backgroundBars[1].SetColor(second);
+    m_backgroundBars[1].Show(Control(kSecondColour));
     Control(kSecondColourText).text = rgbText(second);
 }
 
@@ -184,18 +196,24 @@ void CColorSetting::FormColored(UINT id, COLORREF colour)
         return;
     if (id >= kFirstToolColour && id < kFirstToolColour + kToolColours) {
         // only the palette's colours can be chosen: another leaves the colour as it was
-        const auto found = std::find(m_palette.begin(), m_palette.end(), colour);
-        if (found != m_palette.end()) {
+        if (m_toolButtons[id - kFirstToolColour].TakeChoice(colour)) {
+            const auto found = std::find(m_palette.begin(), m_palette.end(), colour);
             m_toolIndex[id - kFirstToolColour] = static_cast<int16_t>(found - m_palette.begin());
             SetModified();
         }
         ShowToolColours();
         return;
     }
-    if ((id != kFirstColour && id != kSecondColour) || colour == static_cast<COLORREF>(-1))
-        return;
+    for (CTxColorBar& bar : m_backgroundBars)
+        if (bar.GetDlgCtrlID() == id && bar.TakeChoice(colour))
+            OnBackgroundColour(id);
+}
+
+void CColorSetting::OnBackgroundColour(UINT bar)
+{
+    const COLORREF colour = m_backgroundBars[bar == kFirstColour ? 0 : 1].GetColor();
     const bool gradient = m_background[0] != kOneColourMode;
-    if (id == kFirstColour)
+    if (bar == kFirstColour)
         SetBackground(gradient ? 1 : 0, colour);
     else if (gradient)
         SetBackground(2, colour);

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "app/colour_button.h"
 #include "gui_types.h"
 #include "mfc/property_sheet.h"
 
@@ -39,6 +40,8 @@ private:
     void ShowToolColours();
     // The background's controls after the radio button ticked.
     void ShowBackground();
+    // A background bar reported its colour.
+    void OnBackgroundColour(UINT bar);
     COLORREF Background(int colour) const; // 0 the one colour, 1 and 2 the gradient's
     void SetBackground(int colour, COLORREF value);
 
@@ -47,5 +50,7 @@ private:
     std::array<int16_t, kToolColours> m_toolIndex{0, 0, 2};
     int32_t m_nToolMode = 0;
     std::vector<COLORREF> m_palette;
+    std::array<CTxColorButton, kToolColours> m_toolButtons;
+    std::array<CTxColorBar, 2> m_backgroundBars; // the one or first colour, the second
     bool m_bWritten = false;
 };

@@ -29,7 +29,9 @@ constexpr UINT kTextPage = 25500, kTextAdd = 25501, kTextEdit = 25502, kTextDele
                kTextBoundElsewhere = 40079, kTextExported = 25512, kTextNotExported = 25513, kTextImported = 25514,
                kTextNotImported = 25515, kTextTarget = 25516, kTextCtrl = 25517, kTextShift = 25518, kTextAlt = 25519,
                kTextStop = 25530, kTextRun = 25531, kTextOneBlock = 25532, kTextReset = 25533, kTextShortcut = 25534,
-               kTextShortcutPage = 25535, kTextCommand = 25536, kTextShortcutNote = 25537;
+               kTextShortcutPage = 25535, kTextCommand = 25536, kTextShortcutNote = 25537,
+               kTextHostPage = CKeyMouseSetting::IDD, kTextViewOpeTab = IDD_OPTIONS_KEY_MOUSE,
+               kTextShortcutTab = CShortcutSetting::IDD;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Keys and mouse"},
@@ -82,6 +84,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextShortcutPage, L"Shortcut keys"},
     {kTextCommand, L"Command"},
     {kTextShortcutNote, L"*The window takes the shortcut keys when it is next opened."},
+    {kTextHostPage, L"Keys and mouse"},
+    {kTextViewOpeTab, L"View operations"},
+    {kTextShortcutTab, L"Shortcut keys"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -99,8 +104,6 @@ constexpr TxFormItem kPageItems[] = {
     {P::kMouseEdit, K::PushButton, kTextEdit, 11, 1},
     {P::kMouseDelete, K::PushButton, kTextDelete, 11, 2},
     {P::kMouseReset, K::PushButton, kTextDefaults, 11, 3},
-    {P::kExport, K::PushButton, kTextExport, 12, 2},
-    {P::kImport, K::PushButton, kTextImport, 12, 3},
 };
 [[maybe_unused]] const bool g_pageAdded = (AfxAddFormLayout({IDD_OPTIONS_KEY_MOUSE, kTextPage, kPageItems}), true);
 
@@ -126,6 +129,17 @@ constexpr TxFormItem kShortcutItems[] = {
     {S::kLabel, K::Label, kTextShortcutNote, 7, 0, 1, 4},
 };
 [[maybe_unused]] const bool g_shortcutsAdded = (AfxAddFormLayout({S::IDD, kTextShortcutPage, kShortcutItems}), true);
+
+// the two pages inside the tabs, the export and import of both below them
+using H = CKeyMouseSetting;
+constexpr TxFormItem kHostItems[] = {
+    {H::kTabs, K::Tab, 0, 0, 0, 14, 4},
+    {H::kViewOpePage, K::ChildForm, 0, 1, 0, 13, 4, 0},
+    {H::kShortcutPage, K::ChildForm, 0, 1, 0, 13, 4, 1},
+    {H::kExport, K::PushButton, kTextExport, 14, 2},
+    {H::kImport, K::PushButton, kTextImport, 14, 3},
+};
+[[maybe_unused]] const bool g_hostAdded = (AfxAddFormLayout({H::IDD, kTextHostPage, kHostItems}), true);
 
 // the dialog's title follows its mode (key or mouse binding, shortcut key)
 [[maybe_unused]] const bool g_dialogAdded = (AfxAddFormLayout({D::IDD, 0, kDialogItems}), true);
@@ -359,6 +373,8 @@ const TxMessageMap* CViewOpeSetting::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CViewOpeSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CViewOpeSetting::OnDoubleClick>(UM_LIST_DBLCLK),
+        msgmap::OnMessage<&CViewOpeSetting::OnStore>(UM_KEYMOUSE_STORE),
+        msgmap::OnMessage<&CViewOpeSetting::OnLoad>(UM_KEYMOUSE_LOAD),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -385,6 +401,11 @@ TxBindTables CViewOpeSetting::Validated(const TxBindTables& tables)
 BOOL CViewOpeSetting::OnInitDialog()
 {
     m_tables = Validated(CKeyMouseBind::Tables());
+    // a page filled again (its host opened again) keeps its columns
+    if (List(kKeyList).GetColumnCount() > 0) {
+        Fill(0, 0);
+        return CTxPropertyPage::OnInitDialog();
+    }
     CTxListCtrlEx& keys = List(kKeyList);
     keys.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     keys.InsertColumn(0, text(kTextOperation).c_str(), 200);
@@ -592,56 +613,29 @@ void CViewOpeSetting::OnButton(UINT id)
         SetModified();
         Fill(List(kKeyList).GetSelectedItem(), 0);
         break;
-    case kExport: Export(); break;
-    case kImport: Import(); break;
     default: break;
     }
 }
 
-void CViewOpeSetting::Export()
-{
-    CTxFileDialog chooser(FALSE, this, kKeyMouseFileKind, 0, FALSE, -1);
-    if (chooser.DoModal() != IDOK || chooser.GetPathName().empty())
-        return;
-    CEnvFile file;
-    file.SetRootName(kFileRoot);
-    file.SetPath(chooser.GetPathName());
-    file.SetViewBindings(Validated(m_tables));
-    if (file.SaveKeyMouseBindings())
-        AfxMessageBox(kTextExported, MB_ICONINFORMATION);
-    else
-        AfxMessageBox(kTextNotExported, MB_ICONERROR);
-}
-
-void CViewOpeSetting::Import()
-{
-    CTxFileDialog chooser(TRUE, this, kKeyMouseFileKind, 0, FALSE, -1);
-    if (chooser.DoModal() != IDOK || chooser.GetPathName().empty())
-        return;
-    CEnvFile file;
-    file.SetRootName(kFileRoot);
-    file.SetPath(chooser.GetPathName());
-    if (!CEnvFile::FileExists(chooser.GetPathName()) || !file.LoadKeyMouseBindings()) {
-        AfxMessageBox(kTextNotImported, MB_ICONERROR);
-        return;
-    }
-    m_tables = Validated(file.ViewBindings());
-    SetModified();
-    Fill(0, 0);
-    AfxMessageBox(kTextImported, MB_ICONINFORMATION);
-}
-
-BOOL CViewOpeSetting::WriteValues()
+LRESULT CViewOpeSetting::OnStore(WPARAM file, LPARAM apply)
 {
     const TxBindTables bindings = Validated(m_tables);
-    TxBindTables& live = CKeyMouseBind::Tables();
-    live.keys = bindings.keys;
-    live.drag = bindings.drag;
-    live.dragParams = bindings.dragParams;
-    CEnvFile file;
-    file.SetViewBindings(bindings);
-    file.SaveKeyMouseBindings();
-    return TRUE;
+    reinterpret_cast<CEnvFile*>(file)->SetViewBindings(bindings);
+    if (apply) {
+        TxBindTables& live = CKeyMouseBind::Tables();
+        live.keys = bindings.keys;
+        live.drag = bindings.drag;
+        live.dragParams = bindings.dragParams;
+    }
+    return 0;
+}
+
+LRESULT CViewOpeSetting::OnLoad(WPARAM file, LPARAM)
+{
+    m_tables = Validated(reinterpret_cast<const CEnvFile*>(file)->ViewBindings());
+    SetModified();
+    Fill(0, 0);
+    return 0;
 }
 
 // ---- CShortcutSetting -------------------------------------------------------------------
@@ -653,6 +647,8 @@ const TxMessageMap* CShortcutSetting::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CShortcutSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CShortcutSetting::OnDoubleClick>(UM_LIST_DBLCLK),
+        msgmap::OnMessage<&CShortcutSetting::OnStore>(UM_KEYMOUSE_STORE),
+        msgmap::OnMessage<&CShortcutSetting::OnLoad>(UM_KEYMOUSE_LOAD),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -661,11 +657,13 @@ const TxMessageMap* CShortcutSetting::GetThisMessageMap()
 BOOL CShortcutSetting::OnInitDialog()
 {
     CTxListCtrlEx& list = List(kList);
-    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, text(kTextCommand).c_str(), 200);
-    list.InsertColumn(1, text(kTextKey).c_str(), 200);
-    list.m_bDblClkNotify = TRUE;
-    list.SetClientSize(400, 6 * CTxListCtrlEx::kRowHeight);
+    if (list.GetColumnCount() == 0) {
+        list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        list.InsertColumn(0, text(kTextCommand).c_str(), 200);
+        list.InsertColumn(1, text(kTextKey).c_str(), 200);
+        list.m_bDblClkNotify = TRUE;
+        list.SetClientSize(400, 6 * CTxListCtrlEx::kRowHeight);
+    }
     CEnvFile settings;
     settings.LoadShortcutKeys();
     BuildShortcutKeyMap(m_commands, settings.ShortcutAccelerators(), m_keys);
@@ -778,15 +776,98 @@ void CShortcutSetting::OnButton(UINT id)
     }
 }
 
-BOOL CShortcutSetting::WriteValues()
+LRESULT CShortcutSetting::OnStore(WPARAM file, LPARAM)
 {
     std::vector<TxAccelEntry> entries;
     ShortcutKeyMapToAccel(m_commands, m_keys, entries);
-    CEnvFile file;
+    auto* record = reinterpret_cast<CEnvFile*>(file);
     if (TxSameAccelerators(entries, TxDefaultShortcutAccelerators()))
-        file.SetShortcutKeys({}, true);
+        record->SetShortcutKeys({}, true);
     else
-        file.SetShortcutKeys(m_keys, false);
-    file.SaveShortcutKeys();
+        record->SetShortcutKeys(m_keys, false);
+    return 0;
+}
+
+LRESULT CShortcutSetting::OnLoad(WPARAM file, LPARAM)
+{
+    const auto* record = reinterpret_cast<const CEnvFile*>(file);
+    std::vector<TxAccelEntry> entries;
+    if (record->ShortcutKeysAreDefaults())
+        entries = TxDefaultShortcutAccelerators();
+    else
+        ShortcutKeyMapToAccel(m_commands, record->ShortcutKeys(), entries);
+    BuildShortcutKeyMap(m_commands, entries, m_keys);
+    SetModified();
+    Fill(0);
+    return 0;
+}
+
+// ---- CKeyMouseSetting -------------------------------------------------------------------
+
+CKeyMouseSetting::CKeyMouseSetting() : TxDynamic(IDD) {}
+
+BOOL CKeyMouseSetting::OnInitDialog()
+{
+    const auto tabText = [](UINT id, const wchar_t* missing) {
+        std::wstring caption;
+        return AfxLoadString(id, caption) && !caption.empty() ? caption : std::wstring(missing);
+    };
+    SetItems(kTabs, {tabText(kTextViewOpeTab, L"ViewOpe"), tabText(kTextShortcutTab, L"Shortcut")});
+    Control(kTabs).selection = 0;
+    CreateChild(kViewOpePage, m_viewOpePage);
+    CreateChild(kShortcutPage, m_shortcutPage);
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CKeyMouseSetting::OnButton(UINT id)
+{
+    if (id == kExport)
+        Export();
+    else if (id == kImport)
+        Import();
+}
+
+BOOL CKeyMouseSetting::WriteValues()
+{
+    CEnvFile file;
+    const auto record = reinterpret_cast<WPARAM>(&file);
+    m_viewOpePage.SendMessage(UM_KEYMOUSE_STORE, record, 1);
+    m_shortcutPage.SendMessage(UM_KEYMOUSE_STORE, record, 1);
+    file.SaveKeyMouseBindings(true);
     return TRUE;
+}
+
+void CKeyMouseSetting::Export()
+{
+    CTxFileDialog chooser(FALSE, this, kKeyMouseFileKind, 0, FALSE, -1);
+    if (chooser.DoModal() != IDOK || chooser.GetPathName().empty())
+        return;
+    CEnvFile file;
+    file.SetRootName(kFileRoot);
+    file.SetPath(chooser.GetPathName());
+    const auto record = reinterpret_cast<WPARAM>(&file);
+    m_viewOpePage.SendMessage(UM_KEYMOUSE_STORE, record, 0);
+    m_shortcutPage.SendMessage(UM_KEYMOUSE_STORE, record, 0);
+    if (file.SaveKeyMouseBindings(true))
+        AfxMessageBox(kTextExported, MB_ICONINFORMATION);
+    else
+        AfxMessageBox(kTextNotExported, MB_ICONERROR);
+}
+
+void CKeyMouseSetting::Import()
+{
+    CTxFileDialog chooser(TRUE, this, kKeyMouseFileKind, 0, FALSE, -1);
+    if (chooser.DoModal() != IDOK || chooser.GetPathName().empty())
+        return;
+    CEnvFile file;
+    file.SetRootName(kFileRoot);
+    file.SetPath(chooser.GetPathName());
+    if (!CEnvFile::FileExists(chooser.GetPathName()) || !file.LoadKeyMouseBindings()) {
+        AfxMessageBox(kTextNotImported, MB_ICONERROR);
+        return;
+    }
+    const auto record = reinterpret_cast<WPARAM>(&file);
+    m_viewOpePage.SendMessage(UM_KEYMOUSE_LOAD, record, 0);
+    m_shortcutPage.SendMessage(UM_KEYMOUSE_LOAD, record, 0);
+    AfxMessageBox(kTextImported, MB_ICONINFORMATION);
 }

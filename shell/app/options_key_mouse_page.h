@@ -1,8 +1,9 @@
-// The options sheet's key and mouse page: which key or mouse action, with which of Ctrl and
-// Shift, starts which operation of the 3D views. The page edits a copy of the bindings:
-// bindings are added, edited and deleted in two lists, the defaults come back on request,
-// and the bindings are exported to and imported from a profile file of their own. OK hands
-// them to the views and keeps them in the settings file, so that they survive a restart.
+// The options sheet's key and mouse page: two tabs, the view bindings (which key or mouse
+// action, with which of Ctrl and Shift, starts which operation of the 3D views) and the run
+// commands' shortcut keys. Each tab's page edits a copy: bindings are added, edited and
+// deleted in lists, the defaults come back on request. The host page exports both copies to a
+// profile file of their own and imports them back; OK hands the view bindings to the views
+// and keeps both in the settings file, so that they survive a restart.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,10 @@
 #include "mfc/property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_KEY_MOUSE = 478;
+// What the host page asks of its binding pages; wParam is the CEnvFile* both share. Store:
+// the page's copy into the record (lParam 1: into the live tables too). Load: the record's
+// bindings become the page's copy, which applies at OK.
+constexpr UINT UM_KEYMOUSE_STORE = 11160, UM_KEYMOUSE_LOAD = 11161;
 
 // The operations a user may bind, and the keys or buttons that may start them, with the names
 // the lists show.
@@ -91,8 +96,6 @@ public:
     CViewOpeSetting();
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
-    // The bindings to the views and the settings file.
-    BOOL WriteValues() override;
 
     // The copy the page edits, and the list items: the row (key row or button mask) in bits 16
     // to 23, the modifier slot in bits 8 to 15 and the operation in bits 0 to 7.
@@ -108,13 +111,13 @@ public:
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnDoubleClick(WPARAM list, LPARAM row);
+    LRESULT OnStore(WPARAM file, LPARAM apply);
+    LRESULT OnLoad(WPARAM file, LPARAM);
     void Fill(int keySelection, int mouseSelection);
     void EditKey(bool add);
     void EditMouse(bool add);
     void DeleteKey();
     void DeleteMouse();
-    void Export();
-    void Import();
 
     TxBindTables m_tables;
     std::vector<uint32_t> m_keyItems;
@@ -123,9 +126,8 @@ private:
     TxViewOpeAction m_mouseAction = TxViewOpeAction::Mouse();
 };
 
-// The options sheet's shortcut keys page: which function key, with Ctrl and Shift, gives
-// each of the run commands. OK keeps them in the settings file; the window takes them when
-// it is next opened.
+// The key and mouse page's shortcut keys tab: which function key, with Ctrl and Shift, gives
+// each of the run commands. The window takes them when it is next opened.
 class CShortcutSetting : public TxDynamic<CShortcutSetting, CTxPropertyPage, "CShortcutSetting"> {
 public:
     static constexpr UINT IDD = 808, kList = 2506, kAdd = 1530, kEdit = 2403, kDelete = 1549, kReset = 2696,
@@ -137,7 +139,6 @@ public:
     CShortcutSetting();
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
-    BOOL WriteValues() override;
 
     const TxShortcutKeyMap& Keys() const { return m_keys; }
     // The list items: key code in bits 16 to 23, modifier slot in bits 8 to 15, command slot
@@ -149,6 +150,8 @@ public:
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnDoubleClick(WPARAM list, LPARAM row);
+    LRESULT OnStore(WPARAM file, LPARAM);
+    LRESULT OnLoad(WPARAM file, LPARAM);
     void Fill(int selection);
     void Edit(bool add);
     void Delete(int index);
@@ -157,4 +160,25 @@ private:
     TxShortcutKeyMap m_keys;
     std::vector<uint32_t> m_items;
     TxViewOpeAction m_action = TxViewOpeAction::Shortcuts();
+};
+
+// The options sheet's page that holds the two tabs and the export and import of both.
+class CKeyMouseSetting : public TxDynamic<CKeyMouseSetting, CTxPropertyPage, "CKeyMouseSetting"> {
+public:
+    static constexpr UINT IDD = 827, kTabs = 2074, kViewOpePage = 478, kShortcutPage = 808, kExport = 2289,
+                          kImport = 2290;
+
+    CKeyMouseSetting();
+    // The tabs, the two pages inside them (the first shown).
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    // Both pages' copies to the live tables and, with the shortcut keys, to the settings file.
+    BOOL WriteValues() override;
+
+    CViewOpeSetting m_viewOpePage;
+    CShortcutSetting m_shortcutPage;
+
+private:
+    void Export();
+    void Import();
 };

@@ -1,10 +1,12 @@
 // The machine-model drawing page.
 #include "app/options_vm_show_page.h"
 
+#include "app/app_strings.h"
 #include "app/env_file.h"
 #include "app/option_bit_boxes.h"
 #include "app/option_record.h"
 #include "gui_vm.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -75,15 +77,37 @@ BOOL CVmShowSetting::OnInitDialog()
     m_bErrorEffect = block.ints[1] != 0;
     m_collision = shown(colourOf(&block.flags[0]));
     m_stroke = shown(colourOf(&block.flags[3]));
+    for (CTxColorButton* button : {&m_collisionButton, &m_strokeButton}) {
+        button->EnableAutomaticButton(TxshellString(kTextAutomatic), kRed);
+        std::wstring other;
+        AfxLoadString(IDS_LIST_OTHER_COLORS, other);
+        button->EnableOtherButton(other + L"...");
+    }
     return CTxPropertyPage::OnInitDialog();
+}
+
+void CVmShowSetting::FormColored(UINT id, COLORREF colour)
+{
+    if ((id != kCollisionColour && id != kStrokeColour) || !IsShown(id) || !Control(id).enabled)
+        return;
+    if (Button(id).TakeChoice(colour)) {
+        Button(id).Show(Control(id));
+        SetModified();
+    }
 }
 
 void CVmShowSetting::DoDataExchange(TxFormExchange& exchange)
 {
     TxExchangeBitBoxes(exchange, kRenderBoxes, m_dwRender);
     exchange.Check(kErrorEffect, m_bErrorEffect);
-    exchange.Color(kCollisionColour, m_collision);
-    exchange.Color(kStrokeColour, m_stroke);
+    for (const auto& [id, colour] : {std::pair{kCollisionColour, &m_collision}, std::pair{kStrokeColour, &m_stroke}}) {
+        if (exchange.Saving()) {
+            *colour = Button(id).GetColor();
+        } else {
+            Button(id).SetColor(*colour);
+            Button(id).Show(Control(id));
+        }
+    }
 }
 
 BOOL CVmShowSetting::WriteValues()

@@ -3,6 +3,7 @@
 // stroke-limit errors. The page applies itself at OK: to the engine, then as the engine
 // took it to the settings file.
 #pragma once
+#include "app/colour_button.h"
 #include "mfc/property_sheet.h"
 
 // "Display": the second category's label and this page's caption. The number is the sheet's own:
@@ -20,9 +21,14 @@ public:
     CVmShowSetting();
     BOOL OnInitDialog() override;
     void DoDataExchange(TxFormExchange& exchange) override;
+    // A colour chosen in a button's popup: any colour, or the automatic entry's red.
+    void FormColored(UINT id, COLORREF colour) override;
     BOOL WriteValues() override;
 
 private:
+    CTxColorButton& Button(UINT id) { return id == kCollisionColour ? m_collisionButton : m_strokeButton; }
+
+    CTxColorButton m_collisionButton, m_strokeButton;
     DWORD m_dwRender = 0;
     bool m_bErrorEffect = false;
     COLORREF m_collision = kRed, m_stroke = kRed;

@@ -3,7 +3,11 @@
 // report from the recorded run as a background job under its progress dialog; a failed
 // or cancelled build keeps the selection open.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "foundation/select_item_form.h"
+#include "gui_types.h"
 
 class CReportSelect : public TxDynamic<CReportSelect, CSelectItemForm, "CReportSelect"> {
 public:
@@ -20,4 +24,45 @@ public:
     // What the last OK did: the engine's answer, and whether the user cancelled the build.
     int m_nBuildResult = 0;
     bool m_bBuildCancelled = false;
+};
+
+// The process report's selection in the customer report variant: besides the items and the
+// decimals, whether the rows are grouped by process, whether they split at program stops
+// (M00, M01; only with the split mode on), and the programs of the last channel with a check
+// box each. OK builds one report section per ticked program, named after it
+// and started from it, in list order; with none ticked, one section named after the current
+// start program. A failed build shows the engine's errors and keeps the selection open.
+class CReportSelectZPK : public TxDynamic<CReportSelectZPK, CSelectItemForm, "CReportSelectZPK"> {
+public:
+    static constexpr UINT IDD = 818;
+    static constexpr UINT kDecimals = CReportSelect::kDecimals, kDecimalsLabel = CReportSelect::kDecimalsLabel,
+                          kByProcess = 1064, kSplitM00 = 2151, kSplitM01 = 2152, kSplitMode = 2637,
+                          kWholeMode = 2638, kPrograms = 2645, kProgramsLabel = 2646;
+    // The option bits: the grouping by process, the splits at M00 and M01, the split mode.
+    static constexpr long kByProcessBit = 0x1, kSplitM00Bit = 0x2, kSplitM01Bit = 0x4, kSplitModeBit = 0x40;
+
+    explicit CReportSelectZPK(CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    // The split mode's radio buttons switch the split boxes on and off.
+    void FormClicked(UINT id) override;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    long m_nOptions = 0;
+    long m_nDecimals = 4;
+    // The last channel's programs in list order, which rows are ticked, and the names of the
+    // ticked ones that the last OK built sections for.
+    std::vector<std::wstring> programNames;
+    std::vector<int> programTicks;
+    std::vector<std::wstring> chosenPrograms;
+
+private:
+    void ShowSplitMode();
+    LRESULT OnProgramCell(WPARAM list, LPARAM cell);
+    LRESULT OnProgramClick(WPARAM list, LPARAM click);
+    // One section: the report built from the program and named after it; false on failure.
+    bool BuildSection(long channel, const std::wstring& program, tagGUIPackParams& block);
 };

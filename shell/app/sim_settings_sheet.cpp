@@ -59,7 +59,6 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_editorPage, environment);
     AddPage(&m_timePage, environment);
     AddPage(&m_keyMousePage, environment);
-    AddPage(&m_shortcutPage, environment);
     AddPage(&m_screenShotPage, environment);
     AddPage(&m_addInsPage, environment);
     AddPage(&m_libraryPage, environment);

@@ -57,8 +57,7 @@ public:
     CEnvSetting m_envPage;
     CNcEditorSetting m_editorPage;
     CTimeDisplaySetting m_timePage;
-    CViewOpeSetting m_keyMousePage;
-    CShortcutSetting m_shortcutPage;
+    CKeyMouseSetting m_keyMousePage;
     CScreenShotSetting m_screenShotPage;
     CWorkRecorderSetting m_recorderPage;
     CAddInsSetting m_addInsPage;

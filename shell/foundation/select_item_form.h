@@ -27,9 +27,11 @@ protected:
 
     CSelectItem m_chooser;
 
-private:
+    // The chooser's lists' cells and clicks; a derived form's lists of its own pass theirs on.
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnListClick(WPARAM list, LPARAM click);
+
+private:
     UINT ListId(WPARAM list);
 };
 

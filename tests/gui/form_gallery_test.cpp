@@ -70,6 +70,7 @@ bool shownAsItsKind(QWidget* form, const TxFormEntry& entry)
     case TxFormKind::ColorButton:
     case TxFormKind::MenuButton: return control<QToolButton>(form, id) && control<QToolButton>(form, id)->menu();
     case TxFormKind::Preview: return control<TxQtPreviewHost>(form, id);
+    case TxFormKind::ChildForm: return control<QWidget>(form, id);
     }
     return false;
 }
@@ -282,9 +283,15 @@ TEST_F(FormGallery, EachKindsWidgetIsShownAndItsInputReachesTheDialogOnOk)
         {"colour button: a colour of its popup", kColor,
          [](QWidget* form) {
              auto* button = control<QToolButton>(form, kCutColour);
-             QAction* red = menuAction(button, QStringLiteral("#FF0000"));
-             ASSERT_NE(red, nullptr);
-             red->trigger();
+             QWidget* grid = button->menu()->findChild<QWidget*>(QStringLiteral("colourGrid"));
+             ASSERT_NE(grid, nullptr);
+             QRect red;
+             for (const QVariant& cell : grid->property("txCells").toList())
+                 if (cell.toList().at(0).toLongLong() == 0x0000FF)
+                     red = cell.toList().at(1).toRect();
+             ASSERT_FALSE(red.isEmpty()) << "the grid's red cell";
+             button->menu()->popup(button->mapToGlobal(button->rect().bottomLeft()));
+             QTest::mouseClick(grid, Qt::LeftButton, {}, red.center());
          },
          [](Values& v) { v.cutColour = 0x0000FF; }},
         {"image: the drill", kImage,

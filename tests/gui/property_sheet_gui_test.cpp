@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QMenu>
 
@@ -146,6 +147,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(1)->child(5)); // the status views
         auto* channels = named<QTabBar>(window, QString::number(CStatSetting::kChannels));
         EXPECT_TRUE(channels && channels->isVisible() && channels->count() == 1);
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CStatSettingTab::kShown))) << "the channel's page in its tab";
         screenshot(window, "TX_GUI_OPTIONS_STATUS_VIEWS_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(2)->child(1)); // the machine model's drawing
         auto* colour = shown<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
@@ -158,11 +160,11 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
-        tree->setCurrentItem(tree->topLevelItem(4)->child(5)); // the screenshot page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(4)); // the screenshot page
         auto* clipboard = named<QRadioButton>(window, QString::number(CScreenShotSetting::kToClipboard));
         EXPECT_TRUE(clipboard && clipboard->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_SCREENSHOTS_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the work and jig library
+        tree->setCurrentItem(tree->topLevelItem(4)->child(6)); // the work and jig library
         auto* folderMode = named<QRadioButton>(window, QString::number(CLibrarySetting::kFolderMode));
         auto* libraryFile = named<QWidget>(window, QString::number(CLibrarySetting::kFile));
         EXPECT_TRUE(folderMode && folderMode->isVisible() && folderMode->isChecked()) << "a library per machine at first";
@@ -191,8 +193,9 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 
-// The key and mouse page in the window: its two lists, and a mouse binding edited in its
-// dialog, Ctrl taken off and Shift put on, which reaches the views at OK
+// The key and mouse page in the window: its tabs, the view bindings' two lists on the first
+// and the shortcut keys on the second, and a mouse binding edited in its dialog, Ctrl taken
+// off and Shift put on, which reaches the views at OK
 // (TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT and TX_GUI_KEY_MOUSE_BINDING_SCREENSHOT name the PNGs).
 TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
 {
@@ -223,14 +226,21 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
         if (!tree)
             return INT_PTR(IDCANCEL);
         tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // environment, keys and mouse
+        auto* tabs = shown<QTabBar>(window, QString::number(CKeyMouseSetting::kTabs));
+        EXPECT_TRUE(tabs && tabs->count() == 2 && tabs->currentIndex() == 0);
+        if (!tabs)
+            return INT_PTR(IDCANCEL);
         EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kKeyList)));
         EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kMouseList)));
+        EXPECT_FALSE(named<QWidget>(window, QString::number(CShortcutSetting::kList))->isVisible());
+        EXPECT_TRUE(shown<QPushButton>(window, QString::number(CKeyMouseSetting::kExport)));
         screenshot(window, "TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(4)); // environment, shortcut keys
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center()); // the shortcut keys
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CShortcutSetting::kList)));
+        EXPECT_FALSE(named<QWidget>(window, QString::number(P::kKeyList))->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_SHORTCUTS_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(3));
-        P& page = dynamic_cast<CSimSettingsPropSheet&>(dialog).m_keyMousePage;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        P& page = dynamic_cast<CSimSettingsPropSheet&>(dialog).m_keyMousePage.m_viewOpePage;
         const auto& items = page.MouseItems();
         const auto turn = std::find(items.begin(), items.end(), (1u << 16) | (1u << 8) | 0u);
         EXPECT_NE(turn, items.end());

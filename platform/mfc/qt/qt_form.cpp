@@ -9,6 +9,9 @@
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWidgetAction>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -19,10 +22,12 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
 
+#include "mfc/colour_cells.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_text.h"
@@ -60,10 +65,6 @@ QIcon swatch(COLORREF colour)
     return QIcon(pixmap);
 }
 
-// The colours of a colour button's popup.
-constexpr COLORREF kButtonColours[] = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF, 0x008080, 0x00FFFF,
-                                       0x008000, 0x00FF00, 0x808000, 0xFFFF00, 0x800000, 0xFF0000, 0x800080, 0xFF00FF};
-
 // A swatch with a number written on it, white on dark colours and black on light ones.
 QIcon numberedSwatch(COLORREF colour, int number)
 {
@@ -80,33 +81,165 @@ QIcon numberedSwatch(COLORREF colour, int number)
 // The property of a palette entry's action that holds its position.
 constexpr const char* kPositionProperty = "txPosition";
 
-// A colour button's popup: the automatic entry (the control's text, when it has one), the
-// colours and the entry that opens the colour dialog; or the palette's colours alone, by
-// number when the button is numbered.
-void fillColourMenu(QMenu* menu, const std::wstring& automatic, const std::vector<COLORREF>& palette,
-                    bool numbered = false)
+// A grid of colour cells drawn from the cell model: the marked cells sunken, the cell under
+// the mouse raised with its tooltip; a click on a cell that is no label reports its colour
+// (kOtherColours for the entry of other colours).
+class TxQtColourGrid : public QWidget {
+public:
+    TxQtColourGrid(TxColourGridContent content, std::function<void(qlonglong)> chosen, QWidget* parent)
+        : QWidget(parent), m_content(std::move(content)), m_chosen(std::move(chosen))
+    {
+        setMouseTracking(true);
+        m_cells = TxBuildColourCells(m_content);
+        const int width = TxColourGridWidth(m_content, m_metrics);
+        const int height = TxLayoutColourCells(m_cells, m_content, m_metrics, width);
+        setFixedSize(width, height);
+        // where each cell that takes a click stands, for tests that click one by its colour
+        setObjectName(QStringLiteral("colourGrid"));
+        QVariantList where;
+        for (const CTxToolBarColorButton& cell : m_cells)
+            if (!cell.Empty() && !cell.m_bSeparator && !cell.m_bIsLabel && !cell.m_bIsOther)
+                where << QVariant(QVariantList{static_cast<qlonglong>(cell.m_bIsAutomatic ? kAutomatic : cell.m_Color),
+                                               QRect(cell.m_rect.left, cell.m_rect.top, cell.m_rect.right - cell.m_rect.left,
+                                                     cell.m_rect.bottom - cell.m_rect.top)});
+        setProperty("txCells", where);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (size_t i = 0; i < m_cells.size(); ++i) {
+            const CTxToolBarColorButton& cell = m_cells[i];
+            if (cell.Empty())
+                continue;
+            const QRect r(cell.m_rect.left, cell.m_rect.top, cell.m_rect.right - cell.m_rect.left,
+                          cell.m_rect.bottom - cell.m_rect.top);
+            if (cell.m_bSeparator) {
+                painter.fillRect(r, palette().mid());
+                continue;
+            }
+            const bool hot = static_cast<int>(i) == m_hot && !cell.m_bIsLabel;
+            if (cell.m_bHighlight || hot) {
+                painter.fillRect(r, cell.m_bHighlight ? palette().highlight() : palette().midlight());
+                painter.setPen(palette().color(QPalette::Dark));
+                painter.drawRect(r.adjusted(0, 0, -1, -1));
+            }
+            const QRect frame = r.adjusted(2, 2, -2, -2);
+            if (cell.m_bIsAutomatic || cell.m_bIsOther || cell.m_bIsLabel) {
+                QRect text = frame;
+                if (cell.m_bIsAutomatic && cell.m_Color != kAutomatic) {
+                    const QRect box = frame.adjusted(3, 3, -3, -3);
+                    const QRect square(box.left(), box.top(), box.height(), box.height());
+                    painter.fillRect(square, qtColor(cell.m_Color));
+                    painter.setPen(palette().color(QPalette::Dark));
+                    painter.drawRect(square);
+                    text.setLeft(square.right() + 2);
+                }
+                painter.setPen(palette().color(QPalette::WindowText));
+                painter.drawText(text, (cell.m_bIsLabel ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                                 painter.fontMetrics().elidedText(txToQt(cell.m_strText), Qt::ElideRight, text.width()));
+                continue;
+            }
+            painter.fillRect(frame.adjusted(0, 0, -1, -1), qtColor(cell.m_Color));
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const int hot = CellAt(event->position().toPoint());
+        if (hot != m_hot) {
+            m_hot = hot;
+            update();
+            const std::wstring tip = hot >= 0 ? m_cells[hot].TooltipText() : std::wstring();
+            if (tip.empty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(event->globalPosition().toPoint(), txToQt(tip), this);
+        }
+    }
+
+    void leaveEvent(QEvent*) override
+    {
+        m_hot = -1;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int at = CellAt(event->position().toPoint());
+        if (at < 0)
+            return;
+        const CTxToolBarColorButton& cell = m_cells[at];
+        if (cell.m_bIsLabel || cell.m_bSeparator)
+            return; // a label is no choice
+        m_chosen(cell.m_bIsOther ? kOtherColours : static_cast<qlonglong>(cell.m_bIsAutomatic ? kAutomatic : cell.m_Color));
+    }
+
+private:
+    int CellAt(QPoint point) const
+    {
+        for (size_t i = 0; i < m_cells.size(); ++i) {
+            const TxCellRect& r = m_cells[i].m_rect;
+            if (!m_cells[i].Empty() && point.x() >= r.left && point.x() < r.right && point.y() >= r.top &&
+                point.y() < r.bottom)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    TxColourGridContent m_content;
+    std::function<void(qlonglong)> m_chosen;
+    TxColourGridMetrics m_metrics;
+    std::vector<CTxToolBarColorButton> m_cells;
+    int m_hot = -1;
+};
+
+// A colour button's popup. Numbered: the palette's colours alone, by number. Otherwise a grid
+// of the palette's colours (the toolkit's when it has none) with the automatic entry (the
+// control's text, when it has one) and the entry for other colours, the control's own with a
+// palette, the toolkit's without; a cell chosen is reported as the menu's triggered action.
+void fillColourMenu(QMenu* menu, const TxFormControl& state)
 {
     menu->clear();
-    const auto addColour = [menu](COLORREF c) {
-        return menu->addAction(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)));
-    };
-    if (!palette.empty()) {
-        for (size_t i = 0; i < palette.size(); ++i) {
-            const COLORREF c = palette[i];
-            QAction* action = numbered ? menu->addAction(numberedSwatch(c, static_cast<int>(i) + 1), QString::number(i + 1))
-                                       : addColour(c);
+    if (state.numbered && !state.palette.empty()) {
+        for (size_t i = 0; i < state.palette.size(); ++i) {
+            const COLORREF c = state.palette[i];
+            QAction* action = menu->addAction(numberedSwatch(c, static_cast<int>(i) + 1), QString::number(i + 1));
             action->setData(static_cast<qlonglong>(c));
             action->setProperty(kPositionProperty, static_cast<int>(i));
         }
         return;
     }
-    if (!automatic.empty())
-        menu->addAction(swatch(kAutomatic), txToQt(automatic))->setData(static_cast<qlonglong>(kAutomatic));
-    for (COLORREF c : kButtonColours)
-        addColour(c)->setData(static_cast<qlonglong>(c));
-    std::wstring other;
-    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
-    menu->addAction(txToQt(other) + QStringLiteral("..."))->setData(kOtherColours);
+    TxColourGridContent content;
+    content.colours = state.palette.empty() ? TxDefaultGridColours() : state.palette;
+    content.selected = state.color;
+    content.automaticText = state.text;
+    content.columns = state.columns;
+    content.cellTooltips = state.cellTooltips || state.palette.empty();
+    if (state.palette.empty()) {
+        AfxLoadString(IDS_LIST_OTHER_COLORS, content.otherText);
+        content.otherText += L"...";
+    } else {
+        content.otherText = state.otherText;
+    }
+    auto* choice = new QAction(menu);
+    auto* cells = new QWidgetAction(menu);
+    cells->setDefaultWidget(new TxQtColourGrid(content, [menu, choice](qlonglong colour) {
+        choice->setData(colour);
+        menu->close();
+        emit menu->triggered(choice);
+    }, menu));
+    menu->addAction(cells);
+}
+
+void fillColourMenu(QMenu* menu, const std::wstring& automatic)
+{
+    TxFormControl state;
+    state.text = automatic;
+    fillColourMenu(menu, state);
 }
 
 // A combo box that tells the form before its list drops down and when it takes the focus.
@@ -137,7 +270,7 @@ QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* menu = new QMenu(button);
-    fillColourMenu(menu, entry.text, {});
+    fillColourMenu(menu, entry.text);
     button->setMenu(menu);
     return button;
 }
@@ -171,6 +304,34 @@ QWidget* browseEdit(const QString& name, QWidget* parent)
     row->addWidget(button);
     return box;
 }
+
+// A child form inside a form: its controls laid out in a grid of its own, each shown from
+// the child's state and handing what the user does to the child.
+class TxQtChildForm : public QWidget {
+public:
+    TxQtChildForm(TxDialogForm& child, QWidget* parent) : QWidget(parent), m_child(child)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(txLayOutForm(child, this, &m_widgets));
+        layout->addStretch();
+    }
+    void ShowStates()
+    {
+        for (const auto& [id, widget] : m_widgets)
+            txShowFormControl(widget, m_child.FormState(id));
+    }
+    // shown: the host's, which shows this form's states again too
+    void Connect(QObject* context, const std::function<void()>& shown)
+    {
+        for (const auto& [id, widget] : m_widgets)
+            txConnectFormControl(widget, id, m_child, context, shown);
+    }
+
+private:
+    TxDialogForm& m_child;
+    TxFormWidgets m_widgets;
+};
 
 QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& form)
 {
@@ -230,6 +391,10 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     case TxFormKind::ColorButton: return colourButton(entry, parent);
     case TxFormKind::MenuButton: return menuButton(entry, parent);
     case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, txToQt(entry.text), form, parent);
+    case TxFormKind::ChildForm:
+        if (TxDialogForm* child = form.FormChild(entry.id))
+            return new TxQtChildForm(*child, parent);
+        break;
     }
     return new QWidget(parent);
 }
@@ -372,10 +537,11 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         QVariantList palette;
         for (COLORREF c : state.palette)
             palette << static_cast<qlonglong>(c);
-        palette << state.numbered;
+        palette << state.numbered << static_cast<qlonglong>(state.color) << state.columns << txToQt(state.text)
+                << txToQt(state.otherText) << state.cellTooltips;
         if (button->property(kPaletteProperty).toList() != palette) {
             button->setProperty(kPaletteProperty, palette);
-            fillColourMenu(button->menu(), state.text, state.palette, state.numbered);
+            fillColourMenu(button->menu(), state);
         }
         const bool numbered = state.numbered && state.color != kAutomatic && state.selection >= 0 &&
                               state.selection < static_cast<int>(state.palette.size());
@@ -397,6 +563,10 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         return true;
     }
     case TxFormKind::Preview: widget->update(); return true;
+    case TxFormKind::ChildForm:
+        if (auto* child = dynamic_cast<TxQtChildForm*>(widget))
+            child->ShowStates();
+        return true;
     default: return false;
     }
 }
@@ -519,6 +689,10 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         // the list talks to its control; what a click changed elsewhere in the form is shown
         if (auto* view = dynamic_cast<TxQtListView*>(widget))
             view->m_afterClick = shown;
+        return;
+    case TxFormKind::ChildForm:
+        if (auto* child = dynamic_cast<TxQtChildForm*>(widget))
+            child->Connect(context, shown);
         return;
     case TxFormKind::Image:
     case TxFormKind::Preview: return; // they take no input

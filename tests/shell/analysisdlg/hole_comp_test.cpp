@@ -55,15 +55,22 @@ protected:
     static int layerRow(const CHoleComp& dialog, const wchar_t* name)
     {
         const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
-        for (size_t row = 0; row < dialog.Layers().size(); ++row)
-            if (table[dialog.Layers()[row]].name == name)
+        const std::vector<long>& layers = const_cast<CHoleComp&>(dialog).LayerPage().Layers();
+        for (size_t row = 0; row < layers.size(); ++row)
+            if (table[layers[row]].name == name)
                 return static_cast<int>(row);
         return -1;
     }
-    static void click(CHoleComp& dialog, UINT list, int row) { dialog.List(list).Click(row, 0); }
-    static std::wstring cell(CHoleComp& dialog, UINT list, int row, int column)
+    // The layers' list is the drawing page's, the others the dialog's own.
+    static constexpr UINT kLayers = CHoleCompDxfLayer::kLayers;
+    static CTxListCtrlEx& list(CHoleComp& dialog, UINT id)
     {
-        return dialog.List(list).GetCellInfo(row, column).strText;
+        return id == kLayers ? dialog.LayerPage().List(id) : dialog.List(id);
+    }
+    static void click(CHoleComp& dialog, UINT id, int row) { list(dialog, id).Click(row, 0); }
+    static std::wstring cell(CHoleComp& dialog, UINT id, int row, int column)
+    {
+        return list(dialog, id).GetCellInfo(row, column).strText;
     }
 
     HeadlessBackend backend_{TxModalPolicy::Strict};
@@ -84,8 +91,8 @@ TEST_F(HoleComparison, TheBoltCircleAgainstItsDrawnCentres)
     EXPECT_TRUE(dialog.Results().empty()) << "nothing compared yet";
     const int layer = layerRow(dialog, L"HOLES");
     ASSERT_GE(layer, 0);
-    EXPECT_EQ(cell(dialog, CHoleComp::kLayers, layer, 1), L"8");
-    click(dialog, CHoleComp::kLayers, layer);
+    EXPECT_EQ(cell(dialog, kLayers, layer, 1), L"8");
+    click(dialog, kLayers, layer);
 
     backend_.ScriptBox(40073, IDOK);
     dialog.OnButton(CHoleComp::kCompare);
@@ -141,7 +148,7 @@ TEST_F(HoleComparison, AProcessLeadsToTheBlockThatDrilledIt)
     services_.showSourceLine = [&kinds](int kind) { kinds.push_back(kind); };
     CHoleComp dialog(services_);
     dialog.OnInitDialog();
-    click(dialog, CHoleComp::kLayers, layerRow(dialog, L"HOLES"));
+    click(dialog, kLayers, layerRow(dialog, L"HOLES"));
     backend_.ScriptBox(40073, IDOK);
     dialog.OnButton(CHoleComp::kCompare);
     dialog.FormSelected(CHoleComp::kFilter, CHoleComp::kMatched);
@@ -181,7 +188,7 @@ TEST_F(HoleComparison, WithoutALayerNothingIsCompared)
     guiAllUnloadDxfDisplay();
     CHoleComp dialog(services_);
     dialog.OnInitDialog();
-    EXPECT_TRUE(dialog.Layers().empty());
+    EXPECT_TRUE(dialog.LayerPage().Layers().empty());
     dialog.OnButton(CHoleComp::kCompare); // no box: nothing ran
     EXPECT_TRUE(dialog.Results().empty());
     EXPECT_EQ(dialog.Control(CHoleComp::kErrorCount).text, L"");

@@ -872,6 +872,7 @@ TEST_F(SettingsCommands, TheCutColourByFeedPageHandsItsRowsToTheEngineSortedByFe
 TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
 {
     using S = CStatSetting;
+    using T = CStatSettingTab;
     tagStatSettingItems before{};
     ASSERT_EQ(guiGetStatSetting(0, &before), 0);
     std::vector<std::wstring> answers = {L"abc", L"12abc"};
@@ -891,19 +892,24 @@ TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
         EXPECT_FALSE(page.IsModified()) << "choosing a channel changes nothing";
         page.FormSelected(S::kChannels, 0);
         EXPECT_FALSE(page.IsModified());
-        if (page.Rows(S::kAddable).empty() || page.Rows(S::kMacros).empty()) {
+        EXPECT_EQ(page.Tab(1), nullptr) << "one channel, one tab";
+        T* first = page.Tab(0);
+        EXPECT_TRUE(first && page.Child(S::kFirstTab) == first) << "the channel's page inside its tab";
+        if (!first || first->Rows(T::kAddable).empty() || first->Rows(T::kMacros).empty()) {
             ADD_FAILURE() << "the engine offers items to add";
             sheet.OnCancel();
             return sheet.m_nModalResult;
         }
-        page.Select(S::kAddable, 0);
-        added = page.Rows(S::kAddable).front();
-        page.FormClicked(S::kAdd);
-        EXPECT_EQ(page.Rows(S::kShown).back(), added);
-        page.Select(S::kMacros, 0);
-        macro = page.Rows(S::kMacros).front();
-        page.FormClicked(S::kAddMacro);
-        EXPECT_EQ(page.Rows(S::kShown).back(), macro);
+        T& tab = *first;
+        tab.Select(T::kAddable, 0);
+        added = tab.Rows(T::kAddable).front();
+        tab.FormClicked(T::kAdd);
+        EXPECT_TRUE(page.IsModified()) << "the tab's change is the page's";
+        EXPECT_EQ(tab.Rows(T::kShown).back(), added);
+        tab.Select(T::kMacros, 0);
+        macro = tab.Rows(T::kMacros).front();
+        tab.FormClicked(T::kAddMacro);
+        EXPECT_EQ(tab.Rows(T::kShown).back(), macro);
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
@@ -1160,7 +1166,7 @@ protected:
     {
         showSheet([&](CSimSettingsPropSheet& sheet) {
             activate(sheet, sheet.m_keyMousePage);
-            play(sheet.m_keyMousePage);
+            play(sheet.m_keyMousePage.m_viewOpePage);
             ok ? sheet.OnOK() : sheet.OnCancel();
             return sheet.m_nModalResult;
         });
@@ -1338,14 +1344,18 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
             ASSERT_GE(reversed, 0);
             EXPECT_EQ(page.List(P::kMouseList).GetCellInfo(reversed, 2).strText, L"Reverse direction");
 
+            // the export and import are the host page's, below both tabs
+            using H = CKeyMouseSetting;
+            auto* host = dynamic_cast<H*>(page.HostForm());
+            ASSERT_NE(host, nullptr);
             edited = page.Bindings();
             boxes_.shown.clear();
-            page.FormClicked(P::kExport);
+            host->FormClicked(H::kExport);
             page.FormClicked(P::kKeyReset);
             page.FormClicked(P::kMouseReset);
             EXPECT_EQ(page.Bindings().keys, TxBindTables::Defaults().keys);
             EXPECT_EQ(page.Bindings().drag, TxBindTables::Defaults().drag);
-            page.FormClicked(P::kImport);
+            host->FormClicked(H::kImport);
             EXPECT_EQ(boxes_.shown, (std::vector<UINT>{25512, 25514})) << "exported, imported";
             EXPECT_EQ(page.Bindings().keys, edited.keys);
             EXPECT_EQ(page.Bindings().drag, edited.drag);
@@ -1353,7 +1363,7 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
 
             answer = exported + L".missing";
             boxes_.shown.clear();
-            page.FormClicked(P::kImport);
+            host->FormClicked(H::kImport);
             EXPECT_EQ(boxes_.shown, std::vector<UINT>{25515});
             EXPECT_EQ(page.Bindings().keys, edited.keys) << "a failed import changes nothing";
         },
@@ -1387,8 +1397,9 @@ TEST_F(KeyMousePage, TheShortcutKeysPageMovesARunCommandToAnotherKey)
     EXPECT_EQ(shortcutOf(frame_, ID_RUN_STOP), "Shift+F5");
     const auto onShortcuts = [&](const std::function<void(S&)>& play) {
         showSheet([&](CSimSettingsPropSheet& sheet) {
-            activate(sheet, sheet.m_shortcutPage);
-            play(sheet.m_shortcutPage);
+            activate(sheet, sheet.m_keyMousePage);
+            sheet.m_keyMousePage.FormSelected(CKeyMouseSetting::kTabs, 1);
+            play(sheet.m_keyMousePage.m_shortcutPage);
             sheet.OnOK();
             return sheet.m_nModalResult;
         });
@@ -1430,6 +1441,15 @@ TEST_F(KeyMousePage, TheShortcutKeysPageMovesARunCommandToAnotherKey)
     EXPECT_EQ(shortcutOf(frame_, ID_RUN_RESET), "");
 
     onShortcuts([](S& page) { page.FormClicked(S::kReset); });
+    // the host page opened again fills its tabs again, with their columns once
+    {
+        CKeyMouseSetting host;
+        host.OnInitDialog();
+        host.OnInitDialog();
+        EXPECT_EQ(host.m_viewOpePage.List(P::kKeyList).GetColumnCount(), 2);
+        EXPECT_EQ(host.m_shortcutPage.List(S::kList).GetColumnCount(), 2);
+        EXPECT_EQ(host.Child(CKeyMouseSetting::kShortcutPage), &host.m_shortcutPage);
+    }
     file = readBytes(CEnvFile().Path());
     EXPECT_NE(file.find("<SCCustomDefault>1</SCCustomDefault>"), std::string::npos);
     EXPECT_EQ(file.find("<SC0"), std::string::npos);

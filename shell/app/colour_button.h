@@ -1,0 +1,87 @@
+// The colour buttons and colour bars of the settings pages, over the form's colour button
+// control: the colours a button or bar offers and the one it marks are kept here and shown
+// into the control, and a colour the popup reports is taken only when the button or bar
+// offers it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "mfc/colour_cells.h"
+#include "mfc/dialog_form.h"
+#include "win_types.h"
+
+constexpr COLORREF kTxAutomaticColour = static_cast<COLORREF>(-1);
+
+class CTxColorButton {
+public:
+    // Appends the colour to the button's own list, unless an equal one is there; owners add
+    // them before the popup first opens. With a list the popup's grid offers the list (with
+    // the automatic and other-colours entries the button has); without one the toolkit's
+    // colours and its entry for other colours.
+    void AddColor(COLORREF colour);
+    const std::vector<COLORREF>& Colors() const { return m_arColors; }
+    // The automatic entry, its text and the colour it stands for; an empty text: none.
+    void EnableAutomaticButton(std::wstring text, COLORREF automatic);
+    COLORREF GetAutomaticColor() const { return m_automatic; }
+    // The entry for other colours (the colour dialog) beside the button's own list; an empty
+    // text: none. Without a list the toolkit's entry is offered.
+    void EnableOtherButton(std::wstring text) { m_strOther = std::move(text); }
+    bool OffersOtherColours() const { return !m_strOther.empty(); }
+    // The popup grid's columns (-1: as suits the count of colours).
+    void SetColumnsNumber(int columns) { m_nColumns = columns; }
+    int GetColumnsNumber() const { return m_nColumns; }
+    // The colour shown (-1: automatic).
+    void SetColor(COLORREF colour) { m_color = colour; }
+    COLORREF GetColor() const { return m_color; }
+
+    // The colour, the list and the automatic entry's text into the control.
+    void Show(TxFormControl& control) const;
+    // A colour the popup reported: taken when the button offers it (from its list, or any
+    // with the other-colours entry and no list; automatic only with the automatic entry).
+    // TRUE when the colour shown changed.
+    BOOL TakeChoice(COLORREF colour);
+
+    // The popup's colour cells show their tooltips (a colour's name or its hex value).
+    BOOL m_bPopupTooltips = FALSE;
+
+private:
+    bool Offers(COLORREF colour) const;
+
+    std::vector<COLORREF> m_arColors;
+    std::wstring m_strAutomatic;
+    std::wstring m_strOther;
+    COLORREF m_automatic = kTxAutomaticColour;
+    COLORREF m_color = kTxAutomaticColour;
+    int m_nColumns = -1;
+};
+
+// A grid of colour cells (the toolkit's colours) in place of a form control, with an entry for
+// other colours; a colour chosen in it is marked and reported to the owner as a command of
+// the bar's id.
+class CTxColorBar {
+public:
+    // The bar takes the place of the control id with that many columns; otherText names the
+    // entry for other colours (empty: none). FALSE for id 0.
+    BOOL Create(UINT id, int columns, std::wstring otherText);
+    UINT GetDlgCtrlID() const { return m_nId; }
+    int GetColumnsNumber() const { return m_nColumns; }
+    const std::wstring& OtherText() const { return m_strOther; }
+    // Marks the colour (-1: none) without reporting it; a colour not among the cells is shown
+    // in the cell beside the other-colours entry.
+    void SetColor(COLORREF colour);
+    COLORREF GetColor() const { return m_content.selected; }
+    // The bar's cells in grid order, with the marks of the colour set.
+    const std::vector<CTxToolBarColorButton>& Cells() const { return m_cells; }
+
+    void Show(TxFormControl& control) const;
+    // A colour chosen in the bar (from its own cells, or any with the other-colours entry):
+    // marked; TRUE when the owner is to act on the bar's command.
+    BOOL TakeChoice(COLORREF colour);
+
+private:
+    UINT m_nId = 0;
+    int m_nColumns = -1;
+    std::wstring m_strOther;
+    TxColourGridContent m_content;
+    std::vector<CTxToolBarColorButton> m_cells;
+};

@@ -1,0 +1,87 @@
+// A colour button's popup as a Qt grid: the cells stand in the button's column count, a click
+// on a cell reports its colour to the form, and the automatic entry reports automatic.
+#include "gui/qt_session.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <cstdlib>
+
+#include "mfc/colour_cells.h"
+#include "mfc/form_dialog.h"
+
+namespace {
+
+constexpr UINT kForm = 0x7B40, kColour = 0x7B41;
+constexpr COLORREF A = RGB(10, 20, 30), B = RGB(200, 100, 0), C = RGB(0, 90, 0);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {{kColour, K::ColorButton, 0, 0, 0}};
+[[maybe_unused]] const bool g_added = (AfxAddFormLayout({kForm, 0, kItems}), true);
+
+class ColourForm : public CTxFormDialog {
+public:
+    ColourForm() : CTxFormDialog(kForm) {}
+    BOOL OnInitDialog() override
+    {
+        TxFormControl& control = Control(kColour);
+        control.palette = {A, B, C};
+        control.columns = 2;
+        control.text = L"Automatic";
+        control.color = A;
+        return CTxFormDialog::OnInitDialog();
+    }
+};
+
+using ColourGridWindow = QtTest;
+
+TEST_F(ColourGridWindow, TheGridHasTheColumnsAskedForAndAClickedCellReportsItsColour)
+{
+    ColourForm form;
+    qt_->AddResponder(kForm, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* button = window ? window->findChild<QToolButton*>(QString::number(kColour)) : nullptr;
+        EXPECT_TRUE(button && button->menu());
+        if (!button || !button->menu())
+            return INT_PTR(IDCANCEL);
+        TxColourGridContent content;
+        content.colours = {A, B, C};
+        content.columns = 2;
+        content.automaticText = L"Automatic";
+        content.selected = A;
+        const TxColourGridMetrics metrics;
+        std::vector<CTxToolBarColorButton> cells = TxBuildColourCells(content);
+        const int width = TxColourGridWidth(content, metrics);
+        TxLayoutColourCells(cells, content, metrics, width);
+        const auto centre = [&](size_t i) {
+            const TxCellRect& r = cells[i].m_rect;
+            return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        };
+        // automatic, then the colours: a click on the third colour, then on automatic
+        for (const auto& [cell, expected] : {std::pair<size_t, COLORREF>{3, C}, {0, static_cast<COLORREF>(-1)}}) {
+            QMenu* menu = button->menu();
+            auto* grid = menu->actions().isEmpty() ? nullptr
+                                                   : qobject_cast<QWidgetAction*>(menu->actions().front());
+            QWidget* cellsWidget = grid ? grid->defaultWidget() : nullptr;
+            EXPECT_NE(cellsWidget, nullptr) << "the popup is one grid";
+            if (!cellsWidget)
+                break;
+            EXPECT_EQ(cellsWidget->width(), width) << "two columns";
+            menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+            if (const char* path = std::getenv("TX_GUI_COLOUR_POPUP_SCREENSHOT"); path && cell == 3)
+                menu->grab().save(QString::fromLocal8Bit(path));
+            QTest::mouseClick(cellsWidget, Qt::LeftButton, {}, centre(cell));
+            EXPECT_FALSE(menu->isVisible()) << "a choice closes the popup";
+            EXPECT_EQ(form.Control(kColour).color, expected);
+        }
+        return INT_PTR(IDCANCEL);
+    });
+    form.DoModal();
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+}
+
+} // namespace

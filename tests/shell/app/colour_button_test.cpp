@@ -1,0 +1,108 @@
+// The settings pages' colour button and bar: a button's own list keeps one entry per colour,
+// it takes only what it offers, and a bar takes any real colour and marks it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/colour_button.h"
+
+namespace {
+
+constexpr COLORREF A = RGB(10, 20, 30), B = RGB(200, 100, 0), C = RGB(0, 0, 255);
+
+TEST(ColourButton, TheOwnListKeepsOneEntryPerColourInTheOrderAdded)
+{
+    CTxColorButton button;
+    for (COLORREF colour : {A, B, A, C, B})
+        button.AddColor(colour);
+    EXPECT_EQ(button.Colors(), (std::vector<COLORREF>{A, B, C}));
+    TxFormControl control;
+    button.SetColor(B);
+    button.Show(control);
+    EXPECT_EQ(control.palette, button.Colors());
+    EXPECT_EQ(control.color, B);
+    EXPECT_TRUE(control.otherText.empty()) << "no entry for other colours unless enabled";
+    button.EnableOtherButton(L"Other colours...");
+    button.SetColumnsNumber(5);
+    button.Show(control);
+    EXPECT_EQ(control.otherText, L"Other colours...");
+    EXPECT_EQ(control.columns, 5);
+}
+
+TEST(ColourButton, AChoiceIsTakenOnlyWhenTheButtonOffersIt)
+{
+    const struct {
+        const char* what;
+        std::vector<COLORREF> list;
+        bool automatic;
+        bool other;
+        COLORREF chosen;
+        BOOL taken;
+    } cases[] = {
+        {"from its list", {A, B}, false, false, B, TRUE},
+        {"not in its list", {A, B}, false, false, C, FALSE},
+        {"not in its list, from the other-colours entry", {A, B}, false, true, C, TRUE},
+        {"the colour shown already", {A, B}, false, false, A, FALSE},
+        {"automatic without the entry", {A, B}, false, false, kTxAutomaticColour, FALSE},
+        {"automatic with the entry", {A, B}, true, false, kTxAutomaticColour, TRUE},
+        {"any colour without a list", {}, false, false, C, TRUE},
+    };
+    for (const auto& c : cases) {
+        CTxColorButton button;
+        for (COLORREF colour : c.list)
+            button.AddColor(colour);
+        if (c.automatic)
+            button.EnableAutomaticButton(L"Automatic", RGB(255, 0, 0));
+        if (c.other)
+            button.EnableOtherButton(L"Other colours...");
+        button.SetColor(A);
+        EXPECT_EQ(button.TakeChoice(c.chosen), c.taken) << c.what;
+        EXPECT_EQ(button.GetColor(), c.taken ? c.chosen : A) << c.what;
+    }
+}
+
+TEST(ColourBar, AChosenColourIsMarkedAndAutomaticIsNotAColour)
+{
+    CTxColorBar bar;
+    EXPECT_FALSE(bar.Create(0, 5, L"Other colours...")) << "a bar needs an id";
+    ASSERT_TRUE(bar.Create(1180, 5, L"Other colours..."));
+    EXPECT_EQ(bar.GetDlgCtrlID(), 1180u);
+    EXPECT_EQ(bar.GetColumnsNumber(), 5);
+    EXPECT_TRUE(bar.TakeChoice(C));
+    EXPECT_EQ(bar.GetColor(), C);
+    EXPECT_FALSE(bar.TakeChoice(kTxAutomaticColour));
+    EXPECT_EQ(bar.GetColor(), C);
+    TxFormControl control;
+    control.palette = {A};
+    control.text = L"Automatic";
+    bar.Show(control);
+    EXPECT_EQ(control.palette, TxDefaultGridColours()) << "the toolkit's cells";
+    EXPECT_EQ(control.otherText, L"Other colours...");
+    EXPECT_EQ(control.columns, 5);
+    EXPECT_TRUE(control.text.empty()) << "no automatic entry";
+    EXPECT_EQ(control.color, C);
+}
+
+TEST(ColourBar, AColourFromOutsideTheCellsIsShownBesideTheOtherColoursEntry)
+{
+    CTxColorBar bar;
+    ASSERT_TRUE(bar.Create(1180, 5, L"Other colours..."));
+    const COLORREF red = TxDefaultGridColours()[5];
+    const COLORREF odd = A; // none of the grid's own
+    bar.SetColor(red);
+    int marked = 0;
+    for (const CTxToolBarColorButton& cell : bar.Cells())
+        marked += cell.m_bHighlight ? 1 : 0;
+    EXPECT_EQ(marked, 1) << "the grid's own red cell";
+    ASSERT_TRUE(bar.TakeChoice(odd));
+    const CTxToolBarColorButton& outside = bar.Cells().back();
+    EXPECT_TRUE(outside.m_bIsOtherColor && outside.m_bHighlight);
+    EXPECT_EQ(outside.m_Color, odd);
+
+    CTxColorBar grid;
+    ASSERT_TRUE(grid.Create(1181, 5, L""));
+    EXPECT_FALSE(grid.TakeChoice(odd)) << "without the other-colours entry only its own cells";
+    EXPECT_TRUE(grid.TakeChoice(red));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The customer report variant's selection after the example job: the last channel's programs
+// offered with a check box each, one report section built per ticked program, and one for the
+// start program when none is ticked.
+#include <gtest/gtest.h>
+
+#include "app/app_strings.h"
+#include "app/report_select.h"
+#include "gui_engine.h"
+#include "gui_report.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
+#include "mfc/list_ctrl_ex.h"
+#include "nc_data.h"
+#include "ncdata/nc_program_list.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+// The channel's programs as the NC panes would hold them: three numbered programs.
+std::vector<EngineProgramEntry>& listed()
+{
+    static std::vector<EngineProgramEntry> entries;
+    return entries;
+}
+std::vector<EngineProgramEntry> programList() { return listed(); }
+
+class CustomerReportSelect : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TxshellAddStrings();
+        AfxSetBackend(&backend_);
+        ASSERT_FALSE(scratch_.folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        guiClearReport();
+        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+        guisetPrsheetCustom(1);
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        store.Initialize();
+        ncSetEngineProgramList(&programList);
+        ncProgramNameSettings() = ProgramNameSettings{L"O", 0};
+        store.InsertData(0, -1);
+        const wchar_t* lines[] = {L"O20", L"G01X1", L"O100", L"G01X2", L"O3"};
+        for (int i = 0; i < 5; ++i)
+            store.InsertLine(0, 0, i, lines[i]);
+        int length = 0;
+        auto* data = const_cast<CNcData*>(store.GetNcData(0, 0));
+        const wchar_t* base = data->GetLineChars(0, length) - 1;
+        const auto at = [&](int line) { return data->GetLineChars(line, length) - base; };
+        listed() = {{L"", 20, at(0)}, {L"", 100, at(2)}, {L"", 3, at(4)}};
+    }
+    void TearDown() override
+    {
+        ncSetEngineProgramList(nullptr);
+        CNcDataManager::GetInstance().Initialize();
+        guisetPrsheetCustom(0);
+        guiTermReport(0);
+        guiTermDll();
+        AfxSetBackend(nullptr);
+    }
+    // Ticks the rows by clicking their check boxes, then OK; the sections the report has.
+    long build(CReportSelectZPK& select, const std::vector<int>& ticked)
+    {
+        for (int row : ticked)
+            select.List(CReportSelectZPK::kPrograms).Click(row, 0, true);
+        select.OnOK();
+        EXPECT_TRUE(select.IsEnded());
+        return guiGetMultipleSheetSize();
+    }
+
+    HeadlessBackend backend_{TxModalPolicy::Strict};
+    const TempFolder scratch_{"report-select-"};
+    const ExampleJob job_{};
+};
+
+TEST_F(CustomerReportSelect, EachTickedProgramGetsASectionAndNoneTickedTheStartProgram)
+{
+    CReportSelectZPK select;
+    select.OnInitDialog();
+    ASSERT_EQ(select.programNames, (std::vector<std::wstring>{L"O3", L"O20", L"O100"}));
+    EXPECT_EQ(select.List(CReportSelectZPK::kPrograms).GetItemCount(), static_cast<int>(select.programNames.size()));
+    EXPECT_EQ(select.List(CReportSelectZPK::kPrograms).GetCellInfo(0, 0).strText, select.programNames[0]);
+
+    // a second click takes the tick off again
+    select.List(CReportSelectZPK::kPrograms).Click(1, 0, true);
+    EXPECT_EQ(build(select, {0, 1, 2}), 2);
+    EXPECT_EQ(select.chosenPrograms, (std::vector<std::wstring>{L"O3", L"O100"})) << "in list order";
+
+    guisetPrsheetCustom(1); // a new report
+    CReportSelectZPK none;
+    none.OnInitDialog();
+    EXPECT_EQ(build(none, {}), 1);
+    EXPECT_TRUE(none.chosenPrograms.empty());
+}
+
+// The split boxes count only in the split mode: in the other they are off, and their bits
+// clear even when ticked.
+TEST_F(CustomerReportSelect, TheSplitsAtProgramStopsCountOnlyInTheSplitMode)
+{
+    using Z = CReportSelectZPK;
+    const struct {
+        bool splitMode;
+        long expected; // of the split bits
+    } cases[] = {
+        {true, Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit},
+        {false, 0},
+    };
+    for (const auto& c : cases) {
+        guisetPrsheetCustom(1);
+        Z select;
+        select.OnInitDialog();
+        select.FormClicked(Z::kSplitMode);
+        for (UINT box : {Z::kSplitM00, Z::kSplitM01})
+            if (!select.Control(box).checked)
+                select.FormClicked(box);
+        EXPECT_TRUE(select.Control(Z::kSplitM00).checked && select.Control(Z::kSplitM01).checked);
+        if (!c.splitMode)
+            select.FormClicked(Z::kWholeMode);
+        EXPECT_EQ(select.Control(Z::kSplitM00).enabled, c.splitMode);
+        build(select, {});
+        EXPECT_EQ(select.m_nOptions & (Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit), c.expected)
+            << c.splitMode;
+        tagGUIPackParams items{};
+        long options = 0, decimals = 0;
+        guiGetReportItem(&options, &decimals, &items);
+        EXPECT_EQ(options & (Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit), c.expected) << "the engine's";
+    }
+}
+
+} // namespace
