@@ -2145,7 +2145,11 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
     });
     session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
-        if (auto* add = formControl<QPushButton>(CSetWrkJigDlg::kAddJig))
+        // the add buttons are on the page behind the last tab
+        if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
+            bar->setCurrentIndex(bar->count() - 1);
+        QTest::qWait(100);
+        if (auto* add = formControl<QPushButton>(CSetWrkJigAdd::kAddJig))
             add->click();
         QTest::qWait(100);
         if (auto* define = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
@@ -2161,7 +2165,7 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
     });
     ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1"}));
+    EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1", "   +"}));
 }
 
 // The stock dialog of the tile-stock edition shows the density slider with its result text

@@ -3,6 +3,8 @@
 // jaws collides with.
 #include <gtest/gtest.h>
 
+#include "shell/app/setup_add.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -191,7 +193,7 @@ TEST_F(ChuckSetUp, TheJawDialogSwitchesJawsOffFollowsTheChucksLengthAndRefusesAS
         dialog.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
-    openSetUp([](CSetWrkJigDlg& setup) { setup.FormClicked(CSetWrkJigDlg::kAddChuck); });
+    openSetUp([](CSetWrkJigDlg& setup) { pressAdd(setup, CSetWrkJigAdd::kAddChuck); });
     EXPECT_TRUE(seen);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
 }
@@ -228,7 +230,7 @@ TEST_F(ChuckSetUp, AnStlJawLeavesTheJawTravelOffAndAnotherKindTurnsItOn)
         return IDCANCEL;
     });
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
     });
     EXPECT_EQ(opened, 3);
@@ -258,7 +260,7 @@ TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
         return IDOK;
     });
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         // the jaws stand in front of the chuck's face, around the bar
         const auto& chuck = *setup.CurrentUnit().m_pages.back();
@@ -312,7 +314,7 @@ TEST_F(TurningChuckSetUp, APassThroughTheRingTheTurningJawsSweepIsReported)
         return IDOK;
     });
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         setup.OnOK();
     });
