@@ -2147,7 +2147,7 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
         QTest::qWait(100);
         // the add buttons are on the page behind the last tab
         if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
-            bar->setCurrentIndex(bar->count() - 1);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
         QTest::qWait(100);
         if (auto* add = formControl<QPushButton>(CSetWrkJigAdd::kAddJig))
             add->click();

@@ -254,8 +254,10 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
     });
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         qt_->ProcessEventsFor(100);
-        if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>())
+        if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>()) {
             bar->setCurrentIndex(bar->count() - 1);
+            emit bar->tabBarClicked(bar->count() - 1); // the tab chosen as a click chooses it
+        }
         qt_->ProcessEventsFor(100);
         press(QString::number(CSetWrkJigAdd::kAddChuck));
         qt_->ProcessEventsFor(100);
