@@ -2122,7 +2122,7 @@ TEST_F(GuiJob, TheStockAssemblyListsAPartAddedThroughTheShapeDialog)
 
 // A jig added under the example's stock through the window: Add a jig, its shape, then
 // Define... with its placement; the hub's preview shows both and its tabs name both
-// (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub).
+// (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub, TX_GUI_SETUP_ADD_SCREENSHOT that of its add page).
 TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
 {
     QStringList tabs;
@@ -2149,6 +2149,8 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
         if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
         QTest::qWait(100);
+        if (const char* screenshot = std::getenv("TX_GUI_SETUP_ADD_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         if (auto* add = formControl<QPushButton>(CSetWrkJigAdd::kAddJig))
             add->click();
         QTest::qWait(100);
