@@ -75,13 +75,10 @@ constexpr TxFormItem kItems[] = {
     {D::kRefPoint, K::PushButton, kTextRefPoint, 2, 2},
     {D::kTabs, K::Tab, 0, 3, 0, 1, 4},
     {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
-    {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
-    {D::kAddJig, K::PushButton, kTextAddJig, 5, 1},
-    {D::kAddChuck, K::PushButton, kTextAddChuck, 5, 2},
-    {D::kAddWorkFromFile, K::PushButton, kTextAddWorkFromFile, 5, 0},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kItemList, K::PushButton, kTextItemList, 5, 3},
+    {D::kAddPage, K::ChildForm, 0, 5, 0, 1, 3},
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
     {D::kInfo, K::Label, 0, 6, 3, 1, 1},
 };
@@ -90,7 +87,7 @@ constexpr TxFormItem kItems[] = {
 // What the item functions give when they have no page, identifier or facet to give.
 constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
 constexpr long kPreviewKind = 16;
-constexpr uint32_t kFiveAxisGridMode = 0x02, kSingleStockModes = 0x0B;
+constexpr uint32_t kFiveAxisGridMode = 0x02;
 constexpr int kFacetIds = 56;
 constexpr long kPlacementAxis = 0, kOriginMarker = 0;
 constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
@@ -201,6 +198,9 @@ BOOL CSetWrkJigDlg::OnInitDialog()
     Control(kRefOrigin).checked = mode == kRefOriginMode;
     Control(kRefUser).checked = mode == kRefUserMode;
     Control(kRefMachine).checked = mode == kRefMachineMode;
+    // the add page is made before the window, which lays it out inside its control
+    if (CanAdd())
+        CreateChild(kAddPage, m_addPage);
     const BOOL shown = CTxFormDialog::OnInitDialog();
     UpdateAllPreviews();
     FitPreview();
@@ -793,16 +793,32 @@ void CSetWrkJigDlg::RebuildTabs()
     std::vector<std::wstring> titles;
     for (const auto& page : CurrentUnit().m_pages)
         titles.push_back(page->m_strName);
+    if (CanAdd())
+        titles.push_back(L"   +");
     const int selection = Control(kTabs).selection;
     SetItems(kTabs, titles);
     Control(kTabs).selection = std::clamp(selection, 0, std::max(0, static_cast<int>(titles.size()) - 1));
 }
 
+bool CSetWrkJigDlg::CanAdd() const
+{
+    // the 3-axis grid adds nothing; the 5-axis grid adds only onto a machine model
+    const uint32_t modes = m_services.modeFlags;
+    return !(modes & kThreeAxisGrid) && (!(modes & kFiveAxisGridMode) || m_hasMachine != 0);
+}
+
+int CSetWrkJigDlg::AddTab() const
+{
+    return CanAdd() ? static_cast<int>(m_units[static_cast<size_t>(m_curUnit)].m_pages.size()) : -1;
+}
+
 void CSetWrkJigDlg::SelectTab(int tab)
 {
     const int pages = static_cast<int>(CurrentUnit().m_pages.size());
-    m_curTab = pages ? std::clamp(tab, 0, pages - 1) : -1;
+    const int last = std::max(pages - 1, AddTab());
+    m_curTab = last >= 0 ? std::clamp(tab, 0, last) : -1;
     Control(kTabs).selection = m_curTab;
+    Control(kAddPage).visible = m_curTab >= 0 && m_curTab == AddTab();
     UpdateSelection();
     EnableControls();
 }
@@ -818,16 +834,7 @@ void CSetWrkJigDlg::EnableControls()
     for (UINT id : {kRefOrigin, kRefUser})
         Control(id).enabled = references;
     Control(kRefMachine).enabled = references && m_hasMachine != 0;
-    // the 3-axis grid adds nothing; the 5-axis grid adds only onto a machine model; the grid
-    // and turning stocks are one stock each
-    const uint32_t modes = m_services.modeFlags;
-    const bool adds = !(modes & kThreeAxisGrid) && (!(modes & kFiveAxisGridMode) || m_hasMachine != 0);
-    Control(kAddJig).visible = adds;
-    Control(kAddChuck).visible = adds;
-    Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
-    // a display-only stock has no work file to come from
-    Control(kAddWorkFromFile).visible = Control(kAddWork).visible && !(modes & kDisplayOnly);
-    Control(kItemList).visible = !(modes & kThreeAxisGrid);
+    Control(kItemList).visible = !(m_services.modeFlags & kThreeAxisGrid);
 }
 
 void CSetWrkJigDlg::OnUnitChange(int u)
@@ -892,10 +899,6 @@ void CSetWrkJigDlg::OnButton(UINT id)
 {
     switch (id) {
     case kEditItem: OnEditItem(m_curTab); break;
-    case kAddWork: OnAddItem(kItemWork, false); break;
-    case kAddWorkFromFile: OnAddItem(kItemWork, true); break;
-    case kAddJig: OnAddItem(kItemJig, false); break;
-    case kAddChuck: OnAddItem(kItemChuck, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;

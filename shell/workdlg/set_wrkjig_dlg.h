@@ -13,6 +13,7 @@
 #include "gui_work.h"
 #include "mfc/form_dialog.h"
 #include "workdlg/process_coord.h"
+#include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_list.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
@@ -31,8 +32,7 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddWork = 1442, kAddJig = 1443, kAddChuck = 1444, kDeleteItem = 1549, kWorkCoords = 2332,
-                          kItemList = 2333, kAddWorkFromFile = 1445;
+                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -88,6 +88,10 @@ public:
     CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
     long Preview() const { return m_view.PreviewId(); }
     int CurrentTab() const { return m_curTab; }
+    // The "   +" tab after the unit's items, where the add page shows; -1 where the engine's
+    // modes let nothing be added.
+    int AddTab() const;
+    CSetWrkJigAdd& AddPage() { return m_addPage; }
     void SelectTab(int tab);
 
     bool m_applied = false;
@@ -130,4 +134,6 @@ private:
     int32_t m_stockDensity = 0;
     CTxPreview m_view{*this, kPreview, [this](long) { RefillPreview(); }};
     CProcessCoord m_workCoords{0, false, this};
+    CSetWrkJigAdd m_addPage{m_services.modeFlags, [this](int kind, bool fromFile) { OnAddItem(kind, fromFile); }, this};
+    bool CanAdd() const;
 };

@@ -2243,7 +2243,7 @@ TEST_F(GuiJob, TheStockAssemblyListsAPartAddedThroughTheShapeDialog)
 
 // A jig added under the example's stock through the window: Add a jig, its shape, then
 // Define... with its placement; the hub's preview shows both and its tabs name both
-// (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub).
+// (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub, TX_GUI_SETUP_ADD_SCREENSHOT that of its add page).
 TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
 {
     QStringList tabs;
@@ -2266,7 +2266,13 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
     });
     session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
-        if (auto* add = formControl<QPushButton>(CSetWrkJigDlg::kAddJig))
+        // the add buttons are on the page behind the last tab
+        if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
+        QTest::qWait(100);
+        if (const char* screenshot = std::getenv("TX_GUI_SETUP_ADD_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        if (auto* add = formControl<QPushButton>(CSetWrkJigAdd::kAddJig))
             add->click();
         QTest::qWait(100);
         if (auto* define = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
@@ -2282,7 +2288,7 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
     });
     ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1"}));
+    EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1", "   +"}));
 }
 
 // The stock dialog of the tile-stock edition shows the density slider with its result text

@@ -259,7 +259,12 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
     });
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         qt_->ProcessEventsFor(100);
-        press(QString::number(CSetWrkJigDlg::kAddChuck));
+        if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>()) {
+            bar->setCurrentIndex(bar->count() - 1);
+            emit bar->tabBarClicked(bar->count() - 1); // the tab chosen as a click chooses it
+        }
+        qt_->ProcessEventsFor(100);
+        press(QString::number(CSetWrkJigAdd::kAddChuck));
         qt_->ProcessEventsFor(100);
         press(QString::number(CSetWrkJigDlg::kEditItem));
         qt_->ProcessEventsFor(300);
@@ -274,7 +279,7 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
     EXPECT_EQ(qt_->UnusedScripts(), 0u);
     EXPECT_EQ(jaws, 3);
-    EXPECT_EQ(tabs, (QStringList{"Bar", "Chuck 1"}));
+    EXPECT_EQ(tabs, (QStringList{"Bar", "Chuck 1", "   +"}));
 }
 
 } // namespace

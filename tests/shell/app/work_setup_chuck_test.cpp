@@ -3,6 +3,8 @@
 // jaws collides with.
 #include <gtest/gtest.h>
 
+#include "shell/app/setup_add.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -174,7 +176,7 @@ TEST_F(ChuckSetUp, TheJawDialogSwitchesJawsOffFollowsTheChucksLengthAndRefusesAS
         dialog.EndDialog(IDCANCEL);
         return IDCANCEL;
     });
-    openSetUp([](CSetWrkJigDlg& setup) { setup.FormClicked(CSetWrkJigDlg::kAddChuck); });
+    openSetUp([](CSetWrkJigDlg& setup) { pressAdd(setup, CSetWrkJigAdd::kAddChuck); });
     EXPECT_TRUE(seen);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
 }
@@ -211,7 +213,7 @@ TEST_F(ChuckSetUp, AnStlJawLeavesTheJawTravelOffAndAnotherKindTurnsItOn)
         return IDCANCEL;
     });
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
     });
     EXPECT_EQ(opened, 3);
@@ -241,7 +243,7 @@ TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
         return IDOK;
     });
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         // the jaws stand in front of the chuck's face, around the bar
         const auto& chuck = *setup.CurrentUnit().m_pages.back();
@@ -295,7 +297,7 @@ TEST_F(TurningChuckSetUp, APassThroughTheRingTheTurningJawsSweepIsReported)
         return IDOK;
     });
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         setup.OnOK();
     });

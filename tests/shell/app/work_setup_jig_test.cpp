@@ -3,6 +3,8 @@
 // stock reports the jig collision with its text.
 #include <gtest/gtest.h>
 
+#include "shell/app/setup_add.h"
+
 #include "shell/app/jig_collision_runs.h"
 #include "shell/app/work_setup_fixture.h"
 
@@ -12,7 +14,7 @@ TEST_F(WorkSetUp, AToolPlungedIntoTheJigSetUpInTheWindowIsReported)
 {
     answerJigUnderTheStock(boxes_);
     openSetUp([](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        pressAdd(setup, CSetWrkJigAdd::kAddJig);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         setup.OnOK();
     });

@@ -3,6 +3,8 @@
 // edits, copies and deletions carried into the hub's items and on OK into the engine.
 #include <gtest/gtest.h>
 
+#include "shell/app/setup_add.h"
+
 #include <vector>
 
 #include "gui_work.h"
@@ -176,7 +178,7 @@ TEST_F(WorkSetUp, EditsInTheListReachTheItemsAndOnOkTheEngine)
         return IDCANCEL;
     });
     openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        pressAdd(setup, CSetWrkJigAdd::kAddJig);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         setup.FormClicked(CSetWrkJigDlg::kItemList);
         tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
@@ -185,7 +187,7 @@ TEST_F(WorkSetUp, EditsInTheListReachTheItemsAndOnOkTheEngine)
     });
     waitForJobEnd();
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Jig 1", L"Jig 2"}));
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Jig 1", L"Jig 2", L"   +"}));
     tagWrkJigInterface work{}, copy{};
     ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
     EXPECT_DOUBLE_EQ(work.pos.x, -40.0);
@@ -209,7 +211,7 @@ TEST_F(WorkSetUp, CancelOfTheHubAfterEditsInTheListWritesNothing)
     });
     openSetUp([&](CSetWrkJigDlg& setup) {
         setup.FormClicked(CSetWrkJigDlg::kItemList);
-        EXPECT_EQ(setup.Control(CSetWrkJigDlg::kTabs).items, std::vector<std::wstring>{L"Blank"});
+        EXPECT_EQ(setup.Control(CSetWrkJigDlg::kTabs).items, (std::vector<std::wstring>{L"Blank", L"   +"}));
         setup.OnCancel();
     });
     tagWrkJigInterface after{};
@@ -256,7 +258,7 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     });
     double kept = 0;
     openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        pressAdd(setup, CSetWrkJigAdd::kAddJig);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         kept = setup.CurrentUnit().m_pages.at(1)->m_ptPos.x;
         setup.OnCancel();
@@ -290,15 +292,15 @@ TEST_F(WorkSetUp, AStockAddedFromAWorkFileNamesItsFile)
     answerPage(L"");
     answerPage(saved);
     openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddWorkFromFile);
+        pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
         EXPECT_EQ(setup.CurrentUnit().m_pages.size(), 1u) << "no file: no stock";
-        setup.FormClicked(CSetWrkJigDlg::kAddWorkFromFile);
+        pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
         tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
         setup.OnOK();
     });
     waitForJobEnd();
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Stock 2"}));
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Stock 2", L"   +"}));
     tagWrkJigInterface works[2]{};
     ASSERT_EQ(guiGetWorkParamsWJ(0, 2, works), 0);
     EXPECT_EQ(works[1].has_wrkfile, 1);

@@ -4,6 +4,8 @@
 // rebuilds the works.
 #include <gtest/gtest.h>
 
+#include "shell/app/setup_add.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +57,7 @@ TEST_F(WorkSetUp, TheHubListsTheProjectsStockWithItsSizeAndCancelAfterEditsWrite
         setup.OnCancel();
     });
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, std::vector<std::wstring>{L"Stock"});
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"   +"}));
     EXPECT_NE(info.find(L"100.0000,    80.0000,    30.0000"), std::wstring::npos) << platToUtf8(info);
     EXPECT_GE(preview, 6) << "the engine draws the items in a preview";
     EXPECT_EQ(edited.shape, kBar);
@@ -158,7 +160,7 @@ TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
     std::vector<std::wstring> tabs;
     double jigTop = 1e9, stockBottom = -1e9;
     openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        pressAdd(setup, CSetWrkJigAdd::kAddJig);
         setup.FormClicked(CSetWrkJigDlg::kEditItem);
         tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
         const auto& pages = setup.CurrentUnit().m_pages;
@@ -169,7 +171,7 @@ TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
         setup.OnOK();
     });
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Jig 1"}));
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Jig 1", L"   +"}));
     EXPECT_NEAR(jigTop, stockBottom, 1e-6) << "the jig's top under the stock's bottom";
     tagWrkJigInterface jig{};
     ASSERT_EQ(guiGetJigParamsWJ(0, 1, &jig), 0);
@@ -201,10 +203,21 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
         bool work = !c.work, jig = !c.jig, chuck = !c.jig, fromFile = true;
         boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
             auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
-            work = hub.IsShown(CSetWrkJigDlg::kAddWork);
-            jig = hub.IsShown(CSetWrkJigDlg::kAddJig);
-            chuck = hub.IsShown(CSetWrkJigDlg::kAddChuck);
-            fromFile = hub.IsShown(CSetWrkJigDlg::kAddWorkFromFile);
+            const int plus = hub.AddTab();
+            work = jig = chuck = fromFile = false;
+            if (plus < 0)
+                return IDCANCEL;
+            CSetWrkJigAdd& page = hub.AddPage();
+            // the add page is behind the last tab and shows only while that tab is chosen
+            EXPECT_EQ(hub.Control(CSetWrkJigDlg::kTabs).items.size(), static_cast<size_t>(plus) + 1);
+            EXPECT_FALSE(page.IsShown(CSetWrkJigAdd::kAddJig));
+            hub.FormSelected(CSetWrkJigDlg::kTabs, plus);
+            EXPECT_EQ(hub.CurrentTab(), plus);
+            EXPECT_FALSE(hub.Control(CSetWrkJigDlg::kEditItem).enabled) << "the add tab is no item";
+            work = page.IsShown(CSetWrkJigAdd::kAddWork);
+            jig = page.IsShown(CSetWrkJigAdd::kAddJig);
+            chuck = page.IsShown(CSetWrkJigAdd::kAddChuck);
+            fromFile = page.IsShown(CSetWrkJigAdd::kAddWorkFromFile);
             return IDCANCEL;
         });
         setup.DoModal();

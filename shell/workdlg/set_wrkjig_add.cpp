@@ -1,0 +1,43 @@
+// The set-up's add page: its buttons by the engine's modes.
+#include "workdlg/set_wrkjig_add.h"
+
+#include "mfc/string_table.h"
+
+namespace {
+
+constexpr UINT kTextAddWork = 1442, kTextAddJig = 1443, kTextAddChuck = 1444, kTextAddWorkFromFile = 29820;
+// the grid and turning stocks are one stock each; a display-only stock comes from no work file
+constexpr uint32_t kSingleStockModes = 0x0B, kDisplayOnly = 0x04;
+using A = CSetWrkJigAdd;
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {A::kAddWork, K::PushButton, kTextAddWork, 0, 0},
+    {A::kAddWorkFromFile, K::PushButton, kTextAddWorkFromFile, 1, 0},
+    {A::kAddJig, K::PushButton, kTextAddJig, 2, 0},
+    {A::kAddChuck, K::PushButton, kTextAddChuck, 3, 0},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({A::IDD, 0, kItems}), true);
+
+} // namespace
+
+BOOL CSetWrkJigAdd::OnInitDialog()
+{
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    const bool oneStock = (m_modeFlags & kSingleStockModes) != 0;
+    Control(kAddWork).visible = !oneStock;
+    Control(kAddWorkFromFile).visible = !oneStock && !(m_modeFlags & kDisplayOnly);
+    return shown;
+}
+
+void CSetWrkJigAdd::OnButton(UINT id)
+{
+    if (!m_add)
+        return;
+    switch (id) {
+    case kAddWork: m_add(kItemWork, false); break;
+    case kAddWorkFromFile: m_add(kItemWork, true); break;
+    case kAddJig: m_add(kItemJig, false); break;
+    case kAddChuck: m_add(kItemChuck, false); break;
+    default: break;
+    }
+}

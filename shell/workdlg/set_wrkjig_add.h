@@ -1,0 +1,27 @@
+// The set-up's "   +" page: one button per kind of new item. A button only asks the set-up
+// to add the item; the set-up builds the item, checks its limits and opens its tab.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "mfc/form_dialog.h"
+
+class CSetWrkJigAdd : public TxDynamic<CSetWrkJigAdd, CTxFormDialog, "CSetWrkJigAdd"> {
+public:
+    static constexpr UINT IDD = 710;
+    static constexpr UINT kAddWork = 1442, kAddWorkFromFile = 2332, kAddJig = 1443, kAddChuck = 1444;
+    static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
+
+    // add(kind, fromFile) is the set-up's; modeFlags the engine's mode word.
+    CSetWrkJigAdd(uint32_t modeFlags, std::function<void(int kind, bool fromFile)> add, CWnd* parent = nullptr)
+        : TxDynamic(IDD, parent), m_modeFlags(modeFlags), m_add(std::move(add))
+    {
+    }
+
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+
+private:
+    uint32_t m_modeFlags;
+    std::function<void(int, bool)> m_add;
+};
