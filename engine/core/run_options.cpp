@@ -3,6 +3,9 @@
 #include "core/run_options.h"
 
 #include <cwchar>
+#include <memory>
+
+#include "cad_bridge.h"
 
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
@@ -257,4 +260,11 @@ void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text)
         std::wcsncpy(text, g_options.occText.c_str(), kOccTextChars - 1);
         text[kOccTextChars - 1] = 0;
     }
+}
+
+void guiGetOCCDeflection(const wchar_t* path, double& deflection)
+{
+    const std::unique_ptr<OCCFileConvert> converter(OCCFileConvertFactory(1));
+    if (converter)
+        converter->GetDeflection(path, deflection);
 }

@@ -80,6 +80,9 @@ GUI_API void guiSetTempEnvSetting(const tagGUIPackParams* params);
 GUI_API void guiGetTempEnvSetting(tagGUIPackParams* params);
 GUI_API void guiSetOCCSTEPParam(double deflection, double angle, const wchar_t* text);
 GUI_API void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text);
+// The linear deflection the CAD converter suggests for the STEP file at the path; the
+// deflection keeps the caller's value when the file cannot be read.
+GUI_API void guiGetOCCDeflection(const wchar_t* path, double& deflection);
 
 // Settings exchange for projects.
 // Bits of the simulation settings (exchange type 1, ints[0] the value, ints[1] the mask of

@@ -5,7 +5,9 @@
 #include "cad_bridge.h"
 #include "plat_status.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -30,6 +32,9 @@ constexpr wchar_t kStlPrefix[] = L"txstep_";
 constexpr long kStaleSeconds = 24 * 3600;
 constexpr double kDefaultLinear = 0.01;
 constexpr double kDefaultAngular = 0.5;
+// The suggested deflection is this share of the shape's box diagonal: fine enough that a
+// part's small holes keep their form, coarse enough that a large part meshes in seconds.
+constexpr double kDeflectionPerDiagonal = 0.001;
 
 bool endsWithStl(const std::wstring& path)
 {
@@ -95,7 +100,38 @@ long convert(const std::wstring& input, double linear, double angular, wchar_t* 
     return 0;
 }
 
+class StepFileConvert : public OCCFileConvert {
+public:
+    bool GetDeflection(const wchar_t* path, double& deflection) override
+    {
+        if (!path || !*path)
+            return false;
+        try {
+            const TopoDS_Shape shape = readStep(path);
+            if (shape.IsNull())
+                return false;
+            Bnd_Box box;
+            BRepBndLib::Add(shape, box);
+            if (box.IsVoid())
+                return false;
+            double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            const double diagonal = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+            if (!std::isfinite(diagonal) || diagonal <= 0)
+                return false;
+            deflection = diagonal * kDeflectionPerDiagonal;
+            return true;
+        } catch (const Standard_Failure&) {
+            return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
+
 } // namespace
+
+OCCFileConvert* OCCFileConvertFactory(int kind) { return kind == 1 ? new StepFileConvert : nullptr; }
 
 OCCExecute::OCCExecute(double linearTolerance, double angularTolerance)
     : m_linearTolerance(std::isfinite(linearTolerance) && linearTolerance > 0 ? linearTolerance : kDefaultLinear),

@@ -25,3 +25,17 @@ private:
     double m_linearTolerance;
     double m_angularTolerance;
 };
+
+// A converter that looks at a CAD file before it is meshed: the linear deflection it suggests
+// for the file, from the size of the file's shape.
+class OCCFileConvert {
+public:
+    virtual ~OCCFileConvert() = default;
+    // True with the suggestion written to `deflection` (model units); false, and
+    // `deflection` untouched, when the file cannot be read or has no extent.
+    virtual bool GetDeflection(const wchar_t* path, double& deflection) = 0;
+};
+
+// The converter of the instance kind (1: the STEP reader); null for a kind it does not
+// make. The caller deletes it.
+OCCFileConvert* OCCFileConvertFactory(int kind);

@@ -132,6 +132,10 @@ enum TxCaptionButton : int {
 };
 constexpr unsigned TxCaptionBit(int button) { return 1u << button; }
 
+// The keys a form hears wherever the focus is in its window (an edit with the focus keeps
+// its own undo of the typing).
+enum class TxFormShortcut { Undo, Redo };
+
 class TxDialogForm {
 public:
     virtual ~TxDialogForm() = default;
@@ -172,6 +176,8 @@ public:
     // (0: no caption bar), and the press of one of them.
     virtual unsigned FormCaptionButtons(UINT) { return 0; }
     virtual void FormCaptionClicked(UINT, int) {}
+    // Ctrl+Z or Ctrl+Y pressed in the form's window; true when the form acted on it.
+    virtual bool FormShortcut(TxFormShortcut) { return false; }
     // Whether the OK (IDOK) or the Cancel (IDCANCEL) button is shown.
     virtual bool FormButtonShown(UINT) { return true; }
     // The OK and Cancel buttons' texts; empty: the toolkit's own.

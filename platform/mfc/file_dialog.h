@@ -10,6 +10,17 @@
 
 constexpr UINT kTxFileDialogTemplate = 0x7E00;
 
+class CFileDialog;
+
+// What the caller hears of its own buttons while the dialog is open.
+class CFileDialogEvents {
+public:
+    virtual ~CFileDialogEvents() = default;
+    // The button was pressed; the dialog's m_strCurrentPath and m_nCurrentFilter tell what
+    // the user has chosen so far.
+    virtual void OnButtonClicked(CFileDialog& dialog, UINT id) = 0;
+};
+
 class CFileDialog : public TxDynamic<CFileDialog, CDialogEx, "CFileDialog"> {
 public:
     CFileDialog() : TxDynamic(kTxFileDialogTemplate) {}
@@ -22,6 +33,23 @@ public:
     std::vector<Filter> GetFilters() const;
     std::wstring GetPathName() const { return m_paths.empty() ? std::wstring() : m_paths.front(); }
 
+    // A push button of the caller's beside the dialog's own; its presses go to the events
+    // (the caller keeps them while the dialog runs).
+    struct PushButton {
+        UINT id = 0;
+        std::wstring text;
+    };
+    void AddPushButton(UINT id, std::wstring text) { m_buttons.push_back({id, std::move(text)}); }
+    void SetEvents(CFileDialogEvents* events) { m_pEvents = events; }
+    // The back-end (or a responder) reports a press with the choice as it stands.
+    void ButtonClicked(UINT id, std::wstring currentPath, int currentFilter)
+    {
+        m_strCurrentPath = std::move(currentPath);
+        m_nCurrentFilter = currentFilter;
+        if (m_pEvents)
+            m_pEvents->OnButtonClicked(*this, id);
+    }
+
     bool m_bOpen = true;
     bool m_bMultiSelect = false;
     std::wstring m_strDefExt;
@@ -29,4 +57,12 @@ public:
     int m_nFilterIndex = 1; // 1-based; after OK the filter the user chose
     std::wstring m_strInitialPath;
     std::vector<std::wstring> m_paths; // after OK
+    std::vector<PushButton> m_buttons;
+    // While the dialog is open: the file chosen or typed so far (empty for none) and the
+    // filter shown (1-based).
+    std::wstring m_strCurrentPath;
+    int m_nCurrentFilter = 1;
+
+private:
+    CFileDialogEvents* m_pEvents = nullptr;
 };

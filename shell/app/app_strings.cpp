@@ -70,6 +70,7 @@ constexpr TxStringEntry kStrings[] = {
     {32791, L"stl\nSTL files (*.stl)|*.stl|"},
     {32794, L"igs\nIGES files (*.igs;*.iges)|*.igs;*.iges|"},
     {32795, L"dxf\nDXF drawings (*.dxf)|*.dxf|"},
+    {32940, L"step\nSTEP models (*.stp;*.step)|*.stp;*.step|"},
     {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
     {33096, L"msfx\nMachine models, current format (*.msfx)|*.msfx|"},
 };

@@ -129,6 +129,7 @@ constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_WORK_SCRAP = 33314;
 // The stock edit (with Shift in the tile-stock modes: the scrap removal).
 constexpr UINT ID_WORK_EDIT = 32999;
+constexpr UINT ID_STOCK_ASSEMBLY = 33000, ID_JIG_ASSEMBLY = 33002;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
 constexpr UINT ID_REPORT_RESET = 32872;
@@ -735,6 +736,10 @@ public:
     // As the other stock commands, in an edition whose stock reads IGES models.
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
+    // The assembly dialog of the type (1 stock, 2 jigs).
+    void OpenAssembly(int type);
+    void OnStockAssembly() { OpenAssembly(1); }
+    void OnJigAssembly() { OpenAssembly(2); }
     void OnProcessSettings();
     void OnToolSetting();
     LRESULT OnManualTool(WPARAM channel, LPARAM number);

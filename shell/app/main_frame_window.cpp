@@ -61,6 +61,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_WORK_FROM_IGES, L"Stock from an IG&ES file...", nullptr},
     {L"&File", ID_WORK_SETUP, L"&Works, jigs and chucks...", nullptr},
     {L"&File", ID_WORK_EDIT, L"&Edit the stock...", nullptr},
+    {L"&File", ID_STOCK_ASSEMBLY, L"Stock &assembly...", nullptr},
+    {L"&File", ID_JIG_ASSEMBLY, L"&Jig assembly...", nullptr},
     {L"&File", ID_WORK_SCRAP, L"Remove scrap from the stock...", nullptr},
     {L"&File", ID_PROCESS_SETTINGS, L"&Process settings...", nullptr},
     {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr},

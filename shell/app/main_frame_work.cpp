@@ -31,6 +31,7 @@
 #include "tx_file_path.h"
 #include "foundation/shell_status.h"
 #include "foundation/tx_gui_xml.h"
+#include "workdlg/assem_dlg.h"
 #include "workdlg/process_setting_sheet.h"
 #include "workdlg/set_wrkjig_dlg.h"
 
@@ -193,6 +194,25 @@ void CMainFrame::OnWorkSetUp()
     // the set-up as the dialog wrote it is built again
     guiSetMinToolDia();
     StartJob(std::make_unique<CTxThreadWrkJigBuild>(this), CTxThreadWrkJigBuildProc::RuntimeClass());
+}
+
+void CMainFrame::OpenAssembly(int type)
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    TxAssemServices services;
+    services.showErrors = [this] { ShowEngineErrors(); };
+    services.chooseWorkFile = [this] {
+        CTxFileDialog save(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
+        return save.DoModal() == IDOK ? save.GetPathName() : std::wstring();
+    };
+    services.saveWork = [this](const std::wstring& path) { return SaveWork(kSlotStock, 0, path, true); };
+    services.redrawViews = [this] { RedrawViews(); };
+    CTxFilePath project;
+    project.SetPath(App().m_strProjectFile.c_str());
+    services.projectFolder = App().m_strProjectFile.empty() ? std::wstring() : project.GetDirectory();
+    CAssem dialog(type, std::move(services), this);
+    dialog.DoModal();
 }
 
 void CMainFrame::OnProcessSettings()

@@ -17,6 +17,7 @@
 #include "app/batch_report.h"
 #include "app/env_file.h"
 #include "app/main_frame.h"
+#include "app/shape_file_dialog.h"
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"
 #include "automation/batch_texts.h"
@@ -140,11 +141,13 @@ int txBatchExitStatus(bool batchUnreadable, int runResult)
 CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(startFolder))
 {
     CSaveWrk::SetHost({[this] { return m_dwBatchMode != 0; }, [this] { ShowErrorList(); }});
+    CSetWrkJigShape::SetFileChooser(TxChooseShapeFile);
 }
 
 CTxshellApp::~CTxshellApp()
 {
     CSaveWrk::SetHost({});
+    CSetWrkJigShape::SetFileChooser({});
     if (m_bEngineStarted)
         ExitInstance();
 }

@@ -150,15 +150,28 @@ void CJigChuckDlg::OnMenu(UINT id, int item)
         RunPositionCommand(m_positionCommands[static_cast<size_t>(item)]);
 }
 
-void CJigChuckDlg::RunPositionCommand(UINT command)
+BOOL CJigChuckDlg::ApplyFocusedEdit()
 {
     UpdateData(true); // what was typed into the edits stays, as a step of its own
     const auto& [pos, rot] = m_undo[m_undoAt];
     const auto same = [](const txpos& a, const txpos& b) {
         return std::abs(a.x - b.x) <= 1e-10 && std::abs(a.y - b.y) <= 1e-10 && std::abs(a.z - b.z) <= 1e-10;
     };
-    if (!same(pos, m_ptPos) || !same(rot, m_ptRot))
-        PushUndo();
+    if (same(pos, m_ptPos) && same(rot, m_ptRot))
+        return FALSE;
+    PushUndo();
+    return TRUE;
+}
+
+bool CJigChuckDlg::FormShortcut(TxFormShortcut shortcut)
+{
+    RunPositionCommand(shortcut == TxFormShortcut::Undo ? kBack : kForward);
+    return true;
+}
+
+void CJigChuckDlg::RunPositionCommand(UINT command)
+{
+    ApplyFocusedEdit();
     const bool stepped = command == kBack || command == kForward;
     if (stepped ? !StepThrough(command)
                 : !TxRunPlacementCommand(command, m_ptPos, m_ptRot, m_ptMin, m_ptMax, m_pCoordItems.get(), this))

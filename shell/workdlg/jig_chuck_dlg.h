@@ -37,6 +37,11 @@ public:
     const std::vector<UINT>& PositionCommands() const { return m_positionCommands; }
     // The placement as it is now becomes a step of the back and forward list.
     void PushUndo() override;
+    // The placement typed into the edits taken, as a step of its own when it changed; TRUE
+    // then.
+    BOOL ApplyFocusedEdit() override;
+    // Ctrl+Z steps back through the placements, Ctrl+Y forward again.
+    bool FormShortcut(TxFormShortcut shortcut) override;
 
     // No bar in the unit to grip, so no jaw position follows from it.
     static constexpr double kNoGripDiameter = -1.0;

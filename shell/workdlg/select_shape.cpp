@@ -9,6 +9,7 @@ constexpr int32_t kCylinderCode = 8706;
 // A code that is no kind, and a block the chooser cannot take or give.
 constexpr int kNoRow = -1, kRefused = -1;
 constexpr size_t kFirstKindWithoutButton = 15; // IGES and STEP are read elsewhere
+constexpr int32_t kStepCode = 13440;
 
 int rowOf(int32_t code)
 {
@@ -72,7 +73,15 @@ int CSelectShape::LoadShapeParams(const tagGUIPackParams& block)
     }
     if (TxIsFileShape(kind))
         File() = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
+    if (kind.code == kStepCode)
+        SetStepTessellation(block.dbls[1], block.dbls[2]);
     return 0;
+}
+
+void CSelectShape::SetStepTessellation(double deflection, double angle)
+{
+    m_dStepTessellation[0] = deflection;
+    m_dStepTessellation[1] = angle;
 }
 
 int CSelectShape::StoreShapeParams(tagGUIPackParams& block) const
@@ -92,6 +101,10 @@ int CSelectShape::StoreShapeParams(tagGUIPackParams& block) const
         block.leadInts[4] = 1;
         const std::wstring& file = m_files[static_cast<size_t>(m_nSel)];
         std::wcsncpy(block.paths[0], file.c_str(), kGuiPathChars - 1);
+    }
+    if (kind.code == kStepCode) {
+        block.dbls[1] = m_dStepTessellation[0];
+        block.dbls[2] = m_dStepTessellation[1];
     }
     return 0;
 }

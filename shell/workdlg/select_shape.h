@@ -30,6 +30,11 @@ public:
     const TxShapeKind& Kind() const { return TxShapeKinds()[static_cast<size_t>(m_nSel)]; }
     double& Value(size_t item) { return m_values[static_cast<size_t>(m_nSel)][item]; }
     std::wstring& File() { return m_files[static_cast<size_t>(m_nSel)]; }
+    // How finely a STEP file is turned into facets (linear deflection, angle in radians;
+    // 0 leaves it to the converter): doubles 1 and 2 of a STEP shape's block.
+    void SetStepTessellation(double deflection, double angle);
+    double StepDeflection() const { return m_dStepTessellation[0]; }
+    double StepAngle() const { return m_dStepTessellation[1]; }
 
 private:
     int m_nSel = -1;
@@ -37,4 +42,5 @@ private:
     std::vector<bool> m_enabled;
     std::vector<std::array<double, kMaxShapeValues>> m_values;
     std::vector<std::wstring> m_files;
+    double m_dStepTessellation[2] = {};
 };

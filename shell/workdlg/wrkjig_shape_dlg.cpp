@@ -10,6 +10,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "workdlg/append_sample_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
@@ -17,12 +18,14 @@ namespace {
 
 constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNoFile = 1471, kTextLibrary = 20139,
                kTextNumber = 20137, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
-               kTextDeleteQuestion = 40012, kTextDamaged = 40014;
+               kTextDeleteQuestion = 40012, kTextDamaged = 40014, kTextPartName = 31232;
 constexpr int kNumberWidth = 60, kNameWidth = 160;
+constexpr size_t kCommentChars = 64; // with the closing zero, as the library keeps it
 using D = CSetWrkJigShape;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Shape"},
+    {kTextPartName, L"Name of the part"},
     {kTextKind, L"Kind of shape"},
     {kTextFile, L"Shape file"},
     {kTextNoFile, L"Choose the shape file: the file named does not exist."},
@@ -44,7 +47,7 @@ constexpr size_t kButtons = 17, kButtonsShown = 15;
 constexpr int kButtonRows = 8;
 using K = TxFormKind;
 constexpr auto kItems = [] {
-    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 7> items{};
+    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 5 + 1> items{};
     size_t n = 0;
     items[n++] = {D::kKindLabel, K::Label, kTextKind, 0, 0, 1, 2};
     for (size_t b = 0; b < kButtons; ++b) {
@@ -58,10 +61,9 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kValue + v), K::Edit, 0, 1 + static_cast<int>(v), 3};
     }
     items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 2 + kButtonRows, 0, 1, 4};
+    items[n++] = {D::kPartName, K::Edit, kTextPartName, 3 + kButtonRows, 0, 1, 4};
     items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
-    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 3, 3};
-    items[n++] = {D::kEntryNumber, K::Edit, kTextNumber, kButtonRows - 2, 4, 1, 2};
-    items[n++] = {D::kEntryName, K::Edit, kTextName, kButtonRows - 1, 4, 1, 2};
+    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 1, 3};
     items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};
     items[n++] = {D::kDeleteFromLibrary, K::PushButton, kTextDelete, kButtonRows, 6};
     items[n++] = {D::kPreview, K::Preview, 0, 1 + kButtonRows, 4, 3, 3};
@@ -78,7 +80,15 @@ constexpr auto kItems = [] {
     return true;
 }();
 
+CSetWrkJigShape::ShapeFileChooser& fileChooser()
+{
+    static CSetWrkJigShape::ShapeFileChooser chooser;
+    return chooser;
+}
+
 } // namespace
+
+void CSetWrkJigShape::SetFileChooser(ShapeFileChooser chooser) { fileChooser() = std::move(chooser); }
 
 const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
 {
@@ -104,7 +114,7 @@ INT_PTR CSetWrkJigShape::RunModal(int kind, bool lathe, tagGUIPackParams* block,
 void CSetWrkJigShape::OpenLibrary()
 {
     const bool usable = !m_strLibraryPath.empty();
-    for (UINT id : {kLibrary, kEntryNumber, kEntryName, kAddToLibrary, kDeleteFromLibrary})
+    for (UINT id : {kLibrary, kAddToLibrary, kDeleteFromLibrary})
         Control(id).enabled = usable;
     if (!usable)
         return;
@@ -135,7 +145,6 @@ void CSetWrkJigShape::FillLibraryList()
                 m_libraryRows.push_back(i);
         std::stable_sort(m_libraryRows.begin(), m_libraryRows.end(),
                          [&](size_t a, size_t b) { return entries[a].nId < entries[b].nId; });
-        Control(kEntryNumber).text = std::to_wstring(m_pLibrary->NextFreeId());
     }
     if (m_pLibrary)
         List(kLibrary).SetItemCountEx(static_cast<int>(m_libraryRows.size()));
@@ -188,23 +197,26 @@ void CSetWrkJigShape::AddToLibrary()
 {
     if (!m_pLibrary)
         return;
-    if (!ShapeComplete()) {
+    if (!ShapeComplete() || m_bPreviewFailed) {
         AfxMessageBox(kTextNotComplete, MB_ICONERROR);
         return;
     }
     tagGUIPackParams block{};
     m_chooser.StoreShapeParams(block);
+    CAppendSample ask(this);
+    ask.m_strNumber = std::to_wstring(m_pLibrary->NextFreeId());
+    ask.m_strDescription = std::wstring(block.texts[0], wcsnlen(block.texts[0], kGuiTextChars));
+    if (ask.DoModal() != IDOK)
+        return;
     CWrkJigLIB::WRKJIGLIBDATA entry;
     double number = 0;
-    entry.nId = TxReadWholeNumber(Control(kEntryNumber).text, number) && number >= 0
-                    ? static_cast<int32_t>(number)
-                    : m_pLibrary->NextFreeId();
-    entry.strComment = Control(kEntryName).text.substr(0, kGuiTextChars - 1);
+    entry.nId = TxReadWholeNumber(ask.m_strNumber, number) && number >= 0 ? static_cast<int32_t>(number)
+                                                                          : m_pLibrary->NextFreeId();
+    entry.strComment = ask.m_strComment.substr(0, kCommentChars - 1);
     entry.nForm = block.ints[0];
     entry.strFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
     std::copy_n(block.dbls, CWrkJigLIB::kParams, entry.dParam.begin());
     m_pLibrary->AddItem(entry);
-    Control(kEntryName).text.clear();
     FillLibraryList();
 }
 
@@ -254,6 +266,10 @@ BOOL CSetWrkJigShape::OnInitDialog()
         button.enabled = m_chooser.Enabled(static_cast<int>(b));
         button.visible = b < kButtonsShown || button.enabled;
     }
+    // an assembly's part is named here; no other shape has a name
+    Control(kPartName).visible = m_nKind == kAssemblyPart;
+    if (m_nKind == kAssemblyPart && m_pBlock)
+        Control(kPartName).text = std::wstring(m_pBlock->texts[0], wcsnlen(m_pBlock->texts[0], kGuiTextChars));
     if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
         m_showErrors();
     ShowKind();
@@ -329,6 +345,25 @@ void CSetWrkJigShape::FormClicked(UINT id)
     }
 }
 
+void CSetWrkJigShape::OnBrowse(UINT id)
+{
+    if (id != kFile || m_chooser.Selection() < 0 || !TxIsFileShape(m_chooser.Kind()))
+        return;
+    if (!fileChooser()) {
+        CTxFormDialog::OnBrowse(id);
+        return;
+    }
+    const ShapeFileChoice chosen = fileChooser()(this, m_chooser.Kind().fileKind, Control(kFile).text);
+    if (chosen.path.empty())
+        return;
+    Control(kFile).text = chosen.path;
+    if (m_chooser.Kind().code == 13440)
+        m_chooser.SetStepTessellation(chosen.deflection, chosen.angle);
+    // the same file chosen again may come with another tessellation: built anew either way
+    m_chooser.File() = chosen.path;
+    UpdatePreview();
+}
+
 void CSetWrkJigShape::FormTyped(UINT id, const std::wstring& text)
 {
     CTxFormDialog::FormTyped(id, text);
@@ -361,8 +396,11 @@ void CSetWrkJigShape::OnOK()
     // a shape the engine could not build is not handed on
     if (m_bPreviewFailed)
         return;
-    if (m_pBlock)
+    if (m_pBlock) {
         m_chooser.StoreShapeParams(*m_pBlock);
+        if (m_nKind == kAssemblyPart)
+            TxCopyToField(Control(kPartName).text, m_pBlock->texts[0], kGuiTextChars);
+    }
     m_view.Term();
     CloseLibrary();
     EndDialog(IDOK);

@@ -18,8 +18,8 @@ class CSetWrkJigShape : public TxDynamic<CSetWrkJigShape, CTxFormDialog, "CSetWr
 public:
     static constexpr UINT IDD = 411;
     static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490, kLibraryLabel = 1953,
-                          kLibrary = 1954, kEntryNumber = 1955, kEntryName = 1956, kAddToLibrary = 1530,
-                          kDeleteFromLibrary = 1549, kPreview = 1479;
+                          kLibrary = 1954, kAddToLibrary = 1530,
+                          kDeleteFromLibrary = 1549, kPreview = 1479, kPartName = 1957;
     static constexpr long kPreviewKind = 16;
 
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -27,7 +27,8 @@ public:
 
     CSetWrkJigShape() : TxDynamic(IDD) {}
     ~CSetWrkJigShape() override;
-    // Kind 0 a stock, 1 a jig; the block holds the shape on entry and after IDOK. The
+    static constexpr int kAssemblyPart = 3;
+    // Kind 0 a stock, 1 a jig, 3 a part of an assembly (named in the dialog); the block holds the shape on entry and after IDOK. The
     // library is the file at libraryPath (none when empty).
     INT_PTR RunModal(int kind, bool lathe, tagGUIPackParams* block, std::wstring libraryPath = {});
 
@@ -37,6 +38,9 @@ public:
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    // The shape file's browse button: the program's shape file dialog for the kind's files
+    // (with the STEP tessellation where the kind is STEP), else the plain file dialog.
+    void OnBrowse(UINT id) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
 
@@ -54,11 +58,22 @@ public:
     const std::vector<size_t>& LibraryRows() const { return m_libraryRows; }
     // The chooser takes the shape of the list's row (a double click on it).
     void TakeLibraryRow(int row);
-    // The chosen shape into the library under the number and name typed; refused with a
-    // message when the shape is not complete.
+    // The chosen shape into the library under the number and name the user gives it (the
+    // lowest free number offered); refused with a message when the shape is not complete
+    // or could not be built.
     void AddToLibrary();
     // The row's entry out of the library, when the user agrees.
     void DeleteLibraryRow(int row);
+
+    // The program's shape file dialog: the file of the file kind chosen from the path
+    // given, empty when the user cancelled; for a STEP file it also gives the tessellation
+    // the user set (0, 0: none). Set by the application while it runs.
+    struct ShapeFileChoice {
+        std::wstring path;
+        double deflection = 0, angle = 0;
+    };
+    using ShapeFileChooser = std::function<ShapeFileChoice(CWnd* parent, int fileKind, const std::wstring& path)>;
+    static void SetFileChooser(ShapeFileChooser chooser);
 
     int m_nKind = 0;
     bool m_bLathe = false;

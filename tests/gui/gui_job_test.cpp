@@ -81,6 +81,7 @@
 #include "workdlg/work_pos_select.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/stock_library_path.h"
+#include "workdlg/assem_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -2180,6 +2181,39 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
+}
+
+// File > Stock assembly in the window: a part added with Add... (a named box from the shape
+// dialog) is listed by its number, name and kind and drawn in the preview
+// (TX_GUI_ASSEMBLY_SCREENSHOT names the PNG).
+TEST_F(GuiJob, TheStockAssemblyListsAPartAddedThroughTheShapeDialog)
+{
+    session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        for (UINT v = 0; v < 3; ++v)
+            if (auto* value = formControl<QLineEdit>(CSetWrkJigShape::kValue + v))
+                typeInto(value, QStringList{"60", "40", "20"}[static_cast<qsizetype>(v)]);
+        if (auto* name = formControl<QLineEdit>(CSetWrkJigShape::kPartName))
+            typeInto(name, QStringLiteral("left block"));
+        closeForm("ok");
+        return IDCANCEL;
+    });
+    QString last;
+    session_->qt->AddResponder(CAssem::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* add = formControl<QPushButton>(CAssem::kAdd))
+            add->click();
+        QTest::qWait(200);
+        if (auto* table = formControl<TxQtListView>(CAssem::kItems); table && table->model()->rowCount() > 0)
+            last = table->model()->index(table->model()->rowCount() - 1, 0).data().toString();
+        if (const char* screenshot = std::getenv("TX_GUI_ASSEMBLY_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("Stock &assembly..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(last.endsWith(QStringLiteral(" / left block / Box"))) << last.toStdString();
 }
 
 // A jig added under the example's stock through the window: Add a jig, its shape, then

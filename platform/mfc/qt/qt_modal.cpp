@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,6 +113,18 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
     selectFilter();
     if (!dialog.m_strInitialPath.empty())
         qt.selectFile(txToQt(dialog.m_strInitialPath));
+    // the caller's buttons sit with the dialog's own and report the choice as it stands
+    if (auto* box = qt.findChild<QDialogButtonBox*>()) {
+        for (const CFileDialog::PushButton& own : dialog.m_buttons) {
+            QPushButton* button = box->addButton(txToQt(own.text), QDialogButtonBox::ActionRole);
+            const UINT id = own.id;
+            QObject::connect(button, &QPushButton::clicked, &qt, [&dialog, &qt, &filters, id] {
+                const QStringList chosen = qt.selectedFiles();
+                dialog.ButtonClicked(id, chosen.isEmpty() ? std::wstring() : txFromQt(chosen.front()),
+                                     static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1);
+            });
+        }
+    }
     if (responder) {
         QTimer::singleShot(0, &qt, [&] {
             const INT_PTR result = (*responder)(dialog);
@@ -322,6 +335,17 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
         qt.CloseIfEnded();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &qt, &QDialog::reject);
+    // Ctrl+Y, not the desktop's Ctrl+Shift+Z: the program's users know the first
+    const std::pair<QKeyCombination, TxFormShortcut> keys[] = {{Qt::CTRL | Qt::Key_Z, TxFormShortcut::Undo},
+                                                               {Qt::CTRL | Qt::Key_Y, TxFormShortcut::Redo}};
+    for (const auto& [key, shortcut] : keys) {
+        auto* keyShortcut = new QShortcut(QKeySequence(key), &qt);
+        keyShortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(keyShortcut, &QShortcut::activated, &qt, [&form, afterInput, shortcut] {
+            if (form.FormShortcut(shortcut))
+                afterInput();
+        });
+    }
     auto* layout = new QVBoxLayout(&qt);
     layout->addLayout(grid);
     layout->addWidget(buttons);

@@ -1,6 +1,11 @@
+#include <cmath>
+#include <string>
+
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
+#include "gui_engine.h"
+#include "plat_text.h"
 #include "time_convert.h"
 #include "txl_paths.h"
 
@@ -248,3 +253,19 @@ TEST_F(RunOptionsTest, AnimationWaitNeedsItsFlag)
 }
 
 } // namespace
+
+// The suggestion scales with the part: the 10 x 20 x 30 block's diagonal is about 37.4, and a
+// file the converter cannot read leaves the caller's value, which the dialog then shows.
+TEST_F(RunOptionsTest, TheSuggestedDeflectionFollowsTheStepPartsSizeAndKeepsTheCallersValueOtherwise)
+{
+    double deflection = 0;
+    guiGetOCCDeflection(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/cad/block_with_hole.step").c_str(), deflection);
+    EXPECT_NEAR(deflection, std::sqrt(10.0 * 10 + 20 * 20 + 30 * 30) * 0.001, 2e-3);
+
+    const std::wstring unreadable[] = {L"", L"/nonexistent/part.step"};
+    for (const std::wstring& path : unreadable) {
+        deflection = 0.25;
+        guiGetOCCDeflection(path.c_str(), deflection);
+        EXPECT_EQ(deflection, 0.25) << platToUtf8(path);
+    }
+}

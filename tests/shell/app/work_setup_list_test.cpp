@@ -220,14 +220,15 @@ TEST_F(WorkSetUp, CancelOfTheHubAfterEditsInTheListWritesNothing)
 }
 
 // The jig page's position menu: the top centre comes onto the origin, and Back and Forward
-// step through the placements, a typed one included, without running off either end.
+// step through the placements, a typed one included, without running off either end; Ctrl+Z
+// and Ctrl+Y step the same way.
 TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
 {
     boxes_.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
         dialog.OnOK();
         return IDOK;
     });
-    std::vector<std::wstring> shownX;
+    std::vector<std::wstring> shownX, keyedX;
     boxes_.AddResponder(CJigChuckDlg::IDD, [&](CDialogEx& dialog) {
         auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
         const auto x = [&] { return jig.Control(CJigChuckDlg::kPosX).text; };
@@ -243,6 +244,13 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
             shownX.push_back(x());
         }
         EXPECT_DOUBLE_EQ(jig.m_ptPos.y, start.y);
+        // Ctrl+Z and Ctrl+Y do what Back and Forward do, the value being typed taken first
+        jig.FormTyped(CJigChuckDlg::kPosX, L"25");
+        EXPECT_TRUE(jig.FormShortcut(TxFormShortcut::Undo));
+        keyedX.push_back(x());
+        EXPECT_TRUE(jig.FormShortcut(TxFormShortcut::Redo));
+        keyedX.push_back(x());
+        jig.FormShortcut(TxFormShortcut::Undo);
         jig.OnOK();
         return IDOK;
     });
@@ -259,6 +267,7 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     EXPECT_EQ(shownX[1], L"10.0") << "back to the typed placement";
     EXPECT_EQ(shownX[2], shownX[3]) << "the first placement is as far back as it goes";
     EXPECT_EQ(shownX[4], L"10.0");
+    EXPECT_EQ(keyedX, (std::vector<std::wstring>{L"10.0", L"25.0"})) << "the typed 25 became a step of its own";
     EXPECT_DOUBLE_EQ(kept, 10.0) << "OK keeps the placement shown";
 }
 

@@ -25,6 +25,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
+#include "workdlg/append_sample_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -251,12 +252,28 @@ TEST_F(WorkSetUp, AShapeAddedToTheLibraryIsKeptAfterCancelAndTakenBackByADoubleC
     ASSERT_EQ(library.substr(library.size() - 9), L"/job.wlib") << platToUtf8(library);
     constexpr UINT kCylinderButton = 1453;
     openSetUp([&](CSetWrkJigDlg& setup) {
-        editStockShape(boxes_, setup, [](CSetWrkJigShape& shape) {
+        editStockShape(boxes_, setup, [this](CSetWrkJigShape& shape) {
             shape.FormClicked(kCylinderButton);
             shape.FormTyped(CSetWrkJigShape::kValue, L"42");
-            EXPECT_EQ(shape.Control(CSetWrkJigShape::kEntryNumber).text, L"1");
-            shape.Control(CSetWrkJigShape::kEntryName).text = L"Bar 42";
+            std::wstring offered, description;
+            const auto answerAppend = [&](const wchar_t* name, INT_PTR result) {
+                boxes_.AddResponder(CAppendSample::IDD, [&offered, &description, name, result](CDialogEx& dialog) {
+                    auto& ask = dynamic_cast<CAppendSample&>(dialog);
+                    offered = ask.Control(CAppendSample::kNumber).text;
+                    description = ask.Control(CAppendSample::kDescription).text;
+                    ask.FormTyped(CAppendSample::kComment, name);
+                    if (result == IDOK)
+                        ask.OnOK();
+                    return result;
+                });
+            };
+            answerAppend(L"Not kept", IDCANCEL);
             shape.OnButton(CSetWrkJigShape::kAddToLibrary);
+            EXPECT_TRUE(shape.LibraryRows().empty()) << "cancelled: nothing added";
+            answerAppend(L"Bar 42", IDOK);
+            shape.OnButton(CSetWrkJigShape::kAddToLibrary);
+            EXPECT_EQ(offered, L"1") << "the lowest free number";
+            EXPECT_EQ(description, shape.Chooser().Kind().name);
             EXPECT_EQ(shape.LibraryRows().size(), 1u);
         });
         editStockShape(boxes_, setup, [](CSetWrkJigShape& shape) {
@@ -281,10 +298,14 @@ TEST_F(WorkSetUp, ADamagedLibraryIsReportedAndLeftAsItIs)
     const std::string damaged = "<WRKJIG><WORK><ID>-1</ID></WORK></WRKJIG>";
     std::ofstream(platToUtf8(library), std::ios::binary) << damaged;
     openSetUp([&](CSetWrkJigDlg& setup) {
-        editStockShape(boxes_, setup, [](CSetWrkJigShape& shape) {
+        editStockShape(boxes_, setup, [this](CSetWrkJigShape& shape) {
             ASSERT_NE(shape.Library(), nullptr);
             EXPECT_TRUE(shape.Library()->Damaged());
 
+            boxes_.AddResponder(CAppendSample::IDD, [](CDialogEx& dialog) {
+                dialog.OnOK();
+                return INT_PTR(IDOK);
+            });
             shape.OnButton(CSetWrkJigShape::kAddToLibrary);
         });
         setup.OnCancel();

@@ -1,0 +1,93 @@
+// The shape file dialog and its Tessellation button.
+#include "app/shape_file_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "gui_engine.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "workdlg/shape_file_option.h"
+
+namespace {
+
+constexpr UINT kTextOptions = 31204, kTextNotStep = 40110, kTextNoName = 31202, kTextMissing = 31203;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextOptions, L"Tessellation..."},
+    {kTextNotStep, L"Show the STEP files first: the tessellation is set for a STEP file."},
+    {kTextNoName, L"Choose the STEP file whose tessellation you want to set."},
+    {kTextMissing, L"The STEP file does not exist:"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+std::wstring text(UINT id)
+{
+    std::wstring loaded;
+    AfxLoadString(id, loaded);
+    return loaded;
+}
+
+} // namespace
+
+void CTxShapeFileOpenHandler::OnButtonClicked(CFileDialog& dialog, UINT id)
+{
+    if (id != CTxShapeFileDialog::kOptions)
+        return;
+    if (m_nStepFilter <= 0 || dialog.m_nCurrentFilter != m_nStepFilter) {
+        AfxMessageBox(kTextNotStep, MB_ICONERROR);
+        return;
+    }
+    const std::wstring path = dialog.m_strCurrentPath;
+    if (path.empty()) {
+        AfxMessageBox(kTextNoName, MB_ICONWARNING);
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
+        AfxMessageBox((text(kTextMissing) + L"\n" + path).c_str(), MB_ICONWARNING, kTextMissing);
+        return;
+    }
+    CShapeFileOption options(path, nullptr);
+    if (options.DoModal() == IDOK)
+        guiSetOCCSTEPParam(options.m_dDeflection, options.m_dAngle, path.c_str());
+}
+
+CTxShapeFileDialog::CTxShapeFileDialog(CWnd* parent, int kind, int selection, int defaultSlot)
+    : TxDynamic(TRUE, parent, kind, selection, FALSE, defaultSlot)
+{
+    const auto step = std::find(m_slots.begin(), m_slots.end(), kStepSlot);
+    if (step == m_slots.end())
+        return;
+    m_handler.m_nStepFilter = static_cast<int>(step - m_slots.begin()) + 1;
+    AddPushButton(kOptions, text(kTextOptions));
+    SetEvents(&m_handler);
+}
+
+CTxShapeFileDialog::~CTxShapeFileDialog() { SetEvents(nullptr); }
+
+CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const std::wstring& path)
+{
+    CTxShapeFileDialog dialog(parent, kind);
+    if (path.empty())
+        dialog.LoadInitialFolder();
+    else
+        dialog.SetInitialPath(path.c_str());
+    CSetWrkJigShape::ShapeFileChoice choice;
+    if (dialog.DoModal() == IDOK) {
+        dialog.StorePathToEngine();
+        choice.path = dialog.GetPathName();
+    }
+    if (!dialog.OffersStep())
+        return choice;
+    double deflection = 0, angle = 0;
+    wchar_t setFor[kGuiPathChars] = {};
+    guiGetOCCSTEPParam(&deflection, &angle, setFor);
+    // a tessellation set for another file than the one finally chosen is not this file's
+    if (!choice.path.empty() && choice.path == setFor) {
+        choice.deflection = deflection;
+        choice.angle = angle;
+    }
+    guiSetOCCSTEPParam(0, 0, L"");
+    return choice;
+}

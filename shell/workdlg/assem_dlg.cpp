@@ -1,0 +1,445 @@
+// The assembly dialog as a form: the engine's list of items in a list, the current item's
+// position beside it, the preview of the whole assembly and the item menu.
+#include "workdlg/assem_dlg.h"
+
+#include <cwchar>
+
+#include "gui_assembly.h"
+#include "gui_files.h"
+#include "gui_view.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "mfc/view.h"
+#include "workdlg/setup_format.h"
+#include "workdlg/wrkjig_item_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
+
+namespace {
+
+constexpr UINT kTextStockCaption = 31210, kTextJigCaption = 31211, kTextStockItem = 31212, kTextJigItem = 31213,
+               kTextBox = 31214, kTextBar = 31215, kTextScale = 31216, kTextAdd = 31217, kTextDelete = 31218,
+               kTextItems = 31219, kTextMenu = 31220, kTextNew = 31221, kTextDeleteItem = 31222, kTextCopy = 31223,
+               kTextPaste = 31224, kTextCorners = 31225, kTextCornerName = 31226, kTextPosition = 31227,
+               kTextAssemble = 31228, kTextClose = 31229;
+using D = CAssem;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextStockCaption, L"Stock assembly (Assemble builds the stock)"},
+    {kTextJigCaption, L"Jig assembly (Assemble builds the jigs)"},
+    {kTextStockItem, L"Solid "},
+    {kTextJigItem, L"Jig "},
+    {kTextBox, L"Box"},
+    {kTextBar, L"Bar"},
+    {kTextScale, L"Scale of the STL solid"},
+    {kTextAdd, L"Add..."},
+    {kTextDelete, L"Delete the part"},
+    {kTextItems, L"Parts"},
+    {kTextMenu, L"Parts menu"},
+    {kTextNew, L"New part..."},
+    {kTextDeleteItem, L"Delete"},
+    {kTextCopy, L"Copy"},
+    {kTextPaste, L"Paste"},
+    {kTextCorners, L"Four corner jigs from jig.stl"},
+    {kTextCornerName, L"Corner jig "},
+    {kTextPosition, L"Position of the chosen part"},
+    {kTextAssemble, L"Assemble"},
+    {kTextClose, L"Close"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kLayout[] = {
+    {kTextItems, K::Label, kTextItems, 0, 0, 1, 2},
+    {D::kItems, K::List, 0, 1, 0, 6, 2},
+    {D::kPreview, K::Preview, 0, 0, 2, 9, 3},
+    {kTextPosition, K::Label, kTextPosition, 7, 0, 1, 2},
+    {D::kPosX, K::Edit, D::kPosX, 8, 0, 1, 2},
+    {D::kPosX + 1, K::Edit, D::kPosX + 1, 9, 0, 1, 2},
+    {D::kPosX + 2, K::Edit, D::kPosX + 2, 10, 0, 1, 2},
+    {D::kAngle, K::Edit, kTextScale, 11, 0, 1, 2},
+    {D::kAdd, K::PushButton, kTextAdd, 12, 0},
+    {D::kDelete, K::PushButton, kTextDelete, 12, 1},
+    {D::kItemMenu, K::MenuButton, kTextMenu, 12, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextStockCaption, kLayout}), true);
+
+constexpr int kLabelWidth = 260;
+constexpr int kNameChars = 64;
+
+std::wstring nameOf(const tagGUIPackParams& block)
+{
+    return std::wstring(block.texts[0], wcsnlen(block.texts[0], kNameChars));
+}
+
+} // namespace
+
+const TxMessageMap* CAssem::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CAssem::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CAssem::OnRowClick>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CAssem::OnRowClick>(UM_LIST_RCLICK),
+        msgmap::OnMessage<&CAssem::OnDoubleClick>(UM_LIST_DBLCLK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+CAssem::CAssem(int type, TxAssemServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_nType(type == kJigAssembly ? kJigAssembly : kStockAssembly),
+      m_services(std::move(services))
+{
+}
+
+CAssem::~CAssem()
+{
+    m_view.Term();
+    // the engine keeps the list of this type for the next time
+    if (m_bInitialised)
+        guiTermAssem();
+}
+
+void CAssem::ShowErrors()
+{
+    if (m_services.showErrors)
+        m_services.showErrors();
+}
+
+BOOL CAssem::OnInitDialog()
+{
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    SetWindowText(TxSetupString(m_nType == kJigAssembly ? kTextJigCaption : kTextStockCaption).c_str());
+    tagGUIPackParams init{};
+    init.ints[0] = m_nType;
+    if (guiInitAssem(&init) < 0)
+        ShowErrors();
+    m_bInitialised = true;
+    CTxListCtrlEx& list = List(kItems);
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    list.m_bDblClkNotify = TRUE; // a double click reshapes the item, it edits no cell
+    if (list.GetColumnCount() == 0)
+        list.InsertColumn(0, TxSetupString(kTextItems).c_str(), kLabelWidth);
+    if (m_view.Init(kPreviewKind) != 0)
+        ShowErrors();
+    FillItemTree(0);
+    return shown;
+}
+
+std::wstring CAssem::ItemLabel(int32_t code, int index, const std::wstring& name) const
+{
+    std::wstring label = TxSetupString(m_nType == kJigAssembly ? kTextJigItem : kTextStockItem) + std::to_wstring(index + 1);
+    if (!name.empty())
+        label += L" / " + name;
+    if (code == kBox)
+        label += L" / " + TxSetupString(kTextBox);
+    else if (code == kCylinder)
+        label += L" / " + TxSetupString(kTextBar);
+    else if (code == kStl)
+        label += L" / STL";
+    return label;
+}
+
+void CAssem::FillItemTree(int select)
+{
+    m_rows.clear();
+    m_labels.clear();
+    guiResetListAssem();
+    for (int index = 0;; ++index) {
+        tagGUIPackParams block{};
+        block.ints[0] = -1;
+        if (guiGetListAssem(&block) != 1)
+            break;
+        m_rows.push_back(index);
+        m_labels.push_back(ItemLabel(block.ints[1], index, nameOf(block)));
+    }
+    CTxListCtrlEx& list = List(kItems);
+    list.SetItemCountEx(static_cast<int>(m_rows.size()));
+    int row = -1;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r] == select)
+            row = static_cast<int>(r);
+    if (row < 0)
+        row = static_cast<int>(m_rows.size()) - 1;
+    SelectRow(row);
+    m_view.ApplyFit(true);
+}
+
+void CAssem::SelectRow(int row)
+{
+    CTxListCtrlEx& list = List(kItems);
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
+        list.ClearSelection();
+        m_nCurrent = 0;
+        for (UINT id : {kPosX, kPosX + 1, kPosX + 2, kAngle})
+            Control(id).enabled = false;
+        Control(kDelete).enabled = false;
+        UpdateMenu();
+        return;
+    }
+    list.SelectItem(row);
+    m_nCurrent = m_rows[static_cast<size_t>(row)];
+    tagGUIPackParams block{};
+    block.ints[0] = m_nCurrent;
+    guiGetListAssem(&block);
+    for (int axis = 0; axis < 3; ++axis) {
+        Control(kPosX + static_cast<UINT>(axis)).enabled = true;
+        Control(kPosX + static_cast<UINT>(axis)).text = TxSetupNumberText(block.trailDbls[axis]);
+    }
+    const bool stl = block.ints[1] == kStl;
+    Control(kAngle).enabled = stl;
+    Control(kAngle).text = TxSetupNumberText(stl ? block.dbls[0] : 0.0);
+    Control(kDelete).enabled = true;
+    tagGUIPackParams chosen{};
+    chosen.flags[0] = 1;
+    chosen.ints[0] = m_nCurrent;
+    guiSelectedListAssem(&chosen);
+    UpdateMenu();
+    RedrawPreview(kPreview);
+}
+
+std::vector<UINT> CAssem::MenuCommands() const
+{
+    // the form's menus have no greyed items: what cannot be done now is not offered
+    std::vector<UINT> commands{kNewItem};
+    if (!m_rows.empty()) {
+        commands.push_back(kDeleteItem);
+        commands.push_back(kCopyItem);
+    }
+    if (m_nCopied >= 0)
+        commands.push_back(kPasteItem);
+    if (m_nType == kJigAssembly && (GetKeyState(VK_CONTROL) & 0x8000))
+        commands.push_back(kCornerJigs);
+    return commands;
+}
+
+void CAssem::UpdateMenu()
+{
+    m_menu = MenuCommands();
+    std::vector<std::wstring> texts;
+    for (UINT command : m_menu) {
+        const UINT text = command == kNewItem      ? kTextNew
+                          : command == kDeleteItem ? kTextDeleteItem
+                          : command == kCopyItem   ? kTextCopy
+                          : command == kPasteItem  ? kTextPaste
+                                                   : kTextCorners;
+        texts.push_back(TxSetupString(text));
+    }
+    SetItems(kItemMenu, std::move(texts));
+}
+
+void CAssem::EditItemShape(int index)
+{
+    tagGUIPackParams block{};
+    if (index < 0) {
+        block.ints[0] = kBox;
+        block.leadInts[2] = 13;
+        block.dbls[0] = block.dbls[1] = block.dbls[4] = 100.0;
+    } else {
+        block.ints[0] = index;
+        if (guiGetListAssem(&block) != 1)
+            return;
+        block.ints[0] = block.ints[1];
+        block.leadInts[2] = 13;
+    }
+    block.leadInts[0] = 1;
+    CSetWrkJigShape shape;
+    shape.m_showErrors = m_services.showErrors;
+    // the shapes an assembly holds: boxes, bars and STL solids
+    tagGUIPackParams excluded{};
+    for (const TxShapeKind& kind : TxShapeKinds())
+        if (kind.code != kBox && kind.code != kCylinder && kind.code != kStl)
+            excluded.ints[excluded.leadInts[0]++] = kind.code;
+    shape.Chooser().SetExcludedKinds(excluded);
+    if (shape.RunModal(CSetWrkJigShape::kAssemblyPart, false, &block) != IDOK)
+        return;
+    block.ints[1] = block.ints[0];
+    block.ints[2] = m_nType;
+    if (index < 0) {
+        block.flags[0] = 3;
+        block.ints[0] = 0;
+        guiSetListAssem(&block);
+        ShowErrors();
+        FillItemTree(static_cast<int>(m_rows.size()));
+        return;
+    }
+    block.flags[0] = 2;
+    block.ints[0] = index;
+    guiSetListAssem(&block);
+    ShowErrors();
+    FillItemTree(index);
+}
+
+void CAssem::SetPosition()
+{
+    if (m_rows.empty())
+        return;
+    tagGUIPackParams block{};
+    block.ints[0] = m_nCurrent;
+    block.flags[0] = 4;
+    for (int axis = 0; axis < 3; ++axis)
+        block.trailDbls[axis] = TxSetupTypedNumber(Control(kPosX + static_cast<UINT>(axis)).text);
+    block.dbls[0] = TxSetupTypedNumber(Control(kAngle).text);
+    if (guiSetListAssem(&block) < 0) {
+        ShowErrors();
+        return;
+    }
+    m_view.ApplyFit(true);
+}
+
+void CAssem::RunCommand(UINT command)
+{
+    switch (command) {
+    case kNewItem: EditItemShape(-1); break;
+    case kDeleteItem:
+        if (m_rows.empty())
+            return;
+        guiDeleteListAssem(m_nCurrent);
+        if (m_nCopied == m_nCurrent)
+            m_nCopied = -1;
+        else if (m_nCopied > m_nCurrent)
+            --m_nCopied; // the engine's indexes close up behind the deleted item
+        FillItemTree(0);
+        break;
+    case kCopyItem:
+        if (!m_rows.empty())
+            m_nCopied = m_nCurrent;
+        UpdateMenu();
+        break;
+    case kPasteItem: {
+        tagGUIPackParams block{};
+        block.ints[0] = m_nCopied;
+        if (m_nCopied < 0 || guiGetListAssem(&block) != 1)
+            return;
+        block.flags[0] = 7;
+        block.ints[2] = m_nType;
+        guiSetListAssem(&block);
+        ShowErrors();
+        FillItemTree(static_cast<int>(m_rows.size()));
+        break;
+    }
+    case kCornerJigs: {
+        const struct {
+            double x, y;
+        } corners[] = {{70, 70}, {70, -70}, {-70, 70}, {-70, -70}};
+        int n = 0;
+        for (const auto& corner : corners) {
+            tagGUIPackParams block{};
+            block.flags[0] = 7;
+            block.ints[1] = kStl;
+            block.ints[2] = m_nType;
+            TxCopyToField(m_services.projectFolder + L"jig.stl", block.paths[0], kGuiPathChars);
+            TxCopyToField(TxSetupString(kTextCornerName) + std::to_wstring(++n), block.texts[0], kNameChars);
+            block.trailDbls[0] = corner.x;
+            block.trailDbls[1] = corner.y;
+            guiSetListAssem(&block);
+        }
+        ShowErrors();
+        FillItemTree(0);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CAssem::OnButton(UINT id)
+{
+    if (id == kAdd)
+        EditItemShape(-1);
+    else if (id == kDelete)
+        RunCommand(kDeleteItem);
+    else
+        CTxFormDialog::OnButton(id);
+}
+
+void CAssem::OnMenu(UINT id, int index)
+{
+    if (id == kItemMenu && index >= 0 && index < static_cast<int>(m_menu.size()))
+        RunCommand(m_menu[static_cast<size_t>(index)]);
+}
+
+void CAssem::FormClicked(UINT id)
+{
+    // the menu is offered as things stand when the user opens it (Ctrl held or not)
+    if (id == kItemMenu)
+        UpdateMenu();
+    CTxFormDialog::FormClicked(id);
+}
+
+void CAssem::FormTyped(UINT id, const std::wstring& text)
+{
+    CTxFormDialog::FormTyped(id, text);
+    if ((id >= kPosX && id <= kPosX + 2) || id == kAngle)
+        SetPosition();
+}
+
+LRESULT CAssem::OnCellInfo(WPARAM wParam, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) != &List(kItems) || !cell || cell->nItem < 0 ||
+        cell->nItem >= static_cast<int>(m_labels.size()))
+        return 0;
+    cell->strText = m_labels[static_cast<size_t>(cell->nItem)];
+    return 0;
+}
+
+LRESULT CAssem::OnRowClick(WPARAM wParam, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) == &List(kItems) && click && click->nItem >= 0)
+        SelectRow(click->nItem);
+    return 0;
+}
+
+LRESULT CAssem::OnDoubleClick(WPARAM wParam, LPARAM lParam)
+{
+    const int row = static_cast<int>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) == &List(kItems) && row >= 0 && row < static_cast<int>(m_rows.size()))
+        EditItemShape(m_rows[static_cast<size_t>(row)]);
+    return 0;
+}
+
+void CAssem::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (id == kPreview)
+        m_view.OnSurface(surface);
+}
+
+void CAssem::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id == kPreview)
+        m_view.OnPaint(surface);
+}
+
+void CAssem::EndPreview() { m_view.Term(); }
+
+std::wstring CAssem::FormOkText() { return TxSetupString(kTextAssemble); }
+
+std::wstring CAssem::FormCancelText() { return TxSetupString(kTextClose); }
+
+void CAssem::OnOK()
+{
+    const long assembled = guiGoAssem();
+    ShowErrors();
+    if (assembled == 0 && m_services.chooseWorkFile) {
+        const std::wstring path = m_services.chooseWorkFile();
+        if (!path.empty()) {
+            const long written = m_services.saveWork ? m_services.saveWork(path) : -1;
+            if (written == 0 && guiFileOpenWrk(0, path.c_str()) == 0) {
+                if (m_services.redrawViews)
+                    m_services.redrawViews();
+            } else if (written == 0) {
+                ShowErrors();
+            }
+        }
+    }
+    EndPreview();
+    EndDialog(IDOK);
+}
+
+void CAssem::OnCancel()
+{
+    EndPreview();
+    CTxFormDialog::OnCancel();
+}

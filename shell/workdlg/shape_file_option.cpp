@@ -1,0 +1,111 @@
+// The STEP tessellation dialog.
+#include "workdlg/shape_file_option.h"
+
+#include <numbers>
+
+#include "gui_engine.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "workdlg/setup_format.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 31200, kTextStandard = 124, kTextFine = 20262, kTextUser = 20022,
+               kTextDeflection = 31201, kTextAngle = 2081, kTextDegrees = 20074, kTextNegative = 40111,
+               kTextAngleTooLarge = 40112;
+// Coarser than this the facets of a round face show as flats a user takes for the part's own.
+constexpr double kLargestAngle = std::numbers::pi / 6;
+using D = CShapeFileOption;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextCaption, L"Tessellation of the CAD file"},
+    {kTextStandard, L"Standard"},
+    {kTextFine, L"Fine"},
+    {kTextUser, L"User-defined"},
+    {kTextDeflection, L"Largest distance from the surface"},
+    {kTextAngle, L"Angle"},
+    {kTextDegrees, L"degrees"},
+    {kTextNegative, L"The distance and the angle must not be negative."},
+    {kTextAngleTooLarge, L"The angle must not be larger than 30 degrees."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {D::kDefault, K::RadioButton, kTextStandard, 0, 0, 1, 3},
+    {D::kFine, K::RadioButton, kTextFine, 1, 0, 1, 3},
+    {D::kUser, K::RadioButton, kTextUser, 2, 0, 1, 3},
+    {D::kDeflectionLabel, K::Label, kTextDeflection, 3, 0},
+    {D::kDeflection, K::Edit, 0, 3, 1},
+    {D::kDeflectionUnit, K::Label, 0, 3, 2}, // "mm", set when the dialog opens
+    {D::kAngleLabel, K::Label, kTextAngle, 4, 0},
+    {D::kAngle, K::Edit, 0, 4, 1},
+    {D::kAngleUnit, K::Label, kTextDegrees, 4, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+
+std::wstring shown(double value) { return TxSetupFormat("%.4f", value); }
+
+} // namespace
+
+CShapeFileOption::CShapeFileOption(std::wstring path, CWnd* parent) : TxDynamic(IDD, parent), m_strPath(std::move(path))
+{
+}
+
+BOOL CShapeFileOption::OnInitDialog()
+{
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    Control(kDeflectionUnit).text = L"mm";
+    m_dDefaultDeflection = 0.0;
+    guiGetOCCDeflection(m_strPath.c_str(), m_dDefaultDeflection);
+    m_dDefaultAngle = kDefaultAngleDegrees;
+    Control(kDefault).checked = true;
+    Control(kFine).checked = Control(kUser).checked = false;
+    ShowValues(m_dDefaultDeflection, m_dDefaultAngle, false);
+    return shown;
+}
+
+void CShapeFileOption::ShowValues(double deflection, double angleDegrees, bool editable)
+{
+    Control(kDeflection).text = shown(deflection);
+    Control(kAngle).text = shown(angleDegrees);
+    Control(kDeflection).readOnly = Control(kAngle).readOnly = !editable;
+}
+
+void CShapeFileOption::OnDefaultTolerance() { ShowValues(m_dDefaultDeflection, m_dDefaultAngle, false); }
+
+void CShapeFileOption::OnFineTolerance() { ShowValues(m_dDefaultDeflection * 0.5, m_dDefaultAngle / 3.0, false); }
+
+void CShapeFileOption::OnUserTolerance()
+{
+    // the user starts from the preset last shown
+    Control(kDeflection).readOnly = Control(kAngle).readOnly = false;
+}
+
+void CShapeFileOption::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (!Control(id).checked)
+        return;
+    if (id == kDefault)
+        OnDefaultTolerance();
+    else if (id == kFine)
+        OnFineTolerance();
+    else if (id == kUser)
+        OnUserTolerance();
+}
+
+void CShapeFileOption::OnOK()
+{
+    m_dDeflection = TxSetupTypedNumber(Control(kDeflection).text);
+    m_dAngle = TxSetupTypedNumber(Control(kAngle).text) * std::numbers::pi / 180.0;
+    if (m_dDeflection < 0 || m_dAngle < 0) {
+        AfxMessageBox(kTextNegative, MB_ICONERROR);
+        return;
+    }
+    if (m_dAngle > kLargestAngle) {
+        AfxMessageBox(kTextAngleTooLarge, MB_ICONERROR);
+        return;
+    }
+    EndDialog(IDOK);
+}

@@ -1,0 +1,307 @@
+// The STEP tessellation: its presets and the limits its OK holds, and the shape file dialog's
+// Tessellation button, which reaches the engine only for a STEP file that exists and only
+// when the user confirms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "app/shape_file_dialog.h"
+#include "app/tx_file_dialog.h"
+#include "gui_engine.h"
+#include "plat_text.h"
+#include "shell/app/interactive_frame.h"
+#include "workdlg/shape_file_option.h"
+#include "workdlg/wrkjig_shape_dlg.h"
+
+namespace {
+
+constexpr UINT kNegative = 40111, kAngleTooLarge = 40112, kNotStep = 40110, kNoName = 31202, kMissing = 31203;
+constexpr int kStlOrStep = 33, kStlOnly = 8;
+
+std::wstring stepFile() { return platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/cad/block_with_hole.step"); }
+
+class ShapeFileOptions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxSetBackend(&boxes_);
+        guiSetOCCSTEPParam(0, 0, L"");
+    }
+    void TearDown() override
+    {
+        guiSetOCCSTEPParam(0, 0, L"");
+        AfxSetBackend(nullptr);
+    }
+    // The tessellation dialog on the file, answered by `answer`; the dialog's result.
+    INT_PTR runOptions(CShapeFileOption& dialog, std::function<void(CShapeFileOption&)> answer)
+    {
+        boxes_.AddResponder(CShapeFileOption::IDD, [answer](CDialogEx& shown) {
+            auto& options = dynamic_cast<CShapeFileOption&>(shown);
+            answer(options);
+            return options.IsEnded() ? options.m_nModalResult : INT_PTR(IDCANCEL);
+        });
+        return dialog.DoModal();
+    }
+    RecordingBoxes boxes_;
+};
+
+TEST_F(ShapeFileOptions, ThePresetsShowTheConvertersSuggestionAndTheUsersOwnStartsFromTheLastOne)
+{
+    CShapeFileOption dialog(stepFile());
+    std::wstring standard[2], fine[2], back[2], user[2];
+    bool readOnlyAtFirst = false, editableForUser = false;
+    runOptions(dialog, [&](CShapeFileOption& d) {
+        const auto take = [&d](std::wstring (&into)[2]) {
+            into[0] = d.Control(CShapeFileOption::kDeflection).text;
+            into[1] = d.Control(CShapeFileOption::kAngle).text;
+        };
+        take(standard);
+        readOnlyAtFirst = d.Control(CShapeFileOption::kDeflection).readOnly && d.Control(CShapeFileOption::kAngle).readOnly &&
+                          d.Control(CShapeFileOption::kDefault).checked;
+        d.FormClicked(CShapeFileOption::kFine);
+        take(fine);
+        d.FormClicked(CShapeFileOption::kDefault);
+        take(back);
+        d.FormClicked(CShapeFileOption::kFine);
+        d.FormClicked(CShapeFileOption::kUser);
+        take(user);
+        editableForUser = !d.Control(CShapeFileOption::kDeflection).readOnly && !d.Control(CShapeFileOption::kAngle).readOnly;
+    });
+    ASSERT_GT(dialog.m_dDefaultDeflection, 0) << "the converter suggests a deflection for a readable STEP file";
+    const auto text = [](double value) {
+        wchar_t out[32];
+        std::swprintf(out, 32, L"%.4f", value);
+        return std::wstring(out);
+    };
+    EXPECT_TRUE(readOnlyAtFirst);
+    EXPECT_EQ(standard[0], text(dialog.m_dDefaultDeflection));
+    EXPECT_EQ(standard[1], L"15.0000");
+    EXPECT_EQ(fine[0], text(dialog.m_dDefaultDeflection * 0.5));
+    EXPECT_EQ(fine[1], L"5.0000");
+    EXPECT_EQ(back[0], standard[0]);
+    EXPECT_EQ(back[1], standard[1]);
+    EXPECT_EQ(user[0], fine[0]) << "the user's own starts from the preset last shown";
+    EXPECT_EQ(user[1], fine[1]);
+    EXPECT_TRUE(editableForUser);
+}
+
+TEST_F(ShapeFileOptions, NoSuggestionForAnUnreadableFileLeavesZero)
+{
+    CShapeFileOption dialog(L"/nonexistent/part.step");
+    std::wstring fine;
+    runOptions(dialog, [&](CShapeFileOption& d) {
+        d.FormClicked(CShapeFileOption::kFine);
+        fine = d.Control(CShapeFileOption::kDeflection).text;
+    });
+    EXPECT_EQ(fine, L"0.0000");
+}
+
+TEST_F(ShapeFileOptions, OkHoldsTheDistanceAndTheAngleWithinTheirLimits)
+{
+    const struct {
+        const wchar_t* deflection;
+        const wchar_t* angle;
+        UINT refusedWith; // 0: accepted
+    } cases[] = {
+        {L"0", L"0", 0},
+        {L"0.05", L"30", 0},
+        {L"0.05", L"30.0001", kAngleTooLarge},
+        {L"0.05", L"-1", kNegative},
+        {L"-0.01", L"45", kNegative}, // a negative value is named before a large angle
+        {L"abc", L"10", 0},           // no number reads as 0
+        {L"0.1/4", L"10", 0},         // an expression is worked out
+    };
+    for (const auto& c : cases) {
+        boxes_.shown.clear();
+        CShapeFileOption dialog(L"/nonexistent/part.step");
+        const INT_PTR result = runOptions(dialog, [&](CShapeFileOption& d) {
+            d.FormClicked(CShapeFileOption::kUser);
+            d.FormTyped(CShapeFileOption::kDeflection, c.deflection);
+            d.FormTyped(CShapeFileOption::kAngle, c.angle);
+            d.OnOK();
+        });
+        const std::string name = platToUtf8(std::wstring(c.deflection) + L" / " + c.angle);
+        if (c.refusedWith == 0) {
+            EXPECT_EQ(result, IDOK) << name;
+            EXPECT_TRUE(boxes_.shown.empty()) << name;
+        } else {
+            EXPECT_EQ(result, IDCANCEL) << name << ": the dialog stays open";
+            EXPECT_EQ(boxes_.shown, std::vector<UINT>{c.refusedWith}) << name;
+        }
+    }
+    CShapeFileOption dialog(L"/nonexistent/part.step");
+    runOptions(dialog, [](CShapeFileOption& d) {
+        d.FormClicked(CShapeFileOption::kUser);
+        d.FormTyped(CShapeFileOption::kDeflection, L"0.1/4");
+        d.FormTyped(CShapeFileOption::kAngle, L"18");
+        d.OnOK();
+    });
+    EXPECT_DOUBLE_EQ(dialog.m_dDeflection, 0.025);
+    EXPECT_NEAR(dialog.m_dAngle, std::numbers::pi / 10, 1e-12) << "the angle is handed on in radians";
+}
+
+// The shape file dialog pressed once with the choice as given; the tessellation dialog, when
+// it opens, is answered by `answer`.
+struct Press {
+    int filter; // 1-based, as shown
+    std::wstring path;
+};
+
+class ShapeFileDialog : public ShapeFileOptions {
+protected:
+    bool press(int kind, const Press& choice, std::function<void(CShapeFileOption&)> answer = {})
+    {
+        bool optionsOpened = false;
+        boxes_.AddResponder(CShapeFileOption::IDD, [&](CDialogEx& shown) {
+            optionsOpened = true;
+            auto& options = dynamic_cast<CShapeFileOption&>(shown);
+            if (answer)
+                answer(options);
+            return options.IsEnded() ? options.m_nModalResult : INT_PTR(IDCANCEL);
+        });
+        boxes_.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& shown) {
+            dynamic_cast<CFileDialog&>(shown).ButtonClicked(CTxShapeFileDialog::kOptions, choice.path, choice.filter);
+            return INT_PTR(IDCANCEL);
+        });
+        CTxShapeFileDialog dialog(nullptr, kind);
+        EXPECT_TRUE(dialog.OffersStep());
+        dialog.DoModal();
+        return optionsOpened;
+    }
+};
+
+TEST_F(ShapeFileDialog, TheTessellationButtonIsOfferedOnlyWhereStepFilesAre)
+{
+    CTxShapeFileDialog stl(nullptr, kStlOnly);
+    EXPECT_FALSE(stl.OffersStep());
+    EXPECT_TRUE(stl.m_buttons.empty());
+    CTxShapeFileDialog step(nullptr, kStlOrStep);
+    ASSERT_EQ(step.m_buttons.size(), 1u);
+    EXPECT_EQ(step.m_buttons[0].id, CTxShapeFileDialog::kOptions);
+    EXPECT_FALSE(step.m_buttons[0].text.empty());
+    EXPECT_EQ(step.m_handler.m_nStepFilter, 2) << "the STL view's dialog lists STL first, then STEP";
+}
+
+TEST_F(ShapeFileDialog, TheButtonRefusesAnotherFilterNoNameAndAMissingFile)
+{
+    const struct {
+        Press choice;
+        UINT refusedWith;
+    } cases[] = {
+        {{1, stepFile()}, kNotStep},
+        {{2, L""}, kNoName},
+        {{2, L"/nonexistent/part.step"}, kMissing},
+    };
+    for (const auto& c : cases) {
+        boxes_.shown.clear();
+        EXPECT_FALSE(press(kStlOrStep, c.choice)) << c.refusedWith;
+        EXPECT_EQ(boxes_.shown, std::vector<UINT>{c.refusedWith});
+    }
+    double deflection = -1, angle = -1;
+    wchar_t path[256] = {};
+    guiGetOCCSTEPParam(&deflection, &angle, path);
+    EXPECT_EQ(deflection, 0);
+    EXPECT_EQ(std::wstring(path), L"");
+}
+
+TEST_F(ShapeFileDialog, ConfirmedTolerancesReachTheEngineWithTheFileAndCancelledOnesDoNot)
+{
+    EXPECT_TRUE(press(kStlOrStep, {2, stepFile()}, [](CShapeFileOption& d) { d.FormClicked(CShapeFileOption::kDefault); }));
+    double deflection = -1, angle = -1;
+    wchar_t path[256] = {};
+    guiGetOCCSTEPParam(&deflection, &angle, path);
+    EXPECT_EQ(deflection, 0) << "cancelled: nothing stored";
+
+    double suggested = 0;
+    EXPECT_TRUE(press(kStlOrStep, {2, stepFile()}, [&](CShapeFileOption& d) {
+        suggested = d.m_dDefaultDeflection;
+        d.FormClicked(CShapeFileOption::kFine);
+        d.OnOK();
+    }));
+    guiGetOCCSTEPParam(&deflection, &angle, path);
+    EXPECT_NEAR(deflection, suggested * 0.5, 1e-4);
+    EXPECT_NEAR(angle, 5.0 * std::numbers::pi / 180, 1e-9);
+    EXPECT_EQ(std::wstring(path), stepFile());
+}
+
+// The set-up's shape dialog browses for its shape file through the shape file dialog: a STEP
+// shape takes the tessellation set for the chosen file, which the engine then builds with.
+class SetUpShapeFile : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        guiSetOCCSTEPParam(0, 0, L"");
+    }
+    struct Browsed {
+        int fileKind = -1;
+        size_t buttons = 0;
+        tagGUIPackParams block{};
+        bool previewFailed = true;
+    };
+    Browsed browse(UINT kindButton, const std::wstring& file, std::function<void(CShapeFileOption&)> tessellation)
+    {
+        Browsed seen;
+        boxes_.AddResponder(CShapeFileOption::IDD, [tessellation](CDialogEx& shown) {
+            auto& options = dynamic_cast<CShapeFileOption&>(shown);
+            tessellation(options);
+            return options.IsEnded() ? options.m_nModalResult : INT_PTR(IDCANCEL);
+        });
+        boxes_.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& shown) {
+            auto& chooser = dynamic_cast<CTxFileDialog&>(shown);
+            seen.fileKind = chooser.m_nKind;
+            seen.buttons = chooser.m_buttons.size();
+            if (!chooser.m_buttons.empty())
+                chooser.ButtonClicked(CTxShapeFileDialog::kOptions, file, 1);
+            chooser.m_paths = {file};
+            return INT_PTR(IDOK);
+        });
+        boxes_.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& shown) {
+            auto& shape = dynamic_cast<CSetWrkJigShape&>(shown);
+            shape.FormClicked(kindButton);
+            shape.FormClicked(CSetWrkJigShape::kFile);
+            shape.Chooser().StoreShapeParams(seen.block);
+            seen.previewFailed = shape.PreviewFailed();
+            return INT_PTR(IDCANCEL);
+        });
+        CSetWrkJigShape form;
+        form.Chooser().OfferKind(13440);
+        tagGUIPackParams block{};
+        form.RunModal(1, false, &block);
+        return seen;
+    }
+};
+
+TEST_F(SetUpShapeFile, AStepShapeTakesTheTessellationSetForItsFileAndIsBuiltWithIt)
+{
+    constexpr UINT kStepButton = 1468, kStlButton = 1463;
+    double suggested = 0;
+    const Browsed step = browse(kStepButton, stepFile(), [&](CShapeFileOption& d) {
+        suggested = d.m_dDefaultDeflection;
+        d.FormClicked(CShapeFileOption::kFine);
+        d.OnOK();
+    });
+    EXPECT_EQ(step.fileKind, 32);
+    EXPECT_EQ(step.buttons, 1u);
+    EXPECT_EQ(step.block.ints[0], 13440);
+    EXPECT_EQ(std::wstring(step.block.paths[0]), stepFile());
+    EXPECT_NEAR(step.block.dbls[1], suggested * 0.5, 1e-4);
+    EXPECT_NEAR(step.block.dbls[2], 5.0 * std::numbers::pi / 180, 1e-9);
+    EXPECT_FALSE(step.previewFailed) << "the engine builds the STEP file with the tolerances";
+    double deflection = -1, angle = -1;
+    wchar_t path[256] = {L'x'};
+    guiGetOCCSTEPParam(&deflection, &angle, path);
+    EXPECT_EQ(deflection, 0) << "the shape keeps its own tessellation; the engine's is cleared";
+    EXPECT_EQ(std::wstring(path), L"");
+
+    const std::wstring stl = platFromUtf8(data()) + L"/part.stl";
+    const Browsed plain = browse(kStlButton, stl, [](CShapeFileOption&) { ADD_FAILURE() << "no tessellation for STL"; });
+    EXPECT_EQ(plain.fileKind, 8);
+    EXPECT_EQ(plain.buttons, 0u);
+    EXPECT_EQ(std::wstring(plain.block.paths[0]), stl);
+}
+
+} // namespace
