@@ -91,3 +91,23 @@ CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const
     guiSetOCCSTEPParam(0, 0, L"");
     return choice;
 }
+
+std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring& path)
+{
+    CTxShapeFileDialog dialog(parent, kind);
+    if (path.empty())
+        dialog.LoadInitialFolder();
+    else
+        dialog.SetInitialPath(path.c_str());
+    std::wstring chosen;
+    if (dialog.DoModal() == IDOK) {
+        dialog.StorePathToEngine();
+        chosen = dialog.GetPathName();
+    }
+    double deflection = 0, angle = 0;
+    wchar_t setFor[kGuiPathChars] = {};
+    guiGetOCCSTEPParam(&deflection, &angle, setFor);
+    if (chosen.empty() || chosen != setFor)
+        guiSetOCCSTEPParam(0, 0, L"");
+    return chosen;
+}
