@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 
 #include "app/busy_flags.h"
+#include "app/shape_file_dialog.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -47,6 +48,9 @@ TxViewToolServices CMainFrame::ViewToolServices()
     };
     services.chooseOpenPath = [](CWnd* parent, int kind, const std::wstring& proposal) {
         return TxChooseEnginePath(TRUE, parent, kind, proposal);
+    };
+    services.chooseShapeFile = [](CWnd* parent, int kind, const std::wstring& proposal) {
+        return TxChooseShapeFileToLoad(parent, kind, proposal);
     };
     services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
         return TxChooseEnginePath(FALSE, parent, kind, proposal);

@@ -66,18 +66,29 @@ CTxShapeFileDialog::CTxShapeFileDialog(CWnd* parent, int kind, int selection, in
 
 CTxShapeFileDialog::~CTxShapeFileDialog() { SetEvents(nullptr); }
 
-CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const std::wstring& path)
+namespace {
+
+// The dialog run from the path given (the kind's last folder when empty): the chosen path,
+// recorded in the engine, or empty when the user cancelled.
+std::wstring choosePath(CTxShapeFileDialog& dialog, const std::wstring& path)
 {
-    CTxShapeFileDialog dialog(parent, kind);
     if (path.empty())
         dialog.LoadInitialFolder();
     else
         dialog.SetInitialPath(path.c_str());
+    if (dialog.DoModal() != IDOK)
+        return std::wstring();
+    dialog.StorePathToEngine();
+    return dialog.GetPathName();
+}
+
+} // namespace
+
+CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const std::wstring& path)
+{
+    CTxShapeFileDialog dialog(parent, kind);
     CSetWrkJigShape::ShapeFileChoice choice;
-    if (dialog.DoModal() == IDOK) {
-        dialog.StorePathToEngine();
-        choice.path = dialog.GetPathName();
-    }
+    choice.path = choosePath(dialog, path);
     if (!dialog.OffersStep())
         return choice;
     double deflection = 0, angle = 0;
@@ -90,4 +101,16 @@ CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const
     }
     guiSetOCCSTEPParam(0, 0, L"");
     return choice;
+}
+
+std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring& path)
+{
+    CTxShapeFileDialog dialog(parent, kind);
+    const std::wstring chosen = choosePath(dialog, path);
+    double deflection = 0, angle = 0;
+    wchar_t setFor[kGuiPathChars] = {};
+    guiGetOCCSTEPParam(&deflection, &angle, setFor);
+    if (chosen.empty() || chosen != setFor)
+        guiSetOCCSTEPParam(0, 0, L"");
+    return chosen;
 }

@@ -37,3 +37,9 @@ public:
 // (0, 0 when none was); the engine's stored tessellation is cleared afterwards, as the
 // shape keeps its own.
 CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const std::wstring& path);
+
+// A shape file of the file kind to load at once, chosen from the path given (the kind's last
+// folder when empty); empty when the user cancelled. A tessellation set in the dialog for the
+// chosen STEP file stays in the engine for its conversion (one set for another file is
+// cleared); the caller clears it after the load.
+std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring& path);

@@ -17,6 +17,8 @@ using V = CStlViewDivOutDlg;
 using K = TxFormKind;
 
 constexpr int kFileKindStl = 8;
+// Shape files that open in the view: STL, or STEP converted by the engine.
+constexpr int kFileKindStlOrStep = 33;
 constexpr long kParamStlTenTimes = 54;
 constexpr size_t kPathChars = 260;
 // Texts of the view tools' own range: the program's table holds other words at the numbers
@@ -292,9 +294,12 @@ void CStlViewDlg::OnButton(UINT id)
     switch (id) {
     case kLoad: {
         const std::wstring path =
-            m_services.chooseOpenPath ? m_services.chooseOpenPath(this, kFileKindStl, Control(kPath).text) : L"";
+            m_services.chooseShapeFile ? m_services.chooseShapeFile(this, kFileKindStlOrStep, Control(kPath).text) : L"";
         if (!path.empty())
             LoadFile(path);
+        // the tessellation chosen for this file served its conversion; the next file starts
+        // from the converter's own suggestion again
+        guiSetOCCSTEPParam(0, 0, L"");
         break;
     }
     case kStepDown: StepTransform(-1); break;

@@ -20,6 +20,10 @@ struct TxViewToolServices {
     // A path of the engine's file kind to open (the engine records it); empty when the
     // user cancelled.
     std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseOpenPath;
+    // A shape file (STL or STEP) of the engine's file kind to open, through the dialog whose
+    // Tessellation button sets how finely a STEP file is meshed; that setting stays in the
+    // engine for the chosen file until the caller has loaded it. Empty when the user cancelled.
+    std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseShapeFile;
     // A path of the engine's file kind to save to, starting at the proposal (the engine
     // records it); empty when the user cancelled.
     std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseSavePath;

@@ -33,7 +33,7 @@ protected:
         boxes_.SetStrictFailure([](const std::wstring& what) { ADD_FAILURE() << "unscripted: " << platToUtf8(what); });
         box_ = file(L"box.stl");
         ASSERT_EQ(writeStlBoxFile(box_, 40, 20, 10), 0);
-        services_.chooseOpenPath = [this](CWnd*, int kind, const std::wstring&) {
+        services_.chooseShapeFile = [this](CWnd*, int kind, const std::wstring&) {
             openKind_ = kind;
             return chosen_;
         };
@@ -77,7 +77,7 @@ TEST_F(StlView, ALoadedModelIsShownAndWrittenWhereTheStepsAndTypedValuesPutIt)
 
     chosen_ = box_;
     dialog.FormClicked(D::kLoad);
-    EXPECT_EQ(openKind_, 8);
+    EXPECT_EQ(openKind_, 33) << "STL or STEP";
     EXPECT_EQ(dialog.Control(D::kPath).text, box_);
     EXPECT_NE(dialog.Control(D::kInfo).text.find(L"Triangles : 12"), std::wstring::npos) << platToUtf8(dialog.Control(D::kInfo).text);
     EXPECT_TRUE(dialog.Control(D::kSave).enabled);
