@@ -3481,6 +3481,8 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
     block.ints[4] = 90001;
     guiGetCurToollistData(0x10, &block, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(block.dbls[0], 10.0);
+    // the user keeps the changed tools unsaved when the next project is opened
+    session_->qt->ScriptBox(IDS_SAVE_CHANGED_TOOLS, IDNO, TxResponderLife::Standing);
 }
 
 // After the example run the tool pane, docked in the window, lists the job's tools, holders
@@ -3488,6 +3490,9 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
 // names the PNG of the window).
 TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
 {
+    // the tests before this one opened other jobs and tools
+    ASSERT_TRUE(session_->openTheExampleProject());
+    timedRun();
     QTableView* table = nullptr;
     QStringList buttons;
     for (QDockWidget* dock : session_->peer->Window()->findChildren<QDockWidget*>())
@@ -3778,6 +3783,7 @@ TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
 // pane lists the three stocks.
 TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
 {
+    ASSERT_TRUE(session_->openTheExampleProject()); // the tests before this one opened other jobs
     const TempFolder records{"gui-work-recorder-"};
     session_->qt->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
         auto& sheet = dynamic_cast<CSimSettingsPropSheet&>(dialog);
