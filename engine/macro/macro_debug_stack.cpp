@@ -471,6 +471,18 @@ void mdbgRefreshStack(bool markChanges)
 
 void mdbgSetDialectOpenLoops(MdbgDialectOpenLoops openLoops) { g_dialectOpenLoops = openLoops; }
 
+void mdbgFreeStack()
+{
+    CEngineLockGuard lock;
+    StackState& s = state();
+    freeStackVars(s);
+    s.entries = std::vector<tagMDBGStackEntry>();
+    s.stack = tagMDBGStack{};
+    s.selectedId = -1;
+    s.selectedPosition = -1;
+    s.shown = false;
+}
+
 bool mdbgStackShown() { return state().shown; }
 
 void mdbgResetStack()

@@ -26,6 +26,9 @@ void mdbgPartTraceMessage(const std::wstring& text);
 // and after an interpreter reset; whether the stack pane asked for them at all.
 void mdbgRefreshStack(bool markChanges);
 void mdbgResetStack();
+// The stack, its variables and the pane's interest in them go with the engine: the next
+// engine's pane starts with nothing until a stop rebuilds them.
+void mdbgFreeStack();
 bool mdbgStackShown();
 // The blocks that opened a call level's loops, innermost first, for a dialect that keeps its
 // own open levels: true when the selected dialect answered. The dialect installs it when

@@ -33,10 +33,12 @@
 #include "core/status_items.h"
 #include "dxf/dxf_overlay.h"
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "vml_machine.h"
 #include "handlers/axis_paths.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_types.h"
+#include "macro/macro_debug_stack.h"
 #include "motion/vm_link.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_file.h"
@@ -340,6 +342,8 @@ void guiTermDll()
     smonClose(0);
     setDateToday();
     vmUnloadModel(); // a model left loaded would move and check the next engine's runs
+    guiInitPathName(); // the files this engine registered would be the next engine's project
+    mdbgFreeStack();
     viewCreateSlotTable();
     cutColourResetFeedTable();
     viewResetLineColours();

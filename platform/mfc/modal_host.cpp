@@ -155,6 +155,13 @@ size_t HeadlessBackend::UnusedScripts() const
     return count;
 }
 
+void HeadlessBackend::DropResponders(UINT templateId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (const auto found = m_dialogs.find(templateId); found != m_dialogs.end())
+        found->second.oneShot.clear();
+}
+
 void HeadlessBackend::Unanswered(const std::wstring& what, long answer)
 {
     TxTextSink sink;

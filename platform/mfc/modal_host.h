@@ -108,6 +108,9 @@ public:
     void SetStrictFailure(TxTextSink fail);
     // One-shot responders and answers not used yet.
     size_t UnusedScripts() const;
+    // The one-shot responders of a template not used yet are taken back: a dialog that may
+    // not come leaves no answer behind for the next one of its kind.
+    void DropResponders(UINT templateId);
 
     INT_PTR RunModal(CDialogEx& dialog) override;
     int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;

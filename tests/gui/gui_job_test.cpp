@@ -269,9 +269,8 @@ public:
     CMainFrame* frame = nullptr;
     TxQtFramePeer* peer = nullptr;
     bool ran = false;
-    // The codes of the last run's message dialog, and whether a responder still waits for one.
+    // The codes of the last run's message dialog.
     std::vector<long> messageCodes;
-    bool messageResponderWaiting = false;
     Image beforeRun;
     int ticks = 0;
     qint64 runMs = 0, longestLockWaitMs = 0;
@@ -421,17 +420,15 @@ protected:
     {
         GuiSession& session = *session_;
         session.messageCodes.clear();
-        if (!session.messageResponderWaiting) {
-            session.messageResponderWaiting = true;
-            session.qt->AddResponder(IDD_TX_MESSAGE, [&session](CDialogEx& dialog) {
-                session.messageResponderWaiting = false;
-                for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
-                    session.messageCodes.push_back(m->code);
-                return CTxMessageDlg::kCancel;
-            });
-        }
+        session.qt->AddResponder(IDD_TX_MESSAGE, [&session](CDialogEx& dialog) {
+            for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+                session.messageCodes.push_back(m->code);
+            return CTxMessageDlg::kCancel;
+        });
         const long earlier = guiGetMessageTotalCount();
         EXPECT_TRUE(session.trigger("&Run") && session.waitForJob());
+        // a run without a pop-up leaves its answer unused: the next test's pop-up is its own
+        session.qt->DropResponders(IDD_TX_MESSAGE);
         // the run's messages also stand in the engine's list, after the earlier runs' (a
         // message shown once is not offered in its dialog again)
         for (long i = earlier; i <= guiGetMessageTotalCount(); ++i)
@@ -2857,6 +2854,8 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     EXPECT_NE(frame_->m_bVmReplay, replay);
     EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->m_bVmReplay != FALSE);
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    // the user keeps the changed model unsaved when the next machine command offers it
+    qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
     dock->hide();
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
@@ -3658,6 +3657,8 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
     block.ints[4] = 90001;
     guiGetCurToollistData(0x10, &block, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(block.dbls[0], 10.0);
+    // the user keeps the changed tools unsaved when the next project is opened
+    session_->qt->ScriptBox(IDS_SAVE_CHANGED_TOOLS, IDNO, TxResponderLife::Standing);
 }
 
 // After the example run the tool pane, docked in the window, lists the job's tools, holders
@@ -3665,6 +3666,9 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
 // names the PNG of the window).
 TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
 {
+    // the tests before this one opened other jobs and tools
+    ASSERT_TRUE(session_->openTheExampleProject());
+    timedRun();
     QTableView* table = nullptr;
     QStringList buttons;
     for (QDockWidget* dock : session_->peer->Window()->findChildren<QDockWidget*>())
@@ -3955,6 +3959,7 @@ TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
 // pane lists the three stocks.
 TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
 {
+    ASSERT_TRUE(session_->openTheExampleProject()); // the tests before this one opened other jobs
     const TempFolder records{"gui-work-recorder-"};
     session_->qt->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
         auto& sheet = dynamic_cast<CSimSettingsPropSheet&>(dialog);

@@ -14,6 +14,7 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_macro_debugger.h"
 #include "gui_messages.h"
 #include "session/file_api.h"
 #include "session/project_hooks.h"
@@ -141,6 +142,25 @@ TEST_F(ProjectHooks, RegisteredFilesArePlacedUnderTheProjectFolder)
         EXPECT_EQ(got.path, c.path) << c.kind << " " << c.index;
     }
     EXPECT_EQ(guiGetPrjLoadFile(kPathNcProgram, 0, nullptr, L"/jobs"), -1);
+}
+
+// A window that ends its engine and starts another (a new session in one process) finds
+// neither the old engine's project files nor the call stack of its last stop.
+TEST_F(ProjectHooks, TheNextEngineStartsWithoutTheFilesAndStackOfTheLastOne)
+{
+    registerPath(kPathMachineDefinition, 0, L"/jobs/a/mill.mch");
+    registerPath(kPathNcProgram, 0, L"/jobs/a/part.nc");
+    guiSetMacroStacks();
+    ASSERT_GT(guiGetMacroStacks()->count, 0);
+    guiTermDll();
+    ASSERT_EQ(startEngineIn(tempFolder_), 0);
+    for (long kind : {kPathMachineDefinition, kPathNcProgram}) {
+        const LoadFile got = loadFile(kind, 0, L"/jobs/b", L"untouched");
+        EXPECT_EQ(got.path, L"") << kind;
+    }
+    const tagMDBGStack* stack = guiGetMacroStacks();
+    EXPECT_EQ(stack->count, 0);
+    EXPECT_EQ(stack->entries, nullptr);
 }
 
 TEST_F(ProjectHooks, AJoinedPathTooLongForItsSlotIsRefusedNotCut)

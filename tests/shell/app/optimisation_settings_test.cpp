@@ -30,6 +30,9 @@ class OptimisationSettings : public StartingFrame {
 protected:
     void SetUp() override
     {
+        // The engine's edition decides which evaluations the load page offers: an earlier
+        // test's program start may have left a grid or tile-stock edition in the start-up block.
+        guiInitParamFields(tagGUIPackParams{});
         StartingFrame::SetUp();
         edition_ = frame_.App().m_dwEdition;
         frame_.App().m_dwEdition = kEditionQor;
