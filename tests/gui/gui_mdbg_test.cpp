@@ -448,8 +448,9 @@ TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
         EXPECT_EQ(menus.back(), (std::vector<UINT>{ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND, ID_MDBG_RECORDER_SHOW,
                                                    ID_MDBG_RECORDER_BREAK}))
             << c.what;
-        if (c.command != ID_MDBG_TO_WATCH_SECOND)
+        if (c.command != ID_MDBG_TO_WATCH_SECOND) {
             EXPECT_EQ(recorder->VarPage().m_nMenuBlock, -1) << c.what << ": the block is used once";
+        }
     }
     EXPECT_EQ(watch.Expressions(), std::vector<std::wstring>{L"#30"}) << "the watch pane was told";
     EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(blockText));
