@@ -96,6 +96,12 @@ void CRecordingDC::FillPolygon(const CPoint* points, int count, COLORREF colour)
     fills.push_back({box, colour});
 }
 
+CView::~CView()
+{
+    if (m_pPeer)
+        m_pPeer->ViewGone();
+}
+
 void CView::SetClientSize(int width, int height)
 {
     m_width = std::max(0, width);

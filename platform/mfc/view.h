@@ -177,6 +177,8 @@ public:
     virtual int DragText(const std::wstring& text, int effects) = 0;
     // Shows a popup menu of (command, text) items at a client point; the chosen command or 0.
     virtual UINT PopupMenu(const std::vector<std::pair<UINT, std::wstring>>& items, CPoint at) = 0;
+    // The view is being destroyed: the widget must not reach it again (it may outlive it).
+    virtual void ViewGone() {}
 };
 
 using DROPEFFECT = DWORD;
@@ -226,6 +228,7 @@ enum class TxCursor { Arrow, IBeam, LineZone };
 
 class CView : public TxDynamic<CView, CWnd, "CView"> {
 public:
+    ~CView() override;
     virtual void OnDraw(CDC*) {}
     virtual TxCursor CursorAt(CPoint) { return TxCursor::Arrow; }
     // A key message before the view's window procedure gets it; TRUE when it was taken as

@@ -71,8 +71,13 @@ void CMainFrame::OnFileOpenMachine()
 
 void CMainFrame::OpenMachineFile(const std::wstring& path)
 {
+    // the debugger panes' layout belongs to the dialect going away; the panes stay off until
+    // a machine is in place
+    StoreMacroDebuggerLayout(0);
+    SetPanesEnabled(FALSE);
     guiFileOpenMch(path.c_str());
     RefreshAfterMachineLoad();
+    MdbgPanesAfterProjectLoad(); // the new dialect's id, its panes and its layout
     if (guiGetErrorCount() > 0)
         ShowEngineErrors();
     ResetViewsDefaultPlane(); // the views fit the new machine's works

@@ -998,7 +998,8 @@ void CMdbgWnd::AdjustLayout()
 
 bool CMdbgWnd::JumpToStackEntry(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_stackEntries.size()))
+    // only a row the list shows: a pane with no program keeps its copy but shows none of it
+    if (row < 0 || row >= static_cast<int>(m_stackEntries.size()) || row >= m_wndStackList.GetItemCount())
         return false;
     {
         CMdbgEngineLock lock;

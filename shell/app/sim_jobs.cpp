@@ -138,6 +138,8 @@ BOOL CTxThreadLoadPrj::Start()
         if (frame) {
             frame->ChangeViewFlags(0, 0x82000000);
             frame->ClearForReset();
+            if (m_bApplyMachine)
+                frame->SetPanesEnabled(FALSE); // on again once the project's machine is loaded
         }
         proc.m_strMachineFile = ReadProject();
     } else if (frame) {

@@ -291,6 +291,31 @@ TEST_F(GuiMdbg, TheColumnPairsAndWatchesComeBackWhenTheProjectIsOpenedAgain)
     EXPECT_NE(file.find("<WS00000002>#24+1</WS00000002>"), std::string::npos) << file;
 }
 
+// File > Open machine replaces the dialect under the panes: the layout of the one going away
+// is written first (the panes are off meanwhile), and the one loaded brings its own back.
+TEST_F(GuiMdbg, AMachineOpenedOverTheProjectKeepsTheWatchesOfTheDialectItReplaces)
+{
+    ASSERT_TRUE(s().open());
+    CMdbgWatchWnd& first = *s().frame->MdbgWatchPane(0);
+    const std::vector<std::wstring> before = first.Expressions();
+    first.AddExpression(L"#26*2");
+    const TxWatchedFile* machine = s().frame->m_watchedFiles.Find(kWatchedMachine);
+    ASSERT_TRUE(machine && !machine->path.empty());
+    const std::wstring path = machine->path;
+    s().frame->OpenMachineFile(path);
+    s().qt->ProcessEventsFor(100);
+    std::ifstream in(fs::path(platToUtf8(s().app.m_szUserDataDir)) / "mdbg.xml");
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(file.find(">#26*2</WF"), std::string::npos) << "written before the machine went: " << file;
+    std::vector<std::wstring> expected = before;
+    expected.push_back(L"#26*2");
+    EXPECT_EQ(first.Expressions(), expected) << "the same dialect's watches, each once";
+    EXPECT_TRUE(first.IsPaneEnabled()) << "on again with the machine in place";
+    first.OnCmdMsg(ID_MDBG_RELOAD, CN_COMMAND, nullptr); // clears the pane: the next tests find it as it was
+    for (const std::wstring& expression : before)
+        first.AddExpression(expression);
+}
+
 // The recorder window opened from the call-stack pane after a whole run of the example: the
 // macro's call under the main program, its call count, and the loop counter's stores and
 // reads, each record's block shown in the NC pane on a double click.
@@ -448,8 +473,9 @@ TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
         EXPECT_EQ(menus.back(), (std::vector<UINT>{ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND, ID_MDBG_RECORDER_SHOW,
                                                    ID_MDBG_RECORDER_BREAK}))
             << c.what;
-        if (c.command != ID_MDBG_TO_WATCH_SECOND)
+        if (c.command != ID_MDBG_TO_WATCH_SECOND) {
             EXPECT_EQ(recorder->VarPage().m_nMenuBlock, -1) << c.what << ": the block is used once";
+        }
     }
     EXPECT_EQ(watch.Expressions(), std::vector<std::wstring>{L"#30"}) << "the watch pane was told";
     EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(blockText));

@@ -307,8 +307,15 @@ public:
     }
     ~EditorWidget() override
     {
-        if (m_view.GetPeer() == this)
+        if (!m_viewGone && m_view.GetPeer() == this)
             m_view.SetPeer(nullptr);
+    }
+    // A page replaced in its tabs goes only later; its view may be freed before. Nothing
+    // that sends events (hiding, the focus) is done here: the view is half destroyed.
+    void ViewGone() override
+    {
+        m_viewGone = true;
+        m_canvas->setUpdatesEnabled(false);
     }
 
     void Invalidate(const CRect* rect) override
@@ -397,6 +404,7 @@ private:
     }
 
     CView& m_view;
+    bool m_viewGone = false;
     Canvas* m_canvas;
     QScrollBar* m_vbar;
     QScrollBar* m_hbar;

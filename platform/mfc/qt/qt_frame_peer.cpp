@@ -147,6 +147,18 @@ TxQtFramePeer::~TxQtFramePeer()
         button->OnChangeParentWnd(nullptr);
     std::erase(m_frames, this);
     m_window->hide();
+    // The window itself goes later (this may run inside one of its own handlers), but the
+    // tab pages go now: the frame frees the panes' views right after its peer, and a page
+    // lets go of its view in its destructor.
+    for (TabsDock& dock : m_tabsDocks) {
+        const QSignalBlocker quiet(dock.tabs);
+        while (dock.tabs->count() > 0) {
+            QWidget* page = dock.tabs->widget(0);
+            dock.tabs->removeTab(0);
+            delete page;
+        }
+        dock.pages.clear();
+    }
     m_window->deleteLater();
 }
 
