@@ -161,7 +161,7 @@ int CIndexheadShape::PictureOf(int32_t kind)
     case 0x10000002: return 6;
     case 0x10000004: return 7;
     case 0x20000020: case 0x20000200: return 8;
-    default: return -1;
+    default: return kNoPicture;
     }
 }
 

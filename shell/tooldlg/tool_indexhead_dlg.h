@@ -41,6 +41,7 @@ public:
     // The rows whose change only moves the attachment: the preview follows without a rebuild.
     static std::vector<int> PlacementRows(int32_t kind);
     // The kind's picture in the kind bitmap, -1 for none.
+    static constexpr int kNoPicture = -1; // a kind without a picture
     static int PictureOf(int32_t kind);
 
     BOOL OnInitDialog() override;

@@ -163,7 +163,7 @@ protected:
 
     void leaveEvent(QEvent*) override
     {
-        m_hot = -1;
+        m_hot = kNoCell;
         update();
     }
 
@@ -179,6 +179,7 @@ protected:
     }
 
 private:
+    static constexpr int kNoCell = -1;
     int CellAt(QPoint point) const
     {
         for (size_t i = 0; i < m_cells.size(); ++i) {
@@ -187,14 +188,14 @@ private:
                 point.y() < r.bottom)
                 return static_cast<int>(i);
         }
-        return -1;
+        return kNoCell;
     }
 
     TxColourGridContent m_content;
     std::function<void(qlonglong)> m_chosen;
     TxColourGridMetrics m_metrics;
     std::vector<CTxToolBarColorButton> m_cells;
-    int m_hot = -1;
+    int m_hot = kNoCell;
 };
 
 // A colour button's popup. Numbered: the palette's colours alone, by number. Otherwise a grid
