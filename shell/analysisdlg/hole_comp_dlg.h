@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysisdlg/analysis_services.h"
+#include "foundation/shell_status.h"
 #include "gui_hole.h"
 #include "mfc/form_dialog.h"
 
@@ -25,7 +26,7 @@ public:
 
     // The layer-table entries the list shows, and the chosen one's entry (-1: none).
     const std::vector<long>& Layers() const { return m_layers; }
-    long CurrentLayer() const { return m_nLayer < 0 ? -1 : m_layers[static_cast<size_t>(m_nLayer)]; }
+    long CurrentLayer() const { return m_nLayer < 0 ? kShellNoIndex : m_layers[static_cast<size_t>(m_nLayer)]; }
 
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "foundation/shell_status.h"
 #include "foundation/stock_savers.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -809,7 +810,7 @@ bool CSetWrkJigDlg::CanAdd() const
 
 int CSetWrkJigDlg::AddTab() const
 {
-    return CanAdd() ? static_cast<int>(m_units[static_cast<size_t>(m_curUnit)].m_pages.size()) : -1;
+    return CanAdd() ? static_cast<int>(m_units[static_cast<size_t>(m_curUnit)].m_pages.size()) : kShellNoIndex;
 }
 
 void CSetWrkJigDlg::SelectTab(int tab)

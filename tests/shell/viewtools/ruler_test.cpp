@@ -80,6 +80,10 @@ TEST_F(Ruler, TheModePressedAtOpeningFollowsTheEnginesSwitches)
 
 TEST_F(Ruler, TicksAreWholeNumbersAndStepsMoveAndLengthenTheRuler)
 {
+    // the first opening takes its ticks from the stock; the ones set after it stay
+    R* first = open();
+    ASSERT_NE(first, nullptr);
+    first->OnCancel();
     auto ticks = engineRuler();
     ticks->dbls[1] = 2.7;
     ticks->flags[0] = R::kGroupTicks;
