@@ -250,6 +250,10 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
         s().peer->Window()->resize(1280, 1000);
         s().qt->ProcessEventsFor(300);
         EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
+        // a hidden pane reads nothing from the engine: the watch is shown again for the steps
+        if (CTxDockablePane* pane = s().frame->PaneOfCommand(ID_VIEW_MDBG_WATCH_PANE_FIRST))
+            pane->ShowPane(TRUE);
+        s().qt->ProcessEventsFor(100);
     }
 
     // the watch at the first hole, then block by block until the loop counts on
