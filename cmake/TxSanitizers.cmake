@@ -28,6 +28,12 @@ endif()
 if(TX_SANITIZE)
   add_compile_options(${tx_ub_flags} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The instrumented programs are six times the size of the plain ones and outgrew a CI
+  # machine's disk. Fixed addresses drop the run-time relocations of the sanitizers' own
+  # tables (a quarter of each program), and the debug sections the linker writes are
+  # compressed (the reports' stack traces read them the same).
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>
+                   -Wl,--compress-debug-sections=zlib)
 elseif(TX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

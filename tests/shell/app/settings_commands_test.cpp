@@ -403,7 +403,7 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
     EXPECT_EQ(block.ints[1], 1);
     EXPECT_EQ(std::vector<int16_t>(block.flags + 3, block.flags + 6), (std::vector<int16_t>{255, 0, 0}));
     const std::string file = readBytes(CEnvFile().Path());
-    for (const std::string key : {"<VmOptionRender>" + std::to_string(block.ints[0]) + "</VmOptionRender>",
+    for (const std::string& key : {"<VmOptionRender>" + std::to_string(block.ints[0]) + "</VmOptionRender>",
                                   std::string("<VmErrEffect>1</VmErrEffect>"), std::string("<VmStrokeColor>255:0:0</VmStrokeColor>")})
         EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
     guiSetVmShowSetting(&before);
@@ -1056,8 +1056,9 @@ TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
         };
         for (const auto& c : cases)
             for (const TxFormEntry& entry : c.page->FormEntries())
-                if (entry.id == c.id)
+                if (entry.id == c.id) {
                     EXPECT_EQ(entry.text, c.text) << c.id;
+                }
         EXPECT_EQ(sheet.m_vmShowPage.GetWindowText(), L"Display");
         sheet.OnCancel();
         return sheet.m_nModalResult;
