@@ -112,8 +112,9 @@ namespace {
 // kNoFeed, is the move's F word. The move handler reads only these words, absolute: the
 // cycle's positions are absolute whatever the program's mode, and the block's own words
 // are the cycle's, spent for every move so that nothing after it reads them either.
-// An axis conversion in force converts the words in the block's table, so there the move's
-// words take the table's place; they are still read absolute.
+// An axis conversion in force converts the block's words as the block left them, so there
+// the move's words are the block's own (its targets, the block's written words emptied);
+// they are still read absolute.
 void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, double feed = kNoFeed)
 {
     MillParams& m = mill();
@@ -130,9 +131,12 @@ void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, doubl
     move.othersHidden = !converted;
     move.incremental = false;
     const auto lay = [&](wchar_t letter, double value) {
-        BlockWord& w = converted ? *ncRewriteWord(letter) : move.lay(letter, table.at(letter));
-        if (!converted)
-            w.next = nullptr; // the block's repeats of the letter are not the move's
+        if (converted) {
+            ncAddBlockWord(letter, value);
+            return;
+        }
+        BlockWord& w = move.lay(letter, table.at(letter));
+        w.next = nullptr; // the block's repeats of the letter are not the move's
         w.present = 1;
         w.hasPoint = 1;
         w.value = value;

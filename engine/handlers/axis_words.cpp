@@ -72,6 +72,31 @@ double scaleRotary(const BlockWord& w)
     return w.value; // no multi-axis structure gives rotary scale factors yet
 }
 
+// A word's diameter mode is the address's setting, kept by the table from block to block:
+// a conversion that chose it (the word had none) sets it in the table as well.
+void keepDiameterMode(wchar_t letter, uint8_t before, uint8_t after)
+{
+    if (after != before)
+        ncRewriteWord(letter)->diameterMode = after;
+}
+
+bool sameWord(const BlockWord& a, const BlockWord& b)
+{
+    return a.present == b.present && a.hasPoint == b.hasPoint && a.order == b.order &&
+           a.diameterMode == b.diameterMode && a.value == b.value && a.written == b.written &&
+           a.negative == b.negative && std::equal(std::begin(a.text), std::end(a.text), std::begin(b.text));
+}
+
+// The word of letter as the conversion left it handed on as the block's target, when the
+// conversion changed it (before: the word as the block left it).
+void setTarget(wchar_t letter, const BlockWord& before, const BlockWord& after)
+{
+    if (sameWord(before, after))
+        return;
+    keepDiameterMode(letter, before.diameterMode, after.diameterMode);
+    ncSetBlockWordWithMode(letter, after);
+}
+
 int axisIndexOf(wchar_t letter)
 {
     switch (letter) {
@@ -93,8 +118,20 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     }
     if (!cache.valid)
         return 0;
-    BlockWord& w = *ncRewriteWord(address->letter);
-    BlockWord& t = *ncRewriteWord(rule.target);
+    // The word and its target letter as the block left them, converted here and handed on
+    // as the block's targets; the table keeps the words as written.
+    const wchar_t letter = address->letter;
+    const bool sameLetter = letter == rule.target;
+    const BlockWord ownBefore = ncBlockWordAsLeft(letter);
+    const BlockWord otherBefore = sameLetter ? BlockWord{} : ncBlockWordAsLeft(rule.target);
+    BlockWord own = ownBefore, other = otherBefore;
+    BlockWord& w = own;
+    BlockWord& t = sameLetter ? own : other;
+    const auto setTargets = [&] {
+        setTarget(letter, ownBefore, own);
+        if (!sameLetter)
+            setTarget(rule.target, otherBefore, other);
+    };
     const ModalState& m = ncModal();
     const int axis = axisIndexOf(rule.target);
     switch (rule.kind) {
@@ -125,6 +162,8 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         wordCopyContent(t, w);
         break;
     case WordKind::Arc:
+        // the block's repeats of the letter (the records chained after its own) have no
+        // targets: they are scaled in the table
         for (BlockWord* o = &w; o; o = o->next)
             if (o->present)
                 o->value *= o->hasPoint ? 1.0 : ncParserSettings().leastIncrement;
@@ -135,8 +174,11 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         t.value = scaleRotary(w);
         t.present = 1;
         // the word now stands at its target letter; the block keeps only the target's
-        if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present)
+        if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present) {
+            setTargets();
             ncSpendWord(address->letter);
+            return 0;
+        }
         break;
     case WordKind::RotaryAbs:
         if (rule.target == L'B')
@@ -155,6 +197,7 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         scaleLinear(w, rule.defaultMode);
         break;
     }
+    setTargets();
     return 0;
 }
 

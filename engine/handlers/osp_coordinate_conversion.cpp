@@ -21,13 +21,9 @@ KeywordDefinition* rapidBinding() { return ncParserDefinitions().rapidMove; }
 
 double wordValue(const BlockWord& w) { return (w.diameterMode & 1) ? 2.0 * w.value : w.value; }
 
-void setWord(wchar_t letter, double value)
-{
-    BlockWord* w = ncRewriteWord(letter);
-    w->present = 1;
-    w->hasPoint = 1;
-    w->value = value;
-}
+// The converted words are the block's targets: the handlers after the conversion read them,
+// the block keeps its words as written.
+void setWord(wchar_t letter, double value) { ncAddBlockWord(letter, value); }
 
 // The first converted move must be absolute and give both X and Y.
 bool firstMoveAccepted(const BlockWords& words)
@@ -83,23 +79,25 @@ bool ncConvCoordUpdate(const BlockWords& words)
     if (!s.active || !firstMoveAccepted(words))
         return false;
     const BlockWord* x = words.word(L'X');
-    BlockWord* y = ncRewriteWord(L'Y');
-    if (!x->present && !y->present)
+    // Y as the block left it; the conversion takes it out of the block's words
+    BlockWord y = ncBlockWordAsLeft(L'Y');
+    if (!x->present && !y.present)
         return false;
     const bool incremental = ncModal().incrementalMode == 1;
     if (x->present)
         s.accumX = incremental ? s.accumX + wordValue(*x) : wordValue(*x);
-    if (y->present) {
-        s.accumY = incremental ? s.accumY + wordValue(*y) : wordValue(*y);
+    if (y.present) {
+        s.accumY = incremental ? s.accumY + wordValue(y) : wordValue(y);
         if (incremental)
-            y->value = s.accumY;
+            y.value = s.accumY;
     }
     double angle = std::atan2(s.accumY, s.accumX);
     if (angle < 0)
         angle += 2 * std::numbers::pi;
     setWord(L'X', std::hypot(s.accumX, s.accumY));
     setWord(L'C', angle * 180.0 / std::numbers::pi + s.angleBase);
-    y->present = 0;
+    y.present = 0;
+    ncSetBlockWord(L'Y', y);
     return true;
 }
 

@@ -73,16 +73,18 @@ long selectMapping(int32_t mode)
     return 0;
 }
 
-// One move of a word: target takes source's record, negated when asked and present.
-void moveWord(BlockWordTable& table, const BlockWordTable& copy, wchar_t target, wchar_t source, bool negate)
+// One move of a word: target's record as the block left it takes source's presence, point,
+// order, value (negated when asked and present) and text; its sign, diameter mode and the
+// value as written stay target's own.
+BlockWord movedWord(wchar_t target, const BlockWord& from, bool negate)
 {
-    BlockWord* to = &table.at(target);
-    const BlockWord* from = &const_cast<BlockWordTable&>(copy).at(source);
-    to->present = from->present;
-    to->hasPoint = from->hasPoint;
-    to->order = from->order;
-    to->value = negate && from->present ? -from->value : from->value;
-    std::copy(std::begin(from->text), std::end(from->text), std::begin(to->text));
+    BlockWord to = ncBlockWordAsLeft(target);
+    to.present = from.present;
+    to.hasPoint = from.hasPoint;
+    to.order = from.order;
+    to.value = negate && from.present ? -from.value : from.value;
+    std::copy(std::begin(from.text), std::end(from.text), std::begin(to.text));
+    return to;
 }
 
 } // namespace
@@ -92,8 +94,8 @@ int ncApplyAxisConversion(const BlockWords& words, int forArc)
     const int32_t mode = ncModal().axisConvMode;
     if (mode == kAxisConvPolar)
         return ncPolarConvertWords(words);
-    BlockWordTable& t = ncBlockWords();
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
+        BlockWordTable& t = ncBlockWords();
         // as the block's handlers read them: a move's second conversion takes the first's words
         const BlockWord x = ncSeenWord(t.at(L'X')), y = ncSeenWord(t.at(L'Y')), z = ncSeenWord(t.at(L'Z')),
                         c = ncSeenWord(t.at(L'C'));
@@ -101,8 +103,6 @@ int ncApplyAxisConversion(const BlockWords& words, int forArc)
     }
     if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
         return 0;
-    static BlockWordTable copy; // 30 kB: kept off the stack
-    ncCopyWordTable(copy, t);
     struct Move { wchar_t target, source; bool negate; };
     static constexpr Move kMaps[4][6] = {
         {{L'Z', L'Y', false}, {L'Y', L'Z', true}, {L'X', L'X', false},
@@ -114,13 +114,19 @@ int ncApplyAxisConversion(const BlockWords& words, int forArc)
         {{L'Y', L'X', true}, {L'Z', L'Y', false}, {L'X', L'Z', true},
          {L'J', L'I', true}, {L'K', L'J', false}, {L'I', L'K', true}},
     };
-    for (const Move& mv : kMaps[mode - kAxisConvG18PxPzMy])
-        moveWord(t, copy, mv.target, mv.source, mv.negate);
+    // the mapped words are the block's targets, each taken from the words as the block left
+    // them before any of them moved
+    const auto& maps = kMaps[mode - kAxisConvG18PxPzMy];
+    BlockWord moved[std::size(maps)];
+    for (size_t n = 0; n < std::size(maps); ++n)
+        moved[n] = movedWord(maps[n].target, ncBlockWordAsLeft(maps[n].source), maps[n].negate);
+    for (size_t n = 0; n < std::size(maps); ++n)
+        ncSetBlockWord(maps[n].target, moved[n]);
     const bool reversing = mode == kAxisConvG18PxPzMy || mode == kAxisConvG19MyPzMx;
     if (!reversing)
         return 0;
     if (forArc && words.present(L'R'))
-        t.at(L'R').value = -t.at(L'R').value;
+        ncSetBlockTarget(L'R', -ncBlockWordAsLeft(L'R').value);
     return 1;
 }
 

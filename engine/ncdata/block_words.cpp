@@ -321,6 +321,27 @@ void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content)
 
 void ncDropBlockTargets() { clearTargets(); }
 
+BlockWord ncBlockWordAsLeft(wchar_t letter)
+{
+    Tables& t = tables();
+    const int i = letter - L' ';
+    BlockWord word = t.live.words[i];
+    if (!(t.targets.set >> i & 1))
+        return word;
+    const BlockWord& target = t.targets.words[i];
+    if (t.targets.added >> i & 1) {
+        // as settleTargets writes it: the whole record, a spend after it kept
+        BlockWord* const next = word.next;
+        word = target;
+        word.next = next;
+        if (SpentWords::Has(i))
+            word.present = 0;
+    } else {
+        word.value = target.value;
+    }
+    return word;
+}
+
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
 {
     for (int n = 0; n < count; ++n)

@@ -118,6 +118,11 @@ void ncSetBlockWord(wchar_t letter, const BlockWord& content);
 // As ncSetBlockWord, the word taking content's diameter mode too (a word moved whole, as the
 // polar conversion moves C onto Y).
 void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content);
+// A copy of the block's word of letter (" " to "Z") as the handlers so far left it: the
+// live table's record with its target written in, as a caller of ncBlockWords() would find
+// it, the table and the targets left as they are. Its presence counts a spend; its chain is
+// the table's.
+BlockWord ncBlockWordAsLeft(wchar_t letter);
 // Drops every target: a handler that empties the block's words for words of its own.
 void ncDropBlockTargets();
 

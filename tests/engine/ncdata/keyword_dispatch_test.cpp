@@ -347,6 +347,54 @@ TEST_F(ParserFixture, AWriteOrACopyOfTheTableAfterATargetTakesTheTarget)
     }
 }
 
+// A conversion reads a word as the block left it without writing the targets into the
+// table: the copy must be what the table holds once they are written in (a target's value,
+// an added or whole word, a spend after either), and the views still read the targets.
+TEST_F(ParserFixture, TheWordAsLeftIsWhatTheTableHoldsOnceTheTargetsAreWrittenIn)
+{
+    struct Case {
+        const char* what;
+        void (*set)();
+    };
+    const Case cases[] = {
+        {"no target", [] {}},
+        {"a value", [] { ncSetBlockTarget(L'X', 5.0); }},
+        {"a value, spent", [] { ncSetBlockTarget(L'X', 5.0); ncSpendWord(L'X'); }},
+        {"an added word", [] { ncAddBlockWord(L'X', 7.0); }},
+        {"an added word, spent", [] { ncAddBlockWord(L'X', 7.0); ncSpendWord(L'X'); }},
+        {"a word taken out", [] {
+             BlockWord gone = ncBlockWordAsLeft(L'X');
+             gone.present = 0;
+             ncSetBlockWord(L'X', gone);
+         }},
+        {"a spent word taken back by a whole word", [] {
+             ncSpendWord(L'X');
+             BlockWord back = ncBlockWordAsLeft(L'Y');
+             ncSetBlockWord(L'X', back);
+         }},
+    };
+    for (const Case& c : cases) {
+        ncClearBlockWords();
+        for (const wchar_t letter : {L'X', L'Y'}) {
+            BlockWord* w = ncRewriteWord(letter);
+            w->present = 1;
+            w->hasPoint = 0;
+            w->value = letter == L'X' ? 1.0 : 2.0;
+        }
+        c.set();
+        const BlockWord seenBefore = *ncCurrentBlockWords().word(L'X');
+        const BlockWord left = ncBlockWordAsLeft(L'X');
+        const BlockWord& seen = *ncCurrentBlockWords().word(L'X');
+        EXPECT_EQ(seen.present, seenBefore.present) << c.what << ": the views read the targets still";
+        EXPECT_EQ(seen.value, seenBefore.value) << c.what;
+        const BlockWord& table = ncBlockWords().at(L'X');
+        EXPECT_EQ(left.present, table.present) << c.what;
+        EXPECT_EQ(left.value, table.value) << c.what;
+        EXPECT_EQ(left.hasPoint, table.hasPoint) << c.what;
+        EXPECT_EQ(left.present, seenBefore.present) << c.what << ": as the handlers read it";
+    }
+}
+
 // A pattern's point reaches the modal function as a value over the block's words: the
 // modal function reads the point's two words (and the block's others unless the point runs
 // alone), a word it spends is gone for the rest of its run; the handlers after the pattern
