@@ -463,6 +463,16 @@ bool grdWorkBox(int32_t work, txpos* min, txpos* max)
     return true;
 }
 
+long grdWorkBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
+{
+    const GridStock& g = grdModel();
+    if (g.mode == 0 || work != g.ownerWork || !min || !max)
+        return kEngFailed;
+    *min = {g.minx + offset.x, g.miny + offset.y, g.minz + offset.z};
+    *max = {g.maxx + offset.x, g.maxy + offset.y, g.maxz + offset.z};
+    return 0;
+}
+
 namespace {
 
 struct PickedCell {

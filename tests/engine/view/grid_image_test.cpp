@@ -165,6 +165,26 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     EXPECT_EQ(gridImageRenders(slot(), true), partials);
 }
 
+// The works' extent the section display's slider spans: the grid's box where the work stands,
+// or where a given placement point would put it.
+TEST_F(GridImageTest, TheWorksBoxIsTheGridsBoxAtThePlacement)
+{
+    const double cell = grdModel().cellSize;
+    const struct {
+        txpos at, min, max;
+    } cases[] = {{{0, 0, 0}, {0, 0, 0}, {100, 80, 30}}, {{10, -5, 2}, {10, -5, 2}, {110, 75, 32}}};
+    for (const auto& c : cases) {
+        txpos lo{}, hi{};
+        ASSERT_EQ(guiGetMinMaxWork(0, &lo, &hi, c.at), 0);
+        EXPECT_NEAR(lo.x, c.min.x, cell) << c.at.x;
+        EXPECT_NEAR(lo.y, c.min.y, cell) << c.at.x;
+        EXPECT_NEAR(lo.z, c.min.z, cell) << c.at.x;
+        EXPECT_NEAR(hi.x, c.max.x, cell) << c.at.x;
+        EXPECT_NEAR(hi.y, c.max.y, cell) << c.at.x;
+        EXPECT_NEAR(hi.z, c.max.z, cell) << c.at.x;
+    }
+}
+
 // Measuring the example job's cut stock in both grid editions, through the view's pick: the
 // pocket floor 24 above the bottom, the faced top at 29, the pocket's wall at X 70.
 class GridMeasureTest : public GridImageTest, public ::testing::WithParamInterface<int32_t> {
