@@ -15,7 +15,10 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "sl_color.h"
 #include "sl_view.h"
+#include "core/engine_state.h"
+#include "view/view_layers.h"
 #include "drawing/view_postures.h"
 #include "core/engine_status.h"
 
@@ -72,6 +75,21 @@ struct PixelCell {
     float topRow = 0, bottomRow = 0;
 };
 
+// The section display's cut as the renderer applies it: along X or Y whole cell columns
+// are kept by their centre's side of the plane, and the kept cells next to the plane show
+// its face; along Z each column is cut at the plane's height (in height units), the cut
+// end being the face. The face takes the section colour when asked, else the cells' own.
+struct SectionCut {
+    bool on = false;
+    int axis = 2;
+    bool keepAbove = false;
+    double at = 0;      // the plane's place along X or Y in the world
+    int32_t height = 0; // the plane's height along Z in height units of the grid
+    bool colourFace = false;
+    uint32_t colour = 0; // 0xRRGGBB
+    bool operator==(const SectionCut&) const = default;
+};
+
 struct GridImage {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgb; // rows from the bottom, as glDrawPixels takes them
@@ -85,6 +103,7 @@ struct GridImage {
     // cells changed since the image was rendered: a rectangle (x0, y0, x1, y1), or all
     bool full = true, pending = false;
     std::array<double, 4> grid{}; // the layout rendered: a grid laid out again is rendered whole
+    SectionCut section;           // the section rendered: another one is rendered whole
     int32_t changed[4] = {0, 0, 0, 0};
 };
 
@@ -117,6 +136,70 @@ struct Column {
     uint16_t topAttr, sideAttr;
 };
 
+SectionCut sectionCutOf(const GridStock& g)
+{
+    const ViewStockSection& s = viewStockSection();
+    SectionCut cut;
+    if (!s.on || g.mode == 0)
+        return cut;
+    cut.on = true;
+    cut.axis = std::clamp(s.axis, 0, 2);
+    cut.keepAbove = s.keepAbove;
+    cut.at = s.at;
+    const double z = (s.at - grdWorkOrigin(g.ownerWork).z - g.minz) * g.hs;
+    cut.height = static_cast<int32_t>(std::lround(std::clamp(z, -1.0, static_cast<double>(kGridHeightBits) + 1)));
+    cut.colourFace = s.colourFace;
+    const tagColorMap* map = engState().colorMap;
+    if (map && s.colour >= 0 && s.colour < kSlColorCount) {
+        const tagColorEntry& e = map->entry[s.colour];
+        cut.colour = static_cast<uint32_t>(e.red) << 16 | static_cast<uint32_t>(e.green) << 8 | e.blue;
+    }
+    return cut;
+}
+
+// The colours a column is painted in: its top face, its side and, when a cut from below
+// left a face there, its bottom.
+struct ColumnPaint {
+    uint32_t top = 0, side = 0, bottom = 0;
+    bool bottomFace = false;
+};
+
+// Cuts one column by the section: false when nothing of it is kept, else the column as
+// kept and its paint.
+bool sectionColumn(const SectionCut& cut, const GridStock& g, const txpos& origin, Column& c, ColumnPaint& paint)
+{
+    paint = {colourOf(c.topAttr), colourOf(c.sideAttr), colourOf(c.sideAttr), false};
+    if (!cut.on)
+        return true;
+    if (cut.axis < 2) {
+        const double at = cut.axis == 0 ? g.minx + c.ix / g.sx + origin.x : g.miny + c.iy / g.sx + origin.y;
+        if (cut.keepAbove ? at < cut.at : at > cut.at)
+            return false;
+        if (std::fabs(at - cut.at) < 1.0 / g.sx && cut.colourFace)
+            paint.side = cut.colour;
+        return true;
+    }
+    if (cut.keepAbove) {
+        if (c.top <= cut.height)
+            return false;
+        if (c.bottom < cut.height) {
+            c.bottom = cut.height;
+            paint.bottomFace = true;
+            if (cut.colourFace)
+                paint.bottom = cut.colour;
+        }
+        return true;
+    }
+    if (c.bottom >= cut.height)
+        return false;
+    if (c.top > cut.height) {
+        c.top = cut.height;
+        if (cut.colourFace)
+            paint.top = cut.colour;
+    }
+    return true;
+}
+
 // The material columns of one cell: the 3-axis cell from 0 to its 14-bit height, the spans
 // of a 5-axis cell.
 void columnsOf(const GridStock& g, int32_t ix, int32_t iy, std::vector<Column>& out, std::vector<CellSpan>& spans)
@@ -145,10 +228,10 @@ struct ColumnBand {
 };
 
 // Splats one column: the pixels between its top and bottom centre points, widened by the
-// cell's half extent on the screen; the rows within that extent of the top take the top
-// face's colour, the others the side's.
-void splat(GridImage& im, const Affine& a, const GridStock& g, const txpos& origin, const Column& c, const txpos& half,
-           const ColumnBand& band)
+// cell's half extent on the screen; the rows within that extent of the top and past it take
+// the top face's colour, those of a cut bottom face the bottom's, the others the side's.
+void splat(GridImage& im, const Affine& a, const GridStock& g, const txpos& origin, const Column& c,
+           const ColumnPaint& paint, const txpos& half, const ColumnBand& band)
 {
     const double x = g.minx + c.ix / g.sx + origin.x, y = g.miny + c.iy / g.sx + origin.y;
     const txpos top = a.at(x, y, c.top / g.hs + g.minz + origin.z);
@@ -160,19 +243,21 @@ void splat(GridImage& im, const Affine& a, const GridStock& g, const txpos& orig
     const int32_t c0 = std::max(band.first, static_cast<int32_t>(std::floor(x0)));
     const int32_t c1 = std::min(band.last, static_cast<int32_t>(std::ceil(x1)));
     const int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(y0))), r1 = std::min(im.height - 1, static_cast<int32_t>(std::ceil(y1)));
-    const uint32_t topColour = colourOf(c.topAttr), sideColour = colourOf(c.sideAttr);
-    const double span = top.y - bottom.y;
+    const double span = top.y - bottom.y, dir = span >= 0 ? 1.0 : -1.0;
     for (int32_t r = r0; r <= r1; ++r) {
         const double f = std::fabs(span) > 1e-9 ? std::clamp((r - bottom.y) / span, 0.0, 1.0) : 1.0;
         const auto d = static_cast<float>(bottom.z + f * (top.z - bottom.z));
-        const bool onTop = std::fabs(r - top.y) <= half.y + 0.5;
+        // past the top end (seen from the top's side) the face covers the column, so a
+        // column seen end on is all face
+        const bool onTop = std::fabs(span) <= 1e-9 || (r - top.y) * dir >= -(half.y + 0.5);
+        const bool onBottom = paint.bottomFace && !onTop && (r - bottom.y) * dir <= half.y + 0.5;
+        const uint32_t colour = onTop ? paint.top : onBottom ? paint.bottom : paint.side;
         for (int32_t col = c0; col <= c1; ++col) {
             const size_t i = static_cast<size_t>(r) * static_cast<size_t>(im.width) + static_cast<size_t>(col);
             if (d >= im.depth[i])
                 continue;
             im.covered += im.depth[i] == std::numeric_limits<float>::max();
             im.depth[i] = d;
-            const uint32_t colour = onTop ? topColour : sideColour;
             im.rgb[3 * i] = static_cast<uint8_t>(colour >> 16);
             im.rgb[3 * i + 1] = static_cast<uint8_t>(colour >> 8);
             im.rgb[3 * i + 2] = static_cast<uint8_t>(colour);
@@ -199,6 +284,8 @@ void renderBand(GridImage& im, const Affine& a, const ColumnBand& band)
 {
     const GridStock& g = grdModel();
     const txpos origin = grdWorkOrigin(g.ownerWork);
+    const SectionCut& cut = im.section;
+    ColumnPaint paint;
     // half a cell's extent on the screen
     const txpos half{(std::fabs(a.ax.x) + std::fabs(a.ay.x)) * 0.5 / g.sx, (std::fabs(a.ax.y) + std::fabs(a.ay.y)) * 0.5 / g.sx, 0};
     std::vector<Column> columns;
@@ -206,8 +293,9 @@ void renderBand(GridImage& im, const Affine& a, const ColumnBand& band)
     for (int32_t iy = 0; iy <= g.ny; ++iy)
         for (int32_t ix = 0; ix <= g.nx; ++ix) {
             columnsOf(g, ix, iy, columns, spans);
-            for (const Column& c : columns)
-                splat(im, a, g, origin, c, half, band);
+            for (Column& c : columns)
+                if (sectionColumn(cut, g, origin, c, paint))
+                    splat(im, a, g, origin, c, paint, half, band);
         }
 }
 
@@ -239,8 +327,9 @@ GridImage* currentImage(postures* view, int32_t mode)
         return nullptr;
     const Projection p = currentProjection();
     const std::array<double, 4> layout{static_cast<double>(g.nx), static_cast<double>(g.ny), g.sx, g.hs};
+    const SectionCut cut = sectionCutOf(g);
     const bool whole = im->full || !im->valid || im->width != view->width || im->height != view->height ||
-                       !(im->projection == p) || im->grid != layout;
+                       !(im->projection == p) || im->grid != layout || !(im->section == cut);
     if (!whole && !im->pending)
         return im;
     // the background is the view's own clear colour
@@ -253,6 +342,7 @@ GridImage* currentImage(postures* view, int32_t mode)
         im->width = view->width, im->height = view->height;
         im->projection = p;
         im->grid = layout;
+        im->section = cut;
         const size_t pixels = static_cast<size_t>(im->width) * static_cast<size_t>(im->height);
         im->rgb.resize(3 * pixels);
         im->depth.assign(pixels, 0.0f); // cleared as one band below
@@ -371,6 +461,16 @@ bool grdWorkBox(int32_t work, txpos* min, txpos* max)
     *min = {g.minx + o.x, g.miny + o.y, g.minz + o.z};
     *max = {g.maxx + o.x, g.maxy + o.y, g.maxz + o.z};
     return true;
+}
+
+long grdWorkBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
+{
+    const GridStock& g = grdModel();
+    if (g.mode == 0 || work != g.ownerWork || !min || !max)
+        return kEngFailed;
+    *min = {g.minx + offset.x, g.miny + offset.y, g.minz + offset.z};
+    *max = {g.maxx + offset.x, g.maxy + offset.y, g.maxz + offset.z};
+    return 0;
 }
 
 namespace {

@@ -24,6 +24,9 @@ void grdImageInvalidate();
 void grdImageChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The grid's box in the machine frame when it holds the work's stock; false else.
 bool grdWorkBox(int32_t work, txpos* min, txpos* max);
+// The same box with the grid's own placement replaced by offset (where the work would stand):
+// 0, or -1 when the grid holds no stock of the work.
+long grdWorkBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max);
 // How many times the view's image was rendered whole (or, partial, in the columns over
 // changed cells), for the checks.
 int64_t gridImageRenders(const postures* view, bool partial = false);

@@ -172,6 +172,7 @@ void grdInstallQuerySlots(StockEngineSlots& slots)
     slots.addToolReport = addToolReport;
     slots.forgetRunChecks = grdHolderCheckReset;
     slots.stockBox = grdWorkBox;
+    slots.stockBoxAt = grdWorkBoxAt;
     slots.pickStock = gridPickStock;
     slots.cutDetailAt = cutDetailAt;
     slots.materialSampling = materialSampling;

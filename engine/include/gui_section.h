@@ -26,8 +26,9 @@ GUI_API void guiTermSectionInfo();
 
 // The section display: the drawn stocks cut open by a plane normal to X, Y or Z (plane code
 // 56, 57, 58; the negative code cuts away the other side) through a point. The first switch
-// turns the cut on; the second and third switches are kept for the dialog; the colour is an
-// index into the engine's colour map. A null pointer leaves its value alone. Both return 0.
+// turns the cut on; the second also cuts the machine model open (tile-stock modes); the third
+// paints the grid stocks' cut face in the section colour (off: in the cells' own colours);
+// the colour is an index into the engine's colour map. A null pointer leaves its value alone. Both return 0.
 GUI_API long guiGetSolidDisp(int16_t* first, int16_t* second, txpos* point, long* plane, int16_t* third,
                              long* colour);
 GUI_API long guiSetSolidDisp(const int16_t* first, const int16_t* second, const txpos* point, const long* plane,

@@ -58,6 +58,11 @@ void applyToStocks()
     double plane[4];
     keptSide(s, plane);
     viewSetSectionClip(s.first != 0 && s.second != 0 && (guiBatchGetModeFlags() & kModeTileStock) != 0, plane);
+    // the grid stocks are cut by their own renderer; the third switch colours their cut face
+    const long a = std::labs(s.plane);
+    const int axis = a == kPlaneX ? 0 : a == kPlaneY ? 1 : 2;
+    viewSetStockSection({s.first != 0, axis, axis == 0 ? s.point.x : axis == 1 ? s.point.y : s.point.z, s.plane < 0,
+                         s.third != 0, s.colour});
 }
 
 // 360 and values within 1e-10 of 0 are 0.

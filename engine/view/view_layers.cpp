@@ -143,3 +143,17 @@ bool viewSectionClip(double plane[4])
         std::copy(c.plane, c.plane + 4, plane);
     return c.on;
 }
+
+namespace {
+
+ViewStockSection& stockSection()
+{
+    static ViewStockSection section;
+    return section;
+}
+
+} // namespace
+
+void viewSetStockSection(const ViewStockSection& section) { stockSection() = section; }
+
+const ViewStockSection& viewStockSection() { return stockSection(); }

@@ -35,3 +35,19 @@ const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();
 void viewSetSectionClip(bool on, const double plane[4]);
 // False while it is off; else true with the plane.
 bool viewSectionClip(double plane[4]);
+
+// The section display's cut of the grid stocks, which the grid renderer applies itself: on
+// with the axis of the plane's normal (0 X, 1 Y, 2 Z), the plane's place along it and the side
+// kept (above the place, else below); the cut face in the section colour (an index into the
+// engine's colour map) when colourFace is on, else in the cells' own colours.
+struct ViewStockSection {
+    bool on = false;
+    int axis = 2;
+    double at = 0;
+    bool keepAbove = false;
+    bool colourFace = false;
+    long colour = 0;
+    bool operator==(const ViewStockSection&) const = default;
+};
+void viewSetStockSection(const ViewStockSection& section);
+const ViewStockSection& viewStockSection();

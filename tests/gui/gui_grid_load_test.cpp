@@ -5,14 +5,22 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 #include <cwchar>
@@ -24,6 +32,7 @@
 #include "app/processing_optimize_dlg.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "viewtools/section_info_dlg.h"
+#include "viewtools/solid_disp_dlg.h"
 #include "viewtools/z_specify_dlg.h"
 #include "workdlg/safe_monitor_dlg.h"
 #include "app/main_frame.h"
@@ -34,6 +43,8 @@
 #include "gui_holder_opt.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
+#include "gui_section.h"
+#include "gui_view_colours.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "nc_data.h"
@@ -42,6 +53,7 @@
 #include "ncpanes/tarvex.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_view_peer.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "plat_text.h"
 #include "support/private_user_folders.h"
 
@@ -242,6 +254,140 @@ TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
     for (std::string line; std::getline(in, line);)
         points += std::count(line.begin(), line.end(), ',') >= 2 ? 1 : 0;
     EXPECT_EQ(points, 176);
+}
+
+// View > Section display after load.nc was cut, the grid seen from the front: the plane
+// normal to Y slid to 40, keeping the far side, cuts the near half away; with "Colour the
+// cut face" on and a colour chosen from the button's palette, the face shows in that colour
+// up to the profile the section along the same line writes (the faced top at 29, the
+// pocket's floor at 24); switched off, the face takes the cells' own colours
+// (TX_GUI_GRID_SECTION_SCREENSHOT names the picture).
+TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
+{
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    const long view = frame_->View()->m_lViewNo;
+    ASSERT_EQ(guiSetPlaneTxView(view, 1), 0); // from the front, Z up
+    qt_->ProcessEventsFor(100);
+    ASSERT_TRUE(trigger("Section displa&y..."));
+    qt_->ProcessEventsFor(100);
+    ASSERT_NE(frame_->SolidDispWindow(), nullptr);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QSlider*>(QString::number(CSolidDisp::kSlider)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
+    ASSERT_NE(child(CSolidDisp::kThird), nullptr);
+    EXPECT_TRUE(child(CSolidDisp::kThird)->isVisible()) << "the grid edition offers the face's colour";
+    for (UINT id : {CSolidDisp::kPlaneY, CSolidDisp::kOtherSide, CSolidDisp::kFirst, CSolidDisp::kThird})
+        qobject_cast<QAbstractButton*>(child(id))->click();
+    qt_->ProcessEventsFor(50);
+    qobject_cast<QSlider*>(child(CSolidDisp::kSlider))->setValue(40);
+    qt_->ProcessEventsFor(100);
+
+    // the palette's seventh colour (a red), chosen in the button's popup
+    constexpr long kChosen = 6;
+    tagGUIPackParams colours{};
+    colours.leadInts[7] = kChosen + 1;
+    guiGetColor(&colours);
+    const COLORREF chosen = guiColorOfBlock(colours, kChosen) & 0xFFFFFF;
+    auto* button = qobject_cast<QToolButton*>(child(CSolidDisp::kColour));
+    ASSERT_NE(button, nullptr);
+    QWidget* grid = button->menu()->findChild<QWidget*>(QStringLiteral("colourGrid"));
+    ASSERT_NE(grid, nullptr);
+    QRect cell;
+    for (const QVariant& c : grid->property("txCells").toList())
+        if (static_cast<COLORREF>(c.toList().at(0).toLongLong()) == chosen)
+            cell = c.toList().at(1).toRect();
+    ASSERT_FALSE(cell.isEmpty()) << "the palette's cell of colour " << chosen;
+    button->menu()->popup(button->mapToGlobal(button->rect().bottomLeft()));
+    qt_->ProcessEventsFor(50);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(cell.center()), QPointF(grid->mapToGlobal(cell.center())),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &release);
+    button->menu()->hide();
+    qt_->ProcessEventsFor(200);
+
+    int16_t first = 0, third = 0;
+    txpos point{};
+    long plane = 0, colour = -1;
+    guiGetSolidDisp(&first, nullptr, &point, &plane, &third, &colour);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(plane, -SECTION_PLANE_Y);
+    EXPECT_DOUBLE_EQ(point.y, 40);
+    EXPECT_EQ(colour, kChosen);
+
+    const std::array<int, 3> face{static_cast<int>(chosen & 0xFF), static_cast<int>(chosen >> 8 & 0xFF),
+                                  static_cast<int>(chosen >> 16 & 0xFF)};
+    const auto pixels = [&] {
+        QWidget::find(static_cast<WId>(frame_->View()->Peer()->NativeWindow()))->repaint();
+        qt_->ProcessEventsFor(100);
+        Image image;
+        EXPECT_TRUE(txX11ReadWindow(frame_->View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
+        return image;
+    };
+    const auto shown = [&](const Image& image, const txpos& at) {
+        double w[3];
+        EXPECT_EQ(viewProjectPoint(view, at, w), 0);
+        return image.at(static_cast<int>(std::lround(w[0])), image.height - 1 - static_cast<int>(std::lround(w[1])));
+    };
+    // the profile the section along Y 40 writes (the 176 points of the batch's section): the
+    // highest point at each X, where the next X's is the same (clear of the walls)
+    const std::wstring out = platFromUtf8((data_.path() / "profile.txt").string());
+    auto block = std::make_unique<tagGUIPackParams>();
+    block->ints[0] = 2, block->ints[1] = 1; // a new text file, 1 mm apart
+    block->trailDbls[1] = 40, block->trailDbls[3] = 100, block->trailDbls[4] = 40;
+    for (const auto& [slot, value] : {std::pair{0, L"POLYGON"}, {1, L"2c"}, {2, L"5c"}, {3, L"0a"}})
+        std::wcsncpy(block->texts[slot], value, 255);
+    std::wcsncpy(block->paths[0], out.c_str(), 259);
+    guiSetSectionInfo(block.get());
+    ASSERT_EQ(guiCalcSectionInfo(), 176);
+    guiTermSectionInfo();
+    std::map<long, double> highest; // by whole X
+    std::ifstream in(platToUtf8(out));
+    for (std::string line; std::getline(in, line);) {
+        double x = 0, y = 0, z = 0;
+        if (std::sscanf(line.c_str(), " %lf, %lf, %lf", &x, &y, &z) == 3 && std::fabs(x - std::round(x)) < 1e-6) {
+            auto [at, added] = highest.emplace(std::lround(x), z);
+            if (!added)
+                at->second = std::max(at->second, z);
+        }
+    }
+    ASSERT_GT(highest.size(), 90u);
+    std::vector<std::pair<double, double>> profile; // X, height
+    for (auto it = highest.begin(); std::next(it) != highest.end(); ++it)
+        if (it->first > 0 && std::fabs(std::next(it)->second - it->second) < 1e-6 &&
+            (it == highest.begin() || std::fabs(std::prev(it)->second - it->second) < 1e-6))
+            profile.emplace_back(static_cast<double>(it->first), it->second);
+    ASSERT_GT(profile.size(), 80u);
+    const Image coloured = pixels();
+    for (const auto& [x, depth] : profile) {
+        EXPECT_EQ(shown(coloured, {x, 40, depth - 1}), face) << "X " << x << ": the face reaches " << depth;
+        EXPECT_NE(shown(coloured, {x, 40, depth + 1}), face) << "X " << x << ": the face ends at " << depth;
+    }
+    EXPECT_EQ(std::count_if(profile.begin(), profile.end(), [](const auto& p) { return std::fabs(p.second - 24) < 0.01; }),
+              std::count_if(profile.begin(), profile.end(), [](const auto& p) { return p.first > 30.5 && p.first < 69.5; }))
+        << "the pocket's floor at 24 between its walls";
+    if (const char* screenshot = std::getenv("TX_GUI_GRID_SECTION_SCREENSHOT")) {
+        window->move(peer_->Window()->mapToGlobal(QPoint(0, 140)));
+        qt_->ProcessEventsFor(200);
+        EXPECT_TRUE(grabWithBar(*peer_->Window(), *window, platFromUtf8(screenshot))) << screenshot;
+    }
+
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kThird))->click();
+    qt_->ProcessEventsFor(100);
+    const Image own = pixels();
+    for (const auto& [x, depth] : profile)
+        EXPECT_NE(shown(own, {x, 40, depth - 1}), face) << "X " << x << ": the cells' own colour";
+
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt_->ProcessEventsFor(200);
+    EXPECT_EQ(frame_->SolidDispWindow(), nullptr);
+    guiGetSolidDisp(&first, nullptr, nullptr, nullptr, &third, nullptr);
+    EXPECT_EQ(first, 1) << "OK keeps the section";
+    EXPECT_EQ(third, 0);
 }
 
 // View > Stock height at a point after load.nc was cut: the pocket's floor at (50, 40) is 24

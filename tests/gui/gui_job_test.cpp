@@ -389,21 +389,6 @@ protected:
         return run.elapsed();
     }
     // The form as the X server holds it with the caption bar, a window of its own, laid over.
-    static bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path)
-    {
-        Image shown, over;
-        if (!txX11ReadWindow(form.winId(), &shown.width, &shown.height, &shown.rgba) ||
-            !txX11ReadWindow(bar.winId(), &over.width, &over.height, &over.rgba))
-            return false;
-        const QPoint at = bar.mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0));
-        for (int y = 0; y < over.height; ++y)
-            for (int x = 0; x < over.width; ++x)
-                if (at.x() + x >= 0 && at.x() + x < shown.width && at.y() + y >= 0 && at.y() + y < shown.height)
-                    std::copy_n(&over.rgba[(static_cast<size_t>(y) * over.width + x) * 4], 4,
-                                &shown.rgba[(static_cast<size_t>(at.y() + y) * shown.width + at.x() + x) * 4]);
-        std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
-        return sink && sink->Write(shown.width, shown.height, shown.rgba.data());
-    }
     static size_t differingPixels(const Image& a, const Image& b)
     {
         if (a.width != b.width || a.height != b.height)

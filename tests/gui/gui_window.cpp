@@ -7,11 +7,15 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/x11_window_surface.h"
+#include "plat_image.h"
 
 Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt)
 {
@@ -21,6 +25,22 @@ Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt)
     qt.ProcessEventsFor(100);
     EXPECT_TRUE(txX11ReadWindow(frame.View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
     return image;
+}
+
+bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path)
+{
+    Image shown, over;
+    if (!txX11ReadWindow(form.winId(), &shown.width, &shown.height, &shown.rgba) ||
+        !txX11ReadWindow(bar.winId(), &over.width, &over.height, &over.rgba))
+        return false;
+    const QPoint at = bar.mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0));
+    for (int y = 0; y < over.height; ++y)
+        for (int x = 0; x < over.width; ++x)
+            if (at.x() + x >= 0 && at.x() + x < shown.width && at.y() + y >= 0 && at.y() + y < shown.height)
+                std::copy_n(&over.rgba[(static_cast<size_t>(y) * over.width + x) * 4], 4,
+                            &shown.rgba[(static_cast<size_t>(at.y() + y) * shown.width + at.x() + x) * 4]);
+    std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
+    return sink && sink->Write(shown.width, shown.height, shown.rgba.data());
 }
 
 QAction* findAction(QMainWindow& window, const QString& text)

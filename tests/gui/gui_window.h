@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CMainFrame;
@@ -24,5 +25,8 @@ struct Image {
 
 // The frame's view seen from above and aslant (plane 3).
 Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt);
+// The window's picture with another top-level window (a tool's dialog) laid over it where the
+// screen shows it, written as a PNG; false when either cannot be read or the file written.
+bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path);
 // The menu command of that text, or null.
 QAction* findAction(QMainWindow& window, const QString& text);

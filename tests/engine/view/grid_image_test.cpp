@@ -16,6 +16,8 @@
 #include "core/program_text.h"
 #include "gui_pick.h"
 #include "gui_pick_debug.h"
+#include "gui_section.h"
+#include "sl_color.h"
 #include "gui_work.h"
 #include "motion/motion_state.h"
 #include "sl_view.h"
@@ -163,6 +165,26 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     EXPECT_EQ(gridImageRenders(slot(), true), partials);
 }
 
+// The works' extent the section display's slider spans: the grid's box where the work stands,
+// or where a given placement point would put it.
+TEST_F(GridImageTest, TheWorksBoxIsTheGridsBoxAtThePlacement)
+{
+    const double cell = grdModel().cellSize;
+    const struct {
+        txpos at, min, max;
+    } cases[] = {{{0, 0, 0}, {0, 0, 0}, {100, 80, 30}}, {{10, -5, 2}, {10, -5, 2}, {110, 75, 32}}};
+    for (const auto& c : cases) {
+        txpos lo{}, hi{};
+        ASSERT_EQ(guiGetMinMaxWork(0, &lo, &hi, c.at), 0);
+        EXPECT_NEAR(lo.x, c.min.x, cell) << c.at.x;
+        EXPECT_NEAR(lo.y, c.min.y, cell) << c.at.x;
+        EXPECT_NEAR(lo.z, c.min.z, cell) << c.at.x;
+        EXPECT_NEAR(hi.x, c.max.x, cell) << c.at.x;
+        EXPECT_NEAR(hi.y, c.max.y, cell) << c.at.x;
+        EXPECT_NEAR(hi.z, c.max.z, cell) << c.at.x;
+    }
+}
+
 // Measuring the example job's cut stock in both grid editions, through the view's pick: the
 // pocket floor 24 above the bottom, the faced top at 29, the pocket's wall at X 70.
 class GridMeasureTest : public GridImageTest, public ::testing::WithParamInterface<int32_t> {
@@ -294,6 +316,156 @@ TEST_P(GridMeasureTest, ThePickedCellIsReadForDiagnosis)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridMeasureTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
+                         [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
+
+// The section display over the example job's cut grid, whose pocket (X 30 to 70 along Y 40)
+// is 24 deep into the top faced to 29.
+class GridSectionTest : public GridMeasureTest {
+protected:
+    static constexpr long kSectionColour = 1;
+    static constexpr long kPlaneY = 57, kPlaneZ = 58; // the section plane codes
+    void TearDown() override
+    {
+        const int16_t off = 0;
+        guiSetSolidDisp(&off, nullptr, nullptr, nullptr, nullptr, nullptr);
+        GridMeasureTest::TearDown();
+    }
+    void section(long plane, const txpos& point, bool colourFace)
+    {
+        const int16_t on = 1, third = colourFace ? 1 : 0;
+        ASSERT_EQ(guiSetSolidDisp(&on, nullptr, &point, &plane, &third, &kSectionColour), 0);
+    }
+    // The standard plane that looks along the axis (0 X, 1 Y, 2 Z) from its high side, or from
+    // its low side, with Z up unless it looks along Z; -1 when there is none.
+    long lookingAlong(int axis, bool fromHigh)
+    {
+        const txpos at{50, 40, 15};
+        txpos step = at;
+        (axis == 0 ? step.x : axis == 1 ? step.y : step.z) += 1;
+        for (long plane = 0; plane < 10; ++plane)
+            for (double turn : {0.0, 180.0}) { // turned half round about Z
+                if (guiSetPlaneTxView(view_, plane) != 0 || (turn != 0 && guiRotateKeyTxView(view_, 0, turn) != 0))
+                    continue;
+                double a[3], b[3], up[3];
+                viewProjectPoint(view_, at, a);
+                viewProjectPoint(view_, step, b);
+                viewProjectPoint(view_, {at.x, at.y, at.z + 1}, up);
+                const bool upright = axis == 2 || (std::fabs(up[0] - a[0]) < 1e-4 && up[1] > a[1]);
+                if (std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-4 && (b[2] < a[2]) == fromHigh && upright)
+                    return plane;
+            }
+        return -1;
+    }
+    Rgb sectionRgb() const
+    {
+        const tagColorEntry& e = engState().colorMap->entry[kSectionColour];
+        return {e.red, e.green, e.blue};
+    }
+    Rgb shown(const Picture& p, const txpos& at)
+    {
+        const auto w = shownAt(view_, at);
+        return p.at(w[0], w[1]);
+    }
+};
+
+// Cut along Y 40 and seen from the side that is cut away, the face shows the profile the
+// plane crosses: the top up to 29, the pocket's floor at 24 between its walls at X 30 and
+// 70. With the third switch the face is in the section colour, without it in the cells'
+// own; the half cut away shows nothing from above, and with the cut off the stock is whole.
+TEST_P(GridSectionTest, TheCutFaceAlongYShowsThePocketsDepth)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const long top = lookingAlong(2, true);
+    ASSERT_GE(top, 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture whole = surfacePixels();
+    const Rgb background = whole.at(1, 1);
+    ASSERT_NE(shown(whole, {50, 40, 24}), sectionRgb()) << "the section colour is one the stock has not";
+
+    const struct {
+        long plane;
+        bool fromHigh;
+        double kept, cutAway; // a Y on each side
+    } sides[] = {{kPlaneY, true, 15, 65}, {-kPlaneY, false, 65, 15}};
+    const struct {
+        double x, depth;
+    } profile[] = {{15, 29}, {27, 29}, {33, 24}, {50, 24}, {67, 24}, {73, 29}, {85, 29}}; // clear of the drill paths
+    for (const auto& side : sides)
+        for (bool colourFace : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "plane " << side.plane << (colourFace ? ", coloured face" : ", own colours"));
+            section(side.plane, {0, 40, 0}, colourFace);
+            ASSERT_EQ(guiSetPlaneTxView(view_, top), 0);
+            ASSERT_EQ(guiDrawTxView(view_), 0);
+            const Picture above = surfacePixels();
+            EXPECT_EQ(shown(above, {85, side.cutAway, 29}), background) << "the half cut away";
+            EXPECT_EQ(shown(above, {85, side.kept, 29}), shown(whole, {85, side.kept, 29})) << "the half kept";
+
+            const long facing = lookingAlong(1, side.fromHigh);
+            ASSERT_GE(facing, 0);
+            ASSERT_EQ(guiDrawTxView(view_), 0);
+            const Picture face = surfacePixels();
+            for (const auto& p : profile) {
+                const Rgb below = shown(face, {p.x, 40, p.depth - 1}), over = shown(face, {p.x, 40, p.depth + 1});
+                if (colourFace)
+                    EXPECT_EQ(below, sectionRgb()) << "X " << p.x << ": the face reaches " << p.depth;
+                else
+                    EXPECT_TRUE(below != sectionRgb() && below != background) << "X " << p.x << ": the cells' own colour";
+                EXPECT_NE(over, sectionRgb()) << "X " << p.x << ": the face ends at " << p.depth;
+                if (p.depth > 28)
+                    EXPECT_EQ(over, background) << "X " << p.x << ": nothing above the top";
+            }
+            // the pick on the face finds the material at the plane
+            GridImagePick pick;
+            const auto w = shownAt(view_, {50, 40, 12});
+            ASSERT_TRUE(gridPickImage(slot(), w[0], kHeight - 1 - w[1], &pick));
+            EXPECT_NEAR(pick.world.y, 40, grdModel().cellSize);
+            EXPECT_NEAR(pick.world.z, 12, 0.5);
+        }
+
+    const int16_t off = 0;
+    ASSERT_EQ(guiSetSolidDisp(&off, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view_, top), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(surfacePixels().rgba, whole.rgba) << "the cut switched off draws the stock whole again";
+}
+
+// Cut at Z 26 and seen from above: below the plane the face runs all round the pocket, whose
+// floor at 24 shows in its own colour and is picked at its height, the face at the plane's;
+// keeping the other side leaves the pocket open down to nothing.
+TEST_P(GridSectionTest, TheCutFaceAlongZRingsThePocket)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const long top = lookingAlong(2, true);
+    ASSERT_GE(top, 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture whole = surfacePixels();
+    const Rgb background = whole.at(1, 1);
+
+    section(kPlaneZ, {0, 0, 26}, true);
+    ASSERT_EQ(guiSetPlaneTxView(view_, top), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture below = surfacePixels();
+    // between the facing passes along Y 40 and 48, whose paths are drawn over the stock
+    for (const txpos& at : {txpos{15, 44, 26}, txpos{27, 44, 26}, txpos{73, 44, 26}, txpos{50, 15, 26}, txpos{50, 65, 26}})
+        EXPECT_EQ(shown(below, at), sectionRgb()) << at.x << ", " << at.y << ": the face around the pocket";
+    for (const txpos& at : {txpos{32, 40, 24}, txpos{50, 40, 24}, txpos{68, 40, 24}})
+        EXPECT_EQ(shown(below, at), shown(whole, at)) << at.x << ", " << at.y << ": the pocket's floor below the plane";
+    GridImagePick pick;
+    for (const txpos& at : {txpos{15, 44, 26}, txpos{50, 44, 24}}) {
+        const auto w = shownAt(view_, at);
+        ASSERT_TRUE(gridPickImage(slot(), w[0], kHeight - 1 - w[1], &pick));
+        EXPECT_NEAR(pick.world.z, at.z, 1.0 / grdModel().hs + 1e-9) << at.x;
+    }
+
+    section(-kPlaneZ, {0, 0, 26}, true);
+    ASSERT_EQ(guiSetPlaneTxView(view_, top), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture kept = surfacePixels();
+    EXPECT_EQ(shown(kept, {50, 40, 26}), background) << "the pocket is open down through the stock";
+    EXPECT_EQ(shown(kept, {15, 40, 29}), shown(whole, {15, 40, 29})) << "the faced top stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GridSectionTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
                          [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
 
 
