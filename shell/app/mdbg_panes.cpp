@@ -8,6 +8,7 @@
 
 #include "app/busy_flags.h"
 #include "app/string_helpers.h"
+#include "app/option_record.h"
 #include "app/txshell_app.h"
 #include "mfc/string_table.h"
 #include "panes/mdbg_file.h"
@@ -62,6 +63,7 @@ std::wstring text(UINT id)
 }
 
 const CTxshellApp* shellApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
 
 // The number the typed text starts with, 0 when it starts with none.
 double leadingNumber(const std::wstring& typed)
@@ -851,6 +853,7 @@ const TxMessageMap* CMdbgWnd::GetThisMessageMap()
         msgmap::OnCommand<&CMdbgWnd::OnJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnUpdate<&CMdbgWnd::OnUpdateJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnCommand<&CMdbgWnd::OnRecorder>(ID_MDBG_RECORDER),
+        msgmap::OnUpdate<&CMdbgWnd::OnUpdateRecorder>(ID_MDBG_RECORDER),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
@@ -917,8 +920,14 @@ void CMdbgWnd::ResetContents()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgWnd::ToolBarCommands() const
 {
-    return {{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}, {ID_MDBG_RECORDER, text(kTextRecorder)}};
+    std::vector<std::pair<UINT, std::wstring>> buttons{{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}};
+    // the recorder is offered only where the settings switch it on
+    if (Options().macroRecorder == 1)
+        buttons.emplace_back(ID_MDBG_RECORDER, text(kTextRecorder));
+    return buttons;
 }
+
+void CMdbgWnd::OnUpdateRecorder(CCmdUI* cmdUI) { cmdUI->Enable(Options().classicNc != 1); }
 
 std::vector<std::wstring> CMdbgWnd::StackLines()
 {

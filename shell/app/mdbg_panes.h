@@ -281,6 +281,7 @@ private:
     void AdjustLayout() override;
     void OnJump();
     void OnRecorder();
+    void OnUpdateRecorder(CCmdUI* cmdUI);
     void OnUpdateJump(CCmdUI* cmdUI);
 };
 

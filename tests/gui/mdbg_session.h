@@ -16,6 +16,7 @@
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/mdbg_recorder.h"
+#include "app/option_record.h"
 #include "app/txshell_app.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -37,6 +38,9 @@ public:
         for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx", "job.txb"})
             std::filesystem::copy_file(std::filesystem::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
         app.m_arguments = {L"-qor_%_"};
+        // the fresh folders hold no settings file, so the record keeps this: the recorder is
+        // switched on and its button is on the call stack's toolbar
+        Options().macroRecorder = 1;
         if (!app.InitInstance())
             return;
         frame = DynamicDownCast<CMainFrame>(app.m_pMainWnd);
