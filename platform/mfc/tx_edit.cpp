@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <map>
+#include <mutex>
 
+#include "mfc/string_table.h"
 #include "mfc/tx_expression.h"
 
 void CEdit::SetSel(int start, int end, BOOL noScroll)
@@ -147,9 +150,76 @@ TxMenuTracker& menuTracker()
     return tracker;
 }
 
+struct MenuTable {
+    std::mutex mutex;
+    std::map<UINT, std::span<const TxSubMenu>> menus;
+};
+
+MenuTable& menuTable()
+{
+    static MenuTable table;
+    return table;
+}
+
 } // namespace
 
 void TxSetMenuResources(TxMenuResources resources) { menuResources() = std::move(resources); }
+
+void AfxAddMenus(std::span<const TxMenuResource> menus)
+{
+    MenuTable& table = menuTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    for (const TxMenuResource& menu : menus)
+        table.menus[menu.id] = menu.submenus;
+}
+
+bool TxLoadMenu(UINT id, std::vector<TxPopupMenu>* submenus)
+{
+    std::vector<TxPopupMenu> found;
+    if (menuResources() && menuResources()(id, &found)) {
+        if (submenus)
+            *submenus = std::move(found);
+        return true;
+    }
+    std::span<const TxSubMenu> entered;
+    {
+        MenuTable& table = menuTable();
+        std::lock_guard<std::mutex> lock(table.mutex);
+        const auto it = table.menus.find(id);
+        if (it == table.menus.end())
+            return false;
+        entered = it->second;
+    }
+    for (const TxSubMenu& sub : entered) {
+        TxPopupMenu menu;
+        AfxLoadString(sub.titleId, menu.title);
+        for (const TxMenuEntry& entry : sub.entries) {
+            std::wstring text;
+            AfxLoadString(entry.textId, text);
+            menu.commands.emplace_back(entry.id, std::move(text));
+        }
+        found.push_back(std::move(menu));
+    }
+    if (submenus)
+        *submenus = std::move(found);
+    return true;
+}
+
+bool TxLoadSubMenu(UINT id, int index, TxPopupMenu* menu)
+{
+    std::vector<TxPopupMenu> submenus;
+    if (!TxLoadMenu(id, &submenus) || index < 0 || static_cast<size_t>(index) >= submenus.size())
+        return false;
+    if (menu)
+        *menu = std::move(submenus[static_cast<size_t>(index)]);
+    return true;
+}
+
+bool TxRemoveMenuCommand(TxPopupMenu& menu, UINT id)
+{
+    const auto removed = std::erase_if(menu.commands, [id](const auto& entry) { return entry.first == id; });
+    return removed > 0;
+}
 
 void TxSetMenuTracker(TxMenuTracker tracker) { menuTracker() = std::move(tracker); }
 
@@ -165,7 +235,7 @@ const TxMessageMap* CTxPopupEdit::GetThisMessageMap()
 LRESULT CTxPopupEdit::OnContextMenu(WPARAM, LPARAM point)
 {
     std::vector<TxPopupMenu> submenus;
-    if (!m_nMenuId || !menuResources() || !menuResources()(m_nMenuId, &submenus) || submenus.empty()) {
+    if (!m_nMenuId || !TxLoadMenu(m_nMenuId, &submenus) || submenus.empty()) {
         ++m_nStandardMenus;
         return DefWindowProc(WM_CONTEXTMENU, 0, point);
     }

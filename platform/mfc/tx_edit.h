@@ -4,7 +4,9 @@
 // shown with its end in view (CTxFilePathEdit) and an own context menu (CTxPopupEdit).
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "mfc/control_wnd.h"
 
@@ -76,6 +78,30 @@ struct TxPopupMenu {
 // Finds a menu resource by id; false when there is none.
 using TxMenuResources = std::function<bool(UINT id, std::vector<TxPopupMenu>* submenus)>;
 void TxSetMenuResources(TxMenuResources resources);
+
+// A menu resource the program enters at start-up, as strings are entered: its sub-menus in
+// order, each a title and its entries, by command id and text id.
+struct TxMenuEntry {
+    UINT id;
+    UINT textId;
+};
+struct TxSubMenu {
+    UINT titleId;
+    std::span<const TxMenuEntry> entries;
+};
+struct TxMenuResource {
+    UINT id;
+    std::span<const TxSubMenu> submenus;
+};
+// Enters the menus (a later entry of the same id replaces the earlier one).
+void AfxAddMenus(std::span<const TxMenuResource> menus);
+// The sub-menus of menu resource id with their texts: those of TxSetMenuResources when it
+// knows the id, else the entered ones; false when neither has it.
+bool TxLoadMenu(UINT id, std::vector<TxPopupMenu>* submenus);
+// Sub-menu index of menu resource id; false when there is no such sub-menu.
+bool TxLoadSubMenu(UINT id, int index, TxPopupMenu* menu);
+// Takes the entry of command id out of the menu; false when it had none.
+bool TxRemoveMenuCommand(TxPopupMenu& menu, UINT id);
 
 // Where a popup menu goes: the toolkit shows it and gives the chosen command (0: none).
 // Headless nobody chooses, unless a test set a chooser.

@@ -98,6 +98,7 @@ struct TxDockTree {
 };
 
 class CTxListCtrlEx;
+class CTxDockableToolBarMenuButton;
 
 // A combo box on a list dock's toolbar, before its buttons: the owner gives its items and
 // its selection (-1 none) at each refresh and takes the user's choice; it is enabled as the
@@ -124,6 +125,9 @@ struct TxDockList {
     std::function<void()> closed;
     std::vector<std::pair<UINT, std::wstring>> buttons;
     std::vector<TxDockCombo> combos;
+    // Drop-down menu buttons first on the toolbar, before the combos: each shows its text
+    // and drops down its entries, whose commands and states are the target's.
+    std::vector<const CTxDockableToolBarMenuButton*> menuButtons;
     CCmdTarget* target = nullptr;
     UINT paneId = 0;
     TxDockArea area = TxDockArea::Left; // where the window first docks it

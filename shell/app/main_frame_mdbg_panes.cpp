@@ -93,6 +93,8 @@ void CMainFrame::AddMdbgDocks(TxFrameLayout& layout)
     for (CMdbgBasePane* pane : MdbgBasePanes()) {
         layout.listPanes.push_back(listDockOf(*pane, pane->List(), pane->ToolBarCommands()));
         layout.listPanes.back().paneId = pane->GetDlgCtrlID();
+        if (const CTxDockableToolBarMenuButton* columns = pane->ColumnsButton())
+            layout.listPanes.back().menuButtons.push_back(columns);
         if (auto* variables = DynamicDownCast<CMdbgVarWnd>(pane))
             layout.listPanes.back().combos.push_back(variables->FilterCombo());
     }

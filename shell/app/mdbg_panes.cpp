@@ -8,6 +8,7 @@
 
 #include "app/busy_flags.h"
 #include "app/string_helpers.h"
+#include "app/option_record.h"
 #include "app/txshell_app.h"
 #include "mfc/string_table.h"
 #include "panes/mdbg_file.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr UINT kTextVarCommon = 183, kTextVarSystem = 184, kTextStack = 190, kTextLocal = 191, kTextWatch = 192,
                kTextName = 20327, kTextValue = 20533, kTextPrevious = 20597, kTextCall = 33084,
                kTextVariable = 33085, kTextInvalid = 40075;
-// Button and menu texts (the column pair buttons read "1 column 2 3 4 5").
+// Button and menu texts.
 constexpr UINT kTextColumnsFirst = 30100, kTextEdit = 30105, kTextDuplicate = 30106, kTextAdd = 30107,
                kTextDelete = 30108, kTextReload = 30109, kTextClearWatches = 30110, kTextToWatch1 = 30111,
                kTextToWatch2 = 30112, kTextJump = 30113, kTextRecorder = 30121;
@@ -32,11 +33,11 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCall, L"Call"},
     {kTextVariable, L"Variable"},
     {kTextInvalid, L"Cannot be evaluated"},
-    {kTextColumnsFirst, L"1 column"},
-    {kTextColumnsFirst + 1, L"2"},
-    {kTextColumnsFirst + 2, L"3"},
-    {kTextColumnsFirst + 3, L"4"},
-    {kTextColumnsFirst + 4, L"5"},
+    {kTextColumnsFirst, L"1 column pair"},
+    {kTextColumnsFirst + 1, L"2 column pairs"},
+    {kTextColumnsFirst + 2, L"3 column pairs"},
+    {kTextColumnsFirst + 3, L"4 column pairs"},
+    {kTextColumnsFirst + 4, L"5 column pairs"},
     {kTextEdit, L"Edit"},
     {kTextDuplicate, L"Duplicate"},
     {kTextAdd, L"Add a watch"},
@@ -62,6 +63,7 @@ std::wstring text(UINT id)
 }
 
 const CTxshellApp* shellApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
 
 // The number the typed text starts with, 0 when it starts with none.
 double leadingNumber(const std::wstring& typed)
@@ -144,6 +146,8 @@ bool CMdbgBasePane::Guarded()
 BOOL CMdbgBasePane::Create(const wchar_t* title, CWnd* parent, UINT id, int paneId)
 {
     m_nPaneId = paneId;
+    m_btnColumns = CTxDockableToolBarMenuButton(ID_MDBG_COLUMNS_BUTTON, MdbgLoadSubMenu(kMdbgColumnsMenu),
+                                                static_cast<UINT>(m_nColumnCmd));
     return CTxDockablePane::Create(title, parent, id);
 }
 
@@ -209,6 +213,7 @@ void CMdbgBasePane::SetColumnGroups(int columnCmd)
     m_nColumnGroups = columnCmd - (ID_MDBG_COLUMNS_FIRST - 1);
     ComputeRowCount();
     RebuildColumns();
+    m_btnColumns.SetImage(static_cast<UINT>(columnCmd));
 }
 
 int CMdbgBasePane::ItemOfCell(int row, int column) const
@@ -249,14 +254,6 @@ bool CMdbgBasePane::ExchangeColumns(CMdbgFile& file, int type, bool load)
     ReloadItems();
     SetColumnGroups(static_cast<int>(ID_MDBG_COLUMNS_FIRST - 1) + m_nColumnGroups);
     return read;
-}
-
-std::vector<std::pair<UINT, std::wstring>> CMdbgBasePane::ToolBarCommands() const
-{
-    std::vector<std::pair<UINT, std::wstring>> buttons;
-    for (UINT id = ID_MDBG_COLUMNS_FIRST; id <= ID_MDBG_COLUMNS_LAST; ++id)
-        buttons.emplace_back(id, text(kTextColumnsFirst + (id - ID_MDBG_COLUMNS_FIRST)));
-    return buttons;
 }
 
 LRESULT CMdbgBasePane::OnCellInfo(WPARAM list, LPARAM lParam)
@@ -328,19 +325,9 @@ LRESULT CMdbgBasePane::OnListClick(WPARAM list, LPARAM)
     return 0;
 }
 
-void CMdbgBasePane::TrackMenu(const std::vector<UINT>& commands, const TXLISTCLICK& click)
+void CMdbgBasePane::TrackMenu(TxPopupMenu menu, const TXLISTCLICK& click)
 {
-    TxPopupMenu menu{GetWindowText(), {}};
-    for (UINT id : commands)
-        if (CCmdUIProbe::Query(*this, id, FALSE).enabled)
-            menu.commands.emplace_back(id, text(id == ID_MDBG_EDIT_VALUE        ? kTextEdit
-                                                : id == ID_MDBG_TO_WATCH_FIRST  ? kTextToWatch1
-                                                : id == ID_MDBG_TO_WATCH_SECOND ? kTextToWatch2
-                                                : id == ID_MDBG_RELOAD          ? kTextReload
-                                                : id == ID_MDBG_ADD_WATCH       ? kTextAdd
-                                                : id == ID_MDBG_DUPLICATE_WATCH ? kTextDuplicate
-                                                : id == ID_MDBG_DELETE_WATCH    ? kTextDelete
-                                                                                : kTextClearWatches));
+    std::erase_if(menu.commands, [this](const auto& entry) { return !CCmdUIProbe::Query(*this, entry.first, FALSE).enabled; });
     if (menu.commands.empty())
         return;
     if (const UINT chosen = TxTrackPopupMenu(menu, click.x, click.y))
@@ -364,10 +351,12 @@ LRESULT CMdbgBasePane::OnRightClick(WPARAM list, LPARAM lParam)
     const int index = ItemOfCell(m_nContextRow, m_nContextColumn);
     if (m_wndList.GetSelectedItem() == click->nItem && (m_items[static_cast<size_t>(index)].flags & kMdbgRowWritable))
         m_wCmdFlags |= kCmdEditable;
-    std::vector<UINT> commands{ID_MDBG_EDIT_VALUE, ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND};
-    if (varPane)
-        commands.push_back(ID_MDBG_RELOAD);
-    TrackMenu(commands, *click);
+    TxPopupMenu menu = MdbgLoadSubMenu(kMdbgContextMenu);
+    for (UINT id : {ID_MDBG_ADD_WATCH, ID_MDBG_DUPLICATE_WATCH, ID_MDBG_DELETE_WATCH})
+        TxRemoveMenuCommand(menu, id);
+    if (!varPane)
+        TxRemoveMenuCommand(menu, ID_MDBG_RELOAD);
+    TrackMenu(std::move(menu), *click);
     return 0;
 }
 
@@ -545,9 +534,7 @@ void CMdbgVarWnd::ComputeCmdFlags()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgVarWnd::ToolBarCommands() const
 {
-    auto buttons = CMdbgBasePane::ToolBarCommands();
-    buttons.emplace_back(ID_MDBG_RELOAD, text(kTextReload));
-    return buttons;
+    return {{ID_MDBG_RELOAD, text(kTextReload)}};
 }
 
 void CMdbgVarWnd::WriteValue(int index, double value, bool vacant)
@@ -780,8 +767,14 @@ LRESULT CMdbgWatchWnd::OnWatchRightClick(WPARAM list, LPARAM lParam)
         return 0;
     m_wndList.SelectItem(click->nItem);
     ComputeMenuFlags(click->nItem);
-    TrackMenu({ID_MDBG_ADD_WATCH, ID_MDBG_EDIT_VALUE, ID_MDBG_DUPLICATE_WATCH, ID_MDBG_DELETE_WATCH, ID_MDBG_RELOAD},
-              *click);
+    TxPopupMenu menu = MdbgLoadSubMenu(kMdbgContextMenu);
+    TxRemoveMenuCommand(menu, ID_MDBG_TO_WATCH_FIRST);
+    TxRemoveMenuCommand(menu, ID_MDBG_TO_WATCH_SECOND);
+    // here the shared entry empties the pane
+    for (auto& [id, entry] : menu.commands)
+        if (id == ID_MDBG_RELOAD)
+            entry = text(kTextClearWatches);
+    TrackMenu(std::move(menu), *click);
     return 0;
 }
 
@@ -860,6 +853,7 @@ const TxMessageMap* CMdbgWnd::GetThisMessageMap()
         msgmap::OnCommand<&CMdbgWnd::OnJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnUpdate<&CMdbgWnd::OnUpdateJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnCommand<&CMdbgWnd::OnRecorder>(ID_MDBG_RECORDER),
+        msgmap::OnUpdate<&CMdbgWnd::OnUpdateRecorder>(ID_MDBG_RECORDER),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
@@ -926,8 +920,14 @@ void CMdbgWnd::ResetContents()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgWnd::ToolBarCommands() const
 {
-    return {{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}, {ID_MDBG_RECORDER, text(kTextRecorder)}};
+    std::vector<std::pair<UINT, std::wstring>> buttons{{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}};
+    // the recorder is offered only where the settings switch it on
+    if (Options().macroRecorder == 1)
+        buttons.emplace_back(ID_MDBG_RECORDER, text(kTextRecorder));
+    return buttons;
 }
+
+void CMdbgWnd::OnUpdateRecorder(CCmdUI* cmdUI) { cmdUI->Enable(Options().classicNc != 1); }
 
 std::vector<std::wstring> CMdbgWnd::StackLines()
 {

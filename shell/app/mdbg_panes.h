@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/mdbg_menus.h"
 #include "gui_macro_debugger.h"
 #include "mfc/dockable_pane.h"
+#include "mfc/dockable_toolbar.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/window_peer.h"
 
@@ -91,8 +93,11 @@ public:
     static constexpr int kNoItem = -1;
     int ItemOfCell(int row, int column) const;
     CMdbgListCtrl& List() { return m_wndList; }
-    // The pane's buttons: the column pair commands (and the reload of the variable panes).
-    virtual std::vector<std::pair<UINT, std::wstring>> ToolBarCommands() const;
+    // The pane's buttons after its menu button (the reload of the variable panes).
+    virtual std::vector<std::pair<UINT, std::wstring>> ToolBarCommands() const { return {}; }
+    // The column-pair menu button first on the toolbar, showing the current choice; null for
+    // a pane without column pairs.
+    virtual const CTxDockableToolBarMenuButton* ColumnsButton() const { return &m_btnColumns; }
 
     CMdbgListCtrl m_wndList;
     bool m_bLoaded = false;
@@ -106,6 +111,7 @@ public:
     int m_nContextRow = -1, m_nContextColumn = -1;
     // The copy of the engine's rows in display order (local and variable panes).
     std::vector<MdbgShownVar> m_items;
+    CTxDockableToolBarMenuButton m_btnColumns;
 
     // Whether the pane takes input: no run, job or batch holds the window; whether a
     // one-block run holds it (commands then do nothing).
@@ -120,8 +126,8 @@ protected:
     void TakeRows(const tagMDBGVar* list);
     // Copies what the pane shows under the engine lock.
     virtual void CopyShown();
-    // The context menu's commands as the update handlers allow them, and the one chosen.
-    void TrackMenu(const std::vector<UINT>& commands, const TXLISTCLICK& click);
+    // The context menu's entries the update handlers allow, and the one chosen.
+    void TrackMenu(TxPopupMenu menu, const TXLISTCLICK& click);
     // Writes a typed value; local and variable panes differ in what they allow.
     virtual void WriteValue(int, double, bool) {}
     virtual bool AllowVacant() const { return true; }
@@ -205,6 +211,7 @@ public:
     void InitContents() override;
     void ReloadItems() override;
     void RebuildColumns() override {}
+    const CTxDockableToolBarMenuButton* ColumnsButton() const override { return nullptr; }
     void DropText(const wchar_t* text) override;
     void DeleteSelected();
     std::vector<std::pair<UINT, std::wstring>> ToolBarCommands() const override;
@@ -274,6 +281,7 @@ private:
     void AdjustLayout() override;
     void OnJump();
     void OnRecorder();
+    void OnUpdateRecorder(CCmdUI* cmdUI);
     void OnUpdateJump(CCmdUI* cmdUI);
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr UINT kTextStores = 30114, kTextReferences = 30115, kTextRefresh = 30116, kTextOutput = 30117,
                kTextClearBreak = 30118, kTextBreakBlock = 30119, kTextTitle = 30120, kTextOutputDone = 30122,
-               kTextToWatch1 = 30111, kTextToWatch2 = 30112, kTextShowBlock = 30113, kTextBreakHere = 31000;
+               kTextBreakHere = 31000;
 
 constexpr TxStringEntry kRecorderStrings[] = {
     {kTextStores, L"Assignments"},
@@ -320,20 +320,11 @@ void CMdbgRecorder::OnCancel()
 
 UINT CMdbgRecorder::TrackMenu(bool withWatches, int x, int y)
 {
-    std::wstring title;
-    AfxLoadString(kTextTitle, title);
-    TxPopupMenu menu{title, {}};
-    const auto add = [&menu](UINT id, UINT textId) {
-        std::wstring text;
-        AfxLoadString(textId, text);
-        menu.commands.emplace_back(id, text);
-    };
-    if (withWatches && m_pVar && m_pVar->m_nVar >= 0) {
-        add(ID_MDBG_TO_WATCH_FIRST, kTextToWatch1);
-        add(ID_MDBG_TO_WATCH_SECOND, kTextToWatch2);
+    TxPopupMenu menu = MdbgLoadSubMenu(kMdbgRecorderMenu);
+    if (!withWatches || !m_pVar || m_pVar->m_nVar < 0) {
+        TxRemoveMenuCommand(menu, ID_MDBG_TO_WATCH_FIRST);
+        TxRemoveMenuCommand(menu, ID_MDBG_TO_WATCH_SECOND);
     }
-    add(ID_MDBG_RECORDER_SHOW, kTextShowBlock);
-    add(ID_MDBG_RECORDER_BREAK, kTextBreakHere);
     return TxTrackPopupMenu(menu, x, y);
 }
 

@@ -133,6 +133,7 @@ private:
         std::vector<std::pair<UINT, QAction*>> buttons;
         TxQtListView* view2 = nullptr;
         std::vector<QComboBox*> combos; // one for each of source.combos
+        std::vector<QToolButton*> menuButtons; // one for each of source.menuButtons
     };
     struct ToolBar {
         CTxToolBarEx* source;

@@ -2,13 +2,16 @@
 // owner, its in-place editors the list's) below a toolbar of the owner's commands, whose
 // states follow the owner's update handlers whenever the GUI goes idle.
 #include "mfc/cmd_target.h"
+#include "mfc/dockable_toolbar.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_text.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 void TxQtFramePeer::AddListDock(const TxDockList& pane)
@@ -34,7 +37,43 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     }
     dock->setWidget(inside);
     dock->setObjectName(QStringLiteral("TxListDock-%1").arg(m_listDocks.size()));
-    ListDock shown{pane, dock, view, {}, view2, {}};
+    ListDock shown{pane, dock, view, {}, view2, {}, {}};
+    const auto refreshViews = [view, view2] {
+        view->Refresh();
+        if (view2)
+            view2->Refresh();
+    };
+    for (const CTxDockableToolBarMenuButton* source : pane.menuButtons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::number(source->GetCommandId()));
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setText(txToQt(source->ShownText()));
+        auto* menu = new QMenu(button);
+        const std::vector<std::pair<UINT, std::wstring>>& entries = source->Menu().commands;
+        for (size_t item = 0; item < entries.size(); ++item) {
+            QAction* action = menu->addAction(txToQt(entries[item].second));
+            action->setData(static_cast<uint>(entries[item].first));
+            QObject::connect(action, &QAction::triggered, bar, [target = pane.target, source, item, view, refreshViews] {
+                view->Delegate()->CommitOpen();
+                if (target)
+                    source->ChooseItem(*target, static_cast<int>(item));
+                refreshViews();
+            });
+        }
+        // the entries' states are the target's at the moment the menu drops down
+        QObject::connect(menu, &QMenu::aboutToShow, bar, [target = pane.target, source, menu] {
+            const QList<QAction*> actions = menu->actions();
+            for (qsizetype item = 0; target && item < actions.size(); ++item) {
+                const auto state = source->StateOf(*target, static_cast<int>(item));
+                actions[item]->setEnabled(state.enabled);
+                actions[item]->setCheckable(state.checked);
+                actions[item]->setChecked(state.checked);
+            }
+        });
+        button->setMenu(menu);
+        bar->addWidget(button);
+        shown.menuButtons.push_back(button);
+    }
     for (const TxDockCombo& source : pane.combos) {
         auto* combo = new QComboBox(bar);
         combo->setObjectName(QString::number(source.id));
@@ -83,6 +122,11 @@ void TxQtFramePeer::RefreshListDock(ListDock& dock)
             if (state.checkChanged && action->isChecked() != (state.checked != 0))
                 action->setChecked(state.checked != 0);
         }
+    for (size_t i = 0; i < dock.menuButtons.size() && i < source.menuButtons.size(); ++i) {
+        const QString text = txToQt(source.menuButtons[i]->ShownText());
+        if (dock.menuButtons[i]->text() != text)
+            dock.menuButtons[i]->setText(text);
+    }
     for (size_t i = 0; i < dock.combos.size() && i < source.combos.size(); ++i) {
         const TxDockCombo& combo = source.combos[i];
         QComboBox* box = dock.combos[i];

@@ -8,6 +8,7 @@
 #include "mfc/tx_combo_box.h"
 #include "mfc/tx_dialog.h"
 #include "mfc/tx_edit.h"
+#include "mfc/string_table.h"
 #include "mfc/tx_expression.h"
 #include "mfc/win_app.h"
 
@@ -233,6 +234,42 @@ TEST_F(BaseControls, APopupEditShowsItsOwnMenuToItsParentOrTheStandardOne)
     }
     TxSetMenuResources(nullptr);
     TxSetMenuTracker(nullptr);
+}
+
+// A menu the program entered: each sub-menu with its title and entries in the texts of the
+// string table; the test hook still answers first for the ids it knows; a command taken out.
+TEST(MenuResources, AnEnteredMenuGivesItsSubMenusInTheStringTablesTexts)
+{
+    static constexpr TxStringEntry strings[] = {{64001, L"Pairs"}, {64002, L"One"}, {64003, L"Two"}};
+    static constexpr TxMenuEntry first[] = {{33175, 64002}, {33176, 64003}};
+    static constexpr TxMenuEntry second[] = {{33180, 64002}};
+    static constexpr TxSubMenu subs[] = {{64001, first}, {0, second}};
+    static constexpr TxMenuResource menus[] = {{64000, subs}};
+    AfxAddStrings(strings);
+    AfxAddMenus(menus);
+
+    TxPopupMenu menu;
+    ASSERT_TRUE(TxLoadSubMenu(64000, 0, &menu));
+    EXPECT_EQ(menu.title, L"Pairs");
+    EXPECT_EQ(menu.commands, (std::vector<std::pair<UINT, std::wstring>>{{33175, L"One"}, {33176, L"Two"}}));
+    EXPECT_TRUE(TxRemoveMenuCommand(menu, 33175));
+    EXPECT_FALSE(TxRemoveMenuCommand(menu, 33175)) << "already out";
+    EXPECT_EQ(menu.commands, (std::vector<std::pair<UINT, std::wstring>>{{33176, L"Two"}}));
+    ASSERT_TRUE(TxLoadSubMenu(64000, 1, &menu));
+    EXPECT_EQ(menu.title, L"");
+    EXPECT_FALSE(TxLoadSubMenu(64000, 2, &menu)) << "past the sub-menus";
+    EXPECT_FALSE(TxLoadSubMenu(64000, -1, &menu));
+    EXPECT_FALSE(TxLoadMenu(64009, nullptr)) << "never entered";
+
+    TxSetMenuResources([](UINT id, std::vector<TxPopupMenu>* submenus) {
+        if (id != 64000)
+            return false;
+        submenus->push_back({L"Hook", {}});
+        return true;
+    });
+    ASSERT_TRUE(TxLoadSubMenu(64000, 0, &menu));
+    EXPECT_EQ(menu.title, L"Hook");
+    TxSetMenuResources(nullptr);
 }
 
 TEST_F(BaseControls, AComboBoxCommitsOnEnterAndFocusLossAsItsStyleSays)

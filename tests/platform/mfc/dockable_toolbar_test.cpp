@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -85,3 +86,45 @@ TEST(DockableToolBar, AMenuButtonsItemsCommandTheOwnerWhileTheButtonIsEnabled)
 }
 
 } // namespace
+
+// The pane's drop-down menu button: made by class name it is empty; made with a menu it shows
+// the entry of its image command, each entry's state is the owner's, and only an enabled
+// entry commands the owner.
+TEST(DockableToolBarMenuButton, ShowsItsImageEntryAndCommandsTheOwnerOnlyThroughEnabledEntries)
+{
+    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CTxDockableToolBarMenuButton"));
+    const auto* empty = DynamicDownCast<CTxDockableToolBarMenuButton>(made.get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetCommandId(), 0u);
+    EXPECT_TRUE(empty->Menu().commands.empty());
+    EXPECT_EQ(empty->ImageCommand(), 0u);
+
+    CTxDockableToolBarMenuButton button(kCmdOrphan, {L"Modes", {{kCmdFilter, L"Filter"}, {kCmdLocked, L"Lock"}}},
+                                        kCmdLocked);
+    EXPECT_EQ(button.ShownText(), L"Lock");
+    button.SetImage(kCmdFilter);
+    EXPECT_EQ(button.ShownText(), L"Filter");
+    button.SetImage(kCmdOrphan);
+    EXPECT_EQ(button.ShownText(), L"Modes") << "no entry has the image: the menu's title";
+
+    COwner owner;
+    struct Case {
+        int item;
+        bool locked;
+        bool enabled, checked, ran;
+    } cases[] = {
+        {0, true, true, true, true},    // the filter is on: marked
+        {1, true, false, false, false}, // locked: off, and choosing it does nothing
+        {1, false, true, false, true},
+        {2, false, false, false, false}, // past the entries
+        {-1, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        owner.locked = c.locked;
+        const auto state = button.StateOf(owner, c.item);
+        EXPECT_EQ(state.enabled, c.enabled) << c.item;
+        EXPECT_EQ(state.checked, c.checked) << c.item;
+        EXPECT_EQ(button.ChooseItem(owner, c.item) != FALSE, c.ran) << c.item;
+    }
+    EXPECT_EQ(owner.commands, (std::vector<UINT>{kCmdFilter, kCmdLocked}));
+}

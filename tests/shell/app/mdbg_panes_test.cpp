@@ -3,7 +3,10 @@
 // stack pane before the first stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/mdbg_panes.h"
+#include "app/option_record.h"
 #include "gui_macro_debugger.h"
 #include "panes/mdbg_file.h"
 #include "support/scratch_folder.h"
@@ -150,6 +153,30 @@ TEST(MdbgStackPane, BeforeTheFirstStopTheListsAreEmptyAndTheJumpIsOff)
     EXPECT_FALSE(pane.JumpToStackEntry(0)) << "no entry to show";
     pane.SetClientSize(420, 300);
     EXPECT_EQ(pane.m_wndStackList.GetColumnWidth(0), 420) << "the calls' column is as wide as the pane";
+}
+
+// The recorder's button is on the call stack's toolbar only when the settings switch the
+// recorder on (exactly 1), and off while the old NC handling is on.
+TEST(MdbgStackPane, TheRecorderButtonFollowsTheSettingsSwitches)
+{
+    TxOptionRecord& options = Options();
+    const TxOptionRecord kept = options;
+    struct Case {
+        uint8_t recorder, classicNc;
+        bool shown, enabled;
+    } cases[] = {{0, 0, false, true}, {2, 0, false, true}, {1, 0, true, true}, {1, 1, true, false}};
+    for (const Case& c : cases) {
+        options.macroRecorder = c.recorder;
+        options.classicNc = c.classicNc;
+        CMdbgWnd pane;
+        ASSERT_TRUE(pane.Create(L"", nullptr, ID_VIEW_MDBG_STACK_PANE, CTxDockablePane::kSplitTwo));
+        const auto buttons = pane.ToolBarCommands();
+        const bool shown = std::any_of(buttons.begin(), buttons.end(), [](const auto& b) { return b.first == ID_MDBG_RECORDER; });
+        EXPECT_EQ(shown, c.shown) << int(c.recorder) << "/" << int(c.classicNc);
+        EXPECT_EQ(CCmdUIProbe::Query(pane, ID_MDBG_RECORDER).enabled, c.enabled) << int(c.recorder) << "/" << int(c.classicNc);
+        EXPECT_EQ(buttons.front().first, ID_MDBG_JUMP_TO_CALL) << "the jump is always there";
+    }
+    options = kept;
 }
 
 } // namespace
