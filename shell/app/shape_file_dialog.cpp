@@ -114,3 +114,12 @@ std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring&
         guiSetOCCSTEPParam(0, 0, L"");
     return chosen;
 }
+
+TxShapeFileChosen TxChooseAttachmentShapeFile(CWnd* parent, int kind, const std::wstring& path)
+{
+    CTxShapeFileDialog dialog(parent, kind);
+    TxShapeFileChosen chosen;
+    chosen.path = choosePath(dialog, path);
+    chosen.step = !chosen.path.empty() && dialog.StepChosen();
+    return chosen;
+}
