@@ -117,7 +117,8 @@ std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring&
 
 TxShapeFileChosen TxChooseAttachmentShapeFile(CWnd* parent, int kind, const std::wstring& path)
 {
-    CTxShapeFileDialog dialog(parent, kind);
+    // the attachments' shape files keep their own last path in the engine (selection 1)
+    CTxShapeFileDialog dialog(parent, kind, 1);
     TxShapeFileChosen chosen;
     chosen.path = choosePath(dialog, path);
     chosen.step = !chosen.path.empty() && dialog.StepChosen();

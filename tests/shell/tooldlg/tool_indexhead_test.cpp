@@ -260,6 +260,22 @@ TEST_F(Indexhead, AShapeFileChosenAsStepTurnsTheKindIntoItsStepVariant)
     }
 }
 
+// The same from the kind page's button, through the program's shape file dialog: it offers
+// the STEP files first, so a file taken there is a STEP file and the head becomes one.
+TEST_F(Indexhead, TheBrowseButtonTakesAStepFileFromTheShapeFileDialog)
+{
+    writeBytes(job_.file(L"head.stp"), "ISO-10303-21;\nEND-ISO-10303-21;\n");
+    newFromButton(2317, [&](CIndexheadShape& editor) {
+        ASSERT_EQ(editor.m_nKind, 4);
+        EXPECT_FALSE(editor.Control(CIndexheadShape::kBrowse2).enabled) << "one shape file";
+        answers_ = {job_.file(L"head.stp")};
+        editor.FormClicked(CIndexheadShape::kBrowse1);
+        EXPECT_EQ(editor.Control(CIndexheadShape::kFile1).text, job_.file(L"head.stp"));
+        EXPECT_EQ(editor.m_nKind, 64);
+        editor.FormClicked(CIndexheadShape::kCancel);
+    });
+}
+
 // The user sets no angle: a box stored from the dialog keeps the angle it came with.
 TEST_F(Indexhead, ABoxKeepsItsAngle)
 {
