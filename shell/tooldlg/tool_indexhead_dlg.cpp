@@ -304,6 +304,7 @@ BOOL CIndexheadShape::OnInitDialog()
     Control(kSaveAsNew).visible = m_bLibMode;
     if (!m_bNumberEditable)
         Control(kNumber).readOnly = true;
+    Control(kNumber).maxChars = 3; // numbers 0 to 999
     // the angle of the file, box and cylinder kinds is kept as it came: the user sets none
     Control(kAngleLabel).visible = Control(kAngle).visible = false;
     SetItems(kAngle, {L"0", L"45"});

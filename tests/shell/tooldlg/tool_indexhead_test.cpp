@@ -313,6 +313,19 @@ TEST_F(Indexhead, AHeadFromAFileNeedsTheFile)
     EXPECT_EQ(guiExistAttachlist(0, 3), 0);
 }
 
+// The number field takes three characters: 1234 typed is stored as head 123.
+TEST_F(Indexhead, TheNumberTakesThreeCharacters)
+{
+    newFromButton(2315, [&](CIndexheadShape& editor) {
+        type(editor, CIndexheadShape::kNumber, L"1234");
+        EXPECT_EQ(editor.Control(CIndexheadShape::kNumber).text, L"123");
+        editor.FormClicked(CIndexheadShape::kOk);
+        editor.FormClicked(CIndexheadShape::kCancel);
+    });
+    EXPECT_EQ(guiExistAttachlist(0, 123), -1);
+    EXPECT_TRUE(messageTexts(40028).empty()) << "no number out of range";
+}
+
 // The head's X offset changed in the dialog opened from its list row: the next run mounts
 // the head with the changed value.
 TEST_F(Indexhead, TheNextRunMountsTheChangedHead)
