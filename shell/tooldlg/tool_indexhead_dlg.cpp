@@ -50,9 +50,11 @@ constexpr TxFormItem kItems[] = {
     {S::kKindTitle, K::Label, 0, 1, 0, 1, 3},
     {S::kList, K::List, 0, 2, 0, 6, 3},
     {S::kPicture, K::Image, 0, 2, 3, 3, 1},
-    {S::kFile1, K::Edit, kTextFile1, 8, 0, 1, 3},
+    {S::kFileLabel1, K::Label, kTextFile1, 8, 0},
+    {S::kFile1, K::Edit, 0, 8, 1, 1, 2},
     {S::kBrowse1, K::PushButton, kTextBrowse, 8, 3},
-    {S::kFile2, K::Edit, kTextFile2, 9, 0, 1, 3},
+    {S::kFileLabel2, K::Label, kTextFile2, 9, 0},
+    {S::kFile2, K::Edit, 0, 9, 1, 1, 2},
     {S::kBrowse2, K::PushButton, kTextBrowse, 9, 3},
     {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
     {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
@@ -290,6 +292,10 @@ void CIndexheadShape::ShowKind()
     const int files = FilesOf(m_nKind);
     Control(kFile1).enabled = Control(kBrowse1).enabled = files >= 1;
     Control(kFile2).enabled = Control(kBrowse2).enabled = files >= 2;
+    // one file is "the" shape file; a file the kind does not take is not named
+    Control(kFileLabel1).text = stringOf(files == 1 ? kTextShapeFile : kTextFile1);
+    Control(kFileLabel1).visible = files >= 1;
+    Control(kFileLabel2).visible = files >= 2;
 }
 
 BOOL CIndexheadShape::OnInitDialog()

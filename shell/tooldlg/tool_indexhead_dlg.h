@@ -18,7 +18,7 @@ class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndex
 public:
     static constexpr UINT IDD = 565;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindTitle = 1004, kFile1 = 1024, kFile2 = 1025,
-                          kBrowse1 = 1475, kBrowse2 = 1476,
+                          kBrowse1 = 1475, kBrowse2 = 1476, kFileLabel1 = 1889, kFileLabel2 = 1890,
                           kOk = 1771, kCancel = 1772, kContinuous = 2310, kToLibrary = 2426, kSaveAsNew = 1530,
                           kList = 1838, kPicture = 1892, kPreview = 1441, kAngleLabel = 2081, kAngle = 2079;
     static constexpr int kRows = 11;

@@ -268,6 +268,8 @@ TEST_F(Indexhead, TheBrowseButtonTakesAStepFileFromTheShapeFileDialog)
     newFromButton(2317, [&](CIndexheadShape& editor) {
         ASSERT_EQ(editor.m_nKind, 4);
         EXPECT_FALSE(editor.Control(CIndexheadShape::kBrowse2).enabled) << "one shape file";
+        EXPECT_EQ(editor.Control(CIndexheadShape::kFileLabel1).text, L"Shape file");
+        EXPECT_FALSE(editor.Control(CIndexheadShape::kFileLabel2).visible);
         answers_ = {job_.file(L"head.stp")};
         editor.FormClicked(CIndexheadShape::kBrowse1);
         EXPECT_EQ(editor.Control(CIndexheadShape::kFile1).text, job_.file(L"head.stp"));
