@@ -29,6 +29,7 @@ struct TxFormControl {
     bool enabled = true;
     bool visible = true; // a hidden control takes no room and no input
     bool readOnly = false;
+    int maxChars = 0; // the most characters an edit takes; 0: no limit
     std::wstring text;
     std::vector<std::wstring> items;
     int selection = -1;

@@ -315,6 +315,8 @@ void CTxFormDialog::FormTyped(UINT id, const std::wstring& text)
     if (!Takes(id) || Control(id).readOnly || !takesText(KindOf(id)))
         return;
     std::wstring typed = text;
+    if (const int most = Control(id).maxChars; most > 0 && typed.size() > static_cast<size_t>(most))
+        typed.resize(static_cast<size_t>(most));
     TxFormExchange(*this, false).Text(id, typed);
 }
 

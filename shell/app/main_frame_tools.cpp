@@ -4,6 +4,7 @@
 
 #include "app/app_strings.h"
 #include "app/env_file.h"
+#include "app/shape_file_dialog.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "app/tx_file_dialog.h"
@@ -71,6 +72,9 @@ void CMainFrame::CreateToolPane()
     };
     m_toolServices.rebuildAttachmentPreview = [](CWnd* parent, const tagGUIPackParams& block) {
         return TxRebuildAttachmentWithProgress(parent, block);
+    };
+    m_toolServices.chooseShapeFile = [this](CWnd* parent, long fileKind, const std::wstring& path) {
+        return TxChooseAttachmentShapeFile(parent ? parent : this, static_cast<int>(fileKind), path);
     };
     m_toolServices.edition = [this] { return App().m_dwEdition; };
     m_toolServices.busy = [this] { return DocumentCommandsBusy(); };

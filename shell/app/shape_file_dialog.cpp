@@ -114,3 +114,13 @@ std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring&
         guiSetOCCSTEPParam(0, 0, L"");
     return chosen;
 }
+
+TxShapeFileChosen TxChooseAttachmentShapeFile(CWnd* parent, int kind, const std::wstring& path)
+{
+    // the attachments' shape files keep their own last path in the engine (selection 1)
+    CTxShapeFileDialog dialog(parent, kind, 1);
+    TxShapeFileChosen chosen;
+    chosen.path = choosePath(dialog, path);
+    chosen.step = !chosen.path.empty() && dialog.StepChosen();
+    return chosen;
+}

@@ -6,6 +6,7 @@
 
 #include "app/tx_file_dialog.h"
 #include "mfc/file_dialog.h"
+#include "tooldlg/tool_services.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 // The Tessellation button's press: the STEP filter must be shown and a file that exists
@@ -28,6 +29,8 @@ public:
     ~CTxShapeFileDialog() override;
 
     bool OffersStep() const { return m_handler.m_nStepFilter > 0; }
+    // After OK: whether the file type the user chose was the STEP type.
+    bool StepChosen() const { return OffersStep() && m_nFilterIndex == m_handler.m_nStepFilter; }
 
     CTxShapeFileOpenHandler m_handler;
 };
@@ -43,3 +46,8 @@ CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const
 // chosen STEP file stays in the engine for its conversion (one set for another file is
 // cleared); the caller clears it after the load.
 std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring& path);
+
+// An attachment's shape file of the file kind, chosen from the path given (the kind's last
+// folder when empty), and whether it was chosen as a STEP file. A tessellation set in the
+// dialog stays in the engine for the caller, which reads and clears it.
+TxShapeFileChosen TxChooseAttachmentShapeFile(CWnd* parent, int kind, const std::wstring& path);

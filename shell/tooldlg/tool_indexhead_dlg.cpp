@@ -7,6 +7,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_attach.h"
+#include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_view.h"
 #include "mfc/list_ctrl_ex.h"
@@ -22,7 +23,7 @@ constexpr UINT kTextTitle = 20000, kTextNumber = 20148, kTextName = 20149, kText
                kTextToLibrary = 2426, kTextAbove = 20654, kTextTurn = 20655, kTextTilt = 20656,
                kTextNeedsFile = 29502, kTextOutOfRange = 40028, kTextLibOutOfRange = 29503, kTextInUse = 40002,
                kTextStored = 40003, kTextAttachment = 20072,
-               kTextValueColumn = 31308;
+               kTextValueColumn = 31308, kTextBrowse = 21019;
 // The value cells' background, the colour of a dialog's face.
 constexpr COLORREF kButtonFace = RGB(0xF0, 0xF0, 0xF0);
 
@@ -38,6 +39,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextOutOfRange, L"The number must lie within 0 and 999."},
     {kTextLibOutOfRange, L"The library number must lie within 1 and 9999."},
     {kTextValueColumn, L"Value"},
+    {kTextBrowse, L"Browse..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -48,8 +50,12 @@ constexpr TxFormItem kItems[] = {
     {S::kKindTitle, K::Label, 0, 1, 0, 1, 3},
     {S::kList, K::List, 0, 2, 0, 6, 3},
     {S::kPicture, K::Image, 0, 2, 3, 3, 1},
-    {S::kFile1, K::BrowseEdit, kTextFile1, 8, 0, 1, 4},
-    {S::kFile2, K::BrowseEdit, kTextFile2, 9, 0, 1, 4},
+    {S::kFileLabel1, K::Label, kTextFile1, 8, 0},
+    {S::kFile1, K::Edit, 0, 8, 1, 1, 2},
+    {S::kBrowse1, K::PushButton, kTextBrowse, 8, 3},
+    {S::kFileLabel2, K::Label, kTextFile2, 9, 0},
+    {S::kFile2, K::Edit, 0, 9, 1, 1, 2},
+    {S::kBrowse2, K::PushButton, kTextBrowse, 9, 3},
     {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
     {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
     {S::kSaveAsNew, K::PushButton, S::kSaveAsNew, 10, 2},
@@ -146,6 +152,18 @@ std::vector<int> CIndexheadShape::PlacementRows(int32_t kind)
     case 0x20000010: case 0x20000100: return upTo(3);
     case 0x20000020: case 0x20000200: return upTo(10);
     default: return {};
+    }
+}
+
+int32_t CIndexheadShape::StepVariantOf(int32_t kind)
+{
+    switch (kind) {
+    case 4: return 64;
+    case 0x10000001: return 0x10000008;
+    case 0x20000008: return 0x20000080;
+    case 0x20000010: return 0x20000100;
+    case 0x20000020: return 0x20000200;
+    default: return kind;
     }
 }
 
@@ -272,8 +290,12 @@ void CIndexheadShape::ShowKind()
     Control(kList).visible = !m_strRowNames.empty();
     List(kList).SetItemCountEx(static_cast<int>(m_strRowNames.size()));
     const int files = FilesOf(m_nKind);
-    Control(kFile1).enabled = files >= 1;
-    Control(kFile2).enabled = files >= 2;
+    Control(kFile1).enabled = Control(kBrowse1).enabled = files >= 1;
+    Control(kFile2).enabled = Control(kBrowse2).enabled = files >= 2;
+    // one file is "the" shape file; a file the kind does not take is not named
+    Control(kFileLabel1).text = stringOf(files == 1 ? kTextShapeFile : kTextFile1);
+    Control(kFileLabel1).visible = files >= 1;
+    Control(kFileLabel2).visible = files >= 2;
 }
 
 BOOL CIndexheadShape::OnInitDialog()
@@ -288,6 +310,7 @@ BOOL CIndexheadShape::OnInitDialog()
     Control(kSaveAsNew).visible = m_bLibMode;
     if (!m_bNumberEditable)
         Control(kNumber).readOnly = true;
+    Control(kNumber).maxChars = 3; // numbers 0 to 999
     // the angle of the file, box and cylinder kinds is kept as it came: the user sets none
     Control(kAngleLabel).visible = Control(kAngle).visible = false;
     SetItems(kAngle, {L"0", L"45"});
@@ -374,6 +397,36 @@ void CIndexheadShape::MovePreview()
     RedrawPreview(kPreview);
 }
 
+void CIndexheadShape::ChooseFile(int file)
+{
+    if (!m_services.chooseShapeFile || file < 0 || file > 1 || FilesOf(m_nKind) <= file)
+        return;
+    UpdateData(true);
+    std::wstring& path = file == 0 ? m_strFile1 : m_strFile2;
+    const TxShapeFileChosen chosen = m_services.chooseShapeFile(this, kShapeFileKind, path);
+    if (!chosen.path.empty()) {
+        path = chosen.path;
+        if (chosen.step) {
+            const int32_t variant = StepVariantOf(m_nKind);
+            if (variant != m_nKind) {
+                m_nKind = variant;
+                ShowKind();
+            }
+            double deflection = 0, angle = 0;
+            wchar_t setFor[kGuiPathChars] = {};
+            guiGetOCCSTEPParam(&deflection, &angle, setFor);
+            // a tessellation set for another file than the one finally chosen is not this file's
+            const bool forThisFile = chosen.path == setFor;
+            m_dStepParams[static_cast<size_t>(file)] = forThisFile ? deflection : 0.0;
+            m_dStepParams[static_cast<size_t>(file + 2)] = forThisFile ? angle : 0.0;
+        }
+        UpdateData(false);
+        RebuildPreview();
+    }
+    // the values now travel with the attachment's block, not with the engine's next STEP file
+    guiSetOCCSTEPParam(0, 0, L"");
+}
+
 void CIndexheadShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_wndPreview.Paint(id, surface); }
 
 void CIndexheadShape::FormSurface(UINT id, PlatDrawSurface* surface)
@@ -442,6 +495,8 @@ void CIndexheadShape::OnButton(UINT id)
         EndDialog(IDCANCEL);
     } else if (id == kOk) {
         OnOK();
+    } else if (id == kBrowse1 || id == kBrowse2) {
+        ChooseFile(id == kBrowse1 ? 0 : 1);
     } else if (id == kSaveAsNew && m_bLibMode) {
         const long entry = guiGetToolLibListEmptyID(3);
         if (entry == -1)

@@ -18,10 +18,13 @@ class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndex
 public:
     static constexpr UINT IDD = 565;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindTitle = 1004, kFile1 = 1024, kFile2 = 1025,
+                          kBrowse1 = 1475, kBrowse2 = 1476, kFileLabel1 = 1889, kFileLabel2 = 1890,
                           kOk = 1771, kCancel = 1772, kContinuous = 2310, kToLibrary = 2426, kSaveAsNew = 1530,
                           kList = 1838, kPicture = 1892, kPreview = 1441, kAngleLabel = 2081, kAngle = 2079;
     static constexpr int kRows = 11;
     static constexpr long kPreviewKind = 512;
+    // The file kind of attachment shape files in the file dialog.
+    static constexpr long kShapeFileKind = 33;
 
     CIndexheadShape(long channel, bool numberEditable, CWnd* owner, bool libMode,
                     const TxToolServices& services = TxNoToolServices());
@@ -40,6 +43,9 @@ public:
     static int FilesOf(int32_t kind);
     // The rows whose change only moves the attachment: the preview follows without a rebuild.
     static std::vector<int> PlacementRows(int32_t kind);
+    // The kind that takes its shape file as STEP: the kind itself when it has no such variant
+    // (or is one already).
+    static int32_t StepVariantOf(int32_t kind);
     // The kind's picture in the kind bitmap, -1 for none.
     static constexpr int kNoPicture = -1; // a kind without a picture
     static int PictureOf(int32_t kind);
@@ -78,6 +84,9 @@ private:
     // moved for a placement row, and drawn again.
     void RebuildPreview();
     void MovePreview();
+    // Shape file 1 (file 0) or 2 (file 1) chosen in the shape file dialog: a STEP file turns
+    // the kind into its STEP variant and brings the tessellation set for it.
+    void ChooseFile(int file);
     template <UINT Message> LRESULT OnValueList(WPARAM list, LPARAM lParam);
 
     const TxToolServices& m_services;

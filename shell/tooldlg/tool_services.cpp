@@ -45,7 +45,8 @@ const TxToolServices& TxNoToolServices()
             tagGUIPackParams copy = block;
             return guiSetPreviewIdxhead(&copy, 1);
         },
-        [] {}};
+        [] {},
+        [](CWnd*, long, const std::wstring&) { return TxShapeFileChosen{}; }};
     return none;
 }
 

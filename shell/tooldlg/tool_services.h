@@ -11,6 +11,13 @@
 class CWnd;
 struct tagGUIPackParams;
 
+// A shape file the user chose: its path (empty when cancelled) and whether the file type
+// chosen in the dialog was STEP.
+struct TxShapeFileChosen {
+    std::wstring path;
+    bool step = false;
+};
+
 struct TxToolServices {
     std::function<void()> showErrors;
     std::function<void()> toolsChanged;
@@ -45,6 +52,10 @@ struct TxToolServices {
     std::function<int(CWnd* parent, const tagGUIPackParams& block)> rebuildAttachmentPreview;
     // The attachment list changed: the index-head file, not the tool file, keeps it.
     std::function<void()> attachmentsChanged;
+    // The program's shape file dialog for the file kind, starting at the path given (the
+    // kind's last folder when empty). A tessellation the user sets there for a STEP file is
+    // left in the engine (guiGetOCCSTEPParam) for the caller, which clears it.
+    std::function<TxShapeFileChosen(CWnd* parent, long fileKind, const std::wstring& path)> chooseShapeFile;
 };
 
 // Edition bits the tool dialogs follow: a turning edition (its inserts first) and the

@@ -588,6 +588,7 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
     if (edit) {
         const QSignalBlocker quietEdit(edit);
         edit->setReadOnly(state.readOnly);
+        edit->setMaxLength(state.maxChars > 0 ? state.maxChars : 32767);
         if (edit->text() != text)
             edit->setText(text);
         if (browse)

@@ -2,6 +2,7 @@
 // buttons and the list row that open it, and the next run mounting the changed head.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -167,6 +168,116 @@ TEST_F(Indexhead, ThePreviewIsMovedForAPlacementValueAndRebuiltForAShapeValue)
     EXPECT_EQ(guiTermPreview(preview, CIndexheadShape::kPreviewKind), -1) << "ended with the dialog";
 }
 
+// Shape files chosen through the browse buttons: a file chosen as STEP turns the kind into
+// its STEP variant (a later file of another type does not turn it back) and brings the
+// tessellation set for that very file; the engine's tessellation is cleared after each choice,
+// and what the dialog stores is the variant with its files and tessellation.
+TEST_F(Indexhead, AShapeFileChosenAsStepTurnsTheKindIntoItsStepVariant)
+{
+    struct Choice {
+        UINT browse;
+        const wchar_t* path;
+        bool step;
+        const wchar_t* tessellatedFile; // the file the dialog's Tessellation button was used for
+        double deflection, angle;
+    };
+    struct Case {
+        const char* name;
+        int32_t kind;
+        std::vector<Choice> choices;
+        int32_t stored;
+        std::array<double, 4> step; // file 1 A, file 2 A, file 1 B, file 2 B
+        const wchar_t *file1, *file2;
+        int chooserCalls;
+    };
+    const UINT b1 = CIndexheadShape::kBrowse1, b2 = CIndexheadShape::kBrowse2;
+    const Case cases[] = {
+        {"head from a STEP file", 4, {{b1, L"/m/head.stp", true, L"/m/head.stp", 0.1, 15}}, 64,
+         {0.1, 0, 15, 0}, L"/m/head.stp", L"", 1},
+        {"then a mesh file keeps the STEP kind", 4,
+         {{b1, L"/m/head.stp", true, L"/m/head.stp", 0.1, 15}, {b1, L"/m/head.stl", false, nullptr, 0, 0}}, 64,
+         {0.1, 0, 15, 0}, L"/m/head.stl", L"", 2},
+        {"mesh file only", 0x10000001, {{b1, L"/m/fix.stl", false, nullptr, 0, 0}}, 0x10000001, {},
+         L"/m/fix.stl", L"", 1},
+        {"second file as STEP, tessellation set for another file", 0x20000020,
+         {{b1, L"/m/a.stl", false, nullptr, 0, 0}, {b2, L"/m/b.step", true, L"/m/other.stp", 0.2, 20}},
+         0x20000200, {}, L"/m/a.stl", L"/m/b.step", 2},
+        {"second file of a one-file kind", 0x10000001,
+         {{b1, L"/m/fix.stp", true, L"/m/fix.stp", 0.3, 25}, {b2, L"/m/b.step", true, nullptr, 0, 0}},
+         0x10000008, {0.3, 0, 25, 0}, L"/m/fix.stp", L"", 1},
+        {"a kind without files", 1, {{b1, L"/m/x.stp", true, nullptr, 0, 0}}, 1, {}, L"", L"", 0},
+    };
+    long number = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TxToolServices services = TxNoToolServices();
+        services.rebuildAttachmentPreview = [](CWnd*, const tagGUIPackParams&) { return 0; };
+        size_t next = 0;
+        int calls = 0;
+        services.chooseShapeFile = [&](CWnd*, long fileKind, const std::wstring&) {
+            EXPECT_EQ(fileKind, 33);
+            ++calls;
+            const Choice& choice = c.choices[next];
+            if (choice.tessellatedFile)
+                guiSetOCCSTEPParam(choice.deflection, choice.angle, choice.tessellatedFile);
+            return TxShapeFileChosen{choice.path, choice.step};
+        };
+        tagGUIPackParams head{};
+        head.ints[0] = -1;
+        head.ints[1] = c.kind;
+        const double values[] = {70, 0, 100, 50, 70, 80, 60, 0};
+        if (c.kind == 1)
+            std::copy(std::begin(values), std::end(values), head.dbls);
+        const long stored = number++;
+        playEditor<CIndexheadShape>(565, [&](CIndexheadShape& editor) {
+            for (next = 0; next < c.choices.size(); ++next) {
+                editor.FormClicked(c.choices[next].browse);
+                double deflection = -1, angle = -1;
+                wchar_t setFor[kGuiPathChars] = L"x";
+                guiGetOCCSTEPParam(&deflection, &angle, setFor);
+                EXPECT_EQ(deflection, 0.0);
+                EXPECT_EQ(angle, 0.0);
+                EXPECT_STREQ(setFor, L"") << "cleared after the choice";
+            }
+            EXPECT_EQ(editor.Control(CIndexheadShape::kFile1).text, c.file1);
+            type(editor, CIndexheadShape::kNumber, std::to_wstring(stored).c_str());
+            editor.FormClicked(CIndexheadShape::kOk);
+            editor.FormClicked(CIndexheadShape::kCancel);
+        });
+        {
+            CIndexheadShape dialog(0, true, nullptr, false, services);
+            dialog.SetShapeParams(head);
+            dialog.DoModal();
+        }
+        EXPECT_EQ(calls, c.chooserCalls);
+        tagGUIPackParams block{};
+        ASSERT_EQ(guiGetAttachParams(0, stored, &block), 0);
+        EXPECT_EQ(block.ints[1], c.stored);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(block.dbls[11 + i], c.step[static_cast<size_t>(i)]) << "tessellation " << i;
+        EXPECT_STREQ(block.paths[0], c.file1);
+        EXPECT_STREQ(block.paths[1], c.file2);
+    }
+}
+
+// The same from the kind page's button, through the program's shape file dialog: it offers
+// the STEP files first, so a file taken there is a STEP file and the head becomes one.
+TEST_F(Indexhead, TheBrowseButtonTakesAStepFileFromTheShapeFileDialog)
+{
+    writeBytes(job_.file(L"head.stp"), "ISO-10303-21;\nEND-ISO-10303-21;\n");
+    newFromButton(2317, [&](CIndexheadShape& editor) {
+        ASSERT_EQ(editor.m_nKind, 4);
+        EXPECT_FALSE(editor.Control(CIndexheadShape::kBrowse2).enabled) << "one shape file";
+        EXPECT_EQ(editor.Control(CIndexheadShape::kFileLabel1).text, L"Shape file");
+        EXPECT_FALSE(editor.Control(CIndexheadShape::kFileLabel2).visible);
+        answers_ = {job_.file(L"head.stp")};
+        editor.FormClicked(CIndexheadShape::kBrowse1);
+        EXPECT_EQ(editor.Control(CIndexheadShape::kFile1).text, job_.file(L"head.stp"));
+        EXPECT_EQ(editor.m_nKind, 64);
+        editor.FormClicked(CIndexheadShape::kCancel);
+    });
+}
+
 // The user sets no angle: a box stored from the dialog keeps the angle it came with.
 TEST_F(Indexhead, ABoxKeepsItsAngle)
 {
@@ -202,6 +313,19 @@ TEST_F(Indexhead, AHeadFromAFileNeedsTheFile)
     });
     EXPECT_EQ(messageTexts(kTextNeedsFile).size(), 1u);
     EXPECT_EQ(guiExistAttachlist(0, 3), 0);
+}
+
+// The number field takes three characters: 1234 typed is stored as head 123.
+TEST_F(Indexhead, TheNumberTakesThreeCharacters)
+{
+    newFromButton(2315, [&](CIndexheadShape& editor) {
+        type(editor, CIndexheadShape::kNumber, L"1234");
+        EXPECT_EQ(editor.Control(CIndexheadShape::kNumber).text, L"123");
+        editor.FormClicked(CIndexheadShape::kOk);
+        editor.FormClicked(CIndexheadShape::kCancel);
+    });
+    EXPECT_EQ(guiExistAttachlist(0, 123), -1);
+    EXPECT_TRUE(messageTexts(40028).empty()) << "no number out of range";
 }
 
 // The head's X offset changed in the dialog opened from its list row: the next run mounts

@@ -27,6 +27,7 @@
 #include "tooldlg/tool_holder_param.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
+#include "tooldlg/tool_select_holder.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_lib.h"
 #include "tooldlg/tools_wnd.h"
@@ -134,6 +135,69 @@ TEST_F(ToolSetting, AChangedToolIsSavedAndTheNextRunCutsWithIt)
     const double before = slotVolume("job.tol"), after = slotVolume("changed.tol");
     EXPECT_NEAR(before, byHand(3.0), byHand(3.0) * 0.03); // 622 mm3
     EXPECT_NEAR(after, byHand(4.0), byHand(4.0) * 0.03);  // 773 mm3
+}
+
+// A holder chosen for T1 in its editor and the tool file saved: the next run's holder check
+// reports what it reports when the tool file loaded by the batch gives T1 that holder. The
+// plunge beside the stock's side face meets the stock with the wide holder only (the tool
+// is 20 long, the narrow holder D6 keeps clear).
+TEST_F(ToolSetting, AHolderChosenInTheEditorIsCheckedAsTheBatchsHolder)
+{
+    const std::string holders = "/1 STD_HOLDER 40 60\n/2 STD_HOLDER 6 60\n";
+    writeBytes(job_.file(L"narrow.tol"), holders + "T1 FLAT 10 20 15 1 /2\n");
+    writeBytes(job_.file(L"wide.tol"), holders + "T1 FLAT 10 20 15 1 /1\n");
+    writeBytes(job_.file(L"plunge.nc"), "O1\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-4. Y40. Z50.\n"
+                                        "G01 Z-25. F500.\nG01 Y60.\nG00 Z50.\nM30\n");
+    // the messages of the batch's run with the tool file: "file:line: error -N: text (block)"
+    const auto runMessages = [this](const char* tools) {
+        const TempFolder runtime("tool-holder-runtime-"), data("tool-holder-data-");
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.path().string());
+        const ScopedEnv dataEnv("XDG_DATA_HOME", data.path().string());
+        writeBytes(job_.file(L"plunge.txb"), std::string("LOADMACHINE job.mch\nLOADTOOLSET ") + tools +
+                                                 "\nLOADBOXMATERIAL 100 80 30 0 0 -30\nCOLLISIONCHECK ON\n"
+                                                 "CUT plunge.nc\nEXIT\n");
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, platToUtf8(job_.path().wstring()),
+                                                  {"-qor_%_", "-batchmode", "-batch", "plunge.txb"});
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        std::vector<std::string> messages;
+        for (size_t from = 0, end; (end = outcome.output.find('\n', from)) != std::string::npos; from = end + 1) {
+            const std::string line = outcome.output.substr(from, end - from);
+            if (line.find("plunge.nc:") != std::string::npos)
+                messages.push_back(line);
+        }
+        return messages;
+    };
+    const std::vector<std::string> wide = runMessages("wide.tol"), narrow = runMessages("narrow.tol");
+    const auto holderMet = [](const std::vector<std::string>& messages) {
+        return std::count_if(messages.begin(), messages.end(),
+                             [](const std::string& line) { return line.find("error -5002") != std::string::npos; });
+    };
+    ASSERT_EQ(holderMet(wide), 1) << "the wide holder meets the stock in the plunge";
+    ASSERT_EQ(holderMet(narrow), 0);
+
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"narrow.tol").c_str(), 0, 0), 0);
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            EXPECT_EQ(editor.Control(CToolMill::kHolder).text, L"2");
+            boxes_.AddResponder(CToolSelectHolder::IDD, [](CDialogEx& shown) {
+                auto& chooser = dynamic_cast<CToolSelectHolder&>(shown);
+                CTxListCtrlEx& list = chooser.List(CToolSelectHolder::kList);
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    if (list.GetCellInfo(row, 0).strText == L"1") {
+                        list.SelectItem(row);
+                        list.DoubleClick(row);
+                    }
+                return chooser.m_nSelected == 1 ? IDOK : IDCANCEL;
+            });
+            editor.FormClicked(CToolMill::kHolder);
+            EXPECT_EQ(editor.Control(CToolMill::kHolder).text, L"1");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        answers_ = {job_.file(L"chosen.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(runMessages("chosen.tol"), wide);
 }
 
 TEST_F(ToolSetting, CloseWithoutSavingKeepsTheTool)
