@@ -28,7 +28,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
                kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816,
-               kTextAddWorkFromFile = 29820;
+               kTextAddWorkFromFile = 29820, kTextFaceToFace = 2460, kTextFacesNotParallel = 20639;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -61,6 +61,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextWorkCoords, L"Work coordinates..."},
     {kTextItemList, L"All as a list..."},
     {kTextAddWorkFromFile, L"Add a stock from a work file"},
+    {kTextFaceToFace, L"Face to face"},
+    {kTextFacesNotParallel, L"The two faces are not parallel: the item was not moved."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -79,6 +81,7 @@ constexpr TxFormItem kItems[] = {
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kItemList, K::PushButton, kTextItemList, 5, 3},
+    {D::kFaceToFace, K::CheckBox, kTextFaceToFace, 4, 1},
     {D::kAddPage, K::ChildForm, 0, 5, 0, 1, 3},
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
     {D::kInfo, K::Label, 0, 6, 3, 1, 1},
@@ -90,7 +93,9 @@ constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
 constexpr long kPreviewKind = 16;
 constexpr uint32_t kFiveAxisGridMode = 0x02;
 constexpr int kFacetIds = 56;
-constexpr long kPlacementAxis = 0, kOriginMarker = 0;
+constexpr long kPlacementAxis = 0, kOriginMarker = 0, kCoordMarker = 1, kPickArrow = 0;
+constexpr long kWorkComponentFacet = 56;
+constexpr long kPickFacets = 0x10000, kPickKindFacet = 1;
 constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
 constexpr int kRefOriginMode = 0, kRefUserMode = 1, kRefMachineMode = 2;
 constexpr uint32_t kThreeAxisGrid = 0x01, kDisplayOnly = 0x04;
@@ -169,14 +174,17 @@ void CSetWrkJigDlg::RefillPreview()
         for (auto& page : unit.m_pages)
             page->m_nPreviewId = page->m_nJawPreviewId = -1;
     }
+    m_pCoordMarker.reset(); // the new preview holds no marker yet
     if (m_units.empty())
         return;
     UpdateAllPreviews();
     UpdateSelection();
+    UpdateWorkCoordMarker();
 }
 
 void CSetWrkJigDlg::ClosePreview()
 {
+    m_pCoordMarker.reset();
     m_view.Term();
     for (CWudData& unit : m_units) {
         unit.m_facetUsed.fill(false);
@@ -695,6 +703,11 @@ void CSetWrkJigDlg::UpdateAllPreviews()
         return;
     for (int i = 0; i < static_cast<int>(CurrentUnit().m_pages.size()); ++i)
         UpdateItemPreview(i, true);
+    if (m_hasMachine) {
+        // the component the unit's works stand on
+        const CWudData& unit = CurrentUnit();
+        guiCreatePvWorkCompFacet(m_view.PreviewId(), kWorkComponentFacet, m_curUnit, unit.m_refMode, &unit.m_userRef);
+    }
     const txpos origin = guiGetSettingOrigin();
     guiCreatePreviewPoint(m_view.PreviewId(), kOriginMarker, &origin, L"O", 0);
 }
@@ -770,6 +783,7 @@ void CSetWrkJigDlg::UpdateSelection()
         if (!nearZero(page.m_ptPos)) {
             guiCreatePreviewAxis(m_view.PreviewId(), kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
             guiSetPreviewAxisOrigin(m_view.PreviewId(), kPlacementAxis, &page.m_ptPos);
+            guiSetPrevieAxisMcWorkTable(m_view.PreviewId(), kPlacementAxis);
         }
     }
     InvalidatePreview();
@@ -913,6 +927,8 @@ void CSetWrkJigDlg::FormClicked(UINT id)
     CTxFormDialog::FormClicked(id);
     if (id == kRefOrigin || id == kRefUser || id == kRefMachine)
         OnReferenceMode();
+    else if (id == kFaceToFace)
+        OnFaceToFace();
 }
 
 void CSetWrkJigDlg::FormSelected(UINT id, int index)
@@ -997,7 +1013,116 @@ void CSetWrkJigDlg::OnOK()
     EndDialog(IDOK);
 }
 
-void CSetWrkJigDlg::OnWorkCoordinates() { m_workCoords.DoModal(); }
+void CSetWrkJigDlg::OnWorkCoordinates()
+{
+    m_workCoords.m_onChosenRow = [this] { UpdateWorkCoordMarker(); };
+    m_coordsOpen = true;
+    UpdateWorkCoordMarker();
+    m_workCoords.DoModal();
+    m_coordsOpen = false;
+    m_workCoords.m_onChosenRow = nullptr;
+    UpdateWorkCoordMarker();
+}
+
+CSetWrkJigDlg::CoordMarker::~CoordMarker()
+{
+    guiDestroyPreviewPoint(preview, kCoordMarker);
+    guiDestroyPreviewAxis(preview, kCoordMarker);
+}
+
+void CSetWrkJigDlg::UpdateWorkCoordMarker()
+{
+    const long preview = m_view.PreviewId();
+    if (!m_coordsOpen || preview < 0) {
+        if (m_pCoordMarker) {
+            m_pCoordMarker.reset();
+            InvalidatePreview();
+        }
+        return;
+    }
+    if (!m_pCoordMarker) {
+        const txpos zero{};
+        guiCreatePreviewPoint(preview, kCoordMarker, &zero, L"", 0);
+        guiSetPreviewPointColor(preview, kCoordMarker, 255, 0, 0);
+        guiCreatePreviewAxis(preview, kCoordMarker, 255, 0, 0, 255, 0, 0, 255, 0, 0);
+        m_pCoordMarker.reset(new CoordMarker{preview});
+    }
+    tagGUIPackParams block{};
+    m_workCoords.GetSelectedCoord(&block);
+    const double* d = block.trailDbls;
+    // the coordinate plus its shift, as the run takes it
+    const txpos position{d[0] + d[6], d[1] + d[7], d[2] + d[8]};
+    const txpos rotation{d[3], d[4], d[5]};
+    const txpos point = ConvertPosition(guiPreviewWorkCoord(position, rotation), kRefOriginMode, CurrentUnit().m_refMode);
+    guiSetPreviewAxisOrigin(preview, kCoordMarker, &point);
+    guiSetPreviewWorkCoordAxisRotate(preview, kCoordMarker, rotation);
+    guiCreatePreviewPoint(preview, kCoordMarker, &point, block.texts[0], 1);
+    InvalidatePreview();
+}
+
+// ---- face to face ------------------------------------------------------------------------------
+
+void CSetWrkJigDlg::OnFaceToFace()
+{
+    m_pickState = 0;
+    if (!Control(kFaceToFace).checked && m_view.PreviewId() >= 0) {
+        guiDestroyPreviewArrow(m_view.PreviewId(), kPickArrow);
+        InvalidatePreview();
+    }
+}
+
+void CSetWrkJigDlg::FormPreviewClicked(UINT id, int x, int y)
+{
+    if (id != kPreview || m_view.PreviewId() < 0 || !Control(kFaceToFace).checked)
+        return;
+    if (guiPickTxView(m_view.PreviewId(), kPickFacets, x, y) > 0)
+        OnPreviewPick();
+}
+
+void CSetWrkJigDlg::OnPreviewPick()
+{
+    const long preview = m_view.PreviewId();
+    long kind = 0, facet = -1;
+    txpos point{}, normal{};
+    if (guiGetPreviewPickInfo(preview, &kind, &facet, &point, &normal) != 0 || kind != kPickKindFacet)
+        return;
+    CWudData& unit = CurrentUnit();
+    if (m_pickState == 0) {
+        const auto found = std::find_if(unit.m_pages.begin(), unit.m_pages.end(), [facet](const auto& page) {
+            return page->m_nPreviewId == facet || page->m_nJawPreviewId == facet;
+        });
+        if (found == unit.m_pages.end())
+            return;
+        m_pickState = 1;
+        m_pickItem = static_cast<int>(found - unit.m_pages.begin());
+        m_pickPoint = point;
+        m_pickNormal = normal;
+        const CWrkJigChuckDlg& page = **found;
+        const double length = ((page.m_ptMax.x - page.m_ptMin.x) + (page.m_ptMax.y - page.m_ptMin.y) +
+                               (page.m_ptMax.z - page.m_ptMin.z)) / 6;
+        guiSetPreviewArrow(preview, kPickArrow, point, normal, &length, 0);
+        guiSetPreviewArrowColor(preview, kPickArrow, 0, 255, 0);
+        SelectTab(m_pickItem);
+        return;
+    }
+    guiDestroyPreviewArrow(preview, kPickArrow);
+    m_pickState = 0;
+    txpos move{};
+    if (m_pickItem < 0 || m_pickItem >= static_cast<int>(unit.m_pages.size()) ||
+        guiGetFaceToFaceDist(&m_pickPoint, &m_pickNormal, &point, &normal, &move) != 1) {
+        AfxMessageBox(kTextFacesNotParallel, MB_ICONERROR);
+        InvalidatePreview();
+        return;
+    }
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(m_pickItem)];
+    tagWrkJigInterface record{};
+    page.GetItem(record);
+    record.pos = plus(record.pos, move);
+    page.SetItem(record, TRUE);
+    page.m_bModified = 1;
+    UpdateItemPreview(m_pickItem, false);
+    SelectTab(m_pickItem);
+}
 
 void CSetWrkJigDlg::OnCancel()
 {
