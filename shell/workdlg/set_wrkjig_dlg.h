@@ -33,7 +33,7 @@ public:
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
                           kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333,
-                          kFaceToFace = 2460;
+                          kFaceToFace = 2460, kShowWorkModels = 2357;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -66,8 +66,6 @@ public:
     void RemoveItem(int index);
     // The smallest identifier of the kind no item of any unit has; -1 when all are taken.
     int NextFreeItemId(int kind) const;
-    // The diameter of the current unit's first bar stock, which a chuck's jaws grip; -1 for none.
-    double GripDiameter() const;
     // The add, delete and edit commands of the current tab.
     void OnAddItem(int kind, bool fromFile);
     void OnDeleteItem(int row);
@@ -92,6 +90,8 @@ public:
     // face moves the first item until the two faces meet.
     void OnFaceToFace();
     void OnPreviewPick();
+    // Check box 2357: the stocks drawn by the shapes the machine model gives them.
+    void OnShowWorkModels();
     int PickState() const { return m_pickState; }
     CProcessCoord& WorkCoordinates() { return m_workCoords; }
 
@@ -115,6 +115,9 @@ private:
         ~CoordMarker();
     };
     int KindOf(const CWrkJigChuckDlg& page) const;
+    // The chuck page's grip diameter from the bar stock it holds: a work standing on the
+    // chuck's axis (same x or y) that is not loaded from a work file.
+    void UpdateGripDiameters(int chuckPage);
     int AllocFacetIds(int page);
     void FreeFacetIds(int page);
     void UpdateItemPreview(int page, bool rebuild);
@@ -154,6 +157,7 @@ private:
     bool CanAdd() const;
     std::unique_ptr<CoordMarker> m_pCoordMarker;
     bool m_coordsOpen = false;
+    bool m_showWorkModels = false;
     int m_pickState = 0;
     int m_pickItem = -1;
     txpos m_pickPoint{}, m_pickNormal{};

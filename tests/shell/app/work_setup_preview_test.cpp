@@ -2,6 +2,7 @@
 // work coordinates are open, and an item moved face to face by two clicks on the preview.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "shell/app/setup_add.h"
 #include "shell/app/work_setup_fixture.h"
+#include "support/stl_box.h"
 #include "workdlg/process_coord.h"
 
 namespace {
@@ -138,6 +140,46 @@ TEST_F(WorkSetUp, TwoClicksOnParallelFacesMoveTheFirstItemFaceToFace)
         });
         EXPECT_EQ(boxes_.UnusedScripts(), 0u);
     }
+}
+
+// On the 5-axis grid the stocks may be drawn by the shape the machine model gives them: the
+// model's STL moved by the stock's model offset; switched off, the
+// stock's own shape again.
+TEST_F(WorkSetUp, TheStocksAreDrawnByTheirMachineModelShapeWhileTheCheckBoxIsOn)
+{
+    const std::wstring stl = job_.file(L"model_stock.stl");
+    ASSERT_EQ(writeStlBoxFile(stl, 20, 10, 5), 0);
+    TxSetupServices services;
+    services.modeFlags = 0x02; // the 5-axis grid
+    CSetWrkJigDlg setup(services);
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) -> INT_PTR {
+        EXPECT_TRUE(setup.Control(CSetWrkJigDlg::kShowWorkModels).visible);
+        CWrkJigChuckDlg& stock = *setup.CurrentUnit().m_pages.at(0);
+        stock.m_bVmFlag = 1;
+        stock.m_strVmText = stl;
+        stock.m_dVmValue[0] = 300;
+        const long preview = setup.Preview();
+        const auto extent = [&] {
+            txpos lo{}, hi{};
+            EXPECT_EQ(guiGetPreviewFacetMinMax(preview, stock.m_nPreviewId, &lo, &hi), 0);
+            return std::array<double, 4>{hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, lo.x - stock.m_ptPos.x};
+        };
+        const auto own = extent();
+        EXPECT_NEAR(own[0], 100, 1e-6) << "the example's box";
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(on);
+            setup.Control(CSetWrkJigDlg::kShowWorkModels).checked = on;
+            setup.OnShowWorkModels();
+            const auto shown = extent();
+            EXPECT_NEAR(shown[0], on ? 20 : 100, 1e-6);
+            EXPECT_NEAR(shown[1], on ? 10 : 80, 1e-6);
+            EXPECT_NEAR(shown[3], on ? own[3] + 300 : own[3], 1e-6) << "moved by the model offset";
+        }
+        setup.OnCancel();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(setup.DoModal(), IDCANCEL);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
 }
 
 } // namespace
