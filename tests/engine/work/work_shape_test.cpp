@@ -260,4 +260,46 @@ TEST_F(WorkShapeTest, JawSetHasItsJawsAroundTheAxis)
     EXPECT_EQ(wrkJawEnvelopeFacets(none), nullptr);
 }
 
+// The revolved form of a lathe chuck's jaws and body: the solid they sweep turning about
+// the spindle axis, all round, over the jaws' axial extent; a shape with no round form
+// builds none.
+TEST_F(WorkShapeTest, TheRevolvedFormOfJawsAndChuckBodyIsTheSolidTheySweep)
+{
+    shape_.code = kShapeJawBlock;
+    shape_.dims[0] = 10, shape_.dims[1] = 15, shape_.dims[2] = 30, shape_.dims[5] = 20;
+    shape_.dims[7] = 5, shape_.dims[8] = 3;
+    ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsRevolved), 0);
+    ASSERT_NE(shape_.rvlFacets, nullptr);
+    EXPECT_EQ(shape_.facets, nullptr) << "only the revolved form";
+    const Box b = boxOf(shape_.rvlFacets);
+    EXPECT_NEAR(b.min.z, 5, 1e-9);
+    EXPECT_NEAR(b.max.z, 25, 1e-9);
+    for (double reach : {b.max.x, -b.min.x, b.max.y, -b.min.y})
+        EXPECT_NEAR(reach, std::hypot(45.0, 5.0), 0.1) << "the jaws' outer corners, all round";
+    double bore = 1e300;
+    for (long t = 0; t < shape_.rvlFacets->triangleCount; ++t) {
+        txpos c[3];
+        ASSERT_EQ(slGetFposVertexFacets(&c[0], &c[1], &c[2], shape_.rvlFacets, t), 0);
+        for (const txpos& v : c)
+            bore = std::min(bore, std::hypot(v.x, v.y));
+    }
+    EXPECT_NEAR(bore, 30, 1e-6) << "the jaws' inner face";
+    wrkFreeShapeObjects(&shape_);
+
+    WorkShapeDef body{};
+    body.code = kShapeChuckBar;
+    body.dims[1] = 100, body.dims[5] = 60;
+    ASSERT_EQ(wrkBuildShapeFacets(&body, 0, kWrkFacetsRevolved), 0);
+    const Box c = boxOf(body.rvlFacets);
+    EXPECT_NEAR(c.max.x, 50, 1e-6);
+    EXPECT_NEAR(c.max.z - c.min.z, 60, 1e-6);
+    wrkFreeShapeObjects(&body);
+
+    WorkShapeDef box{};
+    box.code = kShapeBox;
+    box.dims[0] = box.dims[1] = box.dims[4] = 10;
+    EXPECT_LT(wrkBuildShapeFacets(&box, 0, kWrkFacetsRevolved), 0);
+    EXPECT_EQ(box.rvlFacets, nullptr);
+}
+
 } // namespace
