@@ -281,6 +281,7 @@ TEST_F(ViewToolsTest, TheSetUpMarkersFollowTheWorkTableAndTheSettingOrigin)
     ProcessSettings& settings = ncProcessSettings();
     const txpos keptOrigin = settings.settingOrigin;
     const int32_t keptLathe = mchDef().machine.latheMode;
+    const int32_t keptState = wrkPlacement().placementState;
     // the table turned 90 degrees about Z: its X points along the machine's Y
     record.tableTransform = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const txpos origin{10, 0, 0};
@@ -335,6 +336,7 @@ TEST_F(ViewToolsTest, TheSetUpMarkersFollowTheWorkTableAndTheSettingOrigin)
         EXPECT_NEAR(arms[2].z, 1, 1e-9);
     }
     record.tableTransform = keptTable;
+    wrkPlacement().placementState = keptState;
     settings.settingOrigin = keptOrigin;
     mchDef().machine.latheMode = keptLathe;
     EXPECT_EQ(guiTermPreview(p, 16), 0);
