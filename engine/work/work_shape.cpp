@@ -150,7 +150,8 @@ tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
     case kShapeJawBlock: return jawSetFacets(shape);
     case kShapeSweepFile: return sweepFacets(shape->path, result);
     case kShapeRvlFile: return revolvedFileFacets(shape->path, kRvlBuildProfileFile, result);
-    case kShapeDxfFile: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
+    case kShapeDxfFile:
+    case kShapeChuckDxf: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
     case kShapeStep: return stepFacets(shape->path, d[1], d[2], result);
     default: return nullptr; // sweep shapes have no builder here
     }
@@ -218,6 +219,10 @@ tagfacets* revolvedFacets(const WorkShapeDef* shape)
     switch (shape->code) {
     case kShapeChuckBar: return slCylinderFacets(d[1], d[5]);
     case kShapeChuckStl: return revolvedStl(shape->path, 0);
+    case kShapeChuckDxf: {
+        long result = 0; // a profile turned about the axis is its own revolved form
+        return revolvedFileFacets(shape->path, kRvlBuildDxf, &result);
+    }
     case kShapeJawStl: return revolvedStl(shape->path, d[7]);
     case kShapeJawOuter:
     case kShapeJawInner:

@@ -1,6 +1,7 @@
 // Facets of work shapes: which dimensions feed each primitive, the axis of the lying bars,
 // STL shape files, the result codes of failures, and jaw profiles and jaw sets.
 #include <cmath>
+#include <tuple>
 
 #include "engine/work/work_fixture.h"
 #include "sl_facets.h"
@@ -89,15 +90,21 @@ TEST_F(WorkShapeTest, RevolvedProfileFilesAreSweptAboutZ)
     const std::wstring dxf = tempFolder_ + L"bar.dxf";
     ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), outline, 0), 0);
     slDestroyWireFrame(outline);
-    for (auto [code, path] : {std::pair{kShapeRvlFile, profile}, std::pair{kShapeDxfFile, dxf}}) {
+    // a chuck from a DXF profile is built the same way, and is its own revolved form
+    for (auto [code, path, kind] : {std::tuple{kShapeRvlFile, profile, kWrkFacetsMain},
+                                    std::tuple{kShapeDxfFile, dxf, kWrkFacetsMain},
+                                    std::tuple{kShapeChuckDxf, dxf, kWrkFacetsMain},
+                                    std::tuple{kShapeChuckDxf, dxf, kWrkFacetsRevolved}}) {
         shape_ = WorkShapeDef{};
         shape_.code = code;
         std::wcscpy(shape_.path, path.c_str());
-        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0) << code;
-        const txpos s = sizeOf(boxOf(shape_.facets));
+        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kind), 0) << code << " " << kind;
+        const tagfacets* built = kind == kWrkFacetsMain ? shape_.facets : shape_.rvlFacets;
+        ASSERT_NE(built, nullptr);
+        const txpos s = sizeOf(boxOf(built));
         EXPECT_NEAR(s.x, 20, 1e-9);
         EXPECT_NEAR(s.z, 100, 1e-9);
-        EXPECT_EQ(shape_.facets->triangleCount, 3 * 72 * 2 - 2 * 72); // the end discs' centre triangles are single
+        EXPECT_EQ(built->triangleCount, 3 * 72 * 2 - 2 * 72); // the end discs' centre triangles are single
         wrkFreeShapeObjects(&shape_);
     }
     shape_ = WorkShapeDef{};
