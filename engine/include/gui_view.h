@@ -25,6 +25,9 @@ GUI_API long guiSetSizeTxView(long number, long width, long height);
 // 0-99 and 114-119 to the last posture a project kept for main view 0-5 (guiSetPstInfo);
 // 0, or -1 with the view unchanged for a missing view or saved posture.
 GUI_API long guiSetPlaneTxView(long number, long plane);
+// The view plane (for guiSetPlaneTxView) that shows the lathe's machine plane: the
+// machine definition's plane, else the ZY plane on a lathe and the XY plane otherwise.
+GUI_API long guiGetLatheMchPlane();
 GUI_API long guiDrawTxView(long number);
 // Draws the view at width x height into an off-screen surface of its own and hands the
 // RGBA rows to the sink; 0, or -1 (with a message).
@@ -294,6 +297,24 @@ GUI_API long guiSetPreviewVmAxisRotate(long number, long slot, const txpos* angl
 // a slot without a figure or null.
 GUI_API long guiGetPreviewAxisArms(long number, long slot, txpos* arms);
 GUI_API long guiSetPreviewAxisOrigin(long number, long slot, const txpos* origin);
+// Where the slot's figure is drawn (a figure bound to the work table as the table carries it);
+// -1 for a bad number or slot, a slot without a figure or null.
+GUI_API long guiGetPreviewAxisOrigin(long number, long slot, txpos* origin);
+// Binds the slot's figure to the machine's work table: it is drawn where the table's current
+// turn carries its origin and arms (unchanged while the table is not turned or the works are
+// being set up). 0, -1 for a bad number or slot.
+GUI_API long guiSetPrevieAxisMcWorkTable(long number, long slot);
+// Turns the slot's arms by a work coordinate's rotation (degrees about X, then Y, then Z),
+// brought into the preview as guiPreviewWorkCoord brings its point. 0, -1 for a bad number
+// or slot.
+GUI_API long guiSetPreviewWorkCoordAxisRotate(long number, long slot, txpos rotation);
+// Where a work coordinate (its value plus shift, as the run takes it; X a diameter on a
+// turning machine) lies in a set-up preview: moved by the setting origin and carried back
+// through the work table's current turn. The rotation does not move the point.
+GUI_API txpos guiPreviewWorkCoord(txpos position, txpos rotation);
+// The last pick in a set-up preview (guiPickTxView on it): kind 1 with the facet slot hit,
+// the point and the surface normal facing the viewer; 0, -1 when the preview has no pick.
+GUI_API long guiGetPreviewPickInfo(long number, long* kind, long* identifier, txpos* point, txpos* normal);
 // Points 0-63: created white or moved, label of at most 7 characters; a null position does
 // nothing (0). -1 for a bad number or index.
 GUI_API long guiCreatePreviewPoint(long number, long index, const txpos* position, const wchar_t* label, int16_t flag);

@@ -8,6 +8,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "mchdef/mch_definition.h"
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
@@ -266,6 +267,23 @@ long guiSetPlaneTxView(long number, long plane)
         slot->viewpoint = static_cast<int32_t>(plane);
     }
     viewRedraw(number, 0);
+    return 0;
+}
+
+long guiGetLatheMchPlane()
+{
+    // the machine definition names its planes with the words the views use: the code of a
+    // word maps to the view plane of that word
+    struct PlaneOfCode {
+        int32_t code;
+        long view;
+    };
+    static constexpr PlaneOfCode kPlanes[] = {{10, 0}, {12, 1}, {13, 2}, {17, 5}, {18, 6}, {11, 7}};
+    CEngineLockGuard lock;
+    const int32_t code = mchDef().machine.lathePlane;
+    for (const PlaneOfCode& p : kPlanes)
+        if (p.code == code)
+            return p.view;
     return 0;
 }
 

@@ -86,6 +86,14 @@ long guiPickTxView(long number, long flags, long x, long y)
     slot->pickWork = -1;
     slot->view->pickX = static_cast<int32_t>(x);
     slot->view->pickY = static_cast<int32_t>(slot->height - 1 - y);
+    if (viewPreviewKind(number) == kPreviewShapes) {
+        // a shape preview holds no works: its own facets are what a click can hit
+        if (!slBeginDraw(slot->view, 0))
+            return kEngFailed;
+        const long hit = viewPickPreviewFacets(number, *slot->view);
+        slEndDraw(slot->view, 0);
+        return hit;
+    }
     // the pick pass projects through the view's matrices: they are set up only while the
     // view's context is current, as for a drawing
     if (!slBeginDraw(slot->view, 0))

@@ -27,6 +27,7 @@
 #include "view/view_preview.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include "work/assembly.h"
 #include "work/stl_view_file.h"
 #include "work/work_draw.h"
@@ -34,6 +35,11 @@
 #include "work/work_shape.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
+#include "core/axis_table.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "work/work_placement.h"
 
 namespace {
 
@@ -48,6 +54,7 @@ constexpr double kAxisLength = 10; // of an axis figure's arms, mm
 // own axes; their arms are as long as the machine coordinate dialog's view shows them.
 constexpr long kVmAxisTurned = 0x08, kVmAxisMachine = 0x10;
 constexpr double kVmAxisLength = 100;
+constexpr long kPreviewPickFacet = 1;
 
 struct Rgb {
     long r = 255, g = 255, b = 255;
@@ -66,6 +73,7 @@ struct AxisSlot {
     // where the figure's X, Y and Z arms point, and how long they are
     std::array<txpos, 3> arms{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     double length = kAxisLength;
+    bool onTable = false; // drawn where the work table's turn carries it
 };
 struct Point {
     bool made = false;
@@ -84,6 +92,10 @@ struct Preview {
     std::array<AxisSlot, kAxisSlots> axes;
     std::array<Point, kPoints> points;
     std::map<long, Arrow> arrows;
+    // the last facet pick: the slot hit, the point and the normal facing the viewer
+    bool picked = false;
+    long pickedSlot = -1;
+    txpos pickPoint{}, pickNormal{};
 };
 std::array<Preview, kLastPreview - kFirstPreview + 1> g_previews;
 
@@ -152,6 +164,37 @@ txpos turned(const txpos& p, const txpos& angles)
     txpos q{p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)};
     q = {q.x * std::cos(b) + q.z * std::sin(b), q.y, -q.x * std::sin(b) + q.z * std::cos(b)};
     return {q.x * std::cos(c) - q.y * std::sin(c), q.x * std::sin(c) + q.y * std::cos(c), q.z};
+}
+
+// The work table's current turn, from the set-up frame into the machine's; the identity
+// while the works are being set up, as the works' own placement takes it.
+KinM4 tableTurn()
+{
+    if (wrkPlacement().placementState == kWrkPlacementSetup)
+        return kKinIdentity;
+    return kinCurrentRecord().tableTransform;
+}
+
+// A direction carried by the matrix (its rotation part only).
+txpos carriedDirection(const KinM4& m, const txpos& d)
+{
+    const txpos o = kinApplyPoint(m, {0, 0, 0}), t = kinApplyPoint(m, d);
+    return {t.x - o.x, t.y - o.y, t.z - o.z};
+}
+
+// Where the figure is drawn: a figure bound to the work table goes with the table's turn.
+void drawnAxis(const AxisSlot& a, txpos* origin, std::array<txpos, 3>* arms)
+{
+    *origin = a.origin;
+    *arms = a.arms;
+    if (!a.onTable)
+        return;
+    const KinM4 table = tableTurn();
+    if (table == kKinIdentity)
+        return;
+    *origin = kinApplyPoint(table, a.origin);
+    for (txpos& arm : *arms)
+        arm = carriedDirection(table, arm);
 }
 
 void widen(txpos* lo, txpos* hi, const txpos& p, bool* any)
@@ -324,12 +367,15 @@ void viewDrawPreviewItems(long number)
     for (const AxisSlot& a : p->axes) {
         if (!a.made)
             continue;
+        txpos origin{};
+        std::array<txpos, 3> arms{};
+        drawnAxis(a, &origin, &arms);
         for (int k = 0; k < 3; ++k) {
             glColor3ub(static_cast<GLubyte>(a.colours[k].r), static_cast<GLubyte>(a.colours[k].g),
                        static_cast<GLubyte>(a.colours[k].b));
-            const txpos& arm = a.arms[static_cast<size_t>(k)];
-            glVertex3d(a.origin.x, a.origin.y, a.origin.z);
-            glVertex3d(a.origin.x + arm.x * a.length, a.origin.y + arm.y * a.length, a.origin.z + arm.z * a.length);
+            const txpos& arm = arms[static_cast<size_t>(k)];
+            glVertex3d(origin.x, origin.y, origin.z);
+            glVertex3d(origin.x + arm.x * a.length, origin.y + arm.y * a.length, origin.z + arm.z * a.length);
         }
     }
     for (const auto& [number, a] : p->arrows) {
@@ -595,8 +641,135 @@ long guiGetPreviewAxisArms(long number, long slot, txpos* arms)
     const Preview* p = preview(number);
     if (!p || !arms || slot < 0 || slot >= kAxisSlots || !p->axes[static_cast<size_t>(slot)].made)
         return kEngFailed;
-    std::copy(p->axes[static_cast<size_t>(slot)].arms.begin(), p->axes[static_cast<size_t>(slot)].arms.end(), arms);
+    txpos origin{};
+    std::array<txpos, 3> drawn{};
+    drawnAxis(p->axes[static_cast<size_t>(slot)], &origin, &drawn);
+    std::copy(drawn.begin(), drawn.end(), arms);
     return 0;
+}
+
+long guiGetPreviewAxisOrigin(long number, long slot, txpos* origin)
+{
+    CEngineLockGuard lock;
+    const Preview* p = preview(number);
+    if (!p || !origin || slot < 0 || slot >= kAxisSlots || !p->axes[static_cast<size_t>(slot)].made)
+        return kEngFailed;
+    std::array<txpos, 3> arms{};
+    drawnAxis(p->axes[static_cast<size_t>(slot)], origin, &arms);
+    return 0;
+}
+
+long guiSetPrevieAxisMcWorkTable(long number, long slot)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots)
+        return kEngFailed;
+    p->axes[static_cast<size_t>(slot)].onTable = true;
+    return 0;
+}
+
+long guiSetPreviewWorkCoordAxisRotate(long number, long slot, txpos rotation)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots)
+        return kEngFailed;
+    const KinM4 back = kinM4x4Inverse(tableTurn());
+    const txpos units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    AxisSlot& a = p->axes[static_cast<size_t>(slot)];
+    for (size_t k = 0; k < 3; ++k)
+        a.arms[k] = carriedDirection(back, turned(units[k], rotation));
+    return 0;
+}
+
+txpos guiPreviewWorkCoord(txpos position, txpos)
+{
+    CEngineLockGuard lock;
+    // as the run takes a work offset: X a diameter on a turning machine, from the setting
+    // origin; the set-up frame is the table's before its turn
+    const bool diameter = mchDef().machine.latheMode != 0;
+    if (diameter)
+        position.x *= 0.5;
+    const txpos& origin = ncProcessSettings().settingOrigin;
+    position = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
+    position = kinApplyPoint(kinM4x4Inverse(tableTurn()), position);
+    if (diameter)
+        position.x *= 2;
+    return position;
+}
+
+long guiGetPreviewPickInfo(long number, long* kind, long* identifier, txpos* point, txpos* normal)
+{
+    CEngineLockGuard lock;
+    const Preview* p = preview(number);
+    if (!p || !p->picked)
+        return kEngFailed;
+    if (kind)
+        *kind = kPreviewPickFacet;
+    if (identifier)
+        *identifier = p->pickedSlot;
+    if (point)
+        *point = p->pickPoint;
+    if (normal)
+        *normal = p->pickNormal;
+    return 0;
+}
+
+long viewPickPreviewFacets(long number, SLview& view)
+{
+    Preview* p = preview(number);
+    if (!p)
+        return 0;
+    p->picked = false;
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble n[3], f[3];
+    const GLdouble x = view.pickX + 0.5, y = view.pickY + 0.5;
+    if (gluUnProject(x, y, 0, model, projection, viewport, &n[0], &n[1], &n[2]) != GL_TRUE ||
+        gluUnProject(x, y, 1, model, projection, viewport, &f[0], &f[1], &f[2]) != GL_TRUE)
+        return 0;
+    using namespace slvec;
+    const txpos start{n[0], n[1], n[2]}, dir{f[0] - n[0], f[1] - n[1], f[2] - n[2]};
+    if (Length(dir) <= 0)
+        return 0;
+    double nearest = 0;
+    for (size_t slot = 0; slot < p->slots.size(); ++slot) {
+        const FacetSlot& s = p->slots[slot];
+        const long count = s.facets ? slGetFacetsCount(s.facets) : 0;
+        for (long t = 0; t < count; ++t) {
+            txpos v[3];
+            slGetFposVertexFacets(&v[0], &v[1], &v[2], s.facets, t);
+            for (txpos& q : v)
+                q = Add(turned(q, s.angles), s.offset);
+            // the ray against the placed triangle (either side)
+            const txpos e1 = Sub(v[1], v[0]), e2 = Sub(v[2], v[0]);
+            const txpos h = Cross(dir, e2);
+            const double det = Dot(e1, h);
+            if (std::fabs(det) < 1e-14)
+                continue;
+            const txpos d = Sub(start, v[0]);
+            const double u = Dot(d, h) / det;
+            const txpos q = Cross(d, e1);
+            const double w = Dot(dir, q) / det;
+            const double along = Dot(e2, q) / det;
+            if (u < 0 || u > 1 || w < 0 || u + w > 1 || along < 0 || (p->picked && along >= nearest))
+                continue;
+            txpos normalAt = Cross(e1, e2);
+            const double length = Length(normalAt);
+            if (length > 0)
+                normalAt = Scale(normalAt, (Dot(normalAt, dir) > 0 ? -1.0 : 1.0) / length);
+            p->picked = true;
+            nearest = along;
+            p->pickedSlot = static_cast<long>(slot);
+            p->pickPoint = Add(start, Scale(dir, along));
+            p->pickNormal = normalAt;
+        }
+    }
+    return p->picked ? 1 : 0;
 }
 
 long guiDestroyPreviewAxis(long number, long slot)

@@ -1,6 +1,8 @@
 // Drawing a preview's own items (views 6 to 8): what its facet slots, boxes and points hold.
 #pragma once
 
+struct SLview;
+
 // Draws the items of the preview of that number into the current frame; nothing for a
 // number that is no preview. Call under the engine lock with the view's context current.
 void viewDrawPreviewItems(long number);
@@ -16,3 +18,9 @@ constexpr long kPreviewStlView = 8192;
 // scrap erase removes the piece cut free under it.
 constexpr long kPreviewWorkErase = 0x4000;
 constexpr long kPreviewWorkScrap = 0x40000;
+// The set-up's and the shape dialogs' previews: shape solids in facet slots; a pick finds
+// the nearest placed facet under the cursor (guiGetPreviewPickInfo).
+constexpr long kPreviewShapes = 16;
+// Picks the preview's facet slots along the view's pick ray (pickX, pickY) with the view's
+// matrices current: 1 when a facet was hit, else 0. Call under the engine lock.
+long viewPickPreviewFacets(long number, SLview& view);

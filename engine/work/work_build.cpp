@@ -33,6 +33,7 @@ namespace {
 constexpr long kWorkBuildFunction = 0x1A8;
 constexpr long kMsgItemFacets = -3919;
 constexpr long kMsgCollisionTree = -1750;
+constexpr long kMsgRevolvedFacets = -3920;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
 constexpr double kAngleEpsilon = 1e-10;
 
@@ -264,6 +265,41 @@ void addJaws(WorkItem* chuck)
     slCombineFacets(&chuck->shape.facets, chuck->jaw.facets);
 }
 
+// On a lathe the chuck turns with the spindle: its body and jaws are also built as the
+// solid they sweep, which the views show and the machine model carries while it turns.
+long buildRevolvedChuck(WorkItem* chuck)
+{
+    WorkShapeDef& body = chuck->shape;
+    long result = wrkBuildShapeFacets(&body, 0, kWrkFacetsRevolved);
+    if (result < 0 || !body.rvlFacets) {
+        report(kMsgRevolvedFacets, result, 17, chuck->name);
+        body.rvlFacets = slDestroyFacets(body.rvlFacets);
+        return result < 0 ? result : kEngOperationFailed;
+    }
+    // jaws from a DXF profile have no revolved form here: the turning check sweeps their ring
+    if (chuck->jaw.code != kShapeNone && chuck->jaw.code != kShapeJawDxf) {
+        result = wrkBuildShapeFacets(&chuck->jaw, 0, kWrkFacetsRevolved);
+        if (result < 0 || !chuck->jaw.rvlFacets) {
+            report(kMsgRevolvedFacets, result, 14, chuck->name);
+            chuck->jaw.rvlFacets = slDestroyFacets(chuck->jaw.rvlFacets);
+        } else {
+            slCombineFacets(&body.rvlFacets, chuck->jaw.rvlFacets);
+        }
+    }
+    const long tree = slBuildAABBTreeModelFacets(body.rvlFacets);
+    if (tree != 0) {
+        const std::wstring text = TxFormatString(L"%ls ,%ld", chuck->name, tree);
+        report(kMsgCollisionTree, 0, 15, text.c_str());
+    }
+    const long box = slSetMinMaxFacets(body.rvlFacets);
+    if (box < 0) {
+        report(kMsgRevolvedFacets, box, 16, chuck->name);
+        body.rvlFacets = slDestroyFacets(body.rvlFacets);
+        return box;
+    }
+    return 0;
+}
+
 void growBox(txpos* min, txpos* max, const txpos& lo, const txpos& hi, bool* first)
 {
     if (*first) {
@@ -391,6 +427,9 @@ long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
         if (kind == kWrkKindChuck && item->jaw.code != kShapeNone)
             addJaws(item);
         last = finishItemFacets(item);
+        if (kind == kWrkKindChuck && mchDef().machine.latheMode && item->shape.facets)
+            if (const long revolved = buildRevolvedChuck(item))
+                last = revolved;
     }
     if (const long attached = wrkAttachJigChuck(unit, kind, item))
         last = attached;

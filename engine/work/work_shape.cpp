@@ -3,6 +3,7 @@
 // temporary copy), and the jaw sets swept from their profiles.
 #include "work/work_shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -149,16 +150,89 @@ tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
     case kShapeJawBlock: return jawSetFacets(shape);
     case kShapeSweepFile: return sweepFacets(shape->path, result);
     case kShapeRvlFile: return revolvedFileFacets(shape->path, kRvlBuildProfileFile, result);
-    case kShapeDxfFile: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
+    case kShapeDxfFile:
+    case kShapeChuckDxf: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
     case kShapeStep: return stepFacets(shape->path, d[1], d[2], result);
     default: return nullptr; // sweep shapes have no builder here
     }
 }
 
-// The kind-1 (revolved) facets: only shapes that are already round have them here.
+// The facets of a revolved solid, moved along the axis by dz; null when it has no form.
+tagfacets* facetsOfRvl(const tagRvls* solid, double dz)
+{
+    SLfacet* mesh = solid && solid->forms ? slCreateFacet() : nullptr;
+    tagfacets* set = nullptr;
+    if (mesh && slCnvRvlToFacet(mesh, solid, dz) == 0)
+        set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    return set;
+}
+
+// A profile of (axial, radial) points turned about the axis: the half-profile in the
+// revolved solid's (radius, axis) plane, run the way the solid library's primitives run it.
+tagfacets* revolvedProfile(const std::vector<JawPoint>& points, double dz)
+{
+    if (points.size() < 3)
+        return nullptr;
+    double area = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const JawPoint& a = points[i];
+        const JawPoint& b = points[(i + 1) % points.size()];
+        area += a.radial * b.axial - b.radial * a.axial;
+    }
+    std::vector<JawPoint> run(points);
+    if (area < 0)
+        std::reverse(run.begin(), run.end());
+    tagRvls* solid = slCreateRvl();
+    if (!solid)
+        return nullptr;
+    tagRvlForms* chain = nullptr;
+    const tagRvlAux noAux{};
+    bool built = true;
+    for (size_t i = 0; i < run.size() && built; ++i) {
+        const JawPoint& a = run[i];
+        const JawPoint& b = run[(i + 1) % run.size()];
+        built = slPutRvlForm(&chain, kRvlLine, txpos{std::fabs(a.radial), 0, a.axial}, txpos{std::fabs(b.radial), 0, b.axial},
+                             txpos{0, 0, 0}, 0, 0, noAux, 1) == 0;
+    }
+    solid->forms = chain;
+    tagfacets* set = built ? facetsOfRvl(solid, dz) : nullptr;
+    slDestroyRvl(solid);
+    return set;
+}
+
+// The revolved solid read from an STL file, as facets moved along the axis by dz.
+tagfacets* revolvedStl(const wchar_t* path, double dz)
+{
+    tagRvls* solid = slCreateRvl();
+    if (!solid)
+        return nullptr;
+    tagfacets* set = slBuildRvl(solid, kRvlBuildStl, 0, 0, 0, path, 0) == 0 ? facetsOfRvl(solid, dz) : nullptr;
+    slDestroyRvl(solid);
+    return set;
+}
+
+// The kind-1 (revolved) facets: the body as it looks turning about the spindle axis.
 tagfacets* revolvedFacets(const WorkShapeDef* shape)
 {
-    return shape->code == kShapeChuckBar ? slCylinderFacets(shape->dims[1], shape->dims[5]) : nullptr;
+    const double* d = shape->dims;
+    switch (shape->code) {
+    case kShapeChuckBar: return slCylinderFacets(d[1], d[5]);
+    case kShapeChuckStl: return revolvedStl(shape->path, 0);
+    case kShapeChuckDxf: {
+        long result = 0; // a profile turned about the axis is its own revolved form
+        return revolvedFileFacets(shape->path, kRvlBuildDxf, &result);
+    }
+    case kShapeJawStl: return revolvedStl(shape->path, d[7]);
+    case kShapeJawOuter:
+    case kShapeJawInner:
+    case kShapeJawBlock: {
+        // the jaws' profile widened to the corners a jaw of its width sweeps
+        std::vector<JawPoint> profile;
+        return wrkJawProfile(shape, &profile, true) == 0 ? revolvedProfile(profile, d[7]) : nullptr;
+    }
+    default: return nullptr;
+    }
 }
 
 // Jaw-profile widening for the revolved form.

@@ -240,9 +240,16 @@ BOOL CSelectChuckJawShape::OnInitDialog()
     const BOOL shown = CTxFormDialog::OnInitDialog();
     if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
         m_showErrors();
+    TurnToLathePlane();
     UpdatePreviewFacet(0);
     UpdatePreviewFacet(1);
     return shown;
+}
+
+void CSelectChuckJawShape::TurnToLathePlane()
+{
+    if (m_bLathe && m_view.PreviewId() >= 0)
+        guiSetPlaneTxView(m_view.PreviewId(), guiGetLatheMchPlane());
 }
 
 void CSelectChuckJawShape::ShowChuck()

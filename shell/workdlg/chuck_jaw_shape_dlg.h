@@ -91,5 +91,7 @@ private:
     bool m_bJawsOn = true;
     bool m_bLengthToJaws = false; // the chuck's length becomes jaw value 7 at the next build
     bool m_bChuckFailed = false, m_bJawFailed = false;
-    CTxPreview m_view{*this, kPreview, [this](long) { UpdatePreviewFacet(0); UpdatePreviewFacet(1); }};
+    // a lathe's chuck is seen in the lathe's machine plane
+    void TurnToLathePlane();
+    CTxPreview m_view{*this, kPreview, [this](long) { TurnToLathePlane(); UpdatePreviewFacet(0); UpdatePreviewFacet(1); }};
 };

@@ -60,6 +60,7 @@ const TxMessageMap* CProcessCoord::GetThisMessageMap()
         msgmap::OnMessage<&CProcessCoord::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CProcessCoord::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CProcessCoord::OnEndEdit>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CProcessCoord::OnListClick>(UM_LIST_CLICK),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -307,6 +308,20 @@ void CProcessCoord::OnMenu(UINT id, int item)
     case kMenuFromStock: PositionFromStock(row); break;
     default: break;
     }
+    ChosenRowChanged();
+}
+
+void CProcessCoord::ChosenRowChanged() const
+{
+    if (m_onChosenRow)
+        m_onChosenRow();
+}
+
+LRESULT CProcessCoord::OnListClick(WPARAM wParam, LPARAM)
+{
+    if (reinterpret_cast<CWnd*>(wParam) == &List())
+        ChosenRowChanged();
+    return 0;
 }
 
 LRESULT CProcessCoord::OnCellInfo(WPARAM wParam, LPARAM lParam)
@@ -331,6 +346,7 @@ LRESULT CProcessCoord::OnEndEdit(WPARAM wParam, LPARAM lParam)
     const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
     if (reinterpret_cast<CWnd*>(wParam) == &List() && info && info->item.pszText)
         EditCell(info->item.iItem, info->item.iSubItem - 1, info->item.pszText);
+    ChosenRowChanged();
     return 0;
 }
 
@@ -363,6 +379,7 @@ void CProcessCoord::OnButton(UINT id)
         RunCalculator();
     else if (id == kTextInput)
         ReadFromText();
+    ChosenRowChanged();
 }
 
 void CProcessCoord::RunCalculator()

@@ -3,6 +3,7 @@
 // and reach the engine only through SaveToEngine, so an owner that is cancelled writes
 // nothing.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     void GetValueTable(CoordValueTable& table) const;
 
     CTxListCtrlEx& List() { return CTxFormDialog::List(kList); }
+    // Called when the user chose another row or changed the chosen row's values (an owner's
+    // preview marks the chosen coordinate).
+    std::function<void()> m_onChosenRow;
 
 private:
     struct Axis {
@@ -77,6 +81,8 @@ private:
     LRESULT OnCellInfo(WPARAM wParam, LPARAM lParam);
     LRESULT OnBeginEdit(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndEdit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListClick(WPARAM wParam, LPARAM lParam);
+    void ChosenRowChanged() const;
     void ReadAxes();
     void SetUpList();
     // A block naming the channel's axes as the engine's work-coordinate calls read them.

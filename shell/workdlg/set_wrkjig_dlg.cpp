@@ -28,7 +28,8 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
                kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816,
-               kTextAddWorkFromFile = 29820;
+               kTextAddWorkFromFile = 29820, kTextFaceToFace = 2460, kTextFacesNotParallel = 20639,
+               kTextShowWorkModels = 2357;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -61,6 +62,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextWorkCoords, L"Work coordinates..."},
     {kTextItemList, L"All as a list..."},
     {kTextAddWorkFromFile, L"Add a stock from a work file"},
+    {kTextFaceToFace, L"Face to face"},
+    {kTextShowWorkModels, L"Stocks as the machine model shows them"},
+    {kTextFacesNotParallel, L"The two faces are not parallel: the item was not moved."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -79,6 +83,8 @@ constexpr TxFormItem kItems[] = {
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kItemList, K::PushButton, kTextItemList, 5, 3},
+    {D::kFaceToFace, K::CheckBox, kTextFaceToFace, 4, 1},
+    {D::kShowWorkModels, K::CheckBox, kTextShowWorkModels, 2, 3},
     {D::kAddPage, K::ChildForm, 0, 5, 0, 1, 3},
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
     {D::kInfo, K::Label, 0, 6, 3, 1, 1},
@@ -90,7 +96,9 @@ constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
 constexpr long kPreviewKind = 16;
 constexpr uint32_t kFiveAxisGridMode = 0x02;
 constexpr int kFacetIds = 56;
-constexpr long kPlacementAxis = 0, kOriginMarker = 0;
+constexpr long kPlacementAxis = 0, kOriginMarker = 0, kCoordMarker = 1, kPickArrow = 0;
+constexpr long kWorkComponentFacet = 56;
+constexpr long kPickFacets = 0x10000, kPickKindFacet = 1;
 constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
 constexpr int kRefOriginMode = 0, kRefUserMode = 1, kRefMachineMode = 2;
 constexpr uint32_t kThreeAxisGrid = 0x01, kDisplayOnly = 0x04;
@@ -99,6 +107,7 @@ constexpr double kTiny = 1e-10;
 constexpr int32_t kBoxCode = 8451;
 constexpr COLORREF kNewItemColour = 0x8080;
 constexpr int32_t kChuckBarCode = 16642, kBlockJawCode = 21765;
+constexpr int32_t kStlCode = 11904, kCylinderCode = 8706, kCylinderExCode = 8964;
 constexpr COLORREF kNewChuckColour = 0x8000, kJawColour = RGB(156, 156, 156);
 
 std::wstring numbered(UINT text, int32_t id)
@@ -169,14 +178,17 @@ void CSetWrkJigDlg::RefillPreview()
         for (auto& page : unit.m_pages)
             page->m_nPreviewId = page->m_nJawPreviewId = -1;
     }
+    m_pCoordMarker.reset(); // the new preview holds no marker yet
     if (m_units.empty())
         return;
     UpdateAllPreviews();
     UpdateSelection();
+    UpdateWorkCoordMarker();
 }
 
 void CSetWrkJigDlg::ClosePreview()
 {
+    m_pCoordMarker.reset();
     m_view.Term();
     for (CWudData& unit : m_units) {
         unit.m_facetUsed.fill(false);
@@ -380,15 +392,6 @@ int CSetWrkJigDlg::NextFreeItemId(int kind) const
     }
 }
 
-double CSetWrkJigDlg::GripDiameter() const
-{
-    constexpr int32_t kBars[] = {8706, 8964, 11266, 11522};
-    for (const auto& page : m_units[static_cast<size_t>(m_curUnit)].m_pages)
-        if (KindOf(*page) == kItemWork && std::find(std::begin(kBars), std::end(kBars), page->m_nShape) != std::end(kBars))
-            return page->m_dParam[1];
-    return CJigChuckDlg::kNoGripDiameter;
-}
-
 void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
 {
     if (kind != kItemWork && kind != kItemJig && kind != kItemChuck)
@@ -481,8 +484,8 @@ void CSetWrkJigDlg::OnEditItem(int row)
     if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (auto* chuck = DynamicDownCast<CJigChuckDlg>(&page); chuck && page.m_bChuck)
-        chuck->SetGripDiameter(GripDiameter(), 0);
+    if (page.m_bChuck)
+        UpdateGripDiameters(row);
     // the page's chooser shows the work coordinates as edited here, before OK stores them
     if (!page.m_pCoordItems)
         page.m_pCoordItems.reset(new CoordValueTable);
@@ -630,12 +633,21 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
     const bool work = KindOf(page) == kItemWork;
+    const bool modelShape = work && m_showWorkModels;
     if (rebuild) {
         if (page.m_nPreviewId < 0)
             AllocFacetIds(index);
-        if (!work || !page.m_bFromFile) {
+        if (!work || !page.m_bFromFile || modelShape) {
             guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
             tagGUIPackParams block = shapeBlock(page);
+            if (modelShape && page.m_bVmFlag) {
+                // the shape file the machine model gives the stock
+                block = tagGUIPackParams{};
+                block.leadInts[0] = 1;
+                block.ints[0] = kStlCode;
+                block.leadInts[4] = 1;
+                TxCopyToField(page.m_strVmText, block.paths[0], kGuiPathChars);
+            }
             if (guiCreatePreviewFacet(m_view.PreviewId(), page.m_nPreviewId, &block) != 0)
                 ShowErrors();
             // the model box is the solid's own, before it is placed
@@ -649,18 +661,61 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
             guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
         }
     }
-    if (!work || !page.m_bFromFile) {
+    if (modelShape) {
+        const txpos offset{page.m_dVmValue[0], page.m_dVmValue[1], page.m_dVmValue[2]};
+        guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, plus(page.m_ptPos, offset), 0);
+        guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, txpos{}, 0);
+    } else if (!work || !page.m_bFromFile) {
         guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos, 0);
         guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot, 0);
     } else if (!page.m_strWorkFile.empty()) {
         guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos);
         guiSetPvMinMaxBoxMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot);
     }
-    if (!work || (m_services.modeFlags & kDisplayOnly))
+    if (!work || modelShape || (m_services.modeFlags & kDisplayOnly))
         guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
                                 GetBValue(page.m_crColor));
     if (page.m_bChuck && page.m_nJawPreviewId >= 0)
         UpdateJawPreview(page, rebuild);
+    if (page.m_bChuck && page.m_nJawShape != 0)
+        UpdateGripDiameters(index);
+}
+
+void CSetWrkJigDlg::UpdateGripDiameters(int chuckPage)
+{
+    CWudData& unit = CurrentUnit();
+    auto* chuck = DynamicDownCast<CJigChuckDlg>(unit.m_pages[static_cast<size_t>(chuckPage)].get());
+    if (!chuck)
+        return;
+    chuck->SetGripDiameter(CJigChuckDlg::kNoGripDiameter, 0);
+    for (const auto& page : unit.m_pages) {
+        if (KindOf(*page) != kItemWork || page->m_bFromFile)
+            continue;
+        if (std::fabs(page->m_ptPos.x - chuck->m_ptPos.x) >= kTiny && std::fabs(page->m_ptPos.y - chuck->m_ptPos.y) >= kTiny)
+            continue;
+        // a plain bar only where its option leaves it solid; a bar with a bore by its option
+        if (page->m_nShape == kCylinderCode && page->m_nOption == 0)
+            chuck->SetGripDiameter(page->m_dParam[1], 0);
+        else if (page->m_nShape == kCylinderExCode)
+            chuck->SetGripDiameter(page->m_nOption != 0 ? page->m_dParam[2] : page->m_dParam[1], page->m_nOption);
+    }
+}
+
+void CSetWrkJigDlg::OnShowWorkModels()
+{
+    m_showWorkModels = Control(kShowWorkModels).checked;
+    CWudData& unit = CurrentUnit();
+    for (int i = 0; i < static_cast<int>(unit.m_pages.size()); ++i) {
+        CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
+        if (KindOf(page) != kItemWork)
+            continue;
+        tagWrkJigInterface record{};
+        page.GetItem(record);
+        page.SetItem(record, FALSE);
+        UpdateItemPreview(i, true);
+    }
+    FitPreview();
+    UpdateSelection();
 }
 
 void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
@@ -695,6 +750,11 @@ void CSetWrkJigDlg::UpdateAllPreviews()
         return;
     for (int i = 0; i < static_cast<int>(CurrentUnit().m_pages.size()); ++i)
         UpdateItemPreview(i, true);
+    if (m_hasMachine) {
+        // the component the unit's works stand on
+        const CWudData& unit = CurrentUnit();
+        guiCreatePvWorkCompFacet(m_view.PreviewId(), kWorkComponentFacet, m_curUnit, unit.m_refMode, &unit.m_userRef);
+    }
     const txpos origin = guiGetSettingOrigin();
     guiCreatePreviewPoint(m_view.PreviewId(), kOriginMarker, &origin, L"O", 0);
 }
@@ -748,7 +808,10 @@ void CSetWrkJigDlg::UpdateSelection()
     Control(kInfo).text = L" ";
     for (int i = 0; i < pages && m_view.PreviewId() >= 0; ++i) {
         CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
-        const bool fileBox = KindOf(page) == kItemWork && page.m_bFromFile;
+        const bool work = KindOf(page) == kItemWork;
+        const bool fileBox = work && page.m_bFromFile && !m_showWorkModels;
+        const txpos modelOffset = work && m_showWorkModels ? txpos{page.m_dVmValue[0], page.m_dVmValue[1], page.m_dVmValue[2]} : txpos{};
+        const txpos origin = plus(page.m_ptPos, modelOffset);
         if (i != selected || pages == 1) {
             if (fileBox)
                 guiSetPvMinMaxBoxHiLight(m_view.PreviewId(), page.m_nPreviewId, i == selected);
@@ -763,13 +826,14 @@ void CSetWrkJigDlg::UpdateSelection()
                 guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
             guiSetPvMinMaxBoxHiLight(m_view.PreviewId(), page.m_nPreviewId, TRUE);
             if (!fileBox) {
-                guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos);
+                guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, origin);
                 guiSetPvMinMaxBoxMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot);
             }
         }
-        if (!nearZero(page.m_ptPos)) {
+        if (!nearZero(origin)) {
             guiCreatePreviewAxis(m_view.PreviewId(), kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
-            guiSetPreviewAxisOrigin(m_view.PreviewId(), kPlacementAxis, &page.m_ptPos);
+            guiSetPreviewAxisOrigin(m_view.PreviewId(), kPlacementAxis, &origin);
+            guiSetPrevieAxisMcWorkTable(m_view.PreviewId(), kPlacementAxis);
         }
     }
     InvalidatePreview();
@@ -836,6 +900,9 @@ void CSetWrkJigDlg::EnableControls()
         Control(id).enabled = references;
     Control(kRefMachine).enabled = references && m_hasMachine != 0;
     Control(kItemList).visible = !(m_services.modeFlags & kThreeAxisGrid);
+    Control(kFaceToFace).visible = !(m_services.modeFlags & kThreeAxisGrid);
+    Control(kShowWorkModels).visible = (m_services.modeFlags & kFiveAxisGridMode) != 0;
+    Control(kShowWorkModels).enabled = m_hasMachine != 0;
 }
 
 void CSetWrkJigDlg::OnUnitChange(int u)
@@ -913,6 +980,10 @@ void CSetWrkJigDlg::FormClicked(UINT id)
     CTxFormDialog::FormClicked(id);
     if (id == kRefOrigin || id == kRefUser || id == kRefMachine)
         OnReferenceMode();
+    else if (id == kFaceToFace)
+        OnFaceToFace();
+    else if (id == kShowWorkModels)
+        OnShowWorkModels();
 }
 
 void CSetWrkJigDlg::FormSelected(UINT id, int index)
@@ -997,7 +1068,116 @@ void CSetWrkJigDlg::OnOK()
     EndDialog(IDOK);
 }
 
-void CSetWrkJigDlg::OnWorkCoordinates() { m_workCoords.DoModal(); }
+void CSetWrkJigDlg::OnWorkCoordinates()
+{
+    m_workCoords.m_onChosenRow = [this] { UpdateWorkCoordMarker(); };
+    m_coordsOpen = true;
+    UpdateWorkCoordMarker();
+    m_workCoords.DoModal();
+    m_coordsOpen = false;
+    m_workCoords.m_onChosenRow = nullptr;
+    UpdateWorkCoordMarker();
+}
+
+CSetWrkJigDlg::CoordMarker::~CoordMarker()
+{
+    guiDestroyPreviewPoint(preview, kCoordMarker);
+    guiDestroyPreviewAxis(preview, kCoordMarker);
+}
+
+void CSetWrkJigDlg::UpdateWorkCoordMarker()
+{
+    const long preview = m_view.PreviewId();
+    if (!m_coordsOpen || preview < 0) {
+        if (m_pCoordMarker) {
+            m_pCoordMarker.reset();
+            InvalidatePreview();
+        }
+        return;
+    }
+    if (!m_pCoordMarker) {
+        const txpos zero{};
+        guiCreatePreviewPoint(preview, kCoordMarker, &zero, L"", 0);
+        guiSetPreviewPointColor(preview, kCoordMarker, 255, 0, 0);
+        guiCreatePreviewAxis(preview, kCoordMarker, 255, 0, 0, 255, 0, 0, 255, 0, 0);
+        m_pCoordMarker.reset(new CoordMarker{preview});
+    }
+    tagGUIPackParams block{};
+    m_workCoords.GetSelectedCoord(&block);
+    const double* d = block.trailDbls;
+    // the coordinate plus its shift, as the run takes it
+    const txpos position{d[0] + d[6], d[1] + d[7], d[2] + d[8]};
+    const txpos rotation{d[3], d[4], d[5]};
+    const txpos point = ConvertPosition(guiPreviewWorkCoord(position, rotation), kRefOriginMode, CurrentUnit().m_refMode);
+    guiSetPreviewAxisOrigin(preview, kCoordMarker, &point);
+    guiSetPreviewWorkCoordAxisRotate(preview, kCoordMarker, rotation);
+    guiCreatePreviewPoint(preview, kCoordMarker, &point, block.texts[0], 1);
+    InvalidatePreview();
+}
+
+// ---- face to face ------------------------------------------------------------------------------
+
+void CSetWrkJigDlg::OnFaceToFace()
+{
+    m_pickState = 0;
+    if (!Control(kFaceToFace).checked && m_view.PreviewId() >= 0) {
+        guiDestroyPreviewArrow(m_view.PreviewId(), kPickArrow);
+        InvalidatePreview();
+    }
+}
+
+void CSetWrkJigDlg::FormPreviewClicked(UINT id, int x, int y)
+{
+    if (id != kPreview || m_view.PreviewId() < 0 || !Control(kFaceToFace).checked)
+        return;
+    if (guiPickTxView(m_view.PreviewId(), kPickFacets, x, y) > 0)
+        OnPreviewPick();
+}
+
+void CSetWrkJigDlg::OnPreviewPick()
+{
+    const long preview = m_view.PreviewId();
+    long kind = 0, facet = -1;
+    txpos point{}, normal{};
+    if (guiGetPreviewPickInfo(preview, &kind, &facet, &point, &normal) != 0 || kind != kPickKindFacet)
+        return;
+    CWudData& unit = CurrentUnit();
+    if (m_pickState == 0) {
+        const auto found = std::find_if(unit.m_pages.begin(), unit.m_pages.end(), [facet](const auto& page) {
+            return page->m_nPreviewId == facet || page->m_nJawPreviewId == facet;
+        });
+        if (found == unit.m_pages.end())
+            return;
+        m_pickState = 1;
+        m_pickItem = static_cast<int>(found - unit.m_pages.begin());
+        m_pickPoint = point;
+        m_pickNormal = normal;
+        const CWrkJigChuckDlg& page = **found;
+        const double length = ((page.m_ptMax.x - page.m_ptMin.x) + (page.m_ptMax.y - page.m_ptMin.y) +
+                               (page.m_ptMax.z - page.m_ptMin.z)) / 6;
+        guiSetPreviewArrow(preview, kPickArrow, point, normal, &length, 0);
+        guiSetPreviewArrowColor(preview, kPickArrow, 0, 255, 0);
+        SelectTab(m_pickItem);
+        return;
+    }
+    guiDestroyPreviewArrow(preview, kPickArrow);
+    m_pickState = 0;
+    txpos move{};
+    if (m_pickItem < 0 || m_pickItem >= static_cast<int>(unit.m_pages.size()) ||
+        guiGetFaceToFaceDist(&m_pickPoint, &m_pickNormal, &point, &normal, &move) != 1) {
+        AfxMessageBox(kTextFacesNotParallel, MB_ICONERROR);
+        InvalidatePreview();
+        return;
+    }
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(m_pickItem)];
+    tagWrkJigInterface record{};
+    page.GetItem(record);
+    record.pos = plus(record.pos, move);
+    page.SetItem(record, TRUE);
+    page.m_bModified = 1;
+    UpdateItemPreview(m_pickItem, false);
+    SelectTab(m_pickItem);
+}
 
 void CSetWrkJigDlg::OnCancel()
 {

@@ -32,7 +32,8 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333;
+                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333,
+                          kFaceToFace = 2460, kShowWorkModels = 2357;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -45,6 +46,7 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void FormPreviewClicked(UINT id, int x, int y) override;
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
 
     struct CWudData {
@@ -64,8 +66,6 @@ public:
     void RemoveItem(int index);
     // The smallest identifier of the kind no item of any unit has; -1 when all are taken.
     int NextFreeItemId(int kind) const;
-    // The diameter of the current unit's first bar stock, which a chuck's jaws grip; -1 for none.
-    double GripDiameter() const;
     // The add, delete and edit commands of the current tab.
     void OnAddItem(int kind, bool fromFile);
     void OnDeleteItem(int row);
@@ -82,6 +82,17 @@ public:
     void OnReferencePoint();
     // The work coordinates of the first channel; their edits reach the engine on OK.
     void OnWorkCoordinates();
+    // While the work coordinates are open, the chosen coordinate is marked in the preview
+    // (point and axis figure 1, with its name); once they close the marker goes.
+    void UpdateWorkCoordMarker();
+    bool HasCoordMarker() const { return m_pCoordMarker != nullptr; }
+    // Face to face: with the check box on, a click on one item's face and then on another
+    // face moves the first item until the two faces meet.
+    void OnFaceToFace();
+    void OnPreviewPick();
+    // Check box 2357: the stocks drawn by the shapes the machine model gives them.
+    void OnShowWorkModels();
+    int PickState() const { return m_pickState; }
     CProcessCoord& WorkCoordinates() { return m_workCoords; }
 
     const std::vector<CWudData>& Units() const { return m_units; }
@@ -98,7 +109,15 @@ public:
     bool m_structureChanged = false;
 
 private:
+    // The work coordinate's marker in the preview; it takes its point and figure with it.
+    struct CoordMarker {
+        long preview;
+        ~CoordMarker();
+    };
     int KindOf(const CWrkJigChuckDlg& page) const;
+    // The chuck page's grip diameter from the bar stock it holds: a work standing on the
+    // chuck's axis (same x or y) that is not loaded from a work file.
+    void UpdateGripDiameters(int chuckPage);
     int AllocFacetIds(int page);
     void FreeFacetIds(int page);
     void UpdateItemPreview(int page, bool rebuild);
@@ -136,4 +155,10 @@ private:
     CProcessCoord m_workCoords{0, false, this};
     CSetWrkJigAdd m_addPage{m_services.modeFlags, [this](int kind, bool fromFile) { OnAddItem(kind, fromFile); }, this};
     bool CanAdd() const;
+    std::unique_ptr<CoordMarker> m_pCoordMarker;
+    bool m_coordsOpen = false;
+    bool m_showWorkModels = false;
+    int m_pickState = 0;
+    int m_pickItem = -1;
+    txpos m_pickPoint{}, m_pickNormal{};
 };

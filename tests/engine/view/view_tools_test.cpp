@@ -20,6 +20,10 @@
 #include "support/scratch_folder.h"
 #include "support/stl_box.h"
 #include "view/view_preview.h"
+#include "core/axis_table.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "work/work_placement.h"
 
 #include <cmath>
 #include <cstring>
@@ -216,6 +220,145 @@ TEST_F(ViewToolsTest, TheStlViewPreviewShowsTheModelWhereTheShiftPutsIt)
 // A slot shows a machine component where the machine holds it (by its identifier, or as the
 // one a unit's works are set on): its box is the component's facets' box; an unknown
 // component leaves the slot empty.
+// A click in a shape preview finds the nearest placed facet under the cursor: its slot, the
+// point on its face and the face's normal towards the viewer; a click beside every solid
+// leaves no pick.
+TEST_F(ViewToolsTest, APickInAShapePreviewFindsTheNearestFacetSlot)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    EXPECT_EQ(guiGetPreviewPickInfo(p, nullptr, nullptr, nullptr, nullptr), -1) << "nothing picked yet";
+    tagGUIPackParams box{};
+    box.ints[0] = 8451;
+    box.dbls[0] = 20, box.dbls[1] = 20, box.dbls[4] = 10;
+    ASSERT_EQ(guiCreatePreviewFacet(p, 3, &box), 0);
+    ASSERT_EQ(guiSetPreviewFacetOffset(p, 3, txpos{500, 500, 0}, 0), 0);
+    box.dbls[4] = 30; // a taller box beside it
+    ASSERT_EQ(guiCreatePreviewFacet(p, 9, &box), 0);
+    ASSERT_EQ(guiSetPreviewFacetOffset(p, 9, txpos{560, 500, 0}, 0), 0);
+    ASSERT_EQ(guiSetPlaneTxView(p, 0), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+    struct Case {
+        long slot;
+        double topZ;
+    };
+    for (const Case c : {Case{3, 10}, Case{9, 30}}) {
+        SCOPED_TRACE(c.slot);
+        txpos lo{}, hi{};
+        ASSERT_EQ(guiGetPreviewFacetMinMax(p, c.slot, &lo, &hi), 0);
+        EXPECT_NEAR(hi.z - lo.z, c.topZ, 1e-6);
+        const txpos centre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z};
+        const auto at = shownAt(p, centre);
+        ASSERT_EQ(guiPickTxView(p, 0x10000, at[0], at[1]), 1);
+        long kind = 0, slot = -1;
+        txpos point{}, normal{};
+        ASSERT_EQ(guiGetPreviewPickInfo(p, &kind, &slot, &point, &normal), 0);
+        EXPECT_EQ(kind, 1) << "a facet slot";
+        EXPECT_EQ(slot, c.slot);
+        EXPECT_NEAR(point.z, hi.z, 1e-6) << "on the top face";
+        EXPECT_NEAR(point.x, centre.x, 2.0);
+        EXPECT_NEAR(normal.z, 1, 1e-9) << "towards the viewer above";
+    }
+    EXPECT_EQ(guiPickTxView(p, 0x10000, 1, 1), 0) << "the corner shows no solid";
+    EXPECT_EQ(guiGetPreviewPickInfo(p, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(guiGetPreviewPickInfo(7, nullptr, nullptr, nullptr, nullptr), -1) << "no such preview";
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+// The set-up's markers: an axis figure bound to the work table goes with the table's turn
+// (not while the works are being set up); a work coordinate's point comes from the setting
+// origin and back through the table's turn, its figure turned by the coordinate's rotation;
+// on a turning machine X is a diameter both sides.
+TEST_F(ViewToolsTest, TheSetUpMarkersFollowTheWorkTableAndTheSettingOrigin)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    EXPECT_EQ(guiSetPrevieAxisMcWorkTable(p, 5), -1);
+    EXPECT_EQ(guiSetPrevieAxisMcWorkTable(9, 0), -1);
+    EXPECT_EQ(guiSetPreviewWorkCoordAxisRotate(p, 5, txpos{}), -1);
+    KinPathRecord& record = kinCurrentRecord();
+    const KinM4 keptTable = record.tableTransform;
+    ProcessSettings& settings = ncProcessSettings();
+    const txpos keptOrigin = settings.settingOrigin;
+    const int32_t keptLathe = mchDef().machine.latheMode;
+    const int32_t keptState = wrkPlacement().placementState;
+    // the table turned 90 degrees about Z: its X points along the machine's Y
+    record.tableTransform = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const txpos origin{10, 0, 0};
+    for (long slot : {0L, 1L}) {
+        ASSERT_EQ(guiCreatePreviewAxis(p, slot, 255, 0, 0, 255, 0, 0, 255, 0, 0), 0);
+        ASSERT_EQ(guiSetPreviewAxisOrigin(p, slot, &origin), 0);
+    }
+    ASSERT_EQ(guiSetPrevieAxisMcWorkTable(p, 0), 0);
+    struct Case {
+        long slot;
+        bool settingUp;
+        txpos x, at; // the X arm and the origin as drawn
+    };
+    for (const Case& c : {Case{0, false, {0, 1, 0}, {0, 10, 0}}, Case{0, true, {1, 0, 0}, {10, 0, 0}},
+                          Case{1, false, {1, 0, 0}, {10, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.slot << " " << c.settingUp);
+        wrkPlacement().placementState = c.settingUp ? kWrkPlacementSetup : 0;
+        txpos arms[3] = {}, at{};
+        ASSERT_EQ(guiGetPreviewAxisArms(p, c.slot, arms), 0);
+        ASSERT_EQ(guiGetPreviewAxisOrigin(p, c.slot, &at), 0);
+        EXPECT_NEAR(arms[0].x, c.x.x, 1e-9);
+        EXPECT_NEAR(arms[0].y, c.x.y, 1e-9);
+        EXPECT_NEAR(at.x, c.at.x, 1e-9);
+        EXPECT_NEAR(at.y, c.at.y, 1e-9);
+    }
+    wrkPlacement().placementState = 0;
+
+    settings.settingOrigin = {1, 2, 3};
+    const KinM4 turnedTable = record.tableTransform;
+    struct Coord {
+        int32_t lathe;
+        KinM4 table;
+        txpos value, expected;
+        txpos rotation, xArm; // the coordinate's turn and the figure's X arm
+    };
+    for (const Coord& c : {Coord{0, kKinIdentity, {10, 20, 30}, {11, 22, 33}, {0, 0, 90}, {0, 1, 0}},
+                           // X 40 is radius 20, from the origin's 1: radius 21, diameter 42
+                           Coord{1, kKinIdentity, {40, 0, -5}, {42, 2, -2}, {}, {1, 0, 0}},
+                           Coord{0, turnedTable, {9, 0, 0}, {2, -10, 3}, {0, 0, 90}, {1, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.lathe << " " << c.value.x);
+        record.tableTransform = c.table;
+        mchDef().machine.latheMode = c.lathe;
+        const txpos at = guiPreviewWorkCoord(c.value, c.rotation);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-9);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-9);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-9);
+        ASSERT_EQ(guiSetPreviewWorkCoordAxisRotate(p, 1, c.rotation), 0);
+        txpos arms[3] = {};
+        ASSERT_EQ(guiGetPreviewAxisArms(p, 1, arms), 0);
+        EXPECT_NEAR(arms[0].x, c.xArm.x, 1e-9);
+        EXPECT_NEAR(arms[0].y, c.xArm.y, 1e-9);
+        EXPECT_NEAR(arms[2].z, 1, 1e-9);
+    }
+    record.tableTransform = keptTable;
+    wrkPlacement().placementState = keptState;
+    settings.settingOrigin = keptOrigin;
+    mchDef().machine.latheMode = keptLathe;
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+// The lathe's machine plane as the view plane of the same name, for turning a preview to it.
+TEST_F(ViewToolsTest, TheLatheMachinePlaneIsTheViewPlaneOfTheSameName)
+{
+    MchMachine& machine = mchDef().machine;
+    const int32_t kept = machine.lathePlane;
+    struct Case {
+        int32_t code;
+        long view;
+    };
+    // XY, ZX, XZ, YZ, ZY and YX; a code no word gives falls back to the XY plane
+    for (const Case c : {Case{10, 0}, Case{11, 7}, Case{12, 1}, Case{13, 2}, Case{17, 5}, Case{18, 6}, Case{99, 0}}) {
+        machine.lathePlane = c.code;
+        EXPECT_EQ(guiGetLatheMchPlane(), c.view) << c.code;
+    }
+    machine.lathePlane = kept;
+}
+
 TEST_F(ViewToolsTest, AMachineComponentSlotShowsTheComponentInPlace)
 {
     const long p = openPreview(surface_.get());

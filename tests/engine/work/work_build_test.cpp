@@ -6,6 +6,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "engine/work/work_fixture.h"
+#include "mchdef/mch_definition.h"
 #include "plat_text.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
@@ -225,6 +226,43 @@ TEST_F(WorkBuildTest, JigsAndChucksGetFacetsWithBoxes)
     ASSERT_EQ(wrkComputeUnitBounds(0, &lo, &hi), 0);
     EXPECT_NEAR(hi.x, 100, 0.5); // work 0 (the default box) reaches 100, the jig 60
     EXPECT_EQ(wrkComputeUnitBounds(3, &lo, &hi), kEngFailed);
+}
+
+// On a lathe a chuck is also built as the solid it sweeps turning, body and jaws together,
+// with its collision tree and box; elsewhere it has no such form.
+TEST_F(WorkBuildTest, ALatheChuckIsAlsoBuiltAsTheSolidItSweeps)
+{
+    tagWrkJigInterface chuck = boxRecord(0, 0, 0, 0);
+    chuck.shape = kShapeChuckBar;
+    chuck.dims[1] = 100;
+    chuck.dims[5] = 20;
+    chuck.jawshape = kShapeJawBlock;
+    chuck.jawdims[0] = chuck.jawdims[1] = 10;
+    chuck.jawdims[2] = 30;
+    chuck.jawdims[5] = 15;
+    chuck.jawdims[7] = 20; // on the body's face
+    chuck.jawdims[8] = 3;
+    ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
+    for (const int32_t lathe : {0, 1}) {
+        SCOPED_TRACE(lathe);
+        mchDef().machine.latheMode = lathe;
+        WorkItem* c = wrkGetUnit(0)->chucks;
+        c->state = kWrkStateModified;
+        EXPECT_EQ(wrkRebuildAll(), 0);
+        if (!lathe) {
+            EXPECT_EQ(c->shape.rvlFacets, nullptr);
+            continue;
+        }
+        ASSERT_NE(c->shape.rvlFacets, nullptr);
+        ASSERT_NE(c->jaw.rvlFacets, nullptr);
+        EXPECT_GT(c->shape.rvlFacets->triangleCount, c->jaw.rvlFacets->triangleCount) << "body and jaws";
+        EXPECT_NE(c->shape.rvlFacets->aabbTree, nullptr);
+        txpos lo{}, hi{};
+        ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, c->shape.rvlFacets), 0);
+        EXPECT_NEAR(hi.z, 35, 1e-6) << "the jaws in front of the body";
+        EXPECT_NEAR(hi.x, 50, 1e-6) << "the body is the widest";
+    }
+    mchDef().machine.latheMode = 0;
 }
 
 TEST_F(WorkBuildTest, ChuckingFollowsTheHandlersUntilTheNextFullRebuild)

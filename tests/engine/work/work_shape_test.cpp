@@ -1,6 +1,7 @@
 // Facets of work shapes: which dimensions feed each primitive, the axis of the lying bars,
 // STL shape files, the result codes of failures, and jaw profiles and jaw sets.
 #include <cmath>
+#include <tuple>
 
 #include "engine/work/work_fixture.h"
 #include "sl_facets.h"
@@ -89,15 +90,21 @@ TEST_F(WorkShapeTest, RevolvedProfileFilesAreSweptAboutZ)
     const std::wstring dxf = tempFolder_ + L"bar.dxf";
     ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), outline, 0), 0);
     slDestroyWireFrame(outline);
-    for (auto [code, path] : {std::pair{kShapeRvlFile, profile}, std::pair{kShapeDxfFile, dxf}}) {
+    // a chuck from a DXF profile is built the same way, and is its own revolved form
+    for (auto [code, path, kind] : {std::tuple{kShapeRvlFile, profile, kWrkFacetsMain},
+                                    std::tuple{kShapeDxfFile, dxf, kWrkFacetsMain},
+                                    std::tuple{kShapeChuckDxf, dxf, kWrkFacetsMain},
+                                    std::tuple{kShapeChuckDxf, dxf, kWrkFacetsRevolved}}) {
         shape_ = WorkShapeDef{};
         shape_.code = code;
         std::wcscpy(shape_.path, path.c_str());
-        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0) << code;
-        const txpos s = sizeOf(boxOf(shape_.facets));
+        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kind), 0) << code << " " << kind;
+        const tagfacets* built = kind == kWrkFacetsMain ? shape_.facets : shape_.rvlFacets;
+        ASSERT_NE(built, nullptr);
+        const txpos s = sizeOf(boxOf(built));
         EXPECT_NEAR(s.x, 20, 1e-9);
         EXPECT_NEAR(s.z, 100, 1e-9);
-        EXPECT_EQ(shape_.facets->triangleCount, 3 * 72 * 2 - 2 * 72); // the end discs' centre triangles are single
+        EXPECT_EQ(built->triangleCount, 3 * 72 * 2 - 2 * 72); // the end discs' centre triangles are single
         wrkFreeShapeObjects(&shape_);
     }
     shape_ = WorkShapeDef{};
@@ -258,6 +265,48 @@ TEST_F(WorkShapeTest, JawSetHasItsJawsAroundTheAxis)
     slDestroyFacets(ring);
     WorkShapeDef none{};
     EXPECT_EQ(wrkJawEnvelopeFacets(none), nullptr);
+}
+
+// The revolved form of a lathe chuck's jaws and body: the solid they sweep turning about
+// the spindle axis, all round, over the jaws' axial extent; a shape with no round form
+// builds none.
+TEST_F(WorkShapeTest, TheRevolvedFormOfJawsAndChuckBodyIsTheSolidTheySweep)
+{
+    shape_.code = kShapeJawBlock;
+    shape_.dims[0] = 10, shape_.dims[1] = 15, shape_.dims[2] = 30, shape_.dims[5] = 20;
+    shape_.dims[7] = 5, shape_.dims[8] = 3;
+    ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsRevolved), 0);
+    ASSERT_NE(shape_.rvlFacets, nullptr);
+    EXPECT_EQ(shape_.facets, nullptr) << "only the revolved form";
+    const Box b = boxOf(shape_.rvlFacets);
+    EXPECT_NEAR(b.min.z, 5, 1e-9);
+    EXPECT_NEAR(b.max.z, 25, 1e-9);
+    for (double reach : {b.max.x, -b.min.x, b.max.y, -b.min.y})
+        EXPECT_NEAR(reach, std::hypot(45.0, 5.0), 0.1) << "the jaws' outer corners, all round";
+    double bore = 1e300;
+    for (long t = 0; t < shape_.rvlFacets->triangleCount; ++t) {
+        txpos c[3];
+        ASSERT_EQ(slGetFposVertexFacets(&c[0], &c[1], &c[2], shape_.rvlFacets, t), 0);
+        for (const txpos& v : c)
+            bore = std::min(bore, std::hypot(v.x, v.y));
+    }
+    EXPECT_NEAR(bore, 30, 1e-6) << "the jaws' inner face";
+    wrkFreeShapeObjects(&shape_);
+
+    WorkShapeDef body{};
+    body.code = kShapeChuckBar;
+    body.dims[1] = 100, body.dims[5] = 60;
+    ASSERT_EQ(wrkBuildShapeFacets(&body, 0, kWrkFacetsRevolved), 0);
+    const Box c = boxOf(body.rvlFacets);
+    EXPECT_NEAR(c.max.x, 50, 1e-6);
+    EXPECT_NEAR(c.max.z - c.min.z, 60, 1e-6);
+    wrkFreeShapeObjects(&body);
+
+    WorkShapeDef box{};
+    box.code = kShapeBox;
+    box.dims[0] = box.dims[1] = box.dims[4] = 10;
+    EXPECT_LT(wrkBuildShapeFacets(&box, 0, kWrkFacetsRevolved), 0);
+    EXPECT_EQ(box.rvlFacets, nullptr);
 }
 
 } // namespace

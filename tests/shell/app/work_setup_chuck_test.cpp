@@ -270,6 +270,51 @@ TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
     expectJigCollisions((root_ / "examples/facing.nc").string(), cases);
 }
 
+// A chuck's page gets the grip diameter only from a bar standing on the chuck's axis (the
+// same x or the same y) that is not loaded from a work file.
+TEST_F(ChuckSetUp, TheChuckGripsOnlyABarThatStandsOnItsAxis)
+{
+    boxes_.AddResponder(Jaws::IDD, [](CDialogEx& dialog) {
+        dynamic_cast<Jaws&>(dialog).OnOK();
+        return IDOK;
+    });
+    struct Case {
+        const char* what;
+        double dx, dy;
+        bool fromFile;
+        double grip;
+    };
+    const Case cases[] = {{"on the axis", 0, 0, false, 42},
+                          {"moved along x only", 5, 0, false, 42},
+                          {"off the axis", 5, 5, false, CJigChuckDlg::kNoGripDiameter},
+                          {"from a work file", 0, 0, true, CJigChuckDlg::kNoGripDiameter}};
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
+        auto& pages = setup.CurrentUnit().m_pages;
+        ASSERT_EQ(pages.size(), 2u);
+        CWrkJigChuckDlg& bar = *pages[0];
+        const txpos at = bar.m_ptPos;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            bar.m_ptPos = {at.x + c.dx, at.y + c.dy, at.z};
+            bar.m_bFromFile = c.fromFile;
+            double grip = 0;
+            boxes_.AddResponder(CJigChuckDlg::IDD, [&grip](CDialogEx& dialog) {
+                auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
+                grip = chuck.GripDiameter();
+                chuck.OnCancel();
+                return IDCANCEL;
+            });
+            setup.FormClicked(CSetWrkJigDlg::kEditItem);
+            EXPECT_DOUBLE_EQ(grip, c.grip);
+        }
+        bar.m_ptPos = at;
+        bar.m_bFromFile = 0;
+        setup.OnCancel();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+}
+
 // While the spindle turns, the jaws sweep a ring: a pass through it meets them even where no
 // jaw stood when the spindle started; with the spindle at rest, or outside the ring, nothing.
 // (The holder reaches 25 nearer the axis than the tool's tip, the insert 13; the ring runs
