@@ -16,7 +16,7 @@ using D = CTxToolBarsCustomizeDialog;
 constexpr UINT kTextCaption = D::IDD, kTextCommandsTab = 31461, kTextLayoutTab = 31462, kTextToolBar = 31463,
                kTextShown = 31464, kTextCategories = 31465, kTextCommands = 31466, kTextButtons = 31467,
                kTextAdd = 31468, kTextRemove = 31469, kTextUp = 31470, kTextDown = 31471, kTextSeparator = 31472,
-               kTextReset = 31473, kTextSeparatorRow = 31474, kTextHiddenRow = 31475, kTextClose = 31476;
+               kTextReset = 31473, kTextSeparatorRow = 31474, kTextHiddenRow = 31475, kTextClose = 31476, kTextUnnamed = 31477;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Customise the toolbars"},
@@ -36,6 +36,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSeparatorRow, L"(separator)"},
     {kTextHiddenRow, L"(not shown in this edition)"},
     {kTextClose, L"Close"},
+    {kTextUnnamed, L"Button"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -43,7 +44,7 @@ using K = TxFormKind;
 constexpr int kListRows = 8;
 constexpr TxFormItem kItems[] = {
     {D::kTabs, K::Tab, 0, 0, 0, kListRows + 2, 4},
-    {D::kToolBar, K::ComboDropList, kTextToolBar, 1, 1, 1, 1, 0},
+    {D::kToolBar, K::ComboDropList, kTextToolBar, 1, 0, 1, 1, 0},
     {D::kShown, K::CheckBox, kTextShown, 1, 2, 1, 2, 0},
     {D::kCategories, K::List, 0, 2, 0, kListRows, 1, 0},
     {D::kCommands, K::List, 0, 2, 1, kListRows, 1, 0},
@@ -342,8 +343,8 @@ LRESULT CTxToolBarsCustomizeDialog::OnCellInfo(WPARAM list, LPARAM info)
         std::wstring text = id == 0 ? loaded(kTextSeparatorRow) : withoutMnemonics(FrameCommandText(id));
         if (text.empty())
             text = bar->GetButtonText(cell->nItem);
-        if (text.empty())
-            text = std::to_wstring(id);
+        if (text.empty()) // a control of its own, such as a slider: no menu names it
+            text = loaded(kTextUnnamed) + L" " + std::to_wstring(id);
         if (bar->IsButtonHidden(cell->nItem))
             text += L" " + loaded(kTextHiddenRow);
         cell->strText = std::move(text);
