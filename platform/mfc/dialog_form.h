@@ -44,7 +44,11 @@ struct TxFormControl {
     int columns = -1;
     std::wstring otherText;
     bool cellTooltips = false;
+    // A push button's picture beside its caption; a check box's picture stands for it and
+    // may change with its state (the dialog sets the one that fits).
     std::shared_ptr<const TxIcon> image;
+    // Shown when the mouse rests on the control; empty for none.
+    std::wstring tooltip;
 };
 
 // Label and GroupBox only show their text; a group box frames the controls whose cells lie

@@ -278,6 +278,7 @@ QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
 
 // The palette a colour button's popup offers, as a property of the button.
 constexpr const char* kPaletteProperty = "txPalette";
+constexpr const char* kImageProperty = "txImage";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -578,6 +579,8 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
 {
     const QSignalBlocker quiet(widget);
     widget->setEnabled(state.enabled);
+    if (const QString tip = txToQt(state.tooltip); widget->toolTip() != tip)
+        widget->setToolTip(tip);
     if (widget->isHidden() == state.visible)
         widget->setVisible(state.visible);
     if (showLaterKind(widget, state))
@@ -594,6 +597,12 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             browse->setEnabled(!state.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         button->setChecked(state.checked);
+        // a check box's picture follows its state: set again only when the dialog gave another
+        const auto shownImage = static_cast<qulonglong>(reinterpret_cast<uintptr_t>(state.image.get()));
+        if (button->property(kImageProperty).toULongLong() != shownImage) {
+            button->setProperty(kImageProperty, shownImage);
+            button->setIcon(state.image ? QIcon(txPixmapOf(*state.image)) : QIcon());
+        }
     } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
         // a push button's image is its icon beside the caption
         if (state.image && push->icon().isNull())
