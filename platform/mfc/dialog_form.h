@@ -61,6 +61,9 @@ struct TxFormControl {
 // with GL, ChildForm a form of its own inside the form (the dialog's FormChild), shown
 // with its controls where the record's cells are; on a page of a tab control it is that
 // page's form, and the dialog may switch between several by their visible states.
+// ColourGrid is a colour button's popup grid standing on the form itself (its palette,
+// columns, other-colours text and marked colour as a colour button has them); a cell
+// clicked is reported as a colour button's choice.
 enum class TxFormKind {
     Edit,
     CheckBox,
@@ -81,6 +84,7 @@ enum class TxFormKind {
     MenuButton,
     Preview,
     ChildForm,
+    ColourGrid,
 };
 
 // A control of the form: its id, its kind and text (the text of a control that holds a

@@ -236,6 +236,50 @@ void fillColourMenu(QMenu* menu, const TxFormControl& state)
     menu->addAction(cells);
 }
 
+// The grid on a form: built again whenever what it offers or marks changed.
+class TxQtColourGridHost : public QWidget {
+public:
+    explicit TxQtColourGridHost(QWidget* parent) : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    std::function<void(qlonglong)> chosen;
+
+    void Show(const TxFormControl& state)
+    {
+        QVariantList key;
+        for (COLORREF c : state.palette)
+            key << static_cast<qlonglong>(c);
+        key << static_cast<qlonglong>(state.color) << state.columns << txToQt(state.otherText) << state.cellTooltips;
+        if (m_grid && key == m_key)
+            return;
+        m_key = key;
+        TxColourGridContent content;
+        content.colours = state.palette.empty() ? TxDefaultGridColours() : state.palette;
+        content.selected = state.color;
+        content.automaticText = state.text;
+        content.columns = state.columns;
+        content.cellTooltips = state.cellTooltips;
+        content.otherText = state.otherText;
+        if (m_grid) {
+            // the old grid may be the one whose click got here: it goes once its event is done
+            m_grid->setObjectName(QString());
+            m_grid->hide();
+            m_grid->deleteLater();
+        }
+        m_grid = new TxQtColourGrid(content, [this](qlonglong colour) {
+            if (chosen)
+                chosen(colour);
+        }, this);
+        layout()->addWidget(m_grid);
+    }
+
+private:
+    QVariantList m_key;
+    TxQtColourGrid* m_grid = nullptr;
+};
+
 void fillColourMenu(QMenu* menu, const std::wstring& automatic)
 {
     TxFormControl state;
@@ -391,6 +435,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
         return image;
     }
     case TxFormKind::ColorButton: return colourButton(entry, parent);
+    case TxFormKind::ColourGrid: return new TxQtColourGridHost(parent);
     case TxFormKind::MenuButton: return menuButton(entry, parent);
     case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, txToQt(entry.text), form, parent);
     case TxFormKind::ChildForm:
@@ -551,6 +596,10 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         button->setText(state.color == kAutomatic ? txToQt(state.text) : QString());
         return true;
     }
+    case TxFormKind::ColourGrid:
+        if (auto* grid = dynamic_cast<TxQtColourGridHost*>(widget))
+            grid->Show(state);
+        return true;
     case TxFormKind::MenuButton: {
         QMenu* menu = static_cast<QToolButton*>(widget)->menu();
         const QStringList items = qtItems(state.items);
@@ -708,6 +757,21 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         });
         return;
     }
+    case TxFormKind::ColourGrid:
+        if (auto* grid = dynamic_cast<TxQtColourGridHost*>(widget))
+            grid->chosen = [&form, shown, id, grid](qlonglong chosen) {
+                COLORREF colour = static_cast<COLORREF>(chosen);
+                if (chosen == kOtherColours) {
+                    const QColor picked =
+                        QColorDialog::getColor(Qt::white, grid, QString(), QColorDialog::DontUseNativeDialog);
+                    if (!picked.isValid())
+                        return;
+                    colour = RGB(picked.red(), picked.green(), picked.blue());
+                }
+                form.FormColored(id, colour);
+                shown();
+            };
+        return;
     case TxFormKind::List:
         // the list talks to its control; what a click changed elsewhere in the form is shown
         if (auto* view = dynamic_cast<TxQtListView*>(widget))
