@@ -141,9 +141,15 @@ protected:
                                  painter.fontMetrics().elidedText(txToQt(cell.m_strText), Qt::ElideRight, text.width()));
                 continue;
             }
-            painter.fillRect(frame.adjusted(0, 0, -1, -1), qtColor(cell.m_Color));
-            painter.setPen(palette().color(QPalette::Dark));
+            // a grid that takes no choice shows empty cells in an etched frame
+            if (isEnabled())
+                painter.fillRect(frame.adjusted(0, 0, -1, -1), qtColor(cell.m_Color));
+            painter.setPen(palette().color(isEnabled() ? QPalette::Dark : QPalette::Mid));
             painter.drawRect(frame.adjusted(0, 0, -1, -1));
+            if (!isEnabled()) {
+                painter.setPen(palette().color(QPalette::Light));
+                painter.drawRect(frame.adjusted(1, 1, 0, 0));
+            }
         }
     }
 
