@@ -484,6 +484,18 @@ TEST_F(DxfDisplay, TheAdjustmentWaitsForItsBasePointAndEndsWithItsPickMode)
     auto mode = std::make_unique<tagGUIPackParams>();
     guiGetDxfDisplaySetting(D::kSettingMode, mode.get());
     EXPECT_EQ(mode->ints[0], D::kModeLayers);
+
+    // with the large image set the switches take the large strip's pictures
+    dialog_.reset();
+    services_.largeImages = true;
+    dialog_ = std::make_unique<D>(services_);
+    ASSERT_TRUE(dialog_->CreateModeless(D::IDD, nullptr));
+    load(kDrawing);
+    dialog_->FormClicked(L::kAdjust);
+    ASSERT_NE(dialog_->Adjust(), nullptr);
+    ASSERT_NE(dialog_->Adjust()->Control(A::kPickBase).image, nullptr);
+    EXPECT_EQ(dialog_->Adjust()->Control(A::kPickBase).image->width, 24);
+    dialog_->Adjust()->OnCancel();
 }
 
 } // namespace
