@@ -45,7 +45,11 @@ struct TxFormControl {
     int columns = -1;
     std::wstring otherText;
     bool cellTooltips = false;
+    // A push button's picture beside its caption; a check box's picture stands for it and
+    // may change with its state (the dialog sets the one that fits).
     std::shared_ptr<const TxIcon> image;
+    // Shown when the mouse rests on the control; empty for none.
+    std::wstring tooltip;
 };
 
 // Label and GroupBox only show their text; a group box frames the controls whose cells lie
@@ -58,6 +62,9 @@ struct TxFormControl {
 // with GL, ChildForm a form of its own inside the form (the dialog's FormChild), shown
 // with its controls where the record's cells are; on a page of a tab control it is that
 // page's form, and the dialog may switch between several by their visible states.
+// ColourGrid is a colour button's popup grid standing on the form itself (its palette,
+// columns, other-colours text and marked colour as a colour button has them); a cell
+// clicked is reported as a colour button's choice.
 enum class TxFormKind {
     Edit,
     CheckBox,
@@ -78,6 +85,7 @@ enum class TxFormKind {
     MenuButton,
     Preview,
     ChildForm,
+    ColourGrid,
 };
 
 // A control of the form: its id, its kind and text (the text of a control that holds a

@@ -365,7 +365,7 @@ void CTxFormDialog::FormSelected(UINT id, int index)
 
 void CTxFormDialog::FormColored(UINT id, COLORREF color)
 {
-    if (Takes(id) && KindOf(id) == TxFormKind::ColorButton)
+    if (Takes(id) && (KindOf(id) == TxFormKind::ColorButton || KindOf(id) == TxFormKind::ColourGrid))
         Control(id).color = color;
 }
 

@@ -261,6 +261,7 @@ constexpr UINT ID_Z_HEIGHT = 32867;
 // The user views of the active 3D view.
 constexpr UINT ID_USER_VIEWS = 33083;
 constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
+constexpr UINT ID_VIEW_CUSTOMIZE = 33701;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
@@ -300,6 +301,8 @@ class CSimSettingsPropSheet;
 // are the pane's, not the frame's.
 // The text of a command in the frame's menus; empty for none.
 std::wstring FrameCommandText(UINT id);
+// Every command of the frame's menus, in menu order (without the user's shortcut keys).
+std::span<const TxMenuCommand> FrameMenuCommands();
 
 TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons);
 
@@ -462,6 +465,7 @@ public:
     void OnUserViews();
     // The toolbar layout dialog: its export and import.
     void OnToolBarLayout();
+    void OnCustomizeToolBars();
     // The grid-stock tools: a grid edition, no job and no command-line batch.
     void OnUpdateGridTool(CCmdUI* cmdUI);
     // The second pick operation of a view: the measuring window's other element.
@@ -677,6 +681,10 @@ public:
     // layout (the toolbars then stay as they were).
     BOOL ExportToolBarLayout(const std::wstring& path);
     BOOL ImportToolBarLayout(const std::wstring& path);
+    // A toolbar the user customised: it takes the buttons (null: its default buttons) as the
+    // frame makes its bars, shows or hides as asked, and the layout is kept for the next
+    // session at once.
+    void CustomiseToolBar(CTxToolBarEx& bar, const std::vector<UINT>* ids, bool shown);
     // The menus' commands, the run commands with the user's shortcut keys.
     std::span<const TxMenuCommand> FrameCommandsWithShortcuts();
     // The toolbars the frame made.

@@ -2,11 +2,13 @@
 // their layout kept in the settings store from one session to the next.
 #include "app/main_frame.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <utility>
 
 #include "app/app_strings.h"
+#include "app/toolbar_customize.h"
 #include "app/toolbar_layout.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -202,6 +204,37 @@ std::vector<CTxToolBarEx*> CMainFrame::MadeToolBars()
 void CMainFrame::OnToolBarLayout()
 {
     CTxToolBarsCustomizePage(*this).DoModal();
+}
+
+void CMainFrame::OnCustomizeToolBars()
+{
+    CTxToolBarsCustomizeDialog(*this).DoModal();
+}
+
+void CMainFrame::CustomiseToolBar(CTxToolBarEx& bar, const std::vector<UINT>* ids, bool shown)
+{
+    if (ids) {
+        // the buttons keep the texts they had; a new one is named as in the menus
+        std::vector<std::pair<UINT, std::wstring>> texts;
+        for (int index = 0; index < bar.GetCount(); ++index)
+            texts.emplace_back(bar.GetItemID(index), bar.GetButtonText(index));
+        bar.SetButtons(*ids);
+        for (int index = 0; index < bar.GetCount(); ++index) {
+            const UINT id = bar.GetItemID(index);
+            const auto had = std::find_if(texts.begin(), texts.end(), [id](const auto& t) { return t.first == id; });
+            const std::wstring text = had != texts.end() ? had->second : FrameCommandText(id);
+            if (id != 0 && !text.empty())
+                bar.SetButtonText(index, text.c_str());
+        }
+    } else {
+        bar.RestoreOriginalState();
+    }
+    // as after loading the stored layout at start
+    RemoveModeButtons(bar);
+    ReplaceSpecialButtons(bar);
+    HideModeButtons(bar);
+    bar.ShowPane(shown ? TRUE : FALSE);
+    SaveBarStates();
 }
 
 BOOL CMainFrame::ExportToolBarLayout(const std::wstring& path)

@@ -70,6 +70,7 @@ void CMainFrame::OnDxfDisplay()
     services.activeView = [this] { return m_lActiveViewNo; };
     services.repaintView = [this](long) { RedrawViews(); };
     services.setPickMode = [this](long mode, bool reset) { SetPickMode(mode, reset); };
+    services.largeImages = App().m_bAltImageSet != FALSE;
     // the adjustment's target from the origin, a work coordinate or a point of a stock
     auto points = std::make_shared<CTxPointMenuButton>();
     services.pointSources = [points] { return points->MenuTexts(); };

@@ -369,6 +369,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_Z_HEIGHT),
     msgmap::OnCommand<&F::OnUserViews>(ID_USER_VIEWS),
     msgmap::OnCommand<&F::OnToolBarLayout>(ID_VIEW_TOOLBAR_LAYOUT),
+    msgmap::OnCommand<&F::OnCustomizeToolBars>(ID_VIEW_CUSTOMIZE),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_ONE),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_TWO),
     msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_SEVERAL, ID_PICK_SEVERAL),

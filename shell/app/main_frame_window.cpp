@@ -203,6 +203,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
     {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
     {L"&View", ID_VIEW_PICK_PANE, L"Pick i&nformation pane", nullptr},
+    {L"&View", ID_VIEW_CUSTOMIZE, L"Customise the toolbars...", nullptr},
     {L"&View", ID_VIEW_TOOLBAR_LAYOUT, L"Tool&bar layout...", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
@@ -315,6 +316,8 @@ std::span<const TxMenuCommand> CMainFrame::FrameCommandsWithShortcuts()
     }
     return m_frameCommands;
 }
+
+std::span<const TxMenuCommand> FrameMenuCommands() { return kFrameCommands; }
 
 std::wstring FrameCommandText(UINT id)
 {

@@ -54,10 +54,10 @@ constexpr TxFormItem kItems[] = {
     {C::kGradientUp, K::RadioButton, C::kGradientUp, 8, 0, 1, 3},
     {C::kGradientAcross, K::RadioButton, C::kGradientAcross, 9, 0, 1, 3},
     {kFirstColourLabel, K::Label, kTextFirstColour, 10, 0},
-    {C::kFirstColour, K::ColorButton, 0, 10, 1},
+    {C::kFirstColour, K::ColourGrid, 0, 10, 1},
     {C::kFirstColourText, K::Label, 0, 10, 2},
     {kSecondColourLabel, K::Label, kTextSecondColour, 11, 0},
-    {C::kSecondColour, K::ColorButton, 0, 11, 1},
+    {C::kSecondColour, K::ColourGrid, 0, 11, 1},
     {C::kSecondColourText, K::Label, 0, 11, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_COLOURS, kTextPage, kItems}), true);

@@ -3,6 +3,9 @@
 // through the display dialog; the base then follows, so a second move needs a new target.
 // The dialog lives while the frame's DXF-adjust pick mode is on.
 #pragma once
+#include <array>
+#include <memory>
+
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 
@@ -15,7 +18,7 @@ public:
     static constexpr UINT IDD = 786;
     static constexpr UINT kBaseX = 2572, kTargetX = 2575, kPickBase = 2133, kPickTarget = 2134, kMove = 2579,
                           kBaseLabel = 2285, kTargetLabel = 1705, kTargetFromSource = 2136,
-                          kAxisFromSource = 2245, kReset = 1086;
+                          kAxisFromSource = 2245, kReset = 1086, kSpare = 2135;
 
     explicit CDxfAdjust(CDxfDisplay& display);
 
@@ -50,4 +53,5 @@ private:
     txpos m_base{0, 0, 0}, m_target{0, 0, 0}, m_offset{0, 0, 0};
     long m_lLayer = -1;
     bool m_bBasePicked = false;
+    std::array<std::shared_ptr<const TxIcon>, 2> m_pickImages; // off, on
 };

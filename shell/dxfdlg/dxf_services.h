@@ -37,4 +37,6 @@ struct TxDxfServices {
     // point of the entry chosen; false when it yields none (a chooser cancelled).
     std::function<std::vector<std::wstring>()> pointSources;
     std::function<bool(int index, txpos& point)> pointFromSource;
+    // The large image set is chosen: the dialogs' pictures come from their large strips.
+    bool largeImages = false;
 };

@@ -1,5 +1,6 @@
 // A colour button's popup as a Qt grid: the cells stand in the button's column count, a click
-// on a cell reports its colour to the form, and the automatic entry reports automatic.
+// on a cell reports its colour to the form, and the automatic entry reports automatic. The
+// same grid standing on a form reports a clicked cell and marks it.
 #include "gui/qt_session.h"
 
 #include <QApplication>
@@ -16,12 +17,38 @@
 
 namespace {
 
-constexpr UINT kForm = 0x7B40, kColour = 0x7B41;
+constexpr UINT kForm = 0x7B40, kColour = 0x7B41, kGridForm = 0x7B42, kGrid = 0x7B43;
 constexpr COLORREF A = RGB(10, 20, 30), B = RGB(200, 100, 0), C = RGB(0, 90, 0);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {{kColour, K::ColorButton, 0, 0, 0}};
 [[maybe_unused]] const bool g_added = (AfxAddFormLayout({kForm, 0, kItems}), true);
+constexpr TxFormItem kGridItems[] = {{kGrid, K::ColourGrid, 0, 0, 0}};
+[[maybe_unused]] const bool g_gridAdded = (AfxAddFormLayout({kGridForm, 0, kGridItems}), true);
+
+class GridForm : public CTxFormDialog {
+public:
+    GridForm() : CTxFormDialog(kGridForm) {}
+    BOOL OnInitDialog() override
+    {
+        TxFormControl& control = Control(kGrid);
+        control.palette = {A, B, C};
+        control.columns = 3;
+        control.color = A;
+        return CTxFormDialog::OnInitDialog();
+    }
+};
+
+// Where the grid's cell of that colour is, from the grid's own list of its cells.
+QPoint cellOf(QWidget* grid, COLORREF colour)
+{
+    for (const QVariant& entry : grid->property("txCells").toList()) {
+        const QVariantList pair = entry.toList();
+        if (pair.size() == 2 && static_cast<COLORREF>(pair[0].toLongLong()) == colour)
+            return pair[1].toRect().center();
+    }
+    return {-1, -1};
+}
 
 class ColourForm : public CTxFormDialog {
 public:
@@ -78,6 +105,28 @@ TEST_F(ColourGridWindow, TheGridHasTheColumnsAskedForAndAClickedCellReportsItsCo
             EXPECT_FALSE(menu->isVisible()) << "a choice closes the popup";
             EXPECT_EQ(form.Control(kColour).color, expected);
         }
+        return INT_PTR(IDCANCEL);
+    });
+    form.DoModal();
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+}
+
+TEST_F(ColourGridWindow, AGridOnTheFormReportsTheClickedCellAndMarksIt)
+{
+    GridForm form;
+    qt_->AddResponder(kGridForm, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        QWidget* host = window ? window->findChild<QWidget*>(QString::number(kGrid)) : nullptr;
+        QWidget* grid = host ? host->findChild<QWidget*>(QStringLiteral("colourGrid")) : nullptr;
+        EXPECT_TRUE(grid && grid->isVisible()) << "the cells stand on the form, no button";
+        if (!grid)
+            return INT_PTR(IDCANCEL);
+        const QPoint at = cellOf(grid, B);
+        EXPECT_GE(at.x(), 0);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        EXPECT_EQ(form.Control(kGrid).color, B);
+        QWidget* shownGrid = host->findChild<QWidget*>(QStringLiteral("colourGrid"));
+        EXPECT_NE(shownGrid, nullptr) << "built again with the new mark";
         return INT_PTR(IDCANCEL);
     });
     form.DoModal();

@@ -71,6 +71,7 @@ bool shownAsItsKind(QWidget* form, const TxFormEntry& entry)
     case TxFormKind::MenuButton: return control<QToolButton>(form, id) && control<QToolButton>(form, id)->menu();
     case TxFormKind::Preview: return control<TxQtPreviewHost>(form, id);
     case TxFormKind::ChildForm: return control<QWidget>(form, id);
+    case TxFormKind::ColourGrid: return control<QWidget>(form, id) && control<QWidget>(form, id)->findChild<QWidget*>(QStringLiteral("colourGrid"));
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <QMenu>
@@ -33,7 +34,9 @@
 #include "gui_tools.h"
 #include "gui_view.h"
 #include "app/sim_settings_sheet.h"
+#include "app/toolbar_customize.h"
 #include "app/toolbar_layout.h"
+#include "app/txshell_view.h"
 #include "app/cut_colour_block.h"
 #include "app/support_package_job.h"
 #include "automation/addin_manager.h"
@@ -331,6 +334,70 @@ TEST_F(PropertySheetWindow, TheToolBarLayoutDialogOffersExportAndImport)
     });
     frame_.SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR_LAYOUT);
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+}
+
+// The toolbar customisation dialog from the View menu: a row of the menu's commands clicked
+// and Add pressed puts the command on the chosen toolbar while the dialog is open; the
+// layout file's tab holds the export and import buttons
+// (TX_GUI_TOOLBAR_CUSTOMIZE_SCREENSHOT names the PNG).
+TEST_F(PropertySheetWindow, TheCustomisationDialogPutsAMenuCommandOnAToolBar)
+{
+    using D = CTxToolBarsCustomizeDialog;
+    CTxToolBarEx& simulation = frame_.m_wndToolBar[1];
+    const std::vector<UINT> before = [&simulation] {
+        std::vector<UINT> ids;
+        for (int i = 0; i < simulation.GetCount(); ++i)
+            ids.push_back(simulation.GetItemID(i));
+        return ids;
+    }();
+    qt_.get()->AddResponder(D::IDD, [&](CDialogEx& opened) {
+        auto& dialog = dynamic_cast<D&>(opened);
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* cancel = named<QPushButton>(window, QStringLiteral("cancel"));
+        EXPECT_TRUE(!cancel || !cancel->isVisible()) << "every change is made at once";
+        auto* bars = shown<QComboBox>(window, QString::number(D::kToolBar));
+        auto* categories = shown<QTableView>(window, QString::number(D::kCategories));
+        auto* commands = shown<QTableView>(window, QString::number(D::kCommands));
+        auto* add = shown<QPushButton>(window, QString::number(D::kAdd));
+        EXPECT_TRUE(bars && categories && commands && add);
+        if (!bars || !categories || !commands || !add)
+            return INT_PTR(IDOK);
+        emit bars->activated(1);
+        int view = 0, zoom = -1;
+        while (view < static_cast<int>(dialog.Categories().size()) && dialog.Categories()[view].name != L"View")
+            ++view;
+        const auto click = [](QTableView* list, int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        click(categories, view);
+        const auto& offered = dialog.Categories()[static_cast<size_t>(view)].commands;
+        for (size_t i = 0; i < offered.size(); ++i)
+            if (offered[i].id == ID_VIEW_ZOOM_IN)
+                zoom = static_cast<int>(i);
+        EXPECT_GE(zoom, 0);
+        commands->scrollTo(commands->model()->index(zoom, 0));
+        click(commands, zoom);
+        EXPECT_TRUE(add->isEnabled());
+        add->click();
+        EXPECT_EQ(simulation.GetItemID(simulation.GetCount() - 1), ID_VIEW_ZOOM_IN) << "at the end: no button chosen";
+        screenshot(window, "TX_GUI_TOOLBAR_CUSTOMIZE_SCREENSHOT");
+        auto* tabs = shown<QTabBar>(window, QString::number(D::kTabs));
+        EXPECT_TRUE(tabs && tabs->count() == 2);
+        if (tabs)
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        auto* exportButton = shown<QPushButton>(window, QString::number(CTxToolBarsCustomizePage::kExport));
+        EXPECT_TRUE(exportButton && exportButton->isEnabled()) << "the layout file's tab";
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    EXPECT_EQ(simulation.GetCount(), static_cast<int>(before.size()) + 1);
+    simulation.RestoreOriginalState();
 }
 
 // The cutting load page through the Run menu with the analysis switched on, and its options

@@ -141,9 +141,15 @@ protected:
                                  painter.fontMetrics().elidedText(txToQt(cell.m_strText), Qt::ElideRight, text.width()));
                 continue;
             }
-            painter.fillRect(frame.adjusted(0, 0, -1, -1), qtColor(cell.m_Color));
-            painter.setPen(palette().color(QPalette::Dark));
+            // a grid that takes no choice shows empty cells in an etched frame
+            if (isEnabled())
+                painter.fillRect(frame.adjusted(0, 0, -1, -1), qtColor(cell.m_Color));
+            painter.setPen(palette().color(isEnabled() ? QPalette::Dark : QPalette::Mid));
             painter.drawRect(frame.adjusted(0, 0, -1, -1));
+            if (!isEnabled()) {
+                painter.setPen(palette().color(QPalette::Light));
+                painter.drawRect(frame.adjusted(1, 1, 0, 0));
+            }
         }
     }
 
@@ -236,6 +242,50 @@ void fillColourMenu(QMenu* menu, const TxFormControl& state)
     menu->addAction(cells);
 }
 
+// The grid on a form: built again whenever what it offers or marks changed.
+class TxQtColourGridHost : public QWidget {
+public:
+    explicit TxQtColourGridHost(QWidget* parent) : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    std::function<void(qlonglong)> chosen;
+
+    void Show(const TxFormControl& state)
+    {
+        QVariantList key;
+        for (COLORREF c : state.palette)
+            key << static_cast<qlonglong>(c);
+        key << static_cast<qlonglong>(state.color) << state.columns << txToQt(state.otherText) << state.cellTooltips;
+        if (m_grid && key == m_key)
+            return;
+        m_key = key;
+        TxColourGridContent content;
+        content.colours = state.palette.empty() ? TxDefaultGridColours() : state.palette;
+        content.selected = state.color;
+        content.automaticText = state.text;
+        content.columns = state.columns;
+        content.cellTooltips = state.cellTooltips;
+        content.otherText = state.otherText;
+        if (m_grid) {
+            // the old grid may be the one whose click got here: it goes once its event is done
+            m_grid->setObjectName(QString());
+            m_grid->hide();
+            m_grid->deleteLater();
+        }
+        m_grid = new TxQtColourGrid(content, [this](qlonglong colour) {
+            if (chosen)
+                chosen(colour);
+        }, this);
+        layout()->addWidget(m_grid);
+    }
+
+private:
+    QVariantList m_key;
+    TxQtColourGrid* m_grid = nullptr;
+};
+
 void fillColourMenu(QMenu* menu, const std::wstring& automatic)
 {
     TxFormControl state;
@@ -278,6 +328,7 @@ QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
 
 // The palette a colour button's popup offers, as a property of the button.
 constexpr const char* kPaletteProperty = "txPalette";
+constexpr const char* kImageProperty = "txImage";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -390,6 +441,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
         return image;
     }
     case TxFormKind::ColorButton: return colourButton(entry, parent);
+    case TxFormKind::ColourGrid: return new TxQtColourGridHost(parent);
     case TxFormKind::MenuButton: return menuButton(entry, parent);
     case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, txToQt(entry.text), form, parent);
     case TxFormKind::ChildForm:
@@ -550,6 +602,10 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         button->setText(state.color == kAutomatic ? txToQt(state.text) : QString());
         return true;
     }
+    case TxFormKind::ColourGrid:
+        if (auto* grid = dynamic_cast<TxQtColourGridHost*>(widget))
+            grid->Show(state);
+        return true;
     case TxFormKind::MenuButton: {
         QMenu* menu = static_cast<QToolButton*>(widget)->menu();
         const QStringList items = qtItems(state.items);
@@ -578,6 +634,8 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
 {
     const QSignalBlocker quiet(widget);
     widget->setEnabled(state.enabled);
+    if (const QString tip = txToQt(state.tooltip); widget->toolTip() != tip)
+        widget->setToolTip(tip);
     if (widget->isHidden() == state.visible)
         widget->setVisible(state.visible);
     if (showLaterKind(widget, state))
@@ -595,6 +653,12 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             browse->setEnabled(!state.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         button->setChecked(state.checked);
+        // a check box's picture follows its state: set again only when the dialog gave another
+        const auto shownImage = static_cast<qulonglong>(reinterpret_cast<uintptr_t>(state.image.get()));
+        if (button->property(kImageProperty).toULongLong() != shownImage) {
+            button->setProperty(kImageProperty, shownImage);
+            button->setIcon(state.image ? QIcon(txPixmapOf(*state.image)) : QIcon());
+        }
     } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
         // a push button's image is its icon beside the caption
         if (state.image && push->icon().isNull())
@@ -700,6 +764,21 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         });
         return;
     }
+    case TxFormKind::ColourGrid:
+        if (auto* grid = dynamic_cast<TxQtColourGridHost*>(widget))
+            grid->chosen = [&form, shown, id, grid](qlonglong chosen) {
+                COLORREF colour = static_cast<COLORREF>(chosen);
+                if (chosen == kOtherColours) {
+                    const QColor picked =
+                        QColorDialog::getColor(Qt::white, grid, QString(), QColorDialog::DontUseNativeDialog);
+                    if (!picked.isValid())
+                        return;
+                    colour = RGB(picked.red(), picked.green(), picked.blue());
+                }
+                form.FormColored(id, colour);
+                shown();
+            };
+        return;
     case TxFormKind::List:
         // the list talks to its control; what a click changed elsewhere in the form is shown
         if (auto* view = dynamic_cast<TxQtListView*>(widget))

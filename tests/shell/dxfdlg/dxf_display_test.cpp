@@ -459,6 +459,20 @@ TEST_F(DxfDisplay, TheAdjustmentWaitsForItsBasePointAndEndsWithItsPickMode)
     EXPECT_EQ(sourceAsked_, 0);
     EXPECT_EQ(adjust->Target().x, 0);
     EXPECT_FALSE(adjust->Control(A::kReset).visible);
+    EXPECT_FALSE(adjust->Control(A::kSpare).visible);
+    // the pick switches: a picture that shows whether each is on, and a tooltip saying what it picks
+    const auto picture = [adjust](UINT id) { return adjust->Control(id).image; };
+    ASSERT_NE(picture(A::kPickBase), nullptr);
+    ASSERT_NE(picture(A::kPickTarget), nullptr);
+    EXPECT_NE(picture(A::kPickBase), picture(A::kPickTarget)) << "the base switch is on, the target's off";
+    EXPECT_EQ(picture(A::kPickBase)->width, 16);
+    EXPECT_EQ(adjust->Control(A::kPickBase).tooltip, L"Pick the base point on the layer in the 3D view");
+    EXPECT_EQ(adjust->Control(A::kPickTarget).tooltip, L"Pick the target point in the 3D view");
+    const std::shared_ptr<const TxIcon> on = picture(A::kPickBase);
+    adjust->FormClicked(A::kPickBase); // off
+    EXPECT_EQ(picture(A::kPickBase), picture(A::kPickTarget));
+    adjust->FormClicked(A::kPickBase);
+    EXPECT_EQ(picture(A::kPickBase), on);
     adjust->Picked(); // the view holds no pick: nothing changes
     EXPECT_FALSE(adjust->BasePicked());
     adjust->FormClicked(A::kMove);
@@ -470,6 +484,18 @@ TEST_F(DxfDisplay, TheAdjustmentWaitsForItsBasePointAndEndsWithItsPickMode)
     auto mode = std::make_unique<tagGUIPackParams>();
     guiGetDxfDisplaySetting(D::kSettingMode, mode.get());
     EXPECT_EQ(mode->ints[0], D::kModeLayers);
+
+    // with the large image set the switches take the large strip's pictures
+    dialog_.reset();
+    services_.largeImages = true;
+    dialog_ = std::make_unique<D>(services_);
+    ASSERT_TRUE(dialog_->CreateModeless(D::IDD, nullptr));
+    load(kDrawing);
+    dialog_->FormClicked(L::kAdjust);
+    ASSERT_NE(dialog_->Adjust(), nullptr);
+    ASSERT_NE(dialog_->Adjust()->Control(A::kPickBase).image, nullptr);
+    EXPECT_EQ(dialog_->Adjust()->Control(A::kPickBase).image->width, 24);
+    dialog_->Adjust()->OnCancel();
 }
 
 } // namespace
