@@ -171,6 +171,8 @@ constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_WINDOW_MANAGER = 131;
 constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
 constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
+// The standard layout of the views open now (no view opened or closed).
+constexpr UINT ID_WINDOW_TILE_VERT = 57652;
 // The toolbar buttons that repeat the last layout or pane chosen from their menus.
 constexpr UINT ID_VIEW_LAYOUT_BUTTON = 33107;
 constexpr UINT ID_PANES_BUTTON = 33171;
@@ -251,6 +253,8 @@ constexpr UINT ID_PICK_TAKE = 33018;
 // The pick pane's standard point and the relative pick display.
 constexpr UINT ID_PICK_STANDARD_POINT = 33016;
 constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
+// What the pick tools pick: attribute 0, 1 or 2.
+constexpr UINT ID_PICK_ATTR_0 = 33005, ID_PICK_ATTR_1 = 33003, ID_PICK_ATTR_2 = 33004;
 // The measuring window (a pick mode of its own) and the collation of measured points.
 constexpr UINT ID_MEASURE = 32859;
 constexpr UINT ID_MEASURE_COLLATE = 32869;
@@ -258,6 +262,8 @@ constexpr UINT ID_MEASURE_COLLATE = 32869;
 constexpr UINT ID_SECTION_INFO = 32868;
 // The stock's height at a point of the height grid.
 constexpr UINT ID_Z_HEIGHT = 32867;
+// The stock's volume, size and centre of gravity into the message list.
+constexpr UINT ID_STOCK_PROPERTIES = 32866;
 // The user views of the active 3D view.
 constexpr UINT ID_USER_VIEWS = 33083;
 constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
@@ -428,6 +434,9 @@ public:
     void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
+    // The pick attribute (33005, 33003, 33004) to the engine and every view.
+    void OnPickAttr(UINT id);
+    void OnUpdatePickAttr(CCmdUI* cmdUI);
     // The pick pane shown (and activated), or made and docked: 1, or 0 when it could not be
     // made.
     int ShowPickPane();
@@ -716,6 +725,8 @@ public:
     void OnUpdateWindowManager(CCmdUI* cmdUI);
     // Opens or closes views to the layout's count (never the first) and places them.
     void OnArrangeViews(UINT id);
+    // The standard layout of the number of views open (57652); nothing without a view.
+    void OnTileViews();
     // Shading on (32882) or off (32883) in every view.
     void OnShadeViews(UINT id);
     void OnUpdateShadeViews(CCmdUI* cmdUI);
@@ -789,6 +800,10 @@ public:
     // The cut tile stock against a design model; offered in the tile-stock editions.
     void OnTileModelComparison();
     void OnUpdateTileModelComparison(CCmdUI* cmdUI);
+    // The stock's properties into the message list (32866), in the editions whose stock is
+    // not a tile stock.
+    void OnStockProperties();
+    void OnUpdateStockProperties(CCmdUI* cmdUI);
     // The tool path's line colours: modes 1 and 2 switch at once, the feed (4) and load (8)
     // bands are set in their dialog first.
     void OnLineColorMode(UINT id);

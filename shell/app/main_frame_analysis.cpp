@@ -142,6 +142,23 @@ void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
     cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
 }
 
+void CMainFrame::OnStockProperties()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    constexpr long kVolumeSizeAndGravity = 7;
+    guiOutputWorkProperty(kVolumeSizeAndGravity);
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}
+
+void CMainFrame::OnUpdateStockProperties(CCmdUI* cmdUI)
+{
+    constexpr DWORD kBrenmoKestalDravik = 0x1 | 0x2 | 0x8;
+    const CTxshellApp& app = App();
+    cmdUI->Enable(GuiIdle() && app.m_dwBatchMode == 0 && (app.m_dwEdition & kBrenmoKestalDravik) != 0);
+}
+
 void CMainFrame::OnLineColorMode(UINT id)
 {
     if (App().UiBusyFlags & kBusyOneBlock)

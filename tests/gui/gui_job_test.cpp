@@ -661,6 +661,16 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(2), -1) << "its engine view is gone";
     EXPECT_EQ(guiDrawTxView(3), 0) << "the others stay";
 
+    // arranging places the three left in the standard layout of three, side by side
+    ASSERT_TRUE(session_->trigger("&Arrange the views"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_EQ(children().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int x = i * (area.width() / 3);
+        const int width = i == 2 ? area.width() - x : area.width() / 3;
+        EXPECT_EQ(children()[i]->geometry(), QRect(x, 0, width, area.height())) << i;
+    }
+
     // the View menu offers every layout, each with its number of views
     const struct {
         const char* command;
