@@ -58,6 +58,9 @@ class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
+class CModelCompQor;
+class CKeyMouseBind;
+class CModelCompKeyMouseBind;
 class CDxfDisplay;
 
 class CTxshellApp;
@@ -271,6 +274,7 @@ constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
 constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
+constexpr DWORD VIEWSTATE_MODEL_COMP_OPEN = 0x200000;
 // The ruler over the views (tile-stock editions).
 constexpr UINT ID_RULER = 32860;
 // The section display (the turning sector in the turning edition) and the section display
@@ -800,6 +804,8 @@ public:
     // The cut tile stock against a design model; offered in the tile-stock editions.
     void OnTileModelComparison();
     void OnUpdateTileModelComparison(CCmdUI* cmdUI);
+    // The open model comparison window of the tile-stock editions; null while closed.
+    CModelCompQor* ModelCompWindow() const;
     // The stock's properties into the message list (32866), in the editions whose stock is
     // not a tile stock.
     void OnStockProperties();
@@ -1100,6 +1106,11 @@ public:
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
     // The ruler's slot, kept the same way.
     std::unique_ptr<CRuler> m_pRuler;
+    // The model comparison of the tile-stock editions, modeless, and the views' binding it
+    // installs while open (with the binding it replaced).
+    std::unique_ptr<CModelCompQor> m_pModelCompQor;
+    std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
+    CKeyMouseBind* m_pReplacedBind = nullptr;
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;

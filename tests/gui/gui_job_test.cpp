@@ -1890,48 +1890,67 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     const std::array<int, 3> shadeBefore = viewFromAbove().at(top[0], top[1]);
     ASSERT_FALSE(shadeBefore[0] == shadeBefore[1] && shadeBefore[1] == shadeBefore[2]) << "the cut's colour";
     using M = CModelCompQor;
-    bool compared = false;
-    std::vector<QString> reached;
-    std::array<int, 3> shadeAfter{};
-    session_->qt->AddResponder(M::IDD, [&](CDialogEx& dialog) {
-        auto& comparison = dynamic_cast<M&>(dialog);
-        session_->qt->AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
-            static_cast<CFileDialog&>(chooser).m_paths = {design};
-            return IDOK;
-        });
-        QWidget* form = QApplication::activeModalWidget();
-        if (auto* browse = form ? form->findChild<QToolButton*>(QStringLiteral("browse")) : nullptr)
-            browse->click();
-        for (int kind : {M::kGouge, M::kUncut}) {
-            if (auto* on = formControl<QCheckBox>(M::ClassSwitch(kind, 0)); on && !on->isChecked())
-                on->click();
-            if (auto* threshold = formControl<QLineEdit>(M::ClassThreshold(kind, 0))) {
-                threshold->selectAll();
-                QTest::keyClicks(threshold, QStringLiteral("0.05"));
-            }
-        }
-        if (auto* compare = formControl<QPushButton>(M::kCompare))
-            compare->click();
-        for (int waited = 0; waited < 600 && !comparison.HasResult(); ++waited)
-            QTest::qWait(50);
-        compared = comparison.HasResult();
-        form->move(427, 595); // off the stock in the view
-        QTest::qWait(300);
-        for (int kind : {M::kGouge, M::kUncut})
-            if (auto* label = formControl<QLabel>(M::ClassReached(kind, 0)))
-                reached.push_back(label->text());
-        shadeAfter = viewFromAbove().at(top[0], top[1]);
-        if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_SCREENSHOT")) {
-            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
-        }
-        if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_VIEW_SCREENSHOT")) {
-            EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
-        }
-        closeForm("ok");
+    TxQtBackend& qt = *session_->qt;
+    CKeyMouseBind* const usual = CKeyMouseBind::m_pCurrent;
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(100);
+    M* comparison = frame_->ModelCompWindow();
+    ASSERT_NE(comparison, nullptr) << "open beside the views";
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(M::kCompare)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
+    EXPECT_NE(dynamic_cast<CModelCompKeyMouseBind*>(CKeyMouseBind::m_pCurrent), nullptr)
+        << "the views take the comparison's binding";
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(50);
+    EXPECT_EQ(frame_->ModelCompWindow(), comparison) << "the second command only brings it up";
+    const auto control = [form]<class Widget>(UINT id, Widget*) {
+        return form->findChild<Widget*>(QString::number(id));
+    };
+    qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
+        static_cast<CFileDialog&>(chooser).m_paths = {design};
         return IDOK;
     });
-    ASSERT_TRUE(session_->trigger("&Model comparison..."));
-    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
+        browse->click();
+    qt.ProcessEventsFor(50);
+    for (int kind : {M::kGouge, M::kUncut}) {
+        if (auto* on = control(M::ClassSwitch(kind, 0), static_cast<QCheckBox*>(nullptr)); on && !on->isChecked())
+            on->click();
+        if (auto* threshold = control(M::ClassThreshold(kind, 0), static_cast<QLineEdit*>(nullptr))) {
+            threshold->selectAll();
+            QTest::keyClicks(threshold, QStringLiteral("0.05"));
+        }
+    }
+    if (auto* compare = control(M::kCompare, static_cast<QPushButton*>(nullptr)))
+        compare->click();
+    for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
+        QTest::qWait(50);
+    const bool compared = comparison->HasResult();
+    form->move(427, 595); // off the stock in the view
+    QTest::qWait(300);
+    std::vector<QString> reached;
+    for (int kind : {M::kGouge, M::kUncut})
+        if (auto* label = control(M::ClassReached(kind, 0), static_cast<QLabel*>(nullptr)))
+            reached.push_back(label->text());
+    const std::array<int, 3> shadeAfter = viewFromAbove().at(top[0], top[1]);
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_VIEW_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->ModelCompWindow(), nullptr);
+    EXPECT_EQ(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
+    EXPECT_EQ(CKeyMouseBind::m_pCurrent, usual) << "the views' own binding is back";
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
     ASSERT_TRUE(compared) << "the comparison job ended and its result reached the dialog";
     EXPECT_EQ(reached, (std::vector<QString>{"not reached", "not reached"}));
     EXPECT_NE(shadeAfter, shadeBefore);
