@@ -140,12 +140,14 @@ CModelCompQor* CMainFrame::ModelCompWindow() const
 // command brings the open window to the front.
 void CMainFrame::OnTileModelComparison()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (DocumentCommandsBusy())
         return;
     if (CModelCompQor* open = ModelCompWindow()) {
         AfxGetBackend().RaiseModeless(*open);
         return;
     }
+    if (m_pCurrentJob)
+        return;
     if (m_pModelCompQor)
         AfxGetBackend().CloseModeless(*m_pModelCompQor);
     TxAnalysisServices services = AnalysisServices();
@@ -167,14 +169,21 @@ void CMainFrame::OnTileModelComparison()
     };
     services.closed = [this] { ChangeViewFlags(VIEWSTATE_MODEL_COMP_OPEN, 0); };
     m_pModelCompQor = std::make_unique<CModelCompQor>(std::move(services), this);
+    // the binding tells the dialog of a drawn area by a message to its window
+    m_pModelCompQor->CreateHandle();
     ChangeViewFlags(0, VIEWSTATE_MODEL_COMP_OPEN);
     AfxGetBackend().ShowModeless(*m_pModelCompQor);
 }
 
 void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
 {
+    // open, the window's own view-state bit does not disable the command: it brings the
+    // window up
     constexpr int32_t kModeMaskTileStock = 0x30;
-    cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
+    constexpr DWORD kViewFrozen = 0x80000000, kViewMeasuring = 0x100000;
+    const CTxshellApp& app = App();
+    cmdUI->Enable((app.UiBusyFlags & kBusyHighBits) == 0 && !(app.UiViewFlags & (kViewFrozen | kViewMeasuring)) &&
+                  app.m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
 }
 
 void CMainFrame::OnStockProperties()

@@ -1944,6 +1944,28 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_VIEW_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+    // the area drawn as a rubber band over the stock in the view: no zoom, the band's box
+    // becomes the area's corners
+    if (auto* area = control(M::kArea, static_cast<QRadioButton*>(nullptr)))
+        area->click();
+    auto* areaPick = control(M::kAreaPick, static_cast<QCheckBox*>(nullptr));
+    ASSERT_NE(areaPick, nullptr);
+    areaPick->click();
+    qt.ProcessEventsFor(50);
+    const std::wstring pose = posture();
+    const QString cornerBefore = control(M::kCorner2X, static_cast<QLineEdit*>(nullptr))->text();
+    const auto from = shownAt({10, 10, 29}), to = shownAt({40, 30, 29});
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {from[0], from[1]});
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {from[0] + 10, from[1] + 5});
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {to[0], to[1]});
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {to[0], to[1]});
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(posture(), pose) << "the band did not zoom the view";
+    EXPECT_FALSE(areaPick->isChecked()) << "one area drawn ends the pick";
+    const double corner2X = control(M::kCorner2X, static_cast<QLineEdit*>(nullptr))->text().toDouble();
+    EXPECT_NE(control(M::kCorner2X, static_cast<QLineEdit*>(nullptr))->text(), cornerBefore);
+    EXPECT_GT(corner2X, 20.0);
+    EXPECT_LT(corner2X, 60.0);
     if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
         close->click();
     qt.ProcessEventsFor(100);
@@ -4044,6 +4066,8 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     const fs::path desktop = fs::path(data()) / "desk top";
     fs::create_directories(desktop);
     ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
     CTxshellView* shown = frame_->View();
     const long plane = shown->m_lPlane;
     const bool shaded = (shown->m_lDispFlags & kDispShaded) != 0;
@@ -4052,6 +4076,12 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     session_->qt->ScriptBox(27012, IDOK);
     frame_->App().DumpGraphicEnvironment();
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u) << "the run said it was finished";
+    // the dump is of the first view alone, in a 200 x 200 window at the client area's corner
+    ASSERT_EQ(frame_->ViewCount(), 1u);
+    const auto children = session_->peer->Client()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children[0]->geometry(), QRect(0, 0, 200, 200));
+    EXPECT_FALSE(children[0]->isMaximized());
     tagGUIPackParams after{};
     guiGetSimSetting(7, &after);
     for (int i = 0; i < 4; ++i)
@@ -4071,6 +4101,8 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     // the session's other tests find the view as it was
     shown->SetPlane(plane);
     shown->SetShade(shaded);
+    ASSERT_TRUE(session_->trigger("Layout: one view"));
+    session_->qt->ProcessEventsFor(100);
 }
 
 // File > Save the tool path as DXF after the example's run from the menus: the form writes
