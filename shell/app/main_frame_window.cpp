@@ -272,7 +272,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 180\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_COMBO, L"Choose the turn step...", nullptr},
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
-    {L"&Window", ID_WINDOW_TILE_VERT, L"&Arrange the views", nullptr},
+    {L"&Window", ID_WINDOW_TILE_VERT, L"A&rrange the views", nullptr},
     {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
     {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
     {L"&Window", ID_AUTO_HIDE_PANES, L"&Auto-hide the panes", nullptr},

@@ -662,7 +662,7 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(3), 0) << "the others stay";
 
     // arranging places the three left in the standard layout of three, side by side
-    ASSERT_TRUE(session_->trigger("&Arrange the views"));
+    ASSERT_TRUE(session_->trigger("A&rrange the views"));
     session_->qt->ProcessEventsFor(100);
     ASSERT_EQ(children().size(), 3);
     for (int i = 0; i < 3; ++i) {
