@@ -176,6 +176,9 @@ public:
     virtual unsigned long NativeWindow() const = 0;
     // Makes the view's child window the active one of the client area.
     virtual void Activate() {}
+    // The view's child window shown (not activated, not maximised) at (x, y) of the client
+    // area with that outer size.
+    virtual void Place(int, int, int, int) {}
 };
 
 class TxFramePeer {

@@ -47,6 +47,13 @@ struct TxAnalysisServices {
     // The NC panes show the line of the engine object of the kind (0x40: the hole report's
     // current process).
     std::function<void(int kind)> showSourceLine;
+    // The model comparison's binding made the views' own, its area pick off, telling its
+    // rubber bands to the owner window; a null owner puts back the binding it replaced.
+    std::function<void(CWnd* owner)> bindViews;
+    // That binding's area pick on or off.
+    std::function<void(bool on)> areaPick;
+    // A modeless analysis window has closed.
+    std::function<void()> closed;
 };
 
 // A message box of the analysis dialogs by the ids of its texts, joined by line breaks.

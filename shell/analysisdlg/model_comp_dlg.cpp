@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cwchar>
 
+#include "foundation/user_messages.h"
 #include "gui_modelcomp.h"
+#include "gui_view.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
 #include "tx_format.h"
@@ -24,7 +26,7 @@ constexpr UINT kTextDesign = 21170, kTextClass1 = 21171, kTextWork = 21174, kTex
                kTextRotateZ = 21185, kTextWhole = 21186, kTextArea = 21187, kTextDivisions = 21188,
                kTextCorner1 = 21189, kTextCorner2 = 21190, kTextShowDesign = 21191, kTextShowContours = 21192,
                kTextShowGouges = 21193, kTextShowUncut = 21194, kTextCompare = 21195, kTextReached = 21196,
-               kTextNotReached = 21197;
+               kTextNotReached = 21197, kTextAreaPick = 20105;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Model comparison"},
     {kTextRefused, L"The class thresholds are not in order. They must rise from the least threshold:"},
@@ -60,6 +62,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCompare, L"&Compare"},
     {kTextReached, L"reached"},
     {kTextNotReached, L"not reached"},
+    {kTextAreaPick, L"Draw the area in a view"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -97,6 +100,7 @@ constexpr TxFormItem kItems[] = {
     {M::kCorner2X, K::Edit, kTextCorner2, 11, 1},
     {M::kCorner2X + 1, K::Edit, kTextY, 11, 3},
     {M::kCorner2X + 2, K::Edit, kTextZ, 11, 5},
+    {M::kAreaPick, K::CheckBox, kTextAreaPick, 11, 7},
     {M::kShowDesign, K::CheckBox, kTextShowDesign, 12, 0, 1, 2},
     {M::kShowContours, K::CheckBox, kTextShowContours, 12, 2, 1, 2},
     {M::kShowGouges, K::CheckBox, kTextShowGouges, 12, 4, 1, 2},
@@ -142,6 +146,15 @@ bool within(UINT id, UINT first, UINT count) { return id >= first && id < first 
 
 } // namespace
 
+const TxMessageMap* CModelCompQor::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CModelCompQor::OnAreaPicked>(UM_MODELCOMP_AREA),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
 CModelCompQor::CModelCompQor(TxAnalysisServices services, CWnd* parent)
     : TxDynamic(IDD, parent), m_services(std::move(services))
 {
@@ -170,6 +183,10 @@ BOOL CModelCompQor::OnInitDialog()
     Control(kShowContours).checked = Control(kArea).checked;
     SendArea();
     Refresh(true);
+    if (m_services.bindViews) {
+        m_services.bindViews(this);
+        m_bBound = true;
+    }
     return result;
 }
 
@@ -324,6 +341,8 @@ void CModelCompQor::FormClicked(UINT id)
         if (Control(kArea).checked)
             Control(kShowContours).checked = true;
         SendArea();
+    } else if (id == kAreaPick) {
+        SwitchAreaPick(Control(kAreaPick).checked);
     } else if (id == kShowDesign || id == kShowContours || id == kShowGouges || id == kShowUncut) {
         ShowDisplay();
     } else {
@@ -456,6 +475,7 @@ void CModelCompQor::EnableControls()
         Control(id).enabled = idle && m_nReference == 2;
     for (UINT id : kCornerEdits)
         Control(id).enabled = idle && Control(kArea).checked;
+    Control(kAreaPick).enabled = idle && Control(kArea).checked;
     for (int kind = 0; kind < kKinds; ++kind)
         for (int row = 0; row < kClasses; ++row) {
             const bool open = idle && (row == 0 || m_classes[kind][row - 1].on);
@@ -559,8 +579,56 @@ void CModelCompQor::Close(INT_PTR result)
 {
     if (m_bRunning)
         return;
+    if (Control(kAreaPick).checked)
+        SwitchAreaPick(false);
+    if (m_bBound && m_services.bindViews)
+        m_services.bindViews(nullptr);
+    m_bBound = false;
     guiTermModelComp();
     if (m_services.redrawViews)
         m_services.redrawViews();
     EndDialog(static_cast<int>(result));
+    if (m_services.closed)
+        m_services.closed();
+}
+
+// While the area is drawn the area map is hidden; afterwards the views show what they
+// showed before.
+void CModelCompQor::SwitchAreaPick(bool on)
+{
+    Control(kAreaPick).checked = on;
+    if (m_services.areaPick)
+        m_services.areaPick(on);
+    if (on) {
+        m_nSavedMask = ShowMask();
+        Control(kShowContours).checked = false;
+    } else {
+        Control(kShowDesign).checked = (m_nSavedMask & 2) != 0;
+        Control(kShowContours).checked = (m_nSavedMask & 4) != 0;
+        Control(kShowGouges).checked = (m_nSavedMask & 8) != 0;
+        Control(kShowUncut).checked = (m_nSavedMask & 16) != 0;
+    }
+    ShowDisplay();
+    ShowStatesAgain();
+}
+
+LRESULT CModelCompQor::OnAreaPicked(WPARAM view, LPARAM)
+{
+    const long number = static_cast<long>(view);
+    txpos corner1 = Point(kCorner1X), corner2 = Point(kCorner2X);
+    guiGetRubberBandAreaModelComp(number, &corner1, &corner2);
+    guiEndRubberBandTxView(number);
+    const auto shown = [this](double value) {
+        return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%g", value);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        const double one[] = {corner1.x, corner1.y, corner1.z}, two[] = {corner2.x, corner2.y, corner2.z};
+        Control(kCorner1X + axis).text = shown(one[axis]);
+        Control(kCorner2X + axis).text = shown(two[axis]);
+    }
+    SwitchAreaPick(false);
+    Control(kShowContours).checked = true;
+    SendArea();
+    ShowStatesAgain();
+    return 0;
 }

@@ -19,7 +19,8 @@ public:
                           kAtStock = 2072, kAtPoint = 2068, kPointX = 1842, kPointY = 1843, kPointZ = 1844,
                           kRotateX = 1756, kRotateY = 1757, kRotateZ = 1758, kWholeModel = 2590, kArea = 2591,
                           kDivisions = 2570, kCorner1X = 2572, kCorner2X = 2575, kShowDesign = 2560,
-                          kShowContours = 2561, kShowGouges = 2563, kShowUncut = 2564, kCompare = 2073;
+                          kShowContours = 2561, kShowGouges = 2563, kShowUncut = 2564, kCompare = 2073,
+                          kAreaPick = 2565;
     enum Kind { kGouge, kUncut, kKinds };
     static constexpr int kClasses = 3;
     // A class row: its switch, its threshold, its colour and whether the result reached it.
@@ -29,6 +30,9 @@ public:
     static constexpr UINT ClassReached(int kind, int row) { return 3031 + 100 * kind + row; }
 
     explicit CModelCompQor(TxAnalysisServices services = {}, CWnd* parent = nullptr);
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
 
     BOOL OnInitDialog() override;
     void OnOK() override { Close(IDOK); }
@@ -47,6 +51,8 @@ public:
     // The display mask the check boxes make.
     long ShowMask();
     bool HasResult() const { return m_bResult; }
+    // The rubber band drawn in view wParam with the area pick on becomes the area.
+    LRESULT OnAreaPicked(WPARAM view, LPARAM);
     long Target() const { return m_nTarget; }
 
 private:
@@ -76,6 +82,7 @@ private:
     void ShowPoint(UINT firstId, const txpos& point);
     std::wstring Trimmed(double value) const;
     void Close(INT_PTR result);
+    void SwitchAreaPick(bool on);
 
     TxAnalysisServices m_services;
     std::array<std::array<Class, kClasses>, kKinds> m_classes{};
@@ -87,4 +94,6 @@ private:
     bool m_bResult = false;
     bool m_bRunning = false;
     txpos m_designMin{}, m_designMax{};
+    long m_nSavedMask = 1; // what the views showed before the area pick
+    bool m_bBound = false;
 };

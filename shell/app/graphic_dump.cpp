@@ -33,9 +33,15 @@ constexpr TxStringEntry kStrings[] = {
 
 void CTxshellApp::DumpGraphicEnvironment()
 {
-    CTxshellView* view = m_pFrame ? m_pFrame->View() : nullptr;
+    if (!m_pFrame)
+        return;
+    // the dump is of one small view, the same size on every screen
+    m_pFrame->OnArrangeViews(ID_VIEW_LAYOUT_FIRST);
+    CTxshellView* view = m_pFrame->View();
     if (!view)
         return;
+    if (TxViewPeer* peer = view->Peer())
+        peer->Place(0, 0, kDumpViewSize, kDumpViewSize);
     // the group's first four switches are off while the dump is drawn, then as they were
     tagGUIPackParams block{};
     guiGetSimSetting(kDumpSettingGroup, &block);

@@ -270,10 +270,26 @@ long CKeyMouseBind::RubberBand(int phase, int x, int y)
         return guiBeginRubberBandTxView(m_viewNo, m_pressX, m_pressY);
     if (phase == 0)
         return guiDrawRubberBandTxView(m_viewNo, x, y);
-    guiAreaZoomTxView(m_viewNo, x, y);
-    guiEndRubberBandTxView(m_viewNo);
-    PostMessageW(m_view, WM_PAINT, 0, 0);
+    AreaZoom(m_viewNo, m_view, x, y);
     return 0;
+}
+
+void CKeyMouseBind::AreaZoom(long viewNo, HWND view, int x, int y)
+{
+    guiAreaZoomTxView(viewNo, x, y);
+    guiEndRubberBandTxView(viewNo);
+    PostMessageW(view, WM_PAINT, 0, 0);
+}
+
+// Posted, so that the view's mouse handling is over before the owner reads the band.
+void CModelCompKeyMouseBind::AreaZoom(long viewNo, HWND view, int x, int y)
+{
+    if (!m_bAreaPick) {
+        CKeyMouseBind::AreaZoom(viewNo, view, x, y);
+        return;
+    }
+    guiDrawRubberBandTxView(viewNo, x, y);
+    PostMessageW(m_owner, UM_MODELCOMP_AREA, static_cast<WPARAM>(viewNo), 0);
 }
 
 // One draw of the view in another solid type, then back to the normal one.

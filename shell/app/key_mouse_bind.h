@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/user_messages.h"
 #include "plat_window_gui.h"
 
 // Message-flag bits a view hands over with each message.
@@ -40,6 +41,7 @@ struct TxBindTables {
 class CKeyMouseBind {
 public:
     CKeyMouseBind();
+    virtual ~CKeyMouseBind() = default;
 
     // Handles a view's message: the operation's result, or -1 when the message is not
     // bound (the view then handles it as usual).
@@ -48,6 +50,10 @@ public:
     // The process-wide tables every bindings object uses.
     static TxBindTables& Tables();
     static CKeyMouseBind* m_pCurrent;
+
+protected:
+    // The rubber band released at (x, y) in view viewNo: the view zooms to it.
+    virtual void AreaZoom(long viewNo, HWND view, int x, int y);
 
 private:
     long KeyOperation(int op, bool reverse);
@@ -72,4 +78,21 @@ private:
     int m_pressSlot = 0;
     // keyboard modifiers as their key messages left them: Ctrl 1, Shift 2, Alt 4
     int m_keySlot = 0;
+};
+
+// The views' binding while the model comparison is open: with its area pick on, a rubber
+// band does not zoom; it tells the owner which view it was drawn in and is left on for the
+// owner to read (the owner ends it).
+class CModelCompKeyMouseBind : public CKeyMouseBind {
+public:
+    explicit CModelCompKeyMouseBind(HWND owner) : m_owner(owner) {}
+    void SetAreaPick(bool on) { m_bAreaPick = on; }
+    bool AreaPick() const { return m_bAreaPick; }
+
+protected:
+    void AreaZoom(long viewNo, HWND view, int x, int y) override;
+
+private:
+    HWND m_owner;
+    bool m_bAreaPick = false;
 };

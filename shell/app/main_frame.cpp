@@ -17,6 +17,8 @@
 #include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
+#include "analysisdlg/model_comp_dlg.h"
+#include "app/key_mouse_bind.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"
@@ -72,6 +74,11 @@ CMainFrame::~CMainFrame()
         AfxJoinAllThreads();
     m_pCurrentJob.reset();
     m_pBatch.reset();
+    // the views must not keep the comparison's binding once it is gone
+    if (m_pModelCompBind && CKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
+        CKeyMouseBind::m_pCurrent = m_pReplacedBind;
+    if (m_pModelCompQor)
+        AfxGetBackend().CloseModeless(*m_pModelCompQor);
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
     if (m_pMdbgRecorder)

@@ -58,6 +58,9 @@ class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
+class CModelCompQor;
+class CKeyMouseBind;
+class CModelCompKeyMouseBind;
 class CDxfDisplay;
 
 class CTxshellApp;
@@ -171,6 +174,8 @@ constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_WINDOW_MANAGER = 131;
 constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
 constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
+// The standard layout of the views open now (no view opened or closed).
+constexpr UINT ID_WINDOW_TILE_VERT = 57652;
 // The toolbar buttons that repeat the last layout or pane chosen from their menus.
 constexpr UINT ID_VIEW_LAYOUT_BUTTON = 33107;
 constexpr UINT ID_PANES_BUTTON = 33171;
@@ -251,6 +256,8 @@ constexpr UINT ID_PICK_TAKE = 33018;
 // The pick pane's standard point and the relative pick display.
 constexpr UINT ID_PICK_STANDARD_POINT = 33016;
 constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
+// What the pick tools pick: attribute 0, 1 or 2.
+constexpr UINT ID_PICK_ATTR_0 = 33005, ID_PICK_ATTR_1 = 33003, ID_PICK_ATTR_2 = 33004;
 // The measuring window (a pick mode of its own) and the collation of measured points.
 constexpr UINT ID_MEASURE = 32859;
 constexpr UINT ID_MEASURE_COLLATE = 32869;
@@ -258,6 +265,8 @@ constexpr UINT ID_MEASURE_COLLATE = 32869;
 constexpr UINT ID_SECTION_INFO = 32868;
 // The stock's height at a point of the height grid.
 constexpr UINT ID_Z_HEIGHT = 32867;
+// The stock's volume, size and centre of gravity into the message list.
+constexpr UINT ID_STOCK_PROPERTIES = 32866;
 // The user views of the active 3D view.
 constexpr UINT ID_USER_VIEWS = 33083;
 constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
@@ -266,6 +275,7 @@ constexpr UINT ID_VIEW_CUSTOMIZE = 33701;
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
 constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
+constexpr DWORD VIEWSTATE_MODEL_COMP_OPEN = 0x200000;
 // The ruler over the views (tile-stock editions).
 constexpr UINT ID_RULER = 32860;
 // The section display (the turning sector in the turning edition) and the section display
@@ -431,6 +441,9 @@ public:
     void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
+    // The pick attribute (33005, 33003, 33004) to the engine and every view.
+    void OnPickAttr(UINT id);
+    void OnUpdatePickAttr(CCmdUI* cmdUI);
     // The pick pane shown (and activated), or made and docked: 1, or 0 when it could not be
     // made.
     int ShowPickPane();
@@ -724,6 +737,8 @@ public:
     void OnUpdateWindowManager(CCmdUI* cmdUI);
     // Opens or closes views to the layout's count (never the first) and places them.
     void OnArrangeViews(UINT id);
+    // The standard layout of the number of views open (57652); nothing without a view.
+    void OnTileViews();
     // Shading on (32882) or off (32883) in every view.
     void OnShadeViews(UINT id);
     void OnUpdateShadeViews(CCmdUI* cmdUI);
@@ -797,6 +812,12 @@ public:
     // The cut tile stock against a design model; offered in the tile-stock editions.
     void OnTileModelComparison();
     void OnUpdateTileModelComparison(CCmdUI* cmdUI);
+    // The open model comparison window of the tile-stock editions; null while closed.
+    CModelCompQor* ModelCompWindow() const;
+    // The stock's properties into the message list (32866), in the editions whose stock is
+    // not a tile stock.
+    void OnStockProperties();
+    void OnUpdateStockProperties(CCmdUI* cmdUI);
     // The tool path's line colours: modes 1 and 2 switch at once, the feed (4) and load (8)
     // bands are set in their dialog first.
     void OnLineColorMode(UINT id);
@@ -1093,6 +1114,11 @@ public:
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
     // The ruler's slot, kept the same way.
     std::unique_ptr<CRuler> m_pRuler;
+    // The model comparison of the tile-stock editions, modeless, and the views' binding it
+    // installs while open (with the binding it replaced).
+    std::unique_ptr<CModelCompQor> m_pModelCompQor;
+    std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
+    CKeyMouseBind* m_pReplacedBind = nullptr;
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;

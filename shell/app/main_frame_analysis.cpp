@@ -14,6 +14,8 @@
 #include "analysisdlg/report_reset_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/env_file.h"
+#include "app/key_mouse_bind.h"
+#include "mfc/modal_host.h"
 #include "foundation/user_messages.h"
 #include "app/option_record.h"
 #include "app/report_select.h"
@@ -129,17 +131,76 @@ void CMainFrame::OnUpdateCuttingGraph(CCmdUI* cmdUI)
     cmdUI->Enable(GuiIdle() && analysed && (App().m_dwEdition & kLoadEditions) != 0);
 }
 
+CModelCompQor* CMainFrame::ModelCompWindow() const
+{
+    return m_pModelCompQor && !m_pModelCompQor->IsEnded() ? m_pModelCompQor.get() : nullptr;
+}
+
+// Modeless, once: the views stay in the user's hands (the area is drawn in them) and a second
+// command brings the open window to the front.
 void CMainFrame::OnTileModelComparison()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (DocumentCommandsBusy())
         return;
-    CModelCompQor(AnalysisServices(), this).DoModal();
+    if (CModelCompQor* open = ModelCompWindow()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
+    if (m_pCurrentJob)
+        return;
+    if (m_pModelCompQor)
+        AfxGetBackend().CloseModeless(*m_pModelCompQor);
+    TxAnalysisServices services = AnalysisServices();
+    services.bindViews = [this](CWnd* owner) {
+        if (owner) {
+            m_pReplacedBind = CKeyMouseBind::m_pCurrent;
+            m_pModelCompBind = std::make_unique<CModelCompKeyMouseBind>(owner->GetSafeHwnd());
+            CKeyMouseBind::m_pCurrent = m_pModelCompBind.get();
+            return;
+        }
+        if (CKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
+            CKeyMouseBind::m_pCurrent = m_pReplacedBind;
+        m_pModelCompBind.reset();
+        m_pReplacedBind = nullptr;
+    };
+    services.areaPick = [this](bool on) {
+        if (m_pModelCompBind)
+            m_pModelCompBind->SetAreaPick(on);
+    };
+    services.closed = [this] { ChangeViewFlags(VIEWSTATE_MODEL_COMP_OPEN, 0); };
+    m_pModelCompQor = std::make_unique<CModelCompQor>(std::move(services), this);
+    // the binding tells the dialog of a drawn area by a message to its window
+    m_pModelCompQor->CreateHandle();
+    ChangeViewFlags(0, VIEWSTATE_MODEL_COMP_OPEN);
+    AfxGetBackend().ShowModeless(*m_pModelCompQor);
 }
 
 void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
 {
+    // open, the window's own view-state bit does not disable the command: it brings the
+    // window up
     constexpr int32_t kModeMaskTileStock = 0x30;
-    cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
+    constexpr DWORD kViewFrozen = 0x80000000, kViewMeasuring = 0x100000;
+    const CTxshellApp& app = App();
+    cmdUI->Enable((app.UiBusyFlags & kBusyHighBits) == 0 && !(app.UiViewFlags & (kViewFrozen | kViewMeasuring)) &&
+                  app.m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
+}
+
+void CMainFrame::OnStockProperties()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    constexpr long kVolumeSizeAndGravity = 7;
+    guiOutputWorkProperty(kVolumeSizeAndGravity);
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}
+
+void CMainFrame::OnUpdateStockProperties(CCmdUI* cmdUI)
+{
+    constexpr DWORD kBrenmoKestalDravik = 0x1 | 0x2 | 0x8;
+    const CTxshellApp& app = App();
+    cmdUI->Enable(GuiIdle() && app.m_dwBatchMode == 0 && (app.m_dwEdition & kBrenmoKestalDravik) != 0);
 }
 
 void CMainFrame::OnLineColorMode(UINT id)

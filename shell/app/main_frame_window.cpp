@@ -211,6 +211,9 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr},
     {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr},
     {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr},
+    {L"&View", ID_PICK_ATTR_0, L"Pick element attribute: none", nullptr},
+    {L"&View", ID_PICK_ATTR_1, L"Pick element attribute 1", nullptr},
+    {L"&View", ID_PICK_ATTR_2, L"Pick element attribute 2", nullptr},
     {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr},
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
     {L"&View", ID_MEASURE, L"Me&asure...", nullptr},
@@ -218,6 +221,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
     {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
     {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
+    {L"&View", ID_STOCK_PROPERTIES, L"Stock properties to the messages", nullptr},
     {L"&View", ID_SOLID_DISP, L"Section displa&y...", nullptr},
     {L"&View", ID_WORK_SHOW_ALL, L"All works in the view", nullptr},
     {L"&View", ID_WORK_SHOW_FIRST, L"Work 1 alone in the view", nullptr},
@@ -269,6 +273,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 180\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_COMBO, L"Choose the turn step...", nullptr},
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
+    {L"&Window", ID_WINDOW_TILE_VERT, L"A&rrange the views", nullptr},
     {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
     {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
     {L"&Window", ID_AUTO_HIDE_PANES, L"&Auto-hide the panes", nullptr},
@@ -416,6 +421,16 @@ bool CMainFrame::AddView()
 }
 
 void CMainFrame::OnFileNewView() { AddView(); }
+
+void CMainFrame::OnTileViews()
+{
+    // the layout of each count: 1 view 33098, 2 views 33099, 3 views 33101, 4 views 33103,
+    // 5 views 33104, 6 views 33105
+    constexpr UINT kStandardLayout[] = {0, 0, 1, 3, 5, 6, 7};
+    if (m_views.empty() || m_views.size() > kMaxViews)
+        return;
+    OnArrangeViews(ID_VIEW_LAYOUT_FIRST + kStandardLayout[m_views.size()]);
+}
 
 void CMainFrame::OnUpdateFileNewView(CCmdUI* cmdUI) { cmdUI->Enable(m_pPeer && m_views.size() < kMaxViews); }
 
@@ -573,6 +588,36 @@ void CMainFrame::OnUpdatePickPoint(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
     cmdUI->SetCheck((m_lPickMode & kPickPointTool) ? 1 : 0);
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000));
+}
+
+namespace {
+
+long pickAttrOf(UINT id) { return id == ID_PICK_ATTR_1 ? 1 : id == ID_PICK_ATTR_2 ? 2 : 0; }
+
+} // namespace
+
+void CMainFrame::OnPickAttr(UINT id)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_lPickAttr = pickAttrOf(id);
+    guiSetPickAttr(m_lPickAttr);
+    SetViewsPickMode(m_lPickMode + m_lPickAttr);
+}
+
+// The attribute means something only to the pick-list modes, the point pick and measuring.
+void CMainFrame::OnUpdatePickAttr(CCmdUI* cmdUI)
+{
+    constexpr long kAttributeTools = 0x1870000;
+    const CTxshellApp& app = App();
+    if (!(m_lPickMode & kAttributeTools)) {
+        cmdUI->SetCheck(0);
+        cmdUI->Enable(FALSE);
+        return;
+    }
+    const long attr = pickAttrOf(cmdUI->m_nID);
+    cmdUI->SetCheck((attr == 0 ? m_lPickAttr == 0 : (m_lPickAttr & attr) != 0) ? 1 : 0);
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000));
 }
 

@@ -44,5 +44,8 @@ constexpr UINT UM_TEST_IGNORED = 15227;
 // A simulation job's step is done: the tool-path pane refreshes.
 constexpr UINT UM_SIM_STEP_DONE = 15325;
 
+// The model comparison's area was drawn as a rubber band in view wParam.
+constexpr UINT UM_MODELCOMP_AREA = 11144;
+
 // Background jobs and their owner windows.
 constexpr UINT UM_THREAD_RESULT = 17034;

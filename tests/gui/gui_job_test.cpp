@@ -646,6 +646,16 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(2), -1) << "its engine view is gone";
     EXPECT_EQ(guiDrawTxView(3), 0) << "the others stay";
 
+    // arranging places the three left in the standard layout of three, side by side
+    ASSERT_TRUE(session_->trigger("A&rrange the views"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_EQ(children().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int x = i * (area.width() / 3);
+        const int width = i == 2 ? area.width() - x : area.width() / 3;
+        EXPECT_EQ(children()[i]->geometry(), QRect(x, 0, width, area.height())) << i;
+    }
+
     // the View menu offers every layout, each with its number of views
     const struct {
         const char* command;
@@ -1865,48 +1875,89 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     const std::array<int, 3> shadeBefore = viewFromAbove().at(top[0], top[1]);
     ASSERT_FALSE(shadeBefore[0] == shadeBefore[1] && shadeBefore[1] == shadeBefore[2]) << "the cut's colour";
     using M = CModelCompQor;
-    bool compared = false;
-    std::vector<QString> reached;
-    std::array<int, 3> shadeAfter{};
-    session_->qt->AddResponder(M::IDD, [&](CDialogEx& dialog) {
-        auto& comparison = dynamic_cast<M&>(dialog);
-        session_->qt->AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
-            static_cast<CFileDialog&>(chooser).m_paths = {design};
-            return IDOK;
-        });
-        QWidget* form = QApplication::activeModalWidget();
-        if (auto* browse = form ? form->findChild<QToolButton*>(QStringLiteral("browse")) : nullptr)
-            browse->click();
-        for (int kind : {M::kGouge, M::kUncut}) {
-            if (auto* on = formControl<QCheckBox>(M::ClassSwitch(kind, 0)); on && !on->isChecked())
-                on->click();
-            if (auto* threshold = formControl<QLineEdit>(M::ClassThreshold(kind, 0))) {
-                threshold->selectAll();
-                QTest::keyClicks(threshold, QStringLiteral("0.05"));
-            }
-        }
-        if (auto* compare = formControl<QPushButton>(M::kCompare))
-            compare->click();
-        for (int waited = 0; waited < 600 && !comparison.HasResult(); ++waited)
-            QTest::qWait(50);
-        compared = comparison.HasResult();
-        form->move(427, 595); // off the stock in the view
-        QTest::qWait(300);
-        for (int kind : {M::kGouge, M::kUncut})
-            if (auto* label = formControl<QLabel>(M::ClassReached(kind, 0)))
-                reached.push_back(label->text());
-        shadeAfter = viewFromAbove().at(top[0], top[1]);
-        if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_SCREENSHOT")) {
-            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
-        }
-        if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_VIEW_SCREENSHOT")) {
-            EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
-        }
-        closeForm("ok");
+    TxQtBackend& qt = *session_->qt;
+    CKeyMouseBind* const usual = CKeyMouseBind::m_pCurrent;
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(100);
+    M* comparison = frame_->ModelCompWindow();
+    ASSERT_NE(comparison, nullptr) << "open beside the views";
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(M::kCompare)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
+    EXPECT_NE(dynamic_cast<CModelCompKeyMouseBind*>(CKeyMouseBind::m_pCurrent), nullptr)
+        << "the views take the comparison's binding";
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(50);
+    EXPECT_EQ(frame_->ModelCompWindow(), comparison) << "the second command only brings it up";
+    const auto control = [form]<class Widget>(UINT id, Widget*) {
+        return form->findChild<Widget*>(QString::number(id));
+    };
+    qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
+        static_cast<CFileDialog&>(chooser).m_paths = {design};
         return IDOK;
     });
-    ASSERT_TRUE(session_->trigger("&Model comparison..."));
-    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
+        browse->click();
+    qt.ProcessEventsFor(50);
+    for (int kind : {M::kGouge, M::kUncut}) {
+        if (auto* on = control(M::ClassSwitch(kind, 0), static_cast<QCheckBox*>(nullptr)); on && !on->isChecked())
+            on->click();
+        if (auto* threshold = control(M::ClassThreshold(kind, 0), static_cast<QLineEdit*>(nullptr))) {
+            threshold->selectAll();
+            QTest::keyClicks(threshold, QStringLiteral("0.05"));
+        }
+    }
+    if (auto* compare = control(M::kCompare, static_cast<QPushButton*>(nullptr)))
+        compare->click();
+    for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
+        QTest::qWait(50);
+    const bool compared = comparison->HasResult();
+    form->move(427, 595); // off the stock in the view
+    QTest::qWait(300);
+    std::vector<QString> reached;
+    for (int kind : {M::kGouge, M::kUncut})
+        if (auto* label = control(M::ClassReached(kind, 0), static_cast<QLabel*>(nullptr)))
+            reached.push_back(label->text());
+    const std::array<int, 3> shadeAfter = viewFromAbove().at(top[0], top[1]);
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_VIEW_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    // the area drawn as a rubber band over the stock in the view: no zoom, the band's box
+    // becomes the area's corners
+    if (auto* area = control(M::kArea, static_cast<QRadioButton*>(nullptr)))
+        area->click();
+    auto* areaPick = control(M::kAreaPick, static_cast<QCheckBox*>(nullptr));
+    ASSERT_NE(areaPick, nullptr);
+    areaPick->click();
+    qt.ProcessEventsFor(50);
+    const std::wstring pose = posture();
+    const QString cornerBefore = control(M::kCorner2X, static_cast<QLineEdit*>(nullptr))->text();
+    const auto from = shownAt({10, 10, 29}), to = shownAt({40, 30, 29});
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {from[0], from[1]});
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {from[0] + 10, from[1] + 5});
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {to[0], to[1]});
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {to[0], to[1]});
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(posture(), pose) << "the band did not zoom the view";
+    EXPECT_FALSE(areaPick->isChecked()) << "one area drawn ends the pick";
+    const double corner2X = control(M::kCorner2X, static_cast<QLineEdit*>(nullptr))->text().toDouble();
+    EXPECT_NE(control(M::kCorner2X, static_cast<QLineEdit*>(nullptr))->text(), cornerBefore);
+    EXPECT_GT(corner2X, 20.0);
+    EXPECT_LT(corner2X, 60.0);
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->ModelCompWindow(), nullptr);
+    EXPECT_EQ(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
+    EXPECT_EQ(CKeyMouseBind::m_pCurrent, usual) << "the views' own binding is back";
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
     ASSERT_TRUE(compared) << "the comparison job ended and its result reached the dialog";
     EXPECT_EQ(reached, (std::vector<QString>{"not reached", "not reached"}));
     EXPECT_NE(shadeAfter, shadeBefore);
@@ -4000,6 +4051,8 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     const fs::path desktop = fs::path(data()) / "desk top";
     fs::create_directories(desktop);
     ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
     CTxshellView* shown = frame_->View();
     const long plane = shown->m_lPlane;
     const bool shaded = (shown->m_lDispFlags & kDispShaded) != 0;
@@ -4008,6 +4061,12 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     session_->qt->ScriptBox(27012, IDOK);
     frame_->App().DumpGraphicEnvironment();
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u) << "the run said it was finished";
+    // the dump is of the first view alone, in a 200 x 200 window at the client area's corner
+    ASSERT_EQ(frame_->ViewCount(), 1u);
+    const auto children = session_->peer->Client()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children[0]->geometry(), QRect(0, 0, 200, 200));
+    EXPECT_FALSE(children[0]->isMaximized());
     tagGUIPackParams after{};
     guiGetSimSetting(7, &after);
     for (int i = 0; i < 4; ++i)
@@ -4027,6 +4086,8 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     // the session's other tests find the view as it was
     shown->SetPlane(plane);
     shown->SetShade(shaded);
+    ASSERT_TRUE(session_->trigger("Layout: one view"));
+    session_->qt->ProcessEventsFor(100);
 }
 
 // File > Save the tool path as DXF after the example's run from the menus: the form writes

@@ -165,6 +165,15 @@ bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
     return sink && sink->Write(width, height, rgba.data());
 }
 
+void TxQtViewPeer::Place(int x, int y, int width, int height)
+{
+    if (!m_frame)
+        return;
+    m_frame->showNormal();
+    m_frame->setGeometry(x, y, width, height);
+    m_frame->repaint();
+}
+
 void TxQtViewPeer::Activate()
 {
     if (auto* child = qobject_cast<QMdiSubWindow*>(m_frame); child && child->mdiArea())

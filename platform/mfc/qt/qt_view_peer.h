@@ -40,6 +40,7 @@ public:
     void Size(int* width, int* height) const override;
     unsigned long NativeWindow() const override;
     void Activate() override;
+    void Place(int x, int y, int width, int height) override;
 
 private:
     TxQtViewPeer() = default;

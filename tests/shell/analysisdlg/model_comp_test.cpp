@@ -202,6 +202,54 @@ TEST_F(ModelComparison, TheAreaKeepsItsDivisionsAndCornersInRange)
     EXPECT_NEAR(std::wcstod(dialog.Control(M::kCorner1X + 2).text.c_str(), nullptr), min.z, 1e-3);
 }
 
+// The views' binding is the dialog's while it is open; its area pick is offered with the
+// area alone, hides the area map while the user draws, and a drawn area switches it off with
+// what the views showed before, the area map on.
+TEST_F(ModelComparison, TheAreaPickIsTheViewsBindingsWhileTheDialogIsOpen)
+{
+    std::vector<CWnd*> bound;
+    std::vector<bool> picks;
+    int closed = 0;
+    services_.bindViews = [&](CWnd* owner) { bound.push_back(owner); };
+    services_.areaPick = [&](bool on) { picks.push_back(on); };
+    services_.closed = [&] { ++closed; };
+    M dialog(services_);
+    OpenWithTheCutStock(dialog);
+    ASSERT_EQ(bound, (std::vector<CWnd*>{&dialog}));
+    EXPECT_FALSE(dialog.Control(M::kAreaPick).enabled) << "the whole model is compared";
+
+    dialog.FormClicked(M::kArea);
+    ASSERT_TRUE(dialog.Control(M::kAreaPick).enabled);
+    dialog.FormClicked(M::kShowDesign); // off: the design is not shown
+    const long before = dialog.ShowMask();
+    ASSERT_EQ(before, 1 | 4);
+    dialog.FormClicked(M::kAreaPick);
+    EXPECT_EQ(picks, (std::vector<bool>{true}));
+    EXPECT_EQ(dialog.ShowMask(), 1) << "no area map while the area is drawn";
+    EXPECT_EQ(guiGetShowElmModelComp(), 1);
+
+    // a band drawn in a view that has none keeps the corners
+    const std::wstring corner = dialog.Control(M::kCorner2X).text;
+    dialog.OnAreaPicked(5, 0);
+    EXPECT_EQ(picks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(dialog.Control(M::kAreaPick).checked);
+    EXPECT_EQ(dialog.ShowMask(), 1 | 2 | 4) << "the area sent shows the design and the area map";
+    EXPECT_EQ(dialog.Control(M::kCorner2X).text, corner);
+
+    // unticked by hand the views show what they showed before
+    dialog.FormClicked(M::kAreaPick);
+    EXPECT_EQ(dialog.ShowMask(), 1 | 2);
+    dialog.FormClicked(M::kAreaPick);
+    EXPECT_EQ(dialog.ShowMask(), 1 | 2 | 4);
+    EXPECT_EQ(guiGetShowElmModelComp(), 1 | 2 | 4);
+
+    dialog.FormClicked(M::kAreaPick);
+    dialog.OnCancel();
+    EXPECT_EQ(picks.back(), false) << "closing ends the area pick";
+    EXPECT_EQ(bound, (std::vector<CWnd*>{&dialog, nullptr})) << "the replaced binding is back";
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(ModelComparison, ADesignThatCannotBeLoadedLeavesThePathShown)
 {
     M dialog(services_);
