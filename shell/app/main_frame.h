@@ -270,7 +270,7 @@ constexpr UINT ID_STOCK_PROPERTIES = 32866;
 // The user views of the active 3D view.
 constexpr UINT ID_USER_VIEWS = 33083;
 constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
-constexpr UINT ID_VIEW_CUSTOMIZE = 33701;
+constexpr UINT ID_VIEW_CUSTOMIZE = 126; // the toolbars' customise command
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
