@@ -54,9 +54,9 @@ struct TxDockGrid {
     std::function<void(size_t row, const std::wstring& text)> edited;
     UINT paneId = 0;
     // The dock's close box: the pane is hidden, so that shown() says so.
-    std::function<void()> closed;
+    std::function<void()> closed{};
     // A toolbar above the grid: each button's command and its state requests go to target.
-    std::vector<std::pair<UINT, std::wstring>> buttons;
+    std::vector<std::pair<UINT, std::wstring>> buttons{};
     CCmdTarget* target = nullptr;
 };
 
