@@ -885,8 +885,13 @@ TEST_F(GuiJob, TheSlowerAnimationLevelOfTheOptionsSheetLengthensTheRun)
                 static_cast<long long>(slowest), static_cast<long long>(fastest));
     EXPECT_GE(slowest, 3000);
     EXPECT_GT(slowest, fastest + 1000);
-    frame_->SetSliderValue(2);
+    // the example job back, and its stock cut again: the tests after this one measure and
+    // pick on the cut pocket, which the one move above, far over the stock, left uncut
     openNc(platFromUtf8(data()) + L"/job.nc");
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    frame_->SetSliderValue(2);
 }
 
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
