@@ -13,6 +13,9 @@ struct WorkOffsetState {
     double extendedWorkOffsetP = -1;
     double previousExtendedP = -1;
     double workGCode = 0;
+    // The row the definition's initial modal block selected at the last reset, -1 for none:
+    // the row a run that selects none of its own works in.
+    double initialWorkOffsetNumber = -1;
     int32_t workOffsetOneShot = 0;
     txpos workOffsetXYZ{0, 0, 0};
     txpos workOffsetABC{0, 0, 0};

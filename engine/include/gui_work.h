@@ -185,6 +185,9 @@ GUI_API long guiSetWorkCoordName(long entry, const wchar_t* name);
 GUI_API long guiGetWorkCoordIndex(const wchar_t* name);
 // The next named entry after the given one (-1 starts at entry 0), or -1.
 GUI_API long guiGetNextCoord(long unused, long entry);
+// The entry the current channel's definition starts a run in (the one its initial modal
+// block selects at a reset), or -1 when the definition selects none.
+GUI_API long guiGetInitialWorkCoord();
 // dbls[0..14] from / to the 15 per-axis offsets. 0.
 GUI_API long guiGetWorkCoordOffset(long entry, tagGUIPackParams* params);
 GUI_API long guiSetWorkCoordOffset(long entry, const tagGUIPackParams* params);

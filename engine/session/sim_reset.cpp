@@ -15,6 +15,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
 #include "handlers/report_state.h"
 #include "tilestock/turn_centre_cut.h"
@@ -89,6 +90,7 @@ void ncResetInterpreterState()
         cncParseBlock(initialModalBlock().c_str());
         run.runKind = savedKind;
         run.traceMode = savedTrace;
+        ncWorkOffsets().initialWorkOffsetNumber = ncWorkOffsets().currentWorkOffsetNumber;
     }
     motSyncRecordFrame();
 }

@@ -188,6 +188,12 @@ long guiGetNextCoord(long, long entry)
     return kEngFailed;
 }
 
+long guiGetInitialWorkCoord()
+{
+    const long entry = static_cast<long>(ncWorkOffsets().initialWorkOffsetNumber);
+    return rowOf(entry) ? entry : kNoIndex;
+}
+
 long guiGetWorkCoordOffset(long entry, tagGUIPackParams* params)
 {
     const WorkOffsetRow* row = rowOf(entry);

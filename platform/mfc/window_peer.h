@@ -53,6 +53,11 @@ struct TxDockGrid {
     // When set, the user may type or choose a value of an editable row: the row and the text.
     std::function<void(size_t row, const std::wstring& text)> edited;
     UINT paneId = 0;
+    // The dock's close box: the pane is hidden, so that shown() says so.
+    std::function<void()> closed{};
+    // A toolbar above the grid: each button's command and its state requests go to target.
+    std::vector<std::pair<UINT, std::wstring>> buttons{};
+    CCmdTarget* target = nullptr;
 };
 
 class CToolBarSliderButton;

@@ -123,6 +123,10 @@ void CMainFrame::AddMachineModelDock(TxFrameLayout& layout)
     // a double click on the shape opens its dialog, as the item's button does
     dock.activated = [pane](size_t row) { pane->Property().ClickButtonOfRow(row); };
     dock.paneId = ID_VIEW_MACHINE_MODEL_PANE;
+    dock.closed = [pane] {
+        if (pane->IsCreated())
+            pane->ShowPane(FALSE);
+    };
     layout.gridPanes.push_back(std::move(dock));
 }
 

@@ -210,7 +210,8 @@ namespace {
 // file panes read theirs as they are made.
 constexpr UINT kKeptPanes[] = {ID_VIEW_TOOL_PATH_PANE,      ID_VIEW_COORD_WATCH_PANE, ID_VIEW_FILE_PANE,
                                ID_VIEW_MESSAGE_PANE,        ID_VIEW_TOOL_PANE,        ID_VIEW_PROGRAM_NUMBER_PANE,
-                               ID_NC_PANE_FIRST,            ID_VIEW_BATCH_PANE,       ID_VIEW_WORK_RECORDER_PANE};
+                               ID_NC_PANE_FIRST,            ID_VIEW_BATCH_PANE,       ID_VIEW_WORK_RECORDER_PANE,
+                               ID_VIEW_PICK_PANE};
 constexpr UINT kPanesLoadedHere[] = {ID_VIEW_MESSAGE_PANE, ID_VIEW_TOOL_PANE,  ID_VIEW_PROGRAM_NUMBER_PANE,
                                      ID_NC_PANE_FIRST,     ID_VIEW_BATCH_PANE, ID_VIEW_WORK_RECORDER_PANE};
 
@@ -222,6 +223,12 @@ void CMainFrame::LoadPaneStates()
     for (UINT id : kPanesLoadedHere)
         if (CTxDockablePane* pane = PaneOfCommand(id))
             pane->LoadState(profile.c_str());
+    // the pick pane is made when first shown: it is made now when the last window closed
+    // with it shown (an unmade pane reads what was stored for it)
+    CTxDockablePane stored;
+    if (!m_wndPick.IsCreated() && stored.LoadState(profile.c_str(), static_cast<int>(ID_VIEW_PICK_PANE)) &&
+        stored.IsVisible() && ShowPickPane())
+        m_wndPick.LoadState(profile.c_str());
 }
 
 void CMainFrame::SavePaneStates()

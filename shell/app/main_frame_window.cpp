@@ -381,9 +381,19 @@ void CMainFrame::CreateWindowPeer()
                                 [this](int row) { m_wndMessage.PickMessage(row); },
                                 [this] { return m_wndMessage.IsVisible() != FALSE; },
                                 [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE});
-    layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
-                                [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
-                                [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
+    TxDockGrid pick;
+    pick.title = TxshellString(kPickPaneTitle);
+    pick.grid = &m_wndPick.Grid();
+    pick.shown = [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); };
+    pick.activated = [this](size_t row) { m_wndPick.ClickButtonOfRow(row); };
+    pick.closed = [this] {
+        if (m_wndPick.IsCreated())
+            m_wndPick.ShowPane(FALSE);
+    };
+    pick.buttons = CPickWnd::ToolBarCommands();
+    pick.target = this; // the pane's commands are the frame's
+    pick.paneId = ID_VIEW_PICK_PANE;
+    layout.gridPanes.push_back(std::move(pick));
     AddMachineModelDock(layout);
     AddNcPaneDocks(layout);
     AddToolPaneDock(layout);

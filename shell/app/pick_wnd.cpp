@@ -204,10 +204,10 @@ long workCount()
 } // namespace
 
 CPickWnd::CPickWnd()
-    : m_bShowGridCellDebug(guiGetParamFieldU(kShowGridCellField) != 0 ? 1 : 0),
-      m_bShowCellListDebug(guiGetParamFieldU(kShowCellListField) != 0 ? 1 : 0),
-      m_bShowTileDebug(guiGetParamFieldU(kShowTileField) != 0 ? 1 : 0),
-      m_bShowWorkOrigin(guiGetParamFieldU(kShowWorkOriginField) != 0 ? 1 : 0)
+    : m_showGridCellDebug(guiGetParamFieldU(kShowGridCellField) != 0 ? 1 : 0),
+      m_showCellListDebug(guiGetParamFieldU(kShowCellListField) != 0 ? 1 : 0),
+      m_showTileDebug(guiGetParamFieldU(kShowTileField) != 0 ? 1 : 0),
+      m_showWorkOrigin(guiGetParamFieldU(kShowWorkOriginField) != 0 ? 1 : 0)
 {
 }
 
@@ -224,7 +224,7 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
 {
     if (!m_wndGrid.Create(this, kPickGridId))
         return kShellFailed;
-    m_nCharWidth = m_wndGrid.AverageCharWidth() + 1;
+    m_charWidth = m_wndGrid.AverageCharWidth() + 1;
     m_wndGrid.EnableHeaderCtrl(TRUE, L"Property", L"Value");
     m_wndGrid.EnableDescriptionArea(FALSE);
     m_wndGrid.SetVSDotNetLook(TRUE);
@@ -236,14 +236,32 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
     LoadRelativePick();
     AddBaseGroup();
     TxSetPointButtonHandler(watchPickedPoint);
+    if (!m_wndToolBar.Create(this, kPickToolBarId))
+        return kShellFailed;
+    const auto commands = ToolBarCommands();
+    std::vector<UINT> ids;
+    for (const auto& [id, label] : commands)
+        ids.push_back(id);
+    m_wndToolBar.LoadToolBar(kPickToolBarId, ids);
+    for (const auto& [id, label] : commands)
+        m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(id), label.c_str());
+    m_wndToolBar.SetOwner(GetParent()); // routed through the frame, which handles them
     return 0;
+}
+
+std::vector<std::pair<UINT, std::wstring>> CPickWnd::ToolBarCommands()
+{
+    std::vector<std::pair<UINT, std::wstring>> commands;
+    for (UINT id : {ID_PICK_STANDARD_POINT, ID_PICK_RELATIVE_COORD, ID_PICK_TAKE})
+        commands.emplace_back(id, FrameCommandText(id));
+    return commands;
 }
 
 void CPickWnd::LoadRelativePick()
 {
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());
-    m_nRelativePickOn = pack->ints[0];
+    m_relativePickOn = pack->ints[0];
     m_relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
 }
 
@@ -277,7 +295,7 @@ void CPickWnd::AddBaseGroup()
     m_wndGrid.SetRedraw(FALSE);
     auto* group = new CMFCPropertyGridProperty(text(kTextBase), kPickGroupBase);
     AddPointItemById(kTextStandardPoint, group, m_standardPoint);
-    if (m_nRelativePickOn)
+    if (m_relativePickOn)
         AddPointItemById(kTextRelativeOrigin, group, m_relativeOrigin);
     m_wndGrid.AddProperty(group);
     FitWidth();
@@ -292,7 +310,7 @@ void CPickWnd::AddPointItem(const std::wstring& label, CMFCPropertyGridProperty*
     for (const double* v : {y, z})
         if (v)
             value += L", " + Number(*v);
-    m_nWidestValue = std::max(m_nWidestValue, static_cast<int>(value.size()) * m_nCharWidth);
+    m_widestValue = std::max(m_widestValue, static_cast<int>(value.size()) * m_charWidth);
     CMFCPropertyGridProperty* item = nullptr;
     if (label == text(kTextStartPoint) || label == text(kTextEndPoint))
         item = new CTxPropertyGridProperty(label, value, x ? *x : 0, y ? *y : 0, z ? *z : 0);
@@ -408,12 +426,12 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
     }
     const txpos plain = Plain(packPoint(element, 0), origin);
     AddPointItemById(kTextPoint, group, plain);
-    if (m_nRelativePickOn)
+    if (m_relativePickOn)
         AddPointItemById(kTextRelativePoint, group, slvec::Sub(plain, m_relativeOrigin));
-    if (m_bShowWorkOrigin) {
+    if (m_showWorkOrigin) {
         const txpos work = guiGetWork0p(element.ints[1]);
         AddPointItemById(kTextWorkPoint, group, slvec::Sub(plain, work));
-        if (m_nRelativePickOn)
+        if (m_relativePickOn)
             AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(plain, m_relativeOrigin), work));
     }
     AddDebugItems(group, element.ints[1]);
@@ -432,19 +450,19 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
         AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
     const auto display = [&](int k) { return Display(packPoint(element, k), latheDiameter, origin); };
     const txpos point = display(0), start = display(2), end = display(3), centre = display(4);
-    const txpos work = m_bShowWorkOrigin ? guiGetWork0p(element.ints[1]) : txpos{};
+    const txpos work = m_showWorkOrigin ? guiGetWork0p(element.ints[1]) : txpos{};
     const auto addPoint = [&](UINT label, const txpos& p) {
         AddPointItemById(label, group, p);
-        if (label == kTextPoint && m_nRelativePickOn)
+        if (label == kTextPoint && m_relativePickOn)
             AddPointItemById(kTextRelativePoint, group, slvec::Sub(p, m_relativeOrigin));
     };
     const auto addWorkPoints = [&](std::initializer_list<std::pair<UINT, txpos>> points) {
-        if (!m_bShowWorkOrigin)
+        if (!m_showWorkOrigin)
             return;
         for (const auto& [label, p] : points)
             AddPointItemById(label, group, slvec::Sub(p, work));
         AddPointItemById(kTextWorkPoint, group, slvec::Sub(point, work));
-        if (m_nRelativePickOn)
+        if (m_relativePickOn)
             AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(point, m_relativeOrigin), work));
     };
     const txpos fromStart = slvec::Sub(packPoint(element, 4), packPoint(element, 2));
@@ -478,7 +496,7 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
 // list and the tile under the pick.
 void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
 {
-    if (m_bShowGridCellDebug) {
+    if (m_showGridCellDebug) {
         auto pack = std::make_unique<tagGUIPackParams>();
         guiGetPickDebug3(pack.get());
         const long height = pack->ints[3];
@@ -488,7 +506,7 @@ void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
         AddTextItem(group, L"wcolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(pack->flags[1]))));
         AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{pack->ints[0]}, long{pack->ints[1]}));
     }
-    if (m_bShowCellListDebug) {
+    if (m_showCellListDebug) {
         const long count = guiGetPickCntDebug5();
         for (long i = 0; i < count; ++i) {
             auto pack = std::make_unique<tagGUIPackParams>();
@@ -504,7 +522,7 @@ void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
                 AddTextItem(group, label, TxFormatString(L"%x [%ld]", static_cast<unsigned>(pack->ints[k]), i));
         }
     }
-    if (m_bShowTileDebug) {
+    if (m_showTileDebug) {
         auto pack = std::make_unique<tagGUIPackParams>();
         guiGetPickDebugB(work, pack.get());
         const long tile = pack->ints[2];
@@ -672,7 +690,7 @@ CPickWnd::LastPoint CPickWnd::AddDetailItems(CMFCPropertyGridProperty* group, lo
 
 void CPickWnd::FitWidth()
 {
-    const int needed = m_nWidestValue + m_wndGrid.GetLeftColumnWidth() + 4;
+    const int needed = m_widestValue + m_wndGrid.GetLeftColumnWidth() + 4;
     if (needed > GetClientWidth())
         SetClientSize(needed, GetClientHeight()); // the pane never narrows
 }

@@ -7,8 +7,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mfc/dockable_pane.h"
+#include "mfc/dockable_toolbar.h"
 #include "mfc/property_grid.h"
 #include "sl_types.h"
 
@@ -25,6 +28,7 @@ enum PickGroupKind : DWORD_PTR {
 };
 
 constexpr UINT kPickGridId = 33188;
+constexpr UINT kPickToolBarId = 604;
 constexpr UINT kPickPaneId = 33014;
 constexpr UINT kPickPaneTitle = 20268;
 
@@ -59,6 +63,11 @@ public:
     void FitWidth();
 
     const CTxPropertyGridCtrl& Grid() const { return m_wndGrid; }
+    // The pane's toolbar: the standard point, the relative origin and the picks' detail.
+    // They are the frame's commands, so its buttons go to the frame and take their state
+    // from the frame's update handlers.
+    static std::vector<std::pair<UINT, std::wstring>> ToolBarCommands();
+    CTxDockableToolBar& ToolBar() { return m_wndToolBar; }
     // The button of the shown row's item pressed (a start or end point joins the watched
     // points); false when the row's item has none.
     bool ClickButtonOfRow(size_t row) { return m_wndGrid.ClickButtonOfRow(row); }
@@ -85,17 +94,18 @@ private:
                              const int32_t numbers[3], const double values[11], const txpos points[8],
                              bool latheDiameter, const txpos& origin);
 
+    CTxDockableToolBar m_wndToolBar;
     CTxPropertyGridCtrl m_wndGrid;
-    int m_nCharWidth = 0;
-    int m_nWidestValue = 0;
-    int m_nRelativePickOn = 0;
+    int m_charWidth = 0;
+    int m_widestValue = 0;
+    int m_relativePickOn = 0;
     txpos m_relativeOrigin{0, 0, 0};
     txpos m_standardPoint{0, 0, 0};
     // Start-up switches: the grid cell, its span list and the tile under a pick; the
     // points in the work's coordinates.
-    int16_t m_bShowGridCellDebug = 0;
-    int16_t m_bShowCellListDebug = 0;
-    int16_t m_bShowTileDebug = 0;
-    int16_t m_bShowWorkOrigin = 0;
+    int16_t m_showGridCellDebug = 0;
+    int16_t m_showCellListDebug = 0;
+    int16_t m_showTileDebug = 0;
+    int16_t m_showWorkOrigin = 0;
     int m_nElementNumber = 0; // elements shown since the sequence began
 };

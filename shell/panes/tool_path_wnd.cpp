@@ -257,8 +257,10 @@ void CToolPathWnd::AddWorkCoordLeaves(HTREEITEM group)
         added = true;
     }
     if (ListsRunOnly() && !added) {
-        // a run that named no work coordinate ran in the first one, the one a reset selects
-        const long initial = 0;
+        // a run that named no work coordinate ran in the one the definition starts in
+        const long initial = guiGetInitialWorkCoord();
+        if (initial < 0)
+            return; // the definition selects none: there is nothing to list
         m_wndTree.InsertItem(WorkCoordLeafText(initial).c_str(), 0, 0, group);
         guiSetRunNCData(2, initial);
     }

@@ -880,8 +880,13 @@ TEST_F(GuiJob, TheSlowerAnimationLevelOfTheOptionsSheetLengthensTheRun)
                 static_cast<long long>(slowest), static_cast<long long>(fastest));
     EXPECT_GE(slowest, 3000);
     EXPECT_GT(slowest, fastest + 1000);
-    frame_->SetSliderValue(2);
+    // the example job back, and its stock cut again: the tests after this one measure and
+    // pick on the cut pocket, which the one move above, far over the stock, left uncut
     openNc(platFromUtf8(data()) + L"/job.nc");
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    frame_->SetSliderValue(2);
 }
 
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
@@ -1250,10 +1255,17 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
             dock = d;
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
-    auto* tree = qobject_cast<QTreeWidget*>(dock->widget());
+    auto* tree = dock->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Reference"));
+    // the pane's toolbar: taking the picks waits for the picks
+    QAction* take = nullptr;
+    for (QAction* action : dock->findChild<QToolBar*>() ? dock->findChild<QToolBar*>()->actions() : QList<QAction*>{})
+        if (action->text() == QStringLiteral("&Take the picks"))
+            take = action;
+    ASSERT_NE(take, nullptr);
+    EXPECT_FALSE(take->isEnabled());
 
     const auto click = [&](const txpos& world) {
         const auto at = shownAt(world);
@@ -1293,7 +1305,9 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
     EXPECT_NEAR(distance[0], std::sqrt(40.0 * 40 + 30 * 30 + 5 * 5), 1.5);
     EXPECT_EQ(frame_->m_lPickMode, 0x40000) << "two-point mode goes on after two picks";
 
-    ASSERT_TRUE(session_->trigger("&Take the picks"));
+    session_->qt->ProcessEventsFor(50);
+    ASSERT_TRUE(take->isEnabled());
+    take->trigger(); // the pane's button, handled by the frame
     EXPECT_EQ(frame_->m_lPickMode, 0) << "taking the picks ends picking";
     for (const wchar_t* detail : {L"Detail 1", L"Detail 2"}) {
         const std::vector<double> tool = values(detail, L"Tool");

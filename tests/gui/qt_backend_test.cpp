@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -290,7 +291,12 @@ TEST_F(QtTest, AnActivatedGridRowIsReportedByItsRow)
     grid.AddProperty(group);
     std::vector<size_t> activated;
     TxFrameLayout layout;
-    layout.gridPanes.push_back({L"Pick", &grid, [] { return true; }, [&](size_t row) { activated.push_back(row); }});
+    TxDockGrid pane;
+    pane.title = L"Pick";
+    pane.grid = &grid;
+    pane.shown = [] { return true; };
+    pane.activated = [&](size_t row) { activated.push_back(row); };
+    layout.gridPanes.push_back(pane);
     auto peer = qt_->CreateFramePeer(frame, layout);
     ASSERT_NE(peer, nullptr);
     peer->Refresh();
@@ -299,7 +305,7 @@ TEST_F(QtTest, AnActivatedGridRowIsReportedByItsRow)
     for (QDockWidget* dock : qtPeer->Window()->findChildren<QDockWidget*>())
         if (dock->windowTitle() == QStringLiteral("Pick"))
             tree = qobject_cast<QTreeWidget*>(dock->widget());
-    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree, nullptr) << "without buttons the grid is the dock's widget";
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* start = tree->topLevelItem(0)->child(1);
     ASSERT_NE(start, nullptr);
@@ -309,6 +315,72 @@ TEST_F(QtTest, AnActivatedGridRowIsReportedByItsRow)
     EXPECT_EQ(activated, (std::vector<size_t>{2, 0}));
     EXPECT_TRUE(grid.ShownProperty(2)->HasButton());
     EXPECT_FALSE(grid.ShownProperty(1)->HasButton());
+    peer.reset();
+    frame.DestroyWindow();
+}
+
+constexpr UINT kGridCmdOn = 33016, kGridCmdOff = 33018;
+
+// Takes the grid dock's toolbar commands; the second one is off.
+class GridDockTarget : public TxDynamic<GridDockTarget, CCmdTarget, "GridDockTarget"> {
+public:
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap()
+    {
+        static constexpr TxMsgMapEntry entries[] = {
+            msgmap::OnCommandRange<&GridDockTarget::OnCommand>(kGridCmdOn, kGridCmdOff),
+            msgmap::OnUpdate<&GridDockTarget::OnUpdateOff>(kGridCmdOff),
+        };
+        static constexpr TxMessageMap map{&CCmdTarget::GetThisMessageMap, entries};
+        return &map;
+    }
+    void OnCommand(UINT id) { commands.push_back(id); }
+    void OnUpdateOff(CCmdUI* ui) { ui->Enable(FALSE); }
+    std::vector<UINT> commands;
+};
+
+// A grid dock with a toolbar: its buttons take their state from the target and send it their
+// commands, and the close box tells the pane's owner, so that the dock stays closed.
+TEST_F(QtTest, AGridDocksToolBarFollowsItsTargetAndItsCloseBoxHidesThePane)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.CreateHandle());
+    CMFCPropertyGridCtrl grid;
+    grid.AddProperty(new CMFCPropertyGridProperty(L"Reference"));
+    GridDockTarget target;
+    bool shown = true;
+    TxFrameLayout layout;
+    TxDockGrid pane;
+    pane.title = L"Pick";
+    pane.grid = &grid;
+    pane.shown = [&] { return shown; };
+    pane.closed = [&] { shown = false; };
+    pane.buttons = {{kGridCmdOn, L"Standard point"}, {kGridCmdOff, L"Take the picks"}};
+    pane.target = &target;
+    layout.gridPanes.push_back(pane);
+    auto peer = qt_->CreateFramePeer(frame, layout);
+    ASSERT_NE(peer, nullptr);
+    peer->Refresh();
+    auto* qtPeer = static_cast<TxQtFramePeer*>(peer.get());
+    QDockWidget* dock = nullptr;
+    for (QDockWidget* d : qtPeer->Window()->findChildren<QDockWidget*>())
+        if (d->windowTitle() == QStringLiteral("Pick"))
+            dock = d;
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(dock->findChild<QTreeWidget*>(), nullptr) << "the grid stays under the toolbar";
+    auto* bar = dock->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
+    actions[0]->trigger();
+    EXPECT_EQ(target.commands, (std::vector<UINT>{kGridCmdOn}));
+    EXPECT_TRUE(dock->isVisible());
+    dock->close();
+    peer->Refresh();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(dock->isVisible()) << "the next refresh does not show it again";
     peer.reset();
     frame.DestroyWindow();
 }

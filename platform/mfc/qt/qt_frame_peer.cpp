@@ -487,10 +487,31 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
     } else {
         dock->setWidget(tree);
     }
+    std::vector<std::pair<UINT, QAction*>> buttons;
+    if (!pane.buttons.empty()) {
+        // the toolbar goes above whatever the dock shows
+        auto* inside = new QWidget(dock);
+        auto* column = new QVBoxLayout(inside);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QToolBar(inside);
+        column->addWidget(bar);
+        column->addWidget(dock->widget());
+        dock->setWidget(inside);
+        for (const auto& [id, text] : pane.buttons) {
+            QAction* action = bar->addAction(txToQt(text));
+            QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id] {
+                if (target)
+                    target->OnCmdMsg(id, CN_COMMAND, nullptr);
+            });
+            buttons.emplace_back(id, action);
+        }
+    }
+    if (pane.closed)
+        dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
     NameDock(pane.paneId, dock);
     dock->hide();
-    m_gridDocks.push_back({pane, dock, tree, {}, ~0UL, items, {}});
+    m_gridDocks.push_back({pane, dock, tree, {}, ~0UL, items, {}, std::move(buttons)});
 }
 
 // A double click on an editable row edits its value in place, or offers a drop-down's
@@ -553,6 +574,8 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
     const bool shown = !dock.source.shown || dock.source.shown();
     if (dock.dock->isVisible() != shown)
         dock.dock->setVisible(shown);
+    if (shown && dock.source.target)
+        RefreshDockButtons(*dock.source.target, dock.buttons);
     if (shown && dock.items)
         RefreshDockTree(dock);
     if (!shown || !grid.IsRedrawOn() || grid.Revision() == dock.revision)

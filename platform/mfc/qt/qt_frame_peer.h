@@ -100,6 +100,7 @@ private:
         unsigned long revision = ~0UL;
         QTreeWidget* items = nullptr; // the dock's tree above the grid, when it has one
         std::vector<GridTreeRow> itemsShown;
+        std::vector<std::pair<UINT, QAction*>> buttons;
     };
     struct TabsDock {
         TxDockTabs source;
@@ -178,6 +179,8 @@ private:
     // qt_list_dock.cpp
     void AddListDock(const TxDockList& pane);
     static void RefreshListDock(ListDock& dock);
+    // Each button's enabled and checked state as the target's update handlers give it.
+    static void RefreshDockButtons(CCmdTarget& target, const std::vector<std::pair<UINT, QAction*>>& buttons);
     void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);
     void RefreshCommands();
     void RefreshStatus();

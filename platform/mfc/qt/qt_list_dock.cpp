@@ -108,20 +108,25 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     m_listDocks.push_back(std::move(shown));
 }
 
+void TxQtFramePeer::RefreshDockButtons(CCmdTarget& target, const std::vector<std::pair<UINT, QAction*>>& buttons)
+{
+    for (const auto& [id, action] : buttons) {
+        const CCmdUIProbe state = CCmdUIProbe::Query(target, id);
+        if (action->isEnabled() != state.enabled)
+            action->setEnabled(state.enabled);
+        if (action->isCheckable() != state.checkChanged)
+            action->setCheckable(state.checkChanged);
+        if (state.checkChanged && action->isChecked() != (state.checked != 0))
+            action->setChecked(state.checked != 0);
+    }
+}
+
 void TxQtFramePeer::RefreshListDock(ListDock& dock)
 {
     const TxDockList& source = dock.source;
     const bool shown = SyncDockFrame(*dock.dock, source.shown, source.title);
     if (source.target)
-        for (const auto& [id, action] : dock.buttons) {
-            const CCmdUIProbe state = CCmdUIProbe::Query(*source.target, id);
-            if (action->isEnabled() != state.enabled)
-                action->setEnabled(state.enabled);
-            if (action->isCheckable() != state.checkChanged)
-                action->setCheckable(state.checkChanged);
-            if (state.checkChanged && action->isChecked() != (state.checked != 0))
-                action->setChecked(state.checked != 0);
-        }
+        RefreshDockButtons(*source.target, dock.buttons);
     for (size_t i = 0; i < dock.menuButtons.size() && i < source.menuButtons.size(); ++i) {
         const QString text = txToQt(source.menuButtons[i]->ShownText());
         if (dock.menuButtons[i]->text() != text)

@@ -10,6 +10,7 @@
 
 #include "core/axis_table.h"
 #include "core/engine_state.h"
+#include "core/engine_status.h"
 #include "core/work_offset_state.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
@@ -179,6 +180,43 @@ TEST_F(WorkCoords, TheRunsWorkCoordinateShowsOnTheChannelsAxes)
     guiGetCurrentWorkCoordData(0, &p);
     EXPECT_EQ(p.ints[0], 0);
     EXPECT_EQ(p.trailDbls[0], 0);
+}
+
+// The entry a run starts in is the one the definition's initial modal block selects, and a
+// run that selects another leaves it; a definition whose work group is missing starts in
+// none.
+TEST_F(WorkCoords, TheInitialWorkCoordinateIsTheOneTheDefinitionStartsIn)
+{
+    const auto rowSelectedBy = [this](const char* selection) {
+        EXPECT_EQ(prgOpenProgram(writeFile(std::string(selection) + "\nG00 X0. Y0. Z0.\nM30\n").c_str()), 0);
+        treset_sw(0);
+        contexec();
+        return static_cast<long>(ncWorkOffsets().currentWorkOffsetNumber);
+    };
+    const long g54 = rowSelectedBy("G54"), g56 = rowSelectedBy("G56");
+    ASSERT_GE(g54, 0);
+    ASSERT_NE(g54, g56);
+    const struct {
+        const char* what;
+        std::string groupLine; // the work group's line as the definition gives it
+        long expected;
+    } cases[] = {
+        {"G54 first", "MODAL_GROUP  14  G54 G55 G56 G57 G58 G59", g54},
+        {"G56 first", "MODAL_GROUP  14  G56 G54 G55 G57 G58 G59", g56},
+        {"no work group", "", kNoIndex},
+    };
+    for (const auto& c : cases) {
+        const std::string definition =
+            fixtureDefinitionWith({{"MODAL_GROUP  14  G54 G55 G56 G57 G58 G59", c.groupLine}});
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0) << c.what;
+        treset_sw(0);
+        EXPECT_EQ(guiGetInitialWorkCoord(), c.expected) << c.what;
+        // a run in another work coordinate does not move the one the next run starts in
+        ASSERT_EQ(prgOpenProgram(writeFile("G55\nG00 X0. Y0. Z0.\nM30\n").c_str()), 0);
+        treset_sw(0);
+        contexec();
+        EXPECT_EQ(guiGetInitialWorkCoord(), c.expected) << c.what;
+    }
 }
 
 TEST_F(WorkCoords, ConvertingCopiesEachEntrysNamedOffsetsToItsAxes)

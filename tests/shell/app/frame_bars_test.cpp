@@ -173,23 +173,23 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
     const struct {
         const char* name;
         UINT command;
-        CTxDockablePane* (*pane)(const CMainFrame&);
+        bool madeWithTheWindow; // the pick pane is made when first shown
     } panes[] = {
-        {"tool path", ID_VIEW_TOOL_PATH_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.ToolPathPane(); }},
-        {"coordinate watch", ID_VIEW_COORD_WATCH_PANE,
-         [](const CMainFrame& f) -> CTxDockablePane* { return f.CoordWatchPane(); }},
-        {"project files", ID_VIEW_FILE_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.FilePane(); }},
-        {"batch", ID_VIEW_BATCH_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.BatchPane(); }},
-        {"work recorder", ID_VIEW_WORK_RECORDER_PANE,
-         [](const CMainFrame& f) -> CTxDockablePane* { return f.WorkRecorderPane(); }},
+        {"tool path", ID_VIEW_TOOL_PATH_PANE, true}, {"coordinate watch", ID_VIEW_COORD_WATCH_PANE, true},
+        {"project files", ID_VIEW_FILE_PANE, true},  {"batch", ID_VIEW_BATCH_PANE, true},
+        {"work recorder", ID_VIEW_WORK_RECORDER_PANE, true}, {"pick information", ID_VIEW_PICK_PANE, false},
+    };
+    const auto shown = [](const CMainFrame& f, UINT command) {
+        const CTxDockablePane* pane = f.PaneOfCommand(command);
+        return pane && pane->IsVisible();
     };
     app_.m_strRegSection = L"QOR\\27.0\\Workspace";
     for (const auto& p : panes) {
-        ASSERT_NE(p.pane(frame_), nullptr) << p.name;
-        EXPECT_FALSE(p.pane(frame_)->IsVisible()) << p.name << ": hidden until asked for";
+        EXPECT_EQ(frame_.PaneOfCommand(p.command) != nullptr, p.madeWithTheWindow) << p.name;
+        EXPECT_FALSE(shown(frame_, p.command)) << p.name << ": hidden until asked for";
         EXPECT_EQ(CCmdUIProbe::Query(frame_, p.command).checked, 0) << p.name;
         frame_.SendMessage(WM_COMMAND, p.command);
-        ASSERT_TRUE(p.pane(frame_)->IsVisible()) << p.name;
+        ASSERT_TRUE(shown(frame_, p.command)) << p.name;
         EXPECT_EQ(CCmdUIProbe::Query(frame_, p.command).checked, 1) << p.name << ": the menu entry is ticked";
     }
     frame_.SendMessage(WM_CLOSE);
@@ -199,8 +199,8 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
     app_.m_pMainWnd = &next;
     ASSERT_TRUE(next.CreateHandle());
     for (const auto& p : panes) {
-        EXPECT_TRUE(p.pane(next)->IsVisible()) << p.name;
-        p.pane(next)->ShowPane(FALSE); // its close box
+        ASSERT_TRUE(shown(next, p.command)) << p.name;
+        next.PaneOfCommand(p.command)->ShowPane(FALSE); // its close box
     }
     next.SendMessage(WM_CLOSE);
     pump(); // what the closing posted goes before the next window takes a handle
@@ -209,7 +209,8 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
     app_.m_pMainWnd = &third;
     ASSERT_TRUE(third.CreateHandle());
     for (const auto& p : panes)
-        EXPECT_FALSE(p.pane(third)->IsVisible()) << p.name;
+        EXPECT_FALSE(shown(third, p.command)) << p.name;
+    EXPECT_FALSE(third.m_wndPick.IsCreated()) << "a pane closed hidden is not made for nothing";
     app_.m_pMainWnd = &frame_;
     third.DestroyWindow();
     pump();

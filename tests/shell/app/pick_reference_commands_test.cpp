@@ -172,6 +172,48 @@ TEST_F(PickReferenceCommands, ThePointSourceButtonTakesTheStandardPointFromAStoc
     EXPECT_NEAR(guiGetStdPoint().z, top.z, 1e-4);
 }
 
+// The pick pane's toolbar holds the frame's three pick commands: its buttons take their state
+// from the frame's handlers (taking the picks needs picks; a run turns all three off), and a
+// button pressed runs the frame's command.
+TEST_F(PickReferenceCommands, ThePickPanesToolBarRunsTheFramesCommandsInTheFramesState)
+{
+    ASSERT_EQ(frame_.ShowPickPane(), 1);
+    CTxDockableToolBar& bar = frame_.m_wndPick.ToolBar();
+    const UINT order[] = {ID_PICK_STANDARD_POINT, ID_PICK_RELATIVE_COORD, ID_PICK_TAKE};
+    ASSERT_EQ(bar.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar.GetItemID(i), order[i]);
+        EXPECT_EQ(bar.GetButtonText(i), FrameCommandText(order[i]));
+    }
+    const auto enabled = [&] {
+        bar.OnUpdateCmdUI();
+        std::vector<bool> states;
+        for (int i = 0; i < 3; ++i)
+            states.push_back(bar.IsButtonEnabled(i));
+        return states;
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false})) << "nothing picked to take";
+    app_.UiBusyFlags = 0x10000;
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false})) << "a run is going";
+    app_.UiBusyFlags = 0;
+
+    bool shown = false;
+    boxes_.AddResponder(IDD_SET_POINT, [&](CDialogEx& dialog) {
+        shown = true;
+        auto* point = DynamicDownCast<CSetPoint>(&dialog);
+        EXPECT_NE(point, nullptr);
+        if (!point)
+            return IDCANCEL;
+        point->EditText(IDC_POINT_X) = L"2.5";
+        point->OnOK();
+        return IDOK;
+    });
+    EXPECT_TRUE(bar.PressButton(ID_PICK_STANDARD_POINT));
+    EXPECT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(guiGetStdPoint().x, 2.5);
+    EXPECT_EQ(baseRow(L"Standard point").rfind(L"2.5000, ", 0), 0u);
+}
+
 // Without the pick pane the dialog shows the engine's point and OK sets it there; the pane
 // opened later shows it. A run refuses both dialogs.
 TEST_F(PickReferenceCommands, TheStandardPointWorksWithoutThePickPaneAndARunRefusesBoth)

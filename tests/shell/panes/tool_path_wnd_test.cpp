@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gui_engine.h"
 #include "gui_view.h"
+#include "gui_work.h"
 #include "integration/job_session.h"
 #include "drawing/tool_path_records.h"
 #include "panes/tool_path_wnd.h"
@@ -175,6 +177,24 @@ TEST_F(ToolPathPane, TheSwitchListsOnlyTheToolsAndCoordinatesTheRunUsedAndKeepsO
     EXPECT_FALSE(tree().IsExpanded(pane_.Group(0, kMoves)));
     pane_.OnSwitchListMode();
     EXPECT_EQ(leaves(kTools).size(), 4u);
+}
+
+// Run data cleared (as a reset leaves it), the run-only list still shows the work coordinate
+// the next run starts in, the one the definition selects, not the table's first, and records
+// it as used.
+TEST_F(ToolPathPane, WithoutRunDataTheRunOnlyListShowsTheDefinitionsInitialWorkCoordinate)
+{
+    const long initial = guiGetInitialWorkCoord();
+    ASSERT_GT(initial, 0) << "the example's definition starts in G54, not in the table's first entry";
+    guiClearRunNCData();
+    pane_.OnSwitchListMode();
+    ASSERT_TRUE(pane_.ListsRunOnly());
+    const std::vector<std::wstring> coords = leaves(kWorkCoords);
+    ASSERT_EQ(coords.size(), 1u);
+    EXPECT_EQ(coords[0], guiGetWorkCoordName(initial));
+    std::set<int32_t> used;
+    guiGetRunNCData(2, &used);
+    EXPECT_EQ(used, std::set<int32_t>{static_cast<int32_t>(initial)});
 }
 
 } // namespace
