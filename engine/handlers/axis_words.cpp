@@ -106,32 +106,11 @@ int axisIndexOf(wchar_t letter)
     }
 }
 
-long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordIndexCache& cache)
+// Converts the word w of the rule's address onto t (the same record when the rule's target
+// is the address's own letter). True when the word now stands at its target letter alone and
+// the address's own word is to be spent.
+bool convertWord(const AxisWordRule& rule, BlockWord& w, BlockWord& t)
 {
-    if (!address)
-        return 0;
-    if (cache.serial != ncDefinitionSerial()) {
-        cache.serial = ncDefinitionSerial();
-        cache.valid = address->letter >= L' ' && address->letter <= L'Z';
-        if (!cache.valid)
-            ncReportBlockMessage(kMsgBadWordValue, rule.location);
-    }
-    if (!cache.valid)
-        return 0;
-    // The word and its target letter as the block left them, converted here and handed on
-    // as the block's targets; the table keeps the words as written.
-    const wchar_t letter = address->letter;
-    const bool sameLetter = letter == rule.target;
-    const BlockWord ownBefore = ncBlockWordAsLeft(letter);
-    const BlockWord otherBefore = sameLetter ? BlockWord{} : ncBlockWordAsLeft(rule.target);
-    BlockWord own = ownBefore, other = otherBefore;
-    BlockWord& w = own;
-    BlockWord& t = sameLetter ? own : other;
-    const auto setTargets = [&] {
-        setTarget(letter, ownBefore, own);
-        if (!sameLetter)
-            setTarget(rule.target, otherBefore, other);
-    };
     const ModalState& m = ncModal();
     const int axis = axisIndexOf(rule.target);
     switch (rule.kind) {
@@ -174,11 +153,8 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         t.value = scaleRotary(w);
         t.present = 1;
         // the word now stands at its target letter; the block keeps only the target's
-        if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present) {
-            setTargets();
-            ncSpendWord(address->letter);
-            return 0;
-        }
+        if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present)
+            return true;
         break;
     case WordKind::RotaryAbs:
         if (rule.target == L'B')
@@ -197,7 +173,59 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         scaleLinear(w, rule.defaultMode);
         break;
     }
-    setTargets();
+    return false;
+}
+
+// What a conversion onto the word's own letter can change: only the value, the diameter
+// mode and the presence (a rotary word); every other field is copied from itself.
+struct OwnFields {
+    int16_t present;
+    uint8_t diameterMode;
+    double value;
+};
+
+OwnFields ownFields(const BlockWord& w) { return {w.present, w.diameterMode, w.value}; }
+
+bool sameOwnFields(const OwnFields& a, const OwnFields& b)
+{
+    return a.present == b.present && a.diameterMode == b.diameterMode && a.value == b.value;
+}
+
+long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordIndexCache& cache)
+{
+    if (!address)
+        return 0;
+    if (cache.serial != ncDefinitionSerial()) {
+        cache.serial = ncDefinitionSerial();
+        cache.valid = address->letter >= L' ' && address->letter <= L'Z';
+        if (!cache.valid)
+            ncReportBlockMessage(kMsgBadWordValue, rule.location);
+    }
+    if (!cache.valid)
+        return 0;
+    // The word and its target letter as the block left them, converted here and handed on
+    // as the block's targets; the table keeps the words as written. Most words convert onto
+    // their own letter: one copy of the record, and only the fields a conversion can change
+    // compared, since this runs for every axis word of every block.
+    const wchar_t letter = address->letter;
+    if (letter == rule.target) {
+        BlockWord own = ncBlockWordAsLeft(letter);
+        const OwnFields before = ownFields(own);
+        convertWord(rule, own, own);
+        if (!sameOwnFields(before, ownFields(own))) {
+            keepDiameterMode(letter, before.diameterMode, own.diameterMode);
+            ncSetBlockWordWithMode(letter, own);
+        }
+        return 0;
+    }
+    const BlockWord ownBefore = ncBlockWordAsLeft(letter);
+    const BlockWord otherBefore = ncBlockWordAsLeft(rule.target);
+    BlockWord own = ownBefore, other = otherBefore;
+    const bool spend = convertWord(rule, own, other);
+    setTarget(letter, ownBefore, own);
+    setTarget(rule.target, otherBefore, other);
+    if (spend)
+        ncSpendWord(letter);
     return 0;
 }
 
