@@ -54,7 +54,7 @@ void BM_ArcRecords(benchmark::State& state)
             const double ends[4][2] = {{0, 10}, {-10, 0}, {0, -10}, {10, 0}};
             const ArcRecordValues v{ends[i % 4][0], ends[i % 4][1], 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
             mofPutArc(MotionRecordKind::ArcCcwXY, v, kMotionTypeCutting, kLineKindCutting);
-            steps += motCurrentMove().stepCount;
+            steps += motionExecState().stepCount;
         }
     }
     state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);

@@ -70,7 +70,7 @@ void turnRecords(benchmark::State& state, KinHandler handler)
             v[6] = kMotionTagCutting;
             v[10] = 1520;
             mofPutMultiAxisMove(v, kMotionTypeCutting, kLineKindCutting);
-            steps += motCurrentMove().stepCount;
+            steps += motionExecState().stepCount;
         }
     }
     kinEngine().slots[0] = nullptr;

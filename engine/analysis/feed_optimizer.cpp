@@ -135,7 +135,7 @@ void chooseMoveFeeds(const std::map<int32_t, double>& targets)
 // The directions in which the current move starts and ends; an arc's are its tangents.
 void moveDirections(txpos* in, txpos* out)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     const txpos chord{m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z};
     *in = *out = chord;
     int first = 0, second = 1, normal = 2;
@@ -359,7 +359,7 @@ void addSegmentsToGraph(const float* graphBefore)
 double optSegmentDistance(int16_t motionType)
 {
     const Optimiser& o = opt();
-    if (!o.accounting || motionType != kMotionTypeCutting || motCurrentMove().kind != MotionRecordKind::Line)
+    if (!o.accounting || motionType != kMotionTypeCutting || motionExecState().kind != MotionRecordKind::Line)
         return 0.0;
     return optSettings().distance;
 }
@@ -369,7 +369,7 @@ void optSegmentBoundary()
     Optimiser& o = opt();
     if (!o.accounting)
         return;
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     const txpos& a = m.start;
     const txpos& b = m.prevStepPoint;
     const double along = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));

@@ -68,6 +68,15 @@ void toGrid(const GridStock& g, const txpos& p, double* out)
         out[i] = std::clamp(v[i], -kGridLimit, kGridLimit);
 }
 
+// The tool tip at the move's start and end in grid units and as cells.
+void grdWorldToCell(const GridStock& g, FiveAxisCutState& s)
+{
+    toGrid(g, s.start, s.startGrid);
+    toGrid(g, s.end, s.endGrid);
+    s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
+    s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
+}
+
 txpos cornerAt(const double* tip, const txpos& offset)
 {
     return {std::clamp(tip[0] + offset.x, -kGridLimit, kGridLimit), std::clamp(tip[1] + offset.y, -kGridLimit, kGridLimit),
@@ -670,7 +679,7 @@ void reportTurningTool(const tagToolList& tool)
 // otherwise.
 uint32_t arcClassOfMove(const FiveAxisCutState& s)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     if (!motIsArcKind(m.kind) || (s.toolKind != kToolFlat && s.toolKind != kToolBall) || s.toolFrameMove.z != 0)
         return 0;
     const ArcKindAxes axes = motArcKindAxes(m.kind);
@@ -699,7 +708,7 @@ ArcToolSection sectionOf(const CutToolProfile& p)
 // The arc's first step cuts the whole arc; its later steps find the class word set.
 bool cutAsArc(FiveAxisCutState& s)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     if (m.stepIndex > 0)
         return s.arcClass != 0;
     s.arcClass = arcClassOfMove(s);
@@ -740,10 +749,7 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     if (g.mode != kGridMode5Axis || g.abort || s.levelCount < 2 || !finite(start) || !finite(end))
         return 0;
     s.start = start, s.end = end, s.move = slvec::Sub(end, start);
-    toGrid(g, start, s.startGrid);
-    toGrid(g, end, s.endGrid);
-    s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
-    s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
+    grdWorldToCell(g, s);
     if (s.axial != 0) {
         fillAxialCaps(s);
         return 0;

@@ -72,8 +72,8 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
         const PathMotion& path = motPathMotion();
         c.toolNumber = tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber);
         c.feed = path.feedRate, c.spindleSpeed = path.spindleSpeed;
-        c.arc = motIsArcKind(motCurrentMove().kind);
-        c.arcRadius = c.arc ? motCurrentMove().radius : 0;
+        c.arc = motIsArcKind(motionExecState().kind);
+        c.arcRadius = c.arc ? motionExecState().radius : 0;
         c.block = mofBlockInHand();
     }
 }

@@ -166,7 +166,7 @@ int32_t firstNeededStep(int32_t stepCount)
 
 long executeArc(const ArcRequest& a)
 {
-    CurrentMove& m = motCurrentMove();
+    CurrentMove& m = motionExecState();
     const ArcPlaneAxes& ax = a.axes;
     const txpos start = m.start;
     const double s1 = coord(start, ax.first), s2 = coord(start, ax.second), sn = coord(start, ax.normal);
@@ -316,7 +316,7 @@ int32_t ncGetArcChordDivision(double radius)
 {
     const ArcSettings& s = motArcSettings();
     const double outer = radius + s.toolDiameter * 0.5;
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     const bool largeArc = s.largeArcFactor > 0.0 && std::fabs(m.endAngle - m.startAngle) > 1.5697963267948967;
     const double tolerance = largeArc ? std::min(3.0, s.largeArcFactor) * 0.7 * s.cuttingTolerance
                                       : 0.35 * s.cuttingTolerance;

@@ -123,7 +123,7 @@ struct FiveAxisPlan {
 
 FiveAxisPlan planMove(const FiveAxisMove& block, int16_t motionType)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     FiveAxisPlan plan;
     plan.code = static_cast<int32_t>(block[kModeCode]);
     double step = block[kStepAngle];
@@ -162,7 +162,7 @@ bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pa
     const txpos p = k == plan.steps ? plan.end : txpos{s.x + plan.d.x * f, s.y + plan.d.y * f, s.z + plan.d.z * f};
     if (plan.moves || !tipModeCode(plan.code))
         motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
-    motCurrentMove().stepIndex += 1;
+    motionExecState().stepIndex += 1;
     return true;
 }
 
@@ -176,8 +176,8 @@ long motionExecFiveAxis(int16_t motionType, int32_t pathClass)
     if (programPositionCode(plan.code))
         r.currentProgPos = {block[kProgramPosition], block[kProgramPosition + 1], block[kProgramPosition + 2]};
     accountMove(motionType, pathClass, plan.code, plan.d, plan.delta);
-    motCurrentMove().stepCount = plan.steps;
-    motCurrentMove().stepIndex = 0;
+    motionExecState().stepCount = plan.steps;
+    motionExecState().stepIndex = 0;
     for (int k = 1; k <= plan.steps; ++k)
         if (!executeStep(plan, k, motionType, pathClass))
             return 0;
@@ -227,7 +227,7 @@ struct TurningMove {
 
 TurningMove turningMove(const FiveAxisMove& block)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     TurningMove t;
     t.start = m.start;
     t.end = m.end;
@@ -334,8 +334,8 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
         motRotaryStepAngle(&step, motionType, 0);
         t.steps = stepCount(step, t.delta.largest());
     }
-    motCurrentMove().stepCount = t.steps;
-    motCurrentMove().stepIndex = 0;
+    motionExecState().stepCount = t.steps;
+    motionExecState().stepIndex = 0;
     for (int k = 1; k <= t.steps; ++k) {
         const std::array<double, 3> turned = t.anglesAt(k);
         if (orientationKind)
@@ -358,7 +358,7 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
         r.indexMode = 1;
         const txpos p = t.pointAt(k);
         motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
-        motCurrentMove().stepIndex += 1;
+        motionExecState().stepIndex += 1;
     }
     r.indexMode = 0;
     return 0;

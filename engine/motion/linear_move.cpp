@@ -43,7 +43,7 @@ int32_t revolutionCount(int16_t motionType, double length, double* step)
 // Steps of one revolution each (the last takes the rest), every one accounted on its own.
 void stepByRevolutions(int16_t motionType, int32_t pathClass, const txpos& end, int32_t n, double step, double length)
 {
-    CurrentMove& m = motCurrentMove();
+    CurrentMove& m = motionExecState();
     StepState& s = motStepState();
     const MotionSinks& sinks = motSinks();
     const double f = step / length;
@@ -79,7 +79,7 @@ int32_t segmentCount(int16_t motionType, double length)
 
 long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z)
 {
-    CurrentMove& m = motCurrentMove();
+    CurrentMove& m = motionExecState();
     StepState& s = motStepState();
     const txpos start = m.start, end{x, y, z};
     const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};

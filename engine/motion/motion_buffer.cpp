@@ -254,7 +254,7 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
     motExecMotion(kind, motionType, pathClass);
     // a hole lies on the work where the tables held it while it was drilled
     if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
-        sinks.recordHole(motOnWorkAtLastStep(motCurrentMove().start), motOnWorkAtLastStep(motCurrentMove().end));
+        sinks.recordHole(motOnWorkAtLastStep(motionExecState().start), motOnWorkAtLastStep(motionExecState().end));
     }
     if (accounted && sinks.endMoveCutVolume)
         sinks.endMoveCutVolume();

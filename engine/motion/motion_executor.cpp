@@ -333,7 +333,7 @@ bool movesTheTool(MotionRecordKind kind)
 
 void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
-    CurrentMove& m = motCurrentMove();
+    CurrentMove& m = motionExecState();
     PathMotion& path = motPathMotion();
     m.stepCount = 1;
     m.stepIndex = 0;

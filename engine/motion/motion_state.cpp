@@ -3,7 +3,7 @@
 
 #include "core/axis_table.h"
 
-CurrentMove& motCurrentMove()
+CurrentMove& motionExecState()
 {
     static CurrentMove move;
     return move;

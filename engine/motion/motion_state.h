@@ -21,7 +21,7 @@ struct CurrentMove {
     int32_t arcMode = 0;
     double radiusChangePerTurn = 0.0, advancePerTurn = 0.0;
 };
-CurrentMove& motCurrentMove();
+CurrentMove& motionExecState();
 
 using FiveAxisMove = std::array<double, 21>;
 FiveAxisMove& motFiveAxisMove();

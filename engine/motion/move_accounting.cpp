@@ -144,7 +144,7 @@ double motMoveLength(const txpos& start, const txpos& end)
 {
     if (effectiveFeed() < 1e-10)
         return kMotNoLength;
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     if (!motIsArcKind(m.kind))
         return std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
                          (end.z - start.z) * (end.z - start.z));

@@ -15,7 +15,7 @@
 void motResetRunState()
 {
     const txpos start = kinEngine().initialPosition;
-    motCurrentMove() = CurrentMove{};
+    motionExecState() = CurrentMove{};
     for (PathMotion& p : motAllPathMotion()) {
         p = PathMotion{};
         p.lastPosition = p.lastStepPoint = p.toolPosition = start;

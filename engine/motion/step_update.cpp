@@ -413,7 +413,7 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     const txpos q{x, y, z};
     const bool reducedType = stepType >= 100;
     const int type = reducedType ? stepType - 100 : stepType;
-    motCurrentMove().stepPoint = q;
+    motionExecState().stepPoint = q;
     StepState& s = motStepState();
     PathMotion& path = motPathMotion();
     if (mofHolePickReplay().running) {

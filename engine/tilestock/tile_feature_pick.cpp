@@ -97,8 +97,8 @@ std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos&
     hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
     const PathMotion& path = motPathMotion();
     hit->feed = path.feedRate, hit->spindleSpeed = path.spindleSpeed;
-    hit->arc = motIsArcKind(motCurrentMove().kind);
-    hit->arcRadius = hit->arc ? motCurrentMove().radius : 0;
+    hit->arc = motIsArcKind(motionExecState().kind);
+    hit->arcRadius = hit->arc ? motionExecState().radius : 0;
     if (const tagToolList* tool = tileCurrentTool()) {
         hit->toolNumber = tool->number;
         if (txlIsTurnTool(tool)) {

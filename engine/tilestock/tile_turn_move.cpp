@@ -179,7 +179,7 @@ long settle(const TileCutRequest& r, TurnWorkState& w, long result, bool touchCo
 // chord on the due steps.
 long rotationMove(const TileCutRequest& r, TurnWorkState& w, long flags, const TurnCall& call)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     if (w.stopped)
         return 0;
     if (m.stepIndex == 0)
@@ -197,7 +197,7 @@ long rotationMove(const TileCutRequest& r, TurnWorkState& w, long flags, const T
 // went through (or touched while touches are not checked). A thread's second pass is helical.
 long twoPasses(const TileCutRequest& r, TurnWorkState& w, long flags, const TurnCall& call)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     const PathMotion& path = motPathMotion();
     const long kind = turningKind(m);
     const bool thread = (runOptions().simSwitches & kSimThreadCutting) && ncModal().threadCutting;
@@ -218,7 +218,7 @@ long twoPasses(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
 // the due steps for a touch of the tool.
 void probeMove(const TileCutRequest& r, TurnWorkState& w, long flags, const TurnCall& call)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     if (!dueStep(m, w.modulus))
         return;
     const PathMotion& path = motPathMotion();
@@ -237,7 +237,7 @@ long wrkTileTurnMove(TileCutRequest& r)
 {
     if (!r.stock || !r.tool || !r.tool->biteShape || r.work < 0 || r.work >= kWrkWorkTableSize)
         return 0; // nothing to cut with or into
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     const long flags = turningFlags(r, m);
     TurnWorkState& w = g_state[static_cast<size_t>(r.work)];
     if (m.stepIndex == 0) {

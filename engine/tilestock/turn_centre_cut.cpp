@@ -132,7 +132,7 @@ void prepareForTurning(TXLtcstock* s, int32_t spindle, double gap)
 long turningFlags(int16_t motionType, bool checkCollisions)
 {
     long flags = 0;
-    switch (motCurrentMove().kind) {
+    switch (motionExecState().kind) {
     case MotionRecordKind::Line: flags = motionType == kMotionTypeRapid ? kTurnLinear : kTurnCutting | kTurnLinear; break;
     case MotionRecordKind::ArcCwZX: flags = kTurnCutting | kTurnArcCw; break;
     case MotionRecordKind::ArcCcwZX: flags = kTurnCutting | kTurnArcCcw; break;
@@ -265,7 +265,7 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
         return 0;
     // A stopped spindle with the table off the turning axis turns nothing.
     const bool cutting = tool && tool->biteShape && !(std::fabs(gap) > kSameGap && spindle == 0);
-    if (motCurrentMove().stepIndex != 0) {
+    if (motionExecState().stepIndex != 0) {
         if (cutting && checkCollisions)
             testInsert(s, tool, p0, p1, work);
         return 0;
@@ -276,7 +276,7 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     const long flags = turningFlags(motionType, checkCollisions);
     if (flags == 0)
         return 0;
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     txpos start = slvec::Sub(m.start, s->settingPos), end = slvec::Sub(m.end, s->settingPos);
     txpos centre = slvec::Sub(m.centre, s->settingPos);
     const bool arc = (flags & (kTurnArcCw | kTurnArcCcw)) != 0;
@@ -412,7 +412,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     const tagSLm4x4s toMachine = stkToolToMachine();
     const tagSLm4x4s toTool = transposed(toMachine);
     const PathMotion& path = motPathMotion();
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     long v = 0;
     switch (m.kind) {
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY:

@@ -29,7 +29,7 @@ void viewAddToolCircle(double x, double y)
         chain.emplace_back();
         chain.back().circles.reserve(kToolCircleBlockSize);
     }
-    chain.back().circles.push_back({{x, y, motCurrentMove().stepPoint.z}, tool.diameter});
+    chain.back().circles.push_back({{x, y, motionExecState().stepPoint.z}, tool.diameter});
 }
 
 void viewResetToolCircles() { blocks().clear(); }

@@ -73,7 +73,7 @@ bool redrawDue()
 // step that hands the arc to the path.
 bool currentArc(ToolPathArc* arc, bool firstStep)
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     switch (m.kind) {
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY: arc->plane = 0; break;
     case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX: arc->plane = 1; break;
@@ -119,7 +119,7 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
     if (stepType == kRapidStepType)
         kind = kPathRapid;
     else if (arc)
-        kind = clockwiseArc(motCurrentMove().kind) ? kPathArcCw : kPathArcCcw;
+        kind = clockwiseArc(motionExecState().kind) ? kPathArcCw : kPathArcCcw;
     if (arc)
         step.plane = static_cast<int8_t>(arc->plane);
     step.motionBits = static_cast<uint16_t>(1u << kind);
@@ -143,7 +143,7 @@ void noteStepBlock(int stepType)
 void followTool(const txpos& point, int stepType)
 {
     ToolPathArc arc;
-    const bool firstStep = motCurrentMove().stepIndex == 0;
+    const bool firstStep = motionExecState().stepIndex == 0;
     const bool onArc = currentArc(&arc, firstStep);
     const ToolPathPoint step = pathStep(point, stepType, onArc ? &arc : nullptr);
     viewAddToolPathPoint(step, onArc ? &arc : nullptr, onArc && firstStep, onArc ? &motLastArcStep() : nullptr);

@@ -654,7 +654,7 @@ TEST_F(HeidenhainRun, RapidTurnsTakeTheUserStepOnlyWhenDividedAndOptimising)
         guiBatchSetOptimize(c.optimise);
         runProgram("TOOL CALL 1 Z\nL Z+20 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n");
         EXPECT_EQ(rotaryMoves(), std::vector<double>{45});
-        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << "divide " << c.divide << " optimise " << c.optimise;
+        EXPECT_EQ(motionExecState().stepCount, c.steps) << "divide " << c.divide << " optimise " << c.optimise;
     }
     motRotaryStepSettings().divideRapid = false;
     guiBatchSetOptimize(0);

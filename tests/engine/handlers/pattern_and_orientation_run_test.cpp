@@ -123,7 +123,7 @@ TEST_F(ArcPatternRun, ToolOrientationTurnsTheMachinesToolDirectionInSteps)
         EXPECT_EQ(v[14], 1.0) << "the orientation kind";
         EXPECT_EQ(v[15], 0.0) << "not put by a tool load";
         EXPECT_EQ(records[0].header.motionType, kMotionTypeRapid);
-        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << c.block;
+        EXPECT_EQ(motionExecState().stepCount, c.steps) << c.block;
         ASSERT_NE(kinOrientation(), nullptr);
         EXPECT_NEAR(kinOrientation()->total(), c.total, 1e-12) << c.block;
         EXPECT_NEAR(ncToolOrientationAngles()[2], c.total, 1e-12) << c.block;

@@ -72,7 +72,7 @@ TEST_F(FiveAxisMoves, TheRotaryPartIsDividedByTheStepAngle)
         SCOPED_TRACE(c.name);
         restart();
         put(c.move);
-        EXPECT_EQ(motCurrentMove().stepCount, c.steps);
+        EXPECT_EQ(motionExecState().stepCount, c.steps);
         ASSERT_EQ(cuts().size(), static_cast<size_t>(c.steps));
         EXPECT_NEAR(cuts().front().end.x, 30.0 / c.steps, 1e-9);
         const txpos last = cuts().back().end;
@@ -189,7 +189,7 @@ TEST_F(FiveAxisMoves, TurningMovesEndAtTheirEndPointAndAngles)
         kinCurrentRecord().angleCache = {0, 0, 0};
         mofPutRecord(c.kind, c.values, kMotionTypeCutting, kLineKindCutting);
         ASSERT_EQ(cuts().size(), c.steps);
-        const txpos last = motCurrentMove().stepPoint;
+        const txpos last = motionExecState().stepPoint;
         EXPECT_EQ(last.x, c.values[0]);
         EXPECT_EQ(last.y, c.values[1]);
         // the tables carry the work: the cut ends where the turned work has the end point

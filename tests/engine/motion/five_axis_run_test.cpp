@@ -62,7 +62,7 @@ int32_t recordStep(int32_t, const StockCutMove& move)
 {
     const txpos &start = move.start, &end = move.end;
     double c = axisValues().target[kAxisC];
-    txpos p = motCurrentMove().stepPoint, inTable;
+    txpos p = motionExecState().stepPoint, inTable;
     kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
     seenSteps().push_back({p, c, inTable, axisValues().target[0], axisValues().target[1], start, end});
     return 0;
@@ -116,7 +116,7 @@ protected:
 void expectSteppedTableTurn()
 {
     ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
-    EXPECT_EQ(motCurrentMove().stepCount, 18);
+    EXPECT_EQ(motionExecState().stepCount, 18);
     for (int k = 1; k <= 18; ++k) {
         SCOPED_TRACE(k);
         const SeenStep& s = seenSteps()[k - 1];

@@ -332,7 +332,7 @@ TEST_F(MofFile, AReplayDividesRotaryCutsByTheUserStep)
         const mof_records h = Header(16);
         ASSERT_EQ(mofout_putValues(&h, move, 21), 1);
         EXPECT_GT(mofReplayPath(2, 0, nullptr), 0);
-        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << "modes " << c.modes << " tool change " << c.toolChange;
+        EXPECT_EQ(motionExecState().stepCount, c.steps) << "modes " << c.modes << " tool change " << c.toolChange;
         EXPECT_FALSE(motRotaryStepSettings().replaying) << "only while the replay runs";
     }
     engState().modeFlags = keptModes;

@@ -38,7 +38,7 @@ TEST_F(MotionTest, SetPositionMovesTheNextStartWithoutCutting)
     EXPECT_TRUE(cuts().empty());
     EXPECT_EQ(motRunTotals().cutLength, 0.0);
     moveTo({5, 6, 0});
-    EXPECT_DOUBLE_EQ(motCurrentMove().start.z, 7.0);
+    EXPECT_DOUBLE_EQ(motionExecState().start.z, 7.0);
     EXPECT_DOUBLE_EQ(motRunTotals().cutLength, 7.0);
 }
 

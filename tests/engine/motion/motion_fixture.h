@@ -31,6 +31,6 @@ protected:
 
 inline double sweptDegrees()
 {
-    const CurrentMove& m = motCurrentMove();
+    const CurrentMove& m = motionExecState();
     return (m.endAngle - m.startAngle) * 57.29577951308232;
 }

@@ -56,8 +56,8 @@ TEST_F(MotionTest, ArcSweepsFollowDirectionAndTurns)
         moveTo({10, 0, 0});
         arcXY(c.clockwise, c.end, 0, 0, c.turns);
         EXPECT_NEAR(sweptDegrees(), c.degrees, 1e-9) << c.clockwise << " " << c.turns;
-        EXPECT_NEAR(motCurrentMove().stepPoint.x, c.end.x, 1e-12);
-        EXPECT_NEAR(motCurrentMove().stepPoint.y, c.end.y, 1e-12);
+        EXPECT_NEAR(motionExecState().stepPoint.x, c.end.x, 1e-12);
+        EXPECT_NEAR(motionExecState().stepPoint.y, c.end.y, 1e-12);
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(MotionTest, QuarterArcStepsLandExactlyOnTheEnd)
     moveTo({10, 0, 0});
     cuts().clear();
     arcXY(false, {0, 10, 0}, 0, 0);
-    EXPECT_EQ(motCurrentMove().stepCount, 90); // 360 segments a circle, exact quarter
+    EXPECT_EQ(motionExecState().stepCount, 90); // 360 segments a circle, exact quarter
     ASSERT_EQ(cuts().size(), 90u);
     EXPECT_NEAR(cuts()[0].end.x, 10 * std::cos(kPi / 180), 1e-12);
     EXPECT_DOUBLE_EQ(cuts().back().end.x, 0.0);
@@ -144,9 +144,9 @@ TEST_F(MotionTest, ToolLifeWarningIsGivenOnce)
 
 TEST_F(MotionTest, FullCircleLengthIsTheCircumference)
 {
-    motCurrentMove().kind = MotionRecordKind::ArcCcwXY;
-    motCurrentMove().centre = {0, 0, 0};
-    motCurrentMove().radius = 4.0;
+    motionExecState().kind = MotionRecordKind::ArcCcwXY;
+    motionExecState().centre = {0, 0, 0};
+    motionExecState().radius = 4.0;
     EXPECT_NEAR(motMoveLength({4, 0, 0}, {4, 0, 0}), 8 * kPi, 1e-12);
     ncModal().feedModal = 0.0;
     EXPECT_EQ(motMoveLength({4, 0, 0}, {4, 0, 0}), -1.0);

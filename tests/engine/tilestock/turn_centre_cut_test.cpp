@@ -49,8 +49,8 @@ protected:
         stock_ = cutTurnCentreStock();
         ASSERT_EQ(txlBuildTCStockCylinder(stock_, 60, 60, 100, 1), 0);
         cutResetTurnMillCounts();
-        motCurrentMove() = CurrentMove{};
-        motCurrentMove().kind = MotionRecordKind::Line;
+        motionExecState() = CurrentMove{};
+        motionExecState().kind = MotionRecordKind::Line;
         motPathMotion().cutting = CuttingData{};
         ncModal().turnMillMode = 0;
         ncMachineFunctions().chuckTableGap = 0;
@@ -224,8 +224,8 @@ TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
         EXPECT_EQ(txlBuildTCStockCylinder(stock_, 60, 60, 100, 1), 0);
         cutResetTurnMillCounts();
         kinCurrentRecord().headMatrix = head;
-        motCurrentMove().start = from;
-        motCurrentMove().end = to;
+        motionExecState().start = from;
+        motionExecState().end = to;
         const double before = slVolumeRvl(stock_->turnRvl);
         cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, tileCurrentTool()});
         kinCurrentRecord().headMatrix = kKinIdentity;

@@ -121,9 +121,9 @@ void recordHandedStep(const txpos& point, int stepType)
     if (stepType == 3 || stepType == 5)
         handedSteps().push_back({point, stepType});
     const ArcStepping& stepping = motArcStepping();
-    if (motCurrentMove().stepIndex == 0 && motLastArcStep().serial == stepping.serial && motLastArcStep().step > 0 &&
+    if (motionExecState().stepIndex == 0 && motLastArcStep().serial == stepping.serial && motLastArcStep().step > 0 &&
         (handedArcs().empty() || handedArcs().back().stepping.serial != stepping.serial))
-        handedArcs().push_back({motCurrentMove().centre, stepping});
+        handedArcs().push_back({motionExecState().centre, stepping});
     g_viewSink(point, stepType);
 }
 
