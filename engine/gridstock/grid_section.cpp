@@ -70,26 +70,36 @@ struct Segment {
 };
 using Column = std::vector<Segment>;
 
-// The material of the grid column at (x, y), bottom to top; empty outside the grid.
-Column columnAt(const GridStock& g, double x, double y)
+// The material of the 3-axis grid's cell (ix, iy): one run from the floor, or none.
+Column sectionColumn3(const GridStock& g, int32_t ix, int32_t iy)
 {
     Column out;
-    const double fx = (x - g.minx) * g.sx, fy = (y - g.miny) * g.sx;
-    if (!(fx > -1) || !(fy > -1) || fx >= g.nx + 1 || fy >= g.ny + 1)
-        return out;
-    const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
-    if (g.mode == kGridMode3Axis) {
-        const int32_t h = g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height & kGridHeightBits;
-        if (h > 0)
-            out.push_back({0, h});
-        return out;
-    }
+    const int32_t h = g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height & kGridHeightBits;
+    if (h > 0)
+        out.push_back({0, h});
+    return out;
+}
+
+// The material of the 5-axis grid's cell (ix, iy): its stack of spans, bottom to top.
+Column sectionColumn5(int32_t ix, int32_t iy)
+{
+    Column out;
     static thread_local std::vector<CellSpan> spans(kMaxCellSpans);
     CellRecord pending{};
     const int32_t n = gridGetCellStack(ix, iy, spans.data(), &pending);
     for (int32_t i = 0; i < std::max(n, 0); ++i)
         out.push_back({spans[i].bottom, spans[i].top});
     return out;
+}
+
+// The material of the grid column at (x, y), bottom to top; empty outside the grid.
+Column columnAt(const GridStock& g, double x, double y)
+{
+    const double fx = (x - g.minx) * g.sx, fy = (y - g.miny) * g.sx;
+    if (!(fx > -1) || !(fy > -1) || fx >= g.nx + 1 || fy >= g.ny + 1)
+        return {};
+    const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+    return g.mode == kGridMode3Axis ? sectionColumn3(g, ix, iy) : sectionColumn5(ix, iy);
 }
 
 // Where the points of one comparison go.

@@ -52,6 +52,12 @@ private:
                 runs.push_back({0, h});
             return;
         }
+        gridStlMergedStack(j, i, runs);
+    }
+
+    // A 5-axis cell's runs, bottom to top, touching or overlapping ones merged.
+    void gridStlMergedStack(int32_t j, int32_t i, Runs& runs)
+    {
         CellRecord hit{};
         const int32_t n = gridGetCellStack(j, i, spans_.data(), &hit);
         for (int32_t k = 0; k < n; ++k)
@@ -148,7 +154,8 @@ struct Emitter {
         }
     }
 
-    void cell(int32_t j, int32_t i)
+    // The faces of cell (j, i): bottom, the walls its neighbours leave open, top.
+    void stlFaceListEmit(int32_t j, int32_t i)
     {
         const Runs own = runs.at(j, i);
         if (own.empty())
@@ -203,7 +210,7 @@ int64_t grdEmitStl(GridTriangleSink sink, void* context)
     Emitter e{g, sink, context};
     for (int32_t i = 0; i <= g.ny; ++i)
         for (int32_t j = 0; j <= g.nx; ++j)
-            e.cell(j, i);
+            e.stlFaceListEmit(j, i);
     return e.count;
 }
 
