@@ -513,6 +513,18 @@ long openWorkFile(const wchar_t* path, OpenedWorkFile& w)
     return 0;
 }
 
+// Reads a grid work file into the engine's grid for the work; 0 or the failure.
+long wrkReadGridFile(const wchar_t* path, int32_t work)
+{
+    OpenedWorkFile w;
+    if (const long opened = openWorkFile(path, w); opened != 0)
+        return opened;
+    const long read = loadBody(w.file.f, w.header, std::move(w.loaded), engineGridMode(), work, path);
+    // The megabytes detail of a file too large and the missing reference's name stay; other
+    // failures name the file.
+    return read == 0 || read == kMsgGridNoMemory || read == kGridErrNoReference ? read : fail(read, path);
+}
+
 } // namespace
 
 long grdCheckWorkFile(const wchar_t* path)
@@ -530,13 +542,7 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
 {
     stkConversionWarnings() = 0;
     wrkResetAssemblyList(nullptr);
-    OpenedWorkFile w;
-    if (const long opened = openWorkFile(path, w); opened != 0)
-        return opened;
-    const long read = loadBody(w.file.f, w.header, std::move(w.loaded), engineGridMode(), work, path);
-    // The megabytes detail of a file too large and the missing reference's name stay; other
-    // failures name the file.
-    return read == 0 || read == kMsgGridNoMemory || read == kGridErrNoReference ? read : fail(read, path);
+    return wrkReadGridFile(path, work);
 }
 
 // An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
