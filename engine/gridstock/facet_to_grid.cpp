@@ -686,14 +686,15 @@ void zmapWallPass()
                 rebuildWallCell(ix, iy);
 }
 
-long wrkRasterFacets(const std::vector<txpos>& triangles, bool boxOrBar)
+namespace {
+
+// Each triangle of the list into the grid, with the progress posted and the cancel request
+// answered every twentieth of the list; a cancel leaves the grid's abort flag set.
+void wrkRasterFacetList(const std::vector<txpos>& triangles, bool boxOrBar)
 {
     GridStock& g = grdModel();
     const bool fiveAxis = g.mode == kGridMode5Axis;
     WallFacetSet& walls = zmapWallFacets();
-    walls.facets.clear();
-    if (fiveAxis)
-        zmapFacetCallback(1, 0, nullptr, nullptr, nullptr);
     const size_t count = triangles.size() / 3, stride = std::max<size_t>(1, count / 20);
     for (size_t t = 0; t < count && !g.abort; ++t) {
         if (t % stride == 0) {
@@ -733,6 +734,19 @@ long wrkRasterFacets(const std::vector<txpos>& triangles, bool boxOrBar)
         zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades,
                           boxOrBar ? zmapRasterSpanCallbackB : zmapRasterSpanCallback);
     }
+}
+
+} // namespace
+
+long wrkRasterFacets(const std::vector<txpos>& triangles, bool boxOrBar)
+{
+    GridStock& g = grdModel();
+    const bool fiveAxis = g.mode == kGridMode5Axis;
+    WallFacetSet& walls = zmapWallFacets();
+    walls.facets.clear();
+    if (fiveAxis)
+        zmapFacetCallback(1, 0, nullptr, nullptr, nullptr);
+    wrkRasterFacetList(triangles, boxOrBar);
     if (!fiveAxis)
         return g.abort ? kEngFailed : 0;
     // a box or a bar has no walls that a column could miss: the plain pair, no wall pass

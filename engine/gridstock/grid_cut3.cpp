@@ -407,6 +407,12 @@ std::wstring assemblyNameAt(int32_t ix, int32_t iy)
     return {};
 }
 
+// A position of the grid's frame as its cell and height.
+GridTipCell zmapPosToCell(const GridStock& g, const txpos& p)
+{
+    return {grdCellX(g, p.x), grdCellY(g, p.y), grdHeight(g, p.z)};
+}
+
 // One message for the motion's collision with the jig cells, with its detail record.
 void reportJigContact()
 {
@@ -712,8 +718,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     // leaning-holder check on, that check records the move instead
     const bool leaningCheck = (runOptions().optOutputs & kOptFmt) != 0;
     if (leaningCheck) {
-        const GridTipCell from{grdCellX(g, a.x), grdCellY(g, a.y), grdHeight(g, a.z)};
-        const GridTipCell to{grdCellX(g, b.x), grdCellY(g, b.y), grdHeight(g, b.z)};
+        const GridTipCell from = zmapPosToCell(g, a), to = zmapPosToCell(g, b);
         grdHolderCheckMove(&to, &from, 0, 0);
     } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolShapeBlock(), &holder)) {
         const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);

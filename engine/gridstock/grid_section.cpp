@@ -110,7 +110,7 @@ public:
     double z(int64_t h) const { return h / g_.hs + g_.minz; }
     void point(const txpos& at, int64_t h) { points.push_back({at.x, at.y, z(h)}); }
     // The run from a up to b sampled at the pitch, its top always included.
-    void run(const txpos& at, int64_t a, int64_t b)
+    void sectionVerticalRun(const txpos& at, int64_t a, int64_t b)
     {
         const auto count = static_cast<int64_t>((z(b) - z(a)) / pitch_) + 1;
         const int64_t e = (b - a) * 1000 / count;
@@ -134,7 +134,7 @@ void sectionCompare(const Column& previous, const Column& current, const txpos& 
     const size_t before = out.points.size();
     if (current.empty()) {
         for (const Segment& p : previous)
-            out.run(prev, p.bottom, p.top);
+            out.sectionVerticalRun(prev, p.bottom, p.top);
         if (previous.empty())
             out.point(cur, 0);
         return;
@@ -145,15 +145,15 @@ void sectionCompare(const Column& previous, const Column& current, const txpos& 
         if (s.bottom > last) { // a gap below this segment: the previous column's material in it
             for (const Segment& p : previous) {
                 if (p.bottom <= last && p.top >= s.bottom) {
-                    out.run(prev, last, s.bottom);
+                    out.sectionVerticalRun(prev, last, s.bottom);
                     break;
                 }
                 if (p.bottom > s.bottom || p.top < last)
                     continue;
                 if (p.bottom > last)
-                    out.run(prev, p.bottom, s.bottom);
+                    out.sectionVerticalRun(prev, p.bottom, s.bottom);
                 else
-                    out.run(prev, last, p.top);
+                    out.sectionVerticalRun(prev, last, p.top);
             }
         }
         last = s.top;
@@ -168,11 +168,11 @@ void sectionCompare(const Column& previous, const Column& current, const txpos& 
             previousTop = p.top;
             if (p.bottom > reached) {
                 if (p.bottom >= s.top) {
-                    out.run(cur, reached, s.top);
+                    out.sectionVerticalRun(cur, reached, s.top);
                     reached = s.top;
                     break;
                 }
-                out.run(cur, reached, p.bottom);
+                out.sectionVerticalRun(cur, reached, p.bottom);
                 reached = std::min<int64_t>(p.top, s.top);
             } else if (p.top >= reached) {
                 reached = std::min<int64_t>(p.top, s.top);
@@ -180,10 +180,10 @@ void sectionCompare(const Column& previous, const Column& current, const txpos& 
             }
         }
         if (s.top > reached)
-            out.run(cur, reached, s.top);
+            out.sectionVerticalRun(cur, reached, s.top);
     }
     if (previousTop > reached)
-        out.run(prev, reached, previousTop);
+        out.sectionVerticalRun(prev, reached, previousTop);
     if (out.points.size() == before)
         out.point(cur, fallback);
 }
@@ -274,7 +274,7 @@ private:
         } else if (s_.kind == kKindNewFile || s_.kind == kKindAppend) {
             text(full);
         } else if (s_.kind == kKindIges) {
-            igesPoint(p);
+            igesWritePoints(p);
         }
     }
     long igesWriteHeader()
@@ -289,7 +289,7 @@ private:
                         igesRecord(file_, platToUtf8(date) + ",0.001,65.0,6HQUELMA,6HHALVEK;", 'G', 3);
         return ok ? 0 : kEngErrWrite;
     }
-    void igesPoint(const txpos& p)
+    void igesWritePoints(const txpos& p)
     {
         const long k = count_;
         char d1[96], d2[96], pd[96];
