@@ -424,7 +424,7 @@ void reportJigContact()
     CutWarningStates& w = wrkCutWarnings();
     ++w.gridCollisionCount;
     w.collisionMarker = 1;
-    w.toolStatusBits |= kToolStatusCollision;
+    w.engAlarmWord |= kToolStatusCollision;
     std::wstring detail = wrkToolDetailText();
     ncSetErrorText(detail.c_str());
     ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());

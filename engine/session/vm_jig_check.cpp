@@ -315,7 +315,7 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
                 if (!body && !(ring && ringBox.meets(s.box) && touchesAlongStep(s, ring, placement, start, end, pitch)))
                     continue;
                 marked[part] = true;
-                item->collisionMarks[part] = 1;
+                item->motItemCollisionMarks[part] = 1;
                 toolBits |= kPartToolBits[part];
                 mofBuffer().stepFlags |= kPartRecordFlags[part];
                 ++hits;

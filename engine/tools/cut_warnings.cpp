@@ -49,7 +49,7 @@ void markCollision(uint32_t statusBit, bool countInGrid)
     CutWarningStates& s = g_warnings;
     if (countInGrid && gridMode())
         ++s.gridCollisionCount;
-    s.toolStatusBits |= statusBit;
+    s.engAlarmWord |= statusBit;
     s.collisionMarker = 1;
 }
 
@@ -93,7 +93,7 @@ void reportToolMisuse()
             if (gridMode())
                 ++s.gridCollisionCount;
             report(kMsgSidewaysDrillCut, 0x07);
-            s.toolStatusBits |= kStatusToolBit;
+            s.engAlarmWord |= kStatusToolBit;
             s.drillMarker = 1;
         } else {
             report(kMsgSidewaysDrillAir, 0x08);

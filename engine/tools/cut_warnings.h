@@ -33,9 +33,9 @@ struct CutWarningStates {
     int16_t turningNotBuilt = 0;    // cleared only by the run reset
     int16_t cutHappened = 0;
     // Side effects read by the step update: draw the tool in its collision colour, and the
-    // tool (0x10) and holder (0x20) status bits.
+    // run's alarm word with the tool (0x10) and holder (0x20) status bits.
     int16_t collisionMarker = 0;
-    uint32_t toolStatusBits = 0;
+    uint32_t engAlarmWord = 0;
     int16_t drillMarker = 0;
     int32_t gridCollisionCount = 0;
 };

@@ -94,7 +94,7 @@ struct WorkItem {
     double clampValue;         // chucks: jaw offset while clamped
     uint32_t state;            // kWrkState* bits
     int16_t currentClamp;      // chucks: follows the chucking handlers
-    int16_t collisionMarks[3]; // jigs and chucks: set by the collision checks
+    int16_t motItemCollisionMarks[3]; // jigs and chucks: set by the collision checks
 };
 
 struct WorkUnit {

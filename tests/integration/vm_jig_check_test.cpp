@@ -159,7 +159,7 @@ TEST_F(VmJigCheck, EachPartTouchingTheJigIsReportedOncePerBlock)
             EXPECT_NE(r.detail.find(L"G01 Y"), std::wstring::npos) << c.what;
             EXPECT_NE(r.detail.find(L" / CLAMP-A"), std::wstring::npos) << c.what;
         }
-        EXPECT_EQ(wrkFindItem(kWrkKindJig, 0)->collisionMarks[c.code == kMsgToolHitsJig ? 0 : 1], 1) << c.what;
+        EXPECT_EQ(wrkFindItem(kWrkKindJig, 0)->motItemCollisionMarks[c.code == kMsgToolHitsJig ? 0 : 1], 1) << c.what;
     }
 }
 

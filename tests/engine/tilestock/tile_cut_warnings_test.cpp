@@ -73,7 +73,7 @@ TEST_F(CutWarnings, CollisionDetailNamesTheWork)
     ASSERT_EQ(newMessageCodes(), std::vector<long>{kMsgFeedShankCollision});
     EXPECT_NE(lastDetail().find(L" / Housing"), std::wstring::npos) << std::wstring(lastDetail());
     EXPECT_EQ(wrkCutWarnings().collisionMarker, 1);
-    EXPECT_TRUE(wrkCutWarnings().toolStatusBits & 0x10);
+    EXPECT_TRUE(wrkCutWarnings().engAlarmWord & 0x10);
 }
 
 TEST_F(CutWarnings, BlockResetAllowsTheNextReportButKeepsTheHolderOptimisationState)
