@@ -47,7 +47,7 @@ void keptSide(const SolidDispSettings& s, double plane[4])
     plane[3] = -sign * at;
 }
 
-void applyToStocks()
+void wrkApplySectionView()
 {
     const SolidDispSettings& s = g_current;
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
@@ -120,7 +120,7 @@ GUI_API long guiSetSolidDisp(const int16_t* first, const int16_t* second, const 
         g_current.third = *third;
     if (colour)
         g_current.colour = *colour;
-    applyToStocks();
+    wrkApplySectionView();
     return 0;
 }
 
@@ -129,7 +129,7 @@ GUI_API void guiInitSolidDisp() { g_remembered = g_current; }
 GUI_API void guiResetSolidDisp()
 {
     g_current = g_remembered;
-    applyToStocks();
+    wrkApplySectionView();
 }
 
 GUI_API long guiIsRotateWorkSolidDisp()

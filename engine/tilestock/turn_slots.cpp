@@ -515,6 +515,6 @@ void wrkTurnInstallSlots(StockEngineSlots& slots)
     slots.edit.step = turnEditStep;
     slots.edit.properties = turnEditProperties;
     slots.stockBox = wrkStockBoxOnMachine;
-    slots.pickTurnedStock = wrkTurnPickStock;
+    slots.pickTurnedStock = wrkPickCallback;
     slots.compareTurnedProfile = compTurnModelCompare;
 }

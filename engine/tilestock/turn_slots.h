@@ -66,9 +66,9 @@ long wrkTurnEditOp(int32_t kind);
 // B-rep), 0 for nothing there or a pass that does not draw the stock (wrkTurnPickFilter of
 // the pick flags), -1 without a turning stock. With kViewPickForms in flags the profile's
 // form under the point goes to the pick list (wrkPickRvlFormInfo): 2.
-long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);
+long wrkPickCallback(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);
 // The nearest form of the revolved profile, placed at the setting position, under the window
-// point (as for wrkTurnPickStock): its place in the profile (1 the first) with the point and
+// point (as for wrkPickCallback): its place in the profile (1 the first) with the point and
 // the normal facing the viewer, 0 for none (or no profile).
 int32_t wrkPickRvlFormAt(const tagRvls* profile, const txpos& settingPos, long x, long y, txpos* point, txpos* normal);
 // Whether a pick pass draws the turning stock: 0 for a selection pass (flag 1), else 1 while

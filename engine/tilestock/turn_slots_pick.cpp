@@ -170,7 +170,7 @@ bool cursorRay(long x, long y, Ray* ray)
 
 } // namespace
 
-long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
+long wrkPickCallback(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
 {
     TXLtcstock* s = cutTurnCentreStock();
     TurnEngineState& e = wrkTurnEngine();

@@ -61,7 +61,7 @@ void worksBox(postures& slot, txpos& min, txpos& max)
 }
 
 // Stock image sets follow the works built since the size was set.
-long ensureBufferSets(postures& slot)
+long wrkBuildViewBuffer(postures& slot)
 {
     const long needed = wrkViewStockCount();
     if (slot.bufferSets >= needed)
@@ -93,7 +93,7 @@ long viewApplySize(postures& slot, int32_t width, int32_t height)
     slot.width = width;
     slot.height = height;
     slot.bufferSets = 0;
-    return ensureBufferSets(slot);
+    return wrkBuildViewBuffer(slot);
 }
 
 void viewFitExtents(postures& slot)
@@ -122,7 +122,7 @@ namespace {
 // view's context cannot be made current.
 bool beginFrame(postures& slot, uint32_t flags)
 {
-    if (ensureBufferSets(slot) != 0 || !slBeginDraw(slot.view, 1))
+    if (wrkBuildViewBuffer(slot) != 0 || !slBeginDraw(slot.view, 1))
         return false;
     slRender(viewRenderMode(slot));
     const long number = &slot - viewSlotTable().data();
