@@ -103,7 +103,7 @@ long wrkEditFlipCellPair(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32
     return a == b ? 0 : storeStack(a.first, a.second, flippedB);
 }
 
-long gridStep(int16_t step, int32_t, int32_t code, const txpos*, const txpos& move)
+long wrkEditGridApply(int16_t step, int32_t, int32_t code, const txpos*, const txpos& move)
 {
     GridStock& g = grdModel();
     switch (step) {
@@ -244,7 +244,7 @@ long wrkEditTurnOverGrid5(int32_t code)
 void grdInstallEditSlots(StockEngineSlots& slots)
 {
     StockEditSlots& e = slots.edit;
-    e.step = gridStep;
+    e.step = wrkEditGridApply;
     e.box = gridBox;
     e.shapeCode = gridShapeCode;
     e.properties = gridProperties;

@@ -120,7 +120,7 @@ long restore(TXLstock* s)
 
 } // namespace
 
-long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpos& move)
+long wrkStockPlacementOp(int32_t kind, int32_t work, const txpos* angles, const txpos& move)
 {
     TXLstock* s = wrkTileStock(work);
     if (!s)
@@ -150,7 +150,7 @@ namespace {
 
 long tileStep(int16_t step, int32_t work, int32_t, const txpos* angles, const txpos& move)
 {
-    return wrkTileEditStep(step, work, angles, move);
+    return wrkStockPlacementOp(step, work, angles, move);
 }
 
 // A tile stock lies where it stands.

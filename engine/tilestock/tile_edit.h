@@ -16,7 +16,7 @@
 //   10 sets the stock at the origin with what 11 or 12 kept.
 // Other kinds change nothing. 0 (also without a stock), -100 without memory for the kept
 // profile, -9998 for a failed step.
-long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpos& move);
+long wrkStockPlacementOp(int32_t kind, int32_t work, const txpos* angles, const txpos& move);
 // Drops what the edit kept.
 void wrkTileEditForget();
 
