@@ -278,14 +278,24 @@ void compFreeModelComp()
     s.placed.reset();
 }
 
-void compResetModelComp()
+namespace {
+
+// The comparison settings back to their defaults, and the stock engine's own comparison with them.
+void workResetModelSettings()
 {
-    compFreeModelComp();
     ModelCompState& s = compState();
     s.settings = ModelCompSettings{};
     defaults(s);
     if (const auto reset = stkSlots().resetComparison)
         reset();
+}
+
+} // namespace
+
+void compResetModelComp()
+{
+    compFreeModelComp();
+    workResetModelSettings();
 }
 
 long compReachedClass(const std::array<double, kCompClasses>& levels, double magnitude)
