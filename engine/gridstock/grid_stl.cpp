@@ -118,6 +118,14 @@ struct Emitter {
         ++count;
     }
 
+    // A flat face by its corners in order, as the triangles (1, 2, 3) and (3, 4, 1).
+    void stlWriteQuad(const std::array<double, 3>& n, const std::array<double, 3>& c1, const std::array<double, 3>& c2,
+                      const std::array<double, 3>& c3, const std::array<double, 3>& c4)
+    {
+        triangle(n, c1, c2, c3);
+        triangle(n, c3, c4, c1);
+    }
+
     // The heights at which faces meet on the vertical line at grid corner (j, i), between
     // cells (j-1..j, i-1..i), strictly inside (lo, hi), ascending.
     std::vector<int32_t> cornerHeights(int32_t j, int32_t i, int32_t lo, int32_t hi)
@@ -164,8 +172,7 @@ struct Emitter {
         const Runs px = runs.at(j + 1, i), py = runs.at(j, i + 1), mx = runs.at(j - 1, i), my = runs.at(j, i - 1);
         for (const Run& run : own) {
             const double zb = z(run.lo), zt = z(run.hi);
-            triangle({0, 0, -1}, {x0, y0, zb}, {x0, y1, zb}, {x1, y1, zb});
-            triangle({0, 0, -1}, {x1, y1, zb}, {x1, y0, zb}, {x0, y0, zb});
+            stlWriteQuad({0, 0, -1}, {x0, y0, zb}, {x0, y1, zb}, {x1, y1, zb}, {x1, y0, zb});
             for (const Run& w : uncovered(run, px))
                 wall({1, 0, 0}, x1, y0, x1, y1, {j + 1, i}, {j + 1, i + 1}, w.lo, w.hi);
             for (const Run& w : uncovered(run, py))
@@ -174,8 +181,7 @@ struct Emitter {
                 wall({-1, 0, 0}, x0, y1, x0, y0, {j, i + 1}, {j, i}, w.lo, w.hi);
             for (const Run& w : uncovered(run, my))
                 wall({0, -1, 0}, x0, y0, x1, y0, {j, i}, {j + 1, i}, w.lo, w.hi);
-            triangle({0, 0, 1}, {x0, y0, zt}, {x1, y0, zt}, {x1, y1, zt});
-            triangle({0, 0, 1}, {x1, y1, zt}, {x0, y1, zt}, {x0, y0, zt});
+            stlWriteQuad({0, 0, 1}, {x0, y0, zt}, {x1, y0, zt}, {x1, y1, zt}, {x0, y1, zt});
         }
     }
 };

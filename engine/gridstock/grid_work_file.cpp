@@ -116,6 +116,12 @@ bool writeModelRecords(std::FILE* f, const void* model, int64_t /*count*/)
     return grdWriteSolid5Records(f, *static_cast<const GridStock*>(model));
 }
 
+// The grid header record; the bytes written.
+size_t wrkWriteGridRecord(std::FILE* f, const GridHeaderBytes& header)
+{
+    return std::fwrite(header.data(), 1, header.size(), f);
+}
+
 long writeFile(const std::wstring& path, const GridHeaderBytes& header, BodyWriter body, const void* data,
                int64_t count)
 {
@@ -125,7 +131,7 @@ long writeFile(const std::wstring& path, const GridHeaderBytes& header, BodyWrit
     char form[kWrkHeaderBytes];
     wrkComposeGridHeader(engState().modeFlags, form);
     bool ok = std::fwrite(form, 1, sizeof form, f) == sizeof form &&
-              std::fwrite(header.data(), 1, header.size(), f) == header.size() && body(f, data, count);
+              wrkWriteGridRecord(f, header) == header.size() && body(f, data, count);
     ok = std::fflush(f) == 0 && ok;
     return std::fclose(f) == 0 && ok ? 0 : kEngErrWrite;
 }
