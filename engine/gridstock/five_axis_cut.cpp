@@ -68,6 +68,16 @@ void toGrid(const GridStock& g, const txpos& p, double* out)
         out[i] = std::clamp(v[i], -kGridLimit, kGridLimit);
 }
 
+// Both ends of the move in grid units and as the cells they fall in (rounded half away
+// from zero).
+void grdMoveEndsToGrid(const GridStock& g, FiveAxisCutState& s, const txpos& start, const txpos& end)
+{
+    toGrid(g, start, s.startGrid);
+    toGrid(g, end, s.endGrid);
+    s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
+    s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
+}
+
 txpos cornerAt(const double* tip, const txpos& offset)
 {
     return {std::clamp(tip[0] + offset.x, -kGridLimit, kGridLimit), std::clamp(tip[1] + offset.y, -kGridLimit, kGridLimit),
@@ -740,10 +750,7 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     if (g.mode != kGridMode5Axis || g.abort || s.levelCount < 2 || !finite(start) || !finite(end))
         return 0;
     s.start = start, s.end = end, s.move = slvec::Sub(end, start);
-    toGrid(g, start, s.startGrid);
-    toGrid(g, end, s.endGrid);
-    s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
-    s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
+    grdMoveEndsToGrid(g, s, start, end);
     if (s.axial != 0) {
         fillAxialCaps(s);
         return 0;
