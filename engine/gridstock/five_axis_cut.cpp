@@ -63,7 +63,7 @@ txpos toToolFrame(const FiveAxisCutState& s, const txpos& v)
 // A model position in grid units, clamped so that the integer conversion never overflows.
 void toGrid(const GridStock& g, const txpos& p, double* out)
 {
-    const double v[3] = {(p.x - g.minx) * g.sx, (p.y - g.miny) * g.sx, (p.z - g.minz) * g.hs};
+    const double v[3] = {(p.x - g.originX) * g.sx, (p.y - g.originY) * g.sx, (p.z - g.originZ) * g.hs};
     for (int i = 0; i < 3; ++i)
         out[i] = std::clamp(v[i], -kGridLimit, kGridLimit);
 }
@@ -136,7 +136,7 @@ void grdFillTriangle(const txpos* c, const txpos& outward, int64_t& counter)
     if (s.pickReplay || s.sweptTriangles) {
         txpos model[3];
         for (int i = 0; i < 3; ++i)
-            model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
+            model[i] = {g.originX + c[i].x / g.sx, g.originY + c[i].y / g.sx, g.originZ + c[i].z / g.hs};
         if (s.sweptTriangles) {
             const bool outwardOrder = slvec::Dot(slvec::Cross(slvec::Sub(model[1], model[0]), slvec::Sub(model[2], model[0])), outward) >= 0;
             s.sweptTriangles->push_back(outwardOrder ? std::array<txpos, 3>{model[0], model[1], model[2]}
