@@ -81,7 +81,7 @@ long vmGeneralSetting()
 
 void vmResetAxis(tagVmAxis* axis)
 {
-    vmFreeAxisMembers(axis);
+    vmAxisClearComps(axis);
     std::memset(axis, 0, sizeof(*axis));
     slM4x4pReset(&axis->frame);
     slM4x4pReset(&axis->frameInverse);

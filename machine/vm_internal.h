@@ -87,8 +87,11 @@ long AxisBuildFrame(tagVmMchStructures* vm, tagVmAxis* axis);
 // Mode 1 uses the axis value, mode 0 its previous value; with vm the stroke is tested.
 long AxisApply(tagVmAxis* axis, long mode, tagVmMchStructures* vm);
 long UpdateWorld(tagVmComponents* parent, tagVmComponents* comp);
-long vmAddAxisMember(tagVmAxis* axis, long id, txpos pivot);
-void vmFreeAxisMembers(tagVmAxis* axis);
+// An axis's member list: add the identifier (or set the pivot of its entry), remove its
+// first entry, or free every entry.
+long vmAxisSetComp(tagVmAxis* axis, long id, txpos pivot);
+void vmAxisRemoveComp(tagVmAxis* axis, long id);
+void vmAxisClearComps(tagVmAxis* axis);
 bool vmIsRotaryDirection(long direction);
 // Rx, Ry or Rz (axis 0, 1, 2): turns row-vector points by minus the angle.
 tagSLm4x4s vmRotation(long axisIndex, double radians);

@@ -106,7 +106,7 @@ bool vmIsRotaryDirection(long direction)
     return direction >= 7 && direction <= 12;
 }
 
-void vmFreeAxisMembers(tagVmAxis* axis)
+void vmAxisClearComps(tagVmAxis* axis)
 {
     for (tagVmAxisComp* m = axis->members; m != nullptr;) {
         tagVmAxisComp* next = m->next;
@@ -116,7 +116,7 @@ void vmFreeAxisMembers(tagVmAxis* axis)
     axis->members = nullptr;
 }
 
-long vmAddAxisMember(tagVmAxis* axis, long id, txpos pivot)
+long vmAxisSetComp(tagVmAxis* axis, long id, txpos pivot)
 {
     tagVmAxisComp** tail = &axis->members;
     for (; *tail != nullptr; tail = &(*tail)->next)
@@ -131,6 +131,17 @@ long vmAddAxisMember(tagVmAxis* axis, long id, txpos pivot)
     entry->pivot = pivot;
     *tail = entry;
     return kVmlOk;
+}
+
+void vmAxisRemoveComp(tagVmAxis* axis, long id)
+{
+    for (tagVmAxisComp** link = &axis->members; *link != nullptr; link = &(*link)->next)
+        if ((*link)->id == id) {
+            tagVmAxisComp* gone = *link;
+            *link = gone->next;
+            std::free(gone);
+            break;
+        }
 }
 
 void vmDropAxisMember(tagVmAxis* axes, int count, long id)

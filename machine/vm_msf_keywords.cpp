@@ -753,7 +753,7 @@ long CommitLegacyRefs(tagVmCompNode* node)
         tagVmAxis& axis = vm->axes[ref.axisNumber];
         if (axis.direction != 0) {
             Warn(kVmlWarnAxisRebound);
-            vmFreeAxisMembers(&axis);
+            vmAxisClearComps(&axis);
         } else {
             vmResetAxis(&axis);
         }
@@ -762,7 +762,7 @@ long CommitLegacyRefs(tagVmCompNode* node)
         axis.strokeMin = ref.strokeMin;
         axis.strokeMax = ref.strokeMax;
         axis.strokeLimitOn = ref.strokeMax - ref.strokeMin >= vm->strokeTolerance ? 1 : 0;
-        if (vmAddAxisMember(&axis, node->id, ref.pivot) != kVmlOk)
+        if (vmAxisSetComp(&axis, node->id, ref.pivot) != kVmlOk)
             return kVmlErrMemory;
         ref = {false, 0, -1, 0.0, 0.0, {0, 0, 0}};
     }
@@ -780,7 +780,7 @@ long CommitStation(tagVmCompNode* node)
     tagVmAxis& axis = g_msf.vm->specialAxes[number];
     CommitAxis(&axis, g_msf.stationAxis, g_msf.stationAxis.direction);
     axis.strokeLimitOn = g_msf.stationAxis.strokeMax - g_msf.stationAxis.strokeMin >= g_msf.vm->strokeTolerance;
-    return vmAddAxisMember(&axis, node->id, g_msf.stationPivot);
+    return vmAxisSetComp(&axis, node->id, g_msf.stationPivot);
 }
 
 long OnCompEnd()
@@ -891,7 +891,7 @@ long OnAxisEnd()
     CommitAxis(&axis, pending, pending.direction);
     if (pending.direction != 0)
         for (long i = 0; i < g_msf.memberCount; ++i)
-            if (vmAddAxisMember(&axis, g_msf.members[i].id, g_msf.members[i].pivot) != kVmlOk)
+            if (vmAxisSetComp(&axis, g_msf.members[i].id, g_msf.members[i].pivot) != kVmlOk)
                 return kVmlErrMemory;
     g_msf.memberCount = 0;
     return kVmlOk;

@@ -440,7 +440,7 @@ VML_API long vmlSetAxisComponet(long handle, long axisNumber, long id, txpos* pi
             kept = m->pivot;
             break;
         }
-    const long added = vmAddAxisMember(axis, id, pivot != nullptr ? *pivot : kept);
+    const long added = vmAxisSetComp(axis, id, pivot != nullptr ? *pivot : kept);
     if (added != kVmlOk)
         return added;
     vm->modified = 1;
@@ -454,13 +454,7 @@ VML_API long vmlDeleteAxisComponet(long handle, long axisNumber, long id)
     tagVmAxis* axis = MainAxis(handle, axisNumber, &vm, &status);
     if (axis == nullptr)
         return status;
-    for (tagVmAxisComp** link = &axis->members; *link != nullptr; link = &(*link)->next)
-        if ((*link)->id == id) {
-            tagVmAxisComp* gone = *link;
-            *link = gone->next;
-            std::free(gone);
-            break;
-        }
+    vmAxisRemoveComp(axis, id);
     vm->modified = 1;
     return kVmlOk;
 }

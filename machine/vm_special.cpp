@@ -150,7 +150,7 @@ long TakeSpecialAxis(tagVmMchStructures* vm, tagVmCompNode* node, const tagSpecC
     axis.strokeMin = rec->strokeMin;
     axis.strokeMax = rec->strokeMax;
     axis.strokeLimitOn = rec->strokeCheck;
-    const long added = vmAddAxisMember(&axis, node->id, rec->pivot);
+    const long added = vmAxisSetComp(&axis, node->id, rec->pivot);
     if (added != kVmlOk)
         return added;
     return AxisBuildFrame(vm, &axis);
@@ -530,7 +530,7 @@ VML_API long vmlSetSetSpecInfo(long handle, tagSetSpecInterfaces* record)
         axis.frameAngles[0] = comp->stationAngles.x;
         axis.frameAngles[1] = comp->stationAngles.y;
         axis.frameAngles[2] = comp->stationAngles.z;
-        vmAddAxisMember(&axis, node->id, comp->stationPivot);
+        vmAxisSetComp(&axis, node->id, comp->stationPivot);
         AxisBuildFrame(vm, &axis);
     }
     const long allocated = vmAllocSlotChildren(node);

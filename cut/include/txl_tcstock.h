@@ -66,13 +66,13 @@ TXL_API void txlRefreshUpdeteRvlForm(TXLtcstock* stock);
 // The turn mark of a profile element: 1.0 on elements turning made since the last B-rep
 // update (the sixth double of the element's caller data).
 constexpr size_t kTcsTurnMarkOffset = 5 * sizeof(double);
-inline double txlRvlTurnMark(const uint8_t* aux)
+inline double turnMark(const uint8_t* aux)
 {
     double v;
     std::memcpy(&v, aux + kTcsTurnMarkOffset, sizeof v);
     return v;
 }
-inline void txlSetRvlTurnMark(uint8_t* aux, double v) { std::memcpy(aux + kTcsTurnMarkOffset, &v, sizeof v); }
+inline void setTurnMark(uint8_t* aux, double v) { std::memcpy(aux + kTcsTurnMarkOffset, &v, sizeof v); }
 
 // Builds: each frees the three solids first; -1001 for a null stock.
 //   Cylinder: the frustum from diameter d2 at z = 0 to d1 at z = length; no B-rep.

@@ -48,7 +48,7 @@ void append(std::vector<txpos>* triangles, const AssemblyEntry& e)
 long neededMegabytes(const GridStock& g, double pitch)
 {
     const auto cells = [pitch](double size) { return static_cast<uint64_t>(size / pitch + 0.5); };
-    return static_cast<long>(((cells(g.maxx - g.minx) * cells(g.maxy - g.miny) * 6) >> 20) + 1);
+    return static_cast<long>(((cells(g.maxx - g.originX) * cells(g.maxy - g.originY) * 6) >> 20) + 1);
 }
 
 double workPitch(const WorkItem& w) { return w.shape.prec > 0 ? w.shape.prec : kDefaultPitch; }
@@ -150,7 +150,7 @@ long assemRebuildFromWorkFile(const wchar_t* workFile)
     if (!w)
         return failAt(kEngFailed, 13);
     const GridStock& before = grdModel();
-    const double oldMinX = before.minx, oldMinY = before.miny;
+    const double oldMinX = before.originX, oldMinY = before.originY;
     // the stored parts lie relative to work 0, in the grid's frame, as the base does once rebuilt
     AssemblyEntry main;
     assemMainItemOf(*w, &main.item);
@@ -180,7 +180,7 @@ long assemRebuildFromWorkFile(const wchar_t* workFile)
     if (const long merged = assemMergeWorkFile(workFile); merged != 0)
         return failAt(merged, 17);
     const GridStock& g = grdModel();
-    wrkSetAssemblyCrop(grdRound((oldMinX - g.minx) * g.sx), grdRound((oldMinY - g.miny) * g.sx));
+    wrkSetAssemblyCrop(grdRound((oldMinX - g.originX) * g.sx), grdRound((oldMinY - g.originY) * g.sx));
     for (size_t i = 0; i < items.size(); ++i) {
         txpos min, max;
         if (items[i]->facets && slGetMinMaxFacets(&min, &max, items[i]->facets) == 0)

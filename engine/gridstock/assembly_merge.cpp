@@ -61,8 +61,8 @@ long assemMergeWorkFile(const wchar_t* path)
         return failAt(kEngNoMemory, 2);
     }
     // where the file's cell (0, 0) lies in the grid, both grids counting from their minimum corner
-    const int32_t column0 = grdRound((from.minx - g.minx) * g.sx);
-    const int32_t row0 = grdRound((from.miny - g.miny) * g.sx);
+    const int32_t column0 = grdRound((from.originX - g.originX) * g.sx);
+    const int32_t row0 = grdRound((from.originY - g.originY) * g.sx);
     const double scale = g.hs / from.hs;
     const int32_t rows = from.cellCount / from.rowLength;
     for (int32_t j = 0; j < rows; ++j) {

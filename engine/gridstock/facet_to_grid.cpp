@@ -242,7 +242,7 @@ void pairFull(const std::vector<HitNode>& nodes, std::vector<CellSpan>& spans, i
 int32_t gridTolerance(double fraction)
 {
     const GridStock& g = grdModel();
-    return static_cast<int32_t>(grdRound((g.maxz - g.origin.z - g.minz) * g.hs) * fraction);
+    return static_cast<int32_t>(grdRound((g.maxz - g.origin.z - g.originZ) * g.hs) * fraction);
 }
 
 // Squared distance from a point to an edge, all in grid coordinates.
@@ -258,8 +258,8 @@ double edgeDistance2(double px, double py, const txpos& a, const txpos& b)
 txpos toGrid(const txpos& p)
 {
     const GridStock& g = grdModel();
-    return {(p.x - g.origin.x - g.minx) * g.sx, (p.y - g.origin.y - g.miny) * g.sx,
-            (p.z - g.origin.z - g.minz) * g.hs};
+    return {(p.x - g.origin.x - g.originX) * g.sx, (p.y - g.origin.y - g.originY) * g.sx,
+            (p.z - g.origin.z - g.originZ) * g.hs};
 }
 
 double nearestEdge2(double px, double py, const txpos* c)

@@ -320,7 +320,7 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
         result = f >= 0 ? f : 1.0;
         st.probe = c0;
     }
-    stkTouchPoint() = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
+    stkTouchPoint() = {st.probe.x / g.sx + g.originX, st.probe.y / g.sx + g.originY, st.probe.z / g.hs + g.originZ};
     return result;
 }
 

@@ -63,16 +63,17 @@ txpos toToolFrame(const FiveAxisCutState& s, const txpos& v)
 // A model position in grid units, clamped so that the integer conversion never overflows.
 void toGrid(const GridStock& g, const txpos& p, double* out)
 {
-    const double v[3] = {(p.x - g.minx) * g.sx, (p.y - g.miny) * g.sx, (p.z - g.minz) * g.hs};
+    const double v[3] = {(p.x - g.originX) * g.sx, (p.y - g.originY) * g.sx, (p.z - g.originZ) * g.hs};
     for (int i = 0; i < 3; ++i)
         out[i] = std::clamp(v[i], -kGridLimit, kGridLimit);
 }
 
-// The tool tip at the move's start and end in grid units and as cells.
-void grdWorldToCell(const GridStock& g, FiveAxisCutState& s)
+// Both ends of the move in grid units and as the cells they fall in (rounded half away
+// from zero).
+void grdMoveEndsToGrid(const GridStock& g, FiveAxisCutState& s, const txpos& start, const txpos& end)
 {
-    toGrid(g, s.start, s.startGrid);
-    toGrid(g, s.end, s.endGrid);
+    toGrid(g, start, s.startGrid);
+    toGrid(g, end, s.endGrid);
     s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
     s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
 }
@@ -135,7 +136,7 @@ void grdFillTriangle(const txpos* c, const txpos& outward, int64_t& counter)
     if (s.pickReplay || s.sweptTriangles) {
         txpos model[3];
         for (int i = 0; i < 3; ++i)
-            model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
+            model[i] = {g.originX + c[i].x / g.sx, g.originY + c[i].y / g.sx, g.originZ + c[i].z / g.hs};
         if (s.sweptTriangles) {
             const bool outwardOrder = slvec::Dot(slvec::Cross(slvec::Sub(model[1], model[0]), slvec::Sub(model[2], model[0])), outward) >= 0;
             s.sweptTriangles->push_back(outwardOrder ? std::array<txpos, 3>{model[0], model[1], model[2]}
@@ -749,7 +750,7 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     if (g.mode != kGridMode5Axis || g.abort || s.levelCount < 2 || !finite(start) || !finite(end))
         return 0;
     s.start = start, s.end = end, s.move = slvec::Sub(end, start);
-    grdWorldToCell(g, s);
+    grdMoveEndsToGrid(g, s, start, end);
     if (s.axial != 0) {
         fillAxialCaps(s);
         return 0;

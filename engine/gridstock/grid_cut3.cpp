@@ -165,11 +165,11 @@ bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cut
                GridSweepResult& out)
 {
     const int32_t height = cell.height & kGridHeightBits;
-    const double units = std::clamp((at.z - g.minz) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
+    const double units = std::clamp((at.z - g.originZ) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
     const auto target = static_cast<int32_t>(std::lround(units));
     if (target >= height)
         return false;
-    const double top = g.minz + height / g.hs;
+    const double top = g.originZ + height / g.hs;
     if (cell.height & kGridProtectedBit) {
         ++out.protectedHits;
         if (at.radial < out.nearest)
@@ -195,7 +195,7 @@ bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cut
     return true;
 }
 
-double heightOfUnits(const GridStock& g, int32_t units) { return g.minz + units / g.hs; }
+double heightOfUnits(const GridStock& g, int32_t units) { return g.originZ + units / g.hs; }
 
 double levelRadius(const CutToolProfile& p, int i) { return std::hypot(p.ring[i][0], p.ring[i][kProfileRing]); }
 
@@ -353,8 +353,8 @@ ClipResult clipToRange(const GridStock& g, txpos* a, txpos* b)
 {
     if (runOptions().optOutputs & kOptZ)
         return ClipResult::kUse;
-    const double margin = 0.1 * (g.maxz - g.minz);
-    const double top = g.maxz + margin, bottom = g.minz - margin;
+    const double margin = 0.1 * (g.maxz - g.originZ);
+    const double top = g.maxz + margin, bottom = g.originZ - margin;
     const auto inRange = [&](const txpos& p) { return p.z >= bottom && p.z <= top; };
     if (inRange(*a) && inRange(*b))
         return ClipResult::kUse;
@@ -529,15 +529,15 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
     if (std::min(a.z, b.z) >= g.maxz)
         return out;
     int32_t x0, x1, y0, y1;
-    if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.minx, g.sx, g.nx, &x0, &x1) ||
-        !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.miny, g.sx, g.ny, &y0, &y1))
+    if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
+        !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.originY, g.sx, g.ny, &y0, &y1))
         return out;
     const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
     const double r2 = r * r;
     for (int32_t iy = y0; iy <= y1; ++iy) {
-        const double py = g.miny + iy / g.sx;
+        const double py = g.originY + iy / g.sx;
         for (int32_t ix = x0; ix <= x1; ++ix) {
-            const double px = g.minx + ix / g.sx;
+            const double px = g.originX + ix / g.sx;
             double t0, t1;
             if (!interval(m, px, py, r2, &t0, &t1))
                 continue;
@@ -561,12 +561,12 @@ bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, 
     if (!finite(a) || !finite(b) || !(cutter.radius > 0) || ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
         return false;
     const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
-    const double px = g.minx + ix / g.sx, py = g.miny + iy / g.sx;
+    const double px = g.originX + ix / g.sx, py = g.originY + iy / g.sx;
     double t0, t1;
     if (!interval(m, px, py, cutter.radius * cutter.radius, &t0, &t1))
         return false;
     const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
-    const double units = std::clamp((lowest.z - g.minz) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
+    const double units = std::clamp((lowest.z - g.originZ) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
     out->height = static_cast<int32_t>(std::lround(units));
     out->tip = {m.a.x + lowest.t * m.d.x, m.a.y + lowest.t * m.d.y, m.a.z + lowest.t * m.d.z};
     return true;

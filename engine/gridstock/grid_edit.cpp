@@ -39,19 +39,19 @@ std::pair<int32_t, int32_t> turnedCell(int32_t code, int32_t x, int32_t y, int32
 // The box turned about the vertical line through (x0, y0); the origin offset follows.
 void turnBox(GridStock& g, int32_t code, double x0, double y0)
 {
-    const double minx = g.minx, maxx = g.maxx, miny = g.miny, maxy = g.maxy;
+    const double minx = g.originX, maxx = g.maxx, miny = g.originY, maxy = g.maxy;
     if (code == kQuarterCounterClockwise) {
-        g.minx = x0 - (maxy - y0), g.maxx = x0 - (miny - y0);
-        g.miny = y0 + (minx - x0), g.maxy = y0 + (maxx - x0);
+        g.originX = x0 - (maxy - y0), g.maxx = x0 - (miny - y0);
+        g.originY = y0 + (minx - x0), g.maxy = y0 + (maxx - x0);
     } else if (code == kHalfTurn) {
-        g.minx = 2 * x0 - maxx, g.maxx = 2 * x0 - minx;
-        g.miny = 2 * y0 - maxy, g.maxy = 2 * y0 - miny;
+        g.originX = 2 * x0 - maxx, g.maxx = 2 * x0 - minx;
+        g.originY = 2 * y0 - maxy, g.maxy = 2 * y0 - miny;
     } else {
-        g.minx = x0 + (miny - y0), g.maxx = x0 + (maxy - y0);
-        g.miny = y0 - (maxx - x0), g.maxy = y0 - (minx - x0);
+        g.originX = x0 + (miny - y0), g.maxx = x0 + (maxy - y0);
+        g.originY = y0 - (maxx - x0), g.maxy = y0 - (minx - x0);
     }
-    g.origin.x = g.minx - x0;
-    g.origin.y = g.miny - y0;
+    g.origin.x = g.originX - x0;
+    g.origin.y = g.originY - y0;
 }
 
 // The flipped copy of a stack: segments in reverse order, heights mirrored in the grid's
@@ -125,7 +125,7 @@ bool gridBox(long, txpos* lo, txpos* hi)
     if (!g.mode)
         return false;
     *lo = g.origin;
-    *hi = {g.origin.x + (g.maxx - g.minx), g.origin.y + (g.maxy - g.miny), g.origin.z + (g.maxz - g.minz)};
+    *hi = {g.origin.x + (g.maxx - g.originX), g.origin.y + (g.maxy - g.originY), g.origin.z + (g.maxz - g.originZ)};
     return true;
 }
 
@@ -135,7 +135,7 @@ void gridProperty(tagGUIPackParams* p)
     const GridStock& g = grdModel();
     if (g.shapeCode == kShapeBox) {
         p->trailDbls[0] = -g.origin.x, p->trailDbls[1] = -g.origin.y, p->trailDbls[2] = -g.origin.z;
-        p->dbls[0] = g.maxx - g.minx, p->dbls[1] = g.maxy - g.miny, p->dbls[4] = g.maxz - g.minz;
+        p->dbls[0] = g.maxx - g.originX, p->dbls[1] = g.maxy - g.originY, p->dbls[4] = g.maxz - g.originZ;
     } else {
         // A standing bar keeps its X extent as the length field and its height as the
         // diameter field: half the length reaches its axis. The reference point is the axis
@@ -198,12 +198,12 @@ long wrkEditTurnGrid(int32_t code)
     }
     std::copy(turned.begin(), turned.end(), g.cells.begin());
     // the work origin, rounded to whole millimetres, stays where it is
-    turnBox(g, code, std::trunc(g.minx - g.origin.x), std::trunc(g.miny - g.origin.y));
+    turnBox(g, code, std::trunc(g.originX - g.origin.x), std::trunc(g.originY - g.origin.y));
     if (quarter)
         std::swap(g.nx, g.ny);
     g.rowLength = newRow;
-    g.sx = g.nx / (g.maxx - g.minx);
-    const double depth = g.maxy - g.miny;
+    g.sx = g.nx / (g.maxx - g.originX);
+    const double depth = g.maxy - g.originY;
     g.sy = std::trunc(g.sx * depth + 0.5) / depth;
     return 0;
 }
@@ -229,15 +229,15 @@ long wrkEditTurnOverGrid5(int32_t code)
                 if (const long r = wrkEditFlipCellPair({x, y}, {x, g.ny - y}, buffer, upShade))
                     return r;
     }
-    const double z0 = g.minz - g.origin.z;
-    double& lo = code == kOverAboutY ? g.minx : g.miny;
+    const double z0 = g.originZ - g.origin.z;
+    double& lo = code == kOverAboutY ? g.originX : g.originY;
     double& hi = code == kOverAboutY ? g.maxx : g.maxy;
     double& offset = code == kOverAboutY ? g.origin.x : g.origin.y;
     const double c0 = lo - offset;
     std::tie(lo, hi) = std::pair{2 * c0 - hi, 2 * c0 - lo};
     offset = lo - c0;
-    std::tie(g.minz, g.maxz) = std::pair{2 * z0 - g.maxz, 2 * z0 - g.minz};
-    g.origin.z = g.minz - z0;
+    std::tie(g.originZ, g.maxz) = std::pair{2 * z0 - g.maxz, 2 * z0 - g.originZ};
+    g.origin.z = g.originZ - z0;
     return 0;
 }
 

@@ -146,7 +146,7 @@ SectionCut sectionCutOf(const GridStock& g)
     cut.axis = std::clamp(s.axis, 0, 2);
     cut.keepAbove = s.keepAbove;
     cut.at = s.at;
-    const double z = (s.at - grdWorkOrigin(g.ownerWork).z - g.minz) * g.hs;
+    const double z = (s.at - grdWorkOrigin(g.ownerWork).z - g.originZ) * g.hs;
     cut.height = static_cast<int32_t>(std::lround(std::clamp(z, -1.0, static_cast<double>(kGridHeightBits) + 1)));
     cut.colourFace = s.colourFace;
     const tagColorMap* map = engState().colorMap;
@@ -172,7 +172,7 @@ bool sectionColumn(const SectionCut& cut, const GridStock& g, const txpos& origi
     if (!cut.on)
         return true;
     if (cut.axis < 2) {
-        const double at = cut.axis == 0 ? g.minx + c.ix / g.sx + origin.x : g.miny + c.iy / g.sx + origin.y;
+        const double at = cut.axis == 0 ? g.originX + c.ix / g.sx + origin.x : g.originY + c.iy / g.sx + origin.y;
         if (cut.keepAbove ? at < cut.at : at > cut.at)
             return false;
         if (std::fabs(at - cut.at) < 1.0 / g.sx && cut.colourFace)
@@ -233,9 +233,9 @@ struct ColumnBand {
 void splat(GridImage& im, const Affine& a, const GridStock& g, const txpos& origin, const Column& c,
            const ColumnPaint& paint, const txpos& half, const ColumnBand& band)
 {
-    const double x = g.minx + c.ix / g.sx + origin.x, y = g.miny + c.iy / g.sx + origin.y;
-    const txpos top = a.at(x, y, c.top / g.hs + g.minz + origin.z);
-    const txpos bottom = a.at(x, y, c.bottom / g.hs + g.minz + origin.z);
+    const double x = g.originX + c.ix / g.sx + origin.x, y = g.originY + c.iy / g.sx + origin.y;
+    const txpos top = a.at(x, y, c.top / g.hs + g.originZ + origin.z);
+    const txpos bottom = a.at(x, y, c.bottom / g.hs + g.originZ + origin.z);
     const double x0 = std::min(top.x, bottom.x) - half.x, x1 = std::max(top.x, bottom.x) + half.x;
     if (x1 < band.first || x0 > band.last + 1)
         return;
@@ -307,8 +307,8 @@ ColumnBand bandOf(const GridImage& im, const Affine& a)
     double lo = std::numeric_limits<double>::max(), hi = -lo;
     for (int32_t cx : {im.changed[0] - 1, im.changed[2] + 1})
         for (int32_t cy : {im.changed[1] - 1, im.changed[3] + 1})
-            for (double z : {g.minz, g.maxz}) {
-                const txpos w = a.at(g.minx + cx / g.sx + origin.x, g.miny + cy / g.sx + origin.y, z + origin.z);
+            for (double z : {g.originZ, g.maxz}) {
+                const txpos w = a.at(g.originX + cx / g.sx + origin.x, g.originY + cy / g.sx + origin.y, z + origin.z);
                 lo = std::min(lo, w.x), hi = std::max(hi, w.x);
             }
     const auto first = static_cast<int32_t>(std::clamp(std::floor(lo) - 1, 0.0, static_cast<double>(im.width - 1)));
@@ -448,7 +448,8 @@ bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* ou
     const double height = f >= 1.0 || y >= c.topRow ? c.top : c.bottom + f * (c.top - c.bottom);
     const txpos origin = grdWorkOrigin(g.ownerWork);
     out->column = c.column, out->row = c.row;
-    out->world = {g.minx + c.column / g.sx + origin.x, g.miny + c.row / g.sx + origin.y, height / g.hs + g.minz + origin.z};
+    out->world = {g.originX + c.column / g.sx + origin.x, g.originY + c.row / g.sx + origin.y,
+                  height / g.hs + g.originZ + origin.z};
     return true;
 }
 
@@ -458,7 +459,7 @@ bool grdWorkBox(int32_t work, txpos* min, txpos* max)
     if (g.mode == 0 || work != g.ownerWork || !min || !max)
         return false;
     const txpos o = grdWorkOrigin(work);
-    *min = {g.minx + o.x, g.miny + o.y, g.minz + o.z};
+    *min = {g.originX + o.x, g.originY + o.y, g.originZ + o.z};
     *max = {g.maxx + o.x, g.maxy + o.y, g.maxz + o.z};
     return true;
 }
@@ -468,7 +469,7 @@ long grdWorkBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
     const GridStock& g = grdModel();
     if (g.mode == 0 || work != g.ownerWork || !min || !max)
         return kEngFailed;
-    *min = {g.minx + offset.x, g.miny + offset.y, g.minz + offset.z};
+    *min = {g.originX + offset.x, g.originY + offset.y, g.originZ + offset.z};
     *max = {g.maxx + offset.x, g.maxy + offset.y, g.maxz + offset.z};
     return 0;
 }

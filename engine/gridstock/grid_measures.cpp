@@ -35,12 +35,13 @@ struct MeasureSums {
     void finish(const GridStock& g, GridMeasures* out) const
     {
         *out = GridMeasures{};
-        out->centre = {g.minx, g.miny, g.minz};
+        out->centre = {g.originX, g.originY, g.originZ};
         if (units <= 0)
             return;
         out->volume = units * g.cellVolume;
         out->extent = {(maxI - minI + 1) / g.sx, (maxJ - minJ + 1) / g.sx, (high - low) / g.hs};
-        out->centre = {g.minx + sumX / units / g.sx, g.miny + sumY / units / g.sx, g.minz + sumZ / units / g.hs};
+        out->centre = {g.originX + sumX / units / g.sx, g.originY + sumY / units / g.sx,
+                       g.originZ + sumZ / units / g.hs};
     }
 };
 

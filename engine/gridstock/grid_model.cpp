@@ -71,9 +71,9 @@ int32_t grdRound(double v)
     return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
-int32_t grdCellX(const GridStock& g, double x) { return grdRound((x - g.minx) * g.sx); }
-int32_t grdCellY(const GridStock& g, double y) { return grdRound((y - g.miny) * g.sx); }
-int32_t grdHeight(const GridStock& g, double z) { return grdRound((z - g.minz) * g.hs); }
+int32_t grdCellX(const GridStock& g, double x) { return grdRound((x - g.originX) * g.sx); }
+int32_t grdCellY(const GridStock& g, double y) { return grdRound((y - g.originY) * g.sx); }
+int32_t grdHeight(const GridStock& g, double z) { return grdRound((z - g.originZ) * g.hs); }
 
 CellRecord* gridCellPtr(int32_t n)
 {
@@ -275,10 +275,10 @@ namespace {
 // Sizes the grid over the box; false when the budget cannot hold even a coarse grid.
 bool sizeGrid(GridStock& g, int32_t mode, const double box[6], double pitch)
 {
-    g.minx = box[0], g.miny = box[1], g.minz = box[2];
+    g.originX = box[0], g.originY = box[1], g.originZ = box[2];
     g.maxx = box[3], g.maxy = box[4], g.maxz = box[5];
-    const double width = std::max(g.maxx - g.minx, 1e-9);
-    const double depth = std::max(g.maxy - g.miny, 0.0);
+    const double width = std::max(g.maxx - g.originX, 1e-9);
+    const double depth = std::max(g.maxy - g.originY, 0.0);
     const int64_t bytesPerCell = mode == kGridMode3Axis ? 6 : 16 * 3; // mode 2 leaves room for the pools
     for (int tries = 0; tries < 200; ++tries, pitch *= 1.1) {
         const double nxD = std::max(1.0, std::round(width / pitch));
@@ -291,7 +291,7 @@ bool sizeGrid(GridStock& g, int32_t mode, const double box[6], double pitch)
             continue;
         g.pitch = 1.0 / g.sx;
         g.sy = depth > 0 ? g.ny / depth : g.sx;
-        const double height = g.maxz - g.minz > 0 ? g.maxz - g.minz : 1.0;
+        const double height = g.maxz - g.originZ > 0 ? g.maxz - g.originZ : 1.0;
         g.hs = (mode == kGridMode3Axis ? kGridMaxHeight3 : kGridMaxHeight5) / height;
         g.rowLength = g.nx + 1;
         g.cellCount = g.rowLength * (g.ny + 1);

@@ -55,7 +55,8 @@ struct GridStock {
     int32_t mode = 0; // 0: no model
     char kind[16] = {};
     txpos origin{};
-    double minx = 0, miny = 0, minz = 0, maxx = 0, maxy = 0, maxz = 0;
+    // Model coordinates of column 0, row 0 and height 0, and the box's far corner.
+    double originX = 0, originY = 0, originZ = 0, maxx = 0, maxy = 0, maxz = 0;
     double sx = 0; // cells per millimetre (X and Y)
     double hs = 0; // height units per millimetre
     double sy = 0;

@@ -74,18 +74,18 @@ bool readDesign(const std::wstring& path, DesignGrid* out)
     return ok;
 }
 
-double heightOf(const GridStock& g, const GridCell3& c) { return g.minz + (c.height & kGridHeightBits) / g.hs; }
+double heightOf(const GridStock& g, const GridCell3& c) { return g.originZ + (c.height & kGridHeightBits) / g.hs; }
 
 // Each stock cell against the design cell nearest to it; cells outside the design are left out.
 void compareCells(const GridStock& g, const DesignGrid& d, GridCompareState* s)
 {
     const GridStock& h = d.header;
     for (int32_t iy = 0; iy <= g.ny; ++iy) {
-        const long dy = std::lround((g.miny + iy / g.sx - h.miny) * h.sx);
+        const long dy = std::lround((g.originY + iy / g.sx - h.originY) * h.sx);
         if (dy < 0 || dy > h.ny)
             continue;
         for (int32_t ix = 0; ix <= g.nx; ++ix) {
-            const long dx = std::lround((g.minx + ix / g.sx - h.minx) * h.sx);
+            const long dx = std::lround((g.originX + ix / g.sx - h.originX) * h.sx);
             if (dx < 0 || dx > h.nx)
                 continue;
             const double stock = heightOf(g, g.cells[static_cast<size_t>(iy) * g.rowLength + ix]);

@@ -66,7 +66,7 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
         for (int i = 0; i < profile.levelCount && c.level < 0; ++i)
             if (std::hypot(profile.ring[i][0], profile.ring[i][kProfileRing]) >= c.distance - 1e-9)
                 c.level = i;
-        const double z = g.minz + p.cell.z / g.hs;
+        const double z = g.originZ + p.cell.z / g.hs;
         c.flags = z <= tip.z + cutting ? kPathPickCuttingPart : kPathPickAboveCut;
         c.aboveCut = c.flags == kPathPickAboveCut ? z - (tip.z + cutting) : 0;
         const PathMotion& path = motPathMotion();

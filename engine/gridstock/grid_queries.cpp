@@ -100,7 +100,7 @@ bool materialAt(int32_t work, const txpos& p)
     const int32_t ix = grdCellX(g, p.x - origin.x), iy = grdCellY(g, p.y - origin.y);
     if (ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
         return false;
-    const double h = (p.z - origin.z - g.minz) * g.hs; // height units, unrounded
+    const double h = (p.z - origin.z - g.originZ) * g.hs; // height units, unrounded
     if (g.mode == kGridMode3Axis)
         return h >= 0 && h <= (g.cells[static_cast<size_t>(ix + iy * g.rowLength)].height & kGridHeightBits);
     static std::vector<CellSpan> spans(kMaxCellSpans);
@@ -126,16 +126,16 @@ StockAbove stockAbove(const txpos& tip, double radius)
     const auto clampIndex = [](double v, int32_t last) {
         return static_cast<int32_t>(std::clamp(v, 0.0, static_cast<double>(last)));
     };
-    const int32_t x0 = clampIndex(std::ceil((x - radius - g.minx) * g.sx), g.nx);
-    const int32_t x1 = clampIndex(std::floor((x + radius - g.minx) * g.sx), g.nx);
-    const int32_t y0 = clampIndex(std::ceil((y - radius - g.miny) * g.sx), g.ny);
-    const int32_t y1 = clampIndex(std::floor((y + radius - g.miny) * g.sx), g.ny);
+    const int32_t x0 = clampIndex(std::ceil((x - radius - g.originX) * g.sx), g.nx);
+    const int32_t x1 = clampIndex(std::floor((x + radius - g.originX) * g.sx), g.nx);
+    const int32_t y0 = clampIndex(std::ceil((y - radius - g.originY) * g.sx), g.ny);
+    const int32_t y1 = clampIndex(std::floor((y + radius - g.originY) * g.sx), g.ny);
     int32_t highest = -1;
     double nearest2 = 0;
     for (int32_t iy = y0; iy <= y1; ++iy) {
-        const double dy = g.miny + iy / g.sx - y;
+        const double dy = g.originY + iy / g.sx - y;
         for (int32_t ix = x0; ix <= x1; ++ix) {
-            const double dx = g.minx + ix / g.sx - x;
+            const double dx = g.originX + ix / g.sx - x;
             const double d2 = dx * dx + dy * dy;
             if (d2 > radius * radius)
                 continue;
@@ -147,7 +147,7 @@ StockAbove stockAbove(const txpos& tip, double radius)
             }
         }
     }
-    const double height = highest < 0 ? 0.0 : g.minz + highest / g.hs - z;
+    const double height = highest < 0 ? 0.0 : g.originZ + highest / g.hs - z;
     if (!(height > 0))
         return {};
     return {height, std::sqrt(nearest2)};

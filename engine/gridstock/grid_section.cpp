@@ -95,7 +95,7 @@ Column sectionColumn5(int32_t ix, int32_t iy)
 // The material of the grid column at (x, y), bottom to top; empty outside the grid.
 Column columnAt(const GridStock& g, double x, double y)
 {
-    const double fx = (x - g.minx) * g.sx, fy = (y - g.miny) * g.sx;
+    const double fx = (x - g.originX) * g.sx, fy = (y - g.originY) * g.sx;
     if (!(fx > -1) || !(fy > -1) || fx >= g.nx + 1 || fy >= g.ny + 1)
         return {};
     const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
@@ -107,7 +107,7 @@ class PointSink {
 public:
     PointSink(const GridStock& g, double pitch) : g_(g), pitch_(pitch) {}
     std::vector<txpos> points;
-    double z(int64_t h) const { return h / g_.hs + g_.minz; }
+    double z(int64_t h) const { return h / g_.hs + g_.originZ; }
     void point(const txpos& at, int64_t h) { points.push_back({at.x, at.y, z(h)}); }
     // The run from a up to b sampled at the pitch, its top always included.
     void sectionVerticalRun(const txpos& at, int64_t a, int64_t b)
@@ -389,17 +389,17 @@ long sectionCutStock(const SectionSettings& s)
         return kEngFailed;
     // the first point's cell: rounded in the 3-axis grid, truncated in the 5-axis grid
     const auto cellOf = [&](double v) { return threeAxis ? grdRound(v) : std::trunc(std::clamp(v, -1e9, 1e9)); };
-    const double c1 = cellOf((s.first.x - g.minx) * g.sx), r1 = cellOf((s.first.y - g.miny) * g.sx);
+    const double c1 = cellOf((s.first.x - g.originX) * g.sx), r1 = cellOf((s.first.y - g.originY) * g.sx);
     const bool alongX = std::fabs(dx) >= std::fabs(dy);
     // the profile along the line over the whole grid, kept for the view
     SectionSettings along = s;
     along.kind = kKindCompute;
     const double slope = alongX ? dy / dx : dx / dy;
     if (alongX) {
-        along.first = {g.minx, s.first.y + (g.minx - s.first.x) * slope, 0};
+        along.first = {g.originX, s.first.y + (g.originX - s.first.x) * slope, 0};
         along.second = {g.maxx, s.first.y + (g.maxx - s.first.x) * slope, 0};
     } else {
-        along.first = {s.first.x + (g.miny - s.first.y) * slope, g.miny, 0};
+        along.first = {s.first.x + (g.originY - s.first.y) * slope, g.originY, 0};
         along.second = {s.first.x + (g.maxy - s.first.y) * slope, g.maxy, 0};
     }
     const int32_t count = (alongX ? g.nx : g.ny) + 1;

@@ -91,7 +91,7 @@ bool extentsOf(const txpos& min, const txpos& max, Extents* e)
 void store(GridStock& g, const txpos& min, const txpos& max, const Extents& e, double p, double cellsX,
            double cellsY, int32_t levels)
 {
-    g.minx = min.x, g.miny = min.y, g.minz = min.z;
+    g.originX = min.x, g.originY = min.y, g.originZ = min.z;
     g.maxx = min.x + cellsX * p, g.maxy = min.y + cellsY * p, g.maxz = max.z;
     g.pitch = p;
     g.hs = levels / e.z;

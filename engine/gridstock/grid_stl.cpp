@@ -106,9 +106,9 @@ struct Emitter {
     RunRows runs{g};
     int64_t count = 0;
 
-    double x(int32_t j) const { return g.minx + j / g.sx; }
-    double y(int32_t i) const { return g.miny + i / g.sx; }
-    double z(int32_t h) const { return g.minz + h / g.hs; }
+    double x(int32_t j) const { return g.originX + j / g.sx; }
+    double y(int32_t i) const { return g.originY + i / g.sx; }
+    double z(int32_t h) const { return g.originZ + h / g.hs; }
 
     void triangle(const std::array<double, 3>& n, const std::array<double, 3>& a, const std::array<double, 3>& b,
                   const std::array<double, 3>& c)

@@ -121,7 +121,7 @@ long gridModelInfo(const wchar_t* path, tagGUIPackParams* params)
     params->dbls[at] = wrkCutTo4Decimals(file.pitch);
     params->dbls[at + 1] = std::ceil(static_cast<double>(file.cellCount) * kGridCellBytes / kBytesPerMB);
     params->leadInts[2] = at + 2;
-    wrkPutModelBox(params, {file.minx, file.miny, file.minz}, {file.maxx, file.maxy, file.maxz});
+    wrkPutModelBox(params, {file.originX, file.originY, file.originZ}, {file.maxx, file.maxy, file.maxz});
     return 0;
 }
 

@@ -141,7 +141,7 @@ struct SourceGrid {
 
 SourceGrid sourceOf(const GridStock& g)
 {
-    return {g.minx, g.miny, g.minz, g.maxx, g.maxy, g.maxz, g.sx, g.hs, g.rowLength, g.ny + 1};
+    return {g.originX, g.originY, g.originZ, g.maxx, g.maxy, g.maxz, g.sx, g.hs, g.rowLength, g.ny + 1};
 }
 
 // Reads row y of the source grid (rowLength cells); 0 or a negative status.
@@ -247,7 +247,7 @@ long thickenFrom(const SourceGrid& from, const RowReader& readRow, double t, int
         return needsMore(needed, kThickenSiteBuffers);
     }
     g.cells.swap(grown);
-    g.minx = from.minx - t, g.miny = from.miny - t, g.minz = from.minz;
+    g.originX = from.minx - t, g.originY = from.miny - t, g.originZ = from.minz;
     g.maxx = from.maxx + t, g.maxy = from.maxy + t, g.maxz = from.maxz + t;
     g.rowLength = static_cast<int32_t>(e);
     g.nx = static_cast<int32_t>(e - 1);

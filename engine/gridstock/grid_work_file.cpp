@@ -356,13 +356,13 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
         put<int32_t>(b, kAtRowLength, g.rowLength);
     }
     put(b, kAtOrigin, g.origin);
-    const double box[6] = {g.minx, g.miny, g.minz, g.maxx, g.maxy, g.maxz};
+    const double box[6] = {g.originX, g.originY, g.originZ, g.maxx, g.maxy, g.maxz};
     std::memcpy(b.data() + kAtBox, box, sizeof box);
     put(b, kAtSx, g.sx);
     put(b, kAtHs, g.hs);
     put(b, kAtSy, g.sy);
     put(b, kAtSxOverHs, g.hs > 0 ? g.sx / g.hs : 0.0);
-    put(b, kAtHeight, g.stockHeight > 0 ? g.stockHeight : g.maxz - g.minz);
+    put(b, kAtHeight, g.stockHeight > 0 ? g.stockHeight : g.maxz - g.originZ);
     put<int32_t>(b, kAtNx, g.nx);
     put<int32_t>(b, kAtNy, g.ny);
     put<int32_t>(b, kAtShape, g.shapeCode);
@@ -427,7 +427,7 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     GridStock g;
     g.mode = fiveAxis ? kGridMode5Axis : kGridMode3Axis;
     std::strncpy(g.kind, fiveAxis ? kSolid5 : kSolid3, sizeof g.kind - 1);
-    g.minx = box[0], g.miny = box[1], g.minz = box[2], g.maxx = box[3], g.maxy = box[4], g.maxz = box[5];
+    g.originX = box[0], g.originY = box[1], g.originZ = box[2], g.maxx = box[3], g.maxy = box[4], g.maxz = box[5];
     g.origin = get<txpos>(b, kAtOrigin);
     g.sx = sx;
     g.hs = hs;

@@ -238,11 +238,11 @@ void rebaseGrid(const double box[6])
 {
     GridStock& g = grdModel();
     g.origin = txpos{box[0], box[1], box[2]};
-    g.minx -= box[0];
+    g.originX -= box[0];
     g.maxx -= box[0];
-    g.miny -= box[1];
+    g.originY -= box[1];
     g.maxy -= box[1];
-    g.minz -= box[2];
+    g.originZ -= box[2];
     g.maxz -= box[2];
 }
 

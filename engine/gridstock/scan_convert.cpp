@@ -378,8 +378,8 @@ void gridRasterTriangleTop(const GridCorner* corners, const uint16_t* shades, ui
 GridCorner gridCornerOf(const txpos& p)
 {
     const GridStock& g = grdModel();
-    return {grdRound((p.x - g.origin.x - g.minx) * g.sx), grdRound((p.y - g.origin.y - g.miny) * g.sx),
-            grdRound((p.z - g.origin.z - g.minz) * g.hs)};
+    return {grdRound((p.x - g.origin.x - g.originX) * g.sx), grdRound((p.y - g.origin.y - g.originY) * g.sx),
+            grdRound((p.z - g.origin.z - g.originZ) * g.hs)};
 }
 
 void gridRasterFacet(uint16_t flags, const txpos* corners, const double* shades)

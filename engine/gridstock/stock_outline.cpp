@@ -74,8 +74,8 @@ Corner cornerAt(int32_t x, int32_t y, TopOf topOf)
 {
     const GridStock& g = grdModel();
     const CellTop t = topOf(x, y);
-    return {static_cast<float>(x / g.sx + g.minx), static_cast<float>(y / g.sx + g.miny),
-            static_cast<float>(t.height / g.hs + g.minz), t.height != 0};
+    return {static_cast<float>(x / g.sx + g.originX), static_cast<float>(y / g.sx + g.originY),
+            static_cast<float>(t.height / g.hs + g.originZ), t.height != 0};
 }
 
 // Fills the set entry by entry; the set computes each polygon's normal from its corners.
@@ -85,7 +85,7 @@ struct OutlineWriter {
     void add(const Corner* c[4], const bool floor[4], uint8_t colour)
     {
         tagSLpoly4form form{};
-        const float base = static_cast<float>(grdModel().minz);
+        const float base = static_cast<float>(grdModel().originZ);
         for (int i = 0; i < 4; ++i) {
             form.corners[i][0] = c[i]->x;
             form.corners[i][1] = c[i]->y;

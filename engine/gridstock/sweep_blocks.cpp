@@ -116,7 +116,7 @@ double tidy(double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; }
 // A position of the grid's model frame in grid units.
 txpos toGridUnits(const GridStock& g, const double* v)
 {
-    return {(v[0] - g.minx) * g.sx, (v[1] - g.miny) * g.sx, (v[2] - g.minz) * g.hs};
+    return {(v[0] - g.originX) * g.sx, (v[1] - g.originY) * g.sx, (v[2] - g.originZ) * g.hs};
 }
 
 } // namespace

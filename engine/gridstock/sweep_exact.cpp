@@ -126,7 +126,7 @@ CellResult testCell(const CellTest& t, int32_t c, int32_t w, std::vector<CellSpa
     const int32_t n = gridGetCellStack(c, w, spans.data(), &hit);
     if (n <= 0)
         return {0, true};
-    const double px = t.g.minx + c * t.g.cellSize, py = t.g.miny + w * t.g.cellSize;
+    const double px = t.g.originX + c * t.g.cellSize, py = t.g.originY + w * t.g.cellSize;
     out.clear();
     int32_t marked = 0;
     bool fits = true;
@@ -135,7 +135,7 @@ CellResult testCell(const CellTest& t, int32_t c, int32_t w, std::vector<CellSpa
         const int32_t top = s.top & kGridHeightBits, bottom = s.bottom & kGridHeightBits;
         SegmentHits h;
         if (top >= t.rangeLo && bottom <= t.rangeHi)
-            h = castSegment({px, py, bottom / t.g.hs + t.g.minz}, {px, py, top / t.g.hs + t.g.minz}, t.facets,
+            h = castSegment({px, py, bottom / t.g.hs + t.g.originZ}, {px, py, top / t.g.hs + t.g.originZ}, t.facets,
                             t.candidates, t.g.cellSize);
         if (!(h.upper && h.lower)) {
             fits = fits && out.size() < static_cast<size_t>(kMaxCellSpans);
@@ -148,8 +148,8 @@ CellResult testCell(const CellTest& t, int32_t c, int32_t w, std::vector<CellSpa
             sampling.on = true;
             sampling.index = 0;
         }
-        const auto j = static_cast<int32_t>((h.bottom - t.g.minz) * t.g.hs + 0.5);
-        const auto k = static_cast<int32_t>((h.top - t.g.minz) * t.g.hs + 0.5);
+        const auto j = static_cast<int32_t>((h.bottom - t.g.originZ) * t.g.hs + 0.5);
+        const auto k = static_cast<int32_t>((h.top - t.g.originZ) * t.g.hs + 0.5);
         fits = fits && markSpan(s, j, k, out);
         ++marked;
     }
@@ -172,8 +172,8 @@ SweepSampling& sweepSampling()
 std::vector<int32_t> sweepCollectBlockTriangles(const SweepBlock& b, const std::vector<SweptTriangle>& facets)
 {
     const GridStock& g = grdModel();
-    const double x0 = g.minx + b.firstColumn * g.cellSize, x1 = g.minx + (b.firstColumn + b.columns) * g.cellSize;
-    const double y0 = g.miny + b.firstRow * g.cellSize, y1 = g.miny + (b.firstRow + b.rows) * g.cellSize;
+    const double x0 = g.originX + b.firstColumn * g.cellSize, x1 = g.originX + (b.firstColumn + b.columns) * g.cellSize;
+    const double y0 = g.originY + b.firstRow * g.cellSize, y1 = g.originY + (b.firstRow + b.rows) * g.cellSize;
     std::vector<int32_t> found;
     for (size_t i = 0; i < facets.size(); ++i) {
         const SweptTriangle& t = facets[i];
@@ -253,7 +253,9 @@ int32_t sweepCheckSolid(const std::vector<SweptTriangle>& facets, uint16_t kind)
     const GridStock& g = grdModel();
     if (facets.empty() || g.mode != kGridMode5Axis)
         return 0;
-    const auto toGrid = [&](const txpos& p) { return txpos{(p.x - g.minx) * g.sx, (p.y - g.miny) * g.sx, (p.z - g.minz) * g.hs}; };
+    const auto toGrid = [&](const txpos& p) {
+        return txpos{(p.x - g.originX) * g.sx, (p.y - g.originY) * g.sx, (p.z - g.originZ) * g.hs};
+    };
     double lo[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double hi[3] = {-lo[0], -lo[1], -lo[2]};
     std::vector<std::array<txpos, 3>> cells(facets.size());

@@ -80,23 +80,23 @@ double wrkStockHeightAt(double x, double y)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis && g.mode != kGridMode5Axis)
-        return g.minz;
+        return g.originZ;
     // outside the box (or not a number) before rounding: a far point must not overflow a cell index
-    if (!(x >= g.minx && x <= g.maxx && y >= g.miny && y <= g.maxy) || g.hs <= 0)
-        return g.minz;
+    if (!(x >= g.originX && x <= g.maxx && y >= g.originY && y <= g.maxy) || g.hs <= 0)
+        return g.originZ;
     const int32_t ix = grdCellX(g, x), iy = grdCellY(g, y);
     if (!insideGrid(g, ix, iy))
-        return g.minz;
+        return g.originZ;
     if (g.mode == kGridMode3Axis) {
         const uint16_t height = g.cells[static_cast<size_t>(iy) * static_cast<size_t>(g.rowLength) + static_cast<size_t>(ix)].height & kGridHeightBits;
-        return height / g.hs + g.minz;
+        return height / g.hs + g.originZ;
     }
     static thread_local std::vector<CellSpan> spans(kMaxCellSpans);
     CellRecord hit{};
     const int32_t count = gridGetCellStack(ix, iy, spans.data(), &hit);
     if (count <= 0)
-        return g.minz;
-    return spans[static_cast<size_t>(count - 1)].top / g.hs + g.minz;
+        return g.originZ;
+    return spans[static_cast<size_t>(count - 1)].top / g.hs + g.originZ;
 }
 
 namespace {
@@ -135,8 +135,8 @@ void wrkReportStockHeight(txpos* point)
                            (g.mode == kGridMode5Axis && startup.flag(kFlagGrid5Diagnosis));
     double x = point->x, y = point->y;
     if (diagnosis && g.sx > 0) { // cell numbers: the height at the cell's grid point
-        x = g.minx + point->x / g.sx;
-        y = g.miny + point->y / g.sx;
+        x = g.originX + point->x / g.sx;
+        y = g.originY + point->y / g.sx;
         reportCellWords(g, static_cast<int32_t>(point->x), static_cast<int32_t>(point->y));
     }
     point->z = wrkStockHeightAt(x, y);

@@ -67,7 +67,7 @@ void frame(KinPathRecord& r, const HeadOverTable& t)
 {
     txpos pivot = r.pivotPoint;
     if (t.plainBHead && bCentreBlock().set) {
-        const txpos moved = kinApplyPoint(r.axisRotB, bCentreBlock().centre);
+        const txpos moved = posMultiM4x4(r.axisRotB, bCentreBlock().centre);
         pivot = {pivot.x + moved.x, pivot.y + moved.y, pivot.z + moved.z};
     }
     kinBuildTurnedFrame(r, {{&(r.*kSlot[t.table.axis]), r.rotationCentre}}, pivot);
@@ -111,7 +111,7 @@ void init(KinPathRecord& r, const HeadOverTable& t)
         block.centre = kinAxisCentre(kB);
         if (block.centre.x != 0.0 || block.centre.z != 0.0) {
             block.set = true;
-            block.centre = kinApplyPoint(kinBuilderB(kinParams()[8] * kDegToRad), block.centre);
+            block.centre = posMultiM4x4(kinBuilderB(kinParams()[8] * kDegToRad), block.centre);
         }
         headSlot(r, t, 0.0);
     }
@@ -150,11 +150,11 @@ txpos* handler(const HeadOverTable& t, txpos* out, long command, double* a, doub
             coordinate(*out, k) = kinRotaryAxisValue(kCode[k], angleOf(k, a, b, c));
         return out;
     case KIN_CMD_HEAD_POINT:
-        *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
         return out;
     case KIN_CMD_REBUILD: frame(r, t); return out;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
         return out;
     case KIN_CMD_AXIS_MASK: coordinate(*out, t.headAxis) = coordinate(*out, t.table.axis) = 1.0; return out;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
@@ -315,7 +315,7 @@ txpos* tiltedOverTable(KinHandler table, txpos* out, long command, double* a, do
     case KIN_CMD_HEAD_POINT: {
         txpos q;
         table(&q, command, a, b, c, nullptr);
-        *out = kinApplyPoint(r.tiltRotation, q);
+        *out = posMultiM4x4(r.tiltRotation, q);
         break;
     }
     case KIN_CMD_AXIS_VALUES: case KIN_CMD_REBUILD: case KIN_CMD_MACHINE_POINT: case KIN_CMD_SET_CALC_MATRIX:

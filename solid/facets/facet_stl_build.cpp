@@ -14,7 +14,7 @@ struct StlTarget {
 };
 thread_local StlTarget t_target;
 
-int32_t AddTriangleToMesh(txpos normal, txpos p1, txpos p2, txpos p3)
+int32_t slAddTriangleCallback(txpos normal, txpos p1, txpos p2, txpos p3)
 {
     const txpos v[3] = {p1, p2, p3};
     return static_cast<int32_t>(slAddFacet(t_target.mesh, v, &normal, 3, t_target.colour, 0));
@@ -51,7 +51,7 @@ long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, txpos posi
         return kSlFacetNull;
     slResetFacet(mesh);
     t_target = {mesh, nullptr, colour};
-    long status = slReadSTL(path, AddTriangleToMesh);
+    long status = slReadSTL(path, slAddTriangleCallback);
     t_target = StlTarget();
     if (status == 0)
         status = slTransFacet(mesh, position);

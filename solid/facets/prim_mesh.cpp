@@ -47,7 +47,7 @@ long WriteList(SLfacet* mesh, const NodeWriter& writer, txpos offset)
 
 // One or two triangles of a sphere band between latitudes phi0 and phi1; the second is left
 // out when phi1 is a pole.
-long AddSphereBand(SLfacet* mesh, double r, double l0, double l1, double phi0, double phi1)
+long slSphereBand(SLfacet* mesh, double r, double l0, double l1, double phi0, double phi1)
 {
     txpos tri[2][3];
     const int count = slprim::SphereBandTriangles(l0, l1, phi0, phi1, tri);
@@ -145,9 +145,9 @@ long slSphere(SLfacet* mesh, double radius)
     for (long i = 0; i < n && bands > 0; ++i) {
         const double l0 = i * s, l1 = i + 1 < n ? (i + 1) * s : 0;
         for (long j = 0; j < bands; ++j) {
-            long status = AddSphereBand(mesh, radius, l0, l1, j * s, (j + 1) * s);
+            long status = slSphereBand(mesh, radius, l0, l1, j * s, (j + 1) * s);
             if (status == 0)
-                status = AddSphereBand(mesh, radius, l0, l1, -j * s, -(j + 1) * s);
+                status = slSphereBand(mesh, radius, l0, l1, -j * s, -(j + 1) * s);
             if (status != 0)
                 return status;
         }

@@ -68,12 +68,17 @@ bool HasNaN(txpos p)
     return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
 }
 
+// The bounds of a read without a callback: every corner widens the running box.
+int32_t slMinMaxSTLCallback(Read& r, txpos a, txpos b, txpos c)
+{
+    r.bounds.Add(a), r.bounds.Add(b), r.bounds.Add(c);
+    return 0;
+}
+
 int32_t Deliver(Read& r, txpos n, txpos a, txpos b, txpos c)
 {
-    if (r.collectBounds) {
-        r.bounds.Add(a), r.bounds.Add(b), r.bounds.Add(c);
-        return 0;
-    }
+    if (r.collectBounds)
+        return slMinMaxSTLCallback(r, a, b, c);
     return r.callback(n, a, b, c);
 }
 

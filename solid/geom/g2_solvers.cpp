@@ -138,6 +138,15 @@ CircleLineResult slG2SolCirXLineCore(const SLg2cir& c, const SLg2line& l, Keep k
 
 constexpr auto keepAll = [](double, double) { return true; };
 
+// The arc solvers' filter: in the bounded modes a candidate stays when it lies in the
+// segment's chosen box (when there is a segment) and in the arc's widened window.
+auto slG2FilterArcLSegSol(const SLg2arc& a, const SLg2lseg* s, long mode)
+{
+    return [&a, s, mode](double x, double y) {
+        return !bounded(mode) || ((!s || withinBox(*s, mode, x, y)) && onArcLoose(a, x, y));
+    };
+}
+
 // Circle with circle; returns 1 for concentric circles. `res` receives the radical-line
 // result before any arc filtering.
 long circlePair(const SLg2cir& c1, const SLg2cir& c2, SLg2sol* sol, CircleLineResult* res)
@@ -242,8 +251,7 @@ long slG2SolArcXLine(const SLg2arc* a, const SLg2line* l, SLg2sol* sol, long mod
 {
     if (!a || !l || !sol)
         return kSlErrGeneral;
-    const auto keep = [&](double x, double y) { return !bounded(mode) || onArcLoose(*a, x, y); };
-    *sol = slG2SolCirXLineCore(a->cir, *l, keep).sol;
+    *sol = slG2SolCirXLineCore(a->cir, *l, slG2FilterArcLSegSol(*a, nullptr, mode)).sol;
     return 0;
 }
 
@@ -251,10 +259,7 @@ long slG2SolArcXLSeg(const SLg2arc* a, const SLg2lseg* s, SLg2sol* sol, long mod
 {
     if (!a || !s || !sol)
         return kSlErrGeneral;
-    const auto keep = [&](double x, double y) {
-        return !bounded(mode) || (withinBox(*s, mode, x, y) && onArcLoose(*a, x, y));
-    };
-    *sol = slG2SolCirXLineCore(a->cir, s->line, keep).sol;
+    *sol = slG2SolCirXLineCore(a->cir, s->line, slG2FilterArcLSegSol(*a, s, mode)).sol;
     return 0;
 }
 

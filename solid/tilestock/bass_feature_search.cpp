@@ -159,7 +159,7 @@ bool TestPicks(CBassFeaturePick& picks, SearchCells& cells)
 
 CBassFeaturePick* ActivePicks(SLbass* stock)
 {
-    if (!stock || !stock->pTiles || !stock->pTiles->pActiveFeature)
+    if (!stock || !stock->pTiles || !stock->pTiles->pFeatureTarget)
         return nullptr;
     return stock->pTiles->pFeaturePick.get();
 }
@@ -285,8 +285,8 @@ SL_API void slSetFeatureTargetBass(SLbass* stock, long target)
     if (!stock || !stock->pTiles)
         return;
     BassTiles& t = *stock->pTiles;
-    t.pActiveFeature = target == kBassFeatureTargetPicks ? t.pFeaturePick.get() : nullptr;
-    if (CBassFeature* f = t.pActiveFeature) {
+    t.pFeatureTarget = target == kBassFeatureTargetPicks ? t.pFeaturePick.get() : nullptr;
+    if (CBassFeature* f = t.pFeatureTarget) {
         f->CollectColours(f->colours);
         f->CollectTiles(f->tiles);
     }
@@ -357,6 +357,6 @@ SL_API void slBassFeatureFree(SLbass* stock)
 {
     if (!stock || !stock->pTiles)
         return;
-    stock->pTiles->pActiveFeature = nullptr;
+    stock->pTiles->pFeatureTarget = nullptr;
     stock->pTiles->pFeaturePick.reset();
 }

@@ -204,7 +204,7 @@ struct BassTiles {
     // Points picked on the drawn stock, made at the first pick.
     std::shared_ptr<CBassFeaturePick> pFeaturePick;
     // The feature search switched on (the pick list), or null.
-    CBassFeature* pActiveFeature = nullptr;
+    CBassFeature* pFeatureTarget = nullptr;
 };
 
 struct SLbass {

@@ -24,7 +24,7 @@ void ClearMarks(tagRvls* solid)
     if (!solid)
         return;
     for (tagRvlForms* f = solid->forms; f; f = f->next)
-        txlSetRvlTurnMark(f->aux.bytes, 0.0);
+        setTurnMark(f->aux.bytes, 0.0);
 }
 
 int32_t* EnableFlag(TXLtcstock* stock, int which)

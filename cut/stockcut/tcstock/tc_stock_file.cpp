@@ -160,7 +160,7 @@ long WriteBody(const TXLtcstock& stock, const std::wstring& temp, const char* he
         return kTxlErrNoMemory;
     }
     for (tagRvlForms* f = unmarked->forms; f; f = f->next)
-        txlSetRvlTurnMark(f->aux.bytes, 0.0);
+        setTurnMark(f->aux.bytes, 0.0);
     const long written = slWriteFileRvl(temp.c_str(), unmarked, kRvlOpenAppend, kRvlFilePlain);
     slDestroyRvl(unmarked);
     if (written != 0)

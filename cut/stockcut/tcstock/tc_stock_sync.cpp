@@ -271,7 +271,7 @@ long SubtractRegion(tagBreps* brep, const tagRvls* region, double unit, double e
     return kTxlErrRefused;
 }
 
-bool Marked(const tagRvlForms* f) { return f && txlRvlTurnMark(f->aux.bytes) == 1.0; }
+bool Marked(const tagRvlForms* f) { return f && turnMark(f->aux.bytes) == 1.0; }
 
 // One changed run from `first`: its region subtracted from the B-rep; *next gets the element
 // after the run.

@@ -38,7 +38,7 @@ void TurnShoulder(TXLtcstock* s)
 {
     tagRvls* turned = slCreateRvl();
     tagRvlAux plain{}, marked{};
-    txlSetRvlTurnMark(marked.bytes, 1.0);
+    setTurnMark(marked.bytes, 1.0);
     const txpos pts[] = {{0, 0, 0}, {30, 0, 0}, {30, 0, 40}, {25, 0, 40}, {25, 0, 100}, {0, 0, 100}};
     for (int i = 0; i < 6; ++i) {
         const bool changed = i >= 2 && i <= 4;
@@ -129,7 +129,7 @@ TEST_F(TCStock, TurningSinceTheLastUpdateIsCutFromTheBrep)
     ASSERT_EQ(txlTCStockForTurn(stock_, 0), 0);
     EXPECT_EQ(txlGetTCStockStatus(stock_), kTcsHasProfile | kTcsHasBrep);
     for (const tagRvlForms* f = stock_->turnRvl->forms; f; f = f->next)
-        EXPECT_EQ(txlRvlTurnMark(f->aux.bytes), 0.0);
+        EXPECT_EQ(turnMark(f->aux.bytes), 0.0);
     EXPECT_EQ(slCountRvlForm(stock_->baseRvl), slCountRvlForm(stock_->turnRvl));
 }
 

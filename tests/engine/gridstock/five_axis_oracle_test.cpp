@@ -111,7 +111,7 @@ TEST_F(FiveAxisArcRun, EveryCellOfAQuarterArcIsTheSweptToolsLowestSurface)
         int checked = 0, wrong = 0;
         for (int32_t iy = 0; iy <= g.ny; ++iy)
             for (int32_t ix = 0; ix <= g.nx; ++ix) {
-                const double x = g.minx + ix / g.sx, y = g.miny + iy / g.sx;
+                const double x = g.originX + ix / g.sx, y = g.originY + iy / g.sx;
                 // cells beside the arc from (20, 10) to (10, 20) about (10, 10): their least
                 // distance from it is the distance from its circle (the end caps are the
                 // plunge's and the stop's, drawn from the tool's rings)
@@ -125,7 +125,7 @@ TEST_F(FiveAxisArcRun, EveryCellOfAQuarterArcIsTheSweptToolsLowestSurface)
                 const double expected = std::min(tip + lift, g.maxz);
                 const double slope = dist >= r || !c.ball ? 0 : dist / std::sqrt(r * r - dist * dist);
                 const std::vector<CellSpan> stack = cellStack(ix, iy);
-                const double top = stack.empty() ? g.minz : g.minz + stack.back().top / g.hs;
+                const double top = stack.empty() ? g.originZ : g.originZ + stack.back().top / g.hs;
                 ++checked;
                 wrong += std::fabs(top - expected) > 1 / g.hs + pitch * slope + c.chord + 1e-9;
             }

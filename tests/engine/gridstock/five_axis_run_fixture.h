@@ -168,14 +168,18 @@ inline double sweptBoxVolume(const RingSolid& solid, const txpos& a, const txpos
     for (int k = 0; k <= samples; ++k) {
         const double t = static_cast<double>(k) / samples;
         const txpos tip{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
-        const int32_t x0 = std::max(0, static_cast<int32_t>(std::floor((tip.x - solid.extent[0] - g.minx) * g.sx)));
-        const int32_t x1 = std::min(g.nx, static_cast<int32_t>(std::ceil((tip.x + solid.extent[0] - g.minx) * g.sx)));
-        const int32_t y0 = std::max(0, static_cast<int32_t>(std::floor((tip.y - solid.extent[1] - g.miny) * g.sx)));
-        const int32_t y1 = std::min(g.ny, static_cast<int32_t>(std::ceil((tip.y + solid.extent[1] - g.miny) * g.sx)));
+        const int32_t x0 =
+            std::max(0, static_cast<int32_t>(std::floor((tip.x - solid.extent[0] - g.originX) * g.sx)));
+        const int32_t x1 =
+            std::min(g.nx, static_cast<int32_t>(std::ceil((tip.x + solid.extent[0] - g.originX) * g.sx)));
+        const int32_t y0 =
+            std::max(0, static_cast<int32_t>(std::floor((tip.y - solid.extent[1] - g.originY) * g.sx)));
+        const int32_t y1 =
+            std::min(g.ny, static_cast<int32_t>(std::ceil((tip.y + solid.extent[1] - g.originY) * g.sx)));
         for (int32_t iy = y0; iy <= y1; ++iy)
             for (int32_t ix = x0; ix <= x1; ++ix) {
                 double l, h;
-                if (!solid.column(g.minx + ix / g.sx - tip.x, g.miny + iy / g.sx - tip.y, &l, &h))
+                if (!solid.column(g.originX + ix / g.sx - tip.x, g.originY + iy / g.sx - tip.y, &l, &h))
                     continue;
                 const size_t i = static_cast<size_t>(iy) * columns + ix;
                 lo[i] = std::min(lo[i], l + tip.z);
@@ -184,7 +188,7 @@ inline double sweptBoxVolume(const RingSolid& solid, const txpos& a, const txpos
     }
     double volume = 0;
     for (size_t i = 0; i < lo.size(); ++i)
-        volume += std::max(0.0, std::min(hi[i], g.maxz) - std::max(lo[i], g.minz));
+        volume += std::max(0.0, std::min(hi[i], g.maxz) - std::max(lo[i], g.originZ));
     return volume / (g.sx * g.sx);
 }
 

@@ -73,7 +73,7 @@ TEST_F(GridBuild, BoxWorkBuildsTheFiveAxisGrid)
     ASSERT_EQ(wrkBuildWorks(0, 1), 0);
     const GridStock& g = grdModel();
     ASSERT_EQ(g.mode, kGridMode5Axis);
-    EXPECT_NEAR(g.maxx - g.minx, 40, 1e-6);
+    EXPECT_NEAR(g.maxx - g.originX, 40, 1e-6);
     const std::vector<CellSpan> centre = cellStack(g.nx / 2, g.ny / 2);
     ASSERT_EQ(centre.size(), 1u);
     EXPECT_EQ(centre[0].top - centre[0].bottom, 16382);

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
         ASSERT_EQ(grdModel().mode, kGridMode3Axis);
-        ASSERT_NEAR(grdModel().maxz - grdModel().minz, 10, 1e-9);
+        ASSERT_NEAR(grdModel().maxz - grdModel().originZ, 10, 1e-9);
     }
     uint32_t savedSwitches_ = 0;
 };

@@ -174,7 +174,7 @@ TEST_F(GridRun, TheToolLengthOptimisationFindsTheLengthsTheCutNeeds)
         GridStock& g = grdModel();
         const auto lowered = static_cast<uint16_t>(grdHeight(g, g.maxz - 5));
         for (int32_t iy = 0; iy <= g.ny; ++iy)
-            for (int32_t ix = 0; ix < grdCellX(g, g.minx + 25); ++ix)
+            for (int32_t ix = 0; ix < grdCellX(g, g.originX + 25); ++ix)
                 g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height = lowered;
         run(std::string("G90 G17 G54 T1 M06\n") + c.moves + "G00 Z50.\nM30\n");
         const tagToolList* tool = toolGetCurrentToolList(0);

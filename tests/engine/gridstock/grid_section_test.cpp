@@ -37,7 +37,7 @@ protected:
         for (int32_t iy = 0; iy <= g.ny; ++iy)
             for (int32_t ix = 0; ix <= g.nx; ++ix)
                 g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height =
-                    static_cast<uint16_t>(grdHeight(g, g.minz + (ix < grdCellX(g, 25) ? 10 : 4)));
+                    static_cast<uint16_t>(grdHeight(g, g.originZ + (ix < grdCellX(g, 25) ? 10 : 4)));
     }
     long section(long kind, const wchar_t* file, txpos a, txpos b, long step)
     {
@@ -86,7 +86,8 @@ TEST_F(GridSection, AStepDownGivesAVerticalRunAtThePreviousSample)
     const std::vector<txpos> points = polygonPoints(file);
     ASSERT_EQ(static_cast<long>(points.size()), count);
     const GridStock& g = grdModel();
-    const double top = grdHeight(g, g.minz + 10) / g.hs + g.minz, low = grdHeight(g, g.minz + 4) / g.hs + g.minz;
+    const double top = grdHeight(g, g.originZ + 10) / g.hs + g.originZ;
+    const double low = grdHeight(g, g.originZ + 4) / g.hs + g.originZ;
     // every sample gives its surface point; where the height falls, the wall from 4 up to
     // 10 stands at the sample before the step (x 24), sampled every millimetre
     int wall = 0;

@@ -27,7 +27,7 @@ protected:
     double heightAt(int32_t x, int32_t y)
     {
         const GridStock& g = grid();
-        return (g.cells[static_cast<size_t>(x + y * g.rowLength)].height & kGridHeightBits) / g.hs + g.minz;
+        return (g.cells[static_cast<size_t>(x + y * g.rowLength)].height & kGridHeightBits) / g.hs + g.originZ;
     }
 };
 
@@ -37,9 +37,9 @@ TEST_F(GridThicken, BoxGrowsByTheThicknessOnEverySide)
     fillBox(0, 100, 16383);
     ASSERT_EQ(wrkThickenGrid(2.0), 0);
     const GridStock& g = grid();
-    EXPECT_DOUBLE_EQ(g.maxx - g.minx, 104);
-    EXPECT_DOUBLE_EQ(g.maxz - g.minz, 102);
-    EXPECT_DOUBLE_EQ(g.maxy - g.miny, 104);
+    EXPECT_DOUBLE_EQ(g.maxx - g.originX, 104);
+    EXPECT_DOUBLE_EQ(g.maxz - g.originZ, 102);
+    EXPECT_DOUBLE_EQ(g.maxy - g.originY, 104);
     EXPECT_EQ(g.rowLength, 105);
     EXPECT_DOUBLE_EQ(g.sx, 1.0);
     // Inside: the top rises by T; at the old edge the ball's side falls away.

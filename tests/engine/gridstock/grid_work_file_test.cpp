@@ -83,7 +83,7 @@ TEST_F(GridWorkFile, SaveAndLoadKeepHeaderAndCells)
     EXPECT_EQ(g.nx, saved.nx);
     EXPECT_EQ(g.ny, saved.ny);
     EXPECT_EQ(g.cellCount, saved.cellCount);
-    EXPECT_EQ(g.minx, saved.minx);
+    EXPECT_EQ(g.originX, saved.originX);
     EXPECT_EQ(g.maxz, saved.maxz);
     EXPECT_EQ(g.sx, saved.sx);
     EXPECT_EQ(g.hs, saved.hs);

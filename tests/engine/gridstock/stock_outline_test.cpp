@@ -20,7 +20,7 @@ size_t countWalls(const tagSLpolygon4* set)
 {
     size_t n = 0;
     for (int32_t i = 0; i < set->count; ++i)
-        n += set->quads[i].corners[2][2] == static_cast<float>(grdModel().minz);
+        n += set->quads[i].corners[2][2] == static_cast<float>(grdModel().originZ);
     return n;
 }
 

@@ -66,7 +66,7 @@ protected:
     bool anyMarked() const
     {
         for (const tagRvlForms* f = stock_->turnRvl->forms; f; f = f->next)
-            if (txlRvlTurnMark(f->aux.bytes) == 1.0)
+            if (turnMark(f->aux.bytes) == 1.0)
                 return true;
         return false;
     }
@@ -109,7 +109,7 @@ TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
     const double milled = slVolumeBrep(stock_->brep);
     // Turning marks left on the profile now would be carried over by a second conversion.
     tagRvlAux marked{};
-    txlSetRvlTurnMark(marked.bytes, 1.0);
+    setTurnMark(marked.bytes, 1.0);
     tagRvlForms* side = stock_->turnRvl->forms->next;
     side->aux = marked;
     side->start.x = side->end.x = 25;
@@ -134,7 +134,7 @@ TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
     ncMachineFunctions().chuckTableGap = 5;
     spindle(0);
     tagRvlAux marked{};
-    txlSetRvlTurnMark(marked.bytes, 1.0);
+    setTurnMark(marked.bytes, 1.0);
     stock_->turnRvl->forms->aux = marked;
     const double volume = slVolumeRvl(stock_->turnRvl);
     EXPECT_EQ(move(), 0);

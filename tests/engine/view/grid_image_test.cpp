@@ -289,7 +289,7 @@ TEST_P(GridMeasureTest, ThePickedCellIsReadForDiagnosis)
     long work = -1, tile[2] = {};
     ASSERT_EQ(guiGetPickTxView(view_, &work, tile, nullptr), 0);
     const GridStock& g = grdModel();
-    const double floorUnits = (24 - g.minz) * g.hs;
+    const double floorUnits = (24 - g.originZ) * g.hs;
     tagGUIPackParams p{};
     if (GetParam() == kModeGrid3Axis) {
         ASSERT_EQ(guiGetPickDebug3(&p), 0);

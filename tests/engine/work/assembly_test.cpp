@@ -135,7 +135,7 @@ TEST_F(Assembly, AWorkPartAddsMaterialThatARunCuts)
     ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0);
     ASSERT_EQ(guiGoAssem(), 0);
     const GridStock& g = grdModel();
-    EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9);
+    EXPECT_NEAR(g.maxx - g.originX, 70, 0.5 + 1e-9);
     EXPECT_NEAR(topAt(25, 25), 0, 1e-2);
     EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
 
@@ -162,7 +162,7 @@ TEST_F(Assembly, AWorkFromItsFileKeepsItsCutCells)
     ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0); // beside the work
     ASSERT_EQ(addBox(kAssemblyWorkPart, {10, 50, 15}, {35, 0, -10}), 0); // over it, 5 above its top
     ASSERT_EQ(guiGoAssem(), 0);
-    EXPECT_NEAR(grdModel().maxz - grdModel().minz, 15, 1e-9);
+    EXPECT_NEAR(grdModel().maxz - grdModel().originZ, 15, 1e-9);
     EXPECT_NEAR(topAt(25, 25), -3, 1e-2) << "the slot the file holds";
     EXPECT_NEAR(topAt(10, 25), 0, 1e-2);
     EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
@@ -220,7 +220,7 @@ TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
     ASSERT_EQ(init(kAssemblyListJig), 0);
     ASSERT_EQ(addBox(kAssemblyJigPart, {10, 10, 10}, {60, 0, -10}), 0);
     ASSERT_EQ(guiGoAssem(), 0);
-    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9) << "the grid lies over the base stock alone";
+    EXPECT_NEAR(grdModel().maxx - grdModel().originX, 50, 0.5 + 1e-9) << "the grid lies over the base stock alone";
     ASSERT_EQ(wrkAssemblyCount(), 1u);
     const AssemblyItem* kept = wrkAssemblyItemAt(0);
     EXPECT_EQ(kept->kind, kAssemblyJigPart);
@@ -260,14 +260,14 @@ TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
     for (int load = 0; load < 2; ++load) {
         ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0) << load;
         const GridStock& g = grdModel();
-        EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9) << load;
+        EXPECT_NEAR(g.maxx - g.originX, 70, 0.5 + 1e-9) << load;
         EXPECT_NEAR(topAt(25, 25), 0, 1e-2) << load;
         EXPECT_NEAR(topAt(65, 25), 2, 1e-2) << load;
         EXPECT_TRUE(cellAt(65, 25).height & kGridProtectedBit) << load;
         EXPECT_FALSE(cellAt(25, 25).height & kGridProtectedBit) << load;
         if (load == 0)
-            width = g.maxx - g.minx;
-        EXPECT_DOUBLE_EQ(g.maxx - g.minx, width) << load;
+            width = g.maxx - g.originX;
+        EXPECT_DOUBLE_EQ(g.maxx - g.originX, width) << load;
         // the save writes the work's own rectangle back under its header, with the parts
         ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0) << load;
     }
@@ -334,7 +334,7 @@ TEST_F(Assembly, AScaledJigModelKeepsItsScaleThroughTheWorkFile)
 
     ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
     const GridStock& g = grdModel();
-    EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9);
+    EXPECT_NEAR(g.maxx - g.originX, 70, 0.5 + 1e-9);
     // (67.5, 40) lies in the model only at twice its size
     const GridCell3& cell = g.cells[static_cast<size_t>(grdCellY(g, 40)) * g.rowLength + grdCellX(g, 67.5)];
     EXPECT_TRUE(cell.height & kGridProtectedBit);
@@ -370,8 +370,8 @@ TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
     EXPECT_NE(std::wstring(kept), file);
     EXPECT_EQ(wrkAssemblyCount(), 0u);
     // the work's own 50 mm box, not the default shape: the load dropped the file it tried
-    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9);
-    EXPECT_NEAR(grdModel().maxy - grdModel().miny, 50, 0.5 + 1e-9);
+    EXPECT_NEAR(grdModel().maxx - grdModel().originX, 50, 0.5 + 1e-9);
+    EXPECT_NEAR(grdModel().maxy - grdModel().originY, 50, 0.5 + 1e-9);
 }
 
 TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
@@ -382,7 +382,7 @@ TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
     const std::vector<long> codes = messageCodes();
     ASSERT_EQ(codes.size(), before + 1);
     EXPECT_EQ(codes.back(), -3912);
-    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9) << "the grid is left alone";
+    EXPECT_NEAR(grdModel().maxx - grdModel().originX, 50, 0.5 + 1e-9) << "the grid is left alone";
 }
 
 TEST_F(Assembly, TheListIsReadAndEditedItemByItem)

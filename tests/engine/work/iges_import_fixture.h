@@ -66,10 +66,10 @@ protected:
     {
         const GridStock& g = grdModel();
         const int h = g.cells[static_cast<size_t>(iy * g.rowLength + ix)].height & kGridHeightBits;
-        return g.origin.z + g.minz + h / g.hs;
+        return g.origin.z + g.originZ + h / g.hs;
     }
-    static double cellX(int32_t ix) { return grdModel().origin.x + grdModel().minx + ix / grdModel().sx; }
-    static double cellY(int32_t iy) { return grdModel().origin.y + grdModel().miny + iy / grdModel().sy; }
+    static double cellX(int32_t ix) { return grdModel().origin.x + grdModel().originX + ix / grdModel().sx; }
+    static double cellY(int32_t iy) { return grdModel().origin.y + grdModel().originY + iy / grdModel().sy; }
     bool reported(long code)
     {
         const std::vector<long> codes = allMessageCodes();

@@ -29,9 +29,9 @@ TEST_F(IgesImportTest, ModelBoxGetsItsMarginsAndCellsTakeTheSurface)
     EXPECT_NEAR(g.origin.x, -1, 1e-4);
     EXPECT_NEAR(g.origin.y, -0.5, 1e-4);
     EXPECT_NEAR(g.origin.z, -0.5, 1e-4);
-    EXPECT_NEAR(g.minx, 0, 1e-9);
-    EXPECT_NEAR(g.maxz - g.minz, 50.5, 1e-4);
-    EXPECT_NEAR(g.maxx - g.minx, 202, g.pitch);
+    EXPECT_NEAR(g.originX, 0, 1e-9);
+    EXPECT_NEAR(g.maxz - g.originZ, 50.5, 1e-4);
+    EXPECT_NEAR(g.maxx - g.originX, 202, g.pitch);
     // every cell over the model stands on the slope within two height units plus pitch x slope
     const double allowed = 2 / g.hs + g.pitch * 0.25;
     for (int32_t iy = 2; iy < g.ny - 2; iy += 7)
@@ -135,7 +135,7 @@ TEST_F(IgesImportTest, TrimmedPlaneRaisesOnlyItsInside)
     ASSERT_EQ(guiFileOpenIgs(igesFile(e).c_str()), 0);
     const GridStock& g = grdModel();
     auto topAt = [&](double x, double y) {
-        return cellTop(grdRound((x - g.origin.x - g.minx) * g.sx), grdRound((y - g.origin.y - g.miny) * g.sy));
+        return cellTop(grdRound((x - g.origin.x - g.originX) * g.sx), grdRound((y - g.origin.y - g.originY) * g.sy));
     };
     EXPECT_NEAR(topAt(50, 50), 10, 0.05);
     EXPECT_NEAR(topAt(25, 75), 10, 0.05);
@@ -154,7 +154,7 @@ TEST_F(IgesImportTest, TheFiveAxisGridGetsOneSpanPerCell)
     for (int32_t ix = g.nx / 4; ix < g.nx; ix += g.nx / 4) {
         ASSERT_EQ(gridGetCellStack(ix, g.ny / 2, spans.data(), &hit), 1) << ix;
         EXPECT_EQ(spans[0].bottom, 0);
-        const double top = g.origin.z + g.minz + spans[0].top / g.hs;
+        const double top = g.origin.z + g.originZ + spans[0].top / g.hs;
         EXPECT_NEAR(top, std::clamp(cellX(ix), 0.0, 200.0) / 4, 2 / g.hs + g.pitch * 0.25) << ix;
     }
 }
@@ -192,7 +192,7 @@ TEST_F(IgesImportTest, TheExampleDomeImportsAsTheReadmeSays)
         top = std::max(top, h);
         empty += h == 0;
     }
-    EXPECT_NEAR(g.origin.z + g.minz + top / g.hs, 20.172, 1e-3);
+    EXPECT_NEAR(g.origin.z + g.originZ + top / g.hs, 20.172, 1e-3);
     EXPECT_EQ(empty, 12298); // the margins and the round pocket
 }
 

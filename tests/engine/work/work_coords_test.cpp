@@ -254,7 +254,7 @@ TEST_F(WorkCoords, TheCalculatedPointFollowsTheTable)
     double a = 0, b = 0, c = 90;
     txpos unused{};
     ASSERT_TRUE(kinCallHandler(unused, KIN_CMD_SET_PREVIEW, &a, &b, &c, nullptr));
-    const txpos back = kinApplyPoint(kinCurrentRecord().previewMatrix, turned);
+    const txpos back = posMultiM4x4(kinCurrentRecord().previewMatrix, turned);
     EXPECT_NEAR(back.x, 10, 1e-9);
     EXPECT_NEAR(back.y, 0, 1e-9);
     const txpos still = guiGetCalcCoordPoint({5, 0, 0}, {0, 0, 0}, {5, 0, 1});
@@ -326,17 +326,17 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheCutStockAndSavesIt)
     loadProgram("G90 G54 T1 M06\nG00 X10 Y25 Z5\nG01 Z-4 F200\nX40\nG00 Z5\nM30\n");
     treset_sw(0);
     contexec();
-    const double width = grdModel().maxx - grdModel().minx;
+    const double width = grdModel().maxx - grdModel().originX;
     const std::wstring out = tempFolder_ + L"/thick.wrk";
     for (double refused : {0.49, 50.01, -1.0}) {
         guiSetThickSetting(refused);
         EXPECT_LT(guiDoThick(out.c_str()), 0) << refused;
-        EXPECT_NEAR(grdModel().maxx - grdModel().minx, width, 1e-9) << refused;
+        EXPECT_NEAR(grdModel().maxx - grdModel().originX, width, 1e-9) << refused;
     }
     guiSetThickSetting(1.0);
     EXPECT_DOUBLE_EQ(guiGetThickSetting(), 1.0);
     ASSERT_EQ(guiDoThick(out.c_str()), 0);
-    EXPECT_NEAR(grdModel().maxx - grdModel().minx, width + 2.0, 1e-9);
+    EXPECT_NEAR(grdModel().maxx - grdModel().originX, width + 2.0, 1e-9);
     EXPECT_TRUE(std::filesystem::exists(platToUtf8(out)));
 
     // the grown model is not offered for growing again; a rebuilt work is
@@ -369,8 +369,8 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheStockShapeAndLeavesNoWorkingFile)
     EXPECT_DOUBLE_EQ(g.shapeSizes[0], 104);
     EXPECT_DOUBLE_EQ(g.shapeSizes[1], 102);
     EXPECT_DOUBLE_EQ(g.shapeSizes[2], 104);
-    EXPECT_NEAR(g.maxx - g.minx, 104, 1e-9);
-    EXPECT_NEAR(g.maxz - g.minz, 102, 1e-9);
+    EXPECT_NEAR(g.maxx - g.originX, 104, 1e-9);
+    EXPECT_NEAR(g.maxz - g.originZ, 102, 1e-9);
     for (const auto& entry : std::filesystem::directory_iterator(platToUtf8(tempFolder_)))
         EXPECT_EQ(entry.path().filename().string().rfind("TXwrk", 0), std::string::npos) << entry.path();
     wchar_t name[kRegistryPathChars] = {};

@@ -26,7 +26,7 @@ struct GridShape {
 
 GridShape shapeOf(const GridStock& g)
 {
-    return {g.nx, g.ny, g.rowLength, g.minx, g.maxx, g.miny, g.maxy, g.origin.x, g.origin.y, g.origin.z};
+    return {g.nx, g.ny, g.rowLength, g.originX, g.maxx, g.originY, g.maxy, g.origin.x, g.origin.y, g.origin.z};
 }
 
 std::vector<uint16_t> heights(const GridStock& g)
@@ -81,12 +81,12 @@ TEST_F(WorkEdit, QuarterTurnExchangesTheCounts)
     EXPECT_EQ(g.ny, 200);
     EXPECT_EQ(g.rowLength, 101);
     EXPECT_EQ(g.cells[100].height, corner); // cell (0, 0) lands at (100, 0)
-    EXPECT_NEAR(g.maxx - g.minx, before.maxy - before.miny, 1e-9);
-    EXPECT_NEAR(g.maxy - g.miny, before.maxx - before.minx, 1e-9);
-    EXPECT_NEAR(g.sx, g.nx / (g.maxx - g.minx), 1e-12);
-    EXPECT_NEAR(g.sy, g.ny / (g.maxy - g.miny), 1e-9);
+    EXPECT_NEAR(g.maxx - g.originX, before.maxy - before.miny, 1e-9);
+    EXPECT_NEAR(g.maxy - g.originY, before.maxx - before.minx, 1e-9);
+    EXPECT_NEAR(g.sx, g.nx / (g.maxx - g.originX), 1e-12);
+    EXPECT_NEAR(g.sy, g.ny / (g.maxy - g.originY), 1e-9);
     // the work origin (whole millimetres) stays put
-    EXPECT_NEAR(g.minx - g.origin.x, std::trunc(before.minx - before.ox), 1e-9);
+    EXPECT_NEAR(g.originX - g.origin.x, std::trunc(before.minx - before.ox), 1e-9);
 }
 
 TEST_F(WorkEdit, TwoQuarterTurnsAreAHalfTurnAndFourAreNone)
@@ -107,7 +107,7 @@ TEST_F(WorkEdit, TwoQuarterTurnsAreAHalfTurnAndFourAreNone)
     ASSERT_EQ(turn(2), 0);
     ASSERT_EQ(turn(2), 0);
     EXPECT_EQ(heights(g), original);
-    EXPECT_NEAR(g.minx, start.minx, 1e-9);
+    EXPECT_NEAR(g.originX, start.minx, 1e-9);
     EXPECT_NEAR(g.maxy, start.maxy, 1e-9);
     EXPECT_EQ(turn(7), 0); // an unknown code changes nothing
     EXPECT_EQ(heights(g), original);
@@ -289,7 +289,7 @@ TEST_F(WorkEdit, TwoTurnOversRestoreEveryStack)
     ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(g, 0, 0), 1, std::vector<CellSpan>{{4000, 0, 1, 2, 3, 0}}.data()), 0);
     ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(g, g.nx, 0), 1, std::vector<CellSpan>{{9000, 0, 1, 2, 3, 0}}.data()), 0);
     const auto corner = stackTops(0, 0), partner = stackTops(g.nx, 0), middle = stackTops(100, 50);
-    const double minz = g.minz, maxz = g.maxz;
+    const double minz = g.originZ, maxz = g.maxz;
     for (long code : {1L, 0L}) {
         // the step turns the grid and saves it as the edit's work file
         ASSERT_EQ(guiWorkEdit(2, 0, code, nullptr, nullptr), 0) << code;
@@ -304,7 +304,7 @@ TEST_F(WorkEdit, TwoTurnOversRestoreEveryStack)
         EXPECT_EQ(stackTops(0, 0), corner) << code;
         EXPECT_EQ(stackTops(g.nx, 0), partner) << code;
         EXPECT_EQ(stackTops(100, 50), middle) << code;
-        EXPECT_NEAR(g.minz, minz, 1e-9);
+        EXPECT_NEAR(g.originZ, minz, 1e-9);
         EXPECT_NEAR(g.maxz, maxz, 1e-9);
     }
 }

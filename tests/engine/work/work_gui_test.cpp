@@ -184,7 +184,7 @@ TEST_F(WorkGui, ConvertingBuildsTheStockFromAnotherShape)
         std::wcscpy(p->paths[0], c.path);
         const long result = guiConvertToWrk(p.get());
         EXPECT_EQ(result == 0, c.built) << c.name << " " << result;
-        EXPECT_NEAR(grdModel().maxx - grdModel().minx, c.width, 0.5) << c.name;
+        EXPECT_NEAR(grdModel().maxx - grdModel().originX, c.width, 0.5) << c.name;
         tagWrkJigInterface r{};
         ASSERT_GE(wrkGetWorkParam(&r), 0);
         EXPECT_EQ(r.shape, kShapeBox) << c.name;

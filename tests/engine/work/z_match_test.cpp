@@ -105,9 +105,9 @@ TEST_F(ZMatch, ColumnsAndMalformedLines)
 
 TEST_F(ZMatch, PointsOutsideTheGridReadTheStockBottom)
 {
-    EXPECT_NEAR(wrkStockHeightAt(-5, 10), grdModel().minz, 1e-12);
-    EXPECT_NEAR(wrkStockHeightAt(10, 500), grdModel().minz, 1e-12);
-    const std::string expected = number(grdModel().minz + 1);
+    EXPECT_NEAR(wrkStockHeightAt(-5, 10), grdModel().originZ, 1e-12);
+    EXPECT_NEAR(wrkStockHeightAt(10, 500), grdModel().originZ, 1e-12);
+    const std::string expected = number(grdModel().originZ + 1);
     const auto out = match("1e300,20," + expected + "\n-1e300,-1e300," + expected + "\nnan,nan," + expected + "\n");
     ASSERT_EQ(out.size(), 3u);
     for (const std::wstring& line : out)
