@@ -279,7 +279,7 @@ void readNumericText(wchar_t* text)
         return;
     int64_t n = 0;
     if (hundreds(scanReadNumberAt(text + 1), n))
-        cncSelection().addressNumericValue = static_cast<double>(n);
+        cncSelection().ncAddressNumber = static_cast<double>(n);
 }
 
 } // namespace

@@ -166,7 +166,7 @@ void initialise()
 {
     HeidState& s = heidState();
     s = HeidState{};
-    cncSelection().blockParse = heidBlockDispatch;
+    cncSelection().ncBlockParseCallback = heidBlockDispatch;
     heidSetWorkingPlane(1100);
     heidResetToolCall();
     nameWorkCoordinates();

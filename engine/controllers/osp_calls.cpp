@@ -441,7 +441,7 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
         return;
     const wchar_t next = text[1];
     if ((next >= L'0' && next <= L'9') || next == L'+' || next == L'-' || next == L'.') {
-        cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+        cncSelection().ncAddressNumber = scanReadNumberAt(text + 1);
         return;
     }
     std::wstring name;
@@ -455,7 +455,7 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
         ++afterG;
     const bool offsetGroup = text[1] == L'G' && *afterG == L'=';
     if (!name.empty() && name != L"MIT" && !offsetGroup)
-        cncSelection().addressNumericValue = 0.0;
+        cncSelection().ncAddressNumber = 0.0;
 }
 
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)

@@ -424,7 +424,7 @@ void addressNumericText(const wchar_t* text)
     const bool nameEnds = !*end || std::wcschr(L" \t,(\r", *end) || prgIsBlockEnd(*end);
     const double n = scanReadNumberAt(text + 1);
     if (g_profile == TosnucProfile::T520 ? n <= 98 : nameEnds)
-        cncSelection().addressNumericValue = n;
+        cncSelection().ncAddressNumber = n;
 }
 
 void readVariable(void* value, long number)

@@ -32,7 +32,7 @@ void CNCFanucBase::AddressNumericText(wchar_t* text)
     const bool placed = atBufferStart || (dialect_.addressNumberAtBlockStart ? prgIsBlockEnd(text[-1]) : text[-1] < L':');
     if (!placed)
         return;
-    cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+    cncSelection().ncAddressNumber = scanReadNumberAt(text + 1);
 }
 
 long CNCFanucBase::GetLatheCycle()

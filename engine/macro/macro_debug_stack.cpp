@@ -208,7 +208,7 @@ const bool g_outputCallLevelInstalled = (ncSetOutputCallLevel(ncCallDepth), true
 // Callbacks of the hooks' debugger requests carry the callback in the last argument.
 long sendHookRequest(long request, const wchar_t* text)
 {
-    CncHook hook = cncSelection().hook;
+    CncHook hook = cncSelection().cncDialectHook;
     if (!hook)
         return kEngFailed;
     return hook(request, const_cast<wchar_t*>(text), nullptr, 0, nullptr, nullptr, 0);
@@ -337,7 +337,7 @@ void mdbgCollectBlockVars(const wchar_t* blockText)
     if (recorder)
         recorder->Pause(true);
     s.collecting = true;
-    if (cncSelection().hook)
+    if (cncSelection().cncDialectHook)
         sendHookRequest(kCncCollectBlockVariables, blockText);
     else if (CNC* object = cncGetClassObject())
         object->CollectBlockVariables(blockText);

@@ -213,7 +213,7 @@ void engResetDefinitionDefaults()
 {
     DialectSelection& d = cncSelection();
     d.rapidMoveSlot = kwRapidMove;
-    d.radiusCompSlot = nullptr;
+    d.ncRadiusCompCallback = nullptr;
     d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
     cncSelectDefaultController();
     cncInitialise();

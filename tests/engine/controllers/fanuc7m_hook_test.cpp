@@ -20,7 +20,7 @@ protected:
         EngineTest::SetUp();
         const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_7m.mch";
         ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
-        ASSERT_EQ(cncSelection().hook, hookFanuc7M);
+        ASSERT_EQ(cncSelection().cncDialectHook, hookFanuc7M);
     }
     void run(const std::string& program)
     {

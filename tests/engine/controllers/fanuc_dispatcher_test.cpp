@@ -81,7 +81,7 @@ TEST_P(AddressNumberTest, ReadsTheNumberOnlyAfterALetterThatStartsAWord)
     for (const Case& c : cases) {
         std::wstring text = c.text;
         cncAddressNumericText(text.data() + c.letterAt);
-        EXPECT_EQ(cncSelection().addressNumericValue, c.expected) << "text " << platToUtf8(c.text);
+        EXPECT_EQ(cncSelection().ncAddressNumber, c.expected) << "text " << platToUtf8(c.text);
     }
 }
 

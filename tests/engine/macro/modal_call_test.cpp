@@ -14,7 +14,7 @@ protected:
 
 TEST_P(ModalCallTest, ServedByTheDialectTheSelectionChose)
 {
-    EXPECT_EQ(cncSelection().hook != nullptr, GetParam());
+    EXPECT_EQ(cncSelection().cncDialectHook != nullptr, GetParam());
     EXPECT_EQ(cncGetClassObject() != nullptr, !GetParam());
 }
 
