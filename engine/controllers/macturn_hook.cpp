@@ -58,11 +58,11 @@ private:
     static bool macturnModalCall()
     {
         const ModalCalls& c = ncModalCallStack();
-        const ModalCallLevel& level = c.levels[c.current];
+        const ModalCallLevel& level = c.levels[c.ncModalCallLevel];
         int32_t site = 0;
         if (level.count >= kMacturnModalCalls)
             site = 1;
-        else if (level.notEntered < level.count && c.top >= kMacturnModalCalls - 1)
+        else if (level.notEntered < level.count && c.ncModalCallTop >= kMacturnModalCalls - 1)
             site = 2; // the call would open a sixth level
         if (site == 0)
             return true;

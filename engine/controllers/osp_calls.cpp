@@ -260,7 +260,7 @@ void CNCOspBase::RegisterModalCall(const CallCode& code)
     if (fanucRegisterModalCall(code, 5, program, program.text, function) != 0)
         return;
     ModalCalls& calls = ncModalCallStack();
-    ModalCallLevel& level = calls.levels[calls.current];
+    ModalCallLevel& level = calls.levels[calls.ncModalCallLevel];
     ModalCallEntry& entry = level.entries[level.count - 1];
     // the entry keeps as many arguments as its table holds
     std::copy_n(arguments_.begin(), std::min(arguments_.size(), entry.savedLocals.size()), entry.savedLocals.begin());
@@ -278,7 +278,7 @@ void CNCOspBase::CallModalAfterMove()
     if (!toRun)
         return;
     ModalCalls& calls = ncModalCallStack();
-    calls.current = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
+    calls.ncModalCallLevel = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
     ModalCallLevel& level = *toRun;
     traceCall();
     ModalCallEntry& entry = level.entries[--level.notEntered];

@@ -150,7 +150,7 @@ void fullReset()
 bool modalCallOpen()
 {
     const ModalCalls& calls = ncModalCallStack();
-    return calls.levels[calls.current].count > 0;
+    return calls.levels[calls.ncModalCallLevel].count > 0;
 }
 
 // Under an open modal call each hole is one point's move followed by the call; the call's

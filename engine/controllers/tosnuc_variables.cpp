@@ -335,7 +335,7 @@ namespace {
 bool writesCallArguments600()
 {
     const ModalCalls& calls = ncModalCallStack();
-    const bool modalOpen = calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0);
+    const bool modalOpen = calls.levels[calls.ncModalCallLevel].count > 0 || (calls.ncEveryBlockCallActive && calls.ncEveryBlockCallCount > 0);
     const bool calledByIt = ncCallDepth() > 0 && ncFlowLevelAt(ncCallDepth() - 1).modalKind != 0;
     if (modalOpen && !calledByIt)
         return true;
@@ -371,7 +371,7 @@ bool tosnucHasDeferredCall()
         return false;
     BlockWordTable& words = ncBlockWords();
     const ModalCalls& calls = ncModalCallStack();
-    const bool modalOpen = calls.levels[calls.current].count > 0;
+    const bool modalOpen = calls.levels[calls.ncModalCallLevel].count > 0;
     // the word just before the statement is still being read
     const StatementExchange& reading = ncStatement();
     if (reading.readingLetter && (modalOpen || ncFindCallByCode(reading.readingLetter, reading.readingValue) >= 0))

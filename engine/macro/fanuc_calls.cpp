@@ -95,7 +95,7 @@ CallRequest requestFor(const CallCode& code, const BlockWord& program, const Blo
 int32_t modalCallCount()
 {
     const ModalCalls& c = ncModalCallStack();
-    int32_t count = c.everyBlockCount;
+    int32_t count = c.ncEveryBlockCallCount;
     for (const ModalCallLevel& level : c.levels)
         count += level.count;
     return count;
@@ -335,7 +335,7 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         FlowLevel& running = ncFlowLevel();
         const FlowLevel& caller = ncFlowLevelAt(level - 1);
         const bool modalCalled = caller.modalKind == kModalKindAfterMove ||
-                                 (caller.modalKind == kModalKindEveryBlock && ncModalCallStack().everyBlockOn);
+                                 (caller.modalKind == kModalKindEveryBlock && ncModalCallStack().ncEveryBlockCallActive);
         // a modal-called program returns after the rest of its M99 block has run
         if (modalCalled && !running.returnDeferred) {
             running.returnDeferred = true;
@@ -348,7 +348,7 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         view.endOfLevel = 0;
         if (caller.modalKind == kModalKindAfterMove) {
             ModalCalls& calls = ncModalCallStack();
-            ModalCallLevel& modal = calls.levels[calls.current];
+            ModalCallLevel& modal = calls.levels[calls.ncModalCallLevel];
             const int32_t entry = std::min(modal.notEntered, kModalCallsPerLevel - 1);
             std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals),
                       modal.entries[entry].savedLocals.begin());

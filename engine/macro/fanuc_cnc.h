@@ -237,7 +237,7 @@ public:
     // "#", or the dialect's other character when the machine gives its option word.
     wchar_t variableChar() const { return variableChar_; }
     // The outcome of the last statement (what the parser reads).
-    int32_t lastOutcome() const { return outcome_; }
+    int32_t ncStatementOutcome() const { return outcome_; }
 
 protected:
     virtual void CreatePcodeVariables() {}
@@ -292,7 +292,7 @@ private:
     uint8_t f6w_ = 0;
     uint8_t type1_ = 0;
     wchar_t variableChar_ = L'#';
-    void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
+    void* ncLatheCycleCell = nullptr; // created in this cell by the lathe contour cycles
 };
 
 // The set number of a J word (written without a point it counts least increments); 0 when absent.

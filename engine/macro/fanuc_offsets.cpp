@@ -288,7 +288,7 @@ void CNCFanucBase::CreateVariableTables()
 
 void CNCFanucBase::EndOfBlock()
 {
-    if (latheCycle_)
+    if (ncLatheCycleCell)
         lcEndOfBlock(); // a lathe cycle's contour may end with this block
     if (!ncParameterInputMode())
         return;

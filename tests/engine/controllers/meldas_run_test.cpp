@@ -169,7 +169,7 @@ TEST_F(MeldasRun, G66KeepsOneProgramSlotPerProgramLetter)
         if (c.refused) {
             EXPECT_EQ(locationOf(kMsgModalCallRegistered), msgLocation(kMeldasMessageFunction, 0));
         }
-        EXPECT_EQ(ncModalCallStack().levels[ncModalCallStack().current].count, c.registered);
+        EXPECT_EQ(ncModalCallStack().levels[ncModalCallStack().ncModalCallLevel].count, c.registered);
     }
     loadMeldas();
     runWhole("O1\nG91\nG66 L100\nG66 A100\nG01 X1. F100\nG67\nG67\nG01 X1.\nM30\nO100\nG01 Y1.\nM99\n");
