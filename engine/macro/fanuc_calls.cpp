@@ -168,7 +168,7 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
 double programNumberFromA(double value)
 {
     const int path = pathFindByAxisSet();
-    const double scale = path < 0 ? 0.0 : std::fabs(mchDef().machine.paths[static_cast<size_t>(path)].valueScale);
+    const double scale = path < 0 ? 0.0 : std::fabs(mchDef().machine.paths[static_cast<size_t>(path)].ncPathValueScale);
     return scale == 0.0 ? value : value / scale;
 }
 

@@ -262,7 +262,7 @@ struct MachinePath {
     std::array<double, 10> typeParams{};
     // Numbers written without a decimal point on this path count this much each (0: the least
     // input increment); M98 A divides its program number by it again.
-    double valueScale = 0.0;
+    double ncPathValueScale = 0.0;
 };
 
 struct ToolAngleEntry {

@@ -72,7 +72,7 @@ void ncSyncParserSettings()
     s.commentToEnd = def.text.commentMark;
     s.ignoredChar = def.text.ignoredChar;
     s.optionalSkipChar = def.text.optionalSkip;
-    s.leastIncrement = def.machine.dimension[0];
+    s.ncLeastInputIncrement = def.machine.dimension[0];
     s.addressChangeFrom = def.words.addressChangeFrom;
     s.addressChangeTo = def.words.addressChangeTo;
     auto ranges = [](const std::vector<CodeRange>& from) {

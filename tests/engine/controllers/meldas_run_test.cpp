@@ -238,7 +238,7 @@ TEST_F(MeldasRun, ARepeatedLevelRunsUnderTheCodeOfItsReturn)
 TEST_F(MeldasRun, M98TakesItsProgramFromPOrA)
 {
     struct Case {
-        double valueScale;
+        double ncPathValueScale;
         const char* call;
         size_t moves;
     };
@@ -248,7 +248,7 @@ TEST_F(MeldasRun, M98TakesItsProgramFromPOrA)
         SCOPED_TRACE(c.call);
         loadMeldas();
         ASSERT_EQ(pathFindByAxisSet(), 0);
-        mchDef().machine.paths[0].valueScale = c.valueScale;
+        mchDef().machine.paths[0].ncPathValueScale = c.ncPathValueScale;
         runWhole(std::string("O1\nG91\n") + c.call + "\nM30\nO200\nG01 X1. F100\nM99\n");
         EXPECT_EQ(moves().size(), c.moves);
         EXPECT_EQ(reported().empty(), c.moves > 0) << "O200000 does not exist";
