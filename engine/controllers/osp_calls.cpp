@@ -145,7 +145,7 @@ bool ncCallCodeNotInStack(double value, wchar_t letter)
     if (ncCallDepth() <= 0)
         return false;
     for (int32_t k = 0; k < ncCallDepth(); ++k) {
-        const CallCode& open = ncFlowLevelAt(k).callCode;
+        const CallCode& open = ncCallLevelRecord(k).callCode;
         if (open.letter == letter && std::fabs(open.value - value) <= kSameCallCode)
             return false;
     }
@@ -308,7 +308,7 @@ void CNCOspBase::CallModalAfterMove()
     // called at a point of a pattern with points left: the return runs the pattern block again
     const OspSpecialCycleState& cycle = ospSpecialCycleWords();
     if (cycle.passCount > 0 && cycle.passIndex >= 0 && cycle.passIndex < cycle.passCount)
-        ncFlowLevelAt(callerLevel).returnPosition = ncRunningBlockStart();
+        ncCallLevelRecord(callerLevel).returnPosition = ncRunningBlockStart();
 }
 
 void CNCOspBase::EndOfCallLevel(void* word, void* definition)
@@ -318,7 +318,7 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     if (level > 0) {
         FlowLevel& running = ncFlowLevel();
         // a program called after a move returns once the rest of its RTS block has run
-        if (ncFlowLevelAt(level - 1).modalKind == kModalKindAfterMove && !running.returnDeferred) {
+        if (ncCallLevelRecord(level - 1).modalKind == kModalKindAfterMove && !running.returnDeferred) {
             running.returnDeferred = true;
             view.endOfLevelAddress = word;
             view.endOfLevelDefinition = definition;

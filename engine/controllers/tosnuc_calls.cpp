@@ -38,7 +38,7 @@ void report(long code, int32_t site)
 bool codeCallsFromHere(const CallCode& code)
 {
     for (int32_t k = 0; k < ncCallDepth(); ++k) {
-        const CallCode& open = ncFlowLevelAt(k).callCode;
+        const CallCode& open = ncCallLevelRecord(k).callCode;
         // a T code is one code whatever tool it names
         if (open.letter == code.letter && (code.letter == L'T' || std::fabs(open.value - code.value) <= 1e-10))
             return false;
@@ -132,7 +132,7 @@ public:
         }
         const int32_t count = tosnucPatternCount(), index = tosnucPatternIndex();
         if (tosnucPatternCode() != 0 && count > 0 && index >= 0 && (index < count || tosnucPatternReturnsToStart()))
-            ncFlowLevelAt(caller).returnPosition = ncRunningBlockStart();
+            ncCallLevelRecord(caller).returnPosition = ncRunningBlockStart();
     }
 
 private:
@@ -244,7 +244,7 @@ bool insideModalCall()
 {
     if (ncCallDepth() <= 0)
         return false;
-    const int16_t kind = ncFlowLevelAt(ncCallDepth() - 1).modalKind; // the caller records the call it made
+    const int16_t kind = ncCallLevelRecord(ncCallDepth() - 1).modalKind; // the caller records the call it made
     return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCallStack().ncEveryBlockCallActive);
 }
 

@@ -67,7 +67,7 @@ void fanucMaskModalCallArgs(bool mask)
 // and they are the arguments its repeats start from.
 void macroLoadLevelLocals(const ModalCallEntry& entry)
 {
-    std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);
+    std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().ncLocalVarTable);
     ncKeepCallArguments();
 }
 

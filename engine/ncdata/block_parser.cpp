@@ -430,7 +430,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
         p = next;
         return 0;
     case kStmtEndWord:
-        ncBlockState().flags |= kBlockFlagEndPending;
+        ncBlockState().ncBlockStatus |= kBlockFlagEndPending;
         rc = EndWord(Origin::Digits);
         p = stepPast(next);
         return rc;
@@ -601,7 +601,7 @@ const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
 long ncParseBlockWords(long request, const wchar_t* blockText)
 {
     // the run driver's call: a block starts with clear block flags
-    ncBlockState().flags = 0;
+    ncBlockState().ncBlockStatus = 0;
     ncBlockState().moveDone = 0;
     const wchar_t* next = ncParseBlock(request, blockText);
     return next ? 1 + static_cast<long>(next - blockText) : 0;

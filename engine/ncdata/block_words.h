@@ -227,7 +227,7 @@ using BlockHook = void (*)(intptr_t, intptr_t);
 constexpr int kBareAxisCount = 6;
 
 struct BlockState {
-    int16_t flags = 0;         // BlockFlags; cleared by the caller before each block
+    int16_t ncBlockStatus = 0; // BlockFlags; cleared by the caller before each block
     int16_t moveDone = 0;      // BlockMoveDone; cleared by the run driver before each block
     int16_t bareAxisFlags[kBareAxisCount] = {};
     BlockHook blockPreHook = nullptr;

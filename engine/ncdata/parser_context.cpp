@@ -42,7 +42,7 @@ ParserDefinitions& ncParserDefinitions()
     if (const uint64_t serial = mchWordsSerial(); !defs.installed && defs.serial != serial) {
         defs.serial = serial;
         NcWordDefinitions& words = mchDef().words;
-        defs.addresses = words.addresses;
+        defs.ncFunctionBindings = words.addresses;
         defs.groupsG = words.gGroups.data();
         defs.groupsM = words.mGroups.data();
         defs.interpolationGroup = words.interpolationGroup;

@@ -43,7 +43,7 @@ struct ParserDefinitions {
     bool installed = false;
     // A new number whenever the set changes (mchNewWordsSerial; an installer takes one).
     uint64_t serial = 0;
-    AddressDefinition* addresses = nullptr; // searched front to back
+    AddressDefinition* ncFunctionBindings = nullptr; // one per bound letter, searched front to back
     ModalGroup* groupsG = nullptr;          // kModalGroupsG entries
     ModalGroup* groupsM = nullptr;          // kModalGroupsM entries
     int32_t interpolationGroup = 0;

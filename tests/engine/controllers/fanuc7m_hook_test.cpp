@@ -130,7 +130,7 @@ TEST_F(Fanuc7MRun, AProgramEndOutsideTheMainProgramIsReportedAtTheHooksLocation)
     ASSERT_EQ(prgOpenProgram(writeFile("L100\nM99\n").c_str()), 0);
     treset_sw(0);
     blockexec();
-    ncFlowLevel().programNumber = 200; // as after a jump out of the main program's text
+    ncCurrentProgramNumber() = 200; // as after a jump out of the main program's text
     msgResetList(0);
     blockexec();
     MessageNode* n = msgList() ? msgList()->first : nullptr;

@@ -296,7 +296,7 @@ TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
         EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
         for (long code : reported())
             EXPECT_GE(code, 0) << "the statement's items are not read again as words";
-        EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol")));
+        EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().engWorkFolder + L"__TMP_FOR_ENTOOL_.tol")));
     }
 }
 

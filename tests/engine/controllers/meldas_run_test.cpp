@@ -417,7 +417,7 @@ TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
 {
     loadMeldas("MELDAS_M2A");
     runWhole("O1\nO1234 G01 X5. F100\nO.comment) G01 Y2. F100\nO.open comment\nG01 Z-1. F100\nM30\n");
-    EXPECT_EQ(ncFlowLevel().programNumber, 1234.0);
+    EXPECT_EQ(ncCurrentProgramNumber(), 1234.0);
     const auto m = moves();
     ASSERT_EQ(m.size(), 2u) << "the O1234 block stops at its number";
     EXPECT_DOUBLE_EQ(m[0][1], 0.0);
@@ -655,7 +655,7 @@ TEST_F(MeldasRun, AProgramEndOutsideTheMainProgramIsReportedAtTheDialectsLocatio
         loadMeldas(c.machine);
         open("O1\nM99\n");
         step(1);
-        ncFlowLevel().programNumber = 2; // as after a jump out of the main program's text
+        ncCurrentProgramNumber() = 2; // as after a jump out of the main program's text
         msgResetList(0);
         step(1);
         EXPECT_EQ(timesReported(kMsgReturnOutsideMain), 1);
@@ -675,7 +675,7 @@ TEST_F(MeldasRun, AProgramNumberWithAGWordInItsBlock)
         loadMeldas(c.machine);
         open("O1\nO5 G90\nM30\n");
         step(2);
-        EXPECT_EQ(ncFlowLevel().programNumber, c.number);
+        EXPECT_EQ(ncCurrentProgramNumber(), c.number);
     }
 }
 
