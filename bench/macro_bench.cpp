@@ -85,7 +85,7 @@ void BM_MacroCountingLoop(benchmark::State& state)
         for (;;) {
             cnc->ExecuteStatement(condition, nullptr, 0);
             ++statements;
-            if (cnc->ncStatementOutcome() != kOutcomeRan)
+            if (cnc->lastOutcome() != kOutcomeRan)
                 break;
             cnc->ExecuteStatement(increment, nullptr, 0);
             cnc->ExecuteStatement(readSystem, nullptr, 0);

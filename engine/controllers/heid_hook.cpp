@@ -479,7 +479,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
     case kCncReadVariable:
     case kCncReadQParameter: calcReadVariableRecord(data, number); break;
     case kCncExecuteStatement:
-        ncStatement().result = kStmtNothing;
+        ncStatement().ncStatementOutcome = kStmtNothing;
         return reinterpret_cast<long>(text);
     case kCncEndOfBlock:
         if (ncToolState().toolCallPending)

@@ -39,7 +39,7 @@ public:
         if (!text || std::wcsncmp(text, L"CHFC", 4) != 0 || (text[4] >= L'A' && text[4] <= L'Z'))
             return CNCOspBase::ExecuteStatement(text, data, flag);
         ncCornerEngines().chamferRequest = 1;
-        ncStatement().result = kOspOutcomeConsumed;
+        ncStatement().ncStatementOutcome = kOspOutcomeConsumed;
         return text + 4;
     }
     void SetModalCallG66(void* word, void* definition) override

@@ -52,7 +52,7 @@ public:
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override
     {
         void* next = CNCFanucBase::ExecuteStatement(text, data, flag);
-        if (!text || next != text || ncStatementOutcome() != kOutcomeNone || !*text || prgIsBlockEnd(*text))
+        if (!text || next != text || lastOutcome() != kOutcomeNone || !*text || prgIsBlockEnd(*text))
             return next;
         if (meldasCharBefore(text) == L'S' && text[1] == L'=') // S1=1500: spindle 1's speed
             return EvaluateValue(text, 2, data, flag);

@@ -120,7 +120,7 @@ public:
     const std::wstring& controllerName() const { return name_; }
     const std::wstring& variablePrefix() const { return prefix_; }
     bool classicTables() const { return classic_; }
-    int32_t ncStatementOutcome() const { return outcome_; }
+    int32_t lastOutcome() const { return outcome_; }
 
 protected:
     void DeclareName(const std::wstring& name) { named_[name] = OspNamedValue{}; }

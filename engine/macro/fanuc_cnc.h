@@ -237,7 +237,7 @@ public:
     // "#", or the dialect's other character when the machine gives its option word.
     wchar_t variableChar() const { return variableChar_; }
     // The outcome of the last statement (what the parser reads).
-    int32_t ncStatementOutcome() const { return outcome_; }
+    int32_t lastOutcome() const { return outcome_; }
 
 protected:
     virtual void CreatePcodeVariables() {}

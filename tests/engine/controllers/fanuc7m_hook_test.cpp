@@ -59,13 +59,13 @@ TEST_F(Fanuc7MRun, AnRWithoutItsDigitIsNoStatement)
 {
     wchar_t text[] = L"RX-5";
     EXPECT_EQ(cncExecuteStatement(text, nullptr, 0), text);
-    EXPECT_EQ(ncStatement().result, 0);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, 0);
     wchar_t term[] = L"-R4";
     StatementValue value;
     cncFullReset();
     run("O1\nR46\nM30\n");
     EXPECT_EQ(static_cast<wchar_t*>(cncExecuteStatement(term, &value, 1)), term + 3);
-    EXPECT_EQ(ncStatement().result, kOutcomeRValue);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeRValue);
     EXPECT_EQ(value.value, -6.0);
     EXPECT_EQ(r(4), 6.0);
 }

@@ -744,7 +744,7 @@ TEST_F(Meldas500LRun, WordValuesWrittenAsExpressions)
                                                            nullptr, 0));
     EXPECT_EQ(next - text.data(), 6);
     EXPECT_EQ(value.value, 12.0);
-    EXPECT_EQ(ncStatement().result, kStmtValue);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kStmtValue);
     text = L"ZZ";
     EXPECT_EQ(reinterpret_cast<wchar_t*>(hookMeldas500L(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr,
                                                         0)),

@@ -137,7 +137,7 @@ long statementHook(long request, wchar_t* text, void*, long, void*, void*, long)
     g_requests.push_back(request);
     if (request != 6000 || !text || *text != L'#')
         return 0;
-    ncStatement().result = kStmtRanMoved;
+    ncStatement().ncStatementOutcome = kStmtRanMoved;
     return reinterpret_cast<long>(text + std::wcslen(text));
 }
 
@@ -179,7 +179,7 @@ long stuckHook(long request, wchar_t* text, void*, long, void*, void*, long)
 {
     if (request != 6000)
         return 0;
-    ncStatement().result = kStmtConsumedAt;
+    ncStatement().ncStatementOutcome = kStmtConsumedAt;
     return reinterpret_cast<long>(text);
 }
 
@@ -204,7 +204,7 @@ long blockEndHook(long request, wchar_t* text, void* data, long, void*, void*, l
 {
     if (request != 6000 || !text || *text != L'#')
         return 0;
-    ncStatement().result = g_endResult;
+    ncStatement().ncStatementOutcome = g_endResult;
     if (data)
         *static_cast<StatementValue*>(data) = StatementValue{1, g_statementValue, 0};
     return reinterpret_cast<long>(text + std::wcslen(text));
