@@ -100,7 +100,7 @@ void runCountingLoop(benchmark::State& state, CountingLoop loop)
         for (int turn = 0; turn <= kLoopTurns; ++turn) {
             statement(loop.condition);
             ++statements;
-            if (ncStatement().result != kOutcomeRan)
+            if (ncStatement().ncStatementOutcome != kOutcomeRan)
                 break;
             statement(loop.increment);
             statement(loop.readSystem);

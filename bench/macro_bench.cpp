@@ -59,7 +59,7 @@ void BM_BackwardGotoLoop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         treset_sw(0);
-        cncSelection().blockParse = offerStatements;
+        cncSelection().ncBlockParseCallback = offerStatements;
         state.ResumeTiming();
         contexec();
     }

@@ -87,11 +87,11 @@ double rValue(int index)
 
 void* runStatement(wchar_t* text, void* data)
 {
-    ncStatement().result = 0;
+    ncStatement().ncStatementOutcome = 0;
     if (!text)
         return text;
     if (const size_t used = runAssignment(text)) {
-        ncStatement().result = kOutcomeRAssigned;
+        ncStatement().ncStatementOutcome = kOutcomeRAssigned;
         return text + used;
     }
     size_t position = 0;
@@ -105,7 +105,7 @@ void* runStatement(wchar_t* text, void* data)
         out->value = sign * rValue(first);
         out->integer = 0;
     }
-    ncStatement().result = kOutcomeRValue;
+    ncStatement().ncStatementOutcome = kOutcomeRValue;
     if (!lookAheadQueue().stackedBlocks.empty())
         return text + position;
     for (int i = 0, target = first; i < kMaxChainTerms; ++i) {
@@ -279,7 +279,7 @@ void readNumericText(wchar_t* text)
         return;
     int64_t n = 0;
     if (hundreds(scanReadNumberAt(text + 1), n))
-        cncSelection().addressNumericValue = static_cast<double>(n);
+        cncSelection().ncAddressNumber = static_cast<double>(n);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ bool nextLineContinuesDatumShift()
     return heidItemIs(keyword, L"CYCL") && heidClassifyCycle(keyword + 1) == kCycleDatumShift;
 }
 
-bool rotationOn() { return (ncCoordTransforms().flags & (kTransformRotation | kTransformRotateOn)) != 0; }
+bool rotationOn() { return (ncCoordTransforms().ncTransformFlags & (kTransformRotation | kTransformRotateOn)) != 0; }
 
 // A vector of the tilted or rotated program turned into the frame the coordinate shift is
 // applied in (inverse: back into the program's frame).
@@ -310,7 +310,7 @@ void rotationCycle(const std::wstring& text)
     double angle = 0.0;
     if (!valueAfter(text, L"ROT", &angle))
         return;
-    if (ncCoordTransforms().flags & kTransformRotation)
+    if (ncCoordTransforms().ncTransformFlags & kTransformRotation)
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     if (std::fabs(angle) > kZeroTolerance) {
         const BlockWords& words = ncCurrentBlockWords();
@@ -328,7 +328,7 @@ void scaleCycle(const std::wstring& text)
     double factor = 1.0;
     if (!valueAfter(text, L"SCL", &factor))
         return;
-    if (ncCoordTransforms().flags & kTransformScaling)
+    if (ncCoordTransforms().ncTransformFlags & kTransformScaling)
         heidCallKeyword(L"SCALE_CANCEL", L'G', 50);
     if (std::fabs(factor - 1.0) > kZeroTolerance) {
         const BlockWords& words = ncCurrentBlockWords();

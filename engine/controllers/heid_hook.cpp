@@ -166,7 +166,7 @@ void initialise()
 {
     HeidState& s = heidState();
     s = HeidState{};
-    cncSelection().blockParse = heidBlockDispatch;
+    cncSelection().ncBlockParseCallback = heidBlockDispatch;
     heidSetWorkingPlane(1100);
     heidResetToolCall();
     nameWorkCoordinates();
@@ -408,7 +408,7 @@ bool hasUnlistedMFunction(int32_t first)
 void dispatchBlock(long request, const wchar_t* text)
 {
     HeidState& s = heidState();
-    ncBlockState().flags = 0;
+    ncBlockState().ncBlockStatus = 0;
     ncBlockState().moveDone = 0;
     ncBeginBlock(request);
     clearBlockFlags();
@@ -431,13 +431,13 @@ void dispatchBlock(long request, const wchar_t* text)
             return;
         }
         k->handler(first + 1);
-        ncBlockState().flags |= k->status;
+        ncBlockState().ncBlockStatus |= k->status;
     } else if (s.activeCycle != 0) {
         heidCycleLine(ncCurrentBlockWords(), first);
-        ncBlockState().flags |= kStatusFunction;
+        ncBlockState().ncBlockStatus |= kStatusFunction;
     } else if (s.activePattern != 0) {
         heidReadPatternLine(first);
-        ncBlockState().flags |= kStatusFunction;
+        ncBlockState().ncBlockStatus |= kStatusFunction;
     } else {
         heidPlainBlock(first);
     }
@@ -479,7 +479,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
     case kCncReadVariable:
     case kCncReadQParameter: calcReadVariableRecord(data, number); break;
     case kCncExecuteStatement:
-        ncStatement().result = kStmtNothing;
+        ncStatement().ncStatementOutcome = kStmtNothing;
         return reinterpret_cast<long>(text);
     case kCncEndOfBlock:
         if (ncToolState().toolCallPending)

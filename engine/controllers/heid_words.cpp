@@ -128,7 +128,7 @@ bool readPathItem(int32_t i, int32_t& fItem)
 long runBindings(const BlockWords& words, wchar_t letter)
 {
     AddressDefinition* address = nullptr;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next)
         if (a->letter == letter)
             address = a;
     for (const BlockWord* w = words.word(letter); w && w->present; w = w->next) {
@@ -142,7 +142,7 @@ long runBindings(const BlockWords& words, wchar_t letter)
                     continue;
                 const int64_t errors = msgErrorsReported();
                 const long result = d->handler(words, address, d);
-                ncBlockState().flags |= kBlockFlagHandlerRan;
+                ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
                 if (ncHandlerFailure(result, errors, address, d) < 0)
                     return result;
                 matched = true;

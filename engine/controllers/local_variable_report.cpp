@@ -20,7 +20,7 @@ constexpr size_t kItemChars = 16;
 
 std::wstring item(int number, wchar_t variableChar)
 {
-    const vardats& v = ncMacroStore().locals[number - 1];
+    const vardats& v = ncMacroStore().ncLocalVarTable[number - 1];
     wchar_t text[512];
     if (v.kind)
         std::swprintf(text, 512, L"%lc%2ld=%1.3lf", static_cast<wint_t>(variableChar), static_cast<long>(number),

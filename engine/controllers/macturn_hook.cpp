@@ -39,7 +39,7 @@ public:
         if (!text || std::wcsncmp(text, L"CHFC", 4) != 0 || (text[4] >= L'A' && text[4] <= L'Z'))
             return CNCOspBase::ExecuteStatement(text, data, flag);
         ncCornerEngines().chamferRequest = 1;
-        ncStatement().result = kOspOutcomeConsumed;
+        ncStatement().ncStatementOutcome = kOspOutcomeConsumed;
         return text + 4;
     }
     void SetModalCallG66(void* word, void* definition) override
@@ -58,11 +58,11 @@ private:
     static bool macturnModalCall()
     {
         const ModalCalls& c = ncModalCallStack();
-        const ModalCallLevel& level = c.levels[c.current];
+        const ModalCallLevel& level = c.levels[c.ncModalCallLevel];
         int32_t site = 0;
         if (level.count >= kMacturnModalCalls)
             site = 1;
-        else if (level.notEntered < level.count && c.top >= kMacturnModalCalls - 1)
+        else if (level.notEntered < level.count && c.ncModalCallTop >= kMacturnModalCalls - 1)
             site = 2; // the call would open a sixth level
         if (site == 0)
             return true;

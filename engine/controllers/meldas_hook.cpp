@@ -67,7 +67,7 @@ long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int1
 {
     const wchar_t letter = slotLetter(ncBlockWords());
     ModalCalls& calls = ncModalCallStack();
-    const ModalCallLevel& level = calls.levels[calls.current];
+    const ModalCallLevel& level = calls.levels[calls.ncModalCallLevel];
     const int32_t function = cnc.dialect().messageFunction;
     if (level.count > 0 && level.count < kModalCallsPerLevel && program.present) {
         if (!letter)
@@ -84,7 +84,7 @@ long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int1
     const long result = fanucRegisterModalCall(code, flags, unchecked, nullptr, function);
     if (result != 0)
         return result;
-    ModalCallLevel& now = calls.levels[calls.current];
+    ModalCallLevel& now = calls.levels[calls.ncModalCallLevel];
     ModalCallEntry& entry = now.entries[now.count - 1];
     entry.programPresent = letter != 0 && program.present != 0;
     entry.program = program.value;

@@ -96,7 +96,7 @@ public:
             return;
         const double number = std::trunc(scanReadNumberAt(text + 1));
         if (number >= 0.0)
-            cncSelection().addressNumericValue = number;
+            cncSelection().ncAddressNumber = number;
     }
     void CallSubprogramM98(void* word, void* definition) override;
     void SelectWorkCoordinate(void*, void*) override;

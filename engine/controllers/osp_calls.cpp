@@ -145,7 +145,7 @@ bool ncCallCodeNotInStack(double value, wchar_t letter)
     if (ncCallDepth() <= 0)
         return false;
     for (int32_t k = 0; k < ncCallDepth(); ++k) {
-        const CallCode& open = ncFlowLevelAt(k).callCode;
+        const CallCode& open = ncCallLevelRecord(k).callCode;
         if (open.letter == letter && std::fabs(open.value - value) <= kSameCallCode)
             return false;
     }
@@ -260,7 +260,7 @@ void CNCOspBase::RegisterModalCall(const CallCode& code)
     if (fanucRegisterModalCall(code, 5, program, program.text, function) != 0)
         return;
     ModalCalls& calls = ncModalCallStack();
-    ModalCallLevel& level = calls.levels[calls.current];
+    ModalCallLevel& level = calls.levels[calls.ncModalCallLevel];
     ModalCallEntry& entry = level.entries[level.count - 1];
     // the entry keeps as many arguments as its table holds
     std::copy_n(arguments_.begin(), std::min(arguments_.size(), entry.savedLocals.size()), entry.savedLocals.begin());
@@ -278,7 +278,7 @@ void CNCOspBase::CallModalAfterMove()
     if (!toRun)
         return;
     ModalCalls& calls = ncModalCallStack();
-    calls.current = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
+    calls.ncModalCallLevel = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
     ModalCallLevel& level = *toRun;
     traceCall();
     ModalCallEntry& entry = level.entries[--level.notEntered];
@@ -308,7 +308,7 @@ void CNCOspBase::CallModalAfterMove()
     // called at a point of a pattern with points left: the return runs the pattern block again
     const OspSpecialCycleState& cycle = ospSpecialCycleWords();
     if (cycle.passCount > 0 && cycle.passIndex >= 0 && cycle.passIndex < cycle.passCount)
-        ncFlowLevelAt(callerLevel).returnPosition = ncRunningBlockStart();
+        ncCallLevelRecord(callerLevel).returnPosition = ncRunningBlockStart();
 }
 
 void CNCOspBase::EndOfCallLevel(void* word, void* definition)
@@ -318,7 +318,7 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     if (level > 0) {
         FlowLevel& running = ncFlowLevel();
         // a program called after a move returns once the rest of its RTS block has run
-        if (ncFlowLevelAt(level - 1).modalKind == kModalKindAfterMove && !running.returnDeferred) {
+        if (ncCallLevelRecord(level - 1).modalKind == kModalKindAfterMove && !running.returnDeferred) {
             running.returnDeferred = true;
             view.endOfLevelAddress = word;
             view.endOfLevelDefinition = definition;
@@ -441,7 +441,7 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
         return;
     const wchar_t next = text[1];
     if ((next >= L'0' && next <= L'9') || next == L'+' || next == L'-' || next == L'.') {
-        cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+        cncSelection().ncAddressNumber = scanReadNumberAt(text + 1);
         return;
     }
     std::wstring name;
@@ -455,7 +455,7 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
         ++afterG;
     const bool offsetGroup = text[1] == L'G' && *afterG == L'=';
     if (!name.empty() && name != L"MIT" && !offsetGroup)
-        cncSelection().addressNumericValue = 0.0;
+        cncSelection().ncAddressNumber = 0.0;
 }
 
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)

@@ -119,9 +119,9 @@ void CNCOspBase::Initialise()
 
 void CNCOspBase::ReleaseLatheCycle()
 {
-    if (latheCycle_)
-        lcReleaseCycle(latheCycle_);
-    latheCycle_ = nullptr;
+    if (ncLatheCycleCell)
+        lcReleaseCycle(ncLatheCycleCell);
+    ncLatheCycleCell = nullptr;
 }
 
 void CNCOspBase::Reset() { ReleaseLatheCycle(); }
@@ -129,7 +129,7 @@ void CNCOspBase::Reset() { ReleaseLatheCycle(); }
 long CNCOspBase::GetLatheCycle()
 {
     static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
-    return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
+    return static_cast<long>(reinterpret_cast<intptr_t>(&ncLatheCycleCell));
 }
 
 void CNCOspBase::FullReset()

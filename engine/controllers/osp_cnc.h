@@ -182,7 +182,7 @@ private:
     std::vector<std::vector<vardats>> callArguments_;
     std::map<std::wstring, OspNamedValue> named_;
     std::unique_ptr<OspSystemVariables> system_;
-    void* latheCycle_ = nullptr;
+    void* ncLatheCycleCell = nullptr;
     void ReleaseLatheCycle();
 };
 

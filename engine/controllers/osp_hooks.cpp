@@ -63,7 +63,7 @@ long hookMultusL(long request, wchar_t* text, void* value, long number, void* wo
 
 CNCOspBase* ospActiveObject()
 {
-    const CncHook hook = cncSelection().hook;
+    const CncHook hook = cncSelection().cncDialectHook;
     if (hook == hookMultus)
         return &multusObject();
     if (hook == hookMultusL)

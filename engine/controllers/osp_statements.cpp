@@ -141,7 +141,7 @@ size_t offsetIn(const std::wstring& t, const wchar_t* end) { return static_cast<
 void CNCOspBase::SetOutcome(int32_t outcome)
 {
     outcome_ = outcome;
-    ncStatement().result = outcome;
+    ncStatement().ncStatementOutcome = outcome;
 }
 
 void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
@@ -190,8 +190,8 @@ const wchar_t* CNCOspBase::ScanPendingLabel(const wchar_t* p, vardats& v)
     if (label.empty())
         return nullptr;
     StatementExchange& st = ncStatement();
-    std::wcsncpy(st.text, label.c_str(), kNameBufferChars);
-    st.text[kNameBufferChars] = 0;
+    std::wcsncpy(st.ncHeaderNameText, label.c_str(), kNameBufferChars);
+    st.ncHeaderNameText[kNameBufferChars] = 0;
     v.kind = 1;
     v.value = isDigit(label[0]) ? static_cast<double>(std::wcstol(label.c_str(), nullptr, 10)) : 0.0;
     v.integerForm = 1;
@@ -217,8 +217,8 @@ const wchar_t* CNCOspBase::ScanProgramNumberExpression(const wchar_t* p, vardats
         name.assign(digits, std::min<size_t>(std::wcslen(digits), 4));
     }
     StatementExchange& st = ncStatement();
-    std::wcsncpy(st.text, name.c_str(), kNameBufferChars);
-    st.text[kNameBufferChars] = 0;
+    std::wcsncpy(st.ncHeaderNameText, name.c_str(), kNameBufferChars);
+    st.ncHeaderNameText[kNameBufferChars] = 0;
     v.kind = 1;
     v.value = number;
     v.integerForm = 1;
@@ -544,8 +544,8 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
         if ((trace == 3 || trace == 4) && kind != kRunLookAheadScan && kind != kRunPreScan) {
             StatementExchange& st = ncStatement();
             const size_t kept = std::min(end, kNameBufferChars);
-            std::wcsncpy(st.text, t.c_str(), kept);
-            st.text[kept] = 0;
+            std::wcsncpy(st.ncHeaderNameText, t.c_str(), kept);
+            st.ncHeaderNameText[kept] = 0;
             SetOutcome(kOspOutcomeKeptText);
         } else {
             SetOutcome(kOspOutcomeConsumed);

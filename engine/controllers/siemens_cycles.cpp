@@ -451,7 +451,7 @@ void siemensModalAfterMove(const BlockWords& words)
         if (siemensCallByName(s.modalText, 1) == 0)
             s.modalProgramDepth = depth;
     }
-    ncBlockState().flags |= kBlockFlagHandlerRan;
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
 }
 
 // A block that moved along an axis while an MCALL holds a cycle drills there, or calls

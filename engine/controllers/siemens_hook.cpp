@@ -153,7 +153,7 @@ void programNumber(const void* word)
         if (engRunState().traceMode == 2)
             msgTraceBlock();
     }
-    ncBlockState().flags |= kBlockFlagHandlerRan;
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
 }
 
 // A program called by name has ended: once more while repeats remain.
@@ -187,7 +187,7 @@ void callByCode(void* word, void* definition)
     const auto& calls = mchDef().words.macroCalls;
     if (index >= 0 && static_cast<size_t>(index) < calls.size())
         siemensCallByName(calls[static_cast<size_t>(index)].program, 1);
-    ncBlockState().flags |= kBlockFlagHandlerRan;
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
 }
 
 double pWordCount(bool* present)
@@ -278,7 +278,7 @@ int64_t siemensPreviousBlock(int64_t blockStart)
 
 bool siemensIsProgramChar(wchar_t c)
 {
-    const std::wstring& letters = mchDef().words.programNumberLetters;
+    const std::wstring& letters = mchDef().words.ncProgramAddressLetters;
     return c != 0 && letters.find(c) != std::wstring::npos;
 }
 

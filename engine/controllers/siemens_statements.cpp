@@ -115,7 +115,7 @@ const wchar_t* afterArguments(const wchar_t* p)
 
 const wchar_t* finish(int32_t result, const wchar_t* position)
 {
-    ncStatement().result = result;
+    ncStatement().ncStatementOutcome = result;
     return position;
 }
 
@@ -413,7 +413,7 @@ bool candidate(const wchar_t* text)
 
 const wchar_t* siemensStatement(wchar_t* text, void* value, long)
 {
-    ncStatement().result = kStmtNothing;
+    ncStatement().ncStatementOutcome = kStmtNothing;
     if (!text)
         return text;
     SiemensState& s = siemensState();
@@ -426,8 +426,8 @@ const wchar_t* siemensStatement(wchar_t* text, void* value, long)
         if (end > text) {
             StatementExchange& st = ncStatement();
             const size_t n = std::min<size_t>(static_cast<size_t>(end - text), kWordTextChars - 1);
-            std::wmemcpy(st.text, text, n);
-            st.text[n] = 0;
+            std::wmemcpy(st.ncHeaderNameText, text, n);
+            st.ncHeaderNameText[n] = 0;
             if (value)
                 static_cast<StatementValue*>(value)->flag = 1;
             return finish(kStmtText, end - 1);

@@ -38,7 +38,7 @@ void report(long code, int32_t site)
 bool codeCallsFromHere(const CallCode& code)
 {
     for (int32_t k = 0; k < ncCallDepth(); ++k) {
-        const CallCode& open = ncFlowLevelAt(k).callCode;
+        const CallCode& open = ncCallLevelRecord(k).callCode;
         // a T code is one code whatever tool it names
         if (open.letter == code.letter && (code.letter == L'T' || std::fabs(open.value - code.value) <= 1e-10))
             return false;
@@ -74,7 +74,7 @@ public:
     void SetModalCallByGMCode(void*, void*) override
     {
         const ModalCalls& calls = ncModalCallStack();
-        if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0)) {
+        if (calls.levels[calls.ncModalCallLevel].count > 0 || (calls.ncEveryBlockCallActive && calls.ncEveryBlockCallCount > 0)) {
             report(kMsgModalCallRegistered, 1);
             return;
         }
@@ -132,7 +132,7 @@ public:
         }
         const int32_t count = tosnucPatternCount(), index = tosnucPatternIndex();
         if (tosnucPatternCode() != 0 && count > 0 && index >= 0 && (index < count || tosnucPatternReturnsToStart()))
-            ncFlowLevelAt(caller).returnPosition = ncRunningBlockStart();
+            ncCallLevelRecord(caller).returnPosition = ncRunningBlockStart();
     }
 
 private:
@@ -244,8 +244,8 @@ bool insideModalCall()
 {
     if (ncCallDepth() <= 0)
         return false;
-    const int16_t kind = ncFlowLevelAt(ncCallDepth() - 1).modalKind; // the caller records the call it made
-    return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCallStack().everyBlockOn);
+    const int16_t kind = ncCallLevelRecord(ncCallDepth() - 1).modalKind; // the caller records the call it made
+    return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCallStack().ncEveryBlockCallActive);
 }
 
 
@@ -254,11 +254,11 @@ bool insideModalCall()
 bool makeRoomForG66(TosnucProfile profile)
 {
     const ModalCalls& c = ncModalCallStack();
-    if (c.everyBlockOn && c.everyBlockCount > 0) {
+    if (c.ncEveryBlockCallActive && c.ncEveryBlockCallCount > 0) {
         report(kMsgModalCallRegistered, 2);
         return false;
     }
-    const ModalCallLevel& level = c.levels[c.current];
+    const ModalCallLevel& level = c.levels[c.ncModalCallLevel];
     if (level.count == 0 || level.count >= kModalCallsPerLevel || level.notEntered < level.count)
         return true; // an empty level, a full one (the skeleton refuses), or a call inside the running one
     report(kMsgModalCallRegistered, 3);
@@ -272,13 +272,13 @@ bool makeRoomForG66(TosnucProfile profile)
 bool modalNowAllowed()
 {
     const ModalCalls& c = ncModalCallStack();
-    if (c.levels[c.current].count > 0) {
+    if (c.levels[c.ncModalCallLevel].count > 0) {
         report(kMsgModalCallRegistered, 4);
         return false;
     }
-    if (c.everyBlockOn && c.everyBlockCount > 0) {
-        report(c.everyBlockCount >= kEveryBlockCalls ? kMsgTooManyModalCalls : kMsgModalCallRegistered,
-               c.everyBlockCount >= kEveryBlockCalls ? 3 : 5);
+    if (c.ncEveryBlockCallActive && c.ncEveryBlockCallCount > 0) {
+        report(c.ncEveryBlockCallCount >= kEveryBlockCalls ? kMsgTooManyModalCalls : kMsgModalCallRegistered,
+               c.ncEveryBlockCallCount >= kEveryBlockCalls ? 3 : 5);
         return false;
     }
     return true;

@@ -150,7 +150,7 @@ void fullReset()
 bool modalCallOpen()
 {
     const ModalCalls& calls = ncModalCallStack();
-    return calls.levels[calls.current].count > 0;
+    return calls.levels[calls.ncModalCallLevel].count > 0;
 }
 
 // Under an open modal call each hole is one point's move followed by the call; the call's
@@ -296,7 +296,7 @@ int g158SourceSet()
     const BlockWord& a = ncBlockWords().at(L'A');
     if (!a.present)
         return kNoIndex;
-    const double unit = std::fabs(ncParserSettings().leastIncrement);
+    const double unit = std::fabs(ncParserSettings().ncLeastInputIncrement);
     for (double n : {a.value, !a.hasPoint && unit > 0.0 ? a.value / unit : a.value})
         if (std::fabs(n - std::round(n)) < 1e-6 && g57hSet(std::round(n)) >= 0)
             return g57hSet(std::round(n));
@@ -424,7 +424,7 @@ void addressNumericText(const wchar_t* text)
     const bool nameEnds = !*end || std::wcschr(L" \t,(\r", *end) || prgIsBlockEnd(*end);
     const double n = scanReadNumberAt(text + 1);
     if (g_profile == TosnucProfile::T520 ? n <= 98 : nameEnds)
-        cncSelection().addressNumericValue = n;
+        cncSelection().ncAddressNumber = n;
 }
 
 void readVariable(void* value, long number)

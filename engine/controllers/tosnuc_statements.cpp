@@ -32,7 +32,7 @@ constexpr int32_t kOutcomeProgramName = kStmtText;
 bool isLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-void setOutcome(int32_t outcome) { ncStatement().result = outcome; }
+void setOutcome(int32_t outcome) { ncStatement().ncStatementOutcome = outcome; }
 
 void report(long code, int32_t site, const wchar_t* text)
 {
@@ -369,8 +369,8 @@ const wchar_t* readProgramName(const wchar_t* text)
         return text;
     g_programName = name;
     StatementExchange& exchange = ncStatement();
-    std::wcsncpy(exchange.text, name.c_str(), kWordTextChars - 1);
-    exchange.text[kWordTextChars - 1] = 0;
+    std::wcsncpy(exchange.ncHeaderNameText, name.c_str(), kWordTextChars - 1);
+    exchange.ncHeaderNameText[kWordTextChars - 1] = 0;
     setOutcome(kOutcomeProgramName);
     return text + name.size() - 1;
 }

@@ -81,7 +81,7 @@ vardats* rangeRecord(int64_t number, bool* alwaysVacant)
         const auto index = static_cast<size_t>(r->start + (number - r->first));
         MacroVariableStore& v = ncMacroStore();
         switch (r->table) {
-        case 0: return &v.locals[index];
+        case 0: return &v.ncLocalVarTable[index];
         case 1: return &v.nonVolatileCommons[index];
         case 2: return &v.volatileCommons[index];
         default: *alwaysVacant = true; return nullptr;
@@ -335,8 +335,8 @@ namespace {
 bool writesCallArguments600()
 {
     const ModalCalls& calls = ncModalCallStack();
-    const bool modalOpen = calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0);
-    const bool calledByIt = ncCallDepth() > 0 && ncFlowLevelAt(ncCallDepth() - 1).modalKind != 0;
+    const bool modalOpen = calls.levels[calls.ncModalCallLevel].count > 0 || (calls.ncEveryBlockCallActive && calls.ncEveryBlockCallCount > 0);
+    const bool calledByIt = ncCallDepth() > 0 && ncCallLevelRecord(ncCallDepth() - 1).modalKind != 0;
     if (modalOpen && !calledByIt)
         return true;
     return tosnucBlockHasG(72.0) || tosnucBlockHasG(74.0) || tosnucBlockHasG(75.0);
@@ -347,7 +347,7 @@ bool isLocal(int64_t number)
     bool vacant = false;
     const vardats* record = rangeRecord(number, &vacant);
     const MacroVariableStore& v = ncMacroStore();
-    return record && record >= std::begin(v.locals) && record < std::end(v.locals);
+    return record && record >= std::begin(v.ncLocalVarTable) && record < std::end(v.ncLocalVarTable);
 }
 
 } // namespace
@@ -371,7 +371,7 @@ bool tosnucHasDeferredCall()
         return false;
     BlockWordTable& words = ncBlockWords();
     const ModalCalls& calls = ncModalCallStack();
-    const bool modalOpen = calls.levels[calls.current].count > 0;
+    const bool modalOpen = calls.levels[calls.ncModalCallLevel].count > 0;
     // the word just before the statement is still being read
     const StatementExchange& reading = ncStatement();
     if (reading.readingLetter && (modalOpen || ncFindCallByCode(reading.readingLetter, reading.readingValue) >= 0))
@@ -416,7 +416,7 @@ void tosnucDropPendingWrites() { store().pending.clear(); }
 void tosnucClearVariables()
 {
     MacroVariableStore& v = ncMacroStore();
-    for (vardats& local : v.locals)
+    for (vardats& local : v.ncLocalVarTable)
         macroResetValue(local);
     for (vardats& c : v.volatileCommons)
         macroResetValue(c);

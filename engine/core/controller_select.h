@@ -44,14 +44,14 @@ struct ControllerRow {
 
 struct DialectSelection {
     int32_t controllerId = 1;
-    CncHook hook = nullptr;
-    BlockParseFn blockParse = nullptr;
+    CncHook cncDialectHook = nullptr; // the installed hook; null while the class object serves
+    BlockParseFn ncBlockParseCallback = nullptr;
     kwHandler rapidMoveSlot = nullptr;
-    kwHandler radiusCompSlot = nullptr;
+    kwHandler ncRadiusCompCallback = nullptr;
     StoredCallback storedCallbacks[2] = {nullptr, nullptr};
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query
-    double addressNumericValue = 0.0;
+    double ncAddressNumber = 0.0;
     std::vector<std::wstring> options; // the option words of the selected row
 };
 

@@ -92,7 +92,7 @@ struct EngineState {
     int32_t definitionLoadSerial = 0; // 0 none, 100 after the first read, +1 per re-read
     int32_t lookAheadStackSize = kLookAheadStackUnit;
     std::array<std::vector<uint8_t>, kWorkBufferCount> workBuffers;
-    std::wstring appDataFolder;
+    std::wstring engWorkFolder;
     std::wstring workBaseFolder;
     std::wstring workDirectory;
     std::wstring givenProgramPath;

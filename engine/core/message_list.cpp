@@ -674,7 +674,7 @@ void ncAppendErrorBlockText(const wchar_t* blockText)
 
 const std::wstring& msgDetailText() { return g_detail; }
 
-std::wstring& msgTraceLine() { return g_traceLine; }
+std::wstring& ncPendingMessageText() { return g_traceLine; }
 
 void msgTraceBlock()
 {

@@ -156,7 +156,7 @@ void ncAppendErrorBlockText(const wchar_t* blockText);
 const std::wstring& msgDetailText();
 
 // Trace line buffer shared by block traces and run-report lines.
-std::wstring& msgTraceLine();
+std::wstring& ncPendingMessageText();
 void msgTraceBlock();
 void ncFlushPendingMessage();
 

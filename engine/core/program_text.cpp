@@ -420,7 +420,7 @@ void finishLoad(const wchar_t* path, const std::wstring& suffix)
 {
     joinContinuedLines(1, g_text.endOfText);
     substituteCharacters(1, g_text.endOfText);
-    g_text.motionRecordFile = engState().appDataFolder + baseNameWithoutExtension(path) + suffix + L".mof";
+    g_text.motionRecordFile = engState().engWorkFolder + baseNameWithoutExtension(path) + suffix + L".mof";
     nextLoadSerial();
     g_text.prgMaclibLoaded = false;
     prgCursorToTop();
@@ -593,7 +593,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     const std::wstring suffix = motionRecordSuffix();
     if (!g_text.motionRecordFile.empty())
         platRemoveFile(g_text.motionRecordFile.c_str()); // the old program's motion records
-    g_text.motionRecordFile = engState().appDataFolder + L"NC" + suffix + L".mof";
+    g_text.motionRecordFile = engState().engWorkFolder + L"NC" + suffix + L".mof";
     markNotPrepared();
     if (!path || !path[0]) {
         setUpEmptyProgram();

@@ -47,7 +47,7 @@ const wchar_t* runlogReportPath() { return g_path.c_str(); }
 
 long runlogWriteLine()
 {
-    std::wstring& line = msgTraceLine();
+    std::wstring& line = ncPendingMessageText();
     if (reportToMessages()) {
         msgReport(0, 0, 0, 0, line);
     } else {

@@ -50,7 +50,7 @@ long cycleError(long number, long location, long result)
 // The word's letter has an axis keyword that already turned the word into program units.
 bool scaledByItsKeyword(wchar_t letter)
 {
-    for (const AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next) {
+    for (const AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next) {
         if (a->letter != letter)
             continue;
         for (const KeywordDefinition* d = a->defs; d; d = d->next)

@@ -63,7 +63,7 @@ bool refuse(long code)
 bool offsetOfD(double& radius)
 {
     AddressDefinition* d = nullptr;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a && !d; a = a->next)
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a && !d; a = a->next)
         d = a->letter == L'D' ? a : nullptr;
     vardats answer;
     answer.kind = 0;

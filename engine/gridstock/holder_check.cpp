@@ -474,7 +474,7 @@ struct LogWriter {
     {
         if (!ok)
             return;
-        msgTraceLine() = t;
+        ncPendingMessageText() = t;
         ok = runlogWriteLine() == 0;
     }
 };
@@ -484,7 +484,7 @@ int32_t grdHolderCheckReport(HolderCheckState& c)
     const double stepLength = kSample / c.cellsPerUnit / std::max(std::fabs(std::sin(c.lean.tilt)), 1e-300);
     const std::wstring stars(45, L'*');
     LogWriter out;
-    out.line(msgTraceLine());
+    out.line(ncPendingMessageText());
     out.line(text(343));
     out.line(stars);
     out.line(text(345) + std::to_wstring(c.toolNumber) + L"  " + text(346) + std::to_wstring(c.holderNumber) + L"  " +

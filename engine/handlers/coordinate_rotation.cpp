@@ -266,7 +266,7 @@ long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
         ospRotation(words, r, def);
         // "replace": the block's shift and angle take the place of the last one instead of
         // adding a step on top of it (a repeated range shifted by k steps each time)
-        if (optionAnywhere(def, L"replace") && (s.flags & kTransformRotateOn))
+        if (optionAnywhere(def, L"replace") && (s.ncTransformFlags & kTransformRotateOn))
             ncPutRotationRecord(RotationRecord{});
     } else if (ncDefOptionIs(def, 0, L"spatial") || ncDefOptionIs(def, 0, L"euler")) {
         r[7] = kFormSpatial;
@@ -282,7 +282,7 @@ long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
     } else {
         planeRotation(words, r, def);
     }
-    s.flags |= kTransformRotation | kTransformRotateOn;
+    s.ncTransformFlags |= kTransformRotation | kTransformRotateOn;
     ncPutRotationRecord(r);
     ncTakeProgramTransformAndMark();
     ncBlockState().moveDone = 1;
@@ -294,14 +294,14 @@ long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     if (ncInPreScan())
         return 1;
     CoordTransformState& s = ncCoordTransforms();
-    if (!(s.flags & kTransformRotation))
+    if (!(s.ncTransformFlags & kTransformRotation))
         return 1;
     if (optionAnywhere(def, L"radius_x"))
         restoreXAddressMode();
     if (ncDefOptionIs(def, 0, L"OFFSET_E650"))
         ncFeatureNotBuilt(L"OFFSET_E650");
     s.spatialRotationActive = 0;
-    s.flags &= ~(kTransformRotation | kTransformRotateOn);
+    s.ncTransformFlags &= ~(kTransformRotation | kTransformRotateOn);
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});
     ncTakeProgramTransformAndMark();
@@ -327,7 +327,7 @@ long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
                 continue;
             const double v = ncScaledValue(*words.word(letters[i]));
             posAt(s.rotIjkCentre, axes[i]) = incremental ? posAt(s.rotIjkCentre, axes[i]) + v : v;
-            s.flags |= kTransformRotation;
+            s.ncTransformFlags |= kTransformRotation;
         }
         if (words.present(L'K')) {
             const double k = ncScaledValue(*words.word(L'K'));
@@ -338,7 +338,7 @@ long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
         for (int i = 0; i < 3; ++i)
             if (words.present(letters[i])) {
                 posAt(s.rotIjkCentre, i) = ncScaledValue(*words.word(letters[i]));
-                s.flags |= kTransformRotation;
+                s.ncTransformFlags |= kTransformRotation;
             }
         if (const BlockWord* p = words.word(L'P'); p->present) {
             double f = 1.0;
@@ -362,9 +362,9 @@ long kwRotijkCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     if (ncInPreScan())
         return 0;
     CoordTransformState& s = ncCoordTransforms();
-    if (ncDefOptionIs(def, 0, L"osp") && (!(s.flags & kTransformRotation) || (s.flags & kTransformRotateOn)))
+    if (ncDefOptionIs(def, 0, L"osp") && (!(s.ncTransformFlags & kTransformRotation) || (s.ncTransformFlags & kTransformRotateOn)))
         return 0;
-    s.flags &= ~kTransformRotation;
+    s.ncTransformFlags &= ~kTransformRotation;
     double values[10] = {};
     values[9] = kIjkRecordCode;
     mofPutMotion(kIjkRecordCode, values, kMotionTypePosition, kLineKindNone);

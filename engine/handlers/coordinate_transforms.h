@@ -20,7 +20,7 @@ enum CoordTransformFlagBits : int32_t {
 };
 
 struct CoordTransformState {
-    int32_t flags = 0; // CoordTransformFlags: the bits above, in the low byte
+    int32_t ncTransformFlags = 0; // CoordTransformFlags: the bits above, in the low byte
     double planeRotationAngle = 0.0;
     txpos rotIjkCentre{0, 0, 0};
     double rotIjkAngle = 0.0;

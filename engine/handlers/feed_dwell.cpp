@@ -141,7 +141,7 @@ void ncTakeFeedAddress()
 {
     FeedAddress& feed = feedAddress();
     feed.feedWordLetter = L'F';
-    for (const AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+    for (const AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next)
         for (const KeywordDefinition* d = a->defs; d; d = d->next)
             if (d->handler == kwFeedrate) {
                 feed.feedWordLetter = a->letter;

@@ -45,7 +45,7 @@ txpos turnedByKinematics(const txpos& vector)
 
 AddressDefinition* addressOf(wchar_t letter)
 {
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next)
         if (a->letter == letter)
             return a;
     return nullptr;

@@ -104,7 +104,7 @@ public:
         ncSaveBlockWords(savedWords());
         std::vector<int16_t>& states = savedStates();
         states.clear();
-        for (AddressDefinition* a = d.addresses; a; a = a->next)
+        for (AddressDefinition* a = d.ncFunctionBindings; a; a = a->next)
             for (KeywordDefinition* k = a->defs; k; k = k->next)
                 states.push_back(k->state);
         run_.lookAheadKind = request;
@@ -119,7 +119,7 @@ public:
         ncRestoreBlockWords(savedWords());
         const std::vector<int16_t>& states = savedStates();
         size_t i = 0;
-        for (AddressDefinition* a = d.addresses; a; a = a->next)
+        for (AddressDefinition* a = d.ncFunctionBindings; a; a = a->next)
             for (KeywordDefinition* k = a->defs; k && i < states.size(); k = k->next)
                 k->state = states[i++];
         ncNoteDefinitionStatesSet();
@@ -275,7 +275,7 @@ void ncLookAheadParseBlock(StackedBlock& node)
     const long next = cncParseBlock(text.c_str());
     if (engStartup().flag(kFlagTraceMode))
         msgReport(0, 0, 0, kMsgNoBlockPosition, L"-getvectore-->" + text);
-    const bool handlerRan = (ncBlockState().flags & kBlockFlagHandlerRan) != 0;
+    const bool handlerRan = (ncBlockState().ncBlockStatus & kBlockFlagHandlerRan) != 0;
     if (handlerRan && next > 1) {
         node.text = text.substr(std::min(text.size(), static_cast<size_t>(next - 1)));
     } else if (!handlerRan || next == 0) {

@@ -31,19 +31,19 @@ void putMirror(int axis, bool on, double centre)
 
 void mirrorOn(int axis, double centre)
 {
-    ncCoordTransforms().flags |= kMirrorBits[axis];
+    ncCoordTransforms().ncTransformFlags |= kMirrorBits[axis];
     putMirror(axis, true, centre);
 }
 
 void mirrorOff(int axis)
 {
-    ncCoordTransforms().flags &= ~kMirrorBits[axis] & 0xff;
+    ncCoordTransforms().ncTransformFlags &= ~kMirrorBits[axis] & 0xff;
     putMirror(axis, false, 0.0);
 }
 
 void toggleMirror(int axis)
 {
-    if (ncCoordTransforms().flags & kMirrorBits[axis])
+    if (ncCoordTransforms().ncTransformFlags & kMirrorBits[axis])
         mirrorOff(axis);
     else
         mirrorOn(axis, 0.0);
@@ -120,7 +120,7 @@ long kwMirrorCancel(const BlockWords& words, AddressDefinition*, KeywordDefiniti
         for (int i = 0; i < 3; ++i)
             mirrorOff(i);
     } else if (std::wcscmp(option, L"XCANCEL") == 0) {
-        if (s.flags & kTransformMirrorX)
+        if (s.ncTransformFlags & kTransformMirrorX)
             mirrorOff(0);
     } else {
         for (int i = 0; i < 3; ++i)
@@ -176,7 +176,7 @@ long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* d
             return 0;
         }
     }
-    ncCoordTransforms().flags |= kTransformScaling;
+    ncCoordTransforms().ncTransformFlags |= kTransformScaling;
     txpos centre = m.programPos;
     for (int i = 0; i < 3; ++i)
         if (words.present(kAxisLetters[i]))
@@ -193,7 +193,7 @@ long kwScaleCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
     if (ncInPreScan())
         return 0;
     ncBlockState().moveDone = 1;
-    ncCoordTransforms().flags &= ~kTransformScaling & 0xff;
+    ncCoordTransforms().ncTransformFlags &= ~kTransformScaling & 0xff;
     ncModal().radiusCompRadius = ncRadiusComp().radiusOffsetValue;
     const double values[6] = {-1.0, 0, 0, 0, 0, 0};
     mofPutRecord(MotionRecordKind::Scaling, values, kMotionTypePosition, kLineKindNone);

@@ -82,7 +82,7 @@ SkipPosition& ncSkipPosition()
 
 long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    ncBlockState().flags |= kBlockFlagHandlerRan;
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(words, 0);

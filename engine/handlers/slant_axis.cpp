@@ -85,7 +85,7 @@ long multusOn(const BlockWords& words, double b)
         return 0;
     }
     const txpos centre = slMultiM4x4({0, 0, 0}, &s.slantShift);
-    s.flags |= kTransformRotation | kTransformRotateOn;
+    s.ncTransformFlags |= kTransformRotation | kTransformRotateOn;
     RotationRecord r{};
     r[0] = 112;
     r[1] = centre.x, r[2] = centre.y, r[3] = centre.z;
@@ -172,9 +172,9 @@ long kwLSlantModeOffOsp(const BlockWords&, AddressDefinition*, KeywordDefinition
         }
         return 0;
     }
-    if (ncInPreScan() || !(s.flags & kTransformRotation))
+    if (ncInPreScan() || !(s.ncTransformFlags & kTransformRotation))
         return 1;
-    s.flags &= ~(kTransformRotation | kTransformRotateOn);
+    s.ncTransformFlags &= ~(kTransformRotation | kTransformRotateOn);
     s.spatialRotationActive = 0;
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});

@@ -154,7 +154,7 @@ txpos turnedStationOffset(const txpos& toolOffset, double angle)
     const txpos pivot = stationPivot();
     const double a = -angle * kDegToRad;
     txpos v = posTurnedAboutY(pivot + toolOffset, a);
-    if (ncCoordTransforms().flags & kTransformRotation)
+    if (ncCoordTransforms().ncTransformFlags & kTransformRotation)
         v = affineRotate(ncPathToolState().frameMatrix, v);
     return v - pivot;
 }
@@ -302,7 +302,7 @@ void stationToolOffset(const BlockWords& words, const KeywordDefinition* def, ta
     ModalState& m = ncModal();
     m.lengthCompMode = hasOptionIgnoringCase(def, L"TOOL_AXIS") ? kLengthCompToolAxis : kLengthCompAxis;
     const bool turningTool = tool && !tool->IsMillTool();
-    const bool rotationOn = (ncCoordTransforms().flags & kTransformRotation) != 0;
+    const bool rotationOn = (ncCoordTransforms().ncTransformFlags & kTransformRotation) != 0;
     const bool turns = hasOptionIgnoringCase(def, L"ROT") ||
                        (hasOptionIgnoringCase(def, L"ROTCD") && (turningTool || rotationOn));
     const txpos& toolOffset = ncTurretOffsets().toolOffsetVector;

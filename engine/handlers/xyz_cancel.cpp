@@ -33,7 +33,7 @@ long putTransform(int code, uint16_t command, const double d[3], const int32_t* 
     for (int i = 0; i < letterCount; ++i)
         values[8 + i] = letters[i];
     mofPutMotion(code, values, kMotionTypePosition, kLineKindNone);
-    ncCoordTransforms().flags |= kTransformRotateOn | kTransformRotation;
+    ncCoordTransforms().ncTransformFlags |= kTransformRotateOn | kTransformRotation;
     return 0;
 }
 

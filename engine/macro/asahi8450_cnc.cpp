@@ -35,7 +35,7 @@ void CNCAsahi8450cnc::FullReset()
 void CNCAsahi8450cnc::EndOfCallLevel(void* word, void* definition)
 {
     const int32_t level = ncCallDepth();
-    const double running = ncFlowLevel().programNumber;
+    const double running = ncCurrentProgramNumber();
     CNCFanucBase::EndOfCallLevel(word, definition);
     // a deferred return, a repeat or the end of the main program is no return to a caller
     if (level == 0 || ncCallDepth() >= level)
@@ -59,7 +59,7 @@ void CNCAsahi8450cnc::AfterReturn(double returnedProgram, double calledAs)
     vardats request;
     ReadVariable(request, kCustomRequestVariable);
     const bool requested = request.kind == 1 && request.value > 0.0;
-    if (!requested || !machiningProgram(calledAs) || !mainProgram(ncFlowLevel().programNumber))
+    if (!requested || !machiningProgram(calledAs) || !mainProgram(ncCurrentProgramNumber()))
         return;
     savedPosition_ = prgText().currentBlock.start;
     ncSetErrorBlockText(kAsahiCustomBlockText);

@@ -85,7 +85,7 @@ const ProgramIndexEntry* findProgram(double program)
 // binds.
 bool opensNamedProgram(wchar_t c)
 {
-    return c == L'O' || (c != 0 && mchDef().words.programNumberLetters.find(c) != std::wstring::npos);
+    return c == L'O' || (c != 0 && mchDef().words.ncProgramAddressLetters.find(c) != std::wstring::npos);
 }
 
 // The header of the program named name after its program character: a block that opens with
@@ -134,12 +134,12 @@ bool withinLimits(CallKind kind)
 // return takes them back.
 void ncPushLocalVars(int32_t level)
 {
-    std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_savedLocals[level]);
+    std::copy(std::begin(ncMacroStore().ncLocalVarTable), std::end(ncMacroStore().ncLocalVarTable), g_savedLocals[level]);
 }
 
 void ncPopLocalVars(int32_t level)
 {
-    std::copy(std::begin(g_savedLocals[level]), std::end(g_savedLocals[level]), ncMacroStore().locals);
+    std::copy(std::begin(g_savedLocals[level]), std::end(g_savedLocals[level]), ncMacroStore().ncLocalVarTable);
 }
 
 void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
@@ -178,7 +178,7 @@ void ncResetProgramFlow()
 
 void ncSetProgramNumber(double number, const std::wstring& name)
 {
-    ncFlowLevel().programNumber = number;
+    ncCurrentProgramNumber() = number;
     ncFlowLevel().programName = name;
     if (ncCallDepth() == 0) {
         g_depths.mainProgram = number;
@@ -192,7 +192,7 @@ long ncCallSubprogram(const CallRequest& call)
 {
     const bool repeat = call.kind == kCallRepeat;
     const int32_t level = ncCallDepth();
-    FlowLevel& caller = ncFlowLevelAt(level);
+    FlowLevel& caller = ncCallLevelRecord(level);
     const double program = repeat ? caller.calledProgram : call.program;
     const CallKind kind = repeat ? static_cast<CallKind>(caller.callKind) : call.kind;
     const int32_t count = repeatCountOf(call);
@@ -212,10 +212,10 @@ long ncCallSubprogram(const CallRequest& call)
         g_callStep = {true, level, engRunState().runKind};
     if (kind == kCallMacro) {
         ncPushLocalVars(level);
-        for (vardats& v : ncMacroStore().locals)
+        for (vardats& v : ncMacroStore().ncLocalVarTable)
             macroResetValue(v);
         if (repeat)
-            std::copy(std::begin(g_argumentLocals[level]), std::end(g_argumentLocals[level]), ncMacroStore().locals);
+            std::copy(std::begin(g_argumentLocals[level]), std::end(g_argumentLocals[level]), ncMacroStore().ncLocalVarTable);
         ++g_depths.macroDepth;
     } else {
         ++g_depths.subprogramDepth;
@@ -247,7 +247,7 @@ void ncKeepCallArguments()
 {
     const int32_t caller = ncCallDepth() - 1;
     if (caller >= 0)
-        std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_argumentLocals[caller]);
+        std::copy(std::begin(ncMacroStore().ncLocalVarTable), std::end(ncMacroStore().ncLocalVarTable), g_argumentLocals[caller]);
 }
 
 long ncReturnFromSubprogram(int32_t messageFunction)
@@ -257,13 +257,13 @@ long ncReturnFromSubprogram(int32_t messageFunction)
         g_depths.endOfProgram = true;
         engRunState().programEnd = 1;
         const bool mainRunning =
-            !g_depths.mainProgramKnown || std::fabs(g_depths.mainProgram - ncFlowLevel().programNumber) < kSameProgram;
+            !g_depths.mainProgramKnown || std::fabs(g_depths.mainProgram - ncCurrentProgramNumber()) < kSameProgram;
         if (mainRunning)
             return 0;
         reportWithBlock(kMsgReturnOutsideMain, messageFunction ? messageFunction : kFnReturn, 0);
         return kEngFailed;
     }
-    FlowLevel& caller = ncFlowLevelAt(level - 1);
+    FlowLevel& caller = ncCallLevelRecord(level - 1);
     ncSetCallLevel(level - 1);
     mdbgRecordCall(0);
     if (caller.callKind == kCallMacro) {

@@ -37,7 +37,7 @@ bool cncRouteCallRequest(CNC& object, long request, void* word, void* definition
 
 bool cncSendCallRequest(long request, void* word, void* definition)
 {
-    if (CncHook hook = cncSelection().hook) {
+    if (CncHook hook = cncSelection().cncDialectHook) {
         hook(request, nullptr, nullptr, 0, word, definition, 0);
         return true;
     }

@@ -41,13 +41,13 @@ int ncCallByCodeAllowed(double value, wchar_t letter)
     if (level <= 0)
         return 0;
     for (int32_t k = 0; k < level; ++k) {
-        const CallCode& code = ncFlowLevelAt(k).callCode;
+        const CallCode& code = ncCallLevelRecord(k).callCode;
         if (code.letter == letter && std::fabs(code.value - value) <= kSameCode)
             return 0;
     }
     if (!mchDef().params.flags[kFlagGmp])
         return 0;
-    const bool calledByG = ncFlowLevelAt(level - 1).callCode.letter == L'G';
+    const bool calledByG = ncCallLevelRecord(level - 1).callCode.letter == L'G';
     return (letter == L'G') != calledByG ? 1 : 0;
 }
 
@@ -56,5 +56,5 @@ int ncCallByCodeAllowedByLetter(double, wchar_t letter)
     const int32_t level = ncCallDepth();
     if (level <= 0 || !mchDef().params.flags[kFlagGmp])
         return 0;
-    return ncFlowLevelAt(level - 1).callCode.letter != letter ? 1 : 0;
+    return ncCallLevelRecord(level - 1).callCode.letter != letter ? 1 : 0;
 }

@@ -72,7 +72,7 @@ bool startAtSequence(const BlockWord& sequence, int32_t function)
 {
     if (!sequence.present)
         return false;
-    FlowLevel& caller = ncFlowLevelAt(ncCallDepth() - 1);
+    FlowLevel& caller = ncCallLevelRecord(ncCallDepth() - 1);
     caller.hasSequenceStart = true;
     caller.sequenceStart = sequence.value;
     return gotoSequence(sequence.value, function);
@@ -95,7 +95,7 @@ CallRequest requestFor(const CallCode& code, const BlockWord& program, const Blo
 int32_t modalCallCount()
 {
     const ModalCalls& c = ncModalCallStack();
-    int32_t count = c.everyBlockCount;
+    int32_t count = c.ncEveryBlockCallCount;
     for (const ModalCallLevel& level : c.levels)
         count += level.count;
     return count;
@@ -168,7 +168,7 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
 double programNumberFromA(double value)
 {
     const int path = pathFindByAxisSet();
-    const double scale = path < 0 ? 0.0 : std::fabs(mchDef().machine.paths[static_cast<size_t>(path)].valueScale);
+    const double scale = path < 0 ? 0.0 : std::fabs(mchDef().machine.paths[static_cast<size_t>(path)].ncPathValueScale);
     return scale == 0.0 ? value : value / scale;
 }
 
@@ -234,7 +234,7 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
             program.value = programNumberFromA(program.value);
     } else {
         program.present = 1;
-        program.value = ncFlowLevel().programNumber;
+        program.value = ncCurrentProgramNumber();
     }
     const BlockWord sequence = words.at(L'H');
     const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
@@ -258,7 +258,7 @@ void CNCFanucBase::CallSubprogramAtSequenceN(void* word, void* definition)
     BlockWord program = words.at(L'P');
     if (!program.present) {
         program.present = 1;
-        program.value = ncFlowLevel().programNumber;
+        program.value = ncCurrentProgramNumber();
     }
     const BlockWord sequence = words.at(L'N');
     const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm);
@@ -289,7 +289,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         sequence = words.at(L'H');
         if (!program.present) {
             program.present = 1;
-            program.value = ncFlowLevel().programNumber;
+            program.value = ncCurrentProgramNumber();
         }
     } else if (m98h_) {
         flags = kCallFlagM98HForm;
@@ -300,9 +300,9 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         }
         sequence = words.at(L'Q').present ? words.at(L'Q') : words.at(L'H');
         // a missing program word, or the running program's number, calls the running program
-        if (!program.present || std::fabs(program.value - ncFlowLevel().programNumber) < kSameProgram) {
+        if (!program.present || std::fabs(program.value - ncCurrentProgramNumber()) < kSameProgram) {
             program.present = 1;
-            program.value = ncFlowLevel().programNumber;
+            program.value = ncCurrentProgramNumber();
         }
     } else {
         const auto* def = static_cast<const KeywordDefinition*>(definition);
@@ -319,7 +319,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
     ncSpendWord(L'Q');
     ncSpendWord(L'H');
     if (dialect_.m98hJumpKeepsProgram)
-        ncFlowLevel().programNumber = ncFlowLevelAt(ncCallDepth() - 1).programNumber;
+        ncCurrentProgramNumber() = ncCallLevelRecord(ncCallDepth() - 1).programNumber;
 }
 
 bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
@@ -333,9 +333,9 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     ModalCallView& view = ncModalCallView();
     if (level > 0) {
         FlowLevel& running = ncFlowLevel();
-        const FlowLevel& caller = ncFlowLevelAt(level - 1);
+        const FlowLevel& caller = ncCallLevelRecord(level - 1);
         const bool modalCalled = caller.modalKind == kModalKindAfterMove ||
-                                 (caller.modalKind == kModalKindEveryBlock && ncModalCallStack().everyBlockOn);
+                                 (caller.modalKind == kModalKindEveryBlock && ncModalCallStack().ncEveryBlockCallActive);
         // a modal-called program returns after the rest of its M99 block has run
         if (modalCalled && !running.returnDeferred) {
             running.returnDeferred = true;
@@ -348,13 +348,13 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         view.endOfLevel = 0;
         if (caller.modalKind == kModalKindAfterMove) {
             ModalCalls& calls = ncModalCallStack();
-            ModalCallLevel& modal = calls.levels[calls.current];
+            ModalCallLevel& modal = calls.levels[calls.ncModalCallLevel];
             const int32_t entry = std::min(modal.notEntered, kModalCallsPerLevel - 1);
-            std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals),
+            std::copy(std::begin(ncMacroStore().ncLocalVarTable), std::end(ncMacroStore().ncLocalVarTable),
                       modal.entries[entry].savedLocals.begin());
         }
     }
-    const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
+    const bool countFromP = level > 0 && M98HCountFromP(ncCallLevelRecord(level - 1));
     const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
     const BlockWord returnSequence =
         dialect_.returnReadsWords ? ncBlockWords().at(countFromP || meldas ? L'H' : L'P') : BlockWord{};

@@ -292,7 +292,7 @@ private:
     uint8_t f6w_ = 0;
     uint8_t type1_ = 0;
     wchar_t variableChar_ = L'#';
-    void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
+    void* ncLatheCycleCell = nullptr; // created in this cell by the lathe contour cycles
 };
 
 // The set number of a J word (written without a point it counts least increments); 0 when absent.

@@ -95,7 +95,7 @@ std::wstring toolLine(const ToolDefinition& d)
 // The user's data folder, or the temporary folder when the engine was given none.
 std::wstring entoolFilePath()
 {
-    std::wstring folder = engState().appDataFolder;
+    std::wstring folder = engState().engWorkFolder;
     if (folder.empty() && platTempFolder(&folder) && !folder.empty() && folder.back() != L'/')
         folder += L'/';
     return folder + kEntoolFileName;

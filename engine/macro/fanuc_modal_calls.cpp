@@ -67,7 +67,7 @@ void fanucMaskModalCallArgs(bool mask)
 // and they are the arguments its repeats start from.
 void macroLoadLevelLocals(const ModalCallEntry& entry)
 {
-    std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);
+    std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().ncLocalVarTable);
     ncKeepCallArguments();
 }
 
@@ -101,11 +101,11 @@ void CNCFanucBase::SetModalCallG661(void* word, void* definition)
         return;
     traceCall();
     ModalCalls& calls = ncModalCallStack();
-    const ModalCallEntry& entry = calls.everyBlock[calls.everyBlockIndex];
+    const ModalCallEntry& entry = calls.everyBlock[calls.ncEveryBlockCallIndex];
     if (ncCallSubprogram(modalRequest(entry, ncBlockWords().at(L'L'), kModeEveryBlock)) == 0)
-        assignArguments(calls.everyBlockCount);
+        assignArguments(calls.ncEveryBlockCallCount);
     else
-        calls.everyBlockIndex = calls.everyBlockCount; // nothing runs: the next block calls
+        calls.ncEveryBlockCallIndex = calls.ncEveryBlockCallCount; // nothing runs: the next block calls
     ncSyncModalCallView();
 }
 
@@ -118,9 +118,9 @@ void CNCFanucBase::CancelModalCall()
 void CNCFanucBase::CallModalAfterMove()
 {
     ModalCalls& calls = ncModalCallStack();
-    if (calls.levels[calls.current].notEntered <= 0 && calls.current > 0)
-        --calls.current;
-    ModalCallLevel& level = calls.levels[calls.current];
+    if (calls.levels[calls.ncModalCallLevel].notEntered <= 0 && calls.ncModalCallLevel > 0)
+        --calls.ncModalCallLevel;
+    ModalCallLevel& level = calls.levels[calls.ncModalCallLevel];
     if (level.notEntered <= 0)
         return;
     holdDeferredReturn();
@@ -150,26 +150,26 @@ void CNCFanucBase::CallModalAfterMove()
 void CNCFanucBase::EndOfMacro()
 {
     ModalCalls& calls = ncModalCallStack();
-    if (!calls.everyBlockOn || calls.everyBlockIndex <= 0)
+    if (!calls.ncEveryBlockCallActive || calls.ncEveryBlockCallIndex <= 0)
         return;
     holdDeferredReturn();
     traceCall();
     ncSuppressModalMotion();
-    const ModalCallEntry& entry = calls.everyBlock[--calls.everyBlockIndex];
+    const ModalCallEntry& entry = calls.everyBlock[--calls.ncEveryBlockCallIndex];
     const BlockWord& repeat = entry.words.words[L'L' - 32];
     if (ncCallSubprogram(modalRequest(entry, repeat, kModeEveryBlock)) != 0) {
-        ++calls.everyBlockIndex;
+        ++calls.ncEveryBlockCallIndex;
         ncSyncModalCallView();
         return;
     }
     // the block's words are the arguments, except its G, L and P where the dialect masks them
     if (!dialect_.maskEveryBlockArgs) {
-        assignArguments(calls.everyBlockCount);
+        assignArguments(calls.ncEveryBlockCallCount);
         ncSyncModalCallView();
         return;
     }
     fanucMaskModalCallArgs(true);
-    assignArguments(calls.everyBlockCount);
+    assignArguments(calls.ncEveryBlockCallCount);
     fanucMaskModalCallArgs(false);
     ncSyncModalCallView();
 }

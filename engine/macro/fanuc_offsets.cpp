@@ -190,7 +190,7 @@ bool CNCFanucBase::SetWorkSetByG10(bool zeroIsFirst)
 
 int32_t CNCFanucBase::secondOffsetStep() const
 {
-    return dialect_.secondOffsetStep < 0 ? mchDef().rates.toolOffsetCount : dialect_.secondOffsetStep;
+    return dialect_.secondOffsetStep < 0 ? mchDef().rates.ncCutterOffsetCount : dialect_.secondOffsetStep;
 }
 
 int16_t& ncParameterInputMode()
@@ -288,7 +288,7 @@ void CNCFanucBase::CreateVariableTables()
 
 void CNCFanucBase::EndOfBlock()
 {
-    if (latheCycle_)
+    if (ncLatheCycleCell)
         lcEndOfBlock(); // a lathe cycle's contour may end with this block
     if (!ncParameterInputMode())
         return;

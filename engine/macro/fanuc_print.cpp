@@ -64,6 +64,6 @@ void CNCFanucBase::RunEnprint(const std::wstring& rest)
             return; // continues on the next ENPRINT's line
         }
     }
-    msgTraceLine() = L"\n";
+    ncPendingMessageText() = L"\n";
     ncFlushPendingMessage();
 }

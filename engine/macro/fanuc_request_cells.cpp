@@ -32,7 +32,7 @@ void CNCFanucBase::AddressNumericText(wchar_t* text)
     const bool placed = atBufferStart || (dialect_.addressNumberAtBlockStart ? prgIsBlockEnd(text[-1]) : text[-1] < L':');
     if (!placed)
         return;
-    cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+    cncSelection().ncAddressNumber = scanReadNumberAt(text + 1);
 }
 
 long CNCFanucBase::GetLatheCycle()
@@ -41,14 +41,14 @@ long CNCFanucBase::GetLatheCycle()
     static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
     if (!dialect_.latheCycle)
         return 0;
-    return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
+    return static_cast<long>(reinterpret_cast<intptr_t>(&ncLatheCycleCell));
 }
 
 void CNCFanucBase::ReleaseLatheCycle()
 {
-    if (latheCycle_ && g_latheCycleRelease)
-        g_latheCycleRelease(latheCycle_);
-    latheCycle_ = nullptr;
+    if (ncLatheCycleCell && g_latheCycleRelease)
+        g_latheCycleRelease(ncLatheCycleCell);
+    ncLatheCycleCell = nullptr;
 }
 
 void CNCFanucBase::Reset() { ReleaseLatheCycle(); }

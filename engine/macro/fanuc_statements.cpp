@@ -151,7 +151,7 @@ void runEnd(const wchar_t* text, const std::wstring& rest)
 void CNCFanucBase::SetOutcome(int32_t outcome)
 {
     outcome_ = outcome;
-    ncStatement().result = outcome;
+    ncStatement().ncStatementOutcome = outcome;
 }
 
 void* CNCFanucBase::ExecuteStatement(wchar_t* text, void* data, long flag)

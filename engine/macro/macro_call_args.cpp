@@ -71,7 +71,7 @@ void handOver()
         if (object && object->WriteLocalVariable(&v, n))
             continue;
         if (n >= 1 && n <= kLocalVariableCount)
-            ncMacroStore().locals[n - 1] = v;
+            ncMacroStore().ncLocalVarTable[n - 1] = v;
     }
 }
 
@@ -203,7 +203,7 @@ void macroSetCallArgsTosnuc(const BlockWordTable& words, const std::array<MacroA
         if (object && object->WriteLocalVariable(&v, n))
             return;
         if (n >= 1 && n <= kLocalVariableCount)
-            ncMacroStore().locals[n - 1] = v;
+            ncMacroStore().ncLocalVarTable[n - 1] = v;
     };
     for (int32_t n = first; n <= last; ++n)
         hand(n);

@@ -77,8 +77,8 @@ void addEntry(StackState& s, int32_t level, int64_t position)
     tagMDBGStackEntry entry;
     entry.position = position;
     const std::wstring block = prgBlockTextAt(position, kMdbgStackBlockChars);
-    const FlowLevel& flow = ncFlowLevelAt(level);
-    const std::wstring& name = level > 0 ? ncFlowLevelAt(level - 1).calledName : flow.programName;
+    const FlowLevel& flow = ncCallLevelRecord(level);
+    const std::wstring& name = level > 0 ? ncCallLevelRecord(level - 1).calledName : flow.programName;
     if (ncProgramNameSettings().mode == 1 && !name.empty())
         std::swprintf(entry.text, kMdbgStackLineChars, L"[CH%ld] %lc%ls>%ls", 1L, static_cast<wint_t>(programLetter()),
                       name.c_str(), block.c_str());
@@ -114,7 +114,7 @@ std::vector<int64_t> openLoopBlocks(int32_t level)
     std::vector<int64_t> blocks;
     if (g_dialectOpenLoops && g_dialectOpenLoops(level, blocks))
         return blocks;
-    const FlowLevel& flow = ncFlowLevelAt(level);
+    const FlowLevel& flow = ncCallLevelRecord(level);
     for (int32_t k = flow.openLoops - 1; k >= 0; --k)
         blocks.push_back(flow.loops[k].whileStart);
     return blocks;
@@ -133,7 +133,7 @@ void rebuildMacroStack(StackState& s)
     s.entries.reserve(count);
     const ProgramText& t = prgText();
     for (int32_t level = current; level >= 0; --level) {
-        const int64_t block = level == current ? t.currentBlock.start : ncFlowLevelAt(level).callingBlock;
+        const int64_t block = level == current ? t.currentBlock.start : ncCallLevelRecord(level).callingBlock;
         addEntry(s, level, block);
         for (int64_t loop : loops[static_cast<size_t>(current - level)])
             addEntry(s, level, loop);
@@ -208,7 +208,7 @@ const bool g_outputCallLevelInstalled = (ncSetOutputCallLevel(ncCallDepth), true
 // Callbacks of the hooks' debugger requests carry the callback in the last argument.
 long sendHookRequest(long request, const wchar_t* text)
 {
-    CncHook hook = cncSelection().hook;
+    CncHook hook = cncSelection().cncDialectHook;
     if (!hook)
         return kEngFailed;
     return hook(request, const_cast<wchar_t*>(text), nullptr, 0, nullptr, nullptr, 0);
@@ -337,7 +337,7 @@ void mdbgCollectBlockVars(const wchar_t* blockText)
     if (recorder)
         recorder->Pause(true);
     s.collecting = true;
-    if (cncSelection().hook)
+    if (cncSelection().cncDialectHook)
         sendHookRequest(kCncCollectBlockVariables, blockText);
     else if (CNC* object = cncGetClassObject())
         object->CollectBlockVariables(blockText);

@@ -53,7 +53,7 @@ DebuggerLists& current()
 {
     DebuggerLists& l = lists();
     const CNC* object = cncGetClassObject();
-    const CncHook hook = cncSelection().hook;
+    const CncHook hook = cncSelection().cncDialectHook;
     const uint64_t owner = hook ? (reinterpret_cast<uintptr_t>(hook) | (uint64_t{1} << 63))
                            : object ? object->recorder.Serial()
                                     : 0;
@@ -125,7 +125,7 @@ long hookListRequest(int type) { return type == 0 ? kCncListLocalVariables : typ
 // and appends the rows the target takes.
 void askHook(int type, tagMDBGVar& list, bool appendRows, int32_t from, int32_t to)
 {
-    const CncHook hook = cncSelection().hook;
+    const CncHook hook = cncSelection().cncDialectHook;
     if (!hook)
         return;
     g_target = CallbackTarget{&list, appendRows, from, to};
@@ -232,7 +232,7 @@ void setRowValue(tagMDBGVarItem& row, double value, int vacant)
         if (row.liveKind && *row.liveKind != kind)
             *row.liveKind = kind;
         *row.liveValue = value;
-    } else if (const CncHook hook = cncSelection().hook) {
+    } else if (const CncHook hook = cncSelection().cncDialectHook) {
         vardats v = vacant ? vardats{} : vardatsNumber(value);
         hook(kCncWriteVariableForView, nullptr, &v, row.number, nullptr, nullptr, 0);
     } else if (CNCFanucBase* object = fanucObject()) {
@@ -252,7 +252,7 @@ bool tagMDBGVarItem::get_value(double& value) const
         return liveKind && *liveKind != 0;
     }
     vardats v;
-    if (cncSelection().hook) {
+    if (cncSelection().cncDialectHook) {
         // a hook's rows hold no storage of their own: it answers the read request
         cncReadVariable(&v, number);
     } else {
@@ -269,7 +269,7 @@ tagMDBGVar* guiGetMacroLocal()
     tagMDBGVar& list = current().vars[0];
     list.rows.clear();
     list.filterIndex = 0; // the local table's one filter takes every local variable
-    if (cncSelection().hook) {
+    if (cncSelection().cncDialectHook) {
         list.lowest = list.highest = 0;
         askHook(0, list, true, 1, 0);
     } else {
@@ -285,7 +285,7 @@ tagMDBGVar* guiInitMacroVar(int type)
     DebuggerLists& l = current();
     tagMDBGVar& list = l.vars[type];
     list.rows.clear();
-    if (!cncGetClassObject() || cncSelection().hook) {
+    if (!cncGetClassObject() || cncSelection().cncDialectHook) {
         list.lowest = list.highest = 0;
         askHook(type, list, false, 1, 0);
         l.hookFilters[type].clear();
@@ -300,7 +300,7 @@ void guiAddMacroVarFromTo(int type, int32_t from, int32_t to)
     if (type != 1 && type != 2)
         return;
     tagMDBGVar& list = current().vars[type];
-    if (!cncSelection().hook && fanucObject()) {
+    if (!cncSelection().cncDialectHook && fanucObject()) {
         list.lowest = from;
         list.highest = to;
         fillList(type, list);
@@ -321,7 +321,7 @@ bool guiGetMacroVarFilter(int type, std::vector<std::wstring>& names)
     if (type != 1 && type != 2)
         return false;
     names.clear();
-    if (!cncSelection().hook)
+    if (!cncSelection().cncDialectHook)
         if (CNCFanucBase* object = fanucObject())
             return type == 1 ? object->GetCommonVariableFilter(names) : object->GetSystemVariableFilter(names);
     for (const auto& filter : current().hookFilters[type])
@@ -357,7 +357,7 @@ bool guiSetMacroVarFilter(int type, int32_t filterIndex)
     tagMDBGVar& list = l.vars[type];
     list.rows.clear();
     list.filterIndex = filterIndex;
-    if (!cncSelection().hook && fanucObject()) {
+    if (!cncSelection().cncDialectHook && fanucObject()) {
         fillList(type, list);
         return true;
     }

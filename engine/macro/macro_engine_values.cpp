@@ -54,7 +54,7 @@ CTxVarHcodeModal::CTxVarHcodeModal() : CTxVarEngineDouble([] { return &ncLengthC
 CTxVarScodeModal::CTxVarScodeModal() : CTxVarEngineDouble([] { return &ncModal().spindleSpeedModal; }) {}
 CTxVarTcodeModal::CTxVarTcodeModal() : CTxVarEngineDouble([] { return &ncToolState().tWordValue; }) {}
 CTxVarSequenceNumber::CTxVarSequenceNumber() : CTxVarEngineDouble([] { return &motPathMotion().sequenceNumber; }) {}
-CTxVarProgramNumber::CTxVarProgramNumber() : CTxVarEngineDouble([] { return &ncFlowLevel().programNumber; }) {}
+CTxVarProgramNumber::CTxVarProgramNumber() : CTxVarEngineDouble([] { return &ncCurrentProgramNumber(); }) {}
 CTxVarAddWorkCoordNumber::CTxVarAddWorkCoordNumber()
     : CTxVarEngineDouble([] { return &ncWorkOffsets().extendedWorkOffsetP; })
 {

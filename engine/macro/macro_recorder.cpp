@@ -62,7 +62,7 @@ int32_t currentBlockNumber() { return engRunState().blockIndex; }
 std::wstring currentProgramName()
 {
     const std::wstring& address = ncProgramNameSettings().address;
-    return format(L"%ls%04.0lf", (address.empty() ? L"O" : address.substr(0, 1)).c_str(), ncFlowLevel().programNumber);
+    return format(L"%ls%04.0lf", (address.empty() ? L"O" : address.substr(0, 1)).c_str(), ncCurrentProgramNumber());
 }
 
 } // namespace

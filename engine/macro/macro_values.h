@@ -14,7 +14,7 @@ constexpr int kNonVolatileCommonCount = 4000;
 
 // Variable storage and the alarm words the macro language owns.
 struct MacroVariableStore {
-    vardats locals[kLocalVariableCount];
+    vardats ncLocalVarTable[kLocalVariableCount]; // the working locals of the current call level
     vardats volatileCommons[kVolatileCommonCount];
     vardats nonVolatileCommons[kNonVolatileCommonCount];
     double alarmValue = 0.0;       // #3000
@@ -94,7 +94,7 @@ private:
 
 class CNcLocalVariable : public CTxVarVardatsArray {
 public:
-    CNcLocalVariable() : CTxVarVardatsArray(ncMacroStore().locals, kLocalVariableCount, true) {}
+    CNcLocalVariable() : CTxVarVardatsArray(ncMacroStore().ncLocalVarTable, kLocalVariableCount, true) {}
 };
 class CNcCommonVolatileVariable : public CTxVarVardatsArray {
 public:

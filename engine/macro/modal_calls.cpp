@@ -57,9 +57,9 @@ void ncResetModalCalls()
     ModalCalls& c = ncModalCallStack();
     for (ModalCallLevel& level : c.levels)
         level.count = level.notEntered = 0;
-    c.current = c.top = 0;
-    c.everyBlockOn = false;
-    c.everyBlockCount = c.everyBlockIndex = 0;
+    c.ncModalCallLevel = c.ncModalCallTop = 0;
+    c.ncEveryBlockCallActive = false;
+    c.ncEveryBlockCallCount = c.ncEveryBlockCallIndex = 0;
     ncSyncModalCallView();
     ncModalCallView().endOfLevel = 0;
 }
@@ -75,17 +75,17 @@ long fanucRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord&
                             int32_t function)
 {
     ModalCalls& c = ncModalCallStack();
-    ModalCallLevel* level = &c.levels[c.current];
+    ModalCallLevel* level = &c.levels[c.ncModalCallLevel];
     const int32_t n = level->count;
     if (n >= kModalCallsPerLevel)
         return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
     if (n > 0 && alreadyRegistered(level->entries, n, program, programName))
         return ncReportModalCallMessage(kMsgModalCallRegistered, function);
     if (level->notEntered < n) {
-        if (c.top >= kModalCallLevels - 1)
+        if (c.ncModalCallTop >= kModalCallLevels - 1)
             return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
-        c.current = ++c.top;
-        level = &c.levels[c.current];
+        c.ncModalCallLevel = ++c.ncModalCallTop;
+        level = &c.levels[c.ncModalCallLevel];
         level->count = level->notEntered = 0;
     }
     const int32_t at = level->count;
@@ -97,33 +97,33 @@ long fanucRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord&
 long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program, int32_t function)
 {
     ModalCalls& c = ncModalCallStack();
-    if (c.everyBlockCount >= kEveryBlockCalls)
+    if (c.ncEveryBlockCallCount >= kEveryBlockCalls)
         return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
-    if (alreadyRegistered(c.everyBlock, c.everyBlockCount, program))
+    if (alreadyRegistered(c.everyBlock, c.ncEveryBlockCallCount, program))
         return ncReportModalCallMessage(kMsgModalCallRegistered, function);
-    c.everyBlockOn = true;
-    fill(c.everyBlock[c.everyBlockCount], code, 3, program);
+    c.ncEveryBlockCallActive = true;
+    fill(c.everyBlock[c.ncEveryBlockCallCount], code, 3, program);
     // the new entry is called at once, so it counts as running
-    c.everyBlockIndex = c.everyBlockCount++;
+    c.ncEveryBlockCallIndex = c.ncEveryBlockCallCount++;
     return 0;
 }
 
 void ncCancelModalCall()
 {
     ModalCalls& c = ncModalCallStack();
-    if (c.everyBlockOn) {
-        c.everyBlockIndex = --c.everyBlockCount;
-        if (c.everyBlockCount <= 0) {
-            c.everyBlockCount = c.everyBlockIndex = 0;
-            c.everyBlockOn = false;
+    if (c.ncEveryBlockCallActive) {
+        c.ncEveryBlockCallIndex = --c.ncEveryBlockCallCount;
+        if (c.ncEveryBlockCallCount <= 0) {
+            c.ncEveryBlockCallCount = c.ncEveryBlockCallIndex = 0;
+            c.ncEveryBlockCallActive = false;
         }
     } else {
-        ModalCallLevel& level = c.levels[c.current];
+        ModalCallLevel& level = c.levels[c.ncModalCallLevel];
         level.notEntered = --level.count;
         if (level.count <= 0) {
             level.count = level.notEntered = 0;
-            if (c.current > 0)
-                c.current = --c.top;
+            if (c.ncModalCallLevel > 0)
+                c.ncModalCallLevel = --c.ncModalCallTop;
         }
     }
     ncSyncModalCallView();
@@ -132,11 +132,11 @@ void ncCancelModalCall()
 ModalCallLevel* ncModalCallToRun()
 {
     ModalCalls& c = ncModalCallStack();
-    ModalCallLevel& level = c.levels[c.current];
+    ModalCallLevel& level = c.levels[c.ncModalCallLevel];
     if (level.notEntered > 0)
         return &level;
-    if (c.current > 0 && c.levels[c.current - 1].notEntered > 0)
-        return &c.levels[c.current - 1];
+    if (c.ncModalCallLevel > 0 && c.levels[c.ncModalCallLevel - 1].notEntered > 0)
+        return &c.levels[c.ncModalCallLevel - 1];
     return nullptr;
 }
 
@@ -145,15 +145,15 @@ bool ncModalCallAfterMovePending() { return ncModalCallToRun() != nullptr; }
 void ncModalCallReturned(int16_t modalKind)
 {
     ModalCalls& c = ncModalCallStack();
-    if (c.everyBlockOn) {
+    if (c.ncEveryBlockCallActive) {
         if (modalKind == kModalKindEveryBlock)
-            ++c.everyBlockIndex;
+            ++c.ncEveryBlockCallIndex;
     } else if (modalKind == kModalKindAfterMove) {
-        ModalCallLevel& level = c.levels[c.current];
+        ModalCallLevel& level = c.levels[c.ncModalCallLevel];
         if (level.count > 0 && level.notEntered < level.count)
             ++level.notEntered;
-        if (c.current < c.top)
-            ++c.current;
+        if (c.ncModalCallLevel < c.ncModalCallTop)
+            ++c.ncModalCallLevel;
     }
     ncSyncModalCallView();
 }
@@ -175,7 +175,7 @@ void ncSyncModalCallView()
 {
     const ModalCalls& c = ncModalCallStack();
     ModalCallView& view = ncModalCallView();
-    const bool takesBlock = c.everyBlockOn && c.everyBlockCount > 0 && c.everyBlockIndex == c.everyBlockCount;
+    const bool takesBlock = c.ncEveryBlockCallActive && c.ncEveryBlockCallCount > 0 && c.ncEveryBlockCallIndex == c.ncEveryBlockCallCount;
     view.modalCall = takesBlock ? 1 : 0;
     view.count = takesBlock ? 1 : 0;
     view.depth = takesBlock ? 1 : 0;

@@ -40,11 +40,11 @@ struct ModalCallLevel {
 
 struct ModalCalls {
     ModalCallLevel levels[kModalCallLevels];
-    int32_t current = 0;
-    int32_t top = 0;
-    bool everyBlockOn = false;
-    int32_t everyBlockCount = 0;
-    int32_t everyBlockIndex = 0; // below the count while an entry runs; the next runs index - 1
+    int32_t ncModalCallLevel = 0; // the level whose entries run after moves
+    int32_t ncModalCallTop = 0;   // the highest level in use
+    bool ncEveryBlockCallActive = false;
+    int32_t ncEveryBlockCallCount = 0;
+    int32_t ncEveryBlockCallIndex = 0; // below the count while an entry runs; the next runs index - 1
     ModalCallEntry everyBlock[kEveryBlockCalls];
 };
 

@@ -57,7 +57,8 @@ bool textAt(int64_t i, const wchar_t* text, size_t length)
 } // namespace
 
 FlowLevel& ncFlowLevel() { return g_levels[g_current]; }
-FlowLevel& ncFlowLevelAt(int32_t level) { return g_levels[std::clamp(level, 0, kFlowLevels - 1)]; }
+FlowLevel& ncCallLevelRecord(int32_t level) { return g_levels[std::clamp(level, 0, kFlowLevels - 1)]; }
+double& ncCurrentProgramNumber() { return ncFlowLevel().programNumber; }
 int32_t ncCallDepth() { return g_current; }
 void ncSetCallLevel(int32_t level) { g_current = std::clamp(level, 0, kFlowLevels - 1); }
 

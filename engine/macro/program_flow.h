@@ -85,7 +85,9 @@ struct CallRequest {
 
 // The level the running program is at (0: the main program).
 FlowLevel& ncFlowLevel();
-FlowLevel& ncFlowLevelAt(int32_t level);
+FlowLevel& ncCallLevelRecord(int32_t level);
+// The number of the program running at the current level.
+double& ncCurrentProgramNumber();
 int32_t ncCallDepth();
 void ncSetCallLevel(int32_t level);
 void ncResetFlowLevels();

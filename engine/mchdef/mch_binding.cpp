@@ -526,8 +526,8 @@ long mchBindFunctionLine(MchLine& line)
     const int32_t code = line.code();
     if (code == kKwProgramNumber) {
         const wchar_t letter = line.at(1)[0];
-        if (w.programNumberLetters.find(letter) == std::wstring::npos && w.programNumberLetters.size() < 4)
-            w.programNumberLetters.push_back(letter);
+        if (w.ncProgramAddressLetters.find(letter) == std::wstring::npos && w.ncProgramAddressLetters.size() < 4)
+            w.ncProgramAddressLetters.push_back(letter);
     }
     std::wstring options[kKeywordOptionCount];
     for (int i = 0; i < kKeywordOptionCount; ++i)
@@ -643,7 +643,7 @@ void mchResetWordDefinitions()
     w.cycleMoveGroup = 0;
     w.rapidMoveHandler = nullptr;
     w.macroCalls.clear();
-    w.programNumberLetters.clear();
+    w.ncProgramAddressLetters.clear();
     w.arcRadiusAddress = L'R' - 32;
     w.incrementalLetters = {};
     w.addressChangeFrom = w.addressChangeTo = 0;

@@ -349,7 +349,7 @@ void mchResetMachinePaths()
     for (MachinePath& p : m.paths) {
         p.machineType = tableAbc;
         p.typeParams.fill(0.0);
-        p.valueScale = 0.0;
+        p.ncPathValueScale = 0.0;
     }
     for (int i = 0; i < kMchToolStations; ++i) {
         m.pivotLengths[i] = kNcValueNotSet;

@@ -85,7 +85,7 @@ struct NcWordDefinitions {
     kwHandler rapidMoveHandler = nullptr;
     std::vector<MacroCallEntry> macroCalls;
     std::map<wchar_t, std::vector<double>> macroCallCodes; // newest first per letter
-    std::wstring programNumberLetters; // at most four letters
+    std::wstring ncProgramAddressLetters; // at most four letters
     int32_t arcRadiusAddress = L'R' - 32;
     std::array<wchar_t, 3> incrementalLetters{}; // of X, Y and Z
     wchar_t addressChangeFrom = 0;
@@ -182,7 +182,7 @@ struct MchRates {
     std::array<double, 10> fNumberFeeds{};
     std::vector<std::pair<std::wstring, double>> materials;
     double materialCoefficient = 1.0;
-    int32_t toolOffsetCount = 200;
+    int32_t ncCutterOffsetCount = 200;
     int16_t noOvercut = 0;
     int32_t controlPoint = 0;
     std::array<txpos, 12> controlPointDiff{};
@@ -262,7 +262,7 @@ struct MachinePath {
     std::array<double, 10> typeParams{};
     // Numbers written without a decimal point on this path count this much each (0: the least
     // input increment); M98 A divides its program number by it again.
-    double valueScale = 0.0;
+    double ncPathValueScale = 0.0;
 };
 
 struct ToolAngleEntry {

@@ -151,10 +151,10 @@ long mchRateSettingLine(const MchLine& line)
     case kKwCutterOffsetCount: {
         const long count = mchItemLong(line.at(1));
         if (count >= 1000) {
-            r.toolOffsetCount = 200;
+            r.ncCutterOffsetCount = 200;
             return mchFailLine(kNcDataBadArgument);
         }
-        r.toolOffsetCount = static_cast<int32_t>(count);
+        r.ncCutterOffsetCount = static_cast<int32_t>(count);
         return kMchOk;
     }
     case kKwCompNoOvercut: r.noOvercut = (line.is(1, L"OFF") || line.is(1, L"off")) ? 0 : 1; return kMchOk;

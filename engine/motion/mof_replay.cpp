@@ -70,7 +70,7 @@ long replayFile(Each each)
     mof_records record;
     double values[kMofMaxValues];
     long executed = 0;
-    motRotaryStepSettings().replaying = true;
+    motRotaryStepSettings().mofReplayActive = true;
     while (mofin_get(&record, values) == 1) {
         g_replayedBlock = record.blockOffset;
         if (!each(record, values))
@@ -78,7 +78,7 @@ long replayFile(Each each)
         ++executed;
     }
     g_replayedBlock = -1;
-    motRotaryStepSettings().replaying = false;
+    motRotaryStepSettings().mofReplayActive = false;
     mofBuffer() = saved;
     motRestoreAccounting(accounting);
     mofin_init();

@@ -183,7 +183,7 @@ void executeToolRecord(MotionRecordKind kind)
         path.sequenceNumber = mofReadValue();
         if (const auto setup = motSinks().setupCutTool)
             setup(true);
-        motRotaryStepSettings().toolChangeMark = true;
+        motRotaryStepSettings().ncToolChangeMark = true;
         break;
     case MotionRecordKind::ToolStation:
         path.toolStation = static_cast<int32_t>(mofReadValue());

@@ -40,9 +40,9 @@ long motRotaryStepAngle(double* step, int16_t motionType, int32_t code)
     if (settings.divideRapid && motionType == kMotionTypeRapid) {
         if (settings.batchOptimize || turnsAboutTheTip(code))
             *step = configured;
-    } else if (motionType == kMotionTypeCutting && settings.replaying) {
+    } else if (motionType == kMotionTypeCutting && settings.mofReplayActive) {
         const bool otherModes = (engState().modeFlags & ~kModesKeepingTheReplayStep) != 0;
-        *step = otherModes && settings.toolChangeMark ? kReplayCoarseFactor * configured : configured;
+        *step = otherModes && settings.ncToolChangeMark ? kReplayCoarseFactor * configured : configured;
     } else if (turnsAboutTheTip(code)) {
         *step = configured;
     }

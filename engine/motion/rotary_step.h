@@ -8,10 +8,10 @@ constexpr int kFlagDivideRapidRotary = 60;
 // The configured rotary step is the user's "RotateDivideAngle" (the first double of the
 // temporary environment settings); below 0.1 the fallback 1.2 degrees.
 struct RotaryStepSettings {
-    bool divideRapid = false;    // rapid rotary moves are divided too
-    bool batchOptimize = false;  // the batch runner optimises: rapids take the configured step
-    bool replaying = false;      // a stored tool path is being executed again
-    bool toolChangeMark = false; // a tool change was executed since the run or replay began
+    bool divideRapid = false;      // rapid rotary moves are divided too
+    bool batchOptimize = false;    // the batch runner optimises: rapids take the configured step
+    bool mofReplayActive = false;  // a stored tool path is being executed again
+    bool ncToolChangeMark = false; // a tool change was executed since the run or replay began
 };
 RotaryStepSettings& motRotaryStepSettings();
 

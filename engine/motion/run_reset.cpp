@@ -21,7 +21,7 @@ void motResetRunState()
         p.lastPosition = p.lastStepPoint = p.toolPosition = start;
     }
     motRunTotals() = RunTotals{};
-    motRotaryStepSettings().toolChangeMark = false;
+    motRotaryStepSettings().ncToolChangeMark = false;
     motClearToolCutLengths();
     motStepState() = StepState{};
     axisValuesReset();

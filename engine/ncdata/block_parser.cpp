@@ -268,7 +268,7 @@ long BlockScanner::EndWord(Origin origin)
     case Origin::DigitsPlusValue:
         value = static_cast<double>(w.accumulator) + st.value.value;
         if (scaledByLeastIncrement(w.letter))
-            value *= ncParserSettings().leastIncrement;
+            value *= ncParserSettings().ncLeastInputIncrement;
         present = st.value.flag;
         hasPoint = true;
         break;
@@ -288,7 +288,7 @@ long BlockScanner::EndWord(Origin origin)
         break;
     }
     case Origin::Text:
-        std::swprintf(text, kWordTextChars, L"%.63ls", st.text);
+        std::swprintf(text, kWordTextChars, L"%.63ls", st.ncHeaderNameText);
         break;
     case Origin::Digits:
         if (!w.anyDigit && !w.fraction && isAxisLetter(w.letter)) {
@@ -360,7 +360,7 @@ void BlockScanner::OutputStatement(const StatementExchange& st) const
 {
     if (!m_output)
         return;
-    switch (st.result) {
+    switch (st.ncStatementOutcome) {
     case kStmtValue:
     case kStmtDigitsPlusValue:
     case kStmtOperator:
@@ -371,7 +371,7 @@ void BlockScanner::OutputStatement(const StatementExchange& st) const
         break;
     case kStmtText:
     case kStmtOutputText:
-        ncOutputAppendText(st.text, kWordTextChars);
+        ncOutputAppendText(st.ncHeaderNameText, kWordTextChars);
         break;
     default:
         break;
@@ -382,7 +382,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
 {
     handled = false;
     StatementExchange& st = ncStatement();
-    st.result = kStmtNothing;
+    st.ncStatementOutcome = kStmtNothing;
     const bool pending = Pending() && !m_word.anyDigit && !m_word.fraction;
     const bool reading = Pending() && m_word.anyDigit;
     st.readingLetter = reading ? m_word.letter : 0;
@@ -390,20 +390,20 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
     auto* next = static_cast<const wchar_t*>(
         cncExecuteStatement(const_cast<wchar_t*>(p), &st.value, pending ? 1 : 0));
     st.readingLetter = 0;
-    if (!next || st.result == kStmtNothing)
+    if (!next || st.ncStatementOutcome == kStmtNothing)
         return 0;
     handled = true;
     OutputStatement(st);
     m_enderAppended = false;
     long rc = 0;
-    switch (st.result) {
+    switch (st.ncStatementOutcome) {
     case kStmtValue:
     case kStmtDigitsPlusValue:
     case kStmtOperator:
         if (!Pending())
             return kMsgNumberWithoutAddress; // a value standing alone, like digits with no address
-        rc = EndWord(st.result == kStmtValue ? Origin::Value
-                     : st.result == kStmtOperator ? Origin::Operator : Origin::DigitsPlusValue);
+        rc = EndWord(st.ncStatementOutcome == kStmtValue ? Origin::Value
+                     : st.ncStatementOutcome == kStmtOperator ? Origin::Operator : Origin::DigitsPlusValue);
         OutputBlanksBefore(next, p);
         p = next;
         return rc;
@@ -430,7 +430,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
         p = next;
         return 0;
     case kStmtEndWord:
-        ncBlockState().flags |= kBlockFlagEndPending;
+        ncBlockState().ncBlockStatus |= kBlockFlagEndPending;
         rc = EndWord(Origin::Digits);
         p = stepPast(next);
         return rc;
@@ -601,7 +601,7 @@ const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
 long ncParseBlockWords(long request, const wchar_t* blockText)
 {
     // the run driver's call: a block starts with clear block flags
-    ncBlockState().flags = 0;
+    ncBlockState().ncBlockStatus = 0;
     ncBlockState().moveDone = 0;
     const wchar_t* next = ncParseBlock(request, blockText);
     return next ? 1 + static_cast<long>(next - blockText) : 0;

@@ -227,7 +227,7 @@ using BlockHook = void (*)(intptr_t, intptr_t);
 constexpr int kBareAxisCount = 6;
 
 struct BlockState {
-    int16_t flags = 0;         // BlockFlags; cleared by the caller before each block
+    int16_t ncBlockStatus = 0; // BlockFlags; cleared by the caller before each block
     int16_t moveDone = 0;      // BlockMoveDone; cleared by the run driver before each block
     int16_t bareAxisFlags[kBareAxisCount] = {};
     BlockHook blockPreHook = nullptr;
@@ -246,9 +246,9 @@ struct StatementValue {
 };
 
 struct StatementExchange {
-    int32_t result = 0;
+    int32_t ncStatementOutcome = 0; // StatementResultCode, read by the parser after the request
     StatementValue value;
-    wchar_t text[kWordTextChars] = {};
+    wchar_t ncHeaderNameText[kWordTextChars] = {}; // a program or label name, or a statement's trace text
     // The word with digits the parser is still reading while it offers the statement (letter
     // 0: none), such as the M100 of "M100 ,V1=5."; set for the request only.
     wchar_t readingLetter = 0;

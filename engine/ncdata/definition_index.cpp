@@ -12,13 +12,13 @@ void rebuild(DefinitionIndex& index, const ParserDefinitions& defs)
 {
     index.built = true;
     index.serial = defs.serial;
-    index.list = defs.addresses;
+    index.list = defs.ncFunctionBindings;
     index.entries.clear();
     index.addresses.clear();
     index.codes.clear();
     index.anyValue.clear();
     index.firstOfLetter.fill(-1);
-    for (AddressDefinition* a = defs.addresses; a; a = a->next)
+    for (AddressDefinition* a = defs.ncFunctionBindings; a; a = a->next)
         index.Add(a);
 }
 
@@ -89,7 +89,7 @@ const DefinitionIndex& ncDefinitionIndex()
 {
     static DefinitionIndex index;
     const ParserDefinitions& defs = ncParserDefinitions();
-    if (!index.built || defs.serial != index.serial || defs.addresses != index.list)
+    if (!index.built || defs.serial != index.serial || defs.ncFunctionBindings != index.list)
         rebuild(index, defs);
     return index;
 }

@@ -245,7 +245,7 @@ struct HandlerPass {
 void runOptionalSkip(const BlockWords& words, AddressDefinition& address, KeywordDefinition& def, BlockSelection& sel)
 {
     sel.optionalSkipRan = true;
-    ncBlockState().flags |= kBlockFlagHandlerRan;
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
     if (def.handler && def.handler(words, &address, &def) == kSkipRestOfBlock)
         sel.skipping = true;
 }
@@ -272,7 +272,7 @@ void runHandler(AddressDefinition* address, KeywordDefinition& def, HandlerPass&
     pass.result = callHandler(def.handler, pass.words, address, &def);
     def.state = kDefStateRan;
     noteStateSet(*address);
-    ncBlockState().flags |= kBlockFlagHandlerRan;
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
 }
 
 // A compensation G-code takes the D or H number of its own block, so the selected D and H
@@ -282,7 +282,7 @@ void runPendingOffsetWords(const KeywordDefinition& trigger, HandlerPass& pass)
 {
     if (!usesBlockOffsetNumber(trigger))
         return;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a && !pass.stopped(); a = a->next) {
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a && !pass.stopped(); a = a->next) {
         if (a->letter != L'D' && a->letter != L'H')
             continue;
         for (KeywordDefinition* d = a->defs; d && !pass.stopped(); d = d->next)
@@ -386,7 +386,7 @@ int modalCallTakesBlock(BlockSelection& sel, HandlerPass& pass)
     if (!v.modalCall || v.depth <= 0 || v.count - v.depth < 0)
         return 0;
     bool own = false, other = false;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next)
         for (KeywordDefinition* d = a->defs; d; d = d->next) {
             if (d->state != 1 || !d->handler)
                 continue;
@@ -404,7 +404,7 @@ int modalCallTakesBlock(BlockSelection& sel, HandlerPass& pass)
     if (v.count - v.depth > 0)
         return 2;
     sel.runFirstMask = 0;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next)
         for (KeywordDefinition* d = a->defs; d; d = d->next)
             d->state = 0;
     return 1;
@@ -495,7 +495,7 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
             }
             if (code == kKwSequenceNumber && request == kRequestParseBlock && d->handler) {
                 d->handler(words, &address, d); // a failure refuses the block, as for OPTIONAL_SKIP
-                ncBlockState().flags |= kBlockFlagHandlerRan;
+                ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
             }
             select(c, entry, word, sel, false);
             continue;
@@ -537,13 +537,13 @@ long ncRunModalFunction(const BlockWords& words)
 
 long ncApplyTurnAxisWordCallbacks(const BlockWords& words)
 {
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next) {
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next) {
         if (a->letter != L'U' && a->letter != L'W' && a->letter != L'Z' && a->letter != L'X')
             continue;
         for (KeywordDefinition* d = a->defs; d; d = d->next)
             if (d->state == 1 && d->kind == kDefKindAnyValue && d->handler) {
                 const long rc = callHandler(d->handler, words, a, d);
-                ncBlockState().flags |= kBlockFlagHandlerRan;
+                ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
                 if (rc < 0)
                     return rc;
             }
@@ -555,7 +555,7 @@ namespace {
 
 void ncRunFirstHandlers(HandlerPass& pass)
 {
-    AddressDefinition* const list = ncParserDefinitions().addresses;
+    AddressDefinition* const list = ncParserDefinitions().ncFunctionBindings;
     for (AddressDefinition* a = list; a && !pass.stopped(); a = a->next)
         for (KeywordDefinition* d = mayHoldStates(*a, list) ? a->defs : nullptr; d && !pass.stopped(); d = d->next)
             if (d->state == 1 && d->handler && d->runFirst)
@@ -591,7 +591,7 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
     }
     if (request == kRequestPreScan) {
         if (!sel.statementRan && anySelectedHandler())
-            block.flags |= kBlockFlagHandlerRan;
+            block.ncBlockStatus |= kBlockFlagHandlerRan;
         return continuation;
     }
     // the as-read table was cleared with the live one when the block began

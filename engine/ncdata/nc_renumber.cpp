@@ -203,7 +203,7 @@ long reportNoTempFile(const std::wstring& path)
 // (and the cause recorded) when it could not be made or written.
 long writeWorkFile(const std::wstring& text, std::wstring* path)
 {
-    const std::wstring folder = engState().appDataFolder;
+    const std::wstring folder = engState().engWorkFolder;
     if (!platMakeTempFile(folder, kWorkFilePrefix, path))
         return reportNoTempFile(folder + kWorkFilePrefix);
     CTxFile file(kCodePage932);

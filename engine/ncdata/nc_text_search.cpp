@@ -60,7 +60,7 @@ struct AddressSet {
     }
 };
 
-bool numberRead() { return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9; }
+bool numberRead() { return std::fabs(cncSelection().ncAddressNumber - kNcValueNotSet) > 1e-9; }
 
 // Asks the dialect whether a program number follows the address at i. With no dialect, or
 // for a header whose dialect reads no number there (its hook does not answer the request),
@@ -68,11 +68,11 @@ bool numberRead() { return std::fabs(cncSelection().addressNumericValue - kNcVal
 bool readsProgramNumber(int64_t i, bool header = false)
 {
     wchar_t* at = const_cast<wchar_t*>(prgAt(i));
-    cncSelection().addressNumericValue = kNcValueNotSet;
+    cncSelection().ncAddressNumber = kNcValueNotSet;
     if (cncDialectAnswers())
         cncAddressNumericText(at);
     if ((header || !cncDialectAnswers()) && !numberRead() && isDigit(at[1]))
-        cncSelection().addressNumericValue = scanReadNumberAt(at + 1);
+        cncSelection().ncAddressNumber = scanReadNumberAt(at + 1);
     return numberRead();
 }
 
@@ -179,7 +179,7 @@ struct ForwardStops {
         const ProgramText& t = text();
         return letter == l && capacity == prgCapacity() && prgTextStart == t.prgTextStart && endOfText == t.endOfText &&
                prgTextVersion == t.prgTextVersion && edits == ncRunTextEditCount() &&
-               controllerId == cncSelection().controllerId && hook == cncSelection().hook &&
+               controllerId == cncSelection().controllerId && hook == cncSelection().cncDialectHook &&
                dialect == cncDialectAnswers() && addresses == programAddresses();
     }
 };
@@ -211,7 +211,7 @@ const ForwardStops& stopsFor(wchar_t letter)
     x.prgTextVersion = t.prgTextVersion;
     x.edits = ncRunTextEditCount();
     x.controllerId = cncSelection().controllerId;
-    x.hook = cncSelection().hook;
+    x.hook = cncSelection().cncDialectHook;
     x.dialect = cncDialectAnswers();
     x.addresses = programAddresses();
     x.targets.clear();

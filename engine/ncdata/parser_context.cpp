@@ -42,7 +42,7 @@ ParserDefinitions& ncParserDefinitions()
     if (const uint64_t serial = mchWordsSerial(); !defs.installed && defs.serial != serial) {
         defs.serial = serial;
         NcWordDefinitions& words = mchDef().words;
-        defs.addresses = words.addresses;
+        defs.ncFunctionBindings = words.addresses;
         defs.groupsG = words.gGroups.data();
         defs.groupsM = words.mGroups.data();
         defs.interpolationGroup = words.interpolationGroup;
@@ -72,7 +72,7 @@ void ncSyncParserSettings()
     s.commentToEnd = def.text.commentMark;
     s.ignoredChar = def.text.ignoredChar;
     s.optionalSkipChar = def.text.optionalSkip;
-    s.leastIncrement = def.machine.dimension[0];
+    s.ncLeastInputIncrement = def.machine.dimension[0];
     s.addressChangeFrom = def.words.addressChangeFrom;
     s.addressChangeTo = def.words.addressChangeTo;
     auto ranges = [](const std::vector<CodeRange>& from) {

@@ -31,7 +31,7 @@ struct ParserSettings {
     wchar_t addressChangeFrom = 0;
     wchar_t addressChangeTo = 0;
     int16_t addressChangeCross = 0;
-    double leastIncrement = 0.001;
+    double ncLeastInputIncrement = 0.001;
     int16_t duplicateCheck = 0; // duplicate G-codes of one modal group are reported
     // Accepted G and M codes as inclusive ranges; an empty list accepts every code.
     std::vector<std::pair<double, double>> acceptedG;
@@ -43,7 +43,7 @@ struct ParserDefinitions {
     bool installed = false;
     // A new number whenever the set changes (mchNewWordsSerial; an installer takes one).
     uint64_t serial = 0;
-    AddressDefinition* addresses = nullptr; // searched front to back
+    AddressDefinition* ncFunctionBindings = nullptr; // one per bound letter, searched front to back
     ModalGroup* groupsG = nullptr;          // kModalGroupsG entries
     ModalGroup* groupsM = nullptr;          // kModalGroupsM entries
     int32_t interpolationGroup = 0;

@@ -48,7 +48,7 @@ void readHeader(int64_t start, wchar_t& letter, ProgramIndexEntry& entry)
     }
     letter = *p;
     entry.header = start;
-    entry.number = cncSelection().addressNumericValue;
+    entry.number = cncSelection().ncAddressNumber;
     const wchar_t* first = *p ? p + 1 : p;
     const wchar_t* end = first;
     while (*end >= L'0' && *end <= L'9')

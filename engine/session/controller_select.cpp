@@ -13,7 +13,7 @@ DialectSelection g_selection;
 // The active controller object, or null when the hook serves or no class is active.
 CNC* activeObject()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         return nullptr;
     CncClassHolder& holder = cncGetClassHolder();
     return holder.classActive ? holder.object.get() : nullptr;
@@ -22,7 +22,7 @@ CNC* activeObject()
 long callHook(long request, wchar_t* text = nullptr, void* data = nullptr, long count = 0,
               void* obj = nullptr, void* data2 = nullptr, long count2 = 0)
 {
-    return g_selection.hook(request, text, data, count, obj, data2, count2);
+    return g_selection.cncDialectHook(request, text, data, count, obj, data2, count2);
 }
 
 } // namespace
@@ -65,22 +65,22 @@ void cncSelectController(size_t row, const std::vector<std::wstring>& options)
 {
     const auto& table = cncControllerTable();
     const ControllerRow& chosen = table[row < table.size() ? row : 0];
-    g_selection.blockParse = ncParseBlockWords;
-    g_selection.hook = chosen.hook;
+    g_selection.ncBlockParseCallback = ncParseBlockWords;
+    g_selection.cncDialectHook = chosen.hook;
     g_selection.controllerId = chosen.id;
     g_selection.options = options;
     CNC* object = cncCreateClassObject(chosen.id, options);
     if (!g_selection.preferHook) {
         if (object)
-            g_selection.hook = nullptr;
+            g_selection.cncDialectHook = nullptr;
     } else if (chosen.hook) {
         cncGetClassHolder().object.reset();
         cncGetClassHolder().classActive = false;
         object = nullptr;
     }
-    if (!object && !g_selection.hook) {
+    if (!object && !g_selection.cncDialectHook) {
         g_selection.controllerId = table[0].id;
-        g_selection.hook = table[0].hook;
+        g_selection.cncDialectHook = table[0].hook;
     }
 }
 
@@ -88,14 +88,14 @@ void cncSelectDefaultController() { cncSelectController(0, {}); }
 
 long cncParseBlock(const wchar_t* text)
 {
-    if (!g_selection.blockParse)
-        g_selection.blockParse = ncParseBlockWords;
-    return g_selection.blockParse(kRequestParseBlock, text);
+    if (!g_selection.ncBlockParseCallback)
+        g_selection.ncBlockParseCallback = ncParseBlockWords;
+    return g_selection.ncBlockParseCallback(kRequestParseBlock, text);
 }
 
 void cncInitialise()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncInitialise);
     else if (CNC* o = activeObject())
         o->Initialise();
@@ -103,7 +103,7 @@ void cncInitialise()
 
 void cncReset()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncReset);
     else if (CNC* o = activeObject())
         o->Reset();
@@ -111,7 +111,7 @@ void cncReset()
 
 void cncFullReset()
 {
-    if (g_selection.hook) {
+    if (g_selection.cncDialectHook) {
         callHook(kCncFullReset);
     } else if (CNC* o = activeObject()) {
         o->FullReset();
@@ -121,7 +121,7 @@ void cncFullReset()
 
 void cncEndOfBlock()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncEndOfBlock);
     else if (CNC* o = activeObject())
         o->EndOfBlock();
@@ -129,7 +129,7 @@ void cncEndOfBlock()
 
 void* cncExecuteStatement(wchar_t* text, void* data, long count)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         return reinterpret_cast<void*>(callHook(kCncExecuteStatement, text, data, count));
     if (CNC* o = activeObject())
         return o->ExecuteStatement(text, data, count);
@@ -138,7 +138,7 @@ void* cncExecuteStatement(wchar_t* text, void* data, long count)
 
 void cncEndOfWords()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncEndOfWords);
     else if (CNC* o = activeObject())
         o->EndOfWords();
@@ -146,7 +146,7 @@ void cncEndOfWords()
 
 void cncReadVariable(void* data, long count)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncReadVariable, nullptr, data, count);
     else if (CNC* o = activeObject())
         o->ReadVariable(data, count);
@@ -154,7 +154,7 @@ void cncReadVariable(void* data, long count)
 
 void evtNotify(long code, long count2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(code, nullptr, nullptr, 0, nullptr, nullptr, count2);
     else if (code >= 7021 && code <= 7023)
         cncGetClassHolder();
@@ -162,7 +162,7 @@ void evtNotify(long code, long count2)
 
 void cncEndOfCallLevel(void* obj, void* data2)
 {
-    if (g_selection.hook) {
+    if (g_selection.cncDialectHook) {
         callHook(kCncEndOfCallLevel, nullptr, nullptr, 0, obj, data2);
     } else if (CNC* o = activeObject()) {
         o->EndOfCallLevel(obj, data2);
@@ -172,7 +172,7 @@ void cncEndOfCallLevel(void* obj, void* data2)
 
 void cncCustomCall(void* obj, void* data2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncCustomCall, nullptr, nullptr, 0, obj, data2);
     else if (CNC* o = activeObject())
         o->CustomCall(obj, data2);
@@ -180,7 +180,7 @@ void cncCustomCall(void* obj, void* data2)
 
 void cncCallMacroByCode(long code, void* obj, void* data2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(code, nullptr, nullptr, 0, obj, data2);
     else if (CNC* o = activeObject())
         o->CallMacroByCode(code, obj, data2);
@@ -188,7 +188,7 @@ void cncCallMacroByCode(long code, void* obj, void* data2)
 
 void cncEndOfMacro()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncEndOfMacro);
     else if (CNC* o = activeObject())
         o->EndOfMacro();
@@ -196,18 +196,18 @@ void cncEndOfMacro()
 
 void cncAddressNumericText(wchar_t* text)
 {
-    g_selection.addressNumericValue = kNotSet;
-    if (g_selection.hook)
+    g_selection.ncAddressNumber = kNotSet;
+    if (g_selection.cncDialectHook)
         callHook(kCncAddressNumericText, text);
     else if (CNC* o = activeObject())
         o->AddressNumericText(text);
 }
 
-bool cncDialectAnswers() { return g_selection.hook != nullptr || cncGetClassObject() != nullptr; }
+bool cncDialectAnswers() { return g_selection.cncDialectHook != nullptr || cncGetClassObject() != nullptr; }
 
 void cncSelectWorkCoordinate(void* obj, void* data2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncSelectWorkCoordinate, nullptr, nullptr, 0, obj, data2);
     else if (CNC* o = activeObject())
         o->SelectWorkCoordinate(obj, data2);
@@ -215,7 +215,7 @@ void cncSelectWorkCoordinate(void* obj, void* data2)
 
 void cncSetWorkCoordIndex(void* obj, void* data2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncSetWorkCoordIndex, nullptr, nullptr, 0, obj, data2);
     else if (CNC* o = activeObject())
         o->SetWorkCoordIndex();
@@ -223,7 +223,7 @@ void cncSetWorkCoordIndex(void* obj, void* data2)
 
 void cncGetToolOffsetValue(void* data, void* obj, void* data2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncGetToolOffsetValue, nullptr, data, 0, obj, data2);
     else if (CNC* o = activeObject())
         o->GetToolOffsetValue(obj, data2, data);
@@ -231,7 +231,7 @@ void cncGetToolOffsetValue(void* data, void* obj, void* data2)
 
 void cncSetDataByG10(void* obj, void* data2)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(kCncSetDataByG10, nullptr, nullptr, 0, obj, data2);
     else if (CNC* o = activeObject())
         o->SetDataByG10(obj, data2);
@@ -239,7 +239,7 @@ void cncSetDataByG10(void* obj, void* data2)
 
 long cncGetLatheCycle()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         return callHook(kCncGetLatheCycle);
     CNC* o = activeObject();
     return o ? o->GetLatheCycle() : 0;
@@ -247,7 +247,7 @@ long cncGetLatheCycle()
 
 long cncQueryCycleOverride()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         return callHook(kCncQueryCycleOverride);
     CNC* o = activeObject();
     return o ? o->QueryCycleOverride() : 0;
@@ -255,7 +255,7 @@ long cncQueryCycleOverride()
 
 uint8_t cncArcPermitted()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         return 1;
     CNC* o = activeObject();
     return (o && g_selection.arcQueryOption) ? o->ArcPermitted() : 1;
@@ -263,7 +263,7 @@ uint8_t cncArcPermitted()
 
 bool cncIsOspController()
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         return g_selection.controllerId >= 14 && g_selection.controllerId <= 17;
     CNC* o = activeObject();
     return o ? o->IsOsp() : false;
@@ -271,13 +271,13 @@ bool cncIsOspController()
 
 bool cncCallStoredCallback(int kind, void* argument)
 {
-    if (!g_selection.hook || (kind != 1 && kind != 2) || !g_selection.storedCallbacks[kind - 1])
+    if (!g_selection.cncDialectHook || (kind != 1 && kind != 2) || !g_selection.storedCallbacks[kind - 1])
         return false;
     return g_selection.storedCallbacks[kind - 1](argument);
 }
 
 void cncHookRequestText(long request, wchar_t* text)
 {
-    if (g_selection.hook)
+    if (g_selection.cncDialectHook)
         callHook(request, text);
 }

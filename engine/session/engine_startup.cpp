@@ -132,7 +132,7 @@ int engineGlobalInit()
     setDateToday();
     engState().redraw = 1;
     engState().machineModelHandle = -1;
-    engState().workBaseFolder = engState().appDataFolder;
+    engState().workBaseFolder = engState().engWorkFolder;
     if (engStartup().flag(kFlagSubstitution))
         buildSubstitutionTable();
     if (engStartup().flag(kFlagWorkBaseFolder))
@@ -213,7 +213,7 @@ void engResetDefinitionDefaults()
 {
     DialectSelection& d = cncSelection();
     d.rapidMoveSlot = kwRapidMove;
-    d.radiusCompSlot = nullptr;
+    d.ncRadiusCompCallback = nullptr;
     d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
     cncSelectDefaultController();
     cncInitialise();
@@ -274,9 +274,9 @@ int guiInitParamFields(tagGUIPackParams params)
 
 void guiSetAppDataPath(const wchar_t* path)
 {
-    engState().appDataFolder = path ? path : L"";
-    if (!engState().appDataFolder.empty() && engState().appDataFolder.back() != L'/')
-        engState().appDataFolder += L'/';
+    engState().engWorkFolder = path ? path : L"";
+    if (!engState().engWorkFolder.empty() && engState().engWorkFolder.back() != L'/')
+        engState().engWorkFolder += L'/';
 }
 
 namespace {
@@ -358,11 +358,11 @@ void guiTermDll()
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
-        platCopyFile(log.c_str(), (engState().appDataFolder + L"last.log").c_str());
+        platCopyFile(log.c_str(), (engState().engWorkFolder + L"last.log").c_str());
     runlogClose();
     const std::wstring report = runlogReportPath();
     if (!report.empty() && platPathExists(report.c_str()))
-        platCopyFile(report.c_str(), (engState().appDataFolder + L"last.txt").c_str());
+        platCopyFile(report.c_str(), (engState().engWorkFolder + L"last.txt").c_str());
     mchTermDefinition();
     toolFreeMagazinesFrom(0);
     toolOffsetMemory() = OffsetMemory{}; // offsets written by programs go with the engine's tools

@@ -696,7 +696,7 @@ void finishContinuousRun(Clock::time_point started, bool timing)
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
             wchar_t line[96];
             std::swprintf(line, 96, L"simulation time(sec) = %lf\n", seconds);
-            msgTraceLine() = line;
+            ncPendingMessageText() = line;
             ncFlushPendingMessage();
         }
     }

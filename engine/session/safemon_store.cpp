@@ -154,7 +154,7 @@ int smonWriteStoreWork5(const std::wstring& path) { return writeStoreWork(5, pat
 
 int smonAppFolder(std::wstring* folder)
 {
-    const std::wstring& path = engState().appDataFolder;
+    const std::wstring& path = engState().engWorkFolder;
     const size_t slash = path.rfind(L'/');
     if (slash == std::wstring::npos)
         return 1;

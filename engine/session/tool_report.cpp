@@ -41,12 +41,12 @@ struct LineWriter {
     {
         if (status != 0)
             return false;
-        msgTraceLine() = text;
+        ncPendingMessageText() = text;
         const long written = runlogWriteLine();
         if (written == 0)
             return true;
         status = written;
-        msgTraceLine().clear();
+        ncPendingMessageText().clear();
         msgReport(kMsgToolReportWrite, written, msgLocation(kToolReportFunction, 1), kMsgNoBlockPosition);
         return false;
     }

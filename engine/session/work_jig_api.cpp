@@ -68,7 +68,7 @@ void defaultChuck(tagWrkJigInterface* record)
 
 long runlogLine(const std::wstring& line)
 {
-    msgTraceLine() = line;
+    ncPendingMessageText() = line;
     return runlogWriteLine();
 }
 

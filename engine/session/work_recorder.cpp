@@ -277,7 +277,7 @@ void markSubProgramReturn(WorkRecorderState& s)
     if (!(s.triggerMask & kWrecTriggerSubProgram) || s.callLevelBefore <= 0 || level >= s.callLevelBefore)
         return;
     const size_t from = static_cast<size_t>(s.callLevelBefore - 1);
-    const std::wstring name = calledProgramName(ncFlowLevelAt(s.callLevelBefore - 1));
+    const std::wstring name = calledProgramName(ncCallLevelRecord(s.callLevelBefore - 1));
     if (!subProgramCounts(s, s.callLevelBefore, name))
         return;
     s.pending |= kWrecTriggerSubProgram;

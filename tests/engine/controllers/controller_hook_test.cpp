@@ -57,7 +57,7 @@ TEST_F(ControllerHookTest, SelectionPicksHookOrObject)
     for (const Case& c : cases) {
         cncSelection().preferHook = c.preferHook;
         cncSelectController(rowOf(c.name), {});
-        EXPECT_EQ(cncSelection().hook, c.serving) << platToUtf8(c.name);
+        EXPECT_EQ(cncSelection().cncDialectHook, c.serving) << platToUtf8(c.name);
         EXPECT_EQ(cncGetClassObject() != nullptr, c.objectKept) << platToUtf8(c.name);
     }
 }

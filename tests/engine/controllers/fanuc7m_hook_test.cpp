@@ -20,7 +20,7 @@ protected:
         EngineTest::SetUp();
         const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_7m.mch";
         ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
-        ASSERT_EQ(cncSelection().hook, hookFanuc7M);
+        ASSERT_EQ(cncSelection().cncDialectHook, hookFanuc7M);
     }
     void run(const std::string& program)
     {
@@ -59,13 +59,13 @@ TEST_F(Fanuc7MRun, AnRWithoutItsDigitIsNoStatement)
 {
     wchar_t text[] = L"RX-5";
     EXPECT_EQ(cncExecuteStatement(text, nullptr, 0), text);
-    EXPECT_EQ(ncStatement().result, 0);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, 0);
     wchar_t term[] = L"-R4";
     StatementValue value;
     cncFullReset();
     run("O1\nR46\nM30\n");
     EXPECT_EQ(static_cast<wchar_t*>(cncExecuteStatement(term, &value, 1)), term + 3);
-    EXPECT_EQ(ncStatement().result, kOutcomeRValue);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeRValue);
     EXPECT_EQ(value.value, -6.0);
     EXPECT_EQ(r(4), 6.0);
 }
@@ -130,7 +130,7 @@ TEST_F(Fanuc7MRun, AProgramEndOutsideTheMainProgramIsReportedAtTheHooksLocation)
     ASSERT_EQ(prgOpenProgram(writeFile("L100\nM99\n").c_str()), 0);
     treset_sw(0);
     blockexec();
-    ncFlowLevel().programNumber = 200; // as after a jump out of the main program's text
+    ncCurrentProgramNumber() = 200; // as after a jump out of the main program's text
     msgResetList(0);
     blockexec();
     MessageNode* n = msgList() ? msgList()->first : nullptr;

@@ -24,7 +24,7 @@ TEST_F(FanucDispatcherTest, StatementsAndReadsRunThroughTheHook)
     auto* next = static_cast<wchar_t*>(cncExecuteStatement(text, &value, 0));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next - text, 9); // pointer-sized result: the position survives the hook
-    EXPECT_EQ(ncStatement().result, kOutcomeRan);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeRan);
     vardats v;
     cncReadVariable(&v, 1);
     EXPECT_EQ(v.kind, 1);
@@ -81,7 +81,7 @@ TEST_P(AddressNumberTest, ReadsTheNumberOnlyAfterALetterThatStartsAWord)
     for (const Case& c : cases) {
         std::wstring text = c.text;
         cncAddressNumericText(text.data() + c.letterAt);
-        EXPECT_EQ(cncSelection().addressNumericValue, c.expected) << "text " << platToUtf8(c.text);
+        EXPECT_EQ(cncSelection().ncAddressNumber, c.expected) << "text " << platToUtf8(c.text);
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(FanucVariantRun, TheAsahiHookRunsTheCustomProgramAfterAMachiningReturn)
     for (const char* request : {"1", "0"}) {
         SCOPED_TRACE(request);
         loadController("ASAHI8450_CNC");
-        ASSERT_EQ(cncSelection().hook, hookAsahi8450);
+        ASSERT_EQ(cncSelection().cncDialectHook, hookAsahi8450);
         runWhole(std::string("O100\n#9000=") + request +
                  "\nG90G00X0Y0Z0\nM98P2000\nG00X1.\n#103=1\nM30\nO2000\nG00Y5.\nM99\n"
                  "O8450.1\n#101=#101+1\n#102=#5002\nM99\n");
@@ -251,7 +251,7 @@ TEST_F(FanucVariantRun, TheClassicDialectKeepsItsSmallStore)
 TEST_F(FanucVariantRun, YasnacSelectsWorkSetsAndItsOffsetOption)
 {
     loadController("YASNAC", "BASIC_SP");
-    ASSERT_EQ(cncSelection().hook, hookYasnac);
+    ASSERT_EQ(cncSelection().cncDialectHook, hookYasnac);
     toolOffsetMemory() = OffsetMemory{};
     runWhole("O1\n#100=0\nG10 L2 P3 J2 X7.\n#101=#7041\n#2051=1.25\n#2001=0.5\nM98 P1234 L3\nG56 J2\n"
              "#102=#5221\nM30\nO1234\n#100=#100+1\nM99\n");
@@ -296,7 +296,7 @@ TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
         EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
         for (long code : reported())
             EXPECT_GE(code, 0) << "the statement's items are not read again as words";
-        EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol")));
+        EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().engWorkFolder + L"__TMP_FOR_ENTOOL_.tol")));
     }
 }
 
@@ -654,10 +654,10 @@ TEST_F(FanucVariantRun, TheSystemListNamesNumbersWithTheDialectsDigits)
         cncSelection().preferHook = true; // the list the debugger asks the hook for
         loadController(c.controller);
         runWhole("O1\n#2001=1.5\n");
-        ASSERT_NE(cncSelection().hook, nullptr);
+        ASSERT_NE(cncSelection().cncDialectHook, nullptr);
         g_listedNames.clear();
         g_listedNumbers.clear();
-        cncSelection().hook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
+        cncSelection().cncDialectHook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
                             static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
         const auto at = std::find(g_listedNumbers.begin(), g_listedNumbers.end(), 2001);
         ASSERT_NE(at, g_listedNumbers.end());
@@ -681,7 +681,7 @@ TEST_F(FanucVariantRun, TheCommonListShowsTheDialectsBlocks)
         loadController(c.controller);
         runWhole("O1\nM30\n");
         g_listedNumbers.clear();
-        cncSelection().hook(kCncListCommonVariables, nullptr, nullptr, 0, nullptr, nullptr,
+        cncSelection().cncDialectHook(kCncListCommonVariables, nullptr, nullptr, 0, nullptr, nullptr,
                             static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
         std::vector<int32_t> expected;
         for (int32_t n = 100; n <= 199; ++n)
@@ -705,7 +705,7 @@ TEST_F(FanucVariantRun, TheThirtyISystemListLeadsWithTheExtendedStoreWhileSwitch
         runWhole(program);
         g_listedNames.clear();
         g_listedNumbers.clear();
-        cncSelection().hook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
+        cncSelection().cncDialectHook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
                             static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
         ASSERT_GT(g_listedNumbers.size(), on ? 20000u : 0u);
         EXPECT_EQ(g_listedNumbers.front() == 10000, on);

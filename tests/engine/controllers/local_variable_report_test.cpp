@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        for (vardats& v : ncMacroStore().locals)
+        for (vardats& v : ncMacroStore().ncLocalVarTable)
             v = vardats{};
         msgResetList(0);
     }
@@ -37,9 +37,9 @@ protected:
 
 TEST_F(LocalVariableReport, FiveLinesOfPaddedItems)
 {
-    ncMacroStore().locals[0] = vardatsNumber(123456789.5);
-    ncMacroStore().locals[6] = vardatsNumber(123456789.5);
-    ncMacroStore().locals[32] = vardatsNumber(-2.0);
+    ncMacroStore().ncLocalVarTable[0] = vardatsNumber(123456789.5);
+    ncMacroStore().ncLocalVarTable[6] = vardatsNumber(123456789.5);
+    ncMacroStore().ncLocalVarTable[32] = vardatsNumber(-2.0);
     hookPrintLocalVariables();
     const std::vector<std::wstring> report = lines();
     ASSERT_EQ(report.size(), 5u);

@@ -169,7 +169,7 @@ TEST_F(MeldasRun, G66KeepsOneProgramSlotPerProgramLetter)
         if (c.refused) {
             EXPECT_EQ(locationOf(kMsgModalCallRegistered), msgLocation(kMeldasMessageFunction, 0));
         }
-        EXPECT_EQ(ncModalCallStack().levels[ncModalCallStack().current].count, c.registered);
+        EXPECT_EQ(ncModalCallStack().levels[ncModalCallStack().ncModalCallLevel].count, c.registered);
     }
     loadMeldas();
     runWhole("O1\nG91\nG66 L100\nG66 A100\nG01 X1. F100\nG67\nG67\nG01 X1.\nM30\nO100\nG01 Y1.\nM99\n");
@@ -238,7 +238,7 @@ TEST_F(MeldasRun, ARepeatedLevelRunsUnderTheCodeOfItsReturn)
 TEST_F(MeldasRun, M98TakesItsProgramFromPOrA)
 {
     struct Case {
-        double valueScale;
+        double ncPathValueScale;
         const char* call;
         size_t moves;
     };
@@ -248,7 +248,7 @@ TEST_F(MeldasRun, M98TakesItsProgramFromPOrA)
         SCOPED_TRACE(c.call);
         loadMeldas();
         ASSERT_EQ(pathFindByAxisSet(), 0);
-        mchDef().machine.paths[0].valueScale = c.valueScale;
+        mchDef().machine.paths[0].ncPathValueScale = c.ncPathValueScale;
         runWhole(std::string("O1\nG91\n") + c.call + "\nM30\nO200\nG01 X1. F100\nM99\n");
         EXPECT_EQ(moves().size(), c.moves);
         EXPECT_EQ(reported().empty(), c.moves > 0) << "O200000 does not exist";
@@ -417,7 +417,7 @@ TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
 {
     loadMeldas("MELDAS_M2A");
     runWhole("O1\nO1234 G01 X5. F100\nO.comment) G01 Y2. F100\nO.open comment\nG01 Z-1. F100\nM30\n");
-    EXPECT_EQ(ncFlowLevel().programNumber, 1234.0);
+    EXPECT_EQ(ncCurrentProgramNumber(), 1234.0);
     const auto m = moves();
     ASSERT_EQ(m.size(), 2u) << "the O1234 block stops at its number";
     EXPECT_DOUBLE_EQ(m[0][1], 0.0);
@@ -655,7 +655,7 @@ TEST_F(MeldasRun, AProgramEndOutsideTheMainProgramIsReportedAtTheDialectsLocatio
         loadMeldas(c.machine);
         open("O1\nM99\n");
         step(1);
-        ncFlowLevel().programNumber = 2; // as after a jump out of the main program's text
+        ncCurrentProgramNumber() = 2; // as after a jump out of the main program's text
         msgResetList(0);
         step(1);
         EXPECT_EQ(timesReported(kMsgReturnOutsideMain), 1);
@@ -675,7 +675,7 @@ TEST_F(MeldasRun, AProgramNumberWithAGWordInItsBlock)
         loadMeldas(c.machine);
         open("O1\nO5 G90\nM30\n");
         step(2);
-        EXPECT_EQ(ncFlowLevel().programNumber, c.number);
+        EXPECT_EQ(ncCurrentProgramNumber(), c.number);
     }
 }
 
@@ -744,7 +744,7 @@ TEST_F(Meldas500LRun, WordValuesWrittenAsExpressions)
                                                            nullptr, 0));
     EXPECT_EQ(next - text.data(), 6);
     EXPECT_EQ(value.value, 12.0);
-    EXPECT_EQ(ncStatement().result, kStmtValue);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kStmtValue);
     text = L"ZZ";
     EXPECT_EQ(reinterpret_cast<wchar_t*>(hookMeldas500L(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr,
                                                         0)),

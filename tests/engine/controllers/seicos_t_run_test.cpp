@@ -19,7 +19,7 @@ protected:
     {
         DataMachineRun::SetUp();
         loadDataMachine("seicos_t.mch");
-        ASSERT_EQ(cncSelection().hook, seicosHook);
+        ASSERT_EQ(cncSelection().cncDialectHook, seicosHook);
     }
     static double workOffsetX(int set)
     {

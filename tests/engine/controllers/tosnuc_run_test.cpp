@@ -495,7 +495,7 @@ TEST_F(TosnucRun, M99InTheMainProgramEndsItWithAMessageOutsideThe520)
 TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
 {
     loadTosnuc("TOSNUC600");
-    ASSERT_EQ(cncSelection().hook, tosnuc600Hook);
+    ASSERT_EQ(cncSelection().cncDialectHook, tosnuc600Hook);
     runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\nDS,V5=3.\nDS,ABC=7\n");
     EXPECT_EQ(variable(1), 4.0) << "V651 is VA";
     EXPECT_EQ(variable(5), 3.0) << "DS goes on at its list";
@@ -504,7 +504,7 @@ TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
     EXPECT_FALSE(defined(3)) << "no created variables";
 
     loadTosnuc("TOSNUC520");
-    ASSERT_EQ(cncSelection().hook, tosnuc520Hook);
+    ASSERT_EQ(cncSelection().cncDialectHook, tosnuc520Hook);
     wchar_t text[] = L",V1=2";
     EXPECT_EQ(cncExecuteStatement(text, nullptr, 0), text) << "no statements";
 }

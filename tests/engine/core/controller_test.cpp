@@ -69,7 +69,7 @@ TEST_F(ControllerTest, ARowWithNeitherFallsBackToTheFirstRow)
 {
     cncSelectController(2, {});
     EXPECT_EQ(cncSelection().controllerId, 1);
-    EXPECT_EQ(cncSelection().hook, recordingHook);
+    EXPECT_EQ(cncSelection().cncDialectHook, recordingHook);
     EXPECT_EQ(reinterpret_cast<long>(cncExecuteStatement(nullptr, nullptr, 0)), 77);
 }
 

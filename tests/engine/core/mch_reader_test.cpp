@@ -94,7 +94,7 @@ TEST_F(MchReaderTest, FixtureLoadsWithoutAnyMessage)
     }
     EXPECT_EQ(mchDef().words.defaultMotion[kMotionRapid], binding(L'G', 0));
     EXPECT_EQ(mchDef().words.macroCallCodes[L'G'], std::vector<double>({66, 65}));
-    EXPECT_EQ(mchDef().words.programNumberLetters, L"O");
+    EXPECT_EQ(mchDef().words.ncProgramAddressLetters, L"O");
     EXPECT_EQ(address(L'X')->maxIntDigits, 5);
     EXPECT_EQ(address(L'X')->maxDecDigits, 3);
     EXPECT_NE(address(L'/'), nullptr);

@@ -241,7 +241,7 @@ TEST_F(MessageReporterTest, BlockTraceShowsNestingAndTheCurrentBlock)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(std::wstring(m->text).substr(0, 11), L"  2> G01X1(");
     EXPECT_EQ(std::wcslen(m->text), 255u);
-    EXPECT_TRUE(msgTraceLine().empty());
+    EXPECT_TRUE(ncPendingMessageText().empty());
     engRunState().runKind = kRunPreScan;
     msgTraceBlock();
     engRunState().runKind = kRunIdle;

@@ -49,7 +49,7 @@ protected:
         g_parseCount = 0;
         g_blockTime = 0us;
         g_reportErrorOnM01 = false;
-        cncSelection().blockParse = recordingParser;
+        cncSelection().ncBlockParseCallback = recordingParser;
     }
 
     std::vector<std::wstring> runTexts(int32_t kind)

@@ -23,14 +23,14 @@ TEST_F(RunReportTest, LinesGoToTheReportFileOrToTheMessages)
 {
     const std::wstring path = writeFile("first\r\n", L"report-");
     runlogSetReportPath(path.c_str());
-    msgTraceLine() = L"T1 12.5";
+    ncPendingMessageText() = L"T1 12.5";
     EXPECT_EQ(runlogWriteLine(), 0);
-    EXPECT_TRUE(msgTraceLine().empty());
+    EXPECT_TRUE(ncPendingMessageText().empty());
     EXPECT_EQ(runlogReopen(), 0); // a reader now sees what was written
     EXPECT_EQ(read(path), "first\r\nT1 12.5\r\n");
 
     runOptions().reportSwitches = 0x1;
-    msgTraceLine() = L"to messages";
+    ncPendingMessageText() = L"to messages";
     EXPECT_EQ(runlogWriteLine(), 0);
     EXPECT_STREQ(guiGetMessage(0)->text, L"to messages");
     runlogClose();
@@ -40,10 +40,10 @@ TEST_F(RunReportTest, LinesGoToTheReportFileOrToTheMessages)
 TEST_F(RunReportTest, ALineThatCannotBeWrittenStaysInTheBuffer)
 {
     runlogSetReportPath((tempFolder_ + L"no-such-folder/report.txt").c_str());
-    msgTraceLine() = L"kept";
+    ncPendingMessageText() = L"kept";
     EXPECT_EQ(runlogWriteLine(), kEngErrOpen);
-    EXPECT_EQ(msgTraceLine(), L"kept");
-    msgTraceLine().clear();
+    EXPECT_EQ(ncPendingMessageText(), L"kept");
+    ncPendingMessageText().clear();
     runlogSetReportPath(nullptr);
 }
 
@@ -54,7 +54,7 @@ TEST_F(RunReportTest, EngineEndKeepsCopiesOfTheLogAndReport)
     guiSetLogFileName(log.c_str());
     runlogSetReportPath(report.c_str());
     msgReport(0, 0, 0, kMsgNoBlockPosition, L"logged");
-    msgTraceLine() = L"reported";
+    ncPendingMessageText() = L"reported";
     runlogWriteLine();
     guiTermDll();
     EXPECT_EQ(read(tempFolder_ + L"last.log"), "logged\r\n");

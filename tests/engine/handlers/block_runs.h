@@ -23,7 +23,7 @@ inline void startContinuousRun()
 inline void dispatchBlock(const std::wstring& text)
 {
     ncResetBlockState();
-    ncBlockState().flags = 0;
+    ncBlockState().ncBlockStatus = 0;
     ncBlockState().moveDone = 0;
     ncParseBlock(kRequestParseBlock, text.c_str());
 }

@@ -63,7 +63,7 @@ TEST_F(ProgramTransforms, PlaneRotationTurnsTheFollowingMovesAboutTheCentre)
     EXPECT_DOUBLE_EQ(v[7], kPlaneXY);
     EXPECT_DOUBLE_EQ(v[8], 1.0);
     EXPECT_DOUBLE_EQ(v[9], 4314.0);
-    EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
+    EXPECT_EQ(ncCoordTransforms().ncTransformFlags, 0xa0);
     expectAt(tool(), 0, 0, -2, "the rotation does not move the tool");
     // (0, 0) seen in the rotated system: the origin turned back by 30 degrees about (10, 5)
     const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
@@ -135,10 +135,10 @@ TEST_F(ProgramTransforms, MirrorToggleAndWordCentres)
     ASSERT_EQ(toggles.size(), 2u);
     EXPECT_EQ(toggles[0].values, (std::vector<double>{56, 0, 10}));
     EXPECT_EQ(toggles[1].values, (std::vector<double>{-56, 0, 10}));
-    EXPECT_EQ(ncCoordTransforms().flags, 0);
+    EXPECT_EQ(ncCoordTransforms().ncTransformFlags, 0);
     step(); // G91 G51.1 X10. at X5: the mirror line is X15
     EXPECT_DOUBLE_EQ(recordsWithCode(4503).back().values[1], 15.0);
-    EXPECT_EQ(ncCoordTransforms().flags, kTransformMirrorX);
+    EXPECT_EQ(ncCoordTransforms().ncTransformFlags, kTransformMirrorX);
     expectAt(tool(), 5, 0, 0, "switching the mirror on does not move the tool");
     EXPECT_NEAR(ncModal().programPos.x, 25.0, kTol) << "X5 seen in the mirrored system";
     step();
@@ -163,7 +163,7 @@ TEST_F(ProgramTransforms, ScalingDoublesAboutTheCentreAndHalvesTheCompRadius)
     ASSERT_EQ(scaling.size(), 1u);
     EXPECT_EQ(scaling[0].values, (std::vector<double>{2, 2, 2, 10, 0, 0}));
     EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 2.0);
-    EXPECT_EQ(ncCoordTransforms().flags, kTransformScaling);
+    EXPECT_EQ(ncCoordTransforms().ncTransformFlags, kTransformScaling);
     step();
     expectAt(tool(), 20, 10, 0, "(15, 5) twice as far from (10, 0)");
     step();
@@ -213,7 +213,7 @@ TEST_F(ProgramTransforms, ZeroScaleFactorIsRefused)
     runWhole("G90G00X0Y0Z0\nG51X0Y0P0\nG01X10.F100\nM30\n");
     EXPECT_EQ(timesReported(kMsgBadWordValue), 1);
     EXPECT_TRUE(recordsWithCode(4206).empty());
-    EXPECT_EQ(ncCoordTransforms().flags, 0);
+    EXPECT_EQ(ncCoordTransforms().ncTransformFlags, 0);
     expectAt(tool(), 10, 0, 0, "unscaled");
 }
 
@@ -295,7 +295,7 @@ TEST_F(SlantMode, MultusFormIsASpatialRotation)
     const auto rotation = recordsWithCode(4314);
     ASSERT_EQ(rotation.size(), 1u);
     EXPECT_EQ(rotation[0].values, (std::vector<double>{112, 0, 0, 0, 0, -30, 0, 15, 15, 4314, 0, 0, 0, 0}));
-    EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
+    EXPECT_EQ(ncCoordTransforms().ncTransformFlags, 0xa0);
     msgResetList(0);
     step();
     EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);

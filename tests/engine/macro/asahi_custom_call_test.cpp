@@ -33,7 +33,7 @@ TEST_F(AsahiCustomCall, TheControllerIsItsOwnClass)
 {
     ASSERT_NE(controller(), nullptr);
     EXPECT_EQ(controller()->controllerId(), kControllerAsahi8450);
-    EXPECT_EQ(cncSelection().hook, nullptr);
+    EXPECT_EQ(cncSelection().cncDialectHook, nullptr);
 }
 
 struct CallCase {

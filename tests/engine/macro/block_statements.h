@@ -20,7 +20,7 @@ inline void offerBlockStatements(const wchar_t* text)
     while (*p) {
         StatementValue value;
         auto* next = static_cast<wchar_t*>(cncExecuteStatement(p, &value, 0));
-        if (ncStatement().result != 4 || !next)
+        if (ncStatement().ncStatementOutcome != 4 || !next)
             break;
         p = next + 1;
     }

@@ -415,7 +415,7 @@ protected:
     {
         CTxFile file(932);
         std::wstring line;
-        if (file.OpenIfExists((engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol").c_str()))
+        if (file.OpenIfExists((engState().engWorkFolder + L"__TMP_FOR_ENTOOL_.tol").c_str()))
             file.ReadLine(line);
         file.Close();
         return line;

@@ -56,7 +56,7 @@ TEST_F(FanucTest, AssignmentWritesAndReturnsTheLastCharacterOfTheRightSide)
     StatementValue value;
     const wchar_t* text = L"#1=5 X#1";
     EXPECT_EQ(run(text, &value), 3);
-    EXPECT_EQ(ncStatement().result, kOutcomeRan);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeRan);
     EXPECT_EQ(value.flag, 1);
     EXPECT_EQ(read(1).value, 5.0);
     EXPECT_EQ(run(L"#101=#1*2+1"), 10);
@@ -78,10 +78,10 @@ TEST_F(FanucTest, ValueExpressionGivesItsValueAndThePositionAfterIt)
     run(L"#5=2.5");
     StatementValue value;
     EXPECT_EQ(run(L"#5 Y1", &value), 3);
-    EXPECT_EQ(ncStatement().result, kOutcomeValue);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeValue);
     EXPECT_EQ(value.value, 2.5);
     EXPECT_EQ(run(L"XY10"), 0);
-    EXPECT_EQ(ncStatement().result, kOutcomeNone);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeNone);
 }
 
 TEST_F(FanucTest, WritesToReadOnlyOrUnknownVariablesAreReported)
@@ -150,15 +150,15 @@ TEST_F(FanucTest, IfConditionDecidesTheRestOfTheBlock)
     run(L"#1=1");
     const wchar_t* holds = L"IF[#1EQ1]GOTO100";
     EXPECT_EQ(run(holds), 8);
-    EXPECT_EQ(ncStatement().result, kOutcomeRan);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeRan);
     const wchar_t* fails = L"IF[#1EQ2]GOTO100";
     EXPECT_EQ(run(fails), static_cast<long>(std::wcslen(fails)));
-    EXPECT_EQ(ncStatement().result, kOutcomeBlockDone);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeBlockDone);
     newCodes();
     run(L"IF[1]X1");
     EXPECT_EQ(newCodes(), std::vector<long>{kMsgMacroIfWithoutGoto});
     EXPECT_EQ(run(L"THEN#1=2"), 3);
-    EXPECT_EQ(ncStatement().result, kOutcomeRan);
+    EXPECT_EQ(ncStatement().ncStatementOutcome, kOutcomeRan);
 }
 
 TEST_F(FanucTest, WarningTextFromTheProgramIsNeverAFormat)

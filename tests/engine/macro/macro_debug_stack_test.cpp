@@ -263,7 +263,7 @@ protected:
 // a range of system variables (7023) and the variables of the next block (7020).
 TEST_F(HookDebugStackTest, TheHookServesTheDebuggersRequests)
 {
-    ASSERT_NE(cncSelection().hook, nullptr);
+    ASSERT_NE(cncSelection().cncDialectHook, nullptr);
     loadProgram("G65 P9010 A15. B2.\nM30\nO9010\n#100=#1+#2\nM99\n");
     cncFullReset();
     ASSERT_TRUE(stepToLevel(1));

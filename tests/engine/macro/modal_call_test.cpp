@@ -14,7 +14,7 @@ protected:
 
 TEST_P(ModalCallTest, ServedByTheDialectTheSelectionChose)
 {
-    EXPECT_EQ(cncSelection().hook != nullptr, GetParam());
+    EXPECT_EQ(cncSelection().cncDialectHook != nullptr, GetParam());
     EXPECT_EQ(cncGetClassObject() != nullptr, !GetParam());
 }
 
@@ -83,8 +83,8 @@ TEST_P(ModalCallTest, G67WithoutModalCallKeepsCountersAtZero)
     const ModalCalls& calls = ncModalCallStack();
     EXPECT_EQ(calls.levels[0].count, 0);
     EXPECT_EQ(calls.levels[0].notEntered, 0);
-    EXPECT_EQ(calls.current, 0);
-    EXPECT_FALSE(calls.everyBlockOn);
+    EXPECT_EQ(calls.ncModalCallLevel, 0);
+    EXPECT_FALSE(calls.ncEveryBlockCallActive);
 }
 
 TEST_P(ModalCallTest, M99InTheMainProgramEndsTheRunWithoutMessage)

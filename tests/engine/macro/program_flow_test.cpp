@@ -29,7 +29,7 @@ protected:
         cncSelectDefaultController();
         cncInitialise();
         cncFullReset();
-        cncSelection().blockParse = statementParser;
+        cncSelection().ncBlockParseCallback = statementParser;
         g_ran.clear();
     }
     double variable(long number)

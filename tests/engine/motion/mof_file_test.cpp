@@ -333,7 +333,7 @@ TEST_F(MofFile, AReplayDividesRotaryCutsByTheUserStep)
         ASSERT_EQ(mofout_putValues(&h, move, 21), 1);
         EXPECT_GT(mofReplayPath(2, 0, nullptr), 0);
         EXPECT_EQ(motionExecState().stepCount, c.steps) << "modes " << c.modes << " tool change " << c.toolChange;
-        EXPECT_FALSE(motRotaryStepSettings().replaying) << "only while the replay runs";
+        EXPECT_FALSE(motRotaryStepSettings().mofReplayActive) << "only while the replay runs";
     }
     engState().modeFlags = keptModes;
     runOptions().debug.doubles[0] = 0.0;

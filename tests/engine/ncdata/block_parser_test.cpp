@@ -137,7 +137,7 @@ long statementHook(long request, wchar_t* text, void*, long, void*, void*, long)
     g_requests.push_back(request);
     if (request != 6000 || !text || *text != L'#')
         return 0;
-    ncStatement().result = kStmtRanMoved;
+    ncStatement().ncStatementOutcome = kStmtRanMoved;
     return reinterpret_cast<long>(text + std::wcslen(text));
 }
 
@@ -145,7 +145,7 @@ long statementHook(long request, wchar_t* text, void*, long, void*, void*, long)
 
 TEST_F(ParserFixture, StatementBlockRunsNoHandlerAndEndsWithTheController)
 {
-    cncSelection().hook = statementHook;
+    cncSelection().cncDialectHook = statementHook;
     g_requests.clear();
     EXPECT_EQ(Parse(L"G01 #1=5"), nullptr);
     EXPECT_TRUE(Log().empty());
@@ -154,7 +154,7 @@ TEST_F(ParserFixture, StatementBlockRunsNoHandlerAndEndsWithTheController)
     const wchar_t* block = L"G01 X1";
     EXPECT_EQ(Parse(block), block);
     EXPECT_EQ(g_requests.back(), 6002);
-    cncSelection().hook = nullptr;
+    cncSelection().cncDialectHook = nullptr;
 }
 
 TEST_F(ParserFixture, NothingRunsWithoutARun)
@@ -179,7 +179,7 @@ long stuckHook(long request, wchar_t* text, void*, long, void*, void*, long)
 {
     if (request != 6000)
         return 0;
-    ncStatement().result = kStmtConsumedAt;
+    ncStatement().ncStatementOutcome = kStmtConsumedAt;
     return reinterpret_cast<long>(text);
 }
 
@@ -187,9 +187,9 @@ long stuckHook(long request, wchar_t* text, void*, long, void*, void*, long)
 
 TEST_F(ParserFixture, ControllerThatDoesNotMoveOnCannotHangTheScan)
 {
-    cncSelection().hook = stuckHook;
+    cncSelection().cncDialectHook = stuckHook;
     Parse(L"G01 X1");
-    cncSelection().hook = nullptr;
+    cncSelection().cncDialectHook = nullptr;
     EXPECT_EQ(Log(), (Ran{L"X1", L"G1"}));
 }
 
@@ -204,7 +204,7 @@ long blockEndHook(long request, wchar_t* text, void* data, long, void*, void*, l
 {
     if (request != 6000 || !text || *text != L'#')
         return 0;
-    ncStatement().result = g_endResult;
+    ncStatement().ncStatementOutcome = g_endResult;
     if (data)
         *static_cast<StatementValue*>(data) = StatementValue{1, g_statementValue, 0};
     return reinterpret_cast<long>(text + std::wcslen(text));
@@ -224,7 +224,7 @@ TEST_F(ParserFixture, StatementEndingAtTheBlocksEndNeverReadsPastIt)
         {kStmtEndWord, {}},     {kStmtActAsG53, {}},
         {kStmtValue, {kMsgNumberWithoutAddress}}, {kStmtOperator, {kMsgNumberWithoutAddress}},
     };
-    cncSelection().hook = blockEndHook;
+    cncSelection().cncDialectHook = blockEndHook;
     const wchar_t buffer[] = L"#\0X9";
     for (const Case& c : cases) {
         Log().clear();
@@ -234,7 +234,7 @@ TEST_F(ParserFixture, StatementEndingAtTheBlocksEndNeverReadsPastIt)
         EXPECT_EQ(Reported(), c.reported) << c.result;
         EXPECT_EQ(Word(L'X').present, 0) << c.result;
     }
-    cncSelection().hook = nullptr;
+    cncSelection().cncDialectHook = nullptr;
 }
 
 // A controller value is held to the address's limits like written digits; a value that is
@@ -252,7 +252,7 @@ TEST_F(ParserFixture, ControllerValuesAreRangeChecked)
         {inf, kMsgTooManyIntDigits}, {-inf, kMsgTooManyIntDigits},
         {std::numeric_limits<double>::quiet_NaN(), kMsgTooManyIntDigits},
     };
-    cncSelection().hook = blockEndHook;
+    cncSelection().cncDialectHook = blockEndHook;
     g_endResult = kStmtValue;
     for (const Case& c : cases) {
         Log().clear();
@@ -267,5 +267,5 @@ TEST_F(ParserFixture, ControllerValuesAreRangeChecked)
             EXPECT_TRUE(Log().empty()) << c.value;
         }
     }
-    cncSelection().hook = nullptr;
+    cncSelection().cncDialectHook = nullptr;
 }

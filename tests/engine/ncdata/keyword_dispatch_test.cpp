@@ -118,10 +118,10 @@ TEST_F(ParserFixture, ModalMacroCallTakesBlocksWithoutOwnExecution)
 
 TEST_F(ParserFixture, PreScanSelectsButRunsNothing)
 {
-    ncBlockState().flags = 0;
+    ncBlockState().ncBlockStatus = 0;
     ncParseBlock(kRequestPreScan, L"G01 X1");
     EXPECT_TRUE(Log().empty());
-    EXPECT_TRUE(ncBlockState().flags & kBlockFlagHandlerRan);
+    EXPECT_TRUE(ncBlockState().ncBlockStatus & kBlockFlagHandlerRan);
 }
 
 TEST(WordTables, CopiesLinkTheirOwnChains)

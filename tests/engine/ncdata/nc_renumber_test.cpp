@@ -27,11 +27,11 @@ protected:
         ncStoreSettings() = NcStoreSettings{};
         prgText().lineContinuation = false;
         std::filesystem::create_directories(platToUtf8(Path("data")));
-        engState().appDataFolder = Path("data") + L"/";
+        engState().engWorkFolder = Path("data") + L"/";
     }
     void TearDown() override
     {
-        engState().appDataFolder.clear();
+        engState().engWorkFolder.clear();
         ScratchFolder::TearDown();
     }
     static CNcDataManager& store() { return CNcDataManager::GetInstance(); }
@@ -149,7 +149,7 @@ TEST_F(NcRenumber, RefusedRenumberingLeavesTheProgramAsItWas)
     EXPECT_EQ(DoNArrange(0, 1), -1);
     EXPECT_EQ(DoNArrange(7, 0), -1);
 
-    engState().appDataFolder = Path("missing") + L"/";
+    engState().engWorkFolder = Path("missing") + L"/";
     EXPECT_EQ(DoNArrange(0, 0), kEngErrOpen);
     EXPECT_EQ(Text(), before);
     std::wstring name;

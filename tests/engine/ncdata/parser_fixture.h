@@ -66,7 +66,7 @@ protected:
     // As the run driver does: the block flags start clear.
     static const wchar_t* Parse(const wchar_t* block)
     {
-        ncBlockState().flags = 0;
+        ncBlockState().ncBlockStatus = 0;
         ncBlockState().moveDone = 0;
         return ncParseBlock(kRequestParseBlock, block);
     }

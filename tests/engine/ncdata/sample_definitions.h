@@ -49,7 +49,7 @@ public:
         ParserDefinitions& d = ncParserDefinitions();
         d.installed = true;
         d.serial = mchNewWordsSerial();
-        d.addresses = m_first;
+        d.ncFunctionBindings = m_first;
         d.groupsG = m_groupsG.data();
         d.groupsM = m_groupsM.data();
         d.interpolationGroup = 1;
@@ -84,7 +84,7 @@ public:
         d.group = group;
         d.next = a->defs;
         a->defs = &d;
-        if (ParserDefinitions& installed = ncParserDefinitions(); installed.installed && installed.addresses == m_first)
+        if (ParserDefinitions& installed = ncParserDefinitions(); installed.installed && installed.ncFunctionBindings == m_first)
             installed.serial = mchNewWordsSerial(); // the parser indexes the set again
         return &d;
     }

@@ -330,7 +330,7 @@ TEST_F(ProjectHooks, TheProjectsLogAndReportStartEmptyBesideIt)
     EXPECT_EQ(loadFile(kPathText, 0, L"/jobs").path, report);
     EXPECT_EQ(prjRememberedFolder(), tempFolder_);
 
-    msgTraceLine() = L"report line";
+    ncPendingMessageText() = L"report line";
     ASSERT_EQ(runlogWriteLine(), 0);
     runlogClose();
     EXPECT_EQ(readBytes(report), "report line\r\n");

@@ -341,7 +341,7 @@ TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
 TEST_F(SafeMonitor, TheSizeQueryGivesFreeSpaceStoreAndSnapshotSizes)
 {
     buildBox(0.5);
-    const std::wstring saved = engState().appDataFolder;
+    const std::wstring saved = engState().engWorkFolder;
     const uint64_t cells = static_cast<uint64_t>(grdModel().cellCount);
     ASSERT_GT(cells, 0u);
     uint64_t freeBytes = 7, storeSize = 7;
@@ -354,7 +354,7 @@ TEST_F(SafeMonitor, TheSizeQueryGivesFreeSpaceStoreAndSnapshotSizes)
     EXPECT_EQ(guiSafeMon_GetSizeInfo(freeBytes, storeSize), 0);
     EXPECT_EQ(freeBytes, 7u);
     EXPECT_EQ(storeSize, 7u);
-    engState().appDataFolder = saved;
+    engState().engWorkFolder = saved;
 }
 
 TEST_F(SafeMonitor, TheRecordFileIsRealXmlAndRoundTrips)

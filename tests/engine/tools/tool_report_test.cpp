@@ -272,7 +272,7 @@ TEST_F(ToolReport, AnUnwritableRunReportFailsWithItsMessage)
     runlogSetReportPath(scratch_.file(L"missing/run.txt").c_str());
     EXPECT_EQ(guiToolReport(), -1);
     EXPECT_TRUE(reported(kMsgToolReportWrite));
-    EXPECT_TRUE(msgTraceLine().empty()) << "the failed line stays pending";
+    EXPECT_TRUE(ncPendingMessageText().empty()) << "the failed line stays pending";
 }
 
 } // namespace
