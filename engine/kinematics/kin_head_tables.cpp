@@ -63,14 +63,31 @@ void composites(KinPathRecord& r, const HeadOverTable& t)
     r.inverseMatrix = kinBuildInverseMatrix(&(r.*kInverse[t.table.axis]), &(r.*kInverse[t.headAxis]), nullptr);
 }
 
-void frame(KinPathRecord& r, const HeadOverTable& t)
+// The table turns its own slot about the rotation centre, over the pivot.
+void kinBuildSpnATblBFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotB, r.rotationCentre}}, r.pivotPoint); }
+void kinBuildSpnBTblAFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotA, r.rotationCentre}}, r.pivotPoint); }
+
+// The plain B head's turn carries its own centre, and with it the pivot.
+void kinBuildSpnBTblCFrame(KinPathRecord& r)
 {
     txpos pivot = r.pivotPoint;
-    if (t.plainBHead && bCentreBlock().set) {
+    if (bCentreBlock().set) {
         const txpos moved = kinApplyPoint(r.axisRotB, bCentreBlock().centre);
         pivot = {pivot.x + moved.x, pivot.y + moved.y, pivot.z + moved.z};
     }
-    kinBuildTurnedFrame(r, {{&(r.*kSlot[t.table.axis]), r.rotationCentre}}, pivot);
+    kinBuildTurnedFrame(r, {{&r.axisRotC, r.rotationCentre}}, pivot);
+}
+
+void frame(KinPathRecord& r, const HeadOverTable& t)
+{
+    if (t.plainBHead)
+        kinBuildSpnBTblCFrame(r);
+    else if (t.table.axis == kA)
+        kinBuildSpnBTblAFrame(r);
+    else if (t.table.axis == kB)
+        kinBuildSpnATblBFrame(r);
+    else
+        kinBuildSpnTblCFrame(r);
 }
 
 void headSlot(KinPathRecord& r, const HeadOverTable& t, double degrees)
@@ -93,7 +110,7 @@ void init(KinPathRecord& r, const HeadOverTable& t)
 {
     if (t.setsIndexes) {
         KinEngineValues& e = kinEngine();
-        int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+        int32_t* index[3] = {&e.kinAxisIndexA, &e.kinAxisIndexB, &e.kinAxisIndexC};
         for (int k = 0; k < 3; ++k)
             *index[k] = k == t.headAxis || k == t.table.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
     }

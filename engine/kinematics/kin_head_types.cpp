@@ -19,8 +19,8 @@ void headComposites(KinPathRecord& r)
 void spnBInit(KinPathRecord& r)
 {
     KinEngineValues& e = kinEngine();
-    e.axisIndexA = e.axisIndexC = -1;
-    e.axisIndexB = kinRotaryAxisIndex(kAxisCodeRotB);
+    e.kinAxisIndexA = e.kinAxisIndexC = -1;
+    e.kinAxisIndexB = kinRotaryAxisIndex(kAxisCodeRotB);
     r.angleCache = {0, 0, 0};
     r.progToMachine = kKinIdentity;
     kinBuildHeadFrame();

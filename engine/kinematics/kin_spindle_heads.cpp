@@ -56,7 +56,7 @@ void headSlot(KinPathRecord& r, const HeadAxis& x, double degrees)
 void headInit(KinPathRecord& r, const TwoAxisHead& h)
 {
     KinEngineValues& e = kinEngine();
-    int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+    int32_t* index[3] = {&e.kinAxisIndexA, &e.kinAxisIndexB, &e.kinAxisIndexC};
     for (int k = 0; k < 3; ++k)
         *index[k] = k == h.inner.axis || k == h.outer.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
     r.angleCache = {0, 0, 0};
@@ -165,8 +165,8 @@ txpos* kinSpnA(txpos* out, long command, double* a, double* b, double* c, txpos*
     switch (command) {
     case KIN_CMD_INIT: {
         KinEngineValues& e = kinEngine();
-        e.axisIndexA = kinRotaryAxisIndex(kAxisCodeRotA);
-        e.axisIndexB = e.axisIndexC = -1;
+        e.kinAxisIndexA = kinRotaryAxisIndex(kAxisCodeRotA);
+        e.kinAxisIndexB = e.kinAxisIndexC = -1;
         r.angleCache = {0, 0, 0};
         r.progToMachine = kKinIdentity;
         kinBuildHeadFrame();

@@ -111,8 +111,8 @@ void singleComposites(KinPathRecord& r, const SingleTable& t)
 void singleInit(KinPathRecord& r, const SingleTable& t)
 {
     KinEngineValues& e = kinEngine();
-    e.axisIndexA = e.axisIndexB = e.axisIndexC = -1;
-    (t.axis == 0 ? e.axisIndexA : e.axisIndexB) = kinRotaryAxisIndex(t.code);
+    e.kinAxisIndexA = e.kinAxisIndexB = e.kinAxisIndexC = -1;
+    (t.axis == 0 ? e.kinAxisIndexA : e.kinAxisIndexB) = kinRotaryAxisIndex(t.code);
     const txpos c = kinAxisCentre(t.axis);
     r.*t.centre = c;
     r.rotationCentre = t.axis == 0 ? txpos{0, c.y, c.z} : txpos{c.x, 0, c.z};

@@ -109,7 +109,7 @@ void bm90TurnedFrame(KinPathRecord& r)
     r.machineFrame = withSetup(r, kinChain({r.turretInnerFrame, r.tableRotation, r.turretOuterShift}));
 }
 
-void bm90Frame(KinPathRecord& r)
+void kinBuildTurretBm90TblCFrame(KinPathRecord& r)
 {
     r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
     r.centreMinus = kinM4x4Translate({-r.rotationCentre.x, -r.rotationCentre.y, -r.rotationCentre.z});
@@ -138,7 +138,7 @@ txpos* kinTurretBm90TblC(txpos* out, long command, double* a, double* b, double*
         turretCentre(r);
         r.tiltRotation = kinM4x4RotY(kQuarterTurn); // right-handed Ry(-90)
         turretComposites(r);
-        bm90Frame(r);
+        kinBuildTurretBm90TblCFrame(r);
         r.tiltRotationInverse = kinM4x4RotY(-kQuarterTurn);
         r.progToMachine = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // program X mirrored
         break;
@@ -157,7 +157,7 @@ txpos* kinTurretBm90TblC(txpos* out, long command, double* a, double* b, double*
     case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
     case KIN_CMD_REBUILD:
         if (r.indexMode == 0 || r.indexMode == 1)
-            bm90Frame(r);
+            kinBuildTurretBm90TblCFrame(r);
         break;
     default: turretCommon(out, command, a, b, c); break;
     }

@@ -76,7 +76,7 @@ void stackedInit(KinPathRecord& r, const StackedTables& t)
 {
     KinEngineValues& e = kinEngine();
     if (t.setsIndexes) {
-        int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+        int32_t* index[3] = {&e.kinAxisIndexA, &e.kinAxisIndexB, &e.kinAxisIndexC};
         for (int k = 0; k < 3; ++k)
             *index[k] = k == t.base.axis || k == t.carried.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
     }
@@ -376,7 +376,7 @@ void invZComposites(KinPathRecord& r)
     r.inverseMatrix = kinM4x4Multiply(kinM4x4RotX(-std::acos(-1.0)), kinBuildInverseMatrix(&r.inverseC, nullptr, nullptr));
 }
 
-void invZFrame(KinPathRecord& r)
+void kinBuildTableCInvZFrame(KinPathRecord& r)
 {
     kinBuildTableFrame();
     // Turned over about Y: x and z change sign.
@@ -399,7 +399,7 @@ txpos* kinTableCInvZ(txpos* out, long command, double* a, double* b, double* c, 
         kinBuildSetupRotation(r);
         kinBuildSetupRotationInverse(r);
         invZComposites(r);
-        invZFrame(r);
+        kinBuildTableCInvZFrame(r);
         r.progToMachine = kKinIdentity;
         return out;
     case KIN_CMD_SET_ANGLES:
@@ -412,9 +412,9 @@ txpos* kinTableCInvZ(txpos* out, long command, double* a, double* b, double* c, 
             invZComposites(r);
         }
         r.tableRotation = kinM4x4Multiply(r.axisRotA, r.axisRotC);
-        invZFrame(r);
+        kinBuildTableCInvZFrame(r);
         return out;
-    case KIN_CMD_REBUILD: *out = {0, 0, 0}; invZFrame(r); return out;
+    case KIN_CMD_REBUILD: *out = {0, 0, 0}; kinBuildTableCInvZFrame(r); return out;
     case KIN_CMD_SET_TILT:
         kinTableC(out, command, a, b, c, p);
         invZComposites(r);

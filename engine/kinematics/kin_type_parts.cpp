@@ -44,6 +44,8 @@ void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> t
     r.machineFrame = kinM4x4Multiply(r.spindleFrame, x);
 }
 
+void kinBuildSpnTblCFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotC, r.rotationCentre}}, r.pivotPoint); }
+
 namespace {
 
 double* angleOf(int axis, double* a, double* b, double* c) { return axis == 0 ? a : axis == 1 ? b : c; }
@@ -135,7 +137,7 @@ namespace {
 int32_t axisIndex(int32_t code)
 {
     const KinEngineValues& e = kinEngine();
-    return code == kAxisCodeRotA ? e.axisIndexA : code == kAxisCodeRotB ? e.axisIndexB : e.axisIndexC;
+    return code == kAxisCodeRotA ? e.kinAxisIndexA : code == kAxisCodeRotB ? e.kinAxisIndexB : e.kinAxisIndexC;
 }
 
 const CRotateAxis* axisObject(int32_t code, CRotateAxis& plain)

@@ -781,7 +781,7 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
         treset_sw(0);
         treset_sw(0);
         EXPECT_EQ(reported(-1020), c.reports) << c.type;
-        const CRotateAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+        const CRotateAxis* b = kinRotaryAxisObject(kinEngine().kinAxisIndexB);
         ASSERT_NE(b, nullptr) << c.type;
         EXPECT_EQ(b->slant, c.reports == 0) << c.type;
     }
@@ -797,7 +797,7 @@ namespace {
 TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
 {
     reset("SPN_BonC 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n");
-    const CRotateAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+    const CRotateAxis* b = kinRotaryAxisObject(kinEngine().kinAxisIndexB);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->slant);
     const double s = std::sqrt(0.5);
