@@ -79,7 +79,7 @@ TEST_F(ArcPatternRun, RefusedWordsMoveNothing)
         open(std::string("G90G01X0Y0Z0F100\n") + block + "\nM30\n");
         step();
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step();
         EXPECT_TRUE(lineEnds().empty()) << block;
         EXPECT_EQ(timesReported(kMsgPatternValues), 1) << block;

@@ -296,7 +296,7 @@ TEST_F(SlantMode, MultusFormIsASpatialRotation)
     ASSERT_EQ(rotation.size(), 1u);
     EXPECT_EQ(rotation[0].values, (std::vector<double>{112, 0, 0, 0, 0, -30, 0, 15, 15, 4314, 0, 0, 0, 0}));
     EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     step();
     EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);
     EXPECT_EQ(recordsWithCode(4314).size(), 1u);

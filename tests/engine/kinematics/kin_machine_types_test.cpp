@@ -34,7 +34,7 @@ protected:
         kinEngine().slots.fill(nullptr);
         kinParams().fill(0.0);
         kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     void TearDown() override
     {

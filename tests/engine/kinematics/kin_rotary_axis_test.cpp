@@ -159,7 +159,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z100.\nM30\n").c_str()), 0);
         treset_sw(0);
         takePosted();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 
     void resetTableConB(const std::string& origins)
@@ -772,7 +772,7 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
                           Case{"SPN_B 0 0 0 1 1 1 0", 1}}) {
         guiTermDll();
         ASSERT_EQ(startEngineIn(tempFolder_), 0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const std::string definition = fixtureDefinitionWith(
             {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
              {"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\n" + axes + "MULTIAXIS   " + c.type}});

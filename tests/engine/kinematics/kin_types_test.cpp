@@ -20,7 +20,7 @@ protected:
         kinParams().fill(0.0);
         kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;
         kinPathRecords()[0] = KinPathRecord{};
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     static std::vector<long> reported()
     {
