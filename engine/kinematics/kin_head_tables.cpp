@@ -72,7 +72,7 @@ void kinBuildSpnBTblCFrame(KinPathRecord& r)
 {
     txpos pivot = r.pivotPoint;
     if (bCentreBlock().set) {
-        const txpos moved = kinApplyPoint(r.axisRotB, bCentreBlock().centre);
+        const txpos moved = posMultiM4x4(bCentreBlock().centre, r.axisRotB);
         pivot = {pivot.x + moved.x, pivot.y + moved.y, pivot.z + moved.z};
     }
     kinBuildTurnedFrame(r, {{&r.axisRotC, r.rotationCentre}}, pivot);
@@ -128,7 +128,7 @@ void init(KinPathRecord& r, const HeadOverTable& t)
         block.centre = kinAxisCentre(kB);
         if (block.centre.x != 0.0 || block.centre.z != 0.0) {
             block.set = true;
-            block.centre = kinApplyPoint(kinBuilderB(kinParams()[8] * kDegToRad), block.centre);
+            block.centre = posMultiM4x4(block.centre, kinBuilderB(kinParams()[8] * kDegToRad));
         }
         headSlot(r, t, 0.0);
     }
@@ -167,11 +167,11 @@ txpos* handler(const HeadOverTable& t, txpos* out, long command, double* a, doub
             coordinate(*out, k) = kinRotaryAxisValue(kCode[k], angleOf(k, a, b, c));
         return out;
     case KIN_CMD_HEAD_POINT:
-        *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix);
         return out;
     case KIN_CMD_REBUILD: frame(r, t); return out;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         return out;
     case KIN_CMD_AXIS_MASK: coordinate(*out, t.headAxis) = coordinate(*out, t.table.axis) = 1.0; return out;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
@@ -332,7 +332,7 @@ txpos* tiltedOverTable(KinHandler table, txpos* out, long command, double* a, do
     case KIN_CMD_HEAD_POINT: {
         txpos q;
         table(&q, command, a, b, c, nullptr);
-        *out = kinApplyPoint(r.tiltRotation, q);
+        *out = posMultiM4x4(q, r.tiltRotation);
         break;
     }
     case KIN_CMD_AXIS_VALUES: case KIN_CMD_REBUILD: case KIN_CMD_MACHINE_POINT: case KIN_CMD_SET_CALC_MATRIX:

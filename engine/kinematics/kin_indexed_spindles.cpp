@@ -83,15 +83,15 @@ txpos* kinSpnIndexTblYonC(txpos* out, long command, double* a, double* b, double
     case KIN_CMD_AXIS_VALUES: out->z = kinRotaryAxisValue(kAxisCodeRotC, c); break;
     case KIN_CMD_HEAD_POINT:
         // the indexed head turns the point; outside index mode the station's placement does
-        *out = kinApplyPoint(r.indexMode != 0 ? r.headMatrix : kinStationToolSetting(),
-                             {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)},
+                            r.indexMode != 0 ? r.headMatrix : kinStationToolSetting());
         break;
     case KIN_CMD_REBUILD:
         if (r.indexMode == 0 || r.indexMode == 1)
             kinBuildSpnIndexTblYonCFrame(r);
         break;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {0, 0, 1}; break;
@@ -201,10 +201,10 @@ txpos* kinExSpnBTblC(txpos* out, long command, double* a, double* b, double* c, 
         out->y = kinRotaryAxisValue(kAxisCodeRotB, b);
         out->z = kinRotaryAxisValue(kAxisCodeRotC, c);
         break;
-    case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: kinBuildSpnTblCFrame(r); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         *out = kinSolveExSpnBTblC(kinToolVector(), true, command);

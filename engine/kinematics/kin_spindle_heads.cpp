@@ -96,10 +96,10 @@ txpos* headHandler(const TwoAxisHead& h, txpos* out, long command, double* a, do
         for (int k : {h.inner.axis, h.outer.axis})
             coordinate(*out, k) = kinRotaryAxisValue(kCode[k], angleOf(k, a, b, c));
         break;
-    case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: kinBuildHeadFrame(); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         *out = h.solve(kinToolVector(), true, command);
@@ -183,10 +183,10 @@ txpos* kinSpnA(txpos* out, long command, double* a, double* b, double* c, txpos*
         break;
     }
     case KIN_CMD_AXIS_VALUES: out->x = kinRotaryAxisValue(kAxisCodeRotA, a); break;
-    case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: kinBuildHeadFrame(); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         out->x = kinSolveSingleAxis(kAxisCodeRotA, kinToolVector());
@@ -255,12 +255,12 @@ txpos* kinIngersoll(txpos* out, long command, double* a, double* b, double* c, t
         out->y = kinRotaryAxisValue(kAxisCodeRotB, b);
         out->z = kinRotaryAxisValue(kAxisCodeRotC, c);
         break;
-    case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: ingersollFrame(r); break;
     // The head turns the tool, not the program's points: they reach the machine as they are,
     // as on every other head. (Without an answer every point would become the origin.)
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {0, 1, 1}; break;

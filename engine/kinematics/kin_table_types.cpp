@@ -75,7 +75,7 @@ txpos* kinTableABC(txpos* out, long command, double* a, double* b, double* c, tx
         break;
     case KIN_CMD_HEAD_POINT: *out = {valueOf(a), valueOf(b), valueOf(c)}; break;
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
-    case KIN_CMD_MACHINE_POINT: *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine); break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {1, 1, 1}; break;
     default: break;
@@ -163,12 +163,12 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     case KIN_CMD_TABLE_POINT:
         if (p)
-            *out = kinApplyPoint(kinAboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
+            *out = posMultiM4x4(*p, kinAboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)));
         break;
-    case KIN_CMD_MACHINE_POINT: *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine); break;
     case KIN_CMD_UNROTATE_POINT:
         if (p)
-            *out = kinApplyPoint(t.slot(-valueOf(angle) * kDegToRad), *p);
+            *out = posMultiM4x4(*p, t.slot(-valueOf(angle) * kDegToRad));
         break;
     case KIN_CMD_TABLE_MOVE: singleTableMove(r, t, *out, angle); break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:

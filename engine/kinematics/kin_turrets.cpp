@@ -52,7 +52,7 @@ txpos* turretCommon(txpos* out, long command, double* a, double* b, double* c)
     switch (command) {
     case KIN_CMD_AXIS_VALUES: out->z = kinRotaryAxisValue(kAxisCodeRotC, c); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kinPreviewRotation(2, -kinValueOf(c)); break;
     case KIN_CMD_SET_PREVIEW: r.previewMatrix = kinPreviewRotation(2, kinValueOf(c)); break;
@@ -92,7 +92,7 @@ txpos* kinTurretTblC(txpos* out, long command, double* a, double* b, double* c, 
     case KIN_CMD_HEAD_POINT:
         *out = {kinValueOf(a), kinValueOf(b), kinValueOf(c)};
         if (r.indexMode != 0)
-            *out = kinApplyPoint(r.headMatrix, *out);
+            *out = posMultiM4x4(*out, r.headMatrix);
         break;
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     default: turretCommon(out, command, a, b, c); break;
@@ -154,7 +154,7 @@ txpos* kinTurretBm90TblC(txpos* out, long command, double* a, double* b, double*
             bm90Composites(r, r.headMatrix);
         }
         break;
-    case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD:
         if (r.indexMode == 0 || r.indexMode == 1)
             kinBuildTurretBm90TblCFrame(r);

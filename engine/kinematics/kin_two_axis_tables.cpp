@@ -131,7 +131,7 @@ txpos* stackedHandler(const StackedTables& t, txpos* out, long command, double* 
     case KIN_CMD_HEAD_POINT: *out = {kinValueOf(a), kinValueOf(b), kinValueOf(c)}; break;
     case KIN_CMD_REBUILD: stackedFrame(r, t); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         if (t.direction)
@@ -286,7 +286,7 @@ bool solveConB43(const txpos& d, double* b, double* c)
     x = std::fmax(-1.0, std::fmin(1.0, x));
     const double beta = std::acos(x);
     *b = -beta / kDegToRad;
-    const txpos r = kinApplyPoint(rotU(beta), {0, 0, 1});
+    const txpos r = posMultiM4x4({0, 0, 1}, rotU(beta));
     *c = raisedPositive(raisedPositive(atan2Degrees(n.y, n.x)) - raisedPositive(atan2Degrees(r.y, r.x)));
     return true;
 }

@@ -21,7 +21,7 @@ KinM4 kinRotationPart(KinM4 m)
     return m;
 }
 
-txpos kinTurnVector(const KinM4& m, const txpos& v) { return kinApplyPoint(kinRotationPart(m), v); }
+txpos kinTurnVector(const KinM4& m, const txpos& v) { return posMultiM4x4(v, kinRotationPart(m)); }
 
 void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> turns, const txpos& pivot)
 {
@@ -85,7 +85,7 @@ bool kinTableCommand(const KinTables& t, KinDirectionSolver solver, txpos& out, 
     switch (command) {
     case KIN_CMD_TABLE_POINT:
         if (p)
-            out = kinApplyPoint(two ? kinChain({about(r, s, vs), about(r, f, vf)}) : about(r, f, vf), *p);
+            out = posMultiM4x4(*p, two ? kinChain({about(r, s, vs), about(r, f, vf)}) : about(r, f, vf));
         return true;
     case KIN_CMD_UNROTATE_POINT:
         if (p)

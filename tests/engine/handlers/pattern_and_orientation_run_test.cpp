@@ -130,10 +130,10 @@ TEST_F(ArcPatternRun, ToolOrientationTurnsTheMachinesToolDirectionInSteps)
     }
     runLastBlock("", "M19R90.");
     const KinM4 f = kinBuildForwardMatrix(nullptr, nullptr, nullptr);
-    const txpos x = kinApplyPoint(f, {1, 0, 0});
+    const txpos x = posMultiM4x4({1, 0, 0}, f);
     EXPECT_NEAR(x.x, 0.0, 1e-12);
     EXPECT_NEAR(std::fabs(x.y), 1.0, 1e-12) << "the tool's own X turned a quarter about Z";
-    const txpos back = kinApplyPoint(kinBuildInverseMatrix(nullptr, nullptr, nullptr), x);
+    const txpos back = posMultiM4x4(x, kinBuildInverseMatrix(nullptr, nullptr, nullptr));
     EXPECT_NEAR(back.x, 1.0, 1e-12);
     EXPECT_NEAR(back.y, 0.0, 1e-12);
 }
