@@ -116,7 +116,7 @@ void compDescribeArcFrom(const BlockWords& words, MoveElement& first, MoveElemen
         describeArc(first, last, motionCode, start, arc, 0);
 }
 
-void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords)
+void motRecordGeneratedLookAhead(const GeneratedBlock& b, bool incrementalWords)
 {
     const ModalState& m = ncModal();
     const txpos start = m.programPos;

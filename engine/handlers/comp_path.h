@@ -117,7 +117,7 @@ struct GeneratedBlock;
 // Compensation look-ahead while a corner engine's generated blocks run: the next move is
 // the queued block (the corner), not the next block of the program; incrementalWords says
 // that its end is given as increments.
-void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords);
+void motRecordGeneratedLookAhead(const GeneratedBlock& b, bool incrementalWords);
 
 // Automatic nose-radius compensation (SEICOS lathes): on while the automatic mode is.
 bool compAutomaticMode();

@@ -220,7 +220,7 @@ bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address,
     GeneratedBlock first, second;
     if (engine(words, address, def, ncModal().lookAheadIncrementalMode, &first, &second) <= 0)
         return false;
-    compRecordGeneratedMove(first, false);
+    motRecordGeneratedLookAhead(first, false);
     return true;
 }
 
