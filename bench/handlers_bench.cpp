@@ -113,7 +113,7 @@ void BM_RunDriverBlocksPerSecond(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         treset_sw(0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         state.ResumeTiming();
         contexec();
     }

@@ -182,13 +182,12 @@ void siemensPatternPoints()
         patternGridPoints(r);
 }
 
-void setPattern(int32_t code, const std::vector<std::wstring>& args)
+void siemensPatternParams(int32_t code, const std::vector<std::wstring>& args)
 {
     SiemensPatternParams& p = siemensState().pattern;
     p = SiemensPatternParams{};
     fill(*layoutOf(patternLayouts(), code), args, p.d, p.i, &p.s0, 1);
     p.code = code;
-    siemensPatternPoints();
 }
 
 wchar_t planeAxis(int index)
@@ -293,7 +292,8 @@ void siemensCycleCall(const std::wstring& call)
         return;
     }
     if (number == 801) {
-        setPattern(801, args);
+        siemensPatternParams(801, args);
+        siemensPatternPoints();
         return;
     }
     if (const Layout* layout = layoutOf(cycleLayouts(), number)) {
@@ -313,10 +313,12 @@ void siemensHolesCall(const std::wstring& call)
         siemensReportTooLong();
         return;
     }
-    if (number == 1 || number == 2)
-        setPattern(10000 + number, args);
-    else
+    if (number == 1 || number == 2) {
+        siemensPatternParams(10000 + number, args);
+        siemensPatternPoints();
+    } else {
         siemensReportUndefined(kSiteHoles, call);
+    }
 }
 
 void siemensDrillCycle(const BlockWords& words)

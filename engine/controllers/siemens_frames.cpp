@@ -40,7 +40,7 @@ double takeWord(wchar_t letter, bool* any)
     return w->value;
 }
 
-void cancelFrame(const BlockWords& words)
+void ncFrameCancel(const BlockWords& words)
 {
     if (engRunState().runKind != kRunLookAheadScan)
         ncXyzCancel(words);
@@ -66,7 +66,7 @@ void applyTranslation(const BlockWords& words, bool additive)
     bool any = false;
     const double x = takeWord(L'X', &any), y = takeWord(L'Y', &any), z = takeWord(L'Z', &any);
     if (!any) {
-        cancelFrame(words);
+        ncFrameCancel(words);
         return;
     }
     ncXyzCancelMotionB(additive ? 1 : 0, x, y, z);
@@ -83,7 +83,7 @@ void applySolidAngle(const BlockWords& words, bool additive)
     for (int k = 0; k < 3; ++k)
         values[k] = -takeWord(axes[k], &any);
     if (!any)
-        cancelFrame(words);
+        ncFrameCancel(words);
     else
         putRotation(additive, axes, kModeSolidAngle, values);
 }
@@ -106,7 +106,7 @@ void applyRotation(const BlockWords& words, bool additive)
     for (int k = 0; k < 3; ++k)
         values[k] = takeWord(kOrder[k], &any);
     if (!any)
-        cancelFrame(words);
+        ncFrameCancel(words);
     else
         putRotation(additive, kOrder, kModeAxes, values);
 }
@@ -169,7 +169,7 @@ void siemensApplyFrames(const BlockWords& words)
     SiemensState& s = siemensState();
     const uint16_t command = s.frameCommand;
     if (command & kFrameReset)
-        cancelFrame(words);
+        ncFrameCancel(words);
     if (command & kFrameTranslation)
         applyTranslation(words, s.frameAdditive);
     if (command & kFrameSolidAngle)

@@ -138,7 +138,7 @@ bool turnsOf(const SiemensSwivel& w, Turns* t)
 
 // The rotation handler's ordered form takes the axes in the order they act on a point, the
 // last rotation first.
-void swivel(SiemensSwivel& w)
+void ncAxisCheckCommand(SiemensSwivel& w)
 {
     Turns t{};
     if (!turnsOf(w, &t)) {
@@ -229,7 +229,7 @@ void siemensSwivelEnd()
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 800, L"feature");
         w.flags &= ~kSwivelApplied;
     } else {
-        swivel(w);
+        ncAxisCheckCommand(w);
         w.flags |= kSwivelApplied;
     }
     w.flags &= ~(kSwivelPending | kSwivelReset);

@@ -312,7 +312,7 @@ void msgTermList()
 {
     if (!g_list)
         return;
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     g_list.reset();
     msgLogClose();
     // a detail text left by the last report of this engine must not reach the next one's
@@ -605,7 +605,7 @@ long msgCountShown()
     return g_list ? msgCountKinds(g_list->showMask) + static_cast<long>(g_list->droppedShown) : kEngFailed;
 }
 
-long msgResetList(long mask)
+long msgRebuildFilteredList(long mask)
 {
     if (!g_list)
         return 0;

@@ -145,7 +145,7 @@ MessageNode* msgPopPending();
 // records dropped to keep the list within its capacity included, so that it grows with
 // every new shown message.
 long msgCountShown();
-long msgResetList(long mask);
+long msgRebuildFilteredList(long mask);
 // The remembered message of the last report with kMsgRemember; the caller clears it.
 tagMessage& msgRemembered();
 

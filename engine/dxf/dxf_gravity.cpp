@@ -18,11 +18,11 @@ constexpr const wchar_t* kTableAonC = L"TABLE_AonC";
 DxfMatrix tableMatrix()
 {
     const KinM4& table = kinCurrentRecord().tableRotation;
-    const txpos o = posMultiM4x4(table, {0, 0, 0});
+    const txpos o = posMultiM4x4({0, 0, 0}, table);
     DxfMatrix m = DxfOverlay::identity();
     const txpos axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (size_t i = 0; i < 3; ++i) {
-        const txpos a = posMultiM4x4(table, axes[i]);
+        const txpos a = posMultiM4x4(axes[i], table);
         m[i * 4] = a.x - o.x, m[i * 4 + 1] = a.y - o.y, m[i * 4 + 2] = a.z - o.z;
     }
     m[12] = o.x, m[13] = o.y, m[14] = o.z;
@@ -58,7 +58,7 @@ void guiConvertWorkTablePos(txpos* position, txpos* rotation)
     if (!dxfOverlay().gravity || mchDef().machine.paths[0].machineType != mchFindMachineType(kTableAonC))
         return;
     if (position)
-        *position = posMultiM4x4(kinCurrentRecord().tableRotation, *position);
+        *position = posMultiM4x4(*position, kinCurrentRecord().tableRotation);
     if (rotation)
         *rotation = {rotation->x, rotation->z, rotation->y};
 }

@@ -119,7 +119,7 @@ void resolveTurns(const BlockWords& words, ArcRecord& arc, const ArcPlane& plane
     } else if (o.mazatrol && present(words, L'P')) {
         if (std::trunc(value(words, L'P')) >= 1)
             n = limitedTurns(std::trunc(value(words, L'P')), kDefaultTurnLimit);
-    } else if (ncArcSettings().siemensTurnValue >= 0.0) {
+    } else if (ncArcSettings().siemensTurnGiven()) {
         const double turn = ncArcSettings().siemensTurnValue;
         n = turn > 0 ? limitedTurns(std::trunc(turn + 1e-10) + 1, kDefaultTurnWordLimit) : 1.0;
     } else if (centreWordArc && o.spiral) {

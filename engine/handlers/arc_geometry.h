@@ -31,6 +31,7 @@ struct ArcSettings {
     wchar_t radiusWordLetter = L'R';
     int16_t radiusSignFlip = 0;   // per block, set by a dialect
     double siemensTurnValue = -1.0;    // additional full turns; negative when not given
+    bool siemensTurnGiven() const { return siemensTurnValue >= 0.0; }
 };
 ArcSettings& ncArcSettings();
 

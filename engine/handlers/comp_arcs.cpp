@@ -94,29 +94,28 @@ void motRecordLookAheadArc(const BlockWords& words, int32_t motionCode, const Ke
     ModalState& m = ncModal();
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
-    ArcRecord arc{};
     const txpos start = compLookAheadStart(m.programPos);
     txpos end = start;
-    if (resolveFrom(words, arc, motionCode, start, def, &end)) {
-        MoveWindow& w = ncCompPath().window;
-        describeArc(w.curStart, w.curEnd, motionCode, start, arc);
+    MoveWindow& w = ncCompPath().window;
+    if (ncPutArcMoveElements(words, w.curStart, w.curEnd, motionCode, start, def, 1, &end))
         compLookAheadMovedTo(end);
-    }
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
         m.lookAheadRadiusCompCancelSeen = 0;
     }
 }
 
-void compDescribeArcFrom(const BlockWords& words, MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
-                         const KeywordDefinition* def)
+bool ncPutArcMoveElements(const BlockWords& words, MoveElement& first, MoveElement& last, int32_t motionCode,
+                          const txpos& start, const KeywordDefinition* def, int compForm, txpos* end)
 {
     ArcRecord arc{};
-    if (resolveFrom(words, arc, motionCode, start, def))
-        describeArc(first, last, motionCode, start, arc, 0);
+    if (!resolveFrom(words, arc, motionCode, start, def, end))
+        return false;
+    describeArc(first, last, motionCode, start, arc, compForm);
+    return true;
 }
 
-void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords)
+void motRecordGeneratedLookAhead(const GeneratedBlock& b, bool incrementalWords)
 {
     const ModalState& m = ncModal();
     const txpos start = m.programPos;

@@ -108,8 +108,11 @@ void compPutPosition(const BlockWords& words, const txpos& p);
 // The elements of the block's move from start with the unit direction of travel instead
 // of an offset (what the corner engines read of a following move).
 void compDescribeLineFrom(const BlockWords& words, MoveElement& first, MoveElement& last, const txpos& start);
-void compDescribeArcFrom(const BlockWords& words, MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
-                         const KeywordDefinition* def);
+// The elements of the block's arc from start: with the offset (compForm 1) or with the unit
+// direction of travel (0). False when the block gives no arc; end then is not to be used,
+// else it is the arc's end as programmed.
+bool ncPutArcMoveElements(const BlockWords& words, MoveElement& first, MoveElement& last, int32_t motionCode,
+                          const txpos& start, const KeywordDefinition* def, int compForm, txpos* end = nullptr);
 
 // The elements of a straight move from start to end, with the offset vector.
 void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start, const txpos& end);
@@ -117,7 +120,7 @@ struct GeneratedBlock;
 // Compensation look-ahead while a corner engine's generated blocks run: the next move is
 // the queued block (the corner), not the next block of the program; incrementalWords says
 // that its end is given as increments.
-void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords);
+void motRecordGeneratedLookAhead(const GeneratedBlock& b, bool incrementalWords);
 
 // Automatic nose-radius compensation (SEICOS lathes): on while the automatic mode is.
 bool compAutomaticMode();

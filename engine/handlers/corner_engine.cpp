@@ -203,7 +203,7 @@ bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const K
     const CornerEngineState& s = ncCornerEngines();
     MoveWindow& w = ncCompPath().window;
     if (isArc(motionCode))
-        compDescribeArcFrom(words, w.nextStart, w.nextEnd, motionCode, s.cornerNextPos, def);
+        ncPutArcMoveElements(words, w.nextStart, w.nextEnd, motionCode, s.cornerNextPos, def, 0);
     else
         compDescribeLineFrom(words, w.nextStart, w.nextEnd, s.cornerNextPos);
     return true;
@@ -220,7 +220,7 @@ bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address,
     GeneratedBlock first, second;
     if (engine(words, address, def, ncModal().lookAheadIncrementalMode, &first, &second) <= 0)
         return false;
-    compRecordGeneratedMove(first, false);
+    motRecordGeneratedLookAhead(first, false);
     return true;
 }
 

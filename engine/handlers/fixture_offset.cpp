@@ -118,7 +118,7 @@ long kwFixtureOffsetOsp(const BlockWords& words, AddressDefinition* address, Key
     const KinM4 m = fixtureTransform(words, set, &jLetter);
     if (jLetter && words.present(L'J') && ncModal().incrementalMode == 0)
         ncSetBlockTarget(jLetter, words.word(jLetter)->value + words.word(L'J')->value);
-    const txpos turned = posMultiM4x4(m, base);
+    const txpos turned = posMultiM4x4(base, m);
     WorkOffsetRow& to = w.rows[static_cast<size_t>(target)];
     to.coords[0] = turned.x, to.coords[1] = turned.y, to.coords[2] = turned.z;
     fixtureOffsetSelecting() = 1;

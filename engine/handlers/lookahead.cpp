@@ -364,7 +364,7 @@ void scanForCompensation(int32_t blockNumber)
     MoveWindow& w = ncCompPath().window;
     w.curStart.present = w.curEnd.present = 0;
     if (const GeneratedBlockQueue& q = ncGeneratedBlocks(); q.generatedBlockCount > 0) {
-        compRecordGeneratedMove(q.blocks[0], ncIsMillingCornerEngine() && ncModal().incrementalMode == 1);
+        motRecordGeneratedLookAhead(q.blocks[0], ncIsMillingCornerEngine() && ncModal().incrementalMode == 1);
         return;
     }
     CompPathState& s = ncCompPath();

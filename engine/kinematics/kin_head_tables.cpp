@@ -63,14 +63,31 @@ void composites(KinPathRecord& r, const HeadOverTable& t)
     r.inverseMatrix = kinBuildInverseMatrix(&(r.*kInverse[t.table.axis]), &(r.*kInverse[t.headAxis]), nullptr);
 }
 
-void frame(KinPathRecord& r, const HeadOverTable& t)
+// The table turns its own slot about the rotation centre, over the pivot.
+void kinBuildSpnATblBFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotB, r.rotationCentre}}, r.pivotPoint); }
+void kinBuildSpnBTblAFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotA, r.rotationCentre}}, r.pivotPoint); }
+
+// The plain B head's turn carries its own centre, and with it the pivot.
+void kinBuildSpnBTblCFrame(KinPathRecord& r)
 {
     txpos pivot = r.pivotPoint;
-    if (t.plainBHead && bCentreBlock().set) {
-        const txpos moved = posMultiM4x4(r.axisRotB, bCentreBlock().centre);
+    if (bCentreBlock().set) {
+        const txpos moved = posMultiM4x4(bCentreBlock().centre, r.axisRotB);
         pivot = {pivot.x + moved.x, pivot.y + moved.y, pivot.z + moved.z};
     }
-    kinBuildTurnedFrame(r, {{&(r.*kSlot[t.table.axis]), r.rotationCentre}}, pivot);
+    kinBuildTurnedFrame(r, {{&r.axisRotC, r.rotationCentre}}, pivot);
+}
+
+void frame(KinPathRecord& r, const HeadOverTable& t)
+{
+    if (t.plainBHead)
+        kinBuildSpnBTblCFrame(r);
+    else if (t.table.axis == kA)
+        kinBuildSpnBTblAFrame(r);
+    else if (t.table.axis == kB)
+        kinBuildSpnATblBFrame(r);
+    else
+        kinBuildSpnTblCFrame(r);
 }
 
 void headSlot(KinPathRecord& r, const HeadOverTable& t, double degrees)
@@ -93,7 +110,7 @@ void init(KinPathRecord& r, const HeadOverTable& t)
 {
     if (t.setsIndexes) {
         KinEngineValues& e = kinEngine();
-        int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+        int32_t* index[3] = {&e.kinAxisIndexA, &e.kinAxisIndexB, &e.kinAxisIndexC};
         for (int k = 0; k < 3; ++k)
             *index[k] = k == t.headAxis || k == t.table.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
     }
@@ -111,7 +128,7 @@ void init(KinPathRecord& r, const HeadOverTable& t)
         block.centre = kinAxisCentre(kB);
         if (block.centre.x != 0.0 || block.centre.z != 0.0) {
             block.set = true;
-            block.centre = posMultiM4x4(kinBuilderB(kinParams()[8] * kDegToRad), block.centre);
+            block.centre = posMultiM4x4(block.centre, kinBuilderB(kinParams()[8] * kDegToRad));
         }
         headSlot(r, t, 0.0);
     }
@@ -150,11 +167,11 @@ txpos* handler(const HeadOverTable& t, txpos* out, long command, double* a, doub
             coordinate(*out, k) = kinRotaryAxisValue(kCode[k], angleOf(k, a, b, c));
         return out;
     case KIN_CMD_HEAD_POINT:
-        *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix);
         return out;
     case KIN_CMD_REBUILD: frame(r, t); return out;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         return out;
     case KIN_CMD_AXIS_MASK: coordinate(*out, t.headAxis) = coordinate(*out, t.table.axis) = 1.0; return out;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
@@ -315,7 +332,7 @@ txpos* tiltedOverTable(KinHandler table, txpos* out, long command, double* a, do
     case KIN_CMD_HEAD_POINT: {
         txpos q;
         table(&q, command, a, b, c, nullptr);
-        *out = posMultiM4x4(r.tiltRotation, q);
+        *out = posMultiM4x4(q, r.tiltRotation);
         break;
     }
     case KIN_CMD_AXIS_VALUES: case KIN_CMD_REBUILD: case KIN_CMD_MACHINE_POINT: case KIN_CMD_SET_CALC_MATRIX:

@@ -19,8 +19,8 @@ void headComposites(KinPathRecord& r)
 void spnBInit(KinPathRecord& r)
 {
     KinEngineValues& e = kinEngine();
-    e.axisIndexA = e.axisIndexC = -1;
-    e.axisIndexB = kinRotaryAxisIndex(kAxisCodeRotB);
+    e.kinAxisIndexA = e.kinAxisIndexC = -1;
+    e.kinAxisIndexB = kinRotaryAxisIndex(kAxisCodeRotB);
     r.angleCache = {0, 0, 0};
     r.progToMachine = kKinIdentity;
     kinBuildHeadFrame();
@@ -45,7 +45,7 @@ bool spnBCommon(txpos* out, long command, double* a, double* b, double* c)
     case KIN_CMD_AXIS_VALUES: out->y = kinRotaryAxisValue(kAxisCodeRotB, b); return true;
     case KIN_CMD_REBUILD: kinBuildHeadFrame(); return true;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)});
+        *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine);
         return true;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; return true;
     case KIN_CMD_AXIS_MASK: *out = {0, 1, 0}; return true;
@@ -85,7 +85,7 @@ txpos* kinSpnB(txpos* out, long command, double* a, double* b, double* c, txpos*
     if (command == KIN_CMD_INIT)
         spnBInit(r);
     else if (command == KIN_CMD_HEAD_POINT)
-        *out = posMultiM4x4(r.headMatrix, {valueOf(a), valueOf(b), valueOf(c)});
+        *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.headMatrix);
     else if (!spnBSolve(out, command))
         spnBCommon(out, command, a, b, c);
     return out;
@@ -107,7 +107,7 @@ txpos* kinSpnB90(txpos* out, long command, double* a, double* b, double* c, txpo
         // The head stands on its mount: the point turns by the station's placement first
         // (the identity when the station has none), then goes through the head.
         const txpos q = kinTurnVector(kinStationToolSetting(), {valueOf(a), valueOf(b), valueOf(c)});
-        *out = posMultiM4x4(r.headMatrix, q);
+        *out = posMultiM4x4(q, r.headMatrix);
     } else if (command != KIN_CMD_UNROTATE_POINT) {
         spnBCommon(out, command, a, b, c);
     }

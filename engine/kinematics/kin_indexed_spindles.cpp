@@ -26,7 +26,7 @@ double& savedY()
 }
 
 // The C line follows the programmed Y, or the last one outside the polar mode.
-void yonCFrame(KinPathRecord& r)
+void kinBuildSpnIndexTblYonCFrame(KinPathRecord& r)
 {
     const ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvPolar)
@@ -48,7 +48,7 @@ void yonCSetAngles(KinPathRecord& r, double b, double c)
         r.tableAngleC = c * kDegToRad;
         r.axisRotC = kinM4x4RotZ(r.tableAngleC); // right-handed Rz(-c)
         yonCComposites(r, kinChain({r.compositeB, r.compositeC}));
-        yonCFrame(r);
+        kinBuildSpnIndexTblYonCFrame(r);
         return;
     }
     r.baseAngleB = b * kDegToRad;
@@ -76,22 +76,22 @@ txpos* kinSpnIndexTblYonC(txpos* out, long command, double* a, double* b, double
         kinBuildSetupRotationInverse(r);
         r.forwardMatrix = kinBuildForwardMatrix(&r.compositeB, &r.compositeA, &r.compositeC);
         r.inverseMatrix = kinM4x4Inverse(r.forwardMatrix);
-        yonCFrame(r);
+        kinBuildSpnIndexTblYonCFrame(r);
         r.progToMachine = kKinIdentity;
         break;
     case KIN_CMD_SET_ANGLES: yonCSetAngles(r, kinValueOf(b), kinValueOf(c)); break;
     case KIN_CMD_AXIS_VALUES: out->z = kinRotaryAxisValue(kAxisCodeRotC, c); break;
     case KIN_CMD_HEAD_POINT:
         // the indexed head turns the point; outside index mode the station's placement does
-        *out = posMultiM4x4(r.indexMode != 0 ? r.headMatrix : kinStationToolSetting(),
-                             {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)},
+                            r.indexMode != 0 ? r.headMatrix : kinStationToolSetting());
         break;
     case KIN_CMD_REBUILD:
         if (r.indexMode == 0 || r.indexMode == 1)
-            yonCFrame(r);
+            kinBuildSpnIndexTblYonCFrame(r);
         break;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {0, 0, 1}; break;
@@ -118,8 +118,6 @@ void exComposites(KinPathRecord& r)
     r.inverseMatrix = kinChain({r.inverseC, untilt, r.inverseB, tilt});
 }
 
-void exFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotC, r.rotationCentre}}, r.pivotPoint); }
-
 void exSetAngles(KinPathRecord& r, double b, double c)
 {
     if (b != r.angleCache[kB]) {
@@ -134,7 +132,7 @@ void exSetAngles(KinPathRecord& r, double b, double c)
         r.inverseC = kinM4x4RotZ(r.baseAngleC - t);
         r.angleCache[kC] = c;
     }
-    exFrame(r);
+    kinBuildSpnTblCFrame(r);
     exComposites(r);
 }
 
@@ -196,17 +194,17 @@ txpos* kinExSpnBTblC(txpos* out, long command, double* a, double* b, double* c, 
         kinBuildSetupRotationInverse(r);
         exComposites(r);
         r.progToMachine = kKinIdentity;
-        exFrame(r);
+        kinBuildSpnTblCFrame(r);
         break;
     case KIN_CMD_SET_ANGLES: exSetAngles(r, kinValueOf(b), kinValueOf(c)); break;
     case KIN_CMD_AXIS_VALUES:
         out->y = kinRotaryAxisValue(kAxisCodeRotB, b);
         out->z = kinRotaryAxisValue(kAxisCodeRotC, c);
         break;
-    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
-    case KIN_CMD_REBUILD: exFrame(r); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
+    case KIN_CMD_REBUILD: kinBuildSpnTblCFrame(r); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         *out = kinSolveExSpnBTblC(kinToolVector(), true, command);

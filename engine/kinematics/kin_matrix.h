@@ -22,7 +22,7 @@ KinM4 kinM4x4RotZ(double t);
 KinM4 kinM4x4RotAxis(double t, double x, double y, double z);
 KinM4 kinM4x4Translate(const txpos& v);
 // The matrix applied to a point (rotation and translation).
-txpos posMultiM4x4(const KinM4& m, const txpos& p);
+txpos posMultiM4x4(const txpos& p, const KinM4& m);
 // Between this convention and tagSLm4x4s (the transpose); the one place that converts.
 KinM4 kinFromSL(const tagSLm4x4s& sl);
 tagSLm4x4s kinToSL(const KinM4& m);

@@ -103,7 +103,7 @@ struct KinPathRecord {
 struct KinEngineValues {
     std::array<KinHandler, kKinPaths> slots{};
     std::array<std::array<double, kKinParamCount>, kKinPaths> params{};
-    int32_t axisIndexA = -1, axisIndexB = -1, axisIndexC = -1;
+    int32_t kinAxisIndexA = -1, kinAxisIndexB = -1, kinAxisIndexC = -1;
     KinM4 calcMatrix = kKinIdentity;
     int32_t machinePlane = kMachinePlaneXY;
     txpos origin{0, 0, 0};       // ORIGIN of the machine definition

@@ -304,17 +304,29 @@ KinM4 kinAxisRotationByCode(int code, double degrees)
     }
 }
 
+namespace {
+
+// Three turns by axis code, the first code's outermost (the third acts on a point first).
+KinM4 kinAxisRotation3(int c1, int c2, int c3, double t1, double t2, double t3)
+{
+    return times(times(kinAxisRotationByCode(c1, t1), kinAxisRotationByCode(c2, t2)), kinAxisRotationByCode(c3, t3));
+}
+
+// b about X, a about Y, c about Z (degrees), the Z turn acting on a point first.
+KinM4 kinAxisRotationXYZ(double a, double b, double c)
+{
+    return times(times(kinM4x4RotX(radians(b)), kinM4x4RotY(radians(a))), kinM4x4RotZ(radians(c)));
+}
+
+} // namespace
+
 KinM4 kinRotaryTransformByAxes(const double* block)
 {
     const int c1 = static_cast<int>(block[8]), c2 = static_cast<int>(block[9]), c3 = static_cast<int>(block[10]);
     switch (static_cast<int>(block[11])) {
-    case 0:
-        return times(times(kinAxisRotationByCode(c1, -block[0]), kinAxisRotationByCode(c2, -block[1])),
-                     kinAxisRotationByCode(c3, -block[2]));
+    case 0: return kinAxisRotation3(c1, c2, c3, -block[0], -block[1], -block[2]);
     case 1: return times(kinAxisRotationByCode(c1, block[0]), kinAxisRotationByCode(c2, block[1]));
-    case 2:
-        return times(times(kinM4x4RotX(radians(block[1])), kinM4x4RotY(radians(block[0]))),
-                     kinM4x4RotZ(radians(block[2])));
+    case 2: return kinAxisRotationXYZ(block[0], block[1], block[2]);
     default: return kKinIdentity;
     }
 }

@@ -103,14 +103,14 @@ txpos* kinTableC(txpos* out, long command, double* a, double* b, double* c, txpo
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     case KIN_CMD_TABLE_POINT:
         if (p) {
-            *out = posMultiM4x4(aboutLineZ(centreFromTool(r), -valueOf(c)), *p);
+            *out = posMultiM4x4(*p, aboutLineZ(centreFromTool(r), -valueOf(c)));
             out->z = p->z;
         }
         break;
-    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine); break;
     case KIN_CMD_UNROTATE_POINT:
         if (p) {
-            *out = posMultiM4x4(kinM4x4RotZ(-valueOf(c) * kDegToRad), *p);
+            *out = posMultiM4x4(*p, kinM4x4RotZ(-valueOf(c) * kDegToRad));
             out->z = p->z;
         }
         break;
@@ -149,7 +149,7 @@ txpos* kinIgnoreABC(txpos* out, long command, double* a, double* b, double* c, t
             }
         break;
     case KIN_CMD_HEAD_POINT: *out = {valueOf(a), valueOf(b), valueOf(c)}; break;
-    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine); break;
     case KIN_CMD_SOLVE:
     case KIN_CMD_DIRECTION:
     case KIN_CMD_SOLVE_PLUS:

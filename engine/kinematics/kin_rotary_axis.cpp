@@ -135,7 +135,7 @@ void CRotateAxis::initialise()
         return;
     const double a = angles[0] * kDegToRad, b = angles[1] * kDegToRad, g = angles[2] * kDegToRad;
     const KinM4 m = kinM4x4Multiply(kinM4x4Multiply(kinM4x4RotX(a), kinM4x4RotY(b)), kinM4x4RotZ(g));
-    direction = posMultiM4x4(m, direction);
+    direction = posMultiM4x4(direction, m);
 }
 
 KinM4 CRotateAxis::rotation(double t) const
@@ -256,9 +256,9 @@ bool CRotateAngleCalculator::solveTwo(const txpos& t)
     if (first_->firstAngle(second_->code, t, &t1)) {
         const bool numeric = second_->numericOnly;
         if (!numeric)
-            second_->angleBetween(posMultiM4x4(first_->rotation(t1), d), t, &t2);
+            second_->angleBetween(posMultiM4x4(d, first_->rotation(t1)), t, &t2);
         first_->secondSolution(t1, second_, &t1b);
-        valid = !numeric && second_->angleBetween(posMultiM4x4(first_->rotation(t1b), d), t, &t2b);
+        valid = !numeric && second_->angleBetween(posMultiM4x4(d, first_->rotation(t1b)), t, &t2b);
         if (!general_) {
             add(t1, t2);
             add(t1b, t2b);

@@ -41,9 +41,9 @@ int32_t axisIndexOfCode(int32_t code)
 {
     const KinEngineValues& e = kinEngine();
     switch (std::abs(code)) {
-    case kAxisCodeRotA: return e.axisIndexA;
-    case kAxisCodeRotB: return e.axisIndexB;
-    case kAxisCodeRotC: return e.axisIndexC;
+    case kAxisCodeRotA: return e.kinAxisIndexA;
+    case kAxisCodeRotB: return e.kinAxisIndexB;
+    case kAxisCodeRotC: return e.kinAxisIndexC;
     default: return kNoIndex;
     }
 }
@@ -127,9 +127,9 @@ KinM4 builder(int32_t axisIndex, double t, KinM4 (*plain)(double))
 
 } // namespace
 
-KinM4 kinBuilderA(double t) { return builder(kinEngine().axisIndexA, t, kinM4x4RotX); }
-KinM4 kinBuilderB(double t) { return builder(kinEngine().axisIndexB, t, kinM4x4RotY); }
-KinM4 kinBuilderC(double t) { return builder(kinEngine().axisIndexC, t, kinM4x4RotZ); }
+KinM4 kinBuilderA(double t) { return builder(kinEngine().kinAxisIndexA, t, kinM4x4RotX); }
+KinM4 kinBuilderB(double t) { return builder(kinEngine().kinAxisIndexB, t, kinM4x4RotY); }
+KinM4 kinBuilderC(double t) { return builder(kinEngine().kinAxisIndexC, t, kinM4x4RotZ); }
 
 double normaliseAngle(double x, double low)
 {

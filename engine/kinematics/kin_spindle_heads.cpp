@@ -56,7 +56,7 @@ void headSlot(KinPathRecord& r, const HeadAxis& x, double degrees)
 void headInit(KinPathRecord& r, const TwoAxisHead& h)
 {
     KinEngineValues& e = kinEngine();
-    int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+    int32_t* index[3] = {&e.kinAxisIndexA, &e.kinAxisIndexB, &e.kinAxisIndexC};
     for (int k = 0; k < 3; ++k)
         *index[k] = k == h.inner.axis || k == h.outer.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
     r.angleCache = {0, 0, 0};
@@ -96,10 +96,10 @@ txpos* headHandler(const TwoAxisHead& h, txpos* out, long command, double* a, do
         for (int k : {h.inner.axis, h.outer.axis})
             coordinate(*out, k) = kinRotaryAxisValue(kCode[k], angleOf(k, a, b, c));
         break;
-    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: kinBuildHeadFrame(); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         *out = h.solve(kinToolVector(), true, command);
@@ -165,8 +165,8 @@ txpos* kinSpnA(txpos* out, long command, double* a, double* b, double* c, txpos*
     switch (command) {
     case KIN_CMD_INIT: {
         KinEngineValues& e = kinEngine();
-        e.axisIndexA = kinRotaryAxisIndex(kAxisCodeRotA);
-        e.axisIndexB = e.axisIndexC = -1;
+        e.kinAxisIndexA = kinRotaryAxisIndex(kAxisCodeRotA);
+        e.kinAxisIndexB = e.kinAxisIndexC = -1;
         r.angleCache = {0, 0, 0};
         r.progToMachine = kKinIdentity;
         kinBuildHeadFrame();
@@ -183,10 +183,10 @@ txpos* kinSpnA(txpos* out, long command, double* a, double* b, double* c, txpos*
         break;
     }
     case KIN_CMD_AXIS_VALUES: out->x = kinRotaryAxisValue(kAxisCodeRotA, a); break;
-    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: kinBuildHeadFrame(); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         out->x = kinSolveSingleAxis(kAxisCodeRotA, kinToolVector());
@@ -255,12 +255,12 @@ txpos* kinIngersoll(txpos* out, long command, double* a, double* b, double* c, t
         out->y = kinRotaryAxisValue(kAxisCodeRotB, b);
         out->z = kinRotaryAxisValue(kAxisCodeRotC, c);
         break;
-    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD: ingersollFrame(r); break;
     // The head turns the tool, not the program's points: they reach the machine as they are,
     // as on every other head. (Without an answer every point would become the origin.)
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {0, 1, 1}; break;

@@ -75,7 +75,7 @@ txpos* kinTableABC(txpos* out, long command, double* a, double* b, double* c, tx
         break;
     case KIN_CMD_HEAD_POINT: *out = {valueOf(a), valueOf(b), valueOf(c)}; break;
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
-    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine); break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {1, 1, 1}; break;
     default: break;
@@ -111,8 +111,8 @@ void singleComposites(KinPathRecord& r, const SingleTable& t)
 void singleInit(KinPathRecord& r, const SingleTable& t)
 {
     KinEngineValues& e = kinEngine();
-    e.axisIndexA = e.axisIndexB = e.axisIndexC = -1;
-    (t.axis == 0 ? e.axisIndexA : e.axisIndexB) = kinRotaryAxisIndex(t.code);
+    e.kinAxisIndexA = e.kinAxisIndexB = e.kinAxisIndexC = -1;
+    (t.axis == 0 ? e.kinAxisIndexA : e.kinAxisIndexB) = kinRotaryAxisIndex(t.code);
     const txpos c = kinAxisCentre(t.axis);
     r.*t.centre = c;
     r.rotationCentre = t.axis == 0 ? txpos{0, c.y, c.z} : txpos{c.x, 0, c.z};
@@ -163,12 +163,12 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     case KIN_CMD_TABLE_POINT:
         if (p)
-            *out = posMultiM4x4(kinAboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
+            *out = posMultiM4x4(*p, kinAboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)));
         break;
-    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_MACHINE_POINT: *out = posMultiM4x4({valueOf(a), valueOf(b), valueOf(c)}, r.progToMachine); break;
     case KIN_CMD_UNROTATE_POINT:
         if (p)
-            *out = posMultiM4x4(t.slot(-valueOf(angle) * kDegToRad), *p);
+            *out = posMultiM4x4(*p, t.slot(-valueOf(angle) * kDegToRad));
         break;
     case KIN_CMD_TABLE_MOVE: singleTableMove(r, t, *out, angle); break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:

@@ -52,7 +52,7 @@ txpos* turretCommon(txpos* out, long command, double* a, double* b, double* c)
     switch (command) {
     case KIN_CMD_AXIS_VALUES: out->z = kinRotaryAxisValue(kAxisCodeRotC, c); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kinPreviewRotation(2, -kinValueOf(c)); break;
     case KIN_CMD_SET_PREVIEW: r.previewMatrix = kinPreviewRotation(2, kinValueOf(c)); break;
@@ -92,7 +92,7 @@ txpos* kinTurretTblC(txpos* out, long command, double* a, double* b, double* c, 
     case KIN_CMD_HEAD_POINT:
         *out = {kinValueOf(a), kinValueOf(b), kinValueOf(c)};
         if (r.indexMode != 0)
-            *out = posMultiM4x4(r.headMatrix, *out);
+            *out = posMultiM4x4(*out, r.headMatrix);
         break;
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     default: turretCommon(out, command, a, b, c); break;
@@ -109,7 +109,7 @@ void bm90TurnedFrame(KinPathRecord& r)
     r.machineFrame = withSetup(r, kinChain({r.turretInnerFrame, r.tableRotation, r.turretOuterShift}));
 }
 
-void bm90Frame(KinPathRecord& r)
+void kinBuildTurretBm90TblCFrame(KinPathRecord& r)
 {
     r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
     r.centreMinus = kinM4x4Translate({-r.rotationCentre.x, -r.rotationCentre.y, -r.rotationCentre.z});
@@ -138,7 +138,7 @@ txpos* kinTurretBm90TblC(txpos* out, long command, double* a, double* b, double*
         turretCentre(r);
         r.tiltRotation = kinM4x4RotY(kQuarterTurn); // right-handed Ry(-90)
         turretComposites(r);
-        bm90Frame(r);
+        kinBuildTurretBm90TblCFrame(r);
         r.tiltRotationInverse = kinM4x4RotY(-kQuarterTurn);
         r.progToMachine = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // program X mirrored
         break;
@@ -154,10 +154,10 @@ txpos* kinTurretBm90TblC(txpos* out, long command, double* a, double* b, double*
             bm90Composites(r, r.headMatrix);
         }
         break;
-    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
+    case KIN_CMD_HEAD_POINT: *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.headMatrix); break;
     case KIN_CMD_REBUILD:
         if (r.indexMode == 0 || r.indexMode == 1)
-            bm90Frame(r);
+            kinBuildTurretBm90TblCFrame(r);
         break;
     default: turretCommon(out, command, a, b, c); break;
     }

@@ -76,7 +76,7 @@ void stackedInit(KinPathRecord& r, const StackedTables& t)
 {
     KinEngineValues& e = kinEngine();
     if (t.setsIndexes) {
-        int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+        int32_t* index[3] = {&e.kinAxisIndexA, &e.kinAxisIndexB, &e.kinAxisIndexC};
         for (int k = 0; k < 3; ++k)
             *index[k] = k == t.base.axis || k == t.carried.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
     }
@@ -131,7 +131,7 @@ txpos* stackedHandler(const StackedTables& t, txpos* out, long command, double* 
     case KIN_CMD_HEAD_POINT: *out = {kinValueOf(a), kinValueOf(b), kinValueOf(c)}; break;
     case KIN_CMD_REBUILD: stackedFrame(r, t); break;
     case KIN_CMD_MACHINE_POINT:
-        *out = posMultiM4x4(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        *out = posMultiM4x4({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, r.progToMachine);
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
         if (t.direction)
@@ -286,7 +286,7 @@ bool solveConB43(const txpos& d, double* b, double* c)
     x = std::fmax(-1.0, std::fmin(1.0, x));
     const double beta = std::acos(x);
     *b = -beta / kDegToRad;
-    const txpos r = posMultiM4x4(rotU(beta), {0, 0, 1});
+    const txpos r = posMultiM4x4({0, 0, 1}, rotU(beta));
     *c = raisedPositive(raisedPositive(atan2Degrees(n.y, n.x)) - raisedPositive(atan2Degrees(r.y, r.x)));
     return true;
 }
@@ -376,7 +376,7 @@ void invZComposites(KinPathRecord& r)
     r.inverseMatrix = kinM4x4Multiply(kinM4x4RotX(-std::acos(-1.0)), kinBuildInverseMatrix(&r.inverseC, nullptr, nullptr));
 }
 
-void invZFrame(KinPathRecord& r)
+void kinBuildTableCInvZFrame(KinPathRecord& r)
 {
     kinBuildTableFrame();
     // Turned over about Y: x and z change sign.
@@ -399,7 +399,7 @@ txpos* kinTableCInvZ(txpos* out, long command, double* a, double* b, double* c, 
         kinBuildSetupRotation(r);
         kinBuildSetupRotationInverse(r);
         invZComposites(r);
-        invZFrame(r);
+        kinBuildTableCInvZFrame(r);
         r.progToMachine = kKinIdentity;
         return out;
     case KIN_CMD_SET_ANGLES:
@@ -412,9 +412,9 @@ txpos* kinTableCInvZ(txpos* out, long command, double* a, double* b, double* c, 
             invZComposites(r);
         }
         r.tableRotation = kinM4x4Multiply(r.axisRotA, r.axisRotC);
-        invZFrame(r);
+        kinBuildTableCInvZFrame(r);
         return out;
-    case KIN_CMD_REBUILD: *out = {0, 0, 0}; invZFrame(r); return out;
+    case KIN_CMD_REBUILD: *out = {0, 0, 0}; kinBuildTableCInvZFrame(r); return out;
     case KIN_CMD_SET_TILT:
         kinTableC(out, command, a, b, c, p);
         invZComposites(r);

@@ -21,7 +21,7 @@ KinM4 kinRotationPart(KinM4 m)
     return m;
 }
 
-txpos kinTurnVector(const KinM4& m, const txpos& v) { return posMultiM4x4(kinRotationPart(m), v); }
+txpos kinTurnVector(const KinM4& m, const txpos& v) { return posMultiM4x4(v, kinRotationPart(m)); }
 
 void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> turns, const txpos& pivot)
 {
@@ -43,6 +43,8 @@ void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> t
         x = kinM4x4Multiply(x, r.setupRotation);
     r.machineFrame = kinM4x4Multiply(r.spindleFrame, x);
 }
+
+void kinBuildSpnTblCFrame(KinPathRecord& r) { kinBuildTurnedFrame(r, {{&r.axisRotC, r.rotationCentre}}, r.pivotPoint); }
 
 namespace {
 
@@ -83,7 +85,7 @@ bool kinTableCommand(const KinTables& t, KinDirectionSolver solver, txpos& out, 
     switch (command) {
     case KIN_CMD_TABLE_POINT:
         if (p)
-            out = posMultiM4x4(two ? kinChain({about(r, s, vs), about(r, f, vf)}) : about(r, f, vf), *p);
+            out = posMultiM4x4(*p, two ? kinChain({about(r, s, vs), about(r, f, vf)}) : about(r, f, vf));
         return true;
     case KIN_CMD_UNROTATE_POINT:
         if (p)
@@ -135,7 +137,7 @@ namespace {
 int32_t axisIndex(int32_t code)
 {
     const KinEngineValues& e = kinEngine();
-    return code == kAxisCodeRotA ? e.axisIndexA : code == kAxisCodeRotB ? e.axisIndexB : e.axisIndexC;
+    return code == kAxisCodeRotA ? e.kinAxisIndexA : code == kAxisCodeRotB ? e.kinAxisIndexB : e.kinAxisIndexC;
 }
 
 const CRotateAxis* axisObject(int32_t code, CRotateAxis& plain)

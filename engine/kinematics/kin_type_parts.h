@@ -25,6 +25,8 @@ struct KinFrameTurn {
 // machineFrame := [set-up]·(turns, the last one outermost)·T(pivot)·spindleFrame, with the
 // pivot slot and, for a single turn, the centre slots kept in the record.
 void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> turns, const txpos& pivot);
+// A spindle head over a C table: the C slot turns about the rotation centre, over the pivot.
+void kinBuildSpnTblCFrame(KinPathRecord& r);
 
 // A table axis of a type: its axis (0 A, 1 B, 2 C), its rotation form for t radians and its
 // centre. Angles reach the commands in degrees.

@@ -86,7 +86,7 @@ txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
         return machine;
     const KinPathRecord& r = kinCurrentRecord();
     const KinM4 tables = angles == r.turnedAngles ? r.turnedTables : tablesAt(angles);
-    return posMultiM4x4(rigidInverse(tables), machine);
+    return posMultiM4x4(machine, rigidInverse(tables));
 }
 
 txpos kinWorkPoint(const txpos& machine) { return kinWorkPointAt(kinCurrentRecord().turnedAngles, machine); }

@@ -40,7 +40,7 @@ txpos programStep(const txpos& p, const txpos& u)
     const KinM4 j{cx.x, cy.x, cz.x, 0, cx.y, cy.y, cz.y, 0, cx.z, cy.z, cz.z, 0, 0, 0, 0, 1};
     bool singular = false;
     const KinM4 inverse = kinM4x4Inverse(j, &singular);
-    return singular ? u : posMultiM4x4(inverse, u);
+    return singular ? u : posMultiM4x4(u, inverse);
 }
 
 // A rapid move by t along the tool axis.
@@ -89,7 +89,7 @@ void ncSwivelRetract(int32_t axisFlags)
                         (axisFlags & kSwivelRetractY) ? retract.y : m.machinePos.y,
                         (axisFlags & kSwivelRetractZ) ? retract.z : m.machinePos.z};
     const txpos work = slvec::Sub(slvec::Sub(machine, ncCoordinateOffsetXYZ()), m.toolLengthCompValue);
-    rapidTo(posMultiM4x4(kinM4x4Inverse(kinCurrentRecord().programTransform), work));
+    rapidTo(posMultiM4x4(work, kinM4x4Inverse(kinCurrentRecord().programTransform)));
 }
 
 long ncSwivelPlane(const SwivelRecord& record)

@@ -28,7 +28,7 @@ namespace {
 // spatial rotation), then through the path's machine-type handler when it has one.
 txpos transform(const txpos& p)
 {
-    const txpos q = posMultiM4x4(kinProgramFrame(), p);
+    const txpos q = posMultiM4x4(p, kinProgramFrame());
     double a = q.x, b = q.y, c = q.z;
     txpos out{};
     return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : q;
@@ -94,7 +94,7 @@ void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4 frame = kinProgramFrame();
-    const txpos recordStart = posMultiM4x4(kinProgramFrameInverse(), slvec::Sub(m.start, frameOrigin()));
+    const txpos recordStart = posMultiM4x4(slvec::Sub(m.start, frameOrigin()), kinProgramFrameInverse());
     txpos recordEnd = recordStart, recordCentre = recordStart;
     coord(recordEnd, ax.first) = mofReadValue();
     coord(recordEnd, ax.second) = mofReadValue();

@@ -180,10 +180,10 @@ void computeAxisTargets(const txpos& stepPoint, bool onTables)
     txpos machinePoint;
     if (r.transformFlag) {
         const txpos o = path.frameOrigin;
-        machinePoint = posMultiM4x4(r.inverseMatrix, {spindle.x - o.x, spindle.y - o.y, spindle.z - o.z});
+        machinePoint = posMultiM4x4({spindle.x - o.x, spindle.y - o.y, spindle.z - o.z}, r.inverseMatrix);
         machinePoint = {machinePoint.x + o.x, machinePoint.y + o.y, machinePoint.z + o.z};
     } else {
-        machinePoint = posMultiM4x4(r.inverseMatrix, spindle);
+        machinePoint = posMultiM4x4(spindle, r.inverseMatrix);
     }
     // The inverse chain turns about the origin; tables turn about their own lines, as the
     // cut has them, which shifts the point by where the tables carry the origin.
@@ -234,7 +234,7 @@ bool boxInsideStrokes(const tagMinMax3& b)
                 (corner & 2 ? b.maxy : b.miny) + path.toolOffsetVector.y,
                 (corner & 4 ? b.maxz : b.minz) + path.toolOffsetVector.z};
         const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
-        const txpos m = posMultiM4x4(r.inverseMatrix, {p.x - o.x, p.y - o.y, p.z - o.z});
+        const txpos m = posMultiM4x4({p.x - o.x, p.y - o.y, p.z - o.z}, r.inverseMatrix);
         const double v[3] = {m.x + o.x + shift.x, m.y + o.y + shift.y, m.z + o.z + shift.z};
         for (int i = 0; i < 3; ++i) {
             lo[i] = std::min(lo[i], v[i]);

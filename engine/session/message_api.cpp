@@ -124,7 +124,7 @@ long guiResetMessage(long kindMask)
         viewRestoreColDetailTool();
         grdClearColDetails();
     }
-    return msgResetList(kindMask);
+    return msgRebuildFilteredList(kindMask);
 }
 
 long guiSetShowMessMode(long kindMask)

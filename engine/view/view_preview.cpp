@@ -178,7 +178,7 @@ KinM4 tableTurn()
 // A direction carried by the matrix (its rotation part only).
 txpos carriedDirection(const KinM4& m, const txpos& d)
 {
-    const txpos o = posMultiM4x4(m, {0, 0, 0}), t = posMultiM4x4(m, d);
+    const txpos o = posMultiM4x4({0, 0, 0}, m), t = posMultiM4x4(d, m);
     return {t.x - o.x, t.y - o.y, t.z - o.z};
 }
 
@@ -192,7 +192,7 @@ void drawnAxis(const AxisSlot& a, txpos* origin, std::array<txpos, 3>* arms)
     const KinM4 table = tableTurn();
     if (table == kKinIdentity)
         return;
-    *origin = posMultiM4x4(table, a.origin);
+    *origin = posMultiM4x4(a.origin, table);
     for (txpos& arm : *arms)
         arm = carriedDirection(table, arm);
 }
@@ -693,7 +693,7 @@ txpos guiPreviewWorkCoord(txpos position, txpos)
         position.x *= 0.5;
     const txpos& origin = ncProcessSettings().settingOrigin;
     position = {position.x + origin.x, position.y + origin.y, position.z + origin.z};
-    position = posMultiM4x4(kinM4x4Inverse(tableTurn()), position);
+    position = posMultiM4x4(position, kinM4x4Inverse(tableTurn()));
     if (diameter)
         position.x *= 2;
     return position;

@@ -65,7 +65,7 @@ tagfacets* auxStlFacets(WorkItem& work)
         return work.auxStlFacets;
     txpos offset = work.auxStlOffset;
     if (tableTransformed())
-        offset = posMultiM4x4(kinCurrentRecord().tableTransform, offset);
+        offset = posMultiM4x4(offset, kinCurrentRecord().tableTransform);
     work.auxStlFacets = slBuildFacetsSTL(work.auxStlPath, 0, offset);
     return work.auxStlFacets;
 }

@@ -279,7 +279,7 @@ txpos guiGetCalcCoordPoint(txpos point, txpos axisValues, txpos offset)
     txpos unused{};
     if (!kinCallHandler(unused, KIN_CMD_SET_CALC_MATRIX, &axisValues.x, &axisValues.y, &axisValues.z, nullptr))
         return s;
-    return posMultiM4x4(kinEngine().calcMatrix, s);
+    return posMultiM4x4(s, kinEngine().calcMatrix);
 }
 
 long guiSetColPreviewData(long collision)

@@ -232,7 +232,7 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
         centre = slMultiM4x4(centre, &stock);
     }
     if (turned)
-        centre = posMultiM4x4(kinM4x4Inverse(table), centre);
+        centre = posMultiM4x4(centre, kinM4x4Inverse(table));
     return centre;
 }
 

@@ -122,7 +122,7 @@ void wrkToMachinePos(txpos* p)
     if (mchDef().machine.latheMode)
         p->x /= 2;
     if (g_placement.placementState != kWrkPlacementSetup)
-        *p = posMultiM4x4(kinCurrentRecord().tableTransform, *p);
+        *p = posMultiM4x4(*p, kinCurrentRecord().tableTransform);
     const txpos& origin = kinEngine().origin;
     p->x += origin.x;
     p->y += origin.y;

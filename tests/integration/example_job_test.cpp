@@ -369,7 +369,7 @@ TEST_F(CutStockSave, FailedSaveKeepsThePreviousFileAndSaysWhatFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(kept, "the previous work file");
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         long result = 0;
         {
             std::optional<FileSizeLimit> limit;

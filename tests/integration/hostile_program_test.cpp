@@ -114,7 +114,7 @@ TEST_F(HostileProgram, StatementsEndingTheBlockAreReported)
         SCOPED_TRACE(c.typo);
         run(std::string("G90 G00 X10. Y20. Z50.\n") + c.typo + "\nG00 X30.\nM30\n");
         EXPECT_TRUE(reported(c.code)) << reportedErrors();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(HostileProgram, MacroValuesOutOfRangeStopTheirBlock)
         EXPECT_NEAR(removed(), 0.0, 1e-6 * stockBefore_);
         EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
         EXPECT_TRUE(std::isfinite(motRunTotals().cutLength));
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(HostileProgram, RefusedValueLeavesTheVariableAsItWas)
             "\nG01 X#1 F1200.\nG01 X#2\nG01 Y#1\nG00 Z40.\nM30\n");
         EXPECT_NE(reportedErrors(), "");
         EXPECT_NEAR(removed(), 0.0, 1e-6 * stockBefore_) << reportedErrors();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     msgSwitches().noErrorQueue = false;
 }
@@ -220,7 +220,7 @@ TEST_F(HostileProgram, EndlessLoopsEndThePreparationAndTheRunWithAMessage)
         contexec();
         EXPECT_TRUE(reported(kTextRunBlockLimit)) << reportedMessages();
         EXPECT_EQ(guiGetGuiStopFlag(), 0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 }
 

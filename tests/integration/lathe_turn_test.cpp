@@ -164,7 +164,7 @@ TEST_F(LatheTurnRun, TheTurnedStockAsDxfIsAClosedProfileOfTheStocksVolume)
     EXPECT_EQ(WEXITSTATUS(status), 0) << command;
 
     // a file that cannot be written is a failure in words, naming it
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::wstring nowhere = scratch_.folder() + L"no-such-folder/turned.dxf";
     EXPECT_LT(guiFileSaveWrkToDxf(0, nowhere.c_str()), 0);
     const MessageNode* first = msgList() ? msgList()->first : nullptr;
@@ -675,7 +675,7 @@ protected:
         p.ints[0] = static_cast<int32_t>(kJigCollision | kSimCutting);
         p.ints[1] = static_cast<int32_t>(kJigCollision | kSimCutting);
         guiSetSimSetting(1, &p, false);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     std::wstring program() const override
     {
@@ -696,7 +696,7 @@ TEST_F(LatheJigCheck, TheInsertAndItsHolderArePlungedThroughTheJig)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.z);
         z_ = c.z;
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         mofClearRecordedMotions();
         ASSERT_EQ(prgOpenProgram(program().c_str()), 0);
         treset_sw(0);

@@ -104,7 +104,7 @@ protected:
         const std::wstring path = writeTempFile(scratch_.folder(), L"jig-", program);
         EXPECT_EQ(prgOpenProgram(path.c_str()), 0);
         treset_sw(0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         mofClearRecordedMotions();
         // block by block: a collision stops a continuous run at its block
         for (int block = 0; block < blocks; ++block)

@@ -313,7 +313,7 @@ TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
         long result;
     } cases[] = {{bar, 0}, {L"", 0}, {block, -1}, {scratch_.file(L"none.wrk"), -1}};
     for (const auto& c : cases) {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         EXPECT_EQ(guiCheckRvlStock(c.path.c_str()), c.result) << platToUtf8(c.path);
         const MessageNode* n = msgList() ? msgList()->first : nullptr;
         if (c.result == 0) {
@@ -362,7 +362,7 @@ TEST_F(WorkAttach, TheHeadComingDownOntoTheStockCollidesWithIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         ASSERT_EQ(jobRun(writeTempFile(scratch_.folder(), L"head-", c.program)), 0);
         const std::vector<std::wstring> reported = machineCollisions();
         if (!c.collides) {
@@ -375,7 +375,7 @@ TEST_F(WorkAttach, TheHeadComingDownOntoTheStockCollidesWithIt)
     }
 
     // The example job: the table runs into the column at Y56, the stock meets nothing.
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     const std::vector<std::wstring> reported = machineCollisions();
     ASSERT_EQ(reported.size(), 1u);

@@ -173,7 +173,7 @@ TEST_F(ReportRun, GroupingDecidesTheRows)
 // The output-item text orders the columns; an unknown name is a warning and is skipped.
 TEST_F(ReportRun, OutputItemsChooseAndOrderColumns)
 {
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     chooseItems(L"CutTime  bogus Tool cuttime");
     tagGUIPackParams header{};
     header.ints[0] = kHistory;
@@ -191,7 +191,7 @@ TEST_F(ReportRun, OutputItemsChooseAndOrderColumns)
 // A CSV path that cannot be written is reported and returned; nothing is left behind.
 TEST_F(ReportRun, UnwritableCsvIsReported)
 {
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::wstring path = scratch_.file(L"missing/report.csv");
     EXPECT_EQ(guiOutputCSVReport(path.c_str()), -3908);
     ASSERT_NE(msgList()->first, nullptr);
@@ -199,7 +199,7 @@ TEST_F(ReportRun, UnwritableCsvIsReported)
     EXPECT_FALSE(platPathExists(scratch_.file(L"missing").c_str()));
     EXPECT_EQ(guiOutputCSVReport(nullptr), 0);
     // the file export reports its own number
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_LT(guiFileSaveCsvReport(1, 0, path.c_str()), 0);
     EXPECT_EQ(msgList()->first->msg.code, -1962);
     EXPECT_EQ(guiFileSaveCsvReport(7, 0, path.c_str()), 0) << "other kinds do nothing";

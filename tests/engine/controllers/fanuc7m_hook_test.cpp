@@ -26,7 +26,7 @@ protected:
     {
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
     }
@@ -109,7 +109,7 @@ TEST_F(Fanuc7MRun, TheFullTraceShowsTheBlocksThatCallACycleProgram)
               0);
     treset_sw(0);
     engRunState().traceMode = 2;
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();
     engRunState().traceMode = 0;
@@ -131,7 +131,7 @@ TEST_F(Fanuc7MRun, AProgramEndOutsideTheMainProgramIsReportedAtTheHooksLocation)
     treset_sw(0);
     blockexec();
     ncCurrentProgramNumber() = 200; // as after a jump out of the main program's text
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     blockexec();
     MessageNode* n = msgList() ? msgList()->first : nullptr;
     ASSERT_NE(n, nullptr);

@@ -574,7 +574,7 @@ TEST_F(FanucVariantRun, TheMacroTraceReportsTheLocalsAProgramIsEnteredWith)
         loadController(c.controller);
         open("O1\nG65 P9000 I1. R2.\nM30\nO9000\nM99\n");
         engRunState().traceMode = 1;
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
         engRunState().traceMode = 0;

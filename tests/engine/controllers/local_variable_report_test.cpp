@@ -17,7 +17,7 @@ protected:
         EngineTest::SetUp();
         for (vardats& v : ncMacroStore().ncLocalVarTable)
             v = vardats{};
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ TEST_F(LocalVariableReport, IndentsByCallLevelAndKeepsQuietInSearch)
     for (const std::wstring& line : report)
         EXPECT_EQ(line.compare(0, 7, L"      #"), 0) << platToUtf8(line);
     EXPECT_EQ(report[4].substr(report[4].size() - 2), L"\n\n");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     engRunState().runKind = kRunPreScan;
     hookPrintLocalVariables();
     EXPECT_TRUE(lines().empty());

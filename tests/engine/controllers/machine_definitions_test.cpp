@@ -18,7 +18,7 @@ class MachineDefinition : public DataMachineRun {
 protected:
     void load(const std::string& file)
     {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const std::string path = std::string(TX_MACHINES_DIR) + "/" + file;
         ASSERT_EQ(guiFileOpenMch(std::wstring(path.begin(), path.end()).c_str()), 0);
         EXPECT_EQ(reported(), std::vector<long>{}) << file << " loads with a message";
@@ -36,7 +36,7 @@ protected:
     {
         open(program);
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         contexec();
     }
 };

@@ -70,7 +70,7 @@ TEST_F(MeldasRun, OptionDMakesDTheVariableCharacter)
     EXPECT_DOUBLE_EQ(m.back()[2], 20.0);
     EXPECT_EQ(variable(100), 5.0);
     EXPECT_EQ(variable(2), 1.0) << "the D of ABS... and AND stays a name letter";
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     meldasPrintLocalVariables();
     EXPECT_EQ(reportText().find(L"   D 1="), 0u) << "first item";
 }
@@ -82,7 +82,7 @@ TEST_F(MeldasRun, WithoutOptionDTheHashIsTheVariableCharacter)
     EXPECT_TRUE(reported().empty());
     ASSERT_FALSE(moves().empty());
     EXPECT_DOUBLE_EQ(moves().back()[1], 4.0);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     meldasPrintLocalVariables();
     EXPECT_EQ(reportText().find(L"   # 1="), 0u);
 }
@@ -163,7 +163,7 @@ TEST_F(MeldasRun, G66KeepsOneProgramSlotPerProgramLetter)
         loadMeldas();
         const std::string program = std::string("O1\n") + c.registrations;
         open(program + "M30\n");
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step(static_cast<int>(std::count(program.begin(), program.end(), '\n')));
         EXPECT_EQ(timesReported(kMsgModalCallRegistered), c.refused ? 1 : 0);
         if (c.refused) {
@@ -263,7 +263,7 @@ TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
     EXPECT_TRUE(reported().empty());
     loadMeldas();
     open("O1\nM98 H30\nM30\n");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     step(2);
     EXPECT_EQ(timesReported(kMsgNoSequence), 1);
     EXPECT_EQ(locationOf(kMsgNoSequence), msgLocation(kMeldasMessageFunction, 0));
@@ -616,7 +616,7 @@ TEST_F(MeldasRun, NedacM98NEntersThePOrRunningProgramAtSequenceN)
     }
     loadMeldas("NEDAC M98N");
     open("O1\nM98 N300\nM30\n");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     step(2);
     EXPECT_EQ(timesReported(kMsgNoSequence), 1);
     EXPECT_EQ(locationOf(kMsgNoSequence), msgLocation(38, 0));
@@ -656,7 +656,7 @@ TEST_F(MeldasRun, AProgramEndOutsideTheMainProgramIsReportedAtTheDialectsLocatio
         open("O1\nM99\n");
         step(1);
         ncCurrentProgramNumber() = 2; // as after a jump out of the main program's text
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step(1);
         EXPECT_EQ(timesReported(kMsgReturnOutsideMain), 1);
         EXPECT_EQ(locationOf(kMsgReturnOutsideMain), msgLocation(c.function, 0));

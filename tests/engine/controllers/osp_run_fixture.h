@@ -55,7 +55,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int i = 0; i < stops && !engRunState().mainProgramEnded; ++i)
             contexec();
     }

@@ -345,7 +345,7 @@ TEST_F(OspRun, ACopyRangeIsShiftedByItsStepTimesTheRepeatAndTheCancelEndsTheShif
                   0);
         treset_sw(0);
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         // where the tool stands after each block that moved it
         std::vector<double> reached;
         for (size_t i = 0, moves = 0; i < 40 && !engRunState().mainProgramEnded; ++i) {

@@ -612,7 +612,7 @@ TEST_F(SiemensRun, OverlongTextsAreReportedNotCut)
 TEST_F(SiemensRun, AnUndefinedCycleIsQuietInTheSearchRun)
 {
     runBody("");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const int32_t kind = engRunState().runKind;
     engRunState().runKind = kRunPreScan;
     siemensCycleCall(L"CYCLE12(1,2)");

@@ -186,7 +186,7 @@ TEST_F(MchReaderTest, MotionAndPlaneWordsNeedTheirModalGroups)
         {"motion word in an M group", groups + "MODAL_GROUP_M 1 M77\nCUTTING_MOVE M77\n", 6},
     };
     for (const auto& c : cases) {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const long result = readText(kAddress + c.body);
         EXPECT_EQ(result, c.line ? kMchWordWithoutGroup : kMchOk) << c.name;
         if (!c.line)
@@ -244,7 +244,7 @@ TEST_F(MchReaderTest, MalformedLinesGiveTheirResult)
         {"work band beyond any machine", "SELECT_WORK5X_BAND P1 P99999999\n", kEngNoMemory},
     };
     for (const Case& c : cases) {
-        msgResetList(kMsgShowAll);
+        msgRebuildFilteredList(kMsgShowAll);
         EXPECT_EQ(readText(kAddress + c.body), c.expected) << c.name;
     }
 }

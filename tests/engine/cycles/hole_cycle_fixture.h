@@ -71,7 +71,7 @@ protected:
         open(setup + tested + "M30\n");
         step(setupBlocks);
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step(testedBlocks);
     }
     static double programZ() { return ncModal().programPos.z; }

@@ -153,7 +153,7 @@ TEST_F(HoleRecords, TheReportDialogShowsAndSavesTheSameRows)
     }
     EXPECT_EQ(shown, readBytes(batch));
 
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::wstring unknown = folder.file(L"filter4.csv");
     EXPECT_LT(guiFileSaveCsvReport(2, 4, unknown.c_str()), 0);
     EXPECT_EQ(timesReported(-1962), 1);
@@ -167,7 +167,7 @@ TEST_F(HoleRecords, TheReportDialogShowsAndSavesTheSameRows)
 TEST_F(HoleRecords, AReportThatCannotBeWrittenIsReportedAndLeavesNothing)
 {
     runProgram(kDrilledPlate, true);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_LT(guiBatchHoleCheckReport(L"/nonexistent-folder/holes.csv"), 0);
     EXPECT_EQ(timesReported(-1962), 1);
 }
@@ -225,14 +225,14 @@ TEST_F(HoleReportColumns, TheItemBlockNamesEveryColumnInItsPlace)
 TEST_F(HoleReportColumns, TheChosenItemsAreTheColumnsInTheirOrder)
 {
     runProgram(kDrilledPlate, true);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     choose({L"cycle", L"Bogus", L"No", L"X", L"ZLevel"});
     EXPECT_EQ(timesReported(-3993), 1); // the unknown name is skipped
     const std::string csv = report();
     EXPECT_EQ(csv.rfind("Cycle,No,X,Z level\r\nG81,1,10.0000,-3.0000\r\nG83,1,10.0000,-20.0000\r\n", 0), 0u)
         << csv;
     choose({L"Cycle", L"No"});
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     auto block = std::make_unique<tagGUIPackParams>();
     ASSERT_EQ(guiGetHoleReportItem(block.get()), 0);
     EXPECT_EQ(block->ints[11], 0); // Cycle first
@@ -333,7 +333,7 @@ const std::string kDrilledAndTapped = "T4M06\n"
 
 TEST_F(CheckedHoles, EachFilterListsItsHolesInTheListsOrder)
 {
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     runProgram(kDrilledAndTapped, true);
     EXPECT_EQ(timesReported(-5042), 1); // the drill went in again
     EXPECT_EQ(timesReported(-5040), 1); // the tap found no hole
@@ -371,7 +371,7 @@ TEST_F(CheckedHoles, TheTapsThreadAllowanceIsCheckedAgainstTheDrilledHole)
         long message; // 0: none
     };
     for (const Case& c : {Case{"-24.", 0}, Case{"-26.", -5044}, Case{"-20.", -5140}}) {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         runProgram(std::string("T4M06\nG90 G00 X0 Y0 Z50. F200.\nG99 G81 X10. Y10. R2. Z-30.\nG80\n"
                                "T1M06\nG99 G81 X10. Y10. R2. Z") +
                        c.tapZ + "\nG80\nM30\n",

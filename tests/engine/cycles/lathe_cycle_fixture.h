@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_EQ(prgOpenProgram(platFromUtf8(exampleFilePath(program)).c_str()), 0);
         treset_sw(0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)

@@ -66,7 +66,7 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
     const double before = slVolumeBass(bass);
     ASSERT_EQ(prgOpenProgram(platFromUtf8(exampleFilePath("lathe.nc")).c_str()), 0);
     treset_sw(0);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();
     slBassThreadPoolWait();

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 10.0));
         step();
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step();
     }
 };
@@ -244,7 +244,7 @@ TEST_F(TosnucEvenFaceTile, OneLevelFacesTheWholeRectangle)
         const double before = slVolumeBass(bass);
         open(std::string("T1M6\nG90 G00 X0 Y0 Z10.\n") + c.block + "M30\n");
         ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 10.0));
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
         slBassThreadPoolWait();

@@ -227,7 +227,7 @@ TEST_F(DxfGravityTest, OffFollowsTheTableMatrixOnReordersKindElevenRotations)
     guiSetDxfGravityCoord(0);
     EXPECT_EQ(guiGetDxfGravityCoord(), 0);
     const txpos p = dxfApply(dxfOverlay().matrix, {2, 0, 0}); // placed at (3, 0, 0), then the table's turn
-    const txpos onTable = posMultiM4x4(table, {3, 0, 0});
+    const txpos onTable = posMultiM4x4({3, 0, 0}, table);
     EXPECT_NEAR(std::fabs(p.y), 3, 1e-12);
     EXPECT_NEAR(p.x, onTable.x, 1e-12);
     EXPECT_NEAR(p.y, onTable.y, 1e-12);
@@ -248,8 +248,8 @@ TEST_F(DxfGravityTest, OffFollowsTheTableMatrixOnReordersKindElevenRotations)
     EXPECT_EQ(rotation.x, 10);
     EXPECT_EQ(rotation.y, 30);
     EXPECT_EQ(rotation.z, 20);
-    EXPECT_NEAR(position.x, posMultiM4x4(table, {1, 0, 0}).x, 1e-12);
-    EXPECT_NEAR(position.y, posMultiM4x4(table, {1, 0, 0}).y, 1e-12);
+    EXPECT_NEAR(position.x, posMultiM4x4({1, 0, 0}, table).x, 1e-12);
+    EXPECT_NEAR(position.y, posMultiM4x4({1, 0, 0}, table).y, 1e-12);
     EXPECT_NEAR(std::fabs(position.y), 1, 1e-12);
     guiSetDxfGravityCoord(0);
     guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});

@@ -63,12 +63,12 @@ protected:
         tagWrkJigInterface r = boxRecord(0, x, y, z);
         r.pos = txpos{corner.x, corner.y, corner.z - z};
         r.prec = pitch;
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
         ASSERT_EQ(grdModel().mode, kGridMode5Axis);
         EXPECT_EQ(failures(), std::vector<long>{});
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     // Runs the program with the head turned to b degrees (no block of it turns the head).
     void run(const std::string& program, double b)

@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 3, three), 0);
         ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 1, three), 0);
         ASSERT_GT(grdModel().freeCount, 0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     static int32_t stackedHead() { return grdHeadRecord(grdModel(), 150, 3); }
     // The file position of a record: record rowlen + 1 stands twice, so later ones sit at their number.

@@ -31,7 +31,7 @@ protected:
     void startRun()
     {
         startContinuousRun();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 
     // Runs one block; returns the records it put.

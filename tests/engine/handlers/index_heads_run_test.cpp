@@ -181,7 +181,7 @@ TEST_F(IndexHeadRun, AttachmentMountedByHandAsByItsCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         guiManuSetIdxhead(c.number);
         const std::vector<MofRecord> attachment = recordsOf(kAttachmentRecord);
         ASSERT_EQ(attachment.size(), 1u);

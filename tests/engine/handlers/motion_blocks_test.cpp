@@ -148,7 +148,7 @@ TEST_F(HandlerBlocks, ArcWithoutCentreOrCircleByRadius)
     run(L"G90 G17 G00 X0 Y0 Z0");
     EXPECT_TRUE(run(L"G02 X10.").empty());
     EXPECT_EQ(reported(), std::vector<long>{kMsgArcNoCentre});
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_TRUE(run(L"G02 X10. Y0 R5.").size() == 1u);
     EXPECT_TRUE(run(L"G02 X10. Y0 R5.").empty()); // end equals start: a circle needs centre words
     EXPECT_TRUE(reported().empty());
@@ -187,7 +187,7 @@ TEST_F(HandlerBlocks, HelixTurnCountsBeyondTheCapAreRefused)
     };
     for (const auto& c : cases) {
         run(L"G90 G17 G00 X0 Y0 Z0");
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const auto helix = run(c.block);
         ASSERT_EQ(helix.size(), 1u) << c.block;
         EXPECT_EQ(helix[0].values[kArcTurns], c.turns) << c.block;

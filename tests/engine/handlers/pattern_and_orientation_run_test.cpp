@@ -79,7 +79,7 @@ TEST_F(ArcPatternRun, RefusedWordsMoveNothing)
         open(std::string("G90G01X0Y0Z0F100\n") + block + "\nM30\n");
         step();
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step();
         EXPECT_TRUE(lineEnds().empty()) << block;
         EXPECT_EQ(timesReported(kMsgPatternValues), 1) << block;
@@ -130,10 +130,10 @@ TEST_F(ArcPatternRun, ToolOrientationTurnsTheMachinesToolDirectionInSteps)
     }
     runLastBlock("", "M19R90.");
     const KinM4 f = kinBuildForwardMatrix(nullptr, nullptr, nullptr);
-    const txpos x = posMultiM4x4(f, {1, 0, 0});
+    const txpos x = posMultiM4x4({1, 0, 0}, f);
     EXPECT_NEAR(x.x, 0.0, 1e-12);
     EXPECT_NEAR(std::fabs(x.y), 1.0, 1e-12) << "the tool's own X turned a quarter about Z";
-    const txpos back = posMultiM4x4(kinBuildInverseMatrix(nullptr, nullptr, nullptr), x);
+    const txpos back = posMultiM4x4(x, kinBuildInverseMatrix(nullptr, nullptr, nullptr));
     EXPECT_NEAR(back.x, 1.0, 1e-12);
     EXPECT_NEAR(back.y, 0.0, 1e-12);
 }

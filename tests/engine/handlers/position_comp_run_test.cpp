@@ -44,7 +44,7 @@ TEST_F(PositionComp, TheKeywordsLengthenOrShortenTheMoveOfTheirBlock)
         const std::string move = std::to_string(static_cast<int>(c.move)) + ".";
         open("G90G00X0Y0Z0\nG91" + std::string(c.keyword) + "X" + move + "D1\nX" + move + "\nM30\n");
         step();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step();
         EXPECT_DOUBLE_EQ(toolX(), c.travel) << c.keyword << " " << c.move;
         EXPECT_EQ(timesReported(9063), 1) << c.keyword;

@@ -31,7 +31,7 @@ protected:
     {
         open(program);
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
     }
@@ -47,7 +47,7 @@ protected:
         open(before + block + "\nM30\n");
         step(static_cast<int>(std::count(before.begin(), before.end(), '\n')));
         mofClearRecordedMotions();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         step();
     }
     // The records of the kind's code put since the records were last cleared.

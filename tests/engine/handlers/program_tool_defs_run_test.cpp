@@ -43,7 +43,7 @@ protected:
         if (earlierToolFile)
             std::ofstream(tol, std::ios::binary) << earlierToolFile;
         EXPECT_EQ(prgOpenProgram(path.c_str()), 0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         treset_sw(0);
         return tol;
     }

@@ -296,7 +296,7 @@ TEST_F(SlantMode, MultusFormIsASpatialRotation)
     ASSERT_EQ(rotation.size(), 1u);
     EXPECT_EQ(rotation[0].values, (std::vector<double>{112, 0, 0, 0, 0, -30, 0, 15, 15, 4314, 0, 0, 0, 0}));
     EXPECT_EQ(ncCoordTransforms().ncTransformFlags, 0xa0);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     step();
     EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);
     EXPECT_EQ(recordsWithCode(4314).size(), 1u);
@@ -460,7 +460,7 @@ TEST_F(ProgramTransforms, TheToolTurnedToAFeaturePlaneStandsAlongItsNormalOnTheW
         const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         ASSERT_GT(length, 0.5);
         EXPECT_LT(v[2] / length, 0.8) << "the plane is tilted";
-        const txpos onWork = posMultiM4x4(kinToolToWork(), {0, 0, 1});
+        const txpos onWork = posMultiM4x4({0, 0, 1}, kinToolToWork());
         expectAt(onWork, v[0] / length, v[1] / length, v[2] / length, "tool on the work");
         // the normal of the plane turned by 30 degrees about Z after 45 about X, by hand
         const double s45 = std::sin(M_PI / 4);
@@ -468,7 +468,7 @@ TEST_F(ProgramTransforms, TheToolTurnedToAFeaturePlaneStandsAlongItsNormalOnTheW
         // the machine's composite tilts the tool from the upright as far (a table's turn about
         // Z leaves that alone; a mounted head's quarter turn is part of it)
         const KinM4& forward = kinCurrentRecord().forwardMatrix;
-        const double tilt = posMultiM4x4(forward, {0, 0, 1}).z - posMultiM4x4(forward, {0, 0, 0}).z;
+        const double tilt = posMultiM4x4({0, 0, 1}, forward).z - posMultiM4x4({0, 0, 0}, forward).z;
         EXPECT_NEAR(tilt, v[2] / length, kTol);
     }
 }

@@ -45,7 +45,7 @@ TEST_F(RunReports, ExtremesHoldTheStartAndEveryProgrammedEnd)
     const ProgramExtents prepared = e;
     // every run reports them, and a rewind without a new load starts from the same ones
     for (int run = 0; run < 2; ++run) {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         contexec();
         const auto texts = extremesTexts();
         ASSERT_EQ(texts.size(), 2u) << run;

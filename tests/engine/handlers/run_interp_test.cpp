@@ -102,7 +102,7 @@ protected:
 TEST_F(RunInterp, ACodeBoundToIgnoreIsAcceptedAndTheRestOfItsBlockRuns)
 {
     loadDefinition("IGNORE  G31\nIGNORE  G21\n");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     open("G90G00X0Y0Z10.\nG21\nG31X5.\nG21G01Y5.F100.\nM30\n");
     const int movesBefore = recordsOf(kLineRecord);
     runToEnd();
@@ -144,7 +144,7 @@ TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         loadDefinition("", {"RADIUS_COMP_CANCEL ", c.keyword});
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         open("G90G00X0Y0Z10.\nG40\nG00X5.\nM30\n");
         contexec();
         EXPECT_EQ(errorCount(), 0);
@@ -198,7 +198,7 @@ TEST_F(RunInterp, WordsSelectTheBindingsOfTheDefinitionReadLast)
                            {"CUTTING_MOVE        G01", "MODAL_GROUP 1 G05\nCUTTING_MOVE        G05"});
         else
             loadDefinition();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         open(std::string("G90G00X0Y0Z10.\n") + c.move + "\nM30\n");
         runToEnd();
         EXPECT_NEAR(position().x, c.x, 1e-9);
@@ -233,7 +233,7 @@ TEST_F(RunInterp, RewindStopRefusesFurtherRunsWhenTheUserAsksSo)
     runOptions().simSwitches |= kSimStopAtRewindStop;
     for (const char* end : {"M02", "M30"}) {
         SCOPED_TRACE(end);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         open(std::string("G90G00X0Y0Z10.\n") + end + "\n");
         contexec();
         blockexec();

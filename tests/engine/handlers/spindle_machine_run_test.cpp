@@ -135,7 +135,7 @@ TEST_F(MachineFunctionRun, SurfaceSpeedGivesTheSpeedAtARadius)
         loadMachine("SPSPEEDCTL_ON     G96\nSPSPEEDCTL_OFF    G97\nSPSPEEDCTL_CLAMP  G50\n"
                     "SPSPEEDCTL_RANGE_1  M41  500  3000\n");
         runWhole(std::string(c.program) + "M30\n");
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         EXPECT_NEAR(cutSpindleSpeedForDiameter(true, c.r1, c.r2), c.speed, 1e-9);
         EXPECT_EQ(timesReported(kInfoSpeedLimited), c.limited);
         EXPECT_EQ(timesReported(kInfoSpeedRaised), c.raised);
@@ -245,7 +245,7 @@ namespace {
 TEST_F(MachineFunctionRun, AToolChangeWithTheSpindleOnIsSaidOnce)
 {
     loadMachine("");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     open("S1000 M03\nM08\nT2 M06\nM30\n");
     for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();

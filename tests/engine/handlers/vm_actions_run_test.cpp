@@ -246,7 +246,7 @@ TEST_F(VmActionRun, ExtraAxisMoveIsCheckedForCollisionsWhileTheModelCheckIsOn)
         p.ints[0] = on ? static_cast<int32_t>(kSimMachineCollision) : 0;
         p.ints[1] = static_cast<int32_t>(kSimMachineCollision);
         guiSetSimSetting(1, &p, false);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         run("G00 U400.\n");
         EXPECT_DOUBLE_EQ(modelU(), 400.0);
         const std::vector<long> codes = allMessageCodes();

@@ -34,7 +34,7 @@ protected:
         kinEngine().slots.fill(nullptr);
         kinParams().fill(0.0);
         kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     void TearDown() override
     {
@@ -102,10 +102,10 @@ TEST_F(MachineTypes, InverseCompositeUndoesTheForwardOneAtEveryPose)
                         const std::string pose = narrow(name) + " plane " + std::to_string(plane) + " at " +
                                                  std::to_string(a) + " " + std::to_string(b) + " " +
                                                  std::to_string(c);
-                        expectNear(posMultiM4x4(back, tip), tip, 1e-9, pose);
+                        expectNear(posMultiM4x4(tip, back), tip, 1e-9, pose);
                         KinM4 turn = back;
                         turn[3] = turn[7] = turn[11] = 0;
-                        expectNear(posMultiM4x4(turn, direction), direction, 1e-9, pose);
+                        expectNear(posMultiM4x4(direction, turn), direction, 1e-9, pose);
                         if (HasFailure())
                             return;
                     }
@@ -136,10 +136,10 @@ TEST_F(MachineTypes, TurretsTiltTheToolAxisAndMirrorX)
     double x = 10, y = 20, z = 30;
     install(kinTurretBm90TblC, kMachinePlaneXY);
     expectNear(call(KIN_CMD_MACHINE_POINT, &x, &y, &z), {-10, 20, 30}, 0, "Bm90");
-    expectNear(posMultiM4x4(kinCurrentRecord().tiltRotation, {0, 0, 1}), {-1, 0, 0}, 1e-12, "Bm90 tilt");
+    expectNear(posMultiM4x4({0, 0, 1}, kinCurrentRecord().tiltRotation), {-1, 0, 0}, 1e-12, "Bm90 tilt");
     install(kinTurretTblC, kMachinePlaneXY);
     expectNear(call(KIN_CMD_MACHINE_POINT, &x, &y, &z), {10, 20, 30}, 0, "TBL_C");
-    expectNear(posMultiM4x4(kinCurrentRecord().tiltRotation, {0, 0, 1}), {1, 0, 0}, 1e-12, "TBL_C tilt");
+    expectNear(posMultiM4x4({0, 0, 1}, kinCurrentRecord().tiltRotation), {1, 0, 0}, 1e-12, "TBL_C tilt");
 
     // Index mode: B 0, C 90 turns the head point a quarter about Z and keeps the frame.
     for (KinHandler h : {kinTurretTblC, kinTurretBm90TblC}) {
@@ -157,9 +157,9 @@ TEST_F(MachineTypes, TurretsTiltTheToolAxisAndMirrorX)
 TEST_F(MachineTypes, UpsideDownTableTurnsTheFrameOverY)
 {
     install(kinTableC, kMachinePlaneXY);
-    const txpos upright = posMultiM4x4(kinCurrentRecord().machineFrame, {10, 20, 30});
+    const txpos upright = posMultiM4x4({10, 20, 30}, kinCurrentRecord().machineFrame);
     install(kinTableCInvZ, kMachinePlaneXY);
-    const txpos over = posMultiM4x4(kinCurrentRecord().machineFrame, {10, 20, 30});
+    const txpos over = posMultiM4x4({10, 20, 30}, kinCurrentRecord().machineFrame);
     expectNear(over, {-upright.x, upright.y, -upright.z}, 1e-12, "turned over");
 }
 
@@ -208,7 +208,7 @@ TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
         kinTurnTo(0, 0, 0);
         std::vector<txpos> atZero;
         for (const txpos& w : points)
-            atZero.push_back(kinWorkPoint(posMultiM4x4(kinCurrentRecord().machineFrame, w)));
+            atZero.push_back(kinWorkPoint(posMultiM4x4(w, kinCurrentRecord().machineFrame)));
         for (const auto& pose : poses) {
             double angles[3] = {0, 0, 0};
             for (int axis = 0; axis < 3; ++axis)
@@ -218,7 +218,7 @@ TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
             const std::string what = narrow(t.name) + " at " + std::to_string(angles[0]) + " " +
                                      std::to_string(angles[1]) + " " + std::to_string(angles[2]);
             for (size_t i = 0; i < std::size(points); ++i)
-                expectNear(kinWorkPoint(posMultiM4x4(kinCurrentRecord().machineFrame, points[i])), atZero[i], 1e-9,
+                expectNear(kinWorkPoint(posMultiM4x4(points[i], kinCurrentRecord().machineFrame)), atZero[i], 1e-9,
                            what);
             EXPECT_EQ(kinTurnsTheWork(), *t.tables != 0) << what;
         }

@@ -23,8 +23,8 @@ TEST(KinMatrix, ProductAppliesTheFirstArgumentFirst)
 {
     const KinM4 t = kinM4x4Translate({1, 0, 0});
     const KinM4 rz90 = kinM4x4RotZ(-90 * kDeg); // right-handed +90
-    const txpos a = posMultiM4x4(kinM4x4Multiply(t, rz90), {0, 0, 0});
-    const txpos b = posMultiM4x4(kinM4x4Multiply(rz90, t), {0, 0, 0});
+    const txpos a = posMultiM4x4({0, 0, 0}, kinM4x4Multiply(t, rz90));
+    const txpos b = posMultiM4x4({0, 0, 0}, kinM4x4Multiply(rz90, t));
     EXPECT_NEAR(a.x, 0, 1e-12);
     EXPECT_NEAR(a.y, 1, 1e-12);
     EXPECT_NEAR(b.x, 1, 1e-12);
@@ -40,7 +40,7 @@ TEST(KinMatrix, APointIsTurnedThenMovedByElements3And7And11)
         txpos in, out;
     } cases[] = {{{0, 0, 0}, {10, 20, 30}}, {{1, 0, 0}, {10, 21, 30}}, {{0, 2, -1}, {8, 20, 29}}};
     for (const auto& c : cases) {
-        const txpos p = posMultiM4x4(m, c.in);
+        const txpos p = posMultiM4x4(c.in, m);
         EXPECT_DOUBLE_EQ(p.x, c.out.x);
         EXPECT_DOUBLE_EQ(p.y, c.out.y);
         EXPECT_DOUBLE_EQ(p.z, c.out.z);

@@ -27,11 +27,11 @@ protected:
     // The reference (0, 0, 1) turned about the axes' directions by a solution (right-handed).
     static txpos turnedReference(const CRotateAxis& first, const CRotateAxis* second, const KinAngleSolution& s)
     {
-        txpos v = posMultiM4x4(kinM4x4RotAxis(-s.first, first.direction.x, first.direction.y, first.direction.z),
-                                {0, 0, 1});
+        txpos v = posMultiM4x4({0, 0, 1},
+                               kinM4x4RotAxis(-s.first, first.direction.x, first.direction.y, first.direction.z));
         if (second)
-            v = posMultiM4x4(kinM4x4RotAxis(-s.second, second->direction.x, second->direction.y, second->direction.z),
-                              v);
+            v = posMultiM4x4(v,
+                             kinM4x4RotAxis(-s.second, second->direction.x, second->direction.y, second->direction.z));
         return v;
     }
 };
@@ -159,7 +159,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z100.\nM30\n").c_str()), 0);
         treset_sw(0);
         takePosted();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 
     void resetTableConB(const std::string& origins)
@@ -242,7 +242,7 @@ TEST_F(MachineReset, TableConBCompositesUndoEachOther)
                     double bb = b, cc = c;
                     ASSERT_TRUE(kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &bb, &cc, nullptr));
                     const KinPathRecord& r = kinCurrentRecord();
-                    const txpos back = posMultiM4x4(r.forwardMatrix, posMultiM4x4(r.inverseMatrix, point));
+                    const txpos back = posMultiM4x4(posMultiM4x4(point, r.inverseMatrix), r.forwardMatrix);
                     EXPECT_NEAR(back.x, point.x, 1e-9) << "B" << b << " C" << c << " plane " << plane;
                     EXPECT_NEAR(back.y, point.y, 1e-9) << "B" << b << " C" << c << " plane " << plane;
                     EXPECT_NEAR(back.z, point.z, 1e-9) << "B" << b << " C" << c << " plane " << plane;
@@ -485,7 +485,7 @@ TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
             double angles[3] = {turns.x, turns.y, turns.z};
             kinTurnTo(angles[0], angles[1], angles[2]);
             // the tool's own axis: Z, or where the station's mount turns it
-            txpos axis = posMultiM4x4(kinStationToolSetting(), {0, 0, 1});
+            txpos axis = posMultiM4x4({0, 0, 1}, kinStationToolSetting());
             double zero = 0;
             txpos origin{}, tool{};
             kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);
@@ -506,7 +506,7 @@ TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
             EXPECT_NEAR(tool.y, d.y, 1e-9) << what;
             EXPECT_NEAR(tool.z, d.z, 1e-9) << what;
             // the cut orients the tool on the work alike
-            const txpos cut = posMultiM4x4(kinToolToWork(), {0, 0, 1});
+            const txpos cut = posMultiM4x4({0, 0, 1}, kinToolToWork());
             EXPECT_NEAR(cut.x, d.x, 1e-9) << what << " (cut)";
             EXPECT_NEAR(cut.y, d.y, 1e-9) << what << " (cut)";
             EXPECT_NEAR(cut.z, d.z, 1e-9) << what << " (cut)";
@@ -573,8 +573,8 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         EXPECT_NEAR(w.x, k.work.x, 1e-9);
         EXPECT_NEAR(w.y, k.work.y, 1e-9);
         EXPECT_NEAR(w.z, k.work.z, 1e-9);
-        const txpos onWork = posMultiM4x4(kinToolToWork(), k.machine);
-        const txpos origin = posMultiM4x4(kinToolToWork(), {0, 0, 0});
+        const txpos onWork = posMultiM4x4(k.machine, kinToolToWork());
+        const txpos origin = posMultiM4x4({0, 0, 0}, kinToolToWork());
         // no head and the tables about the origin: the tool's axes turn as the points
         if (std::string(k.type).rfind("TABLE_", 0) == 0 && k.axes.find("ORIGIN") == std::string::npos) {
             EXPECT_NEAR(onWork.x - origin.x, k.work.x, 1e-9) << "(tool axes)";
@@ -601,7 +601,7 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
     EXPECT_TRUE(kinTurnsTheWork());
     const KinM4 toolOnWork = kinToolToWork();
     for (const txpos& p : {txpos{20, 0, 5}, txpos{-3, 7, 40}}) {
-        const txpos point = kinWorkPoint(p), direction = posMultiM4x4(toolOnWork, p);
+        const txpos point = kinWorkPoint(p), direction = posMultiM4x4(p, toolOnWork);
         EXPECT_NEAR(point.x, direction.x, 1e-9);
         EXPECT_NEAR(point.y, direction.y, 1e-9);
         EXPECT_NEAR(point.z, direction.z, 1e-9);
@@ -715,7 +715,7 @@ TEST_F(MachineReset, TheMountedHeadOverATableStandsTheToolAlongTheDirection)
                 EXPECT_NEAR(turns.y, k.b, 1e-9);
             }
             kinTurnTo(0, turns.y, turns.z);
-            const txpos onWork = posMultiM4x4(kinToolToWork(), {0, 0, 1});
+            const txpos onWork = posMultiM4x4({0, 0, 1}, kinToolToWork());
             EXPECT_NEAR(onWork.x, k.direction.x, 1e-9);
             EXPECT_NEAR(onWork.y, k.direction.y, 1e-9);
             EXPECT_NEAR(onWork.z, k.direction.z, 1e-9);
@@ -729,14 +729,14 @@ TEST_F(MachineReset, AToolAngleTurnsTheToolOnTheWorkAsTheComposite)
 {
     reset("SPN_INDEX_TBL_YonC 0 0 0 1 1 1 0", "B_AXIS      B  5  +GB\r\nC_AXIS      C  6  +GC\r\nTOOLANGLE  1  -X\r\n");
     const KinM4& forward = kinCurrentRecord().forwardMatrix;
-    const txpos o = posMultiM4x4(forward, {0, 0, 0}), z = posMultiM4x4(forward, {0, 0, 1});
-    const txpos mounted = posMultiM4x4(kinToolToWork(), {0, 0, 1});
+    const txpos o = posMultiM4x4({0, 0, 0}, forward), z = posMultiM4x4({0, 0, 1}, forward);
+    const txpos mounted = posMultiM4x4({0, 0, 1}, kinToolToWork());
     EXPECT_NEAR(std::fabs(mounted.x), 1.0, 1e-9) << "the tool lies along X";
     EXPECT_NEAR(mounted.x, z.x - o.x, 1e-9);
     EXPECT_NEAR(mounted.y, z.y - o.y, 1e-9);
     EXPECT_NEAR(mounted.z, z.z - o.z, 1e-9);
     kinTurnTo(0, 0, 30);
-    const txpos turned = posMultiM4x4(kinToolToWork(), {0, 0, 1});
+    const txpos turned = posMultiM4x4({0, 0, 1}, kinToolToWork());
     EXPECT_NEAR(std::fabs(turned.x), std::cos(M_PI / 6), 1e-9);
     EXPECT_NEAR(std::fabs(turned.y), 0.5, 1e-9);
     EXPECT_NEAR(turned.z, 0.0, 1e-9);
@@ -772,7 +772,7 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
                           Case{"SPN_B 0 0 0 1 1 1 0", 1}}) {
         guiTermDll();
         ASSERT_EQ(startEngineIn(tempFolder_), 0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const std::string definition = fixtureDefinitionWith(
             {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
              {"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\n" + axes + "MULTIAXIS   " + c.type}});
@@ -781,7 +781,7 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
         treset_sw(0);
         treset_sw(0);
         EXPECT_EQ(reported(-1020), c.reports) << c.type;
-        const CRotateAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+        const CRotateAxis* b = kinRotaryAxisObject(kinEngine().kinAxisIndexB);
         ASSERT_NE(b, nullptr) << c.type;
         EXPECT_EQ(b->slant, c.reports == 0) << c.type;
     }
@@ -797,7 +797,7 @@ namespace {
 TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
 {
     reset("SPN_BonC 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n");
-    const CRotateAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+    const CRotateAxis* b = kinRotaryAxisObject(kinEngine().kinAxisIndexB);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->slant);
     const double s = std::sqrt(0.5);
@@ -815,7 +815,7 @@ TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
             chosen[standing] = {0, normaliseAngle(angles[1], 0), normaliseAngle(angles[2], 0)};
             kinCallHandler(turns, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
             // the tool's own axis: Z, or where the station's mount turns it
-            txpos axis = posMultiM4x4(kinStationToolSetting(), {0, 0, 1});
+            txpos axis = posMultiM4x4({0, 0, 1}, kinStationToolSetting());
             double zero = 0;
             txpos origin{}, tool{};
             kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);

@@ -20,7 +20,7 @@ protected:
         kinParams().fill(0.0);
         kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;
         kinPathRecords()[0] = KinPathRecord{};
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     static std::vector<long> reported()
     {
@@ -103,7 +103,7 @@ TEST_F(KinTypes, TableCMoveAddsTheSetUpTriples)
     for (const Case& k : {Case{nullptr, 17}, Case{&c30, 47}}) {
         const txpos out = call(kinTableC, KIN_CMD_TABLE_MOVE, nullptr, nullptr, k.c);
         EXPECT_DOUBLE_EQ(out.z, k.c ? 30.0 : 0.0);
-        const txpos turned = posMultiM4x4(r.tableMoveMatrix, {1, 0, 0});
+        const txpos turned = posMultiM4x4({1, 0, 0}, r.tableMoveMatrix);
         EXPECT_NEAR(std::atan2(turned.y, turned.x) / kDeg, k.degrees, 1e-9);
     }
 }

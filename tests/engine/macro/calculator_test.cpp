@@ -17,7 +17,7 @@ protected:
     {
         EngineTest::SetUp();
         calcInitDialectFor(kControllerHeidenhain);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     void TearDown() override
     {
@@ -79,7 +79,7 @@ TEST_F(CalculatorTest, DivisionByZeroAndBadStatementsReport2003)
         {L"Q1 5", true}, {L"Q1 =", true},     {L"Q1 = 2 3", true}, {L"Q1[SQRT -1] = 1", true},
     };
     for (const Case& c : cases) {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         if (c.statement) {
             calcRunStatement(c.text);
         } else {

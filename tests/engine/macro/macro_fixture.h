@@ -34,7 +34,7 @@ protected:
         cncSelectDefaultController();
         macroInstallDefaultSyntax();
         MapController::values.clear();
-        msgResetList(kMsgShowAll);
+        msgRebuildFilteredList(kMsgShowAll);
     }
     void TearDown() override
     {

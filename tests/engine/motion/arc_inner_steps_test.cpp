@@ -113,7 +113,7 @@ protected:
             sinks.stepsWatched = [] { return true; };
         engRunState().blockCounter = 0; // the records number blocks from the engine's start
         treset_sw(0);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         g_steppedSteps = 0;
         std::string steps;
         if (p.singleBlocks)

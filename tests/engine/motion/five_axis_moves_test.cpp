@@ -42,7 +42,7 @@ protected:
     {
         motResetRunState();
         cuts().clear();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 
     void TearDown() override

@@ -104,7 +104,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
         takePosted();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
 
     uint32_t savedSwitches_ = 0;

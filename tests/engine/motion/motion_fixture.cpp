@@ -24,7 +24,7 @@ void MotionTest::SetUp()
         cuts().push_back({move.start, move.end});
         return 0;
     };
-    msgResetList(0);
+    msgRebuildFilteredList(0);
 }
 
 void MotionTest::TearDown()

@@ -114,13 +114,13 @@ TEST_F(ProgramTransforms, MirrorAndScalingShapeTheProgramTransform)
 {
     const KinPathRecord& r = kinCurrentRecord();
     putValues(MotionRecordKind::AxisMirror, {'8', 5, 0});
-    EXPECT_NEAR(posMultiM4x4(r.mirrorX, {1, 0, 0}).x, 9, 1e-12);
-    EXPECT_NEAR(posMultiM4x4(r.programTransform, {1, 4, 0}).x, 9, 1e-12);
+    EXPECT_NEAR(posMultiM4x4({1, 0, 0}, r.mirrorX).x, 9, 1e-12);
+    EXPECT_NEAR(posMultiM4x4({1, 4, 0}, r.programTransform).x, 9, 1e-12);
     putValues(MotionRecordKind::AxisMirror, {-'8', 5, 0});
     expectMatrix(r.programTransform, kKinIdentity, "mirror off");
 
     putValues(MotionRecordKind::Scaling, {2, 2, 2, 10, 0, 0});
-    EXPECT_NEAR(posMultiM4x4(r.programTransform, {11, 0, 0}).x, 12, 1e-12);
+    EXPECT_NEAR(posMultiM4x4({11, 0, 0}, r.programTransform).x, 12, 1e-12);
     expectMatrix(times(r.programTransform, r.programTransformInverse), kKinIdentity, "scaled and back");
     putValues(MotionRecordKind::Scaling, {-1, 0, 0, 0, 0, 0});
     expectMatrix(r.programTransform, kKinIdentity, "scaling off");
@@ -133,7 +133,7 @@ TEST_F(ProgramTransforms, PlaneAndAxisRotationsAndTheToolAxis)
     KinM4 turn = r.coordRotation;
     turn[3] = turn[7] = turn[11] = 0;
     expectMatrix(turn, kinM4x4RotZ(25 * kDeg), "plane rotation");
-    const txpos centre = posMultiM4x4(r.coordRotation, {1, 2, 3});
+    const txpos centre = posMultiM4x4({1, 2, 3}, r.coordRotation);
     EXPECT_NEAR(centre.x, 1.0, 1e-12) << "the plane rotation keeps its centre";
     EXPECT_NEAR(centre.y, 2.0, 1e-12);
     EXPECT_NEAR(centre.z, 3.0, 1e-12);
@@ -155,7 +155,7 @@ TEST_F(ProgramTransforms, PlaneAndAxisRotationsAndTheToolAxis)
     EXPECT_GT(std::fabs(zyx[1] - xyz[1]) + std::fabs(zyx[2] - xyz[2]), 1e-3);
 
     putValues(MotionRecordKind::RotaryTransformByAxes, {90, 0, 0, 0, 112, 0, 0, 0, ':', 0, 0, 1});
-    EXPECT_NEAR(posMultiM4x4(r.tableTransform, {1, 0, 0}).y, -1.0, 1e-12);
+    EXPECT_NEAR(posMultiM4x4({1, 0, 0}, r.tableTransform).y, -1.0, 1e-12);
     putValues(MotionRecordKind::RotaryTransform, {4, 5, 6, 0, 112});
     expectMatrix(r.tableTransform, kinM4x4Translate({4, 5, 6}), "from the identity");
     putValues(MotionRecordKind::RotaryTransform, {1, 0, 0, 1, 112});

@@ -132,11 +132,11 @@ TEST_F(RunProgram, ThePreScanReportsWhatItsMovesFindAndLeavesNoMoveBehind)
 {
     open("M30\n");
     const MoveTraces start = moveTraces();
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     open("G90G00X0Y0Z10.\nG01X10.F100\nG02X20.Y0I4.J0\nG03X30.Y0R5.\nG01Y20.\nM30\n");
     EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 1) << "the pre-scan met the arc off its circle";
     expectSameTraces(moveTraces(), start);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     for (int i = 0; i < 3 && !engRunState().mainProgramEnded; ++i)
         contexec(); // the arc off its circle stops the run
     expectAt(30, 20, 10);
@@ -151,7 +151,7 @@ TEST_F(RunProgram, RapidPastTheStrokeLimitStopsThereAndIsReported)
         SCOPED_TRACE(kind);
         openDefinition(fixtureDefinitionBytes() + "AXIS_LIMIT_TYPE " + kind + "\nAXIS_LIMIT_MINMAX 1 -100. 100.\n");
         open("G90G00X0Y0Z10.\nG00X150.\nG00X50.\nM30\n");
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         ASSERT_NE(axisLimitChecker(), nullptr);
         blockexec();
         blockexec();
@@ -167,7 +167,7 @@ TEST_F(RunProgram, WithoutALimitTypeTheRapidOvertravelsAndTheAxisIsMarked)
 {
     openDefinition(fixtureDefinitionBytes() + "AXIS_LIMIT_MINMAX 1 -100. 100.\n");
     open("G90G00X0Y0Z10.\nG00X150.\nG00X140.\nM30\n");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_EQ(axisLimitChecker(), nullptr);
     for (int block = 0; block < 3; ++block)
         blockexec();
@@ -193,7 +193,7 @@ TEST_F(RunProgram, StrokeToleranceDoesNotGrowWithTheIntegerUnit)
         SCOPED_TRACE(std::string("DIMENSION ") + c.dimension + ", X" + c.target);
         openDefinition(fixtureDefinitionBytes() + "DIMENSION " + c.dimension + " 1.0\nAXIS_LIMIT_MINMAX 1 -100. 100.\n");
         open(std::string("G90G00X0.Y0.Z10.\nG01X") + c.target + "F100.\nM30\n");
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         blockexec();
         blockexec();
         expectAt(std::stod(c.target), 0, 10);
@@ -209,7 +209,7 @@ TEST_F(RunProgram, StrokeCheckComparesMachineAxisValues)
     openDefinition(fixtureDefinitionBytes() + "AXIS_LIMIT_MINMAX 3 -100. 55.\n");
     toolSetOffsetGeometry(1, 50.0);
     open("G90G00X0Y0Z0.\nG43H1\nG01Z10.F100.\nG01X5.\nM30\n");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     for (int block = 0; block < 4; ++block)
         blockexec();
     toolSetOffsetGeometry(1, 0.0);

@@ -55,7 +55,7 @@ protected:
         EXPECT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
         treset_sw(0);
         takePosted();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int block = 0; block < 7; ++block)
             blockexec();
         return reported(kMsgMachineCollision);
@@ -120,7 +120,7 @@ TEST_F(VmLink, UnderCompensationTheModelFollowsTheToolCentrePath)
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
         takePosted();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int block = 0; block < 7; ++block)
             blockexec();
         EXPECT_EQ(reported(kMsgMachineCollision).size(), c.collisions);

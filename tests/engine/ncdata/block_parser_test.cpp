@@ -56,7 +56,7 @@ TEST_F(ParserFixture, MalformedWordsEndTheBlockWithoutHandlers)
     };
     for (const Case& c : cases) {
         Log().clear();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         Parse(c.block);
         EXPECT_EQ(Reported(), std::vector<long>{c.message}) << c.block;
         EXPECT_TRUE(Log().empty()) << c.block;
@@ -71,7 +71,7 @@ TEST_F(ParserFixture, BlockWordCountIsLimited)
         within += L" X1.";
     for (int i = 0; i < 100000; ++i)
         beyond += L" X1.";
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     Parse(within.c_str());
     EXPECT_EQ(Reported(), std::vector<long>{});
     Log().clear();
@@ -228,7 +228,7 @@ TEST_F(ParserFixture, StatementEndingAtTheBlocksEndNeverReadsPastIt)
     const wchar_t buffer[] = L"#\0X9";
     for (const Case& c : cases) {
         Log().clear();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         g_endResult = c.result;
         Parse(buffer);
         EXPECT_EQ(Reported(), c.reported) << c.result;
@@ -256,7 +256,7 @@ TEST_F(ParserFixture, ControllerValuesAreRangeChecked)
     g_endResult = kStmtValue;
     for (const Case& c : cases) {
         Log().clear();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         g_statementValue = c.value;
         Parse(L"G01 X#");
         if (c.message == 0) {

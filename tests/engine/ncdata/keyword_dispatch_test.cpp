@@ -67,7 +67,7 @@ TEST_F(ParserFixture, UnknownCodesStopTheBlock)
     Parse(L"G123 X1");
     EXPECT_EQ(Reported(), std::vector<long>{kMsgUnknownCode});
     EXPECT_TRUE(Log().empty());
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     Parse(L"M77 G65 P1");
     EXPECT_TRUE(Reported().empty()) << "an unknown M-code in a block with an exclusive keyword";
     EXPECT_EQ(Log(), Ran{L"G65"});
@@ -78,7 +78,7 @@ TEST_F(ParserFixture, BareAxisIsReportedAfterTheBlockRan)
     Parse(L"G01 X");
     EXPECT_EQ(Log(), (Ran{L"X0", L"G1"}));
     EXPECT_EQ(Reported(), std::vector<long>{kMsgWordSyntax});
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     ncParserSettings().addressChangeCross = 1;
     Parse(L"G01 X");
     EXPECT_TRUE(Reported().empty());
@@ -90,7 +90,7 @@ TEST_F(ParserFixture, TwoCodesOfOneGroupAreReportedOnce)
     Parse(L"G00 G01 G02 X10");
     EXPECT_EQ(Reported(), std::vector<long>{kMsgDuplicateGroupCode});
     EXPECT_EQ(Log(), (Ran{L"X10", L"G2", L"G1", L"G0"})) << "the handlers still run";
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     Parse(L"G00 G17 X1");
     Parse(L"G01 G01 X1");
     EXPECT_TRUE(Reported().empty());
@@ -599,7 +599,7 @@ TEST_F(ParserFixture, ANegativeResultStopsTheRestOfItsBlockAndIsReported)
         Parse(L"G01");
         engRunState().runKind = c.runKind;
         Log().clear();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         Parse(c.block);
         EXPECT_EQ(Log(), c.ran) << c.why;
         EXPECT_EQ(Reported(), c.reported) << c.why;

@@ -45,7 +45,7 @@ protected:
         Log().clear();
         msgInitList();
         msgSetActiveRowCount(static_cast<int>(msgDefinitions().size()));
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         msgSwitches() = MessageSwitches{};
         ncParserSettings() = ParserSettings{};
         ncRebuildCharClasses();

@@ -446,7 +446,7 @@ TEST_F(VmApi, ARefusedLoadReportsTheLineItStoppedAt)
     const std::string text = "MSFVER 2.0\r\nCOMP_START\r\n COMP_ID 1\r\n PARENT_ID ROOT\r\nCOMP_END\r\n"
                              "COMP_START\r\n COMP_ID 2\r\n PARENT_ID 1\r\nCOMP_END\r\n"
                              "COMP_START\r\n COMP_ID 3\r\nCOMP_END\r\n";
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_EQ(guiVmLoad(writeFile(text, L"msf-").c_str()), -23005);
     EXPECT_EQ(vmModelNumber(), -1);
     std::vector<long> codes;
@@ -459,7 +459,7 @@ TEST_F(VmApi, ARefusedLoadReportsTheLineItStoppedAt)
     }
     EXPECT_EQ(codes, (std::vector<long>{-23005, -1992}));
     // a file that is not there has no reason of its own: the earlier one is not repeated
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_LT(guiVmLoad((tempFolder_ + L"none.msf").c_str()), 0);
     EXPECT_TRUE(details(-23005).empty());
     EXPECT_EQ(details(-1992).size(), 1u);
@@ -489,7 +489,7 @@ TEST_F(VmApi, JogsAndManualMovesMoveTheModelAndTheFirstOneIsRestored)
     EXPECT_EQ(guiLoadVmAxisVal(), 0) << "nothing to restore";
 
     // Past the X stroke: reported without a block text; the head into the table: a collision.
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     double values[15] = {};
     values[0] = 400;
     guiVmManualMove(values, nullptr);
@@ -498,7 +498,7 @@ TEST_F(VmApi, JogsAndManualMovesMoveTheModelAndTheFirstOneIsRestored)
     EXPECT_EQ(strokes[0], L"[AxisNo : 1]");
     values[0] = 0;
     values[2] = -400;
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_EQ(guiSetVmAxisVal(values, nullptr, 1), 0);
     EXPECT_FALSE(details(kMsgMachineCollision).empty());
     guiLoadVmAxisVal();
@@ -521,7 +521,7 @@ TEST_F(VmApi, NamesTheCurrentComponentAndTheSavedFileOfTheModel)
     const std::wstring saved = tempFolder_ + L"saved.msf";
     ASSERT_EQ(guiVmSave(saved.c_str(), 0), 0);
     EXPECT_EQ(guiCheckMsfFileVer(saved.c_str()), 0) << "a current-generation file";
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     EXPECT_LT(guiCheckMsfFileVer((tempFolder_ + L"none.msf").c_str()), 0);
     EXPECT_EQ(details(-1992).size(), 1u);
     EXPECT_LT(guiVmSave((tempFolder_ + L"no/such/folder/m.msf").c_str(), 0), 0);

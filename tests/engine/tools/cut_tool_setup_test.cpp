@@ -26,7 +26,7 @@ protected:
     {
         HandlerBlocks::SetUp();
         loadTools();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     static void loadTools()
     {

@@ -67,7 +67,7 @@ TEST_F(ToolLists, AFailedLoadKeepsTheChannelsToolsAndFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const std::wstring path = scratch_.file(L"refused.tol");
         if (!c.text.empty())
             writeBytes(path, c.text);
@@ -100,7 +100,7 @@ TEST_F(ToolLists, AFaceMillLoadedOutsideTheTileStockIsReported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         engState().modeFlags = c.modeFlags;
         EXPECT_EQ(guiLoadTolFile(0, file.c_str(), 0, 0), c.expected);
         EXPECT_EQ(reported(-1159), c.expected != 0);

@@ -80,7 +80,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
         takePosted();
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         for (int block = 0; block < blocks; ++block)
             blockexec();
     }

@@ -223,7 +223,7 @@ TEST_F(UserViewsTest, TheFiveAxisGridEditionRefusesSavedViewpoints)
     const auto captured = projected();
     ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0);
     const auto front = projected();
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const int32_t edition = engState().modeFlags;
     engState().modeFlags = kModeGridMultiAxis;
     const long refused = guiSetPlaneTxView(view_, 14);

@@ -109,7 +109,7 @@ TEST_F(IgesImportTest, FailuresAndSkippedSurfacesAreReported)
     // nothing to measure: no grid can be built
     EXPECT_EQ(guiFileOpenIgs(igesFile({igesTestEntity(110, {0, 0, 0, 1, 1, 1})}).c_str()), -1);
     EXPECT_TRUE(reported(kMsgStockBuildFailed));
-    msgResetList(kMsgShowAll);
+    msgRebuildFilteredList(kMsgShowAll);
     // a trimmed surface whose loop curve is missing is left out with a warning
     std::vector<IgesTestEntity> e = slope();
     e.push_back(igesTestPatch(0, 0, 10, 10, 60, 60, 60, 60, true)); // 3

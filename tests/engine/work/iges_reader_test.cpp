@@ -149,14 +149,14 @@ TEST_F(IgesReaderTest, AFileCutAnywhereFailsWithAReadError)
     const size_t terminate = whole.rfind("S      1G");
     const size_t lastParamEnd = terminate - 1; // before its line end
     for (size_t cut = 0; cut < whole.size(); ++cut) {
-        msgResetList(kMsgShowAll);
+        msgRebuildFilteredList(kMsgShowAll);
         const long r = walk(whole.substr(0, cut));
         if (cut < lastParamEnd)
             ASSERT_EQ(r, kMsgFileUnreadable) << cut;
         else
             ASSERT_EQ(r, 0) << cut;
     }
-    msgResetList(kMsgShowAll);
+    msgRebuildFilteredList(kMsgShowAll);
     walk(whole.substr(0, whole.size() / 2));
     ASSERT_NE(msgList()->last, nullptr);
     EXPECT_EQ(msgList()->last->msg.code, kMsgFileUnreadable);

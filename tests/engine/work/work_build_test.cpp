@@ -62,7 +62,7 @@ protected:
         WorkTest::SetUp();
         stkSlots() = StockEngineSlots{};
         g_engine = FakeEngine{};
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     }
     void useFakeEngine()
     {

@@ -254,7 +254,7 @@ TEST_F(WorkCoords, TheCalculatedPointFollowsTheTable)
     double a = 0, b = 0, c = 90;
     txpos unused{};
     ASSERT_TRUE(kinCallHandler(unused, KIN_CMD_SET_PREVIEW, &a, &b, &c, nullptr));
-    const txpos back = posMultiM4x4(kinCurrentRecord().previewMatrix, turned);
+    const txpos back = posMultiM4x4(turned, kinCurrentRecord().previewMatrix);
     EXPECT_NEAR(back.x, 10, 1e-9);
     EXPECT_NEAR(back.y, 0, 1e-9);
     const txpos still = guiGetCalcCoordPoint({5, 0, 0}, {0, 0, 0}, {5, 0, 1});

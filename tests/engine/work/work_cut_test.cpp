@@ -110,7 +110,7 @@ TEST_F(WorkCutTest, CuttingConditionsAreCheckedForCuttingMovesOnly)
     ncModal().feedModal = 0;
     ncModal().spindleSpeedModal = 1000;
     msgContext().sequenceNumber = 10;
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     wrkCutAllWorks(kMotionTypeRapid, a_, b_);
     EXPECT_EQ(msgCountKinds(kMsgShowAll), 0);
     wrkCutAllWorks(kMotionTypeCutting, a_, b_);

@@ -25,7 +25,7 @@ TEST_F(WorkTileTest, BrokenWorkFilesAreRefusedAndTheEngineGoesOn)
     turning[105] = '1'; // "WORK_FILE1": a turning body
     const std::string files[] = {good.substr(0, good.size() / 2), turning};
     for (const std::string& bytes : files) {
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         const std::wstring path = writeFile(bytes, L"broken-");
         EXPECT_EQ(guiFileOpenWrk(0, path.c_str()), kEngErrRead);
         ASSERT_NE(msgList()->first, nullptr);

@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         block.push_back(wideOf(data[i]));
     ncParseBlockWords(kRequestParseBlock, block.c_str());
     if (msgList() && msgList()->serialCounter > 10000)
-        msgResetList(0);
+        msgRebuildFilteredList(0);
     return 0;
 }

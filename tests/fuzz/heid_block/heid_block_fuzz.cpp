@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // every input starts from a reset run: modal state, cycles and parameters of the last
     // input would make each input slower and its outcome depend on the ones before
     treset_sw(0);
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::wstring text(data, data + size);
     const int32_t kept = engRunState().runKind;
     engRunState().runKind = kRunContinuous;

@@ -135,6 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     slBassThreadPoolWait();
     stockTouched = toolMoved();
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     return 0;
 }

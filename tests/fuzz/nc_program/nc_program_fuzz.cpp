@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-nc-");
     startEngineOnce();
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     if (prgOpenProgram(scratch.Write(data, size).c_str()) != 0)
         return 0;
     scanBlocks();

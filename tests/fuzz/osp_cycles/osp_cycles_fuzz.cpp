@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-osp-");
     fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/osp_l.mch");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::string program = programOf(data, size);
     if (prgOpenProgram(scratch.Write(reinterpret_cast<const uint8_t*>(program.data()), program.size()).c_str()) != 0)
         return 0;

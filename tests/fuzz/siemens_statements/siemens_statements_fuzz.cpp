@@ -39,7 +39,7 @@ void offerLine(std::wstring line)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch");
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::wstring text(data, data + size);
     const int32_t kept = engRunState().runKind;
     engRunState().runKind = kRunContinuous;

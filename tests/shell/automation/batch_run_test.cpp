@@ -293,7 +293,7 @@ TEST_F(BatchRun, TheLoadedMachineModelChecksUntilTheBatchSwitchesItOff)
     } cases[] = {{"", 1}, {"COLLISIONCHECK_VM off\n", 0}, {"COLLISIONCHECK_VM off\nCOLLISIONCHECK_VM on\n", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.switches);
-        msgResetList(0);
+        msgRebuildFilteredList(0);
         ASSERT_EQ(run(std::string("LM mill3.mch\nLT job.tol\nLBOX 100 80 30\nLOAD_VM on mill3.msf\n") + c.switches +
                       "CUT head.nc ic_asw_a_\nEXIT\n"),
                   kBatchCompleted);

@@ -88,7 +88,7 @@ TEST(GridBatchExports, FiveAxisStockAsStlIsClosedAndHoldsThePrintedVolume)
     const std::vector<double> printed = printedVolumes();
     const std::wstring inProcess = scratch.file(L"in_process.stl");
     const long written = guiFileSaveWrkToStl(0, inProcess.c_str());
-    msgResetList(0);
+    msgRebuildFilteredList(0);
     const std::wstring nowhere = scratch.file(L"no-such-folder/stock.stl");
     const long refused = guiFileSaveWrkToStl(0, nowhere.c_str());
     const bool toldWhere = msgList() && msgList()->first && msgList()->first->msg.code == kMsgExportFailed &&
