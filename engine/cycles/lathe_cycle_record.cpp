@@ -380,7 +380,7 @@ LatheCycleCell lcSlot()
 void lcReport(long number, long location)
 {
     cycReportBlock(number, location);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 LatheCycleCell lcTakeSlot(long location)
@@ -447,7 +447,7 @@ bool lcStartCapture(tagLatheCycle* r, LatheCycleExecutor executor, long location
     mofCaptureHook() = lcContourCaptureHook;
     if (ncInPreScan())
         r->preScanMark = 1;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return true;
 }
 

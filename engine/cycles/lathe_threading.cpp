@@ -264,7 +264,7 @@ void setThreadFeed(const ThreadCycle& g)
 void endCycle(LatheCycleCell slot)
 {
     lcRetire(slot);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 // Roughing passes until one would pass k - d, the closing pass, and `finishing` passes.
@@ -297,7 +297,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
             lcSet(r, kSlotMinDepth, ncScaledWordValue(written, L'Q'));
         if (lcWord(written, L'R'))
             lcSet(r, kSlotAllowance, ncScaledWordValue(written, L'R'));
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
         return 0;
     }
     // the record of a first block; any other cycle's record is no first block of this one

@@ -196,7 +196,7 @@ long threadCycle(const BlockWords& words, const ThreadVariant& v)
     if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
         return 0;
     threadCut(words, v);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCallAfterMove();
     return 0;
 }

@@ -392,7 +392,7 @@ void lcOspThreadPasses(const ThreadBlock& t, const std::vector<double>& levels)
 
 long threadCycle(bool face, long location, const KeywordDefinition* def)
 {
-    ncBlockState().moveDone = 1; // consumed whatever follows
+    ncBlockConsumed() = 1; // consumed whatever follows
     ThreadBlock t;
     t.face = face;
     t.location = location;

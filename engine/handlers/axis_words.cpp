@@ -297,7 +297,7 @@ long kwSetDiaAxis(const BlockWords& words, AddressDefinition*, KeywordDefinition
             ncReportBlockMessage(kMsgWordSyntax, kLocationSetDiaAxis);
         break;
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 
