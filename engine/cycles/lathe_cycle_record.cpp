@@ -562,7 +562,7 @@ double lcStoredWord(const BlockWords& written, wchar_t letter)
     return w->present ? w->value : 0.0;
 }
 
-bool lcDiameterX(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
+bool lcDiameterX(const BlockWords& words) { return ncLatheMachine() == 1 && words.word(L'X')->diameterMode != 2; }
 
 double lcOption(const KeywordDefinition* def, int n) { return std::wcstod(ncDefOption(def, n), nullptr); }
 
