@@ -330,7 +330,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
-    g.c = ncModal().chamferingMode ? g.lead * runOut : 0.0;
+    g.c = ncThreadChamfering() ? g.lead * runOut : 0.0;
     if (!zeroLength(g)) {
         setThreadFeed(g);
         PassState s;
@@ -379,7 +379,7 @@ long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
-    if (!ncModal().chamferingMode)
+    if (!ncThreadChamfering())
         g.c = 0.0; // checked against the lead above, whatever the switch
     if (!zeroLength(g)) {
         ModalState& m = ncModal();
