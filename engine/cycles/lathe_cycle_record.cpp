@@ -551,7 +551,7 @@ double ncScaledWordValue(const BlockWords& written, wchar_t letter)
     const BlockWord* w = written.word(letter);
     if (!w->present)
         return 0.0;
-    return w->hasPoint ? w->value : w->value * ncParserSettings().leastIncrement;
+    return w->hasPoint ? w->value : w->value * ncLeastInputIncrement();
 }
 
 bool lcWord(const BlockWords& written, wchar_t letter) { return written.present(letter); }

@@ -245,7 +245,7 @@ bool takeEndPoint(const BlockWords& block, const BlockWords& written, tagLatheCy
 
 bool zeroLength(const ThreadCycle& g)
 {
-    const double least = ncParserSettings().leastIncrement;
+    const double least = ncLeastInputIncrement();
     return std::fabs(g.u) < least && std::fabs(g.w) < least;
 }
 

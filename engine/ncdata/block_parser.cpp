@@ -268,7 +268,7 @@ long BlockScanner::EndWord(Origin origin)
     case Origin::DigitsPlusValue:
         value = static_cast<double>(w.accumulator) + st.value.value;
         if (scaledByLeastIncrement(w.letter))
-            value *= ncParserSettings().leastIncrement;
+            value *= ncLeastInputIncrement();
         present = st.value.flag;
         hasPoint = true;
         break;

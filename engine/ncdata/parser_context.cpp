@@ -25,6 +25,8 @@ ParserSettings& ncParserSettings()
     return settings;
 }
 
+double& ncLeastInputIncrement() { return ncParserSettings().leastIncrement; }
+
 int ncAddressChangeAllowed()
 {
     const BlockWordTable& t = ncBlockWords();

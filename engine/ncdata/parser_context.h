@@ -62,6 +62,9 @@ struct ModalCallView {
 };
 
 ParserSettings& ncParserSettings();
+// The least input increment (0.001 unless the definition gives one): the scale of a number
+// written without a decimal point.
+double& ncLeastInputIncrement();
 // Whether the address change may turn a letter of the block being read: not once the block
 // has read a call (G65, a G code of 100 or more, M98), whose arguments keep their letters.
 int ncAddressChangeAllowed();
