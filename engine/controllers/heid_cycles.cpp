@@ -208,7 +208,7 @@ void applyDatumShift()
     // the machine stays; the program coordinates move by the change of the shift
     m.programPos = m.programPos + programVectorInFrame(old - current, true);
     mofPutSetPosition(motRecordPoint(m.programPos));
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 void heidDatumShiftCycle(int32_t first)

@@ -409,7 +409,7 @@ void dispatchBlock(long request, const wchar_t* text)
 {
     HeidState& s = heidState();
     ncBlockState().ncBlockStatus = 0;
-    ncBlockState().moveDone = 0;
+    ncBlockConsumed() = 0;
     ncBeginBlock(request);
     clearBlockFlags();
     s.blockPosition = ncRunningBlockStart();

@@ -296,7 +296,7 @@ int g158SourceSet()
     const BlockWord& a = ncBlockWords().at(L'A');
     if (!a.present)
         return kNoIndex;
-    const double unit = std::fabs(ncParserSettings().ncLeastInputIncrement);
+    const double unit = std::fabs(ncLeastInputIncrement());
     for (double n : {a.value, !a.hasPoint && unit > 0.0 ? a.value / unit : a.value})
         if (std::fabs(n - std::round(n)) < 1e-6 && g57hSet(std::round(n)) >= 0)
             return g57hSet(std::round(n));

@@ -7,6 +7,8 @@ ModalState& ncModal()
     return state;
 }
 
+int16_t& ncThreadChamfering() { return ncModal().chamferingMode; }
+
 void ncResetModalState(bool turningMachine)
 {
     ModalState& m = ncModal();

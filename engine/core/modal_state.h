@@ -174,6 +174,9 @@ struct ModalState {
 };
 
 ModalState& ncModal();
+// The thread-chamfering switch: set by CHAMFERING_ON and by every reset, cleared by
+// CHAMFERING_OFF; the threading cycles chamfer the thread's end while it is set.
+int16_t& ncThreadChamfering();
 
 // Gives the modal state its initial values for a run; motionCode,
 // lookAheadIncrementalMode and radiusCompRadius are kept.

@@ -49,7 +49,7 @@ void cancelSetup(const BlockWords& words, AddressDefinition* address, KeywordDef
 {
     cycHoleCycleOptions(words, cycSpec(words, address, def, kCancelCycleNumber, 0, 0));
     if (cycAnyWordOf(words, L"XYZABC") && !motionKeywordInBlock())
-        ncBlockState().moveDone = 0;
+        ncBlockConsumed() = 0;
 }
 
 } // namespace

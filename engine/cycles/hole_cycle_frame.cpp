@@ -43,7 +43,7 @@ constexpr double kSecondsPerMinute = 60.0;
 long cycleError(long number, long location, long result)
 {
     cycReportBlock(number, location);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return result;
 }
 
@@ -361,7 +361,7 @@ void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec)
         cycExpandTosnucHoleCycle(words, spec);
     else
         cycExpandHoleCycle(words, spec);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCallAfterMove();
     accountPecksAfter(spec);
 }

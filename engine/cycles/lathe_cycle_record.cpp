@@ -380,7 +380,7 @@ LatheCycleCell lcSlot()
 void lcReport(long number, long location)
 {
     cycReportBlock(number, location);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 LatheCycleCell lcTakeSlot(long location)
@@ -447,7 +447,7 @@ bool lcStartCapture(tagLatheCycle* r, LatheCycleExecutor executor, long location
     mofCaptureHook() = lcContourCaptureHook;
     if (ncInPreScan())
         r->preScanMark = 1;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return true;
 }
 
@@ -551,7 +551,7 @@ double ncScaledWordValue(const BlockWords& written, wchar_t letter)
     const BlockWord* w = written.word(letter);
     if (!w->present)
         return 0.0;
-    return w->hasPoint ? w->value : w->value * ncParserSettings().ncLeastInputIncrement;
+    return w->hasPoint ? w->value : w->value * ncLeastInputIncrement();
 }
 
 bool lcWord(const BlockWords& written, wchar_t letter) { return written.present(letter); }
@@ -562,7 +562,7 @@ double lcStoredWord(const BlockWords& written, wchar_t letter)
     return w->present ? w->value : 0.0;
 }
 
-bool lcDiameterX(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
+bool lcDiameterX(const BlockWords& words) { return ncLatheMachine() == 1 && words.word(L'X')->diameterMode != 2; }
 
 double lcOption(const KeywordDefinition* def, int n) { return std::wcstod(ncDefOption(def, n), nullptr); }
 

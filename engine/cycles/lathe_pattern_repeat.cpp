@@ -122,7 +122,7 @@ long twoBlockRepeat(const KeywordDefinition* def)
     lcSet(r, kSlotI, lcWord(written, L'U') ? ncScaledWordValue(written, L'U') : lcOption(def, 0));
     lcSet(r, kSlotK, lcWord(written, L'W') ? ncScaledWordValue(written, L'W') : lcOption(def, 1));
     if (takeCount(written, r, L'R', location))
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
     return 0;
 }
 

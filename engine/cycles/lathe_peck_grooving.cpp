@@ -149,7 +149,7 @@ void runPecks(const BlockWords& words, LatheCycleCell slot, const PeckCycle& c, 
         lcGroovePeckPasses(r, drillOnly, here, xe, ze, xAmount, zAmount, relief, back);
     lcRetire(slot);
     lcRestoreFeed();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 bool drillOnly(const BlockWords& written, int code, wchar_t xAmount, wchar_t zAmount)

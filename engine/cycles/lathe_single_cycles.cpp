@@ -175,7 +175,7 @@ long singleCycle(const BlockWords& words, const SingleCycle& c, AddressDefinitio
     if (!ncInInitialModal())
         cyclePass(written, c, start, target, taper);
     memory() = {target, ncModal().programPos, true};
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     cycSetCycleText(c.number, address, def);
     cycShowCycleText();
     return 0;

@@ -133,7 +133,7 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
         r->code = form.code;
         lcStoreScaled(written, r, kSlotDepth, turning ? L'U' : L'W');
         lcStoreScaled(written, r, kSlotRetract, L'R');
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
         return 0;
     }
     r->code = -form.code;

@@ -245,7 +245,7 @@ bool takeEndPoint(const BlockWords& block, const BlockWords& written, tagLatheCy
 
 bool zeroLength(const ThreadCycle& g)
 {
-    const double least = ncParserSettings().ncLeastInputIncrement;
+    const double least = ncLeastInputIncrement();
     return std::fabs(g.u) < least && std::fabs(g.w) < least;
 }
 
@@ -264,7 +264,7 @@ void setThreadFeed(const ThreadCycle& g)
 void endCycle(LatheCycleCell slot)
 {
     lcRetire(slot);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 // Roughing passes until one would pass k - d, the closing pass, and `finishing` passes.
@@ -297,7 +297,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
             lcSet(r, kSlotMinDepth, ncScaledWordValue(written, L'Q'));
         if (lcWord(written, L'R'))
             lcSet(r, kSlotAllowance, ncScaledWordValue(written, L'R'));
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
         return 0;
     }
     // the record of a first block; any other cycle's record is no first block of this one
@@ -330,7 +330,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
-    g.c = ncModal().chamferingMode ? g.lead * runOut : 0.0;
+    g.c = ncThreadChamfering() ? g.lead * runOut : 0.0;
     if (!zeroLength(g)) {
         setThreadFeed(g);
         PassState s;
@@ -379,7 +379,7 @@ long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
-    if (!ncModal().chamferingMode)
+    if (!ncThreadChamfering())
         g.c = 0.0; // checked against the lead above, whatever the switch
     if (!zeroLength(g)) {
         ModalState& m = ncModal();

@@ -154,7 +154,7 @@ void threadCut(const BlockWords& block, const ThreadVariant& v)
     if (v.chained)
         ospPendingThreadReturn() = nullptr;
     WordOverlay radiusX;
-    const BlockWords words = ospHalvedWords(block, radiusX, {L'X'}, mchDef().machine.latheMode == 1);
+    const BlockWords words = ospHalvedWords(block, radiusX, {L'X'}, ncLatheMachine() == 1);
     ThreadCutState& s = stateOf(v);
     const ThreadCutState kept = s;
     const auto keptMotion = ncModal().motionCode;
@@ -196,7 +196,7 @@ long threadCycle(const BlockWords& words, const ThreadVariant& v)
     if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
         return 0;
     threadCut(words, v);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCallAfterMove();
     return 0;
 }

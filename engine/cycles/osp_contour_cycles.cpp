@@ -253,7 +253,7 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     tagLatheCycle* r = takeRecord(c);
     if (!r)
         return 0;
@@ -495,7 +495,7 @@ long kwLCycle80Osp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
     if (ncInPreScan() || !record() || (!record()->contour && record()->tracking != kPassOver))
         return 0;
     endContour();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

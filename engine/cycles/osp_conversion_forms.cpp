@@ -35,7 +35,7 @@ long polarForm(const BlockWords& words, AddressDefinition* address, KeywordDefin
     ncConvCoordBegin(words, def);
     if (!conversionWaiting()) {
         if (arc)
-            ncBlockState().moveDone = 1; // an arc has no plain form
+            ncBlockConsumed() = 1; // an arc has no plain form
         return arc ? 0 : move(words, address, def);
     }
     ncConvCoordPolar(words);

@@ -164,7 +164,7 @@ long ospDrillCycleSetup(const BlockWords& words, AddressDefinition* address, Key
     c.returnMode = mode;
     ospDrillCycleExpand(words, {markerType, dwellSeconds / 60.0});
     c.returnMode = saved;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCallAfterMove();
     return 0;
 }

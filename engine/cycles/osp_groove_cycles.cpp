@@ -127,7 +127,7 @@ bool withinBounds(const OspGrooveValues& v, double pAxisTravel, double sAxisTrav
 
 long grooveCycle(const BlockWords& block, const GrooveCycle& c, const KeywordDefinition* def)
 {
-    ncBlockState().moveDone = 1; // consumed whatever follows
+    ncBlockConsumed() = 1; // consumed whatever follows
     const BlockWords written = lcWrittenWords();
     if (!lcWord(written, L'X') || !lcWord(written, L'Z'))
         return lcReport(kMsgCycleWordMissing, c.location), 0;

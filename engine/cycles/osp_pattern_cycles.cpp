@@ -359,7 +359,7 @@ void runPattern(int32_t code)
         ++s.passIndex;
         return false;
     });
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 void appendOmitted()
@@ -485,7 +485,7 @@ int ospRunSpecialCycle(const BlockWords&)
         ospReportSpecial(kMsgOspPatternArcMode);
         return 0;
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     if (code >= kOspFaceMillRough)
         s.passIndex = -1;
     if (code >= kOspFaceMillRough)

@@ -239,7 +239,7 @@ long kwLCycle190Osp(const BlockWords& block, AddressDefinition* address, Keyword
     if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
         return 0;
     ospGrooveCycleExpand(words);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCallAfterMove();
     return 0;
 }

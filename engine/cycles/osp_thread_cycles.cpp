@@ -330,7 +330,7 @@ bool readBlock(ThreadBlock& t, const KeywordDefinition* def)
         return false;
     if (t.d - t.c < 0)
         return fail(t, kMsgCycleValue);
-    if (ncModal().chamferingMode)
+    if (ncThreadChamfering())
         t.ch = lcWord(written, L'L') ? lcStoredWord(written, L'L') : t.d * std::tan(degrees(t.angle / 2));
     readMCodes(written, t);
     return resolvePattern(t, def) && orient(t);
@@ -372,7 +372,7 @@ void lcOspThreadPasses(const ThreadBlock& t, const std::vector<double>& levels)
     const double root = t.face ? t.ze : t.xe;
     const double length = along0 - alongEnd;
     const double slope = t.taper / length, crest = t.taper + root + t.d, f = root + t.c;
-    const bool chamfer = ncModal().chamferingMode != 0;
+    const bool chamfer = ncThreadChamfering() != 0;
     const double flank = t.angle >= kLeastAngle ? std::tan(degrees((180 - t.angle) * 90 / 180)) : 0.0;
     const double taper2 = chamfer ? (length - t.ch) * slope : t.taper;
     const double chamferStart = alongEnd + t.ch;
@@ -392,7 +392,7 @@ void lcOspThreadPasses(const ThreadBlock& t, const std::vector<double>& levels)
 
 long threadCycle(bool face, long location, const KeywordDefinition* def)
 {
-    ncBlockState().moveDone = 1; // consumed whatever follows
+    ncBlockConsumed() = 1; // consumed whatever follows
     ThreadBlock t;
     t.face = face;
     t.location = location;

@@ -43,7 +43,7 @@ BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::ini
     return BlockWords(words.table(), &halved);
 }
 
-bool ospXIsDiameter(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
+bool ospXIsDiameter(const BlockWords& words) { return ncLatheMachine() == 1 && words.word(L'X')->diameterMode != 2; }
 
 double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
 

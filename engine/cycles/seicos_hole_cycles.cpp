@@ -306,7 +306,7 @@ void cycSeicosCycleOptions(const BlockWords& words, HoleCycleSpec spec)
         return;
     cycAddOptionTime(spec.def);
     cycExpandSeicosHoleCycle(words, spec);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCallAfterMove();
     cycAccountSeicosPecks(spec);
 }
@@ -322,7 +322,7 @@ long kwMcCycle80Seicos(const BlockWords& words, AddressDefinition* address, Keyw
     if (!controllerTook) {
         cycSeicosCycleOptions(words, seicosSpec(words, address, def, kCancelCycle, 0, 0, false));
         if (cycAnyWordOf(words, L"XYZABC"))
-            ncBlockState().moveDone = 0;
+            ncBlockConsumed() = 0;
     }
     c.levelFlags = 0;
     c.rWord = c.r2Word = c.depthWord = c.shiftAmount = 0.0;

@@ -194,7 +194,7 @@ void tosnucPatternFinish()
         ncSetPositionFromProgram(p.base.x, p.base.y, p.base.z);
     }
     m.incrementalMode = p.savedIncremental;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     tosnucPatternReset();
 }
 

@@ -163,7 +163,7 @@ void finish(MillParams& m, const txpos& start)
     const double db = posAt(start, m.axes.b) - posAt(m.current, m.axes.b);
     if (std::fabs(da) > kZeroTolerance || std::fabs(db) > kZeroTolerance)
         tosnucMillMove(m, da, db, 0, false);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 // Four sides of a u by v rectangle, the first along the priority axis.

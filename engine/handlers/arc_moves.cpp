@@ -69,7 +69,7 @@ long runArcKeyword(const BlockWords& words, int32_t motionCode, AddressDefinitio
     if (!engine || !ncRunCornerEngine(words, engine, motionCode, address, def))
         ncExecArcBlock(words, motionCode, address, def);
     ncShowMotionWord(words, address, def, motionCode == kMoveClw ? 2 : 3);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     ncCallAfterMove();

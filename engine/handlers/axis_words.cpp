@@ -59,7 +59,7 @@ void copyRecord(BlockWord& to, const BlockWord& from)
 
 void scaleLinear(BlockWord& w, uint8_t defaultMode)
 {
-    const double scale = w.hasPoint ? 1.0 : ncParserSettings().ncLeastInputIncrement;
+    const double scale = w.hasPoint ? 1.0 : ncLeastInputIncrement();
     if (w.diameterMode == 0)
         w.diameterMode = defaultMode;
     w.value *= scale;
@@ -123,7 +123,7 @@ bool convertWord(const AxisWordRule& rule, BlockWord& w, BlockWord& t)
     case WordKind::Diameter:
         if (rule.kind == WordKind::Diameter && w.diameterMode == 0 && &w != &t) {
             wordCopyContent(t, w);
-            t.value *= (w.hasPoint ? 1.0 : ncParserSettings().ncLeastInputIncrement) * 0.5;
+            t.value *= (w.hasPoint ? 1.0 : ncLeastInputIncrement()) * 0.5;
         }
         scaleLinear(w, rule.defaultMode);
         if (rule.kind == WordKind::Incremental) {
@@ -145,7 +145,7 @@ bool convertWord(const AxisWordRule& rule, BlockWord& w, BlockWord& t)
         // targets: they are scaled in the table
         for (BlockWord* o = &w; o; o = o->next)
             if (o->present)
-                o->value *= o->hasPoint ? 1.0 : ncParserSettings().ncLeastInputIncrement;
+                o->value *= o->hasPoint ? 1.0 : ncLeastInputIncrement();
         if (&w != &t)
             copyRecord(t, w);
         break;
@@ -297,7 +297,7 @@ long kwSetDiaAxis(const BlockWords& words, AddressDefinition*, KeywordDefinition
             ncReportBlockMessage(kMsgWordSyntax, kLocationSetDiaAxis);
         break;
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

@@ -60,7 +60,7 @@ void putCircle(MotionRecordKind kind, double radius, int16_t motionType, int lin
 void finishCircle(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int32_t motionCode)
 {
     ncShowMotionWord(words, address, def, motionCode == kMoveClw ? 12 : 13, true);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 long cutCircle(const BlockWords& words, int32_t motionCode, const AddressDefinition* address, KeywordDefinition* def)

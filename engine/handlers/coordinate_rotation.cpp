@@ -285,7 +285,7 @@ long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
     s.ncTransformFlags |= kTransformRotation | kTransformRotateOn;
     ncPutRotationRecord(r);
     ncTakeProgramTransformAndMark();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 1;
 }
 
@@ -305,7 +305,7 @@ long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});
     ncTakeProgramTransformAndMark();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 1;
 }
 
@@ -353,7 +353,7 @@ long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
                                static_cast<double>(m.planeCode), 1.0, kIjkRecordCode};
     mofPutMotion(kIjkRecordCode, values, kMotionTypePosition, kLineKindNone);
     ncTakeProgramTransformAndMark();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 
@@ -371,7 +371,7 @@ long kwRotijkCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     ncTakeProgramTransformAndMark();
     s.rotIjkCentre = {0, 0, 0};
     s.rotIjkAngle = 0.0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

@@ -63,7 +63,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     const txpos keptShift = m.moveShift;
     const bool meldas = firstOptionIs(def, L"MELDAS_G92");
     if (meldas && blockHasG53(words)) {
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
         return 0;
     }
     const txpos oldLocal = meldas ? txpos{0, 0, 0} : w.localShiftXYZ;
@@ -104,7 +104,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
         posAt(shift.coordinateShiftABC, i) += posAt(m.programRotary, i) - rotary + oldLocalRotary;
         posAt(m.programRotary, i) = rotary;
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 
@@ -121,6 +121,6 @@ long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinit
     mofPutCurrentPos(0);
     m.programPos = next;
     mofPutSetPosition(motRecordPoint(next));
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }

@@ -124,7 +124,7 @@ long ncCylinderCoordSet(const BlockWords& words, AddressDefinition*, KeywordDefi
         switchOff();
     else
         switchOn(c->value, def);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

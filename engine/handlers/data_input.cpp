@@ -5,7 +5,7 @@
 
 long kwProgrammableDataInput(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
-    ncBlockState().moveDone = 1; // the axis words of the block are data, not a move
+    ncBlockConsumed() = 1; // the axis words of the block are data, not a move
     if (ncInPreScan())
         return 0;
     cncSetDataByG10(address, def);

@@ -228,7 +228,7 @@ double dwellFromOption(const BlockWords& words, const KeywordDefinition* def)
 
 long ncDwellTime(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     if (ncInPreScan() || ncInInitialModal())
         return 0;
     const double seconds = dwellRevolutionsToSeconds(dwellFromOption(words, def));

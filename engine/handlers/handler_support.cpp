@@ -64,7 +64,7 @@ bool ncWordPresent(wchar_t c)
 
 double ncScaledValue(const BlockWord& word)
 {
-    return word.hasPoint ? word.value : word.value * ncParserSettings().ncLeastInputIncrement;
+    return word.hasPoint ? word.value : word.value * ncLeastInputIncrement();
 }
 
 std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)

@@ -39,7 +39,7 @@ void finishMove(const BlockWords& words, const AddressDefinition* address, const
 {
     ModalState& m = ncModal();
     ncShowMotionWord(words, address, def, 0, plainStatus);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     ncCallAfterMove();
@@ -244,7 +244,7 @@ long kwNoMove(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

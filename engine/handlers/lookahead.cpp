@@ -270,7 +270,7 @@ void ncLookAheadParseBlock(StackedBlock& node)
     // a chamfer or fillet request belongs to the block that makes it
     CornerEngineState& engines = ncCornerEngines();
     engines.chamferRequest = engines.filletRequest = 0;
-    ncBlockState().moveDone = 0;
+    ncBlockConsumed() = 0;
     const std::wstring text = node.text;
     const long next = cncParseBlock(text.c_str());
     if (engStartup().flag(kFlagTraceMode))

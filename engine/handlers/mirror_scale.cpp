@@ -106,7 +106,7 @@ long kwMirrorOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
         ncMirrorAdditionalAxis(words, true);
     }
     ncTakeProgramTransform();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 
@@ -129,7 +129,7 @@ long kwMirrorCancel(const BlockWords& words, AddressDefinition*, KeywordDefiniti
         ncMirrorAdditionalAxis(words, false);
     }
     ncTakeProgramTransformAndMark();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 
@@ -137,7 +137,7 @@ long kwMirrorOnoff(const BlockWords& words, AddressDefinition* address, KeywordD
 {
     if (ncInPreScan())
         return 0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     bool origin = false;
     for (int i = 0; i < 8; ++i)
         origin = origin || ncDefOptionIs(def, i, L"ORIGIN");
@@ -162,7 +162,7 @@ long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* d
 {
     if (ncInPreScan())
         return 0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ModalState& m = ncModal();
     double factor = 1.0;
     const BlockWord* p = words.word(L'P');
@@ -192,7 +192,7 @@ long kwScaleCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     ncCoordTransforms().ncTransformFlags &= ~kTransformScaling & 0xff;
     ncModal().radiusCompRadius = ncRadiusComp().radiusOffsetValue;
     const double values[6] = {-1.0, 0, 0, 0, 0, 0};

@@ -256,6 +256,6 @@ long kwNurbsMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     }
     s.knotValues.push_back(knot->value);
     advanceWindow();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }

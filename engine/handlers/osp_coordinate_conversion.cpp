@@ -173,7 +173,7 @@ long kwConvCoodinateOnOsp(const BlockWords& words, AddressDefinition*, KeywordDe
         s.savedRapidHandler = rapid->handler;
         rapid->handler = kwLZxcformRapidOsp;
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

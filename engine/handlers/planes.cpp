@@ -69,7 +69,7 @@ long selectMapping(int32_t mode)
         if (mode == kAxisConvG18PxPzMy || mode == kAxisConvG19MyPzMx)
             m.compSideSwapped = 1;
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

@@ -65,7 +65,7 @@ bool ncPolarSwitchOn(const wchar_t* axes, const wchar_t* speed, const wchar_t* f
     p.autoFeed = std::wcscmp(feedOption, L"AUTOFEED") == 0;
     txpos ignored{0, 0, 0};
     kinCallHandler(ignored, KIN_CMD_INIT, nullptr, nullptr, nullptr, nullptr);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return accepted;
 }
 
@@ -78,7 +78,7 @@ void ncPolarSwitchOff()
     ncSetPositionFromProgram(p.lastRadius, p.fixedY, m.programPos.z);
     m.machineRotary.z = m.workRotary.z = p.lastAngle;
     m.programRotary.z = p.lastAngle - (ncCoordinateShift().coordinateShiftABC.z + ncWorkOffsets().workOffsetABC.z);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
 }
 
 int ncPolarConvertWords(const BlockWords& words)

@@ -428,7 +428,7 @@ long kwRadiusCompVector(const BlockWords&, AddressDefinition*, KeywordDefinition
     if (!ncLengthComp().simOptToolComp)
         return 0; // the run options leave compensation off
     if (ncInPreScan()) {
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
         compRecordLookAheadHold();
     } else {
         ncModal().radiusCompVectorMode = 1;
@@ -439,7 +439,7 @@ long kwRadiusCompVector(const BlockWords&, AddressDefinition*, KeywordDefinition
 long kwRadiusCompArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     // the block's centre words are a direction: the modal motion must not run them as an arc
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     if (!ncLengthComp().simOptToolComp)
         return 0;
     if (ncInPreScan())

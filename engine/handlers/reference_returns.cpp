@@ -176,7 +176,7 @@ long returnToReference(const BlockWords& words, const KeywordDefinition* def, bo
     }
     if (anyReturnWord(words))
         returnMoves(words, def, lengthCancel, incremental);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     clearReturnWords();
     r.referenceReturnActive = 0;
     mofReferenceMoveCode() = 0;
@@ -265,6 +265,6 @@ long kwReturnFromReference(const BlockWords& words, AddressDefinition*, KeywordD
     m.lastOutputPos = end;
     ncSetPositionFromProgram(end.x, end.y, end.z);
     mofReferenceMoveCode() = 0;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }

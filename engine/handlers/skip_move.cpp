@@ -125,6 +125,6 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
     }
     removeMoveWords();
     showSkipWord(words, address, def);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }

@@ -99,7 +99,7 @@ long multusOn(const BlockWords& words, double b)
         ncApplyLengthVector(slMultiM4x4(m.toolLengthCompValue, &turn));
     }
     ncTakeProgramTransformAndMark();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     s.slantRotation = words.present(L'B') ? turnAboutY(-b) : identity();
     s.spatialRotationActive = 1;
     return 0;
@@ -179,7 +179,7 @@ long kwLSlantModeOffOsp(const BlockWords&, AddressDefinition*, KeywordDefinition
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});
     ncTakeProgramTransformAndMark();
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     s.slantRotation = identity();
     return 0;
 }

@@ -230,7 +230,7 @@ long kwSequenceNumber(const BlockWords&, AddressDefinition* address, KeywordDefi
 long kwMultiBuffer(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
     return 0;
 }
 

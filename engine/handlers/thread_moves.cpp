@@ -106,7 +106,7 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
         m.threadStartAngle = 0.0;
     ncRecordFeedChange();
     m.feedPerRev = feeds.feedPerRevBeforeBlock;
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     statTouchItem(kStatusMoveMode);
     return 0;
 }

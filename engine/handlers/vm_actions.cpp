@@ -214,7 +214,7 @@ long kwVmactAttach(const BlockWords& words, AddressDefinition*, KeywordDefinitio
             toolAttachVmComponents(channel, setIndex, &station, 0, setType);
         }
     }
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 
@@ -227,6 +227,6 @@ long kwVmactDetach(const BlockWords& words, AddressDefinition*, KeywordDefinitio
     long setIndex = 0;
     if (targetSet(words, &channel, &setIndex))
         toolDetachSpecComps(channel, setIndex, 0, setType);
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }

@@ -263,7 +263,7 @@ long kwSelectWork52(const BlockWords& words, AddressDefinition*, KeywordDefiniti
     const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
     ncSetPositionFromProgram(p.x, p.y, p.z);
     mofPutSetPosition(motRecordPoint(m.programPos));
-    ncBlockState().moveDone = 1;
+    ncBlockConsumed() = 1;
     return 0;
 }
 

@@ -291,6 +291,10 @@ long vmBuildErrCheckList();
 // "CompID : n"), "AxisNo : n" for an axis, the machine-file line with "[ Line : n ]"; 1 when
 // a text was written, 0 for none, -1 without arguments.
 long vmErrSubjectText(const tagVmErrList* error, wchar_t* out, size_t size);
-// The jog steps of the machine-model page.
-double vmJogStepLinear();
-double vmJogStepRotary();
+// The jog steps of the machine-model page: the step of a jog move for linear axes and for
+// rotary axes (properties 104 and 105).
+struct VmJogSteps {
+    double linear = 0.0;
+    double rotary = 0.0;
+};
+VmJogSteps& vmJogSteps();

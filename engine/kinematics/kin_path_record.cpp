@@ -155,6 +155,6 @@ txpos kinAxisCentre(int axis)
     const MachineDefinition& def = mchDef();
     const txpos& o = kinEngine().origin;
     const txpos& a = def.axes.tableCentres[axis];
-    const double half = (axis > 0 && def.machine.latheMode == 1) ? 0.5 : 1.0;
+    const double half = (axis > 0 && ncLatheMachine() == 1) ? 0.5 : 1.0;
     return {o.x + a.x * half, o.y + a.y, o.z + a.z};
 }

@@ -211,6 +211,13 @@ void postRefresh()
         PostMessageW(engState().frame, kMdbgRefreshMessage, 0, 0);
 }
 
+// The watch rows of the current level read again, and the window told to show them.
+void mdbgRefreshWatchList()
+{
+    refreshWatches(true);
+    postRefresh();
+}
+
 bool anythingShown()
 {
     if (mdbgStackShown())
@@ -446,8 +453,7 @@ void mdbgUpdateStackVars()
     for (tagMDBGVar& list : current().vars)
         for (tagMDBGVarItem& row : list.rows)
             refreshRow(row, true);
-    refreshWatches(true);
-    postRefresh();
+    mdbgRefreshWatchList();
 }
 
 namespace {

@@ -158,7 +158,7 @@ void ncModalCallReturned(int16_t modalKind)
     ncSyncModalCallView();
 }
 
-void ncSuppressModalMotion() { ncBlockState().moveDone = 1; }
+void ncSuppressModalMotion() { ncBlockConsumed() = 1; }
 
 long ncReturnMacroLevel()
 {

@@ -402,6 +402,21 @@ void mchResetAxisTable()
     x.indexTable.fill(-1);
 }
 
+namespace {
+
+// Each AXIS_LIMIT_MINMAX entry the file set goes into its axis record.
+void mchAxisStrokeLimits(MchAxes& x)
+{
+    for (int n = 1; n <= kMchAxisCount; ++n)
+        if (x.strokeLimits[n].set) {
+            x.axisRecords[n].limitSet = true;
+            x.axisRecords[n].limitMin = x.strokeLimits[n].minimum;
+            x.axisRecords[n].limitMax = x.strokeLimits[n].maximum;
+        }
+}
+
+} // namespace
+
 void mchFinishAxes()
 {
     MchAxes& x = axes();
@@ -435,12 +450,7 @@ void mchFinishAxes()
     for (const auto& [code, centre] : x.tableCentreMap)
         x.tableCentres[code - kKwATableRotcenter] = centre;
     x.tableCentreMap.clear();
-    for (int n = 1; n <= kMchAxisCount; ++n)
-        if (x.strokeLimits[n].set) {
-            x.axisRecords[n].limitSet = true;
-            x.axisRecords[n].limitMin = x.strokeLimits[n].minimum;
-            x.axisRecords[n].limitMax = x.strokeLimits[n].maximum;
-        }
+    mchAxisStrokeLimits(x);
 }
 
 void mchBuildAxisIndexTable()

@@ -316,6 +316,9 @@ struct MachineDefinition {
 };
 
 MachineDefinition& mchDef();
+// The definition's LATHE setting: 1 for a lathe whose X words are diameters, 2 for a lathe
+// in radius, 0 for no lathe.
+int16_t& ncLatheMachine();
 
 // The first path with axes that are all bound to the addresses X, Y, Z, A, B, C, U, V, W;
 // -1 when none.

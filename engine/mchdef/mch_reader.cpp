@@ -112,6 +112,7 @@ long mchParseLines(const std::vector<std::wstring>& lines)
 }
 
 MachineDefinition& mchDef() { return g_definition; }
+int16_t& ncLatheMachine() { return g_definition.machine.latheMode; }
 
 long mchFailLine(long result, long location)
 {

@@ -346,7 +346,7 @@ int32_t ncGetArcDivision(double radius)
 {
     const ArcSettings& s = motArcSettings();
     int32_t n = 360;
-    if (mchDef().machine.latheMode != 0)
+    if (ncLatheMachine() != 0)
         n = latheArcDivision(s, radius);
     else if (s.analysisRun)
         n = ncGetArcChordDivision(radius);

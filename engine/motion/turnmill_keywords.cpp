@@ -39,12 +39,12 @@ long kwTurnmillOff(const BlockWords&, AddressDefinition*, KeywordDefinition*) { 
 
 long kwChamferingOn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    ncModal().chamferingMode = 1;
+    ncThreadChamfering() = 1;
     return 0;
 }
 
 long kwChamferingOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    ncModal().chamferingMode = 0;
+    ncThreadChamfering() = 0;
     return 0;
 }

@@ -268,7 +268,7 @@ long BlockScanner::EndWord(Origin origin)
     case Origin::DigitsPlusValue:
         value = static_cast<double>(w.accumulator) + st.value.value;
         if (scaledByLeastIncrement(w.letter))
-            value *= ncParserSettings().ncLeastInputIncrement;
+            value *= ncLeastInputIncrement();
         present = st.value.flag;
         hasPoint = true;
         break;
@@ -602,7 +602,7 @@ long ncParseBlockWords(long request, const wchar_t* blockText)
 {
     // the run driver's call: a block starts with clear block flags
     ncBlockState().ncBlockStatus = 0;
-    ncBlockState().moveDone = 0;
+    ncBlockConsumed() = 0;
     const wchar_t* next = ncParseBlock(request, blockText);
     return next ? 1 + static_cast<long>(next - blockText) : 0;
 }

@@ -190,6 +190,7 @@ const BlockWords& ncCurrentBlockWords()
 }
 BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
 BlockState& ncBlockState() { return tables().state; }
+int16_t& ncBlockConsumed() { return tables().state.moveDone; }
 StatementExchange& ncStatement() { return tables().statement; }
 
 void ncLinkWordChains(BlockWordTable& table) { linkChains(table); }

@@ -228,7 +228,7 @@ constexpr int kBareAxisCount = 6;
 
 struct BlockState {
     int16_t ncBlockStatus = 0; // BlockFlags; cleared by the caller before each block
-    int16_t moveDone = 0;      // BlockMoveDone; cleared by the run driver before each block
+    int16_t moveDone = 0;      // ncBlockConsumed(); cleared by the run driver before each block
     int16_t bareAxisFlags[kBareAxisCount] = {};
     BlockHook blockPreHook = nullptr;
     BlockHook blockPostHook = nullptr;
@@ -287,6 +287,9 @@ struct SavedBlockWords {
 BlockWordTable& ncBlockWords();
 BlockWordTable& ncBlockWordsAsRead();
 BlockState& ncBlockState();
+// The block-consumed flag: a handler that has done the block's move sets it, and after the
+// handlers the parser then runs neither the move of the block's axis words nor the modal cycle.
+int16_t& ncBlockConsumed();
 StatementExchange& ncStatement();
 
 // Links the chains of a table in the fixed layout.

@@ -196,7 +196,7 @@ void select(const Candidates& c, int32_t entry, BlockWord& word, BlockSelection&
     if (def.group && storeGroupCode)
         def.group->value = word.value;
     if (isInterpolationOrCycle(def.group))
-        ncBlockState().moveDone = 1;
+        ncBlockConsumed() = 1;
 }
 
 void reportAfterBlock(long number, const wchar_t* blockText)
@@ -611,7 +611,7 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
         if (!pass.stopped())
             runMainPass(pass);
         block.sequenceNumberSeen = 0;
-        if (!pass.stopped() && !block.moveDone && blockHasWords())
+        if (!pass.stopped() && !ncBlockConsumed() && blockHasWords())
             runModalMove(pass);
         if (modalCall == 2)
             cncEndOfMacro();

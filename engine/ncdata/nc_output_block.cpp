@@ -153,7 +153,7 @@ void ncOutputDropLast()
 
 void ncOutputExprValue(double value)
 {
-    const double increment = ncParserSettings().ncLeastInputIncrement;
+    const double increment = ncLeastInputIncrement();
     wchar_t text[64] = {};
     if (engRunState().traceMode == kTraceInIncrements)
         std::swprintf(text, 64, L"%ld", increment != 0.0 ? static_cast<long>(value / increment) : 0L);

@@ -25,6 +25,8 @@ ParserSettings& ncParserSettings()
     return settings;
 }
 
+double& ncLeastInputIncrement() { return ncParserSettings().leastIncrement; }
+
 int ncAddressChangeAllowed()
 {
     const BlockWordTable& t = ncBlockWords();
@@ -72,7 +74,7 @@ void ncSyncParserSettings()
     s.commentToEnd = def.text.commentMark;
     s.ignoredChar = def.text.ignoredChar;
     s.optionalSkipChar = def.text.optionalSkip;
-    s.ncLeastInputIncrement = def.machine.dimension[0];
+    s.leastIncrement = def.machine.dimension[0];
     s.addressChangeFrom = def.words.addressChangeFrom;
     s.addressChangeTo = def.words.addressChangeTo;
     auto ranges = [](const std::vector<CodeRange>& from) {

@@ -31,7 +31,7 @@ struct ParserSettings {
     wchar_t addressChangeFrom = 0;
     wchar_t addressChangeTo = 0;
     int16_t addressChangeCross = 0;
-    double ncLeastInputIncrement = 0.001;
+    double leastIncrement = 0.001;
     int16_t duplicateCheck = 0; // duplicate G-codes of one modal group are reported
     // Accepted G and M codes as inclusive ranges; an empty list accepts every code.
     std::vector<std::pair<double, double>> acceptedG;
@@ -62,6 +62,9 @@ struct ModalCallView {
 };
 
 ParserSettings& ncParserSettings();
+// The least input increment (0.001 unless the definition gives one): the scale of a number
+// written without a decimal point.
+double& ncLeastInputIncrement();
 // Whether the address change may turn a letter of the block being read: not once the block
 // has read a call (G65, a G code of 100 or more, M98), whose arguments keep their letters.
 int ncAddressChangeAllowed();

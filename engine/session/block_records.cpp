@@ -94,6 +94,12 @@ void mofFreeBlockBuffers(int station)
     g_stores[station] = StationStore{};
 }
 
+void wrkFreeStationBlockLists()
+{
+    for (int station = 0; station < kToolStations; ++station)
+        mofFreeBlockBuffers(station);
+}
+
 void mofForEachBlock(int station, const std::function<void(const StoredBlock&)>& visit)
 {
     if (!validStation(station) || g_stores[station].chunks.empty())

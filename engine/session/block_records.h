@@ -29,5 +29,7 @@ std::vector<uint8_t>* mofNewBlockBuffer(int station);
 // outside the tables.
 long mofAppendBlockRecord(int station, int32_t recordCount, const int32_t* header, int32_t textPosition);
 void mofFreeBlockBuffers(int station);
+// Frees the block chains of all twelve stations.
+void wrkFreeStationBlockLists();
 // Calls `visit` for every stored block of the station, in order.
 void mofForEachBlock(int station, const std::function<void(const StoredBlock&)>& visit);

@@ -370,8 +370,7 @@ void guiTermDll()
     mofout_term(); // the run's motion records go with the engine
     prgText().motionRecordFile.clear(); // its folder may go with the session
     prgFreeBuffer();
-    for (int station = 0; station < kToolStations; ++station)
-        mofFreeBlockBuffers(station);
+    wrkFreeStationBlockLists();
     runFreeWorkBuffers();
     cutColorFree();
     statFreeControllerStatus();

@@ -81,9 +81,6 @@ VmReplay& vmReplay()
     return replay;
 }
 
-double g_jogLinear = 0.0;
-double g_jogRotary = 0.0;
-
 int32_t messageKind(long code)
 {
     const MessageDefinition* row = msgFindDefinition(code);
@@ -157,8 +154,11 @@ long vmBuildErrCheckList()
     return 0;
 }
 
-double vmJogStepLinear() { return g_jogLinear; }
-double vmJogStepRotary() { return g_jogRotary; }
+VmJogSteps& vmJogSteps()
+{
+    static VmJogSteps steps;
+    return steps;
+}
 
 long guiInitVmErrCheck(tagGUIPackParams* params)
 {
@@ -220,8 +220,8 @@ long guiSetVmProperty(const wchar_t* text, long id)
         return kEngFailed;
     switch (id) {
     case kVmNameId: return vmlSetMchName(vmModelNumber(), text);
-    case kVmJogLinearId: g_jogLinear = std::wcstod(text, nullptr); return 0;
-    case kVmJogRotaryId: g_jogRotary = std::wcstod(text, nullptr); return 0;
+    case kVmJogLinearId: vmJogSteps().linear = std::wcstod(text, nullptr); return 0;
+    case kVmJogRotaryId: vmJogSteps().rotary = std::wcstod(text, nullptr); return 0;
     default: return id > kVmNameId && id <= kVmLastId ? vmlSetVmOption(vmModelNumber(), text, id) : 0;
     }
 }
@@ -561,8 +561,8 @@ long guiGetVmProperty(tagGUIPackParams* block)
     block->flags[0] = options.collisionCheckOn;
     block->flags[1] = options.drawFilter;
     block->dbls[0] = options.secondMargin;
-    block->dbls[1] = g_jogLinear;
-    block->dbls[2] = g_jogRotary;
+    block->dbls[1] = vmJogSteps().linear;
+    block->dbls[2] = vmJogSteps().rotary;
     block->ints[0] = static_cast<int32_t>(options.transparency);
     return 0;
 }

@@ -116,7 +116,7 @@ long guiVmJogMove(long axis, long direction)
     double values[kMachineAxes];
     for (int i = 0; i < kMachineAxes; ++i)
         values[i] = s.current[static_cast<size_t>(i)];
-    const double step = type == kRotaryMoveType ? vmJogStepRotary() : vmJogStepLinear();
+    const double step = type == kRotaryMoveType ? vmJogSteps().rotary : vmJogSteps().linear;
     double& v = values[axis];
     v = direction == 1 ? v + step : direction == -1 ? v - step : 0.0;
     applyManualTargets(values, nullptr);

@@ -97,7 +97,7 @@ long baseComponent(long unit, tagGUIPackParams* params)
     const long model = vmModelNumber();
     txpos at{0, 0, 0};
     wrkUnitBasePoint(static_cast<int32_t>(unit), &at);
-    if (mchDef().machine.latheMode)
+    if (ncLatheMachine())
         at.x *= 2;
     params->trailDbls[0] = at.x;
     params->trailDbls[1] = at.y;

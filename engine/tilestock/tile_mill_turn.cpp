@@ -23,7 +23,7 @@ bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
 } // namespace
 
-bool mchMillTurn() { return mchDef().machine.latheMode != 0; }
+bool mchMillTurn() { return ncLatheMachine() != 0; }
 
 bool wrkRevolvedUpdateOn()
 {

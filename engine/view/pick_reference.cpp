@@ -39,7 +39,7 @@ PickReference& reference()
 long guiGetLatheDia()
 {
     CEngineLockGuard lock;
-    return mchDef().machine.latheMode != 0 ? 1 : 0;
+    return ncLatheMachine() != 0 ? 1 : 0;
 }
 
 txpos guiGetSettingOrigin()

@@ -688,7 +688,7 @@ txpos guiPreviewWorkCoord(txpos position, txpos)
     CEngineLockGuard lock;
     // as the run takes a work offset: X a diameter on a turning machine, from the setting
     // origin; the set-up frame is the table's before its turn
-    const bool diameter = mchDef().machine.latheMode != 0;
+    const bool diameter = ncLatheMachine() != 0;
     if (diameter)
         position.x *= 0.5;
     const txpos& origin = ncProcessSettings().settingOrigin;

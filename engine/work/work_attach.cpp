@@ -115,7 +115,7 @@ tagSLm4x4s* placement(int32_t kind, const WorkItem& item, tagSLm4x4s* room)
 long offsetFromBase(int32_t unit, const WorkItem& item, txpos* offset)
 {
     txpos position = item.pos;
-    if (mchDef().machine.latheMode)
+    if (ncLatheMachine())
         position.x /= 2;
     const txpos& origin = kinEngine().origin;
     txpos base{};

@@ -37,7 +37,7 @@ constexpr long kMsgRevolvedFacets = -3920;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
 constexpr double kAngleEpsilon = 1e-10;
 
-bool latheMode() { return mchDef().machine.latheMode != 0; }
+bool latheMode() { return ncLatheMachine() != 0; }
 
 void report(long code, long detail, int site, const wchar_t* name = nullptr)
 {
@@ -427,7 +427,7 @@ long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
         if (kind == kWrkKindChuck && item->jaw.code != kShapeNone)
             addJaws(item);
         last = finishItemFacets(item);
-        if (kind == kWrkKindChuck && mchDef().machine.latheMode && item->shape.facets)
+        if (kind == kWrkKindChuck && ncLatheMachine() && item->shape.facets)
             if (const long revolved = buildRevolvedChuck(item))
                 last = revolved;
     }

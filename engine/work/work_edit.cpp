@@ -188,7 +188,7 @@ long guiInitWorkEdit(tagGUIPackParams* params)
     const long id = params->ints[0];
     e.active = true;
     if (params->flags[0] != 1)
-        params->flags[0] = mchDef().machine.latheMode != 0 ? 1 : 0;
+        params->flags[0] = ncLatheMachine() != 0 ? 1 : 0;
     const int32_t modes = engState().modeFlags;
     if (slots().shapeCode)
         params->ints[0] = slots().shapeCode() == kShapeBox ? kShapeBox : kShapeBar;

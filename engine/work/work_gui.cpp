@@ -152,7 +152,7 @@ long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* ma
     if (machineModel)
         *machineModel = vmModelNumber() >= 0 ? 1 : 0;
     if (lathe)
-        *lathe = mchDef().machine.latheMode != 0 ? 1 : 0;
+        *lathe = ncLatheMachine() != 0 ? 1 : 0;
     if (minMemoryMB)
         *minMemoryMB = kGuiModelMemoryMinMB;
     if (maxMemoryMB)
@@ -290,7 +290,7 @@ void guiOutputWorkProperty(long bits)
 
 long guiCheckRvlStock(const wchar_t* path)
 {
-    if (mchDef().machine.latheMode == 0 || !stkSlots().holdsRevolvedProfile || !path || !*path)
+    if (ncLatheMachine() == 0 || !stkSlots().holdsRevolvedProfile || !path || !*path)
         return 0;
     if (stkSlots().holdsRevolvedProfile(path))
         return 0;

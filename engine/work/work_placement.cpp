@@ -119,7 +119,7 @@ void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles)
 
 void wrkToMachinePos(txpos* p)
 {
-    if (mchDef().machine.latheMode)
+    if (ncLatheMachine())
         p->x /= 2;
     if (g_placement.placementState != kWrkPlacementSetup)
         *p = posMultiM4x4(*p, kinCurrentRecord().tableTransform);

@@ -172,7 +172,7 @@ TEST_F(WorkAttach, ABuildHangsTheNewStockAndJigOnTheMachineAtOnce)
 
 TEST_F(WorkAttach, ALatheWorkHangsAtItsRadiusPlusTheOriginOffset)
 {
-    mchDef().machine.latheMode = 1;
+    ncLatheMachine() = 1;
     kinEngine().origin = {5, 6, 7};
     int32_t unit = -1;
     WorkItem* work = wrkFindWork(0, &unit);
@@ -307,7 +307,7 @@ TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
     ASSERT_EQ(wrkTileSaveStock(0, bar.c_str()), 0);
 
     EXPECT_EQ(guiCheckRvlStock(block.c_str()), 0); // a milling set-up takes any stock
-    mchDef().machine.latheMode = 1;
+    ncLatheMachine() = 1;
     const struct {
         std::wstring path;
         long result;
@@ -325,7 +325,7 @@ TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
             EXPECT_NE(shown.find(c.path), std::wstring::npos) << platToUtf8(shown);
         }
     }
-    mchDef().machine.latheMode = 0;
+    ncLatheMachine() = 0;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ inline void dispatchBlock(const std::wstring& text)
 {
     ncResetBlockState();
     ncBlockState().ncBlockStatus = 0;
-    ncBlockState().moveDone = 0;
+    ncBlockConsumed() = 0;
     ncParseBlock(kRequestParseBlock, text.c_str());
 }
 

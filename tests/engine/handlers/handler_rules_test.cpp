@@ -37,7 +37,7 @@ protected:
             w.hasPoint = withPoint;
             w.negative = value < 0;
         }
-        ncBlockState().moveDone = 0;
+        ncBlockConsumed() = 0;
     }
 
     static AddressDefinition address(wchar_t letter)
@@ -199,7 +199,7 @@ TEST_F(HandlerRules, DwellTimeByWordAndMode)
         words({{L'X', c.x}}, c.point);
         ncDwellTime(ncCurrentBlockWords(), nullptr, nullptr);
         EXPECT_NEAR(ncModal().extraTime, c.minutes, 1e-12) << c.x;
-        EXPECT_EQ(ncBlockState().moveDone, 1);
+        EXPECT_EQ(ncBlockConsumed(), 1);
     }
 }
 

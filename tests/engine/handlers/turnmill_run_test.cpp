@@ -30,7 +30,7 @@ TEST_F(TurnMillRun, SwitchesPutARapidPositionRecord)
         SCOPED_TRACE(c.block);
         runLastBlock("G90G00X1.Y2.Z3.\nM62\nM60\n", c.block);
         EXPECT_EQ(ncModal().turnMillMode, c.turnMill);
-        EXPECT_EQ(ncModal().chamferingMode, c.chamfering);
+        EXPECT_EQ(ncThreadChamfering(), c.chamfering);
         EXPECT_EQ(mofRecordedMotions().size(), c.records);
         if (c.records) {
             const MofRecord& r = mofRecordedMotions().front();

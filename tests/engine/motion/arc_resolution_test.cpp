@@ -84,19 +84,19 @@ TEST_F(ArcResolution, ALatheDividesItsArcsByTheResetsCounts)
         {1, true, false, false, 720}, {1, true, true, false, 720}, {1, false, true, true, 36},
         {1, true, true, true, 0},     {0, true, false, true, 360}, {0, false, true, false, 0},
     };
-    const int32_t savedLathe = mchDef().machine.latheMode;
+    const int32_t savedLathe = ncLatheMachine();
     const double radius = 25.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lathe << c.tileStock << c.analysis << c.milling);
         engState().modeFlags = c.tileStock ? kModeMaskTileStock : 0;
         ncPrecisionSettings().second = 2;
-        mchDef().machine.latheMode = c.lathe;
+        ncLatheMachine() = c.lathe;
         simReset();
         motArcSettings().analysisRun = c.analysis;
         ncModal().turnMillMode = c.milling ? 1 : 0;
         EXPECT_EQ(ncGetArcDivision(radius), c.divisions ? c.divisions : ncGetArcChordDivision(radius));
     }
-    mchDef().machine.latheMode = savedLathe;
+    ncLatheMachine() = savedLathe;
     ncModal().turnMillMode = 0;
 }
 

@@ -52,7 +52,7 @@ TEST_F(OutputBlockTest, StatementValuesAreWrittenAsTheTraceModeAsks)
     };
     for (const Case& c : cases) {
         engRunState().traceMode = c.mode;
-        ncParserSettings().ncLeastInputIncrement = c.increment;
+        ncLeastInputIncrement() = c.increment;
         ncOutputBeginBlock();
         ncOutputAppendText(c.before, std::wcslen(c.before));
         ncOutputExprValue(c.value);

@@ -67,7 +67,7 @@ protected:
     static const wchar_t* Parse(const wchar_t* block)
     {
         ncBlockState().ncBlockStatus = 0;
-        ncBlockState().moveDone = 0;
+        ncBlockConsumed() = 0;
         return ncParseBlock(kRequestParseBlock, block);
     }
 

@@ -103,8 +103,8 @@ TEST_F(VmApi, PropertiesGoToTheModelOrStayInTheEngine)
     wchar_t name[256] = {};
     ASSERT_EQ(vmlGetMchName(vmModelNumber(), name), 0);
     EXPECT_EQ(std::wstring(name), L"MILL3 renamed");
-    EXPECT_EQ(vmJogStepLinear(), 12.5);
-    EXPECT_EQ(vmJogStepRotary(), 7.5);
+    EXPECT_EQ(vmJogSteps().linear, 12.5);
+    EXPECT_EQ(vmJogSteps().rotary, 7.5);
     EXPECT_EQ(guiSetVmCompProperty(1, nullptr, 4), -1);
     EXPECT_EQ(guiSetVmCompProperty(1, L"plinth", 4), 0);
     EXPECT_EQ(guiSetMoveAxisProperty(1, nullptr, 1), -1);

@@ -280,7 +280,7 @@ TEST_F(ViewToolsTest, TheSetUpMarkersFollowTheWorkTableAndTheSettingOrigin)
     const KinM4 keptTable = record.tableTransform;
     ProcessSettings& settings = ncProcessSettings();
     const txpos keptOrigin = settings.settingOrigin;
-    const int32_t keptLathe = mchDef().machine.latheMode;
+    const int32_t keptLathe = ncLatheMachine();
     const int32_t keptState = wrkPlacement().placementState;
     // the table turned 90 degrees about Z: its X points along the machine's Y
     record.tableTransform = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -323,7 +323,7 @@ TEST_F(ViewToolsTest, TheSetUpMarkersFollowTheWorkTableAndTheSettingOrigin)
                            Coord{0, turnedTable, {9, 0, 0}, {2, -10, 3}, {0, 0, 90}, {1, 0, 0}}}) {
         SCOPED_TRACE(testing::Message() << c.lathe << " " << c.value.x);
         record.tableTransform = c.table;
-        mchDef().machine.latheMode = c.lathe;
+        ncLatheMachine() = c.lathe;
         const txpos at = guiPreviewWorkCoord(c.value, c.rotation);
         EXPECT_NEAR(at.x, c.expected.x, 1e-9);
         EXPECT_NEAR(at.y, c.expected.y, 1e-9);
@@ -338,7 +338,7 @@ TEST_F(ViewToolsTest, TheSetUpMarkersFollowTheWorkTableAndTheSettingOrigin)
     record.tableTransform = keptTable;
     wrkPlacement().placementState = keptState;
     settings.settingOrigin = keptOrigin;
-    mchDef().machine.latheMode = keptLathe;
+    ncLatheMachine() = keptLathe;
     EXPECT_EQ(guiTermPreview(p, 16), 0);
 }
 

@@ -245,7 +245,7 @@ TEST_F(WorkBuildTest, ALatheChuckIsAlsoBuiltAsTheSolidItSweeps)
     ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
     for (const int32_t lathe : {0, 1}) {
         SCOPED_TRACE(lathe);
-        mchDef().machine.latheMode = lathe;
+        ncLatheMachine() = lathe;
         WorkItem* c = wrkGetUnit(0)->chucks;
         c->state = kWrkStateModified;
         EXPECT_EQ(wrkRebuildAll(), 0);
@@ -262,7 +262,7 @@ TEST_F(WorkBuildTest, ALatheChuckIsAlsoBuiltAsTheSolidItSweeps)
         EXPECT_NEAR(hi.z, 35, 1e-6) << "the jaws in front of the body";
         EXPECT_NEAR(hi.x, 50, 1e-6) << "the body is the widest";
     }
-    mchDef().machine.latheMode = 0;
+    ncLatheMachine() = 0;
 }
 
 TEST_F(WorkBuildTest, ChuckingFollowsTheHandlersUntilTheNextFullRebuild)

@@ -60,14 +60,14 @@ TEST_F(WorkPlacementTest, MachinePositionOfAWorkPoint)
     txpos p{100, 10, 5};
     wrkToMachinePos(&p);
     EXPECT_EQ(p.x, 100);
-    mchDef().machine.latheMode = 1;
+    ncLatheMachine() = 1;
     kinEngine().origin = {1, 2, 3};
     p = {100, 0, 0};
     wrkToMachinePos(&p);
     EXPECT_EQ(p.x, 51);
     EXPECT_EQ(p.y, 2);
     EXPECT_EQ(p.z, 3);
-    mchDef().machine.latheMode = 0;
+    ncLatheMachine() = 0;
     kinEngine().origin = {0, 0, 0};
 }
 

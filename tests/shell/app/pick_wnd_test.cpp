@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        mchDef().machine.latheMode = 0;
+        ncLatheMachine() = 0;
         guiTermDll();
     }
     static void relativePick(bool on, const txpos& origin)
@@ -177,7 +177,7 @@ TEST_F(PickPane, TwoPointsShowTheirDistanceAndTheirDetailRelatesTheMoves)
 
 TEST_F(PickPane, OnALatheAProfileMovesEndsAreShownAsDiametersAndThePointAsPicked)
 {
-    mchDef().machine.latheMode = 1;
+    ncLatheMachine() = 1;
     guiSetStdPoint({1, 0, 0});
     create();
     ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
@@ -251,7 +251,7 @@ TEST_F(PickPane, APickedComponentOrOtherElementIsNamed)
 // radius, and with the work-origin switch the same points in the work's coordinates.
 TEST_F(PickPane, APickedFormShowsItsEndsCentreAndSizeAsTheUserWorksWithThem)
 {
-    mchDef().machine.latheMode = 1;
+    ncLatheMachine() = 1;
     guiSetStdPoint({1, 0, 0});
     engStartup().flags[41] = 1; // the work-origin items
     CPickWnd pane;

@@ -135,11 +135,11 @@ TEST_F(WorkEdit, TheTileStockOffersAnchorRotationAndColourAndShowsItsSizes)
 // about its axis only.
 TEST_F(WorkEdit, ALathesStockTurnsOverAndMovesAlongItsAxisOnly)
 {
-    const int16_t kept = mchDef().machine.latheMode;
-    mchDef().machine.latheMode = 1;
+    const int16_t kept = ncLatheMachine();
+    ncLatheMachine() = 1;
     D dialog(services_);
     dialog.OnInitDialog();
-    mchDef().machine.latheMode = kept;
+    ncLatheMachine() = kept;
     ASSERT_TRUE(dialog.Lathe());
     EXPECT_EQ(dialog.Pages(), (std::vector<D::Kind>{D::kAnchor, D::kRotation, D::kReverse, D::kColor}));
     EXPECT_FALSE(dialog.Control(CWorkEditAncP::kPoint).enabled);
