@@ -69,6 +69,7 @@ class CTxshellApp;
 constexpr long kPrjFileMachine = 2;
 constexpr long kPrjFileTool = 3;
 constexpr long kPrjFileNcProgram = 5;
+constexpr long kPrjFileMachineModel = 7;
 
 // The path with the extension (no dot) when its own differs from it without case: its own
 // replaced, or (append) the extension added after the whole name.
@@ -1237,6 +1238,7 @@ private:
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
+    void LoadProjectMachineModel();
     void LoadProjectToolFiles();
     void StartWatchdog();
     void OnWatchdogTick();
