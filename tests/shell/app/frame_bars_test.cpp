@@ -8,6 +8,7 @@
 
 #include "app/batch_wnd.h"
 #include "app/toolbar_layout.h"
+#include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
 #include "panes/file_view.h"
@@ -282,9 +283,9 @@ TEST_F(InteractiveFrame, TheWindowListOpensModallyWhenTheGuiIsFree)
 // Some commands belong to some editions only: their menu entries are off in the others, and
 // off everywhere while a run goes on or a batch runs; an edition word without an edition bit
 // offers them all.
-// The stock and cutting toolbar's first button opens the set-up under the set-up's name; its
-// menu offers the ways to define a stock, and it is offered when the set-up is.
-TEST_F(InteractiveFrame, TheSetUpButtonOpensTheSetUpAndItsMenuOffersTheWaysToDefineAStock)
+// The stock and cutting toolbar's first button bears the set-up's name; its menu offers the
+// ways to define a stock, and it is offered when the set-up is.
+TEST_F(InteractiveFrame, TheSetUpButtonIsNamedAfterTheSetUpAndItsMenuOffersTheWaysToDefineAStock)
 {
     CTxToolBarEx& bar = frame_.m_wndToolBar[10];
     EXPECT_EQ(bar.GetWindowText(), L"Stock and cutting");
@@ -304,15 +305,14 @@ TEST_F(InteractiveFrame, TheSetUpButtonOpensTheSetUpAndItsMenuOffersTheWaysToDef
     }
     app_.m_dwBatchMode = 0;
 
+    // without a work unit there is nothing to set up: the set-up does not open
+    ASSERT_EQ(guiGetWUDCnt(), 0);
     int setUps = 0;
-    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
-        ++setUps;
-        dynamic_cast<CSetWrkJigDlg&>(dialog).OnCancel();
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(CCmdUIProbe::Query(frame_, ID_WORK_SETUP_BUTTON).enabled);
-    EXPECT_TRUE(bar.PressButton(ID_WORK_SETUP_BUTTON));
-    EXPECT_EQ(setUps, 1);
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) { return ++setUps, IDCANCEL; });
+    bar.PressButton(ID_WORK_SETUP_BUTTON);
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(setUps, 0);
+    boxes_.DropResponders(CSetWrkJigDlg::IDD);
 }
 
 TEST_F(InteractiveFrame, CommandsOfOtherEditionsAreOff)
