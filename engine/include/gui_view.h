@@ -83,6 +83,9 @@ GUI_API long guiSetPostureValue(long show, const std::vector<int32_t>* values, l
 // category (1 a tool number, 2 a work-coordinate number, 4 a plane, 8 to 32 a motion bit
 // number): 1 when any step does, else 0 with nothing highlighted.
 GUI_API long guiHighlightToolPathOf(long category, long value);
+// The steps drawn so far are no longer drawn as the tool path (and no longer highlighted);
+// the run goes on adding its next steps. 0.
+GUI_API long guiDeleteToolPath();
 // Resets the filter of a view, or of all views for -1.
 GUI_API void guiClearPostureValue(long number);
 

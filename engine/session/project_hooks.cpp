@@ -197,6 +197,8 @@ void resetJobDefaults()
     engState().turning = (engState().modeFlags & kModeTurning) != 0;
     ncProcessSettings().settingOrigin = {0, 0, 0};
     o.files.masterModels.fill(std::wstring());
+    o.files.masterMsf.clear();
+    o.files.useMasterMsf = false;
     o.draw = defaults.draw;
     o.animSpeeds = defaults.animSpeeds;
     o.animSlider = defaults.animSlider;

@@ -151,3 +151,12 @@ void guiClearPostureValue(long number)
         if (number < 0 || n == number)
             viewSlotTable()[static_cast<size_t>(n)].toolPathFilter = ToolPathDisplayFilter{};
 }
+
+long guiDeleteToolPath()
+{
+    CEngineLockGuard lock;
+    viewHighlightToolPathSteps({});
+    viewResetToolPath();
+    viewResetToolPathRecords();
+    return 0;
+}

@@ -32,6 +32,8 @@ struct TxAnalysisServices {
     std::function<std::wstring()> numberFormat;
     // The edition word (0x10 and 0x20: the tile-stock editions).
     DWORD edition = 0;
+    // The program draws its pictures from the large image set.
+    bool largeImages = false;
     // The 3D views drawn again.
     std::function<void()> redrawViews;
     // A number as the program shows numbers (its number format, not trimmed).

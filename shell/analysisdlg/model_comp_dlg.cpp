@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "foundation/pick_switch_images.h"
 #include "foundation/user_messages.h"
 #include "gui_modelcomp.h"
 #include "gui_view.h"
@@ -165,6 +166,8 @@ std::wstring CModelCompQor::FormOkText() { return text(kTextClose); }
 BOOL CModelCompQor::OnInitDialog()
 {
     const BOOL result = CTxFormDialog::OnInitDialog();
+    m_areaPickImages = PickSwitchImages(m_services.largeImages);
+    Control(kAreaPick).image = m_areaPickImages[0];
     FillTargets();
     tagGUIPackParams settings{};
     guiGetModelComp(&settings);
@@ -597,6 +600,8 @@ void CModelCompQor::Close(INT_PTR result)
 void CModelCompQor::SwitchAreaPick(bool on)
 {
     Control(kAreaPick).checked = on;
+    // the switch shows its second picture while it waits for a band
+    Control(kAreaPick).image = m_areaPickImages[on ? 1 : 0];
     if (m_services.areaPick)
         m_services.areaPick(on);
     if (on) {

@@ -5,6 +5,7 @@
 // lets the user change the settings and compare again.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,5 +96,6 @@ private:
     bool m_bRunning = false;
     txpos m_designMin{}, m_designMax{};
     long m_nSavedMask = 1; // what the views showed before the area pick
+    std::array<std::shared_ptr<const TxIcon>, 2> m_areaPickImages; // off, on
     bool m_bBound = false;
 };

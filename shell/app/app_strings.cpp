@@ -29,6 +29,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_BATCH_TOOLBAR, L"Batch"},
     {IDS_TOOLBAR_STANDARD, L"Standard"},
     {IDS_TOOLBAR_SIMULATION, L"Simulation"},
+    {IDS_TOOLBAR_CUTTING, L"Stock and cutting"},
     {IDS_TOOL_FILE_CHANGED, L"The tool file was changed by another program:"},
     {IDS_MACHINE_CHANGED, L"The machine definition was changed by another program:"},
     {IDS_NC_PROGRAM_CHANGED, L"The NC program was changed by another program:"},

@@ -189,7 +189,7 @@ bool isAbsolute(const std::wstring& path) { return !path.empty() && path.front()
 
 } // namespace
 
-CCLInfo::CCLInfo(std::wstring startFolder) : m_startFolder(std::move(startFolder))
+CCLInfo::CCLInfo(std::wstring startFolder) : CTxCommandLineInfo(std::move(startFolder))
 {
     for (int flag : kFlagsOnByDefault)
         m_flags[flag] = 1;
@@ -200,7 +200,7 @@ void CCLInfo::ParseCommandLine(int argc, const char* const* argv)
     TxParseCommandLine(TxArgumentsFromMain(argc, argv), *this);
 }
 
-void CCLInfo::ParseParam(const wchar_t* param, BOOL isFlag, BOOL /*isLast*/)
+void CTxCommandLineInfo::ParseParam(const wchar_t* param, BOOL isFlag, BOOL /*isLast*/)
 {
     const std::wstring text = param ? param : L"";
     if (isFlag)

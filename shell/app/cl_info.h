@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui_types.h"
@@ -13,7 +14,25 @@
 
 struct ClSwitch; // one row of the switch table
 
-class CCLInfo : public CCommandLineInfo {
+// A command line read against the folder the program was started in: each argument is handed
+// on as a switch or as a value, and after each the derived class may close what it collected.
+class CTxCommandLineInfo : public CCommandLineInfo {
+public:
+    explicit CTxCommandLineInfo(std::wstring startFolder) : m_startFolder(std::move(startFolder)) {}
+
+    // One argument, without its leading "-" when isFlag. Called once per argument after
+    // the program name, in order.
+    void ParseParam(const wchar_t* param, BOOL isFlag, BOOL isLast) override;
+
+protected:
+    virtual void ParseParamFlag(const std::wstring& name) = 0;
+    virtual void ParseParamNotFlag(const std::wstring& value) = 0;
+    virtual void ParseLast() = 0;
+
+    std::wstring m_startFolder;
+};
+
+class CCLInfo : public CTxCommandLineInfo {
 public:
     static constexpr int kFlagCount = 78;
     static constexpr int kTextCount = 8;
@@ -48,9 +67,6 @@ public:
     // startFolder: where relative paths are resolved, normally the current directory.
     explicit CCLInfo(std::wstring startFolder);
 
-    // One argument, without its leading "-" when isFlag. Called once per argument after
-    // the program name, in order.
-    void ParseParam(const wchar_t* param, BOOL isFlag, BOOL isLast) override;
     // Walks argv[1..] (UTF-8): an argument of more than one character starting with "-" is
     // a switch.
     void ParseCommandLine(int argc, const char* const* argv);
@@ -84,15 +100,14 @@ public:
     bool ToolListClosed() const { return Flag(kToolList); }
 
 private:
-    void ParseParamFlag(const std::wstring& name);
-    void ParseParamNotFlag(const std::wstring& value);
-    void ParseLast();
+    void ParseParamFlag(const std::wstring& name) override;
+    void ParseParamNotFlag(const std::wstring& value) override;
+    void ParseLast() override;
     void ApplyValue(const ClSwitch& row, const std::wstring& value);
     void AppendToList(const ClSwitch& row, const std::wstring& value);
     bool StoreChecked(std::wstring* field, const std::wstring& value, size_t max, const wchar_t* what);
     void Refuse(const std::wstring& message);
 
-    std::wstring m_startFolder;
     bool m_showSplash = true;
     int m_pending = -1; // row of the switch whose value the next plain argument is
     long m_longs[2] = {};

@@ -69,6 +69,7 @@ class CTxshellApp;
 constexpr long kPrjFileMachine = 2;
 constexpr long kPrjFileTool = 3;
 constexpr long kPrjFileNcProgram = 5;
+constexpr long kPrjFileMachineModel = 7;
 
 // The path with the extension (no dot) when its own differs from it without case: its own
 // replaced, or (append) the extension added after the whole name.
@@ -123,6 +124,8 @@ constexpr UINT ID_FILE_OPEN_BATCH = 33225;
 constexpr UINT ID_WORK_BUILD = 32805;
 constexpr UINT ID_WORK_FROM_IGES = 32817;
 constexpr UINT ID_WORK_SETUP = 32826;
+// The toolbar button that opens the set-up, with a menu of the ways to define a stock.
+constexpr UINT ID_WORK_SETUP_BUTTON = 32877;
 // The machine's state at the start of a run: axis positions, work coordinates, table centres.
 constexpr UINT ID_PROCESS_SETTINGS = 33006;
 constexpr UINT ID_TOOL_SETTING = 32827;
@@ -185,6 +188,8 @@ constexpr UINT ID_VIEW_TOOL_PANE = 193;
 constexpr UINT ID_VIEW_PROGRAM_NUMBER_PANE = 197;
 constexpr UINT ID_VIEW_PICK_PANE = 33014;
 constexpr UINT ID_CLOSE_ALL_VIEWS = 33136;
+// The tool path drawn so far taken off the views.
+constexpr UINT ID_DELETE_TOOL_PATH = 32924;
 constexpr UINT ID_DEFAULT_PANE_LAYOUT = 33137;
 constexpr UINT ID_AUTO_HIDE_PANES = 32994;
 constexpr UINT ID_TOOLBAR_SET_1 = 2240;
@@ -676,6 +681,8 @@ public:
     void OnUpdateLayoutCommand(CCmdUI* cmdUI);
     // Every view closed; offered while a view is open.
     void OnCloseAllViews();
+    void OnDeleteToolPath();
+    void OnUpdateDeleteToolPath(CCmdUI* cmdUI);
     void OnUpdateCloseAllViews(CCmdUI* cmdUI);
     // The panes shown and hidden as a new installation has them.
     void OnDefaultPaneLayout();
@@ -1237,6 +1244,7 @@ private:
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
+    void LoadProjectMachineModel();
     void LoadProjectToolFiles();
     void StartWatchdog();
     void OnWatchdogTick();

@@ -30,6 +30,7 @@
 TxAnalysisServices CMainFrame::AnalysisServices()
 {
     TxAnalysisServices services;
+    services.largeImages = App().m_bAltImageSet != FALSE;
     services.showErrors = [this] { App().ShowErrorList(); };
     services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
         return TxChooseEnginePath(FALSE, parent, kind, proposal);

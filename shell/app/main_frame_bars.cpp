@@ -34,6 +34,11 @@ constexpr UINT kViewButtons[] = {ID_VIEWPOINT_COMBO, 0, ID_ROTATE_STEP_COMBO};
 constexpr UINT kWorkButtons[] = {ID_WORK_COMBO};
 constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
 constexpr UINT kMacroDebugButtons[] = {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE};
+// The stock and cutting toolbar: the set-up with its menu, what the run cuts and checks, and
+// the cutting analyses.
+constexpr UINT kCuttingButtons[] = {ID_WORK_SETUP_BUTTON,          0, ID_SIM_CUTTING, ID_SIM_OPTION_40, ID_SIM_OPTION_800000, 0,
+                                    ID_FEED_OPTIMISATION_SETTINGS, ID_LOAD_ANALYSIS_SETTINGS, ID_CUTTING_GRAPH,
+                                    ID_MODEL_COMPARISON};
 
 const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
@@ -46,7 +51,7 @@ const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {635, 631, nullptr, {}},
     {178, 190, nullptr, kMacroDebugButtons},
     {740, 0, L"DivevivUvazeva", {}},
-    {2262, 2261, nullptr, {}},
+    {2262, IDS_TOOLBAR_CUTTING, nullptr, kCuttingButtons},
     {2264, 2263, nullptr, {}},
     {2268, 2267, nullptr, {}},
 };

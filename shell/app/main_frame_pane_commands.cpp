@@ -13,6 +13,7 @@
 #include "workdlg/work_recorder_wnd.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "gui_view.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
@@ -204,6 +205,12 @@ void CMainFrame::ReplaceSpecialButtons(CTxToolBarEx& bar)
     if (App().m_dwEdition & (kEditionPelmor | kEditionDravik))
         std::erase(panes, ID_VIEW_WORK_RECORDER_PANE); // these editions record no work
     bar.SetButtonMenu(ID_PANES_BUTTON, menuOf(panes));
+    // the set-up button keeps the set-up's name whichever way of defining a stock is chosen
+    constexpr UINT kDefineStock[] = {ID_WORK_SETUP, ID_WORK_FROM_IGES};
+    if (const int index = bar.CommandToIndex(ID_WORK_SETUP_BUTTON); index >= 0) {
+        bar.SetButtonMenu(ID_WORK_SETUP_BUTTON, menuOf(kDefineStock));
+        bar.SetButtonText(index, buttonText(FrameCommandText(ID_WORK_SETUP)).c_str());
+    }
     SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, m_nMenuButtonState[kLayoutChoice]);
     SetMenuButtonChoice(ID_PANES_BUTTON, m_nMenuButtonState[kPaneChoice]);
     ReplaceComboButtons(bar);
@@ -215,6 +222,21 @@ void CMainFrame::OnCloseAllViews()
         return;
     m_views.clear();
     m_lActiveViewNo = -1;
+}
+
+void CMainFrame::OnDeleteToolPath()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    if (guiDeleteToolPath() != 0)
+        App().ShowErrorList();
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateDeleteToolPath(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(!(app.UiBusyFlags & kBusyHighBits) && !(app.UiViewFlags & 0x80000000) && !app.m_dwBatchMode);
 }
 
 void CMainFrame::OnUpdateCloseAllViews(CCmdUI* cmdUI)

@@ -78,6 +78,8 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
         if (!app.m_dwBatchMode || (app.m_dwBatchMode & kBatchTestMode))
             OpenProjectNcFiles();
         guiApplyPrjInterface(); // the project's DXF overlays
+        if (app.m_dwBatchMode < kBatchFileNamed)
+            LoadProjectMachineModel();
     }
     int16_t selection = 0;
     if (guiGetStdBreakPoint(&selection) == 0 && !(app.UiBusyFlags & kBusyOneBlock)) {
@@ -104,6 +106,16 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     RefreshCoordWatchPane();
     RefreshFilePane();
     MdbgPanesAfterProjectLoad();
+}
+
+// The machine model is the project's: its master model when it names one, else none, so a
+// model the last job loaded does not stand in the next job's machine.
+void CMainFrame::LoadProjectMachineModel()
+{
+    const std::wstring path = txProjectLoadFile(kPrjFileMachineModel, 0, App().m_strProjectFolder);
+    UnloadMachineModel();
+    if (!path.empty())
+        LoadMachineModelFile(path);
 }
 
 void CMainFrame::LoadProjectToolFiles()

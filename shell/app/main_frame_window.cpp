@@ -186,6 +186,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_LINE_COLOR_TOOL, L"Tool path coloured by too&l", nullptr},
     {L"&View", ID_DISTRIBUTION_FEED, L"Tool path coloured by &feed rate...", nullptr},
     {L"&View", ID_DISTRIBUTION_LOAD, L"Tool path coloured by cutting l&oad...", nullptr},
+    {L"&View", ID_DELETE_TOOL_PATH, L"&Delete the tool path drawn so far", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
     {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},

@@ -163,7 +163,8 @@ void CMainFrame::OnWorkFromIges()
 
 void CMainFrame::OnWorkSetUp()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    // without a work unit (no machine definition yet) the set-up has nothing to show
+    if (DocumentCommandsBusy() || m_pCurrentJob || guiGetWUDCnt() <= 0)
         return;
     TxSetupServices services;
     services.showErrors = [this] { ShowEngineErrors(); };

@@ -15,7 +15,7 @@
 #include "mfc/image_list.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_pictures.h"
 
 namespace {

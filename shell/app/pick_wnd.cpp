@@ -204,10 +204,10 @@ long workCount()
 } // namespace
 
 CPickWnd::CPickWnd()
-    : m_showGridCellDebug(guiGetParamFieldU(kShowGridCellField) != 0 ? 1 : 0),
-      m_showCellListDebug(guiGetParamFieldU(kShowCellListField) != 0 ? 1 : 0),
-      m_showTileDebug(guiGetParamFieldU(kShowTileField) != 0 ? 1 : 0),
-      m_showWorkOrigin(guiGetParamFieldU(kShowWorkOriginField) != 0 ? 1 : 0)
+    : showGridCellDebug(guiGetParamFieldU(kShowGridCellField) != 0 ? 1 : 0),
+      showCellListDebug(guiGetParamFieldU(kShowCellListField) != 0 ? 1 : 0),
+      showTileDebug(guiGetParamFieldU(kShowTileField) != 0 ? 1 : 0),
+      showWorkOrigin(guiGetParamFieldU(kShowWorkOriginField) != 0 ? 1 : 0)
 {
 }
 
@@ -224,7 +224,7 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
 {
     if (!m_wndGrid.Create(this, kPickGridId))
         return kShellFailed;
-    m_charWidth = m_wndGrid.AverageCharWidth() + 1;
+    charWidth = m_wndGrid.AverageCharWidth() + 1;
     m_wndGrid.EnableHeaderCtrl(TRUE, L"Property", L"Value");
     m_wndGrid.EnableDescriptionArea(FALSE);
     m_wndGrid.SetVSDotNetLook(TRUE);
@@ -232,7 +232,7 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
     constexpr COLORREF kDefault = CMFCPropertyGridCtrl::kTxGridColorDefault;
     m_wndGrid.SetCustomColors(kDefault, kDefault, RGB(220, 220, 220), RGB(58, 110, 165), kDefault, kDefault,
                               kDefault);
-    m_standardPoint = guiGetStdPoint();
+    standardPoint = guiGetStdPoint();
     LoadRelativePick();
     AddBaseGroup();
     TxSetPointButtonHandler(watchPickedPoint);
@@ -261,8 +261,8 @@ void CPickWnd::LoadRelativePick()
 {
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());
-    m_relativePickOn = pack->ints[0];
-    m_relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
+    relativePickOn = pack->ints[0];
+    relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
 }
 
 std::wstring CPickWnd::Number(double value) const { return txPointNumberText(value); }
@@ -270,10 +270,10 @@ std::wstring CPickWnd::Number(double value) const { return txPointNumberText(val
 txpos CPickWnd::Display(const txpos& p, bool latheDiameter, const txpos& origin) const
 {
     const txpos doubled{latheDiameter ? 2 * p.x : p.x, p.y, p.z};
-    return slvec::Sub(slvec::Sub(doubled, m_standardPoint), origin);
+    return slvec::Sub(slvec::Sub(doubled, standardPoint), origin);
 }
 
-txpos CPickWnd::Plain(const txpos& p, const txpos& origin) const { return slvec::Sub(slvec::Sub(p, m_standardPoint), origin); }
+txpos CPickWnd::Plain(const txpos& p, const txpos& origin) const { return slvec::Sub(slvec::Sub(p, standardPoint), origin); }
 
 void CPickWnd::RemoveAllGroups()
 {
@@ -285,7 +285,7 @@ void CPickWnd::RemoveAllGroups()
 void CPickWnd::ResetPicks()
 {
     RemoveAllGroups();
-    m_standardPoint = guiGetStdPoint();
+    standardPoint = guiGetStdPoint();
     LoadRelativePick();
     AddBaseGroup();
 }
@@ -294,9 +294,9 @@ void CPickWnd::AddBaseGroup()
 {
     m_wndGrid.SetRedraw(FALSE);
     auto* group = new CMFCPropertyGridProperty(text(kTextBase), kPickGroupBase);
-    AddPointItemById(kTextStandardPoint, group, m_standardPoint);
-    if (m_relativePickOn)
-        AddPointItemById(kTextRelativeOrigin, group, m_relativeOrigin);
+    AddPointItemById(kTextStandardPoint, group, standardPoint);
+    if (relativePickOn)
+        AddPointItemById(kTextRelativeOrigin, group, relativeOrigin);
     m_wndGrid.AddProperty(group);
     FitWidth();
     m_wndGrid.SetRedraw(TRUE);
@@ -310,7 +310,7 @@ void CPickWnd::AddPointItem(const std::wstring& label, CMFCPropertyGridProperty*
     for (const double* v : {y, z})
         if (v)
             value += L", " + Number(*v);
-    m_widestValue = std::max(m_widestValue, static_cast<int>(value.size()) * m_charWidth);
+    widestValue = std::max(widestValue, static_cast<int>(value.size()) * charWidth);
     CMFCPropertyGridProperty* item = nullptr;
     if (label == text(kTextStartPoint) || label == text(kTextEndPoint))
         item = new CTxPropertyGridProperty(label, value, x ? *x : 0, y ? *y : 0, z ? *z : 0);
@@ -426,13 +426,13 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
     }
     const txpos plain = Plain(packPoint(element, 0), origin);
     AddPointItemById(kTextPoint, group, plain);
-    if (m_relativePickOn)
-        AddPointItemById(kTextRelativePoint, group, slvec::Sub(plain, m_relativeOrigin));
-    if (m_showWorkOrigin) {
+    if (relativePickOn)
+        AddPointItemById(kTextRelativePoint, group, slvec::Sub(plain, relativeOrigin));
+    if (showWorkOrigin) {
         const txpos work = guiGetWork0p(element.ints[1]);
         AddPointItemById(kTextWorkPoint, group, slvec::Sub(plain, work));
-        if (m_relativePickOn)
-            AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(plain, m_relativeOrigin), work));
+        if (relativePickOn)
+            AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(plain, relativeOrigin), work));
     }
     AddDebugItems(group, element.ints[1]);
 }
@@ -450,20 +450,20 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
         AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
     const auto display = [&](int k) { return Display(packPoint(element, k), latheDiameter, origin); };
     const txpos point = display(0), start = display(2), end = display(3), centre = display(4);
-    const txpos work = m_showWorkOrigin ? guiGetWork0p(element.ints[1]) : txpos{};
+    const txpos work = showWorkOrigin ? guiGetWork0p(element.ints[1]) : txpos{};
     const auto addPoint = [&](UINT label, const txpos& p) {
         AddPointItemById(label, group, p);
-        if (label == kTextPoint && m_relativePickOn)
-            AddPointItemById(kTextRelativePoint, group, slvec::Sub(p, m_relativeOrigin));
+        if (label == kTextPoint && relativePickOn)
+            AddPointItemById(kTextRelativePoint, group, slvec::Sub(p, relativeOrigin));
     };
     const auto addWorkPoints = [&](std::initializer_list<std::pair<UINT, txpos>> points) {
-        if (!m_showWorkOrigin)
+        if (!showWorkOrigin)
             return;
         for (const auto& [label, p] : points)
             AddPointItemById(label, group, slvec::Sub(p, work));
         AddPointItemById(kTextWorkPoint, group, slvec::Sub(point, work));
-        if (m_relativePickOn)
-            AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(point, m_relativeOrigin), work));
+        if (relativePickOn)
+            AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(point, relativeOrigin), work));
     };
     const txpos fromStart = slvec::Sub(packPoint(element, 4), packPoint(element, 2));
     if (kind & (kSubArc | kSubCircle)) {
@@ -496,7 +496,7 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
 // list and the tile under the pick.
 void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
 {
-    if (m_showGridCellDebug) {
+    if (showGridCellDebug) {
         auto pack = std::make_unique<tagGUIPackParams>();
         guiGetPickDebug3(pack.get());
         const long height = pack->ints[3];
@@ -506,7 +506,7 @@ void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
         AddTextItem(group, L"wcolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(pack->flags[1]))));
         AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{pack->ints[0]}, long{pack->ints[1]}));
     }
-    if (m_showCellListDebug) {
+    if (showCellListDebug) {
         const long count = guiGetPickCntDebug5();
         for (long i = 0; i < count; ++i) {
             auto pack = std::make_unique<tagGUIPackParams>();
@@ -522,7 +522,7 @@ void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
                 AddTextItem(group, label, TxFormatString(L"%x [%ld]", static_cast<unsigned>(pack->ints[k]), i));
         }
     }
-    if (m_showTileDebug) {
+    if (showTileDebug) {
         auto pack = std::make_unique<tagGUIPackParams>();
         guiGetPickDebugB(work, pack.get());
         const long tile = pack->ints[2];
@@ -690,7 +690,7 @@ CPickWnd::LastPoint CPickWnd::AddDetailItems(CMFCPropertyGridProperty* group, lo
 
 void CPickWnd::FitWidth()
 {
-    const int needed = m_widestValue + m_wndGrid.GetLeftColumnWidth() + 4;
+    const int needed = widestValue + m_wndGrid.GetLeftColumnWidth() + 4;
     if (needed > GetClientWidth())
         SetClientSize(needed, GetClientHeight()); // the pane never narrows
 }

@@ -71,8 +71,8 @@ public:
     // The button of the shown row's item pressed (a start or end point joins the watched
     // points); false when the row's item has none.
     bool ClickButtonOfRow(size_t row) { return m_wndGrid.ClickButtonOfRow(row); }
-    const txpos& StandardPoint() const { return m_standardPoint; }
-    void SetStandardPoint(const txpos& point) { m_standardPoint = point; }
+    const txpos& StandardPoint() const { return standardPoint; }
+    void SetStandardPoint(const txpos& point) { standardPoint = point; }
     void RemoveAllGroups();
 
 private:
@@ -96,16 +96,16 @@ private:
 
     CTxDockableToolBar m_wndToolBar;
     CTxPropertyGridCtrl m_wndGrid;
-    int m_charWidth = 0;
-    int m_widestValue = 0;
-    int m_relativePickOn = 0;
-    txpos m_relativeOrigin{0, 0, 0};
-    txpos m_standardPoint{0, 0, 0};
+    int charWidth = 0;
+    int widestValue = 0;
+    int relativePickOn = 0;
+    txpos relativeOrigin{0, 0, 0};
+    txpos standardPoint{0, 0, 0};
     // Start-up switches: the grid cell, its span list and the tile under a pick; the
     // points in the work's coordinates.
-    int16_t m_showGridCellDebug = 0;
-    int16_t m_showCellListDebug = 0;
-    int16_t m_showTileDebug = 0;
-    int16_t m_showWorkOrigin = 0;
+    int16_t showGridCellDebug = 0;
+    int16_t showCellListDebug = 0;
+    int16_t showTileDebug = 0;
+    int16_t showWorkOrigin = 0;
     int m_nElementNumber = 0; // elements shown since the sequence began
 };

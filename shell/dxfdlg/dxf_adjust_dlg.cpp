@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "dxfdlg/dxf_display_dlg.h"
+#include "foundation/pick_switch_images.h"
 #include "gui_dxf.h"
-#include "mfc/image_list.h"
 #include "mfc/string_table.h"
 #include "viewtools/view_tool_services.h"
 
@@ -15,9 +15,6 @@ using A = CDxfAdjust;
 constexpr UINT kTextBase = 25060, kTextTarget = 25061, kTextPickBase = 25062, kTextPickTarget = 25063,
                kTextMove = 25064, kTextAxis = 25065, kTextFromSource = 31450, kTextAxisFromSource = 31451,
                kTextReset = 31454, kTipPickBase = 20512, kTipPickTarget = 20513;
-// The pick switches' pictures, off and on: small, and the large image set's.
-constexpr UINT kPickBitmap = 627, kLargePickBitmap = 628;
-constexpr COLORREF kPickMask = 0xFF00FF;
 constexpr TxStringEntry kStrings[] = {
     {A::IDD, L"Move a DXF layer by two points"},
     {kTextBase, L"Base point on the layer"},
@@ -60,34 +57,6 @@ constexpr TxFormItem kItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({A::IDD, A::IDD, kItems}), true);
 
-// Two pictures side by side, each a cross hair in a ring; the second (the switch on) on a
-// light ground.
-TxBitmap pickStrip(int side)
-{
-    TxBitmap bitmap{32, TxPixels(side * 2, side, kPickMask)};
-    constexpr COLORREF kInk = RGB(0, 0, 128), kGround = RGB(176, 208, 255);
-    const int centre = side / 2, ring = side / 4;
-    for (int image = 0; image < 2; ++image) {
-        const int left = image * side;
-        if (image == 1)
-            bitmap.pixels.FillRect({left + 1, 1, left + side - 1, side - 1}, kGround);
-        for (int i = 2; i < side - 2; ++i) {
-            bitmap.pixels.Set(left + i, centre, kInk);
-            bitmap.pixels.Set(left + centre, i, kInk);
-        }
-        for (int i = -ring; i <= ring; ++i) {
-            bitmap.pixels.Set(left + centre + i, centre - ring, kInk);
-            bitmap.pixels.Set(left + centre + i, centre + ring, kInk);
-            bitmap.pixels.Set(left + centre - ring, centre + i, kInk);
-            bitmap.pixels.Set(left + centre + ring, centre + i, kInk);
-        }
-    }
-    return bitmap;
-}
-
-[[maybe_unused]] const bool g_bitmapsAdded = (AfxAddBitmap(kPickBitmap, pickStrip(16)),
-                                              AfxAddBitmap(kLargePickBitmap, pickStrip(24)), true);
-
 double& axis(txpos& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
 
 } // namespace
@@ -107,12 +76,7 @@ BOOL CDxfAdjust::OnInitDialog()
         Control(kAxisFromSource + i).items = sources;
     Control(kReset).visible = false; // a fresh adjustment is a fresh dialog
     Control(kSpare).visible = false;
-    CTxImageList pictures;
-    if (pictures.CreateFromResource(m_display.Services().largeImages ? kLargePickBitmap : kPickBitmap, 2, kPickMask))
-        for (int image = 0; image < 2; ++image) {
-            std::unique_ptr<TxIcon> icon = pictures.GetIcon(image);
-            m_pickImages[static_cast<size_t>(image)] = std::shared_ptr<const TxIcon>(std::move(icon));
-        }
+    m_pickImages = PickSwitchImages(m_display.Services().largeImages);
     AfxLoadString(kTipPickBase, Control(kPickBase).tooltip);
     AfxLoadString(kTipPickTarget, Control(kPickTarget).tooltip);
     Reset();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "foundation/tool_kinds.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_view.h"
@@ -225,7 +226,9 @@ void CToolPathWnd::AddToolLeaves(HTREEITEM group, int channel)
             if (!used)
                 continue;
         }
-        std::wstring leaf = std::to_wstring(number);
+        std::wstring kindName;
+        GetToolKindName(block.ints[2], kindName);
+        std::wstring leaf = std::to_wstring(number) + L" " + kindName;
         if (block.texts[1][0])
             leaf += L" (" + std::wstring(block.texts[1]) + L")";
         m_wndTree.InsertItem(leaf.c_str(), 0, 0, group);

@@ -8,7 +8,7 @@
 #include "gui_files.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 

@@ -9,7 +9,7 @@
 #include "gui_attach.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_indexhead_dlg.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 

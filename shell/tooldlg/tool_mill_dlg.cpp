@@ -13,7 +13,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_facemill_prim.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_select_holder.h"
 #include "tooldlg/tool_setting_dlg.h"
 

@@ -12,7 +12,7 @@
 #include "mfc/image_list.h"
 #include "mfc/string_table.h"
 #include "time_convert.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_pictures.h"
 #include "tooldlg/tool_services.h"
 

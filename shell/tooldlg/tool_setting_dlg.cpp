@@ -11,7 +11,7 @@
 #include "gui_work.h"
 #include "mfc/string_table.h"
 #include "textinput/text_input.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 #include "tooldlg/tool_pictures.h"
 

@@ -7,7 +7,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "plat_text.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gui_tools.h"
 #include "mfc/string_table.h"
 #include "mfc/tx_edit.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 
 namespace {

@@ -2587,8 +2587,8 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     const auto tools = [&] { return tree->topLevelItem(0)->child(0); };
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("TUD 1"));
     ASSERT_TRUE(tools() && tools()->childCount() == 3) << "the moves without a tool, T1 and T3";
-    EXPECT_TRUE(tools()->child(1)->text(0).startsWith(QStringLiteral("1 (")));
-    EXPECT_TRUE(tools()->child(2)->text(0).startsWith(QStringLiteral("3 (")));
+    EXPECT_TRUE(tools()->child(1)->text(0).startsWith(QStringLiteral("1 Flat end mill (")));
+    EXPECT_TRUE(tools()->child(2)->text(0).startsWith(QStringLiteral("3 Drill (")));
     tree->topLevelItem(0)->setExpanded(true);
     tools()->setExpanded(true);
     session_->qt->ProcessEventsFor(100);

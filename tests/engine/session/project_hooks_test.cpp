@@ -243,8 +243,9 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     animation.ints[0] = 3;
     guiSetSimSetting(6, &animation, false);
     tagGUIPackParams masters{};
-    masters.ints[0] = masters.ints[1] = 0x4 | 0x100;
+    masters.ints[0] = masters.ints[1] = 0x4 | 0x20 | 0x100;
     std::wcscpy(masters.paths[0], L"/models/m0.stl");
+    std::wcscpy(masters.paths[8], L"/models/cell.msf");
     guiSetSimSetting(kFileSettings, &masters, false);
     ncProcessSettings().settingOrigin = {1, 2, 3};
     runOptions().debug.switches[0] = 1;
@@ -271,6 +272,9 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     guiGetSimSetting(kFileSettings, &files);
     EXPECT_STREQ(files.paths[0], L"");
     EXPECT_EQ(static_cast<uint32_t>(files.ints[0]) & 0x100, 0u);
+    EXPECT_STREQ(files.paths[8], L"") << "the last project's machine model is not the next one's";
+    EXPECT_EQ(static_cast<uint32_t>(files.ints[0]) & 0x20, 0u);
+    EXPECT_EQ(loadFile(kPathMachineModel, 0, L"/jobs").result, -1);
     EXPECT_EQ(ncProcessSettings().settingOrigin.x, 0.0);
     EXPECT_EQ(runOptions().debug.switches[0], 0);
     tagGUIPackParams kept{};

@@ -5,6 +5,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "gui_messages.h"
+#include "gui_view.h"
 #include "motion/motion_sinks.h"
 #include "nc_data.h"
 #include "view/tool_path.h"
@@ -84,6 +85,31 @@ TEST_F(ToolPathHighlightTest, ABlocksStepsAreDrawnHighlightedUntilAnotherBlockIs
     treset_sw(0);
     EXPECT_TRUE(viewToolPathRecords().empty());
     EXPECT_EQ(HighlightToolPathByIBN(middleBlock), 0);
+}
+
+// Deleting the drawn tool path takes its steps, their records and the highlight off the
+// views; the next run draws its own steps again.
+TEST_F(ToolPathHighlightTest, TheDeletedToolPathIsNoLongerDrawnUntilTheNextRun)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_TRUE(searchText(L"G01 X110. F1200."));
+    ASSERT_TRUE(shows(drawn(view), view, kFirstFacingPoint, kHighlightColour));
+
+    EXPECT_EQ(guiDeleteToolPath(), 0);
+    EXPECT_TRUE(viewToolPathRecords().empty());
+    size_t points = 0;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        points += block.points.size();
+    EXPECT_EQ(points, 0u);
+    const Picture picture = drawn(view);
+    EXPECT_FALSE(shows(picture, view, kFirstFacingPoint, kHighlightColour));
+    EXPECT_FALSE(shows(picture, view, kFirstFacingPoint, kCuttingColour));
+    EXPECT_FALSE(searchText(L"G01 X110. F1200.")) << "no step of the deleted path is found";
+
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    EXPECT_TRUE(shows(drawn(view), view, kFirstFacingPoint, kCuttingColour));
 }
 
 int lineOfText(CNcDataManager& store, long file, const std::wstring& text)

@@ -217,6 +217,8 @@ TEST_F(ModelComparison, TheAreaPickIsTheViewsBindingsWhileTheDialogIsOpen)
     OpenWithTheCutStock(dialog);
     ASSERT_EQ(bound, (std::vector<CWnd*>{&dialog}));
     EXPECT_FALSE(dialog.Control(M::kAreaPick).enabled) << "the whole model is compared";
+    const auto off = dialog.Control(M::kAreaPick).image;
+    ASSERT_NE(off, nullptr) << "the switch shows its picture";
 
     dialog.FormClicked(M::kArea);
     ASSERT_TRUE(dialog.Control(M::kAreaPick).enabled);
@@ -226,6 +228,9 @@ TEST_F(ModelComparison, TheAreaPickIsTheViewsBindingsWhileTheDialogIsOpen)
     dialog.FormClicked(M::kAreaPick);
     EXPECT_EQ(picks, (std::vector<bool>{true}));
     EXPECT_EQ(dialog.ShowMask(), 1) << "no area map while the area is drawn";
+    const auto on = dialog.Control(M::kAreaPick).image;
+    ASSERT_NE(on, nullptr);
+    EXPECT_NE(on, off) << "a waiting pick shows its second picture";
     EXPECT_EQ(guiGetShowElmModelComp(), 1);
 
     // a band drawn in a view that has none keeps the corners
@@ -233,6 +238,7 @@ TEST_F(ModelComparison, TheAreaPickIsTheViewsBindingsWhileTheDialogIsOpen)
     dialog.OnAreaPicked(5, 0);
     EXPECT_EQ(picks, (std::vector<bool>{true, false}));
     EXPECT_FALSE(dialog.Control(M::kAreaPick).checked);
+    EXPECT_EQ(dialog.Control(M::kAreaPick).image, off);
     EXPECT_EQ(dialog.ShowMask(), 1 | 2 | 4) << "the area sent shows the design and the area map";
     EXPECT_EQ(dialog.Control(M::kCorner2X).text, corner);
 

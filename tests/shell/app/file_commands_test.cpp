@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cwchar>
 #include <fstream>
 
 #include "app/app_strings.h"
@@ -218,6 +219,39 @@ TEST_F(ProjectFileCommands, SaveAsWritesTheFormOfTheChosenFilter)
     frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
     EXPECT_EQ(app_.m_strProjectFile, job_.file(L"copy.prjx"));
     EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// A project's machine model is the one it names, or none: a model the last job loaded does
+// not stay behind for a project that has none.
+TEST_F(ProjectFileCommands, AProjectLoadsTheMachineModelItNamesAndOneThatNamesNoneLeavesNone)
+{
+    copyExampleFiles(job_, {"mill3.mch", "mill3.msf"});
+    boxes_.answers[IDS_VM_SAVE_CURRENT_FORMAT] = IDNO;
+    frame_.OpenMachineFile(job_.file(L"mill3.mch"));
+    frame_.OpenMachineModel(job_.file(L"mill3.msf"));
+    ASSERT_TRUE(frame_.m_bVmLoaded);
+
+    openProject(job_.file(L"job.prjx"));
+    EXPECT_FALSE(frame_.m_bVmLoaded) << "job.prjx names no machine model";
+
+    // a project naming its master model brings it
+    frame_.OpenMachineFile(job_.file(L"mill3.mch"));
+    tagGUIPackParams files{};
+    ASSERT_EQ(guiGetSimSetting(17, &files), 0);
+    files.ints[0] = 0x20;
+    files.ints[1] = 0x20;
+    const std::wstring model = job_.file(L"mill3.msf");
+    std::wcsncpy(files.paths[8], model.c_str(), 259);
+    ASSERT_EQ(guiSetSimSetting(17, &files, true), 0);
+    answerDialog(job_.file(L"with_model"), 28);
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    waitForJobEnd();
+    ASSERT_TRUE(exists(L"with_model.prjx"));
+    openProject(job_.file(L"with_model.prjx"));
+    EXPECT_TRUE(frame_.m_bVmLoaded);
+
+    openProject(job_.file(L"job.prjx"));
+    EXPECT_FALSE(frame_.m_bVmLoaded);
 }
 
 TEST_F(ProjectFileCommands, SaveAsStartsFromTheProjectInTheCurrentForm)

@@ -8,11 +8,13 @@
 
 #include "app/batch_wnd.h"
 #include "app/toolbar_layout.h"
+#include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "plat_window_gui.h"
+#include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/work_recorder_wnd.h"
 
 namespace {
@@ -281,6 +283,38 @@ TEST_F(InteractiveFrame, TheWindowListOpensModallyWhenTheGuiIsFree)
 // Some commands belong to some editions only: their menu entries are off in the others, and
 // off everywhere while a run goes on or a batch runs; an edition word without an edition bit
 // offers them all.
+// The stock and cutting toolbar's first button bears the set-up's name; its menu offers the
+// ways to define a stock, and it is offered when the set-up is.
+TEST_F(InteractiveFrame, TheSetUpButtonIsNamedAfterTheSetUpAndItsMenuOffersTheWaysToDefineAStock)
+{
+    CTxToolBarEx& bar = frame_.m_wndToolBar[10];
+    EXPECT_EQ(bar.GetWindowText(), L"Stock and cutting");
+    const int index = bar.CommandToIndex(ID_WORK_SETUP_BUTTON);
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(bar.GetButtonText(index), L"Works, jigs and chucks...");
+    const auto* menu = bar.GetButtonMenu(ID_WORK_SETUP_BUTTON);
+    ASSERT_NE(menu, nullptr);
+    std::vector<UINT> offered;
+    for (const auto& item : *menu)
+        offered.push_back(item.id);
+    EXPECT_EQ(offered, (std::vector<UINT>{ID_WORK_SETUP, ID_WORK_FROM_IGES}));
+    for (const DWORD batch : {0u, 1u}) {
+        app_.m_dwBatchMode = batch;
+        EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_WORK_SETUP_BUTTON).enabled,
+                  CCmdUIProbe::Query(frame_, ID_WORK_SETUP).enabled) << batch;
+    }
+    app_.m_dwBatchMode = 0;
+
+    // without a work unit there is nothing to set up: the set-up does not open
+    ASSERT_EQ(guiGetWUDCnt(), 0);
+    int setUps = 0;
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) { return ++setUps, IDCANCEL; });
+    bar.PressButton(ID_WORK_SETUP_BUTTON);
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(setUps, 0);
+    boxes_.DropResponders(CSetWrkJigDlg::IDD);
+}
+
 TEST_F(InteractiveFrame, CommandsOfOtherEditionsAreOff)
 {
     const struct {

@@ -27,7 +27,7 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 
 namespace {
 

@@ -58,7 +58,7 @@ TEST_F(InteractiveFrame, APaneCommandShowsItsPaneAndThePanesButtonRepeatsIt)
 TEST_F(InteractiveFrame, PaneAndLayoutCommandsAreOffWhileTheGuiIsHeldAndFollowChannelsAndEdition)
 {
     const UINT commands[] = {ID_VIEW_TOOL_PATH_PANE, ID_VIEW_FILE_PANE, ID_VIEW_MESSAGE_PANE, ID_VIEW_LAYOUT_FIRST,
-                             ID_VIEW_LAYOUT_BUTTON};
+                             ID_VIEW_LAYOUT_BUTTON,  ID_DELETE_TOOL_PATH};
     for (UINT id : commands)
         EXPECT_TRUE(CCmdUIProbe::Query(frame_, id).enabled) << id;
     app_.UiBusyFlags = kBusyHighBits;
@@ -86,6 +86,7 @@ TEST_F(InteractiveFrame, PaneAndLayoutCommandsAreOffWhileTheGuiIsHeldAndFollowCh
     app_.m_dwEdition = kEditionQor;
     app_.m_dwBatchMode = kBatchFileNamed;
     EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_VIEW_WORK_RECORDER_PANE).enabled) << "a batch runs";
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_DELETE_TOOL_PATH).enabled) << "a batch runs";
     app_.m_dwBatchMode = 0;
 }
 

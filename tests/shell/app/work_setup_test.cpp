@@ -70,6 +70,26 @@ TEST_F(WorkSetUp, TheHubListsTheProjectsStockWithItsSizeAndCancelAfterEditsWrite
     EXPECT_EQ(errorLists_, 0) << platToUtf8(errorTexts_);
 }
 
+// The stock and cutting toolbar's set-up button opens the set-up, as its menu's first entry does.
+TEST_F(WorkSetUp, TheToolBarsSetUpButtonOpensTheSetUp)
+{
+    CTxToolBarEx& bar = frame_.m_wndToolBar[10];
+    int opened = 0;
+    for (int press = 0; press < 2; ++press) {
+        boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+            ++opened;
+            dynamic_cast<CSetWrkJigDlg&>(dialog).OnCancel();
+            return IDCANCEL;
+        });
+        if (press == 0)
+            EXPECT_TRUE(bar.PressButton(ID_WORK_SETUP_BUTTON));
+        else
+            EXPECT_TRUE(bar.ChooseMenuItem(ID_WORK_SETUP_BUTTON, 0));
+        EXPECT_EQ(opened, press + 1);
+    }
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+}
+
 TEST_F(WorkSetUp, OkWritesTheEditedStockAndRebuildsTheWorks)
 {
     openSetUp([&](CSetWrkJigDlg& setup) {

@@ -99,8 +99,9 @@ TEST_F(ToolPathPane, EachChannelListsItsToolsCoordinatesAndMoveKindsAllShownInAF
     EXPECT_EQ(tree().GetItemText(root), L"TUD 1");
     const std::vector<std::wstring> tools = leaves(kTools);
     ASSERT_EQ(tools.size(), 4u) << "the moves without a tool and T1, T2, T3 of the tool file";
-    EXPECT_EQ(tools[1].rfind(L"1 (", 0), 0u) << "the number first, then the tool's comment";
-    EXPECT_EQ(tools[3].rfind(L"3 (", 0), 0u);
+    EXPECT_EQ(tools[1].rfind(L"1 Flat end mill (", 0), 0u) << "the number, the kind, then the tool's comment";
+    EXPECT_EQ(tools[3].rfind(L"3 Drill (", 0), 0u);
+    EXPECT_EQ(tools[3].back(), L')');
     EXPECT_FALSE(leaves(kWorkCoords).empty());
     EXPECT_EQ(leaves(kArcPlanes).size(), 3u);
     EXPECT_EQ(leaves(kMoves).size(), 4u);

@@ -1,5 +1,5 @@
 // The kind tables with their names.
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
