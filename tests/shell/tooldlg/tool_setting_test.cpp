@@ -200,6 +200,42 @@ TEST_F(ToolSetting, AHolderChosenInTheEditorIsCheckedAsTheBatchsHolder)
     EXPECT_EQ(runMessages("chosen.tol"), wide);
 }
 
+// The holder field's browse: a field that is no number starts the chooser at holder 0, and
+// cancelling leaves the field as typed; a holder chosen is written in and its length counts
+// in the tool's total length at once.
+TEST_F(ToolSetting, TheHolderBrowseStartsAtZeroForNoNumberAndWritesOnlyAChosenHolder)
+{
+    std::vector<long> starts;
+    std::vector<std::wstring> holders, totals;
+    const auto answer = [&](long chosen, INT_PTR result) {
+        boxes_.AddResponder(CToolSelectHolder::IDD, [&starts, chosen, result](CDialogEx& shown) {
+            auto& chooser = dynamic_cast<CToolSelectHolder&>(shown);
+            starts.push_back(chooser.m_nSelected);
+            chooser.m_nSelected = chosen;
+            return result;
+        });
+    };
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            type(editor, CToolMill::kHolder, L"x");
+            type(editor, CToolMill::kFirstValue, L"10"); // the lengths follow the field
+            for (INT_PTR result : {IDCANCEL, IDOK}) {
+                answer(1, result);
+                editor.FormClicked(CToolMill::kHolder);
+                holders.push_back(editor.Control(CToolMill::kHolder).text);
+                totals.push_back(editor.Control(CToolMill::kTotalLength).text);
+            }
+            editor.FormClicked(CToolMill::kClose);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+    });
+    EXPECT_EQ(starts, (std::vector<long>{0, 0}));
+    EXPECT_EQ(holders, (std::vector<std::wstring>{L"x", L"1"}));
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_NE(totals[0], totals[1]) << "the total of the text typed, which reads as holder 0";
+    EXPECT_EQ(totals[1], L"120.0") << "T1's 60 and holder /1's 60";
+}
+
 TEST_F(ToolSetting, CloseWithoutSavingKeepsTheTool)
 {
     openToolSetting([&](CToolSetting& dialog) {
