@@ -57,7 +57,7 @@ protected:
                 dynamic_cast<CToolSettingLib&>(shown).List(CToolSettingLib::kList).DoubleClick(0);
                 return IDOK;
             });
-            dialog.OnMenu(CToolSetting::kLibraryMenu, menuItem);
+            dialog.OnMenu(CToolSettingTabMill::kLibraryMenu, menuItem);
         });
     }
 };
@@ -263,8 +263,8 @@ TEST_F(ToolSetting, NumbersOutOfRangeAreRefused)
         {CToolSetting::kNewD, 534, L"10000", kTextOutOfRange, L"[1 - 9999]"},
         {CToolSetting::kNewH, 535, L"10000", kTextOutOfRange, L"[1 - 9999]"},
         {CToolSetting::kNewP, 536, L"513", kTextOutOfRange, L"[1 - 512]"},
-        {CToolSetting::kFirstMillKind, CToolMill::IDD, L"0", kTextToolNumber, L""},
-        {CToolSetting::kFirstMillKind, CToolMill::IDD, L"100000000", kTextToolNumber, L""},
+        {CToolSettingTabMill::kFirstMillKind, CToolMill::IDD, L"0", kTextToolNumber, L""},
+        {CToolSettingTabMill::kFirstMillKind, CToolMill::IDD, L"100000000", kTextToolNumber, L""},
     };
     for (const Case& c : cases) {
         boxes_.shown.clear();
@@ -308,7 +308,7 @@ TEST_F(ToolSetting, ANumberInUseAsksBeforeOverwriting)
             type(editor, CToolMill::kFirstValue, L"20");
             editor.FormClicked(CToolMill::kSave);
         });
-        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
     });
     EXPECT_EQ(messageTexts(kTextInUse).size(), 2u) << "D5 and T1";
     ASSERT_EQ(guiSetNextToolItem(0, 4, 5, nullptr), 0);
@@ -512,7 +512,7 @@ TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
     entry.dbls[2] = 15;
     double diameter = 0;
     std::wstring name;
-    takeFromLibrary<CToolMill>(1, entry, CToolSetting::kLibraryMillTools, [&](CToolMill& editor) {
+    takeFromLibrary<CToolMill>(1, entry, CToolSettingTabMill::kLibraryMillTools, [&](CToolMill& editor) {
         diameter = editor.m_dParam[0];
         name = editor.Control(CToolMill::kName).text;
         type(editor, CToolMill::kNumber, L"7");
@@ -541,7 +541,7 @@ TEST_F(ToolSetting, AHolderOfTheLibraryStartsANewHolderOfTheChannel)
     for (int i = 0; i < 5; ++i)
         entry.dbls[i] = 10.0 * (i + 2);
     std::wstring name, firstValue;
-    takeFromLibrary<CToolHolder>(2, entry, CToolSetting::kLibraryHolders, [&](CToolHolder& editor) {
+    takeFromLibrary<CToolHolder>(2, entry, CToolSettingTabMill::kLibraryHolders, [&](CToolHolder& editor) {
         name = editor.Control(CToolHolder::kName).text;
         firstValue = editor.Control(CToolHolderParam::kFirstValue).text;
         type(editor, CToolHolder::kNumber, L"4");
@@ -624,7 +624,7 @@ TEST_F(ToolSetting, ANamedToolIsStoredWithItsPrefix)
             type(editor, CToolMill::kNumber, L"ROUGH");
             editor.FormClicked(CToolMill::kSave);
         });
-        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
         for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
             if (dialog.CellText(row, 0).starts_with(L"$"))
                 shown = dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1);
@@ -684,7 +684,7 @@ TEST_F(ToolSetting, CopiedNamedToolsAskToSaveTheLibraryOnClose)
             type(editor, CToolMill::kNumber, L"ROUGH");
             editor.FormClicked(CToolMill::kSave);
         });
-        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
         dialog.FormClicked(CToolSetting::kExportNamed);
         boxes_.answers[40102] = IDCANCEL;
         dialog.OnOK();
