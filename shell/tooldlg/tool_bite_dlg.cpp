@@ -5,11 +5,11 @@
 #include <cwchar>
 
 #include "foundation/shell_status.h"
+#include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
-#include "gui_engine.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"

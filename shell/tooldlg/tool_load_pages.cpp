@@ -126,7 +126,7 @@ void CToolLoadOpt::AddItems(std::vector<TxFormItem>& items, int page, int row)
     pair(row + 2, 0, kBase + 1995, kValue3, K::ComboDropDown);
     pair(row + 2, 2, kBase + 1996, kValue4, K::ComboDropDown);
     pair(row + 2, 4, kBase + 1997, kValue5, K::ComboDropDown);
-    items.push_back({kSwitch, K::CheckBox, 0, row + 3, 0, 1, 2, page});
+    items.push_back({kSwitch, K::CheckBox, kTextSwitch, row + 3, 0, 1, 2, page});
     pair(row + 3, 2, kBase + 2007, kValue6, K::ComboDropDown);
     pair(row + 3, 4, kBase + 2006, kPercent, K::ComboDropDown);
     pair(row + 4, 2, kBase + 2002, kChoice1, K::ComboDropList);
@@ -143,7 +143,6 @@ void CToolLoadOpt::Bind(CTxFormDialog& form)
     };
     for (const auto& [control, id] : labels)
         form.Control(kBase + control).text = text(id);
-    form.Control(kSwitch).text = text(kTextSwitch);
     fillChoice(form, kChoice1, kChoice1Items);
     fillChoice(form, kChoice2, kChoice2Items);
     EnableSwitched();
