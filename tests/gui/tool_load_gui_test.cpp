@@ -14,7 +14,6 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "mfc/file_dialog.h"
-#include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
@@ -34,13 +33,7 @@ protected:
             return;
         for (const char* name : {"lathe.mch", "lathe.nc", "lathe.tol", "lathe.prjx"})
             fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
-        app_.m_arguments = {L"-qor_%_", L"-vostrel"};
-        ASSERT_TRUE(app_.InitInstance());
-        frame_ = DynamicDownCast<CMainFrame>(app_.m_pMainWnd);
-        ASSERT_NE(frame_, nullptr);
-        peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
-        ASSERT_NE(peer_, nullptr);
-        ASSERT_TRUE(waitForJob());
+        Start({L"-qor_%_", L"-vostrel"});
     }
 };
 
