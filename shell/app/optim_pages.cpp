@@ -194,15 +194,8 @@ void COptimMainSetting::OnBrowse(UINT id)
         CTxPropertyPage::OnBrowse(id);
         return;
     }
-    constexpr int kIndexHeads = CToolSelectHolder::kMillAttachments | 0x2;
-    CToolSelectHolder chooser(this);
-    chooser.m_nChannel = 0;
-    chooser.m_nSelectFlags = kIndexHeads;
-    chooser.m_nSelected = TxToolInteger(Control(kIndexHead).text);
-    if (chooser.DoModal() != IDOK)
-        return;
-    Control(kIndexHead).text = std::to_wstring(chooser.m_nSelected);
-    SetModified();
+    if (m_indexHeadEdit.OnBrowse(*this))
+        SetModified();
 }
 
 void COptimMainSetting::EnableByFmt()

@@ -8,6 +8,7 @@
 
 #include "gui_types.h"
 #include "mfc/property_sheet.h"
+#include "tooldlg/tool_select_holder.h"
 
 constexpr UINT IDD_OPTIM_MAIN = 340, IDD_OPTIM_FEED = 341;
 // Sent by the feed page to its sheet when the user chooses another feed mode (wParam: 0
@@ -55,6 +56,8 @@ private:
     int32_t m_nIndexHead = -1;
     double m_margins[3] = {};
     std::function<bool()> m_feedOptionCheck;
+    // channel 0's index heads to choose from
+    CToolSelectHolderBrowseEdit m_indexHeadEdit{kIndexHead, CToolSelectHolder::kMillAttachments | 0x2};
 };
 
 class COptimFeedSetting : public TxDynamic<COptimFeedSetting, CTxPropertyPage, "COptimFeedSetting"> {

@@ -309,6 +309,15 @@ std::wstring TxToolParameterName(int parameter)
     case 60: return L"D";
     case 61: return L"H";
     case 62: return L"L";
+    // the inserts' cutting-load values
+    case 53: return L"Removed volume, upper limit";
+    case 54: return L"Removed volume, lower limit";
+    case 68: return L"Feed per revolution, upper limit";
+    case 69: return L"Feed per revolution, lower limit";
+    case 70: return L"CUT_VOLUME value 5";
+    case 71: return L"CUT_VOLUME value 6";
+    case 72: return L"CUT_VOLUME value 7";
+    case 73: return L"CUT_VOLUME value 8";
     default: return {};
     }
 }

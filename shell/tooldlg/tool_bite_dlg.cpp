@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "foundation/shell_status.h"
+#include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
@@ -20,7 +21,7 @@ constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTex
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003,
                kTextLibraryRange = 29503;
-constexpr UINT kKindLabel = 1010, kTextFit = 20204, kTextPresets = 558;
+constexpr UINT kKindLabel = 1010, kTextFit = 20204, kTextPresets = 558, kTextLoadPage = 20260, kTextOptimisation = 20061;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
@@ -57,10 +58,13 @@ std::vector<TxFormItem> buildItems()
         items.push_back({B::kFirstLabel + offset, K::Label, 0, row, second ? 2 : 0});
         items.push_back({B::kFirstValue + offset, K::Edit, 0, row, second ? 3 : 1});
     }
-    // the cutting conditions on the one page of the tab control below the values
-    constexpr int kPageRow = kFirstSlotRow + 7, kPageRows = 5;
+    // the cutting conditions, and where they are offered the cutting-load pages, on the
+    // pages of the tab control below the values
+    constexpr int kPageRow = kFirstSlotRow + 7, kPageRows = 6;
     items.push_back({B::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6});
-    CToolCut::AddItems(items, 0, kPageRow + 1);
+    CToolCut::AddItems(items, B::kCutPage, kPageRow + 1);
+    CToolLoad::AddItems(items, B::kLoadPage, kPageRow + 1);
+    CToolLoadOpt::AddItems(items, B::kLoadOptPage, kPageRow + 1);
     const int last = kPageRow + kPageRows;
     items.push_back({B::kContinuous, K::CheckBox, kTextContinuous, last, 0, 1, 2});
     items.push_back({B::kPresets, K::PushButton, kTextPresets, last, 3});
@@ -74,6 +78,9 @@ const std::vector<TxFormItem> kItems = buildItems();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({B::IDD, kTextTitle, kItems}), true);
 
 constexpr long kHighestToolNumber = 99999999, kToolList = 3, kToolLibrary = 1, kHighestLibraryNumber = 9999;
+// the start-up switch that, in the editions with the load analysis, offers its pages
+constexpr long kLoadPagesField = 41;
+constexpr DWORD kEditionsWithLoadPages = 0x10 | 0x20;
 constexpr int kCutColours = 120, kNosePositions = 10;
 // the drawing's elements an insert's outline may take: one more without radii
 constexpr long kDxfPoints = 45, kDxfPointsOnly = 46;
@@ -94,6 +101,7 @@ CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxTo
     : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
       m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
 {
+    m_bLoadPages = guiGetParamFieldU(kLoadPagesField) != 0;
     m_aPoints.MarkOneRow();
     m_aPoints.Mark(1);
 }
@@ -243,7 +251,18 @@ BOOL CToolBite::OnInitDialog()
     Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserKind();
     if (IsUserKind())
         m_aPoints.Bind(*this, m_nKind == kUserKind);
-    SetItems(kPages, {text(kTextCutPage)});
+    std::vector<std::wstring> tabs = {text(kTextCutPage)};
+    m_bLoadPagesShown = m_bLoadPages && (m_services.edition() & kEditionsWithLoadPages) != 0;
+    if (m_bLoadPagesShown) {
+        tabs.push_back(text(kTextLoadPage));
+        tabs.push_back(text(kTextLoadPage) + L"(" + text(kTextOptimisation) + L")");
+        m_load.Bind(*this);
+        m_load.SetParams(m_kept);
+        m_loadOpt.Bind(*this);
+        m_loadOpt.SetParams(m_kept);
+    }
+    SetItems(kPages, std::move(tabs));
+    Control(kPages).selection = kCutPage;
     m_cut.Bind(*this);
     m_cut.SetParams(m_kept);
     // an insert has no finishing group: its values travel as they are
@@ -354,6 +373,11 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
     for (int i = 0; i < kParams; ++i)
         block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
     m_cut.GetParams(block);
+    // without the pages their values travel as they came
+    if (m_bLoadPagesShown) {
+        m_load.GetParams(block);
+        m_loadOpt.GetParams(block);
+    }
     return block;
 }
 
@@ -449,7 +473,8 @@ void CToolBite::OnButton(UINT id)
         EndDialog(IDOK);
     else if (id == kPresets) {
         if (m_nFocusParam >= 0 && TxEditPresets(m_nFocusParam, this, m_services))
-            m_cut.ClearPresetFlags(m_nFocusParam);
+            for (std::span<TxPresetField> page : {m_cut.Presets(), m_load.Presets(), m_loadOpt.Presets()})
+                TxClearPresetFlags(page, m_nFocusParam);
     }
     else if (id == kFit)
         UpdatePreview();
@@ -493,16 +518,18 @@ void CToolBite::OnOK()
 void CToolBite::FormDroppedDown(UINT id)
 {
     CTxFormDialog::FormDroppedDown(id);
-    TxPresetDroppedDown(*this, m_cut.Presets(), id);
+    for (std::span<TxPresetField> page : {m_cut.Presets(), m_load.Presets(), m_loadOpt.Presets()})
+        TxPresetDroppedDown(*this, page, id);
 }
 
 void CToolBite::FormFocused(UINT id)
 {
     CTxFormDialog::FormFocused(id);
-    if (const TxPresetField* field = TxFindPresetField(m_cut.Presets(), id)) {
-        Control(kPresets).enabled = true;
-        m_nFocusParam = field->parameter;
-    }
+    for (std::span<TxPresetField> page : {m_cut.Presets(), m_load.Presets(), m_loadOpt.Presets()})
+        if (const TxPresetField* field = TxFindPresetField(page, id)) {
+            Control(kPresets).enabled = true;
+            m_nFocusParam = field->parameter;
+        }
 }
 
 void CToolBite::FormClicked(UINT id)
@@ -513,4 +540,6 @@ void CToolBite::FormClicked(UINT id)
         Control(kPresets).enabled = false;
     if (id == kContinuous)
         m_services.setContinuousInput(Control(kContinuous).checked);
+    else
+        m_loadOpt.Clicked(id);
 }

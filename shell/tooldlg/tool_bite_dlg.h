@@ -9,6 +9,7 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_load_pages.h"
 #include "tooldlg/tool_mill_pages.h"
 #include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_profile_table.h"
@@ -23,6 +24,8 @@ public:
                           kAlsoLibrary = 2426, kPresets = 1753, kSaveAsNew = 1530;
     // The outline of the user-defined kinds: its rows, and the engine's preview kind.
     static constexpr size_t kPointRows = 45;
+    // The pages of the tab control: the cutting conditions, then the cutting-load pages.
+    static constexpr int kCutPage = 0, kLoadPage = 1, kLoadOptPage = 2;
     static constexpr long kPreviewKind = 128;
     // The kinds outlined by points: with corner radii, and without (the second is stored as
     // the first with the points-only flag).
@@ -83,6 +86,12 @@ public:
     std::array<double, kValues> m_dValues{};
     // The insert's cutting conditions: the first two groups, the choice and the value.
     CToolCut m_cut;
+    // The cutting-load pages: offered by the start-up switch, shown in the editions with the
+    // load analysis.
+    CToolLoad m_load;
+    CToolLoadOpt m_loadOpt;
+    bool m_bLoadPages = false;
+    bool m_bLoadPagesShown = false;
     long m_nFocusParam = -1; // of the preset field focused last
     // The outline's rows (user-defined kinds) and the points-only flag.
     TxProfileTable m_aPoints{kPointRows};

@@ -163,6 +163,7 @@ const TxMessageMap* CToolMill::GetThisMessageMap()
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
+        msgmap::OnMessage<&CToolMill::OnHolderChosen>(UM_HOLDER_CHOSEN),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -749,15 +750,20 @@ void CToolMill::OnOK()
 
 void CToolMill::OnBrowse(UINT id)
 {
-    CToolSelectHolder chooser(this);
-    chooser.m_nChannel = m_nChannel;
-    chooser.m_nSelectFlags = id == kHolder ? CToolSelectHolder::kHolders : CToolSelectHolder::kMillAttachments | 0x2;
-    chooser.m_nSelected = TxToolInteger(Control(id).text);
-    if (chooser.DoModal() != IDOK)
-        return;
-    Control(id).text = std::to_wstring(chooser.m_nSelected);
+    for (CToolSelectHolderBrowseEdit* edit : {&m_holderEdit, &m_indexEdit})
+        if (edit->Id() == id) {
+            edit->m_nChannel = m_nChannel;
+            edit->OnBrowse(*this);
+            return;
+        }
+    CTxFormDialog::OnBrowse(id);
+}
+
+LRESULT CToolMill::OnHolderChosen(WPARAM, LPARAM)
+{
     UpdatePreview();
     UpdateLengths();
+    return 0;
 }
 
 void CToolMill::FormClicked(UINT id)

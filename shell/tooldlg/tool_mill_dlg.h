@@ -13,6 +13,7 @@
 #include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_profile_table.h"
+#include "tooldlg/tool_select_holder.h"
 #include "tooldlg/tool_services.h"
 
 class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
@@ -158,4 +159,8 @@ private:
     std::vector<double> m_triples;
     bool m_bOptPage = false;
     TxPresetField m_optionCPreset{kOptionC, 8};
+    // The holder field and the index head field, each with its chooser.
+    CToolSelectHolderBrowseEdit m_holderEdit{kHolder};
+    CToolSelectHolderBrowseEdit m_indexEdit{kIndex, CToolSelectHolder::kMillAttachments | 0x2};
+    LRESULT OnHolderChosen(WPARAM id, LPARAM);
 };

@@ -181,8 +181,13 @@ void TxDrawToolPicture(TxPixels& into, int x, int y, int size, int row, int colu
             drawSegment(into, x, y, size, line[i - 1], line[i]);
 }
 
-bool TxAddTintedImage(TxPixels& strip, const TxPixels& picture, int row, int column, COLORREF colour)
+bool CToolBitmap::AddTintedImage(UINT bitmap, int row, int column, COLORREF colour)
 {
+    const TxBitmap* source = AfxFindBitmap(bitmap);
+    if (!source)
+        return false;
+    const TxPixels& picture = source->pixels;
+    TxPixels& strip = pixels;
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0 || strip.height < (row + 1) * h || strip.width < (column + 1) * w)
         return false;
@@ -195,25 +200,33 @@ bool TxAddTintedImage(TxPixels& strip, const TxPixels& picture, int row, int col
     return true;
 }
 
+bool CToolBitmap::CopyImageAt(int y)
+{
+    const TxBitmap* source = AfxFindBitmap(kOtherRowsBitmap);
+    if (!source || y < 0 || pixels.width < source->pixels.width || pixels.height < y + source->pixels.height)
+        return false;
+    for (int py = 0; py < source->pixels.height; ++py)
+        for (int px = 0; px < source->pixels.width; ++px)
+            pixels.Set(px, y + py, source->pixels.At(px, py));
+    return true;
+}
+
 CToolPictureSet::CToolPictureSet()
 {
-    m_kindStrip.bitsPerPixel = 24;
-    m_kindStrip.pixels = TxPixels(kPictureColumns * kCell, kPictureRows * kCell, kPaper);
-    for (int row = kPictureCutColours; row < kPictureRows; ++row)
-        for (int column = 0; column < kPictureColumns; ++column)
-            TxDrawToolPicture(m_kindStrip.pixels, column * kCell, row * kCell, kCell, row, column);
+    const TxBitmap* tools = AfxFindBitmap(kToolRowBitmap);
+    const int w = tools ? tools->pixels.width : kPictureColumns * kCell, h = tools ? tools->pixels.height : kCell;
+    m_kindStrip.bitsPerPixel = tools ? tools->bitsPerPixel : 24;
+    m_kindStrip.pixels = TxPixels(w, kPictureRows * h, kPaper);
     Retint();
+    m_kindStrip.CopyImageAt(kPictureCutColours * h);
 }
 
 void CToolPictureSet::Retint()
 {
-    TxPixels tools(kPictureColumns * kCell, kCell, kPaper);
-    for (int column = 0; column < kPictureColumns; ++column)
-        TxDrawToolPicture(tools, column * kCell, 0, kCell, 0, column);
     tagGUIPackParams colours{};
     guiGetCutColor(&colours);
     for (int i = 0; i < kPictureCutColours; ++i)
-        TxAddTintedImage(m_kindStrip.pixels, tools, i, 0, cutColour(colours, i));
+        m_kindStrip.AddTintedImage(kToolRowBitmap, i, 0, cutColour(colours, i));
 }
 
 namespace {
@@ -246,6 +259,18 @@ TxBitmap libraryBitmap()
     return bitmap;
 }
 
+// Rows of the grid's pictures, kCell high each, black on white.
+TxBitmap gridRows(int firstRow, int rows)
+{
+    TxBitmap bitmap;
+    bitmap.pixels = TxPixels(kPictureColumns * CToolPictureSet::kCell, rows * CToolPictureSet::kCell, kPaper);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < kPictureColumns; ++column)
+            TxDrawToolPicture(bitmap.pixels, column * CToolPictureSet::kCell, row * CToolPictureSet::kCell,
+                              CToolPictureSet::kCell, firstRow + row, column);
+    return bitmap;
+}
+
 } // namespace
 
 CToolPictureSet& TxToolPictures()
@@ -259,6 +284,8 @@ CToolPictureSet& TxToolPictures()
         AfxAddBitmap(kAttachmentKindBitmap, buttonBitmap(0, kAttachmentButtonImages, -1, kPictureRowAttachments));
         AfxAddBitmap(kLibraryButtonBitmap, libraryBitmap());
         AfxAddBitmap(kTapBitmap, buttonBitmap(kTapColumn, 1, -1));
+        AfxAddBitmap(kToolRowBitmap, gridRows(0, 1));
+        AfxAddBitmap(kOtherRowsBitmap, gridRows(kPictureCutColours, kPictureRows - kPictureCutColours));
         return new CToolPictureSet();
     }();
     return *pictures;

@@ -146,3 +146,21 @@ void CToolSelectHolder::OnOK()
     m_nSelected = m_rows[static_cast<size_t>(row)].number;
     EndDialog(IDOK);
 }
+
+bool CToolSelectHolderBrowseEdit::OnBrowse(CTxFormDialog& form)
+{
+    CToolSelectHolder chooser(&form);
+    chooser.m_nChannel = m_nChannel;
+    chooser.m_nSelectFlags = m_nSelectFlags;
+    chooser.m_nSelected = TxToolInteger(form.Control(m_nId).text);
+    if (chooser.DoModal() != IDOK)
+        return false;
+    form.Control(m_nId).text = std::to_wstring(chooser.m_nSelected);
+    // a modal form has no window handle to send to: its message map takes it directly
+    LRESULT result = 0;
+    if (form.GetSafeHwnd())
+        form.SendMessage(UM_HOLDER_CHOSEN, m_nId, 0);
+    else
+        form.OnWndMsg(UM_HOLDER_CHOSEN, m_nId, 0, &result);
+    return true;
+}

@@ -34,3 +34,26 @@ private:
 
     std::vector<Row> m_rows;
 };
+
+// The owner's edit heard that the user chose a holder into it: wParam the edit's id.
+constexpr UINT UM_HOLDER_CHOSEN = 11041;
+
+// A holder (or attachment) number field of a form with a browse button: the button opens
+// the chooser of the channel's holders on the number typed, and OK there writes the chosen
+// number into the field and tells the form (UM_HOLDER_CHOSEN).
+class CToolSelectHolderBrowseEdit {
+public:
+    explicit CToolSelectHolderBrowseEdit(UINT id, int selectFlags = CToolSelectHolder::kHolders)
+        : m_nSelectFlags(selectFlags), m_nId(id)
+    {
+    }
+    UINT Id() const { return m_nId; }
+    // Whether a number was chosen; a field that is no number starts the chooser at 0.
+    bool OnBrowse(CTxFormDialog& form);
+
+    long m_nChannel = 0;
+    int m_nSelectFlags;
+
+private:
+    UINT m_nId;
+};

@@ -23,15 +23,15 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextShowTools = 2233, kTextShowHolders = 2234, kTextShowAttachments = 2444, kTextShowD = 2235,
                kTextShowH = 2236, kTextShowP = 2237, kTextMillPage = 20114, kTextNewD = 20090, kTextNewH = 20091,
                kTextNewP = 20198, kTextDerive = 20207, kTextNumber = 20148, kTextKind = 20081, kTextName = 20149,
-               kTextSize = 20150, kTextProjection = 20089, kTextHolder = 20118, kTextNewLabel = 20117,
+               kTextSize = 20150, kTextProjection = 20089, kTextHolder = 20118,
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
                kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
-               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500, kTextLibraryHolders = 29501, kTextLibraryAttachments = 29506, kTextAttachmentsLabel = 2314, kTextLibraryCaption = 20638;
+               kTextMount = 20192, kTextMountNeedsTool = 40037;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kHolderLibrary = 2, kAttachmentLibrary = 3, kNothingExported = 2;
-constexpr UINT kListLabel = 1966, kNewLabel = 1703;
+constexpr UINT kListLabel = 1966;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Tool setting"}, {kTextChannel, L"Tool data"}, {kTextOpen, L"Open tool file..."},
@@ -40,14 +40,11 @@ constexpr TxStringEntry kStrings[] = {
     {kTextShowTools, L"Tools"}, {kTextShowHolders, L"Holders"}, {kTextShowAttachments, L"Attachments"},
     {kTextShowD, L"D offsets"}, {kTextShowH, L"H offsets"}, {kTextShowP, L"P offsets"},
     {kTextMillPage, L"Milling"}, {kTextTurningPage, L"Turning"}, {kTextDerive, L"Offsets from the tools"},
-    {kTextProjection, L"Length with holder"}, {kTextHolder, L"Holder"}, {kTextNewLabel, L"Tools"},
+    {kTextProjection, L"Length with holder"}, {kTextHolder, L"Holder"},
     {kTextAskDelete, L"Delete the chosen items?"}, {kTextSwap, L"Swap two tool numbers"},
     {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
     {kTextAskSwap, L"Swap the numbers of the two tools?"},
     {kTextExportNamed, L"Copy the named tools to the tool library"},
-    {S::kInsertLibrary, L"Inserts of the tool library..."}, {kTextLibraryMillTools, L"Milling tools..."},
-    {kTextLibraryHolders, L"Holders..."},
-    {kTextLibraryAttachments, L"Attachments..."}, {kTextAttachmentsLabel, L"Attachment"},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -60,67 +57,8 @@ constexpr TxStringEntry kStrings[] = {
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-// The kinds of the kind pages, each with a button that starts a new tool or insert of it.
-struct KindButton {
-    UINT id;
-    int32_t kind;
-};
-const std::vector<KindButton> kMillButtons = {
-    {1706, 90001}, {1707, 90002}, {1708, 90003}, {1709, 90004}, {1710, 90005}, {1711, 90013}, {1712, 90014},
-    {1713, 90006}, {1714, 90007}, {1715, 90008}, {1716, 90009}, {1717, 90010}, {1718, 90012}, {2603, 90015},
-    {2616, 90016}, {2745, 90017},
-};
-const std::vector<KindButton> kInsertButtons = {
-    {1727, 80000}, {1728, 80001}, {1729, 80002}, {1730, 80003}, {1731, 80004},
-    {1732, 80005}, {1733, 80006}, {1734, 80007}, {1735, 80008}, {1736, 80009},
-    {1737, 80011}, {1738, 80111},
-};
-const std::vector<KindButton> kHolderButtons = {
-    {1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {1726, 100005}, {2593, 100006},
-};
-// The turning page's three cannot share the milling page's ids: both pages are one form.
-const std::vector<KindButton> kMillAttachmentButtons = {
-    {2315, 1}, {2316, 2}, {2317, 4}, {2318, 0x20000008}, {2319, 0x20000010}, {2404, 0x20000020},
-};
-const std::vector<KindButton> kTurnAttachmentButtons = {
-    {2405, 0x10000001}, {2406, 0x10000002}, {2494, 0x10000004},
-};
-const std::vector<int32_t> kMillButtonKinds = [] {
-    std::vector<int32_t> kinds;
-    for (const KindButton& button : kMillButtons)
-        kinds.push_back(button.kind);
-    return kinds;
-}();
-
-const KindButton* buttonOf(const std::vector<KindButton>& buttons, UINT id)
-{
-    for (const KindButton& button : buttons)
-        if (button.id == id)
-            return &button;
-    return nullptr;
-}
-
 using K = TxFormKind;
 constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
-constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000, kMillAttachmentLabel = 2314, kTurnAttachmentLabel = 2313;
-
-// The buttons in rows of five from the grid's place `first` on; a kind's picture above its
-// button.
-void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page, size_t first = 0,
-                    int rowShift = 0)
-{
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const int32_t kind = buttons[i].kind;
-        const TxMillKind* mill = TxFindMillKind(kind);
-        const TxInsertKind* insert = TxFindInsertKind(kind);
-        // an attachment's caption is its button's own
-        const UINT name = mill ? mill->nameId : insert ? insert->nameId : TxAttachmentCaptionId(kind) ? TxAttachmentCaptionId(kind) : TxHolderKindNameId(kind);
-        const size_t place = first + i;
-        const int row = kPageRow + 2 + 2 * static_cast<int>(place / 5) + rowShift, column = static_cast<int>(place % 5);
-        items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
-        items.push_back({buttons[i].id, K::PushButton, name, row + 1, column, 1, 1, page});
-    }
-}
 
 std::vector<TxFormItem> buildItems()
 {
@@ -148,36 +86,9 @@ std::vector<TxFormItem> buildItems()
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
         {S::kPages, K::Tab, 0, kPageRow, 0, 19, 6},
-        {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kMillPage},
-        {kInsertLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kTurningPage},
     };
-    addKindButtons(items, kMillButtons, kMillPage);
-    // the holders start a row of their own
-    const size_t firstHolder = (kMillButtons.size() + 4) / 5 * 5;
-    addKindButtons(items, kHolderButtons, kMillPage, firstHolder);
-    // the tool library's menu after the last holder's button
-    const size_t library = firstHolder + kHolderButtons.size();
-    const int libraryRow = kPageRow + 2 + 2 * static_cast<int>(library / 5), libraryColumn = static_cast<int>(library % 5);
-    items.push_back({S::kLibraryMenu + kPictureOfButton, K::Image, 0, libraryRow, libraryColumn, 1, 1, kMillPage});
-    items.push_back({S::kLibraryMenu, K::MenuButton, kTextLibraryCaption, libraryRow + 1, libraryColumn, 1, 1, kMillPage});
-    // the attachments in rows of their own below their label
-    const auto addAttachments = [&items](const std::vector<KindButton>& buttons, size_t first, int page, UINT label) {
-        items.push_back({label, K::Label, kTextAttachmentsLabel, kPageRow + 2 + 2 * static_cast<int>(first / 5), 0, 1, 6, page});
-        addKindButtons(items, buttons, page, first, 1);
-    };
-    addAttachments(kMillAttachmentButtons, (library + 1 + 4) / 5 * 5, kMillPage, kMillAttachmentLabel);
-    addKindButtons(items, kInsertButtons, kTurningPage);
-    const size_t firstTurnAttachment = (kInsertButtons.size() + 1 + 4) / 5 * 5;
-    addAttachments(kTurnAttachmentButtons, firstTurnAttachment, kTurningPage, kTurnAttachmentLabel);
-    // the attachment library after the last attachment's button
-    const size_t attachmentLibrary = firstTurnAttachment + kTurnAttachmentButtons.size();
-    const int attachmentLibraryRow = kPageRow + 3 + 2 * static_cast<int>(attachmentLibrary / 5);
-    const int attachmentLibraryColumn = static_cast<int>(attachmentLibrary % 5);
-    items.push_back({S::kAttachmentLibraryButton + kPictureOfButton, K::Image, 0, attachmentLibraryRow, attachmentLibraryColumn, 1, 1, kTurningPage});
-    items.push_back({S::kAttachmentLibraryButton, K::PushButton, kTextLibraryCaption, attachmentLibraryRow + 1, attachmentLibraryColumn, 1, 1, kTurningPage});
-    // the library's inserts after the last kind's button, its picture above it
-    items.push_back({S::kInsertLibrary + kPictureOfButton, K::Image, 0, kPageRow + 6, 2, 1, 1, kTurningPage});
-    items.push_back({S::kInsertLibrary, K::PushButton, S::kInsertLibrary, kPageRow + 7, 2, 1, 2, kTurningPage});
+    CToolSettingTabMill::AddItems(items, kMillPage, kPageRow + 1);
+    CToolSettingTabBite::AddItems(items, kTurningPage, kPageRow + 1);
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
@@ -236,8 +147,6 @@ CToolSetting::CToolSetting(CWnd* parent, const TxToolServices& services)
     m_nCursorRow.fill(-1);
 }
 
-const std::vector<int32_t>& CToolSetting::MillKindButtons() { return kMillButtonKinds; }
-
 const TxMessageMap* CToolSetting::GetThisMessageMap()
 {
     static constexpr TxMsgMapEntry entries[] = {
@@ -273,9 +182,9 @@ BOOL CToolSetting::OnInitDialog()
     SetItems(kChannel, channels);
     Control(kChannel).selection = static_cast<int>(m_nChannel);
     ShowPages();
-    BindKindButtons();
+    m_tabMill.Bind(*this, m_services.edition());
+    m_tabBite.Bind(*this);
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
-    SetItems(kLibraryMenu, {text(kTextLibraryMillTools), text(kTextLibraryHolders), text(kTextLibraryAttachments)});
     Control(kPath).readOnly = true;
     Control(kMount).enabled = m_bAllowMount;
     // reading offsets from a text file needs a format the user defined for it
@@ -315,42 +224,6 @@ void CToolSetting::ShowPages()
     Control(kPages).selection = (edition & kEditionTurningFirst) ? kTurningPage : kMillPage;
 }
 
-void CToolSetting::BindKindButtons()
-{
-    m_millButtons.assign(kMillButtons.size(), {});
-    for (size_t i = 0; i < kMillButtons.size(); ++i) {
-        m_millButtons[i].Bind(*this, kMillButtons[i].id, kMillButtons[i].id + kPictureOfButton);
-        m_millButtons[i].SetToolKind(kMillButtons[i].kind);
-    }
-    m_insertButtons.assign(kInsertButtons.size(), {});
-    for (size_t i = 0; i < kInsertButtons.size(); ++i) {
-        m_insertButtons[i].Bind(*this, kInsertButtons[i].id, kInsertButtons[i].id + kPictureOfButton);
-        m_insertButtons[i].SetToolKind(kInsertButtons[i].kind);
-    }
-    m_holderButtons.assign(kHolderButtons.size(), {});
-    for (size_t i = 0; i < kHolderButtons.size(); ++i) {
-        m_holderButtons[i].Bind(*this, kHolderButtons[i].id, kHolderButtons[i].id + kPictureOfButton);
-        m_holderButtons[i].SetToolKind(kHolderButtons[i].kind);
-    }
-    const auto bindAttachments = [this](const std::vector<KindButton>& buttons) {
-        for (const KindButton& button : buttons) {
-            m_attachmentButtons.emplace_back();
-            m_attachmentButtons.back().Bind(*this, button.id, button.id + kPictureOfButton);
-            m_attachmentButtons.back().SetToolKind(button.kind);
-        }
-    };
-    m_attachmentButtons.clear();
-    m_attachmentButtons.reserve(kMillAttachmentButtons.size() + kTurnAttachmentButtons.size());
-    bindAttachments(kMillAttachmentButtons);
-    bindAttachments(kTurnAttachmentButtons);
-    m_libraryButton.Bind(*this, kInsertLibrary, kInsertLibrary + kPictureOfButton);
-    m_libraryButton.SetToolKind(0);
-    m_attachmentLibraryButton.Bind(*this, kAttachmentLibraryButton, kAttachmentLibraryButton + kPictureOfButton);
-    m_attachmentLibraryButton.SetToolKind(0);
-    m_libraryMenu.Bind(*this, kLibraryMenu, kLibraryMenu + kPictureOfButton);
-    m_libraryMenu.InitToolImage();
-}
-
 void CToolSetting::ResetCursor()
 {
     m_nCursorRow[static_cast<size_t>(m_nChannel)] = -1;
@@ -359,6 +232,8 @@ void CToolSetting::ResetCursor()
 
 void CToolSetting::Refresh()
 {
+    // the kind pages create their items on the channel shown
+    m_tabMill.m_nChannel = m_tabBite.m_nChannel = m_nChannel;
     tagGUIPackParams block{};
     block.ints[0] = 3;
     block.ints[1] = static_cast<int32_t>(m_nChannel);
@@ -726,27 +601,12 @@ void CToolSetting::OnButton(UINT id)
     case kExportNamed: ExportNamedTools(); break;
     case kMount: PickMountTool(); break;
     case kReadOffsets: ReadOffsetsFromText(); break;
-    case kInsertLibrary:
-    case kAttachmentLibraryButton: {
-        // subset 0: the inserts, or the turning attachments
-        CToolSettingLib browser(m_nChannel, id == kAttachmentLibraryButton ? kAttachmentLibrary : kToolLibrary, 0, this, m_services);
-        browser.DoModal();
-        break;
-    }
     case kNewD: NewOffset(target, L'D'); break;
     case kNewH: NewOffset(target, L'H'); break;
     case kNewP: NewOffset(target, L'P'); break;
     default:
-        if (const KindButton* mill = buttonOf(kMillButtons, id))
-            NewMillTool(target, mill->kind);
-        else if (const KindButton* insert = buttonOf(kInsertButtons, id))
-            NewBiteTool(target, insert->kind);
-        else if (const KindButton* holder = buttonOf(kHolderButtons, id))
-            NewHolder(target, holder->kind);
-        else if (const KindButton* att = buttonOf(kMillAttachmentButtons, id))
-            NewAttachment(target, att->kind);
-        else if (const KindButton* turnAtt = buttonOf(kTurnAttachmentButtons, id))
-            NewAttachment(target, turnAtt->kind);
+        if (!m_tabMill.OnButton(id, target))
+            m_tabBite.OnButton(id, target);
         break;
     }
 }
@@ -755,11 +615,7 @@ void CToolSetting::OnMenu(UINT id, int item)
 {
     if (id == kDerive && item >= kDeriveDAll && item <= kDeriveHExisting)
         DeriveOffsets(item);
-    if (id == kLibraryMenu && item >= kLibraryMillTools && item <= kLibraryAttachments) {
-        const long library = item == kLibraryHolders ? kHolderLibrary : item == kLibraryAttachments ? kAttachmentLibrary : kToolLibrary;
-        CToolSettingLib browser(m_nChannel, library, 1, this, m_services);
-        browser.DoModal();
-    }
+    m_tabMill.OnMenu(id, item, Target());
 }
 
 void CToolSetting::FormClicked(UINT id)

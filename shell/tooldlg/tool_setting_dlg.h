@@ -10,7 +10,7 @@
 
 #include "gui_tools.h"
 #include "mfc/form_dialog.h"
-#include "tooldlg/tool_buttons.h"
+#include "tooldlg/tool_setting_tabs.h"
 #include "tooldlg/tool_services.h"
 
 class CToolSetting : public TxDynamic<CToolSetting, CTxFormDialog, "CToolSetting"> {
@@ -20,15 +20,12 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
-                          kMount = 1551, kInsertLibrary = 2398, kAttachmentLibraryButton = 2400, kLibraryMenu = 2594, kReadOffsets = 2528,
-                          kFirstMillKind = 1706;
+                          kMount = 1551, kReadOffsets = 2528;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;
     // The derive menu's items: D offsets from the tools' radii (creating missing ones, or
     // only into existing ones), H offsets from their lengths.
     enum DeriveItem { kDeriveDAll, kDeriveDExisting, kDeriveHAll, kDeriveHExisting };
-    // The entries of the Milling page's library menu.
-    enum LibraryItem { kLibraryMillTools, kLibraryHolders, kLibraryAttachments };
 
     explicit CToolSetting(CWnd* parent = nullptr, const TxToolServices& services = TxNoToolServices());
 
@@ -56,8 +53,6 @@ public:
     const tagToolViewItem* RowItem(int row);
     // The cell as the list shows it.
     std::wstring CellText(int row, int column);
-    // The kind keys of the milling page's buttons, in order.
-    static const std::vector<int32_t>& MillKindButtons();
 
     long m_nChannel = 0;
     uint32_t m_dwShowMode = kAllKinds;
@@ -82,7 +77,6 @@ private:
     void ApplyShowMode();
     void ResetCursor();
     void ShowPages();
-    void BindKindButtons();
     // The cell of the row's picture in the kind pictures; -1, -1 for none.
     static void PictureOf(const tagToolViewItem& item, int& row, int& column);
     std::wstring InsertText(const tagToolViewItem& item) const;
@@ -103,13 +97,9 @@ private:
     const TxToolServices& m_services;
     std::array<int, kMaxChannels> m_nCursorRow;
     std::array<const tagToolViewItem*, kMaxChannels> m_pCursorItem{};
-    std::vector<CTxToolButtonMill> m_millButtons;
-    std::vector<CTxToolButtonBite> m_insertButtons;
-    std::vector<CTxToolButtonHolder> m_holderButtons;
-    std::vector<CTxToolButtonAtt> m_attachmentButtons;
-    CTxToolButtonLib m_libraryButton;
-    CTxToolButtonLib m_attachmentLibraryButton;
-    CTxToolMenuButtonLib m_libraryMenu;
+    // The kind pages.
+    CToolSettingTabMill m_tabMill;
+    CToolSettingTabBite m_tabBite;
     CTxImageList m_kindPictures;
     std::set<const tagToolViewItem*> m_checked; // the rows ticked; cleared with every new view
     std::vector<std::wstring> m_arKindNames, m_arDirectionNames, m_arHandNames, m_arCodeNames;

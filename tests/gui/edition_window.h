@@ -8,6 +8,8 @@
 #include <QAction>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -19,9 +21,11 @@ protected:
     static constexpr int kJobTimeoutMs = 300000;
 
     // Starts the program with the edition's switch ("-dravik_%_").
-    void Start(const wchar_t* edition)
+    void Start(const wchar_t* edition) { Start({std::wstring(edition)}); }
+    // Starts the program with these arguments, the edition's switch among them.
+    void Start(std::vector<std::wstring> arguments)
     {
-        app_.m_arguments = {edition};
+        app_.m_arguments = std::move(arguments);
         ASSERT_TRUE(app_.InitInstance());
         frame_ = DynamicDownCast<CMainFrame>(app_.m_pMainWnd);
         ASSERT_NE(frame_, nullptr);

@@ -3690,7 +3690,7 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
                 close->click();
             return IDOK;
         });
-        dynamic_cast<CToolSetting&>(dialog).FormClicked(CToolSetting::kFirstMillKind);
+        dynamic_cast<CToolSetting&>(dialog).FormClicked(CToolSettingTabMill::kFirstMillKind);
         closeForm("ok");
         return IDOK;
     });

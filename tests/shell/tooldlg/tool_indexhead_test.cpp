@@ -424,7 +424,7 @@ TEST_F(Indexhead, TheLibrarysHeadStartsANewHeadOfTheChannel)
             dynamic_cast<CToolSettingLib&>(shown).List(CToolSettingLib::kList).DoubleClick(0);
             return IDOK;
         });
-        dialog.OnMenu(CToolSetting::kLibraryMenu, CToolSetting::kLibraryAttachments);
+        dialog.OnMenu(CToolSettingTabMill::kLibraryMenu, CToolSettingTabMill::kLibraryAttachments);
     });
     tagGUIPackParams block{};
     ASSERT_EQ(guiGetAttachParams(0, 7, &block), 0);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr UINT kFlatButton = CToolSetting::kFirstMillKind; // a new flat end mill
+constexpr UINT kFlatButton = CToolSettingTabMill::kFirstMillKind; // a new flat end mill
 constexpr UINT kBallButton = 1707, kBallTaperButton = 1711;
 
 class MillPages : public ToolDialogs {

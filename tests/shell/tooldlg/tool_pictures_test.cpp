@@ -24,18 +24,45 @@ TEST(ToolPictures, TintingTurnsStrokesIntoTheColourAndKeepsTheBackground)
         {0x000080, 0x008000, 0x008080}, // a coloured one its OR with the colour
         {0xFFFFFF, 0x3366CC, 0xFFFFFF}, // a stroke like the background stays
     };
+    constexpr UINT kPicture = 99001, kNoBitmap = 99002;
     for (const Case& c : cases) {
-        TxPixels picture(4, 4, 0xFFFFFF);
-        picture.Set(2, 2, c.stroke);
-        TxPixels strip(8, 8, 0x123456);
-        ASSERT_TRUE(TxAddTintedImage(strip, picture, 1, 1, c.colour));
-        EXPECT_EQ(strip.At(6, 6), c.expected) << std::hex << c.stroke;
-        EXPECT_EQ(strip.At(4, 4), 0xFFFFFFu) << "the picture's background";
-        EXPECT_EQ(strip.At(0, 0), 0x123456u) << "outside the cell";
+        TxBitmap picture{24, TxPixels(4, 4, 0xFFFFFF)};
+        picture.pixels.Set(2, 2, c.stroke);
+        AfxAddBitmap(kPicture, picture);
+        CToolBitmap strip;
+        strip.pixels = TxPixels(8, 8, 0x123456);
+        ASSERT_TRUE(strip.AddTintedImage(kPicture, 1, 1, c.colour));
+        EXPECT_EQ(strip.pixels.At(6, 6), c.expected) << std::hex << c.stroke;
+        EXPECT_EQ(strip.pixels.At(4, 4), 0xFFFFFFu) << "the picture's background";
+        EXPECT_EQ(strip.pixels.At(0, 0), 0x123456u) << "outside the cell";
     }
-    TxPixels picture(4, 4), strip(8, 8);
-    EXPECT_FALSE(TxAddTintedImage(strip, picture, 2, 0, 0)) << "a row past the strip";
-    EXPECT_FALSE(TxAddTintedImage(strip, picture, 0, 2, 0)) << "a column past the strip";
+    CToolBitmap strip;
+    strip.pixels = TxPixels(8, 8);
+    EXPECT_FALSE(strip.AddTintedImage(kPicture, 2, 0, 0)) << "a row past the strip";
+    EXPECT_FALSE(strip.AddTintedImage(kPicture, 0, 2, 0)) << "a column past the strip";
+    EXPECT_FALSE(strip.AddTintedImage(kNoBitmap, 0, 0, 0));
+}
+
+// The rows below the cut colours are the rows' bitmap as it stands; a strip too narrow or
+// too short for it takes nothing.
+TEST(ToolPictures, TheRowsBelowTheCutColoursAreCopiedUntinted)
+{
+    const CToolBitmap& grid = TxToolPictures().KindStrip();
+    const TxBitmap* rows = AfxFindBitmap(kOtherRowsBitmap);
+    ASSERT_NE(rows, nullptr);
+    const int y = grid.pixels.height - rows->pixels.height;
+    ASSERT_EQ(y, kPictureCutColours * CToolPictureSet::kCell);
+    bool same = true;
+    for (int py = 0; py < rows->pixels.height; ++py)
+        for (int px = 0; px < rows->pixels.width; ++px)
+            same = same && grid.pixels.At(px, y + py) == rows->pixels.At(px, py);
+    EXPECT_TRUE(same);
+    CToolBitmap narrow, shortStrip;
+    narrow.pixels = TxPixels(rows->pixels.width - 1, rows->pixels.height);
+    shortStrip.pixels = TxPixels(rows->pixels.width, rows->pixels.height);
+    EXPECT_FALSE(narrow.CopyImageAt(0));
+    EXPECT_TRUE(shortStrip.CopyImageAt(0));
+    EXPECT_FALSE(shortStrip.CopyImageAt(1));
 }
 
 // Each tool and insert kind, holder kind, offset kind and attachment kind draws something.

@@ -57,7 +57,7 @@ protected:
                 dynamic_cast<CToolSettingLib&>(shown).List(CToolSettingLib::kList).DoubleClick(0);
                 return IDOK;
             });
-            dialog.OnMenu(CToolSetting::kLibraryMenu, menuItem);
+            dialog.OnMenu(CToolSettingTabMill::kLibraryMenu, menuItem);
         });
     }
 };
@@ -200,6 +200,42 @@ TEST_F(ToolSetting, AHolderChosenInTheEditorIsCheckedAsTheBatchsHolder)
     EXPECT_EQ(runMessages("chosen.tol"), wide);
 }
 
+// The holder field's browse: a field that is no number starts the chooser at holder 0, and
+// cancelling leaves the field as typed; a holder chosen is written in and its length counts
+// in the tool's total length at once.
+TEST_F(ToolSetting, TheHolderBrowseStartsAtZeroForNoNumberAndWritesOnlyAChosenHolder)
+{
+    std::vector<long> starts;
+    std::vector<std::wstring> holders, totals;
+    const auto answer = [&](long chosen, INT_PTR result) {
+        boxes_.AddResponder(CToolSelectHolder::IDD, [&starts, chosen, result](CDialogEx& shown) {
+            auto& chooser = dynamic_cast<CToolSelectHolder&>(shown);
+            starts.push_back(chooser.m_nSelected);
+            chooser.m_nSelected = chosen;
+            return result;
+        });
+    };
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            type(editor, CToolMill::kHolder, L"x");
+            type(editor, CToolMill::kFirstValue, L"10"); // the lengths follow the field
+            for (INT_PTR result : {IDCANCEL, IDOK}) {
+                answer(1, result);
+                editor.FormClicked(CToolMill::kHolder);
+                holders.push_back(editor.Control(CToolMill::kHolder).text);
+                totals.push_back(editor.Control(CToolMill::kTotalLength).text);
+            }
+            editor.FormClicked(CToolMill::kClose);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+    });
+    EXPECT_EQ(starts, (std::vector<long>{0, 0}));
+    EXPECT_EQ(holders, (std::vector<std::wstring>{L"x", L"1"}));
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_NE(totals[0], totals[1]) << "the total of the text typed, which reads as holder 0";
+    EXPECT_EQ(totals[1], L"120.0") << "T1's 60 and holder /1's 60";
+}
+
 TEST_F(ToolSetting, CloseWithoutSavingKeepsTheTool)
 {
     openToolSetting([&](CToolSetting& dialog) {
@@ -227,8 +263,8 @@ TEST_F(ToolSetting, NumbersOutOfRangeAreRefused)
         {CToolSetting::kNewD, 534, L"10000", kTextOutOfRange, L"[1 - 9999]"},
         {CToolSetting::kNewH, 535, L"10000", kTextOutOfRange, L"[1 - 9999]"},
         {CToolSetting::kNewP, 536, L"513", kTextOutOfRange, L"[1 - 512]"},
-        {CToolSetting::kFirstMillKind, CToolMill::IDD, L"0", kTextToolNumber, L""},
-        {CToolSetting::kFirstMillKind, CToolMill::IDD, L"100000000", kTextToolNumber, L""},
+        {CToolSettingTabMill::kFirstMillKind, CToolMill::IDD, L"0", kTextToolNumber, L""},
+        {CToolSettingTabMill::kFirstMillKind, CToolMill::IDD, L"100000000", kTextToolNumber, L""},
     };
     for (const Case& c : cases) {
         boxes_.shown.clear();
@@ -272,7 +308,7 @@ TEST_F(ToolSetting, ANumberInUseAsksBeforeOverwriting)
             type(editor, CToolMill::kFirstValue, L"20");
             editor.FormClicked(CToolMill::kSave);
         });
-        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
     });
     EXPECT_EQ(messageTexts(kTextInUse).size(), 2u) << "D5 and T1";
     ASSERT_EQ(guiSetNextToolItem(0, 4, 5, nullptr), 0);
@@ -476,7 +512,7 @@ TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
     entry.dbls[2] = 15;
     double diameter = 0;
     std::wstring name;
-    takeFromLibrary<CToolMill>(1, entry, CToolSetting::kLibraryMillTools, [&](CToolMill& editor) {
+    takeFromLibrary<CToolMill>(1, entry, CToolSettingTabMill::kLibraryMillTools, [&](CToolMill& editor) {
         diameter = editor.m_dParam[0];
         name = editor.Control(CToolMill::kName).text;
         type(editor, CToolMill::kNumber, L"7");
@@ -505,7 +541,7 @@ TEST_F(ToolSetting, AHolderOfTheLibraryStartsANewHolderOfTheChannel)
     for (int i = 0; i < 5; ++i)
         entry.dbls[i] = 10.0 * (i + 2);
     std::wstring name, firstValue;
-    takeFromLibrary<CToolHolder>(2, entry, CToolSetting::kLibraryHolders, [&](CToolHolder& editor) {
+    takeFromLibrary<CToolHolder>(2, entry, CToolSettingTabMill::kLibraryHolders, [&](CToolHolder& editor) {
         name = editor.Control(CToolHolder::kName).text;
         firstValue = editor.Control(CToolHolderParam::kFirstValue).text;
         type(editor, CToolHolder::kNumber, L"4");
@@ -588,7 +624,7 @@ TEST_F(ToolSetting, ANamedToolIsStoredWithItsPrefix)
             type(editor, CToolMill::kNumber, L"ROUGH");
             editor.FormClicked(CToolMill::kSave);
         });
-        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
         for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
             if (dialog.CellText(row, 0).starts_with(L"$"))
                 shown = dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1);
@@ -648,7 +684,7 @@ TEST_F(ToolSetting, CopiedNamedToolsAskToSaveTheLibraryOnClose)
             type(editor, CToolMill::kNumber, L"ROUGH");
             editor.FormClicked(CToolMill::kSave);
         });
-        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
         dialog.FormClicked(CToolSetting::kExportNamed);
         boxes_.answers[40102] = IDCANCEL;
         dialog.OnOK();

@@ -68,8 +68,10 @@ TEST_F(ToolTurning, EachEditionShowsItsPages)
         size_t tabs;
         int shownTab;
         bool newP;
+        bool attachments; // the milling page's attachment buttons and their library
     };
-    const Case cases[] = {{0, 2, 0, true}, {kEditionTurningFirst, 2, 1, true}, {kEditionMillingOnly, 1, 0, false}};
+    const Case cases[] = {{0, 2, 0, true, true}, {kEditionTurningFirst, 2, 1, true, true},
+                          {kEditionMillingOnly, 1, 0, false, false}};
     for (const Case& c : cases) {
         app_.m_dwEdition = c.edition;
         openToolSetting([&](CToolSetting& dialog) {
@@ -77,6 +79,9 @@ TEST_F(ToolTurning, EachEditionShowsItsPages)
             EXPECT_EQ(dialog.Control(CToolSetting::kPages).selection, c.shownTab) << c.edition;
             EXPECT_EQ(dialog.IsShown(kLDrillButton), c.shownTab == 1) << c.edition;
             EXPECT_EQ(dialog.IsShown(CToolSetting::kNewP), c.newP) << c.edition;
+            constexpr UINT kFirstAttachment = 2315;
+            EXPECT_EQ(dialog.Control(kFirstAttachment).visible, c.attachments) << c.edition;
+            EXPECT_EQ(dialog.Control(CToolSettingTabMill::kLibraryMenu).items.size(), c.attachments ? 3u : 2u) << c.edition;
         });
     }
 }
@@ -337,7 +342,7 @@ TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
             browser.List(CToolSettingLib::kList).DoubleClick(0);
             return IDOK;
         });
-        dialog.FormClicked(CToolSetting::kInsertLibrary);
+        dialog.FormClicked(CToolSettingTabBite::kInsertLibrary);
         answers_ = {job_.file(L"taken.tol")};
         dialog.FormClicked(CToolSetting::kSaveFile);
     });
