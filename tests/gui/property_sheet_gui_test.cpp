@@ -204,7 +204,7 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
 {
     using P = CViewOpeSetting;
     using D = CViewOpeSettingDlg;
-    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
     qt_.get()->AddResponder(D::IDD, [](CDialogEx&) {
         QWidget* window = QApplication::activeModalWidget();
         EXPECT_NE(window, nullptr);
@@ -257,9 +257,9 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
     });
     frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
-    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][1], -1);
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
 }
 
 // A cut colour chosen in a numbered popup on the colours-by-feed page: the popup offers the
