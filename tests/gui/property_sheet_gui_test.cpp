@@ -173,6 +173,13 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_TRUE(folderMode && folderMode->isVisible() && folderMode->isChecked()) << "a library per machine at first";
         EXPECT_TRUE(libraryFile && !libraryFile->isEnabled()) << "the file only in file mode";
         screenshot(window, "TX_GUI_OPTIONS_LIBRARY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the text-input formats
+        auto* kinds = named<QTabBar>(window, QString::number(CTextInputSetting::kTabs));
+        EXPECT_TRUE(kinds && kinds->isVisible() && kinds->count() == 2) << "one tab per kind";
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CTextInputSettingTab::kFormatList)))
+            << "the kind's formats on its own tab page";
+        EXPECT_TRUE(shown<QPushButton>(window, QString::number(CTextInputSettingTab::kNew)));
+        screenshot(window, "TX_GUI_OPTIONS_TEXT_INPUT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page
         auto* editor = named<QRadioButton>(window, QString::number(CEnvSetting::kOwnEditor));
         EXPECT_TRUE(editor && editor->isVisible());

@@ -1069,7 +1069,6 @@ TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
 // OK; one deleted on the page and then cancelled stays.
 TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
 {
-    using T = CTextInputSetting;
     using E = CTextInputSettingDlg;
     // the frame here starts without the program's start-up, which makes the manager
     CTextInputManager manager;
@@ -1086,8 +1085,8 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     });
     showSheet([&](CSimSettingsPropSheet& sheet) {
         activate(sheet, sheet.m_textInputPage);
-        T& page = sheet.m_textInputPage;
-        page.FormClicked(T::kNew);
+        CTextInputSetting& page = sheet.m_textInputPage;
+        page.Tab(kTextInputOffset).FormClicked(CTextInputSettingTab::kNew);
         EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 0).strText, L"Presetter");
         EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 1).strText,
                   L"Number Length offset (comma-separated) / First data line : 1");
@@ -1111,7 +1110,7 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     });
     showSheet([&](CSimSettingsPropSheet& sheet) {
         activate(sheet, sheet.m_textInputPage);
-        T& page = sheet.m_textInputPage;
+        CTextInputSetting& page = sheet.m_textInputPage;
         const struct {
             DWORD busy, view, batch;
         } held[] = {{kBusyOneBlock, 0, 0}, {0x20000, 0, 0}, {0, 0x10000, 0}, {0, 0, kBatchModeOn}};
@@ -1130,9 +1129,9 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     });
 
     showSheet([&](CSimSettingsPropSheet& sheet) {
-        T& page = sheet.m_textInputPage;
+        CTextInputSetting& page = sheet.m_textInputPage;
         page.KindList(kTextInputOffset).SelectItem(0);
-        page.FormClicked(T::kDelete);
+        page.Tab(kTextInputOffset).FormClicked(CTextInputSettingTab::kDelete);
         EXPECT_TRUE(page.Formats(kTextInputOffset).empty());
         sheet.OnCancel();
         return sheet.m_nModalResult;
@@ -1370,7 +1369,7 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
             EXPECT_EQ(page.Bindings().keys, edited.keys) << "a failed import changes nothing";
         },
         false);
-    EXPECT_EQ(CKeyMouseBind::Tables().keys, TxBindTables::Defaults().keys) << "cancelled";
+    EXPECT_EQ(CTxKeyMouseBind::Tables().keys, TxBindTables::Defaults().keys) << "cancelled";
     const std::string file = readBytes(exported);
     EXPECT_NE(file.find("<KeyMouse>"), std::string::npos);
     EXPECT_NE(file.find("<K0502>65:16</K0502>"), std::string::npos);
