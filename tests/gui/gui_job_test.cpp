@@ -4145,6 +4145,9 @@ TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
 TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
 {
     const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    // the example's project has no machine model, but opening it keeps one an earlier test
+    // loaded, which would stand over the drawing
+    frame_->UnloadMachineModel();
     ASSERT_TRUE(session_->trigger("&DXF drawing..."));
     session_->qt->ProcessEventsFor(100);
     CDxfDisplay* display = frame_->DxfDisplay();
