@@ -102,23 +102,24 @@ BOOL CReport::OnInitDialog()
     AfxLoadString(titleOf(m_nKind), title);
     SetWindowText(title.c_str());
     guiInitReport(m_nKind);
-    int sheets = 1, rowLists = 1;
+    sheetCount = 1;
+    multipleCount = 1;
     if (SplitsByToolFile()) {
-        sheets = std::clamp(static_cast<int>(guiGetTUDCnt()), 1, kMostSheets);
+        sheetCount = std::clamp(static_cast<int>(guiGetTUDCnt()), 1, kMostSheets);
         std::vector<std::wstring> names;
-        for (int s = 1; s <= sheets; ++s)
+        for (int s = 1; s <= sheetCount; ++s)
             names.push_back(TxFormatString(L"TUD%ld", static_cast<long>(s)));
         SetItems(kSheet, std::move(names));
         Control(kSheet).selection = 0;
-        rowLists = static_cast<int>(guiGetMultipleSheetSize());
-        if (rowLists < 0 && m_services.showErrors)
+        multipleCount = static_cast<int>(guiGetMultipleSheetSize());
+        if (multipleCount < 0 && m_services.showErrors)
             m_services.showErrors();
     } else {
         Control(kSheet).visible = false;
     }
-    m_sheets.assign(static_cast<size_t>(sheets), Sheet{});
+    m_sheets.assign(static_cast<size_t>(sheetCount), Sheet{});
     ReadHeader();
-    ReadSheets(rowLists);
+    ReadSheets(multipleCount);
     ShowSheet(0);
     return result;
 }
@@ -128,7 +129,7 @@ void CReport::ReadHeader()
     auto header = block(m_nKind, m_nExtra);
     guiGetReportHeader(header.get());
     const bool tileStock = (m_services.edition & kTileStockEditions) != 0;
-    m_nToolFileButtonState = m_nKind == kCuttingHistory && tileStock ? (header->flags[0] != 0 ? 1 : 0) : -1;
+    toolFileButtonState = m_nKind == kCuttingHistory && tileStock ? (header->flags[0] != 0 ? 1 : 0) : -1;
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     const int columns = std::clamp(static_cast<int>(header->leadInts[0]), 0, 32);
@@ -172,24 +173,24 @@ void CReport::ReadRowList(int sheet, int list)
 
 void CReport::ShowSheet(int sheet)
 {
-    m_nCurrentSheet = std::clamp(sheet, 0, SheetCount() - 1);
+    currentSheet = std::clamp(sheet, 0, SheetCount() - 1);
     List(kList).SetItemCountEx(RowCount());
     const bool rows = RowCount() > 0;
     Control(kSaveCsv).enabled = rows;
-    Control(kSaveTools).visible = m_nToolFileButtonState >= 0;
-    Control(kSaveTools).enabled = rows && m_nToolFileButtonState == 1;
+    Control(kSaveTools).visible = toolFileButtonState >= 0;
+    Control(kSaveTools).enabled = rows && toolFileButtonState == 1;
 }
 
 int CReport::RowCount() const
 {
-    return m_sheets.empty() ? 0 : static_cast<int>(m_sheets[static_cast<size_t>(m_nCurrentSheet)].rows.size());
+    return m_sheets.empty() ? 0 : static_cast<int>(m_sheets[static_cast<size_t>(currentSheet)].rows.size());
 }
 
 std::wstring CReport::Cell(int row, int column) const
 {
     if (row < 0 || row >= RowCount() || column < 0)
         return {};
-    const auto& cells = m_sheets[static_cast<size_t>(m_nCurrentSheet)].rows[static_cast<size_t>(row)];
+    const auto& cells = m_sheets[static_cast<size_t>(currentSheet)].rows[static_cast<size_t>(row)];
     return column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)] : std::wstring();
 }
 
@@ -200,7 +201,7 @@ LRESULT CReport::OnCellInfo(WPARAM list, LPARAM lParam)
         return 0;
     cell->strText = Cell(cell->nItem, cell->nSubItem);
     cell->nFormat = 2;
-    const Sheet& sheet = m_sheets[static_cast<size_t>(m_nCurrentSheet)];
+    const Sheet& sheet = m_sheets[static_cast<size_t>(currentSheet)];
     if (SplitsByToolFile() && cell->nItem == RowCount() - 1) {
         cell->clrBack = kTotalBack;
         cell->clrText = kMarkedText;
@@ -244,7 +245,7 @@ void CReport::SaveCsv()
 
 void CReport::SaveToolFile()
 {
-    auto query = block(kPathKindTools, m_nCurrentSheet);
+    auto query = block(kPathKindTools, currentSheet);
     std::wstring proposal;
     if (guiGetPathName(query.get()) == 0 && query->paths[0][0]) {
         CTxFilePath tools;
@@ -253,6 +254,6 @@ void CReport::SaveToolFile()
     }
     const std::wstring path =
         m_services.chooseSavePath ? m_services.chooseSavePath(this, kFileKindTools, proposal) : L"";
-    if (!path.empty() && guiSaveOptimTolFile(m_nCurrentSheet, path.c_str()) < 0 && m_services.showErrors)
+    if (!path.empty() && guiSaveOptimTolFile(currentSheet, path.c_str()) < 0 && m_services.showErrors)
         m_services.showErrors();
 }

@@ -33,7 +33,7 @@ public:
 
     long Kind() const { return m_nKind; }
     int SheetCount() const { return static_cast<int>(m_sheets.size()); }
-    int CurrentSheet() const { return m_nCurrentSheet; }
+    int CurrentSheet() const { return currentSheet; }
     const std::vector<std::wstring>& Headings() const { return m_headings; }
     // A cell of the sheet shown; empty outside it.
     std::wstring Cell(int row, int column) const;
@@ -61,7 +61,11 @@ private:
     TxAnalysisServices m_services;
     std::vector<Sheet> m_sheets;
     std::vector<std::wstring> m_headings;
-    int m_nCurrentSheet = 0;
+    // The sheets (one per tool file for the process and cutting-history reports) and the row
+    // lists the engine assembles each of them from.
+    int sheetCount = 1;
+    int multipleCount = 1;
+    int currentSheet = 0;
     // -1 the optimised tool file is not offered, 0 offered but not available, 1 available.
-    int m_nToolFileButtonState = -1;
+    int toolFileButtonState = -1;
 };

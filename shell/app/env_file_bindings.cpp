@@ -95,7 +95,7 @@ void CEnvFile::WriteViewBindings(CEnvGroupWriter& writer) const
 
 int CEnvFile::ApplyViewBindings() const
 {
-    TxBindTables& live = CKeyMouseBind::Tables();
+    TxBindTables& live = CTxKeyMouseBind::Tables();
     const TxBindTables defaults = TxBindTables::Defaults();
     if (m_viewBindingsAreDefaults == 1) {
         live.keys = defaults.keys;

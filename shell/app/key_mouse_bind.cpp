@@ -14,17 +14,20 @@ constexpr int kSlotCtrl = 1, kSlotShift = 2, kSlotAlt = 4;
 // The key operation each wheel operation runs for a negative and a positive delta.
 constexpr int kWheelPairs[3][2] = {{0, 2}, {10, 12}, {14, 15}};
 
+// The opposite direction of key operations 0-15; fit, the switches and the fine display
+// (16-19) have none.
+constexpr int kOppositeKeyOp[16] = {2, 3, 0, 1, 5, 4, 7, 6, 9, 8, 12, 13, 10, 11, 15, 14};
+
 struct KeyOp {
     enum Kind { Rotate, Scroll, Zoom } kind;
     int a, b;
-    int reverse; // the operation the reversed direction runs
 };
-// Key operations 0-15; 16-19 (fit, switches, fine display) are handled on their own.
+// The main views' key operations 0-15.
 constexpr KeyOp kKeyOps[16] = {
-    {KeyOp::Rotate, -10, 0, 2}, {KeyOp::Rotate, 0, 10, 3},  {KeyOp::Rotate, 10, 0, 0},  {KeyOp::Rotate, 0, -10, 1},
-    {KeyOp::Rotate, -10, 0, 5}, {KeyOp::Rotate, 10, 0, 4},  {KeyOp::Rotate, -10, 0, 7}, {KeyOp::Rotate, 10, 0, 6},
-    {KeyOp::Rotate, 0, -10, 9}, {KeyOp::Rotate, 0, 10, 8},  {KeyOp::Scroll, 0, -1, 12}, {KeyOp::Scroll, 1, 0, 13},
-    {KeyOp::Scroll, 0, 1, 10},  {KeyOp::Scroll, -1, 0, 11}, {KeyOp::Zoom, 12, 0, 15},   {KeyOp::Zoom, 8, 0, 14},
+    {KeyOp::Rotate, -10, 0}, {KeyOp::Rotate, 0, 10},  {KeyOp::Rotate, 10, 0},  {KeyOp::Rotate, 0, -10},
+    {KeyOp::Rotate, -10, 0}, {KeyOp::Rotate, 10, 0},  {KeyOp::Rotate, -10, 0}, {KeyOp::Rotate, 10, 0},
+    {KeyOp::Rotate, 0, -10}, {KeyOp::Rotate, 0, 10},  {KeyOp::Scroll, 0, -1},  {KeyOp::Scroll, 1, 0},
+    {KeyOp::Scroll, 0, 1},   {KeyOp::Scroll, -1, 0},  {KeyOp::Zoom, 12, 0},    {KeyOp::Zoom, 8, 0},
 };
 
 int buttonCode(UINT message)
@@ -47,7 +50,7 @@ bool isButtonDown(UINT message)
 
 } // namespace
 
-CKeyMouseBind* CKeyMouseBind::m_pCurrent = nullptr;
+CTxKeyMouseBind* CTxKeyMouseBind::m_pCurrent = nullptr;
 
 TxBindTables TxBindTables::Defaults()
 {
@@ -82,15 +85,15 @@ TxBindTables TxBindTables::Defaults()
     return t;
 }
 
-TxBindTables& CKeyMouseBind::Tables()
+TxBindTables& CTxKeyMouseBind::Tables()
 {
     static TxBindTables tables = TxBindTables::Defaults();
     return tables;
 }
 
-CKeyMouseBind::CKeyMouseBind() = default;
+CTxKeyMouseBind::CTxKeyMouseBind() = default;
 
-int CKeyMouseBind::ModifierSlot(WPARAM mouseState) const
+int CTxKeyMouseBind::ModifierSlot(WPARAM mouseState) const
 {
     int slot = m_keySlot & kSlotAlt;
     if (mouseState & MK_CONTROL)
@@ -100,8 +103,8 @@ int CKeyMouseBind::ModifierSlot(WPARAM mouseState) const
     return slot;
 }
 
-long CKeyMouseBind::OnMessage(HWND view, UINT message, WPARAM wParam, LPARAM lParam, HWND mainWnd, long flags,
-                              long viewNo)
+long CTxKeyMouseBind::HandleMessage(HWND view, UINT message, WPARAM wParam, LPARAM lParam, HWND mainWnd,
+                                    long flags, long viewNo)
 {
     m_view = view;
     m_main = mainWnd;
@@ -120,7 +123,7 @@ long CKeyMouseBind::OnMessage(HWND view, UINT message, WPARAM wParam, LPARAM lPa
     return result;
 }
 
-long CKeyMouseBind::OnKey(UINT message, WPARAM key)
+long CTxKeyMouseBind::OnKey(UINT message, WPARAM key)
 {
     const int bit = key == kVkControl ? kSlotCtrl : key == kVkShift ? kSlotShift : key == kVkAlt ? kSlotAlt : 0;
     if (bit) {
@@ -135,10 +138,27 @@ long CKeyMouseBind::OnKey(UINT message, WPARAM key)
     return kShellFailed;
 }
 
-long CKeyMouseBind::KeyOperation(int op, bool reverse)
+long CTxKeyMouseBind::KeyOperation(int op, bool reverse)
+{
+    if (op < 0 || op > 19)
+        return kShellFailed;
+    return ViewOperation(reverse && op < 16 ? kOppositeKeyOp[op] : op);
+}
+
+long CTxKeyMouseBind::ViewOperation(int)
+{
+    return kShellFailed;
+}
+
+long CTxKeyMouseBind::MouseOperation(int, int, int, int, int)
+{
+    return kShellFailed;
+}
+
+long CKeyMouseBind::ViewOperation(int op)
 {
     if (op >= 0 && op < 16) {
-        const KeyOp& k = kKeyOps[reverse ? kKeyOps[op].reverse : op];
+        const KeyOp& k = kKeyOps[op];
         switch (k.kind) {
         case KeyOp::Rotate:
             return (m_flags & kBindRotateLocked) ? kShellFailed : guiRotateKeyTxView(m_viewNo, k.a, k.b);
@@ -163,7 +183,7 @@ long CKeyMouseBind::KeyOperation(int op, bool reverse)
     }
 }
 
-long CKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
+long CTxKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
 {
     const int button = buttonCode(message);
     if (isButtonDown(message)) {
@@ -189,7 +209,7 @@ long CKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
     return op == kNone ? kShellFailed : MouseOperation(op, -1, x, y, 0);
 }
 
-long CKeyMouseBind::OnMove(int x, int y)
+long CTxKeyMouseBind::OnMove(int x, int y)
 {
     if (!m_button)
         return kShellFailed;
@@ -203,7 +223,7 @@ long CKeyMouseBind::OnMove(int x, int y)
     return MouseOperation(op, m_phase, x, y, Tables().dragParams[m_button][m_pressSlot]);
 }
 
-long CKeyMouseBind::OnWheel(WPARAM wParam)
+long CTxKeyMouseBind::OnWheel(WPARAM wParam)
 {
     const int slot = ModifierSlot(wParam);
     const int wheelOp = Tables().drag[TxBindTables::kWheelRow][slot];

@@ -38,46 +38,66 @@ struct TxBindTables {
     static TxBindTables Defaults();
 };
 
-class CKeyMouseBind {
+// The dispatch every view's bindings share: the tables are looked up by key or button and the
+// modifier slot, and the bound operation is run. Key operations run the view operation of the
+// same number (a reversed one its opposite); what a view operation or a mouse operation does is
+// the view's own, so the base does nothing with either.
+class CTxKeyMouseBind {
 public:
-    CKeyMouseBind();
-    virtual ~CKeyMouseBind() = default;
+    CTxKeyMouseBind();
+    virtual ~CTxKeyMouseBind() = default;
 
     // Handles a view's message: the operation's result, or -1 when the message is not
     // bound (the view then handles it as usual).
-    long OnMessage(HWND view, UINT message, WPARAM wParam, LPARAM lParam, HWND mainWnd, long flags, long viewNo);
+    long HandleMessage(HWND view, UINT message, WPARAM wParam, LPARAM lParam, HWND mainWnd, long flags, long viewNo);
 
     // The process-wide tables every bindings object uses.
     static TxBindTables& Tables();
-    static CKeyMouseBind* m_pCurrent;
+    // The bindings the views use now.
+    static CTxKeyMouseBind* m_pCurrent;
 
 protected:
-    // The rubber band released at (x, y) in view viewNo: the view zooms to it.
-    virtual void AreaZoom(long viewNo, HWND view, int x, int y);
-
-private:
+    // A key operation (0-19): the view operation of that number, or with reverse that of the
+    // opposite direction.
     long KeyOperation(int op, bool reverse);
-    long MouseOperation(int op, int phase, int x, int y, int parameter);
-    long RubberBand(int phase, int x, int y);
-    long SolidTypeClick(long type);
-    long OnButton(UINT message, WPARAM wParam, int x, int y);
-    long OnMove(int x, int y);
-    long OnWheel(WPARAM wParam);
-    long OnKey(UINT message, WPARAM key);
-    int ModifierSlot(WPARAM mouseState) const;
+    virtual long ViewOperation(int op);
+    // phase: 2 pressed, 1 the first movement, 0 moving, -1 released.
+    virtual long MouseOperation(int op, int phase, int x, int y, int parameter);
 
     long m_viewNo = -1;
     long m_flags = 0;
     HWND m_view = nullptr;
     HWND m_main = nullptr;
     int m_phase = -1; // 2 pressed, 1 beginning, 0 moving, -1 released
-    int m_button = 0; // 0 none, 1 left, 2 middle, 4 right
     bool m_moved = false;
     int m_lastX = 0, m_lastY = 0;
     int m_pressX = 0, m_pressY = 0;
+
+private:
+    long OnButton(UINT message, WPARAM wParam, int x, int y);
+    long OnMove(int x, int y);
+    long OnWheel(WPARAM wParam);
+    long OnKey(UINT message, WPARAM key);
+    int ModifierSlot(WPARAM mouseState) const;
+
+    int m_button = 0; // 0 none, 1 left, 2 middle, 4 right
     int m_pressSlot = 0;
     // keyboard modifiers as their key messages left them: Ctrl 1, Shift 2, Alt 4
     int m_keySlot = 0;
+};
+
+// The main 3D views' bindings: the turns, scrolls and zooms by steps and by drags, the area
+// zoom, the view switches, picking and the one-off display modes.
+class CKeyMouseBind : public CTxKeyMouseBind {
+protected:
+    long ViewOperation(int op) override;
+    long MouseOperation(int op, int phase, int x, int y, int parameter) override;
+    // The rubber band released at (x, y) in view viewNo: the view zooms to it.
+    virtual void AreaZoom(long viewNo, HWND view, int x, int y);
+
+private:
+    long RubberBand(int phase, int x, int y);
+    long SolidTypeClick(long type);
 };
 
 // The views' binding while the model comparison is open: with its area pick on, a rubber

@@ -75,8 +75,8 @@ CMainFrame::~CMainFrame()
     m_pCurrentJob.reset();
     m_pBatch.reset();
     // the views must not keep the comparison's binding once it is gone
-    if (m_pModelCompBind && CKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
-        CKeyMouseBind::m_pCurrent = m_pReplacedBind;
+    if (m_pModelCompBind && CTxKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
+        CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
     if (m_pModelCompQor)
         AfxGetBackend().CloseModeless(*m_pModelCompQor);
     if (m_pNcCodeList)

@@ -59,7 +59,7 @@ class CMeasureMain;
 class CSolidDisp;
 class CRuler;
 class CModelCompQor;
-class CKeyMouseBind;
+class CTxKeyMouseBind;
 class CModelCompKeyMouseBind;
 class CDxfDisplay;
 
@@ -1125,7 +1125,7 @@ public:
     // installs while open (with the binding it replaced).
     std::unique_ptr<CModelCompQor> m_pModelCompQor;
     std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
-    CKeyMouseBind* m_pReplacedBind = nullptr;
+    CTxKeyMouseBind* m_pReplacedBind = nullptr;
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;

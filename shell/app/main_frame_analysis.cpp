@@ -154,13 +154,13 @@ void CMainFrame::OnTileModelComparison()
     TxAnalysisServices services = AnalysisServices();
     services.bindViews = [this](CWnd* owner) {
         if (owner) {
-            m_pReplacedBind = CKeyMouseBind::m_pCurrent;
+            m_pReplacedBind = CTxKeyMouseBind::m_pCurrent;
             m_pModelCompBind = std::make_unique<CModelCompKeyMouseBind>(owner->GetSafeHwnd());
-            CKeyMouseBind::m_pCurrent = m_pModelCompBind.get();
+            CTxKeyMouseBind::m_pCurrent = m_pModelCompBind.get();
             return;
         }
-        if (CKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
-            CKeyMouseBind::m_pCurrent = m_pReplacedBind;
+        if (CTxKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
+            CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
         m_pModelCompBind.reset();
         m_pReplacedBind = nullptr;
     };

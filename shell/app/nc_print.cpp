@@ -491,24 +491,28 @@ bool CNcPrintPrinter::Output(CTxPrintDevice& device)
     }
     m_nJob = 1;
     const std::vector<int32_t>& starts = PageStarts();
-    for (int32_t page = 0; page < m_nPages; ++page) {
-        if (starts[static_cast<size_t>(page)] == starts[static_cast<size_t>(page) + 1])
-            continue;
-        m_nPage = page;
-        if (m_nJob == 2 && !device.EndPage()) {
-            m_nJob = 3;
-            break;
+    try {
+        for (int32_t page = 0; page < m_nPages; ++page) {
+            if (starts[static_cast<size_t>(page)] == starts[static_cast<size_t>(page) + 1])
+                continue;
+            m_nPage = page;
+            if (m_nJob == 2 && !device.EndPage())
+                throw CNcPrintError();
+            if (!device.StartPage())
+                throw CNcPrintError();
+            m_nJob = 2;
+            DrawPage(device);
         }
-        if (!device.StartPage()) {
-            m_nJob = 3;
-            break;
-        }
-        m_nJob = 2;
-        DrawPage(device);
-    }
-    if (m_nJob == 3) {
+    } catch (const CNcPrintError&) {
         // a page the device refused: the document goes, nothing half-printed stays
+        m_nJob = 3;
         device.AbortDoc();
+        return false;
+    } catch (...) {
+        // whatever else broke off the drawing: an open page takes its document with it
+        if (m_nJob == 2)
+            device.AbortDoc();
+        m_nJob = 3;
         return false;
     }
     if (m_nJob == 2 && !device.EndPage()) {

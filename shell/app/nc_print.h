@@ -148,6 +148,9 @@ private:
     std::vector<int32_t> m_pageStarts;
 };
 
+// A page the device would not start or end: it leaves the page loop of a print job.
+class CNcPrintError {};
+
 class CNcPrintPrinter : public CNcPrint {
 public:
     using CNcPrint::CNcPrint;

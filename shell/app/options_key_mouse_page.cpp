@@ -220,10 +220,9 @@ std::wstring TxBindModifierPrefix(int slot)
     return prefix;
 }
 
-TxViewOpeAction TxViewOpeAction::Keys()
+void CViewOpeKeyAction::Build()
 {
-    TxViewOpeAction a;
-    a.operations = {
+    operations = {
         {pair(kTextTurn, kTextUp), 0},        {pair(kTextTurn, kTextRight), 1},
         {pair(kTextTurn, kTextDown), 2},      {pair(kTextTurn, kTextLeft), 3},
         {pair(kTextScroll, kTextUp), 10},     {pair(kTextScroll, kTextRight), 11},
@@ -232,32 +231,38 @@ TxViewOpeAction TxViewOpeAction::Keys()
         {text(kTextFit), 16},                 {pair(kTextSwitch, kTextNext), 17},
         {pair(kTextSwitch, kTextPrevious), 18}, {text(kTextFine), 19},
     };
+    targets.clear();
     for (int32_t code : bindableKeys())
-        a.targets.push_back({TxBindKeyName(code), code});
-    return a;
+        targets.push_back({TxBindKeyName(code), code});
 }
 
-TxViewOpeAction TxViewOpeAction::Mouse()
+void CViewOpeMouseAction::Build()
 {
-    TxViewOpeAction a;
-    a.operations = {{text(kTextTurn), 0}, {text(kTextScroll), 1}, {text(kTextZoom), 2}, {text(kTextAreaZoom), 3}};
-    a.targets = {{text(kTextLeft) + text(kTextButton), 1},
-                 {text(kTextMiddle) + text(kTextButton), 2},
-                 {text(kTextRight) + text(kTextButton), 4},
-                 {text(kTextWheel), 8}};
-    return a;
+    operations = {{text(kTextTurn), 0}, {text(kTextScroll), 1}, {text(kTextZoom), 2}, {text(kTextAreaZoom), 3}};
+    targets = {{text(kTextLeft) + text(kTextButton), 1},
+               {text(kTextMiddle) + text(kTextButton), 2},
+               {text(kTextRight) + text(kTextButton), 4},
+               {text(kTextWheel), 8}};
 }
 
-TxViewOpeAction TxViewOpeAction::Shortcuts()
+void CShortcutKeyAction::Build()
 {
-    TxViewOpeAction a;
-    a.operations = {{text(kTextStop), 0}, {text(kTextRun), 1}, {text(kTextOneBlock), 2}, {text(kTextReset), 5}};
+    operations = {{text(kTextStop), 0}, {text(kTextRun), 1}, {text(kTextOneBlock), 2}, {text(kTextReset), 5}};
+    targets.clear();
     for (int32_t code : {0x73, 0x74, 0x75, 0x76, 0x77, 0x79, 0x7A, 0x7B})
-        a.targets.push_back({TxBindKeyName(code), code});
-    return a;
+        targets.push_back({TxBindKeyName(code), code});
 }
 
-std::wstring TxViewOpeAction::OperationName(int32_t id) const
+std::unique_ptr<CViewOpeAction> CViewOpeAction::ForMode(int mode)
+{
+    if (mode == CViewOpeSettingDlg::kKeyMode)
+        return std::make_unique<CViewOpeKeyAction>();
+    if (mode == CViewOpeSettingDlg::kMouseMode)
+        return std::make_unique<CViewOpeMouseAction>();
+    return std::make_unique<CShortcutKeyAction>();
+}
+
+std::wstring CViewOpeAction::OperationName(int32_t id) const
 {
     for (const Item& item : operations)
         if (item.value == id)
@@ -271,9 +276,7 @@ CViewOpeSettingDlg::CViewOpeSettingDlg(int mode, bool add, int32_t operation, in
                                        int32_t parameter, Check check, CWnd* parent)
     : TxDynamic(IDD, parent), m_nOperation(operation), m_nTarget(target), m_nSlot(slot & (kSlotCtrl | kSlotShift)),
       m_nParameter(parameter), m_nMode(mode), m_bAdd(add), m_check(std::move(check)),
-      m_action(mode == kKeyMode     ? TxViewOpeAction::Keys()
-               : mode == kMouseMode ? TxViewOpeAction::Mouse()
-                                    : TxViewOpeAction::Shortcuts())
+      m_action(CViewOpeAction::ForMode(mode))
 {
 }
 
@@ -283,14 +286,14 @@ BOOL CViewOpeSettingDlg::OnInitDialog()
     SetWindowText(text(m_nMode == kKeyMode ? kTextKeys : m_nMode == kMouseMode ? kTextMouse : kTextShortcut).c_str());
     std::vector<std::wstring> names, targets;
     int chosen = 0, target = -1;
-    for (size_t i = 0; i < m_action.operations.size(); ++i) {
-        names.push_back(m_action.operations[i].name);
-        if (m_action.operations[i].value == m_nOperation)
+    for (size_t i = 0; i < m_action->operations.size(); ++i) {
+        names.push_back(m_action->operations[i].name);
+        if (m_action->operations[i].value == m_nOperation)
             chosen = static_cast<int>(i);
     }
-    for (size_t i = 0; i < m_action.targets.size(); ++i) {
-        targets.push_back(m_action.targets[i].name);
-        if (m_action.targets[i].value == m_nTarget)
+    for (size_t i = 0; i < m_action->targets.size(); ++i) {
+        targets.push_back(m_action->targets[i].name);
+        if (m_action->targets[i].value == m_nTarget)
             target = static_cast<int>(i);
     }
     if (m_nMode != kKeyMode && target < 0)
@@ -316,8 +319,8 @@ BOOL CViewOpeSettingDlg::OnInitDialog()
 int32_t CViewOpeSettingDlg::ChosenOperation() const
 {
     const int index = const_cast<CViewOpeSettingDlg*>(this)->Control(kOperation).selection;
-    return index >= 0 && index < static_cast<int>(m_action.operations.size())
-               ? m_action.operations[static_cast<size_t>(index)].value
+    return index >= 0 && index < static_cast<int>(m_action->operations.size())
+               ? m_action->operations[static_cast<size_t>(index)].value
                : m_nOperation;
 }
 
@@ -342,9 +345,9 @@ void CViewOpeSettingDlg::OnOK()
 {
     const UINT targetId = m_nMode == kKeyMode ? kKey : kTarget;
     const int index = Control(targetId).selection;
-    if (index < 0 || index >= static_cast<int>(m_action.targets.size()))
+    if (index < 0 || index >= static_cast<int>(m_action->targets.size()))
         return; // no key chosen yet
-    const int32_t target = m_action.targets[static_cast<size_t>(index)].value;
+    const int32_t target = m_action->targets[static_cast<size_t>(index)].value;
     const int32_t operation = m_bAdd ? ChosenOperation() : m_nOperation;
     const int slot = (Control(kCtrl).checked ? kSlotCtrl : 0) | (Control(kShift).checked ? kSlotShift : 0);
     const long answer = m_check ? m_check(operation, target, slot) : 0;
@@ -366,7 +369,7 @@ void CViewOpeSettingDlg::OnOK()
 
 // ---- CViewOpeSetting --------------------------------------------------------------------
 
-CViewOpeSetting::CViewOpeSetting() : TxDynamic(IDD_OPTIONS_KEY_MOUSE), m_tables(CKeyMouseBind::Tables()) {}
+CViewOpeSetting::CViewOpeSetting() : TxDynamic(IDD_OPTIONS_KEY_MOUSE), m_tables(CTxKeyMouseBind::Tables()) {}
 
 const TxMessageMap* CViewOpeSetting::GetThisMessageMap()
 {
@@ -400,7 +403,7 @@ TxBindTables CViewOpeSetting::Validated(const TxBindTables& tables)
 
 BOOL CViewOpeSetting::OnInitDialog()
 {
-    m_tables = Validated(CKeyMouseBind::Tables());
+    m_tables = Validated(CTxKeyMouseBind::Tables());
     // a page filled again (its host opened again) keeps its columns
     if (List(kKeyList).GetColumnCount() > 0) {
         Fill(0, 0);
@@ -467,7 +470,7 @@ LRESULT CViewOpeSetting::OnCellInfo(WPARAM list, LPARAM lParam)
     case 0: cell->strText = m_mouseAction.OperationName(m_tables.drag[row][slot]); break;
     case 1: {
         std::wstring target;
-        for (const TxViewOpeAction::Item& item : m_mouseAction.targets)
+        for (const CViewOpeAction::Item& item : m_mouseAction.targets)
             if (item.value & row) {
                 target = item.name;
                 break;
@@ -622,7 +625,7 @@ LRESULT CViewOpeSetting::OnStore(WPARAM file, LPARAM apply)
     const TxBindTables bindings = Validated(m_tables);
     reinterpret_cast<CEnvFile*>(file)->SetViewBindings(bindings);
     if (apply) {
-        TxBindTables& live = CKeyMouseBind::Tables();
+        TxBindTables& live = CTxKeyMouseBind::Tables();
         live.keys = bindings.keys;
         live.drag = bindings.drag;
         live.dragParams = bindings.dragParams;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,26 +22,46 @@ constexpr UINT IDD_OPTIONS_KEY_MOUSE = 478;
 constexpr UINT UM_KEYMOUSE_STORE = 11160, UM_KEYMOUSE_LOAD = 11161;
 
 // The operations a user may bind, and the keys or buttons that may start them, with the names
-// the lists show.
-struct TxViewOpeAction {
+// the lists show. Each kind of binding fills its own lists; the base offers nothing.
+class CViewOpeAction {
+public:
     struct Item {
         std::wstring name;
         int32_t value;
     };
-    std::vector<Item> operations;
-    std::vector<Item> targets;
-
-    // The key operations offered (the turns, scrolls and zooms by steps, fit, the view
-    // switches and the fine display); the targets are the keys a binding may use.
-    static TxViewOpeAction Keys();
-    // The drags offered (turn, scroll, zoom, area zoom) and the left, middle and right
-    // buttons and the wheel.
-    static TxViewOpeAction Mouse();
-    // The run commands that take shortcut keys (by their command slots) and the function
-    // keys F4 to F8 and F10 to F12.
-    static TxViewOpeAction Shortcuts();
+    virtual ~CViewOpeAction() = default;
+    virtual void Build() {}
     // The operation's name; empty when it is not offered.
     std::wstring OperationName(int32_t id) const;
+    // The list a binding dialog of that mode offers (CViewOpeSettingDlg's modes).
+    static std::unique_ptr<CViewOpeAction> ForMode(int mode);
+
+    std::vector<Item> operations;
+    std::vector<Item> targets;
+};
+
+// The key operations offered (the turns, scrolls and zooms by steps, fit, the view switches
+// and the fine display); the targets are the keys a binding may use.
+class CViewOpeKeyAction final : public CViewOpeAction {
+public:
+    CViewOpeKeyAction() { CViewOpeKeyAction::Build(); }
+    void Build() override;
+};
+
+// The drags offered (turn, scroll, zoom, area zoom) and the left, middle and right buttons and
+// the wheel.
+class CViewOpeMouseAction final : public CViewOpeAction {
+public:
+    CViewOpeMouseAction() { CViewOpeMouseAction::Build(); }
+    void Build() override;
+};
+
+// The run commands that take shortcut keys (by their command slots) and the function keys F4
+// to F8 and F10 to F12.
+class CShortcutKeyAction final : public CViewOpeAction {
+public:
+    CShortcutKeyAction() { CShortcutKeyAction::Build(); }
+    void Build() override;
 };
 
 // The name a key has in the lists: "Page Up", "Left", "A", "5", "Num 5" and the like.
@@ -81,7 +102,7 @@ private:
     int m_nMode;
     bool m_bAdd;
     Check m_check;
-    TxViewOpeAction m_action;
+    std::unique_ptr<CViewOpeAction> m_action;
 };
 
 class CViewOpeSetting : public TxDynamic<CViewOpeSetting, CTxPropertyPage, "CViewOpeSetting"> {
@@ -122,8 +143,8 @@ private:
     TxBindTables m_tables;
     std::vector<uint32_t> m_keyItems;
     std::vector<uint32_t> m_mouseItems;
-    TxViewOpeAction m_keyAction = TxViewOpeAction::Keys();
-    TxViewOpeAction m_mouseAction = TxViewOpeAction::Mouse();
+    CViewOpeKeyAction m_keyAction;
+    CViewOpeMouseAction m_mouseAction;
 };
 
 // The key and mouse page's shortcut keys tab: which function key, with Ctrl and Shift, gives
@@ -159,7 +180,7 @@ private:
     TxShortcutCommandMap m_commands = MakeShortcutCommandMap();
     TxShortcutKeyMap m_keys;
     std::vector<uint32_t> m_items;
-    TxViewOpeAction m_action = TxViewOpeAction::Shortcuts();
+    CShortcutKeyAction m_action;
 };
 
 // The options sheet's page that holds the two tabs and the export and import of both.

@@ -256,7 +256,7 @@ BOOL CTxshellApp::StartUp()
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
     m_pSplash->SetProgressText(IDS_SPLASH_BINDINGS);
     m_pKeyMouseBind = std::make_unique<CKeyMouseBind>();
-    CKeyMouseBind::m_pCurrent = m_pKeyMouseBind.get();
+    CTxKeyMouseBind::m_pCurrent = m_pKeyMouseBind.get();
     if (!CreateMainFrame())
         return FailWithBox(IDS_FRAME_NOT_CREATED);
     m_pAddIns->LoadAddIns();
@@ -364,8 +364,8 @@ int CTxshellApp::ExitInstance()
         m_pMainWnd = nullptr;
         m_pFrame.reset();
     }
-    if (CKeyMouseBind::m_pCurrent == m_pKeyMouseBind.get())
-        CKeyMouseBind::m_pCurrent = nullptr;
+    if (CTxKeyMouseBind::m_pCurrent == m_pKeyMouseBind.get())
+        CTxKeyMouseBind::m_pCurrent = nullptr;
     m_pKeyMouseBind.reset();
     if (TxTextInputManager() == m_pTextInputManager.get())
         TxSetTextInputManager(nullptr);

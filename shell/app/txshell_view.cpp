@@ -294,8 +294,8 @@ long CTxshellView::BindingFlags() const
 
 LRESULT CTxshellView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (isInput(message) && CKeyMouseBind::m_pCurrent && m_pMainFrame) {
-        const long handled = CKeyMouseBind::m_pCurrent->OnMessage(GetSafeHwnd(), message, wParam, lParam,
+    if (isInput(message) && CTxKeyMouseBind::m_pCurrent && m_pMainFrame) {
+        const long handled = CTxKeyMouseBind::m_pCurrent->HandleMessage(GetSafeHwnd(), message, wParam, lParam,
                                                                   m_pMainFrame->GetSafeHwnd(), BindingFlags(), m_lViewNo);
         if (handled != -1)
             return 0;

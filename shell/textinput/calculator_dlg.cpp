@@ -240,18 +240,21 @@ void CCalculator::FormTyped(UINT id, const std::wstring& text)
     }
     if (id != kExpression)
         return CTxFormDialog::FormTyped(id, text);
-    // The box takes keys, not edits: characters typed at its end go through the rules one
-    // by one, a shorter text is that many Backspaces, an empty one is Delete.
-    const std::wstring before = m_expression;
+    m_expressionEdit.Typed(text);
+}
+
+void CExpressionEdit::Typed(const std::wstring& text)
+{
+    const std::wstring before = m_pCalculator->Expression();
     if (text.empty()) {
-        Clear();
+        m_pCalculator->Clear();
     } else if (text.size() < before.size() && before.compare(0, text.size(), text) == 0) {
         for (size_t n = before.size() - text.size(); n > 0; --n)
-            RemoveLast();
+            m_pCalculator->RemoveLast();
     } else if (text.size() > before.size() && text.compare(0, before.size(), before) == 0) {
         for (size_t i = before.size(); i < text.size(); ++i)
             if (text[i] >= 32)
-                Enter(text[i]);
+                m_pCalculator->Enter(text[i]);
     }
-    Control(kExpression).text = m_expression;
+    m_pCalculator->Control(CCalculator::kExpression).text = m_pCalculator->Expression();
 }

@@ -10,6 +10,20 @@
 #include "mfc/form_dialog.h"
 #include "mfc/tx_expression.h"
 
+class CCalculator;
+
+// The calculator's formula box: it takes keys, not edits. What the user typed at its end goes
+// through the calculator's rules character by character, a shorter text is that many
+// Backspaces, an empty one is Delete; the box then shows the calculator's formula again.
+class CExpressionEdit {
+public:
+    explicit CExpressionEdit(CCalculator& calculator) : m_pCalculator(&calculator) {}
+    void Typed(const std::wstring& text);
+
+private:
+    CCalculator* m_pCalculator;
+};
+
 class CCalculator : public TxDynamic<CCalculator, CTxFormDialog, "CCalculator"> {
 public:
     static constexpr UINT IDD = 771;
@@ -57,4 +71,5 @@ private:
     double m_testValue = 100.0;
     std::wstring m_title, m_label, m_expression;
     std::unique_ptr<CTxExpression> m_parsed;
+    CExpressionEdit m_expressionEdit{*this};
 };

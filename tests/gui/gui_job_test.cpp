@@ -564,7 +564,7 @@ TEST_F(GuiJob, TurningReboundToShiftDragTurnsTheViewAfterARestart)
     CEnvFile saved;
     saved.SetViewBindings(rebound);
     ASSERT_EQ(saved.SaveKeyMouseBindings(), 1);
-    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
     CEnvFile restarted;
     ASSERT_TRUE(restarted.Load(0));
     restarted.ApplyViewBindings();
@@ -584,7 +584,7 @@ TEST_F(GuiJob, TurningReboundToShiftDragTurnsTheViewAfterARestart)
     drag(Qt::ControlModifier);
     EXPECT_EQ(posture(), start) << "Ctrl + drag is bound to nothing now";
 
-    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
     saved.SetViewBindings(TxBindTables::Defaults());
     saved.SaveKeyMouseBindings();
 }
@@ -1890,7 +1890,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     ASSERT_FALSE(shadeBefore[0] == shadeBefore[1] && shadeBefore[1] == shadeBefore[2]) << "the cut's colour";
     using M = CModelCompQor;
     TxQtBackend& qt = *session_->qt;
-    CKeyMouseBind* const usual = CKeyMouseBind::m_pCurrent;
+    CTxKeyMouseBind* const usual = CTxKeyMouseBind::m_pCurrent;
     ASSERT_TRUE(session_->trigger("&Model comparison..."));
     qt.ProcessEventsFor(100);
     M* comparison = frame_->ModelCompWindow();
@@ -1902,7 +1902,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
             form = shown;
     ASSERT_NE(form, nullptr);
     EXPECT_NE(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
-    EXPECT_NE(dynamic_cast<CModelCompKeyMouseBind*>(CKeyMouseBind::m_pCurrent), nullptr)
+    EXPECT_NE(dynamic_cast<CModelCompKeyMouseBind*>(CTxKeyMouseBind::m_pCurrent), nullptr)
         << "the views take the comparison's binding";
     ASSERT_TRUE(session_->trigger("&Model comparison..."));
     qt.ProcessEventsFor(50);
@@ -1970,7 +1970,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     qt.ProcessEventsFor(100);
     EXPECT_EQ(frame_->ModelCompWindow(), nullptr);
     EXPECT_EQ(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
-    EXPECT_EQ(CKeyMouseBind::m_pCurrent, usual) << "the views' own binding is back";
+    EXPECT_EQ(CTxKeyMouseBind::m_pCurrent, usual) << "the views' own binding is back";
     EXPECT_EQ(qt.UnusedScripts(), 0u);
     ASSERT_TRUE(compared) << "the comparison job ended and its result reached the dialog";
     EXPECT_EQ(reached, (std::vector<QString>{"not reached", "not reached"}));
@@ -4145,6 +4145,9 @@ TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
 TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
 {
     const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    // the example's project has no machine model, but opening it keeps one an earlier test
+    // loaded, which would stand over the drawing
+    frame_->UnloadMachineModel();
     ASSERT_TRUE(session_->trigger("&DXF drawing..."));
     session_->qt->ProcessEventsFor(100);
     CDxfDisplay* display = frame_->DxfDisplay();

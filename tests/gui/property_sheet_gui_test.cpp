@@ -173,6 +173,13 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_TRUE(folderMode && folderMode->isVisible() && folderMode->isChecked()) << "a library per machine at first";
         EXPECT_TRUE(libraryFile && !libraryFile->isEnabled()) << "the file only in file mode";
         screenshot(window, "TX_GUI_OPTIONS_LIBRARY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the text-input formats
+        auto* kinds = named<QTabBar>(window, QString::number(CTextInputSetting::kTabs));
+        EXPECT_TRUE(kinds && kinds->isVisible() && kinds->count() == 2) << "one tab per kind";
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CTextInputSettingTab::kFormatList)))
+            << "the kind's formats on its own tab page";
+        EXPECT_TRUE(shown<QPushButton>(window, QString::number(CTextInputSettingTab::kNew)));
+        screenshot(window, "TX_GUI_OPTIONS_TEXT_INPUT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page
         auto* editor = named<QRadioButton>(window, QString::number(CEnvSetting::kOwnEditor));
         EXPECT_TRUE(editor && editor->isVisible());
@@ -204,7 +211,7 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
 {
     using P = CViewOpeSetting;
     using D = CViewOpeSettingDlg;
-    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
     qt_.get()->AddResponder(D::IDD, [](CDialogEx&) {
         QWidget* window = QApplication::activeModalWidget();
         EXPECT_NE(window, nullptr);
@@ -257,9 +264,9 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
     });
     frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
-    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][1], -1);
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
 }
 
 // A cut colour chosen in a numbered popup on the colours-by-feed page: the popup offers the

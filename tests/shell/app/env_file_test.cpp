@@ -271,7 +271,7 @@ namespace {
 // what is written back. The live tables are process-wide, so each case puts the defaults back.
 class ViewBindingsFile : public SettingsFileTest {
 protected:
-    void TearDown() override { CKeyMouseBind::Tables() = TxBindTables::Defaults(); }
+    void TearDown() override { CTxKeyMouseBind::Tables() = TxBindTables::Defaults(); }
     std::wstring path() const { return folder() + L"txshell2025.xml"; }
     void write(const std::string& common) { writeBytes(path(), "<config><Common>" + common + "</Common></config>"); }
 };
@@ -284,7 +284,7 @@ TEST_F(ViewBindingsFile, StoredBindingsReachTheLiveTablesWithOutOfRangeOperation
     CEnvFile env(folder(), kEditionQor, 27);
     ASSERT_TRUE(env.Load(0));
     ASSERT_EQ(env.ApplyViewBindings(), 1);
-    const TxBindTables& live = CKeyMouseBind::Tables();
+    const TxBindTables& live = CTxKeyMouseBind::Tables();
     const TxBindTables defaults = TxBindTables::Defaults();
     EXPECT_EQ(live.keys[3][0], 65);
     EXPECT_EQ(live.keys[3][1 + 5], 7) << "Ctrl + Alt";
@@ -307,13 +307,13 @@ TEST_F(ViewBindingsFile, TheDefaultsSwitchOrAnUnreadableFileKeepsTheDefaults)
                                    std::string("<config><Common><K0000>65:7</K0000></Common></config>"),
                                    std::string("<config><!-- <!-- --></config>")}) {
         writeBytes(path(), file);
-        CKeyMouseBind::Tables().keys[0].fill(-1);
+        CTxKeyMouseBind::Tables().keys[0].fill(-1);
         CEnvFile env(folder(), kEditionQor, 27);
         env.Load(0);
         env.ApplyViewBindings();
         const TxBindTables defaults = TxBindTables::Defaults();
-        EXPECT_EQ(CKeyMouseBind::Tables().keys, defaults.keys) << file;
-        EXPECT_EQ(CKeyMouseBind::Tables().drag, defaults.drag) << file;
+        EXPECT_EQ(CTxKeyMouseBind::Tables().keys, defaults.keys) << file;
+        EXPECT_EQ(CTxKeyMouseBind::Tables().drag, defaults.drag) << file;
     }
 }
 

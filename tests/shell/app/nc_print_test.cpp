@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     int caps[4] = {4960, 7016, 600, 600}; // A4 printable at 600 pixels per inch
     bool fontFails = false;
     int refusePage = -1;
+    size_t throwAtText = SIZE_MAX; // the text output that breaks off with an exception
     struct Text {
         int x, y;
         std::wstring text;
@@ -39,7 +41,12 @@ public:
         }
     }
     bool SelectFont(const std::wstring&, int) override { return !fontFails; }
-    void TextOut(int x, int y, const std::wstring& text) override { texts.push_back({x, y, text}); }
+    void TextOut(int x, int y, const std::wstring& text) override
+    {
+        if (texts.size() == throwAtText)
+            throw std::runtime_error("device gone");
+        texts.push_back({x, y, text});
+    }
     void DrawBandText(int, int, int, int, TxPrintAlign, const std::wstring& text) override { bands.push_back(text); }
     bool StartDoc(const std::wstring&) override { return ++docs, true; }
     bool StartPage() override { return started++ != refusePage; }
@@ -228,15 +235,25 @@ TEST_F(NcPrint, PrintingStartsAndEndsOnePagePerPage)
     EXPECT_EQ(print.device.bands[1], L"2/" + std::to_wstring(print.m_nPages));
 }
 
-TEST_F(NcPrint, ARefusedPageEndsTheJobWithoutALeftOverDocument)
+TEST_F(NcPrint, ARefusedOrBrokenPageEndsTheJobWithoutALeftOverDocument)
 {
-    LinesPrint print(std::vector<std::wstring>(300, L"G1X1"));
-    ASSERT_TRUE(print.Layout());
-    print.device.refusePage = 1;
-    EXPECT_FALSE(print.PrintAll());
-    EXPECT_EQ(print.JobState(), 3);
-    EXPECT_EQ(print.device.aborted, 1);
-    EXPECT_EQ(print.device.docsEnded, 0);
+    // a page the device refuses to start, and a drawing that throws on the second page
+    for (const bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse ? "refused page" : "exception while drawing");
+        LinesPrint print(std::vector<std::wstring>(300, L"G1X1"));
+        ASSERT_TRUE(print.Layout());
+        ASSERT_GT(print.m_nPages, 1);
+        if (refuse)
+            print.device.refusePage = 1;
+        else
+            print.device.throwAtText = static_cast<size_t>(print.PageStarts()[1]) + 1;
+        bool printed = true;
+        EXPECT_NO_THROW(printed = print.PrintAll());
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(print.JobState(), 3);
+        EXPECT_EQ(print.device.aborted, 1);
+        EXPECT_EQ(print.device.docsEnded, 0);
+    }
 }
 
 TEST_F(NcPrint, SetUpDialogOpensWithWhatItCanShow)

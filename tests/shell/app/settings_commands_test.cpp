@@ -1069,7 +1069,6 @@ TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
 // OK; one deleted on the page and then cancelled stays.
 TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
 {
-    using T = CTextInputSetting;
     using E = CTextInputSettingDlg;
     // the frame here starts without the program's start-up, which makes the manager
     CTextInputManager manager;
@@ -1086,8 +1085,8 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     });
     showSheet([&](CSimSettingsPropSheet& sheet) {
         activate(sheet, sheet.m_textInputPage);
-        T& page = sheet.m_textInputPage;
-        page.FormClicked(T::kNew);
+        CTextInputSetting& page = sheet.m_textInputPage;
+        page.Tab(kTextInputOffset).FormClicked(CTextInputSettingTab::kNew);
         EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 0).strText, L"Presetter");
         EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 1).strText,
                   L"Number Length offset (comma-separated) / First data line : 1");
@@ -1111,7 +1110,7 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     });
     showSheet([&](CSimSettingsPropSheet& sheet) {
         activate(sheet, sheet.m_textInputPage);
-        T& page = sheet.m_textInputPage;
+        CTextInputSetting& page = sheet.m_textInputPage;
         const struct {
             DWORD busy, view, batch;
         } held[] = {{kBusyOneBlock, 0, 0}, {0x20000, 0, 0}, {0, 0x10000, 0}, {0, 0, kBatchModeOn}};
@@ -1130,9 +1129,9 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     });
 
     showSheet([&](CSimSettingsPropSheet& sheet) {
-        T& page = sheet.m_textInputPage;
+        CTextInputSetting& page = sheet.m_textInputPage;
         page.KindList(kTextInputOffset).SelectItem(0);
-        page.FormClicked(T::kDelete);
+        page.Tab(kTextInputOffset).FormClicked(CTextInputSettingTab::kDelete);
         EXPECT_TRUE(page.Formats(kTextInputOffset).empty());
         sheet.OnCancel();
         return sheet.m_nModalResult;
@@ -1151,7 +1150,7 @@ protected:
     using D = CViewOpeSettingDlg;
     void TearDown() override
     {
-        CKeyMouseBind::Tables() = TxBindTables::Defaults();
+        CTxKeyMouseBind::Tables() = TxBindTables::Defaults();
         SettingsCommands::TearDown();
     }
     // The dialog answered by the play; its result is the dialog's.
@@ -1179,18 +1178,18 @@ protected:
         return at == items.end() ? -1 : static_cast<int>(at - items.begin());
     }
     template <class F>
-    static int indexIn(const std::vector<TxViewOpeAction::Item>& items, F same)
+    static int indexIn(const std::vector<CViewOpeAction::Item>& items, F same)
     {
         for (size_t i = 0; i < items.size(); ++i)
             if (same(items[i]))
                 return static_cast<int>(i);
         return -1;
     }
-    static int targetIndex(const TxViewOpeAction& a, int32_t v)
+    static int targetIndex(const CViewOpeAction& a, int32_t v)
     {
         return indexIn(a.targets, [v](const auto& i) { return i.value == v; });
     }
-    static int operationIndex(const TxViewOpeAction& a, int32_t v)
+    static int operationIndex(const CViewOpeAction& a, int32_t v)
     {
         return indexIn(a.operations, [v](const auto& i) { return i.value == v; });
     }
@@ -1218,28 +1217,29 @@ TEST_F(KeyMousePage, TurningReboundToShiftDragSurvivesARestart)
         const int moved = indexOf(page.MouseItems(), item(1, 2, 0));
         ASSERT_GE(moved, 0);
         EXPECT_EQ(page.List(P::kMouseList).GetCellInfo(moved, 1).strText, L"Shift-Left button");
-        EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], -1) << "nothing reaches the views before OK";
+        EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][2], -1) << "nothing reaches the views before OK";
     });
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0);
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][2], 0);
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][1], -1);
     const std::string file = readBytes(CEnvFile().Path());
     EXPECT_NE(file.find("<M0102>0</M0102>"), std::string::npos);
     EXPECT_EQ(file.find("<M0101>"), std::string::npos);
     EXPECT_NE(file.find("<VCustomDefault>0</VCustomDefault>"), std::string::npos);
 
-    CKeyMouseBind::Tables() = TxBindTables::Defaults(); // a new process
+    CTxKeyMouseBind::Tables() = TxBindTables::Defaults(); // a new process
     CEnvFile restarted;
     ASSERT_TRUE(restarted.Load(0));
     restarted.ApplyViewBindings();
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0);
-    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][2], 0);
+    EXPECT_EQ(CTxKeyMouseBind::Tables().drag[1][1], -1);
 }
 
 // Adding, refusing and deleting key bindings, mouse bindings with and without a direction,
 // and the bindings exported and imported back equal.
 TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
 {
-    const TxViewOpeAction keys = TxViewOpeAction::Keys(), mouse = TxViewOpeAction::Mouse();
+    const CViewOpeKeyAction keys;
+    const CViewOpeMouseAction mouse;
     const auto choose = [&](int32_t op, int32_t key, bool shift) {
         return [&keys, op, key, shift](D& d) {
             EXPECT_TRUE(d.Control(D::kOperation).enabled);
@@ -1369,7 +1369,7 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
             EXPECT_EQ(page.Bindings().keys, edited.keys) << "a failed import changes nothing";
         },
         false);
-    EXPECT_EQ(CKeyMouseBind::Tables().keys, TxBindTables::Defaults().keys) << "cancelled";
+    EXPECT_EQ(CTxKeyMouseBind::Tables().keys, TxBindTables::Defaults().keys) << "cancelled";
     const std::string file = readBytes(exported);
     EXPECT_NE(file.find("<KeyMouse>"), std::string::npos);
     EXPECT_NE(file.find("<K0502>65:16</K0502>"), std::string::npos);
@@ -1393,7 +1393,7 @@ std::string shortcutOf(CMainFrame& frame, UINT command)
 TEST_F(KeyMousePage, TheShortcutKeysPageMovesARunCommandToAnotherKey)
 {
     using S = CShortcutSetting;
-    const TxViewOpeAction shortcuts = TxViewOpeAction::Shortcuts();
+    const CShortcutKeyAction shortcuts;
     EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "F5");
     EXPECT_EQ(shortcutOf(frame_, ID_RUN_STOP), "Shift+F5");
     const auto onShortcuts = [&](const std::function<void(S&)>& play) {
