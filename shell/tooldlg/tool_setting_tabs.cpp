@@ -5,7 +5,7 @@
 #include <span>
 
 #include "mfc/string_table.h"
-#include "tooldlg/tool_kinds.h"
+#include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 #include "tooldlg/tool_services.h"
 #include "tooldlg/tool_setting_lib.h"
