@@ -27,12 +27,15 @@ constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, 
                kTextNumberRange = 40031, kTextLibraryRange = 29503, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
                kTextNoHolder = 40041, kTextPresets = 558, kTextReportPage = 20005, kTextCutPage = 20006,
                kTextHolePage = 20007, kTextOptPage = 20008, kNoText = 0;
-constexpr UINT kKindLabel = 1006, kFaceShankZLabel = 2650, kFaceTipXLabel = 2651, kFaceRampLabel = 2652;
+using P = CToolMillParam;
+using U = CToolMillParamUdefEx;
+constexpr UINT kKindLabel = 1006;
 constexpr UINT kTextFaceTip = 2604, kTextFaceShank = 2605, kTextFaceShankZ = 20943, kTextFaceTipX = 20944,
                kTextFaceRamp = 20707, kTextFaceCheckRamp = 20708;
-constexpr UINT kFaceMillControls[] = {M::kFaceTip,       M::kFaceShank,   kFaceShankZLabel,    M::kFaceShankZ,
-                                      kFaceTipXLabel,    M::kFaceTipX,    M::kFaceCheckRamp,   kFaceRampLabel,
-                                      M::kFaceRamp};
+// every part's controls: hidden until the kind's part shows its own
+constexpr UINT kPartControls[] = {U::kTip,    U::kShank, U::kShankZLabel, U::kShankZ,          U::kTipXLabel,
+                                  U::kTipX,   U::kCheckRamp, U::kRampLabel, U::kRamp,          TxProfileTable::kList,
+                                  TxProfileTable::kDxf};
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Milling tool"}, {kTextNumber, L"Tool number"}, {kTextNumberIsText, L"Name the tool instead of numbering it"},
@@ -63,33 +66,33 @@ constexpr TxFormItem kFixedItems[] = {
     {M::kOptionB, K::CheckBox, kTextOptionB, 3, 2, 1, 2},
     {M::kWithIndex, K::CheckBox, kTextWithIndex, 4, 0, 1, 2},
     {M::kIndex, K::BrowseEdit, kNoText, 4, 2},
-    {M::kFirstLabel, K::Label, 0, 5, 0},
-    {M::kFirstValue, K::Edit, 0, 5, 1},
-    {M::kFirstLabel + 1, K::Label, 0, 6, 0},
-    {M::kFirstValue + 1, K::Edit, 0, 6, 1},
-    {M::kFirstLabel + 2, K::Label, 0, 7, 0},
-    {M::kFirstValue + 2, K::Edit, 0, 7, 1},
-    {M::kFirstLabel + 3, K::Label, 0, 8, 0},
-    {M::kFirstValue + 3, K::Edit, 0, 8, 1},
-    {M::kFirstLabel + 4, K::Label, 0, 5, 2},
-    {M::kFirstValue + 4, K::Edit, 0, 5, 3},
-    {M::kFirstLabel + 5, K::Label, 0, 6, 2},
-    {M::kFirstValue + 5, K::Edit, 0, 6, 3},
-    {M::kFirstLabel + 6, K::Label, 0, 7, 2},
-    {M::kFirstValue + 6, K::Edit, 0, 7, 3},
+    {P::kFirstLabel, K::Label, 0, 5, 0},
+    {P::kFirstValue, K::Edit, 0, 5, 1},
+    {P::kFirstLabel + 1, K::Label, 0, 6, 0},
+    {P::kFirstValue + 1, K::Edit, 0, 6, 1},
+    {P::kFirstLabel + 2, K::Label, 0, 7, 0},
+    {P::kFirstValue + 2, K::Edit, 0, 7, 1},
+    {P::kFirstLabel + 3, K::Label, 0, 8, 0},
+    {P::kFirstValue + 3, K::Edit, 0, 8, 1},
+    {P::kFirstLabel + 4, K::Label, 0, 5, 2},
+    {P::kFirstValue + 4, K::Edit, 0, 5, 3},
+    {P::kFirstLabel + 5, K::Label, 0, 6, 2},
+    {P::kFirstValue + 5, K::Edit, 0, 6, 3},
+    {P::kFirstLabel + 6, K::Label, 0, 7, 2},
+    {P::kFirstValue + 6, K::Edit, 0, 7, 3},
     // a user-defined tool's outline beside its one value
     {TxProfileTable::kList, K::List, 0, 5, 0, 4, 2},
     {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 8, 2, 1, 2},
     // a face mill's primitives and values
-    {M::kFaceTip, K::PushButton, kTextFaceTip, 5, 0},
-    {M::kFaceShank, K::PushButton, kTextFaceShank, 5, 1},
-    {kFaceShankZLabel, K::Label, kTextFaceShankZ, 6, 0},
-    {M::kFaceShankZ, K::Edit, 0, 6, 1},
-    {kFaceTipXLabel, K::Label, kTextFaceTipX, 7, 0},
-    {M::kFaceTipX, K::Edit, 0, 7, 1},
-    {M::kFaceCheckRamp, K::CheckBox, kTextFaceCheckRamp, 8, 0, 1, 2},
-    {kFaceRampLabel, K::Label, kTextFaceRamp, 8, 2},
-    {M::kFaceRamp, K::Edit, 0, 8, 3},
+    {U::kTip, K::PushButton, kTextFaceTip, 5, 0},
+    {U::kShank, K::PushButton, kTextFaceShank, 5, 1},
+    {U::kShankZLabel, K::Label, kTextFaceShankZ, 6, 0},
+    {U::kShankZ, K::Edit, 0, 6, 1},
+    {U::kTipXLabel, K::Label, kTextFaceTipX, 7, 0},
+    {U::kTipX, K::Edit, 0, 7, 1},
+    {U::kCheckRamp, K::CheckBox, kTextFaceCheckRamp, 8, 0, 1, 2},
+    {U::kRampLabel, K::Label, kTextFaceRamp, 8, 2},
+    {U::kRamp, K::Edit, 0, 8, 3},
     {M::kOptionC, K::ComboDropDown, kTextOptionC, 9, 0},
     {M::kCutColour, K::Spin, kTextCutColour, 9, 2},
     {M::kHolderLength, K::Edit, kTextHolderLength, 10, 0},
@@ -119,11 +122,9 @@ const std::vector<TxFormItem> kItems = buildItems();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
 constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
-constexpr int32_t kUserTool = 90012, kFaceMill = 90015;
-constexpr uint32_t kFaceMillGroups = 0x70000000;
 constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
-constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kDimensions = 0x10, kPreviewFields = 0x58A;
+constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kPreviewFields = 0x58A;
 constexpr size_t kTextNumberChars = 127;
 // the exchange groups of the pages: report (get only), cutting, hole and feed model
 constexpr uint32_t kReportGroup = 0x20, kCutGroup = 0x40, kHoleGroup = 0x800, kOptGroup = 0x1000,
@@ -171,10 +172,11 @@ const TxMessageMap* CToolMill::GetThisMessageMap()
 
 template <UINT Message> LRESULT CToolMill::OnProfileMessage(WPARAM list, LPARAM lParam)
 {
-    if (!IsUserTool() || reinterpret_cast<CTxListCtrlEx*>(list) != &List(TxProfileTable::kList))
+    TxProfileTable* profile = m_pParamDlg ? m_pParamDlg->Profile() : nullptr;
+    if (!profile || reinterpret_cast<CTxListCtrlEx*>(list) != &List(TxProfileTable::kList))
         return 0;
     bool changed = false;
-    const LRESULT answer = m_profile.OnListMessage(Message, lParam, m_services.busy && m_services.busy(), changed);
+    const LRESULT answer = profile->OnListMessage(Message, lParam, m_services.busy && m_services.busy(), changed);
     if (changed) {
         UpdatePreview();
         UpdateLengths();
@@ -182,49 +184,12 @@ template <UINT Message> LRESULT CToolMill::OnProfileMessage(WPARAM list, LPARAM 
     return answer;
 }
 
-bool CToolMill::IsUserTool() const { return m_nKind == kUserTool; }
-
-bool CToolMill::IsFaceMill() const { return m_nKind == kFaceMill; }
-
-tagGUIPackParams CToolMill::FaceMillBlock() const
-{
-    tagGUIPackParams block{};
-    block.ints[20] = m_faceMill.shankKind;
-    block.ints[21] = m_faceMill.tipKind;
-    block.dbls[53] = m_faceMill.tipFillet;
-    block.dbls[54] = m_faceMill.values[0];
-    block.dbls[55] = m_faceMill.values[1];
-    block.dbls[56] = m_faceMill.tipAngle;
-    block.dbls[57] = m_faceMill.values[2];
-    block.flags[7] = m_faceMill.checkRamp ? 1 : 0;
-    return block;
-}
-
-void CToolMill::EditFaceMillPart(bool tip)
-{
-    std::unique_ptr<CToolFacemillPrim> part;
-    if (tip)
-        part = std::make_unique<CToolMillFacemillTipPrim>(m_faceMill.tipKind, m_faceMill.tip, this, m_services);
-    else
-        part = std::make_unique<CToolMillFacemillShankPrim>(m_faceMill.shankKind, m_faceMill.shank, this, m_services);
-    if (part->DoModal() != IDOK)
-        return;
-    (tip ? m_faceMill.tipKind : m_faceMill.shankKind) = part->m_nKind;
-    (tip ? m_faceMill.tip : m_faceMill.shank) = part->m_sizes;
-    UpdatePreview();
-    UpdateLengths();
-}
-
-double* CToolMill::Profile()
-{
-    if (!IsUserTool())
-        return nullptr;
-    m_profile.ToEngine(m_triples);
-    return m_triples.data();
-}
-
 INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
 {
+    m_nEditMode = mode;
+    m_nEditKey = key;
+    m_bEditText = textNumber != nullptr;
+    m_pszEditText = textNumber ? textNumber : L"";
     if (mode == kNewTool) {
         InitDefaults(key);
         if (m_bLibMode) {
@@ -258,14 +223,6 @@ void CToolMill::InitDefaults(int32_t kind)
     m_nCutColor = row ? row->cutColour : 0;
     m_conditions = {};
     m_dOptim = {5, 10, 200, 100, 50, 3000, 1000, 0, 0};
-    for (int i = 0; i < kValues; ++i) {
-        double value = row ? row->defaults[i] : 0.0;
-        if (row && row->parameter[i] && guiGetToolDefaultParams(kind, row->parameter[i], &value) == -1)
-            value = row->defaults[i];
-        m_dParam[static_cast<size_t>(i)] = value;
-    }
-    if (kind == kMillDrill)
-        m_dParam[4] = guiUpdateDrillParam(58, m_dParam[0], m_dParam[2], 0, m_dParam[1]);
 }
 
 bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
@@ -289,13 +246,6 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     m_bWithIndexNo = block.ints[8] > 0;
     m_nIndexNo = m_bWithIndexNo ? block.ints[8] - 1 : 0;
     m_dOptionC = block.dbls[16];
-    tagGUIPackParams dims{};
-    dims.ints[4] = m_nKind;
-    std::vector<double> triples(3 * kProfileRows, 0.0);
-    guiGetCurToollistData(kDimensions, &dims, IsUserTool() ? triples.data() : nullptr, nullptr, nullptr);
-    for (int i = 0; i < kValues; ++i)
-        m_dParam[static_cast<size_t>(i)] = dims.dbls[i];
-    m_profile.FromEngine(triples.data());
     // the pages' values; a tool without feed-model inputs shows the engine's defaults
     m_conditions = {};
     guiGetCurToollistData(kPageGroups, &m_conditions, nullptr, nullptr, nullptr);
@@ -309,16 +259,6 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     m_dOptim[6] = m_conditions.dbls[22];
     m_dOptim[7] = m_conditions.dbls[23];
     m_dOptim[8] = m_conditions.dbls[24];
-    if (IsFaceMill()) {
-        tagGUIPackParams face{};
-        guiGetCurToollistData(kFaceMillGroups, &face, nullptr, &m_faceMill.tip, &m_faceMill.shank);
-        m_faceMill.shankKind = face.ints[20];
-        m_faceMill.tipKind = face.ints[21];
-        m_faceMill.tipFillet = face.dbls[53];
-        m_faceMill.values = {face.dbls[54], face.dbls[55], face.dbls[57]};
-        m_faceMill.tipAngle = face.dbls[56];
-        m_faceMill.checkRamp = face.flags[7] != 0;
-    }
     return true;
 }
 
@@ -326,17 +266,13 @@ bool CToolMill::LoadLibraryTool(long id)
 {
     constexpr long kToolLibrary = 1;
     tagGUIPackParams block{};
-    std::vector<double> triples(3 * kProfileRows, 0.0);
+    std::vector<double> triples(3 * CToolMillParamUdef::kProfileRows, 0.0);
     if (guiGetToolLibList(kToolLibrary, id, &block, triples.data()) != 0 || !TxFindMillKind(block.ints[2]))
         return false;
     // the library keeps the shape and the name; number, colour and conditions are a new tool's
     InitDefaults(block.ints[2]);
     m_strName = block.texts[1];
     m_bOptionB = block.flags[0] != 0;
-    for (int i = 0; i < kValues; ++i)
-        m_dParam[static_cast<size_t>(i)] = block.dbls[i];
-    if (IsUserTool())
-        m_profile.FromEngine(triples.data());
     return true;
 }
 
@@ -359,11 +295,11 @@ BOOL CToolMill::OnInitDialog()
                         kCutColour, kOptionC, kContinuous})
             Control(id).visible = false;
     ShowKind();
+    CreateParamDlg();
     BindPages();
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
     Control(kIndex).enabled = m_bWithIndexNo;
-    Control(kFaceRamp).enabled = Control(kFaceRampLabel).enabled = m_faceMill.checkRamp;
     UpdatePreview();
     UpdateLengths();
     if (!m_bNumberEditable) {
@@ -380,22 +316,27 @@ void CToolMill::ShowKind()
     std::wstring name;
     GetToolKindName(m_nKind, name);
     Control(kKindName).text = name;
-    const TxMillKind* row = TxFindMillKind(m_nKind);
-    for (int i = 0; i < kValues; ++i) {
-        // a face mill's sizes are those of its tip and shank
-        const bool shown = !IsFaceMill() && row && row->parameter[i] != 0;
-        const UINT offset = static_cast<UINT>(i);
-        Control(kFirstLabel + offset).visible = Control(kFirstValue + offset).visible = shown;
-        Control(kFirstLabel + offset).text = shown ? TxToolParameterName(row->parameter[i]) : std::wstring();
-    }
-    Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserTool();
-    for (UINT id : kFaceMillControls)
-        Control(id).visible = IsFaceMill();
-    if (IsUserTool())
-        m_profile.Bind(*this);
+    for (int i = 0; i < P::kValues; ++i)
+        Control(P::kFirstLabel + static_cast<UINT>(i)).visible = Control(P::kFirstValue + static_cast<UINT>(i)).visible =
+            false;
+    for (UINT id : kPartControls)
+        Control(id).visible = false;
     // these kinds take no option B
     const bool noOptionB = m_nKind == 90009 || m_nKind == 90010 || m_nKind == 90015 || m_nKind == 90016 || m_nKind == 90017;
     Control(kOptionB).enabled = !noOptionB;
+}
+
+void CToolMill::CreateParamDlg()
+{
+    m_pParamDlg = TxMakeMillParam(m_nKind, this, m_services);
+    if (!m_pParamDlg->CreateParam(m_nChannel, m_nKind, !m_bNumberEditable, m_bLibMode, *this))
+        return;
+    if (m_nEditMode == kListTool)
+        m_pParamDlg->LoadCurrent(m_nEditKey, m_bEditText ? m_pszEditText.c_str() : nullptr);
+    else if (m_nEditMode == kLibraryTool)
+        m_pParamDlg->LoadLibrary(m_nEditKey);
+    else
+        m_pParamDlg->InitDefault();
 }
 
 void CToolMill::DoDataExchange(TxFormExchange& dx)
@@ -408,9 +349,6 @@ void CToolMill::DoDataExchange(TxFormExchange& dx)
     dx.Check(kWithIndex, m_bWithIndexNo);
     dx.Text(kIndex, m_strIndex);
     dx.Position(kCutColour, m_nCutColor);
-    TxExchangeNumbers(dx, kFirstValue, m_dParam.data(), kValues);
-    TxExchangeNumbers(dx, kFaceShankZ, m_faceMill.values.data(), static_cast<int>(m_faceMill.values.size()));
-    dx.Check(kFaceCheckRamp, m_faceMill.checkRamp);
     std::wstring optionC = TxToolNumberText(m_dOptionC);
     dx.Text(kOptionC, optionC);
     if (dx.Saving()) {
@@ -444,25 +382,14 @@ tagGUIPackParams CToolMill::FieldsBlock(long holder) const
     return fields;
 }
 
-tagGUIPackParams CToolMill::DimensionsBlock() const
-{
-    tagGUIPackParams dims{};
-    dims.ints[4] = m_nKind;
-    for (int i = 0; i < kValues; ++i)
-        dims.dbls[i] = m_dParam[static_cast<size_t>(i)];
-    return dims;
-}
-
 void CToolMill::UpdatePreview()
 {
     UpdateData(true);
     guiInitPreviewToolData();
     tagGUIPackParams fields = FieldsBlock(CheckedHolder());
     guiSetPreviewToolParam(kPreviewFields, &fields, nullptr, nullptr, nullptr);
-    // a face mill is its primitives and values
-    tagGUIPackParams dims = IsFaceMill() ? FaceMillBlock() : DimensionsBlock();
-    guiSetPreviewToolParam(IsFaceMill() ? kFaceMillGroups : kDimensions, &dims, Profile(), &m_faceMill.tip,
-                           &m_faceMill.shank);
+    if (m_pParamDlg)
+        m_pParamDlg->UpdatePreview();
     if (guiSetPreviewTool() == -1)
         m_services.showErrors();
     m_preview.Fit();
@@ -477,13 +404,9 @@ void CToolMill::UpdateLengths()
         holderLength = block.dbls[6];
         Control(kHolderLength).text = TxToolNumberText(holderLength);
     }
-    const std::vector<double>& shank = m_faceMill.shank;
-    const double shankLength = m_faceMill.shankKind == 5 && shank.size() > 1   ? shank[1]
-                               : m_faceMill.shankKind == 6 && shank.size() > 3 ? shank[1] + shank[3]
-                                                                               : 0.0;
-    const double length = IsUserTool()   ? m_profile.Length()
-                          : IsFaceMill() ? m_faceMill.values[0] + shankLength
-                                         : m_dParam[1];
+    double length = 0.0;
+    if (m_pParamDlg)
+        m_pParamDlg->GetToolLength(&length);
     Control(kTotalLength).text = TxToolNumberText(length + holderLength);
 }
 
@@ -518,13 +441,13 @@ int CToolMill::SaveToLibrary(long number, bool tellOwner)
     if (!DimensionsAccepted())
         return static_cast<int>(kShellFailed);
     // an entry keeps the kind, the name, option B and the dimensions (a user tool's outline)
-    tagGUIPackParams entry = DimensionsBlock();
+    tagGUIPackParams entry{};
+    entry.ints[1] = static_cast<int32_t>(number);
     entry.ints[2] = m_nKind;
+    entry.ints[4] = m_nKind;
     copyText(entry.texts[1], m_strName);
     entry.flags[0] = m_bOptionB ? 1 : 0;
-    double* outline = Profile();
-    const long count = outline ? static_cast<long>(m_triples.size()) : 0;
-    if (guiAddToolLibList(kToolLibrary, number, &entry, outline, count) != 0) {
+    if (!m_pParamDlg || m_pParamDlg->SaveLibrary(&entry) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
@@ -598,9 +521,8 @@ int CToolMill::Save()
     m_nToolNo = number;
     tagGUIPackParams fields = FieldsBlock(holder);
     guiSetCurToollistData(kMainFields, &fields, nullptr, nullptr, nullptr);
-    tagGUIPackParams dims = IsFaceMill() ? FaceMillBlock() : DimensionsBlock();
-    guiSetCurToollistData(IsFaceMill() ? kFaceMillGroups : kDimensions, &dims, Profile(), &m_faceMill.tip,
-                          &m_faceMill.shank);
+    if (m_pParamDlg)
+        m_pParamDlg->SaveCurrent();
     SavePages();
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
@@ -674,9 +596,10 @@ void CToolMill::CalculateFeedModel()
 {
     if (!m_bOptPage)
         return;
-    UpdateData(true);
-    // a bull-nose mill's corner radius is its seventh dimension
-    m_opt.Calculate(m_dParam[0], m_nKind == kMillBullnoseKind ? m_dParam[6] : 0.0, m_nKind);
+    double diameter = 0.0, cornerRadius = 0.0;
+    if (m_pParamDlg)
+        m_pParamDlg->GetCutterSize(&diameter, &cornerRadius);
+    m_opt.Calculate(diameter, cornerRadius, m_nKind);
 }
 
 void CToolMill::FormSelected(UINT id, int index)
@@ -698,6 +621,8 @@ void CToolMill::FormDroppedDown(UINT id)
 void CToolMill::FormFocused(UINT id)
 {
     CTxFormDialog::FormFocused(id);
+    if (m_pParamDlg)
+        m_pParamDlg->OnFocused(id);
     const TxPresetField* field = TxFindPresetField({&m_optionCPreset, 1}, id);
     for (std::span<TxPresetField> page : {m_cut.Presets(), m_hole.Presets(), m_opt.Presets()})
         if (!field)
@@ -711,21 +636,16 @@ void CToolMill::FormFocused(UINT id)
 
 void CToolMill::OnButton(UINT id)
 {
+    // the part's buttons (a drawing's outline, a face mill's tip or shank) change the shape
+    if (m_pParamDlg && m_pParamDlg->OnButton(id)) {
+        UpdatePreview();
+        UpdateLengths();
+        return;
+    }
     switch (id) {
     case kPresets: OnDefinePresets(); break;
     case CToolOpt::kCalculate: CalculateFeedModel(); break;
     case kFit: UpdatePreview(); UpdateLengths(); break;
-    case kFaceTip:
-    case kFaceShank:
-        if (IsFaceMill())
-            EditFaceMillPart(id == kFaceTip);
-        break;
-    case TxProfileTable::kDxf:
-        if (IsUserTool() && m_profile.ImportChosenDxf(m_services, this, m_nKind, kMostDxfElements)) {
-            UpdatePreview();
-            UpdateLengths();
-        }
-        break;
     case kSaveAsNew: SaveAsNewEntry(); break;
     case kAlsoLibrary: AlsoStoreInLibrary(); break;
     case kClose: EndDialog(IDOK); break;
@@ -771,12 +691,10 @@ void CToolMill::FormClicked(UINT id)
     CTxFormDialog::FormClicked(id);
     if (id != kPresets)
         Control(kPresets).enabled = false;
-    if (m_hole.Clicked(id))
+    if (m_hole.Clicked(id) || (m_pParamDlg && m_pParamDlg->OnClicked(id)))
         return;
     if (id == kContinuous) {
         m_services.setContinuousInput(Control(kContinuous).checked);
-    } else if (id == kFaceCheckRamp) {
-        Control(kFaceRamp).enabled = Control(kFaceRampLabel).enabled = Control(kFaceCheckRamp).checked;
     } else if (id == kWithIndex) {
         Control(kIndex).enabled = Control(kWithIndex).checked;
         UpdatePreview();
@@ -789,7 +707,8 @@ void CToolMill::FormTyped(UINT id, const std::wstring& typed)
     if (m_hole.Typed(id))
         return;
     // the preview follows the dimensions as they are typed
-    if ((id >= kFirstValue && id < kFirstValue + kValues) || id == kFaceShankZ || id == kFaceTipX) {
+    if (m_pParamDlg && m_pParamDlg->IsValueField(id)) {
+        m_pParamDlg->UpdateDependent();
         UpdatePreview();
         UpdateLengths();
     }

@@ -5,11 +5,13 @@
 // tool unless continuous input is off or the number is fixed; Close stores nothing.
 #pragma once
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_mill_param.h"
 #include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_profile_table.h"
@@ -20,20 +22,11 @@ class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
 public:
     static constexpr UINT IDD = 531;
     static constexpr UINT kNumber = 1022, kNumberIsText = 2238, kName = 1023, kKindName = 1011, kHolder = 1024,
-                          kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kFirstLabel = 1012,
-                          kFirstValue = 1761, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
+                          kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
                           kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530, kAlsoLibrary = 2426;
     // The tab pages in their order; the feed-optimisation page is last and not always there.
     enum Page { kReportPage, kCutPage, kHolePage, kOptPage };
-    static constexpr int kValues = 7;
-    // A user-defined tool's outline: its rows, and the most elements a drawing may give.
-    static constexpr size_t kProfileRows = 43;
-    static constexpr long kMostDxfElements = 45;
-    // A face mill's tip and shank buttons and its own values: the shank's height above the
-    // tip, the tip's distance from the axis, the largest ramping angle when it is checked.
-    static constexpr UINT kFaceTip = 2604, kFaceShank = 2605, kFaceShankZ = 2640, kFaceTipX = 2641, kFaceRamp = 2642,
-                          kFaceCheckRamp = 2644;
     static constexpr long kPreviewKind = 64;
     // DoModalEdit's modes.
     static constexpr int kNewTool = 0, kListTool = 1, kLibraryTool = 2;
@@ -86,7 +79,6 @@ public:
     bool m_bWithIndexNo = false;
     long m_nIndexNo = 0;
     double m_dOptionC = 0.0;
-    std::array<double, kValues> m_dParam{};
     // The values of the tab pages as the tool holds them: report, cutting and hole
     // conditions in their slots of the exchange block; the feed model's nine values.
     tagGUIPackParams m_conditions{};
@@ -98,25 +90,10 @@ public:
     CToolHole m_hole;
     CToolOpt m_opt;
     bool HasOptPage() const { return m_bOptPage; }
-    // The outline of a user-defined tool (its kind alone shows it).
-    TxProfileTable m_profile{kProfileRows};
-    // A face mill: its tip and shank primitives, the values of its fields (shank Z, tip X,
-    // ramping angle), two tip values kept as they are, whether the ramping is checked.
-    struct FaceMill {
-        int32_t tipKind = 1, shankKind = 6;
-        std::vector<double> tip{10}, shank{20, 18, 15, 25};
-        std::array<double, 3> values{5, 15, 0};
-        double tipFillet = 0, tipAngle = 0;
-        bool checkRamp = false;
-    } m_faceMill;
+    // The part that edits the kind's shape, made for the kind when the form opens.
+    CToolMillParamBase* ParamDlg() const { return m_pParamDlg.get(); }
 
 private:
-    bool IsUserTool() const;
-    bool IsFaceMill() const;
-    tagGUIPackParams FaceMillBlock() const;
-    void EditFaceMillPart(bool tip);
-    // The outline's triples for the engine; null for the other kinds.
-    double* Profile();
     template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);
     bool LoadListTool(long number, const wchar_t* text);
     // A new tool of the channel that starts from the tool library's milling entry; false when
@@ -124,14 +101,14 @@ private:
     bool LoadLibraryTool(long id);
     void InitDefaults(int32_t kind);
     void ShowKind();
+    // The part for the kind, filled as DoModalEdit's mode asks.
+    void CreateParamDlg();
     void UpdateLengths();
     // The holder number of the field when the channel has that holder; else the user is
     // told, the field shows 0 and the result is 0.
     long CheckedHolder();
-    // The exchange blocks of the editor's own fields (with that holder) and of the kind's
-    // dimensions.
+    // The exchange block of the editor's own fields, with that holder.
     tagGUIPackParams FieldsBlock(long holder) const;
-    tagGUIPackParams DimensionsBlock() const;
     void RestoreTitle(const std::wstring& suffix = {});
     // Library mode's save: the entry of the number field in the tool library.
     int SaveToLibrary(long number, bool tellOwner = true);
@@ -156,7 +133,12 @@ private:
     bool m_bNumberEditable;
     std::wstring m_strNumber, m_strHolder, m_strIndex;
     TxToolPreview m_preview;
-    std::vector<double> m_triples;
+    std::unique_ptr<CToolMillParamBase> m_pParamDlg;
+    // DoModalEdit's arguments, for the part made when the form opens.
+    int m_nEditMode = kNewTool;
+    long m_nEditKey = 0;
+    std::wstring m_pszEditText;
+    bool m_bEditText = false;
     bool m_bOptPage = false;
     TxPresetField m_optionCPreset{kOptionC, 8};
     // The holder field and the index head field, each with its chooser.

@@ -3499,7 +3499,7 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
         session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
             QTest::qWait(300);
             preview = dynamic_cast<CToolMill&>(editor).Preview();
-            diameter = dynamic_cast<CToolMill&>(editor).m_dParam[0];
+            diameter = dynamic_cast<CToolMillParam&>(*dynamic_cast<CToolMill&>(editor).ParamDlg()).m_dParam[0];
             screenshot("TX_GUI_MILL_TOOL_SCREENSHOT");
             if (auto* close = formControl<QPushButton>(CToolMill::kClose))
                 close->click();
@@ -3554,8 +3554,8 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
             auto& tool = dynamic_cast<CToolMill&>(editor);
             const double points[][2] = {{5, 0}, {5, 20}, {8, 20}, {8, 45}};
             for (size_t i = 0; i < std::size(points); ++i)
-                tool.m_profile.m_rows[i] = {0, points[i][0], points[i][1], 0};
-            tool.List(TxProfileTable::kList).SetItemCountEx(static_cast<int>(tool.m_profile.Rows()));
+                tool.ParamDlg()->Profile()->m_rows[i] = {0, points[i][0], points[i][1], 0};
+            tool.List(TxProfileTable::kList).SetItemCountEx(static_cast<int>(tool.ParamDlg()->Profile()->Rows()));
             if (auto* fit = formControl<QPushButton>(CToolMill::kFit))
                 fit->click();
             QTest::qWait(300);
@@ -3596,7 +3596,7 @@ TEST_F(GuiJob, TheExampleFaceMillIsPreviewedInItsEditor)
             QTest::qWait(300);
             auto& tool = dynamic_cast<CToolMill&>(editor);
             preview = tool.Preview();
-            shankZ = tool.Control(CToolMill::kFaceShankZ).text;
+            shankZ = tool.Control(CToolMillParamUdefEx::kShankZ).text;
             if (const char* path = std::getenv("TX_GUI_FACEMILL_SCREENSHOT"))
                 EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
             if (auto* close = formControl<QPushButton>(CToolMill::kClose))
@@ -3637,7 +3637,7 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
         session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
             QTest::qWait(200);
             auto* number = formControl<QLineEdit>(CToolMill::kNumber);
-            auto* diameter = formControl<QLineEdit>(CToolMill::kFirstValue);
+            auto* diameter = formControl<QLineEdit>(CToolMillParam::kFirstValue);
             auto* tabs = formControl<QTabBar>(CToolMill::kPages);
             auto* speed = formControl<QComboBox>(CToolCut::kValue1);
             auto* presets = formControl<QPushButton>(CToolMill::kPresets);

@@ -117,7 +117,7 @@ TEST_F(LibTool, AnEntryEditedInPlaceIsStoredAndReadBack)
         import(dialog, page, L"job.tol");
         playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
             shownNumber = editor.Control(CToolMill::kNumber).text;
-            type(editor, CToolMill::kFirstValue, L"8");
+            type(editor, CToolMillParam::kFirstValue, L"8");
             editor.FormClicked(CToolMill::kSave);
             editor.FormClicked(CToolMill::kClose);
         });

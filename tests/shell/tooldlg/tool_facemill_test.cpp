@@ -69,22 +69,22 @@ TEST_F(FaceMill, TheExampleFaceMillIsShownChangedAndStored)
         answers_ = {job_.file(L"facemill.tol")};
         dialog.FormClicked(CToolSetting::kOpenFile);
         playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
-            for (UINT id : {CToolMill::kFaceShankZ, CToolMill::kFaceTipX, CToolMill::kFaceRamp})
+            for (UINT id : {CToolMillParamUdefEx::kShankZ, CToolMillParamUdefEx::kTipX, CToolMillParamUdefEx::kRamp})
                 fields.push_back(editor.IsShown(id) ? editor.Control(id).text : L"hidden");
-            rampOn = editor.Control(CToolMill::kFaceCheckRamp).checked && editor.Control(CToolMill::kFaceRamp).enabled;
-            for (UINT i = 0; i < CToolMill::kValues; ++i)
-                EXPECT_FALSE(editor.IsShown(CToolMill::kFirstValue + i)) << "no dimension field of its own";
+            rampOn = editor.Control(CToolMillParamUdefEx::kCheckRamp).checked && editor.Control(CToolMillParamUdefEx::kRamp).enabled;
+            for (UINT i = 0; i < CToolMillParam::kValues; ++i)
+                EXPECT_FALSE(editor.IsShown(CToolMillParam::kFirstValue + i)) << "no dimension field of its own";
             playEditor<CToolFacemillPrim>(P::kTipIDD, [&](CToolFacemillPrim& tip) { tipRows = rows(tip, P::kTipSizes); });
-            editor.FormClicked(CToolMill::kFaceTip);
-            type(editor, CToolMill::kFaceShankZ, L"6");
+            editor.FormClicked(CToolMillParamUdefEx::kTip);
+            type(editor, CToolMillParamUdefEx::kShankZ, L"6");
             tooHigh = editor.Save();
             playEditor<CToolFacemillPrim>(P::kShankIDD, [&](CToolFacemillPrim& shank) {
                 shankRows = rows(shank, P::kShankSizes);
                 typeSize(shank, P::kShankSizes, 0, L"42");
                 shank.OnOK();
             });
-            editor.FormClicked(CToolMill::kFaceShank);
-            type(editor, CToolMill::kFaceShankZ, L"4");
+            editor.FormClicked(CToolMillParamUdefEx::kShank);
+            type(editor, CToolMillParamUdefEx::kShankZ, L"4");
             length = editor.Control(CToolMill::kTotalLength).text;
             editor.FormClicked(CToolMill::kSave);
         });

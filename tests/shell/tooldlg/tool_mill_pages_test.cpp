@@ -76,7 +76,7 @@ TEST_F(MillPages, PresetsFillANewMillsConditions)
     long param = 0;
     newTool(kFlatButton, [&](CToolMill& editor) {
         type(editor, CToolMill::kNumber, L"5");
-        type(editor, CToolMill::kFirstValue, L"10");
+        type(editor, CToolMillParam::kFirstValue, L"10");
         enabledBefore = editor.Control(CToolMill::kPresets).enabled;
         editor.FormSelected(CToolMill::kPages, CToolMill::kCutPage);
         editor.FormFocused(CToolCut::kValue1);
@@ -264,7 +264,7 @@ TEST_F(MillPages, TheFeedModelIsFittedThroughTheTrialCuts)
     std::wstring otherKind;
     newTool(kFlatButton, [&](CToolMill& editor) {
         ASSERT_TRUE(editor.HasOptPage());
-        type(editor, CToolMill::kFirstValue, L"10");
+        type(editor, CToolMillParam::kFirstValue, L"10");
         editor.FormSelected(CToolMill::kPages, CToolMill::kOptPage);
         editor.FormClicked(CToolOpt::kCalculate);
         m = editor.Control(CToolOpt::kResultM).text;
@@ -309,7 +309,7 @@ TEST_F(MillPages, TheFeedModelIsFittedThroughTheTrialCuts)
     // a D10 ball 2 deep: the circular segment of that height is the full cut
     std::wstring ballM;
     newTool(kBallButton, [&](CToolMill& editor) {
-        type(editor, CToolMill::kFirstValue, L"10");
+        type(editor, CToolMillParam::kFirstValue, L"10");
         editor.FormSelected(CToolMill::kPages, CToolMill::kOptPage);
         type(editor, CToolOpt::kDepth, L"2");
         editor.FormClicked(CToolOpt::kCalculate);

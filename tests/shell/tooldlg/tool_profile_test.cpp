@@ -287,7 +287,7 @@ constexpr UINT kUserToolButton = 1718;
 // without the tool.
 std::vector<double> toolOutlineOf(long number)
 {
-    std::vector<double> triples(3 * CToolMill::kProfileRows, 0.0), xz;
+    std::vector<double> triples(3 * CToolMillParamUdef::kProfileRows, 0.0), xz;
     if (guiSetNextToolItem(0, 3, number, nullptr) != 0)
         return xz;
     tagGUIPackParams block{};
@@ -306,7 +306,7 @@ TEST_F(UserHolder, AUserDefinedToolsOutlineIsStoredAndReadBackEqual)
     std::wstring length;
     openToolSetting([&](CToolSetting& dialog) {
         playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
-            tableShown = editor.IsShown(T::kList) && editor.IsShown(T::kDxf) && !editor.IsShown(CToolMill::kFirstValue);
+            tableShown = editor.IsShown(T::kList) && editor.IsShown(T::kDxf) && !editor.IsShown(CToolMillParam::kFirstValue);
             type(editor, CToolMill::kNumber, L"9");
             for (int row = 0; const auto& [x, z] : {std::pair{L"5", L"0"}, {L"5", L"20"}, {L"8", L"20"}, {L"8", L"45"}}) {
                 typeCell(editor, row, 1, x);

@@ -72,7 +72,7 @@ TEST_F(ToolSetting, ListsTheExampleToolsWithTheirSizes)
             for (int column = 0; column < 6; ++column)
                 rows.back().push_back(dialog.CellText(row, column));
         }
-        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) { drillAngle = editor.m_dParam[2]; });
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) { drillAngle = dynamic_cast<CToolMillParam&>(*editor.ParamDlg()).m_dParam[2]; });
         dialog.List(CToolSetting::kList).DoubleClick(2);
     });
     ASSERT_GE(rows.size(), 4u); // three tools and holders 0 and 1
@@ -93,7 +93,7 @@ TEST_F(ToolSetting, AChangedToolIsSavedAndTheNextRunCutsWithIt)
 {
     openToolSetting([&](CToolSetting& dialog) {
         playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
-            type(editor, CToolMill::kFirstValue, L"8");
+            type(editor, CToolMillParam::kFirstValue, L"8");
             editor.FormClicked(CToolMill::kSave);
         });
         dialog.List(CToolSetting::kList).DoubleClick(1);
@@ -218,7 +218,7 @@ TEST_F(ToolSetting, TheHolderBrowseStartsAtZeroForNoNumberAndWritesOnlyAChosenHo
     openToolSetting([&](CToolSetting& dialog) {
         playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
             type(editor, CToolMill::kHolder, L"x");
-            type(editor, CToolMill::kFirstValue, L"10"); // the lengths follow the field
+            type(editor, CToolMillParam::kFirstValue, L"10"); // the lengths follow the field
             for (INT_PTR result : {IDCANCEL, IDOK}) {
                 answer(1, result);
                 editor.FormClicked(CToolMill::kHolder);
@@ -240,7 +240,7 @@ TEST_F(ToolSetting, CloseWithoutSavingKeepsTheTool)
 {
     openToolSetting([&](CToolSetting& dialog) {
         playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
-            type(editor, CToolMill::kFirstValue, L"12");
+            type(editor, CToolMillParam::kFirstValue, L"12");
             editor.FormClicked(CToolMill::kClose);
         });
         dialog.List(CToolSetting::kList).DoubleClick(1);
@@ -305,7 +305,7 @@ TEST_F(ToolSetting, ANumberInUseAsksBeforeOverwriting)
         dialog.FormClicked(CToolSetting::kNewD);
         playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
             type(editor, CToolMill::kNumber, L"1");
-            type(editor, CToolMill::kFirstValue, L"20");
+            type(editor, CToolMillParam::kFirstValue, L"20");
             editor.FormClicked(CToolMill::kSave);
         });
         dialog.FormClicked(CToolSettingTabMill::kFirstMillKind);
@@ -513,7 +513,7 @@ TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
     double diameter = 0;
     std::wstring name;
     takeFromLibrary<CToolMill>(1, entry, CToolSettingTabMill::kLibraryMillTools, [&](CToolMill& editor) {
-        diameter = editor.m_dParam[0];
+        diameter = dynamic_cast<CToolMillParam&>(*editor.ParamDlg()).m_dParam[0];
         name = editor.Control(CToolMill::kName).text;
         type(editor, CToolMill::kNumber, L"7");
         editor.FormClicked(CToolMill::kSave);
