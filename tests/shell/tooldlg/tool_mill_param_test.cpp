@@ -1,0 +1,62 @@
+// The shape parts of the milling tool editor on the example job: a drill's point angle and
+// edge length follow each other as either is edited, and the other dimensions leave them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tool_dialogs_fixture.h"
+#include "tooldlg/tool_mill_dlg.h"
+
+namespace {
+
+class MillParam : public ToolDialogs {
+protected:
+    void SetUp() override
+    {
+        ToolDialogs::SetUp();
+        openJob({"job.mch", "job.tol", "job.nc", "job.prjx"}, L"job.prjx");
+    }
+};
+
+constexpr double kPi = 3.14159265358979323846;
+// a drill's point: its height from the diameter and the point angle
+double pointHeight(double diameter, double angle) { return diameter / 2 / std::tan(angle / 2 * kPi / 180); }
+
+// T3 (drill D8, length 70, its point 2.4 long: about 118 degrees) edited one field at a time: the field's value typed
+// after it took the focus, then the angle and edge length the editor shows.
+TEST_F(MillParam, ADrillsAngleAndEdgeLengthFollowEachOther)
+{
+    using P = CToolMillParam;
+    constexpr UINT kDiameter = P::kFirstValue, kLength = P::kFirstValue + 1, kAngle = P::kFirstValue + 2,
+                   kEdge = P::kFirstValue + 4;
+    struct Case {
+        UINT field;
+        const wchar_t* typed;
+        double angle, edge;
+    };
+    const double fileAngle = 2 * std::atan(4 / 2.4) * 180 / kPi;
+    const Case cases[] = {
+        {kDiameter, L"10", fileAngle, pointHeight(10, fileAngle)},
+        {kAngle, L"90", 90, 4},
+        {kEdge, L"4", 90, 4},
+        {kLength, L"80", fileAngle, 2.4},
+    };
+    for (const Case& c : cases) {
+        double angle = 0, edge = 0;
+        openToolSetting([&](CToolSetting& dialog) {
+            playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+                editor.FormFocused(c.field);
+                type(editor, c.field, c.typed);
+                angle = TxToolNumber(editor.Control(kAngle).text);
+                edge = TxToolNumber(editor.Control(kEdge).text);
+                editor.OnCancel();
+            });
+            dialog.List(CToolSetting::kList).DoubleClick(2);
+        });
+        EXPECT_NEAR(angle, c.angle, 0.01) << c.typed;
+        EXPECT_NEAR(edge, c.edge, 0.01) << c.typed;
+    }
+}
+
+} // namespace
