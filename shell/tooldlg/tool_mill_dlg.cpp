@@ -67,19 +67,19 @@ constexpr TxFormItem kFixedItems[] = {
     {M::kWithIndex, K::CheckBox, kTextWithIndex, 4, 0, 1, 2},
     {M::kIndex, K::BrowseEdit, kNoText, 4, 2},
     {P::kFirstLabel, K::Label, 0, 5, 0},
-    {P::kFirstValue, K::Edit, 0, 5, 1},
+    {P::kFirstValue, K::ComboDropDown, 0, 5, 1},
     {P::kFirstLabel + 1, K::Label, 0, 6, 0},
-    {P::kFirstValue + 1, K::Edit, 0, 6, 1},
+    {P::kFirstValue + 1, K::ComboDropDown, 0, 6, 1},
     {P::kFirstLabel + 2, K::Label, 0, 7, 0},
-    {P::kFirstValue + 2, K::Edit, 0, 7, 1},
+    {P::kFirstValue + 2, K::ComboDropDown, 0, 7, 1},
     {P::kFirstLabel + 3, K::Label, 0, 8, 0},
-    {P::kFirstValue + 3, K::Edit, 0, 8, 1},
+    {P::kFirstValue + 3, K::ComboDropDown, 0, 8, 1},
     {P::kFirstLabel + 4, K::Label, 0, 5, 2},
-    {P::kFirstValue + 4, K::Edit, 0, 5, 3},
+    {P::kFirstValue + 4, K::ComboDropDown, 0, 5, 3},
     {P::kFirstLabel + 5, K::Label, 0, 6, 2},
-    {P::kFirstValue + 5, K::Edit, 0, 6, 3},
+    {P::kFirstValue + 5, K::ComboDropDown, 0, 6, 3},
     {P::kFirstLabel + 6, K::Label, 0, 7, 2},
-    {P::kFirstValue + 6, K::Edit, 0, 7, 3},
+    {P::kFirstValue + 6, K::ComboDropDown, 0, 7, 3},
     // a user-defined tool's outline beside its one value
     {TxProfileTable::kList, K::List, 0, 5, 0, 4, 2},
     {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 8, 2, 1, 2},
@@ -587,6 +587,8 @@ void CToolMill::OnDefinePresets()
     if (!TxEditPresets(m_nFocusParam, this, m_services))
         return;
     TxClearPresetFlags({&m_optionCPreset, 1}, m_nFocusParam);
+    if (m_pParamDlg)
+        m_pParamDlg->ResetPresetList(m_nFocusParam);
     m_cut.ClearPresetFlags(m_nFocusParam);
     TxClearPresetFlags(m_hole.Presets(), m_nFocusParam);
     TxClearPresetFlags(m_opt.Presets(), m_nFocusParam);
@@ -605,7 +607,9 @@ void CToolMill::CalculateFeedModel()
 void CToolMill::FormSelected(UINT id, int index)
 {
     CTxFormDialog::FormSelected(id, index);
-    if (id == kOptionC) {
+    if (id == kOptionC || (m_pParamDlg && m_pParamDlg->IsValueField(id))) {
+        if (m_pParamDlg)
+            m_pParamDlg->UpdateDependent();
         UpdatePreview();
         UpdateLengths();
     }
@@ -614,7 +618,9 @@ void CToolMill::FormSelected(UINT id, int index)
 void CToolMill::FormDroppedDown(UINT id)
 {
     CTxFormDialog::FormDroppedDown(id);
-    (void)(TxPresetDroppedDown(*this, {&m_optionCPreset, 1}, id) || TxPresetDroppedDown(*this, m_cut.Presets(), id) ||
+    (void)(TxPresetDroppedDown(*this, {&m_optionCPreset, 1}, id) ||
+        (m_pParamDlg && TxPresetDroppedDown(*this, m_pParamDlg->Presets(), id)) ||
+        TxPresetDroppedDown(*this, m_cut.Presets(), id) ||
         TxPresetDroppedDown(*this, m_hole.Presets(), id) || TxPresetDroppedDown(*this, m_opt.Presets(), id));
 }
 
@@ -624,7 +630,8 @@ void CToolMill::FormFocused(UINT id)
     if (m_pParamDlg)
         m_pParamDlg->OnFocused(id);
     const TxPresetField* field = TxFindPresetField({&m_optionCPreset, 1}, id);
-    for (std::span<TxPresetField> page : {m_cut.Presets(), m_hole.Presets(), m_opt.Presets()})
+    const std::span<TxPresetField> part = m_pParamDlg ? m_pParamDlg->Presets() : std::span<TxPresetField>();
+    for (std::span<TxPresetField> page : {part, m_cut.Presets(), m_hole.Presets(), m_opt.Presets()})
         if (!field)
             field = TxFindPresetField(page, id);
     if (!field)

@@ -31,16 +31,25 @@ bool CToolMillParamBase::CreateParam(long channel, int32_t kind, bool numberLock
     return true;
 }
 
+int CToolMillParamBase::ResetPresetList(long parameter)
+{
+    TxClearPresetFlags(Presets(), parameter);
+    return 0;
+}
+
 // ---- the dimensions of a kind's row ----------------------------------------------------------
 
 bool CToolMillParam::CreateParam(long channel, int32_t kind, bool numberLocked, bool libraryMode, CTxFormDialog& form)
 {
     CToolMillParamBase::CreateParam(channel, kind, numberLocked, libraryMode, form);
     const TxMillKind* row = TxFindMillKind(kind);
+    m_presets.clear();
     for (int i = 0; i < kValues; ++i) {
         const size_t at = static_cast<size_t>(i);
         m_parameters[at] = row ? row->parameter[i] : 0;
         m_bParamShown[at] = m_parameters[at] != 0;
+        if (m_bParamShown[at])
+            m_presets.push_back({kFirstValue + static_cast<UINT>(i), m_parameters[at]});
         const UINT offset = static_cast<UINT>(i);
         form.Control(kFirstLabel + offset).visible = form.Control(kFirstValue + offset).visible = m_bParamShown[at];
         form.Control(kFirstLabel + offset).text =

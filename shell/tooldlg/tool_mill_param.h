@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
 
@@ -47,6 +49,10 @@ public:
     virtual void OnFocused(UINT) {}
     // Whether a changed field belongs to the part (the preview follows it).
     virtual bool IsValueField(UINT) const { return false; }
+    // The value fields whose lists offer their parameter's presets; empty for none.
+    virtual std::span<TxPresetField> Presets() { return {}; }
+    // The lists of the parameter's fields fill again at their next drop-down: 0.
+    int ResetPresetList(long parameter);
     // The part's profile table (its list's events go to it); null for none.
     virtual TxProfileTable* Profile() { return nullptr; }
 
@@ -76,6 +82,7 @@ public:
     void GetCutterSize(double* diameter, double* second) override;
     void OnFocused(UINT id) override;
     bool IsValueField(UINT id) const override;
+    std::span<TxPresetField> Presets() override { return m_presets; }
 
     std::array<double, kValues> m_dParam{};
     std::array<bool, kValues> m_bParamShown{};
@@ -85,6 +92,8 @@ public:
 private:
     void ExchangeValues(bool fromFields);
     std::array<int16_t, kValues> m_parameters{};
+    // each shown value's field with its parameter and whether its list was filled
+    std::vector<TxPresetField> m_presets;
 };
 
 // A user-defined tool: an outline of up to 43 points, typed in or read from a DXF drawing,
@@ -108,6 +117,7 @@ public:
     void GetCutterSize(double*, double*) override {}
     bool OnButton(UINT id) override;
     bool IsValueField(UINT id) const override { return id == kValue; }
+    std::span<TxPresetField> Presets() override { return {&m_preset, 1}; }
     TxProfileTable* Profile() override { return &m_aPoints; }
 
     double m_dParam = 0.0;
@@ -119,6 +129,7 @@ private:
 
     const TxToolServices& m_services;
     std::vector<double> m_points;
+    TxPresetField m_preset{kValue, 3};
 };
 
 // A face mill: its tip and shank primitives, each a kind with its sizes, and its own values

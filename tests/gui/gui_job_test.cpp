@@ -3637,7 +3637,8 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
         session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
             QTest::qWait(200);
             auto* number = formControl<QLineEdit>(CToolMill::kNumber);
-            auto* diameter = formControl<QLineEdit>(CToolMillParam::kFirstValue);
+            auto* diameterList = formControl<QComboBox>(CToolMillParam::kFirstValue);
+            auto* diameter = diameterList ? diameterList->lineEdit() : nullptr;
             auto* tabs = formControl<QTabBar>(CToolMill::kPages);
             auto* speed = formControl<QComboBox>(CToolCut::kValue1);
             auto* presets = formControl<QPushButton>(CToolMill::kPresets);

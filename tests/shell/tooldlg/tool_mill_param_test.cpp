@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gui_tools.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_mill_dlg.h"
 
@@ -57,6 +58,41 @@ TEST_F(MillParam, ADrillsAngleAndEdgeLengthFollowEachOther)
         EXPECT_NEAR(angle, c.angle, 0.01) << c.typed;
         EXPECT_NEAR(edge, c.edge, 0.01) << c.typed;
     }
+}
+
+// T1's diameter list: its parameter's presets once each, built at the first drop-down only,
+// built anew once its presets were reset; the focused field enables the preset button.
+TEST_F(MillParam, AValueFieldListsItsParametersPresets)
+{
+    using P = CToolMillParam;
+    std::vector<std::wstring> first, unchanged, rebuilt, length;
+    bool presetsEnabled = false;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            const double presets[20] = {10, 10, 12};
+            ASSERT_EQ(guiSetToolDefineParams(1, presets), 0);
+            editor.FormFocused(P::kFirstValue);
+            presetsEnabled = editor.Control(CToolMill::kPresets).enabled;
+            editor.FormDroppedDown(P::kFirstValue);
+            first = editor.Control(P::kFirstValue).items;
+            const double changed[20] = {16};
+            ASSERT_EQ(guiSetToolDefineParams(1, changed), 0);
+            editor.FormDroppedDown(P::kFirstValue);
+            unchanged = editor.Control(P::kFirstValue).items;
+            EXPECT_EQ(editor.ParamDlg()->ResetPresetList(1), 0);
+            editor.FormDroppedDown(P::kFirstValue);
+            rebuilt = editor.Control(P::kFirstValue).items;
+            editor.FormDroppedDown(P::kFirstValue + 1);
+            length = editor.Control(P::kFirstValue + 1).items;
+            editor.OnCancel();
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+    });
+    EXPECT_TRUE(presetsEnabled);
+    EXPECT_EQ(first, (std::vector<std::wstring>{TxToolNumberText(10), TxToolNumberText(12), TxToolNumberText(0)}));
+    EXPECT_EQ(unchanged, first) << "filled once";
+    EXPECT_EQ(rebuilt, (std::vector<std::wstring>{TxToolNumberText(16), TxToolNumberText(0)}));
+    EXPECT_TRUE(length.empty()) << "the length's parameter has no presets";
 }
 
 } // namespace
