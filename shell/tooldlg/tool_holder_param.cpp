@@ -88,14 +88,8 @@ double* CToolHolderParam::Outline()
 
 void CToolHolderParam::ExchangeValues(bool fromFields)
 {
-    for (int i = 0; i < kValues; ++i) {
-        TxFormControl& field = m_pForm->Control(kFirstValue + static_cast<UINT>(i));
-        double& value = m_dParam[static_cast<size_t>(i)];
-        if (fromFields)
-            value = TxToolNumber(field.text);
-        else
-            field.text = TxToolNumberText(value);
-    }
+    TxFormExchange exchange(*m_pForm, fromFields);
+    TxExchangeNumbers(exchange, kFirstValue, m_dParam.data(), kValues);
 }
 
 bool CToolHolderParam::IsValueField(UINT id) const { return id >= kFirstValue && id < kFirstValue + kValues; }
