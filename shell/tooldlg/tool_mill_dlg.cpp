@@ -491,6 +491,9 @@ void CToolMill::SaveAsNewEntry()
 int CToolMill::Save()
 {
     RestoreTitle();
+    // a value typed without leaving its field still carries the values that follow it
+    if (m_pParamDlg)
+        m_pParamDlg->UpdateDependent();
     UpdatePreview();
     UpdateLengths();
     if (m_bLibMode)
