@@ -64,7 +64,9 @@ struct TxFormControl {
 // page's form, and the dialog may switch between several by their visible states.
 // ColourGrid is a colour button's popup grid standing on the form itself (its palette,
 // columns, other-colours text and marked colour as a colour button has them); a cell
-// clicked is reported as a colour button's choice.
+// clicked is reported as a colour button's choice. KeyCapture is an edit that takes no
+// typing: each key pressed in it is handed to the dialog as a virtual-key code, and the
+// dialog sets the text it shows.
 enum class TxFormKind {
     Edit,
     CheckBox,
@@ -86,6 +88,7 @@ enum class TxFormKind {
     Preview,
     ChildForm,
     ColourGrid,
+    KeyCapture,
 };
 
 // A control of the form: its id, its kind and text (the text of a control that holds a
@@ -127,7 +130,8 @@ inline bool TxFormHasLabel(const TxFormEntry& entry)
     case TxFormKind::ComboDropList:
     case TxFormKind::Spin:
     case TxFormKind::Slider:
-    case TxFormKind::BrowseEdit: return !entry.text.empty();
+    case TxFormKind::BrowseEdit:
+    case TxFormKind::KeyCapture: return !entry.text.empty();
     default: return false;
     }
 }
@@ -172,6 +176,8 @@ public:
     // box took the focus.
     virtual void FormDroppedDown(UINT) {}
     virtual void FormFocused(UINT) {}
+    // A key pressed in a key-capture field, as its virtual-key code (0: a key that has none).
+    virtual void FormKeyPressed(UINT, UINT) {}
     // The user moved a spin or a slider.
     virtual void FormMoved(UINT, int) {}
     // The user chose a colour of a colour button's popup (-1: automatic).

@@ -320,6 +320,12 @@ void CTxFormDialog::FormTyped(UINT id, const std::wstring& text)
     TxFormExchange(*this, false).Text(id, typed);
 }
 
+void CTxFormDialog::FormKeyPressed(UINT id, UINT key)
+{
+    if (Takes(id) && !Control(id).readOnly && KindOf(id) == TxFormKind::KeyCapture)
+        OnKeyPressed(id, key);
+}
+
 void CTxFormDialog::FormClicked(UINT id)
 {
     if (!Takes(id))

@@ -95,6 +95,9 @@ public:
     virtual void OnButton(UINT) {}
     // A menu button's item chosen.
     virtual void OnMenu(UINT, int) {}
+    // A key pressed in a key-capture field (its virtual-key code); the dialog decides what
+    // the field shows.
+    virtual void OnKeyPressed(UINT, UINT) {}
     // A preview wants painting: its surface is current on the calling thread; the dialog
     // draws and swaps.
     virtual void OnPreviewPaint(UINT, PlatDrawSurface&) {}
@@ -144,6 +147,7 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;
+    void FormKeyPressed(UINT id, UINT key) override;
     void FormColored(UINT id, COLORREF color) override;
     void FormTreeChecked(UINT id, TxTreeItem* item, bool checked) override;
     // The item becomes the tree's selection.

@@ -111,7 +111,7 @@ constexpr TxFormItem kDialogItems[] = {
     {D::kOperation, K::ComboDropList, kTextOperation, 0, 1, 1, 2},
     // the key or the button, each with a label of its own that goes with it
     {D::kKeyLabel, K::Label, kTextKey, 1, 0},
-    {D::kKey, K::ComboDropList, 0, 1, 1, 1, 2},
+    {D::kKey, K::KeyCapture, 0, 1, 1, 1, 2},
     {D::kTargetLabel, K::Label, kTextTarget, 2, 0},
     {D::kTarget, K::ComboDropList, 0, 2, 1, 1, 2},
     {D::kCtrl, K::CheckBox, kTextCtrl, 3, 0},
@@ -156,21 +156,6 @@ std::wstring pair(UINT first, UINT second)
 
 // The keys a binding may use: Page Up to the arrows, the digits, the letters and the numeric
 // pad's digits and signs.
-std::vector<int32_t> bindableKeys()
-{
-    std::vector<int32_t> keys;
-    for (int32_t code = 33; code <= 40; ++code)
-        keys.push_back(code);
-    for (int32_t code = 48; code <= 57; ++code)
-        keys.push_back(code);
-    for (int32_t code = 65; code <= 90; ++code)
-        keys.push_back(code);
-    for (int32_t code = 96; code <= 107; ++code)
-        keys.push_back(code);
-    for (int32_t code = 109; code <= 111; ++code)
-        keys.push_back(code);
-    return keys;
-}
 
 uint32_t itemValue(int row, int slot, int op)
 {
@@ -232,8 +217,6 @@ void CViewOpeKeyAction::Build()
         {pair(kTextSwitch, kTextPrevious), 18}, {text(kTextFine), 19},
     };
     targets.clear();
-    for (int32_t code : bindableKeys())
-        targets.push_back({TxBindKeyName(code), code});
 }
 
 void CViewOpeMouseAction::Build()
@@ -270,6 +253,20 @@ std::wstring CViewOpeAction::OperationName(int32_t id) const
     return {};
 }
 
+// ---- CBindEdit --------------------------------------------------------------------------
+
+bool CBindEdit::Accepts(int32_t code)
+{
+    return (code >= 33 && code <= 40) || (code >= 48 && code <= 57) || (code >= 65 && code <= 90) ||
+           (code >= 96 && code <= 107) || (code >= 109 && code <= 111);
+}
+
+void CBindEdit::OnKeyDown(int32_t code, TxFormControl& field)
+{
+    m_nKey = Accepts(code) ? code : 0;
+    field.text = m_nKey ? TxBindKeyName(m_nKey) : std::wstring();
+}
+
 // ---- CViewOpeSettingDlg -----------------------------------------------------------------
 
 CViewOpeSettingDlg::CViewOpeSettingDlg(int mode, bool add, int32_t operation, int32_t target, int slot,
@@ -302,10 +299,15 @@ BOOL CViewOpeSettingDlg::OnInitDialog()
     Control(kOperation).selection = chosen;
     // an edit changes where and how, never what
     Control(kOperation).enabled = m_bAdd;
-    const UINT shown = m_nMode == kKeyMode ? kKey : kTarget, hidden = m_nMode == kKeyMode ? kTarget : kKey;
-    SetItems(shown, targets);
-    Control(shown).selection = target;
-    Control(hidden).visible = false;
+    if (m_nMode == kKeyMode) {
+        // an edit shows its key as if it had been pressed; a new binding starts empty
+        Control(kTarget).visible = false;
+        m_keyEdit.OnKeyDown(m_bAdd ? 0 : m_nTarget, Control(kKey));
+    } else {
+        Control(kKey).visible = false;
+        SetItems(kTarget, targets);
+        Control(kTarget).selection = target;
+    }
     // a shortcut's function key is chosen in the target's list under the key's label
     Control(m_nMode == kMouseMode ? kKeyLabel : kTargetLabel).visible = false;
     Control(kCtrl).checked = (m_nSlot & kSlotCtrl) != 0;
@@ -341,13 +343,23 @@ void CViewOpeSettingDlg::FormSelected(UINT id, int index)
         ShowReverse();
 }
 
+void CViewOpeSettingDlg::OnKeyPressed(UINT id, UINT key)
+{
+    if (id == kKey)
+        m_keyEdit.OnKeyDown(static_cast<int32_t>(key), Control(kKey));
+}
+
 void CViewOpeSettingDlg::OnOK()
 {
-    const UINT targetId = m_nMode == kKeyMode ? kKey : kTarget;
-    const int index = Control(targetId).selection;
-    if (index < 0 || index >= static_cast<int>(m_action->targets.size()))
-        return; // no key chosen yet
-    const int32_t target = m_action->targets[static_cast<size_t>(index)].value;
+    int32_t target = m_keyEdit.m_nKey;
+    if (m_nMode != kKeyMode) {
+        const int index = Control(kTarget).selection;
+        target = index >= 0 && index < static_cast<int>(m_action->targets.size())
+                     ? m_action->targets[static_cast<size_t>(index)].value
+                     : 0;
+    }
+    if (target == 0)
+        return; // no key pressed, or none a binding can take
     const int32_t operation = m_bAdd ? ChosenOperation() : m_nOperation;
     const int slot = (Control(kCtrl).checked ? kSlotCtrl : 0) | (Control(kShift).checked ? kSlotShift : 0);
     const long answer = m_check ? m_check(operation, target, slot) : 0;

@@ -41,7 +41,7 @@ public:
 };
 
 // The key operations offered (the turns, scrolls and zooms by steps, fit, the view switches
-// and the fine display); the targets are the keys a binding may use.
+// and the fine display); no targets: the key is the one pressed in the dialog's key field.
 class CViewOpeKeyAction final : public CViewOpeAction {
 public:
     CViewOpeKeyAction() { CViewOpeKeyAction::Build(); }
@@ -69,7 +69,19 @@ std::wstring TxBindKeyName(int32_t code);
 // "Ctrl-", "Shift-" and "Alt-" for the modifier slot's bits, in this order.
 std::wstring TxBindModifierPrefix(int slot);
 
-// One binding, added or edited: a key binding (a key chosen from the keys offered) or a mouse
+// The key field of a key binding: a key a view binding can take (Page Up to the arrows, the
+// digits, the letters, the number pad's digits and signs but its separator) shows its name
+// and is held; any other key empties the field and holds none. Typing puts nothing there.
+class CBindEdit {
+public:
+    static bool Accepts(int32_t code);
+    // The key pressed, with the field it is shown in.
+    void OnKeyDown(int32_t code, TxFormControl& field);
+    // The last key taken (0: none).
+    int32_t m_nKey = 0;
+};
+
+// One binding, added or edited: a key binding (a key pressed in its key field) or a mouse
 // binding (a button or the wheel, and whether the direction is reversed), each with Ctrl and
 // Shift. Alt is never offered. OK asks the owner's check and stays open when it refuses.
 class CViewOpeSettingDlg : public TxDynamic<CViewOpeSettingDlg, CTxFormDialog, "CViewOpeSettingDlg"> {
@@ -88,6 +100,7 @@ public:
                        Check check, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
     void FormSelected(UINT id, int index) override;
+    void OnKeyPressed(UINT id, UINT key) override;
     void OnOK() override;
 
     int32_t m_nOperation;
@@ -103,6 +116,7 @@ private:
     bool m_bAdd;
     Check m_check;
     std::unique_ptr<CViewOpeAction> m_action;
+    CBindEdit m_keyEdit;
 };
 
 class CViewOpeSetting : public TxDynamic<CViewOpeSetting, CTxPropertyPage, "CViewOpeSetting"> {

@@ -48,7 +48,8 @@ bool shownAsItsKind(QWidget* form, const TxFormEntry& entry)
 {
     const UINT id = entry.id;
     switch (entry.kind) {
-    case TxFormKind::Edit: return control<QLineEdit>(form, id);
+    case TxFormKind::Edit:
+    case TxFormKind::KeyCapture: return control<QLineEdit>(form, id);
     case TxFormKind::CheckBox: return control<QCheckBox>(form, id);
     case TxFormKind::RadioButton: return control<QRadioButton>(form, id);
     case TxFormKind::PushButton: return control<QPushButton>(form, id);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include "mfc/colour_cells.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
+#include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/string_table.h"
 #include "mfc/tx_static.h"
@@ -357,6 +359,36 @@ QWidget* browseEdit(const QString& name, QWidget* parent)
     return box;
 }
 
+// A key-capture field: every key pressed in it goes to the dialog as its virtual-key code
+// and nothing is typed, pasted or dropped; Enter, Escape and Tab stay the dialog's (OK,
+// Cancel, the next control).
+class TxQtKeyCapture : public QLineEdit {
+public:
+    explicit TxQtKeyCapture(QWidget* parent) : QLineEdit(parent)
+    {
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setAcceptDrops(false);
+    }
+    std::function<void(UINT)> pressed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: event->ignore(); return;
+        default: break;
+        }
+        event->accept();
+        if (pressed)
+            pressed(static_cast<UINT>(txVirtualKey(event->key(), event->modifiers())));
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
+};
+
 // A child form inside a form: its controls laid out in a grid of its own, each shown from
 // the child's state and handing what the user does to the child.
 class TxQtChildForm : public QWidget {
@@ -390,6 +422,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     const QString text = txToQt(entry.text);
     switch (entry.kind) {
     case TxFormKind::Edit: return new QLineEdit(parent);
+    case TxFormKind::KeyCapture: return new TxQtKeyCapture(parent);
     case TxFormKind::CheckBox: return new QCheckBox(text, parent);
     case TxFormKind::RadioButton: {
         auto* radio = new QRadioButton(text, parent);
@@ -813,6 +846,11 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         QObject::connect(spin, &QSpinBox::valueChanged, context, moved);
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         QObject::connect(slider, &QSlider::valueChanged, context, moved);
+    } else if (auto* capture = dynamic_cast<TxQtKeyCapture*>(widget)) {
+        capture->pressed = [&form, shown, id](UINT key) {
+            form.FormKeyPressed(id, key);
+            shown();
+        };
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         QObject::connect(edit, &QLineEdit::textEdited, context, typed);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

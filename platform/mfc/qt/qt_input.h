@@ -59,3 +59,21 @@ inline WPARAM txVirtualKey(int qtKey)
             return vk;
     return 0;
 }
+
+// A key with its keypad flag: the number pad's digits and signs have codes of their own
+// (96 to 105, then multiply 106, add 107, subtract 109, decimal point 110, divide 111).
+inline WPARAM txVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::KeypadModifier) {
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+            return static_cast<WPARAM>(96 + (qtKey - Qt::Key_0));
+        static const std::pair<int, WPARAM> kPad[] = {
+            {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Minus, 109},
+            {Qt::Key_Period, 110},   {Qt::Key_Comma, 110}, {Qt::Key_Slash, 111},
+        };
+        for (const auto& [qt, vk] : kPad)
+            if (qt == qtKey)
+                return vk;
+    }
+    return txVirtualKey(qtKey);
+}

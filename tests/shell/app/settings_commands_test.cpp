@@ -1245,7 +1245,7 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
             EXPECT_TRUE(d.Control(D::kOperation).enabled);
             EXPECT_FALSE(d.IsShown(D::kReverse)) << "keys have no direction to reverse";
             d.FormSelected(D::kOperation, operationIndex(keys, op));
-            d.FormSelected(D::kKey, targetIndex(keys, key));
+            d.FormKeyPressed(D::kKey, static_cast<UINT>(key));
             if (shift)
                 d.FormClicked(D::kShift);
             d.OnOK();
@@ -1373,6 +1373,60 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
     const std::string file = readBytes(exported);
     EXPECT_NE(file.find("<KeyMouse>"), std::string::npos);
     EXPECT_NE(file.find("<K0502>65:16</K0502>"), std::string::npos);
+}
+
+// The key field takes only the keys a view binding can use (the navigation keys, digits,
+// letters and the number pad but its separator); any other key empties it, typing puts
+// nothing there, and OK with an empty field does nothing. An edit opens with its key shown.
+TEST_F(KeyMousePage, TheKeyFieldTakesOnlyTheKeysABindingCanUse)
+{
+    const struct {
+        UINT key;
+        const wchar_t* shown;
+    } presses[] = {
+        {'A', L"A"},       {33, L"Page Up"},  {40, L"Down"},  {'7', L"7"},
+        {96, L"Num 0"},    {107, L"Num +"},   {109, L"Num -"}, {111, L"Num /"},
+        {112, L""},        // F1
+        {'B', L"B"},       {32, L""}, // Space
+        {'C', L"C"},       {108, L""}, // the number pad's separator
+        {'D', L"D"},       {41, L""},
+        {'E', L"E"},       {16, L""}, // Shift alone
+        {'Z', L"Z"},
+    };
+    onPage(
+        [&](P& page) {
+            answerBinding([&](D& d) {
+                EXPECT_TRUE(d.IsShown(D::kKey));
+                EXPECT_FALSE(d.IsShown(D::kTarget));
+                EXPECT_EQ(d.Control(D::kKey).text, L"") << "a new binding starts with no key";
+                for (const auto& p : presses) {
+                    d.FormKeyPressed(D::kKey, p.key);
+                    EXPECT_EQ(d.Control(D::kKey).text, p.shown) << p.key;
+                }
+                d.FormTyped(D::kKey, L"Q");
+                EXPECT_EQ(d.Control(D::kKey).text, L"Z") << "typing puts nothing in the field";
+                d.FormKeyPressed(D::kKey, 112);
+                d.OnOK();
+                EXPECT_NE(d.m_nModalResult, IDOK) << "no key, no binding";
+                d.OnCancel();
+            });
+            const std::vector<uint32_t> before = page.KeyItems();
+            page.FormClicked(P::kKeyAdd);
+            EXPECT_EQ(page.KeyItems(), before);
+
+            ASSERT_FALSE(before.empty());
+            const int32_t code = page.Bindings().keys[(before[0] >> 16) & 0xFF][0];
+            answerBinding([&](D& d) {
+                EXPECT_EQ(d.Control(D::kKey).text, TxBindKeyName(code)) << "an edit shows its key";
+                d.FormKeyPressed(D::kKey, 112);
+                d.OnOK();
+                EXPECT_NE(d.m_nModalResult, IDOK);
+                d.OnCancel();
+            });
+            page.List(P::kKeyList).DoubleClick(0);
+            EXPECT_EQ(page.KeyItems(), before) << "a refused key leaves the binding as it was";
+        },
+        false);
 }
 
 } // namespace
