@@ -42,8 +42,8 @@ enum class Stock { kTile, kGrid };
 
 void useStock(Stock stock)
 {
-    const int32_t others = engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock);
-    engState().modeFlags = others | (stock == Stock::kGrid ? kModeGrid3Axis : kModeTileStock);
+    const int32_t others = engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock);
+    engState().ncEngineModeFlags = others | (stock == Stock::kGrid ? kModeGrid3Axis : kModeTileStock);
     wrkSelectStockEngine();
 }
 

@@ -34,8 +34,8 @@ struct GridViewSession {
         std::string error;
         if (jobStartEngine(folder.folder(), false) != 0 || jobLoad(jobExampleFiles(), job) != 0)
             return false;
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
-        cutColorInit(engState().modeFlags);
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        cutColorInit(engState().ncEngineModeFlags);
         wrkSelectStockEngine();
         tagWrkJigInterface r{};
         r.shape = kShapeBox;

@@ -19,7 +19,7 @@ constexpr int64_t kBudget = int64_t{256} << 20;
 
 void buildGrid(int32_t mode)
 {
-    engState().modeFlags = mode == kGridMode3Axis ? kModeGrid3Axis : kModeGridMultiAxis;
+    engState().ncEngineModeFlags = mode == kGridMode3Axis ? kModeGrid3Axis : kModeGridMultiAxis;
     const double box[6] = {0, 0, 0, 99.9, 99.9, 50};
     if (grdBuildGrid(mode, box, 0.1, kBudget) != 0)
         std::abort();

@@ -56,7 +56,7 @@ std::wstring surfacesFile(int columns)
 
 void useGrid()
 {
-    engState().modeFlags = kModeGrid3Axis;
+    engState().ncEngineModeFlags = kModeGrid3Axis;
     engState().modelMemoryBytes = 64 << 20;
 }
 

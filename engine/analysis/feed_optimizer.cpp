@@ -79,9 +79,9 @@ Optimiser& opt()
     return o;
 }
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 // The 3-axis grid cuts at once: its removed volume is read when the move ends.
-bool gridMode() { return (engState().modeFlags & kModeGrid3Axis) != 0; }
+bool gridMode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }
 
 void clearQueue()
 {

@@ -41,7 +41,7 @@ constexpr const wchar_t* kItemNames[kOptHolderReportItems] = {L"No",       L"Too
 
 OptHolderState& s() { return optHolderData(); }
 
-bool gridEdition() { return (engState().modeFlags & kModeMaskGridStock) == kModeGrid3Axis; }
+bool gridEdition() { return (engState().ncEngineModeFlags & kModeMaskGridStock) == kModeGrid3Axis; }
 bool holderSwitchOn() { return (runOptions().optOutputs & kOptH) != 0; }
 
 tagToolMagazine* channelMagazine()

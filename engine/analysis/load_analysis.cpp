@@ -61,7 +61,7 @@ struct OpenStep {
 };
 OpenStep g_step;
 
-bool gridEdition() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+bool gridEdition() { return (engState().ncEngineModeFlags & kModeMaskGridStock) != 0; }
 
 tagToolList* toolOfList(long list, long number)
 {
@@ -248,7 +248,7 @@ long guiGetLoadSetting(tagGUIPackParams* block)
     CEngineLockGuard lock;
     // the grid and tile-stock runs evaluate per revolution and keep only the maximum, so
     // their editions show those choices as set; elsewhere they are never offered
-    const bool offered = (engState().modeFlags & (kModeMaskGridStock | kModeMaskTileStock)) != 0;
+    const bool offered = (engState().ncEngineModeFlags & (kModeMaskGridStock | kModeMaskTileStock)) != 0;
     block->ints[0] = loadState().settings | (offered ? kLoadOptionsOffered : 0);
     if (!offered)
         block->ints[0] &= ~(kLoadPerSpindleTurn | kLoadOnlyMaximum | kLoadRateTracking);
@@ -431,7 +431,7 @@ bool analysedByRevolutions(int16_t motionType)
     return engRunState().cuttingRun && loadAnalysesEveryRevolution(motionType);
 }
 
-bool tileEngine() { return (engState().modeFlags & kModeTileEngine) != 0; }
+bool tileEngine() { return (engState().ncEngineModeFlags & kModeTileEngine) != 0; }
 
 // Under load rate tracking: the block's lowest and highest removal rate, each with its
 // spindle speed. The feed optimisation, while it collects its records, keeps its own.
@@ -520,7 +520,7 @@ double loadBeginCutStep()
         cutOpenCutVolume();
         return 0.0;
     }
-    return (engState().modeFlags & kModeGridMode1) ? motRunTotals().runCutVolume : 0.0;
+    return (engState().ncEngineModeFlags & kModeGridMode1) ? motRunTotals().runCutVolume : 0.0;
 }
 
 bool motGraphCutRecord(double volume, double seconds, double length)

@@ -44,8 +44,8 @@ ModelCompState& defaults(ModelCompState& s)
     return s;
 }
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
-bool turningMode() { return !tileMode() && (engState().modeFlags & kModeTurning) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
+bool turningMode() { return !tileMode() && (engState().ncEngineModeFlags & kModeTurning) != 0; }
 
 long refuse(long code, int site, const std::wstring& detail = {})
 {
@@ -371,7 +371,7 @@ long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* workPath)
     CEngineLockGuard lock;
     const auto build = stkSlots().buildDesignWork;
     if (!build)
-        return (engState().modeFlags & kModeMaskGridStock) ? refuse(kMsgExportFailed, 13) : 0;
+        return (engState().ncEngineModeFlags & kModeMaskGridStock) ? refuse(kMsgExportFailed, 13) : 0;
     if (!shapePath || !workPath || !*workPath)
         return refuse(kMsgModelCompBadValue, 18);
     return build(shapePath, workPath);

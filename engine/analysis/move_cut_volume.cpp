@@ -14,7 +14,7 @@
 
 namespace {
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 // The run's cutting time, length and cut volume when the accounted move began.
 struct MoveStart {
@@ -56,7 +56,7 @@ double cutTotalCutVolume(bool wait)
 
 bool wrkBeginMoveCutVolume(int16_t motionType)
 {
-    const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
+    const bool stock = tileMode() || (engState().ncEngineModeFlags & kModeMaskGridStock) != 0;
     if (!engRunState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
         return false;
     const tagToolList* tool = tileCurrentTool();

@@ -291,7 +291,7 @@ void guiSetOptOnOff()
 
 int16_t guiGetOptTBass()
 {
-    const bool tile = (engState().modeFlags & kModeMaskTileStock) != 0;
+    const bool tile = (engState().ncEngineModeFlags & kModeMaskTileStock) != 0;
     return tile && optOutputOn(kOptT) ? 1 : 0;
 }
 

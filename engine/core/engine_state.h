@@ -81,7 +81,7 @@ struct Edition {
 };
 
 struct EngineState {
-    int32_t modeFlags = 0;
+    int32_t ncEngineModeFlags = 0; // the edition's mode bits (kMode…), set at start-up
     wchar_t editionLetter[2] = {L'X', 0};
     wchar_t editionWord[16] = {};
     wchar_t dateText[32] = {}; // today, set at start-up and tear-down

@@ -610,7 +610,7 @@ long msgRebuildFilteredList(long mask)
     if (!g_list)
         return 0;
     MessageList& list = *g_list;
-    if (engState().modeFlags & ~(kModeTileStock | 32))
+    if (engState().ncEngineModeFlags & ~(kModeTileStock | 32))
         mask &= ~16L;
     MessageNode* kept = nullptr;
     MessageNode* keptLast = nullptr;

@@ -174,7 +174,7 @@ void statApplyProjectItems(bool useProjectList)
     const auto& defs = statItemDefinitions();
     if (!useProjectList) {
         g_status->projectItems.clear();
-        for (int32_t key : defaultItemKeys(engState().modeFlags))
+        for (int32_t key : defaultItemKeys(engState().ncEngineModeFlags))
             for (const StatusItemDef& def : defs)
                 if (def.key == key)
                     g_status->projectItems.push_back({def.name, L""});

@@ -53,7 +53,7 @@ long writeCrop(std::FILE* out, GridFileReader& base)
     int32_t column = 0, row = 0;
     wrkAssemblyCrop(&column, &row);
     char form[kWrkHeaderBytes];
-    wrkComposeGridHeader(engState().modeFlags, form);
+    wrkComposeGridHeader(engState().ncEngineModeFlags, form);
     GridHeaderBytes record = base.record;
     if (base.model.formatVersion == 0) // an older base: its cells go out in the current form
         std::memcpy(record.data() + grid_header::kAtTag, kCurrentFormatTag, sizeof kCurrentFormatTag);

@@ -627,7 +627,7 @@ GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const 
 
 void grdResetToolLengthNeeds()
 {
-    if ((engState().modeFlags & kModeGrid3Axis) == 0)
+    if ((engState().ncEngineModeFlags & kModeGrid3Axis) == 0)
         return; // only this edition finds them
     const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
     for (tagToolList* t = magazine ? magazine->toolList : nullptr; t; t = t->next)

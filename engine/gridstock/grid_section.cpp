@@ -281,7 +281,7 @@ private:
     {
         wchar_t date[64] = {};
         slGetDateIges(date, 64);
-        const std::string kindWord = wrkEngineKindWord(engState().modeFlags);
+        const std::string kindWord = wrkEngineKindWord(engState().ncEngineModeFlags);
         const bool ok = igesRecord(file_, "SECTION DATA IN IGES FORMAT BY TARVEX", 'S', 1) &&
                         igesRecord(file_, "Solid modeller is TARVEX/" + kindWord, 'S', 2) &&
                         igesRecord(file_, ",,6HTARVEX,8HTXPOINTS,6HHALVEK,5HIGES3,32,8,", 'G', 1) &&

@@ -178,7 +178,7 @@ long noFacets(long code)
 
 int32_t gridModeOfEngine()
 {
-    const int32_t flags = engState().modeFlags;
+    const int32_t flags = engState().ncEngineModeFlags;
     if (flags & kModeGrid3Axis)
         return kGridMode3Axis;
     return (flags & kModeGridMultiAxis) ? kGridMode5Axis : 0;

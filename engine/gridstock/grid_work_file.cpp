@@ -129,7 +129,7 @@ long writeFile(const std::wstring& path, const GridHeaderBytes& header, BodyWrit
     if (!f)
         return kEngErrOpen;
     char form[kWrkHeaderBytes];
-    wrkComposeGridHeader(engState().modeFlags, form);
+    wrkComposeGridHeader(engState().ncEngineModeFlags, form);
     bool ok = std::fwrite(form, 1, sizeof form, f) == sizeof form &&
               wrkWriteGridRecord(f, header) == header.size() && body(f, data, count);
     ok = std::fflush(f) == 0 && ok;
@@ -487,7 +487,7 @@ namespace {
 
 int32_t engineGridMode()
 {
-    const int32_t modeFlags = engState().modeFlags;
+    const int32_t modeFlags = engState().ncEngineModeFlags;
     return (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
 }
 

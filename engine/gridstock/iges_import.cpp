@@ -248,7 +248,7 @@ void rebaseGrid(const double box[6])
 
 int gridModeOfEngine()
 {
-    const int32_t flags = engState().modeFlags;
+    const int32_t flags = engState().ncEngineModeFlags;
     if (flags & kModeGrid3Axis)
         return kGridMode3Axis;
     return (flags & kModeGridMultiAxis) ? kGridMode5Axis : 0;

@@ -200,7 +200,7 @@ double cornerAngle(const MoveElement& e1, const MoveElement& e2)
     g = compNormalAngle(g);
     if (g < 1e-4 || kTwoPi - g < 1e-4)
         g = 0.0;
-    if (engState().modeFlags & kModeFlagSnapAngles) {
+    if (engState().ncEngineModeFlags & kModeFlagSnapAngles) {
         if (std::fabs(g - kPi) < kSnapAngle)
             g = kPi;
         else if (std::fabs(g - kPi / 2) < kSnapAngle)

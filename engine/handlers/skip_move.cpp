@@ -43,7 +43,7 @@ txpos machinePoint(const txpos& program)
 // keyword's "vm_comp" option asks the works' own shapes on the multi-axis grid edition.
 double touchFraction(const txpos& start, const txpos& target, const KeywordDefinition* def)
 {
-    const bool useWorks = (engState().modeFlags & kModeGridMultiAxis) && def && defMatchName(def, L"vm_comp");
+    const bool useWorks = (engState().ncEngineModeFlags & kModeGridMultiAxis) && def && defMatchName(def, L"vm_comp");
     double r = 1.0;
     if (!wrkToolTouchWorks(machinePoint(start), machinePoint(target), &r, useWorks) || std::isnan(r))
         return 1.0;

@@ -228,7 +228,7 @@ long kwChangeToolOffset(const BlockWords& words, AddressDefinition* address, Key
         rapidTo(changePositions[static_cast<size_t>(channel)].point);
     if (parts.tool != 0) {
         // The head mounted for the old tool goes with it.
-        if (engState().modeFlags > 1 && ncIndexHeadState().mountedIndex >= 0)
+        if (engState().ncEngineModeFlags > 1 && ncIndexHeadState().mountedIndex >= 0)
             ncIndexHeadCancel(words, nullptr, nullptr);
         changeTool(letter, parts.tool);
     }

@@ -116,7 +116,7 @@ void kinInstallPathHandlers()
     const MchMachine& m = mchDef().machine;
     e.slots.fill(nullptr);
     kinBuildRotaryAxes();
-    const bool ignoreRotary = (engState().modeFlags & 0x20) != 0;
+    const bool ignoreRotary = (engState().ncEngineModeFlags & 0x20) != 0;
     for (size_t p = 0; p < m.paths.size() && p < e.slots.size(); ++p) {
         const int32_t row = m.paths[p].machineType;
         if (row < 0)

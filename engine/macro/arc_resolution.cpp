@@ -14,7 +14,7 @@ constexpr double kMaxPrecision = 3.0;
 constexpr double kDefaultFactor = 0.5;
 constexpr double kToleranceWithoutWorks = 0.2;
 
-bool tileStock() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileStock() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 double finestPositiveTolerance()
 {

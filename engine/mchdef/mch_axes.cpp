@@ -200,7 +200,7 @@ long limitMinMaxLine(const MchLine& line)
 
 long rotateAxisAngleLine(const MchLine& line)
 {
-    if ((engState().modeFlags & 0x20) || line.count < 5)
+    if ((engState().ncEngineModeFlags & 0x20) || line.count < 5)
         return kMchOk;
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchAxisCount)

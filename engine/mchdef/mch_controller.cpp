@@ -253,7 +253,7 @@ long mchSelectMachineType(const MchLine& line)
     if (p >= kMchMachinePaths)
         return mchFailLine(kNcDataBadArgument); // the path table is full
     MachinePath& path = machine().paths[p];
-    path.machineType = kinematicsRow((engState().modeFlags & 0x20) ? mchFindMachineType(L"IGNORE_ABC") : row);
+    path.machineType = kinematicsRow((engState().ncEngineModeFlags & 0x20) ? mchFindMachineType(L"IGNORE_ABC") : row);
     const int n = std::min(line.count, 12);
     for (int i = 2; i < n; ++i)
         path.typeParams[i - 2] = mchBlockValue(line.at(i));

@@ -104,7 +104,7 @@ long mchParseLines(const std::vector<std::wstring>& lines)
         none.fill(-1);
         for (int n = 1, k = 0; n <= kMchAxisCount && g_definition.axes.prescan[n].letter; ++n)
             axes[k++] = n;
-        if (engState().modeFlags & 0x20)
+        if (engState().ncEngineModeFlags & 0x20)
             g_definition.machine.paths[0].machineType = mchFindMachineType(L"IGNORE_ABC");
         mchCreatePath(none.data(), axes.data());
     }

@@ -335,7 +335,7 @@ int32_t latheArcDivision(const ArcSettings& s, double radius)
         return outside;
     if (ncModal().turnMillMode == 0)
         return turning;
-    if ((engState().modeFlags & kModeMaskTileStock) == 0)
+    if ((engState().ncEngineModeFlags & kModeMaskTileStock) == 0)
         return milling;
     return ncGetArcChordDivision(radius);
 }

@@ -41,7 +41,7 @@ long motRotaryStepAngle(double* step, int16_t motionType, int32_t code)
         if (settings.batchOptimize || turnsAboutTheTip(code))
             *step = configured;
     } else if (motionType == kMotionTypeCutting && settings.mofReplayActive) {
-        const bool otherModes = (engState().modeFlags & ~kModesKeepingTheReplayStep) != 0;
+        const bool otherModes = (engState().ncEngineModeFlags & ~kModesKeepingTheReplayStep) != 0;
         *step = otherModes && settings.ncToolChangeMark ? kReplayCoarseFactor * configured : configured;
     } else if (turnsAboutTheTip(code)) {
         *step = configured;

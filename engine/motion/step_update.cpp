@@ -68,7 +68,7 @@ void recordStep(StepState& s, const txpos& q, int type, int pathClass, bool redu
     s.lastColour = colour;
 }
 
-bool turningMode() { return (engState().modeFlags & kModeTurning) != 0; }
+bool turningMode() { return (engState().ncEngineModeFlags & kModeTurning) != 0; }
 
 // The five-axis length-compensation modes keep the tool tip on the work as the tables turn
 // (1521 through the table transform its steps build): their step points are the work's

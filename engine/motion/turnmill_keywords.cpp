@@ -27,7 +27,7 @@ long switchTurnMilling(int16_t on)
 
 long VmSetWorkCompShapeMode(bool)
 {
-    if (!(engState().modeFlags & kModeTurning))
+    if (!(engState().ncEngineModeFlags & kModeTurning))
         return 0;
     // No machine model is loaded yet, so the first work has no component whose shape could
     // change: nothing to set.

@@ -184,7 +184,7 @@ int bassStep(int which)
 
 } // namespace
 
-int32_t guiBatchGetModeFlags() { return engState().modeFlags; }
+int32_t guiBatchGetModeFlags() { return engState().ncEngineModeFlags; }
 
 double guiBatchGetEnthick()
 {

@@ -161,7 +161,7 @@ int engineGlobalInit()
     optHolderData() = OptHolderState{};
     optHolderApplySwitch();
     holResetHoles();
-    engState().turning = (engState().modeFlags & kModeTurning) != 0;
+    engState().turning = (engState().ncEngineModeFlags & kModeTurning) != 0;
     engState().viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
                                   std::sin(kViewAngle) * std::sin(kViewAngle),
                                   std::cos(kViewAngle) * std::cos(kViewAngle)};
@@ -169,9 +169,9 @@ int engineGlobalInit()
         engState().colorMap = slCreateColorMap();
         slColorMap(engState().colorMap);
     }
-    cutColorInit(engState().modeFlags);
+    cutColorInit(engState().ncEngineModeFlags);
     wrkBuildAllCutColorShades();
-    statCreateItems(engState().modeFlags);
+    statCreateItems(engState().ncEngineModeFlags);
     engRunState() = RunState{};
     engState().definitionLoadSerial = 0;
     kinForgetAxisLineCheck();
@@ -262,13 +262,13 @@ int guiInitParamFields(tagGUIPackParams params)
             continue;
         engState().editionLetter[0] = e.letter;
         std::wcsncpy(engState().editionWord, e.word, 15);
-        engState().modeFlags = e.modeFlags;
+        engState().ncEngineModeFlags = e.modeFlags;
         struct sysinfo info {};
         if (sysinfo(&info) == 0)
             engState().physicalMemoryMB = (static_cast<uint64_t>(info.totalram) * info.mem_unit) >> 20;
         return kStartupOk;
     }
-    engState().modeFlags = 0;
+    engState().ncEngineModeFlags = 0;
     return kStartupNoEdition;
 }
 

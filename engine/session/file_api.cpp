@@ -228,7 +228,7 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path)
         pathSetName(kPathNcProgram, 0, result < 0 ? nullptr : path, result < 0 ? kPathEmptyPath : kPathSetPath);
         if (result >= 0)
             ncRunTextModified() = 0;
-        if (result >= 0 && (engState().modeFlags & kModeMaskGridStock))
+        if (result >= 0 && (engState().ncEngineModeFlags & kModeMaskGridStock))
             smonNoteProgramPath(0, path);
     } else if (type == 1) {
         result = prgLoadProgramFile(path);
@@ -324,7 +324,7 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
 
 long guiFileSaveWrkToDxf(long, const wchar_t* path)
 {
-    if (!(engState().modeFlags & kModeTurning))
+    if (!(engState().ncEngineModeFlags & kModeTurning))
         return 0;
     const long result = path && pathFits(path) ? wrkSaveAsDxf(path) : kEngErrOpen;
     return result < 0 ? reportFailure(kMsgExportFailed, result, 8, path ? path : L"") : 0;

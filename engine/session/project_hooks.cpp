@@ -194,7 +194,7 @@ void resetJobDefaults()
 {
     const RunOptions defaults;
     RunOptions& o = runOptions();
-    engState().turning = (engState().modeFlags & kModeTurning) != 0;
+    engState().turning = (engState().ncEngineModeFlags & kModeTurning) != 0;
     ncProcessSettings().settingOrigin = {0, 0, 0};
     o.files.masterModels.fill(std::wstring());
     o.files.masterMsf.clear();
@@ -358,14 +358,14 @@ long guiTermLoadPrj(const wchar_t* projectPath)
     }
     guiSafeMon_SetBlocks(kSafeMonDefaultBlocks);
     CTxFilePath project;
-    if (!path.empty() && (engState().modeFlags & kModeMaskGridStock) && project.SetPath(path.c_str()))
+    if (!path.empty() && (engState().ncEngineModeFlags & kModeMaskGridStock) && project.SetPath(path.c_str()))
         smonInit(g_projectFolder, project.GetStem());
     return 0;
 }
 
 long guiInitSavePrj()
 {
-    if (engState().modeFlags & kModeMaskGridStock)
+    if (engState().ncEngineModeFlags & kModeMaskGridStock)
         smonRestoredProgramsForSave();
     smonClose(0);
     wrkSyncWorkResolution();

@@ -162,7 +162,7 @@ void restoreTraceMode() { engRunState().traceMode = g_savedTraceMode; }
 
 int32_t cuttingRunFlag()
 {
-    return runCuttingOn() && (!engState().turning || (engState().modeFlags & 0x38)) ? 1 : 0;
+    return runCuttingOn() && (!engState().turning || (engState().ncEngineModeFlags & 0x38)) ? 1 : 0;
 }
 
 // The current block is the separator behind the main program while library texts follow.

@@ -111,7 +111,7 @@ int32_t smonSnapshot()
     const std::wstring b = smonPairFile(pair, L'B', s.fileCounter);
     if (const long result = wrkSaveWorkFile(0, 0, a.c_str(), 1); result < 0)
         msgReport(kMsgSaveWorkFailed, result, msgLocation(kFnSnapshot, 1), kMsgNoBlockPosition);
-    const bool fiveAxis = (engState().modeFlags & kModeMaskGridStock) == kModeGridMultiAxis;
+    const bool fiveAxis = (engState().ncEngineModeFlags & kModeMaskGridStock) == kModeGridMultiAxis;
     if ((fiveAxis ? smonWriteStoreWork5(b) : smonWriteStoreWork3(b)) != 0)
         platRemoveFile(b.c_str());
     smonAddRecord(s.fileCounter);
@@ -301,8 +301,8 @@ long guiSafeMon_Link(long mode, unsigned long blocks)
     SafeMonState& s = smon();
     s.mode = 0;
     s.blockCount = 0;
-    const int32_t grid = engState().modeFlags & kModeMaskGridStock;
-    if (grid == 0 || (engState().modeFlags & kModeMaskTileStock) || !s.initialised || mode <= 0)
+    const int32_t grid = engState().ncEngineModeFlags & kModeMaskGridStock;
+    if (grid == 0 || (engState().ncEngineModeFlags & kModeMaskTileStock) || !s.initialised || mode <= 0)
         return 1;
     s.mode = mode;
     s.blockCount = static_cast<long>(blocks) - (mode == kSafeMonWindowByBlocks ? 1 : 0);

@@ -104,7 +104,7 @@ ReportFigures toolFigures(const std::vector<ReportEntry>& entries, int32_t numbe
     return reportSum(mine);
 }
 
-bool tileStockMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 double toolOptimLength(const tagToolList& tool)
 {

@@ -89,14 +89,14 @@ bool checkOn()
 {
     if (!(runOptions().simSwitches & kSimJigCollision))
         return false;
-    return !(engState().modeFlags & kModeGridMultiAxis) || vmModelNumber() >= 0;
+    return !(engState().ncEngineModeFlags & kModeGridMultiAxis) || vmModelNumber() >= 0;
 }
 
 // The smallest tile size of the works' tile stocks (0 outside the tile modes), at least 0.01.
 double checkPitch()
 {
     double pitch = 0.0;
-    if (engState().modeFlags & kModeMaskTileStock)
+    if (engState().ncEngineModeFlags & kModeMaskTileStock)
         wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
             const TXLstock* stock = wrkTileStock(work->id);
             const double size = stock ? slGetBassTileSize(stock->bass) : 0.0;

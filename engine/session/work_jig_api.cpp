@@ -170,7 +170,7 @@ long guiGetWorkParamsWJ(long unit, long capacity, tagWrkJigInterface* records)
     if (records && result >= 0)
         for (long i = 0; i < capacity; ++i)
             wrkGridRecordOut(&records[i]);
-    if (!records || !(engState().modeFlags & kModeMaskTileStock))
+    if (!records || !(engState().ncEngineModeFlags & kModeMaskTileStock))
         return result;
     for (long i = 0; i < capacity; ++i) {
         tagWrkJigInterface& record = records[i];

@@ -71,7 +71,7 @@ long stkSelectEngine()
     g_conversionWarnings = 0;
     g_regroupPending = 0;
     g_slots = StockEngineSlots{};
-    const int32_t mode = engState().modeFlags;
+    const int32_t mode = engState().ncEngineModeFlags;
     const int index = engineIndexOf(mode);
     if (index < 0)
         return 0;

@@ -6,6 +6,6 @@
 
 tagSLm4x4s stkToolToMachine()
 {
-    const bool turning = (engState().modeFlags & kModeTurning) != 0;
+    const bool turning = (engState().ncEngineModeFlags & kModeTurning) != 0;
     return kinToSL(kinToolToWork(!turning));
 }

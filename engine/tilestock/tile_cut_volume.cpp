@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kCollectFunction = 0x1CC;
 constexpr int32_t kWorkChangedBit = 0x1;
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 // Ends the accounting of every tile stock and returns the sum removed.
 double termAll()

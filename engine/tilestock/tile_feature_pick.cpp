@@ -156,7 +156,7 @@ void wrkSetFeaturePickMode(bool on)
 
 long guiSetFeaturePickMode(long on)
 {
-    if (!(engState().modeFlags & kModeMaskTileStock))
+    if (!(engState().ncEngineModeFlags & kModeMaskTileStock))
         return kEngFailed;
     wrkSetFeaturePickMode(on != 0);
     return 0;

@@ -19,7 +19,7 @@ constexpr int kFlagKeepRevolvedProfile = 56;
 constexpr int kSwitchRevolvedUpdate = 10; // of the temporary environment settings
 constexpr int32_t kApplyFunction = 0x1CC;
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 } // namespace
 

@@ -55,7 +55,7 @@ constexpr int32_t kReadFunction = 0x170;
 constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 // The engine's message for a solid library status that has one: running out of memory.
 long solidCause(long status) { return status == kSlErrNoMemory ? kEngNoMemory : 0; }
@@ -249,7 +249,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
     }
     std::fclose(test);
     char header[kWrkHeaderBytes];
-    wrkComposeStockHeader(engState().modeFlags, kWrkBodyTile, header);
+    wrkComposeStockHeader(engState().ncEngineModeFlags, kWrkBodyTile, header);
     // The standard stock serves only this process's builds and goes when it ends: forcing
     // it to disk would only hold up the build.
     const long result = txlSaveStock(wrkTileStock(work), path, header, kTxlStockBodyV2, !wrkIsStdStockName(path));
@@ -267,7 +267,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
 long wrkSetStockSettingPos(int32_t work, const txpos& position)
 {
     if (!tileMode())
-        return (engState().modeFlags & kModeTurning) ? wrkTurnSetSettingPos(position) : 0;
+        return (engState().ncEngineModeFlags & kModeTurning) ? wrkTurnSetSettingPos(position) : 0;
     if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
         msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
         return kMsgNoItem;
@@ -300,7 +300,7 @@ bool turningStockBox(txpos* max, txpos* min, const txpos& at, int32_t work)
 
 long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int32_t work)
 {
-    if (max && min && (engState().modeFlags & kModeTurning))
+    if (max && min && (engState().ncEngineModeFlags & kModeTurning))
         return turningStockBox(max, min, {ox, oy, oz}, work) ? 0 : kEngFailed;
     SLbass* bass = wrkTileBassOf(work);
     SLbassPlacementState placed{};
@@ -322,7 +322,7 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 txpos wrkStockBoxOffset(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
-    if (!item || !(tileMode() || (engState().modeFlags & kModeTurning)))
+    if (!item || !(tileMode() || (engState().ncEngineModeFlags & kModeTurning)))
         return {0, 0, 0};
     txpos at = item->pos;
     wrkToMachinePos(&at);

@@ -204,7 +204,7 @@ long wrkTurnSaveStock(int32_t work, const wchar_t* path)
     if (!s)
         return kEngFailed;
     char header[kWrkHeaderBytes];
-    wrkComposeStockHeader(engState().modeFlags, kWrkBodyTurning, header);
+    wrkComposeStockHeader(engState().ncEngineModeFlags, kWrkBodyTurning, header);
     const txpos at = s->settingPos;
     txlSetSettingPos(s, txpos{0, 0, 0});
     const long r = txlSaveTCStock(s, path, header);

@@ -20,7 +20,7 @@ tagToolList* g_currentEntry = nullptr;
 tagHolderList* g_currentHolder = nullptr;
 double g_gridPitch = 0.0;
 
-bool threeAxisGridMode() { return (engState().modeFlags & kModeGrid3Axis) != 0; }
+bool threeAxisGridMode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }
 
 // Builds a milling tool's solid on first mount; a failed build leaves no solid.
 long buildMillSolidOnce(long channel, tagToolList* tool)
@@ -42,7 +42,7 @@ bool turningAttachment(const tagAttachList* entry)
     return a && a->param && (a->param->kind & kAttachPlainBit) != 0;
 }
 
-bool turningAttachmentsAllowed() { return (engState().modeFlags & kModeTileStock) != 0; }
+bool turningAttachmentsAllowed() { return (engState().ncEngineModeFlags & kModeTileStock) != 0; }
 
 // A milling tool may not carry a turning attachment, and a turning tool carries only one.
 bool fitsTool(const tagToolList* tool, const tagAttachList* entry)

@@ -684,8 +684,8 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     Builder b{p, c.diameter / 2, c.diameter / kSqrt3};
     profileFreeSections(p);
     Reset(b);
-    const bool gridMode = (engState().modeFlags & kModeGrid3Axis) != 0;
-    const bool multiAxisGrid = (engState().modeFlags & kModeGridMultiAxis) != 0;
+    const bool gridMode = (engState().ncEngineModeFlags & kModeGrid3Axis) != 0;
+    const bool multiAxisGrid = (engState().ncEngineModeFlags & kModeGridMultiAxis) != 0;
     if (gridMode)
         kind = GridKind(kind, c, b.R);
     double E = c.edgeLength, L = c.toolLength;

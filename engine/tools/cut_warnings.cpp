@@ -26,8 +26,8 @@ constexpr int32_t kReportFunction = 0x1A6;
 
 long at(int site) { return msgLocation(kReportFunction, site); }
 
-bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool gridMode() { return (engState().ncEngineModeFlags & kModeMaskGridStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 void setDetail(const wchar_t* workName)
 {
@@ -132,7 +132,7 @@ void reportMillingTool(int w, const wchar_t* name, const tagToolList* tool)
     if (int16_t& holder = row(kWarnHolder, w); pending(holder)) {
         markCollision(kStatusHolderBit, true);
         setDetail(name);
-        const bool userToolOnGrid = (engState().modeFlags & kModeGrid3Axis) && tool && tool->kind == kToolUserDef;
+        const bool userToolOnGrid = (engState().ncEngineModeFlags & kModeGrid3Axis) && tool && tool->kind == kToolUserDef;
         report(userToolOnGrid ? kMsgUserToolHolderCollision : kMsgHolderCollision, userToolOnGrid ? 0x03 : 0x04);
         holder = kWarnReported;
     }

@@ -344,7 +344,7 @@ namespace {
 
 std::vector<int> extraSlots(int32_t letter) { return toolInsertExtraSlots(letter); }
 
-bool tileStock() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileStock() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 void getUsage(Exchange& e)
 {

@@ -137,7 +137,7 @@ long guiCheckMillParams()
     if (toolProfileOverflow())
         return overflowRejected(5);
     const tagToolShape* solid = toolPreviewShapeTool().millShape;
-    if ((engState().modeFlags & kModeGrid3Axis) && solid && solid->undercut)
+    if ((engState().ncEngineModeFlags & kModeGrid3Axis) && solid && solid->undercut)
         return kMsgToolNotBuilt;
     return 0;
 }

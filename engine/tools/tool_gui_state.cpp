@@ -43,4 +43,4 @@ tagHolderList& toolPreviewHolder()
     return holder;
 }
 
-bool toolGuiGridOrTurningMode() { return (engState().modeFlags & (kModeMaskGridStock | kModeTurning)) != 0; }
+bool toolGuiGridOrTurningMode() { return (engState().ncEngineModeFlags & (kModeMaskGridStock | kModeTurning)) != 0; }

@@ -241,7 +241,7 @@ long toolRebuildShape(tagToolList* tool)
     tool->DeleteShape();
     const ChannelToolRecord& r = toolChannelRecord(toolChannelOfPath(ncCurrentPath()));
     tagHolderList* holders = r.magazine ? r.magazine->holderList : nullptr;
-    const bool grid = (engState().modeFlags & kModeGrid3Axis) != 0;
+    const bool grid = (engState().ncEngineModeFlags & kModeGrid3Axis) != 0;
     const long status = txlBuildToolShape(tool, holders, grid ? 0 : 1, grid ? toolGridPitch() : 0.0, kShapeDivisions);
     return status < 0 ? status : 0;
 }

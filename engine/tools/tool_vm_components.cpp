@@ -57,7 +57,7 @@ short showBit(int bit) { return (toolShowWord() & bit) != 0 ? 1 : 0; }
 bool refusedInMode(const tagToolList& tool)
 {
     const bool special = tool.kind == kToolFaceMill || tool.kind == kToolFaceMill + 1 || tool.kind == kToolFaceMill + 2;
-    return special && (engState().modeFlags & kGridOrTurningModes) != 0;
+    return special && (engState().ncEngineModeFlags & kGridOrTurningModes) != 0;
 }
 
 void setColour(float* rgba, long index) { slGetColor(static_cast<int>(index), rgba); }

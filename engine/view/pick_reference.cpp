@@ -121,7 +121,7 @@ double guiGetAngleVec1Vec2(txpos a, txpos b)
 long guiGetEnableShowRvl()
 {
     CEngineLockGuard lock;
-    if (!(engState().modeFlags & kModeMaskTileStock))
+    if (!(engState().ncEngineModeFlags & kModeMaskTileStock))
         return 0;
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
         if (const TXLstock* stock = wrkTileStock(work); stock && stock->profile && stock->profile->forms)

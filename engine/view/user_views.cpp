@@ -235,7 +235,7 @@ long viewSetPlane(long number, long plane)
         return kEngFailed;
     // The five-axis grid is shown in the frame it was built in; a saved viewpoint would
     // turn the view away from it.
-    if (engState().modeFlags & kModeGridMultiAxis) {
+    if (engState().ncEngineModeFlags & kModeGridMultiAxis) {
         msgReport(kViewErrPlaneRefused, 0, kLocationPlaneRefused, kMsgNoBlockPosition);
         return kViewErrPlaneRefused;
     }

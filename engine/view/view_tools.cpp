@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 constexpr int kTestLogChars = 260;
 constexpr double kTileCountFactor = 6.0; // the tile library's own, for a stock not built yet
 constexpr double kMemoryShare = 0.2;     // a density whose stock would take more is slow

@@ -107,7 +107,7 @@ void wrkCheckLoadedToolForStock(const tagToolList* tool)
     if (tool)
         noteUsedTool(toolChannelOfPath(ncCurrentPath()), tool->number);
     const int32_t kind = engRunState().runKind;
-    if (!(engState().modeFlags & kModeMaskTileStock) || kind == kRunPreScan)
+    if (!(engState().ncEngineModeFlags & kModeMaskTileStock) || kind == kRunPreScan)
         return;
     wrkCheckMillToolsForStock(tool, kind != kRunContinuous && kind != kRunSingleBlock);
 }
@@ -115,7 +115,7 @@ void wrkRequestUsedToolCheck() { usedTools().checkPending = true; }
 void toolCheckMagazinesAtReset()
 {
     UsedTools& used = usedTools();
-    if (used.checkPending && (engState().modeFlags & kModeMaskTileStock)) {
+    if (used.checkPending && (engState().ncEngineModeFlags & kModeMaskTileStock)) {
         for (int channel = 0; channel < kToolChannels; ++channel) {
             tagToolMagazine* magazine = toolChannelRecord(channel).magazine;
             for (int32_t number : used.numbers[static_cast<size_t>(channel)])

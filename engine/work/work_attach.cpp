@@ -35,7 +35,7 @@ constexpr double kAngleEpsilon = 1e-10;
 
 long model() { return vmModelNumber(); }
 
-int32_t mode() { return engState().modeFlags; }
+int32_t mode() { return engState().ncEngineModeFlags; }
 
 bool tableTransformed() { return kinCurrentRecord().tableTransform != kKinIdentity; }
 

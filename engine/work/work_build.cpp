@@ -338,7 +338,7 @@ bool facetBox(const tagfacets* facets, const tagSLm4x4s* matrix, const txpos& of
 void wrkSetDefaultShape(WorkShapeDef* shape)
 {
     std::memset(shape->dims, 0, sizeof(shape->dims));
-    if (latheMode() || (engState().modeFlags & kModeTurning)) {
+    if (latheMode() || (engState().ncEngineModeFlags & kModeTurning)) {
         shape->code = kShapeCylinder;
         shape->dims[1] = 100;
         shape->dims[5] = 100;

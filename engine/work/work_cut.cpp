@@ -143,7 +143,7 @@ double wrkGetTileStockStep() { return kDefaultStep; }
 
 long wrkSyncWorkResolution()
 {
-    if (!(engState().modeFlags & kModeMaskTileStock))
+    if (!(engState().ncEngineModeFlags & kModeMaskTileStock))
         return 0; // the grid engines keep no resolution of their own here
     wrkForEachItem(kWrkKindWork, [](int32_t, WorkItem* work) {
         // a work without a stock keeps the fineness it asked for

@@ -189,7 +189,7 @@ long guiInitWorkEdit(tagGUIPackParams* params)
     e.active = true;
     if (params->flags[0] != 1)
         params->flags[0] = ncLatheMachine() != 0 ? 1 : 0;
-    const int32_t modes = engState().modeFlags;
+    const int32_t modes = engState().ncEngineModeFlags;
     if (slots().shapeCode)
         params->ints[0] = slots().shapeCode() == kShapeBox ? kShapeBox : kShapeBar;
     else

@@ -47,7 +47,7 @@ constexpr int32_t kTurnProgressOperation = 1;
 constexpr int32_t kFnLoadModelInfo = 310;
 constexpr int kBoxTail = 2; // head[6]: two points in the tail
 
-bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+bool gridMode() { return (engState().ncEngineModeFlags & kModeMaskGridStock) != 0; }
 
 // The middle of the box in X and Y, at its top (top 1) or its bottom.
 txpos wrkBoxCentre(const txpos& min, const txpos& max, long top)
@@ -172,7 +172,7 @@ void guiInitProgressWJ(tagGUIPackParams* params)
     if (gridMode() && params->ints[0] == kGridProgressOperation) {
         stkCancelRequest() = 0;
         params->flags[0] = 1;
-    } else if ((engState().modeFlags & kModeTurning) && params->ints[0] == kTurnProgressOperation) {
+    } else if ((engState().ncEngineModeFlags & kModeTurning) && params->ints[0] == kTurnProgressOperation) {
         stkCancelRequest() = 0;
         params->flags[0] = params->flags[1] = 1;
     }
@@ -275,7 +275,7 @@ void guiOutputWorkProperty(long bits)
     if (bits & 1)
         msgReport(kTextStockVolume, 0, kInfoLocation, 0, m.volume);
     if (bits & 2) {
-        if (engState().modeFlags & kModeTurning)
+        if (engState().ncEngineModeFlags & kModeTurning)
             msgReport(kTextTurnStockSize, 0, kInfoLocation, 0, m.size.x, m.size.z);
         else
             msgReport(kTextStockSize, 0, kInfoLocation, 0, m.size.x, m.size.y, m.size.z);

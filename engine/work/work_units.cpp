@@ -38,8 +38,8 @@ UnitSlot g_units[kWrkUnitCount];
 TXLstock* g_stocks[kWrkWorkTableSize] = {};
 int16_t g_setupChanged = 0;
 
-bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
-bool grid3Mode() { return (engState().modeFlags & kModeGrid3Axis) != 0; }
+bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
+bool grid3Mode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }
 
 WorkItem*& listHead(WorkUnit& unit, int32_t kind)
 {
@@ -242,7 +242,7 @@ WorkUnit* wrkGetUnit(int32_t n)
 
 int32_t wrkWorksPerUnit()
 {
-    return (engState().modeFlags & (kModeMaskTileStock | kModeToolEdition)) ? kWrkWorkTableSize : 1;
+    return (engState().ncEngineModeFlags & (kModeMaskTileStock | kModeToolEdition)) ? kWrkWorkTableSize : 1;
 }
 
 WorkItem* wrkFindItem(int32_t kind, int32_t id, int32_t* unit)

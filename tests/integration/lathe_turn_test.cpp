@@ -126,7 +126,7 @@ protected:
 
 TEST_F(LatheTurnRun, RemovesTheFacedEndAndTheTurnedLength)
 {
-    EXPECT_EQ(engState().modeFlags, kModeTurning);
+    EXPECT_EQ(engState().ncEngineModeFlags, kModeTurning);
     EXPECT_NEAR(before_, kPi * kBarRadius * kBarRadius * kBarLength, 1.0);
     const double faced = kPi * kBarRadius * kBarRadius * kFaceDepth;
     const double turned = kPi * (kBarRadius * kBarRadius - kTurnedRadius * kTurnedRadius) * kTurnedLength;

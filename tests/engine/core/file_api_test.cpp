@@ -174,7 +174,7 @@ TEST_F(FileApiTest, WorkExportsFailLoudlyOrDoNothingByEngineMode)
 {
     EXPECT_EQ(guiFileSaveWrk(0, 0, L"/w/a.wrk"), -4); // the folder does not exist
     EXPECT_EQ(guiIsModifiedStock(0), 1);              // so the work is not taken as saved
-    engState().modeFlags = kModeTileStock;
+    engState().ncEngineModeFlags = kModeTileStock;
     EXPECT_LT(guiFileSaveWrkToStl(0, L"/w/a.stl"), 0) << "work 0 has no tile stock yet";
     EXPECT_EQ(guiFileSaveWrkToDxf(0, L"/w/a.dxf"), 0);
     EXPECT_EQ(guiFileSaveCsvReport(7, 0, L"/w/a.csv"), 0);

@@ -38,7 +38,7 @@ TEST(EngineStartup, EditionIsTheFirstSetSelectorInPriorityOrder)
     std::vector<wchar_t> letters;
     for (const Case& c : cases) {
         EXPECT_EQ(initWith(c.flags), c.result);
-        EXPECT_EQ(engState().modeFlags, c.mode);
+        EXPECT_EQ(engState().ncEngineModeFlags, c.mode);
         if (c.word) {
             EXPECT_STREQ(engState().editionWord, c.word);
             letters.push_back(static_cast<wchar_t>(towupper(engState().editionLetter[0])));

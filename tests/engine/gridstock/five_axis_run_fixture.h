@@ -38,7 +38,7 @@ protected:
         definition.insert(definition.find("Z_AXIS"), "MULTIAXIS   SPN_B\r\n");
         definition += "\n" + definitionExtras();
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGridMultiAxis;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGridMultiAxis;
         wrkSelectStockEngine();
         grdFiveAxisState() = FiveAxisCutState{};
         ASSERT_EQ(stkSlots().cut, &grdCutMove5Axis);

@@ -156,7 +156,7 @@ TEST_F(FiveAxisWorkFile, DamagedFilesAreRefusedAndTheGridStaysWhole)
 // Loads a file into the engine of the other grid kind.
 long loadInMode(int32_t modeBit, const std::wstring& file)
 {
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
     wrkSelectStockEngine();
     return stkSlots().load(0, file.c_str(), nullptr, nullptr);
 }
@@ -250,7 +250,7 @@ TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
     std::ofstream(platToUtf8(reference), std::ios::binary) << stamped;
     const double volume = gridVolume5();
     EXPECT_EQ(loadInMode(kModeGrid3Axis, reference), kGridErrKindOfReference);
-    engState().modeFlags = (engState().modeFlags & ~kModeMaskGridStock) | kModeGridMultiAxis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~kModeMaskGridStock) | kModeGridMultiAxis;
     wrkSelectStockEngine();
     EXPECT_EQ(gridVolume5(), volume);
 }

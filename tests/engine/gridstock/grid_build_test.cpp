@@ -24,7 +24,7 @@ protected:
     }
     void selectMode(int32_t modeBit)
     {
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
         wrkSelectStockEngine();
         ASSERT_NE(stkSlots().build, nullptr);
     }

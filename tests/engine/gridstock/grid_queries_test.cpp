@@ -12,10 +12,10 @@ namespace {
 
 class GridQueries : public ::testing::Test {
 protected:
-    void SetUp() override { savedMode_ = engState().modeFlags; }
+    void SetUp() override { savedMode_ = engState().ncEngineModeFlags; }
     void TearDown() override
     {
-        engState().modeFlags = savedMode_;
+        engState().ncEngineModeFlags = savedMode_;
         wrkSelectStockEngine();
     }
     int32_t savedMode_ = 0;
@@ -36,7 +36,7 @@ TEST_F(GridQueries, EachEditionAnswersTheQuestionsItsStockCan)
     };
     for (const EditionCase& c : cases) {
         SCOPED_TRACE(c.mode);
-        engState().modeFlags = c.mode;
+        engState().ncEngineModeFlags = c.mode;
         wrkSelectStockEngine();
         const StockEngineSlots& s = stkSlots();
         const bool shared[] = {s.startRun != nullptr,      s.addToolReport != nullptr,   s.forgetRunChecks != nullptr,

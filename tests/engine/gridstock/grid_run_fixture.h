@@ -21,7 +21,7 @@ protected:
         savedSwitches_ = runOptions().simSwitches;
         runOptions().simSwitches |= kSimCutting;
         ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
         wrkSelectStockEngine();
         ASSERT_NE(stkSlots().cut, nullptr);
     }

@@ -413,7 +413,7 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
     // a controller whose G31 is the skip move
     const std::string mch = std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch";
     ASSERT_EQ(guiFileOpenMch(platFromUtf8(mch).c_str()), 0);
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
     wrkSelectStockEngine();
     loadTools("T1 FLAT 10 50 20 1\nT2 FLAT 4 50 20 1\n");
     buildBox(0.5);

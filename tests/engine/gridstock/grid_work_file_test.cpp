@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         WorkTest::SetUp();
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
         wrkSelectStockEngine();
         ASSERT_NE(stkSlots().save, nullptr);
         ASSERT_NE(stkSlots().load, nullptr);

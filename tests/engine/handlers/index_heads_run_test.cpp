@@ -202,8 +202,8 @@ TEST_F(IndexHeadRun, ToolChangeByOffsetWordTakesTheHeadOff)
                                        L"mch-")
                                  .c_str()),
               0);
-    const int32_t keptFlags = engState().modeFlags;
-    engState().modeFlags = 2;
+    const int32_t keptFlags = engState().ncEngineModeFlags;
+    engState().ncEngineModeFlags = 2;
     for (const char* block : {"T0201", "T0002"}) {
         runLastBlock("G90G00X0Y0Z0\nM60\n", block);
         const bool changed = std::string(block) == "T0201";
@@ -214,7 +214,7 @@ TEST_F(IndexHeadRun, ToolChangeByOffsetWordTakesTheHeadOff)
         }
         EXPECT_EQ(ncIndexHeadState().mountedIndex, changed ? -1 : 0) << block;
     }
-    engState().modeFlags = keptFlags;
+    engState().ncEngineModeFlags = keptFlags;
 }
 
 // With the machine zero point as control point the compensation takes the mounted head's

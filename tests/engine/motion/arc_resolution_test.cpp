@@ -37,7 +37,7 @@ protected:
 
 TEST_F(ArcResolution, TileStockTakesAShareOfTheFinestWorkTolerance)
 {
-    engState().modeFlags |= kModeMaskTileStock;
+    engState().ncEngineModeFlags |= kModeMaskTileStock;
     wrkForEachItem(kWrkKindWork, [](int32_t, WorkItem* w) { w->shape.prec = 0; });
     simReset();
     EXPECT_DOUBLE_EQ(motArcSettings().cuttingTolerance, 0.2) << "no work with a tolerance";
@@ -63,7 +63,7 @@ TEST_F(ArcResolution, SegmentCountsFollowTheSecondPrecision)
         {false, 5, {36, 360, 360}},
     };
     for (const Case& c : cases) {
-        engState().modeFlags = c.tileStock ? kModeMaskTileStock : 0;
+        engState().ncEngineModeFlags = c.tileStock ? kModeMaskTileStock : 0;
         ncPrecisionSettings().second = c.second;
         simReset();
         EXPECT_EQ(motArcSettings().segmentCounts, c.counts) << c.second;
@@ -88,7 +88,7 @@ TEST_F(ArcResolution, ALatheDividesItsArcsByTheResetsCounts)
     const double radius = 25.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lathe << c.tileStock << c.analysis << c.milling);
-        engState().modeFlags = c.tileStock ? kModeMaskTileStock : 0;
+        engState().ncEngineModeFlags = c.tileStock ? kModeMaskTileStock : 0;
         ncPrecisionSettings().second = 2;
         ncLatheMachine() = c.lathe;
         simReset();

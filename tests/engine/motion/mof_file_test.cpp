@@ -313,12 +313,12 @@ TEST_F(MofFile, AReplayDividesRotaryCutsByTheUserStep)
     } cases[] = {
         {0x10, false, 15}, {0x10, true, 15}, {0x30, true, 15}, {0x1, false, 15}, {0x1, true, 3}, {0x8, true, 3},
     };
-    const int32_t keptModes = engState().modeFlags;
+    const int32_t keptModes = engState().ncEngineModeFlags;
     runOptions().debug.doubles[0] = 2.0; // "RotateDivideAngle"
     for (const Case& c : cases) {
         mofout_term();
         mofout_reset();
-        engState().modeFlags = c.modes;
+        engState().ncEngineModeFlags = c.modes;
         if (c.toolChange) {
             const double tool[15] = {};
             mof_records h = Header(50);
@@ -335,7 +335,7 @@ TEST_F(MofFile, AReplayDividesRotaryCutsByTheUserStep)
         EXPECT_EQ(motionExecState().stepCount, c.steps) << "modes " << c.modes << " tool change " << c.toolChange;
         EXPECT_FALSE(motRotaryStepSettings().mofReplayActive) << "only while the replay runs";
     }
-    engState().modeFlags = keptModes;
+    engState().ncEngineModeFlags = keptModes;
     runOptions().debug.doubles[0] = 0.0;
 }
 

@@ -325,10 +325,10 @@ TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
     EXPECT_EQ(guiSafeMon_Link(-1, 10), 1);
     EXPECT_EQ(guiSafeMon_Link(kSafeMonWindowByBlocks, 10), 0);
     guiSafeMon_UnLink();
-    const int32_t grid = engState().modeFlags;
-    engState().modeFlags = (grid & ~kModeMaskGridStock) | 0x10; // the tile stock
+    const int32_t grid = engState().ncEngineModeFlags;
+    engState().ncEngineModeFlags = (grid & ~kModeMaskGridStock) | 0x10; // the tile stock
     EXPECT_EQ(guiSafeMon_Link(kSafeMonEveryError, 10), 1);
-    engState().modeFlags = grid;
+    engState().ncEngineModeFlags = grid;
     smonClose(0);
     EXPECT_EQ(guiSafeMon_Link(kSafeMonEveryError, 10), 1);
     guiSafeMon_SetBlocks(0);

@@ -18,11 +18,11 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        savedMode_ = engState().modeFlags;
+        savedMode_ = engState().ncEngineModeFlags;
     }
     void TearDown() override
     {
-        engState().modeFlags = savedMode_;
+        engState().ncEngineModeFlags = savedMode_;
         EngineTest::TearDown();
     }
     // ints[3] of the unit's block, or -2 when the call fails.
@@ -87,7 +87,7 @@ TEST_F(WorkJigApi, ChucksGoWhereTheModelKeepsThem)
     EXPECT_EQ(guiGetChuckParamsWJ(-1, 0, &listed), -1);
 
     // the 3-axis grid keeps no chucks: the call is taken and nothing is stored
-    engState().modeFlags = kModeGrid3Axis;
+    engState().ncEngineModeFlags = kModeGrid3Axis;
     EXPECT_EQ(guiGetEnableWorkCnt(), 1);
     tagWrkJigInterface other = chuckRecord(4);
     EXPECT_EQ(guiSetChuckParamsWJ(0, &other), 0);

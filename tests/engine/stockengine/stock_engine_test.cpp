@@ -31,7 +31,7 @@ protected:
     {
         for (size_t i = 0; i < saved_.size(); ++i)
             stkRegisterEngine(kModes[i], saved_[i]);
-        engState().modeFlags = savedMode_;
+        engState().ncEngineModeFlags = savedMode_;
         wrkSelectStockEngine();
         WorkTest::TearDown();
     }
@@ -53,7 +53,7 @@ TEST_F(StockEngineSlotsTest, ModeFlagsChooseOneEngineInTheirOrder)
     };
     for (const Case& c : cases) {
         g_installed = 0;
-        engState().modeFlags = c.flags;
+        engState().ncEngineModeFlags = c.flags;
         stkSlots().cut = [](int32_t, const StockCutMove&) -> int32_t { return 1; };
         EXPECT_EQ(wrkSelectStockEngine(), 0);
         EXPECT_EQ(g_installed, c.engine) << "flags " << c.flags;
@@ -65,7 +65,7 @@ TEST_F(StockEngineSlotsTest, ModeFlagsChooseOneEngineInTheirOrder)
 
 TEST_F(StockEngineSlotsTest, TileSelectionStartsThePoolAndClearsTheStockTable)
 {
-    engState().modeFlags = kModeTileStock;
+    engState().ncEngineModeFlags = kModeTileStock;
     stkConversionWarnings() = 3;
     stkRegroupPending() = 1;
     wrkSelectStockEngine();

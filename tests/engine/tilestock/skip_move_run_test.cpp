@@ -164,7 +164,7 @@ TEST_F(SkipMoveRun, TheVmCompOptionAsksTheWorksShapes)
     ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/../../examples/mill3.msf").c_str()), 0);
     KeywordDefinition def;
     std::wcsncpy(def.options[0].data(), L"vm_comp", kKeywordOptionChars);
-    const int32_t modeFlags = engState().modeFlags;
+    const int32_t modeFlags = engState().ncEngineModeFlags;
     struct Case {
         bool option;
         int32_t modeFlags;
@@ -179,9 +179,9 @@ TEST_F(SkipMoveRun, TheVmCompOptionAsksTheWorksShapes)
         mofClearRecordedMotions();
         ncBlockWords().at(L'X').present = 1;
         ncBlockWords().at(L'X').value = 50.0;
-        engState().modeFlags = c.modeFlags;
+        engState().ncEngineModeFlags = c.modeFlags;
         kwSkipMove(ncCurrentBlockWords(), nullptr, c.option ? &def : nullptr);
-        engState().modeFlags = modeFlags;
+        engState().ncEngineModeFlags = modeFlags;
         const auto records = skipRecords();
         ASSERT_EQ(records.size(), 2u);
         EXPECT_NEAR(records.back().second, c.end, 0.5) << c.option << " " << c.modeFlags;

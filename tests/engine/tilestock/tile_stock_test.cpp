@@ -204,14 +204,14 @@ TEST_F(TileStock, ModelInfoOfAWorkFileInTheTileAndTheDisplayEdition)
     EXPECT_EQ(tile->leadInts[0], 3);
     EXPECT_EQ(tile->ints[2], kBoxFineness);
 
-    const int32_t modes = engState().modeFlags;
+    const int32_t modes = engState().ncEngineModeFlags;
     const StockEngineSlots tileSlots = stkSlots();
-    engState().modeFlags = kModeToolEdition;
+    engState().ncEngineModeFlags = kModeToolEdition;
     stkSelectEngine();
     auto display = std::make_unique<tagGUIPackParams>();
     display->leadInts[0] = 2;
     const long result = guiLoadModelInfo(file.c_str(), display.get());
-    engState().modeFlags = modes;
+    engState().ncEngineModeFlags = modes;
     stkSlots() = tileSlots;
     EXPECT_EQ(result, 0);
     EXPECT_EQ(std::memcmp(display.get(), tile.get(), sizeof *tile), 0);

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        engState().modeFlags &= ~kModeTileStock;
+        engState().ncEngineModeFlags &= ~kModeTileStock;
         EngineTest::TearDown();
     }
     static StationState& station() { return toolChannelRecord(0).station; }
@@ -97,7 +97,7 @@ TEST_F(AttachStation, TurningHeadsNeedTheTileStockAndAMatchingTool)
     EXPECT_EQ(station().attachment, nullptr) << "outside the tile stock mode";
     EXPECT_NE(station().tool, nullptr);
 
-    engState().modeFlags |= kModeTileStock;
+    engState().ncEngineModeFlags |= kModeTileStock;
     EXPECT_EQ(toolSetCurrentAttachment(0, 2), kToolOk);
     EXPECT_EQ(station().attachment, nullptr) << "a milling tool cannot carry a turning head";
 

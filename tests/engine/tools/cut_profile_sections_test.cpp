@@ -110,7 +110,7 @@ class CutProfileHolderSections : public HandlerBlocks {
 protected:
     void TearDown() override
     {
-        engState().modeFlags &= ~kModeGridMultiAxis;
+        engState().ncEngineModeFlags &= ~kModeGridMultiAxis;
         profileFreeSections();
         toolCutState() = CutToolState{};
         HandlerBlocks::TearDown();
@@ -129,7 +129,7 @@ protected:
 TEST_F(CutProfileHolderSections, StepHoldersSplitWhereTheyStepInOnlyInTheMultiAxisGrid)
 {
     EXPECT_EQ(HolderSections("STEP_HOLDER 40 30 20 30"), 0) << "not in the multi-axis grid";
-    engState().modeFlags |= kModeGridMultiAxis;
+    engState().ncEngineModeFlags |= kModeGridMultiAxis;
     EXPECT_EQ(HolderSections("STEP_HOLDER 40 30 20 30"), 2);
     EXPECT_EQ(HolderSections("STEP_HOLDER 20 30 40 30"), 1);
     EXPECT_EQ(HolderSections("STD_HOLDER 40 60"), 0);

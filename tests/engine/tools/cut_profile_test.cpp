@@ -143,7 +143,7 @@ protected:
     }
     void TearDown() override
     {
-        engState().modeFlags &= ~(kModeGrid3Axis | kModeGridMultiAxis);
+        engState().ncEngineModeFlags &= ~(kModeGrid3Axis | kModeGridMultiAxis);
         profileFreeSections();
         CutProfile::TearDown();
     }
@@ -174,7 +174,7 @@ TEST_F(CutProfileKinds, TaperedCornerStepsAndTaperTop)
 
 TEST_F(CutProfileKinds, ThreeAxisGridCutsTSlotsAsSimplerKindsAndWritesThemBack)
 {
-    engState().modeFlags |= kModeGrid3Axis;
+    engState().ncEngineModeFlags |= kModeGrid3Axis;
     const CutToolProfile& p = Mount(L"T6 M06");
     const CuttingData& c = motPathMotion().cutting;
     EXPECT_EQ(RecordKind(), kToolTapered);
@@ -279,7 +279,7 @@ TEST_F(CutProfileKinds, UserDefinedOutlineEndsTheToolItself)
     EXPECT_NEAR(p.z[6], 10, 1e-9);
     EXPECT_EQ(p.edgeLevel, 7) << "(6, 14): the last level at or below the edge length 20";
     // the multi-axis grid sweeps an outline that steps inward in two sections
-    engState().modeFlags |= kModeGridMultiAxis;
+    engState().ncEngineModeFlags |= kModeGridMultiAxis;
     const CutToolProfile& stepped = Mount(L"T13 M06");
     int sections = 0;
     for (const CutToolProfile* s = stepped.cuttingSections; s; s = s->next)

@@ -88,7 +88,7 @@ TEST_F(ToolLists, AFaceMillLoadedOutsideTheTileStockIsReported)
     const std::wstring file = scratch_.file(L"facemill.tol");
     writeBytes(file, "/1 STD_HOLDER 60 40\nT7 FACEMILL CIRCLE 10 /1\n<    FACEMILLSHANKTYPE_1 40 50\n"
                      "<    FACEMILLSHANK_POSZ 5\n<    FACEMILLTIP_POSX 24\n");
-    const int32_t tile = engState().modeFlags;
+    const int32_t tile = engState().ncEngineModeFlags;
     const struct {
         const char* name;
         int32_t modeFlags;
@@ -101,12 +101,12 @@ TEST_F(ToolLists, AFaceMillLoadedOutsideTheTileStockIsReported)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         msgRebuildFilteredList(0);
-        engState().modeFlags = c.modeFlags;
+        engState().ncEngineModeFlags = c.modeFlags;
         EXPECT_EQ(guiLoadTolFile(0, file.c_str(), 0, 0), c.expected);
         EXPECT_EQ(reported(-1159), c.expected != 0);
         EXPECT_EQ(listed(), "T7");
     }
-    engState().modeFlags = tile;
+    engState().ncEngineModeFlags = tile;
 }
 
 TEST_F(ToolLists, SavedToolFileLoadsBackWithTheSameEntries)

@@ -44,8 +44,8 @@ protected:
         if (IsSkipped())
             return;
         engFreeStockModels(); // the job's tile stocks, before the engine turns to the grid
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | edition();
-        cutColorInit(engState().modeFlags);
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | edition();
+        cutColorInit(engState().ncEngineModeFlags);
         wrkSelectStockEngine();
         // the example job's stock, 100 x 80 x 30 from the program's zero, at pitch 0.5
         tagWrkJigInterface r{};

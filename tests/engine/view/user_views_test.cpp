@@ -224,10 +224,10 @@ TEST_F(UserViewsTest, TheFiveAxisGridEditionRefusesSavedViewpoints)
     ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0);
     const auto front = projected();
     msgRebuildFilteredList(0);
-    const int32_t edition = engState().modeFlags;
-    engState().modeFlags = kModeGridMultiAxis;
+    const int32_t edition = engState().ncEngineModeFlags;
+    engState().ncEngineModeFlags = kModeGridMultiAxis;
     const long refused = guiSetPlaneTxView(view_, 14);
-    engState().modeFlags = edition;
+    engState().ncEngineModeFlags = edition;
     EXPECT_EQ(refused, -3950);
     ASSERT_NE(msgList(), nullptr);
     ASSERT_NE(msgList()->first, nullptr);

@@ -62,14 +62,14 @@ class CropSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedMode_ = engState().modeFlags;
-        engState().modeFlags = kModeGrid3Axis;
+        savedMode_ = engState().ncEngineModeFlags;
+        engState().ncEngineModeFlags = kModeGrid3Axis;
     }
     void TearDown() override
     {
         wrkResetAssemblyList(nullptr);
         grdFreeModel();
-        engState().modeFlags = savedMode_;
+        engState().ncEngineModeFlags = savedMode_;
     }
     TempFolder folder_{"crop-"};
     int32_t savedMode_ = 0;
@@ -146,7 +146,7 @@ TEST_F(CropSave, AnOlderBaseFileGivesACropInTheCurrentForm)
         std::FILE* f = std::fopen(platToUtf8(basePath).c_str(), "wb");
         ASSERT_NE(f, nullptr);
         char form[kWrkHeaderBytes];
-        wrkComposeGridHeader(engState().modeFlags, form);
+        wrkComposeGridHeader(engState().ncEngineModeFlags, form);
         std::fwrite(form, 1, sizeof form, f);
         std::fwrite(record.data(), 1, record.size(), f);
         for (int32_t i = 0; i < 2000; ++i) {

@@ -35,7 +35,7 @@ protected:
     }
     void useGridMode(int32_t mode)
     {
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | mode;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | mode;
         wrkSelectStockEngine();
     }
     void setTolerance(double tolerance)

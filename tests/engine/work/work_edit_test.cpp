@@ -48,7 +48,7 @@ protected:
     void buildMarkedGrid(int32_t mode = kModeGrid3Axis)
     {
         if (mode != kModeGrid3Axis) {
-            engState().modeFlags = (engState().modeFlags & ~kModeMaskGridStock) | mode;
+            engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~kModeMaskGridStock) | mode;
             wrkSelectStockEngine();
         }
         tagWrkJigInterface r = boxRecord(0, 40, 20, 10);
@@ -218,12 +218,12 @@ TEST_F(WorkEdit, PlacementSizesAndCentreFollowTheTurns)
         }
     }
     // the display edition has no stock to centre
-    const int32_t modes = engState().modeFlags;
-    engState().modeFlags = modes & ~(kModeMaskGridStock | kModeMaskTileStock | kModeTurning);
+    const int32_t modes = engState().ncEngineModeFlags;
+    engState().ncEngineModeFlags = modes & ~(kModeMaskGridStock | kModeMaskTileStock | kModeTurning);
     stkSelectEngine(); // the edition's engine is chosen from the modes at start-up
     tagGUIPackParams c{};
     EXPECT_EQ(guiCalcCenterPosWorkEdit(&c), -1);
-    engState().modeFlags = modes;
+    engState().ncEngineModeFlags = modes;
     stkSelectEngine();
 }
 

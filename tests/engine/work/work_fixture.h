@@ -12,12 +12,12 @@ protected:
     {
         EngineTest::SetUp();
         savedSlots_ = stkSlots();
-        savedMode_ = engState().modeFlags;
+        savedMode_ = engState().ncEngineModeFlags;
     }
     void TearDown() override
     {
         stkSlots() = savedSlots_;
-        engState().modeFlags = savedMode_;
+        engState().ncEngineModeFlags = savedMode_;
         EngineTest::TearDown();
     }
 

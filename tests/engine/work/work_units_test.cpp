@@ -50,7 +50,7 @@ TEST_F(WorkUnitsTest, IdentifierLimitsDependOnTheMode)
         {kModeGrid3Axis, 9, kEngFailed, false},
     };
     for (const Case& c : cases) {
-        engState().modeFlags = c.mode;
+        engState().ncEngineModeFlags = c.mode;
         tagWrkJigInterface r = boxRecord(c.id, 5, 5, 5);
         EXPECT_EQ(wrkSetWorkParam(0, &r), c.result) << c.mode << " id " << c.id;
         EXPECT_EQ(wrkFindWork(c.id) != nullptr, c.created) << c.mode << " id " << c.id;
@@ -67,7 +67,7 @@ TEST_F(WorkUnitsTest, BadOrMissingUnitIsRefused)
 
 TEST_F(WorkUnitsTest, JigsAreIgnoredInThreeAxisGridMode)
 {
-    engState().modeFlags = kModeGrid3Axis;
+    engState().ncEngineModeFlags = kModeGrid3Axis;
     tagWrkJigInterface r = boxRecord(0, 5, 5, 5);
     EXPECT_EQ(wrkSetJigParam(0, &r), 0);
     EXPECT_EQ(wrkGetUnit(0)->jigs, nullptr);

@@ -29,7 +29,7 @@ void buildAssembledGridOnce()
     if (built)
         return;
     built = true;
-    engState().modeFlags = kModeGrid3Axis;
+    engState().ncEngineModeFlags = kModeGrid3Axis;
     const double box[6] = {0, 0, -10, 9.9, 7.9, 0};
     if (grdBuildGrid(kGridMode3Axis, box, 0.1, kBudget) != 0)
         std::abort();

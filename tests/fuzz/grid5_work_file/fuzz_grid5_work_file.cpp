@@ -40,7 +40,7 @@ bool stacksReadable()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-grid5-wrk-");
-    engState().modeFlags = kModeGridMultiAxis;
+    engState().ncEngineModeFlags = kModeGridMultiAxis;
     freshModel();
     const std::wstring& path = scratch.Write(data, size);
     const long r = wrkLoadGridWork(0, path.c_str(), nullptr, nullptr);

@@ -25,7 +25,7 @@ void freshModel()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-grid-wrk-");
-    engState().modeFlags = kModeGrid3Axis;
+    engState().ncEngineModeFlags = kModeGrid3Axis;
     freshModel();
     const std::wstring& path = scratch.Write(data, size);
     const long r = wrkLoadGridWork(0, path.c_str(), nullptr, nullptr);

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-iges-");
-    engState().modeFlags = kModeGrid3Axis;
+    engState().ncEngineModeFlags = kModeGrid3Axis;
     engState().modelMemoryBytes = 1 << 20;
     engStartup().igesOption = 128; // the coarsest sampling keeps each input quick
     const std::wstring& path = scratch.Write(data, size);

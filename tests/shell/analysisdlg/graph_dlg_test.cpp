@@ -44,7 +44,7 @@ protected:
         AfxSetBackend(&backend_);
         copyExampleFiles(scratch_, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
         wrkSelectStockEngine();
         EngineBatchHost host;
         ASSERT_EQ(RunBatchFile(scratch_.file(L"grid_load.txb"), host), kBatchCompleted);

@@ -42,7 +42,7 @@ protected:
         writeBytes(scratch_.file(L"g.txb"),
                    "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT job.nc ic_asw_a_ g.wrk\nEXIT\n");
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
+        engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
         wrkSelectStockEngine();
         EngineBatchHost host;
         ASSERT_EQ(RunBatchFile(scratch_.file(L"g.txb"), host), kBatchCompleted);

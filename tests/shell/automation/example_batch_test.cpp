@@ -253,7 +253,7 @@ TEST(ExampleBatch, GridCutVolumeWritesTheLoadFileOfEachCut)
     ASSERT_FALSE(scratch.folder().empty());
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
     wrkSelectStockEngine();
     EngineBatchHost host;
     EXPECT_EQ(RunBatchFile(scratch.file(L"grid_load.txb"), host), kBatchCompleted);
@@ -292,7 +292,7 @@ TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
     writeBytes(scratch.file(L"m.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
                                        "CUT job.nc ic_asw_a_ cut.wrk\nPV\nPG\nPZ 0.1 0.1\nPZ 500 40\nEXIT\n");
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
     wrkSelectStockEngine();
     EngineBatchHost host;
     EXPECT_EQ(RunBatchFile(scratch.file(L"m.txb"), host), kBatchCompleted);
@@ -346,7 +346,7 @@ TEST(ExampleBatch, GridSaveHoptWritesTheHolderResult)
     writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nOPTIMIZE h&tool\n"
                           "CUT job.nc\nSAVEHOPT job.hop\nOPTIMIZE off\n");
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
     wrkSelectStockEngine();
     EngineBatchHost host;
     EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);

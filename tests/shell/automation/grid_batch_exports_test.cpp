@@ -44,7 +44,7 @@ int runGridBatch(const TempFolder& scratch, const std::wstring& batch, int32_t g
 {
     if (jobStartEngine(scratch.folder(), false) != 0)
         return -1;
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | gridMode;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | gridMode;
     wrkSelectStockEngine();
     return RunBatchFile(scratch.file(batch), host);
 }

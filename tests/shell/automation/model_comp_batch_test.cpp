@@ -104,7 +104,7 @@ TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
 void startGridEdition(const TempFolder& scratch)
 {
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
     wrkSelectStockEngine();
 }
 
@@ -256,7 +256,7 @@ TEST(ModelCompBatch, ThicknessWritesItsTemporaryStockUntilTheBatchEnds)
     writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT job.nc\n"
                           "ENTHICK\nEXIT\n");
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
-    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
+    engState().ncEngineModeFlags = (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
     wrkSelectStockEngine();
     ThickJobHost host;
     EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
