@@ -293,16 +293,16 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
 
 // View > Comparison with a drawing or shape file in the turning edition: the model comparison
 // opens beside the views, refuses to start without a drawing, and compares the turned bar with
-// the drawing of its own profile (no stretch off it); the compared stock is stored as the work
-// file chosen and the window closes.
-TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithItsOwnDrawing)
+// a small closed profile (the bar stands above it in one stretch); the compared stock is
+// stored as the work file chosen and the window closes.
+TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithADrawingAndStoresTheResult)
 {
     openLatheProject();
     frame_->SetSliderValue(4);
     ASSERT_TRUE(trigger("&Run") && waitForJob());
-    const std::wstring drawing = platFromUtf8((data_.path() / "bar.dxf").string());
+    fs::copy_file(fs::path(TX_DXF_DATA_DIR) / "profile.dxf", data_.path() / "profile.dxf");
+    const std::wstring drawing = platFromUtf8((data_.path() / "profile.dxf").string());
     const std::wstring compared = platFromUtf8((data_.path() / "compared.wrk").string());
-    ASSERT_EQ(guiFileSaveWrkToDxf(0, drawing.c_str()), 0) << "the bar's profile as a drawing";
     qt_->ProcessEventsFor(100);
 
     ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
@@ -354,7 +354,7 @@ TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithItsOwnDrawing)
     });
     const long messagesBefore = guiGetMessageTotalCount();
     compare->click();
-    qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return frame_->TurnModelCompWindow() == nullptr; });
+    qt_->ProcessEventsFor(60000, [&] { return frame_->TurnModelCompWindow() == nullptr; });
     EXPECT_EQ(frame_->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
     EXPECT_EQ(app_.UiViewFlags & VIEWSTATE_TURN_MODEL_COMP_OPEN, 0u);
     EXPECT_TRUE(fs::exists(data_.path() / "compared.wrk"));
@@ -365,6 +365,6 @@ TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithItsOwnDrawing)
                         L"Turning comparison: 0 stretches of the profile lie below the target profile"),
               said.end());
     EXPECT_NE(std::find(said.begin(), said.end(),
-                        L"Turning comparison: 0 stretches of the profile lie above the target profile"),
+                        L"Turning comparison: 1 stretches of the profile lie above the target profile"),
               said.end());
 }
