@@ -46,6 +46,8 @@ struct TxAnalysisServices {
     std::function<void(long choice)> storeHoleCoord;
     // The file pane's text-output entry shown again after a report was written.
     std::function<void()> refreshTextOutput;
+    // The file pane's entries shown again after a work file was written and opened.
+    std::function<void()> refreshFiles;
     // The NC panes show the line of the engine object of the kind (0x40: the hole report's
     // current process).
     std::function<void(int kind)> showSourceLine;

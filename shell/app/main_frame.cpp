@@ -17,6 +17,7 @@
 #include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
+#include "analysisdlg/model_comp.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "app/key_mouse_bind.h"
 #include "viewtools/solid_disp_dlg.h"
@@ -79,6 +80,8 @@ CMainFrame::~CMainFrame()
         CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
     if (m_pModelCompQor)
         AfxGetBackend().CloseModeless(*m_pModelCompQor);
+    if (m_pModelComp)
+        AfxGetBackend().CloseModeless(*m_pModelComp);
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
     if (m_pMdbgRecorder)

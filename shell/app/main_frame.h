@@ -58,6 +58,7 @@ class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
+class CModelComp;
 class CModelCompQor;
 class CTxKeyMouseBind;
 class CModelCompKeyMouseBind;
@@ -281,6 +282,8 @@ constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
 constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
 constexpr DWORD VIEWSTATE_MODEL_COMP_OPEN = 0x200000;
+// The turned stock's comparison window is open.
+constexpr DWORD VIEWSTATE_TURN_MODEL_COMP_OPEN = 0x800000;
 // The ruler over the views (tile-stock editions).
 constexpr UINT ID_RULER = 32860;
 // The section display (the turning sector in the turning edition) and the section display
@@ -791,11 +794,15 @@ public:
     void OnToolLibrary();
     LRESULT OnManualTool(WPARAM channel, LPARAM number);
     LRESULT OnManualAttachment(WPARAM channel, LPARAM number);
-    // The comparison's stock: a shape file built into a work file (the comparison's
-    // dialog comes with its own pages).
+    // The turning edition: the turned stock against a drawing, modeless, raised when open.
+    // The grid edition: the comparison's stock, a shape file built into a work file (the
+    // comparison's dialog comes with its own pages).
     void OnModelComparison();
-    // Free of runs and jobs, in the grid edition (the only one that builds that stock).
+    // Free of runs and jobs and outside batch runs, in the turning edition and in the grid
+    // edition (the only one that builds that stock).
     void OnUpdateModelComparison(CCmdUI* cmdUI);
+    // The open comparison window of the turning edition; null while closed.
+    CModelComp* TurnModelCompWindow() const;
     // The DXF overlay's display dialog: opened beside the window, or raised when open.
     void OnDxfDisplay();
     CDxfDisplay* DxfDisplay() const;
@@ -1124,6 +1131,8 @@ public:
     // The model comparison of the tile-stock editions, modeless, and the views' binding it
     // installs while open (with the binding it replaced).
     std::unique_ptr<CModelCompQor> m_pModelCompQor;
+    // The turning edition's model comparison, modeless, kept the same way.
+    std::unique_ptr<CModelComp> m_pModelComp;
     std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
     CTxKeyMouseBind* m_pReplacedBind = nullptr;
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;

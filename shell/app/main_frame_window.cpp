@@ -252,7 +252,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VM_RENDER_LAST, L"Machine model: name the set-up points", nullptr},
     {L"&View", ID_VM_REPLAY_RECORD, L"Machine model: record collisions for replay", nullptr},
     {L"&View", ID_VM_REPLAY, L"Machine model: replay the recorded collisions...", nullptr},
-    {L"&View", ID_MODEL_COMPARISON, L"Comparison stock from a shape &file...", nullptr},
+    {L"&View", ID_MODEL_COMPARISON, L"Comparison with a drawing or shape &file...", nullptr},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
     {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr},

@@ -16,7 +16,9 @@
 
 #include <cwchar>
 
+#include "analysisdlg/model_comp.h"
 #include "app/busy_flags.h"
+#include "mfc/modal_host.h"
 #include "app/env_file.h"
 #include "app/point_dialogs.h"
 #include "app/stock_library_path.h"
@@ -47,6 +49,14 @@ bool readsIges() { return (guiBatchGetModeFlags() & kModeGrid3Axis) != 0; }
 // would write nothing and report success.
 constexpr int32_t kModeMaskStock = 0x3;
 bool buildsComparisonStock() { return (guiBatchGetModeFlags() & kModeMaskStock) == kModeGrid3Axis; }
+// The turning edition compares its turned stock with a drawing (the tile-stock editions
+// have a comparison of their own).
+constexpr int32_t kModeTurning = 0x8, kModeMaskTileStock = 0x30;
+bool comparesTurnedStock()
+{
+    const int32_t modes = guiBatchGetModeFlags();
+    return (modes & kModeTurning) != 0 && (modes & kModeMaskTileStock) == 0;
+}
 
 // The format (and the save dialog's slot) of each save command.
 int formatOf(UINT id) { return id == ID_FILE_SAVE_STOCK_STL ? kSlotStl : id == ID_FILE_SAVE_STOCK_DXF ? kSlotDxf : kSlotStock; }
@@ -232,14 +242,47 @@ void CMainFrame::OnProcessSettings()
 
 void CMainFrame::OnUpdateModelComparison(CCmdUI* cmdUI)
 {
+    const CTxshellApp& app = App();
+    if (comparesTurnedStock()) {
+        // open, the window's own view-state bit does not disable the command: it brings the
+        // window up
+        const DWORD held = (app.UiBusyFlags | (app.UiViewFlags & ~VIEWSTATE_TURN_MODEL_COMP_OPEN)) & kBusyHighBits;
+        cmdUI->Enable(held == 0 && app.m_dwBatchMode == 0 && (!m_pCurrentJob || TurnModelCompWindow()));
+        return;
+    }
     OnUpdateFileSaveStock(cmdUI);
-    if (!buildsComparisonStock())
+    if (!buildsComparisonStock() || app.m_dwBatchMode != 0)
         cmdUI->Enable(FALSE);
+}
+
+CModelComp* CMainFrame::TurnModelCompWindow() const
+{
+    return m_pModelComp && !m_pModelComp->IsEnded() ? m_pModelComp.get() : nullptr;
 }
 
 void CMainFrame::OnModelComparison()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob || !buildsComparisonStock())
+    if (DocumentCommandsBusy() || App().m_dwBatchMode != 0)
+        return;
+    if (comparesTurnedStock()) {
+        if (CModelComp* open = TurnModelCompWindow()) {
+            AfxGetBackend().RaiseModeless(*open);
+            return;
+        }
+        if (m_pCurrentJob)
+            return;
+        if (m_pModelComp)
+            AfxGetBackend().CloseModeless(*m_pModelComp);
+        TxAnalysisServices services = AnalysisServices();
+        services.refreshFiles = [this] { RefreshFilePane(); };
+        services.closed = [this] { ChangeViewFlags(VIEWSTATE_TURN_MODEL_COMP_OPEN, 0); };
+        m_pModelComp = std::make_unique<CModelComp>(std::move(services), this);
+        m_pModelComp->CreateHandle();
+        ChangeViewFlags(0, VIEWSTATE_TURN_MODEL_COMP_OPEN);
+        AfxGetBackend().ShowModeless(*m_pModelComp);
+        return;
+    }
+    if (m_pCurrentJob || !buildsComparisonStock())
         return;
     const std::wstring shape = chooseToOpen(this, kKindStl);
     if (shape.empty())

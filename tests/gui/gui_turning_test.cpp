@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTabBar>
 #include <QMainWindow>
 
@@ -12,10 +16,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "analysisdlg/model_comp.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -283,3 +290,81 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
 }
 
 } // namespace
+
+// View > Comparison with a drawing or shape file in the turning edition: the model comparison
+// opens beside the views, refuses to start without a drawing, and compares the turned bar with
+// a small closed profile (the bar stands above it in one stretch); the compared stock is
+// stored as the work file chosen and the window closes.
+TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithADrawingAndStoresTheResult)
+{
+    openLatheProject();
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(trigger("&Run") && waitForJob());
+    fs::copy_file(fs::path(TX_DXF_DATA_DIR) / "profile.dxf", data_.path() / "profile.dxf");
+    const std::wstring drawing = platFromUtf8((data_.path() / "profile.dxf").string());
+    const std::wstring compared = platFromUtf8((data_.path() / "compared.wrk").string());
+    qt_->ProcessEventsFor(100);
+
+    ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
+    qt_->ProcessEventsFor(100);
+    CModelComp* comparison = frame_->TurnModelCompWindow();
+    ASSERT_NE(comparison, nullptr) << "open beside the views";
+    EXPECT_NE(app_.UiViewFlags & VIEWSTATE_TURN_MODEL_COMP_OPEN, 0u);
+    ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
+    qt_->ProcessEventsFor(50);
+    EXPECT_EQ(frame_->TurnModelCompWindow(), comparison) << "the second command only brings it up";
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QLineEdit*>(QString::number(CModelComp::kPointZ)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    const auto edit = [form](UINT id) { return form->findChild<QLineEdit*>(QString::number(id)); };
+    ASSERT_NE(edit(CModelComp::kPointX), nullptr);
+    EXPECT_TRUE(edit(CModelComp::kPointX)->isReadOnly()) << "the drawing lies on the spindle";
+    EXPECT_TRUE(edit(CModelComp::kPointY)->isReadOnly());
+    EXPECT_FALSE(edit(CModelComp::kPointZ)->isReadOnly());
+    auto* compare = form->findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(compare, nullptr);
+
+    // no drawing yet: refused with its reason, nothing started
+    constexpr UINT kNoDrawingText = 21294;
+    qt_->ScriptBox(kNoDrawingText, IDOK);
+    compare->click();
+    qt_->ProcessEventsFor(50);
+    EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the refusal was shown";
+    EXPECT_FALSE(frame_->HasCurrentJob());
+
+    qt_->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    });
+    auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse"));
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    qt_->ProcessEventsFor(50);
+    EXPECT_EQ(edit(CModelComp::kDesign)->text().toStdWString(), drawing);
+    for (UINT id : {CModelComp::kUncut, CModelComp::kGouge}) {
+        edit(id)->selectAll();
+        QTest::keyClicks(edit(id), QStringLiteral("0.05"));
+    }
+    qt_->AddResponder(kTxFileDialogTemplate, [compared](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {compared};
+        return IDOK;
+    });
+    const long messagesBefore = guiGetMessageTotalCount();
+    compare->click();
+    qt_->ProcessEventsFor(60000, [&] { return frame_->TurnModelCompWindow() == nullptr; });
+    EXPECT_EQ(frame_->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
+    EXPECT_EQ(app_.UiViewFlags & VIEWSTATE_TURN_MODEL_COMP_OPEN, 0u);
+    EXPECT_TRUE(fs::exists(data_.path() / "compared.wrk"));
+    std::vector<std::wstring> said;
+    for (long i = messagesBefore; i < guiGetMessageTotalCount(); ++i)
+        said.push_back(guiGetMessage(i)->text);
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        L"Turning comparison: 0 stretches of the profile lie below the target profile"),
+              said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        L"Turning comparison: 1 stretches of the profile lie above the target profile"),
+              said.end());
+}
