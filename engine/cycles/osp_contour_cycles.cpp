@@ -408,11 +408,11 @@ void closeAreas(tagLatheCycle* r)
 // A cancel the definition left pending (G40 in a block without a move) ends on the
 // contour: the modal move to the last programmed point of the plane runs, absolute, while
 // the capture still records it. The point's two words are laid over the block's for the
-// move; the compensation that the move ends still reads the mode in force, which is made
-// absolute around it.
+// move, read absolute, and the move runs in absolute terms throughout (its compensation, a
+// corner engine, a look-ahead and its records), the program's own mode left as it is.
 void finishPendingCancel()
 {
-    ModalState& m = ncModal();
+    const ModalState& m = ncModal();
     const ParserDefinitions& d = ncParserDefinitions();
     const ModalGroup* motion = d.groupsG ? &d.groupsG[d.interpolationGroup] : nullptr;
     if (m.radiusCompMode != kRadiusCompCancelPending || !motion || !motion->handler)
@@ -421,6 +421,7 @@ void finishPendingCancel()
     const BlockWords& block = ncCurrentBlockWords();
     WordOverlay point;
     point.incremental = false;
+    point.incrementalInForce = false;
     for (const int axis : plane) {
         const wchar_t letter = L"XYZ"[axis];
         BlockWord& w = point.lay(letter, block.table().at(letter));
@@ -428,10 +429,7 @@ void finishPendingCancel()
         w.value = posAt(m.programPos, axis);
         w.negative = w.value < 0.0;
     }
-    const int16_t incremental = m.incrementalMode;
-    m.incrementalMode = 0;
     motion->handler(BlockWords(block.table(), &point), motion->address, motion->def);
-    m.incrementalMode = incremental;
 }
 
 void endContour()

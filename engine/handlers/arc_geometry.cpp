@@ -271,6 +271,7 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
                   txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
 {
     const ModalState& m = ncModal();
+    const bool incremental = ncIncrementalInForce(words);
     const ArcKeywordOptions options = readOptions(def);
     const txpos entryShift = moveShift;
     arc.fill(0.0);
@@ -283,7 +284,7 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
         double& s = posAt(moveShift, i);
         if (!w->present) {
             posAt(endOut, i) = s + p;
-        } else if (m.incrementalMode == 1) {
+        } else if (incremental) {
             posAt(endOut, i) = motPositionCompAxis(w->negative, s + p, w->value, true);
             posAt(programmedEnd, i) = p + w->value;
             s = posAt(endOut, i) - posAt(programmedEnd, i);
@@ -322,8 +323,8 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
             return kMsgArcRadiusTooSmall;
     } else {
         const double baseU = posAt(entryShift, plane.u) + startU, baseV = posAt(entryShift, plane.v) + startV;
-        arc[kArcCentreU] = cu->present ? motPositionCompAxis(cu->negative, baseU, cu->value, m.incrementalMode == 1) : baseU;
-        arc[kArcCentreV] = cv->present ? motPositionCompAxis(cv->negative, baseV, cv->value, m.incrementalMode == 1) : baseV;
+        arc[kArcCentreU] = cu->present ? motPositionCompAxis(cu->negative, baseU, cu->value, incremental) : baseU;
+        arc[kArcCentreV] = cv->present ? motPositionCompAxis(cv->negative, baseV, cv->value, incremental) : baseV;
     }
     resolveTurns(words, arc, plane, options, motionCode, startU, startV, posAt(start, plane.w),
                  !radiusGiven && centreWords, endOut, programmedEnd);

@@ -166,7 +166,7 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
     if (ncTakeRotaryArcTurn(words))
         ncPutRotaryArc(words, startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
     else
-        motPutArcMotion(words, kind, arc.data(), motionType, lineKind, ncModal().incrementalMode == 1);
+        motPutArcMotion(words, kind, arc.data(), motionType, lineKind, ncIncrementalInForce(words));
     m.moveStartPos = startWithShift;
     m.moveEndPos = end;
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];

@@ -14,6 +14,7 @@
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/rotary_arc.h"
+#include "ncdata/block_words.h"
 #include "sl_g2.h"
 
 namespace {
@@ -163,7 +164,7 @@ void ncCompArcRotary(const BlockWords& words, int32_t lineKind, const txpos& sta
     if (std::fabs(turn.x) < 1e-10 && std::fabs(turn.y) < 1e-10 && std::fabs(turn.z) < 1e-10) {
         arc[kArcTurns] = 1.0;
         ncArcEndToCentreVector(arc);
-        motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind, ncModal().incrementalMode == 1);
+        motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind, ncIncrementalInForce(words));
         return;
     }
     // the rotary axes turn with the offset arc, one piece a step

@@ -15,6 +15,7 @@
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
+#include "ncdata/block_words.h"
 #include "sl_angle.h"
 
 namespace {
@@ -305,11 +306,11 @@ void compEmitElements(const BlockWords& words, MoveElement* first, int16_t motio
             const int32_t code = compElementArcRecord(arc, target, *e, motionType);
             arc[kArcTurns] = 1.0;
             ncArcEndToCentreVector(arc);
-            motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), motionType, lineKind, ncModal().incrementalMode == 1);
+            motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), motionType, lineKind, ncIncrementalInForce(words));
         } else {
             const txpos target = compElementEndPoint(*e, motionType);
             const double values[3] = {target.x, target.y, target.z};
-            motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind, ncModal().incrementalMode == 1);
+            motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind, ncIncrementalInForce(words));
         }
         s.compLastElement = *e;
         s.compLastElement.next = nullptr;

@@ -26,7 +26,7 @@ constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 void putLine(const BlockWords& words, const txpos& p, int16_t motionType, int32_t lineKind)
 {
     const double values[3] = {p.x, p.y, p.z};
-    motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind, ncModal().incrementalMode == 1);
+    motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind, ncIncrementalInForce(words));
 }
 
 double planeU(const txpos& p) { return posAt(p, compPlane().u); }
@@ -327,7 +327,7 @@ txpos lookAheadEnd(const BlockWords& words, const txpos& start)
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* word = words.word(kXYZ[i]); word->present)
             posAt(end, i) = motPositionCompAxis(word->negative, m.lookAheadIncrementalMode == 1 ? posAt(start, i) : 0.0,
-                                                word->value, m.incrementalMode == 1);
+                                                word->value, ncIncrementalInForce(words));
     return end;
 }
 

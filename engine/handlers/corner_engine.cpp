@@ -166,7 +166,7 @@ bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t mot
 {
     GeneratedBlockQueue& q = ncGeneratedBlocks();
     q.generatedBlockCount = 0;
-    const int result = engine(words, address, def, ncModal().incrementalMode, &q.blocks[0], &q.blocks[1]);
+    const int result = engine(words, address, def, ncDistanceModeInForce(words), &q.blocks[0], &q.blocks[1]);
     if (result < 0) {
         ncReportBlockMessage(result, kLocationCornerEngine);
         return true;

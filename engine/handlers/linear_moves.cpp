@@ -80,13 +80,13 @@ bool generateRapid(const BlockWords& block, const MoveWords& words)
     return !pieces.empty();
 }
 
-// The travel of one axis word in the current mode; 0 when absent.
-double travelOf(const MoveWord& w, int axis)
+// The travel of one axis word in the mode in force (incremental); 0 when absent.
+double travelOf(const MoveWord& w, int axis, bool incremental)
 {
     const ModalState& m = ncModal();
     if (!w.present)
         return 0.0;
-    if (m.incrementalMode == 1 && !m.machineCoordMove)
+    if (incremental && !m.machineCoordMove)
         return w.value;
     return w.value - posAt(m.machineCoordMove ? m.machinePos : m.programPos, axis);
 }
@@ -96,10 +96,11 @@ double travelOf(const MoveWord& w, int axis)
 void rapid45Pieces(const BlockWords& block, const MoveWords& words)
 {
     ModalState& m = ncModal();
+    const bool incremental = ncIncrementalInForce(block);
     double remaining[3], sign[3];
     bool wordPresent[3];
     for (int i = 0; i < 3; ++i) {
-        const double travel = travelOf(words.linear[i], i);
+        const double travel = travelOf(words.linear[i], i, incremental);
         remaining[i] = std::fabs(travel);
         sign[i] = travel < 0 ? -1.0 : 1.0;
         wordPresent[i] = words.linear[i].present;
@@ -121,7 +122,7 @@ void rapid45Pieces(const BlockWords& block, const MoveWords& words)
         return;
     }
     for (int i = 0; i < 3; ++i)
-        remaining[i] = std::fabs(travelOf(words.linear[i], i));
+        remaining[i] = std::fabs(travelOf(words.linear[i], i, incremental));
     MoveWords piece = words;
     bool moved = false;
     for (double step : steps) {
@@ -129,7 +130,7 @@ void rapid45Pieces(const BlockWords& block, const MoveWords& words)
         for (int i = 0; i < 3; ++i) {
             MoveWord& w = piece.linear[i];
             if (wordPresent[i] && remaining[i] > kZeroTolerance) {
-                const bool absolute = m.incrementalMode != 1 || m.machineCoordMove;
+                const bool absolute = !incremental || m.machineCoordMove;
                 const double base = absolute ? posAt(m.machineCoordMove ? m.machinePos : m.programPos, i) : 0.0;
                 w.value = base + sign[i] * step;
                 w.present = true;

@@ -88,10 +88,11 @@ private:
 // Everything a look-ahead pass may touch that the block being run still needs: the run
 // kind, the fetched block, the modal state (but for the side the pass sees), the
 // interpolation and cycle groups, the block's words, its corner requests and arc radius sign
-// and the keyword bindings' states.
+// and the keyword bindings' states. The pass reads the blocks after from the distance mode
+// in force for the move that asks (distanceMode), as the program would run them after it.
 class LookAheadScope {
 public:
-    explicit LookAheadScope(int request)
+    LookAheadScope(int request, int32_t distanceMode)
         : run_(engRunState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
           fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
           chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest),
@@ -109,6 +110,7 @@ public:
                 states.push_back(k->state);
         run_.lookAheadKind = request;
         run_.runKind = kRunLookAheadScan;
+        ncModal().incrementalMode = distanceMode;
         active() = true;
     }
     ~LookAheadScope()
@@ -359,12 +361,13 @@ void joinAroundSkippedMove(MoveWindow& w)
     w.prevEnd.point[1] = w.curStart.point[1] = meet.y[0];
 }
 
-void scanForCompensation(int32_t blockNumber)
+// incremental: the distance mode in force for the move that asks.
+void scanForCompensation(int32_t blockNumber, bool incremental)
 {
     MoveWindow& w = ncCompPath().window;
     w.curStart.present = w.curEnd.present = 0;
     if (const GeneratedBlockQueue& q = ncGeneratedBlocks(); q.generatedBlockCount > 0) {
-        motRecordGeneratedLookAhead(q.blocks[0], ncIsMillingCornerEngine() && ncModal().incrementalMode == 1);
+        motRecordGeneratedLookAhead(q.blocks[0], ncIsMillingCornerEngine() && incremental);
         return;
     }
     CompPathState& s = ncCompPath();
@@ -467,9 +470,10 @@ int ncLookAheadNextMove(const BlockWords& words, int request, int32_t blockNumbe
         return 0;
     const SearchRunText searchRun;
     blockNumber = searchRun.base(blockNumber);
-    LookAheadScope scope(request);
+    const int32_t distanceMode = ncDistanceModeInForce(words);
+    LookAheadScope scope(request, distanceMode);
     if (request == kLookAheadComp)
-        scanForCompensation(blockNumber);
+        scanForCompensation(blockNumber, distanceMode == 1);
     else if (request == kLookAheadMillEngine)
         return scanForEngine(blockNumber);
     else if (request == kLookAheadTurnEngine)

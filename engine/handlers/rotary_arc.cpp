@@ -88,7 +88,7 @@ bool ncTakeRotaryArcTurn(const BlockWords& words)
     ModalState& m = ncModal();
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = words.word(kRotaryLetters[i]); w->present) {
-            posAt(m.programRotary, i) = m.incrementalMode == 1 ? posAt(m.programRotary, i) + w->value : w->value;
+            posAt(m.programRotary, i) = ncIncrementalInForce(words) ? posAt(m.programRotary, i) + w->value : w->value;
             ncSpendWord(kRotaryLetters[i]);
         }
     if (std::fabs(values[3]) < 1e-10 && std::fabs(values[4]) < 1e-10 && std::fabs(values[5]) < 1e-10)
@@ -105,7 +105,7 @@ void ncPutRotaryArc(const BlockWords& words, const txpos& start, const ArcRecord
         for (const ArcPiece& piece : pieces) {
             MultiAxisRecordValues v = motRotaryTurnRecord(words, piece.point, turn * (sign * piece.share));
             v[6] = stepAngle;
-            motPutArcMotion(words, MotionRecordKind::MultiAxisMove, v.data(), type, lineKind, ncModal().incrementalMode == 1);
+            motPutArcMotion(words, MotionRecordKind::MultiAxisMove, v.data(), type, lineKind, ncIncrementalInForce(words));
         }
     };
     put(ncSplitArcDegreesFrom(start, arc, code), 1.0, motionType);

@@ -410,3 +410,9 @@ void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
 }
 
 bool ncWordsIncremental(const BlockWords& words) { return words.incremental().value_or(ncModal().incrementalMode == 1); }
+
+int32_t ncDistanceModeInForce(const BlockWords& words)
+{
+    const std::optional<bool> given = words.incrementalInForce();
+    return given ? (*given ? 1 : 0) : ncModal().incrementalMode;
+}

@@ -146,6 +146,12 @@ struct WordOverlay {
     bool othersHidden = false;
     // The mode the words are read in (true incremental); none: the mode in force.
     std::optional<bool> incremental;
+    // The distance mode in force for the call (true incremental): what the compensation,
+    // the corner engines, the look-ahead and the records of the moves take as the program's
+    // mode, whatever mode the words are read in; none: the modal state's. A caller that
+    // moves to a point of its own in absolute terms while the program stays incremental
+    // (the contour cancel) gives it.
+    std::optional<bool> incrementalInForce;
 };
 
 // The block's words as a keyword handler reads them: read-only, by address character. A
@@ -176,6 +182,8 @@ public:
     const WordOverlay* overlay() const { return m_overlay; }
     // The mode the words are read in when the overlay gives one.
     std::optional<bool> incremental() const { return m_overlay ? m_overlay->incremental : std::nullopt; }
+    // The distance mode in force for the call when the overlay gives one.
+    std::optional<bool> incrementalInForce() const { return m_overlay ? m_overlay->incrementalInForce : std::nullopt; }
 
 private:
     const BlockWord* overlaid(wchar_t c, const BlockWord* own) const;
@@ -190,6 +198,11 @@ WordOverlay ncOverlayOf(const BlockWords& words);
 // Whether the words' axis values are increments: the mode they are read in, else the mode
 // in force.
 bool ncWordsIncremental(const BlockWords& words);
+
+// The distance mode in force for a move of the words: the one their overlay gives, else the
+// modal state's (its incrementalMode value, 1 incremental).
+int32_t ncDistanceModeInForce(const BlockWords& words);
+inline bool ncIncrementalInForce(const BlockWords& words) { return ncDistanceModeInForce(words) == 1; }
 
 // A set of records of a block word table, by index: the words of one of the two tables
 // that may have been set present since its last clear (a superset of its present words),

@@ -62,6 +62,39 @@ TEST_F(OspContourRun, ACancelLeftPendingEndsTheContourAtItsLastProgrammedPoint)
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
 }
 
+TEST_F(OspContourRun, ACancelLeftPendingInIncrementalModeStillEndsOnTheLastPoint)
+{
+    // The G40 comes in G91: the move back onto X50 Z-20 is made to that point all the same,
+    // by a cutting move or by a rapid in 45-degree pieces, whose pieces are measured from
+    // where the tool stands; the program stays incremental after the cycle (X20 more).
+    struct Case {
+        const char* name;
+        const char* rapidBinding;
+        const char* lastMove;
+        std::vector<LatheMove> expected;
+    };
+    const std::vector<Case> cases{
+        {"cutting move", "RAPID_MOVE          G00", "X50.",
+         {{kRapid, 50, 5}, {kCut, 22, 2}, {kCut, 22, -9}, {kCut, 32, -9}, {kCut, 32, -19}, {kCut, 50, -19},
+          {kCut, 50, -20}, {kRapid, 70, -20}}},
+        {"rapid in pieces", "RAPID_MOVE45        G00", "G00 X50.",
+         {{kRapid, 10, 5}, {kRapid, 50, 5}, {kCut, 22, 2}, {kCut, 22, -9}, {kCut, 32, -9}, {kCut, 32, -19},
+          {kRapid, 50, -19}, {kRapid, 50, -20}, {kRapid, 70, -20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadLathe({{"RAPID_MOVE          G00", c.rapidBinding},
+                   {"MODAL_GROUP   5  G99 G98", "MODAL_GROUP   3  G90 G91\nMODAL_GROUP   5  G99 G98"}},
+                  "SET_CUTTER_DIAMETER_OFFSET  D  set_radius\nSELECT_ABS  G90\nSELECT_INCR  G91\n", "osp_l.mch");
+        toolSetOffset(OffsetTable::Radius, 1, false, 1.0);
+        runLathe(std::string("G00 X50. Z5.\nG87 N200\nG00 X20.\nM30\n"
+                             "N200 G81\nG42 D1 G01 X20. Z2. F0.2\nZ-10.\nX30.\nZ-20.\n") +
+                 c.lastMove + "\nG91 G40\nG80\n");
+        EXPECT_EQ(moves(), c.expected);
+        EXPECT_EQ(ncModal().incrementalMode, 1);
+    }
+}
+
 TEST_F(OspContourRun, CopiesApproachAlongTheLineFromTheStart)
 {
     // D10. (5 of radius): copies at X 20 and 15 moved onto the approach line, then the contour
