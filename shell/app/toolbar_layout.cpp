@@ -1,6 +1,8 @@
 // The toolbar layout file.
 #include "app/toolbar_layout.h"
 
+#include <algorithm>
+
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
@@ -15,6 +17,13 @@ namespace {
 constexpr const wchar_t* kRoot = L"TxToolBars";
 // Where the bars leave their state on the way to and from a file; never left behind.
 constexpr const wchar_t* kTempProfile = L"TempTxToolBars\\";
+// Where a bar sits: its two rectangles as text, the rest as numbers (as the bars store them).
+constexpr const wchar_t* kPlaceRects[] = {L"RectRecentFloat", L"RectRecentDocked"};
+constexpr const wchar_t* kPlaceNumbers[] = {L"RecentFrameAlignment", L"RecentRowIndex", L"IsFloating", L"MRUWidth"};
+// The side a layout file that names no side docks a bar on.
+constexpr int kDefaultAlignment = 4096;
+// No key of that name in the section.
+constexpr const wchar_t* kMissing = L"\x01";
 
 std::wstring sectionName(const std::wstring& key)
 {
@@ -56,18 +65,31 @@ int CTxToolBarsStore::WriteXmlFile(const std::wstring& path) const
     xml.m_loaded = 1; // a new document: whatever the path held is replaced
     bool complete = true;
     for (CTxToolBarEx* bar : m_bars) {
-        const std::wstring key = bar->StateKey(kTempProfile, -1, -1);
+        const std::wstring key = bar->StateKey(kTempProfile, -1, -1), pane = key + L"\\";
         std::vector<BYTE> bytes;
-        int visible = 0;
-        if (!bar->SaveState(kTempProfile) || !store.GetBinary(key, L"Buttons", &bytes) ||
-            !store.GetInt(key + L"\\", L"Visible", &visible)) {
+        if (!bar->SaveState(kTempProfile) || !store.GetBinary(key, L"Buttons", &bytes)) {
             complete = false;
             break;
         }
         const std::wstring section = sectionName(key);
         if (!bytes.empty())
             xml.WriteString(section.c_str(), L"Buttons", TxToolBarBytesText(bytes).c_str());
+        // where the bar sits, then whether it is shown, as the bar stored them
+        for (const wchar_t* name : kPlaceRects) {
+            std::wstring rect;
+            complete = complete && store.GetString(pane, name, &rect);
+            xml.WriteString(section.c_str(), name, rect.c_str());
+        }
+        for (const wchar_t* name : kPlaceNumbers) {
+            int value = 0;
+            complete = complete && store.GetInt(pane, name, &value);
+            xml.WriteInt(section.c_str(), name, value);
+        }
+        int visible = 0;
+        complete = complete && store.GetInt(pane, L"Visible", &visible);
         xml.WriteInt(section.c_str(), L"IsVisible", visible);
+        if (!complete)
+            break;
     }
     removeTemp(m_bars);
     if (!complete)
@@ -87,15 +109,34 @@ int CTxToolBarsStore::ApplyXmlFile(const std::wstring& path) const
     for (CTxToolBarEx* bar : m_bars) {
         // the bar's present state first, so that what the file leaves out stays as it is
         bar->SaveState(kTempProfile);
-        const std::wstring key = bar->StateKey(kTempProfile, -1, -1), section = sectionName(key);
+        const std::wstring key = bar->StateKey(kTempProfile, -1, -1), pane = key + L"\\",
+                           section = sectionName(key);
         const bool named = xml.FindSection(section.c_str()) != nullptr;
         if (named) {
             const std::wstring buttons = xml.GetString(section.c_str(), L"Buttons", L"");
             if (!buttons.empty())
                 store.PutBinary(key, L"Buttons", TxToolBarTextBytes(buttons));
+            // a layout written before bars kept their place leaves the bar where it is;
+            // one that holds any of the place takes the rest from the usual defaults
+            const bool placed = std::any_of(std::begin(kPlaceRects), std::end(kPlaceRects), [&](const wchar_t* name) {
+                return xml.GetString(section.c_str(), name, kMissing) != kMissing;
+            }) || std::any_of(std::begin(kPlaceNumbers), std::end(kPlaceNumbers), [&](const wchar_t* name) {
+                return xml.GetString(section.c_str(), name, kMissing) != kMissing;
+            });
+            if (placed) {
+                for (const wchar_t* name : kPlaceRects)
+                    store.PutString(pane, name,
+                                    TxToolBarRectText(TxToolBarTextRect(xml.GetString(section.c_str(), name, L""))));
+                for (const wchar_t* name : kPlaceNumbers)
+                    store.PutInt(pane, name,
+                                 xml.GetInt(section.c_str(), name,
+                                            std::wstring(name) == L"RecentFrameAlignment" ? kDefaultAlignment : 0));
+            }
+        } else {
+            // a bar the layout does not know is hidden and docked
+            store.PutInt(pane, L"IsFloating", 0);
         }
-        // a bar the layout does not know is hidden
-        store.PutInt(key + L"\\", L"Visible", named ? xml.GetInt(section.c_str(), L"IsVisible", 0) : 0);
+        store.PutInt(pane, L"Visible", named ? xml.GetInt(section.c_str(), L"IsVisible", 0) : 0);
     }
     for (CTxToolBarEx* bar : m_bars)
         bar->LoadState(kTempProfile);
@@ -122,7 +163,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNotExported, L"The toolbar layout could not be written to that file."},
     {kTextImported, L"The toolbar layout was imported."},
     {kTextNotImported, L"That file holds no toolbar layout that can be read; the toolbars are as they were."},
-    {kTextHint, L"The toolbars' buttons and which toolbars are shown, kept in a file of their own."},
+    {kTextHint, L"The toolbars' buttons, where they sit and which of them are shown, kept in a file of their own."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 

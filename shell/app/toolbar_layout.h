@@ -1,6 +1,7 @@
-// The toolbar layout as a file of its own: each toolbar's buttons and whether it is shown,
-// written from the bars' stored state into an XML document (root "TxToolBars", one section
-// per toolbar named by its state key, "TxToolBar-<id>") and taken back from one. The file is
+// The toolbar layout as a file of its own: each toolbar's buttons, where it sits (docked
+// side, row and rectangle, or floating) and whether it is shown, written from the bars'
+// stored state into an XML document (root "TxToolBars", one section per toolbar named by
+// its state key, "TxToolBar-<id>") and taken back from one. The file is
 // plain XML: a layout holds nothing secret, and a cipher with a key built into the program
 // would protect nothing.
 #pragma once
@@ -21,8 +22,9 @@ public:
 
     // Every bar's layout into the file (replaced): 1, or 0 when it could not be written.
     int WriteXmlFile(const std::wstring& path) const;
-    // The file's layouts to the bars: a bar whose section holds buttons takes them, and
-    // every bar the file does not name is hidden. 0 (no bar changed) for a file that is no
+    // The file's layouts to the bars: a bar whose section holds buttons takes them, one whose
+    // section holds its place goes there, and every bar the file does not name is hidden
+    // and docked. 0 (no bar changed) for a file that is no
     // toolbar layout; 1 otherwise.
     int ApplyXmlFile(const std::wstring& path) const;
 
