@@ -125,6 +125,36 @@ TEST(ToolBarLayoutFile, RectanglesTravelAsTopLeftBottomRight)
         EXPECT_EQ(TxToolBarTextRect(broken), CRect{}) << platToUtf8(broken);
 }
 
+// The store's records of the keys the bars left on the way: a toolbar key with the number
+// its name carries (0 for none), a key below one with its toolbar's position; resetting the
+// panes hides and docks every one.
+TEST_F(InteractiveFrame, TheLayoutStoreListsTheToolBarKeysAndTheKeysBelowThem)
+{
+    CTxSettingsStore& store = app_.GetSettingsStore();
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\TxToolBar-477", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\Odd", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\Odd\\", L"Visible", 1));
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\Odd\\", L"IsFloating", 1));
+    CTxToolBarsStore layout({});
+    EXPECT_EQ(layout.ReadPaneKeys(), 0) << "no toolbar key read yet";
+    EXPECT_EQ(layout.ResetPaneFlags(), 0);
+    ASSERT_EQ(layout.ReadToolBarKeys(), 1);
+    ASSERT_EQ(layout.m_aToolBars.size(), 2u);
+    EXPECT_EQ(layout.m_aToolBars[0].nID, 477);
+    EXPECT_EQ(std::wstring(layout.m_aToolBars[0].szName), L"TxToolBar-477");
+    EXPECT_EQ(layout.m_aToolBars[1].nID, 0);
+    ASSERT_EQ(layout.ReadPaneKeys(), 1);
+    ASSERT_EQ(layout.m_aPanes.size(), 1u);
+    EXPECT_EQ(layout.m_aPanes[0].nID, 1) << "below the second toolbar key";
+    EXPECT_EQ(std::wstring(layout.m_aPanes[0].szName), L"") << "a bar's pane values are its unnamed key";
+    ASSERT_EQ(layout.ResetPaneFlags(), 1);
+    int value = 1;
+    EXPECT_TRUE(store.GetInt(L"TempTxToolBars\\Odd\\", L"Visible", &value) && value == 0);
+    EXPECT_TRUE(store.GetInt(L"TempTxToolBars\\Odd\\", L"IsFloating", &value) && value == 0);
+    for (const wchar_t* key : {L"TempTxToolBars\\TxToolBar-477", L"TempTxToolBars\\Odd", L"TempTxToolBars\\Odd\\"})
+        store.Remove(key, L"");
+}
+
 // Where each toolbar sits (its side and row, or floating in its window) goes into the
 // layout file, comes back from it and is kept for the next window; a file that holds no
 // place leaves the bars where they are.
