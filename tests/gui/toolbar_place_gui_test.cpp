@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr std::array<UINT, 4> kBarIds = {129, 477, 543, 550};
+constexpr std::array<UINT, 6> kBarIds = {129, 477, 543, 550, 555, 635};
 constexpr UINT kButtons[] = {33001, 0, 33002};
 constexpr const wchar_t* kProfile = L"TxToolBarPlaceTest\\";
 
-// A frame with four toolbars shown in a Qt window; the bars take the stored layout first
+// A frame with six toolbars shown in a Qt window; the bars take the stored layout first
 // when asked to, as the program's window does at its start.
 struct PlacedWindow {
     PlacedWindow(TxQtBackend& qt, bool stored)
@@ -61,13 +61,14 @@ struct PlacedWindow {
     }
 
     CFrameWnd frame;
-    std::array<CTxToolBarEx, 4> bars;
+    std::array<CTxToolBarEx, kBarIds.size()> bars;
     std::unique_ptr<TxFramePeer> peer;
 };
 
 // Bar 0 on the top row, bar 1 on a second top row, bar 2 on the left, bar 3 floating at
-// (400, 300): checked in the window, and in the places the bars keep.
-void expectArranged(const PlacedWindow& w, const char* when)
+// (400, 300), bars 4 and 5 on two rows at the bottom, 5 below 4 as fiveBelow says: checked
+// in the window, and in the places the bars keep (rows counted from the top).
+void expectArranged(const PlacedWindow& w, const char* when, bool fiveBelow)
 {
     SCOPED_TRACE(when);
     EXPECT_EQ(w.area(0), Qt::TopToolBarArea);
@@ -84,6 +85,11 @@ void expectArranged(const PlacedWindow& w, const char* when)
     EXPECT_TRUE(w.bars[3].GetPlace().isFloating);
     EXPECT_EQ(w.bars[3].GetPlace().rectRecentFloat.left, 400);
     EXPECT_EQ(w.bars[3].GetPlace().rectRecentFloat.top, 300);
+    EXPECT_EQ(w.area(4), Qt::BottomToolBarArea);
+    EXPECT_EQ(w.area(5), Qt::BottomToolBarArea);
+    EXPECT_EQ(w.toolBar(5)->geometry().top() > w.toolBar(4)->geometry().top(), fiveBelow);
+    EXPECT_EQ(w.bars[5].GetPlace().recentRowIndex, fiveBelow ? 1 : 0);
+    EXPECT_EQ(w.bars[4].GetPlace().recentRowIndex, fiveBelow ? 0 : 1);
 }
 
 TEST_F(QtTest, AToolBarMovedOrFloatedComesBackThereAfterExportImportAndRestart)
@@ -96,9 +102,10 @@ TEST_F(QtTest, AToolBarMovedOrFloatedComesBackThereAfterExportImportAndRestart)
         app->SetSettingsStore(std::make_unique<CTxSettingsStore>(folder.file(L"registry.xml")));
     }
     const std::wstring path = folder.file(L"layout.xml");
+    bool fiveBelow = false;
     {
         PlacedWindow first(*qt_, false);
-        for (size_t i = 0; i < 4; ++i)
+        for (size_t i = 0; i < kBarIds.size(); ++i)
             ASSERT_NE(first.toolBar(i), nullptr);
         QMainWindow& window = *first.qtPeer().Window();
         // as the user's drags end: bar 1 dropped below the top row, bar 2 on the left side,
@@ -106,27 +113,32 @@ TEST_F(QtTest, AToolBarMovedOrFloatedComesBackThereAfterExportImportAndRestart)
         window.addToolBarBreak(Qt::TopToolBarArea);
         window.addToolBar(Qt::TopToolBarArea, first.toolBar(1));
         window.addToolBar(Qt::LeftToolBarArea, first.toolBar(2));
+        window.addToolBar(Qt::BottomToolBarArea, first.toolBar(4));
+        window.addToolBarBreak(Qt::BottomToolBarArea);
+        window.addToolBar(Qt::BottomToolBarArea, first.toolBar(5));
         QToolBar& torn = *first.toolBar(3);
         torn.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
         torn.setGeometry(400, 300, 160, 32);
         torn.show();
         first.settle(*qt_);
-        expectArranged(first, "moved by the user");
+        fiveBelow = first.toolBar(5)->geometry().top() > first.toolBar(4)->geometry().top();
+        EXPECT_NE(first.toolBar(5)->geometry().top(), first.toolBar(4)->geometry().top()) << "two rows";
+        expectArranged(first, "moved by the user", fiveBelow);
         ASSERT_EQ(CTxToolBarsStore(first.all()).WriteXmlFile(path), 1);
     }
     {
         PlacedWindow second(*qt_, false);
-        for (size_t i = 0; i < 4; ++i)
+        for (size_t i = 0; i < kBarIds.size(); ++i)
             EXPECT_EQ(second.area(i), Qt::TopToolBarArea) << "a new window starts with every bar on top";
         ASSERT_EQ(CTxToolBarsStore(second.all()).ApplyXmlFile(path), 1);
         second.settle(*qt_);
-        expectArranged(second, "imported");
+        expectArranged(second, "imported", fiveBelow);
         for (CTxToolBarEx& bar : second.bars)
             ASSERT_TRUE(bar.SaveState(kProfile));
     }
     {
         PlacedWindow third(*qt_, true);
-        expectArranged(third, "the next window, from the stored layout");
+        expectArranged(third, "the next window, from the stored layout", fiveBelow);
         // and back on the top row from the window
         third.qtPeer().Window()->addToolBar(Qt::TopToolBarArea, third.toolBar(3));
         third.toolBar(3)->setWindowFlags(Qt::Widget);

@@ -85,17 +85,24 @@ void TxQtFramePeer::PlaceToolBars()
             bar->toolBar->setWindowFlags(Qt::Widget);
     }
     for (Qt::ToolBarArea area : kAreas) {
-        int row = -1;
-        bool first = true;
+        // the side's rows in order; Qt puts the first row of the bottom and right sides at
+        // the window's edge, while rows count from the top and from the left
+        std::vector<std::vector<ToolBar*>> rows;
         for (ToolBar* bar : order) {
             const TxToolBarPlace& place = bar->source->GetPlace();
             if (areaOf(place.recentFrameAlignment) != area)
                 continue;
-            if (!first && place.recentRowIndex != row)
+            if (rows.empty() || rows.back().front()->source->GetPlace().recentRowIndex != place.recentRowIndex)
+                rows.emplace_back();
+            rows.back().push_back(bar);
+        }
+        if (area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea)
+            std::reverse(rows.begin(), rows.end());
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (row > 0)
                 m_window->addToolBarBreak(area);
-            first = false;
-            row = place.recentRowIndex;
-            m_window->addToolBar(area, bar->toolBar);
+            for (ToolBar* bar : rows[row])
+                m_window->addToolBar(area, bar->toolBar);
         }
     }
     for (ToolBar* bar : order) {
