@@ -48,6 +48,40 @@ std::wstring elementName(const std::wstring& name)
     return out.empty() ? L"_" : out;
 }
 
+// The name an element name stands for (elementName backwards).
+std::wstring nameOfElement(const std::wstring& element)
+{
+    if (element == L"_")
+        return {};
+    std::wstring out;
+    for (size_t i = 0; i < element.size(); ++i) {
+        if (element[i] == L'_' && i + 6 < element.size() && element[i + 1] == L'x' && element[i + 6] == L'_') {
+            wchar_t* end = nullptr;
+            const std::wstring hex = element.substr(i + 2, 4);
+            const unsigned long code = std::wcstoul(hex.c_str(), &end, 16);
+            if (end == hex.c_str() + 4) {
+                out += static_cast<wchar_t>(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += element[i];
+    }
+    return out;
+}
+
+bool samePrefix(const std::wstring& name, const std::wstring& prefix)
+{
+    if (name.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const wchar_t a = name[i], b = prefix[i];
+        if (a != b && !(isAsciiLetter(a) && isAsciiLetter(b) && (a | 0x20) == (b | 0x20)))
+            return false;
+    }
+    return true;
+}
+
 std::wstring storedValue(wchar_t type, const std::wstring& payload)
 {
     return std::wstring(1, type) + L':' + payload + kEndMark;
@@ -218,4 +252,20 @@ bool CTxSettingsStore::PutBinary(const std::wstring& section, const std::wstring
 bool CTxSettingsStore::Remove(const std::wstring& section, const std::wstring& entry)
 {
     return Write(section, entry, nullptr);
+}
+
+std::vector<std::wstring> CTxSettingsStore::SectionsUnder(const std::wstring& prefix) const
+{
+    std::vector<std::wstring> names;
+    if (m_path.empty())
+        return names;
+    CTxXML xml;
+    xml.Load(m_path.c_str());
+    for (const CTxXMLSection& section : xml.m_sections) {
+        const std::wstring name = nameOfElement(section.name);
+        if (!section.keys.empty() && samePrefix(name, prefix))
+            names.push_back(name.substr(prefix.size()));
+    }
+    xml.m_modified = 0;
+    return names;
 }

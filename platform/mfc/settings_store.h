@@ -30,6 +30,9 @@ public:
     bool PutBinary(const std::wstring& section, const std::wstring& entry, const std::vector<BYTE>& value);
     // Removes the entry, or with an empty entry name every entry of the section.
     bool Remove(const std::wstring& section, const std::wstring& entry);
+    // The sections holding an entry whose path begins with prefix (compared as names are),
+    // each as the rest of its path after the prefix, in the file's order.
+    std::vector<std::wstring> SectionsUnder(const std::wstring& prefix) const;
 
 private:
     bool Read(const std::wstring& section, const std::wstring& entry, wchar_t type, std::wstring* payload) const;

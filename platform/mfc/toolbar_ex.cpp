@@ -2,6 +2,7 @@
 #include "mfc/toolbar_ex.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "mfc/settings_store.h"
 #include "mfc/win_app.h"
@@ -32,6 +33,14 @@ bool getU32(const std::vector<BYTE>& bytes, size_t* at, uint32_t* value)
     return true;
 }
 
+// The names of the place's values in the bar's pane section.
+constexpr const wchar_t* kRectRecentFloat = L"RectRecentFloat";
+constexpr const wchar_t* kRectRecentDocked = L"RectRecentDocked";
+constexpr const wchar_t* kRecentFrameAlignment = L"RecentFrameAlignment";
+constexpr const wchar_t* kRecentRowIndex = L"RecentRowIndex";
+constexpr const wchar_t* kIsFloating = L"IsFloating";
+constexpr const wchar_t* kMRUWidth = L"MRUWidth";
+
 std::vector<CTxToolBarEx*>& liveToolBars()
 {
     static std::vector<CTxToolBarEx*> bars;
@@ -54,6 +63,28 @@ public:
 private:
     Button& m_button;
 };
+
+std::wstring TxToolBarRectText(const CRect& rect)
+{
+    wchar_t text[96];
+    std::swprintf(text, 96, L"%ld:%ld:%ld:%ld", static_cast<long>(rect.top), static_cast<long>(rect.left),
+                  static_cast<long>(rect.bottom), static_cast<long>(rect.right));
+    return text;
+}
+
+CRect TxToolBarTextRect(const std::wstring& text)
+{
+    long top = 0, left = 0, bottom = 0, right = 0;
+    wchar_t rest = 0;
+    if (std::swscanf(text.c_str(), L"%ld:%ld:%ld:%ld%lc", &top, &left, &bottom, &right, &rest) != 4)
+        return {};
+    CRect rect;
+    rect.top = static_cast<int>(top);
+    rect.left = static_cast<int>(left);
+    rect.bottom = static_cast<int>(bottom);
+    rect.right = static_cast<int>(right);
+    return rect;
+}
 
 CTxToolBarEx::CTxToolBarEx() { liveToolBars().push_back(this); }
 
@@ -350,7 +381,31 @@ BOOL CTxToolBarEx::LoadState(const wchar_t* profile, int id, int index)
     if (!store.GetInt(key + L"\\", L"Visible", &visible))
         return FALSE;
     m_bVisible = visible != 0;
+    // a layout stored before bars kept their place leaves the bar where it is
+    TxToolBarPlace place = m_place;
+    const std::wstring pane = key + L"\\";
+    std::wstring rect;
+    int alignment = 0, floating = 0;
+    bool stored = false;
+    if (store.GetString(pane, kRectRecentFloat, &rect))
+        place.rectRecentFloat = TxToolBarTextRect(rect), stored = true;
+    if (store.GetString(pane, kRectRecentDocked, &rect))
+        place.rectRecentDocked = TxToolBarTextRect(rect), stored = true;
+    if (store.GetInt(pane, kRecentFrameAlignment, &alignment))
+        place.recentFrameAlignment = static_cast<UINT>(alignment), stored = true;
+    stored = store.GetInt(pane, kRecentRowIndex, &place.recentRowIndex) || stored;
+    if (store.GetInt(pane, kIsFloating, &floating))
+        place.isFloating = floating != 0, stored = true;
+    stored = store.GetInt(pane, kMRUWidth, &place.mruWidth) || stored;
+    if (stored)
+        SetPlace(place);
     return TRUE;
+}
+
+void CTxToolBarEx::SetPlace(const TxToolBarPlace& place)
+{
+    m_place = place;
+    ++m_nPlaceRevision;
 }
 
 BOOL CTxToolBarEx::SaveState(const wchar_t* profile, int id, int index)
@@ -363,7 +418,15 @@ BOOL CTxToolBarEx::SaveState(const wchar_t* profile, int id, int index)
         store.PutString(key, L"Name", GetWindowText());
     if (store.PutBinary(key, L"Buttons", bytes) && CanBeRestored())
         store.PutBinary(key, L"ResetButtons", ButtonBytes(m_defaultButtons));
-    return store.PutInt(key + L"\\", L"Visible", m_bVisible ? 1 : 0);
+    const std::wstring pane = key + L"\\";
+    bool saved = store.PutInt(pane, L"Visible", m_bVisible ? 1 : 0);
+    saved = saved && store.PutString(pane, kRectRecentFloat, TxToolBarRectText(m_place.rectRecentFloat));
+    saved = saved && store.PutString(pane, kRectRecentDocked, TxToolBarRectText(m_place.rectRecentDocked));
+    saved = saved && store.PutInt(pane, kRecentFrameAlignment, static_cast<int>(m_place.recentFrameAlignment));
+    saved = saved && store.PutInt(pane, kRecentRowIndex, m_place.recentRowIndex);
+    saved = saved && store.PutInt(pane, kIsFloating, m_place.isFloating ? 1 : 0);
+    saved = saved && store.PutInt(pane, kMRUWidth, m_place.mruWidth);
+    return saved ? TRUE : FALSE;
 }
 
 BOOL CTxToolBarEx::RemoveStateFromRegistry(const wchar_t* profile, int id, int index)

@@ -3,16 +3,42 @@
 // loaded with, to go back to; its visibility. Its layout is kept in the settings store under
 // "TxToolBar-<id>" (the application's "TxToolBars" section, or a profile path given): the
 // window text as "Name", the buttons as "Buttons", the default buttons as "ResetButtons" and
-// the pane state (visibility) in the section named by the key and a backslash.
+// the pane state (visibility and where the bar sits) in the section named by the key and a
+// backslash.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "mfc/control_wnd.h"
 #include "mfc/frame_wnd.h"
 
 class CTxSettingsStore;
+
+// The sides of the frame a bar docks on.
+constexpr UINT CBRS_ALIGN_LEFT = 0x1000;
+constexpr UINT CBRS_ALIGN_TOP = 0x2000;
+constexpr UINT CBRS_ALIGN_RIGHT = 0x4000;
+constexpr UINT CBRS_ALIGN_BOTTOM = 0x8000;
+
+// Where a bar sits: docked on a side of the frame, in a row counted from the frame's top or
+// left, or floating in a window of its own. Both rectangles are kept, so a bar floated and
+// docked again comes back where it was docked.
+struct TxToolBarPlace {
+    CRect rectRecentFloat;  // the floating window, on the screen
+    CRect rectRecentDocked; // docked, in the frame window
+    UINT recentFrameAlignment = CBRS_ALIGN_TOP;
+    int recentRowIndex = 0;
+    BOOL isFloating = FALSE;
+    int mruWidth = 0; // the length the bar had in its row
+    bool operator==(const TxToolBarPlace&) const = default;
+};
+
+// A rectangle as the text "top:left:bottom:right" and back; a text that is not four numbers
+// gives an empty rectangle.
+std::wstring TxToolBarRectText(const CRect& rect);
+CRect TxToolBarTextRect(const std::wstring& text);
 
 class CTxToolBarEx : public TxDynamic<CTxToolBarEx, CWnd, "CTxToolBarEx"> {
 public:
@@ -91,6 +117,14 @@ public:
     void ShowPane(BOOL show) { m_bVisible = show != FALSE; }
     virtual BOOL IsVisible() const { return m_bVisible; }
 
+    // The program puts the bar somewhere (a stored or imported layout): the window moves it
+    // there at its next refresh, which it knows by the revision counting up.
+    void SetPlace(const TxToolBarPlace& place);
+    const TxToolBarPlace& GetPlace() const { return m_place; }
+    unsigned long PlaceRevision() const { return m_nPlaceRevision; }
+    // The window reports where the user moved the bar; nothing is moved.
+    void OnPlaceChanged(const TxToolBarPlace& place) { m_place = place; }
+
     // The layout in the settings store under the key of the profile path (empty: the
     // application's), id (-1: the control id) and index (-1: none). Loading gives 0 and
     // changes nothing when the key or its buttons are missing; buttons that do not read back
@@ -130,6 +164,8 @@ private:
     UINT m_nID = 0;
     UINT m_nResourceId = 0;
     bool m_bVisible = true;
+    TxToolBarPlace m_place;
+    unsigned long m_nPlaceRevision = 0;
     CCmdTarget* m_pOwner = nullptr;
     UINT m_nChoosingCombo = 0;
 };

@@ -65,8 +65,26 @@ void CTxColorBar::SetColor(COLORREF colour)
     TxSelectColourCell(m_cells, m_content, colour);
 }
 
+BOOL CTxColorBar::OnUpdateCmdUI(CCmdTarget& owner, BOOL disableIfNoHandler)
+{
+    if (m_nId == 0 || m_nId == static_cast<UINT>(-1))
+        return FALSE;
+    CTxColorBarCmdUI ui(m_nId);
+    owner.OnCmdMsg(m_nId, CN_UPDATE_COMMAND_UI, &ui);
+    BOOL enabled = FALSE;
+    if (ui.m_bEnableChanged)
+        enabled = ui.m_bEnabled;
+    else if (disableIfNoHandler)
+        enabled = owner.OnCmdMsg(m_nId, CN_COMMAND, nullptr, true);
+    if ((enabled != FALSE) == (m_bEnabled != FALSE))
+        return FALSE;
+    m_bEnabled = enabled;
+    return TRUE;
+}
+
 void CTxColorBar::Show(TxFormControl& control) const
 {
+    control.enabled = m_bEnabled != FALSE;
     control.palette = m_content.colours;
     control.numbered = false;
     control.color = m_content.selected;
@@ -78,7 +96,7 @@ void CTxColorBar::Show(TxFormControl& control) const
 
 BOOL CTxColorBar::TakeChoice(COLORREF colour)
 {
-    if (colour == kTxAutomaticColour || colour > 0xFFFFFF)
+    if (!m_bEnabled || colour == kTxAutomaticColour || colour > 0xFFFFFF)
         return FALSE;
     const bool ownCell = std::find(m_content.colours.begin(), m_content.colours.end(), colour) != m_content.colours.end();
     if (!ownCell && m_strOther.empty())

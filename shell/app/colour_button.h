@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mfc/cmd_target.h"
 #include "mfc/colour_cells.h"
 #include "mfc/dialog_form.h"
 #include "win_types.h"
@@ -55,9 +56,21 @@ private:
     int m_nColumns = -1;
 };
 
+// The enable request a colour bar sends through its owner's update handlers for its command.
+class CTxColorBarCmdUI : public CCmdUI {
+public:
+    explicit CTxColorBarCmdUI(UINT id) { m_nID = id; }
+    void Enable(BOOL on = TRUE) override
+    {
+        CCmdUI::Enable(on);
+        m_bEnabled = on;
+    }
+    BOOL m_bEnabled = FALSE;
+};
+
 // A grid of colour cells (the toolkit's colours) in place of a form control, with an entry for
 // other colours; a colour chosen in it is marked and reported to the owner as a command of
-// the bar's id.
+// the bar's id. Its owner's update handler for that id enables or disables it.
 class CTxColorBar {
 public:
     // The bar takes the place of the control id with that many columns; otherText names the
@@ -73,13 +86,20 @@ public:
     // The bar's cells in grid order, with the marks of the colour set.
     const std::vector<CTxToolBarColorButton>& Cells() const { return m_cells; }
 
+    // Asks the owner whether the bar's command is enabled: the update handler's answer; with
+    // none, whether the owner takes the command when disableIfNoHandler is set, else
+    // disabled. A bar without a command never changes. TRUE when the state changed.
+    BOOL OnUpdateCmdUI(CCmdTarget& owner, BOOL disableIfNoHandler);
+    BOOL IsEnabled() const { return m_bEnabled; }
+
     void Show(TxFormControl& control) const;
     // A colour chosen in the bar (from its own cells, or any with the other-colours entry):
-    // marked; TRUE when the owner is to act on the bar's command.
+    // marked; TRUE when the owner is to act on the bar's command. A disabled bar takes none.
     BOOL TakeChoice(COLORREF colour);
 
 private:
     UINT m_nId = 0;
+    BOOL m_bEnabled = TRUE;
     int m_nColumns = -1;
     std::wstring m_strOther;
     TxColourGridContent m_content;

@@ -156,8 +156,10 @@ void CColorSetting::ShowBackground()
     const int16_t mode = Control(kGradientUp).checked ? kUpMode : Control(kGradientAcross).checked ? kAcrossMode : kOneColourMode;
     m_background[0] = mode;
     const bool gradient = mode != kOneColourMode;
-    for (UINT id : {kSecondColourLabel, kSecondColour, kSecondColourText})
+    for (UINT id : {kSecondColourLabel, kSecondColourText})
         Control(id).enabled = gradient;
+    for (CTxColorBar& bar : m_backgroundBars)
+        bar.OnUpdateCmdUI(*this, FALSE);
     const COLORREF first = Background(gradient ? 1 : 0);
     const COLORREF second = gradient ? Background(2) : RGB(0, 0, 0);
     m_backgroundBars[0].SetColor(first);
@@ -167,6 +169,20 @@ void CColorSetting::ShowBackground()
     m_backgroundBars[1].Show(Control(kSecondColour));
     Control(kSecondColourText).text = rgbText(second);
 }
+
+const TxMessageMap* CColorSetting::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnUpdate<&CColorSetting::OnUpdateSecondColour>(kSecondColour),
+        msgmap::OnUpdate<&CColorSetting::OnUpdateFirstColour>(kFirstColour),
+    };
+    static constexpr TxMessageMap map{&CTxPropertyPage::GetThisMessageMap, entries};
+    return &map;
+}
+
+void CColorSetting::OnUpdateFirstColour(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CColorSetting::OnUpdateSecondColour(CCmdUI* ui) { ui->Enable(m_background[0] != kOneColourMode); }
 
 void CColorSetting::FormClicked(UINT id)
 {

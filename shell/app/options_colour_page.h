@@ -22,6 +22,8 @@ public:
 
     // edition: the application's edition bit (0: the standard edition).
     explicit CColorSetting(DWORD edition = 0);
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
 
     // Kind 7 of the engine's settings.
     void LoadParams(const tagGUIPackParams& block);
@@ -42,6 +44,9 @@ private:
     void ShowBackground();
     // A background bar reported its colour.
     void OnBackgroundColour(UINT bar);
+    // The second background colour is offered with a gradient only.
+    void OnUpdateSecondColour(CCmdUI* ui);
+    void OnUpdateFirstColour(CCmdUI* ui);
     COLORREF Background(int colour) const; // 0 the one colour, 1 and 2 the gradient's
     void SetBackground(int colour, COLORREF value);
 

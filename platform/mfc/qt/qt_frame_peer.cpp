@@ -58,6 +58,23 @@ void sendCommand(HWND frame, UINT id)
 
 namespace {
 
+// A toolbar moved or resized (by the user or by the window's layout) says so.
+class ToolBarMoveFilter : public QObject {
+public:
+    ToolBarMoveFilter(QObject* parent, std::function<void()> moved) : QObject(parent), m_moved(std::move(moved)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_moved();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_moved;
+};
+
 // A left click released over a status pane label reaches the bar as WM_LBUTTONUP at that
 // pane's place in the bar's own layout.
 class PaneClickFilter : public QObject {
@@ -146,6 +163,11 @@ TxQtFramePeer::~TxQtFramePeer()
     for (CToolBarSliderButton* button : m_sliders)
         button->OnChangeParentWnd(nullptr);
     std::erase(m_frames, this);
+    // the toolbars live on until the window goes: they report to no one from here on
+    for (ToolBar& bar : m_toolBars) {
+        delete bar.moveFilter;
+        QObject::disconnect(bar.toolBar, &QToolBar::topLevelChanged, m_window, nullptr);
+    }
     m_window->hide();
     // The window itself goes later (this may run inside one of its own handlers), but the
     // tab pages go now: the frame frees the panes' views right after its peer, and a page
@@ -206,7 +228,11 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
     // what the user hides or shows stays with the bar, which keeps it for the next session
     QObject::connect(toolBar->toggleViewAction(), &QAction::triggered, m_window,
                      [&bar](bool shown) { bar.ShowPane(shown); });
-    m_toolBars.push_back({&bar, toolBar, std::move(built)});
+    // a bar the user drags to another side or floats tells where it went
+    QObject::connect(toolBar, &QToolBar::topLevelChanged, m_window, [this] { ReportToolBarPlaces(); });
+    auto* moved = new ToolBarMoveFilter(toolBar, [this] { ReportToolBarPlaces(); });
+    toolBar->installEventFilter(moved);
+    m_toolBars.push_back({&bar, toolBar, std::move(built), 0, moved});
 }
 
 // A slider's control keeps the widget it shows on, so a bar with one is not filled again.
@@ -649,6 +675,7 @@ void TxQtFramePeer::Refresh()
     RefreshMenuButtons();
     RefreshCombos();
     PlaceDocks();
+    PlaceToolBars();
     for (ToolBar& bar : m_toolBars) {
         // an imported or restored layout changes the buttons: the toolbar is filled again
         if (ButtonsOf(*bar.source) != bar.built && !HoldsSlider(bar.built))

@@ -140,11 +140,18 @@ private:
         CTxToolBarEx* source;
         QToolBar* toolBar;
         std::vector<UINT> built; // the buttons shown, hidden ones as 0xFFFFFFFF
+        unsigned long placed = 0; // the bar's place revision the window put it at
+        QObject* moveFilter = nullptr; // tells the peer of the toolbar's moves
     };
     void AddCommands(std::span<const TxMenuCommand> commands);
     // The action of a menu command, or a new one sending the command.
     QAction* CommandAction(UINT id, const std::wstring& text);
     void AddToolBar(CTxToolBarEx& bar);
+    // qt_toolbar_place.cpp: the bars put where the program placed them when a place revision
+    // counted up (all at once: rows depend on each other), and where the user moved them
+    // reported back to the bars.
+    void PlaceToolBars();
+    void ReportToolBarPlaces();
     // The bar's buttons into its Qt toolbar, anew; what was filled.
     std::vector<UINT> FillToolBar(CTxToolBarEx& bar, QToolBar& toolBar);
     static std::vector<UINT> ButtonsOf(const CTxToolBarEx& bar);
@@ -199,6 +206,7 @@ private:
     std::vector<std::unique_ptr<TreeDock>> m_treeDocks;
     std::vector<ListDock> m_listDocks;
     std::vector<ToolBar> m_toolBars;
+    bool m_placingToolBars = false;
     struct MenuButton {
         CTxToolBarEx* bar;
         int index;

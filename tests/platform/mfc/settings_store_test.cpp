@@ -167,3 +167,23 @@ TEST_F(SettingsStore, DefaultFileFollowsXdgDataHome)
 }
 
 } // namespace
+
+namespace {
+
+// Sections are found by the start of their path, case of A to Z ignored, each named by the
+// rest of its path; emptied sections are gone.
+TEST_F(SettingsStore, SectionsAreFoundByTheStartOfTheirPath)
+{
+    CTxSettingsStore store(StorePath());
+    ASSERT_TRUE(store.PutInt(L"Temp\\TxToolBar-477", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"Temp\\TxToolBar-477\\", L"Visible", 1));
+    ASSERT_TRUE(store.PutInt(L"Temp\\Tx_Bar 2", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"Temp\\Gone", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"Tempo\\Other", L"Name", 1));
+    ASSERT_TRUE(store.Remove(L"Temp\\Gone", L""));
+    EXPECT_EQ(store.SectionsUnder(L"TEMP\\"),
+              (std::vector<std::wstring>{L"TxToolBar-477", L"TxToolBar-477\\", L"Tx_Bar 2"}));
+    EXPECT_TRUE(store.SectionsUnder(L"Nothing\\").empty());
+}
+
+} // namespace

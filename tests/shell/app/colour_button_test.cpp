@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/colour_button.h"
+#include "mfc/cmd_target.h"
 
 namespace {
 
@@ -103,6 +104,57 @@ TEST(ColourBar, AColourFromOutsideTheCellsIsShownBesideTheOtherColoursEntry)
     ASSERT_TRUE(grid.Create(1181, 5, L""));
     EXPECT_FALSE(grid.TakeChoice(odd)) << "without the other-colours entry only its own cells";
     EXPECT_TRUE(grid.TakeChoice(red));
+}
+
+// Answers the enable request of command 1180 as told, and takes command 1181.
+class BarOwner : public TxDynamic<BarOwner, CCmdTarget, "BarOwner"> {
+public:
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap()
+    {
+        static constexpr TxMsgMapEntry entries[] = {
+            msgmap::OnUpdate<&BarOwner::OnUpdateFirst>(1180),
+            msgmap::OnCommand<&BarOwner::OnSecond>(1181),
+        };
+        static constexpr TxMessageMap map{&CCmdTarget::GetThisMessageMap, entries};
+        return &map;
+    }
+    void OnUpdateFirst(CCmdUI* ui) { ui->Enable(enableFirst); }
+    void OnSecond() {}
+    BOOL enableFirst = TRUE;
+};
+
+// A bar asks its owner for its state: the update handler's answer, else (when so asked)
+// whether the owner takes the command, else disabled; a disabled bar is shown so and takes
+// no colour.
+TEST(ColourBar, ItsOwnersUpdateHandlerEnablesIt)
+{
+    const struct {
+        UINT id;
+        BOOL answer;
+        BOOL disableIfNoHandler;
+        bool enabled;
+    } cases[] = {
+        {1180, TRUE, FALSE, true},  {1180, FALSE, FALSE, false}, {1180, FALSE, TRUE, false},
+        {1181, TRUE, TRUE, true},   // no update handler, but the command is taken
+        {1181, TRUE, FALSE, false}, {1182, TRUE, TRUE, false}, // nothing takes it
+    };
+    for (const auto& c : cases) {
+        BarOwner owner;
+        owner.enableFirst = c.answer;
+        CTxColorBar bar;
+        ASSERT_TRUE(bar.Create(c.id, 5, L"Other colours..."));
+        EXPECT_EQ(bar.OnUpdateCmdUI(owner, c.disableIfNoHandler) != FALSE, !c.enabled) << c.id << " changed";
+        EXPECT_EQ(bar.IsEnabled() != FALSE, c.enabled) << c.id << " " << c.answer << " " << c.disableIfNoHandler;
+        TxFormControl control;
+        bar.Show(control);
+        EXPECT_EQ(control.enabled, c.enabled) << c.id;
+        EXPECT_EQ(bar.TakeChoice(C) != FALSE, c.enabled) << c.id;
+    }
+    BarOwner owner;
+    CTxColorBar none;
+    EXPECT_FALSE(none.OnUpdateCmdUI(owner, TRUE)) << "a bar without a command never changes";
+    EXPECT_TRUE(none.IsEnabled());
 }
 
 } // namespace

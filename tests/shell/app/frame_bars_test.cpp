@@ -114,6 +114,107 @@ TEST(ToolBarLayoutFile, ButtonBytesTravelAsPairsOfLetters)
     EXPECT_EQ(TxToolBarTextBytes(L"KFB"), std::vector<BYTE>{0x5A}) << "an unpaired letter is dropped";
 }
 
+TEST(ToolBarLayoutFile, RectanglesTravelAsTopLeftBottomRight)
+{
+    CRect rect;
+    rect.top = 10, rect.left = 20, rect.bottom = 110, rect.right = 220;
+    EXPECT_EQ(TxToolBarRectText(rect), L"10:20:110:220");
+    EXPECT_EQ(TxToolBarTextRect(L"10:20:110:220"), rect);
+    EXPECT_EQ(TxToolBarTextRect(L"-5:0:7:-3").top, -5);
+    for (const wchar_t* broken : {L"", L"1:2:3", L"1:2:3:4:5", L"a:b:c:d"})
+        EXPECT_EQ(TxToolBarTextRect(broken), CRect{}) << platToUtf8(broken);
+}
+
+// The store's records of the keys the bars left on the way: a toolbar key with the number
+// its name carries (0 for none), a key below one with its toolbar's position; resetting the
+// panes hides and docks every one.
+TEST_F(InteractiveFrame, TheLayoutStoreListsTheToolBarKeysAndTheKeysBelowThem)
+{
+    CTxSettingsStore& store = app_.GetSettingsStore();
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\TxToolBar-477", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\Odd", L"Name", 1));
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\Odd\\", L"Visible", 1));
+    ASSERT_TRUE(store.PutInt(L"TempTxToolBars\\Odd\\", L"IsFloating", 1));
+    CTxToolBarsStore layout({});
+    EXPECT_EQ(layout.ReadPaneKeys(), 0) << "no toolbar key read yet";
+    EXPECT_EQ(layout.ResetPaneFlags(), 0);
+    ASSERT_EQ(layout.ReadToolBarKeys(), 1);
+    ASSERT_EQ(layout.m_aToolBars.size(), 2u);
+    EXPECT_EQ(layout.m_aToolBars[0].nID, 477);
+    EXPECT_EQ(std::wstring(layout.m_aToolBars[0].szName), L"TxToolBar-477");
+    EXPECT_EQ(layout.m_aToolBars[1].nID, 0);
+    ASSERT_EQ(layout.ReadPaneKeys(), 1);
+    ASSERT_EQ(layout.m_aPanes.size(), 1u);
+    EXPECT_EQ(layout.m_aPanes[0].nID, 1) << "below the second toolbar key";
+    EXPECT_EQ(std::wstring(layout.m_aPanes[0].szName), L"") << "a bar's pane values are its unnamed key";
+    ASSERT_EQ(layout.ResetPaneFlags(), 1);
+    int value = 1;
+    EXPECT_TRUE(store.GetInt(L"TempTxToolBars\\Odd\\", L"Visible", &value) && value == 0);
+    EXPECT_TRUE(store.GetInt(L"TempTxToolBars\\Odd\\", L"IsFloating", &value) && value == 0);
+    for (const wchar_t* key : {L"TempTxToolBars\\TxToolBar-477", L"TempTxToolBars\\Odd", L"TempTxToolBars\\Odd\\"})
+        store.Remove(key, L"");
+}
+
+// Where each toolbar sits (its side and row, or floating in its window) goes into the
+// layout file, comes back from it and is kept for the next window; a file that holds no
+// place leaves the bars where they are.
+TEST_F(InteractiveFrame, WhereEachToolBarSitsTravelsThroughTheLayoutFileAndTheNextWindow)
+{
+    app_.m_strRegSection = L"QOR\\27.0\\Workspace";
+    const std::wstring path = platFromUtf8(data()) + L"/placed.xml";
+    TxToolBarPlace left, floating;
+    left.recentFrameAlignment = CBRS_ALIGN_LEFT;
+    left.recentRowIndex = 1;
+    left.rectRecentDocked = CRect{0, 60, 30, 400};
+    left.mruWidth = 340;
+    floating.isFloating = TRUE;
+    floating.rectRecentFloat = CRect{300, 200, 520, 232};
+    floating.rectRecentDocked = CRect{120, 0, 300, 28};
+    // as the window reports the user's moves
+    frame_.m_wndToolBar[1].OnPlaceChanged(left);
+    frame_.m_wndToolBar[4].OnPlaceChanged(floating);
+    ASSERT_TRUE(frame_.ExportToolBarLayout(path));
+    const std::string file = readBytes(path);
+    EXPECT_NE(file.find("<RectRecentFloat>200:300:232:520</RectRecentFloat>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<RecentFrameAlignment>4096</RecentFrameAlignment>"), std::string::npos) << file;
+
+    for (int bar : {1, 4})
+        frame_.m_wndToolBar[bar].OnPlaceChanged(TxToolBarPlace{});
+    const unsigned long revision = frame_.m_wndToolBar[1].PlaceRevision();
+    ASSERT_TRUE(frame_.ImportToolBarLayout(path));
+    EXPECT_EQ(frame_.m_wndToolBar[1].GetPlace(), left);
+    EXPECT_EQ(frame_.m_wndToolBar[4].GetPlace(), floating);
+    EXPECT_GT(frame_.m_wndToolBar[1].PlaceRevision(), revision) << "the window moves the bar there";
+
+    frame_.SendMessage(WM_CLOSE);
+    ASSERT_EQ(frame_.GetSafeHwnd(), nullptr);
+    CMainFrame next;
+    app_.m_pMainWnd = &next;
+    ASSERT_TRUE(next.CreateHandle());
+    EXPECT_EQ(next.m_wndToolBar[1].GetPlace(), left);
+    EXPECT_EQ(next.m_wndToolBar[4].GetPlace(), floating);
+
+    // a place given in part takes the rest from the defaults (docked on the left side); a
+    // section without any place, or a file written before bars kept one, leaves the bar as
+    // it is; a bar the file does not name is docked (and hidden)
+    const std::wstring partial = platFromUtf8(data()) + L"/partial.xml";
+    writeBytes(partial, "<TxToolBars>"
+                        "<TxToolBar-477><RectRecentDocked>10:20:110:220</RectRecentDocked><IsVisible>1</IsVisible></TxToolBar-477>"
+                        "<TxToolBar-129><IsVisible>1</IsVisible></TxToolBar-129>"
+                        "</TxToolBars>");
+    next.m_wndToolBar[0].OnPlaceChanged(left);
+    ASSERT_TRUE(next.ImportToolBarLayout(partial));
+    TxToolBarPlace given;
+    given.recentFrameAlignment = 4096;
+    given.rectRecentDocked = CRect{20, 10, 220, 110};
+    EXPECT_EQ(next.m_wndToolBar[1].GetPlace(), given);
+    EXPECT_EQ(next.m_wndToolBar[0].GetPlace(), left);
+    EXPECT_FALSE(next.m_wndToolBar[4].GetPlace().isFloating);
+    EXPECT_FALSE(next.m_wndToolBar[4].IsVisible());
+    app_.m_pMainWnd = &frame_;
+    next.DestroyWindow();
+}
+
 // The toolbar layout dialog (View > Toolbar layout): an export imports back equal into
 // changed toolbars, is kept for the next window at once, hides the toolbars it does not name;
 // a file that is no layout changes nothing.
