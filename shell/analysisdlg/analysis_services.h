@@ -3,7 +3,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "gui_types.h"
 #include "win_types.h"
 
 class CWnd;
@@ -58,6 +60,13 @@ struct TxAnalysisServices {
     std::function<void(bool on)> areaPick;
     // A modeless analysis window has closed.
     std::function<void()> closed;
+    // The places a point can be taken from instead of typing it, and the point of one of
+    // them (false: none, a chooser cancelled).
+    std::function<std::vector<std::wstring>()> pointSources;
+    std::function<bool(int index, txpos& point)> pointFromSource;
+    // The path a work file chosen by the user is written to: the chosen one, or the first
+    // file an add-in bound to work saving produced from it.
+    std::function<std::wstring(const std::wstring& chosen)> workSaveTarget;
 };
 
 // A message box of the analysis dialogs by the ids of its texts, joined by line breaks.
