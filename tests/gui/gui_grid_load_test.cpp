@@ -119,6 +119,12 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     guiSetLoadSetting(&load);
     ASSERT_TRUE(trigger("&Cutting"));
     ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    // Without load per spindle revolution a cutting move is one graph record, made when the
+    // move ends; the load file keeps one line per grid step of the moves (grid_load.txb's
+    // load_load.txt), so the two counts differ.
+    guiGetLoadSetting(&load);
+    EXPECT_EQ(load.ints[0] & kLoadPerSpindleTurn, 0);
+    EXPECT_EQ(guiGetCuttingLoadCount(), 395) << "the load file's lines";
 
     long drawn = -1;
     QString totals;
