@@ -22,6 +22,9 @@ struct TxAnalysisServices {
     // The model comparison started as a job that tells its result (0 done, 1 nothing to do,
     // -1 failed) when it ends; false when none started.
     std::function<bool(std::function<void(long result)> ended)> startModelComp;
+    // The design's work file built from a shape file as a job owned by the dialog, which
+    // hears its end as UM_THREAD_RESULT; false when none started.
+    std::function<bool(CWnd* owner, const std::wstring& shape, const std::wstring& work)> startBuildWork;
     // The thickness check started as a job writing the thickened stock to the path, which
     // tells its result (negative: failed) when it ends; false when none started.
     std::function<bool(double thickness, const std::wstring& path, std::function<void(long result)> ended)>

@@ -300,16 +300,20 @@ void CMainFrame::OnModelComparison()
     }
     if (m_pCurrentJob || !buildsComparisonStock())
         return;
-    const std::wstring shape = chooseToOpen(this, kKindStl);
-    if (shape.empty())
-        return;
-    CTxFileDialog work(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
-    CTxFilePath shapePath;
-    shapePath.SetPath(shape.c_str());
-    work.SetInitialPath((shapePath.GetDirectory() + shapePath.GetStem()).c_str()); // the shape's name
-    if (work.DoModal() != IDOK)
-        return;
-    StartJob(std::make_unique<CTxThreadWorkComp>(this, shape, work.GetPathName()), CTxThreadWorkCompProc::RuntimeClass());
+    // the height grid's comparison is modal: the views wait while it is open
+    TxAnalysisServices services = AnalysisServices();
+    services.refreshFiles = [this] { RefreshFilePane(); };
+    services.workSaveTarget = [this](const std::wstring& chosen) { return WorkSaveTarget(chosen, 0); };
+    services.startBuildWork = [this](CWnd* owner, const std::wstring& shape, const std::wstring& work) {
+        return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadWorkComp>(owner, shape, work),
+                                          CTxThreadWorkCompProc::RuntimeClass()) != FALSE;
+    };
+    CModelComp dialog(std::move(services), this);
+    // the design's build job tells the dialog its end by a message to its handle
+    const bool ownHandle = dialog.CreateHandle() != FALSE;
+    dialog.DoModal();
+    if (ownHandle)
+        dialog.DestroyWindow();
 }
 
 void CMainFrame::OnStlView()
