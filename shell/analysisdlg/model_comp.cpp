@@ -49,17 +49,18 @@ constexpr double kTiny = 1e-10;
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {M::kDesign, K::BrowseEdit, kTextDrawing, 0, 1, 1, 5},
-    {M::kBuildWork, K::PushButton, kTextBuildWork, 0, 6},
-    {M::kUncut, K::Edit, kTextUncut, 1, 1},
-    {M::kGouge, K::Edit, kTextGouge, 1, 3},
+    // a value's label takes the cell its record names, the value the cells after it
+    {M::kDesign, K::BrowseEdit, kTextDrawing, 0, 0, 1, 6},
+    {M::kUncut, K::Edit, kTextUncut, 1, 0},
+    {M::kGouge, K::Edit, kTextGouge, 1, 2},
+    {M::kBuildWork, K::PushButton, kTextBuildWork, 1, 4, 1, 3},
     {M::kUncutLimit, K::Label, 0, 2, 1},
     {M::kGougeLimit, K::Label, 0, 2, 3},
-    {M::kPointX, K::Edit, kTextPointX, 3, 1},
-    {M::kPointY, K::Edit, kTextY, 3, 3},
-    {M::kPointZ, K::Edit, kTextZ, 3, 5},
+    {M::kPointX, K::Edit, kTextPointX, 3, 0},
+    {M::kPointY, K::Edit, kTextY, 3, 2},
+    {M::kPointZ, K::Edit, kTextZ, 3, 4},
     {M::kPointMenu, K::MenuButton, kTextPlacement, 4, 5},
-    {M::kProgress, K::Label, kTextComparing, 5, 0, 1, 6},
+    {M::kProgress, K::Label, kTextComparing, 5, 0, 1, 7},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTitle, kItems}), true);
 
