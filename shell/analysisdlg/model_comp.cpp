@@ -312,7 +312,7 @@ void CModelComp::JobBegins(int32_t operation)
     tagGUIPackParams progress{};
     progress.ints[0] = operation;
     guiInitProgressWJ(&progress);
-    // the engine reports the turned stock's progress itself; it says whether it can stop
+    // the engine says whether it reports the job's progress itself and can stop it
     m_bCancellable = progress.flags[0] == 1 && progress.flags[1] == 1;
     m_bRunning = true;
     Control(kProgress).text = text(operation == kProgressBuildWork ? kTextBuilding : kTextComparing);
