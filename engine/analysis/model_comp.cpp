@@ -338,12 +338,17 @@ long guiDoModelComp()
 {
     CEngineLockGuard lock;
     if (turningMode()) {
-        // the comparison work file goes beside the drawing unless a folder was chosen
+        // the comparison work file goes beside the drawing unless a folder was chosen; the
+        // drawing's folder serves this comparison only, so the next drawing's file goes
+        // beside that one
         TurnCompareSettings& turn = compTurnSettings();
-        if (turn.folder.empty())
+        const bool besideDrawing = turn.folder.empty();
+        if (besideDrawing)
             turn.folder = turn.dxfPath.substr(0, turn.dxfPath.find_last_of(L'/') + 1);
         const auto compareProfile = stkSlots().compareTurnedProfile;
         const long r = compareProfile ? compareProfile() : kEngFailed;
+        if (besideDrawing)
+            turn.folder.clear();
         compState().result = r == 0;
         if (r < 0)
             reportTurnRefused(r);

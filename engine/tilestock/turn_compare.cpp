@@ -5,6 +5,7 @@
 // blocked for cutting. The comparison work file is an ordinary work file of that stock.
 #include "tilestock/turn_compare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
+#include "stockengine/stock_engine.h"
 #include "txl_tcstock.h"
 #include "txl_turn_compare.h"
 #include "work/work_cut.h"
@@ -29,6 +31,7 @@ constexpr long kMsgBelowForm = 9072, kMsgAboveForm = 9073;
 constexpr int32_t kReportLocation = 0x14B;
 constexpr long kReportFlags = 0x21;
 constexpr double kFar = 100000;
+constexpr long kCompCancelled = 1; // the user stopped it: the stock stays as it was
 
 struct WireDeleter {
     void operator()(tagWireframe* w) const { slDestroyWireFrame(w); }
@@ -72,11 +75,19 @@ long readTarget(const TXLtcstock* s, tagWireframe* target)
 }
 
 // Counts the stretches of each mark (the last element followed by the first) and reports
-// every marked element at its machine position.
-void reportMarks(const TXLtcstock* s, const tagRvls* marked)
+// every marked element at its machine position. The user's cancel is looked at every
+// hundredth part of the walk: false when it stopped the walk (the request is then taken).
+bool reportMarks(const TXLtcstock* s, const tagRvls* marked)
 {
+    long forms = 0;
+    for (const tagRvlForms* f = marked->forms; f; f = f->next)
+        ++forms;
+    const long checkEvery = std::max(1L, forms / 100);
+    long walked = 0;
     long below = 0, above = 0;
     for (const tagRvlForms* f = marked->forms; f; f = f->next) {
+        if (walked++ % checkEvery == 0 && stkCancelRequest().exchange(0) != 0)
+            return false;
         const tagRvlForms* next = f->next ? f->next : marked->forms;
         const bool stretchEnds = next->color != f->color;
         if (stretchEnds && f->color == kTurnCompareSecond)
@@ -100,6 +111,7 @@ void reportMarks(const TXLtcstock* s, const tagRvls* marked)
     above = allRound(kTurnCompareFirst, above);
     msgReport(kMsgBelowCount, 0, 0xC000035, 1, below);
     msgReport(kMsgAboveCount, 0, 0xD000035, 1, above);
+    return true;
 }
 
 void storeComparison(TXLtcstock* s, const tagRvls* marked)
@@ -174,7 +186,8 @@ long compTurnModelCompare()
     case -11: return failAt(0xA000035, -1403);
     default: return failAt(0xB000035, kEngOperationFailed);
     }
-    reportMarks(s, marked.get());
+    if (!reportMarks(s, marked.get()))
+        return kCompCancelled;
     storeComparison(s, marked.get());
     if (compTurnSettings().save) {
         const std::wstring path = compTurnFilePath();

@@ -3,7 +3,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "gui_types.h"
 #include "win_types.h"
 
 class CWnd;
@@ -20,6 +22,9 @@ struct TxAnalysisServices {
     // The model comparison started as a job that tells its result (0 done, 1 nothing to do,
     // -1 failed) when it ends; false when none started.
     std::function<bool(std::function<void(long result)> ended)> startModelComp;
+    // The design's work file built from a shape file as a job owned by the dialog, which
+    // hears its end as UM_THREAD_RESULT; false when none started.
+    std::function<bool(CWnd* owner, const std::wstring& shape, const std::wstring& work)> startBuildWork;
     // The thickness check started as a job writing the thickened stock to the path, which
     // tells its result (negative: failed) when it ends; false when none started.
     std::function<bool(double thickness, const std::wstring& path, std::function<void(long result)> ended)>
@@ -58,6 +63,13 @@ struct TxAnalysisServices {
     std::function<void(bool on)> areaPick;
     // A modeless analysis window has closed.
     std::function<void()> closed;
+    // The places a point can be taken from instead of typing it, and the point of one of
+    // them (false: none, a chooser cancelled).
+    std::function<std::vector<std::wstring>()> pointSources;
+    std::function<bool(int index, txpos& point)> pointFromSource;
+    // The path a work file chosen by the user is written to: the chosen one, or the first
+    // file an add-in bound to work saving produced from it.
+    std::function<std::wstring(const std::wstring& chosen)> workSaveTarget;
 };
 
 // A message box of the analysis dialogs by the ids of its texts, joined by line breaks.

@@ -1,11 +1,15 @@
-// The turned stock's comparison as a form: the target drawing, the two tolerances, the
-// drawing's reference point and Compare.
+// The comparison with a design as a form: the design, the two tolerances, the drawing's
+// reference point (turned stock) or the tolerances' limits and the build of a design work
+// file from a shape file (height grid), and Compare.
 #include "analysisdlg/model_comp.h"
 
 #include <cwchar>
 
+#include "foundation/user_messages.h"
+#include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_modelcomp.h"
+#include "gui_work.h"
 #include "mfc/string_table.h"
 #include "tx_format.h"
 
@@ -14,27 +18,49 @@ namespace {
 using M = CModelComp;
 // The title (314, "Model comparison"), Y and Z and Compare are the tile comparison's texts;
 // Close is the program's.
-constexpr UINT kTitle = 314, kTextY = 21181, kTextZ = 21182, kTextCompare = 21195, kTextClose = 20209;
-// The program has other texts under the Parts' ids: the dialog's own (21290 on).
+constexpr UINT kTitle = 314, kTextY = 21181, kTextZ = 21182, kTextCompare = 21195, kTextClose = 20209,
+               kTextPlacement = 20333;
+// The program has other texts under the Parts' ids: the dialog's own (21290 on, then 21280 on).
 constexpr UINT kTextDrawing = 21290, kTextUncut = 21291, kTextGouge = 21292, kTextPointX = 21293,
-               kTextNoDrawing = 21294;
+               kTextNoDrawing = 21294, kTextComparing = 21295, kTextCancelling = 21296, kTextLimit = 21297,
+               kTextGridRefused = 21298, kTextBuildWork = 21299, kTextBuilding = 21280;
 constexpr TxStringEntry kStrings[] = {
-    {kTextDrawing, L"Target drawing"},
+    {kTextDrawing, L"Design to compare with"},
     {kTextUncut, L"Uncut tolerance"},
     {kTextGouge, L"Gouge tolerance"},
     {kTextPointX, L"Drawing's reference point X"},
     {kTextNoDrawing, L"Choose the target drawing to compare the turned stock with."},
+    {kTextComparing, L"Comparing the stock with its design..."},
+    {kTextCancelling, L"Stopping the comparison..."},
+    {kTextLimit, L"at most %.3lf"},
+    {kTextGridRefused, L"Choose the design work file, and keep each tolerance at or below its limit."},
+    {kTextBuildWork, L"Work file from a shape file..."},
+    {kTextBuilding, L"Building the design's work file from the shape file..."},
 };
+// The engine's operation numbers of the comparison and of the design's build, for their
+// progress.
+constexpr int32_t kProgressComparison = 1, kProgressBuildWork = 2;
+// The height grid's edition word (the 3-axis grid) among the engine's mode bits.
+constexpr int32_t kModeGridMask = 0x3, kModeGrid3Axis = 0x1;
+// The busy bit of the design's build job.
+constexpr WPARAM kBusyBuildWork = 0x1000;
+constexpr double kTiny = 1e-10;
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {M::kDesign, K::BrowseEdit, kTextDrawing, 0, 1, 1, 5},
-    {M::kUncut, K::Edit, kTextUncut, 1, 1},
-    {M::kGouge, K::Edit, kTextGouge, 1, 3},
-    {M::kPointX, K::Edit, kTextPointX, 2, 1},
-    {M::kPointY, K::Edit, kTextY, 2, 3},
-    {M::kPointZ, K::Edit, kTextZ, 2, 5},
+    // a value's label takes the cell its record names, the value the cells after it
+    {M::kDesign, K::BrowseEdit, kTextDrawing, 0, 0, 1, 6},
+    {M::kUncut, K::Edit, kTextUncut, 1, 0},
+    {M::kGouge, K::Edit, kTextGouge, 1, 2},
+    {M::kBuildWork, K::PushButton, kTextBuildWork, 1, 4, 1, 3},
+    {M::kUncutLimit, K::Label, 0, 2, 1},
+    {M::kGougeLimit, K::Label, 0, 2, 3},
+    {M::kPointX, K::Edit, kTextPointX, 3, 0},
+    {M::kPointY, K::Edit, kTextY, 3, 2},
+    {M::kPointZ, K::Edit, kTextZ, 3, 4},
+    {M::kPointMenu, K::MenuButton, kTextPlacement, 4, 5},
+    {M::kProgress, K::Label, kTextComparing, 5, 0, 1, 7},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTitle, kItems}), true);
 
@@ -48,6 +74,15 @@ std::wstring text(UINT id)
 double number(const std::wstring& shown) { return std::wcstod(shown.c_str(), nullptr); }
 
 } // namespace
+
+const TxMessageMap* CModelComp::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CModelComp::OnThreadResult>(UM_THREAD_RESULT),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
 
 CModelComp::CModelComp(TxAnalysisServices services, CWnd* parent)
     : TxDynamic(IDD, parent), m_services(std::move(services))
@@ -65,19 +100,47 @@ std::wstring CModelComp::Shown(double value) const
 BOOL CModelComp::OnInitDialog()
 {
     const BOOL result = CTxFormDialog::OnInitDialog();
+    m_bGrid = (guiBatchGetModeFlags() & kModeGridMask) == kModeGrid3Axis;
     tagGUIPackParams settings{};
     guiGetModelComp(&settings);
     Control(kDesign).text = settings.paths[0];
+    // a stock compared already is compared again only after it was reloaded
+    m_bResult = settings.flags[2] == 1;
+    Control(kProgress).visible = false;
+    if (m_bGrid)
+        InitGrid(settings);
+    else
+        InitTurning(settings);
+    EnableInput();
+    return result;
+}
+
+void CModelComp::InitGrid(const tagGUIPackParams& settings)
+{
+    // a present result shows the tolerances it was made with
+    Control(kUncut).text = TxFormatString(L"%.3lf", m_bResult ? settings.dbls[8] : settings.dbls[3]);
+    Control(kGouge).text = TxFormatString(L"%.3lf", m_bResult ? settings.dbls[9] : settings.dbls[0]);
+    m_dUncutLimit = settings.dbls[6];
+    m_dGougeLimit = settings.dbls[7];
+    Control(kUncutLimit).text = TxFormatString(text(kTextLimit).c_str(), m_dUncutLimit);
+    Control(kGougeLimit).text = TxFormatString(text(kTextLimit).c_str(), m_dGougeLimit);
+    for (UINT id : {kPointX, kPointY, kPointZ, kPointMenu})
+        Control(id).visible = false;
+}
+
+void CModelComp::InitTurning(const tagGUIPackParams& settings)
+{
     Control(kUncut).text = TxFormatString(L"%.2lf", settings.dbls[3]);
     Control(kGouge).text = TxFormatString(L"%.2lf", settings.dbls[0]);
+    for (UINT id : {kBuildWork, kUncutLimit, kGougeLimit})
+        Control(id).visible = false;
     Control(kPointX).text = Shown(settings.trailDbls[18]);
     Control(kPointY).text = Shown(settings.trailDbls[19]);
     Control(kPointZ).text = Shown(settings.trailDbls[20]);
     // the drawing lies on the spindle: only its place along it can be typed
     Control(kPointX).readOnly = Control(kPointY).readOnly = true;
-    // a stock compared already is compared again only after it was reloaded
-    m_bResult = settings.flags[2] == 1;
-    EnableInput();
+    Control(kPointMenu).items = m_services.pointSources ? m_services.pointSources() : std::vector<std::wstring>{};
+    Control(kPointMenu).visible = !Control(kPointMenu).items.empty();
     // the engine takes the shown state, so the views draw the drawing where the dialog says
     tagGUIPackParams state{};
     state.leadInts[6] = 1;
@@ -91,16 +154,27 @@ BOOL CModelComp::OnInitDialog()
         m_services.showErrors();
     if (m_services.redrawViews)
         m_services.redrawViews();
-    return result;
 }
 
 void CModelComp::OnBrowse(UINT id)
 {
     if (id != kDesign || m_bRunning || m_bResult || !m_services.chooseOpenPath)
         return;
-    const std::wstring path = m_services.chooseOpenPath(this, kDrawingFiles, Control(kDesign).text);
+    const std::wstring path = m_services.chooseOpenPath(this, m_bGrid ? kWorkFiles : kDrawingFiles, Control(kDesign).text);
     if (path.empty())
         return;
+    if (m_bGrid) {
+        // the design must be a work file the engine can read; a refused one keeps the old path
+        tagGUIPackParams info{};
+        if (guiLoadModelInfo(path.c_str(), &info) != 0) {
+            if (m_services.showErrors)
+                m_services.showErrors();
+        } else {
+            Control(kDesign).text = path;
+        }
+        ShowStatesAgain();
+        return;
+    }
     Control(kDesign).text = path;
     tagGUIPackParams design{};
     design.leadInts[4] = 1;
@@ -117,6 +191,67 @@ void CModelComp::FormTyped(UINT id, const std::wstring& typed)
     CTxFormDialog::FormTyped(id, typed);
     if (id == kPointX || id == kPointY || id == kPointZ)
         SendPoint();
+}
+
+void CModelComp::OnButton(UINT id)
+{
+    if (id != kBuildWork || !m_bGrid || m_bRunning || m_bResult || !m_services.chooseOpenPath ||
+        !m_services.chooseSavePath || !m_services.startBuildWork)
+        return;
+    const std::wstring shape = m_services.chooseOpenPath(this, kShapeFiles, std::wstring());
+    if (shape.empty())
+        return;
+    // the work file is proposed beside the shape, under its name
+    const size_t slash = shape.find_last_of(L"/\\");
+    std::wstring stem = shape;
+    if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash + 1))
+        stem.resize(dot);
+    const std::wstring work = m_services.chooseSavePath(this, kWorkFiles, stem);
+    if (work.empty())
+        return;
+    m_strResultWork = work;
+    m_bBuilding = true;
+    JobBegins(kProgressBuildWork);
+    if (!m_services.startBuildWork(this, shape, work)) {
+        m_bBuilding = false;
+        JobEnds();
+    }
+    ShowStatesAgain();
+}
+
+LRESULT CModelComp::OnThreadResult(WPARAM busy, LPARAM result)
+{
+    if (!m_bBuilding)
+        return 0;
+    m_bBuilding = false;
+    JobEnds();
+    // a failed build was shown by the job; the design stays as it was
+    if (result >= 0 && result != 1 && (busy & kBusyBuildWork)) {
+        if (m_services.updateMessages)
+            m_services.updateMessages();
+        Control(kDesign).text = m_strResultWork;
+    }
+    ShowStatesAgain();
+    return 0;
+}
+
+void CModelComp::OnMenu(UINT id, int item)
+{
+    txpos point{};
+    if (id != kPointMenu || m_bRunning || !m_services.pointFromSource || !m_services.pointFromSource(item, point))
+        return;
+    // only the place along the spindle is taken: the drawing stays on the axis
+    Control(kPointX).text = Shown(0);
+    Control(kPointY).text = Shown(0);
+    Control(kPointZ).text = Shown(point.z);
+    tagGUIPackParams placed{};
+    placed.leadInts[6] = 1;
+    placed.trailDbls[20] = point.z;
+    if (guiSetDesignModelComp(&placed) != 0 && m_services.showErrors)
+        m_services.showErrors();
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    ShowStatesAgain();
 }
 
 void CModelComp::SendPoint()
@@ -136,28 +271,68 @@ void CModelComp::OnOK()
 {
     if (m_bRunning || m_bResult)
         return;
-    const std::wstring& path = Control(kDesign).text;
-    if (path.empty()) {
-        AfxMessageBox(text(kTextNoDrawing).c_str(), MB_OK | MB_ICONERROR, kTextNoDrawing);
+    const std::wstring path = Control(kDesign).text;
+    const double uncut = number(Control(kUncut).text), gouge = number(Control(kGouge).text);
+    if (m_bGrid ? !StartGrid(path, uncut, gouge) : path.empty()) {
+        if (!m_bGrid)
+            AfxMessageBox(text(kTextNoDrawing).c_str(), MB_OK | MB_ICONERROR, kTextNoDrawing);
         return;
     }
     tagGUIPackParams tolerances{};
-    tolerances.dbls[0] = number(Control(kGouge).text);
-    tolerances.dbls[3] = number(Control(kUncut).text);
+    tolerances.dbls[0] = gouge;
+    tolerances.dbls[3] = uncut;
     guiSetTolModelComp(&tolerances);
-    m_bRunning = true;
-    EnableInput();
-    if (!m_services.startModelComp || !m_services.startModelComp([this](long ended) { ComparisonEnded(ended); })) {
-        m_bRunning = false;
-        EnableInput();
-    }
+    JobBegins(kProgressComparison);
+    if (!m_services.startModelComp || !m_services.startModelComp([this](long ended) { ComparisonEnded(ended); }))
+        JobEnds();
     ShowStatesAgain();
+}
+
+// The height grid's design and tolerances checked and the design handed to the engine;
+// false (the user told why) when they cannot be compared.
+bool CModelComp::StartGrid(const std::wstring& path, double uncut, double gouge)
+{
+    if (path.empty() || uncut - m_dUncutLimit > kTiny || gouge - m_dGougeLimit > kTiny) {
+        AfxMessageBox(text(kTextGridRefused).c_str(), MB_OK | MB_ICONERROR, kTextGridRefused);
+        return false;
+    }
+    tagGUIPackParams design{};
+    design.leadInts[4] = 1;
+    path.copy(design.paths[0], kGuiPathChars - 1);
+    if (guiSetDesignModelComp(&design) != 0) {
+        if (m_services.showErrors)
+            m_services.showErrors();
+        return false;
+    }
+    return true;
+}
+
+void CModelComp::JobBegins(int32_t operation)
+{
+    tagGUIPackParams progress{};
+    progress.ints[0] = operation;
+    guiInitProgressWJ(&progress);
+    // the engine says whether it reports the job's progress itself and can stop it
+    m_bCancellable = progress.flags[0] == 1 && progress.flags[1] == 1;
+    m_bRunning = true;
+    Control(kProgress).text = text(operation == kProgressBuildWork ? kTextBuilding : kTextComparing);
+    Control(kProgress).visible = true;
+    EnableInput();
+}
+
+void CModelComp::JobEnds()
+{
+    m_bRunning = false;
+    Control(kProgress).visible = false;
+    if (m_bCancellable)
+        guiProgressCancelWJ(0);
+    m_bCancellable = false;
+    EnableInput();
 }
 
 void CModelComp::ComparisonEnded(long result)
 {
-    m_bRunning = false;
-    EnableInput();
+    JobEnds();
     // cancelled or failed (the engine said why): the values stay for a correction
     if (result != 0) {
         ShowStatesAgain();
@@ -168,7 +343,9 @@ void CModelComp::ComparisonEnded(long result)
     const std::wstring chosen =
         m_services.chooseSavePath ? m_services.chooseSavePath(this, kResultFiles, std::wstring()) : std::wstring();
     if (!chosen.empty()) {
-        bool stored = guiFileSaveWrk(0, -1, chosen.c_str()) == 0 && guiFileOpenWrk(0, chosen.c_str()) == 0;
+        // an add-in bound to work saving may write the file itself and name the one to keep
+        const std::wstring written = m_services.workSaveTarget ? m_services.workSaveTarget(chosen) : chosen;
+        bool stored = guiFileSaveWrk(0, -1, written.c_str()) == 0 && guiFileOpenWrk(0, chosen.c_str()) == 0;
         if (m_services.refreshFiles)
             m_services.refreshFiles();
         if (!stored && m_services.showErrors)
@@ -177,11 +354,19 @@ void CModelComp::ComparisonEnded(long result)
     Close(IDOK);
 }
 
-// The comparison cannot be stopped once it runs: the dialog stays until it ends.
+// While the comparison runs, Cancel asks the engine to stop it when the engine can; the
+// dialog stays until the job ends either way.
 void CModelComp::OnCancel()
 {
-    if (!m_bRunning)
+    if (!m_bRunning) {
         Close(IDCANCEL);
+        return;
+    }
+    if (m_bCancellable) {
+        guiProgressCancelWJ(1);
+        Control(kProgress).text = text(kTextCancelling);
+        ShowStatesAgain();
+    }
 }
 
 void CModelComp::Close(INT_PTR result)
@@ -200,4 +385,6 @@ void CModelComp::EnableInput()
     Control(kDesign).enabled = editable;
     Control(kUncut).readOnly = Control(kGouge).readOnly = !editable;
     Control(kPointZ).enabled = !m_bRunning;
+    Control(kPointMenu).enabled = !m_bRunning;
+    Control(kBuildWork).enabled = editable;
 }

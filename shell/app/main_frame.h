@@ -803,6 +803,9 @@ public:
     void OnUpdateModelComparison(CCmdUI* cmdUI);
     // The open comparison window of the turning edition; null while closed.
     CModelComp* TurnModelCompWindow() const;
+    // Where a work file the user chose is written: the chosen path, or the first file an
+    // add-in bound to work saving made of the work.
+    std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
     // The DXF overlay's display dialog: opened beside the window, or raised when open.
     void OnDxfDisplay();
     CDxfDisplay* DxfDisplay() const;

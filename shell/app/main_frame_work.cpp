@@ -21,6 +21,7 @@
 #include "mfc/modal_host.h"
 #include "app/env_file.h"
 #include "app/point_dialogs.h"
+#include "app/point_menu_button.h"
 #include "app/stock_library_path.h"
 #include "app/support_package_job.h"
 #include "app/tx_file_dialog.h"
@@ -41,6 +42,8 @@ namespace {
 
 constexpr int kKindStock = 4, kKindStl = 8, kKindIges = 11, kKindDxf = 12;
 constexpr int kSlotStock = 4, kSlotStl = 8, kSlotDxf = 12, kNoDefaultSlot = -1;
+// The pick-word bit a closing comparison window leaves on.
+constexpr long kPickModeKeptOnClose = 0x10000;
 // Only the height-grid stock reads an IGES model; the other stocks would keep what they
 // hold and save that as if it were the model.
 constexpr int32_t kModeGrid3Axis = 0x1;
@@ -275,7 +278,20 @@ void CMainFrame::OnModelComparison()
             AfxGetBackend().CloseModeless(*m_pModelComp);
         TxAnalysisServices services = AnalysisServices();
         services.refreshFiles = [this] { RefreshFilePane(); };
-        services.closed = [this] { ChangeViewFlags(VIEWSTATE_TURN_MODEL_COMP_OPEN, 0); };
+        // the drawing's place along the spindle from the origin, a work coordinate or a point
+        // of a stock
+        auto points = std::make_shared<CTxPointMenuButton>();
+        services.pointSources = [points] { return points->MenuTexts(); };
+        services.pointFromSource = [points](int index, txpos& point) {
+            return points->Choose(index) && points->GetPoint(&point, nullptr) != FALSE;
+        };
+        services.workSaveTarget = [this](const std::wstring& chosen) { return WorkSaveTarget(chosen, 0); };
+        services.closed = [this] {
+            ChangeViewFlags(VIEWSTATE_TURN_MODEL_COMP_OPEN, 0);
+            // a pick the tile comparison's area started does not outlive this window either
+            if ((App().UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN) && (m_lPickMode & ~kPickModeKeptOnClose))
+                SetPickMode(0, true);
+        };
         m_pModelComp = std::make_unique<CModelComp>(std::move(services), this);
         m_pModelComp->CreateHandle();
         ChangeViewFlags(0, VIEWSTATE_TURN_MODEL_COMP_OPEN);
@@ -284,16 +300,20 @@ void CMainFrame::OnModelComparison()
     }
     if (m_pCurrentJob || !buildsComparisonStock())
         return;
-    const std::wstring shape = chooseToOpen(this, kKindStl);
-    if (shape.empty())
-        return;
-    CTxFileDialog work(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
-    CTxFilePath shapePath;
-    shapePath.SetPath(shape.c_str());
-    work.SetInitialPath((shapePath.GetDirectory() + shapePath.GetStem()).c_str()); // the shape's name
-    if (work.DoModal() != IDOK)
-        return;
-    StartJob(std::make_unique<CTxThreadWorkComp>(this, shape, work.GetPathName()), CTxThreadWorkCompProc::RuntimeClass());
+    // the height grid's comparison is modal: the views wait while it is open
+    TxAnalysisServices services = AnalysisServices();
+    services.refreshFiles = [this] { RefreshFilePane(); };
+    services.workSaveTarget = [this](const std::wstring& chosen) { return WorkSaveTarget(chosen, 0); };
+    services.startBuildWork = [this](CWnd* owner, const std::wstring& shape, const std::wstring& work) {
+        return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadWorkComp>(owner, shape, work),
+                                          CTxThreadWorkCompProc::RuntimeClass()) != FALSE;
+    };
+    CModelComp dialog(std::move(services), this);
+    // the design's build job tells the dialog its end by a message to its handle
+    const bool ownHandle = dialog.CreateHandle() != FALSE;
+    dialog.DoModal();
+    if (ownHandle)
+        dialog.DestroyWindow();
 }
 
 void CMainFrame::OnStlView()
@@ -352,6 +372,15 @@ void CMainFrame::OnWorkEdit()
     AfterStockChange();
 }
 
+std::wstring CMainFrame::WorkSaveTarget(const std::wstring& chosen, long work)
+{
+    std::wstring path = chosen;
+    CTxAddInManager* addIns = App().m_pAddIns.get();
+    if (addIns && (addIns->kindMask & kAddInSaveWork) && addIns->SaveFile(path, work) && !addIns->outputList.empty())
+        path = addIns->outputList.front();
+    return path;
+}
+
 INT_PTR CMainFrame::OpenWorkEdit()
 {
     TxWorkEditServices services;
@@ -367,11 +396,7 @@ INT_PTR CMainFrame::OpenWorkEdit()
     };
     // an add-in bound to work saving writes the file first and may name another one
     services.saveWork = [this](long work, const std::wstring& chosen) {
-        std::wstring path = chosen;
-        CTxAddInManager* addIns = App().m_pAddIns.get();
-        if (addIns && (addIns->kindMask & kAddInSaveWork) && addIns->SaveFile(path, work) && !addIns->outputList.empty())
-            path = addIns->outputList.front();
-        return CSaveWrk(1).Save(work, path);
+        return CSaveWrk(1).Save(work, WorkSaveTarget(chosen, work));
     };
     CWorkEdit dialog(std::move(services), this);
     return dialog.DoModal();

@@ -27,6 +27,7 @@
 
 #include "analysisdlg/distribution_dlg.h"
 #include "analysisdlg/graph_dlg.h"
+#include "analysisdlg/model_comp.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/opt_holder_dlg.h"
 #include "app/processing_optimize_dlg.h"
@@ -42,6 +43,7 @@
 #include "gui_graph.h"
 #include "gui_holder_opt.h"
 #include "gui_load.h"
+#include "gui_modelcomp.h"
 #include "gui_optimize.h"
 #include "gui_section.h"
 #include "gui_view_colours.h"
@@ -55,6 +57,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "plat_text.h"
+#include "tx_format.h"
 #include "support/private_user_folders.h"
 
 namespace {
@@ -119,6 +122,12 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     guiSetLoadSetting(&load);
     ASSERT_TRUE(trigger("&Cutting"));
     ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    // Without load per spindle revolution a cutting move is one graph record, made when the
+    // move ends; the load file keeps one line per grid step of the moves (grid_load.txb's
+    // load_load.txt), so the two counts differ.
+    guiGetLoadSetting(&load);
+    EXPECT_EQ(load.ints[0] & kLoadPerSpindleTurn, 0);
+    EXPECT_EQ(guiGetCuttingLoadCount(), 395) << "the load file's lines";
 
     long drawn = -1;
     QString totals;
@@ -634,6 +643,90 @@ TEST_F(GridLoadWindow, TheLoadBandsColourThePathOfTheAnalysedRun)
     tagGUIPackParams taken{};
     ASSERT_EQ(guiGetDistributionL(&taken), 0);
     EXPECT_EQ(taken.dbls[0], 1);
+}
+
+} // namespace
+
+namespace {
+
+// View > Comparison in the 3-axis grid edition after load.nc was cut: the stock saved as a
+// work file is the design; a tolerance above its limit is refused with its text, one at its
+// limit is taken, and the comparison of the stock with itself stores the compared stock
+// and closes the dialog (TX_GUI_GRID_MODEL_COMP_SCREENSHOT names the PNG of the form).
+TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    const std::wstring own = platFromUtf8((data_.path() / "own.wrk").string());
+    const std::wstring compared = platFromUtf8((data_.path() / "compared.wrk").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [own](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {own};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Save stock file..."));
+    ASSERT_TRUE(waitForJob());
+    ASSERT_TRUE(fs::exists(platToUtf8(own)));
+    tagGUIPackParams limits{};
+    guiGetModelComp(&limits);
+    const double uncutLimit = limits.dbls[6], gougeLimit = limits.dbls[7];
+    ASSERT_GT(uncutLimit, 0);
+
+    bool gridForm = false, pointHidden = false, refused = false, startedAboveLimit = true, ended = false;
+    std::wstring design, limitText;
+    qt_->AddResponder(CModelComp::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& comparison = dynamic_cast<CModelComp&>(dialog);
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        gridForm = comparison.ForGrid();
+        pointHidden = !comparison.IsShown(CModelComp::kPointZ) && !comparison.IsShown(CModelComp::kPointMenu);
+        limitText = comparison.Control(CModelComp::kUncutLimit).text;
+        qt_->AddResponder(kTxFileDialogTemplate, [own](CDialogEx& files) {
+            static_cast<CFileDialog&>(files).m_paths = {own};
+            return IDOK;
+        });
+        if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
+            browse->click();
+        qt_->ProcessEventsFor(50);
+        design = comparison.Control(CModelComp::kDesign).text;
+        if (const char* screenshot = std::getenv("TX_GUI_GRID_MODEL_COMP_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        auto* compare = form->findChild<QPushButton*>(QStringLiteral("ok"));
+        if (!compare)
+            return IDCANCEL;
+        // above its limit: refused with its reason, nothing started
+        constexpr UINT kRefusedText = 21298;
+        comparison.Control(CModelComp::kUncut).text = TxFormatString(L"%.3lf", uncutLimit * 2);
+        comparison.ShowStatesAgain();
+        qt_->ScriptBox(kRefusedText, IDOK);
+        compare->click();
+        qt_->ProcessEventsFor(50);
+        refused = qt_->UnusedScripts() == 0;
+        startedAboveLimit = comparison.Running() || frame_->HasCurrentJob();
+        // at its limit: taken
+        comparison.Control(CModelComp::kUncut).text = TxFormatString(L"%.3lf", uncutLimit);
+        comparison.Control(CModelComp::kGouge).text = TxFormatString(L"%.3lf", gougeLimit);
+        comparison.ShowStatesAgain();
+        qt_->AddResponder(kTxFileDialogTemplate, [compared](CDialogEx& files) {
+            static_cast<CFileDialog&>(files).m_paths = {compared};
+            return IDOK;
+        });
+        compare->click();
+        for (int waited = 0; waited < 600 && !comparison.IsEnded(); ++waited)
+            qt_->ProcessEventsFor(50);
+        ended = comparison.IsEnded() && comparison.m_nModalResult == IDOK;
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
+    EXPECT_TRUE(gridForm);
+    EXPECT_TRUE(pointHidden) << "the grid's design has no reference point";
+    EXPECT_EQ(limitText, TxFormatString(L"at most %.3lf", uncutLimit));
+    EXPECT_EQ(design, own);
+    EXPECT_TRUE(refused) << "an uncut tolerance above its limit is refused with its text";
+    EXPECT_FALSE(startedAboveLimit);
+    EXPECT_TRUE(ended) << "compared, stored and closed";
+    EXPECT_TRUE(fs::exists(platToUtf8(compared)));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "analysisdlg/model_comp.h"
 #include "app/main_frame.h"
@@ -23,6 +29,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_modelcomp.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -367,4 +374,132 @@ TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithADrawingAndStore
     EXPECT_NE(std::find(said.begin(), said.end(),
                         L"Turning comparison: 1 stretches of the profile lie above the target profile"),
               said.end());
+}
+
+// The entities of a DXF file the stock export wrote, as (group code, value) pairs each.
+std::vector<std::vector<std::pair<std::string, std::string>>> dxfEntities(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+        const auto trim = [](std::string t) {
+            t.erase(0, t.find_first_not_of(" \t\r"));
+            t.erase(t.find_last_not_of(" \t\r") + 1);
+            return t;
+        };
+        pairs.emplace_back(trim(code), trim(value));
+    }
+    std::vector<std::vector<std::pair<std::string, std::string>>> entities;
+    bool inEntities = false;
+    for (const auto& pair : pairs) {
+        if (pair.first == "2" && pair.second == "ENTITIES")
+            inEntities = true;
+        else if (inEntities && pair.first == "0" && pair.second == "ENDSEC")
+            break;
+        else if (inEntities && pair.first == "0")
+            entities.push_back({pair});
+        else if (inEntities && !entities.empty())
+            entities.back().push_back(pair);
+    }
+    return entities;
+}
+
+// The turned bar's own drawing: the stock saved from File > Save stock as DXF is a drawing of
+// both halves with the centre line, which the comparison refuses as not one closed loop; the
+// half above the axis, as a user keeps it of that drawing, is the profile itself.
+TEST_F(TurningWindow, TheTurnedBarComparedWithItsOwnDrawingIsNeutral)
+{
+    openLatheProject();
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(trigger("&Run") && waitForJob());
+    const fs::path saved = data_.path() / "bar.dxf";
+    qt_->AddResponder(kTxFileDialogTemplate, [&saved](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8(saved.string())};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Save stock as D&XF..."));
+    ASSERT_TRUE(waitForJob());
+    const auto entities = dxfEntities(saved);
+    // the profile, its mirror image and the centre line
+    ASSERT_EQ(entities.size() % 2, 1u) << entities.size();
+    const size_t half = entities.size() / 2;
+    ASSERT_GT(half, 2u);
+    const fs::path own = data_.path() / "bar_profile.dxf";
+    {
+        std::ofstream out(own);
+        out << "  0\nSECTION\n  2\nENTITIES\n";
+        for (size_t i = 0; i < half; ++i)
+            for (const auto& [code, value] : entities[i])
+                out << code << "\n" << value << "\n";
+        out << "  0\nENDSEC\n  0\nEOF\n";
+    }
+
+    ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
+    qt_->ProcessEventsFor(100);
+    CModelComp* comparison = frame_->TurnModelCompWindow();
+    ASSERT_NE(comparison, nullptr);
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QLineEdit*>(QString::number(CModelComp::kPointZ)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    const auto edit = [form](UINT id) { return form->findChild<QLineEdit*>(QString::number(id)); };
+    auto* progress = form->findChild<QLabel*>(QString::number(CModelComp::kProgress));
+    EXPECT_TRUE(!progress || !progress->isVisible()) << "no progress while idle";
+
+    // the drawing's place along the spindle typed, then taken from the origin on the point
+    // button: only its Z counts
+    edit(CModelComp::kPointZ)->selectAll();
+    QTest::keyClicks(edit(CModelComp::kPointZ), QStringLiteral("5"));
+    tagGUIPackParams placed{};
+    guiGetModelComp(&placed);
+    EXPECT_DOUBLE_EQ(placed.trailDbls[20], 5.0);
+    auto* points = form->findChild<QToolButton*>(QString::number(CModelComp::kPointMenu));
+    ASSERT_NE(points, nullptr);
+    ASSERT_TRUE(points->isEnabled());
+    ASSERT_FALSE(points->menu()->actions().isEmpty());
+    points->menu()->actions().front()->trigger(); // the origin
+    qt_->ProcessEventsFor(50);
+    EXPECT_DOUBLE_EQ(std::wcstod(edit(CModelComp::kPointZ)->text().toStdWString().c_str(), nullptr), 0.0);
+    placed = tagGUIPackParams{};
+    guiGetModelComp(&placed);
+    EXPECT_DOUBLE_EQ(placed.trailDbls[20], 0.0) << "the engine has the place the button gave";
+
+    qt_->AddResponder(kTxFileDialogTemplate, [&own](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8(own.string())};
+        return IDOK;
+    });
+    auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse"));
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    qt_->ProcessEventsFor(50);
+    for (UINT id : {CModelComp::kUncut, CModelComp::kGouge}) {
+        edit(id)->selectAll();
+        QTest::keyClicks(edit(id), QStringLiteral("0.05"));
+        EXPECT_EQ(comparison->Control(id).text, L"0.05");
+    }
+    qt_->ProcessEventsFor(50);
+    if (const char* screenshot = std::getenv("TX_GUI_TURN_MODEL_COMP_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    const fs::path compared = data_.path() / "compared.wrk";
+    qt_->AddResponder(kTxFileDialogTemplate, [&compared](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8(compared.string())};
+        return IDOK;
+    });
+    const long messagesBefore = guiGetMessageTotalCount();
+    form->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt_->ProcessEventsFor(60000, [&] { return frame_->TurnModelCompWindow() == nullptr; });
+    EXPECT_EQ(frame_->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
+    EXPECT_TRUE(fs::exists(compared));
+    std::vector<std::wstring> said;
+    for (long i = messagesBefore; i < guiGetMessageTotalCount(); ++i)
+        said.push_back(guiGetMessage(i)->text);
+    for (const wchar_t* neutral : {L"Turning comparison: 0 stretches of the profile lie below the target profile",
+                                   L"Turning comparison: 0 stretches of the profile lie above the target profile"})
+        EXPECT_NE(std::find(said.begin(), said.end(), neutral), said.end()) << platToUtf8(neutral);
+    for (const std::wstring& line : said)
+        EXPECT_TRUE(line.rfind(L"Below the target", 0) != 0 && line.rfind(L"Above the target", 0) != 0)
+            << "no stretch is marked: " << platToUtf8(line);
 }

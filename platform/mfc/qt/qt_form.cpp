@@ -669,8 +669,14 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
     widget->setEnabled(state.enabled);
     if (const QString tip = txToQt(state.tooltip); widget->toolTip() != tip)
         widget->setToolTip(tip);
-    if (widget->isHidden() == state.visible)
+    if (widget->isHidden() == state.visible) {
         widget->setVisible(state.visible);
+        // a hidden value takes its label with it
+        if (QWidget* parent = widget->parentWidget())
+            for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->buddy() == widget)
+                    label->setVisible(state.visible);
+    }
     if (showLaterKind(widget, state))
         return;
     const QString text = txToQt(state.text);

@@ -541,4 +541,25 @@ TEST_F(TurnModelComp, TheDrawingIsComparedWhereTheOverlayIsPlaced)
     }
 }
 
+// Without a chosen folder each comparison file goes beside the drawing compared, not beside
+// the first one (whose folder may be gone by then).
+TEST_F(TurnModelComp, EachComparisonFileGoesBesideItsOwnDrawing)
+{
+    const std::wstring first = writeBarDrawing();
+    const TempFolder other{"turn-model-comp-other-"};
+    const std::wstring second = other.file(L"target.dxf");
+    std::filesystem::copy_file(platToUtf8(first), platToUtf8(second));
+    for (const auto& [drawing, folder] : {std::pair{first, &scratch_}, std::pair{second, &other}}) {
+        SCOPED_TRACE(platToUtf8(drawing));
+        ASSERT_EQ(buildTurningBar(), 0);
+        ASSERT_EQ(setDesign(drawing), 0);
+        tagGUIPackParams tolerances{};
+        tolerances.dbls[0] = tolerances.dbls[3] = 0.05;
+        guiSetTolModelComp(&tolerances);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        EXPECT_TRUE(std::filesystem::exists(platToUtf8(folder->file(L"modelcompT.cmp"))));
+        guiTermModelComp();
+    }
+}
+
 } // namespace

@@ -19,6 +19,8 @@
 #include "txl_turn_compare.h"
 #include "tilestock/turn_compare.h"
 #include "tilestock/turn_slots.h"
+#include "stockengine/stock_engine.h"
+#include "engine_status_codes.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -169,6 +171,39 @@ TEST_F(TurnSlots, ComparisonWithTheStocksOwnDrawingMarksNothingAndWritesTheCmpFi
     EXPECT_STREQ(loaded->sourceText, platToUtf8(s.dxfPath).c_str());
     txlDestroyTCStock(loaded);
     EXPECT_EQ(compTurnModelCompare(), kCompAlreadyCompared);
+}
+
+// Stopped by the user while it walks the marked profile: nothing is marked or stored and the
+// request is taken, so the next comparison runs to its end.
+TEST_F(TurnSlots, ACancelledComparisonLeavesTheStockUncompared)
+{
+    tagWireframe* drawing = slCreateWireFrame();
+    ASSERT_EQ(slCnvRvlToWireFrame(stock()->turnRvl, drawing), 0);
+    ASSERT_EQ(slWriteWireFrameToDXF(path("target.dxf").c_str(), drawing, 0), 0);
+    slDestroyWireFrame(drawing);
+    TurnCompareSettings& s = compTurnSettings();
+    s.dxfPath = path("target.dxf");
+    s.toleranceA = s.toleranceB = 0.05;
+    s.folder = scratch_.folder();
+    stkCancelRequest() = 1;
+    EXPECT_EQ(compTurnModelCompare(), 1);
+    EXPECT_EQ(stkCancelRequest().load(), 0);
+    EXPECT_EQ(stock()->stockFlag, 0);
+    EXPECT_EQ(compTurnModelCompare(), 0);
+    EXPECT_EQ(stock()->stockFlag, 1);
+}
+
+// The stock saved as a drawing holds both halves and the centre line beyond its ends: no one
+// closed loop, so the comparison refuses it and the stock stays as it was.
+TEST_F(TurnSlots, TheStocksSavedDrawingIsNotATargetProfile)
+{
+    ASSERT_EQ(wrkSaveAsDxf(path("saved.dxf").c_str()), 0);
+    TurnCompareSettings& s = compTurnSettings();
+    s.dxfPath = path("saved.dxf");
+    s.toleranceA = s.toleranceB = 0.05;
+    s.folder = scratch_.folder();
+    EXPECT_EQ(compTurnModelCompare(), kMsgShapeNotBuilt);
+    EXPECT_EQ(stock()->stockFlag, 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 
+#include "analysisdlg/model_comp.h"
 #include "app/app_strings.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
@@ -230,20 +231,54 @@ void writeCube(const std::wstring& path)
     out << "endsolid cube\n";
 }
 
-// The comparison's stock from a shape file, in the grid edition: the cube is built into a
-// work file; a broken shape builds nothing and the error list says why.
-TEST_F(GridWorkJobs, AComparisonStockIsBuiltFromAShapeFileAndABrokenOneShowsTheErrors)
+// The design's work file from a shape file, in the grid edition: the comparison dialog's
+// build button runs the job, whose work file becomes the design; a broken shape builds
+// nothing, the error list says why and the design stays as it was.
+TEST_F(GridWorkJobs, TheComparisonsDesignIsBuiltFromAShapeFileAndABrokenOneShowsTheErrors)
 {
     writeCube(job_.file(L"cube.stl"));
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_MODEL_COMPARISON).enabled);
-    const JobCase cases[] = {
-        {"a cube built into a work file", ID_MODEL_COMPARISON, {L"cube.stl", L"cube.wrk"}, kBusyWorkCompare,
-         IDS_JOB_STOCK_BUILD, false, L"cube.wrk", nullptr},
-        {"a broken shape file", ID_MODEL_COMPARISON, {L"broken.stl", L"broken.wrk"}, kBusyWorkCompare,
-         IDS_JOB_STOCK_BUILD, true, nullptr, nullptr},
+    const struct {
+        const char* what;
+        const wchar_t* shape;
+        const wchar_t* work;
+        bool fails;
+    } cases[] = {
+        {"a cube built into a work file", L"cube.stl", L"cube.wrk", false},
+        {"a broken shape file", L"broken.stl", L"broken.wrk", true},
     };
-    runCases(cases);
-    EXPECT_FALSE(fs::exists(platToUtf8(job_.file(L"broken.wrk"))));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers_ = {job_.file(c.shape), job_.file(c.work)};
+        errorLists_ = 0;
+        errorTexts_.clear();
+        guiResetMessage(0);
+        std::wstring design = L"?";
+        DWORD busyWhileBuilding = 0;
+        bool grid = false;
+        boxes_.AddResponder(CModelComp::IDD, [&](CDialogEx& dialog) {
+            auto& comparison = dynamic_cast<CModelComp&>(dialog);
+            grid = comparison.ForGrid();
+            EXPECT_FALSE(comparison.IsShown(CModelComp::kPointZ)) << "no reference point for the grid";
+            comparison.FormClicked(CModelComp::kBuildWork);
+            busyWhileBuilding = app_.UiBusyFlags;
+            EXPECT_TRUE(comparison.Running());
+            EXPECT_FALSE(comparison.Control(CModelComp::kBuildWork).enabled) << "locked while it builds";
+            waitForJobEnd();
+            pump();
+            EXPECT_FALSE(comparison.Running());
+            design = comparison.Control(CModelComp::kDesign).text;
+            return IDCANCEL;
+        });
+        frame_.SendMessage(WM_COMMAND, ID_MODEL_COMPARISON);
+        EXPECT_TRUE(grid);
+        EXPECT_TRUE(answers_.empty()) << "both file dialogs were shown";
+        EXPECT_EQ(busyWhileBuilding & kBusyWorkCompare, kBusyWorkCompare);
+        EXPECT_FALSE(frame_.HasCurrentJob());
+        EXPECT_EQ(errorLists_ > 0, c.fails) << platToUtf8(errorTexts_);
+        EXPECT_EQ(fs::exists(platToUtf8(job_.file(c.work))), !c.fails);
+        EXPECT_EQ(design, c.fails ? std::wstring() : job_.file(c.work));
+    }
 }
 
 TEST_F(WorkJobs, OutsideTheGridTheIgesCommandIsOffAndStartsNothing)
