@@ -13,6 +13,13 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback);
 long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item);
 long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work);
 long wrkLoadWorkFile(int32_t id, const wchar_t* path);
+// On a lathe the chucks on a work's spindle axis grip it: its revolved stock begins where
+// the first chuck's jaws (its body without jaws) grip it from the work's chuck type, or,
+// without such a chuck, at its least radius near its least Z. The grip step's result: 1 when a
+// begin was set. For one work of a unit or (work null) every work of it; for work 0.
+long wrkApplyChucksToWork(WorkItem* work, WorkItem* chucks);
+long wrkApplyUnitChucks(int32_t unit, WorkItem* work);
+long wrkApplyChucksToWorkZero();
 // The chucking handlers: every chuck of the unit takes the clamp state and is rebuilt; it
 // stays marked modified so that the next full rebuild starts from its configured state.
 long wrkSetUnitChuckClamp(int32_t unit, int16_t clampState);
