@@ -164,6 +164,9 @@ struct StockEngineSlots {
     long (*turnStockByRotation)(int32_t work, const txpos& rotation, bool back) = nullptr;
     // The finest step the work's stock resolves, mm (0 without a stock).
     double (*stockResolution)(int32_t work) = nullptr;
+    // Carries the milling done on the work's stock into the revolved profile it keeps, when
+    // the engine keeps both: 0 or the engine's failure (reported).
+    long (*applyRevolvedCut)(int32_t work) = nullptr;
     // The revolved profile the work's stock keeps for turning; null without one.
     tagRvls* (*revolvedStock)(int32_t work) = nullptr;
     // Makes a revolved stock profile begin where the chuck's solid (in the stock's frame;

@@ -479,6 +479,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.pickNearestStock = wrkTilePickNearestStock;
     slots.pickProfileForm = wrkTilePickRvlForm;
     slots.revolvedStock = tileRevolvedStock;
+    slots.applyRevolvedCut = wrkApplyRevolvedStockCut;
     slots.gripStock = wrkSetProfileBegin;
     slots.workFileModelInfo = tileModelInfo;
     slots.holdsRevolvedProfile = tileHoldsRevolvedProfile;

@@ -578,6 +578,25 @@ long wrkApplyChucksToWorkZero()
     return 0;
 }
 
+long wrkUpdateSpindleState(int32_t unitNo)
+{
+    WorkUnit* unit = wrkGetUnit(unitNo);
+    if (!unit)
+        return 0;
+    const bool turning = unit->rotating != 0;
+    const auto applyCut = stkSlots().applyRevolvedCut;
+    for (WorkItem* work = unit->works; work; work = work->next) {
+        if (turning && applyCut)
+            applyCut(work->id);
+        wrkSetWorkShowShape(work, turning);
+    }
+    // a turning chuck hangs on the machine as the solid it sweeps
+    for (WorkItem* chuck = unit->chucks; chuck; chuck = chuck->next)
+        if (const long r = wrkAttachItem(unitNo, kWrkKindChuck, chuck))
+            return r;
+    return 0;
+}
+
 long wrkLoadWorkFile(int32_t id, const wchar_t* path)
 {
     if (!wrkStockEntry(id) || !path)

@@ -23,6 +23,10 @@ long wrkApplyChucksToWorkZero();
 // The chucking handlers: every chuck of the unit takes the clamp state and is rebuilt; it
 // stays marked modified so that the next full rebuild starts from its configured state.
 long wrkSetUnitChuckClamp(int32_t unit, int16_t clampState);
+// The unit's spindle started or stopped: its works take the milling done into their
+// revolved stock (while it turns) and collide by the matching shape, and its chucks hang on
+// the machine again by the matching form. 0 or the first chuck's attach failure.
+long wrkUpdateSpindleState(int32_t unit);
 // Gives the work the default shape of the mode: bar 100 x 100 (lathe, turning) or 100 mm box.
 void wrkSetDefaultShape(WorkShapeDef* shape);
 // The standard-stock work file of a work: work directory + "_tx$stdstock__" + run + id.
