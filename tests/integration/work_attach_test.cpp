@@ -11,6 +11,7 @@
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "gui_work.h"
+#include "engine/work/lathe_chuck.h"
 #include "integration/job_session.h"
 #include "core/message_list.h"
 #include "kinematics/kin_path_record.h"
@@ -235,17 +236,7 @@ TEST_F(WorkAttach, TheJigDisplaySettingShowsAndHidesEveryJigAndChuck)
 TEST_F(WorkAttach, TheSpindleStateSwitchesTheChuckBetweenItsJawsAndItsSweptSolid)
 {
     ncLatheMachine() = 1;
-    tagWrkJigInterface chuck{};
-    guiGetDefaultParamWJ(kGuiChuckKind, &chuck);
-    chuck.shape = kShapeChuckBar;
-    chuck.dims[1] = 100;
-    chuck.dims[5] = 20;
-    chuck.jawshape = kShapeJawBlock;
-    chuck.jawdims[0] = chuck.jawdims[1] = 10;
-    chuck.jawdims[2] = 30;
-    chuck.jawdims[5] = 15;
-    chuck.jawdims[7] = 20;
-    chuck.jawdims[8] = 3;
+    tagWrkJigInterface chuck = latheChuckRecord();
     ASSERT_EQ(guiSetChuckParamsWJ(0, &chuck), 0);
     ASSERT_EQ(guiReBuildWJ(), 0);
     const WorkItem* c = wrkGetUnit(0)->chucks;

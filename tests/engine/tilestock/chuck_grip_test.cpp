@@ -1,13 +1,13 @@
 // A lathe's chucks gripping the turning stock, and the revolved stock's division from the
 // chord tolerance, on the turning engine's turn-centre stock. Turning walks the stock's
-// profile from its begin, so a cut that parts the bar keeps the piece that holds the begin:
-// that must be the piece in the chuck.
+// profile from its begin, so a cut that parts the bar keeps the side that holds the begin:
+// that must be the side in the chuck.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/engine_state.h"
 #include "core/run_options.h"
+#include "engine/work/turning_bar.h"
 #include "gui_engine.h"
 #include "mchdef/mch_definition.h"
 #include "sl_rvl.h"
@@ -21,27 +21,14 @@
 
 namespace {
 
-// The bar: Ø60 × 100 from Z-150 to Z-50 (its own z 0 to 100).
-constexpr double kBarZ = -150;
-
+// The turning tests' bar (Ø60 × 100 from Z-150 to Z-50, its own z 0 to 100) on a lathe.
 class ChuckGrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tagGUIPackParams params{};
-        params.flags[kFlagDravik] = 1;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        guiSetAppDataPath(scratch_.folder().c_str());
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(startTurningEngine(scratch_.folder()), 0);
         ncLatheMachine() = 1;
-        tagWrkJigInterface work{};
-        work.id = 0;
-        wrkDefaultWorkParam(&work);
-        work.shape = kShapeCylinder;
-        work.dims[1] = 60;
-        work.dims[5] = 100;
-        work.pos = {0, 0, kBarZ};
-        ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
+        ASSERT_EQ(buildTurningBar(), 0);
     }
     void TearDown() override
     {
@@ -93,9 +80,9 @@ protected:
 };
 
 // A chuck over the bar's far end (a second operation, gripped from Z-80 to Z-50): the
-// profile begins inside the grip, and parting keeps the gripped piece, not the one that
+// profile begins inside the grip, and parting keeps the gripped end, not the one that
 // falls off.
-TEST_F(ChuckGrip, PartingKeepsThePieceInTheChuck)
+TEST_F(ChuckGrip, PartingKeepsTheEndInTheChuck)
 {
     struct Case {
         const char* name;
