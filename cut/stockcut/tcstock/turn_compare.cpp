@@ -155,10 +155,11 @@ public:
         out->color = source->color;
         out->stepCount = source->stepCount;
         out->subGrid = source->subGrid;
-        // The pieces before the first crossing continue the colour the profile closes with (the
-        // last piece's): they are coloured once the walk is round, wherever the profile begins.
+        // The segments before the first crossing continue the colour the profile closes with
+        // (the last segment's): they are coloured once the walk is round, wherever the profile
+        // begins.
         bool known = false;
-        std::vector<bool> closing; // per piece emitted before the first crossing: takes it
+        std::vector<bool> closing; // per segment emitted before the first crossing: takes it
         const auto note = [&](long before, bool takesClosing) {
             for (long n = slCountRvlForm(out); before < n; ++before)
                 closing.push_back(takesClosing);
@@ -183,7 +184,7 @@ public:
                 if (!known) {
                     note(before, false);
                     if (before < static_cast<long>(closing.size()))
-                        closing[static_cast<size_t>(before)] = true; // the piece up to the crossing
+                        closing[static_cast<size_t>(before)] = true; // the segment up to the crossing
                     known = true;
                 }
             }
@@ -242,7 +243,7 @@ private:
         return colour;
     }
 
-    // Splits the element at its crossings; with continued the piece up to the first crossing
+    // Splits the element at its crossings; with continued the segment up to the first crossing
     // takes the running colour (the caller recolours it once that is known).
     long EmitPieces(tagRvls* out, const Compared& c, const std::vector<Crossing>& crossings, bool continued)
     {

@@ -354,7 +354,7 @@ TEST(TurnedStockComparison, MarksDoNotDependOnWhereTheProfileBegins)
     tagWireframe* drawing = slCreateWireFrame();
     slBuildRvl(target, 301, 60, 60, 50, nullptr, 0);
     slCnvRvlToWireFrame(target, drawing);
-    // every piece of the compared profile by its start point, with its mark
+    // every segment of the compared profile by its start point, with its mark
     const auto marks = [&](tagRvls* stock) {
         std::vector<std::pair<std::pair<long, long>, int>> out;
         tagRvls* compared = slCreateRvl();
