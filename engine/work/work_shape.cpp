@@ -370,10 +370,23 @@ long wrkBuildShapeRvl(WorkShapeDef* shape)
     tagRvls* solid = slCreateRvl();
     if (!solid)
         return kEngNoMemory;
+    const double* d = shape->dims;
     long result = kEngOperationFailed; // no revolved form for this shape code
     switch (shape->code) {
     case kShapeCylinder:
     case kShapeChuckBar: result = slCylinderRvl(solid, shape->dims[1], shape->dims[5]); break;
+    case kShapeCylinderEx: result = slCylinderExRvl(solid, d[1], d[2], d[5], asInt(d[10]), d[11]); break;
+    case kShapeCone: result = slConeRvl(solid, d[1], d[2], d[5]); break;
+    case kShapeConeEx: result = slConeExRvl(solid, d[1], d[2], d[3], d[5], asInt(d[10]), d[11]); break;
+    case kShapePrism: result = slPrismRvl(solid, d[1], d[5], asInt(d[8]), d[9]); break;
+    case kShapePrismEx: result = slPrismExRvl(solid, d[1], d[2], d[5], asInt(d[8]), d[9], asInt(d[10]), d[11]); break;
+    case kShapePyramid: result = slPyramidRvl(solid, d[1], d[2], d[5], asInt(d[8]), d[9]); break;
+    case kShapePyramidEx:
+        result = slPyramidExRvl(solid, d[1], d[2], d[3], d[5], asInt(d[8]), d[9], asInt(d[10]), d[11]);
+        break;
+    case kShapeFillet: result = slFilletRvl(solid, d[1], d[12]); break;
+    case kShapeFilletEx: result = slFilletExRvl(solid, d[1], d[12], d[2], asInt(d[10]), d[11]); break;
+    case kShapeStlStock: result = slBuildRvl(solid, kRvlBuildStl, 0, 0, 0, shape->path, 0); break;
     case kShapeRvlFile: result = slBuildRvl(solid, kRvlBuildProfileFile, 0, 0, 0, shape->path, 0); break;
     case kShapeDxfFile:
     case kShapeChuckDxf: result = slBuildRvl(solid, kRvlBuildDxf, 0, 0, 0, shape->path, 0); break;
