@@ -7,6 +7,7 @@
 
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/status_items.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
@@ -14,6 +15,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
+#include "work/work_build.h"
 #include "work/work_units.h"
 
 namespace {
@@ -53,8 +55,12 @@ bool turnsToolSpindle(const KeywordDefinition* def)
 
 void setWorkSpindle(int32_t turn)
 {
-    if (WorkUnit* unit = wrkGetUnit(0))
-        unit->rotating = turn;
+    WorkUnit* unit = wrkGetUnit(0);
+    if (!unit)
+        return;
+    unit->rotating = turn;
+    if (engRunState().runKind != kRunPreScan)
+        wrkUpdateSpindleState(0);
 }
 
 void switchSpindle(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int32_t turn)

@@ -95,6 +95,10 @@ constexpr uint32_t kSimM00NoStop = 0x10000;
 constexpr uint32_t kSimPositionExtremes = 0x20000;
 constexpr uint32_t kSimStopAtRewindStop = 0x40000;
 constexpr uint32_t kSimMachineCollision = 0x800000;
+// The stock resolution of works built from shapes, double 2 (at least kMinStockResolution):
+// the chord tolerance of the revolved stocks' division while the bit is set.
+constexpr uint32_t kSimStockResolution = 0x20000000;
+constexpr double kMinStockResolution = 0.01;
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);

@@ -43,14 +43,12 @@ enum SimSettingType : long {
 constexpr uint32_t kSimRebuildBits = 0x10 | 0x100;
 constexpr uint32_t kSimToolCollisionValue = 0x4000000;
 constexpr uint32_t kSimProjectValue = 0x10000000;
-constexpr uint32_t kSimStockResolution = 0x20000000;
 constexpr uint32_t kSimJigCollision = 0x2000000;
 // Type 5 bits that show the works and the jigs and chucks on the machine model.
 constexpr uint32_t kDrawShowWorks = 0x1;
 constexpr uint32_t kDrawShowJigs = 0x10000;
 constexpr double kDefaultProjectValue = 0.1;
 constexpr double kDefaultStockResolution = 0.05;
-constexpr double kMinStockResolution = 0.01;
 // Optimisation outputs F, T, Z and H, switched off with cutting.
 constexpr uint32_t kOptOutputsNeedingCut = 0x8 | 0x2 | 0x4 | 0x10;
 constexpr double kWaitEpsilon = 1e-10;

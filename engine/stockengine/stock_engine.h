@@ -17,6 +17,7 @@ struct tagSLpolygon4;
 struct PickDetail; // what the view's pick reports of a point on the cut stock
 struct tagGUIPackParams;
 struct tagSpecCompInterfaces; // the machine model's record of a component's shape
+struct tagRvls;
 
 // How finely an engine's stock holds material, for the callers that test it point by point.
 struct StockSampling {
@@ -163,6 +164,16 @@ struct StockEngineSlots {
     long (*turnStockByRotation)(int32_t work, const txpos& rotation, bool back) = nullptr;
     // The finest step the work's stock resolves, mm (0 without a stock).
     double (*stockResolution)(int32_t work) = nullptr;
+    // Carries the milling done on the work's stock into the revolved profile it keeps, when
+    // the engine keeps both: 0 or the engine's failure (reported).
+    long (*applyRevolvedCut)(int32_t work) = nullptr;
+    // The revolved profile the work's stock keeps for turning; null without one.
+    tagRvls* (*revolvedStock)(int32_t work) = nullptr;
+    // Makes a revolved stock profile begin where the chuck's solid (in the stock's frame;
+    // null for none) grips it, from the side of the chuck type (0 outer, 1 inner): 1 when
+    // the begin was set, else 0. Turning walks the profile from its begin, so the part
+    // held in the chuck is the one a cut that parts the stock keeps.
+    long (*gripStock)(const tagRvls* chuck, tagRvls* stock, int32_t chuckType) = nullptr;
     // Fills the machine model's component record with the work's stock and returns the
     // record's shape kind (kStockShape...). An empty slot means the machine shows the work by
     // its facets.

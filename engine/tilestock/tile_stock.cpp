@@ -414,6 +414,12 @@ void tileWhileUpright(int32_t work, const std::function<void()>& measure)
 
 bool tileHoldsStock(int32_t work) { return wrkTileBassOf(work) != nullptr; }
 
+tagRvls* tileRevolvedStock(int32_t work)
+{
+    TXLstock* stock = wrkTileStock(work);
+    return stock ? stock->profile : nullptr;
+}
+
 // The coarse outline of the work's tile stock as every queued cut leaves it.
 long tileOutline(int32_t work, tagSLpolygon4* set)
 {
@@ -472,6 +478,9 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.buildOutline = tileOutline;
     slots.pickNearestStock = wrkTilePickNearestStock;
     slots.pickProfileForm = wrkTilePickRvlForm;
+    slots.revolvedStock = tileRevolvedStock;
+    slots.applyRevolvedCut = wrkApplyRevolvedStockCut;
+    slots.gripStock = wrkSetProfileBegin;
     slots.workFileModelInfo = tileModelInfo;
     slots.holdsRevolvedProfile = tileHoldsRevolvedProfile;
     slots.whileStockUpright = tileWhileUpright;

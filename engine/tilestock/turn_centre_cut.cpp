@@ -105,6 +105,7 @@ long convertForTurning(TXLtcstock* s, double gap)
 {
     const txpos at = s->settingPos;
     const long r = txlTCStockForTurn(s, -gap);
+    wrkApplyChucksToWorkZero(); // the rebuilt profile begins anew where the chuck grips it
     txlSetSettingPos(s, at);
     g_counts.turnCutCount = g_counts.millCutCount;
     return r;

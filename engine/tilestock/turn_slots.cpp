@@ -483,6 +483,13 @@ long turningModelInfo(const wchar_t* path, tagGUIPackParams* params)
     return r < 0 ? wrkModelInfoFailed(path, r) : 0;
 }
 
+// The one turn-centre stock serves whichever work the turning engine built into it.
+tagRvls* turnRevolvedStock(int32_t)
+{
+    TXLtcstock* s = cutTurnCentreStock();
+    return s ? s->turnRvl : nullptr;
+}
+
 long turnEditStep(int16_t step, int32_t, int32_t, const txpos*, const txpos&) { return wrkTurnEditOp(step); }
 
 void turnEditProperties(long, tagGUIPackParams* params)
@@ -517,4 +524,6 @@ void wrkTurnInstallSlots(StockEngineSlots& slots)
     slots.stockBox = wrkStockBoxOnMachine;
     slots.pickTurnedStock = wrkPickCallback;
     slots.compareTurnedProfile = compTurnModelCompare;
+    slots.revolvedStock = turnRevolvedStock;
+    slots.gripStock = wrkSetProfileBegin;
 }

@@ -16,11 +16,15 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/run_options.h"
+#include "gui_engine.h"
 #include "mchdef/mch_definition.h"
 #include "plat_files.h"
 #include "sl_aabb.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
 #include "tx_format.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_attach.h"
@@ -36,6 +40,8 @@ constexpr long kMsgCollisionTree = -1750;
 constexpr long kMsgRevolvedFacets = -3920;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
 constexpr double kAngleEpsilon = 1e-10;
+constexpr double kSameAxis = 1e-10;
+constexpr int32_t kRevolvedWorks = 8;
 
 bool latheMode() { return ncLatheMachine() != 0; }
 
@@ -252,10 +258,13 @@ long finishItemFacets(WorkItem* item)
     return 0;
 }
 
+// The jaws' clamp offset while the chuck is clamped.
+void setJawClamp(WorkItem* chuck) { chuck->jaw.dims[4] = chuck->currentClamp ? chuck->clampValue : 0.0; }
+
 // The jaw set moved by the clamp value while clamped, merged into the chuck's facets.
 void addJaws(WorkItem* chuck)
 {
-    chuck->jaw.dims[4] = chuck->currentClamp ? chuck->clampValue : 0.0;
+    setJawClamp(chuck);
     const long result = wrkBuildShapeFacets(&chuck->jaw, 0, kWrkFacetsMain);
     if (result < 0 || !chuck->jaw.facets) {
         report(kMsgItemFacets, result, 11, chuck->name);
@@ -333,6 +342,30 @@ bool facetBox(const tagfacets* facets, const tagSLm4x4s* matrix, const txpos& of
     return true;
 }
 
+// A copy of the solid the chuck grips with (its jaws', or its body's without jaws) in the
+// work's frame; null when the chuck has no revolved form.
+tagRvls* grippingSolid(WorkItem* chuck, const WorkItem* work)
+{
+    WorkShapeDef* source = &chuck->shape;
+    if (chuck->jaw.code != kShapeNone) {
+        source = &chuck->jaw;
+        if (!source->rvl)
+            setJawClamp(chuck);
+    }
+    if (wrkBuildShapeRvl(source) != 0 || !source->rvl)
+        return nullptr;
+    tagRvls* copy = slCreateRvl();
+    if (!copy)
+        return nullptr;
+    if (slCopyRvl(copy, source->rvl) != 0)
+        return slDestroyRvl(copy);
+    txpos chuckAt = chuck->pos, workAt = work->pos;
+    wrkToMachinePos(&chuckAt);
+    wrkToMachinePos(&workAt);
+    slTransRvl(copy, txpos{chuckAt.x - workAt.x, chuckAt.y - workAt.y, chuckAt.z - workAt.z});
+    return copy;
+}
+
 } // namespace
 
 void wrkSetDefaultShape(WorkShapeDef* shape)
@@ -404,11 +437,18 @@ long wrkBuildWorks(int32_t id, int16_t fallback)
             if (const long r = wrkBuildWork(unit, work, fallback))
                 last = r;
         });
-        return last;
+    } else {
+        int32_t unit = -1;
+        WorkItem* work = wrkFindWork(id, &unit);
+        last = work ? wrkBuildWork(unit, work, fallback) : kEngFailed;
     }
-    int32_t unit = -1;
-    WorkItem* work = wrkFindWork(id, &unit);
-    return work ? wrkBuildWork(unit, work, fallback) : kEngFailed;
+    RunOptions& options = runOptions();
+    if (options.simSwitches & kSimStockResolution) {
+        options.simDoubles[2] = std::max(options.simDoubles[2], kMinStockResolution);
+        for (int32_t w = 0; w < kRevolvedWorks; ++w)
+            wrkRvlStockAngle(w, options.simDoubles[2]);
+    }
+    return last;
 }
 
 long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
@@ -416,7 +456,11 @@ long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
     if (!item || item->shape.code == kShapeNone)
         return 0;
     long last = 0;
-    if (item->state & kWrkStateModified) {
+    const bool modified = (item->state & kWrkStateModified) != 0;
+    if (modified) {
+        // the solids a chuck grips with follow its shape and clamp state
+        item->shape.rvl = slDestroyRvl(item->shape.rvl);
+        item->jaw.rvl = slDestroyRvl(item->jaw.rvl);
         const long result = wrkBuildShapeFacets(&item->shape, 0, kWrkFacetsMain);
         if (result < 0) {
             report(kMsgItemFacets, result, 12, item->name);
@@ -431,6 +475,8 @@ long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
             if (const long revolved = buildRevolvedChuck(item))
                 last = revolved;
     }
+    if (modified && kind == kWrkKindChuck && latheMode())
+        wrkApplyUnitChucks(unit, nullptr);
     if (const long attached = wrkAttachJigChuck(unit, kind, item))
         last = attached;
     item->state = 0;
@@ -485,7 +531,70 @@ long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work)
     const long attached = wrkAttachItem(unit, kWrkKindWork, work);
     if (attached != 0)
         report(kMsgAttachFailed, attached, 13, work->name);
+    if (latheMode())
+        if (const WorkUnit* u = wrkGetUnit(unit))
+            wrkApplyChucksToWork(work, u->chucks);
     return attached;
+}
+
+long wrkApplyChucksToWork(WorkItem* work, WorkItem* chucks)
+{
+    const StockEngineSlots& slots = stkSlots();
+    if (!work || !slots.revolvedStock || !slots.gripStock)
+        return 0;
+    tagRvls* stock = slots.revolvedStock(work->id);
+    for (WorkItem* chuck = chucks; chuck; chuck = chuck->next) {
+        if (std::fabs(chuck->pos.x - work->pos.x) > kSameAxis || std::fabs(chuck->pos.y - work->pos.y) > kSameAxis)
+            continue; // not on the work's spindle axis
+        tagRvls* solid = grippingSolid(chuck, work);
+        if (!solid)
+            continue;
+        const long gripped = slots.gripStock(solid, stock, work->chuckType);
+        slDestroyRvl(solid);
+        if (gripped == 1)
+            return gripped;
+    }
+    return slots.gripStock(nullptr, stock, work->chuckType);
+}
+
+long wrkApplyUnitChucks(int32_t unitNo, WorkItem* work)
+{
+    WorkUnit* unit = wrkGetUnit(unitNo);
+    if (!unit)
+        return kEngFailed;
+    if (work)
+        return wrkApplyChucksToWork(work, unit->chucks);
+    long last = 0;
+    for (WorkItem* w = unit->works; w; w = w->next)
+        last = wrkApplyChucksToWork(w, unit->chucks);
+    return last;
+}
+
+long wrkApplyChucksToWorkZero()
+{
+    int32_t unit = -1;
+    if (WorkItem* work = wrkFindWork(0, &unit))
+        wrkApplyUnitChucks(unit, work);
+    return 0;
+}
+
+long wrkUpdateSpindleState(int32_t unitNo)
+{
+    WorkUnit* unit = wrkGetUnit(unitNo);
+    if (!unit)
+        return 0;
+    const bool turning = unit->rotating != 0;
+    const auto applyCut = stkSlots().applyRevolvedCut;
+    for (WorkItem* work = unit->works; work; work = work->next) {
+        if (turning && applyCut)
+            applyCut(work->id);
+        wrkSetWorkShowShape(work, turning);
+    }
+    // a turning chuck hangs on the machine as the solid it sweeps
+    for (WorkItem* chuck = unit->chucks; chuck; chuck = chuck->next)
+        if (const long r = wrkAttachItem(unitNo, kWrkKindChuck, chuck))
+            return r;
+    return 0;
 }
 
 long wrkLoadWorkFile(int32_t id, const wchar_t* path)

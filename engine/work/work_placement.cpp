@@ -12,10 +12,14 @@
 #include "mchdef/mch_definition.h"
 #include "sl_angle.h"
 #include "sl_matrix.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "txl_stock.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 #include "core/engine_status.h"
 #include "stockengine/stock_engine.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -130,6 +134,31 @@ void wrkToMachinePos(txpos* p)
 }
 
 long wrkPlaceAtOrigin(int32_t id) { return wrkSetStockPosition(id, txpos{0, 0, 0}); }
+
+int32_t wrkRvlDivisionsFor(double radius, double tolerance)
+{
+    if (!(radius > 0) || !(tolerance > 0))
+        return kWrkRvlLeastDivisions;
+    // the chord of one step leaves the circle by at most the tolerance
+    const double halfStep = std::acos(std::fmax(-1.0, std::fmin(1.0, (radius - tolerance) / radius))) * 180.0 / M_PI;
+    if (!(halfStep > 0))
+        return kWrkRvlMostDivisions;
+    const double divisions = std::trunc(360.0 / (2.0 * halfStep) + 0.5);
+    return static_cast<int32_t>(std::fmax(kWrkRvlLeastDivisions, std::fmin(divisions, kWrkRvlMostDivisions)));
+}
+
+void wrkRvlStockAngle(int32_t id, double tolerance)
+{
+    const auto stockOf = stkSlots().revolvedStock;
+    tagRvls* profile = stockOf ? stockOf(id) : nullptr;
+    if (!profile || !profile->forms)
+        return;
+    double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+    slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);
+    profile->stepCount = wrkRvlDivisionsFor(std::fmax(std::fabs(xmin), std::fabs(xmax)), tolerance);
+    if (TXLstock* stock = wrkTileStock(id))
+        stock->facetsCurrent = 0; // drawn again at the new division
+}
 
 long wrkSetStockPosition(int32_t work, const txpos& position)
 {

@@ -34,6 +34,15 @@ void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);
 void wrkToMachinePos(txpos* p);
 // Places the work's stock at the machine origin.
 long wrkPlaceAtOrigin(int32_t id);
+// The division count of a revolved stock of that outer radius whose chords stay within the
+// tolerance of its circle: at least kWrkRvlLeastDivisions; a tolerance far below the radius
+// is held at kWrkRvlMostDivisions.
+constexpr int32_t kWrkRvlLeastDivisions = 72;
+constexpr int32_t kWrkRvlMostDivisions = 36000;
+int32_t wrkRvlDivisionsFor(double radius, double tolerance);
+// Gives the revolved profile of work id's stock the division count of the chord tolerance
+// for its outer radius; nothing without a stock or profile.
+void wrkRvlStockAngle(int32_t id, double tolerance);
 // Puts the work's stock at a machine position through the engine's slot: 0, also for an
 // engine that keeps no placed stock, or the engine's failure.
 long wrkSetStockPosition(int32_t work, const txpos& position);

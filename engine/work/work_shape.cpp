@@ -170,7 +170,7 @@ tagfacets* facetsOfRvl(const tagRvls* solid, double dz)
 
 // A profile of (axial, radial) points turned about the axis: the half-profile in the
 // revolved solid's (radius, axis) plane, run the way the solid library's primitives run it.
-tagfacets* revolvedProfile(const std::vector<JawPoint>& points, double dz)
+tagRvls* profileSolid(const std::vector<JawPoint>& points)
 {
     if (points.size() < 3)
         return nullptr;
@@ -196,7 +196,13 @@ tagfacets* revolvedProfile(const std::vector<JawPoint>& points, double dz)
                              txpos{0, 0, 0}, 0, 0, noAux, 1) == 0;
     }
     solid->forms = chain;
-    tagfacets* set = built ? facetsOfRvl(solid, dz) : nullptr;
+    return built ? solid : slDestroyRvl(solid);
+}
+
+tagfacets* revolvedProfile(const std::vector<JawPoint>& points, double dz)
+{
+    tagRvls* solid = profileSolid(points);
+    tagfacets* set = solid ? facetsOfRvl(solid, dz) : nullptr;
     slDestroyRvl(solid);
     return set;
 }
@@ -364,12 +370,46 @@ long wrkBuildShapeRvl(WorkShapeDef* shape)
     tagRvls* solid = slCreateRvl();
     if (!solid)
         return kEngNoMemory;
+    const double* d = shape->dims;
     long result = kEngOperationFailed; // no revolved form for this shape code
     switch (shape->code) {
     case kShapeCylinder:
     case kShapeChuckBar: result = slCylinderRvl(solid, shape->dims[1], shape->dims[5]); break;
+    case kShapeCylinderEx: result = slCylinderExRvl(solid, d[1], d[2], d[5], asInt(d[10]), d[11]); break;
+    case kShapeCone: result = slConeRvl(solid, d[1], d[2], d[5]); break;
+    case kShapeConeEx: result = slConeExRvl(solid, d[1], d[2], d[3], d[5], asInt(d[10]), d[11]); break;
+    case kShapePrism: result = slPrismRvl(solid, d[1], d[5], asInt(d[8]), d[9]); break;
+    case kShapePrismEx: result = slPrismExRvl(solid, d[1], d[2], d[5], asInt(d[8]), d[9], asInt(d[10]), d[11]); break;
+    case kShapePyramid: result = slPyramidRvl(solid, d[1], d[2], d[5], asInt(d[8]), d[9]); break;
+    case kShapePyramidEx:
+        result = slPyramidExRvl(solid, d[1], d[2], d[3], d[5], asInt(d[8]), d[9], asInt(d[10]), d[11]);
+        break;
+    case kShapeFillet: result = slFilletRvl(solid, d[1], d[12]); break;
+    case kShapeFilletEx: result = slFilletExRvl(solid, d[1], d[12], d[2], asInt(d[10]), d[11]); break;
+    case kShapeStlStock: result = slBuildRvl(solid, kRvlBuildStl, 0, 0, 0, shape->path, 0); break;
     case kShapeRvlFile: result = slBuildRvl(solid, kRvlBuildProfileFile, 0, 0, 0, shape->path, 0); break;
-    case kShapeDxfFile: result = slBuildRvl(solid, kRvlBuildDxf, 0, 0, 0, shape->path, 0); break;
+    case kShapeDxfFile:
+    case kShapeChuckDxf: result = slBuildRvl(solid, kRvlBuildDxf, 0, 0, 0, shape->path, 0); break;
+    case kShapeChuckStl: result = slBuildRvl(solid, kRvlBuildStl, 0, 0, 0, shape->path, 0); break;
+    case kShapeJawStl:
+        result = slBuildRvl(solid, kRvlBuildStl, 0, 0, 0, shape->path, 0);
+        if (result == 0)
+            slTransRvl(solid, txpos{0, 0, shape->dims[7]});
+        break;
+    case kShapeJawOuter:
+    case kShapeJawInner:
+    case kShapeJawBlock: {
+        // the widened profile, as the jaws' revolved facets: what a turning jaw covers
+        std::vector<JawPoint> points;
+        if (wrkJawProfile(shape, &points, true) == 0)
+            if (tagRvls* profile = profileSolid(points)) {
+                std::swap(solid->forms, profile->forms);
+                slDestroyRvl(profile);
+                slTransRvl(solid, txpos{0, 0, shape->dims[7]});
+                result = 0;
+            }
+        break;
+    }
     default: break;
     }
     if (result != 0 || !solid->forms) {

@@ -11,6 +11,7 @@
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "gui_work.h"
+#include "engine/work/lathe_chuck.h"
 #include "integration/job_session.h"
 #include "core/message_list.h"
 #include "kinematics/kin_path_record.h"
@@ -19,6 +20,7 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "vml_machine.h"
+#include "sl_facets.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
@@ -227,6 +229,29 @@ TEST_F(WorkAttach, TheJigDisplaySettingShowsAndHidesEveryJigAndChuck)
             EXPECT_EQ(component(id).checkEnabled, bits ? 1 : 0) << std::hex << id;
     }
     EXPECT_EQ(component(kVmSpecWork).show, 0); // the works keep their own setting
+}
+
+// On a lathe the chuck hangs on the machine as the solid it sweeps while the work spindle
+// turns, and as its jaws again once the spindle stops.
+TEST_F(WorkAttach, TheSpindleStateSwitchesTheChuckBetweenItsJawsAndItsSweptSolid)
+{
+    ncLatheMachine() = 1;
+    tagWrkJigInterface chuck = latheChuckRecord();
+    ASSERT_EQ(guiSetChuckParamsWJ(0, &chuck), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const WorkItem* c = wrkGetUnit(0)->chucks;
+    ASSERT_NE(c->shape.rvlFacets, nullptr);
+    ASSERT_NE(c->shape.rvlFacets->triangleCount, c->shape.facets->triangleCount);
+    for (const int32_t turn : {1, 0}) {
+        SCOPED_TRACE(turn);
+        wrkGetUnit(0)->rotating = turn;
+        EXPECT_EQ(wrkUpdateSpindleState(0), 0);
+        tagfacets* hung = vmlGetVmCompFacets(vmModelNumber(), vmlGetSpecCompID(vmModelNumber(), kVmSpecChuck));
+        ASSERT_NE(hung, nullptr);
+        EXPECT_EQ(hung->triangleCount, (turn ? c->shape.rvlFacets : c->shape.facets)->triangleCount);
+        slDestroyFacets(hung);
+    }
+    ncLatheMachine() = 0;
 }
 
 TEST_F(WorkAttach, AReattachKeepsTheModelsErrorStateAndAMissingCarrierIsRefused)

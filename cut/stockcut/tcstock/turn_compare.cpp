@@ -155,7 +155,15 @@ public:
         out->color = source->color;
         out->stepCount = source->stepCount;
         out->subGrid = source->subGrid;
-        bool recolourFirst = false;
+        // The segments before the first crossing continue the colour the profile closes with
+        // (the last segment's): they are coloured once the walk is round, wherever the profile
+        // begins.
+        bool known = false;
+        std::vector<bool> closing; // per segment emitted before the first crossing: takes it
+        const auto note = [&](long before, bool takesClosing) {
+            for (long n = slCountRvlForm(out); before < n; ++before)
+                closing.push_back(takesClosing);
+        };
         for (const tagRvlForms* v = source->forms; v;) {
             Compared c = buildCompared(v);
             if (!c.xy)
@@ -163,19 +171,29 @@ public:
             std::vector<Crossing> crossings;
             if (!findCrossings(c, offset_, &crossings))
                 return kTxlErrRefused;
-            const bool first = v == source->forms;
+            const long before = known ? 0 : slCountRvlForm(out);
             if (crossings.empty()) {
-                long colour = pass_ == 1 && v->color == 2 ? 2 : (first ? 0 : running_);
-                recolourFirst = recolourFirst || (first && colour == 0 && !(pass_ == 1 && v->color == 2));
-                if (Emit(out, c, v->start, c.last->end, colour) != 0)
+                const bool kept = pass_ == 1 && v->color == 2;
+                if (Emit(out, c, v->start, c.last->end, kept ? 2 : running_) != 0)
                     return kTxlErrRefused;
-            } else if (EmitPieces(out, c, crossings, first) != 0) {
-                return kTxlErrRefused;
+                if (!known)
+                    note(before, !kept);
+            } else {
+                if (EmitPieces(out, c, crossings, !known) != 0)
+                    return kTxlErrRefused;
+                if (!known) {
+                    note(before, false);
+                    if (before < static_cast<long>(closing.size()))
+                        closing[static_cast<size_t>(before)] = true; // the segment up to the crossing
+                    known = true;
+                }
             }
             v = c.last->next;
         }
-        if (recolourFirst && out->forms)
-            out->forms->color = static_cast<int16_t>(running_);
+        size_t k = 0;
+        for (tagRvlForms* f = out->forms; f && k < closing.size(); f = f->next, ++k)
+            if (closing[k])
+                f->color = static_cast<int16_t>(running_);
         return 0;
     }
 
@@ -225,12 +243,14 @@ private:
         return colour;
     }
 
-    long EmitPieces(tagRvls* out, const Compared& c, const std::vector<Crossing>& crossings, bool first)
+    // Splits the element at its crossings; with continued the segment up to the first crossing
+    // takes the running colour (the caller recolours it once that is known).
+    long EmitPieces(tagRvls* out, const Compared& c, const std::vector<Crossing>& crossings, bool continued)
     {
         txpos from = c.first->start;
         for (size_t k = 0; k < crossings.size(); ++k) {
             const txpos to = crossings[k].zx;
-            long colour = k == 0 && first ? running_ : PieceColour(c, from, to, crossings[k], 0);
+            long colour = k == 0 && continued ? running_ : PieceColour(c, from, to, crossings[k], 0);
             if (colour < 0 || Emit(out, c, from, to, colour) != 0)
                 return kTxlErrRefused;
             from = to;

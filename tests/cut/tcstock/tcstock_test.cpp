@@ -2,9 +2,11 @@
 // body with its refusals of foreign, damaged and truncated files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sl_angle.h"
@@ -342,6 +344,39 @@ TEST(TurnedStockComparison, MarksTheStretchesOutsideEachTolerance)
         EXPECT_EQ(ComparedSideColours(c.radius, 0.2, 0.05), std::vector<int>{c.colour});
     }
     EXPECT_EQ(txlCompTurn(nullptr, nullptr, 0.05, 0.2, nullptr), -1);
+}
+
+// The marks do not depend on where the stock's profile begins: a bar of radius 30.3 over the
+// drawing of a shorter bar of radius 30, compared with each element of its profile first.
+TEST(TurnedStockComparison, MarksDoNotDependOnWhereTheProfileBegins)
+{
+    tagRvls* target = slCreateRvl();
+    tagWireframe* drawing = slCreateWireFrame();
+    slBuildRvl(target, 301, 60, 60, 50, nullptr, 0);
+    slCnvRvlToWireFrame(target, drawing);
+    // every segment of the compared profile by its start point, with its mark
+    const auto marks = [&](tagRvls* stock) {
+        std::vector<std::pair<std::pair<long, long>, int>> out;
+        tagRvls* compared = slCreateRvl();
+        EXPECT_EQ(txlCompTurn(stock, drawing, 0.2, 0.05, compared), 0);
+        for (const tagRvlForms* f = compared->forms; f; f = f->next)
+            out.push_back({{std::lround(f->start.x * 1000), std::lround(f->start.z * 1000)}, f->color});
+        slDestroyRvl(compared);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    tagRvls* stock = slCreateRvl();
+    slBuildRvl(stock, 301, 60.6, 60.6, 100, nullptr, 0);
+    const auto expected = marks(stock);
+    const long count = slCountRvlForm(stock);
+    for (long k = 1; k < count; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(slSetRvlBegin(stock, kRvlBeginGiven | kRvlBeginAfter, txpos{}, stock->forms), 0);
+        EXPECT_EQ(marks(stock), expected);
+    }
+    slDestroyRvl(stock);
+    slDestroyWireFrame(drawing);
+    slDestroyRvl(target);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "tools/cut_warnings.h"
 #include "tilestock/tile_mill_turn.h"
 #include "tilestock/tile_stock.h"
+#include "work/work_build.h"
 #include <vector>
 
 namespace {
@@ -43,10 +44,12 @@ constexpr int kBassItemFirstStep = 3;
 // last 10 mm.
 constexpr double kBarRadius = 21, kBarLength = 50, kShoulderRadius = 20, kShoulderLength = 10;
 
-// 72 straight moves of the end mill's centre around the bar at radius 25 (X as a diameter).
-std::string millAround()
+// 72 straight moves of the end mill's centre around the bar at radius 25 (X as a diameter),
+// its tip at the depth: T2 (25 mm of flutes) or T3 (70 mm).
+std::string millAround(const char* depth = "-10.", const char* tool = "T0202")
 {
-    std::string program = "T0202\nG98 S1000 M03\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z-10. F500.\n";
+    std::string program = std::string(tool) + "\nG98 S1000 M03\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z" +
+                          depth + " F500.\n";
     for (int k = 1; k <= 72; ++k) {
         const double a = 5.0 * k * M_PI / 180;
         char block[64];
@@ -67,7 +70,7 @@ protected:
         engStartup().flags[kFlagKeepProfile] = 1;
         std::ifstream in(exampleFilePath("lathe.tol"), std::ios::binary);
         const std::string inserts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(toolLoadTolFile(0, writeFile(inserts + "T2 FLAT 10 60 25 3\n", L"tol-").c_str(), 0), 0);
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(inserts + "T2 FLAT 10 60 25 3\nT3 FLAT 10 90 70 3\n", L"tol-").c_str(), 0), 0);
         double coarsest = 0;
         slGetBassItems(nullptr, kBassItemFirstStep, &coarsest);
         guiBatchSetFinenessSlider(static_cast<long>(coarsest));
@@ -163,13 +166,13 @@ TEST_F(TileMillTurn, ATurningMoveSeesTheMillingBeforeIt)
     }
 }
 
-// A hole milled through the bar on its axis takes away the point the profile starts from
-// (on the axis at the far end): the update cannot follow, the run reports it and the
-// profile stays as it was.
+// Milling around the bar down past its end at the spindle takes away the point the profile
+// starts from (its outside at the spindle end, where a chuck would grip it): the update
+// cannot follow, the run reports it and the profile stays as it was.
 TEST_F(TileMillTurn, AProfileTheMillingCannotFollowIsReportedAndKept)
 {
     setRevolvedUpdate(true);
-    const double before = runOnNewBar("T0202\nG98 S1000 M03\nG00 X0. Y0. Z5.\nG01 Z-52. F500.\nG00 Z5.\n");
+    const double before = runOnNewBar(millAround("-52.", "T0303"));
     EXPECT_EQ(errors(), std::vector<long>{kMsgRevolvedUpdateFailed});
     EXPECT_EQ(profileVolume(), before);
 }
@@ -261,4 +264,28 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     ASSERT_EQ(guiPickTxView(view, kPickPoint, x, y), 1);
     EXPECT_EQ(pickList().elements.back().kind, kPickKindStockPoint) << "the tiles are picked again";
     EXPECT_EQ(guiTermTxView(view), 0);
+}
+
+// The tile stock's profile is the revolved stock a chuck grips (here over the bar's far
+// end, Z-20 to Z0) and that the stock resolution divides.
+TEST_F(TileMillTurn, TheChuckGripsTheBarsProfileAndTheResolutionDividesIt)
+{
+    runOnNewBar("G00 X70. Z5.\n");
+    tagWrkJigInterface chuck{};
+    chuck.shape = kShapeChuckBar;
+    chuck.dims[1] = 100;
+    chuck.dims[5] = 20;
+    chuck.pos = {0, 0, -20};
+    ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
+    ASSERT_EQ(wrkRebuildAll(), 0);
+    TXLstock* stock = wrkTileStock(0);
+    EXPECT_NEAR(stock->profile->forms->start.x, kBarRadius, 1e-9);
+    EXPECT_GE(stock->profile->forms->start.z, kBarLength - 20 - 1e-9);
+
+    runOptions().simSwitches |= kSimStockResolution;
+    runOptions().simDoubles[2] = 0.01;
+    stock->facetsCurrent = 1;
+    ASSERT_EQ(wrkBuildWorks(-1, 1), 0);
+    EXPECT_EQ(stock->profile->stepCount, 102); // 2 × acos(20.99 / 21) = 3.536°
+    EXPECT_EQ(stock->facetsCurrent, 0) << "the profile's facets are made again";
 }

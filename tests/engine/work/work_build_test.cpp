@@ -5,6 +5,7 @@
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "engine/work/lathe_chuck.h"
 #include "engine/work/work_fixture.h"
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
@@ -232,16 +233,8 @@ TEST_F(WorkBuildTest, JigsAndChucksGetFacetsWithBoxes)
 // with its collision tree and box; elsewhere it has no such form.
 TEST_F(WorkBuildTest, ALatheChuckIsAlsoBuiltAsTheSolidItSweeps)
 {
-    tagWrkJigInterface chuck = boxRecord(0, 0, 0, 0);
-    chuck.shape = kShapeChuckBar;
-    chuck.dims[1] = 100;
-    chuck.dims[5] = 20;
-    chuck.jawshape = kShapeJawBlock;
-    chuck.jawdims[0] = chuck.jawdims[1] = 10;
-    chuck.jawdims[2] = 30;
-    chuck.jawdims[5] = 15;
-    chuck.jawdims[7] = 20; // on the body's face
-    chuck.jawdims[8] = 3;
+    tagWrkJigInterface chuck = latheChuckRecord();
+    chuck.col = 0x8080;
     ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
     for (const int32_t lathe : {0, 1}) {
         SCOPED_TRACE(lathe);
@@ -267,15 +260,8 @@ TEST_F(WorkBuildTest, ALatheChuckIsAlsoBuiltAsTheSolidItSweeps)
 
 TEST_F(WorkBuildTest, ChuckingFollowsTheHandlersUntilTheNextFullRebuild)
 {
-    tagWrkJigInterface chuck = boxRecord(0, 0, 0, 0);
-    chuck.shape = kShapeChuckBar;
-    chuck.dims[1] = 100;
-    chuck.dims[5] = 20;
-    chuck.jawshape = kShapeJawBlock;
-    chuck.jawdims[0] = chuck.jawdims[1] = 10;
-    chuck.jawdims[2] = 30;
-    chuck.jawdims[5] = 15;
-    chuck.jawdims[8] = 3;
+    tagWrkJigInterface chuck = latheChuckRecord();
+    chuck.col = 0x8080;
     chuck.clampval = 4; // configured unclamped
     ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
     WorkItem* c = wrkGetUnit(0)->chucks;

@@ -6,6 +6,7 @@
 #include "engine/work/work_fixture.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
+#include "sl_rvl_ops.h"
 #include "sl_stl.h"
 #include "sl_wireframe.h"
 #include "work/work_shape.h"
@@ -61,6 +62,44 @@ TEST_F(WorkShapeTest, PrimitivesTakeTheirDimensions)
         EXPECT_NEAR(s.z, c.size.z, 0.05) << c.code;
         wrkFreeShapeObjects(&shape_);
     }
+}
+
+// The revolved solids a turning stock and a gripping chuck are made of: each shape's radial
+// and axial extent.
+TEST_F(WorkShapeTest, RevolvedSolidsTakeTheirDimensions)
+{
+    struct Case {
+        int32_t code;
+        std::vector<std::pair<int, double>> dims;
+        double xmin, xmax, zmin, zmax;
+    };
+    const Case cases[] = {
+        {kShapeCylinder, {{1, 40}, {5, 30}}, 0, 20, 0, 30},
+        {kShapeCylinderEx, {{1, 40}, {2, 10}, {5, 25}}, 5, 20, 0, 25},
+        {kShapeCone, {{1, 40}, {2, 20}, {5, 30}}, 0, 20, 0, 30},
+        {kShapePrism, {{1, 40}, {5, 10}, {8, 6}}, 0, 20, 0, 10},
+        {kShapePyramid, {{1, 40}, {2, 20}, {5, 10}, {8, 4}}, 0, 20, 0, 10},
+        // jaws 28 to 40 out, widened to the corners a 10 mm jaw sweeps, 30 mm before the face
+        {kShapeJawBlock, {{0, 10}, {1, 12}, {2, 28}, {5, 30}, {7, -30}, {8, 3}}, 28, std::hypot(40.0, 5.0), -30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        shape_ = WorkShapeDef{};
+        shape_.code = c.code;
+        for (auto [i, v] : c.dims)
+            shape_.dims[i] = v;
+        ASSERT_EQ(wrkBuildShapeRvl(&shape_), 0);
+        double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+        slGetRvlMinMax(shape_.rvl, &zmin, &zmax, &xmin, &xmax);
+        EXPECT_NEAR(xmin, c.xmin, 1e-6);
+        EXPECT_NEAR(xmax, c.xmax, 1e-6);
+        EXPECT_NEAR(zmin, c.zmin, 1e-6);
+        EXPECT_NEAR(zmax, c.zmax, 1e-6);
+        wrkFreeShapeObjects(&shape_);
+    }
+    shape_ = WorkShapeDef{};
+    shape_.code = kShapeBox;
+    EXPECT_EQ(wrkBuildShapeRvl(&shape_), kEngOperationFailed) << "a box does not turn";
 }
 
 TEST_F(WorkShapeTest, StlStockIsReadFromItsFile)
