@@ -539,58 +539,43 @@ LRESULT CTxListCtrlEx::OnEditorCommit(WPARAM id, LPARAM)
     return 0;
 }
 
-CTxListEditCtrl::CTxListEditCtrl(CTxListCtrlEx* list, int row, int column) : m_pList(list)
+CTxListCellEditor::CTxListCellEditor(CTxListCtrlEx* list, int editKind, int editRow, int editColumn) : m_pList(list)
 {
-    kind = kListEditText;
-    this->row = row;
-    this->column = column;
+    kind = editKind;
+    row = editRow;
+    column = editColumn;
+}
+
+template <class Editor>
+std::unique_ptr<Editor> CTxListCellEditor::Leave(std::unique_ptr<Editor>& slot, int key)
+{
+    if (m_bEnded)
+        return nullptr;
+    m_bEnded = true;
+    m_pList->m_nLastEditKey = key;
+    return std::move(slot);
 }
 
 void CTxListEditCtrl::EndEdit(bool cancel, int key)
 {
-    if (m_bEnded)
-        return;
-    m_bEnded = true;
-    const std::unique_ptr<CTxListEditCtrl> self = std::move(m_pList->m_pEdit);
-    m_pList->m_nLastEditKey = key;
-    m_pList->SendEndEdit(*this, cancel ? nullptr : text.c_str());
-}
-
-CTxListComboBoxCtrl::CTxListComboBoxCtrl(CTxListCtrlEx* list, int kind, int row, int column) : m_pList(list)
-{
-    this->kind = kind;
-    this->row = row;
-    this->column = column;
+    if (const auto self = Leave(m_pList->m_pEdit, key))
+        m_pList->SendEndEdit(*this, cancel ? nullptr : text.c_str());
 }
 
 void CTxListComboBoxCtrl::EndEdit(bool cancel, int key)
 {
-    if (m_bEnded)
+    const auto self = Leave(m_pList->m_pCombo, key);
+    if (!self)
         return;
-    m_bEnded = true;
-    const std::unique_ptr<CTxListComboBoxCtrl> self = std::move(m_pList->m_pCombo);
-    m_pList->m_nLastEditKey = key;
     if (kind == kListEditDropList)
         text = selection >= 0 && selection < static_cast<int>(items.size()) ? items[static_cast<size_t>(selection)]
                                                                              : std::wstring();
     m_pList->SendEndEdit(*this, cancel ? nullptr : text.c_str());
 }
 
-CTxListColorButtonCtrl::CTxListColorButtonCtrl(CTxListCtrlEx* list, int row, int column) : m_pList(list)
-{
-    kind = kListEditColor;
-    this->row = row;
-    this->column = column;
-}
-
 void CTxListColorButtonCtrl::EndEdit(bool cancel, int key)
 {
-    if (m_bEnded)
-        return;
-    m_bEnded = true;
-    const std::unique_ptr<CTxListColorButtonCtrl> self = std::move(m_pList->m_pColorButton);
-    m_pList->m_nLastEditKey = key;
-    if (!cancel)
+    if (const auto self = Leave(m_pList->m_pColorButton, key); self && !cancel)
         m_pList->SendEndEdit(*this, std::to_wstring(static_cast<long>(color)).c_str());
 }
 

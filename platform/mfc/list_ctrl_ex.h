@@ -143,40 +143,39 @@ struct TxListEditorState {
     int paletteColumns = -1;       // columns of the popup, -1 automatic
 };
 
-// The three editors a list opens over a cell. Each ends once (a later focus loss ends
-// nothing): it leaves the list, remembers the ending key (13 Enter, 27 Esc, 0 otherwise) as
-// the list's last edit key and tells the list's parent the result; the list owns it until then.
-class CTxListEditCtrl : public TxListEditorState {
-public:
-    CTxListEditCtrl(CTxListCtrlEx* list, int row, int column);
-    void EndEdit(bool cancel, int key);
+// What the three editors a list opens over a cell share. Each ends once (a later focus loss
+// ends nothing): it leaves the list, remembers the ending key (13 Enter, 27 Esc, 0 otherwise)
+// as the list's last edit key and tells the list's parent the result; the list owns it until then.
+class CTxListCellEditor : public TxListEditorState {
+protected:
+    CTxListCellEditor(CTxListCtrlEx* list, int editKind, int editRow, int editColumn);
+    // Takes the editor out of the list's slot with the key; null when it ended already.
+    template <class Editor>
+    std::unique_ptr<Editor> Leave(std::unique_ptr<Editor>& slot, int key);
 
-private:
     CTxListCtrlEx* m_pList;
     bool m_bEnded = false;
 };
 
-// An editable drop-down (kind 2) or a drop-down list (kind 3), whose text is then the chosen item.
-class CTxListComboBoxCtrl : public TxListEditorState {
+class CTxListEditCtrl : public CTxListCellEditor {
 public:
-    CTxListComboBoxCtrl(CTxListCtrlEx* list, int kind, int row, int column);
+    CTxListEditCtrl(CTxListCtrlEx* list, int row, int column) : CTxListCellEditor(list, kListEditText, row, column) {}
     void EndEdit(bool cancel, int key);
+};
 
-private:
-    CTxListCtrlEx* m_pList;
-    bool m_bEnded = false;
+// An editable drop-down (kind 2) or a drop-down list (kind 3), whose text is then the chosen item.
+class CTxListComboBoxCtrl : public CTxListCellEditor {
+public:
+    CTxListComboBoxCtrl(CTxListCtrlEx* list, int kind, int row, int column) : CTxListCellEditor(list, kind, row, column) {}
+    void EndEdit(bool cancel, int key);
 };
 
 // A colour button: a committed colour reaches the parent as its decimal COLORREF; a
 // cancelled one tells the parent nothing.
-class CTxListColorButtonCtrl : public TxListEditorState {
+class CTxListColorButtonCtrl : public CTxListCellEditor {
 public:
-    CTxListColorButtonCtrl(CTxListCtrlEx* list, int row, int column);
+    CTxListColorButtonCtrl(CTxListCtrlEx* list, int row, int column) : CTxListCellEditor(list, kListEditColor, row, column) {}
     void EndEdit(bool cancel, int key);
-
-private:
-    CTxListCtrlEx* m_pList;
-    bool m_bEnded = false;
 };
 
 class CTxListCtrlEx : public TxDynamic<CTxListCtrlEx, CWnd, "CTxListCtrlEx"> {
@@ -368,6 +367,7 @@ private:
     int m_cx = 0;
     int m_cy = 0;
     TXLISTCELLINFO m_cell;
+    friend class CTxListCellEditor;
     friend class CTxListEditCtrl;
     friend class CTxListComboBoxCtrl;
     friend class CTxListColorButtonCtrl;
