@@ -102,6 +102,11 @@ constexpr double kMinStockResolution = 0.01;
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);
+// The tool display: bits 1 tool, 2 holder, 4 attachments, 8 shaded, 16 wire frame, 32
+// transparent, the same six bits settings type 5 carries shifted by one. A set keeps the low
+// six bits and shows the machine model's tools as it says.
+GUI_API long guiGetToolShow();
+GUI_API void guiSetToolShow(long show);
 // The file a project load opens for a path kind (machine definition 2, tool file 3 of a
 // channel, NC program 5, master machine model 7, report files 18, libraries 19 to 21):
 // 1 when dest holds it as registered (possibly empty), 0 when a relative path was placed

@@ -18,6 +18,10 @@ inline uint32_t guiColorOfBlock(const tagGUIPackParams& params, int i)
 // "1" and "2" the two gradients), 1 the one colour, 2 and 3 the gradient's colours, each
 // "red:green:blue". -1, nothing changed, for another kind or a text that does not read.
 GUI_API long guiSetViewBackColor(long kind, const wchar_t* text);
+// The tools' colours: scheme 1 draws edge, shank and holder in those palette colours (0 to
+// 12; others are held to that range), any other scheme in each tool's own colour. The same
+// values as flags 10 to 12 and integer 0 of settings type 7; the views are drawn again.
+GUI_API void guiSetToolColor(long scheme, int16_t edge, int16_t shank, int16_t holder);
 
 // The views' mark and point sizes (ints[0], ints[1]; a size of 0 or less leaves the one held).
 // A changed mark size redraws the views when redraw is 1. -1 without a block, else 0.

@@ -13,6 +13,7 @@
 #include "gui_engine.h"
 #include "work/work_attach.h"
 #include "drawing/tool_path_records.h"
+#include "tools/tool_vm_components.h"
 #include "view/view_colours.h"
 
 namespace {
@@ -311,6 +312,19 @@ void guiSetPrjMasterMsf(const wchar_t* path)
 {
     if (path)
         runOptions().files.masterMsf.assign(path, wcsnlen(path, kGuiPathChars - 1));
+}
+
+long guiGetToolShow()
+{
+    CEngineLockGuard guard;
+    return runOptions().draw.toolShow;
+}
+
+void guiSetToolShow(long show)
+{
+    CEngineLockGuard guard;
+    runOptions().draw.toolShow = static_cast<int32_t>(static_cast<uint32_t>(show) & (kToolShowBits >> 1));
+    toolSetVmCompShow();
 }
 
 int guiGetSimSetting(long type, tagGUIPackParams* params) { return exchange(type, params, false); }

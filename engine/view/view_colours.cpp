@@ -103,6 +103,17 @@ void viewExchangeColours(tagGUIPackParams* p, bool set)
     repaintViews();
 }
 
+void guiSetToolColor(long scheme, int16_t edge, int16_t shank, int16_t holder)
+{
+    CEngineLockGuard lock;
+    ViewColourSettings& s = viewColourSettings();
+    const int16_t colours[] = {edge, shank, holder};
+    for (int i = 0; i < 3; ++i)
+        s.toolIndex[i] = static_cast<int16_t>(std::clamp<int>(colours[i], 0, kPaletteColours - 1));
+    s.toolMode = scheme == 1 ? 1 : 0;
+    repaintViews();
+}
+
 int viewToolColourIndex(int part, int own)
 {
     const ViewColourSettings& s = viewColourSettings();

@@ -17,8 +17,6 @@ bool isTextKind(int kind) { return kind == kListEditText; }
 bool isComboKind(int kind) { return kind == kListEditCombo || kind == kListEditDropList; }
 bool isColorKind(int kind) { return kind == kListEditColor; }
 
-size_t slot(TxListEditor editor) { return static_cast<size_t>(editor); }
-
 // The owner's list registered for the column, null for none.
 template <class List>
 const List* columnEntry(const std::vector<int>& columns, const std::vector<const List*>& lists, int column)
@@ -26,15 +24,6 @@ const List* columnEntry(const std::vector<int>& columns, const std::vector<const
     const auto found = std::find(columns.begin(), columns.end(), column);
     const size_t at = static_cast<size_t>(found - columns.begin());
     return found != columns.end() && at < lists.size() ? lists[at] : nullptr;
-}
-
-TxListEditorState editorAt(int kind, int row, int column)
-{
-    TxListEditorState state;
-    state.kind = kind;
-    state.row = row;
-    state.column = column;
-    return state;
 }
 
 constexpr TxStringEntry kListStrings[] = {{IDS_LIST_OTHER_COLORS, L"Other colours"}};
@@ -432,9 +421,8 @@ BOOL CTxListCtrlEx::BeginEditCell(int item, int subItem, wchar_t typed)
     EndEdit(TxListEditor::Text, false, 0);
     if (answer == 1 && typed)
         text.assign(1, typed);
-    TxListEditorState state = editorAt(kListEditText, item, subItem);
-    state.text = text;
-    m_editors[slot(TxListEditor::Text)] = state;
+    m_pEdit = std::make_unique<CTxListEditCtrl>(this, item, subItem);
+    m_pEdit->text = text;
     return TRUE;
 }
 
@@ -447,19 +435,19 @@ BOOL CTxListCtrlEx::BeginComboCell(int item, int subItem)
     if (!AskBegin(item, subItem, &text))
         return FALSE;
     EndEdit(TxListEditor::Combo, false, 0);
-    TxListEditorState state = editorAt(kind, item, subItem);
+    auto combo = std::make_unique<CTxListComboBoxCtrl>(this, kind, item, subItem);
     if (const auto* items = columnEntry(m_aComboColumns, m_aComboItems, subItem))
-        state.items = *items;
+        combo->items = *items;
     // the last item equal to the text is chosen; without one the first, showing the text
-    for (size_t i = state.items.size(); i-- > 0;)
-        if (state.items[i] == text) {
-            state.selection = static_cast<int>(i);
+    for (size_t i = combo->items.size(); i-- > 0;)
+        if (combo->items[i] == text) {
+            combo->selection = static_cast<int>(i);
             break;
         }
-    if (state.selection < 0 && !state.items.empty())
-        state.selection = 0;
-    state.text = text;
-    m_editors[slot(TxListEditor::Combo)] = state;
+    if (combo->selection < 0 && !combo->items.empty())
+        combo->selection = 0;
+    combo->text = text;
+    m_pCombo = std::move(combo);
     return TRUE;
 }
 
@@ -469,19 +457,25 @@ BOOL CTxListCtrlEx::BeginColorCell(int item, int subItem)
         return FALSE;
     const COLORREF start = m_cell.clrBack;
     EndEdit(TxListEditor::Color, false, 0);
-    TxListEditorState state = editorAt(kListEditColor, item, subItem);
-    state.color = start;
+    auto button = std::make_unique<CTxListColorButtonCtrl>(this, item, subItem);
+    button->color = start;
     if (const auto* palette = columnEntry(m_aColorColumns, m_aColorPalettes, subItem))
-        state.palette = *palette;
-    state.paletteColumns = m_nColorColumns;
-    m_editors[slot(TxListEditor::Color)] = state;
+        button->palette = *palette;
+    button->paletteColumns = m_nColorColumns;
+    m_pColorButton = std::move(button);
     return TRUE;
 }
 
 TxListEditorState* CTxListCtrlEx::OpenEditor(TxListEditor editor)
 {
-    std::optional<TxListEditorState>& open = m_editors[slot(editor)];
-    return open ? &*open : nullptr;
+    switch (editor) {
+    case TxListEditor::Text:
+        return m_pEdit.get();
+    case TxListEditor::Combo:
+        return m_pCombo.get();
+    default:
+        return m_pColorButton.get();
+    }
 }
 
 void CTxListCtrlEx::EndAllEdits()
@@ -512,14 +506,23 @@ const TxMessageMap* CTxListCtrlEx::GetThisMessageMap()
 
 void CTxListCtrlEx::EndEdit(TxListEditor editor, bool cancel, int key)
 {
-    if (!m_editors[slot(editor)]) // ended already: a later focus loss ends nothing
+    switch (editor) {
+    case TxListEditor::Text:
+        if (m_pEdit && !cancel) {
+            m_nCommitKey = key;
+            TxSendTo(this, UM_EDIT_COMMIT, kListEditorId, 0);
+        } else if (m_pEdit) {
+            m_pEdit->EndEdit(true, key);
+        }
         return;
-    if (editor == TxListEditor::Text && !cancel) {
-        m_nCommitKey = key;
-        TxSendTo(this, UM_EDIT_COMMIT, kListEditorId, 0);
+    case TxListEditor::Combo:
+        if (m_pCombo)
+            m_pCombo->EndEdit(cancel, key);
         return;
+    default:
+        if (m_pColorButton)
+            m_pColorButton->EndEdit(cancel, key);
     }
-    CloseEditor(editor, cancel, key);
 }
 
 LRESULT CTxListCtrlEx::OnSizeMsg(WPARAM, LPARAM size)
@@ -531,28 +534,49 @@ LRESULT CTxListCtrlEx::OnSizeMsg(WPARAM, LPARAM size)
 LRESULT CTxListCtrlEx::OnEditorCommit(WPARAM id, LPARAM)
 {
     const int key = std::exchange(m_nCommitKey, 0);
-    if (id == kListEditorId && m_editors[slot(TxListEditor::Text)])
-        CloseEditor(TxListEditor::Text, false, key);
+    if (id == kListEditorId && m_pEdit)
+        m_pEdit->EndEdit(false, key);
     return 0;
 }
 
-void CTxListCtrlEx::CloseEditor(TxListEditor editor, bool cancel, int key)
+CTxListCellEditor::CTxListCellEditor(CTxListCtrlEx* list, int editKind, int editRow, int editColumn) : m_pList(list)
 {
-    std::optional<TxListEditorState>& open = m_editors[slot(editor)];
-    const TxListEditorState state = *open;
-    open.reset();
-    m_nLastEditKey = key;
-    if (editor == TxListEditor::Color) {
-        if (!cancel) // a colour as its decimal COLORREF
-            SendEndEdit(state, std::to_wstring(static_cast<long>(state.color)).c_str());
+    kind = editKind;
+    row = editRow;
+    column = editColumn;
+}
+
+template <class Editor>
+std::unique_ptr<Editor> CTxListCellEditor::Leave(std::unique_ptr<Editor>& slot, int key)
+{
+    if (m_bEnded)
+        return nullptr;
+    m_bEnded = true;
+    m_pList->m_nLastEditKey = key;
+    return std::move(slot);
+}
+
+void CTxListEditCtrl::EndEdit(bool cancel, int key)
+{
+    if (const auto self = Leave(m_pList->m_pEdit, key))
+        m_pList->SendEndEdit(*this, cancel ? nullptr : text.c_str());
+}
+
+void CTxListComboBoxCtrl::EndEdit(bool cancel, int key)
+{
+    const auto self = Leave(m_pList->m_pCombo, key);
+    if (!self)
         return;
-    }
-    std::wstring text = state.text;
-    if (editor == TxListEditor::Combo && state.kind == kListEditDropList)
-        text = state.selection >= 0 && state.selection < static_cast<int>(state.items.size())
-                   ? state.items[static_cast<size_t>(state.selection)]
-                   : std::wstring();
-    SendEndEdit(state, cancel ? nullptr : text.c_str());
+    if (kind == kListEditDropList)
+        text = selection >= 0 && selection < static_cast<int>(items.size()) ? items[static_cast<size_t>(selection)]
+                                                                             : std::wstring();
+    m_pList->SendEndEdit(*this, cancel ? nullptr : text.c_str());
+}
+
+void CTxListColorButtonCtrl::EndEdit(bool cancel, int key)
+{
+    if (const auto self = Leave(m_pList->m_pColorButton, key); self && !cancel)
+        m_pList->SendEndEdit(*this, std::to_wstring(static_cast<long>(color)).c_str());
 }
 
 void CTxListCtrlEx::RemoveColumnEditor(int column)

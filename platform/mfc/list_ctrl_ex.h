@@ -12,6 +12,7 @@
 // kListEditorId), which the list turns into the cell's UM_LIST_ENDEDIT.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,8 @@ constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 // The three in-place editors; at most one of each is open at a time.
 enum class TxListEditor { Text, Combo, Color };
 
+class CTxListCtrlEx;
+
 // An open editor as the user sees it: the cell it edits and what it holds now.
 struct TxListEditorState {
     int kind = kListEditNone; // the cell's edit kind
@@ -138,6 +141,41 @@ struct TxListEditorState {
     COLORREF color = 0;            // colour editors
     std::vector<COLORREF> palette; // the column's colours, empty for the default ones
     int paletteColumns = -1;       // columns of the popup, -1 automatic
+};
+
+// What the three editors a list opens over a cell share. Each ends once (a later focus loss
+// ends nothing): it leaves the list, remembers the ending key (13 Enter, 27 Esc, 0 otherwise)
+// as the list's last edit key and tells the list's parent the result; the list owns it until then.
+class CTxListCellEditor : public TxListEditorState {
+protected:
+    CTxListCellEditor(CTxListCtrlEx* list, int editKind, int editRow, int editColumn);
+    // Takes the editor out of the list's slot with the key; null when it ended already.
+    template <class Editor>
+    std::unique_ptr<Editor> Leave(std::unique_ptr<Editor>& slot, int key);
+
+    CTxListCtrlEx* m_pList;
+    bool m_bEnded = false;
+};
+
+class CTxListEditCtrl : public CTxListCellEditor {
+public:
+    CTxListEditCtrl(CTxListCtrlEx* list, int row, int column) : CTxListCellEditor(list, kListEditText, row, column) {}
+    void EndEdit(bool cancel, int key);
+};
+
+// An editable drop-down (kind 2) or a drop-down list (kind 3), whose text is then the chosen item.
+class CTxListComboBoxCtrl : public CTxListCellEditor {
+public:
+    CTxListComboBoxCtrl(CTxListCtrlEx* list, int kind, int row, int column) : CTxListCellEditor(list, kind, row, column) {}
+    void EndEdit(bool cancel, int key);
+};
+
+// A colour button: a committed colour reaches the parent as its decimal COLORREF; a
+// cancelled one tells the parent nothing.
+class CTxListColorButtonCtrl : public CTxListCellEditor {
+public:
+    CTxListColorButtonCtrl(CTxListCtrlEx* list, int row, int column) : CTxListCellEditor(list, kListEditColor, row, column) {}
+    void EndEdit(bool cancel, int key);
 };
 
 class CTxListCtrlEx : public TxDynamic<CTxListCtrlEx, CWnd, "CTxListCtrlEx"> {
@@ -255,7 +293,7 @@ public:
     void EndEdit(TxListEditor editor, bool cancel, int key);
     // The open editor, null when it is not open; the user's typing changes it.
     TxListEditorState* OpenEditor(TxListEditor editor);
-    bool AnyEditorOpen() const { return m_editors[0] || m_editors[1] || m_editors[2]; }
+    bool AnyEditorOpen() const { return m_pEdit || m_pCombo || m_pColorButton; }
     int GetLastEditKey() const { return m_nLastEditKey; }
     void RemoveColumnEditor(int column);
 
@@ -306,7 +344,6 @@ private:
     LRESULT OnEditorCommit(WPARAM id, LPARAM);
     // Placed by its parent: the client size is the new size.
     LRESULT OnSizeMsg(WPARAM, LPARAM size);
-    void CloseEditor(TxListEditor editor, bool cancel, int key);
     // Whether the cell's editor of that kind may open: a cell on the list, wide enough,
     // enabled, of the kind and no push button.
     bool MayEdit(int item, int subItem, bool (*kind)(int));
@@ -330,7 +367,13 @@ private:
     int m_cx = 0;
     int m_cy = 0;
     TXLISTCELLINFO m_cell;
-    std::optional<TxListEditorState> m_editors[3];
+    friend class CTxListCellEditor;
+    friend class CTxListEditCtrl;
+    friend class CTxListComboBoxCtrl;
+    friend class CTxListColorButtonCtrl;
+    std::unique_ptr<CTxListEditCtrl> m_pEdit;
+    std::unique_ptr<CTxListComboBoxCtrl> m_pCombo;
+    std::unique_ptr<CTxListColorButtonCtrl> m_pColorButton;
     int m_nLastEditKey = 0;
     int m_nCommitKey = 0; // the key of the text editor's commit under way
     int m_nScrollX = 0;

@@ -3,7 +3,9 @@
 #include "project/prj_sr_display.h"
 
 #include "foundation/shell_status.h"
+#include "gui_engine.h"
 #include "gui_view.h"
+#include "gui_view_colours.h"
 #include "tx_format.h"
 
 #include <iterator>
@@ -76,26 +78,26 @@ void CTxPrjSrDrawOption::RegisterItems()
     SetWindow(AddCommand(L".option.holder_show", kIdOldHolderShow), kPrjLevelType1, kPrjLevelType1);
 }
 
-// The tool display is the tool-show value the draw options carry in their tool bits. The
-// line colour mode stays as the file had it until the 3D view takes it.
+// The line colour mode stays as the file had it until the 3D view takes it.
 void CTxPrjSrDrawOption::GetFromEngine()
 {
-    if (const auto draw = PrjGetEngineSetting(kDrawOptionSetting)) {
+    if (const auto draw = PrjGetEngineSetting(kDrawOptionSetting))
         m_flags = static_cast<uint32_t>(draw->ints[0]);
-        m_toolShow = static_cast<uint16_t>((m_flags & kToolShowBits) >> 1);
-    }
+    m_toolShow = static_cast<uint16_t>(guiGetToolShow());
 }
 
-// Without a type-1 tool key the tool display sets the tool bits; with one, the bits that
-// key made go to the engine as they are.
+// Without a type-1 tool key the tool display goes first and the draw options leave the tool
+// bits alone; with one, the bits that key made go to the engine as they are.
 void CTxPrjSrDrawOption::SetToEngine()
 {
-    uint32_t value = m_flags;
-    if (!m_oldToolKeyRead)
-        value = (value & ~kToolShowBits) | ((static_cast<uint32_t>(m_toolShow) << 1) & kToolShowBits);
+    uint32_t mask = m_changeMask;
+    if (m_oldToolKeyRead)
+        mask |= kToolShowBits;
+    else
+        guiSetToolShow(m_toolShow);
     auto draw = std::make_unique<tagGUIPackParams>();
-    draw->ints[0] = static_cast<int32_t>(value);
-    draw->ints[1] = static_cast<int32_t>(m_changeMask | kToolShowBits);
+    draw->ints[0] = static_cast<int32_t>(m_flags);
+    draw->ints[1] = static_cast<int32_t>(mask);
     guiSetSimSetting(kDrawOptionSetting, draw.get(), false);
 }
 
@@ -151,17 +153,9 @@ void CTxPrjSrToolColor::GetFromEngine()
     }
 }
 
-// The ten colour selections of the setting stay as the engine has them.
 void CTxPrjSrToolColor::SetToEngine()
 {
-    auto colours = PrjGetEngineSetting(kToolColourSetting);
-    if (!colours)
-        return;
-    colours->ints[0] = m_scheme;
-    colours->flags[10] = static_cast<int16_t>(m_edge);
-    colours->flags[11] = static_cast<int16_t>(m_shank);
-    colours->flags[12] = static_cast<int16_t>(m_holder);
-    guiSetSimSetting(kToolColourSetting, colours.get(), false);
+    guiSetToolColor(m_scheme, static_cast<int16_t>(m_edge), static_cast<int16_t>(m_shank), static_cast<int16_t>(m_holder));
 }
 
 long CTxPrjSrToolColor::WriteItem(int32_t id)

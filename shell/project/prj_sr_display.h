@@ -1,7 +1,7 @@
 // The display sections of a project: the drawing switches and tool display of the
 // simulation view, the tool colours, the saved 3D view postures and the process sheet
-// items and options. The drawing switches go through the engine's draw options; the others
-// have no engine settings yet and keep what a file held, so that a save writes it back.
+// items and options. The line colour mode and the process sheet have no engine settings yet
+// and keep what a file held, so that a save writes it back; the rest reach the engine.
 #pragma once
 #include "project/prj_sr_forms.h"
 

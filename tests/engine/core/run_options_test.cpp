@@ -172,6 +172,25 @@ TEST_F(RunOptionsTest, DrawOptionsTravelUnderTheirMask)
         EXPECT_EQ(guiGetSimSetting(type, &p), -1) << type;
 }
 
+// The tool display set on its own is what the draw options carry in their tool bits, and a
+// draw option change that leaves the tool bits out of its mask keeps it.
+TEST_F(RunOptionsTest, ToolDisplayIsTheDrawOptionsToolBits)
+{
+    guiSetToolShow(0x40 | 9); // bit 64 is no tool display bit
+    EXPECT_EQ(guiGetToolShow(), 9);
+    tagGUIPackParams p{};
+    ASSERT_EQ(guiGetSimSetting(5, &p), 0);
+    EXPECT_EQ(static_cast<uint32_t>(p.ints[0]) & 0x7E, 9u << 1);
+    p.ints[0] = 0;
+    p.ints[1] = 0xB781;
+    ASSERT_EQ(guiSetSimSetting(5, &p, false), 0);
+    EXPECT_EQ(guiGetToolShow(), 9);
+    p.ints[0] = 5 << 1;
+    p.ints[1] = 0x7E;
+    ASSERT_EQ(guiSetSimSetting(5, &p, false), 0);
+    EXPECT_EQ(guiGetToolShow(), 5);
+}
+
 TEST_F(RunOptionsTest, MessageSwitchesTravelUnderTheirMask)
 {
     tagGUIPackParams p{};

@@ -87,6 +87,24 @@ TEST_F(ViewColoursTest, TheSettingsReadBackAsSetWithinTheirRanges)
     EXPECT_EQ(viewToolColourIndex(0, 140), 140) << "the tool's own colour again";
 }
 
+// The tool colours set on their own read back through the colour exchange, held to the
+// palette, and leave the background as it was.
+TEST_F(ViewColoursTest, ToolColoursSetOnTheirOwn)
+{
+    tagGUIPackParams p = colourBlock(1, {10, 20, 30}, {40, 50, 60});
+    ASSERT_EQ(guiSetSimSetting(7, &p, false), 0);
+    guiSetToolColor(1, 4, 40, -3);
+    tagGUIPackParams back{};
+    ASSERT_EQ(guiGetSimSetting(7, &back), 0);
+    const int16_t expected[] = {1, 10, 20, 30, 10, 20, 30, 40, 50, 60, 4, 12, 0};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(back.flags[i], expected[i]) << i;
+    EXPECT_EQ(back.ints[0], 1);
+    EXPECT_EQ(viewToolColourIndex(0, 140), 4);
+    guiSetToolColor(7, 4, 5, 6); // no such scheme: the tools' own colours
+    EXPECT_EQ(viewToolColourIndex(0, 140), 140);
+}
+
 TEST_F(ViewColoursTest, TheSettingsFilesTextsNameTheBackground)
 {
     const struct {

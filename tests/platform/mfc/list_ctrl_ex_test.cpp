@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +163,8 @@ public:
         const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
         EXPECT_EQ(info->hdr.code, LVN_ENDLABELEDITW);
         ends.push_back(info->item.pszText ? std::wstring(info->item.pszText) : L"<null>");
+        if (onEnd)
+            onEnd();
         return 0;
     }
     LRESULT OnColumn(WPARAM, LPARAM lParam)
@@ -176,6 +180,7 @@ public:
     int begins = 0;
     int refusedColumn = -1;
     std::vector<std::wstring> ends;
+    std::function<void()> onEnd; // what the parent does on hearing an end
 };
 
 struct EditFixture {
@@ -250,6 +255,44 @@ TEST(ListCtrlEx, InPlaceEditsStartAsTheParentSaysAndEndWithTheirKey)
         EXPECT_EQ(f.list.OpenEditor(c.editor), nullptr);
         f.list.EndEdit(c.editor, false, 0); // a later focus loss ends nothing
         EXPECT_EQ(f.parent.ends, c.ends);
+    }
+}
+
+// A parent that hears an end and at once moves on, opening the next cell's editor or ending
+// every edit: the editor that ended is gone by then and tells once; the next one stays open.
+TEST(ListCtrlEx, AParentMayOpenOrEndEditorsWhileHearingAnEnd)
+{
+    const struct {
+        const char* what;
+        TxListEditor editor;
+        int column;
+    } cases[] = {
+        {"text", TxListEditor::Text, 0},
+        {"combo", TxListEditor::Combo, 1},
+        {"colour", TxListEditor::Color, 3},
+    };
+    const auto begin = [](CTxListCtrlEx& list, TxListEditor editor, int row, int column) {
+        return editor == TxListEditor::Text    ? list.BeginEditCell(row, column)
+               : editor == TxListEditor::Combo ? list.BeginComboCell(row, column)
+                                               : list.BeginColorCell(row, column);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditFixture f;
+        ASSERT_TRUE(begin(f.list, c.editor, 2, c.column));
+        bool movedOn = false;
+        f.parent.onEnd = [&] {
+            if (std::exchange(movedOn, true))
+                return;
+            f.list.EndAllEdits();
+            EXPECT_TRUE(begin(f.list, c.editor, 3, c.column));
+        };
+        f.list.EndEdit(c.editor, false, 13);
+        EXPECT_EQ(f.parent.ends.size(), 1u);
+        const TxListEditorState* next = f.list.OpenEditor(c.editor);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->row, 3);
+        EXPECT_EQ(f.list.GetLastEditKey(), 13);
     }
 }
 

@@ -42,14 +42,20 @@ inline void setEngineBits(long type, uint32_t value, uint32_t mask)
 
 class PrjSectionTest : public PrjEngineTest {
 protected:
+    static constexpr long kToolColours = 7;
+    std::unique_ptr<tagGUIPackParams> m_toolColours;
+
     void SetUp() override
     {
         PrjEngineTest::SetUp();
         ASSERT_EQ(CTxPrjSerializeManager().Save(folder.file(L"before.prjx"), 2, 1, true, nullptr), 0);
+        m_toolColours = engineSetting(kToolColours);
     }
     void TearDown() override
     {
         EXPECT_EQ(CTxPrjSerializeManager().Load(folder.file(L"before.prjx"), false), 0);
+        // A default colour scheme is not written, so the project alone cannot bring it back.
+        guiSetSimSetting(kToolColours, m_toolColours.get(), false);
         PrjEngineTest::TearDown();
     }
 

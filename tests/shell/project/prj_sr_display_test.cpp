@@ -61,6 +61,22 @@ TEST_F(PrjDisplaySectionTest, DrawingSwitchesAndToolDisplayReachTheEngine)
     EXPECT_EQ(bits & 0x10000, defaultJigDisplay) << "a load starts from the defaults: a bit no key names takes its own";
 }
 
+// The tool colours of a project replace the engine's tool colours and nothing else of the
+// colour setting.
+TEST_F(PrjDisplaySectionTest, ToolColoursReachTheEngine)
+{
+    auto before = engineSetting(kToolColours);
+    before->flags[1] = 17; // the one background colour's red
+    guiSetSimSetting(kToolColours, before.get(), false);
+    ASSERT_EQ(load(kHeader21, {".toolsc.type USERDEF_TOOLCOLOR", ".toolsc.edge 3", ".toolsc.shank 5", ".toolsc.holder 7"}), 0);
+    const auto after = engineSetting(kToolColours);
+    EXPECT_EQ(after->ints[0], 1);
+    EXPECT_EQ(after->flags[10], 3);
+    EXPECT_EQ(after->flags[11], 5);
+    EXPECT_EQ(after->flags[12], 7);
+    EXPECT_EQ(after->flags[1], 17);
+}
+
 constexpr uint32_t kDefaultToolBits = ~0u;
 
 // A type-1 file's tool and holder words set the tool bits themselves.
