@@ -126,6 +126,11 @@ KinSolverSettings& kinSolverSettings()
     return settings;
 }
 
+void kinSetRotaryTolerance(double configured)
+{
+    kinSolverSettings().kinRotaryTolerance = configured > 0.0 ? configured : 1e-6;
+}
+
 void CRotateAxis::initialise()
 {
     const int axis = code - kRefA;
@@ -158,7 +163,7 @@ bool CRotateAxis::canTurn(const txpos& d, const txpos& v) const
     if (slant)
         return false;
     const double along = code == kRefA ? d.x - v.x : code == kRefB ? d.y - v.y : d.z - v.z;
-    return std::fabs(along) < kinSolverSettings().componentTolerance;
+    return std::fabs(along) < kinSolverSettings().kinRotaryTolerance;
 }
 
 bool CRotateAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) const

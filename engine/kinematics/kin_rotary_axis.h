@@ -13,11 +13,13 @@ constexpr long kLocationRotarySolve = 459;
 
 // Engine settings the solvers read.
 struct KinSolverSettings {
-    double componentTolerance = 1e-6; // how far an axis component may change under a turn
+    double kinRotaryTolerance = 1e-6; // how far an axis component may change under a turn
     double slantTolerance = 0.0;      // how far a slant formula's sine or cosine may pass 1
     bool generalMode = false;         // solve any axis directions numerically
 };
 KinSolverSettings& kinSolverSettings();
+// The engine start takes the user's configured rotary tolerance; none (0 or less) keeps 1e-6.
+void kinSetRotaryTolerance(double configured);
 
 
 struct CRotateAxis {

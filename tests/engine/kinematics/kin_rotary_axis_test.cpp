@@ -3,6 +3,7 @@
 // answer after a run's reset.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/message_list.h"
@@ -757,6 +758,28 @@ TEST_F(MachineReset, InclinedHeadReportsAnUnreachableDirection)
 } // namespace
 
 namespace {
+
+// The user's rotary tolerance reaches the solver when the engine starts; none configured
+// keeps the default, under which an x component 2e-6 off is out of reach of an A turn.
+TEST_F(MachineReset, TheEngineStartTakesTheConfiguredRotaryTolerance)
+{
+    struct Case {
+        double configured;
+        bool reachable;
+    };
+    const CRotateAxis a = plainAxis(kAxisCodeRotA);
+    for (const Case& c : {Case{1e-5, true}, Case{0.0, false}, Case{-1.0, false}, Case{1e-7, false}}) {
+        tagGUIPackParams settings{};
+        settings.dbls[2] = c.configured;
+        guiSetTempEnvSetting(&settings);
+        guiTermDll();
+        ASSERT_EQ(startEngineIn(tempFolder_), 0);
+        CRotateAngleCalculator calculator(&a, nullptr);
+        EXPECT_EQ(calculator.solve({2e-6, 0, 1}), c.reachable) << c.configured;
+    }
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
+    kinSolverSettings() = KinSolverSettings{};
+}
 
 // An inclined axis line given to a type that cannot turn about it is reported once; a type
 // that takes inclined lines runs with it. The engine is restarted before each definition, so
