@@ -217,7 +217,6 @@ void engResetDefinitionDefaults()
 {
     DialectSelection& d = cncSelection();
     d.rapidMoveSlot = kwRapidMove;
-    d.ncRadiusCompCallback = nullptr;
     d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
     cncSelectDefaultController();
     cncInitialise();
