@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/message_list.h"
+#include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
@@ -23,7 +24,11 @@ CRotateAxis plainAxis(int32_t code) { return kinPlainRotaryAxis(code); }
 
 class RotaryAxisSolve : public ::testing::Test {
 protected:
-    void TearDown() override { kinSolverSettings() = KinSolverSettings{}; }
+    void TearDown() override
+    {
+        kinSolverSettings() = KinSolverSettings{};
+        runOptions().debug = CTxDebugSettings{};
+    }
 
     // The reference (0, 0, 1) turned about the axes' directions by a solution (right-handed).
     static txpos turnedReference(const CRotateAxis& first, const CRotateAxis* second, const KinAngleSolution& s)
@@ -82,7 +87,9 @@ TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
 
 TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
 {
-    kinSolverSettings().generalMode = true;
+    tagGUIPackParams settings{};
+    settings.flags[10] = 1; // "RotAxisUseIK"
+    guiSetTempEnvSetting(&settings);
     const CRotateAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
     CRotateAxis slantB;
     slantB.code = kAxisCodeRotB;
@@ -777,6 +784,14 @@ TEST_F(MachineReset, TheEngineStartTakesTheConfiguredRotaryTolerance)
         CRotateAngleCalculator calculator(&a, nullptr);
         EXPECT_EQ(calculator.solve({2e-6, 0, 1}), c.reachable) << c.configured;
     }
+    // the slant formulas' tolerance is the user's rotary-axis tolerance, taken by each axis
+    tagGUIPackParams settings{};
+    settings.dbls[1] = 1e-7; // "RotateAxisTolerance"
+    guiSetTempEnvSetting(&settings);
+    CRotateAxis slant = plainAxis(kAxisCodeRotB);
+    slant.slant = true;
+    slant.initialise();
+    EXPECT_EQ(slant.tolerance, 1e-7);
     guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
     kinSolverSettings() = KinSolverSettings{};
 }
