@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/modal_state.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
@@ -21,7 +22,7 @@ namespace {
 
 void solveDirections(benchmark::State& state, bool general)
 {
-    kinSolverSettings().generalMode = general;
+    runOptions().debug.switches[10] = general ? 1 : 0; // switch 11: solve numerically
     const CRotateAxis b = kinPlainRotaryAxis(kAxisCodeRotB), c = kinPlainRotaryAxis(kAxisCodeRotC);
     int64_t solves = 0;
     for (auto _ : state) {
@@ -32,7 +33,7 @@ void solveDirections(benchmark::State& state, bool general)
         }
         solves += 1000;
     }
-    kinSolverSettings() = KinSolverSettings{};
+    runOptions().debug.switches[10] = 0;
     state.counters["solves/s"] = benchmark::Counter(double(solves), benchmark::Counter::kIsRate);
 }
 

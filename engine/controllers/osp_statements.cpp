@@ -10,6 +10,7 @@
 #include "controllers/osp_cnc.h"
 #include "controllers/osp_converters.h"
 #include "core/message_list.h"
+#include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
@@ -17,11 +18,13 @@
 #include "cycles/osp_patterns.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/corner_engine.h"
+#include "handlers/nc_handlers.h"
 #include "macro/macro_syntax.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 
@@ -60,6 +63,19 @@ enum OspStatement : int32_t {
     kOspChamfer = 163,
     kOspPassedOver = 999,
 };
+
+// The radius-compensation callback the corner statements act with: the corner engine the
+// definition gives its cutting move. It is asked here and not only by the move's handler, as
+// the program's first cutting move reads its statement before that handler has run. Null
+// when the definition installs none.
+CornerEngine ncRadiusCompCallback()
+{
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next)
+        for (KeywordDefinition* d = a->defs; d; d = d->next)
+            if (d->handler == kwCuttingMove)
+                return ncCornerEngineFor(kMoveCutting, d);
+    return ncCornerEngineFor(kMoveCutting, nullptr);
+}
 
 bool isCapital(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -414,7 +430,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
     case kOspRounding:
     case kOspChamfer:
         // a corner needs an engine to cut it; without one the letters are read as words
-        if (!ncCornerEngines().activeCornerEngine)
+        if (!ncRadiusCompCallback())
             return p;
         (code == kOspRounding ? ncCornerEngines().filletRequest : ncCornerEngines().chamferRequest) = 1;
         SetOutcome(kOspOutcomeConsumed);

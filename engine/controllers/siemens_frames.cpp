@@ -58,7 +58,6 @@ void putRotation(bool additive, const wchar_t axes[3], int32_t mode, const doubl
 {
     ncXyzCancelMotion(additive ? 1 : 0, axisCode(axes[0]), axisCode(axes[1]), axisCode(axes[2]), mode, values[0],
                       values[1], values[2]);
-    ncTakeProgramTransformAndMark();
 }
 
 void applyTranslation(const BlockWords& words, bool additive)
@@ -70,7 +69,6 @@ void applyTranslation(const BlockWords& words, bool additive)
         return;
     }
     ncXyzCancelMotionB(additive ? 1 : 0, x, y, z);
-    ncTakeProgramTransformAndMark();
 }
 
 void applySolidAngle(const BlockWords& words, bool additive)

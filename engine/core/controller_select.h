@@ -47,7 +47,6 @@ struct DialectSelection {
     CncHook cncDialectHook = nullptr; // the installed hook; null while the class object serves
     BlockParseFn ncBlockParseCallback = nullptr;
     kwHandler rapidMoveSlot = nullptr;
-    kwHandler ncRadiusCompCallback = nullptr;
     StoredCallback storedCallbacks[2] = {nullptr, nullptr};
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query

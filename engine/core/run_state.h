@@ -92,6 +92,9 @@ struct RunState {
 };
 
 RunState& engRunState();
+// A pick or the hole check replayed the record file: the motion executor stands where the
+// file ends, not where the program does, so no block runs until the simulation reset.
+inline void holeCheckBlockRun() { engRunState().runBlocked = 1; }
 // The main program's end code ran: nothing runs on, and the block that ended it is kept for
 // the program pane (the current block has moved on behind it by the time the run stops).
 void ncEndMainProgram();

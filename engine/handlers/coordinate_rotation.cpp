@@ -443,6 +443,12 @@ void putFeatureRotaryMove(const BlockWords& words, const txpos& point, const txp
 
 } // namespace
 
+long rotPutRotationMotion()
+{
+    ncTakeProgramTransformAndMark();
+    return 0;
+}
+
 void rotPutRotaryMotion(const txpos& rotary)
 {
     putToolFeatureRotation(rotary);

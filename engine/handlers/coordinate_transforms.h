@@ -68,6 +68,10 @@ void ncTakeProgramFrame();
 void ncTakeProgramTransform();
 // The same, followed by the set-position record of the new program position.
 void ncTakeProgramTransformAndMark();
+// Records the path's coordinate rotation as a record just put left it: the program transform
+// is taken, the program position derived again from where the tool stands and its
+// set-position record put. 0.
+long rotPutRotationMotion();
 // Records the rotary-axis positions as the tool-orientation rotation (each through its
 // axis direction factor) and takes the program transform they give; the axes do not move.
 void rotPutRotaryMotion(const txpos& rotary);

@@ -1,5 +1,6 @@
 // The "xyzcancel" command: mirror image, scaling and coordinate rotation go in one step; the
-// tool-orientation part puts the rotary-transform record and marks the rotation as set.
+// tool-orientation part puts the rotary-transform record, marks the rotation as set and
+// records the path's rotation as it then stands.
 #include "handlers/xyz_cancel.h"
 
 #include "handlers/coordinate_transforms.h"
@@ -34,7 +35,7 @@ long putTransform(int code, uint16_t command, const double d[3], const int32_t* 
         values[8 + i] = letters[i];
     mofPutMotion(code, values, kMotionTypePosition, kLineKindNone);
     ncCoordTransforms().ncTransformFlags |= kTransformRotateOn | kTransformRotation;
-    return 0;
+    return rotPutRotationMotion();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/run_options.h"
 #include "mchdef/mch_definition.h"
 #include "sl_angle.h"
 #include "sl_vec.h"
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr double kRadToDeg = 180.0 / kPi;
+// Of the temporary environment settings: the rotary-axis tolerance and the numeric solve.
+constexpr int kAxisToleranceSetting = 1;
+constexpr int kSwitchGeneralSolve = 11;
 constexpr double kTiny = 1e-10;
 constexpr double kSlotTiny = 1e-7;     // components the angle between vectors ignores
 constexpr double kParallel = 1e-8;
@@ -126,11 +130,16 @@ KinSolverSettings& kinSolverSettings()
     return settings;
 }
 
+void kinSetRotaryTolerance(double configured)
+{
+    kinSolverSettings().kinRotaryTolerance = configured > 0.0 ? configured : 1e-6;
+}
+
 void CRotateAxis::initialise()
 {
     const int axis = code - kRefA;
     direction = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
-    tolerance = kinSolverSettings().slantTolerance;
+    tolerance = runOptions().debug.doubles[kAxisToleranceSetting];
     if (!slant)
         return;
     const double a = angles[0] * kDegToRad, b = angles[1] * kDegToRad, g = angles[2] * kDegToRad;
@@ -158,7 +167,7 @@ bool CRotateAxis::canTurn(const txpos& d, const txpos& v) const
     if (slant)
         return false;
     const double along = code == kRefA ? d.x - v.x : code == kRefB ? d.y - v.y : d.z - v.z;
-    return std::fabs(along) < kinSolverSettings().componentTolerance;
+    return std::fabs(along) < kinSolverSettings().kinRotaryTolerance;
 }
 
 bool CRotateAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) const
@@ -212,7 +221,7 @@ bool CRotateAxis::angleBetween(const txpos& p, const txpos& q, double* out) cons
 }
 
 CRotateAngleCalculator::CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second)
-    : first_(first), second_(second), general_(kinSolverSettings().generalMode)
+    : first_(first), second_(second), general_(runOptions().debug.switches[kSwitchGeneralSolve - 1] != 0)
 {
 }
 

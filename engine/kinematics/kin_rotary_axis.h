@@ -11,13 +11,16 @@
 constexpr long kMsgRotarySolveFailed = -2088;
 constexpr long kLocationRotarySolve = 459;
 
-// Engine settings the solvers read.
+// The engine setting the solvers keep from the engine start. The user's rotary-axis
+// tolerance (how far a slant formula's sine or cosine may pass 1) and the switch that solves
+// any axis directions numerically are read where an axis object is initialised and where a
+// calculator is made.
 struct KinSolverSettings {
-    double componentTolerance = 1e-6; // how far an axis component may change under a turn
-    double slantTolerance = 0.0;      // how far a slant formula's sine or cosine may pass 1
-    bool generalMode = false;         // solve any axis directions numerically
+    double kinRotaryTolerance = 1e-6; // how far an axis component may change under a turn
 };
 KinSolverSettings& kinSolverSettings();
+// The engine start takes the user's configured rotary tolerance; none (0 or less) keeps 1e-6.
+void kinSetRotaryTolerance(double configured);
 
 
 struct CRotateAxis {
@@ -29,7 +32,7 @@ struct CRotateAxis {
     double tolerance = 0.0;
 
     // Sets the direction from the code (turned by the angles for a slant axis) and the
-    // tolerance from the settings.
+    // tolerance from the user's settings.
     void initialise();
     // The rotation slot for t radians.
     KinM4 rotation(double t) const;

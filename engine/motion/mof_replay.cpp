@@ -133,6 +133,8 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
             return true;
         });
         run.cuttingRun = cutting;
+        if (executed > 0)
+            holeCheckBlockRun();
         return executed < 0 ? 0 : executed;
     }
     case 4: {
@@ -150,6 +152,8 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
             return true;
         });
         g_holePick = MofHolePickReplay{};
+        if (executed > 0)
+            holeCheckBlockRun();
         return executed < 0 ? 0 : executed;
     }
     default: return 0;

@@ -37,6 +37,7 @@
 #include "vml_machine.h"
 #include "handlers/axis_paths.h"
 #include "handlers/nc_handlers.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 #include "macro/macro_debug_stack.h"
 #include "motion/vm_link.h"
@@ -83,6 +84,7 @@ constexpr int kPathFlags[][2] = {{8, 0},  {12, 1}, {23, 2}, {24, 3}, {25, 4},  {
                                  {27, 6}, {38, 7}, {39, 9}, {40, 10}};
 constexpr long kReturnedFlags[] = {16, 32, 33, 41, 42, 54, 55, 58, 71};
 constexpr double kViewAngle = 0.8726646259971648; // 50 degrees
+constexpr int kRotaryToleranceSetting = 2; // of the temporary environment settings' doubles: the rotary plane tolerance
 
 // Editions in the order their selectors are tested.
 constexpr Edition kEditions[] = {
@@ -178,7 +180,9 @@ int engineGlobalInit()
     msgInitList();
     ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message
     toolInitChannels(0);
-    return runAllocWorkBuffers() ? kStartupOk : kEngFailed;
+    const bool buffers = runAllocWorkBuffers();
+    kinSetRotaryTolerance(runOptions().debug.doubles[kRotaryToleranceSetting]);
+    return buffers ? kStartupOk : kEngFailed;
 }
 
 bool stepsWatched() { return vmJigCheckWatching() || ncAxisFollowWatching(); }
@@ -213,7 +217,6 @@ void engResetDefinitionDefaults()
 {
     DialectSelection& d = cncSelection();
     d.rapidMoveSlot = kwRapidMove;
-    d.ncRadiusCompCallback = nullptr;
     d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
     cncSelectDefaultController();
     cncInitialise();

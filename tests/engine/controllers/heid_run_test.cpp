@@ -637,6 +637,31 @@ TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
     EXPECT_EQ(recordsWithCode(6408).size(), 1u);
 }
 
+// After its frame record the tool stays where it stands and the program sees it in the new
+// frame: the set-position record of that position follows the frame record at once.
+TEST_F(HeidenhainRun, XyzCancelMotionRecordsThePathsFrameAfterItsRecord)
+{
+    open("BEGIN PGM P1 MM\nEND PGM P1 MM\n");
+    struct Case {
+        const char* name;
+        int frameCode;
+        double x, y; // the program position afterwards
+    } cases[] = {{"shifted 10 along X", 6408, -10, 0}, {"and then turned 90 about Z", 6512, 0, 10}};
+    for (const Case& c : cases) {
+        mofClearRecordedMotions();
+        if (c.frameCode == 6408)
+            EXPECT_EQ(ncXyzCancelMotionB(0, 10, 0, 0), 0) << c.name;
+        else
+            EXPECT_EQ(ncXyzCancelMotion(1, ':', '9', '8', 0, 90, 0, 0), 0) << c.name;
+        const std::vector<MofRecord>& records = mofRecordedMotions();
+        ASSERT_EQ(records.size(), 2u) << c.name;
+        EXPECT_EQ(records[0].code, c.frameCode) << c.name;
+        EXPECT_EQ(records[1].code, 4703) << c.name;
+        EXPECT_NEAR(ncModal().programPos.x, c.x, 1e-9) << c.name;
+        EXPECT_NEAR(ncModal().programPos.y, c.y, 1e-9) << c.name;
+    }
+}
+
 // A rapid turn of the head keeps its record's step unless the start-up block asks for rapid
 // rotary division and the batch optimises: then the user's rotary step divides it.
 TEST_F(HeidenhainRun, RapidTurnsTakeTheUserStepOnlyWhenDividedAndOptimising)

@@ -519,6 +519,10 @@ TEST_F(OspRun, ChfrAndChfcAskTheCornerEngineForARoundingOrAChamfer)
         EXPECT_EQ(pathPoints(), c.path);
         EXPECT_TRUE(allMessageCodes().empty());
     }
+    // the program's first cutting move, after a rapid, rounds its corner too
+    runWhole("G00 X0 Y0\nCHFR G01 X10. L2 F500.\nG01 Y10.\nM30\n");
+    EXPECT_EQ(pathPoints(), cases[0].path);
+    EXPECT_TRUE(allMessageCodes().empty());
 }
 
 TEST_F(OspRun, WhenAskedAnArcNeedsBothAxisWordsOfItsPlane)

@@ -3,9 +3,11 @@
 // answer after a run's reset.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/message_list.h"
+#include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
@@ -22,7 +24,11 @@ CRotateAxis plainAxis(int32_t code) { return kinPlainRotaryAxis(code); }
 
 class RotaryAxisSolve : public ::testing::Test {
 protected:
-    void TearDown() override { kinSolverSettings() = KinSolverSettings{}; }
+    void TearDown() override
+    {
+        kinSolverSettings() = KinSolverSettings{};
+        runOptions().debug = CTxDebugSettings{};
+    }
 
     // The reference (0, 0, 1) turned about the axes' directions by a solution (right-handed).
     static txpos turnedReference(const CRotateAxis& first, const CRotateAxis* second, const KinAngleSolution& s)
@@ -81,7 +87,9 @@ TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
 
 TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
 {
-    kinSolverSettings().generalMode = true;
+    tagGUIPackParams settings{};
+    settings.flags[10] = 1; // "RotAxisUseIK"
+    guiSetTempEnvSetting(&settings);
     const CRotateAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
     CRotateAxis slantB;
     slantB.code = kAxisCodeRotB;
@@ -757,6 +765,36 @@ TEST_F(MachineReset, InclinedHeadReportsAnUnreachableDirection)
 } // namespace
 
 namespace {
+
+// The user's rotary tolerance reaches the solver when the engine starts; none configured
+// keeps the default, under which an x component 2e-6 off is out of reach of an A turn.
+TEST_F(MachineReset, TheEngineStartTakesTheConfiguredRotaryTolerance)
+{
+    struct Case {
+        double configured;
+        bool reachable;
+    };
+    const CRotateAxis a = plainAxis(kAxisCodeRotA);
+    for (const Case& c : {Case{1e-5, true}, Case{0.0, false}, Case{-1.0, false}, Case{1e-7, false}}) {
+        tagGUIPackParams settings{};
+        settings.dbls[2] = c.configured;
+        guiSetTempEnvSetting(&settings);
+        guiTermDll();
+        ASSERT_EQ(startEngineIn(tempFolder_), 0);
+        CRotateAngleCalculator calculator(&a, nullptr);
+        EXPECT_EQ(calculator.solve({2e-6, 0, 1}), c.reachable) << c.configured;
+    }
+    // the slant formulas' tolerance is the user's rotary-axis tolerance, taken by each axis
+    tagGUIPackParams settings{};
+    settings.dbls[1] = 1e-7; // "RotateAxisTolerance"
+    guiSetTempEnvSetting(&settings);
+    CRotateAxis slant = plainAxis(kAxisCodeRotB);
+    slant.slant = true;
+    slant.initialise();
+    EXPECT_EQ(slant.tolerance, 1e-7);
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
+    kinSolverSettings() = KinSolverSettings{};
+}
 
 // An inclined axis line given to a type that cannot turn about it is reported once; a type
 // that takes inclined lines runs with it. The engine is restarted before each definition, so

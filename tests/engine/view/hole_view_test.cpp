@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "analysis/hole_list.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
 #include "gui_hole.h"
 #include "gui_pick.h"
 #include "motion/motion_state.h"
@@ -131,6 +133,16 @@ TEST_F(ViewJobTest, APickedHoleListsThePassesThatDrilledIt)
         EXPECT_EQ(tool, -7) << "past the last pass nothing is written";
     }
     EXPECT_EQ(guiGetPickHole(count, &count), -1);
+
+    // the replay left the motion where the records end: no block runs until the reset
+    contexec();
+    const MessageNode* newest = msgList() ? msgList()->first : nullptr;
+    while (newest && newest->next)
+        newest = newest->next;
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->msg.code, -3930);
+    treset_sw(0);
+    EXPECT_EQ(engRunState().runBlocked, 0);
     guiSetShowHole(0);
     guiSetHoleCheck(0);
 }
