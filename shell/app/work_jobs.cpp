@@ -232,30 +232,6 @@ int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path)
     return static_cast<CTxThreadReadViewSTEP*>(progress.Action())->Result();
 }
 
-namespace {
-
-// A preview job of kind Job (made with the progress dialog as its owner) run under that
-// dialog: the engine's result, kShellFailed when it could not start or did not end. The
-// views draw on the GUI thread only: the worker builds, the dialog draws afterwards.
-template <class Job, class... Args>
-int runPreviewJob(CWnd* parent, UINT statusTextId, const Args&... args)
-{
-    CTxProgress progress(parent);
-    auto* job = new Job(&progress, statusTextId, args...);
-    if (!job->Prepare()) {
-        delete job;
-        return kShellFailed;
-    }
-    guiSetRedraw(0);
-    const INT_PTR shown = progress.DoModal(job);
-    guiSetRedraw(1);
-    if (shown != IDOK || !progress.Action())
-        return kShellFailed;
-    return static_cast<Job*>(progress.Action())->Result();
-}
-
-} // namespace
-
 // ---- set-up shape preview ------------------------------------------------------------
 
 void CTxThreadCreatePreviewFacetProc::Run()
@@ -282,7 +258,19 @@ BOOL CTxThreadCreatePreviewFacet::Prepare()
 
 int TxCreatePreviewFacetWithProgress(CWnd* parent, long preview, long slot, const tagGUIPackParams& block)
 {
-    return runPreviewJob<CTxThreadCreatePreviewFacet>(parent, IDS_JOB_BUILDING, preview, slot, block);
+    CTxProgress progress(parent);
+    auto* job = new CTxThreadCreatePreviewFacet(&progress, IDS_JOB_BUILDING, preview, slot, block);
+    if (!job->Prepare()) {
+        delete job;
+        return kShellFailed;
+    }
+    // the preview draws on the GUI thread only: the worker builds, the dialog draws afterwards
+    guiSetRedraw(0);
+    const INT_PTR shown = progress.DoModal(job);
+    guiSetRedraw(1);
+    if (shown != IDOK || !progress.Action())
+        return kShellFailed;
+    return static_cast<CTxThreadCreatePreviewFacet*>(progress.Action())->Result();
 }
 
 // ---- attachment preview ----------------------------------------------------------------
@@ -304,5 +292,17 @@ BOOL CTxThreadReadAttSTEP::Prepare()
 
 int TxRebuildAttachmentWithProgress(CWnd* parent, const tagGUIPackParams& block)
 {
-    return runPreviewJob<CTxThreadReadAttSTEP>(parent, IDS_JOB_READ_FILE, block);
+    CTxProgress progress(parent);
+    auto* job = new CTxThreadReadAttSTEP(&progress, IDS_JOB_READ_FILE, block);
+    if (!job->Prepare()) {
+        delete job;
+        return kShellFailed;
+    }
+    // the views draw on the GUI thread only: the worker builds, the dialog draws afterwards
+    guiSetRedraw(0);
+    const INT_PTR shown = progress.DoModal(job);
+    guiSetRedraw(1);
+    if (shown != IDOK || !progress.Action())
+        return kShellFailed;
+    return static_cast<CTxThreadReadAttSTEP*>(progress.Action())->Result();
 }
