@@ -19,7 +19,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_MODEL_COMP, L"Comparing with the design model"},
     {IDS_JOB_THICKNESS, L"Checking the wall thickness"},
     {IDS_JOB_SAFE_MONITOR_REPLAY, L"Replaying up to the recorded block"},
-    {IDS_JOB_BUILDING, L"Building, please wait"},
+    {IDS_JOB_REPORT, L"Building the report"},
     {IDS_JOB_STOCK_BUILD, L"Building the stock"},
     {IDS_JOB_STOCK_OUTPUT, L"Writing the stock"},
     {IDS_JOB_READ_FILE, L"Reading the file"},

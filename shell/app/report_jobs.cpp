@@ -9,7 +9,7 @@
 void CTxThreadReportProc::Run() { m_nResult = static_cast<int>(guiSetReportItem(m_nFirst, m_nSecond, &m_block)); }
 
 CTxThreadReport::CTxThreadReport(CWnd* owner, long options, long decimals, tagGUIPackParams* block)
-    : CTxStdThreadAction(owner, TRUE, 1, IDS_JOB_BUILDING), m_nFirst(options), m_nSecond(decimals), m_pBlock(block)
+    : CTxStdThreadAction(owner, TRUE, 1, IDS_JOB_REPORT), m_nFirst(options), m_nSecond(decimals), m_pBlock(block)
 {
 }
 

@@ -18,7 +18,6 @@
 #include "app/env_file.h"
 #include "app/main_frame.h"
 #include "app/shape_file_dialog.h"
-#include "app/work_jobs.h"
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"
 #include "automation/batch_texts.h"
@@ -143,14 +142,12 @@ CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(sta
 {
     CSaveWrk::SetHost({[this] { return m_dwBatchMode != 0; }, [this] { ShowErrorList(); }});
     CSetWrkJigShape::SetFileChooser(TxChooseShapeFile);
-    CSetWrkJigShape::SetPreviewBuilder(TxCreatePreviewFacetWithProgress);
 }
 
 CTxshellApp::~CTxshellApp()
 {
     CSaveWrk::SetHost({});
     CSetWrkJigShape::SetFileChooser({});
-    CSetWrkJigShape::SetPreviewBuilder({});
     if (m_bEngineStarted)
         ExitInstance();
 }

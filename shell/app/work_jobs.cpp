@@ -232,47 +232,6 @@ int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path)
     return static_cast<CTxThreadReadViewSTEP*>(progress.Action())->Result();
 }
 
-// ---- set-up shape preview ------------------------------------------------------------
-
-void CTxThreadCreatePreviewFacetProc::Run()
-{
-    m_nResult = static_cast<int>(guiCreatePreviewFacet(m_nPreview, m_nSlot, &m_block));
-}
-
-CTxThreadCreatePreviewFacet::CTxThreadCreatePreviewFacet(CWnd* owner, UINT statusTextId, long preview, long slot,
-                                                         const tagGUIPackParams& block)
-    : CTxStdThreadAction(owner, TRUE, 1, statusTextId), m_nPreview(preview), m_nSlot(slot), m_block(block)
-{
-}
-
-BOOL CTxThreadCreatePreviewFacet::Prepare()
-{
-    if (!CreateProc(CTxThreadCreatePreviewFacetProc::RuntimeClass()))
-        return FALSE;
-    auto* proc = static_cast<CTxThreadCreatePreviewFacetProc*>(Proc());
-    proc->m_nPreview = m_nPreview;
-    proc->m_nSlot = m_nSlot;
-    proc->m_block = m_block;
-    return TRUE;
-}
-
-int TxCreatePreviewFacetWithProgress(CWnd* parent, long preview, long slot, const tagGUIPackParams& block)
-{
-    CTxProgress progress(parent);
-    auto* job = new CTxThreadCreatePreviewFacet(&progress, IDS_JOB_BUILDING, preview, slot, block);
-    if (!job->Prepare()) {
-        delete job;
-        return kShellFailed;
-    }
-    // the preview draws on the GUI thread only: the worker builds, the dialog draws afterwards
-    guiSetRedraw(0);
-    const INT_PTR shown = progress.DoModal(job);
-    guiSetRedraw(1);
-    if (shown != IDOK || !progress.Action())
-        return kShellFailed;
-    return static_cast<CTxThreadCreatePreviewFacet*>(progress.Action())->Result();
-}
-
 // ---- attachment preview ----------------------------------------------------------------
 
 void CTxThreadReadAttSTEPProc::Run() { m_nResult = guiSetPreviewIdxhead(&m_block, 1); }

@@ -137,33 +137,6 @@ public:
 // result, -1 when the job could not start.
 int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path);
 
-// Builds the chosen shape into a set-up preview on the worker: the preview's number, its
-// slot and the shape's block are copied when the job is made.
-class CTxThreadCreatePreviewFacetProc
-    : public TxDynamic<CTxThreadCreatePreviewFacetProc, CTxThreadProc, "CTxThreadCreatePreviewFacetProc"> {
-public:
-    void Run() override;
-    long m_nPreview = -1;
-    long m_nSlot = 0;
-    tagGUIPackParams m_block{};
-};
-
-// Runs under the progress dialog that owns it.
-class CTxThreadCreatePreviewFacet : public CTxStdThreadAction {
-public:
-    CTxThreadCreatePreviewFacet(CWnd* owner, UINT statusTextId, long preview, long slot, const tagGUIPackParams& block);
-    BOOL Prepare() override;
-    int Result() const { return m_pProc ? m_pProc->m_nResult : kShellFailed; }
-
-    long m_nPreview;
-    long m_nSlot;
-    tagGUIPackParams m_block{};
-};
-
-// The shape built into the preview under a progress dialog on parent: the engine's result,
-// kShellFailed when the job could not start or did not end.
-int TxCreatePreviewFacetWithProgress(CWnd* parent, long preview, long slot, const tagGUIPackParams& block);
-
 // Builds the attachment of the block anew in the open attachment preview: its solids from
 // the values and shape files (a STEP file is tessellated, which takes a while).
 class CTxThreadReadAttSTEPProc : public TxDynamic<CTxThreadReadAttSTEPProc, CTxThreadProc, "CTxThreadReadAttSTEPProc"> {

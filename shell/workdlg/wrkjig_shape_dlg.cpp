@@ -86,16 +86,9 @@ CSetWrkJigShape::ShapeFileChooser& fileChooser()
     return chooser;
 }
 
-CSetWrkJigShape::PreviewBuilder& previewBuilder()
-{
-    static CSetWrkJigShape::PreviewBuilder builder;
-    return builder;
-}
-
 } // namespace
 
 void CSetWrkJigShape::SetFileChooser(ShapeFileChooser chooser) { fileChooser() = std::move(chooser); }
-void CSetWrkJigShape::SetPreviewBuilder(PreviewBuilder builder) { previewBuilder() = std::move(builder); }
 
 const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
 {
@@ -289,9 +282,7 @@ bool CSetWrkJigShape::UpdatePreview()
         return false;
     tagGUIPackParams block{};
     m_chooser.StoreShapeParams(block);
-    const long preview = m_view.PreviewId();
-    const auto& build = previewBuilder();
-    m_bPreviewFailed = preview < 0 || (build ? build(this, preview, 0, block) : guiCreatePreviewFacet(preview, 0, &block)) < 0;
+    m_bPreviewFailed = m_view.PreviewId() < 0 || guiCreatePreviewFacet(m_view.PreviewId(), 0, &block) < 0;
     if (m_bPreviewFailed) {
         if (m_showErrors)
             m_showErrors();

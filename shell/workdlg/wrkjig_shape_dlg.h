@@ -74,10 +74,6 @@ public:
     };
     using ShapeFileChooser = std::function<ShapeFileChoice(CWnd* parent, int fileKind, const std::wstring& path)>;
     static void SetFileChooser(ShapeFileChooser chooser);
-    // Builds the block's shape into the preview (the engine's result); set by the
-    // application to build it under a progress dialog, the engine called directly without.
-    using PreviewBuilder = std::function<long(CWnd* parent, long preview, long slot, const tagGUIPackParams& block)>;
-    static void SetPreviewBuilder(PreviewBuilder builder);
 
     int m_nKind = 0;
     bool m_bLathe = false;

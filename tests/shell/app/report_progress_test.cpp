@@ -65,7 +65,7 @@ TEST_F(ReportProgress, TheReportIsBuiltWhileTheDialogWaitsAndEscapeOnlyAsksToSto
         guiTermReport(kProcess);
         if (c.escape)
             backend_.AddResponder(IDD_TX_PROGRESS, [](CDialogEx& shown) {
-                EXPECT_EQ(shown.GetWindowText(), TxshellString(IDS_JOB_BUILDING)) << "the job's status text";
+                EXPECT_EQ(shown.GetWindowText(), TxshellString(IDS_JOB_REPORT)) << "the job's status text";
                 shown.OnCancel();
                 EXPECT_FALSE(shown.IsEnded()) << "it waits for the job";
                 return INT_PTR(IDCANCEL);
