@@ -152,9 +152,9 @@ void checkMachineFunctionsAtChange(int32_t coolantSite, int32_t spindleSite)
     if (ncInSearchRun()) // the run after the preparation pass says them
         return;
     const MachineFunctionState& f = ncMachineFunctions();
-    if (f.coolantState)
+    if (f.ncCoolantState)
         ncReportBlockMessage(kMsgHeadChangeCoolantOn, kLocationIndexHead, coolantSite);
-    if (f.spindleState)
+    if (f.ncSpindleState)
         ncReportBlockMessage(kMsgHeadChangeSpindleOn, kLocationIndexHead, spindleSite);
 }
 
@@ -313,10 +313,8 @@ bool autocompApplies(const BlockWords& words, const KeywordDefinition* def)
 
 bool ncModelToolSetFollows(long channel)
 {
-    const long model = vmModelNumber();
-    long type = 0;
-    return model >= 0 && vmlGetSetSpecType(model, kToolSetType, channel, &type) == 0 && type > 0 &&
-           (type & kStationCarrierBits) == 0;
+    const long type = wrkGetStationSpecType(channel);
+    return type > 0 && (type & kStationCarrierBits) == 0;
 }
 
 IndexHeadState& ncIndexHeadState()

@@ -21,7 +21,7 @@ constexpr int kLastWorkUnit = 3;
 void switchCoolant(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, int16_t on)
 {
     MachineFunctionState& f = ncMachineFunctions();
-    f.coolantState = on;
+    f.ncCoolantState = on;
     const MchRates& rates = mchDef().rates;
     f.auxTimeTotal += ncDefinitionMinutes(on ? rates.coolantOnTime : rates.coolantOffTime);
     const long code = static_cast<long>(ncDefCodeValue(def, on ? 8.0 : 9.0));
@@ -91,7 +91,7 @@ void ncStopCoolant()
 {
     MachineFunctionState& f = ncMachineFunctions();
     f.auxTimeTotal += ncDefinitionMinutes(mchDef().rates.coolantOffTime);
-    f.coolantState = 0;
+    f.ncCoolantState = 0;
     f.coolantOffWarned = 0;
     ncStatusInputs().coolant.clear();
     statTouchItem(kStatCoolant);

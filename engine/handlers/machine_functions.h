@@ -6,8 +6,8 @@
 #include "ncdata/block_words.h"
 
 struct MachineFunctionState {
-    int32_t spindleState = 0; // the tool spindle: 0 off, 1 clockwise, 2 counter-clockwise
-    int16_t coolantState = 0; // nonzero while coolant is on
+    int32_t ncSpindleState = 0; // the tool spindle: 0 off, 1 clockwise, 2 counter-clockwise
+    int16_t ncCoolantState = 0; // nonzero while coolant is on
     double auxTimeTotal = 0.0; // minutes of auxiliary functions
     int32_t cssMode = 0;         // 1 while constant surface speed is on
     double surfaceSpeed = 0.0;   // m/min

@@ -68,7 +68,7 @@ void switchSpindle(const BlockWords& words, const AddressDefinition* address, co
     static const long kUsualCodes[] = {5, 3, 4};
     MachineFunctionState& f = ncMachineFunctions();
     if (turnsToolSpindle(def))
-        f.spindleState = turn;
+        f.ncSpindleState = turn;
     else
         setWorkSpindle(turn);
     const MchRates& rates = mchDef().rates;
@@ -145,7 +145,7 @@ long kwSpindleOff(const BlockWords& words, AddressDefinition* address, KeywordDe
 void ncStopSpindle()
 {
     MachineFunctionState& f = ncMachineFunctions();
-    f.spindleState = kSpindleStopped;
+    f.ncSpindleState = kSpindleStopped;
     setWorkSpindle(kSpindleStopped);
     f.auxTimeTotal += ncDefinitionMinutes(mchDef().rates.spindleStopTime);
     ncStatusInputs().spindle1.clear();

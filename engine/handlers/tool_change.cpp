@@ -216,9 +216,9 @@ long ncExecToolChange(const BlockWords&, AddressDefinition*, KeywordDefinition* 
     }
     const MachineFunctionState& f = ncMachineFunctions();
     const int next = t.nextToolNumber;
-    if (f.coolantState && next > 0)
+    if (f.ncCoolantState && next > 0)
         reportForTool(kMsgToolChangeCoolantOn, next, 1);
-    if (f.spindleState && next > 0)
+    if (f.ncSpindleState && next > 0)
         reportForTool(kMsgToolChangeSpindleOn, next, 2);
     t.currentToolNumber = next == -1 ? 0 : next;
     const LengthCompState& l = ncLengthComp();

@@ -60,7 +60,7 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
     ncRequestTool(tool, letter);
     if (tool < 0 || tool > kNomuraLastGangTool)
         return 0; // no gang carries such a tool
-    ncMachineFunctions().spindleState = 1;
+    ncMachineFunctions().ncSpindleState = 1;
     ncModal().forceIncrementalRapid = 1; // the next rapid runs from the gang point
     ToolState& t = ncToolState();
     if (tool != t.currentToolNumber) {

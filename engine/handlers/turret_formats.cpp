@@ -63,9 +63,9 @@ void checkMachineFunctions(const TurretForm& form)
     if (ncInSearchRun()) // the run after the preparation pass says them
         return;
     const MachineFunctionState& f = ncMachineFunctions();
-    if (f.coolantState)
+    if (f.ncCoolantState)
         ncReportBlockMessage(kMsgToolChangeCoolantOn, form.function, form.firstSite);
-    if (ncModal().turnMillMode == 1 && f.spindleState)
+    if (ncModal().turnMillMode == 1 && f.ncSpindleState)
         ncReportBlockMessage(kMsgToolChangeSpindleOn, form.function, form.firstSite + 1);
 }
 
@@ -203,9 +203,10 @@ void turretActivateStation(long channel)
     // The mounted station's 1-based set in the channel's tool group; 0 when none is hung.
     const long set = toolChannelRecord(channel).station.componentSet - 1;
     double difference = 0.0;
-    long type = 0;
-    if (set < 0 || vmlGetSetSpecDiff(model, kToolSetType, channel, set, &difference) != 0 ||
-        vmlGetSetSpecType(model, kToolSetType, channel, &type) != 0)
+    if (set < 0 || vmlGetSetSpecDiff(model, kToolSetType, channel, set, &difference) != 0)
+        return;
+    const long type = wrkGetStationSpecType(channel);
+    if (type < 0)
         return;
     HeadAxisSlot& turret = ncIndexHeadState().turrets[static_cast<size_t>(channel)];
     turret.previous = turret.current;

@@ -58,10 +58,10 @@ tagSetSpecInterfaces modelRecord(const tagGUIVmSetSpecInfo& info)
 
 // The station's tools on the tool group of its channel: a set of every station rebuilds
 // the channel's attachments, another set takes the mounted station again.
-void rehangStation(long model, long channel)
+void rehangStation(long channel)
 {
-    long type = 0;
-    if (vmlGetSetSpecType(model, kToolUnitSide, channel, &type) != 0 || type < 1)
+    const long type = wrkGetStationSpecType(channel);
+    if (type < 1)
         return;
     if (type & kStationSetBits) {
         toolRebuildAttachments(channel);
@@ -174,7 +174,7 @@ long guiTermSetSpecInfo()
     if (managerMode())
         return 0;
     for (long channel = 0; channel < toolGetMagazineCount() && channel < kToolChannels; ++channel)
-        rehangStation(model, channel);
+        rehangStation(channel);
     for (long unit = 0; unit < kWrkUnitCount; ++unit)
         guiVmAttachWJ(unit);
     return 0;

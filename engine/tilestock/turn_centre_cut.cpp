@@ -82,8 +82,8 @@ void raiseOnce(WarnRow row, int32_t work)
 // The coolant word is held on for the duration of a cut, as the cutting check expects.
 class CoolantHeld {
 public:
-    CoolantHeld() : saved_(ncMachineFunctions().coolantState) { ncMachineFunctions().coolantState = 1; }
-    ~CoolantHeld() { ncMachineFunctions().coolantState = saved_; }
+    CoolantHeld() : saved_(ncMachineFunctions().ncCoolantState) { ncMachineFunctions().ncCoolantState = 1; }
+    ~CoolantHeld() { ncMachineFunctions().ncCoolantState = saved_; }
     CoolantHeld(const CoolantHeld&) = delete;
     CoolantHeld& operator=(const CoolantHeld&) = delete;
 

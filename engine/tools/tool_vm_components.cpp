@@ -320,6 +320,16 @@ long currentSetIndex(const StationState& s) { return s.componentSet > 0 ? s.comp
 
 long toolCurrentSetIndex(long channel) { return currentSetIndex(toolChannelRecord(channel).station); }
 
+long wrkGetStationSpecType(long channel)
+{
+    const long model = vmModelNumber();
+    if (model < 0)
+        return kEngFailed;
+    long type = 0;
+    const long status = vmlGetSetSpecType(model, kToolSetType, channel, &type);
+    return status != 0 ? status : type;
+}
+
 void toolHangCurrentStation(long channel)
 {
     StationState& s = toolChannelRecord(channel).station;

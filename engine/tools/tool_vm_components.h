@@ -55,6 +55,9 @@ void toolHangCurrentStation(long channel);
 void toolTakeOffCurrentStation(long channel);
 // The set index the channel's current tool shows in: its station's own set, else the first.
 long toolCurrentSetIndex(long channel);
+// The type word of the channel's tool set in the loaded machine model (its station bits say
+// whether the set carries every station); the model's failure, or -1 without a model.
+long wrkGetStationSpecType(long channel);
 
 // For a tool set that holds every station at once (type bit 0x2000000): every station's
 // attachment built again and every station attached to the machine model, set 0 active.

@@ -126,7 +126,7 @@ long wrkCheckFileHeader(std::FILE* file, int strict)
     return 1;
 }
 
-void wrkParseStockHeader(const char header[kWrkHeaderBytes], WorkFileHeader* out)
+void wrkParseStockHeader(const char header[kWrkHeaderBytes], wrkFileHeader* out)
 {
     char* fields[] = {out->word, out->kind, out->version, out->last};
     for (int i = 0; i < 4; ++i)
@@ -142,7 +142,7 @@ void wrkParseStockHeader(const char header[kWrkHeaderBytes], WorkFileHeader* out
         out->bodyDigit = rest[0] - '0';
 }
 
-long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHeader* out)
+long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, wrkFileHeader* out)
 {
     if (!path)
         return kEngErrOpen;
@@ -154,7 +154,7 @@ long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHea
     std::fclose(file);
     if (got < sizeof header)
         return kEngErrFormat;
-    WorkFileHeader parsed{};
+    wrkFileHeader parsed{};
     wrkParseStockHeader(header, &parsed);
     if (out)
         *out = parsed;

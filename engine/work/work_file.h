@@ -40,7 +40,7 @@ void wrkComposeStockHeader(int32_t modeFlags, int32_t bodyDigit, char out[kWrkHe
 long wrkCheckFileHeader(std::FILE* file, int strict);
 
 // The fields of a form-B header as read back: each text ends at its first NUL or blank.
-struct WorkFileHeader {
+struct wrkFileHeader {
     char word[kWrkHeaderFieldBytes];
     char kind[kWrkHeaderFieldBytes];
     char version[kWrkHeaderFieldBytes];
@@ -48,8 +48,8 @@ struct WorkFileHeader {
     int32_t bodyDigit; // 0 for "WORK_FILE" alone, else the digit after it; -1 for no body word
 };
 // Splits a 128-byte form-B header into its fields.
-void wrkParseStockHeader(const char header[kWrkHeaderBytes], WorkFileHeader* out);
+void wrkParseStockHeader(const char header[kWrkHeaderBytes], wrkFileHeader* out);
 // Reads and checks the form-B header of a work file before its body is read: 0 when it
 // carries the wanted body digit (a tile body also in its legacy form, the plain word), -5 cannot open, -1700 shorter than a header, -1705 no
 // header word, -10 another body kind.
-long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHeader* out = nullptr);
+long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, wrkFileHeader* out = nullptr);

@@ -768,9 +768,9 @@ TEST_F(FanucVariantRun, ARefusedCodeRunsItsOrdinaryFunctionWhereTheDialectMarksI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         loadController(c.controller, "", "CALLP9001  M08\n");
-        ncMachineFunctions().coolantState = 0;
+        ncMachineFunctions().ncCoolantState = 0;
         runWhole("O1\nM08\nM30\nO9001\nM08\nM99\n");
-        EXPECT_EQ(ncMachineFunctions().coolantState, c.coolant);
+        EXPECT_EQ(ncMachineFunctions().ncCoolantState, c.coolant);
         EXPECT_TRUE(reported().empty());
     }
 }

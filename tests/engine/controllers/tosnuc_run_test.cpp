@@ -411,14 +411,14 @@ TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
 {
     open("O1\nG90 G94 G00 X0 Y0 Z0\nS1000 M29\nG01 Z-15. F1.5\nM28\nG01 Z-30. F1500.\nM30\n");
     step(3);
-    EXPECT_EQ(ncMachineFunctions().spindleState, 2) << "counter-clockwise";
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 2) << "counter-clockwise";
     const double before = motRunTotals().cutTime;
     step();
     EXPECT_DOUBLE_EQ(ncModal().feedModal, 1500.0) << "1.5 per revolution at 1000 per minute";
     const double tapping = motRunTotals().cutTime - before;
     EXPECT_NEAR(tapping, 15.0 / 1500.0, 1e-9) << "minutes of 15 mm";
     step(2);
-    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 0);
     EXPECT_EQ(ncModal().feedPerRevMode, 0);
     EXPECT_DOUBLE_EQ(ncModal().feedModal, 1500.0) << "F per minute again";
     EXPECT_NEAR(motRunTotals().cutTime - before - tapping, tapping, 1e-12) << "15 mm at 1500 mm/min both";
@@ -428,7 +428,7 @@ TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
     engRunState().runKind = kRunLookAheadScan;
     tosnucSynctapCcw(ncCurrentBlockWords(), nullptr, nullptr);
     engRunState().runKind = kind;
-    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 0);
     EXPECT_EQ(ncModal().feedPerRevMode, 0);
 }
 

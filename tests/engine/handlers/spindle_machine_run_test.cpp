@@ -49,13 +49,13 @@ TEST_F(MachineFunctionRun, SpindleAndCoolantStartBeforeTheCut)
     mofClearRecordedMotions();
     step();
     EXPECT_EQ(speedRecords(), std::vector<double>{1000.0});
-    EXPECT_EQ(ncMachineFunctions().spindleState, 1);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 1);
     EXPECT_EQ(ncStatusInputs().spindle1, L"M3");
     EXPECT_EQ(spindleItem(), L"M3/S1000");
     EXPECT_DOUBLE_EQ(ncModal().spindleSpeedModal, 1000.0);
     step(2);
     const MachineFunctionState& f = ncMachineFunctions();
-    EXPECT_EQ(f.coolantState, 1);
+    EXPECT_EQ(f.ncCoolantState, 1);
     EXPECT_EQ(ncFormatStatusItem(kStatCoolant, nullptr), std::wstring(L"M8"));
     EXPECT_NEAR(f.auxTimeTotal - before, (kSpindleStartSeconds + kCoolantOnSeconds) / 60.0, 1e-12);
     EXPECT_NEAR(ncModal().feedPerRev, 0.1, 1e-12) << "the feed per minute over the speed";
@@ -66,18 +66,18 @@ TEST_F(MachineFunctionRun, StopsShowTheirCodesAndANewRunStartsStopped)
     loadMachine("");
     open("S800M04M08\nM05M09\nM30\n");
     step();
-    EXPECT_EQ(ncMachineFunctions().spindleState, 2);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 2);
     EXPECT_EQ(spindleItem(), L"M4/S800");
     step();
-    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
-    EXPECT_EQ(ncMachineFunctions().coolantState, 0);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 0);
+    EXPECT_EQ(ncMachineFunctions().ncCoolantState, 0);
     EXPECT_EQ(spindleItem(), L"M5") << "the stop clears the speed text";
     EXPECT_EQ(ncStatusInputs().coolant, L"M9");
     open("S800M04M08\nM30\n");
     step();
     open("M30\n");
-    EXPECT_EQ(ncMachineFunctions().spindleState, 0) << "a new run does not inherit a turning spindle";
-    EXPECT_EQ(ncMachineFunctions().coolantState, 0);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 0) << "a new run does not inherit a turning spindle";
+    EXPECT_EQ(ncMachineFunctions().ncCoolantState, 0);
     EXPECT_TRUE(spindleItem().empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(MachineFunctionRun, LatheSpindleFunctionTurnsTheWorkUnlessBoundToTheTool)
         ASSERT_EQ(wrkCreateUnit(0), 0);
         open("M03\nM30\n");
         step();
-        EXPECT_EQ(ncMachineFunctions().spindleState, c.toolSpindle);
+        EXPECT_EQ(ncMachineFunctions().ncSpindleState, c.toolSpindle);
         EXPECT_EQ(wrkGetUnit(0)->rotating, c.workSpindle);
     }
 }
@@ -193,7 +193,7 @@ TEST_F(MachineFunctionRun, BoundTimesAndChuckGap)
     step();
     EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 0.5, 1e-12);
     step();
-    EXPECT_EQ(ncMachineFunctions().spindleState, 1);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 1);
     EXPECT_EQ(ncStatusInputs().spindle1, L"M13") << "the bound code is shown";
     step(2);
     EXPECT_DOUBLE_EQ(ncMachineFunctions().chuckTableGap, 25.5);

@@ -50,7 +50,7 @@ TEST_F(ToolNumberFormats, GangToolIsPutOnAtOnce)
     step(2);
     const ToolState& t = ncToolState();
     EXPECT_EQ(t.currentToolNumber, 12);
-    EXPECT_EQ(ncMachineFunctions().spindleState, 1);
+    EXPECT_EQ(ncMachineFunctions().ncSpindleState, 1);
     EXPECT_EQ(ncModal().forceIncrementalRapid, 1);
     step(2); // tool 77 belongs to no gang: asked for, not put on
     EXPECT_EQ(t.nextToolNumber, 77);

@@ -335,6 +335,18 @@ TEST_F(TurretStations, TheToolOffsetChangeTurnsTheTurretToo)
     EXPECT_EQ(activeStationSet(), 2);
 }
 
+// The type word of a channel's tool set decides whether a station change turns a carrier
+// (the turret) or hangs the tool anew: a failure must never pass for a type.
+TEST_F(TurretStations, TheToolSetTypeTellsACarrierAndFailsWithoutASet)
+{
+    const long type = wrkGetStationSpecType(0);
+    EXPECT_GT(type, 0);
+    EXPECT_NE(type & kVmTypeStationBits, 0) << "the turret carries every station";
+    EXPECT_EQ(wrkGetStationSpecType(5), kVmlErrNoParent) << "no tool set for that channel";
+    vmUnloadModel();
+    EXPECT_EQ(wrkGetStationSpecType(0), kEngFailed) << "no model";
+}
+
 TEST_F(TurretStations, ATurnThroughAComponentIsReportedAndTheChangeGoesOn)
 {
     prepare("TURRET_Ttthh      T", true);

@@ -60,7 +60,7 @@ TEST_F(WorkFileTest, StockHeaderIsBlankPaddedWithTheBodyDigit)
         EXPECT_EQ(field(h, 2, ' '), c.version);
         EXPECT_EQ(std::string(h + 96, 31), std::string(c.last) + std::string(31 - std::strlen(c.last), ' '));
         EXPECT_EQ(h[127], 0);
-        WorkFileHeader parsed{};
+        wrkFileHeader parsed{};
         wrkParseStockHeader(h, &parsed);
         EXPECT_STREQ(parsed.kind, c.kind);
         EXPECT_EQ(parsed.bodyDigit, c.body);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (r > 1)
             std::abort();
     }
-    WorkFileHeader header{};
+    wrkFileHeader header{};
     if (wrkCheckStockFileHeader(path.c_str(), kWrkBodyTile, &header) == 0 && header.bodyDigit != 2 &&
         header.bodyDigit != 0)
         std::abort();
