@@ -31,7 +31,7 @@ void vecAnglesToAxes(PatchAxes* record)
     record->angleY = vecAngleDeg(d, y);
 }
 
-PatchAxes patchAxesAlong(const txpos& a, const txpos& b)
+PatchAxes grdBuildPatchAxes(const txpos& a, const txpos& b)
 {
     PatchAxes axes;
     axes.direction = {b.x - a.x, b.y - a.y, b.z - a.z};

@@ -17,4 +17,4 @@ struct PatchAxes {
 void vecAnglesToAxes(PatchAxes* record);
 
 // The patch axes of a move from a to b.
-PatchAxes patchAxesAlong(const txpos& a, const txpos& b);
+PatchAxes grdBuildPatchAxes(const txpos& a, const txpos& b);

@@ -688,13 +688,37 @@ void zmapWallPass()
 
 namespace {
 
+// The shade of a triangle's unit normal, for all three of its corners.
+void stlGridSetShade(const txpos& n, double shades[3])
+{
+    shades[0] = shades[1] = shades[2] = shadeFromNormal(n.x, n.y, n.z);
+}
+
+// A 5-axis facet standing all but upright is kept for the wall pass, which fixes the columns
+// its scan conversion could miss.
+void stlGridCollectWall(const txpos& n, const txpos* c)
+{
+    if (std::fabs(n.z) < kWallLimit)
+        zmapWallFacets().facets.push_back({n, {c[0], c[1], c[2]}});
+}
+
+// One triangle with its normal and shades into the cells: the 3-axis grid keeps the highest
+// surface, the 5-axis grid collects the span crossings of a solid's closed surface.
+void stlGridRasterCorners(const txpos* c, const txpos& n, const double* shades, bool fiveAxis, bool boxOrBar)
+{
+    if (!fiveAxis) {
+        gridRasterFacet(n.z > 0 ? kFacetUp : kFacetVertical, c, shades);
+        return;
+    }
+    zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades, boxOrBar ? zmapRasterSpanCallbackB : zmapRasterSpanCallback);
+}
+
 // Each triangle of the list into the grid, with the progress posted and the cancel request
 // answered every twentieth of the list; a cancel leaves the grid's abort flag set.
 void wrkRasterFacetList(const std::vector<txpos>& triangles, bool boxOrBar)
 {
     GridStock& g = grdModel();
     const bool fiveAxis = g.mode == kGridMode5Axis;
-    WallFacetSet& walls = zmapWallFacets();
     const size_t count = triangles.size() / 3, stride = std::max<size_t>(1, count / 20);
     for (size_t t = 0; t < count && !g.abort; ++t) {
         if (t % stride == 0) {
@@ -723,16 +747,11 @@ void wrkRasterFacetList(const std::vector<txpos>& triangles, bool boxOrBar)
             if (n.z < 0)
                 n = {-n.x, -n.y, -n.z};
         }
-        const double shade = shadeFromNormal(n.x, n.y, n.z);
-        const double shades[3] = {shade, shade, shade};
-        if (!fiveAxis) {
-            gridRasterFacet(n.z > 0 ? kFacetUp : kFacetVertical, c, shades);
-            continue;
-        }
-        if (std::fabs(n.z) < kWallLimit)
-            walls.facets.push_back({n, {c[0], c[1], c[2]}});
-        zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades,
-                          boxOrBar ? zmapRasterSpanCallbackB : zmapRasterSpanCallback);
+        double shades[3];
+        stlGridSetShade(n, shades);
+        if (fiveAxis)
+            stlGridCollectWall(n, c);
+        stlGridRasterCorners(c, n, shades, fiveAxis, boxOrBar);
     }
 }
 

@@ -721,6 +721,21 @@ bool cutAsArc(FiveAxisCutState& s)
     return true;
 }
 
+// Cuts the state's move with the profile's cutting levels and raises the warnings of what
+// the sweep met.
+void grdCutMove5AxisShape(const FiveAxisCutState& s, const CutToolProfile& profile)
+{
+    if (!grdInstallRingTable(profile, 0, profile.holderStart - 1))
+        return;
+    GridStock& g = grdModel();
+    g.nonCuttingContact = 0;
+    grdSweepMove5Axis(s.start, s.end);
+    if (isHoleTool(s.toolKind) && s.axial == 0)
+        wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+    if (g.nonCuttingContact)
+        wrkRaiseWarning(wrkCutWarnings().gridWarning);
+}
+
 } // namespace
 
 void grdPrepareMove5Axis(const txpos& start, const txpos& end)
@@ -812,7 +827,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
         return 1;
     }
     const bool rapid = motionType == kMotionTypeRapid;
-    grdAskContactReport(*tool, !rapid, s.axial); // every move asks anew, arcs included
+    grdPrepareToolAxis(*tool, !rapid, s.axial); // every move asks anew, arcs included
     if (!rapid && cutAsArc(s))
         return 1;
     if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
@@ -822,14 +837,8 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
     const CutToolProfile& profile = toolShapeBlock();
-    if (!rapid && grdInstallRingTable(profile, 0, profile.holderStart - 1)) {
-        g.nonCuttingContact = 0;
-        grdSweepMove5Axis(s.start, s.end);
-        if (isHoleTool(s.toolKind) && s.axial == 0)
-            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
-        if (g.nonCuttingContact)
-            wrkRaiseWarning(wrkCutWarnings().gridWarning);
-    }
+    if (!rapid)
+        grdCutMove5AxisShape(s, profile);
     if (checks)
         raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
     if (attachment)

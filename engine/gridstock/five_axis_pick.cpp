@@ -78,7 +78,7 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
             std::fabs(hit.y - p.point.y) <= reach && std::fabs(hit.z - p.point.z) <= reach) {
             const PathMotion& path = motPathMotion();
             const tagToolList* tool = tileCurrentTool();
-            p.contact = {true, s.start, s.end, patchAxesAlong(s.start, s.end), hit, n, {t[0], t[1], t[2]},
+            p.contact = {true, s.start, s.end, grdBuildPatchAxes(s.start, s.end), hit, n, {t[0], t[1], t[2]},
                          std::max(highestLevel - 1, 0),
                          tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber), path.feedRate,
                          path.spindleSpeed, mofBlockInHand()};

@@ -623,6 +623,19 @@ GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const 
     return swept;
 }
 
+// The holder over the tool, swept along the move, must stay clear of the stock.
+void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b, uint16_t colour)
+{
+    GridCutter holder;
+    if (!gridHolderOfProfile(toolShapeBlock(), &holder))
+        return;
+    const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);
+    if (met.lowered > 0)
+        wrkRaiseWorkWarning(kWarnHolder, work);
+    if (met.protectedHits > 0)
+        jigContact().add(met);
+}
+
 } // namespace
 
 void grdResetToolLengthNeeds()
@@ -714,18 +727,13 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         g.moveContact = 1;
     if (swept.protectedHits > 0)
         jigContact().add(swept);
-    // the holder over the tool, swept along the move, must stay clear of the stock; with the
-    // leaning-holder check on, that check records the move instead
+    // with the leaning-holder check on, that check records the move instead of the holder sweep
     const bool leaningCheck = (runOptions().optOutputs & kOptFmt) != 0;
     if (leaningCheck) {
         const GridTipCell from = zmapPosToCell(g, a), to = zmapPosToCell(g, b);
         grdHolderCheckMove(&to, &from, 0, 0);
-    } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolShapeBlock(), &holder)) {
-        const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);
-        if (met.lowered > 0)
-            wrkRaiseWorkWarning(kWarnHolder, work);
-        if (met.protectedHits > 0)
-            jigContact().add(met);
+    } else if (collisionCheck) {
+        grdHolderCheckMove3Axis(work, a, b, colour);
     }
     if (motStepState().flagWord & kStepFlagLast)
         reportJigContact();

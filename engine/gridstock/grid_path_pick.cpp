@@ -43,7 +43,7 @@ namespace {
 // The contact of every selected point still without one, seen from the tool at the hit: the
 // distance and direction in plan from the tool's axis, the level of the tool's profile that
 // reaches that far, and whether the point lies within the cutting length.
-void makeContacts(const GridCutter& cutter, const txpos& tip)
+void grdPickGridContacts(const GridCutter& cutter, const txpos& tip)
 {
     GridPathPickState& s = grdPathPickState();
     const GridStock& g = grdModel();
@@ -56,7 +56,7 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
         GridPathContact& c = p.contact;
         c.found = true;
         c.moveStart = s.candidateStart, c.moveEnd = s.candidateEnd;
-        c.axes = patchAxesAlong(c.moveStart, c.moveEnd);
+        c.axes = grdBuildPatchAxes(c.moveStart, c.moveEnd);
         c.toolCell = s.hitCell, c.toolPoint = tip;
         const double dx = (p.cell.x - s.hitCell.x) / g.sx, dy = (p.cell.y - s.hitCell.y) / g.sx;
         c.distance = std::hypot(dx, dy);
@@ -92,7 +92,7 @@ void grdPathPickMove(const GridCutter& cutter, const txpos& a, const txpos& b)
         const GridTipCell met{p.cell.x, p.cell.y, reach.height};
         gridCellCallbackPathPick(&met, 0, 16, 0);
         if (s.hitFound)
-            makeContacts(cutter, reach.tip);
+            grdPickGridContacts(cutter, reach.tip);
     }
 }
 

@@ -230,7 +230,7 @@ long wrkTileMillMove(TileCutRequest& r)
     const double protrusionBefore = r.tool->requiredProtrusion;
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
-    grdAskContactReport(*r.tool, r.motionType == kMotionTypeCutting, static_cast<int16_t>(axisClass));
+    grdPrepareToolAxis(*r.tool, r.motionType == kMotionTypeCutting, static_cast<int16_t>(axisClass));
     // a plunge the tool must not make is reported only when it removed material
     const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);
     const bool wantCut = removes && (kindWarned || r.tool->contactReport);

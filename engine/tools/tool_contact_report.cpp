@@ -14,7 +14,7 @@
 
 int32_t zmapCurrentToolRecordIndex() { return static_cast<int32_t>(toolChannelOfPath(ncCurrentPath())); }
 
-void grdAskContactReport(tagToolList& tool, bool cutting, int16_t axial)
+void grdPrepareToolAxis(tagToolList& tool, bool cutting, int16_t axial)
 {
     // a bull nose narrows only by its corner radius: it plunges like a flat mill
     const bool widerBelow = tool.kind != kToolBullnose && tool.millShape && tool.millShape->undercut;

@@ -13,7 +13,7 @@ int32_t zmapCurrentToolRecordIndex();
 // A cutting move along the axis towards the tip (axial +1) with a cutter wider below than
 // above (a T-slot cutter, a back boring bar, a user tool that narrows upwards) asks for the
 // report; every other move withdraws the ask.
-void grdAskContactReport(tagToolList& tool, bool cutting, int16_t axial);
+void grdPrepareToolAxis(tagToolList& tool, bool cutting, int16_t axial);
 // After a merge that changed cells: the current tool's asked report, naming the tool and
 // the block, then the ask is cleared.
 void grdReportAskedContact(int32_t location);

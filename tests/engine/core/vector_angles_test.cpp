@@ -26,7 +26,7 @@ TEST(VectorAngles, NearlyOppositeDirectionsAreExactly180AndALengthlessOneHasNone
         else
             EXPECT_NEAR(a, c.degrees, 1e-7) << c.v[1];
     }
-    const PatchAxes down = patchAxesAlong({5, 5, 10}, {5, 5, -10});
+    const PatchAxes down = grdBuildPatchAxes({5, 5, 10}, {5, 5, -10});
     EXPECT_EQ(down.direction.z, -1);
     EXPECT_EQ(down.angleZ, 180.0);
     EXPECT_EQ(down.angleX, 90.0);

@@ -406,13 +406,15 @@ TEST_P(GridSectionTest, TheCutFaceAlongYShowsThePocketsDepth)
             const Picture face = surfacePixels();
             for (const auto& p : profile) {
                 const Rgb below = shown(face, {p.x, 40, p.depth - 1}), over = shown(face, {p.x, 40, p.depth + 1});
-                if (colourFace)
+                if (colourFace) {
                     EXPECT_EQ(below, sectionRgb()) << "X " << p.x << ": the face reaches " << p.depth;
-                else
+                } else {
                     EXPECT_TRUE(below != sectionRgb() && below != background) << "X " << p.x << ": the cells' own colour";
+                }
                 EXPECT_NE(over, sectionRgb()) << "X " << p.x << ": the face ends at " << p.depth;
-                if (p.depth > 28)
+                if (p.depth > 28) {
                     EXPECT_EQ(over, background) << "X " << p.x << ": nothing above the top";
+                }
             }
             // the pick on the face finds the material at the plane
             GridImagePick pick;
