@@ -107,11 +107,6 @@ void grdFillSilhouetteB(const double* tipGrid);
 void grdFillRings(const double* tipGrid);
 void grdFillTopRing(const double* fromGrid, const double* toGrid);
 void grdFillCap(const double* tipGrid);
-inline void grdFillToolHalfA(const double* tipGrid) { grdFillSilhouetteA(tipGrid); }
-inline void grdFillToolHalfB(const double* tipGrid) { grdFillSilhouetteB(tipGrid); }
-inline void grdFillToolTip(const double* tipGrid) { grdFillRings(tipGrid); }
-inline void grdFillRingTube(const double* fromGrid, const double* toGrid) { grdFillTopRing(fromGrid, toGrid); }
-inline void grdFillToolEndFace(const double* tipGrid) { grdFillCap(tipGrid); }
 
 // One triangle of a swept solid (model coordinates, the outward normal giving its shade and
 // face flags) into the hit records of the columns it covers; the merge of those columns.
