@@ -31,9 +31,9 @@ TXL_API const TXLbrepMove* txlBrepLastMove();
 TXL_API long BuildStretchBoundary(const tagToolList* tool, const tagSLm4x4s* toolRot, const tagSLm4x4s* toolRotInv,
                                   txpos startPos, txpos endPos);
 
-// The vertex of the revolved tool B-rep at ring `ring` (0 the tip, rings + 1 the top) and
+// The vertex of the revolved tool B-rep at ring `ring` (0 the tip, ringTop + 1 the top) and
 // sector `sector` (wrapped into 0..35).
-TXL_API long RevolvedBrepIndex(long ring, long sector, long rings);
+TXL_API long RevolvedBrepIndex(long ring, long sector, long ringTop);
 
 // The cutting part of the tool revolved in 36 sectors, placed by the matrix and moved to
 // base; lengthened upwards by L when L > 0 (ring elements stop before the first that

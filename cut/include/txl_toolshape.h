@@ -68,12 +68,12 @@ public:
     tagToolShape* wideshankpieces = nullptr;
     tagToolShape* nextpiece = nullptr;
     tagToolShape* holderpieces = nullptr;
-    tagfacets* allfacet = nullptr;
-    tagfacets* shankholderfacet = nullptr;
-    tagfacets* toolfacet = nullptr;
-    tagfacets* holderfacet = nullptr;
-    tagfacets* edgefacet = nullptr;
-    tagfacets* shankfacet = nullptr;
+    tagfacets* allFacet = nullptr;
+    tagfacets* shankHolderFacet = nullptr;
+    tagfacets* toolFacet = nullptr;
+    tagfacets* holderFacet = nullptr;
+    tagfacets* edgeFacet = nullptr;
+    tagfacets* shankFacet = nullptr;
     tagBreps* toolbrep = nullptr;
     tagBreps* toolbrep2 = nullptr;
 };

@@ -80,7 +80,7 @@ long tagToolList::BuildShapeFacetEx()
         return kTxlErrNoMemory;
     const tagfacets* edge = edgeShapeEx ? edgeShapeEx->GetFacet() : nullptr;
     const tagfacets* shank = shankShapeEx ? shankShapeEx->GetFacet() : nullptr;
-    const tagfacets* holder = millShape->holderfacet;
+    const tagfacets* holder = millShape->holderFacet;
     made->toolFacet = edge ? CopyCombined(edge, shank) : nullptr;
     made->toolHolderFacet = CopyCombined(made->toolFacet, holder);
     made->shankHolderFacet = CopyCombined(shank, holder);

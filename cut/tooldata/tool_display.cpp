@@ -43,7 +43,7 @@ void tagToolList::Draw(long flags, long edgeColour, long shankColour, long holde
         ShowSolidInColour(shankShapeEx, shankColour, flags);
     }
     if ((flags & kShowHolder) && millShape)
-        txl_draw::ShowInColour(millShape->holderfacet, holderColour, mode);
+        txl_draw::ShowInColour(millShape->holderFacet, holderColour, mode);
     txl_draw::EndTranslucent(flags);
 }
 
@@ -75,11 +75,11 @@ long txlShowToolEx(long flags, tagToolList* record, long edgeColour, long shankC
     const long mode = txl_draw::SelectRenderMode(flags);
     txl_draw::BeginTranslucent(flags);
     if (flags & kShowTool) {
-        txl_draw::ShowInColour(shape->edgefacet, edgeColour, mode);
-        txl_draw::ShowInColour(shape->shankfacet, shankColour, mode);
+        txl_draw::ShowInColour(shape->edgeFacet, edgeColour, mode);
+        txl_draw::ShowInColour(shape->shankFacet, shankColour, mode);
     }
     if (flags & kShowHolder)
-        txl_draw::ShowInColour(shape->holderfacet, holderColour, mode);
+        txl_draw::ShowInColour(shape->holderFacet, holderColour, mode);
     txl_draw::EndTranslucent(flags);
     return kTxlOk;
 }

@@ -141,38 +141,38 @@ tagMinMax3 tagToolList::GetMinMax() const
             txl::WidenBox(box, ShapeExBox(shankShapeEx));
         return box;
     }
-    return millShape ? FacetsBox(millShape->toolfacet) : tagMinMax3{};
+    return millShape ? FacetsBox(millShape->toolFacet) : tagMinMax3{};
 }
 
 tagMinMax3 tagToolList::GetEdgeMinMax() const
 {
     if (IsUserDefToolEx())
         return edgeShapeEx ? ShapeExBox(edgeShapeEx) : tagMinMax3{};
-    return millShape ? FacetsBox(millShape->edgefacet) : tagMinMax3{};
+    return millShape ? FacetsBox(millShape->edgeFacet) : tagMinMax3{};
 }
 
 // The facet getters give null for a tool whose solid is not built.
 tagfacets* tagToolList::GetFacet() const
 {
-    return facetsEx ? facetsEx->toolHolderFacet : millShape ? millShape->allfacet : nullptr;
+    return facetsEx ? facetsEx->toolHolderFacet : millShape ? millShape->allFacet : nullptr;
 }
 
 tagfacets* tagToolList::GetToolFacet() const
 {
-    return facetsEx ? facetsEx->toolFacet : millShape ? millShape->toolfacet : nullptr;
+    return facetsEx ? facetsEx->toolFacet : millShape ? millShape->toolFacet : nullptr;
 }
 
 tagfacets* tagToolList::GetShankHolderFacet() const
 {
-    return facetsEx ? facetsEx->shankHolderFacet : millShape ? millShape->shankholderfacet : nullptr;
+    return facetsEx ? facetsEx->shankHolderFacet : millShape ? millShape->shankHolderFacet : nullptr;
 }
 
 tagfacets* tagToolList::GetEdgeFacet() const
 {
-    return edgeShapeEx ? edgeShapeEx->GetFacet() : millShape ? millShape->edgefacet : nullptr;
+    return edgeShapeEx ? edgeShapeEx->GetFacet() : millShape ? millShape->edgeFacet : nullptr;
 }
 
 tagfacets* tagToolList::GetShankFacet() const
 {
-    return shankShapeEx ? shankShapeEx->GetFacet() : millShape ? millShape->shankfacet : nullptr;
+    return shankShapeEx ? shankShapeEx->GetFacet() : millShape ? millShape->shankFacet : nullptr;
 }

@@ -194,8 +194,8 @@ bool partsOf(long channel, const StationState& station, std::array<Sweep, kPartC
     for (Sweep& s : parts)
         slM4x4pReset(&s.own);
     if (const tagToolShape* solid = toolMillSolid(channel, station.tool)) {
-        parts[kPartTool].facets = solid->toolfacet;
-        parts[kPartHolder].facets = station.holder ? solid->holderfacet : nullptr;
+        parts[kPartTool].facets = solid->toolFacet;
+        parts[kPartHolder].facets = station.holder ? solid->holderFacet : nullptr;
     } else if (const tagBiteShape* bite = toolTurnSolid(station.tool)) {
         tagSLm4x4s turned;
         const txpos p = toolTurnPlacement(channel, *station.tool, bite, &turned);

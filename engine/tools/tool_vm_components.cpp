@@ -100,10 +100,10 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
         setColour(cutter.colour, tool.cutColor);
         setColour(cutter.colour2, 0);
         setColour(holder.colour, kHolderColourIndex);
-        cutter.facets = solid->toolfacet;
-        cutter.partFacets[0] = solid->edgefacet;
-        cutter.partFacets[1] = solid->shankfacet;
-        holder.facets = solid->holderfacet;
+        cutter.facets = solid->toolFacet;
+        cutter.partFacets[0] = solid->edgeFacet;
+        cutter.partFacets[1] = solid->shankFacet;
+        holder.facets = solid->holderFacet;
     } else {
         for (float* c : {cutter.colour, cutter.colour2})
             std::copy(kUnbuiltToolColour, kUnbuiltToolColour + 4, c);

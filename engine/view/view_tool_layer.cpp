@@ -46,9 +46,9 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
     glTranslated(tip.x, tip.y, tip.z);
     if (const tagToolShape* solid = toolMillSolid(channel, tool)) {
         if (show & kShowTool)
-            drawFacets(solid->toolfacet, viewToolColourIndex(0, tool->cutColor));
+            drawFacets(solid->toolFacet, viewToolColourIndex(0, tool->cutColor));
         if ((show & kShowHolder) && station.holder)
-            drawFacets(solid->holderfacet, viewToolColourIndex(2, kHolderColourIndex));
+            drawFacets(solid->holderFacet, viewToolColourIndex(2, kHolderColourIndex));
     } else if (const tagBiteShape* bite = toolTurnSolid(tool)) {
         tagSLm4x4s turned;
         const txpos p = toolTurnPlacement(channel, *tool, bite, &turned);

@@ -75,7 +75,7 @@ long InterferenceCheck(const tagBreps* stock, const tagToolList* tool, long flag
                        const txpos& startPos, const txpos& move, long status)
 {
     const tagToolShape* shape = tool ? tool->millShape : nullptr;
-    const tagfacets* set = !shape ? nullptr : (flags & kCheckWholeTool) ? shape->allfacet : shape->shankholderfacet;
+    const tagfacets* set = !shape ? nullptr : (flags & kCheckWholeTool) ? shape->allFacet : shape->shankHolderFacet;
     if (!set)
         return status;
     FacetPtr facet(slConvFacetsToFacet(set), &slDestroyFacet);

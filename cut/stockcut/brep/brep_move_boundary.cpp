@@ -111,12 +111,12 @@ TXL_API long BuildStretchBoundary(const tagToolList* tool, const tagSLm4x4s* too
     return g_move.horizontal;
 }
 
-TXL_API long RevolvedBrepIndex(long ring, long sector, long rings)
+TXL_API long RevolvedBrepIndex(long ring, long sector, long ringTop)
 {
     const long b = ((sector % brepcut::kSectors) + brepcut::kSectors) % brepcut::kSectors;
     if (ring <= 0)
         return 0;
-    if (ring > rings)
+    if (ring > ringTop)
         return 1;
-    return b * rings + ring + 1;
+    return b * ringTop + ring + 1;
 }

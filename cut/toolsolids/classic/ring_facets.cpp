@@ -145,14 +145,14 @@ tagfacets* HolderFacets(const tagToolShape* s, int div)
 
 void BuildRingFacets(tagToolShape* s, int div)
 {
-    s->holderfacet = slDestroyFacets(s->holderfacet);
+    s->holderFacet = slDestroyFacets(s->holderFacet);
     s->DeleteFacet();
-    s->edgefacet = EdgeFacets(s, div);
-    s->shankfacet = ShankFacets(s, div);
-    s->toolfacet = s->edgefacet ? CopyCombined(s->edgefacet, s->shankfacet) : CopyCombined(s->shankfacet, nullptr);
-    s->holderfacet = HolderFacets(s, div);
-    s->shankholderfacet = CopyCombined(s->shankfacet, s->holderfacet);
-    s->allfacet = CopyCombined(s->toolfacet, s->holderfacet);
+    s->edgeFacet = EdgeFacets(s, div);
+    s->shankFacet = ShankFacets(s, div);
+    s->toolFacet = s->edgeFacet ? CopyCombined(s->edgeFacet, s->shankFacet) : CopyCombined(s->shankFacet, nullptr);
+    s->holderFacet = HolderFacets(s, div);
+    s->shankHolderFacet = CopyCombined(s->shankFacet, s->holderFacet);
+    s->allFacet = CopyCombined(s->toolFacet, s->holderFacet);
 }
 
 } // namespace txl

@@ -40,16 +40,16 @@ void DestroyPieces(tagToolShape*& head)
 
 void tagToolShape::DeleteFacet()
 {
-    allfacet = slDestroyFacets(allfacet);
-    shankholderfacet = slDestroyFacets(shankholderfacet);
-    toolfacet = slDestroyFacets(toolfacet);
-    edgefacet = slDestroyFacets(edgefacet);
-    shankfacet = slDestroyFacets(shankfacet);
+    allFacet = slDestroyFacets(allFacet);
+    shankHolderFacet = slDestroyFacets(shankHolderFacet);
+    toolFacet = slDestroyFacets(toolFacet);
+    edgeFacet = slDestroyFacets(edgeFacet);
+    shankFacet = slDestroyFacets(shankFacet);
 }
 
 void tagToolShape::DeletePointer()
 {
-    holderfacet = slDestroyFacets(holderfacet);
+    holderFacet = slDestroyFacets(holderFacet);
     DeleteFacet();
     // The revolved B-reps of the cutting part, cached by the B-rep stock cutting.
     toolbrep = slDestroyBrep(toolbrep);

@@ -141,7 +141,7 @@ TEST(ToolRecord, CopiesNeverShareOwnedSolids)
     source.kind = kToolFlat;
     source.dia = 10;
     source.millShape = txlCreateToolShape();
-    source.millShape->toolfacet = slCreateFacets(1);
+    source.millShape->toolFacet = slCreateFacets(1);
     source.next = &source;
 
     tagToolList copied(source);

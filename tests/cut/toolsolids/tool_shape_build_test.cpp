@@ -62,15 +62,15 @@ TEST(ToolShapeBuild, FlatToolWithoutHolder)
     EXPECT_EQ(s->color[0], 140);
     EXPECT_EQ(s->color[2], 6);
     EXPECT_EQ(s->undercut, 0);
-    EXPECT_EQ(Count(s->edgefacet), 108);
-    EXPECT_EQ(Count(s->shankfacet), 108);
-    EXPECT_EQ(Count(s->toolfacet), 216);
-    EXPECT_EQ(Count(s->holderfacet), 0);
-    EXPECT_EQ(Count(s->shankholderfacet), 108);
-    EXPECT_EQ(Count(s->allfacet), 216);
-    EXPECT_EQ(meshcheck::OpenEdges(s->toolfacet), 0);
+    EXPECT_EQ(Count(s->edgeFacet), 108);
+    EXPECT_EQ(Count(s->shankFacet), 108);
+    EXPECT_EQ(Count(s->toolFacet), 216);
+    EXPECT_EQ(Count(s->holderFacet), 0);
+    EXPECT_EQ(Count(s->shankHolderFacet), 108);
+    EXPECT_EQ(Count(s->allFacet), 216);
+    EXPECT_EQ(meshcheck::OpenEdges(s->toolFacet), 0);
     const double polygonArea = 18 * 25 * std::sin(10 * kPi / 180);
-    EXPECT_NEAR(meshcheck::SignedVolume(s->toolfacet), polygonArea * 50, 1e-6);
+    EXPECT_NEAR(meshcheck::SignedVolume(s->toolFacet), polygonArea * 50, 1e-6);
 }
 
 TEST(ToolShapeBuild, RingProfilesOfTheKinds)
@@ -111,8 +111,8 @@ TEST(ToolShapeBuild, RingProfilesOfTheKinds)
             EXPECT_NEAR(s->ringpos[k][0], c.rings[k].first, 1e-6) << k;
             EXPECT_NEAR(s->ringz[k], c.rings[k].second, 1e-6) << k;
         }
-        EXPECT_EQ(meshcheck::OpenEdges(s->toolfacet), 0);
-        EXPECT_GT(meshcheck::SignedVolume(s->toolfacet), 0);
+        EXPECT_EQ(meshcheck::OpenEdges(s->toolFacet), 0);
+        EXPECT_GT(meshcheck::SignedVolume(s->toolFacet), 0);
     }
 }
 
@@ -174,9 +174,9 @@ TEST(ToolShapeBuild, HolderAndBushRings)
     EXPECT_NEAR(tool.millShape->upnrmz[4], 0, 1e-12);
     EXPECT_NEAR(tool.millShape->downnrmz[4], -1, 1e-12);
     EXPECT_NEAR(tool.millShape->upnrmz[5], 1, 1e-12);
-    EXPECT_EQ(Count(tool.millShape->holderfacet), 2 * 36 * 3);
-    EXPECT_EQ(meshcheck::OpenEdges(tool.millShape->holderfacet), 0);
-    EXPECT_EQ(meshcheck::OpenEdges(tool.millShape->allfacet), 0);
+    EXPECT_EQ(Count(tool.millShape->holderFacet), 2 * 36 * 3);
+    EXPECT_EQ(meshcheck::OpenEdges(tool.millShape->holderFacet), 0);
+    EXPECT_EQ(meshcheck::OpenEdges(tool.millShape->allFacet), 0);
 
     ASSERT_EQ(txlBuildToolShape(&tool, &holder, 0, 0.5, 36), 0);
     EXPECT_NEAR(tool.millShape->ringpos[4][0], widened + 0.5, 1e-9);
@@ -211,7 +211,7 @@ TEST(ToolShapeBuild, HolderArcsFollowTheDivisionSwitch)
     ASSERT_EQ(txlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
     txlSetDivideToolHolderArc(0);
     EXPECT_EQ(tool.millShape->ringcount, 4 + 1 + 8);
-    EXPECT_EQ(meshcheck::OpenEdges(tool.millShape->allfacet), 0);
+    EXPECT_EQ(meshcheck::OpenEdges(tool.millShape->allFacet), 0);
 }
 
 tagToolList UserTool(std::initializer_list<float> values, double edge)
@@ -288,7 +288,7 @@ TEST(ToolShapeBuild, UserProfileArcIsDividedIntoRings)
     EXPECT_NEAR(s->ringz[5], 5, 1e-9);
     EXPECT_EQ(s->outline[0].kind, 1);
     EXPECT_DOUBLE_EQ(s->outline[0].radius, 5);
-    EXPECT_EQ(meshcheck::OpenEdges(s->toolfacet), 0);
+    EXPECT_EQ(meshcheck::OpenEdges(s->toolFacet), 0);
 }
 
 TEST(ToolShapeBuild, BullnoseWithStepHolderFacetCounts)
@@ -299,13 +299,13 @@ TEST(ToolShapeBuild, BullnoseWithStepHolderFacetCounts)
     tagHolderList holder = Holder(2, kHolderStep, {20, 30, 30, 40});
     ASSERT_EQ(txlBuildToolShape(&tool, &holder, 1, 0, 8), 0);
     const tagToolShape* s = tool.millShape;
-    EXPECT_EQ(Count(s->edgefacet), 152);
-    EXPECT_EQ(Count(s->shankfacet), 24);
-    EXPECT_EQ(Count(s->holderfacet), 80);
-    EXPECT_EQ(Count(s->allfacet), 256);
+    EXPECT_EQ(Count(s->edgeFacet), 152);
+    EXPECT_EQ(Count(s->shankFacet), 24);
+    EXPECT_EQ(Count(s->holderFacet), 80);
+    EXPECT_EQ(Count(s->allFacet), 256);
     EXPECT_EQ(s->undercut, 1);
     EXPECT_NE(s->holderpieces, nullptr);
-    EXPECT_EQ(meshcheck::OpenEdges(s->holderfacet), 0);
+    EXPECT_EQ(meshcheck::OpenEdges(s->holderFacet), 0);
 }
 
 TEST(ToolShapeBuild, RefusedBuildsKeepTheToolsSolids)
@@ -332,18 +332,18 @@ TEST(ToolShapeRecord, CopyCarriesRingsButNoDerivedData)
     tagToolList tool = Tool(kToolFlat, 10, 50, 20);
     ASSERT_EQ(txlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
     tagToolShape copy;
-    copy.allfacet = slCreateFacets(1);
+    copy.allFacet = slCreateFacets(1);
     copy.Copy(*tool.millShape);
     EXPECT_EQ(copy.ringcount, 4);
-    EXPECT_EQ(copy.allfacet, nullptr);
-    EXPECT_EQ(copy.edgefacet, nullptr);
+    EXPECT_EQ(copy.allFacet, nullptr);
+    EXPECT_EQ(copy.edgeFacet, nullptr);
     copy.Copy(copy);
     EXPECT_EQ(copy.ringcount, 4);
     copy.DeletePointer();
     copy.DeletePointer();
     tagToolShape constructed(*tool.millShape);
-    EXPECT_EQ(constructed.toolfacet, nullptr);
-    EXPECT_NE(tool.millShape->toolfacet, nullptr);
+    EXPECT_EQ(constructed.toolFacet, nullptr);
+    EXPECT_NE(tool.millShape->toolFacet, nullptr);
 }
 
 } // namespace
