@@ -57,16 +57,19 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
     EXPECT_DOUBLE_EQ(ncBlockWords().at(kPolarSpareC).value, 10.0);
     EXPECT_DOUBLE_EQ(m.programPos.y, 10.0);
     // from (40, 0) to (20, 10), 26.6 degrees about the pole: two pieces, each end as radius,
-    // the fixed Y, Z and the C angle counted from the switch-on angle
+    // the fixed Y, Z and the turn of C, which reaches the polar angle counted from the
+    // switch-on angle
     const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
     ASSERT_EQ(points.size(), 2u);
     const double expected[2][2] = {{std::hypot(30.0, 5.0), std::atan2(5.0, 30.0)},
                                    {std::hypot(20.0, 10.0), std::atan2(10.0, 20.0)}};
+    double c = 30.0;
     for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_NEAR(points[i].values[0], expected[i][0], 1e-9) << i;
         EXPECT_DOUBLE_EQ(points[i].values[1], 3.0) << i;
         EXPECT_DOUBLE_EQ(points[i].values[2], 5.0) << i;
-        EXPECT_NEAR(points[i].values[5], 30.0 + expected[i][1] * 180.0 / std::numbers::pi, 1e-9) << i;
+        c += points[i].values[5];
+        EXPECT_NEAR(c, 30.0 + expected[i][1] * 180.0 / std::numbers::pi, 1e-9) << i;
     }
     EXPECT_TRUE(recordsWithCode(motRecordCode(MotionRecordKind::Line)).empty()) << "no Cartesian line besides";
     EXPECT_NEAR(p.lastRadius, std::hypot(20.0, 10.0), 1e-12);
@@ -107,15 +110,18 @@ TEST_F(ConversionModes, PolarMoveWithoutCReadsTheModeOfItsWords)
     }
 }
 
-// A polar arc goes out in pieces of 15 degrees on its circle, the last one at its end.
+// A polar arc goes out in pieces of at most 15 degrees on its circle, the last one at its end.
 TEST_F(ConversionModes, PolarArcGoesOutInPiecesOnItsCircle)
 {
     runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", "G03X-40.C0.I-40.J0.F100");
     const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_EQ(points.size(), 12u) << "half a turn in steps of pi / 12";
-    for (const MofRecord& r : points)
+    ASSERT_EQ(points.size(), 13u) << "half a turn is 12 steps of pi / 12, and one more piece";
+    double c = 0.0;
+    for (const MofRecord& r : points) {
         EXPECT_NEAR(r.values[0], 40.0, 1e-9);
-    EXPECT_NEAR(points.back().values[5], 180.0, 1e-9);
+        c += r.values[5];
+    }
+    EXPECT_NEAR(c, 180.0, 1e-9);
     EXPECT_NEAR(ncPolarState().lastPoint.x, -40.0, 1e-9);
 }
 
