@@ -69,7 +69,7 @@ void checkPoleFeed(int16_t motionType, int16_t& poleWarned, const txpos& point)
     wchar_t detail[64];
     std::swprintf(detail, 64, L" : Distance=%lf", distance);
     ncSetErrorBlockText((ncCurrentBlockText() + detail).c_str());
-    msgReport(kMsgPolarFeedNearPole, 0, kLocationPolar, 0);
+    msgReport(kMsgPolarFeedNearPole, 0, msgLocation(kLocationPolar, 0), 0);
     poleWarned = 1;
 }
 
