@@ -79,7 +79,7 @@ void shiftZeroPoint(SiemensSwivel& w)
         return;
     const Affine4& f = ncPathToolState().frameMatrix;
     setZeroShift(w, affineApply(f, along) - affineApply(f, {0, 0, 0}));
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
 }
 
 void clearUsedWords()

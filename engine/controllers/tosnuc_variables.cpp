@@ -158,19 +158,8 @@ public:
         BuildRotaryRows(m);
         AddRange(700, 1, std::make_unique<CTxVarSingleDouble>(&store().alarm), true);
         AddRange(1101, 1, std::make_unique<CTxVarSingleDouble>(&store().g57h), false);
-        // G57 H901-H999 are sets 4-102; G54-G56 sets 1-3.
-        for (int32_t h = 901; h <= 999; ++h) {
-            const int32_t set = h - 897;
-            if (m) {
-                AddRange(static_cast<uint32_t>(3001 + 5 * (h - 901)), 5, std::make_unique<CTxVarWorkOriginOffset>(set),
-                         true);
-                AddRange(static_cast<uint32_t>(14001 + 7 * (h - 901)), 4, std::make_unique<ShiftedWorkOffset>(set, 5),
-                         true);
-            } else {
-                AddRange(static_cast<uint32_t>(3001 + 3 * (h - 901)), 3, std::make_unique<CTxVarWorkOriginOffset>(set),
-                         true);
-            }
-        }
+        for (int32_t h = 901; h <= 999; ++h)
+            tosnucWorkOffsetVarRow(h, m);
         for (int32_t set = 1; set <= 3; ++set) {
             if (m)
                 AddRange(static_cast<uint32_t>(3900 + 12 * (set - 1)), kWorkOffsetAxes,
@@ -182,6 +171,21 @@ public:
     }
 
 private:
+    // The variables of the work offset G57 H h (901-999), which is set h - 897 (G54-G56 are
+    // sets 1-3): on TOSNUC_M its first five axes and four more from the sixth on; on the 600
+    // its first three.
+    void tosnucWorkOffsetVarRow(int32_t h, bool m)
+    {
+        const int32_t set = h - 897;
+        const auto row = static_cast<uint32_t>(h - 901);
+        if (m) {
+            AddRange(3001 + 5 * row, 5, std::make_unique<CTxVarWorkOriginOffset>(set), true);
+            AddRange(14001 + 7 * row, 4, std::make_unique<ShiftedWorkOffset>(set, 5), true);
+        } else {
+            AddRange(3001 + 3 * row, 3, std::make_unique<CTxVarWorkOriginOffset>(set), true);
+        }
+    }
+
     // The rotary axes A, B and C where they sit past the first three slots of the path: their
     // machine and programmed positions at the slot's numbers.
     void BuildRotaryRows(bool m)
@@ -247,6 +251,23 @@ void checkAlarm(int32_t site)
 bool isLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+// A variable TOSNUC_M creates on first use (a number no range or row holds), read or
+// written; made with value 0. False when it does not exist yet and the store is full.
+bool tosnucDynamicVar(bool write, int64_t number, vardats& value)
+{
+    Store& s = store();
+    const auto found = s.dynamic.find(number);
+    if (found == s.dynamic.end() && s.dynamic.size() >= kTosnucDynamicLimit)
+        return false;
+    if (write) {
+        ncStoredMapEntry(s.dynamic, number) = value.kind ? value.value : 0.0;
+        return true;
+    }
+    value.kind = 1;
+    value.value = found == s.dynamic.end() ? (s.dynamic[number] = 0.0) : found->second;
+    return true;
+}
+
 } // namespace
 
 void tosnucBuildVariables(TosnucProfile profile)
@@ -288,13 +309,7 @@ bool tosnucReadVariable(int64_t number, vardats& value)
     }
     if (s.profile != TosnucProfile::M || number < kFirstDynamic)
         return false;
-    const auto found = s.dynamic.find(number);
-    if (found == s.dynamic.end() && s.dynamic.size() >= kTosnucDynamicLimit)
-        return false;
-    const double v = found == s.dynamic.end() ? (s.dynamic[number] = 0.0) : found->second;
-    value.kind = 1;
-    value.value = v;
-    return true;
+    return tosnucDynamicVar(false, number, value);
 }
 
 bool tosnucWriteVariable(int64_t number, const vardats& value)
@@ -320,11 +335,11 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
     }
     if (s.profile != TosnucProfile::M || number < kFirstDynamic)
         return false;
-    if (!s.dynamic.count(number) && s.dynamic.size() >= kTosnucDynamicLimit) {
+    vardats written = value;
+    if (!tosnucDynamicVar(true, number, written)) {
         msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
         return false;
     }
-    ncStoredMapEntry(s.dynamic, number) = value.kind ? value.value : 0.0;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // compensation), centre from centre words or a signed radius, turn count and pitch.
 #include "handlers/arc_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "sl_angle.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -330,4 +332,41 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
                  !radiusGiven && centreWords, endOut, programmedEnd);
     ncArcEndToCentreVector(arc);
     return 1;
+}
+
+namespace {
+
+// The angle of a point about a centre; straight up or down when it lies above or below it.
+double angleAboutCentre(double x, double y, double centreX, double centreY)
+{
+    if (std::fabs(x - centreX) >= 1e-7)
+        return std::atan2(y - centreY, x - centreX);
+    return y - centreY < 0 ? -kPi / 2 : kPi / 2;
+}
+
+} // namespace
+
+void ncSplitPlaneArc(const txpos& start, const txpos& end, double centreX, double centreY, bool clockwise, double step,
+                     const std::function<void(const txpos&)>& point)
+{
+    constexpr double kMinimumStep = kPi / 180.0; // at most 361 pieces a turn, whatever the caller asks
+    const double dz = end.z - start.z;
+    const double r = std::hypot(start.x - centreX, start.y - centreY);
+    const double a0 = angleAboutCentre(start.x, start.y, centreX, centreY);
+    double a1 = angleAboutCentre(end.x, end.y, centreX, centreY);
+    const bool fullTurn = std::fabs(end.x - start.x) < 1e-10 && std::fabs(end.y - start.y) < 1e-10;
+    if (clockwise)
+        a1 = fullTurn ? a0 - 2 * kPi : (a1 > a0 ? a1 - 2 * kPi : a1);
+    else
+        a1 = fullTurn ? a0 + 2 * kPi : (a0 > a1 ? a1 + 2 * kPi : a1);
+    double d = a1 - a0;
+    if (!std::isfinite(d) || !std::isfinite(r))
+        d = 0.0;
+    step = std::max(step, kMinimumStep);
+    const double k = d != 0.0 ? dz / d : 0.0;
+    const int n = static_cast<int>(std::fabs(d / step) + 1e-10) + 1;
+    for (int i = 1; i <= n; ++i) {
+        const double a = a0 + i * d / n;
+        point({centreX + r * std::cos(a), centreY + r * std::sin(a), start.z + (a - a0) * k});
+    }
 }

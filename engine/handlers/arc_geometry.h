@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/nc_word_defs.h"
 #include "motion/motion_record_kinds.h"
@@ -52,3 +53,10 @@ int ncArcPointQuadrant(double pu, double pv, double cu, double cv);
 int ncArcSameQuadrantCcw(int startClass, int endClass, int32_t motionCode);
 // Completes a ZX arc that gives only Z or only X (counter-clockwise arcs only).
 void ncArcCompleteZx(ArcRecord& arc, const txpos& start, bool zGiven, bool xGiven, int32_t motionCode);
+
+// The pieces of an arc in a plane from start (x, y) about the centre to the end (x, y), each
+// of at most step radians (never below a degree): a clockwise sweep is never positive, the
+// other never negative, and a full turn when the end meets the start; z follows the angle
+// linearly from start to end. point takes each piece's end, the last one the arc's end.
+void ncSplitPlaneArc(const txpos& start, const txpos& end, double centreX, double centreY, bool clockwise, double step,
+                     const std::function<void(const txpos&)>& point);

@@ -243,7 +243,7 @@ void ncTakeProgramTransform()
     ncSetPositionFromMachine();
 }
 
-void ncTakeProgramTransformAndMark()
+void rotApplyToPosition()
 {
     ncTakeProgramTransform();
     const PathToolState& path = ncPathToolState();
@@ -284,7 +284,7 @@ long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
     }
     s.ncTransformFlags |= kTransformRotation | kTransformRotateOn;
     ncPutRotationRecord(r);
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     ncBlockConsumed() = 1;
     return 1;
 }
@@ -304,7 +304,7 @@ long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     s.ncTransformFlags &= ~(kTransformRotation | kTransformRotateOn);
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     ncBlockConsumed() = 1;
     return 1;
 }
@@ -352,7 +352,7 @@ long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
     const double values[10] = {s.rotIjkAngle, s.rotIjkCentre.x, s.rotIjkCentre.y, s.rotIjkCentre.z, 0, 0, 0,
                                static_cast<double>(m.planeCode), 1.0, kIjkRecordCode};
     mofPutMotion(kIjkRecordCode, values, kMotionTypePosition, kLineKindNone);
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     ncBlockConsumed() = 1;
     return 0;
 }
@@ -368,7 +368,7 @@ long kwRotijkCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     double values[10] = {};
     values[9] = kIjkRecordCode;
     mofPutMotion(kIjkRecordCode, values, kMotionTypePosition, kLineKindNone);
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     s.rotIjkCentre = {0, 0, 0};
     s.rotIjkAngle = 0.0;
     ncBlockConsumed() = 1;
@@ -445,7 +445,7 @@ void putFeatureRotaryMove(const BlockWords& words, const txpos& point, const txp
 
 long rotPutRotationMotion()
 {
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     return 0;
 }
 
@@ -477,7 +477,7 @@ long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefini
     }
     const txpos target = m.programRotary + change;
     putToolFeatureRotation(target);
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     // The program position now names, in the tilted frame, the point the tool stands on, so
     // the turn keeps the tip there for "plane_move" and without it alike.
     putFeatureRotaryMove(words, motRecordPoint(m.programPos), change, table);

@@ -67,7 +67,7 @@ void ncTakeProgramFrame();
 // tool stays where it is and the program sees it in the new system.
 void ncTakeProgramTransform();
 // The same, followed by the set-position record of the new program position.
-void ncTakeProgramTransformAndMark();
+void rotApplyToPosition();
 // Records the path's coordinate rotation as a record just put left it: the program transform
 // is taken, the program position derived again from where the tool stands and its
 // set-position record put. 0.

@@ -8,6 +8,7 @@
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
+#include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / kPi;
-constexpr double kMinimumStep = kPi / 180.0; // at most 361 pieces a turn, whatever the caller asks
 
 double arcOfAngle(double degrees) { return ncCylinderState().radius * degrees / kDegreesPerRadian; }
 
@@ -69,41 +69,14 @@ void switchOn(double radius, const KeywordDefinition* def)
         reportOption();
 }
 
-// Start and end angles of a developed arc about its centre.
-double angleAbout(double axial, double arc, double centreAxial, double centreArc)
-{
-    if (std::fabs(axial - centreAxial) >= 1e-7)
-        return std::atan2(arc - centreArc, axial - centreAxial);
-    return arc - centreArc < 0 ? -kPi / 2 : kPi / 2;
-}
-
-// The arc pieces from the last point; clockwise sweeps are never positive, the others never
-// negative, and at most a full turn, so the count of pieces stays within 2 pi / step + 1.
+// The arc pieces from the last point.
 void putArc(const BlockWords& words, bool clockwise, int16_t motionType, int32_t lineKind, bool incremental, double ex, double ey,
             double er, double cx, double cy, double step, const CylinderExtraB&)
 {
-    CylinderState& c = ncCylinderState();
-    const double startRadial = c.lastRadial, startAxial = c.lastAxial, startArc = c.lastArc;
-    const double dr = er - startRadial;
-    const double r = std::hypot(startAxial - cx, startArc - cy);
-    const double a0 = angleAbout(startAxial, startArc, cx, cy);
-    double a1 = angleAbout(ex, ey, cx, cy);
-    const bool fullTurn = std::fabs(ex - startAxial) < 1e-10 && std::fabs(ey - startArc) < 1e-10;
-    if (clockwise)
-        a1 = fullTurn ? a0 - 2 * kPi : (a1 > a0 ? a1 - 2 * kPi : a1);
-    else
-        a1 = fullTurn ? a0 + 2 * kPi : (a0 > a1 ? a1 + 2 * kPi : a1);
-    double d = a1 - a0;
-    if (!std::isfinite(d) || !std::isfinite(r))
-        d = 0.0;
-    step = std::max(step, kMinimumStep);
-    const double k = d != 0.0 ? dr / d : 0.0;
-    const int n = static_cast<int>(std::fabs(d / step) + 1e-10) + 1;
-    for (int i = 1; i <= n; ++i) {
-        const double a = a0 + i * d / n;
-        cylPutPoint(words, motionType, lineKind, incremental, cx + r * std::cos(a), cy + r * std::sin(a),
-                    startRadial + (a - a0) * k, CylinderExtraA{}, CylinderExtraB{});
-    }
+    const CylinderState& c = ncCylinderState();
+    ncSplitPlaneArc({c.lastAxial, c.lastArc, c.lastRadial}, {ex, ey, er}, cx, cy, clockwise, step, [&](const txpos& p) {
+        cylPutPoint(words, motionType, lineKind, incremental, p.x, p.y, p.z, CylinderExtraA{}, CylinderExtraB{});
+    });
 }
 
 } // namespace

@@ -128,7 +128,7 @@ long kwMirrorCancel(const BlockWords& words, AddressDefinition*, KeywordDefiniti
                 mirrorOff(i);
         ncMirrorAdditionalAxis(words, false);
     }
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     ncBlockConsumed() = 1;
     return 0;
 }

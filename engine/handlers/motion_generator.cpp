@@ -12,6 +12,7 @@
 #include "handlers/comp_path.h"
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
+#include "handlers/polar_coordinates.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
@@ -335,9 +336,8 @@ void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const doubl
         putCylinderMotion(words, kind, values, motionType, lineKind, incremental);
         return;
     }
-    // The polar output is not built: the move is dropped rather than put unconverted, and
-    // said so, since a move that silently cuts nothing hides what the run exists to show.
-    ncFeatureNotBuilt(L"polar coordinate move");
+    if (mode >= kAxisConvPolar && mode <= kAxisConvPolarLast)
+        ncPolarPutMotion(words, kind, values, motionType, lineKind);
 }
 
 void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a, double b, double c)

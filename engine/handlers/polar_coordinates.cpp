@@ -1,20 +1,28 @@
-// POLARCOORD_ON / POLARCOORD_CANCEL and the word conversion under polar coordinates. The
-// points themselves go out through the polar output of the motion records.
+// POLARCOORD_ON / POLARCOORD_CANCEL, the word conversion under polar coordinates and the
+// output of the moves as points of radius and C angle.
 #include "handlers/polar_coordinates.h"
 
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/text_scan.h"
+#include "core/work_offset_state.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
 #include "kinematics/kin_path_record.h"
 #include "ncdata/block_words.h"
+#include "motion/mof_records.h"
 #include "ncdata/word_spending.h"
+#include "sl_angle.h"
+#include "sl_g2.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -28,6 +36,69 @@ double speedLimitOf(const wchar_t* option)
     if (std::iswdigit(option[0]) || option[0] == L'+' || option[0] == L'.')
         return scanReadNumberAt(option);
     return 21600.0;
+}
+
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kLinePieceDegrees = 15.0;
+
+// The distance of the pole from the segment between two points of the face.
+double poleDistance(const txpos& from, const txpos& to)
+{
+    SLg2lseg* segment = slG2CreateLSeg();
+    double distance = 0.0;
+    if (segment) {
+        slG2BuildLSeg2Vrtx(segment, from.x, from.y, to.x, to.y);
+        slG2DistVrtxToLSeg(0.0, 0.0, segment, 0, &distance);
+        slG2DestroyLSeg(segment);
+    }
+    return distance;
+}
+
+// A cutting or rapid move whose feed turns C faster than the speed limit lets it near the
+// pole: reported once per move, with the distance of the pole.
+void checkPoleFeed(int16_t motionType, int16_t& poleWarned, const txpos& point)
+{
+    const PolarState& p = ncPolarState();
+    const double dx = point.x - p.lastPoint.x, dy = point.y - p.lastPoint.y;
+    if (poleWarned || dx * dx + dy * dy <= 1e-8 || (motionType != kMotionTypeCutting && motionType != kMotionTypeRapid))
+        return;
+    const double distance = poleDistance(p.lastPoint, point);
+    if (ncModal().feedModal <= p.speedLimit * distance * kPi / 180.0 || p.autoFeed || std::fabs(point.z) >= 1e-10 ||
+        std::fabs(dy) <= 1e-10)
+        return;
+    wchar_t detail[64];
+    std::swprintf(detail, 64, L" : Distance=%lf", distance);
+    ncSetErrorBlockText((ncCurrentBlockText() + detail).c_str());
+    msgReport(kMsgPolarFeedNearPole, 0, msgLocation(kLocationPolar, 0), 0);
+    poleWarned = 1;
+}
+
+// A line from the last polar point, in pieces of at most 15 degrees about the pole (a sweep
+// past half a turn counts from the other side).
+void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
+{
+    const txpos start = ncPolarState().lastPoint;
+    auto degreesOf = [](const txpos& q) {
+        const double a = std::atan2(q.y, q.x) * kDegreesPerRadian;
+        return a < 0 ? a + 360.0 : a;
+    };
+    double sweep = std::fmod(degreesOf(end) - degreesOf(start), 360.0);
+    if (sweep < 0)
+        sweep += 360.0;
+    if (sweep > 180.0)
+        sweep -= 180.0;
+    const int n = std::abs(static_cast<int>(sweep / kLinePieceDegrees)) + 1;
+    int16_t poleWarned = 0;
+    for (int i = 1; i <= n; ++i)
+        ncPolarPutPoint(words, motionType, lineKind, poleWarned, start + (end - start) * (static_cast<double>(i) / n));
+}
+
+void putArc(const BlockWords& words, bool clockwise, double endX, double endY, double centreX, double centreY,
+            double endZ, double step, int16_t motionType, int32_t lineKind)
+{
+    int16_t poleWarned = 0;
+    ncSplitPlaneArc(ncPolarState().lastPoint, {endX, endY, endZ}, centreX, centreY, clockwise, step,
+                    [&](const txpos& q) { ncPolarPutPoint(words, motionType, lineKind, poleWarned, q); });
 }
 
 } // namespace
@@ -113,4 +184,66 @@ long kwPolarcoordCancel(const BlockWords&, AddressDefinition*, KeywordDefinition
 {
     ncPolarSwitchOff();
     return 0;
+}
+
+void ncPolarPutMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType,
+                      int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    PolarState& p = ncPolarState();
+    const int32_t incremental = m.incrementalMode;
+    m.incrementalMode = 0;
+    p.firstPoint = 0;
+    constexpr double kStep = kPi / 12;
+    switch (kind) {
+    case MotionRecordKind::Line: putLine(words, {values[0], values[1], values[2]}, motionType, lineKind); break;
+    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
+        ncPolarArcCw(words, values[kArcEndU], values[kArcEndV], values[kArcCentreU], values[kArcCentreV],
+                     values[kArcEndW], kStep, motionType, lineKind);
+        break;
+    case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
+        ncPolarArcCcw(words, values[kArcEndU], values[kArcEndV], values[kArcCentreU], values[kArcCentreV],
+                      values[kArcEndW], kStep, motionType, lineKind);
+        break;
+    default: mofPutRecord(kind, values, motionType, lineKind, false); break;
+    }
+    m.incrementalMode = incremental;
+    m.programRotary.z = p.lastPoint.y;
+}
+
+void ncPolarArcCw(const BlockWords& words, double endX, double endY, double centreX, double centreY, double endZ,
+                  double step, int16_t motionType, int32_t lineKind)
+{
+    putArc(words, true, endX, endY, centreX, centreY, endZ, step, motionType, lineKind);
+}
+
+void ncPolarArcCcw(const BlockWords& words, double endX, double endY, double centreX, double centreY, double endZ,
+                   double step, int16_t motionType, int32_t lineKind)
+{
+    putArc(words, false, endX, endY, centreX, centreY, endZ, step, motionType, lineKind);
+}
+
+void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, int16_t& poleWarned,
+                     const txpos& point)
+{
+    PolarState& p = ncPolarState();
+    const double radius = std::hypot(point.x, point.y);
+    const double angle = std::atan2(point.y, point.x) * kDegreesPerRadian + p.angleOffset;
+    double machineAngle = angle;
+    txpos rotary{0, 0, angle};
+    kinCallHandler(rotary, KIN_CMD_AXIS_VALUES, nullptr, nullptr, &machineAngle, nullptr);
+    p.lastAngle = angle;
+    p.lastRadius = radius;
+    const txpos offsets = ncCoordinateOffsetXYZ();
+    int axis = 0;
+    MultiAxisRecordValues v{};
+    v[0] = radius, v[1] = p.fixedY, v[2] = point.z;
+    v[5] = rotary.z;
+    v[6] = 360.0;
+    v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
+    v[20] = ncFindRotaryAxis(words, &axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
+    mofPutMultiAxisMove(v, motionType, lineKind, false);
+    checkPoleFeed(motionType, poleWarned, point);
+    p.lastPoint = point;
+    ncModal().workRotary.z = angle;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sl_types.h"
+#include "motion/motion_record_kinds.h"
 #include "ncdata/block_words.h"
 
 struct PolarState {
@@ -21,6 +22,7 @@ struct PolarState {
 PolarState& ncPolarState();
 
 constexpr long kMsgPolarBadAxes = -2070;
+constexpr long kMsgPolarFeedNearPole = -2082;
 constexpr long kMsgOspConvIncremental = -2072;
 constexpr long kMsgOspConvNeedsXY = -2073;
 
@@ -39,6 +41,23 @@ void ncPolarSwitchOff();
 // The word conversion of a move under polar coordinates: Y takes the C word. Without a C
 // word, Y holds the angle reached, or no turn when the words are read as increments.
 int ncPolarConvertWords(const BlockWords& words);
+
+// A motion record under polar coordinates: a line goes out in pieces of at most 15 degrees
+// about the pole and an arc in pieces of a step, each piece end as a point; other records
+// as they are. The records are put as absolute ones.
+void ncPolarPutMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType,
+                      int32_t lineKind);
+// An arc of the face from the last polar point to the end (x, y) about the centre (x, y), z
+// running to endZ, in pieces of at most step radians.
+void ncPolarArcCw(const BlockWords& words, double endX, double endY, double centreX, double centreY, double endZ,
+                  double step, int16_t motionType, int32_t lineKind);
+void ncPolarArcCcw(const BlockWords& words, double endX, double endY, double centreX, double centreY, double endZ,
+                   double step, int16_t motionType, int32_t lineKind);
+// One point of the face out as a multi-axis record of radius and C angle. The first piece
+// of a cutting or rapid move that would turn C faster than the speed limit allows near the
+// pole is reported once: poleWarned is set then.
+void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, int16_t& poleWarned,
+                     const txpos& point);
 
 // The OSP conversion's state; kOspUnset marks the saved values that are not taken yet.
 constexpr double kOspUnset = -999999.999999;

@@ -98,7 +98,7 @@ long multusOn(const BlockWords& words, double b)
         const tagSLm4x4s turn = turnAboutY(b);
         ncApplyLengthVector(slMultiM4x4(m.toolLengthCompValue, &turn));
     }
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     ncBlockConsumed() = 1;
     s.slantRotation = words.present(L'B') ? turnAboutY(-b) : identity();
     s.spatialRotationActive = 1;
@@ -178,7 +178,7 @@ long kwLSlantModeOffOsp(const BlockWords&, AddressDefinition*, KeywordDefinition
     s.spatialRotationActive = 0;
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});
-    ncTakeProgramTransformAndMark();
+    rotApplyToPosition();
     ncBlockConsumed() = 1;
     s.slantRotation = identity();
     return 0;

@@ -16,7 +16,7 @@ namespace {
 constexpr int kAxes = 15;
 
 struct AxisObjects {
-    std::array<CRotateAxis, kAxes> axes{};
+    std::array<CRotateAxis, kAxes> rotaryAxis{}; // per axis, valid where present is set
     std::array<bool, kAxes> present{};
 };
 
@@ -77,7 +77,7 @@ CRotateAxis kinPlainRotaryAxis(int32_t code)
 const CRotateAxis* kinRotaryAxisObject(int32_t axisIndex)
 {
     const AxisObjects& o = axisObjects();
-    return axisIndex >= 0 && axisIndex < kAxes && o.present[axisIndex] ? &o.axes[axisIndex] : nullptr;
+    return axisIndex >= 0 && axisIndex < kAxes && o.present[axisIndex] ? &o.rotaryAxis[axisIndex] : nullptr;
 }
 
 void kinBuildRotaryAxes()
@@ -89,7 +89,7 @@ void kinBuildRotaryAxes()
         const int32_t reference = axes.axisRecords[n].reference;
         if (!axes.axisRecords[n].letter || reference < kRefA || reference > kRefC)
             continue;
-        CRotateAxis& axis = o.axes[n - 1];
+        CRotateAxis& axis = o.rotaryAxis[n - 1];
         axis.code = reference;
         if (const auto slant = axes.slantAxes.find(n); slant != axes.slantAxes.end()) {
             axis.slant = true;
@@ -102,7 +102,7 @@ void kinBuildRotaryAxes()
 
 void kinDropSlantAxes()
 {
-    for (CRotateAxis& axis : axisObjects().axes)
+    for (CRotateAxis& axis : axisObjects().rotaryAxis)
         if (axis.slant) {
             axis.slant = false;
             axis.angles = {0, 0, 0};

@@ -312,20 +312,27 @@ void mchCreatePath(const int32_t* pairedAxes, const int32_t* axes)
     m.lastPath = std::max(m.lastPath, index);
 }
 
-int pathFindByAxisSet()
+int ncCheckPathAxesAssigned(int path)
 {
     constexpr int kAxisAddresses = 9; // X Y Z A B C U V W of the index table
     const MachineDefinition& d = mchDef();
+    if (path < 0 || path >= kMchMachinePaths)
+        return kNoIndex;
     const auto& bound = d.axes.indexTable;
     auto isBound = [&bound](int32_t axis) {
         return std::find(bound.begin(), bound.begin() + kAxisAddresses, axis - 1) != bound.begin() + kAxisAddresses;
     };
-    for (int p = 0; p <= d.machine.lastPath && p < kMchMachinePaths; ++p) {
-        const auto& axes = d.machine.paths[static_cast<size_t>(p)].axes;
-        const auto end = std::find_if(axes.begin(), axes.end(), [](int32_t n) { return n < 1; });
-        if (end != axes.begin() && std::all_of(axes.begin(), end, isBound))
+    const auto& axes = d.machine.paths[static_cast<size_t>(path)].axes;
+    const auto end = std::find_if(axes.begin(), axes.end(), [](int32_t n) { return n < 1; });
+    return end != axes.begin() && std::all_of(axes.begin(), end, isBound) ? 0 : kNoIndex;
+}
+
+int pathFindByAxisSet()
+{
+    const MachineDefinition& d = mchDef();
+    for (int p = 0; p <= d.machine.lastPath && p < kMchMachinePaths; ++p)
+        if (ncCheckPathAxesAssigned(p) == 0)
             return p;
-    }
     return kNoIndex;
 }
 

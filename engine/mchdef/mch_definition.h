@@ -320,8 +320,10 @@ MachineDefinition& mchDef();
 // in radius, 0 for no lathe.
 int16_t& ncLatheMachine();
 
-// The first path with axes that are all bound to the addresses X, Y, Z, A, B, C, U, V, W;
-// -1 when none.
+// 0 when the path has axes and all of them are bound to the addresses X, Y, Z, A, B, C, U,
+// V, W; -1 otherwise.
+int ncCheckPathAxesAssigned(int path);
+// The first path whose axes pass ncCheckPathAxesAssigned; -1 when none.
 int pathFindByAxisSet();
 
 // The reader (mch_reader.cpp); the session reads a file with it (session/definition_load.h).

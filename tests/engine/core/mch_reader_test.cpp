@@ -107,6 +107,33 @@ TEST_F(MchReaderTest, FixtureLoadsWithoutAnyMessage)
     EXPECT_EQ(registered, platFromUtf8(kFixturePath));
 }
 
+// A path counts as assigned only when it has axes and every one of them is bound to an
+// address; the fixture's one path binds X, Y and Z.
+TEST_F(MchReaderTest, PathAxesAssignedOnlyWhenEveryAxisIsBound)
+{
+    ASSERT_EQ(readFixture(), 0);
+    auto& axes = mchDef().machine.paths[0].axes;
+    const auto fixtureAxes = axes;
+    const struct {
+        std::array<int32_t, 4> firstAxes;
+        int expected;
+    } cases[] = {
+        {{1, 2, 3, 0}, 0},   // all three bound
+        {{2, 0, 3, 0}, 0},   // the list ends at the first entry below 1
+        {{1, 2, 9, 0}, -1},  // axis 9 has no address
+        {{0, 1, 2, 3}, -1},  // no axes at all
+    };
+    for (const auto& c : cases) {
+        axes.fill(-1);
+        std::copy(c.firstAxes.begin(), c.firstAxes.end(), axes.begin());
+        EXPECT_EQ(ncCheckPathAxesAssigned(0), c.expected) << c.firstAxes[0] << c.firstAxes[1] << c.firstAxes[2];
+        EXPECT_EQ(pathFindByAxisSet(), c.expected == 0 ? 0 : -1);
+    }
+    axes = fixtureAxes;
+    EXPECT_EQ(ncCheckPathAxesAssigned(-1), -1);
+    EXPECT_EQ(ncCheckPathAxesAssigned(kMchMachinePaths), -1);
+}
+
 TEST_F(MchReaderTest, GenerationsCountSuccessfulReadsAndAFailureUnloads)
 {
     ASSERT_EQ(readText(std::string(kAddress) + "MACRO FANUC_16M\n"), 0);

@@ -1,6 +1,7 @@
 // Polar coordinates, the OSP X-Y to X-C conversion and the SEICOS compensation modes in
 // programs run by the run driver.
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "core/modal_state.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kBindings = "POLARCOORD_ON     G12.1  XC  F9000  AUTOFEED\n"
                                   "POLARCOORD_ON     G12.2\n"
+                                  "POLARCOORD_ON     G12.3  XC\n"
                                   "POLARCOORD_CANCEL G13.1\n"
                                   "CONV_COODINATE_ON_OSP   G137\n"
                                   "CONV_COODINATE_OFF_OSP  G136\n"
@@ -50,10 +52,28 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
     EXPECT_DOUBLE_EQ(m.programRotary.z, 0.0) << "C counts from the switch-on angle";
     EXPECT_DOUBLE_EQ(p.speedLimit, 9000.0);
     EXPECT_EQ(p.autoFeed, 1);
+    mofClearRecordedMotions();
     step(); // X20. C10.: C is the second coordinate of the face
     EXPECT_DOUBLE_EQ(ncBlockWords().at(kPolarSpareC).value, 10.0);
-    EXPECT_EQ(timesReported(kEngOperationFailed), 1) << "the polar move is not put, and says so";
     EXPECT_DOUBLE_EQ(m.programPos.y, 10.0);
+    // from (40, 0) to (20, 10), 26.6 degrees about the pole: two pieces, each end as radius,
+    // the fixed Y, Z and the turn of C, which reaches the polar angle counted from the
+    // switch-on angle
+    const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
+    ASSERT_EQ(points.size(), 2u);
+    const double expected[2][2] = {{std::hypot(30.0, 5.0), std::atan2(5.0, 30.0)},
+                                   {std::hypot(20.0, 10.0), std::atan2(10.0, 20.0)}};
+    double c = 30.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].values[0], expected[i][0], 1e-9) << i;
+        EXPECT_DOUBLE_EQ(points[i].values[1], 3.0) << i;
+        EXPECT_DOUBLE_EQ(points[i].values[2], 5.0) << i;
+        c += points[i].values[5];
+        EXPECT_NEAR(c, 30.0 + expected[i][1] * 180.0 / std::numbers::pi, 1e-9) << i;
+    }
+    EXPECT_TRUE(recordsWithCode(motRecordCode(MotionRecordKind::Line)).empty()) << "no Cartesian line besides";
+    EXPECT_NEAR(p.lastRadius, std::hypot(20.0, 10.0), 1e-12);
+    EXPECT_EQ(timesReported(kEngOperationFailed), 0);
     step(); // cancel
     EXPECT_EQ(m.axisConvMode, kAxisConvNone);
     EXPECT_EQ(m.planeCode, kPlaneZX);
@@ -87,6 +107,36 @@ TEST_F(ConversionModes, PolarMoveWithoutCReadsTheModeOfItsWords)
         ncPolarConvertWords(BlockWords(ncBlockWords(), &mode));
         EXPECT_TRUE(ncBlockWords().at(L'Y').present) << c.modeInForce;
         EXPECT_DOUBLE_EQ(ncBlockWords().at(L'Y').value, c.y) << c.modeInForce;
+    }
+}
+
+// A polar arc goes out in pieces of at most 15 degrees on its circle, the last one at its end.
+TEST_F(ConversionModes, PolarArcGoesOutInPiecesOnItsCircle)
+{
+    runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", "G03X-40.C0.I-40.J0.F100");
+    const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
+    ASSERT_EQ(points.size(), 13u) << "half a turn is 12 steps of pi / 12, and one more piece";
+    double c = 0.0;
+    for (const MofRecord& r : points) {
+        EXPECT_NEAR(r.values[0], 40.0, 1e-9);
+        c += r.values[5];
+    }
+    EXPECT_NEAR(c, 180.0, 1e-9);
+    EXPECT_NEAR(ncPolarState().lastPoint.x, -40.0, 1e-9);
+}
+
+// A move near the pole that turns C faster than the speed limit allows is reported once,
+// unless the binding lets the feed follow (AUTOFEED).
+TEST_F(ConversionModes, PolarMovePastThePoleWarnsOncePerMove)
+{
+    const struct {
+        const char* binding;
+        long warnings;
+    } cases[] = {{"G12.3", 1}, {"G12.1", 0}};
+    for (const auto& c : cases) {
+        runLastBlock(std::string("G90G00X40.Y0.Z0.C0.\n") + c.binding + "\n", "G01X-40.C1.F1000");
+        EXPECT_EQ(timesReported(kMsgPolarFeedNearPole), c.warnings) << c.binding;
+        EXPECT_GT(recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove)).size(), 10u) << c.binding;
     }
 }
 
