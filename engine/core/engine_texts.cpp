@@ -313,7 +313,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-2073, L"The conversational block needs X and Y."},
     {-2080, L"The cylindrical interpolation option is not set."},
     {-2081, L"The cylindrical interpolation has no C axis."},
-    {-2082, L"The block is ignored."},
+    {-2082, L"The polar path passes so close to the pole that the feed turns the rotary axis faster than its speed limit."},
     {-2083, L"The feature rotation has I, J and K all 0."},
     {-2084, L"The tool feature needs an active spatial rotation."},
     {-2085, L"A rotation is already active."},
