@@ -195,7 +195,7 @@ void cycAccountPecks(const HoleRequest& request)
         rapid = back - travel;
     }
     const HoleCycleState& c = cycHoleCycleState();
-    const double retractFeed = c.returnRate > kZeroTolerance ? c.returnRate : ncModal().feedModal;
+    const double retractFeed = c.cycRetractFeed > kZeroTolerance ? c.cycRetractFeed : ncModal().feedModal;
     accountAtFeed(kMotionTypeCutting, travel, ncModal().feedModal);
     accountAtFeed(request.retractType, back, retractFeed);
     accountAtFeed(kMotionTypeRapid, rapid, ncModal().feedModal);
@@ -217,11 +217,11 @@ void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFl
     r.dwellSeconds = cycle == 204 ? std::fabs(q(255)) : q(211);
     r.firstInfeed = std::fabs(cycle == 209 ? q(257) : q(202));
     HoleCycleState& c = cycHoleCycleState();
-    const uint16_t keptMode = c.returnMode;
+    const uint16_t keptMode = c.cycReturnMode;
     const bool secondLevel = (patternFlag & 1) ? std::trunc(q(301)) == 1.0 : secondClearance > kZeroTolerance;
     if (secondLevel)
-        c.returnMode = kReturnToSecondLevel;
-    c.secondReturnLevel = c.returnMode == kReturnToSecondLevel ? q(203) + secondClearance : 0.0;
+        c.cycReturnMode = kReturnToSecondLevel;
+    c.cycReturnHeight = c.cycReturnMode == kReturnToSecondLevel ? q(203) + secondClearance : 0.0;
     if (cycle == 204 && q(250) > kZeroTolerance) {
         r.surface = q(203) - q(250) - q(200) - (q(252) > kZeroTolerance ? q(252) : 0.0);
         r.depth = q(249) + q(200);
@@ -234,11 +234,11 @@ void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFl
     cycApplyFeedWord(holeWords);
     const Retraction retraction = retractionOf(cycle, plungeFeed);
     r.retractType = retraction.type;
-    c.returnRate = retraction.feed > kZeroTolerance ? retraction.feed : kFallbackRetractFeed;
+    c.cycRetractFeed = retraction.feed > kZeroTolerance ? retraction.feed : kFallbackRetractFeed;
     cycRunHoleCycle(r, holeWords);
     if (infeedsOf(cycle, r)) {
         r.topDwellSeconds = q(210);
         cycAccountPecks(r);
     }
-    c.returnMode = keptMode;
+    c.cycReturnMode = keptMode;
 }

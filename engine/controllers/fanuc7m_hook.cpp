@@ -128,7 +128,7 @@ bool blockHasAxisWord()
 // The block is traced before a cycle's program is called when the trace shows every block.
 void traceBlock()
 {
-    if (engRunState().traceMode == 2)
+    if (engRunState().ncTraceLevel == 2)
         msgTraceBlock();
 }
 

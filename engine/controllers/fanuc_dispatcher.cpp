@@ -37,9 +37,9 @@ void reportProgramEntry(const CNCFanucBase& cnc)
     const RunState& run = engRunState();
     if (run.runKind != kRunContinuous && run.runKind != kRunSingleBlock)
         return;
-    if (run.traceMode == 2)
+    if (run.ncTraceLevel == 2)
         msgTraceBlock();
-    if (run.traceMode == 1 || run.traceMode == 2)
+    if (run.ncTraceLevel == 1 || run.ncTraceLevel == 2)
         hookPrintLocalVariables(cnc.dialect().localReportLineBreaks, cnc.variableChar());
 }
 

@@ -450,7 +450,7 @@ std::wstring heidNextLineText()
 {
     const ProgramText& t = prgText();
     std::wstring line;
-    for (int64_t p = heidState().nextPosition; p >= 0 && p < t.endOfText && line.size() < kHeidBlockChars - 1; ++p) {
+    for (int64_t p = heidState().nextPosition; p >= 0 && p < t.ncProgramTextEnd && line.size() < kHeidBlockChars - 1; ++p) {
         const wchar_t c = prgCharAt(p);
         if (isBlockEnd(c))
             break;
@@ -465,9 +465,9 @@ int64_t heidNextBlockPosition(int64_t blockPosition)
     if (blockPosition < 0)
         return kNoIndex;
     int64_t p = blockPosition;
-    for (int n = 0; n < kHeidBlockChars - 1 && p < t.endOfText && !prgIsBlockEnd(prgCharAt(p)); ++n)
+    for (int n = 0; n < kHeidBlockChars - 1 && p < t.ncProgramTextEnd && !prgIsBlockEnd(prgCharAt(p)); ++n)
         ++p;
-    return p < t.endOfText ? p + 1 : t.endOfText;
+    return p < t.ncProgramTextEnd ? p + 1 : t.ncProgramTextEnd;
 }
 
 long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* word, void* definition, long)

@@ -193,7 +193,7 @@ void CNCMeldasM2A::InstallCommentForm()
     prgText().syntax.commentEnd = ncParserSettings().commentClose = close;
     if (!quoteComments_)
         return;
-    tagMacroSyntax& s = macroSyntax();
+    tagMacroSyntax& s = macroDialectSlots();
     s.classes[L'('] = s.classes[L'['];
     s.classes[L')'] = s.classes[L']'];
 }

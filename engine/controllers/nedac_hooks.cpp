@@ -148,7 +148,7 @@ void* CNCNedacM::ExecuteStatement(wchar_t* text, void* data, long)
 
 void CNCNedacM::CallSubprogramM98(void* word, void* definition)
 {
-    if (engRunState().traceMode == 2)
+    if (engRunState().ncTraceLevel == 2)
         msgTraceBlock();
     CallRequest call;
     call.program = callProgram_.value;

@@ -61,7 +61,7 @@ void modalCancelAfterHandlers(intptr_t, intptr_t)
 // In the trace mode that lists blocks, a block that calls is listed before the call.
 void traceCall()
 {
-    if (engRunState().traceMode == 2)
+    if (engRunState().ncTraceLevel == 2)
         msgTraceBlock();
 }
 
@@ -415,7 +415,7 @@ void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
     const BlockWord& header = ncBlockWords().at(letter);
     ncSetProgramNumber(header.present ? header.value : 0.0, header.present ? header.text : L"");
     traceCall();
-    if (engRunState().traceMode == 1 || engRunState().traceMode == 2)
+    if (engRunState().ncTraceLevel == 1 || engRunState().ncTraceLevel == 2)
         ReportLocalValues();
 }
 

@@ -134,7 +134,7 @@ long CNCOspBase::GetLatheCycle()
 
 void CNCOspBase::FullReset()
 {
-    macroSyntax().strict = 0;
+    macroDialectSlots().strict = 0;
     ResetVariableTables();
     collectingArguments_ = false;
     pendingLetter_ = 0;
@@ -255,7 +255,7 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
     }
     record.value = 0.0;
     record.kind = 0;
-    if (macroSyntax().strict && record.name[0] != L'P')
+    if (macroDialectSlots().strict && record.name[0] != L'P')
         record.integerForm = 0;
     return false;
 }

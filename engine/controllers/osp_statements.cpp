@@ -419,7 +419,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         return p + length;
     case kOspNcyl:
         // the block's hole cycle is memorised, not drilled here
-        cycHoleCycleState().memorizeRequest = kMemorizeRequested;
+        cycHoleCycleState().ncCannedCycleMode = kMemorizeRequested;
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     case kOspReverseRadius:
@@ -556,7 +556,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
         const size_t end = n < t.size() && (t[n] == L' ' || t[n] == L'\t') ? n + 1 : n;
         // a rewritten program keeps the assignment, not the word it became
         const int32_t kind = engRunState().runKind;
-        const int16_t trace = engRunState().traceMode;
+        const int16_t trace = engRunState().ncTraceLevel;
         if ((trace == 3 || trace == 4) && kind != kRunLookAheadScan && kind != kRunPreScan) {
             StatementExchange& st = ncStatement();
             const size_t kept = std::min(end, kNameBufferChars);

@@ -47,7 +47,7 @@ CNCSeicosT::CNCSeicosT() : CNCFanucBase(kControllerSeicosT, L"SEICOS_T", kSeicos
 void CNCSeicosT::Initialise()
 {
     CNCFanucBase::Initialise();
-    macroSyntax().statements = kSeicosStatements;
+    macroDialectSlots().statements = kSeicosStatements;
     elseFlag_ = 1;
 }
 

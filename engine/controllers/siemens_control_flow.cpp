@@ -30,7 +30,7 @@ bool isNameChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
 int64_t afterBlock(int64_t block)
 {
     const int64_t next = siemensNextBlock(block);
-    return next >= 0 ? next : prgText().endOfText;
+    return next >= 0 ? next : prgText().ncProgramTextEnd;
 }
 
 void jumpTo(int64_t position) { ncJumpToText(position); }
@@ -60,7 +60,7 @@ int32_t blockKeyword(int64_t block)
 void programBounds(int64_t position, int64_t* first, int64_t* last)
 {
     *first = prgText().prgTextStart;
-    *last = prgText().endOfText;
+    *last = prgText().ncProgramTextEnd;
     for (const SiemensProgram& p : siemensState().programs) {
         if (p.block <= position)
             *first = std::max(*first, p.block);

@@ -339,8 +339,8 @@ void siemensDrillCycle(const BlockWords& words)
     r.planeCode = planeOfDigit(digit(i[1], 0));
     // the hole ends at the retract plane d0, whatever return mode the program chose
     HoleCycleState& state = cycHoleCycleState();
-    const uint16_t keptMode = state.returnMode;
-    const double keptLevel = state.secondReturnLevel, keptRate = state.returnRate;
+    const uint16_t keptMode = state.cycReturnMode;
+    const double keptLevel = state.cycReturnHeight, keptRate = state.cycRetractFeed;
     WordOverlay fed = ncOverlayOf(words);
     const BlockWords holeWords(words.table(), &fed);
     if (c.cycle == 85) { // bored in at d19, drawn back at d20; an empty feed keeps the modal one
@@ -348,14 +348,14 @@ void siemensDrillCycle(const BlockWords& words)
             heidLayWord(fed, words, L'F', d[19]);
             cycApplyFeedWord(holeWords);
         }
-        state.returnRate = d[20];
+        state.cycRetractFeed = d[20];
     }
-    state.returnMode = kReturnToSecondLevel;
-    state.secondReturnLevel = d[0];
+    state.cycReturnMode = kReturnToSecondLevel;
+    state.cycReturnHeight = d[0];
     cycRunHoleCycle(r, holeWords);
-    state.returnMode = keptMode;
-    state.secondReturnLevel = keptLevel;
-    state.returnRate = keptRate;
+    state.cycReturnMode = keptMode;
+    state.cycReturnHeight = keptLevel;
+    state.cycRetractFeed = keptRate;
     if (c.cycle == 83) {
         const int firstMode = digit(i[2], 4);
         const double first = firstMode == 1 ? d[7] : firstMode == 2 ? d[1] - d[6] : std::fabs(d[7]) > kZero ? d[7] : d[1] - d[6];

@@ -150,7 +150,7 @@ void programNumber(const void* word)
         s.programNames[level] = name;
         if (level == 0)
             s.mainProgramName = name;
-        if (engRunState().traceMode == 2)
+        if (engRunState().ncTraceLevel == 2)
             msgTraceBlock();
     }
     ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
@@ -262,7 +262,7 @@ int64_t siemensNextBlock(int64_t blockStart)
 {
     const ProgramText& t = prgText();
     const int64_t p = prgBlockEndFrom(std::max<int64_t>(blockStart, t.prgTextStart + 1));
-    return p < t.endOfText ? p + 1 : kNoIndex;
+    return p < t.ncProgramTextEnd ? p + 1 : kNoIndex;
 }
 
 int64_t siemensPreviousBlock(int64_t blockStart)
@@ -381,7 +381,7 @@ void siemensScanProgramText()
     const ProgramText& t = prgText();
     if (!prgHasBuffer())
         return;
-    for (int64_t start = t.prgTextStart + 1; start >= 0 && start < t.endOfText; start = siemensNextBlock(start))
+    for (int64_t start = t.prgTextStart + 1; start >= 0 && start < t.ncProgramTextEnd; start = siemensNextBlock(start))
         siemensScanLabels(start);
 }
 

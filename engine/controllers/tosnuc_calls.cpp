@@ -149,7 +149,7 @@ private:
                 code.value = w->value;
                 if (ncCallDepth() > 0 && !codeCallsFromHere(code))
                     return; // the code stays an ordinary code of the block
-                if (engRunState().traceMode == 2)
+                if (engRunState().ncTraceLevel == 2)
                     msgTraceBlock();
                 ncSuppressModalMotion();
                 CallRequest call;
@@ -180,7 +180,7 @@ private:
         const BlockWord& o = words.at(L'O');
         if (!o.present || !o.text[0])
             return false;
-        if (engRunState().traceMode == 2)
+        if (engRunState().ncTraceLevel == 2)
             msgTraceBlock();
         ncSuppressModalMotion();
         CallRequest call;

@@ -98,7 +98,7 @@ const MacroKeywordRow kAdditive[] = {ROW(L"OR", macroCode(kTokAdditive, kOpOr)),
 void installSyntax()
 {
     macroInstallDefaultSyntax();
-    tagMacroSyntax& s = macroSyntax();
+    tagMacroSyntax& s = macroDialectSlots();
     s.variablePrefix = L'V';
     s.functions = kFunctions;
     s.additive = kAdditive;
@@ -143,7 +143,7 @@ void fullReset()
         tosnucClearVariables();
         tosnucDropPendingWrites();
     }
-    macroSyntax().strict = 0;
+    macroDialectSlots().strict = 0;
     ncResetProgramFlow();
 }
 

@@ -245,7 +245,7 @@ void checkAlarm(int32_t site)
     msgReport(kMsgTableAxisTilt, 0, msgLocation(kFnTosnucM, site), 0);
     s.alarm = 0.0;
     if (ncInSearchRun())
-        engRunState().preScanAlarm = 1;
+        engRunState().ncSearchAlarm = 1;
 }
 
 bool isLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }

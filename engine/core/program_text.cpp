@@ -106,7 +106,7 @@ void blockSpan(int64_t position, int64_t* from, int64_t* last)
         --start;
     *from = std::max<int64_t>(start - 1, 0);
     int64_t end = position;
-    while (end < g_text.endOfText && !prgIsBlockEnd(b[static_cast<size_t>(end)]))
+    while (end < g_text.ncProgramTextEnd && !prgIsBlockEnd(b[static_cast<size_t>(end)]))
         ++end;
     *last = std::min(static_cast<int64_t>(b.size()) - 1, end + 1);
 }
@@ -141,7 +141,7 @@ const wchar_t* windowAt(TextWindow& w, int64_t position)
 // Set by the session: the macro call stack lives above the program text.
 void (*g_callStackReset)() = nullptr;
 
-int64_t usedChars() { return g_text.endOfText + 1; }
+int64_t usedChars() { return g_text.ncProgramTextEnd + 1; }
 
 void recordCausePath(const wchar_t* path, int32_t function)
 {
@@ -339,7 +339,7 @@ void setUpEmptyProgram()
     g_text.prgTextStart = 0;
     g_text.storage[0] = g_text.syntax.endMark;
     g_text.storage[1] = g_text.syntax.endMark;
-    g_text.programEnd = g_text.endOfText = 1;
+    g_text.programEnd = g_text.ncProgramTextEnd = 1;
     g_text.libraries.clear();
     g_text.prgMaclibLoaded = false;
 }
@@ -410,7 +410,7 @@ bool loadCompact(const wchar_t* path)
     g_text.storage.shrink_to_fit();
     g_text.prgTextStart = 0;
     g_text.libraries.clear();
-    g_text.programEnd = g_text.endOfText = at;
+    g_text.programEnd = g_text.ncProgramTextEnd = at;
     return true;
 }
 
@@ -418,8 +418,8 @@ bool loadCompact(const wchar_t* path)
 // motion-record file named after the program and the cursor on the top block.
 void finishLoad(const wchar_t* path, const std::wstring& suffix)
 {
-    joinContinuedLines(1, g_text.endOfText);
-    substituteCharacters(1, g_text.endOfText);
+    joinContinuedLines(1, g_text.ncProgramTextEnd);
+    substituteCharacters(1, g_text.ncProgramTextEnd);
     g_text.motionRecordFile = engState().engWorkFolder + baseNameWithoutExtension(path) + suffix + L".mof";
     nextLoadSerial();
     g_text.prgMaclibLoaded = false;
@@ -467,7 +467,7 @@ int prgCharClass(wchar_t c)
 
 bool prgIsBlockEnd(wchar_t c) { return prgCharClass(c) == kClassBlockEnd; }
 
-bool prgIsEmpty() { return !prgHasBuffer() || g_text.endOfText <= g_text.prgTextStart + 1; }
+bool prgIsEmpty() { return !prgHasBuffer() || g_text.ncProgramTextEnd <= g_text.prgTextStart + 1; }
 
 bool prgHasBuffer() { return g_compact.active || !g_text.storage.empty(); }
 
@@ -494,7 +494,7 @@ void prgSetCharAt(int64_t position, wchar_t c)
 
 int64_t prgBlockEndFrom(int64_t position)
 {
-    return position < 0 ? position : firstBlockEnd(position, std::max(position, g_text.endOfText));
+    return position < 0 ? position : firstBlockEnd(position, std::max(position, g_text.ncProgramTextEnd));
 }
 
 int64_t prgPositionOf(const wchar_t* p)
@@ -620,7 +620,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     g_text.libraries.clear();
     int64_t at = 1;
     rc = readIntoBuffer(path, &at, kFnLoadWithRecords, chars);
-    g_text.programEnd = g_text.endOfText = at;
+    g_text.programEnd = g_text.ncProgramTextEnd = at;
     g_text.storage[at] = g_text.syntax.endMark;
     if (rc != kPrgOk)
         return rc;
@@ -649,7 +649,7 @@ long prgLoadProgramFile(const wchar_t* path)
     g_text.libraries.clear();
     if (!prgHasBuffer())
         setUpEmptyProgram();
-    g_text.endOfText = g_text.programEnd;
+    g_text.ncProgramTextEnd = g_text.programEnd;
     if (!path || !path[0])
         return kPrgOk;
     prgExpandText(); // the appended text may hold any character
@@ -658,7 +658,7 @@ long prgLoadProgramFile(const wchar_t* path)
     int64_t at = g_text.programEnd;
     const long rc = readIntoBuffer(path, &at, kFnLoadProgramFile);
     const int64_t from = g_text.programEnd;
-    g_text.programEnd = g_text.endOfText = at;
+    g_text.programEnd = g_text.ncProgramTextEnd = at;
     g_text.storage[at] = g_text.syntax.endMark;
     if (rc != kPrgOk)
         return rc;
@@ -702,7 +702,7 @@ long prgLoadMaclib()
         appendText(&at, marker + g_text.syntax.endOfBlock);
         const long rc = readIntoBuffer(file.c_str(), &at, kFnLoadMaclib);
         span.end = at;
-        g_text.endOfText = at;
+        g_text.ncProgramTextEnd = at;
         g_text.storage[at] = g_text.syntax.endMark;
         if (rc == kMsgFileUnreadable) {
             result = rc;
@@ -725,7 +725,7 @@ void prgFreeBuffer()
     dropCompact();
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
-    g_text.prgTextStart = g_text.programEnd = g_text.endOfText = 0;
+    g_text.prgTextStart = g_text.programEnd = g_text.ncProgramTextEnd = 0;
     g_text.libraries.clear();
     g_text.prgMaclibLoaded = false;
     g_text.cursor = CursorRecord{};
@@ -742,7 +742,7 @@ void prgFindBlockBounds()
             c.blockStart = i + 1;
             break;
         }
-    c.blockEnd = c.cursor < g_text.endOfText ? firstBlockEnd(c.cursor, g_text.endOfText) : g_text.endOfText;
+    c.blockEnd = c.cursor < g_text.ncProgramTextEnd ? firstBlockEnd(c.cursor, g_text.ncProgramTextEnd) : g_text.ncProgramTextEnd;
 }
 
 void prgFindWordBounds()
@@ -790,7 +790,7 @@ void cursorIntoBlockAt(int64_t position)
 long prgCursorToNextBlock()
 {
     const int64_t next = g_text.currentBlock.end + 1;
-    if (next >= g_text.endOfText)
+    if (next >= g_text.ncProgramTextEnd)
         return kEngFailed;
     cursorIntoBlockAt(next);
     return 0;
@@ -855,11 +855,11 @@ std::wstring prgBlockTextAt(int64_t position, size_t maxChars)
 void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
 {
     text.clear();
-    if (position < 0 || position >= g_text.endOfText || !prgHasBuffer())
+    if (position < 0 || position >= g_text.ncProgramTextEnd || !prgHasBuffer())
         return;
-    const int64_t limit = maxChars < static_cast<size_t>(g_text.endOfText - position)
+    const int64_t limit = maxChars < static_cast<size_t>(g_text.ncProgramTextEnd - position)
                               ? position + static_cast<int64_t>(maxChars)
-                              : g_text.endOfText;
+                              : g_text.ncProgramTextEnd;
     const int64_t end = firstBlockEnd(position, limit);
     if (!g_compact.active) {
         text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));

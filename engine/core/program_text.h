@@ -64,7 +64,7 @@ struct ProgramText {
     std::vector<wchar_t> storage; // capacity in characters = storage.size()
     int64_t prgTextStart = 0; // the leading end mark, the slot before the first character
     int64_t programEnd = 0;
-    int64_t endOfText = 0;        // the trailing end mark
+    int64_t ncProgramTextEnd = 0;   // the trailing end mark, one past the last character
     std::vector<TextSpan> libraries;
     bool prgMaclibLoaded = false;
     int32_t prgTextVersion = 0;

@@ -52,12 +52,12 @@ struct SharedFlag : std::atomic<T> {
 struct RunState {
     SharedFlag<int32_t> runKind{kRunIdle};
     int32_t lookAheadKind = 0;
-    int16_t traceMode = 0;
+    int16_t ncTraceLevel = 0;
     SharedFlag<int32_t> running{0};
     int32_t cuttingRun = 0;
     int16_t programEnd = 0;
     int32_t errorStop = 0;
-    int16_t preScanAlarm = 0;
+    int16_t ncSearchAlarm = 0;
     int16_t rewindStopReached = 0;
     int16_t mainProgramEnded = 0; // M02/M30 ran: nothing runs on until the next reset
     int64_t mainProgramEndBlock = 0; // run-buffer position of the block that ended it, 0: none

@@ -91,9 +91,9 @@ CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK
         r.count = 0;
     }
     HoleCycleState& c = cycHoleCycleState();
-    if (c.memorizeRequest == kMemorizeRequested) {
+    if (c.ncCannedCycleMode == kMemorizeRequested) {
         r.memorizeOnly = true;
-        c.memorizeRequest = 0;
+        c.ncCannedCycleMode = 0;
     } else if (!planeWords && mchDef().keywords.cycleDoMode == 2) {
         r.count = 0;
     }
@@ -278,7 +278,7 @@ double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double 
 double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const uint16_t mode = c.returnMode;
+    const uint16_t mode = c.cycReturnMode;
     const double off = posAt(cycOffsets(), drill);
     if (mode & kReturnToReturnPoint) {
         posAt(target, drill) = c.rLevel;
@@ -296,9 +296,9 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
     }
     if (mode & kReturnToSecondLevel) {
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
-        posAt(target, drill) = c.secondReturnLevel + off;
+        posAt(target, drill) = c.cycReturnHeight + off;
         cycPutReturnRapid(target, spec.incremental);
-        return c.secondReturnLevel;
+        return c.cycReturnHeight;
     }
     if (!spec.backBoring)
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
@@ -433,8 +433,8 @@ void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType,
     HoleCycleState& c = cycHoleCycleState();
     MchRates& rates = mchDef().rates;
     const MchRates kept = rates;
-    if (c.returnRate > kZeroTolerance)
-        rates.rapidXY = rates.rapidZ = c.returnRate;
+    if (c.cycRetractFeed > kZeroTolerance)
+        rates.rapidXY = rates.rapidZ = c.cycRetractFeed;
     posAt(target, drillAxis) = level;
     {
         const ScopedCycleMark returning(&MofCycleMarks::cycleReturn);

@@ -571,7 +571,7 @@ long kwMcCycleReturnToInitial(const BlockWords&, AddressDefinition*, KeywordDefi
 {
     if (ncInPreScan())
         return 0;
-    cycHoleCycleState().returnMode = kReturnToInitial;
+    cycHoleCycleState().cycReturnMode = kReturnToInitial;
     return 0;
 }
 
@@ -579,14 +579,14 @@ long kwMcCycleReturnToRpoint(const BlockWords&, AddressDefinition*, KeywordDefin
 {
     if (ncInPreScan())
         return 0;
-    cycHoleCycleState().returnMode = kReturnToRLevel;
+    cycHoleCycleState().cycReturnMode = kReturnToRLevel;
     return 0;
 }
 
 long kwMcCycleReturnToSpoint(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
-        cycHoleCycleState().returnMode = kReturnToReturnPoint;
+        cycHoleCycleState().cycReturnMode = kReturnToReturnPoint;
     return 0;
 }
 
@@ -595,11 +595,11 @@ long kwMcCycleReturnToMchzero(const BlockWords&, AddressDefinition*, KeywordDefi
     if (ncInPreScan())
         return 0;
     HoleCycleState& c = cycHoleCycleState();
-    if (c.returnMode & kReturnToMachineZero) {
-        c.returnMode = c.savedReturnMode;
+    if (c.cycReturnMode & kReturnToMachineZero) {
+        c.cycReturnMode = c.savedReturnMode;
     } else {
-        c.savedReturnMode = c.returnMode;
-        c.returnMode = kReturnToMachineZero;
+        c.savedReturnMode = c.cycReturnMode;
+        c.cycReturnMode = kReturnToMachineZero;
     }
     return 0;
 }
@@ -608,7 +608,7 @@ long kwMemorizeCycle(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    cycHoleCycleState().memorizeRequest = kMemorizeRequested;
+    cycHoleCycleState().ncCannedCycleMode = kMemorizeRequested;
     return 0;
 }
 

@@ -99,7 +99,7 @@ void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double 
     cycPutHoleFeed(t, incremental);
     ncModal().extraTime += b.dwellMinutes;
     cycPutReturnMove(t, axes.drill, c.rLevel + posAt(off, axes.drill), kMotionTypeRapid, incremental);
-    if (c.returnMode == kReturnToInitial) {
+    if (c.cycReturnMode == kReturnToInitial) {
         posAt(t, axes.drill) = c.cycleInitialLevel + posAt(off, axes.drill);
         cycPutReturnRapid(t, incremental);
     }
@@ -125,8 +125,8 @@ void ospDrillCycleExpand(const BlockWords& block, const DrillBlock& b)
         return;
     ospApplyFeedWord(words);
     HoleCycleState& c = cycHoleCycleState();
-    if (c.memorizeRequest == kMemorizeRequested) {
-        c.memorizeRequest = 0;
+    if (c.ncCannedCycleMode == kMemorizeRequested) {
+        c.ncCannedCycleMode = 0;
         count = 0;
     }
     takeLevels(words, axes);
@@ -160,10 +160,10 @@ long ospDrillCycleSetup(const BlockWords& words, AddressDefinition* address, Key
         return 0;
     const double dwellSeconds =
         dwellByE && ospWord(words, L'E') ? std::trunc(ospWordValue(words, L'E')) * ncFeedSettings().dwellUnit : 0.0;
-    const uint16_t saved = c.returnMode;
-    c.returnMode = mode;
+    const uint16_t saved = c.cycReturnMode;
+    c.cycReturnMode = mode;
     ospDrillCycleExpand(words, {markerType, dwellSeconds / 60.0});
-    c.returnMode = saved;
+    c.cycReturnMode = saved;
     ncBlockConsumed() = 1;
     ncCallAfterMove();
     return 0;

@@ -203,9 +203,9 @@ void ospGrooveCycleExpand(const BlockWords& block)
         return;
     ospApplyFeedWord(words);
     HoleCycleState& c = cycHoleCycleState();
-    const bool memorize = c.memorizeRequest == kMemorizeRequested;
+    const bool memorize = c.ncCannedCycleMode == kMemorizeRequested;
     if (memorize)
-        c.memorizeRequest = 0;
+        c.ncCannedCycleMode = 0;
     takeLevels(words, b.axes);
     std::vector<double> depths;
     if (!passDepths(b.allowance, depths)) {

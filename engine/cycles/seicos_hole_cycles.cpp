@@ -185,7 +185,7 @@ void feedToSecondRLevel(txpos target, int drill)
 double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
 {
     HoleCycleState& c = cycHoleCycleState();
-    if (c.returnMode & kReturnToReturnPoint) {
+    if (c.cycReturnMode & kReturnToReturnPoint) {
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             level = c.rLevel; // without a return point the tool goes back to the R level
@@ -193,14 +193,14 @@ double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
         cycPutMove(target, spec.retractType, kLineKindCycle1);
         return level;
     }
-    if (c.returnMode & kReturnToMachineZero) {
+    if (c.cycReturnMode & kReturnToMachineZero) {
         const double level = cycMachineZeroLevel(drill);
         posAt(target, drill) = level;
         cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
         return level;
     }
     cycPutReturnMove(target, drill, c.rLevel, kMotionTypeRapid);
-    if (c.returnMode & kReturnToInitial) {
+    if (c.cycReturnMode & kReturnToInitial) {
         posAt(target, drill) = c.cycleInitialLevel;
         cycPutReturnRapid(target);
         return c.cycleInitialLevel;
@@ -242,9 +242,9 @@ void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleA
 double finalLevel(bool memorizeOnly, int drill)
 {
     const HoleCycleState& c = cycHoleCycleState();
-    if (c.returnMode & kReturnToInitial)
+    if (c.cycReturnMode & kReturnToInitial)
         return c.cycleInitialLevel;
-    if (c.returnMode & (kReturnToReturnPoint | kReturnToMachineZero))
+    if (c.cycReturnMode & (kReturnToReturnPoint | kReturnToMachineZero))
         return posAt(ncModal().programPos, drill);
     return memorizeOnly ? posAt(ncModal().programPos, drill) : c.rLevel;
 }
@@ -269,8 +269,8 @@ void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
     const bool planeWords = wordGiven(words, kAxisLetters[axes.a]) || wordGiven(words, kAxisLetters[axes.b]);
     if (!planeWords && (mchDef().keywords.memorizeMode & 4))
         count = 0, memorizeOnly = true;
-    if (c.memorizeRequest == kMemorizeRequested)
-        count = 0, memorizeOnly = true, c.memorizeRequest = 0;
+    if (c.ncCannedCycleMode == kMemorizeRequested)
+        count = 0, memorizeOnly = true, c.ncCannedCycleMode = 0;
     captureInitialLevel(spec, axes.drill);
     seicosLevels(words, spec, axes.drill);
     const bool incremental = ncModal().incrementalMode == 1;

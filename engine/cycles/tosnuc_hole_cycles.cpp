@@ -185,23 +185,23 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double off = posAt(cycOffsets(), axis);
-    if (c.returnMode & kReturnToReturnPoint) {
+    if (c.cycReturnMode & kReturnToReturnPoint) {
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             level = c.rLevel - off; // without a return point the tool goes back to the R level
         moveDrill(t, axis, level + off, spec.retractType, spec.incremental);
         return level;
     }
-    if (c.returnMode & kReturnToMachineZero) {
+    if (c.cycReturnMode & kReturnToMachineZero) {
         const double level = cycMachineZeroLevel(axis);
         moveDrill(t, axis, level + off, kMotionTypeRapid, spec.incremental);
         return level;
     }
     cycPutReturnMove(t, axis, c.rLevel, spec.retractType, spec.incremental);
     double level = c.rLevel - off;
-    if (c.returnMode & kReturnToSecondLevel)
-        level = c.secondReturnLevel;
-    else if ((c.returnMode & kReturnToInitial) || spec.initialOption)
+    if (c.cycReturnMode & kReturnToSecondLevel)
+        level = c.cycReturnHeight;
+    else if ((c.cycReturnMode & kReturnToInitial) || spec.initialOption)
         level = c.cycleInitialLevel - off;
     else
         return level;

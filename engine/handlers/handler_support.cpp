@@ -67,6 +67,15 @@ double ncScaledValue(const BlockWord& word)
     return word.hasPoint ? word.value : word.value * ncLeastInputIncrement();
 }
 
+double ncGetAxisWordValue(wchar_t letter)
+{
+    const BlockWord& w = ncBlockWords().at(letter);
+    if (!w.present)
+        return 0.0;
+    const double v = ncScaledValue(w);
+    return (w.diameterMode & 1) ? v * 2.0 : v;
+}
+
 std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)
 {
     if (!address)

@@ -31,6 +31,9 @@ BlockWord* ncRewriteWord(wchar_t c);
 bool ncWordPresent(wchar_t c);
 // The value of a present word, scaled by the least increment when written without a point.
 double ncScaledValue(const BlockWord& word);
+// The block's value of an axis word (scaled as ncScaledValue), doubled for a word in diameter
+// mode; 0 when the block has no such word.
+double ncGetAxisWordValue(wchar_t letter);
 
 // The keyword as the program writes it: the address letter and the code the definition
 // binds, or the block's value of the word for a definition that takes any value (G41, M03).

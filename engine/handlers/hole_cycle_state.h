@@ -51,11 +51,11 @@ struct HoleCycleState {
     int32_t highSpeed = 0;
     uint16_t initialOptionCopy = 0;
     uint16_t backBoringCopy = 0;
-    uint16_t returnMode = 0;
+    uint16_t cycReturnMode = 0;
     uint16_t savedReturnMode = 0;
-    uint16_t memorizeRequest = 0;
-    double secondReturnLevel = 0.0;
-    double returnRate = 0.0; // 0: the machine's rapid rate
+    uint16_t ncCannedCycleMode = 0;
+    double cycReturnHeight = 0.0;
+    double cycRetractFeed = 0.0; // 0: the machine's rapid rate
     int32_t drillingDirection = 0; // 0 none, 1 along Z, 2 along X
     std::array<double, kAxisCount + 1> returnPoint{}; // by axis number
     std::array<uint8_t, kAxisCount + 1> returnPointSet{};

@@ -65,7 +65,7 @@ long runningBlockLine()
     const ProgramText& t = prgText();
     const int64_t start = ncRunningBlockStart();
     long line = 1;
-    for (int64_t i = t.prgTextStart + 1; i < start && i < t.endOfText; ++i)
+    for (int64_t i = t.prgTextStart + 1; i < start && i < t.ncProgramTextEnd; ++i)
         if (prgCharAt(i) == t.syntax.endOfBlock)
             ++line;
     return line;

@@ -29,7 +29,7 @@ bool mainProgram(double program) { return program >= 100.0 && program < 1000.0; 
 void CNCAsahi8450cnc::FullReset()
 {
     CNCFanucBase::FullReset();
-    customCallPending_ = false;
+    ncCustomCallActive_ = false;
 }
 
 void CNCAsahi8450cnc::EndOfCallLevel(void* word, void* definition)
@@ -46,9 +46,9 @@ void CNCAsahi8450cnc::EndOfCallLevel(void* word, void* definition)
 void CNCAsahi8450cnc::AfterReturn(double returnedProgram, double calledAs)
 {
     if (std::fabs(returnedProgram - kAsahiCustomProgram) < 0.001) {
-        if (!customCallPending_)
+        if (!ncCustomCallActive_)
             return; // called by the program itself: nothing to restore
-        customCallPending_ = false;
+        ncCustomCallActive_ = false;
         ncJumpToText(savedPosition_);
         return;
     }
@@ -67,5 +67,5 @@ void CNCAsahi8450cnc::AfterReturn(double returnedProgram, double calledAs)
     call.program = kAsahiCustomProgram;
     call.code = {98.0, L'M', 0};
     if (ncCallSubprogram(call) == 0)
-        customCallPending_ = true;
+        ncCustomCallActive_ = true;
 }

@@ -16,12 +16,12 @@ public:
 
     void FullReset() override;
     void EndOfCallLevel(void* word, void* definition) override;
-    bool customCallPending() const { return customCallPending_; }
+    bool ncCustomCallActive() const { return ncCustomCallActive_; }
 
 private:
     // What follows a return from a called program (the return has been made).
     void AfterReturn(double returnedProgram, double calledAs);
 
-    bool customCallPending_ = false;
+    bool ncCustomCallActive_ = false;
     int64_t savedPosition_ = -1; // where the main program went on when the custom call began
 };

@@ -58,6 +58,13 @@ struct tagHdhCallFrame {
     int64_t nextBlock = -1;
 };
 
+// The block a statement runs in and the one after it (-1: none): where a call returns to.
+struct CalcReturnContext {
+    int64_t block = -1;
+    int64_t next = -1;
+    bool known() const { return block >= 0 && next >= 0; }
+};
+
 struct HdhState {
     std::vector<tagHdhLabel> labels;
     std::vector<tagHdhProgram> programs;
@@ -66,8 +73,7 @@ struct HdhState {
     int32_t ifDepth = 0;
     int32_t scanProgram = 0;
     int32_t currentProgram = 0;
-    int64_t block = -1;
-    int64_t next = -1;
+    CalcReturnContext calcReturnContext;
     long lastFailure = 0;
     std::wstring failedName;
 };
@@ -147,7 +153,7 @@ void markReturnBlock(int64_t nextBlock)
 {
     ProgramText& t = prgText();
     const int64_t p = prgBlockEndFrom(nextBlock);
-    if (p >= 0 && p < t.endOfText && prgCharAt(p) == t.syntax.endOfBlock)
+    if (p >= 0 && p < t.ncProgramTextEnd && prgCharAt(p) == t.syntax.endOfBlock)
         prgSetCharAt(p, t.syntax.stopMark2);
 }
 
@@ -192,7 +198,8 @@ void labelReached(int32_t n)
 void labelCall(int32_t n, int32_t repeats)
 {
     HdhState& s = hdh();
-    if (n < 1 || s.block < 0 || s.next < 0)
+    const CalcReturnContext& at = s.calcReturnContext;
+    if (n < 1 || !at.known())
         return;
     const tagHdhLabel* l = findLabel(s.currentProgram, n);
     if (!l) {
@@ -202,10 +209,10 @@ void labelCall(int32_t n, int32_t repeats)
     if (repeats >= 1 && s.depth > 0) {
         tagHdhCallFrame& top = s.frames[s.depth - 1];
         if (top.callerProgram == s.currentProgram && top.label == n && top.repeats == repeats &&
-            top.callingBlock == s.block && top.nextBlock == s.next) {
+            top.callingBlock == at.block && top.nextBlock == at.next) {
             if (top.remaining < 1) {
                 --s.depth;
-                jumpTo(s.next);
+                jumpTo(at.next);
             } else {
                 --top.remaining;
                 jumpTo(l->block);
@@ -214,7 +221,7 @@ void labelCall(int32_t n, int32_t repeats)
         }
     }
     const int32_t passes = repeats >= 1 ? repeats : 0;
-    const tagHdhCallFrame frame{s.currentProgram, s.currentProgram, n, passes, passes > 0 ? passes - 1 : 0, s.block, s.next};
+    const tagHdhCallFrame frame{s.currentProgram, s.currentProgram, n, passes, passes > 0 ? passes - 1 : 0, at.block, at.next};
     if (!pushFrame(frame)) {
         reportCallFailure(kMsgCallDepthLimit, kHdhSiteLabelCall, L"");
         return;
@@ -224,14 +231,14 @@ void labelCall(int32_t n, int32_t repeats)
 
 void programCall(const std::wstring& name)
 {
-    HdhState& s = hdh();
-    if (s.block < 0 || s.next < 0)
+    const CalcReturnContext& at = hdh().calcReturnContext;
+    if (!at.known())
         return;
     if (!calcFindProgram(name)) {
         reportCallFailure(kMsgCallProgramNotFound, kHdhSiteProgramCall, name);
         return;
     }
-    if (ncCallPushAndJump(name.c_str(), s.block, s.next) != 0)
+    if (ncCallPushAndJump(name.c_str(), at.block, at.next) != 0)
         reportCallFailure(kMsgCallDepthLimit, kHdhSiteProgramCall, name);
 }
 
@@ -443,8 +450,7 @@ const bool g_registered = (calcRegisterDialect(kControllerHeidenhain, &kHeidenha
 
 void hdhSetReturnContext(int64_t blockPosition, int64_t nextPosition)
 {
-    hdh().block = blockPosition;
-    hdh().next = nextPosition;
+    hdh().calcReturnContext = {blockPosition, nextPosition};
 }
 
 int hdhScanBlock(const wchar_t* blockText, int64_t blockPosition, int64_t nextPosition)
@@ -494,7 +500,7 @@ void hdhScanProgramText()
     hdh().scanProgram = 0;
     const ProgramText& t = prgText();
     std::wstring block;
-    for (int64_t start = t.prgTextStart + 1; start < t.endOfText;) {
+    for (int64_t start = t.prgTextStart + 1; start < t.ncProgramTextEnd;) {
         const int64_t end = prgBlockEndFrom(start);
         block = prgBlockTextAt(start, std::wstring::npos);
         hdhScanBlock(block.c_str(), start, end + 1);

@@ -94,7 +94,7 @@ const ProgramIndexEntry* findNamedProgram(const std::wstring& name)
 {
     static thread_local ProgramIndexEntry found;
     const ProgramText& t = prgText();
-    for (int64_t start = t.prgTextStart + 1; start < t.endOfText;) {
+    for (int64_t start = t.prgTextStart + 1; start < t.ncProgramTextEnd;) {
         const wchar_t* p = prgAt(start);
         while (*p == L' ' || *p == L'\t')
             ++p;

@@ -46,7 +46,7 @@ CallCode callCodeOfWord(wchar_t letter)
 
 void traceCall()
 {
-    if (engRunState().traceMode == 2)
+    if (engRunState().ncTraceLevel == 2)
         msgTraceBlock();
 }
 

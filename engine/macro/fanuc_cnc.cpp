@@ -36,14 +36,14 @@ void CNCFanucBase::Initialise()
         if (table)
             table->prefix = std::wstring(1, variableChar_); // the debugger's names: D05201 under "D"
     macroInstallDefaultSyntax();
-    macroSyntax().variablePrefix = variableChar_;
-    macroSyntax().prefixText[0] = variableChar_;
+    macroDialectSlots().variablePrefix = variableChar_;
+    macroDialectSlots().prefixText[0] = variableChar_;
     if (!dialect_.shortKeywords)
-        macroSyntax().statements = macroLongStatementKeywords();
+        macroDialectSlots().statements = macroLongStatementKeywords();
     if (dialect_.statements)
-        macroSyntax().statements = dialect_.statements;
+        macroDialectSlots().statements = dialect_.statements;
     if (dialect_.functions)
-        macroSyntax().functions = dialect_.functions;
+        macroDialectSlots().functions = dialect_.functions;
     if (!pcode_)
         CreatePcodeVariables();
 }

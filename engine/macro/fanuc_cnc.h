@@ -194,6 +194,9 @@ public:
     // repeat word is the block's L unless one is given.
     bool fanucCallMacro(const CallCode& code, const BlockWord& program, int16_t mode,
                                 const BlockWord* repeat = nullptr);
+    // Registers a call for every block (G66.1) and makes its first call at once; 0, or the
+    // message that refused the registration.
+    long fanucRegisterEveryBlockCall(const CallCode& code, const BlockWord& program);
 
     // Calls by code, modal calls and program numbers.
     void CallMacroByCode(long request, void* word, void* definition) override;

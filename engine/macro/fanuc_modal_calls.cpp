@@ -15,7 +15,7 @@ constexpr int16_t kModeEveryBlock = 3;
 
 void traceCall()
 {
-    if (engRunState().traceMode == 2)
+    if (engRunState().ncTraceLevel == 2)
         msgTraceBlock();
 }
 
@@ -96,9 +96,13 @@ void CNCFanucBase::SetModalCallG66(void* word, void* definition)
 void CNCFanucBase::SetModalCallG661(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    if (ncRegisterEveryBlockCall(ncCallCodeOf(word, definition), ncBlockWords().at(L'P'), dialect_.messageFunction) !=
-        0)
-        return;
+    fanucRegisterEveryBlockCall(ncCallCodeOf(word, definition), ncBlockWords().at(L'P'));
+}
+
+long CNCFanucBase::fanucRegisterEveryBlockCall(const CallCode& code, const BlockWord& program)
+{
+    if (const long refused = ncRegisterEveryBlockCall(code, program, dialect_.messageFunction); refused != 0)
+        return refused;
     traceCall();
     ModalCalls& calls = ncModalCallStack();
     const ModalCallEntry& entry = calls.everyBlock[calls.ncEveryBlockCallIndex];
@@ -107,6 +111,7 @@ void CNCFanucBase::SetModalCallG661(void* word, void* definition)
     else
         calls.ncEveryBlockCallIndex = calls.ncEveryBlockCallCount; // nothing runs: the next block calls
     ncSyncModalCallView();
+    return 0;
 }
 
 void CNCFanucBase::CancelModalCall()

@@ -52,8 +52,7 @@ const BlockWord* presentWord(wchar_t letter)
 // An axis or R value of the block in program units; X and U count double in diameter mode.
 double dataValue(wchar_t letter, const BlockWord& w)
 {
-    const double v = ncScaledValue(w);
-    return (letter == L'X' || letter == L'U') && (w.diameterMode & 1) ? v * 2.0 : v;
+    return letter == L'X' || letter == L'U' ? ncGetAxisWordValue(letter) : ncScaledValue(w);
 }
 
 double setOrAdd(double stored, double value) { return ncModal().incrementalMode == 1 ? stored + value : value; }

@@ -280,7 +280,7 @@ const wchar_t* guiGetMacroStackObj(int32_t* identifier)
     if (identifier)
         *identifier = s.selectedId;
     const ProgramText& t = prgText();
-    if (s.selectedPosition < 0 || s.selectedPosition >= t.endOfText)
+    if (s.selectedPosition < 0 || s.selectedPosition >= t.ncProgramTextEnd)
         return nullptr;
     return prgAt(s.selectedPosition);
 }
@@ -411,7 +411,7 @@ void guiMdbgSetTrace(int16_t level)
     StackState& s = state();
     s.traceLevel = level;
     s.traceOn = level >= 1;
-    engRunState().traceMode = level;
+    engRunState().ncTraceLevel = level;
     // the reporter hands its texts over only while there is a trace to take them
     msgPartTraceHook() = s.traceOn ? traceMessage : nullptr;
 }

@@ -133,7 +133,7 @@ bool macroClassifyOperand(tagMacroToken* t)
         }
         return true;
     }
-    const tagMacroSyntax& s = macroSyntax();
+    const tagMacroSyntax& s = macroDialectSlots();
     for (const MacroKeywordRow* table : {s.relational, s.additive, s.multiplicative, s.functions}) {
         if (const MacroKeywordRow* row = macroMatchRow(table, text)) {
             t->kind = static_cast<int16_t>(row->code / 256);
@@ -239,7 +239,7 @@ const wchar_t* skipInvalid(const wchar_t* p, const wchar_t* end)
 // Scans the text into the token chain; returns the end of the consumed text.
 const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
 {
-    const tagMacroSyntax& s = macroSyntax();
+    const tagMacroSyntax& s = macroDialectSlots();
     const SyntaxChars& chars = prgText().syntax;
     Scan scan;
     scan.tail = &g_state.pool[0];
@@ -287,7 +287,7 @@ bool endsAtNextName(const tagMacroToken* t)
         return true;
     if (text[0] != L'V' || text[1] == 0)
         return false;
-    if (macroSyntax().variant != 'h')
+    if (macroDialectSlots().variant != 'h')
         return text[1] >= L'0' && text[1] <= L'9';
     for (const wchar_t* c = text + 1; *c; ++c)
         if (*c >= L'0' && *c <= L'9')
@@ -299,7 +299,7 @@ bool endsAtNextName(const tagMacroToken* t)
 // an operand, and two operands in a row (or an operand after "]") end the expression.
 const wchar_t* tokenizeNamedSyntax(const wchar_t* text, const wchar_t* end)
 {
-    const bool variantH = macroSyntax().variant == 'h';
+    const bool variantH = macroDialectSlots().variant == 'h';
     Scan scan;
     scan.tail = &g_state.pool[0];
     scan.consumedEnd = text;
@@ -610,7 +610,7 @@ bool ChainEvaluator::atanArguments(double& a, double& b, int32_t& form, int32_t 
 
 bool ChainEvaluator::macroEvalFunction(tagMacroToken* function, tagMacroEvalResult& result)
 {
-    const tagMacroSyntax& s = macroSyntax();
+    const tagMacroSyntax& s = macroDialectSlots();
     Value r;
     double a = 0.0, b = 0.0;
     const int code = function->subcode;
@@ -776,7 +776,7 @@ tagMacroEvalResult macroEvalChain(tagMacroToken* first)
             const int32_t index = roundToVariableNumber(t->next->value);
             t->next = t->next->next;
             readVariableInto(t, t->text, index);
-        } else if (macroSyntax().matchMode == 1 && t->text && t->text[0]) {
+        } else if (macroDialectSlots().matchMode == 1 && t->text && t->text[0]) {
             readVariableInto(t, t->text, -1);
             g_state.lastVariableRead = -1; // a name alone is no numbered variable
         }
@@ -1018,7 +1018,7 @@ bool linkBracketGroups(tagMacroToken* first, tagMacroEvalResult& result)
 
 void macroPrepareEvaluation(double roundingUnit, int16_t strict)
 {
-    macroSyntax().strict = strict;
+    macroDialectSlots().strict = strict;
     g_state.roundingUnit = roundingUnit > 0 ? roundingUnit : 1.0;
     g_state.operations = 0;
     g_state.lastVariableRead = -1;
@@ -1037,9 +1037,9 @@ const wchar_t* macroTokenize(const wchar_t* text, long count)
     g_state.pool[0].kind = kTokBegin;
     std::memset(g_state.text, 0, sizeof g_state.text);
     const wchar_t* endOfText = text;
-    if (text && count > 0 && macroSyntax().matchMode == 0)
+    if (text && count > 0 && macroDialectSlots().matchMode == 0)
         endOfText = tokenizeHashSyntax(text, text + count);
-    else if (text && count > 0 && macroSyntax().matchMode == 1)
+    else if (text && count > 0 && macroDialectSlots().matchMode == 1)
         endOfText = tokenizeNamedSyntax(text, text + count);
     tagMacroToken* tail = &g_state.pool[0];
     while (tail->next)

@@ -62,7 +62,7 @@ void setOperator(wchar_t c, char kind, int subcode) { setClass(c, static_cast<in
 
 } // namespace
 
-tagMacroSyntax& macroSyntax() { return g_syntax; }
+tagMacroSyntax& macroDialectSlots() { return g_syntax; }
 
 void macroInstallDefaultSyntax()
 {

@@ -93,7 +93,7 @@ struct tagMacroSyntax {
     bool acosPositive = false;
 };
 
-tagMacroSyntax& macroSyntax();
+tagMacroSyntax& macroDialectSlots();
 // Installs the default '#' syntax shared by the FANUC-like controllers.
 void macroInstallDefaultSyntax();
 // Installs the named-variable syntax (match mode 1): names hold digits, "#" and "!" to ")"

@@ -37,7 +37,7 @@ void macroRaiseAlarm(double& word, long message, int32_t function, const wchar_t
     msgReport(message, 0, function, 0);
     word = 0.0;
     if (ncInSearchRun()) // the search pass ends at the alarm, as the run would stop there
-        engRunState().preScanAlarm = 1;
+        engRunState().ncSearchAlarm = 1;
 }
 
 MacroVariableStore& ncMacroStore()

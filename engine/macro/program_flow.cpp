@@ -37,7 +37,7 @@ int64_t blockStartOf(int64_t position)
 int64_t skipComment(int64_t i)
 {
     const ProgramText& t = prgText();
-    for (; i < t.endOfText; ++i) {
+    for (; i < t.ncProgramTextEnd; ++i) {
         const wchar_t c = prgCharAt(i);
         if (c == t.syntax.commentEnd || prgIsBlockEnd(c))
             return i;
@@ -73,7 +73,7 @@ void ncMarkNextBlockEnd(wchar_t mark)
 {
     ProgramText& t = prgText();
     const int64_t end = t.currentBlock.end;
-    if (mark != 0 && end >= 0 && end < t.endOfText && prgCharAt(end) == t.syntax.endOfBlock)
+    if (mark != 0 && end >= 0 && end < t.ncProgramTextEnd && prgCharAt(end) == t.syntax.endOfBlock)
         prgSetCharAt(end, mark);
 }
 
@@ -150,7 +150,7 @@ int64_t ncSearchText(const wchar_t* text)
 {
     const ProgramText& t = prgText();
     const size_t length = std::wcslen(text);
-    for (int64_t i = t.currentBlock.start; i + static_cast<int64_t>(length) <= t.endOfText; ++i) {
+    for (int64_t i = t.currentBlock.start; i + static_cast<int64_t>(length) <= t.ncProgramTextEnd; ++i) {
         const wchar_t c = prgCharAt(i);
         if (c == t.syntax.commentStart && c != 0) {
             i = skipComment(i + 1);
@@ -182,7 +182,7 @@ int64_t ncSearchSequenceTarget(wchar_t letter, double value)
     // a sequence number opens its block: an N word further in names no target
     const AddressTarget target{letter, value, nullptr, true};
     const int64_t from = std::max(current, top);
-    const int64_t ahead = ncFindAddressWord(target, from, t.endOfText, &boundary);
+    const int64_t ahead = ncFindAddressWord(target, from, t.ncProgramTextEnd, &boundary);
     return ahead >= 0 ? ahead : ncFindAddressWord(target, top, from, &boundary);
 }
 
@@ -233,13 +233,13 @@ int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction)
     const int64_t current = blockStartOf(t.currentBlock.start);
     int64_t target = -1;
     if (direction > 0) {
-        for (int64_t start = current; start < t.endOfText; start = blockEndFrom(start) + 1)
+        for (int64_t start = current; start < t.ncProgramTextEnd; start = blockEndFrom(start) + 1)
             if (blockHasLabel(start, letter, label)) {
                 target = start;
                 break;
             }
     } else {
-        for (int64_t start = t.prgTextStart + 1; start < current && start < t.endOfText;
+        for (int64_t start = t.prgTextStart + 1; start < current && start < t.ncProgramTextEnd;
              start = blockEndFrom(start) + 1)
             if (blockHasLabel(start, letter, label))
                 target = start; // the nearest one before the current block

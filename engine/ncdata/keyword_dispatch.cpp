@@ -448,7 +448,7 @@ void ncBeginBlock(long)
     ncStatement().value.integer = 0;
     b.sequenceNumberSeen = 0;
     const RunState& run = engRunState();
-    if (run.traceMode == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
+    if (run.ncTraceLevel == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
         cncEndOfWords();
     ncClearBothBlockWordTables();
     b.blockPreHook = b.blockPostHook = nullptr;

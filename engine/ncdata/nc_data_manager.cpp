@@ -455,7 +455,7 @@ int CNcDataManager::IsEmpty(long ch)
     const ProgramText& t = prgText();
     if (t.prgTextVersion == kLoadSerialLoading || !prgHasBuffer())
         return 1;
-    return (t.programEnd - t.prgTextStart - 1 <= 1 || t.endOfText - t.prgTextStart - 1 <= 1) ? 1 : 0;
+    return (t.programEnd - t.prgTextStart - 1 <= 1 || t.ncProgramTextEnd - t.prgTextStart - 1 <= 1) ? 1 : 0;
 }
 
 int CNcDataManager::CheckDryrunRequest(long ch)

@@ -99,7 +99,7 @@ void handOnLine(std::wstring line, bool keepCalls);
 bool ncOutputTextActive()
 {
     const RunState& run = engRunState();
-    const int16_t mode = run.traceMode;
+    const int16_t mode = run.ncTraceLevel;
     return (mode == kTraceWithPoint || mode == kTraceInIncrements) && run.runKind != kRunLookAheadScan &&
            run.runKind != kRunPreScan;
 }
@@ -155,7 +155,7 @@ void ncOutputExprValue(double value)
 {
     const double increment = ncLeastInputIncrement();
     wchar_t text[64] = {};
-    if (engRunState().traceMode == kTraceInIncrements)
+    if (engRunState().ncTraceLevel == kTraceInIncrements)
         std::swprintf(text, 64, L"%ld", increment != 0.0 ? static_cast<long>(value / increment) : 0L);
     else
         formatWithPoint(value, increment, text, 64);
@@ -176,7 +176,7 @@ std::wstring ncOutputText() { return std::wstring(g_text, static_cast<size_t>(g_
 
 void ncFlushOutputBlock()
 {
-    const int16_t mode = engRunState().traceMode;
+    const int16_t mode = engRunState().ncTraceLevel;
     if (mode != kTraceWithPoint && mode != kTraceInIncrements)
         return;
     g_pending = false;
@@ -214,7 +214,7 @@ void ncFlushOutputBlock()
 
 void ncOutputBlockAsWritten(const wchar_t* text)
 {
-    const int16_t mode = engRunState().traceMode;
+    const int16_t mode = engRunState().ncTraceLevel;
     if (!text || (mode != kTraceWithPoint && mode != kTraceInIncrements))
         return;
     if (engRunState().blockCounter <= 1)

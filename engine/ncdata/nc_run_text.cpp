@@ -44,7 +44,7 @@ void movePositions(int64_t at, int64_t delta)
             p = std::max(at, p + delta);
     };
     moveEnd(t.programEnd);
-    moveEnd(t.endOfText);
+    moveEnd(t.ncProgramTextEnd);
     for (TextSpan& s : t.libraries) {
         moveEnd(s.start);
         moveEnd(s.end);
@@ -55,7 +55,7 @@ void movePositions(int64_t at, int64_t delta)
     move(t.readPointer.start);
     move(t.readPointer.end);
     move(t.currentCursor);
-    t.cursor.cursor = std::min(std::max<int64_t>(t.cursor.cursor, t.prgTextStart + 1), t.endOfText);
+    t.cursor.cursor = std::min(std::max<int64_t>(t.cursor.cursor, t.prgTextStart + 1), t.ncProgramTextEnd);
     prgFindBlockBounds();
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
@@ -83,7 +83,7 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
     }
     t.prgTextStart = 0;
     prgSetCharAt(0, 0);
-    t.programEnd = t.endOfText = mainEnd;
+    t.programEnd = t.ncProgramTextEnd = mainEnd;
     prgSetCharAt(mainEnd, 0);
     t.libraries.clear();
     t.prgMaclibLoaded = false;
@@ -129,7 +129,7 @@ void ncResetStopMarks()
     }
     ProgramText& t = prgText();
     runBufferMarkOffsets().clear();
-    for (int64_t i = 1; i < t.endOfText; ++i)
+    for (int64_t i = 1; i < t.ncProgramTextEnd; ++i)
         if (prgCharAt(i) == kBreakStopMark) {
             prgSetCharAt(i, kEndOfBlock);
             runBufferMarkOffsets().push_back(i - 1);
@@ -143,7 +143,7 @@ int ncRestoreStopMarks()
     ProgramText& t = prgText();
     int written = 0;
     for (int64_t offset : runBufferMarkOffsets())
-        if (offset + 1 < t.endOfText) {
+        if (offset + 1 < t.ncProgramTextEnd) {
             prgSetCharAt(offset + 1, kBreakStopMark);
             ++written;
         }
@@ -157,7 +157,7 @@ void ncResetDummyStopMarks()
         return;
     }
     ProgramText& t = prgText();
-    for (int64_t i = 1; i < t.endOfText; ++i)
+    for (int64_t i = 1; i < t.ncProgramTextEnd; ++i)
         if (prgCharAt(i) == kCallStopMark || prgCharAt(i) == kLoopStopMark)
             prgSetCharAt(i, kEndOfBlock);
 }
@@ -202,7 +202,7 @@ int guiGetMaclibLine()
     if (!t.prgMaclibLoaded || t.libraries.empty())
         return kEngFailed;
     int line = 0;
-    for (int64_t i = 1; i < t.programEnd && i < t.endOfText; ++i)
+    for (int64_t i = 1; i < t.programEnd && i < t.ncProgramTextEnd; ++i)
         if (ncIsBlockEndChar(prgCharAt(i)))
             ++line;
     return line;
@@ -224,7 +224,7 @@ void ncRunTextMirrorDelete(const NcProgramText* text, int64_t dst, int64_t end)
         return;
     g_runTextModified = 1;
     prgExpandText();
-    std::copy(t.storage.begin() + end, t.storage.begin() + t.endOfText + 1, t.storage.begin() + dst);
+    std::copy(t.storage.begin() + end, t.storage.begin() + t.ncProgramTextEnd + 1, t.storage.begin() + dst);
     movePositions(dst, dst - end);
 }
 
@@ -239,13 +239,13 @@ void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t*
         return;
     g_runTextModified = 1;
     prgExpandText();
-    if (t.endOfText + 1 + count > static_cast<int64_t>(t.storage.size()) &&
-        prgBufferResize((t.endOfText + 1 + count) * 3 / 2) != kPrgOk) {
+    if (t.ncProgramTextEnd + 1 + count > static_cast<int64_t>(t.storage.size()) &&
+        prgBufferResize((t.ncProgramTextEnd + 1 + count) * 3 / 2) != kPrgOk) {
         g_attached = nullptr; // the run buffer no longer follows this text
         return;
     }
-    std::copy_backward(t.storage.begin() + at, t.storage.begin() + t.endOfText + 1,
-                       t.storage.begin() + t.endOfText + 1 + count);
+    std::copy_backward(t.storage.begin() + at, t.storage.begin() + t.ncProgramTextEnd + 1,
+                       t.storage.begin() + t.ncProgramTextEnd + 1 + count);
     std::copy(chars, chars + n, t.storage.begin() + at);
     movePositions(at, count);
 }
@@ -256,6 +256,6 @@ void ncRunTextMirrorChar(const NcProgramText* text, int64_t at, wchar_t c)
         return;
     ProgramText& t = prgText();
     ++g_mirroredEdits;
-    if (at > 0 && at < t.endOfText)
+    if (at > 0 && at < t.ncProgramTextEnd)
         prgSetCharAt(at, c);
 }

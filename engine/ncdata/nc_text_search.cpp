@@ -165,7 +165,7 @@ bool atOtherProgram(wchar_t c, int64_t i, int* programBoundary)
 struct ForwardStops {
     wchar_t letter = 0;
     int64_t capacity = -1;
-    int64_t prgTextStart = -1, endOfText = -1, edits = -1;
+    int64_t prgTextStart = -1, ncProgramTextEnd = -1, edits = -1;
     int32_t prgTextVersion = 0;
     int32_t controllerId = 0;
     CncHook hook = nullptr;
@@ -177,7 +177,7 @@ struct ForwardStops {
     bool describes(wchar_t l) const
     {
         const ProgramText& t = text();
-        return letter == l && capacity == prgCapacity() && prgTextStart == t.prgTextStart && endOfText == t.endOfText &&
+        return letter == l && capacity == prgCapacity() && prgTextStart == t.prgTextStart && ncProgramTextEnd == t.ncProgramTextEnd &&
                prgTextVersion == t.prgTextVersion && edits == ncRunTextEditCount() &&
                controllerId == cncSelection().controllerId && hook == cncSelection().cncDialectHook &&
                dialect == cncDialectAnswers() && addresses == programAddresses();
@@ -207,7 +207,7 @@ const ForwardStops& stopsFor(wchar_t letter)
     x.letter = letter;
     x.capacity = prgCapacity();
     x.prgTextStart = t.prgTextStart;
-    x.endOfText = t.endOfText;
+    x.ncProgramTextEnd = t.ncProgramTextEnd;
     x.prgTextVersion = t.prgTextVersion;
     x.edits = ncRunTextEditCount();
     x.controllerId = cncSelection().controllerId;
@@ -218,12 +218,12 @@ const ForwardStops& stopsFor(wchar_t letter)
     x.boundaries.clear();
     const wchar_t open = t.syntax.commentStart;
     const AddressSet addresses;
-    for (int64_t i = 0; i < t.endOfText; ++i) {
+    for (int64_t i = 0; i < t.ncProgramTextEnd; ++i) {
         const wchar_t c = prgCharAt(i);
         if (c != open && c != letter && !addresses.has(c))
             continue; // most characters: nothing the search stops at
         if (c == open && c != 0) {
-            while (i + 1 < t.endOfText && at(i + 1) != t.syntax.commentEnd && !isBlockEnd(at(i + 1)))
+            while (i + 1 < t.ncProgramTextEnd && at(i + 1) != t.syntax.commentEnd && !isBlockEnd(at(i + 1)))
                 ++i;
             continue;
         }
@@ -247,7 +247,7 @@ const ForwardStops& stopsFor(wchar_t letter)
 bool stopsAnswer(const AddressTarget& target, int64_t start, int64_t end)
 {
     return !target.name && std::isfinite(target.value) && !isProgramAddress(target.letter) && start >= 0 &&
-           end <= text().endOfText && (start == 0 || isBlockEnd(at(start - 1)));
+           end <= text().ncProgramTextEnd && (start == 0 || isBlockEnd(at(start - 1)));
 }
 
 int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary)
@@ -299,7 +299,7 @@ int ncAtBlockStart(int64_t position)
 int64_t prgNextProgramHeader(int64_t position)
 {
     const SyntaxChars x = text().syntax;
-    const int64_t end = text().endOfText;
+    const int64_t end = text().ncProgramTextEnd;
     const AddressSet addresses;
     const auto blockEnd = [&x](wchar_t c) {
         return c == 0 || c == x.endOfBlock || c == x.stopMark1 || c == x.stopMark2 || c == x.stopMark3;

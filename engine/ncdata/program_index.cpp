@@ -20,7 +20,7 @@ struct IndexState {
     std::vector<ProgramIndexEntry> entries;
     bool built = false;
     int32_t prgTextVersion = 0;
-    int64_t endOfText = -1;
+    int64_t ncProgramTextEnd = -1;
 };
 
 IndexState& state()
@@ -74,7 +74,7 @@ bool textChangedSinceBuild()
 {
     const ProgramText& t = prgText();
     const IndexState& s = state();
-    return !s.built || s.prgTextVersion != t.prgTextVersion || s.endOfText != t.endOfText;
+    return !s.built || s.prgTextVersion != t.prgTextVersion || s.ncProgramTextEnd != t.ncProgramTextEnd;
 }
 
 void appendDuplicate(std::wstring& list, wchar_t letter, const ProgramIndexEntry& entry)
@@ -129,7 +129,7 @@ long ncBuildProgramIndex()
     }
     s.built = true;
     s.prgTextVersion = t.prgTextVersion;
-    s.endOfText = t.endOfText;
+    s.ncProgramTextEnd = t.ncProgramTextEnd;
     return 0;
 }
 

@@ -230,8 +230,8 @@ void prgCheckFormulas()
         while (percentLines < 2) {
             const wchar_t* raw = prgAt(pos);
             const int64_t end = prgBlockEndFrom(pos);
-            atEnd = end + 1 >= t.endOfText;
-            const bool empty = raw[0] == t.syntax.endOfBlock || raw[0] == L'\r' || pos >= t.endOfText;
+            atEnd = end + 1 >= t.ncProgramTextEnd;
+            const bool empty = raw[0] == t.syntax.endOfBlock || raw[0] == L'\r' || pos >= t.ncProgramTextEnd;
             if (atEnd && empty) {
                 reportEnd();
                 return;

@@ -210,7 +210,7 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
     const ProgramText& text = prgText();
     const int64_t position = (callerFlag ? n->msg.callerPosition : n->msg.blockPosition) + 1;
     if (position <= text.prgTextStart || position >= prgCapacity() ||
-        position >= text.endOfText)
+        position >= text.ncProgramTextEnd)
         return kEngFailed;
     g_object.kind = n->msg.reserved;
     g_object.text = prgAt(position);

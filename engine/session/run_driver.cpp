@@ -153,12 +153,12 @@ bool refusedByGuard(int32_t function)
 void saveAndForceTraceMode()
 {
     RunState& run = engRunState();
-    g_savedTraceMode = run.traceMode;
+    g_savedTraceMode = run.ncTraceLevel;
     if (runOptions().optOutputs & kTracedOptOutputs)
-        run.traceMode = optOutputOn(kOptF) && !optOutputOn(kOptPeriodout) ? kTraceInIncrements : kTraceWithPoint;
+        run.ncTraceLevel = optOutputOn(kOptF) && !optOutputOn(kOptPeriodout) ? kTraceInIncrements : kTraceWithPoint;
 }
 
-void restoreTraceMode() { engRunState().traceMode = g_savedTraceMode; }
+void restoreTraceMode() { engRunState().ncTraceLevel = g_savedTraceMode; }
 
 int32_t cuttingRunFlag()
 {
@@ -191,7 +191,7 @@ int64_t nextBlockEnd()
 wchar_t restoreCallStopMark(int64_t position)
 {
     ProgramText& t = prgText();
-    if (position < 0 || position >= t.endOfText)
+    if (position < 0 || position >= t.ncProgramTextEnd)
         return 0;
     const wchar_t mark = prgCharAt(position);
     if (mark != t.syntax.stopMark2 && mark != t.syntax.stopMark3)
@@ -211,10 +211,10 @@ void placeTemporaryStop()
     ProgramText& t = prgText();
     RunState& run = engRunState();
     const int64_t next = nextBlockEnd() + 1;
-    if (next >= t.endOfText)
+    if (next >= t.ncProgramTextEnd)
         return;
     const int64_t end = prgBlockEndFrom(next);
-    if (end >= t.endOfText)
+    if (end >= t.ncProgramTextEnd)
         return;
     prgSetCharAt(end, t.syntax.stopMark1);
     run.temporaryStop = end;
@@ -233,7 +233,7 @@ bool g_preScanStopped = false;
 
 int64_t preScanBlockLimit(const ProgramText& t)
 {
-    return std::max(kPreScanMinBlocks, kPreScanBlocksPerChar * t.endOfText);
+    return std::max(kPreScanMinBlocks, kPreScanBlocksPerChar * t.ncProgramTextEnd);
 }
 
 // The pre-scan ended before the end of the program: its progress total, extents and tool
@@ -286,11 +286,11 @@ void runOneBlock(const wchar_t* text)
     if (!followOnText.empty()) {
         const std::wstring followOn = std::move(followOnText);
         followOnText.clear();
-        const int16_t trace = run.traceMode;
+        const int16_t trace = run.ncTraceLevel;
         const int32_t kind = run.runKind;
-        run.traceMode = 0;
+        run.ncTraceLevel = 0;
         run.lastParseResult = cncParseBlock(followOn.c_str());
-        run.traceMode = trace;
+        run.ncTraceLevel = trace;
         run.runKind = kind;
     }
 }
@@ -399,7 +399,7 @@ long runStopTest()
     if (run.programEnd == 1 || run.errorStop == 1)
         return 1;
     const int64_t end = nextBlockEnd();
-    const bool inText = end >= 0 && end < t.endOfText;
+    const bool inText = end >= 0 && end < t.ncProgramTextEnd;
     if (!run.initialProgramRunning && inText && prgCharAt(end) == t.syntax.stopMark1) {
         if (end == run.temporaryStop) {
             prgSetCharAt(end, t.syntax.endOfBlock);
@@ -473,7 +473,7 @@ long runPreScan()
     const bool savedSilent = msgSwitches().silentEvaluation;
     run.runKind = kRunPreScan;
     run.programEnd = 0;
-    run.preScanAlarm = 0;
+    run.ncSearchAlarm = 0;
     if (!t.prgMaclibLoaded)
         prgLoadMaclib();
     prgCursorToTop();
@@ -495,7 +495,7 @@ long runPreScan()
         runOneBlock(text.c_str());
         prgReleaseStackedBlocks(-1);
         restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
-        if (!moved || run.programEnd == 1 || run.ncCycleStopRequest || run.preScanAlarm)
+        if (!moved || run.programEnd == 1 || run.ncCycleStopRequest || run.ncSearchAlarm)
             break;
         if (++blocksRun >= blockLimit) {
             reportPreScanCut(kTextPreScanBlockLimit, blocksRun);
@@ -511,7 +511,7 @@ long runPreScan()
     msgSwitches().silentEvaluation = savedSilent;
     run.programEnd = 0;
     run.ncCycleStopRequest = 0;
-    run.preScanAlarm = 0;
+    run.ncSearchAlarm = 0;
     run.runKind = savedKind;
     run.fetchedBlock = -1;
     return 0;

@@ -84,12 +84,12 @@ void ncResetInterpreterState()
     if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {
         // the definition's initial modal block runs silently as its own run kind
         const int32_t savedKind = run.runKind;
-        const int16_t savedTrace = run.traceMode;
+        const int16_t savedTrace = run.ncTraceLevel;
         run.runKind = kRunInitialModal;
-        run.traceMode = 0;
+        run.ncTraceLevel = 0;
         cncParseBlock(initialModalBlock().c_str());
         run.runKind = savedKind;
-        run.traceMode = savedTrace;
+        run.ncTraceLevel = savedTrace;
         ncWorkOffsets().initialWorkOffsetNumber = ncWorkOffsets().currentWorkOffsetNumber;
     }
     motSyncRecordFrame();

@@ -108,11 +108,11 @@ TEST_F(Fanuc7MRun, TheFullTraceShowsTheBlocksThatCallACycleProgram)
                                  .c_str()),
               0);
     treset_sw(0);
-    engRunState().traceMode = 2;
+    engRunState().ncTraceLevel = 2;
     msgRebuildFilteredList(0);
     for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();
-    engRunState().traceMode = 0;
+    engRunState().ncTraceLevel = 0;
     auto traced = [](const wchar_t* block) {
         int times = 0;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)

@@ -573,11 +573,11 @@ TEST_F(FanucVariantRun, TheMacroTraceReportsTheLocalsAProgramIsEnteredWith)
         SCOPED_TRACE(c.controller);
         loadController(c.controller);
         open("O1\nG65 P9000 I1. R2.\nM30\nO9000\nM99\n");
-        engRunState().traceMode = 1;
+        engRunState().ncTraceLevel = 1;
         msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
-        engRunState().traceMode = 0;
+        engRunState().ncTraceLevel = 0;
         std::vector<std::wstring> lines;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
             if (n->msg.code == 0 && std::wstring(n->msg.text).find(L"#") != std::wstring::npos)
@@ -845,7 +845,7 @@ TEST_F(FanucVariantRun, AMacroAlarmEndsTheSearchRun)
         ncMacroStore().nonVolatileCommons[static_cast<size_t>(c.recordOf500)] = {};
         open("O1\n#500=1.\n#3000=5\n#500=2.\nM30\n");
         EXPECT_EQ(ncMacroStore().nonVolatileCommons[static_cast<size_t>(c.recordOf500)].value, 1.0);
-        EXPECT_EQ(engRunState().preScanAlarm, 0) << "cleared once the search run is over";
+        EXPECT_EQ(engRunState().ncSearchAlarm, 0) << "cleared once the search run is over";
     }
 }
 

@@ -237,7 +237,7 @@ TEST_F(HeidenhainRun, DebuggerStepsOverAndOutOfLabelCalls)
     const auto next = [] { return prgBlockTextAt(prgText().currentBlock.start, 10); };
     const auto markLeft = [] {
         const ProgramText& t = prgText();
-        return std::count(t.storage.begin(), t.storage.begin() + t.endOfText, t.syntax.stopMark2) > 0;
+        return std::count(t.storage.begin(), t.storage.begin() + t.ncProgramTextEnd, t.syntax.stopMark2) > 0;
     };
     struct Case {
         const char* name;

@@ -229,9 +229,9 @@ TEST_F(OspRun, UnderTheMacroTraceAProgramHeaderListsTheNamedLocalsItWasEnteredWi
 {
     for (const int16_t mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
-        engRunState().traceMode = mode;
+        engRunState().ncTraceLevel = mode;
         runWhole("AA=5\nCALL OSUB BB=2 CC=EMPTY\nM30\nOSUB\nRTS\n");
-        engRunState().traceMode = 0;
+        engRunState().ncTraceLevel = 0;
         std::vector<std::wstring> locals, traced;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
             if (n->msg.code == 0)
@@ -568,9 +568,9 @@ TEST_F(OspRun, ARewrittenProgramKeepsTheAssignmentsThatBecameWords)
         SCOPED_TRACE(mode);
         g_lines.clear();
         const OutputLineWriter saved = ncSetOutputLineWriter(captureLine);
-        engRunState().traceMode = mode;
+        engRunState().ncTraceLevel = mode;
         runWhole("TG=5 OG=3\nM30\n");
-        engRunState().traceMode = 0;
+        engRunState().ncTraceLevel = 0;
         ncSetOutputLineWriter(saved);
         EXPECT_EQ(g_lines, (std::vector<std::wstring>{L"TG=5 OG=3", L"M30"}));
         EXPECT_TRUE(allMessageCodes().empty());

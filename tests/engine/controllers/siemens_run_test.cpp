@@ -241,9 +241,9 @@ TEST_F(SiemensRun, TheProgramNumberBlockNamesTheRunningProgram)
     open("O77\nM30\n");
     EXPECT_EQ(siemensState().mainProgramName, L"") << "the search run names nothing";
 
-    engRunState().traceMode = 2;
+    engRunState().ncTraceLevel = 2;
     runWhole("O1234\nR1=1\nM30\n");
-    engRunState().traceMode = 0;
+    engRunState().ncTraceLevel = 0;
     int traced = 0;
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
         traced += n->msg.code == 0 && std::wstring(n->msg.text).find(L"O1234") != std::wstring::npos;
@@ -439,7 +439,7 @@ TEST_F(SiemensCycles, BoringFeedsInAndOutAtItsTwoFeeds)
 {
     runLastBlock("G90 G00 X0 Y0 Z10\nG01 F300\n", "CYCLE85(10,0,2,-20,0,0,100,500)");
     EXPECT_EQ(ncModal().feedModal, 100.0) << "the feed into the hole";
-    EXPECT_EQ(cycHoleCycleState().returnRate, 0.0) << "the retract feed holds for the cycle only";
+    EXPECT_EQ(cycHoleCycleState().cycRetractFeed, 0.0) << "the retract feed holds for the cycle only";
     double bottom = 10.0;
     for (const auto& m : moves())
         bottom = std::min(bottom, m[3]);

@@ -15,7 +15,7 @@ protected:
     std::wstring wholeText()
     {
         const ProgramText& t = prgText();
-        return std::wstring(prgAt(t.prgTextStart + 1), prgAt(t.endOfText));
+        return std::wstring(prgAt(t.prgTextStart + 1), prgAt(t.ncProgramTextEnd));
     }
     std::wstring currentBlock()
     {
@@ -30,7 +30,7 @@ TEST_F(ProgramTextTest, LoadedTextEndsInAnEndOfBlockBetweenEndMarks)
     const ProgramText& t = prgText();
     EXPECT_EQ(mainText(), L"G00X1\nM30\n");
     EXPECT_EQ(*prgAt(t.prgTextStart), 0);
-    EXPECT_EQ(*prgAt(t.endOfText), 0);
+    EXPECT_EQ(*prgAt(t.ncProgramTextEnd), 0);
     EXPECT_EQ(currentBlock(), L"G00X1");
     EXPECT_NE(t.motionRecordFile.find(L"_Q1.mof"), std::wstring::npos);
 }
@@ -48,7 +48,7 @@ TEST_F(ProgramTextTest, ProgramsLongerThanAReadBlockLoadWhole)
     ASSERT_GT(bytes.size(), 3 * static_cast<size_t>(kTxReadBlockBytes));
     loadProgram(bytes);
     EXPECT_EQ(mainText(), expected);
-    EXPECT_EQ(*prgAt(prgText().endOfText), 0);
+    EXPECT_EQ(*prgAt(prgText().ncProgramTextEnd), 0);
 
     // an appended file streams in behind the main program the same way
     ASSERT_EQ(prgLoadProgramFile(writeFile(bytes).c_str()), 0);

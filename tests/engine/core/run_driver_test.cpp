@@ -66,7 +66,7 @@ protected:
     {
         ProgramText& t = prgText();
         int seen = 0;
-        for (int64_t i = t.prgTextStart + 1; i < t.endOfText; ++i)
+        for (int64_t i = t.prgTextStart + 1; i < t.ncProgramTextEnd; ++i)
             if (prgIsBlockEnd(t.storage[i]) && ++seen == blockNumber) {
                 t.storage[i] = mark;
                 return;
@@ -128,11 +128,11 @@ TEST_F(RunDriverTest, StandardBreakPointRunsOneBlockAndLeavesNoMark)
     treset_sw(0);
     g_parsed.clear();
     ASSERT_EQ(guiSetStdBreakPoint(16), 0);
-    const std::wstring before(prgAt(1), prgAt(prgText().endOfText));
+    const std::wstring before(prgAt(1), prgAt(prgText().ncProgramTextEnd));
     for (const wchar_t* expected : {L"G00X0", L"G01X1"}) {
         contexec();
         EXPECT_EQ(runTexts(kRunContinuous), Blocks{expected});
-        EXPECT_EQ(std::wstring(prgAt(1), prgAt(prgText().endOfText)), before);
+        EXPECT_EQ(std::wstring(prgAt(1), prgAt(prgText().ncProgramTextEnd)), before);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(RunDriverTest, CallAndLoopMarksTurnBackIntoEndsOfBlock)
     markBlockEnd(2, prgText().syntax.stopMark2);
     markBlockEnd(3, prgText().syntax.stopMark3);
     contexec();
-    EXPECT_EQ(std::wstring(prgAt(1), prgAt(prgText().endOfText)), L"G00\nG01\nG02\n");
+    EXPECT_EQ(std::wstring(prgAt(1), prgAt(prgText().ncProgramTextEnd)), L"G00\nG01\nG02\n");
 }
 
 TEST_F(RunDriverTest, AFailureInsideABlockEndsTheRunAndReleasesTheLock)

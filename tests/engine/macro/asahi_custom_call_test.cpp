@@ -71,7 +71,7 @@ TEST_P(AsahiReturns, StartTheCustomProgramOnlyForTheirRanges)
     EXPECT_EQ(variable(103), 1.0) << "the main program ran to its end";
     EXPECT_NEAR(ncModal().machinePos.x, 1.0, 1e-9);
     EXPECT_NEAR(ncModal().machinePos.y, 5.0, 1e-9);
-    EXPECT_FALSE(controller()->customCallPending());
+    EXPECT_FALSE(controller()->ncCustomCallActive());
 }
 
 const CallCase kCases[] = {

@@ -55,7 +55,7 @@ protected:
                 r.messages.push_back(std::to_wstring(n->msg.code) + L" " + std::to_wstring(n->msg.blockPosition) +
                                      L" " + n->msg.text + L" | " + n->msg.detail);
         r.cutLength = motRunTotals().cutLength;
-        r.text = prgTextRange(0, prgText().endOfText + 1);
+        r.text = prgTextRange(0, prgText().ncProgramTextEnd + 1);
         return r;
     }
 };
@@ -107,7 +107,7 @@ TEST_F(CompactTextRunTest, TextWithWiderCharactersStaysWide)
     // a comment in code page 932 (two bytes for one character)
     loadProgram("#100=1\n(\x82\xa0)\n#100=2\nM30\n");
     EXPECT_FALSE(prgTextIsCompact());
-    EXPECT_EQ(prgTextRange(1, prgText().endOfText), L"#100=1\n(\u3042)\n#100=2\nM30\n");
+    EXPECT_EQ(prgTextRange(1, prgText().ncProgramTextEnd), L"#100=1\n(\u3042)\n#100=2\nM30\n");
 }
 
 TEST_F(CompactTextRunTest, EditsAndLibrariesTurnTheBytesBackIntoWideText)
@@ -117,7 +117,7 @@ TEST_F(CompactTextRunTest, EditsAndLibrariesTurnTheBytesBackIntoWideText)
     ASSERT_TRUE(prgTextIsCompact());
     prgSetCharAt(1, L'\u3042'); // no byte holds it
     EXPECT_FALSE(prgTextIsCompact());
-    EXPECT_EQ(prgTextRange(1, prgText().endOfText), L"\u3042100=1\nM30\n");
+    EXPECT_EQ(prgTextRange(1, prgText().ncProgramTextEnd), L"\u3042100=1\nM30\n");
     loadProgram("#100=1\nM30\n");
     EXPECT_EQ(prgLoadMaclib(), 0);
     EXPECT_TRUE(prgTextIsCompact()) << "no library to load";

@@ -171,6 +171,17 @@ TEST_F(FanucDataTest, G10SetsWorkOffsetRecordsAbsoluteOrIncremental)
     EXPECT_FALSE(exists(5201 + 20 * 7)) << "no record after G59";
 }
 
+TEST_F(FanucDataTest, G10TakesAnXInDiameterModeDoubled)
+{
+    words({{L'L', 2, false}, {L'P', 1, false}, {L'X', 10}, {L'Z', 5}});
+    ncBlockWords().at(L'X').diameterMode = 1;
+    ncBlockWords().at(L'Z').diameterMode = 1;
+    cnc_->SetDataByG10(nullptr, nullptr);
+    ncBlockWords().at(L'X').diameterMode = ncBlockWords().at(L'Z').diameterMode = 0;
+    EXPECT_EQ(read(5221).value, 20.0) << "an X in diameter mode counts double";
+    EXPECT_EQ(read(5223).value, 5.0) << "only X and U are diameter words";
+}
+
 TEST_F(FanucDataTest, WorkOffsetVariablesReadAndWriteTheRecords)
 {
     vardats v = vardatsNumber(12.5);

@@ -102,7 +102,7 @@ protected:
     static void markEndOf(const std::wstring& block, wchar_t mark)
     {
         ProgramText& t = prgText();
-        const std::wstring text(t.storage.begin() + t.prgTextStart, t.storage.begin() + t.endOfText);
+        const std::wstring text(t.storage.begin() + t.prgTextStart, t.storage.begin() + t.ncProgramTextEnd);
         const size_t at = text.find(L"\n" + block + L"\n");
         ASSERT_NE(at, std::wstring::npos) << "no block " << platToUtf8(block);
         t.storage[static_cast<size_t>(t.prgTextStart) + at + 1 + block.size()] = mark;

@@ -154,7 +154,7 @@ TEST_F(MacroTest, ResultReportsVariablesAndOperations)
 
 TEST_F(MacroTest, AtanRangeOptionKeepsAnglesPositive)
 {
-    macroSyntax().atanPositive = true;
+    macroDialectSlots().atanPositive = true;
     EXPECT_NEAR(eval(L"ATAN[-1]/[-1]").value, 225, 1e-9);
 }
 

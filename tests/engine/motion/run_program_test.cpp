@@ -45,7 +45,7 @@ protected:
     {
         ProgramText& t = prgText();
         int seen = 0;
-        for (int64_t i = t.prgTextStart + 1; i < t.endOfText; ++i)
+        for (int64_t i = t.prgTextStart + 1; i < t.ncProgramTextEnd; ++i)
             if (prgIsBlockEnd(t.storage[i]) && ++seen == blockNumber) {
                 t.storage[i] = t.syntax.stopMark1;
                 return;

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         ParserFixture::SetUp();
-        engRunState().traceMode = 3;
+        engRunState().ncTraceLevel = 3;
         savedWriter_ = ncSetOutputLineWriter(capture);
         g_written.clear();
         ncFreeOutputLines();
@@ -24,7 +24,7 @@ protected:
     {
         ncSetOutputLineWriter(savedWriter_);
         runOptions().optOutputs = 0;
-        engRunState().traceMode = 0;
+        engRunState().ncTraceLevel = 0;
         ncFreeOutputLines();
         ParserFixture::TearDown();
     }
@@ -51,7 +51,7 @@ TEST_F(OutputBlockTest, StatementValuesAreWrittenAsTheTraceModeAsks)
         {3, 0.001, L"X", 0.0, L"X0."},
     };
     for (const Case& c : cases) {
-        engRunState().traceMode = c.mode;
+        engRunState().ncTraceLevel = c.mode;
         ncLeastInputIncrement() = c.increment;
         ncOutputBeginBlock();
         ncOutputAppendText(c.before, std::wcslen(c.before));
@@ -107,7 +107,7 @@ TEST_F(OutputBlockTest, BlocksHandTheirLineOnUnlessACallKeywordOwnsThem)
         EXPECT_EQ(queued, c.queued) << c.block;
     }
     runOptions().optOutputs = 0;
-    engRunState().traceMode = 0;
+    engRunState().ncTraceLevel = 0;
     g_written.clear();
     Parse(L"G01 X1. F100\n");
     EXPECT_TRUE(g_written.empty()) << "other trace modes build no text";

@@ -21,11 +21,11 @@ protected:
     static int64_t find(const std::wstring& what)
     {
         const ProgramText& t = prgText();
-        const std::wstring all(t.storage.begin(), t.storage.begin() + t.endOfText);
+        const std::wstring all(t.storage.begin(), t.storage.begin() + t.ncProgramTextEnd);
         const size_t at = all.find(what);
         return at == std::wstring::npos ? -1 : static_cast<int64_t>(at);
     }
-    static int64_t end() { return prgText().endOfText; }
+    static int64_t end() { return prgText().ncProgramTextEnd; }
 };
 
 } // namespace
@@ -102,7 +102,7 @@ TEST_F(NcTextSearch, IndexedSearchesAnswerAsTheWalk)
                 runOptions().skipLevels[static_cast<size_t>(skip - 1)] = 1;
             for (double value : {1.0, 2.0, 3.0, 4.0, 5.0, 5.9, 6.0, 7.0, 8.0})
                 for (bool blockStart : {false, true})
-                    for (int64_t start = t.prgTextStart + 1; start < t.endOfText; ++start) {
+                    for (int64_t start = t.prgTextStart + 1; start < t.ncProgramTextEnd; ++start) {
                         if (!(t.storage[static_cast<size_t>(start - 1)] == L'\n' || start == t.prgTextStart + 1))
                             continue;
                         const AddressTarget target{L'N', value, nullptr, blockStart};

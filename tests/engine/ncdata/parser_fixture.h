@@ -51,7 +51,7 @@ protected:
         ncRebuildCharClasses();
         ncModalCallView() = ModalCallView{};
         engRunState().runKind = kRunContinuous;
-        engRunState().traceMode = 0;
+        engRunState().ncTraceLevel = 0;
         defs_.Install();
         wordDupCreate();
         wordDupBuildGroups(1);

@@ -30,7 +30,7 @@ void scanBlocks()
     prgCursorToTop();
     for (int guard = 0; guard < 100000; ++guard) {
         const ProgramText& t = prgText();
-        if (t.currentBlock.start > t.currentBlock.end || t.currentBlock.end > t.endOfText)
+        if (t.currentBlock.start > t.currentBlock.end || t.currentBlock.end > t.ncProgramTextEnd)
             std::abort();
         const std::wstring block = prgBlockTextAt(t.currentBlock.start, 4096);
         for (size_t i = 0; i < block.size(); ++i)
