@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QGroupBox>
@@ -112,6 +114,12 @@ public:
         m_metrics.boxWidth = m_metrics.boxHeight = side;
         m_metrics.rowHeight = side * 3 / 2;
         m_cells = TxBuildCutColourCells(m_content, selectedIndex, true, false);
+        // the longest number fits inside a cell's frame
+        m_numberFont = font();
+        const QString longest = QString::number(m_content.colours.size());
+        for (int pixels = QFontInfo(m_numberFont).pixelSize();
+             QFontMetrics(m_numberFont).horizontalAdvance(longest) > side - 6 && pixels > 6;)
+            m_numberFont.setPixelSize(--pixels);
         Lay();
     }
 
@@ -160,8 +168,10 @@ protected:
                 painter.setPen(palette().color(QPalette::Light));
                 painter.drawRect(frame.adjusted(1, 1, 0, 0));
             } else if (cell.ShowsNumber(hot)) {
+                painter.setFont(m_numberFont);
                 painter.setPen(qtColor(TxCutColourNumberColour(cell.m_Color)));
                 painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::number(cell.m_nIndex + 1));
+                painter.setFont(font());
             }
         }
     }
@@ -236,6 +246,7 @@ private:
     TxColourGridContent m_content;
     Chosen m_chosen;
     bool m_numbered = false;
+    QFont m_numberFont;
     TxColourGridMetrics m_metrics;
     std::vector<CTxToolBarCutColorButton> m_cells;
     int m_hot = kNoCell;
