@@ -10,6 +10,7 @@
 #include "app/cut_colour_bar.h"
 #include "app/cut_colour_block.h"
 #include "app/env_file.h"
+#include "foundation/shell_status.h"
 #include "gui_view.h"
 #include "mfc/string_table.h"
 
@@ -94,7 +95,7 @@ int CCutColorSetting_F::RowOf(UINT buttonId)
     for (int row = 1; row <= kRows; ++row)
         if (ColourId(row) == buttonId)
             return row - 1;
-    return -1;
+    return kShellNoIndex;
 }
 
 void CCutColorSetting_F::ShowColour(UINT buttonId, int32_t number)

@@ -44,7 +44,7 @@ private:
     // The controls' table to the engine, which sorts it.
     void ApplyToEngine();
     void ShowColour(UINT buttonId, int32_t number);
-    // The row of a colour button (kRows for the rest's), -1 for another control.
+    // The row of a colour button (kRows for the rest's), kShellNoIndex for another control.
     static int RowOf(UINT buttonId);
 
     std::vector<COLORREF> m_palette; // the engine's cut colours, numbered from 0
