@@ -41,18 +41,41 @@ const std::vector<COLORREF>& TxDefaultGridColours()
     return colours;
 }
 
+// A plain colour's name, or its red, green and blue written by format.
+std::wstring ColourName(COLORREF colour, const wchar_t* format)
+{
+    for (const NamedColour& named : kNames)
+        if (named.colour == colour)
+            return named.name;
+    wchar_t text[32];
+    std::swprintf(text, 32, format, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
 std::wstring CTxToolBarColorButton::TooltipText() const
 {
     if (!m_bShowTooltip || m_bSeparator)
         return {};
-    if (!IsPlainColour(*this))
-        return m_strText;
-    for (const NamedColour& named : kNames)
-        if (named.colour == m_Color)
-            return named.name;
-    wchar_t text[32];
-    std::swprintf(text, 32, L"Hex={%02X,%02X,%02X}", GetRValue(m_Color), GetGValue(m_Color), GetBValue(m_Color));
-    return text;
+    return IsPlainColour(*this) ? ColourName(m_Color, L"Hex={%02X,%02X,%02X}") : m_strText;
+}
+
+std::wstring CTxToolBarCutColorButton::TooltipText() const
+{
+    if (m_bSeparator)
+        return {};
+    return IsPlainColour(*this) ? ColourName(m_Color, L"%d, %d, %d") : m_strText;
+}
+
+COLORREF TxCutColourNumberColour(COLORREF colour)
+{
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 384 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+int TxNumberedCellSide(int pixelsPerInch)
+{
+    constexpr int kSide = 25;
+    const double factor = pixelsPerInch / 96.0;
+    return std::fabs(factor - 1.0) > 1e-10 ? static_cast<int>(kSide * factor + 0.5) : kSide;
 }
 
 std::vector<CTxToolBarColorButton> TxBuildColourCells(const TxColourGridContent& content)
@@ -104,6 +127,34 @@ std::vector<CTxToolBarColorButton> TxBuildColourCells(const TxColourGridContent&
     return cells;
 }
 
+std::vector<CTxToolBarCutColorButton> TxBuildCutColourCells(const TxColourGridContent& content, int selectedIndex,
+                                                            bool numbered, bool numberOnHotOnly)
+{
+    const int mode = !numbered          ? CTxToolBarCutColorButton::kNoNumber
+                     : numberOnHotOnly ? CTxToolBarCutColorButton::kNumberWhenHot
+                                        : CTxToolBarCutColorButton::kNumberAlways;
+    const bool automaticChosen = !content.automaticText.empty() && content.selected == kAutomatic;
+    const bool found = automaticChosen || (selectedIndex >= 0 && selectedIndex < static_cast<int>(content.colours.size()));
+    std::vector<CTxToolBarCutColorButton> cells;
+    int index = 0;
+    for (const CTxToolBarColorButton& plain : TxBuildColourCells(content)) {
+        CTxToolBarCutColorButton cell;
+        static_cast<CTxToolBarColorButton&>(cell) = plain;
+        cell.m_bShowTooltip = FALSE;
+        if (IsPlainColour(plain) && !plain.m_bIsDocument && !plain.m_bIsOtherColor) {
+            cell.m_nIndex = index++;
+            cell.m_nNumberMode = mode;
+            cell.m_bHighlight = cell.m_nIndex == selectedIndex ? TRUE : FALSE;
+        } else if (plain.m_bIsDocument && !plain.m_bIsLabel) {
+            cell.m_bHighlight = !found && plain.m_Color == content.selected ? TRUE : FALSE;
+        } else if (plain.m_bIsOtherColor) {
+            cell.m_bHighlight = found ? FALSE : TRUE;
+        }
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
 int TxColourGridWidth(const TxColourGridContent& content, const TxColourGridMetrics& metrics)
 {
     int columns = content.columns;
@@ -114,8 +165,9 @@ int TxColourGridWidth(const TxColourGridContent& content, const TxColourGridMetr
     return columns * metrics.boxWidth + 2 * (metrics.marginX + metrics.offsetX);
 }
 
-int TxLayoutColourCells(std::vector<CTxToolBarColorButton>& cells, const TxColourGridContent& content,
-                        const TxColourGridMetrics& metrics, int width)
+template <class Cell>
+int TxLayoutColourCells(std::vector<Cell>& cells, const TxColourGridContent& content, const TxColourGridMetrics& metrics,
+                        int width)
 {
     const int left = metrics.marginX + metrics.offsetX;
     const int top = metrics.marginY + metrics.offsetY;
@@ -182,6 +234,11 @@ int TxLayoutColourCells(std::vector<CTxToolBarColorButton>& cells, const TxColou
     }
     return bottom + top;
 }
+
+template int TxLayoutColourCells(std::vector<CTxToolBarColorButton>&, const TxColourGridContent&,
+                                 const TxColourGridMetrics&, int);
+template int TxLayoutColourCells(std::vector<CTxToolBarCutColorButton>&, const TxColourGridContent&,
+                                 const TxColourGridMetrics&, int);
 
 BOOL TxSelectColourCell(std::vector<CTxToolBarColorButton>& cells, TxColourGridContent& content, COLORREF colour)
 {

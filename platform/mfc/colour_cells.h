@@ -48,6 +48,26 @@ struct CTxToolBarColorButton {
     std::wstring TooltipText() const;
 };
 
+// One cell of a grid of cut colours: a plain colour cell carries its position in the table
+// (-1 for every other cell) and whether it shows its number, the position from 1.
+struct CTxToolBarCutColorButton : CTxToolBarColorButton {
+    enum NumberMode { kNoNumber = 0, kNumberAlways = 1, kNumberWhenHot = 2 };
+    int m_nIndex = -1;
+    int m_nNumberMode = kNoNumber;
+
+    bool ShowsNumber(bool hot) const
+    {
+        return m_nIndex >= 0 && (m_nNumberMode == kNumberAlways || (m_nNumberMode == kNumberWhenHot && hot));
+    }
+    // A plain colour's name, or its red, green and blue as "r, g, b"; a text cell's text.
+    std::wstring TooltipText() const;
+};
+
+// The colour a cell's number is written in on a cell of colour: white on dark, black on light.
+COLORREF TxCutColourNumberColour(COLORREF colour);
+// The side of a numbered cell on a screen of that many pixels per inch (25 at 96).
+int TxNumberedCellSide(int pixelsPerInch);
+
 // Sizes of a grid's cells and margins, in pixels.
 struct TxColourGridMetrics {
     int boxWidth = 23;
@@ -64,13 +84,20 @@ struct TxColourGridMetrics {
 // highlighted; the outside cell only when no colour cell is.
 std::vector<CTxToolBarColorButton> TxBuildColourCells(const TxColourGridContent& content);
 
+// The cells of a cut-colour grid: as TxBuildColourCells, but a plain cell is marked by its
+// position (selectedIndex), so of equal colours only the chosen one is; numbered cells show
+// their number always, or only while under the mouse.
+std::vector<CTxToolBarCutColorButton> TxBuildCutColourCells(const TxColourGridContent& content, int selectedIndex,
+                                                            bool numbered, bool numberOnHotOnly);
+
 // The grid's width for its column count.
 int TxColourGridWidth(const TxColourGridContent& content, const TxColourGridMetrics& metrics);
 // Places the cells in a grid of that width; returns the height the grid needs. The cell of a
 // colour from outside takes room only when it would be shown (no colour cell is marked, and
 // the automatic entry is not the marked one).
-int TxLayoutColourCells(std::vector<CTxToolBarColorButton>& cells, const TxColourGridContent& content,
-                        const TxColourGridMetrics& metrics, int width);
+template <class Cell>
+int TxLayoutColourCells(std::vector<Cell>& cells, const TxColourGridContent& content, const TxColourGridMetrics& metrics,
+                        int width);
 // Marks the colour: highlights move, the outside cell takes it when no colour cell has it.
 // TRUE when the grid must be laid out again (the outside cell appears or goes).
 BOOL TxSelectColourCell(std::vector<CTxToolBarColorButton>& cells, TxColourGridContent& content, COLORREF colour);

@@ -182,6 +182,9 @@ public:
     virtual void FormMoved(UINT, int) {}
     // The user chose a colour of a colour button's popup (-1: automatic).
     virtual void FormColored(UINT, COLORREF) {}
+    // A colour button's popup opened (true) or closed (false). A choice made in it reaches
+    // the form before the popup's close, so a close after none is a close without a choice.
+    virtual void FormPopup(UINT, bool) {}
     // The user checked or cleared a tree item's check box.
     virtual void FormTreeChecked(UINT, TxTreeItem*, bool) {}
     // The user selected a tree item.

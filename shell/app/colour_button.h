@@ -1,8 +1,10 @@
 // The colour buttons and colour bars of the settings pages, over the form's colour button
 // control: the colours a button or bar offers and the one it marks are kept here and shown
 // into the control, and a colour the popup reports is taken only when the button or bar
-// offers it.
+// offers it. A button's open popup is a popup menu hosting a colour bar of the button's
+// offer; the choice goes through that bar, which closes the popup.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "win_types.h"
 
 constexpr COLORREF kTxAutomaticColour = static_cast<COLORREF>(-1);
+
+class CTxColorPopupMenu;
 
 class CTxColorButton {
 public:
@@ -39,16 +43,46 @@ public:
     void Show(TxFormControl& control) const;
     // A colour the popup reported: taken when the button offers it (from its list, or any
     // with the other-colours entry and no list; automatic only with the automatic entry).
-    // TRUE when the colour shown changed.
+    // With the popup open the choice is its bar's, which closes it. TRUE when the colour
+    // shown changed.
     BOOL TakeChoice(COLORREF colour);
+
+    CTxColorButton();
+    ~CTxColorButton();
+    CTxColorButton(CTxColorButton&&) noexcept;
+    CTxColorButton& operator=(CTxColorButton&&) noexcept;
+
+    // The popup opens over the colours offered now: from the first opening on, colours added
+    // are not offered. Opened while open, the popup closes instead (a second click on the
+    // button); FALSE then.
+    BOOL OnShowColorPopup();
+    // The window's popup of the button opened or closed: the button's popup follows.
+    void FollowPopup(bool open)
+    {
+        if (open != (m_pPopup != nullptr))
+            open ? static_cast<void>(OnShowColorPopup()) : OnPopupClosed();
+    }
+    // The popup closed, with or without a choice.
+    void OnPopupClosed() { m_pPopup.reset(); }
+    CTxColorPopupMenu* Popup() const { return m_pPopup.get(); }
+    // Stores the colour the popup's bar chose; TRUE when it differs from the one shown.
+    BOOL UpdateColor(COLORREF colour);
 
     // The popup's colour cells show their tooltips (a colour's name or its hex value).
     BOOL m_bPopupTooltips = FALSE;
 
-private:
+    // Whether the popup offers the colour: from its list, or any with the other-colours
+    // entry or without a list; automatic only with the automatic entry.
     bool Offers(COLORREF colour) const;
 
+private:
+    // The colours the popup offers: the list fixed at the first opening, else the list now.
+    const std::vector<COLORREF>& Offered() const { return m_bOwnPalette ? m_ownPalette : m_arColors; }
+
     std::vector<COLORREF> m_arColors;
+    std::vector<COLORREF> m_ownPalette;
+    BOOL m_bOwnPalette = FALSE;
+    std::unique_ptr<CTxColorPopupMenu> m_pPopup;
     std::wstring m_strAutomatic;
     std::wstring m_strOther;
     COLORREF m_automatic = kTxAutomaticColour;
@@ -68,6 +102,12 @@ public:
     BOOL m_bEnabled = FALSE;
 };
 
+// Sends a bar's enable request (for the request's id) through the owner and keeps the answer
+// in enabled: the update handler's; with none, whether the owner takes the command when
+// disableIfNoHandler is set, else disabled. A bar without a command (0 or -1) never
+// changes. TRUE when enabled changed.
+BOOL TxUpdateBarEnabled(CCmdTarget& owner, CTxColorBarCmdUI& request, BOOL disableIfNoHandler, BOOL& enabled);
+
 // A grid of colour cells (the toolkit's colours) in place of a form control, with an entry for
 // other colours; a colour chosen in it is marked and reported to the owner as a command of
 // the bar's id. Its owner's update handler for that id enables or disables it.
@@ -76,6 +116,9 @@ public:
     // The bar takes the place of the control id with that many columns; otherText names the
     // entry for other colours (empty: none). FALSE for id 0.
     BOOL Create(UINT id, int columns, std::wstring otherText);
+    // The bar of a button's popup: the button's offer, marked with its colour, no command.
+    void CreatePopupBar(CTxColorButton& parent, TxColourGridContent content);
+    const TxColourGridContent& Content() const { return m_content; }
     UINT GetDlgCtrlID() const { return m_nId; }
     int GetColumnsNumber() const { return m_nColumns; }
     const std::wstring& OtherText() const { return m_strOther; }
@@ -96,6 +139,13 @@ public:
     // A colour chosen in the bar (from its own cells, or any with the other-colours entry):
     // marked; TRUE when the owner is to act on the bar's command. A disabled bar takes none.
     BOOL TakeChoice(COLORREF colour);
+    // A colour clicked in the bar: a popup's goes to its button, which the popup then
+    // closes; a standalone bar's is taken as TakeChoice takes it. TRUE when the colour was
+    // taken (a popup's: when the button's colour changed).
+    BOOL OnSendCommand(COLORREF colour);
+
+    CTxColorButton* m_pParentButton = nullptr; // the button whose popup the bar is
+    BOOL m_bCellTooltips = FALSE;
 
 private:
     UINT m_nId = 0;
@@ -104,4 +154,18 @@ private:
     std::wstring m_strOther;
     TxColourGridContent m_content;
     std::vector<CTxToolBarColorButton> m_cells;
+};
+
+// A button's open popup: a popup menu hosting one colour bar, the bar's cells the button's
+// offer. It lives while open; the button forgets it when it closes.
+class CTxColorPopupMenu {
+public:
+    CTxColorPopupMenu(CTxColorButton& parent, TxColourGridContent content)
+    {
+        m_wndColorBar.CreatePopupBar(parent, std::move(content));
+    }
+    CTxColorBar* GetMenuBar() { return &m_wndColorBar; }
+
+private:
+    CTxColorBar m_wndColorBar;
 };

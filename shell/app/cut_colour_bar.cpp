@@ -2,7 +2,6 @@
 #include "app/cut_colour_bar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/cut_colour_block.h"
 #include "gui_view.h"
@@ -14,9 +13,47 @@ int LoadCutColorArray(std::vector<COLORREF>& colours)
     return static_cast<int>(colours.size());
 }
 
-COLORREF TxCutColourNumberColour(COLORREF colour)
+BOOL CTxCutColorBar::CreateCutColorControl(UINT id, int width, int height, int columns)
 {
-    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 384 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (id == 0)
+        return FALSE;
+    if (m_colors.empty())
+        LoadCutColorArray(m_colors);
+    m_nId = id;
+    m_nColumns = ColumnCount(columns, static_cast<int>(m_colors.size()), width, height);
+    return TRUE;
+}
+
+BOOL CTxCutColorBar::OnUpdateCmdUI(CCmdTarget& owner, BOOL disableIfNoHandler)
+{
+    CTxCutColorBarCmdUI ui(m_nId);
+    return TxUpdateBarEnabled(owner, ui, disableIfNoHandler, m_bEnabled);
+}
+
+void CTxCutColorBar::CreatePopupBar(CTxCutColorButton& parent)
+{
+    m_pParentButton = &parent;
+    m_colors = parent.m_colors;
+    m_nColumns = parent.m_nColumns;
+    m_bNumbered = parent.m_bNumbered;
+    m_bNumberOnHotOnly = parent.m_bNumberOnHotOnly;
+    SetSelectedIndex(parent.m_nCutColorIndex);
+}
+
+BOOL CTxCutColorBar::OnSendCommand(int index, COLORREF colour)
+{
+    if (!m_pParentButton) {
+        SetSelectedIndex(index);
+        return FALSE;
+    }
+    CTxCutColorButton& button = *m_pParentButton;
+    const int before = button.m_nCutColorIndex;
+    const bool inTable = index >= 0 && index < static_cast<int>(button.m_colors.size()) &&
+                         button.m_colors[static_cast<size_t>(index)] == colour;
+    if (inTable)
+        button.UpdateColor(index);
+    button.OnPopupClosed(); // destroys this bar
+    return button.m_nCutColorIndex != before ? TRUE : FALSE;
 }
 
 void CTxCutColorBar::SetColors(const std::vector<COLORREF>& colours)
@@ -76,16 +113,37 @@ int CTxCutColorBar::ColumnCount(int requested, int count, int width, int height,
     return kNoColumnCount;
 }
 
-int CTxCutColorBar::CellSide(int pixelsPerInch)
+int CTxCutColorBar::CellSide(int pixelsPerInch) { return TxNumberedCellSide(pixelsPerInch); }
+
+CTxCutColorButton::CTxCutColorButton() = default;
+CTxCutColorButton::~CTxCutColorButton() = default;
+
+BOOL CTxCutColorButton::OnShowColorPopup()
 {
-    const double factor = pixelsPerInch / 96.0;
-    return std::fabs(factor - 1.0) > 1e-10 ? static_cast<int>(kCellSide * factor + 0.5) : kCellSide;
+    if (m_pPopup) {
+        OnPopupClosed();
+        return FALSE;
+    }
+    constexpr int kTableColumns = 12;
+    if (m_nColumns < 1 && static_cast<int>(m_colors.size()) >= kTableColumns)
+        m_nColumns = kTableColumns;
+    m_pPopup = std::make_unique<CTxCutColorPopupMenu>(*this);
+    return TRUE;
+}
+
+void CTxCutColorButton::OnPopupClosed() { m_pPopup.reset(); }
+
+void CTxCutColorButton::UpdateColor(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_colors.size()))
+        m_nCutColorIndex = index;
 }
 
 void CTxCutColorButton::Show(TxFormControl& control) const
 {
     control.palette = m_colors;
     control.numbered = m_bNumbered != FALSE;
+    control.columns = m_nColumns;
     const bool inTable = m_nCutColorIndex >= 0 && m_nCutColorIndex < static_cast<int>(m_colors.size());
     control.selection = inTable ? m_nCutColorIndex : -1;
     if (inTable)
@@ -98,14 +156,14 @@ BOOL CTxCutColorButton::TakeChoice(const TxFormControl& control, COLORREF colour
     int chosen = control.selection;
     if (chosen < 0 || chosen >= count || m_colors[static_cast<size_t>(chosen)] != colour) {
         // a report of the colour alone: its first entry, unless the current one has it
-        if (m_nCutColorIndex >= 0 && m_nCutColorIndex < count && m_colors[static_cast<size_t>(m_nCutColorIndex)] == colour)
-            return FALSE;
+        const bool current = m_nCutColorIndex >= 0 && m_nCutColorIndex < count &&
+                             m_colors[static_cast<size_t>(m_nCutColorIndex)] == colour;
         const auto found = std::find(m_colors.begin(), m_colors.end(), colour);
-        if (found == m_colors.end())
-            return FALSE;
-        chosen = static_cast<int>(found - m_colors.begin());
+        chosen = current ? m_nCutColorIndex : found == m_colors.end() ? -1 : static_cast<int>(found - m_colors.begin());
     }
-    if (chosen == m_nCutColorIndex)
+    if (m_pPopup)
+        return m_pPopup->GetMenuBar()->OnSendCommand(chosen, colour);
+    if (chosen < 0 || chosen == m_nCutColorIndex)
         return FALSE;
     m_nCutColorIndex = chosen;
     return TRUE;

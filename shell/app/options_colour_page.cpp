@@ -225,6 +225,14 @@ void CColorSetting::FormColored(UINT id, COLORREF colour)
             OnBackgroundColour(id);
 }
 
+void CColorSetting::FormPopup(UINT id, bool open)
+{
+    if (id < kFirstToolColour || id >= kFirstToolColour + kToolColours || (open && (!IsShown(id) || !Control(id).enabled)))
+        return;
+    m_toolButtons[id - kFirstToolColour].FollowPopup(open);
+    ShowToolColours();
+}
+
 void CColorSetting::OnBackgroundColour(UINT bar)
 {
     const COLORREF colour = m_backgroundBars[bar == kFirstColour ? 0 : 1].GetColor();

@@ -32,6 +32,7 @@ public:
     BOOL OnInitDialog() override;
     void FormClicked(UINT id) override;
     void FormColored(UINT id, COLORREF colour) override;
+    void FormPopup(UINT id, bool open) override;
     BOOL WriteValues() override;
 
     // Whether OK wrote the page (the user changed it).

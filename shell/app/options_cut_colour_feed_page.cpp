@@ -10,6 +10,7 @@
 #include "app/cut_colour_bar.h"
 #include "app/cut_colour_block.h"
 #include "app/env_file.h"
+#include "foundation/shell_status.h"
 #include "gui_view.h"
 #include "mfc/string_table.h"
 
@@ -87,9 +88,19 @@ void CCutColorSetting_F::ResetRows()
     ShowRows();
 }
 
+int CCutColorSetting_F::RowOf(UINT buttonId)
+{
+    if (buttonId == kRestColour)
+        return kRows;
+    for (int row = 1; row <= kRows; ++row)
+        if (ColourId(row) == buttonId)
+            return row - 1;
+    return kShellNoIndex;
+}
+
 void CCutColorSetting_F::ShowColour(UINT buttonId, int32_t number)
 {
-    CTxCutColorButton button;
+    CTxCutColorButton& button = m_buttons[static_cast<size_t>(RowOf(buttonId))];
     button.m_colors = m_palette;
     // a number outside the table leaves the button's colour as it was
     button.m_nCutColorIndex = number;
@@ -144,23 +155,25 @@ void CCutColorSetting_F::ApplyToEngine()
 
 void CCutColorSetting_F::FormColored(UINT id, COLORREF colour)
 {
-    if (!IsShown(id) || !Control(id).enabled)
+    const int row = RowOf(id);
+    if (row < 0 || !IsShown(id) || !Control(id).enabled)
         return;
-    size_t at = kRows;
-    for (int row = 1; row <= kRows; ++row)
-        if (ColourId(row) == id)
-            at = static_cast<size_t>(row - 1);
-    if (at == kRows && id != kRestColour)
-        return;
+    const size_t at = static_cast<size_t>(row);
     // the popup reports the position: of equal colours the one chosen is kept
-    CTxCutColorButton button;
-    button.m_colors = m_palette;
-    button.m_nCutColorIndex = m_colour[at];
-    if (button.TakeChoice(Control(id), colour)) {
-        m_colour[at] = button.m_nCutColorIndex;
+    if (m_buttons[at].TakeChoice(Control(id), colour)) {
+        m_colour[at] = m_buttons[at].m_nCutColorIndex;
         SetModified();
     }
     ShowColour(id, m_colour[at]);
+}
+
+void CCutColorSetting_F::FormPopup(UINT id, bool open)
+{
+    const int row = RowOf(id);
+    if (row < 0 || (open && (!IsShown(id) || !Control(id).enabled)))
+        return;
+    m_buttons[static_cast<size_t>(row)].FollowPopup(open);
+    ShowColour(id, m_colour[static_cast<size_t>(row)]);
 }
 
 void CCutColorSetting_F::OnButton(UINT id)

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "app/cut_colour_bar.h"
 #include "gui_types.h"
 #include "mfc/property_sheet.h"
 
@@ -26,6 +27,7 @@ public:
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
     void FormColored(UINT id, COLORREF colour) override;
+    void FormPopup(UINT id, bool open) override;
     BOOL WriteValues() override;
 
     // The engine's table layout: ints[0..19] the rows' colour numbers and ints[20] the
@@ -42,9 +44,12 @@ private:
     // The controls' table to the engine, which sorts it.
     void ApplyToEngine();
     void ShowColour(UINT buttonId, int32_t number);
+    // The row of a colour button (kRows for the rest's), kShellNoIndex for another control.
+    static int RowOf(UINT buttonId);
 
     std::vector<COLORREF> m_palette; // the engine's cut colours, numbered from 0
     std::array<int32_t, kRows + 1> m_colour{}; // the rest last
     std::array<int16_t, kRows + 1> m_switch{};
     std::array<double, kRows> m_feed{};
+    std::array<CTxCutColorButton, kRows + 1> m_buttons; // the rest's last
 };

@@ -55,6 +55,7 @@ const TxMessageMap* CCutColorSetting::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CCutColorSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CCutColorSetting::OnEndEdit>(UM_LIST_ENDEDIT),
+        msgmap::OnUpdate<&CCutColorSetting::OnUpdateColours>(kColours),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -88,12 +89,12 @@ int CCutColorSetting::EntryAt(int row, int column) const
 
 BOOL CCutColorSetting::OnInitDialog()
 {
-    std::vector<COLORREF> colours;
-    LoadCutColorArray(colours);
     m_bar.m_bNumbered = TRUE;
     m_bar.m_bNumberOnHotOnly = FALSE;
     m_bar.EnableEditOnClick();
-    m_bar.SetColors(colours);
+    m_bar.SetColors({}); // the engine's table as it is now
+    m_bar.CreateCutColorControl(kColours, kGridWidth, kGridHeight, -1);
+    const std::vector<COLORREF>& colours = m_bar.Colors();
     CTxListCtrlEx& list = List(kColours);
     const int side = CTxCutColorBar::CellSide(96);
     const int columns = Columns();
@@ -119,8 +120,13 @@ void CCutColorSetting::ShowColours()
 {
     const int count = static_cast<int>(m_bar.Colors().size()), columns = Columns();
     List(kColours).SetItemCountEx((count + columns - 1) / columns);
+    m_bar.OnUpdateCmdUI(*this, FALSE);
+    Control(kColours).enabled = m_bar.IsEnabled() != FALSE;
     RefreshDuplicateList();
 }
+
+// Without a table from the engine there is nothing to edit.
+void CCutColorSetting::OnUpdateColours(CCmdUI* ui) { ui->Enable(!m_bar.Colors().empty()); }
 
 void CCutColorSetting::RefreshDuplicateList()
 {

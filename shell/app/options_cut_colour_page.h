@@ -36,6 +36,7 @@ public:
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnEndEdit(WPARAM list, LPARAM info);
+    void OnUpdateColours(CCmdUI* ui);
     void SetColours(const std::vector<COLORREF>& colours);
     void ShowColours();
     void RefreshDuplicateList();

@@ -96,6 +96,14 @@ void CVmShowSetting::FormColored(UINT id, COLORREF colour)
     }
 }
 
+void CVmShowSetting::FormPopup(UINT id, bool open)
+{
+    if ((id != kCollisionColour && id != kStrokeColour) || (open && (!IsShown(id) || !Control(id).enabled)))
+        return;
+    Button(id).FollowPopup(open);
+    Button(id).Show(Control(id));
+}
+
 void CVmShowSetting::DoDataExchange(TxFormExchange& exchange)
 {
     TxExchangeBitBoxes(exchange, kRenderBoxes, m_dwRender);

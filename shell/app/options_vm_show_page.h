@@ -23,6 +23,7 @@ public:
     void DoDataExchange(TxFormExchange& exchange) override;
     // A colour chosen in a button's popup: any colour, or the automatic entry's red.
     void FormColored(UINT id, COLORREF colour) override;
+    void FormPopup(UINT id, bool open) override;
     BOOL WriteValues() override;
 
 private:

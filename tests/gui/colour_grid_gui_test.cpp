@@ -39,12 +39,13 @@ public:
     }
 };
 
-// Where the grid's cell of that colour is, from the grid's own list of its cells.
+// Where the grid's cell of that colour is, from the grid's own list of its cells (colour,
+// rectangle and, in a table of cut colours, position).
 QPoint cellOf(QWidget* grid, COLORREF colour)
 {
     for (const QVariant& entry : grid->property("txCells").toList()) {
         const QVariantList pair = entry.toList();
-        if (pair.size() == 2 && static_cast<COLORREF>(pair[0].toLongLong()) == colour)
+        if (pair.size() >= 2 && static_cast<COLORREF>(pair[0].toLongLong()) == colour)
             return pair[1].toRect().center();
     }
     return {-1, -1};

@@ -17,12 +17,14 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QMenu>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "app/options_screenshot_page.h"
 #include "app/env_file.h"
@@ -270,8 +272,10 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
 }
 
 // A cut colour chosen in a numbered popup on the colours-by-feed page: the popup offers the
-// table by number and, of two equal colours, the one chosen (entry 41, equal to entry 3) is
-// the one the row keeps, in the engine and in the settings file after OK.
+// table as a grid of numbered cells in 12 columns, Esc closes it without a choice, and of two
+// equal colours the one chosen (entry 41, equal to entry 3) is the one the row keeps, in the
+// engine and in the settings file after OK (TX_GUI_CUT_COLOUR_POPUP_SCREENSHOT names a PNG of
+// the popup open).
 TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByItsNumber)
 {
     using F = CCutColorSetting_F;
@@ -294,15 +298,35 @@ TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByIt
         EXPECT_TRUE(button && button->menu());
         if (!button || !button->menu())
             return INT_PTR(IDCANCEL);
-        const QList<QAction*> entries = button->menu()->actions();
-        EXPECT_EQ(entries.size(), 120);
-        QAction* chosen = nullptr;
-        for (QAction* entry : entries)
-            if (entry->text() == QStringLiteral("41"))
-                chosen = entry;
-        EXPECT_NE(chosen, nullptr) << "the entries are named by their numbers from 1";
-        if (chosen)
-            chosen->trigger();
+        QMenu* menu = button->menu();
+        // the popup's one entry is its grid, built as the popup opens
+        const auto openGrid = [&]() -> QWidget* {
+            menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+            auto* grid = menu->actions().isEmpty() ? nullptr : qobject_cast<QWidgetAction*>(menu->actions().front());
+            return grid ? grid->defaultWidget() : nullptr;
+        };
+        QWidget* grid = openGrid();
+        EXPECT_TRUE(grid && menu->isVisible());
+        if (!grid)
+            return INT_PTR(IDCANCEL);
+        const QVariantList cells = grid->property("txCells").toList();
+        EXPECT_EQ(cells.size(), 120) << "one cell per entry";
+        std::map<int, QRect> cellOf; // by entry
+        for (const QVariant& cell : cells)
+            cellOf[cell.toList().value(2).toInt()] = cell.toList().value(1).toRect();
+        EXPECT_EQ(cellOf[11].top(), cellOf[0].top()) << "12 columns";
+        EXPECT_GT(cellOf[12].top(), cellOf[0].top()) << "the 13th entry starts the second row";
+        const QRect chosen = cellOf[40];
+        if (const char* path = std::getenv("TX_GUI_CUT_COLOUR_POPUP_SCREENSHOT"))
+            menu->grab().save(QString::fromLocal8Bit(path));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible()) << "Esc closes the popup";
+        grid = openGrid();
+        EXPECT_TRUE(grid && !chosen.isEmpty());
+        if (grid)
+            QTest::mouseClick(grid, Qt::LeftButton, {}, chosen.center());
+        EXPECT_FALSE(menu->isVisible()) << "a choice closes the popup";
         named<QPushButton>(window, QStringLiteral("ok"))->click();
         return INT_PTR(IDOK);
     });

@@ -3,6 +3,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,26 +89,38 @@ constexpr const char* kPositionProperty = "txPosition";
 
 // A grid of colour cells drawn from the cell model: the marked cells sunken, the cell under
 // the mouse raised with its tooltip; a click on a cell that is no label reports its colour
-// (kOtherColours for the entry of other colours).
+// (kOtherColours for the entry of other colours) and its position in a table of cut colours
+// (-1 for none). A numbered grid is one of cut colours: its cells are marked by position and
+// show their numbers.
 class TxQtColourGrid : public QWidget {
 public:
-    TxQtColourGrid(TxColourGridContent content, std::function<void(qlonglong)> chosen, QWidget* parent)
+    using Chosen = std::function<void(qlonglong colour, int index)>;
+    TxQtColourGrid(TxColourGridContent content, Chosen chosen, QWidget* parent)
         : QWidget(parent), m_content(std::move(content)), m_chosen(std::move(chosen))
     {
-        setMouseTracking(true);
-        m_cells = TxBuildColourCells(m_content);
-        const int width = TxColourGridWidth(m_content, m_metrics);
-        const int height = TxLayoutColourCells(m_cells, m_content, m_metrics, width);
-        setFixedSize(width, height);
-        // where each cell that takes a click stands, for tests that click one by its colour
-        setObjectName(QStringLiteral("colourGrid"));
-        QVariantList where;
-        for (const CTxToolBarColorButton& cell : m_cells)
-            if (!cell.Empty() && !cell.m_bSeparator && !cell.m_bIsLabel && !cell.m_bIsOther)
-                where << QVariant(QVariantList{static_cast<qlonglong>(cell.m_bIsAutomatic ? kAutomatic : cell.m_Color),
-                                               QRect(cell.m_rect.left, cell.m_rect.top, cell.m_rect.right - cell.m_rect.left,
-                                                     cell.m_rect.bottom - cell.m_rect.top)});
-        setProperty("txCells", where);
+        for (const CTxToolBarColorButton& plain : TxBuildColourCells(m_content)) {
+            CTxToolBarCutColorButton cell;
+            static_cast<CTxToolBarColorButton&>(cell) = plain;
+            m_cells.push_back(cell);
+        }
+        Lay();
+    }
+    // A grid of the table of cut colours with the entry at selectedIndex marked.
+    TxQtColourGrid(TxColourGridContent content, int selectedIndex, Chosen chosen, QWidget* parent)
+        : QWidget(parent), m_content(std::move(content)), m_chosen(std::move(chosen)), m_numbered(true)
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int side = TxNumberedCellSide(screen ? static_cast<int>(screen->logicalDotsPerInchX() + 0.5) : 96);
+        m_metrics.boxWidth = m_metrics.boxHeight = side;
+        m_metrics.rowHeight = side * 3 / 2;
+        m_cells = TxBuildCutColourCells(m_content, selectedIndex, true, false);
+        // the longest number fits inside a cell's frame
+        m_numberFont = font();
+        const QString longest = QString::number(m_content.colours.size());
+        for (int pixels = QFontInfo(m_numberFont).pixelSize();
+             QFontMetrics(m_numberFont).horizontalAdvance(longest) > side - 6 && pixels > 6;)
+            m_numberFont.setPixelSize(--pixels);
+        Lay();
     }
 
 protected:
@@ -112,7 +128,7 @@ protected:
     {
         QPainter painter(this);
         for (size_t i = 0; i < m_cells.size(); ++i) {
-            const CTxToolBarColorButton& cell = m_cells[i];
+            const CTxToolBarCutColorButton& cell = m_cells[i];
             if (cell.Empty())
                 continue;
             const QRect r(cell.m_rect.left, cell.m_rect.top, cell.m_rect.right - cell.m_rect.left,
@@ -151,6 +167,11 @@ protected:
             if (!isEnabled()) {
                 painter.setPen(palette().color(QPalette::Light));
                 painter.drawRect(frame.adjusted(1, 1, 0, 0));
+            } else if (cell.ShowsNumber(hot)) {
+                painter.setFont(m_numberFont);
+                painter.setPen(qtColor(TxCutColourNumberColour(cell.m_Color)));
+                painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::number(cell.m_nIndex + 1));
+                painter.setFont(font());
             }
         }
     }
@@ -161,7 +182,9 @@ protected:
         if (hot != m_hot) {
             m_hot = hot;
             update();
-            const std::wstring tip = hot >= 0 ? m_cells[hot].TooltipText() : std::wstring();
+            const std::wstring tip = hot < 0       ? std::wstring()
+                                     : m_numbered ? m_cells[hot].TooltipText()
+                                                  : m_cells[hot].CTxToolBarColorButton::TooltipText();
             if (tip.empty())
                 QToolTip::hideText();
             else
@@ -180,14 +203,35 @@ protected:
         const int at = CellAt(event->position().toPoint());
         if (at < 0)
             return;
-        const CTxToolBarColorButton& cell = m_cells[at];
+        const CTxToolBarCutColorButton& cell = m_cells[at];
         if (cell.m_bIsLabel || cell.m_bSeparator)
             return; // a label is no choice
-        m_chosen(cell.m_bIsOther ? kOtherColours : static_cast<qlonglong>(cell.m_bIsAutomatic ? kAutomatic : cell.m_Color));
+        m_chosen(cell.m_bIsOther ? kOtherColours : static_cast<qlonglong>(cell.m_bIsAutomatic ? kAutomatic : cell.m_Color),
+                 cell.m_nIndex);
     }
 
 private:
     static constexpr int kNoCell = -1;
+
+    void Lay()
+    {
+        setMouseTracking(true);
+        const int width = TxColourGridWidth(m_content, m_metrics);
+        const int height = TxLayoutColourCells(m_cells, m_content, m_metrics, width);
+        setFixedSize(width, height);
+        // where each cell that takes a click stands, for tests that click one by its colour
+        // (and its position in a table of cut colours)
+        setObjectName(QStringLiteral("colourGrid"));
+        QVariantList where;
+        for (const CTxToolBarCutColorButton& cell : m_cells)
+            if (!cell.Empty() && !cell.m_bSeparator && !cell.m_bIsLabel && !cell.m_bIsOther)
+                where << QVariant(QVariantList{static_cast<qlonglong>(cell.m_bIsAutomatic ? kAutomatic : cell.m_Color),
+                                               QRect(cell.m_rect.left, cell.m_rect.top, cell.m_rect.right - cell.m_rect.left,
+                                                     cell.m_rect.bottom - cell.m_rect.top),
+                                               cell.m_nIndex});
+        setProperty("txCells", where);
+    }
+
     int CellAt(QPoint point) const
     {
         for (size_t i = 0; i < m_cells.size(); ++i) {
@@ -200,26 +244,43 @@ private:
     }
 
     TxColourGridContent m_content;
-    std::function<void(qlonglong)> m_chosen;
+    Chosen m_chosen;
+    bool m_numbered = false;
+    QFont m_numberFont;
     TxColourGridMetrics m_metrics;
-    std::vector<CTxToolBarColorButton> m_cells;
+    std::vector<CTxToolBarCutColorButton> m_cells;
     int m_hot = kNoCell;
 };
 
-// A colour button's popup. Numbered: the palette's colours alone, by number. Otherwise a grid
-// of the palette's colours (the toolkit's when it has none) with the automatic entry (the
-// control's text, when it has one) and the entry for other colours, the control's own with a
-// palette, the toolkit's without; a cell chosen is reported as the menu's triggered action.
+// A colour button's popup. Numbered: the palette's colours alone, as a grid of numbered
+// cells in the control's columns, its selection marked. Otherwise a grid of the palette's
+// colours (the toolkit's when it has none) with the automatic entry (the control's text,
+// when it has one) and the entry for other colours, the control's own with a palette, the
+// toolkit's without; a cell chosen is reported as the menu's triggered action, with its
+// position in a numbered grid.
 void fillColourMenu(QMenu* menu, const TxFormControl& state)
 {
-    menu->clear();
+    // the grid whose click refills the menu is still in its event: it goes once that is done
+    for (QAction* action : menu->actions()) {
+        menu->removeAction(action);
+        action->deleteLater();
+    }
+    auto* choice = new QAction(menu);
+    const auto chosen = [menu, choice](qlonglong colour, int index) {
+        choice->setData(colour);
+        choice->setProperty(kPositionProperty, index >= 0 ? QVariant(index) : QVariant());
+        menu->close();
+        emit menu->triggered(choice);
+    };
+    auto* cells = new QWidgetAction(menu);
     if (state.numbered && !state.palette.empty()) {
-        for (size_t i = 0; i < state.palette.size(); ++i) {
-            const COLORREF c = state.palette[i];
-            QAction* action = menu->addAction(numberedSwatch(c, static_cast<int>(i) + 1), QString::number(i + 1));
-            action->setData(static_cast<qlonglong>(c));
-            action->setProperty(kPositionProperty, static_cast<int>(i));
-        }
+        TxColourGridContent content;
+        content.colours = state.palette;
+        content.columns = state.columns;
+        const bool inTable = state.selection >= 0 && state.selection < static_cast<int>(state.palette.size());
+        content.selected = inTable ? state.palette[static_cast<size_t>(state.selection)] : kAutomatic;
+        cells->setDefaultWidget(new TxQtColourGrid(content, state.selection, chosen, menu));
+        menu->addAction(cells);
         return;
     }
     TxColourGridContent content;
@@ -234,13 +295,7 @@ void fillColourMenu(QMenu* menu, const TxFormControl& state)
     } else {
         content.otherText = state.otherText;
     }
-    auto* choice = new QAction(menu);
-    auto* cells = new QWidgetAction(menu);
-    cells->setDefaultWidget(new TxQtColourGrid(content, [menu, choice](qlonglong colour) {
-        choice->setData(colour);
-        menu->close();
-        emit menu->triggered(choice);
-    }, menu));
+    cells->setDefaultWidget(new TxQtColourGrid(content, chosen, menu));
     menu->addAction(cells);
 }
 
@@ -276,7 +331,7 @@ public:
             m_grid->hide();
             m_grid->deleteLater();
         }
-        m_grid = new TxQtColourGrid(content, [this](qlonglong colour) {
+        m_grid = new TxQtColourGrid(content, [this](qlonglong colour, int) {
             if (chosen)
                 chosen(colour);
         }, this);
@@ -328,8 +383,11 @@ QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
     return button;
 }
 
-// The palette a colour button's popup offers, as a property of the button.
+// The palette a colour button's popup offers, as a property of the button, and whether the
+// form was told its popup is open.
 constexpr const char* kPaletteProperty = "txPalette";
+constexpr const char* kPopupOpenProperty = "txPopupOpen";
+constexpr const char* kColourDialogProperty = "txColourDialog";
 constexpr const char* kImageProperty = "txImage";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
@@ -624,7 +682,7 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         for (COLORREF c : state.palette)
             palette << static_cast<qlonglong>(c);
         palette << state.numbered << static_cast<qlonglong>(state.color) << state.columns << txToQt(state.text)
-                << txToQt(state.otherText) << state.cellTooltips;
+                << txToQt(state.otherText) << state.cellTooltips << state.selection;
         if (button->property(kPaletteProperty).toList() != palette) {
             button->setProperty(kPaletteProperty, palette);
             fillColourMenu(button->menu(), state);
@@ -786,19 +844,46 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
                          [chosen](QAction* action) { chosen(action->data().toInt()); });
         return;
     case TxFormKind::ColorButton: {
+        // The form hears the popup open and close. The menu hides before its choice is
+        // reported, so the close is told after the choice: a choice tells it itself, and a
+        // close without one (Esc, a click outside) is told once the menu's events are done.
         auto* button = static_cast<QToolButton*>(widget);
-        QObject::connect(button->menu(), &QMenu::triggered, context, [&form, shown, id, button](QAction* action) {
+        QMenu* menu = button->menu();
+        const auto closed = [&form, shown, id, button] {
+            if (!button->property(kPopupOpenProperty).toBool())
+                return;
+            button->setProperty(kPopupOpenProperty, false);
+            form.FormPopup(id, false);
+            shown();
+        };
+        QObject::connect(menu, &QMenu::aboutToShow, context, [&form, shown, id, button] {
+            button->setProperty(kPopupOpenProperty, true);
+            form.FormPopup(id, true);
+            shown();
+        });
+        QObject::connect(menu, &QMenu::aboutToHide, context, [closed, button] {
+            if (!button->property(kColourDialogProperty).toBool())
+                closed();
+        }, Qt::QueuedConnection);
+        QObject::connect(menu, &QMenu::triggered, context, [&form, shown, id, button, closed](QAction* action) {
             COLORREF colour = static_cast<COLORREF>(action->data().toLongLong());
             if (action->data().toLongLong() == kOtherColours) {
+                // the colour dialog runs its own events: the popup stays open for the form
+                // until the dialog is answered
+                button->setProperty(kColourDialogProperty, true);
                 const QColor picked = QColorDialog::getColor(Qt::white, button, QString(),
                                                              QColorDialog::DontUseNativeDialog);
-                if (!picked.isValid())
+                button->setProperty(kColourDialogProperty, false);
+                if (!picked.isValid()) {
+                    closed();
                     return;
+                }
                 colour = RGB(picked.red(), picked.green(), picked.blue());
             }
             if (const QVariant position = action->property(kPositionProperty); position.isValid())
                 form.FormSelected(id, position.toInt());
             form.FormColored(id, colour);
+            closed();
             shown();
         });
         return;

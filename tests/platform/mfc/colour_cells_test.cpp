@@ -34,7 +34,8 @@ const CTxToolBarColorButton* OutsideCell(const std::vector<CTxToolBarColorButton
 }
 
 // Which cells are highlighted, as a string of 0/1 per cell that is no separator.
-std::string Marks(const std::vector<CTxToolBarColorButton>& cells)
+template <class Cell>
+std::string Marks(const std::vector<Cell>& cells)
 {
     std::string marks;
     for (const CTxToolBarColorButton& cell : cells)
@@ -126,6 +127,33 @@ TEST(ColourCells, TheDocumentSectionHasItsLabelAndMarksOnlyWhenNoColourCellDid)
     EXPECT_TRUE(cells[1].m_bSeparator);
     EXPECT_TRUE(cells[2].m_bIsLabel && cells[2].m_bIsDocument);
     EXPECT_EQ(Marks(cells), "0010") << "B only in the document section; A marked nowhere";
+}
+
+// A cut-colour grid marks by position: of equal colours only the chosen entry; with no entry
+// chosen the outside cell takes the mark. Only plain colour cells carry a position and a
+// number, shown as the number mode says.
+TEST(CutColourCells, CellsAreMarkedAndNumberedByTheirPosition)
+{
+    TxColourGridContent content = Grid({A, B, A}, A, false, true);
+    const std::vector<CTxToolBarCutColorButton> chosen = TxBuildCutColourCells(content, 2, true, false);
+    ASSERT_EQ(chosen.size(), 6u);
+    const int indices[] = {0, 1, 2, -1, -1, -1};
+    for (size_t i = 0; i < chosen.size(); ++i)
+        EXPECT_EQ(chosen[i].m_nIndex, indices[i]) << i;
+    EXPECT_EQ(Marks(chosen), "00100") << "the third entry alone, not the outside cell";
+    EXPECT_EQ(Marks(TxBuildCutColourCells(content, -1, true, false)), "00001") << "none chosen";
+    EXPECT_EQ(chosen[5].m_Color, A) << "the outside cell shows the marked colour";
+    const struct {
+        bool numbered, hotOnly;
+        bool shownCold, shownHot;
+    } modes[] = {{false, false, false, false}, {true, false, true, true}, {true, true, false, true}};
+    for (const auto& m : modes) {
+        const std::vector<CTxToolBarCutColorButton> cells = TxBuildCutColourCells(content, 0, m.numbered, m.hotOnly);
+        EXPECT_EQ(cells[1].ShowsNumber(false), m.shownCold) << m.numbered << m.hotOnly;
+        EXPECT_EQ(cells[1].ShowsNumber(true), m.shownHot) << m.numbered << m.hotOnly;
+        EXPECT_FALSE(cells[4].ShowsNumber(true)) << "the other-colours entry has no number";
+    }
+    EXPECT_EQ(chosen[1].TooltipText(), L"200, 100, 0") << "a colour without a name by its decimal values";
 }
 
 } // namespace

@@ -62,6 +62,70 @@ TEST(ColourButton, AChoiceIsTakenOnlyWhenTheButtonOffersIt)
     }
 }
 
+// The popup is a popup menu hosting a bar of the button's offer: the colours of its first
+// opening from then on, a second opening closes it, and a choice goes through its bar, which
+// closes it whether the button took the colour or not.
+TEST(ColourButton, ThePopupHostsABarOfTheOfferAndClosesOnAnyChoice)
+{
+    CTxColorButton button;
+    button.AddColor(A);
+    button.AddColor(B);
+    button.SetColor(A);
+    ASSERT_TRUE(button.OnShowColorPopup());
+    ASSERT_NE(button.Popup(), nullptr);
+    CTxColorBar& bar = *button.Popup()->GetMenuBar();
+    EXPECT_EQ(bar.m_pParentButton, &button);
+    EXPECT_EQ(bar.Content().colours, (std::vector<COLORREF>{A, B}));
+    EXPECT_EQ(bar.GetColor(), A) << "the button's colour is marked";
+    button.AddColor(C);
+    TxFormControl control;
+    button.Show(control);
+    EXPECT_EQ(control.palette, (std::vector<COLORREF>{A, B})) << "added after the first opening: not offered";
+
+    EXPECT_FALSE(button.OnShowColorPopup()) << "a second click closes it";
+    EXPECT_EQ(button.Popup(), nullptr);
+
+    const struct {
+        const char* what;
+        COLORREF chosen;
+        BOOL changed;
+        COLORREF after;
+    } cases[] = {
+        {"a colour it offers", B, TRUE, B},
+        {"the colour shown", B, FALSE, B},
+        {"a colour added too late", C, FALSE, B},
+        {"automatic without the entry", kTxAutomaticColour, FALSE, B},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(button.OnShowColorPopup()) << c.what;
+        EXPECT_EQ(button.TakeChoice(c.chosen), c.changed) << c.what;
+        EXPECT_EQ(button.GetColor(), c.after) << c.what;
+        EXPECT_EQ(button.Popup(), nullptr) << c.what << ": the popup closes";
+    }
+    button.FollowPopup(true);
+    button.FollowPopup(false);
+    EXPECT_EQ(button.Popup(), nullptr) << "closed without a choice";
+    EXPECT_EQ(button.GetColor(), B);
+}
+
+TEST(ColourButton, APopupWithoutColoursOffersTheDefaultSetAndTheButtonsEntries)
+{
+    CTxColorButton button;
+    button.EnableAutomaticButton(L"Automatic", RGB(255, 0, 0));
+    button.SetColumnsNumber(4);
+    button.m_bPopupTooltips = TRUE;
+    ASSERT_TRUE(button.OnShowColorPopup());
+    const TxColourGridContent& content = button.Popup()->GetMenuBar()->Content();
+    EXPECT_EQ(content.colours, TxDefaultGridColours());
+    EXPECT_EQ(content.automaticText, L"Automatic");
+    EXPECT_EQ(content.automaticColour, RGB(255, 0, 0));
+    EXPECT_EQ(content.columns, 4);
+    EXPECT_TRUE(button.Popup()->GetMenuBar()->m_bCellTooltips);
+    EXPECT_TRUE(button.TakeChoice(kTxAutomaticColour) == FALSE) << "automatic is shown already";
+    ASSERT_TRUE(button.OnShowColorPopup());
+    EXPECT_TRUE(button.TakeChoice(C)) << "without a list any colour";
+}
+
 TEST(ColourBar, AChosenColourIsMarkedAndAutomaticIsNotAColour)
 {
     CTxColorBar bar;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cut_colour_bar.h"
+#include "mfc/cmd_target.h"
 
 namespace {
 
@@ -120,6 +121,93 @@ TEST(CutColourButton, AChoiceIsKeptByItsPosition)
         EXPECT_EQ(button.TakeChoice(control, c.colour) != FALSE, c.taken) << c.what;
         EXPECT_EQ(button.m_nCutColorIndex, c.kept) << c.what;
     }
+}
+
+// The popup hosts a cut-colour bar of the button's table: 12 columns for a table of 12 or
+// more (kept by the button), the button's position marked alone among equal colours, and a
+// choice by position that closes the popup whether it was taken or not.
+TEST(CutColourButton, ThePopupMarksAndChoosesByPosition)
+{
+    CTxCutColorButton button;
+    button.m_colors = std::vector<COLORREF>(12, B);
+    button.m_colors[2] = button.m_colors[7] = A;
+    button.m_nCutColorIndex = 7;
+    ASSERT_TRUE(button.OnShowColorPopup());
+    EXPECT_EQ(button.m_nColumns, 12);
+    CTxCutColorBar& bar = *button.Popup()->GetMenuBar();
+    EXPECT_EQ(bar.m_pParentButton, &button);
+    EXPECT_EQ(bar.GetSelectedIndex(), 7) << "the entry, not the first of its colour";
+    EXPECT_EQ(bar.Colors(), button.m_colors);
+    EXPECT_FALSE(button.OnShowColorPopup()) << "a second click closes it";
+
+    const struct {
+        const char* what;
+        int reported;
+        COLORREF colour;
+        bool taken;
+        int kept;
+    } cases[] = {
+        {"the first of two equal colours", 2, A, true, 2},
+        {"the entry shown", 2, A, false, 2},
+        {"a colour outside the table", -1, C, false, 2},
+        {"another entry", 0, B, true, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(button.OnShowColorPopup()) << c.what;
+        TxFormControl control;
+        button.Show(control);
+        EXPECT_EQ(control.columns, 12) << c.what;
+        control.selection = c.reported;
+        EXPECT_EQ(button.TakeChoice(control, c.colour) != FALSE, c.taken) << c.what;
+        EXPECT_EQ(button.m_nCutColorIndex, c.kept) << c.what;
+        EXPECT_EQ(button.Popup(), nullptr) << c.what << ": the popup closes";
+    }
+
+    CTxCutColorButton few;
+    few.m_colors = {A, B, C};
+    few.OnShowColorPopup();
+    EXPECT_EQ(few.m_nColumns, -1) << "a short table keeps the columns the platform chooses";
+}
+
+// Answers the enable request of the page's grid, 1180, as told.
+class GridOwner : public TxDynamic<GridOwner, CCmdTarget, "GridOwner"> {
+public:
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap()
+    {
+        static constexpr TxMsgMapEntry entries[] = {msgmap::OnUpdate<&GridOwner::OnUpdateGrid>(1180)};
+        static constexpr TxMessageMap map{&CCmdTarget::GetThisMessageMap, entries};
+        return &map;
+    }
+    void OnUpdateGrid(CCmdUI* ui)
+    {
+        cutBarAsked = dynamic_cast<CTxCutColorBarCmdUI*>(ui) != nullptr;
+        ui->Enable(enable);
+    }
+    BOOL enable = TRUE;
+    bool cutBarAsked = false;
+};
+
+TEST(CutColourBar, ItsOwnersUpdateHandlerEnablesIt)
+{
+    CTxCutColorBar unmade;
+    GridOwner owner;
+    EXPECT_FALSE(unmade.OnUpdateCmdUI(owner, TRUE)) << "a bar without a command never changes";
+    EXPECT_FALSE(unmade.CreateCutColorControl(0, 400, 330, -1));
+
+    CTxCutColorBar bar;
+    bar.SetColors(std::vector<COLORREF>(120, A));
+    ASSERT_TRUE(bar.CreateCutColorControl(1180, 400, 330, -1));
+    EXPECT_EQ(bar.GetColumnsNumber(), 12) << "the whole table in 12 columns";
+    EXPECT_EQ(bar.Colors().size(), 120u) << "its own table kept";
+    owner.enable = FALSE;
+    EXPECT_TRUE(bar.OnUpdateCmdUI(owner, FALSE));
+    EXPECT_TRUE(owner.cutBarAsked) << "the request is a cut-colour bar's";
+    EXPECT_FALSE(bar.IsEnabled());
+    owner.enable = TRUE;
+    EXPECT_TRUE(bar.OnUpdateCmdUI(owner, FALSE));
+    EXPECT_TRUE(bar.IsEnabled());
+    EXPECT_FALSE(bar.OnUpdateCmdUI(owner, FALSE)) << "no change";
 }
 
 TEST(CutColourButton, APositionOutsideTheTableLeavesTheButtonsColour)

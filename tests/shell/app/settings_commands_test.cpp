@@ -869,6 +869,44 @@ TEST_F(SettingsCommands, TheCutColourByFeedPageHandsItsRowsToTheEngineSortedByFe
     guiSetCutColor_F(&allOff);
 }
 
+// A row's colour popup on the colours-by-feed page: open, it offers the table in 12 columns;
+// closed without a choice nothing changes; the second of two equal colours chosen in it is
+// the row's entry, and a choice closes it.
+TEST_F(SettingsCommands, TheCutColourPopupKeepsTheRowUnlessAnEntryIsChosen)
+{
+    using F = CCutColorSetting_F;
+    const std::vector<COLORREF> table = engineCutColours(guiGetCutColor);
+    ASSERT_EQ(table.size(), 120u);
+    std::vector<COLORREF> colours = table;
+    colours[40] = colours[2]; // entry 41 equal to entry 3
+    tagGUIPackParams block{};
+    TxSetBlockCutColours(block, colours);
+    ASSERT_EQ(guiSetCutColor(&block), 0);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        F& page = sheet.m_cutColourFeedPage;
+        activate(sheet, page);
+        const UINT id = F::ColourId(2);
+        const int start = page.Control(id).selection;
+        EXPECT_EQ(start, 2) << "row 2 starts with colour number 2";
+        EXPECT_EQ(page.Control(id).columns, -1);
+        page.FormPopup(id, true);
+        EXPECT_EQ(page.Control(id).columns, 12) << "the popup shows the table in 12 columns";
+        page.FormPopup(id, false);
+        EXPECT_FALSE(page.IsModified()) << "closed without a choice";
+        EXPECT_EQ(page.Control(id).selection, start);
+        page.FormPopup(id, true);
+        page.FormSelected(id, 40);
+        page.FormColored(id, colours[40]);
+        page.FormPopup(id, false);
+        EXPECT_TRUE(page.IsModified());
+        EXPECT_EQ(page.Control(id).selection, 40) << "the entry chosen, not the first of its colour";
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+    TxSetBlockCutColours(block, table);
+    ASSERT_EQ(guiSetCutColor(&block), 0);
+}
+
 TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
 {
     using S = CStatSetting;
