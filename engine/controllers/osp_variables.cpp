@@ -63,6 +63,9 @@ const NamedEngineValue kEngineValues[] = {
     {L"VRCOX", makeValue<CTxVarCurrentPosMachineX>, false},
     {L"VRCOY", makeValue<CTxVarCurrentPosMachineY>, false},
     {L"VRCOZ", makeValue<CTxVarCurrentPosMachineZ>, false},
+    {L"VSAPX", makeValue<CTxVarSkipPosMachineX>, true},
+    {L"VSAPY", makeValue<CTxVarSkipPosMachineY>, true},
+    {L"VSAPZ", makeValue<CTxVarSkipPosMachineZ>, true},
 };
 
 const wchar_t* const kZeroConstants[] = {L"VMOFX", L"VMOFY", L"VMOFZ", L"VDIN", L"VDOUT", L"VRSTT"};

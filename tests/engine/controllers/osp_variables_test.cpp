@@ -32,6 +32,7 @@ TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
         {"OSP7000", "G01 X1. F100.\nVC1=VGCOD[0]\n", 1, 1.0},
         {"OSP_M", "VC1=VPAI\n", 1, 3.141592653589793},
         {"OSP_M", "G01 X7. Y0. F100.\nVC1=VAPAX\n", 1, 7.0},
+        {"OSP_M", "VSAPY=4.5\nVC1=VSAPY\n", 1, 4.5},
     };
     for (const VariableCase& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + ": " + c.program);
