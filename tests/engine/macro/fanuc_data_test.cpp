@@ -291,7 +291,7 @@ TEST_F(FanucDataTest, SystemListShowsOneFilterSortedWithoutDateAndTime)
     EXPECT_STREQ(list.rows.front().shortName, L"#003000");
     EXPECT_TRUE(list.rows.front().flags & kMdbgRowWritable);
     // #4001-#4030 are one entry: the row after them starts a new group.
-    auto after = std::find_if(list.rows.begin(), list.rows.end(), [](const auto& r) { return r.number == 4109; });
+    auto after = std::find_if(list.rows.begin(), list.rows.end(), [](const auto& r) { return r.number == 4102; });
     ASSERT_NE(after, list.rows.end());
     EXPECT_EQ(after->groupSeparator, 1);
     tagMDBGVar none;
