@@ -41,7 +41,7 @@ TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
         int kind = -1;
         EXPECT_EQ(variable(L"VC1", &kind), c.value);
         EXPECT_EQ(kind, c.kind);
-        EXPECT_TRUE(allMessageCodes().empty());
+        EXPECT_TRUE(allMessageCodes().empty()) << ::testing::PrintToString(allMessageCodes());
     }
 }
 
@@ -55,6 +55,15 @@ TEST_F(OspRun, AWriteToAReadOnlySystemVariableIsReportedAndChangesNothing)
         EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
     }
     EXPECT_EQ(variable(L"VPAI"), 3.141592653589793);
+}
+
+TEST_F(OspRun, AWriteToABareWritableSystemVariableIsTaken)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("VALRM=5\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgMacroAlarm), 1) << "the alarm variable raises the alarm";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
 }
 
 } // namespace
