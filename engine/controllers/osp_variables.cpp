@@ -63,6 +63,9 @@ const NamedEngineValue kEngineValues[] = {
     {L"VRCOX", makeValue<CTxVarCurrentPosMachineX>, false},
     {L"VRCOY", makeValue<CTxVarCurrentPosMachineY>, false},
     {L"VRCOZ", makeValue<CTxVarCurrentPosMachineZ>, false},
+    {L"VSAPX", makeValue<CTxVarSkipPosMachineX>, true},
+    {L"VSAPY", makeValue<CTxVarSkipPosMachineY>, true},
+    {L"VSAPZ", makeValue<CTxVarSkipPosMachineZ>, true},
 };
 
 const wchar_t* const kZeroConstants[] = {L"VMOFX", L"VMOFY", L"VMOFZ", L"VDIN", L"VDOUT", L"VRSTT"};
@@ -153,8 +156,9 @@ bool OspSystemVariables::Write(const vardats& record, long index)
     long mapped = 0;
     bool zero = false;
     MapIndex(record.name, index, mapped, zero);
+    // a bare name (no index, -1) writes element 0, as it reads
     uint32_t element = 0;
-    if (zero || mapped < 0 || mapped > (1L << 30) || !it->numbers->IndexOf(static_cast<uint32_t>(mapped), element))
+    if (zero || mapped > (1L << 30) || !it->numbers->IndexOf(static_cast<uint32_t>(std::max(mapped, 0L)), element))
         return false;
     return it->values->WriteValue(element, record);
 }

@@ -76,20 +76,15 @@ void cycSetCycleText(int number, const AddressDefinition* address, const Keyword
 
 void cycAddOptionTime(const KeywordDefinition* def)
 {
-    if (!def)
+    const wchar_t* option = ncKeywordHasOptionPrefix(def, L"at=", 3);
+    if (!option)
         return;
-    for (const auto& option : def->options) {
-        const wchar_t* o = option.data();
-        if (std::towlower(o[0]) != L'a' || std::towlower(o[1]) != L't' || o[2] != L'=')
-            continue;
-        const std::wstring text = std::wstring(o + 3).substr(0, kCycleTextChars);
-        if (text.empty())
-            return;
-        const double value = std::wcstod(text.c_str(), nullptr);
-        const wchar_t unit = std::towlower(text.back());
-        ncModal().extraTime += unit == L'm' ? value : unit == L'h' ? value * kMinutesPerHour : value / kSecondsPerMinute;
+    const std::wstring text = std::wstring(option + 3).substr(0, kCycleTextChars);
+    if (text.empty())
         return;
-    }
+    const double value = std::wcstod(text.c_str(), nullptr);
+    const wchar_t unit = std::towlower(text.back());
+    ncModal().extraTime += unit == L'm' ? value : unit == L'h' ? value * kMinutesPerHour : value / kSecondsPerMinute;
 }
 
 long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)

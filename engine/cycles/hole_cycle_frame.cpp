@@ -3,6 +3,7 @@
 // chooses the positioning, expands the block and accounts the pecks the expansion does
 // not draw. The return-mode, memorize and return-point keywords live here too.
 #include <cmath>
+#include <cwctype>
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
@@ -283,6 +284,20 @@ bool cycModalMotionIsG1()
 bool cycHasOption(const KeywordDefinition* def, const wchar_t* option)
 {
     return def && defMatchName(def, option) != 0;
+}
+
+const wchar_t* ncKeywordHasOptionPrefix(const KeywordDefinition* def, const wchar_t* text, size_t count)
+{
+    if (!def || !text)
+        return nullptr;
+    for (const auto& option : def->options) {
+        size_t k = 0;
+        while (k < count && text[k] && std::towlower(option[k]) == std::towlower(text[k]))
+            ++k;
+        if (k == count || (!text[k] && !option[k]))
+            return option.data();
+    }
+    return nullptr;
 }
 
 double cycYZDiameterWordFactor(const KeywordDefinition* def)

@@ -68,6 +68,9 @@ double cycDwellOfWord(const BlockWords& words, wchar_t letter, double extra = 0.
 // The modal motion function is bound to G1 (option "bygroup1" positions at the feed then).
 bool cycModalMotionIsG1();
 bool cycHasOption(const KeywordDefinition* def, const wchar_t* option);
+// The first option of def, in the order 1 to 6, whose first count characters equal those of
+// text ignoring case (an option as long as a shorter text matches it); null when none.
+const wchar_t* ncKeywordHasOptionPrefix(const KeywordDefinition* def, const wchar_t* text, size_t count);
 // The factor of a level word (R, a two-stage K) that the definition's "dia_r_g19" has
 // written as a diameter in the YZ plane: 0.5 there, else 1. The word stays as written.
 double cycYZDiameterWordFactor(const KeywordDefinition* def);

@@ -261,7 +261,7 @@ void finishContour(LatheCycleCell cell, tagLatheCycle* r)
         lcRetire(cell);
         return;
     }
-    mofCaptureHook() = nullptr;
+    mofMotionHook() = nullptr;
     if (std::abs(r->code) != 70)
         if (long m = prepareContour(r)) {
             contourEndReport(m);
@@ -295,7 +295,7 @@ void endOfBlock(LatheCycleCell cell, tagLatheCycle* r)
         s = r->qReached;
         r->qReached = 0;
     }
-    if (q <= 0 || s != q || !r->contour || mofCaptureHook() != lcContourCaptureHook)
+    if (q <= 0 || s != q || !r->contour || mofMotionHook() != lcContourCaptureHook)
         return;
     finishContour(cell, r);
 }
@@ -368,8 +368,8 @@ void lcReleaseCycle(void* cycle)
 {
     txlDestroyLatheCycle(static_cast<tagLatheCycle*>(cycle));
     g_lastCycle = txlDestroyLatheCycle(g_lastCycle);
-    if (mofCaptureHook() == lcContourCaptureHook)
-        mofCaptureHook() = nullptr;
+    if (mofMotionHook() == lcContourCaptureHook)
+        mofMotionHook() = nullptr;
 }
 
 LatheCycleCell lcSlot()
@@ -444,7 +444,7 @@ bool lcStartCapture(tagLatheCycle* r, LatheCycleExecutor executor, long location
         return false;
     }
     r->contour->plane = 7; // drawn as (X = v, Z = u)
-    mofCaptureHook() = lcContourCaptureHook;
+    mofMotionHook() = lcContourCaptureHook;
     if (ncInPreScan())
         r->preScanMark = 1;
     ncBlockConsumed() = 1;
@@ -457,8 +457,8 @@ void lcRetire(LatheCycleCell slot)
     g_lastCycle = txlDestroyLatheCycle(g_lastCycle);
     g_lastCycle = r;
     slot.set(nullptr);
-    if (mofCaptureHook() == lcContourCaptureHook)
-        mofCaptureHook() = nullptr;
+    if (mofMotionHook() == lcContourCaptureHook)
+        mofMotionHook() = nullptr;
     if (r && r->contour && r->contour->first) {
         const tagfposuv p = r->contour->first->start;
         ncSetPositionFromProgram(p.v, ncModal().programPos.y, p.u);

@@ -47,8 +47,8 @@ long lcOspContourCapture(int code, const double* values, int16_t motionType, int
 
 void dropHook()
 {
-    if (mofCaptureHook() == lcOspContourCapture)
-        mofCaptureHook() = nullptr;
+    if (mofMotionHook() == lcOspContourCapture)
+        mofMotionHook() = nullptr;
 }
 
 // The record goes to the last finished cycle; the slot is empty and nothing is captured.
@@ -281,7 +281,7 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
         return refused(kEngNoMemory, c.location);
     r->contour->plane = r->allowance2->plane = 7;
     r->tracking = kPending;
-    mofCaptureHook() = lcOspContourCapture;
+    mofMotionHook() = lcOspContourCapture;
     if (!lcGotoLabel(label))
         return refused(kMsgNoSequence, c.location);
     return 0;
@@ -306,7 +306,7 @@ void passOver(const BlockWords& words, long location)
     lcSet(r, kSlotStartX, here.x);
     lcSet(r, kSlotStartY, here.y);
     lcSet(r, kSlotStartZ, here.z);
-    mofCaptureHook() = lcOspContourCapture;
+    mofMotionHook() = lcOspContourCapture;
 }
 
 long contourStart(const BlockWords& words, int kind, long location)

@@ -178,6 +178,17 @@ long putHoleAt(double a, double b)
     return ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText, {}});
 }
 
+// The hole at the base point, unless 0 is in the omission list: 1 when it was drilled, 0
+// when omitted, a negative result when its cycle failed.
+long tosnucPatternBaseHole()
+{
+    const TosnucPattern& p = pattern();
+    if (isOmitted(0))
+        return 0;
+    const long hole = putHoleAt(posAt(p.base, p.axes.a), posAt(p.base, p.axes.b));
+    return hole < 0 ? hole : 1;
+}
+
 // A hole whose cycle failed ends the pattern there: no later hole is drilled.
 long abandonPattern(long failure)
 {
@@ -198,6 +209,14 @@ void tosnucPatternFinish()
     tosnucPatternReset();
 }
 
+// A pattern keyword met while another pattern is defined or running: the block's words that
+// pattern takes (every repetition of them) are spent, so no ordinary move reads them.
+void tosnucPatternClearWords()
+{
+    for (wchar_t letter : pattern().taken)
+        ncSpendEveryWord(letter);
+}
+
 using Layout = bool (*)(const BlockWords& words, const KeywordDefinition* def, long location);
 
 // How a pattern treats its base point and the E list.
@@ -216,8 +235,7 @@ long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, Key
     if (p.state != 0) {
         tosnucPatternCode() = kind.code;
         tosnucPatternPending() = 1;
-        for (wchar_t letter : p.taken)
-            ncSpendEveryWord(letter);
+        tosnucPatternClearWords();
         return 0;
     }
     tosnucPatternReset();
@@ -522,9 +540,10 @@ long tosnucPatternPoints(int mode)
     long result = 0;
     if (p.baseGiven && p.baseIsHole && !p.baseDone) {
         p.baseDone = true;
-        if (!isOmitted(0)) {
-            if (const long hole = putHoleAt(posAt(p.base, p.axes.a), posAt(p.base, p.axes.b)); hole < 0)
-                return abandonPattern(hole);
+        const long hole = tosnucPatternBaseHole();
+        if (hole < 0)
+            return abandonPattern(hole);
+        if (hole > 0) {
             result |= kPatternHoleMade;
             if (mode == 1)
                 return result;

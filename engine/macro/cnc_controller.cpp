@@ -20,15 +20,22 @@ CncClassHolder& cncGetClassHolder()
     return *g_holder;
 }
 
-CNC* cncCreateClassObject(long controllerId, const std::vector<std::wstring>& options)
+std::unique_ptr<CNC> cncCreateClassObject(long controllerId, const std::vector<std::wstring>& options)
+{
+    std::unique_ptr<CNC> object;
+    if (g_factory)
+        object = g_factory(controllerId, options);
+    for (CncClassFactory factory : dialectFactories())
+        if (!object)
+            object = factory(controllerId, options);
+    return object;
+}
+
+CNC* cncSelectClassObject(long controllerId, const std::vector<std::wstring>& options)
 {
     CncClassHolder& holder = cncGetClassHolder();
-    holder.object.reset();
-    if (g_factory)
-        holder.object = g_factory(controllerId, options);
-    for (CncClassFactory factory : dialectFactories())
-        if (!holder.object)
-            holder.object = factory(controllerId, options);
+    holder.object.reset(); // the old object goes before the new one is made
+    holder.object = cncCreateClassObject(controllerId, options);
     holder.classActive = holder.object != nullptr;
     return holder.object.get();
 }

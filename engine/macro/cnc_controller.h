@@ -93,8 +93,11 @@ struct CncClassHolder {
 using CncClassFactory = std::unique_ptr<CNC> (*)(long controllerId, const std::vector<std::wstring>& options);
 
 CncClassHolder& cncGetClassHolder();
-// Destroys the current object and makes the one of the id's class.
-CNC* cncCreateClassObject(long controllerId, const std::vector<std::wstring>& options);
+// The object of the id's class from the installed factory, else from the other families'
+// factories; null when the id has no class.
+std::unique_ptr<CNC> cncCreateClassObject(long controllerId, const std::vector<std::wstring>& options);
+// Destroys the current object and makes the one of the id's class current.
+CNC* cncSelectClassObject(long controllerId, const std::vector<std::wstring>& options);
 CNC* cncGetClassObject();
 void cncFreeClassHolder();
 // Installs the factory of the controller classes (none until they exist).

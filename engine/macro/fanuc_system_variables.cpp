@@ -97,6 +97,7 @@ struct EngineValueRow {
 };
 
 const EngineValueRow kModalRows[] = {
+    {4102, makeValue<CTxVarBcodeModal>, false},
     {4109, makeValue<CTxVarFcodeModal>, false},       {4111, makeValue<CTxVarHcodeModal>, false},
     {4114, makeValue<CTxVarSequenceNumber>, false},   {4115, makeValue<CTxVarProgramNumber>, false},
     {4119, makeValue<CTxVarScodeModal>, false},       {4120, makeValue<CTxVarTcodeModal>, true},

@@ -48,6 +48,7 @@ std::unique_ptr<CTxVariables> macroToolOffsetVariable(OffsetTable table, bool we
                 : std::make_unique<CTxVarToolDiameterComp>();
 }
 
+CTxVarBcodeModal::CTxVarBcodeModal() : CTxVarEngineDouble([] { return &ncModal().programRotary.y; }) {}
 CTxVarDcodeModal::CTxVarDcodeModal() : CTxVarEngineDouble([] { return &ncRadiusComp().dCodeModal; }) {}
 CTxVarFcodeModal::CTxVarFcodeModal() : CTxVarEngineDouble([] { return &ncModal().feedModal; }) {}
 CTxVarHcodeModal::CTxVarHcodeModal() : CTxVarEngineDouble([] { return &ncLengthComp().hCodeModal; }) {}
@@ -71,6 +72,7 @@ txpos& macroEndPosition() { return ncModal().programPos; }
 txpos& macroMachinePosition() { return ncModal().machinePos; }
 txpos& macroWorkPosition() { return ncModal().workPos; }
 txpos& macroSkipWorkPosition() { return ncSkipPosition().absolute; }
+txpos& macroSkipMachinePosition() { return ncSkipPosition().machine; }
 txpos& macroToolLengthCompAmount() { return ncModal().toolLengthCompValue; }
 txpos& macroTouchPosition() { return stkTouchPoint(); }
 

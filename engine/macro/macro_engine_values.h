@@ -59,6 +59,10 @@ private:
 };
 
 // The single modal and program values, each bound to the engine value it shows.
+class CTxVarBcodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarBcodeModal();
+};
 class CTxVarDcodeModal : public CTxVarEngineDouble {
 public:
     CTxVarDcodeModal();
@@ -105,6 +109,7 @@ txpos& macroEndPosition();
 txpos& macroMachinePosition();
 txpos& macroWorkPosition();
 txpos& macroSkipWorkPosition();
+txpos& macroSkipMachinePosition();
 txpos& macroToolLengthCompAmount();
 txpos& macroTouchPosition();
 
@@ -131,6 +136,9 @@ using CTxVarCurrentPosWorkZ = CTxVarPositionValue<macroWorkPosition, L'Z'>;
 using CTxVarSkipPosWorkX = CTxVarPositionValue<macroSkipWorkPosition, L'X'>;
 using CTxVarSkipPosWorkY = CTxVarPositionValue<macroSkipWorkPosition, L'Y'>;
 using CTxVarSkipPosWorkZ = CTxVarPositionValue<macroSkipWorkPosition, L'Z'>;
+using CTxVarSkipPosMachineX = CTxVarPositionValue<macroSkipMachinePosition, L'X'>;
+using CTxVarSkipPosMachineY = CTxVarPositionValue<macroSkipMachinePosition, L'Y'>;
+using CTxVarSkipPosMachineZ = CTxVarPositionValue<macroSkipMachinePosition, L'Z'>;
 using CTxVarToolLengthCompValueX = CTxVarPositionValue<macroToolLengthCompAmount, L'X'>;
 using CTxVarToolLengthCompValueY = CTxVarPositionValue<macroToolLengthCompAmount, L'Y'>;
 using CTxVarToolLengthCompValueZ = CTxVarPositionValue<macroToolLengthCompAmount, L'Z'>;

@@ -158,9 +158,9 @@ void motAddToolCircle(int motionType, double x, double y)
         motSinks().toolCircle(x, y);
 }
 
-MofCaptureHook& mofCaptureHook()
+MofMotionHook& mofMotionHook()
 {
-    static MofCaptureHook hook = nullptr;
+    static MofMotionHook hook = nullptr;
     return hook;
 }
 
@@ -183,7 +183,7 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     if (run.runKind == kRunInitialModal)
         return 0;
     MotionBuffer& b = mofBuffer();
-    if (MofCaptureHook hook = mofCaptureHook()) {
+    if (MofMotionHook hook = mofMotionHook()) {
         if (run.runKind != kRunLookAheadScan && (ncModal().radiusCompMode == kRadiusCompCancelled || b.capturing))
             return hook(code, values, motionType, lineKind);
         return 0;

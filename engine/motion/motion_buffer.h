@@ -25,8 +25,10 @@ void mofResetBuffer();
 // The next value of the record in execution (0 past the values put).
 double mofReadValue();
 
-using MofCaptureHook = long (*)(int code, const double* values, int16_t motionType, int pathClass);
-MofCaptureHook& mofCaptureHook();
+// While set, a record put outside the look-ahead goes to the hook instead of being executed
+// when no radius compensation is in force or the buffer captures; otherwise it is dropped.
+using MofMotionHook = long (*)(int code, const double* values, int16_t motionType, int pathClass);
+MofMotionHook& mofMotionHook();
 void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int n);
 // Loads a record's values into the buffer and executes it (code = kind x 100 + values);
 // false when the buffer cannot take it (refused receives the report's result).

@@ -69,7 +69,7 @@ void cncSelectController(size_t row, const std::vector<std::wstring>& options)
     g_selection.cncDialectHook = chosen.hook;
     g_selection.controllerId = chosen.id;
     g_selection.options = options;
-    CNC* object = cncCreateClassObject(chosen.id, options);
+    CNC* object = cncSelectClassObject(chosen.id, options);
     if (!g_selection.preferHook) {
         if (object)
             g_selection.cncDialectHook = nullptr;

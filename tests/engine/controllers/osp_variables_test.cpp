@@ -32,6 +32,7 @@ TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
         {"OSP7000", "G01 X1. F100.\nVC1=VGCOD[0]\n", 1, 1.0},
         {"OSP_M", "VC1=VPAI\n", 1, 3.141592653589793},
         {"OSP_M", "G01 X7. Y0. F100.\nVC1=VAPAX\n", 1, 7.0},
+        {"OSP_M", "VSAPY=4.5\nVC1=VSAPY\n", 1, 4.5},
     };
     for (const VariableCase& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + ": " + c.program);
@@ -40,7 +41,7 @@ TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
         int kind = -1;
         EXPECT_EQ(variable(L"VC1", &kind), c.value);
         EXPECT_EQ(kind, c.kind);
-        EXPECT_TRUE(allMessageCodes().empty());
+        EXPECT_TRUE(allMessageCodes().empty()) << ::testing::PrintToString(allMessageCodes());
     }
 }
 
@@ -54,6 +55,15 @@ TEST_F(OspRun, AWriteToAReadOnlySystemVariableIsReportedAndChangesNothing)
         EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
     }
     EXPECT_EQ(variable(L"VPAI"), 3.141592653589793);
+}
+
+TEST_F(OspRun, AWriteToABareWritableSystemVariableIsTaken)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("VALRM=5\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgMacroAlarm), 1) << "the alarm variable raises the alarm";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
 }
 
 } // namespace

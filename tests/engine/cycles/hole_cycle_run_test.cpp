@@ -206,6 +206,26 @@ TEST_F(HoleCycleRun, TappingDwellsTwiceThePWithoutE)
     EXPECT_NEAR(ncModal().extraTime - second, 1.5 / 60.0, 1e-12);
 }
 
+TEST_F(HoleCycleRun, AnAtOptionOfTheCycleKeywordAddsItsTimeToTheRun)
+{
+    auto cycleTime = [this](const std::string& options) {
+        loadMachine(extraBindings(), {{"MC_CYCLE81          G81", "MC_CYCLE81          G81 " + options}});
+        open(kAtFifty + "G99 G81 X10. Y5. R2. Z-10. F100.\nM30\n");
+        step();
+        const double before = ncModal().extraTime;
+        step();
+        return ncModal().extraTime - before;
+    };
+    const double plain = cycleTime("");
+    struct Case {
+        const char* options;
+        double minutes;
+    };
+    for (const Case& c : {Case{"AT=30", 0.5}, Case{"at=2m", 2.0}, Case{"At=0.5H", 30.0}, Case{"XX AT=6", 0.1},
+                          Case{"AT=", 0.0}, Case{"ATX=5", 0.0}, Case{"A", 0.0}})
+        EXPECT_NEAR(cycleTime(c.options) - plain, c.minutes, 1e-12) << c.options;
+}
+
 TEST_F(HoleCycleRun, ReturnPointModeGoesToTheStoredPointOrStaysAtR)
 {
     run(kAtFifty, "G198 G81 X10. R2. Z-10. F100.\n");

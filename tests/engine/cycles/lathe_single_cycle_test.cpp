@@ -56,9 +56,9 @@ TEST_F(LatheSingleRun, ThreadPassAtTheLeadWithItsStartAngle)
         g_threadCuts.clear();
         open(std::string("G98 S500 M03\nG00 X50. Z2.\nG92 X38. Z-20. F1.5 ") + c.q + "\nM30\n");
         step(2);
-        mofCaptureHook() = recordThreadCut;
+        mofMotionHook() = recordThreadCut;
         step();
-        mofCaptureHook() = nullptr;
+        mofMotionHook() = nullptr;
         ASSERT_EQ(g_threadCuts.size(), 1u);
         EXPECT_DOUBLE_EQ(g_threadCuts[0].z, -20.0);
         EXPECT_DOUBLE_EQ(g_threadCuts[0].angle, c.angle);

@@ -232,6 +232,7 @@ TEST_F(FanucDataTest, EngineValuesReadLiveAndReadOnlyOnesRefuseWrites)
     stkTouchPoint() = {51, 52, 53};
     m.feedModal = 250;
     m.spindleSpeedModal = 1200;
+    m.programRotary = {61, 62, 63};
     struct Case {
         long number;
         double value;
@@ -241,7 +242,7 @@ TEST_F(FanucDataTest, EngineValuesReadLiveAndReadOnlyOnesRefuseWrites)
                  {5061, 41, false},   {5062, 42, false},   {5063, 43, false},  {5076, 51, false},
                  {5077, 52, false},   {5078, 53, false},   {5081, 31, false},  {5082, 32, false},
                  {5083, 33, false},   {4109, 250, false},  {4119, 1200, false}, {4120, 0, true},
-                 {4130, -1, true},    {2001, 0, true}};
+                 {4130, -1, true},    {4102, 62, false},   {2001, 0, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(read(c.number).value, c.value) << c.number;
         EXPECT_EQ(cnc_->WriteVariable(vardatsNumber(7), c.number), c.writable) << c.number;
@@ -301,7 +302,7 @@ TEST_F(FanucDataTest, SystemListShowsOneFilterSortedWithoutDateAndTime)
     EXPECT_STREQ(list.rows.front().shortName, L"#003000");
     EXPECT_TRUE(list.rows.front().flags & kMdbgRowWritable);
     // #4001-#4030 are one entry: the row after them starts a new group.
-    auto after = std::find_if(list.rows.begin(), list.rows.end(), [](const auto& r) { return r.number == 4109; });
+    auto after = std::find_if(list.rows.begin(), list.rows.end(), [](const auto& r) { return r.number == 4102; });
     ASSERT_NE(after, list.rows.end());
     EXPECT_EQ(after->groupSeparator, 1);
     tagMDBGVar none;

@@ -129,7 +129,7 @@ TEST_F(MacroDebuggerTest, ListsAreDroppedWhenTheControllerChanges)
     cncFullReset();
     blockexec();
     ASSERT_GT(guiGetMacroLocal()->rows.size(), 0u);
-    cncCreateClassObject(1, {});
+    cncSelectClassObject(1, {});
     EXPECT_EQ(guiGetMacroVarCount(0), 0);
     EXPECT_EQ(guiGetMacroVar(6), nullptr);
     EXPECT_EQ(guiInitMacroVar(0), nullptr);

@@ -23,7 +23,7 @@ TEST_F(MotionTest, InitialModalRunDropsEveryRecord)
 TEST_F(MotionTest, CaptureHookTakesRecordsInsteadOfTheExecutor)
 {
     captured().clear();
-    mofCaptureHook() = [](int code, const double*, int16_t, int) -> long {
+    mofMotionHook() = [](int code, const double*, int16_t, int) -> long {
         captured().push_back(code);
         return 0;
     };

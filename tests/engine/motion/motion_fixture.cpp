@@ -30,7 +30,7 @@ void MotionTest::SetUp()
 void MotionTest::TearDown()
 {
     stkSlots().cut = nullptr;
-    mofCaptureHook() = nullptr;
+    mofMotionHook() = nullptr;
     engRunState().runKind = kRunIdle;
     engRunState().cuttingRun = 0;
     EngineTest::TearDown();
