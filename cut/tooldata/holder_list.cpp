@@ -8,6 +8,7 @@
 
 #include "txl_holder.h"
 #include "txl_magazine.h"
+#include "win_string.h"
 
 tagHolderList* txlMallocNewHolderList()
 {
@@ -140,7 +141,7 @@ tagHolderList* txlGetMasterHolder(tagToolMagazine* magazine, const wchar_t* name
     if (!magazine || !name)
         return nullptr;
     for (tagHolderList* holder = magazine->masterHolderList; holder; holder = holder->next)
-        if (std::wcscmp(holder->name, name) == 0)
+        if (lstrcmpW(holder->name, name) == 0)
             return holder;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The keyword tables of the tool file: tool, insert, hand, holder and face-mill tip kinds,
 // and the keywords of attribute lines.
 #include "tooldata/keyword_tables.h"
+#include "win_string.h"
 
 #include <cwchar>
 
@@ -56,7 +57,7 @@ long FindKeywordCode(const tagToolDefLang* table, const wchar_t* keyword)
     if (!keyword)
         return kTxlNoIndex;
     for (const tagToolDefLang* row = table; row->keyword; ++row)
-        if (std::wcscmp(row->keyword, keyword) == 0)
+        if (lstrcmpW(row->keyword, keyword) == 0)
             return row->code;
     return kTxlNoIndex;
 }

@@ -14,6 +14,7 @@
 #include "tooldata/reader_support.h"
 #include "tooldata/writer_support.h"
 #include "txl_formulas.h"
+#include "win_string.h"
 
 namespace txl {
 
@@ -150,7 +151,7 @@ void WriteProfilePoints(std::wstring& out, const double* values, long count, lon
 bool HasItem(const LineItems& line, const wchar_t* text)
 {
     for (int i = 2; i < line.n; ++i)
-        if (std::wcscmp(line.Item(i), text) == 0)
+        if (lstrcmpW(line.Item(i), text) == 0)
             return true;
     return false;
 }

@@ -18,6 +18,7 @@
 #include "tx_file.h"
 #include "txl_checks.h"
 #include "txl_formulas.h"
+#include "win_string.h"
 
 namespace txl {
 
@@ -61,7 +62,7 @@ long AddRecord(ReadState& state, const tagToolList& record, long lineResult)
             RecordError(magazine, record.number, DuplicateCode(record.letter));
             return kTxlErrDuplicate;
         }
-        if (std::wcscmp(r->name, record.name) == 0)
+        if (lstrcmpW(r->name, record.name) == 0)
             return kTxlErrDuplicate;
     }
     tagToolList* copy = txlMallocNewToolList();

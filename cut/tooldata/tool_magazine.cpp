@@ -8,6 +8,7 @@
 #include "sl_matrix.h"
 #include "txl_formulas.h"
 #include "txl_magazine.h"
+#include "win_string.h"
 
 tagToolMagazine* txlCreateToolMagazine()
 {
@@ -147,7 +148,7 @@ tagToolList* txlSortToolList(tagToolList* head)
                 byLetter[l].push_back(record);
     }
     auto byNumber = [](const tagToolList* a, const tagToolList* b) { return a->number < b->number; };
-    auto byName = [](const tagToolList* a, const tagToolList* b) { return std::wcscmp(a->name, b->name) < 0; };
+    auto byName = [](const tagToolList* a, const tagToolList* b) { return lstrcmpW(a->name, b->name) < 0; };
     StableBubbleSort(numberedTools, byNumber);
     StableBubbleSort(namedTools, byName);
     std::vector<tagToolList*> order(numberedTools);

@@ -11,6 +11,7 @@
 #include "core/program_text.h"
 #include "ncdata/nc_text_search.h"
 #include "core/engine_status.h"
+#include "win_string.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ void appendDuplicate(std::wstring& list, wchar_t letter, const ProgramIndexEntry
 
 bool sameProgram(const ProgramIndexEntry& a, const ProgramIndexEntry& b)
 {
-    return a.named == b.named && (a.named ? a.name == b.name : std::fabs(a.number - b.number) < kSameNumber);
+    if (a.named != b.named)
+        return false;
+    return a.named ? lstrcmpW(a.name.c_str(), b.name.c_str()) == 0 : std::fabs(a.number - b.number) < kSameNumber;
 }
 
 } // namespace

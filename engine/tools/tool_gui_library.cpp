@@ -24,6 +24,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "core/engine_status.h"
+#include "win_string.h"
 
 namespace {
 
@@ -631,7 +632,7 @@ tagToolView* guiToolLib_SortView(long kind, long key, long ascending)
         switch (key) {
         case 1: return a->number < b->number;
         case 2: return a->kindCode < b->kindCode;
-        case 4: return toolViewText(a->text) < toolViewText(b->text);
+        case 4: return lstrcmpW(toolViewText(a->text).c_str(), toolViewText(b->text).c_str()) < 0;
         default: return false;
         }
     };

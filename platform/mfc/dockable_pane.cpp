@@ -1,4 +1,5 @@
-// Docking pane state and creation, the split layout of its children and its stored ratios.
+// Docking pane state and creation; the program panes' split layout of their children and its
+// stored ratios.
 #include "mfc/dockable_pane.h"
 
 #include <algorithm>
@@ -45,20 +46,20 @@ TxRect inside(const TxRect& area) { return {area.left, area.top + 1, area.right,
 
 } // namespace
 
-const TxMessageMap* CTxDockablePane::GetThisMessageMap()
+const TxMessageMap* CDockablePane::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxDockablePane::OnSizeMsg>(WM_SIZE)};
+    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CDockablePane::OnSizeMsg>(WM_SIZE)};
     static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
 }
 
-LRESULT CTxDockablePane::OnSizeMsg(WPARAM, LPARAM size)
+LRESULT CDockablePane::OnSizeMsg(WPARAM, LPARAM size)
 {
     SetClientSize(LOWORD(static_cast<uintptr_t>(size)), HIWORD(static_cast<uintptr_t>(size)));
     return 0;
 }
 
-BOOL CTxDockablePane::Create(const wchar_t* title, CWnd* parent, UINT id)
+BOOL CDockablePane::Create(const wchar_t* title, CWnd* parent, UINT id)
 {
     SetWindowText(title);
     SetParent(parent);
@@ -83,7 +84,7 @@ BOOL CTxDockablePane::Create(const wchar_t* title, CWnd* parent, UINT id, int sp
     return Create(title, parent, id);
 }
 
-void CTxDockablePane::SetClientSize(int cx, int cy)
+void CDockablePane::SetClientSize(int cx, int cy)
 {
     m_cx = std::max(cx, 0);
     m_cy = std::max(cy, 0);
@@ -108,11 +109,12 @@ void CTxDockablePane::LayOutChildren()
     m_nMinHeight = CStatic::kLineHeight + 4;
     m_nToolBarHeight = m_pToolBar ? m_nToolBarFixedHeight : 0;
     m_nGapTotal = (m_pWnd2 ? kGap : 0) + (m_pWnd3 ? kGap : 0);
-    const int usable = m_cy - m_nToolBarHeight - m_nGapTotal;
-    m_rc1 = {0, m_nToolBarHeight, m_cx, m_nToolBarHeight + static_cast<int>(usable * m_dRatio1)};
-    m_rc2 = {0, m_rc1.bottom + kGap, m_cx, m_rc1.bottom + kGap + static_cast<int>(usable * m_dRatio2)};
-    m_rc3 = {0, m_rc2.bottom + kGap, m_cx, m_cy};
-    place(m_pToolBar, {0, 0, m_cx, m_nToolBarHeight});
+    const int cx = GetClientWidth(), cy = GetClientHeight();
+    const int usable = cy - m_nToolBarHeight - m_nGapTotal;
+    m_rc1 = {0, m_nToolBarHeight, cx, m_nToolBarHeight + static_cast<int>(usable * m_dRatio1)};
+    m_rc2 = {0, m_rc1.bottom + kGap, cx, m_rc1.bottom + kGap + static_cast<int>(usable * m_dRatio2)};
+    m_rc3 = {0, m_rc2.bottom + kGap, cx, cy};
+    place(m_pToolBar, {0, 0, cx, m_nToolBarHeight});
     place(m_pWnd1, inside(m_rc1));
     if (m_pWnd2)
         place(m_pWnd2, inside(m_rc2));
@@ -134,10 +136,10 @@ int CTxDockablePane::ClampDrag(int y) const
 {
     if (m_bDrag1) {
         y = std::max(y, m_nToolBarHeight + m_nMinHeight);
-        return std::min(y, (m_pWnd3 ? m_rc2.bottom : m_cy) - m_nMinHeight - kGap);
+        return std::min(y, (m_pWnd3 ? m_rc2.bottom : GetClientHeight()) - m_nMinHeight - kGap);
     }
     y = std::max(y, m_rc2.top + m_nMinHeight);
-    return std::min(y, m_cy - m_nMinHeight - kGap);
+    return std::min(y, GetClientHeight() - m_nMinHeight - kGap);
 }
 
 void CTxDockablePane::OnLButtonDown(int y)
@@ -155,7 +157,7 @@ void CTxDockablePane::OnMouseMove(int y)
     if (!m_bDrag1 && !m_bDrag2)
         return;
     const int at = ClampDrag(y);
-    m_rcDrag = {0, at - 1, m_cx, at + 1};
+    m_rcDrag = {0, at - 1, GetClientWidth(), at + 1};
 }
 
 void CTxDockablePane::OnLButtonUp(int y)
@@ -163,7 +165,7 @@ void CTxDockablePane::OnLButtonUp(int y)
     if (!m_bDrag1 && !m_bDrag2)
         return;
     const int at = ClampDrag(y);
-    const double usable = m_cy - m_nGapTotal - m_nToolBarHeight;
+    const double usable = GetClientHeight() - m_nGapTotal - m_nToolBarHeight;
     if (m_bDrag1) {
         m_dRatio1 = (at - m_nToolBarHeight) / usable;
         // with a third child it keeps its height: the second takes what the first gives
@@ -178,7 +180,7 @@ void CTxDockablePane::OnLButtonUp(int y)
 
 std::wstring CTxDockablePane::StateKey(const wchar_t* profile, int id, int index) const
 {
-    return TxLayoutKey(profile, L"TxDockablePanes", L"TxDockablePane-", id == -1 ? static_cast<long>(m_nID) : id,
+    return TxLayoutKey(profile, L"TxDockablePanes", L"TxDockablePane-", id == -1 ? static_cast<long>(GetDlgCtrlID()) : id,
                        index);
 }
 
@@ -211,7 +213,7 @@ BOOL CTxDockablePane::LoadState(const wchar_t* profile, int id, int index)
     int visible = 1;
     if (!store.GetInt(key + L"\\", L"Visible", &visible))
         return FALSE;
-    m_bVisible = visible != 0;
+    ShowPane(visible != 0);
     return TRUE;
 }
 
@@ -221,5 +223,5 @@ BOOL CTxDockablePane::SaveState(const wchar_t* profile, int id, int index)
     const std::wstring key = StateKey(profile, id, index);
     store.PutString(key, L"Ratio1", ratioText(m_dRatio1));
     store.PutString(key, L"Ratio2", ratioText(m_dRatio2));
-    return store.PutInt(key + L"\\", L"Visible", m_bVisible ? 1 : 0);
+    return store.PutInt(key + L"\\", L"Visible", IsVisible() ? 1 : 0);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "mfc/afx_collections.h"
 #include "mfc/frame_wnd.h"
 #include "mfc/image_list.h"
 #include "mfc/tx_edit.h"
@@ -320,8 +321,8 @@ public:
     COLORREF m_clrEmptyText = kTxListColorUnset;
     // The combo items of a column's cells and the colours a column's colour cells offer
     // (the lists are the owner's).
-    std::vector<int> m_aComboColumns;
-    std::vector<const std::vector<std::wstring>*> m_aComboItems;
+    CArray<int> m_aComboColumns;
+    CArray<const CStringArray*> m_aComboItems;
     std::vector<int> m_aColorColumns;
     std::vector<const std::vector<COLORREF>*> m_aColorPalettes;
     int m_nColorColumns = -1; // columns of the colour popup, -1 automatic

@@ -19,6 +19,7 @@
 #include "app/watched_files.h"
 #include "app/work_jobs.h"
 #include "analysisdlg/analysis_services.h"
+#include "mfc/afx_collections.h"
 #include "mfc/status_bar.h"
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
@@ -981,7 +982,7 @@ public:
     std::unique_ptr<CMdbgRecorder> m_pMdbgRecorder;
     std::unique_ptr<CMdbgLocalWnd> m_wndMdbgLocal;
     std::unique_ptr<CMdbgVarWnd> m_wndMdbgVar[2];
-    std::vector<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;
+    CArray<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;
     int32_t m_nMacroId = 0;
     static constexpr int kMdbgPanesChoice = 2;
     UINT m_nSimSheetPage = 331;

@@ -234,12 +234,12 @@ void CMainFrame::StoreMacroDebuggerLayout(int load)
         const int type = CMdbgFile::kWatchFirst + pane->m_nPaneId;
         if (load) {
             int columns = 0;
-            std::vector<std::wstring> entries;
+            CStringArray entries;
             if (file.MdbgLoadListColumns(type, columns, &entries))
                 for (const std::wstring& entry : entries)
                     pane->AddExpression(entry);
         } else {
-            const std::vector<std::wstring> entries = pane->Expressions();
+            const CStringArray entries = pane->Expressions();
             file.MdbgSaveListColumns(type, pane->m_nColumnGroups, &entries);
         }
     }

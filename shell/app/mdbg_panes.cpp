@@ -609,7 +609,7 @@ int CMdbgWatchWnd::OnCreate(LPCREATESTRUCT)
     return 0;
 }
 
-std::wstring CMdbgWatchWnd::GetDragText(int item, int)
+CString CMdbgWatchWnd::GetDragText(int item, int)
 {
     if (item < 0 || item >= m_nItemCount)
         return {};
@@ -642,9 +642,9 @@ void CMdbgWatchWnd::Refresh()
 
 void CMdbgWatchWnd::ReloadItems() { Refresh(); }
 
-std::vector<std::wstring> CMdbgWatchWnd::Expressions() const
+CStringArray CMdbgWatchWnd::Expressions() const
 {
-    std::vector<std::wstring> texts;
+    CStringArray texts;
     for (const tagMDBGWatchItem& item : m_watchItems)
         if (!(item.flags & kMdbgWatchNewEntry))
             texts.push_back(item.text);

@@ -12,6 +12,7 @@
 
 #include "app/mdbg_menus.h"
 #include "gui_macro_debugger.h"
+#include "mfc/afx_collections.h"
 #include "mfc/dockable_pane.h"
 #include "mfc/dockable_toolbar.h"
 #include "mfc/list_ctrl_ex.h"
@@ -76,7 +77,7 @@ public:
     virtual void UpdateContents() { ReloadItems(); }
     // After a project load.
     virtual void ResetContents() { InitContents(); }
-    virtual std::wstring GetDragText(int, int) { return {}; }
+    virtual CString GetDragText(int, int) { return {}; }
     virtual void InitContents();
     virtual void ReloadItems();
     virtual void RebuildColumns();
@@ -207,7 +208,7 @@ public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
     int OnCreate(LPCREATESTRUCT);
-    std::wstring GetDragText(int item, int subItem) override;
+    CString GetDragText(int item, int subItem) override;
     void InitContents() override;
     void ReloadItems() override;
     void RebuildColumns() override {}
@@ -216,13 +217,13 @@ public:
     void DeleteSelected();
     std::vector<std::pair<UINT, std::wstring>> ToolBarCommands() const override;
     // The watch expressions in order, without the empty entry row.
-    std::vector<std::wstring> Expressions() const;
+    CStringArray Expressions() const;
     // A text into the empty entry row: a new watch.
     void AddExpression(const std::wstring& text);
 
     void Refresh() override;
 
-    std::wstring m_strInvalid;
+    CString m_strInvalid;
     std::vector<tagMDBGWatchItem> m_watchItems;
 
 protected:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "mfc/afx_collections.h"
 #include "mfc/form_dialog.h"
 
 class CNcBuffer;
@@ -58,7 +59,7 @@ private:
     void DrawPicture();
 
     const CNcBuffer* m_pNcData;
-    std::wstring m_strPath;
+    CString m_strPath;
     CWnd* m_pOwner;
     std::unique_ptr<CNcPrintPreview> m_pPreview;
 };

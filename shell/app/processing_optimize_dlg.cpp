@@ -14,6 +14,7 @@
 #include "gui_optimize.h"
 #include "gui_report.h"
 #include "gui_tools.h"
+#include "mfc/afx_collections.h"
 #include "mfc/string_table.h"
 #include "nc_data.h"
 #include "plat_text.h"
@@ -131,7 +132,7 @@ long CProcessingOptimize::AddOptimisedLengthOffsets()
     constexpr long kChannel = 0, kFirst = 1, kNext = 2, kLengthOffsets = 5;
     constexpr uint32_t kLetterAndMilling = 0x2800000, kNumber = 0x1, kLengthOffsetValue = 0x200000, kCommit = 0;
     constexpr int kLetterFlag = 3, kMillingFlag = 4, kNumberField = 1, kLengthOffsetField = 38;
-    std::vector<OffsetParam> found;
+    CArray<OffsetParam> found;
     const unsigned long maxOffset = guiGetMaxOffset();
     for (long step = kFirst; guiSetNextToolItem(kChannel, step, 0, nullptr) == 0; step = kNext) {
         tagGUIPackParams item{};

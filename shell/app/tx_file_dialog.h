@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui_types.h"
+#include "mfc/afx_collections.h"
 #include "mfc/file_dialog.h"
 
 constexpr int kTxFileKinds = 34;
@@ -39,8 +40,8 @@ public:
     int m_nSelection;
     bool m_bNoCustomControls;
     bool m_bPathChosen = false;
-    std::vector<std::wstring> m_names;
-    std::vector<std::wstring> m_extensions;
+    CStringArray m_names;
+    CStringArray m_extensions;
     std::vector<int> m_slots; // the slot of each filter offered, in order
     tagGUIPackParams m_params{};
 };

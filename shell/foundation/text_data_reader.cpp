@@ -46,7 +46,7 @@ int CTxCsvReader::Open(const std::wstring& path, long firstLine)
     return 1;
 }
 
-int CTxCsvReader::ReadRecord(std::vector<std::wstring>& fields)
+int CTxCsvReader::ReadRecord(CStringArray& fields)
 {
     std::wstring line;
     if (!m_opened || !m_file->ReadLine(line))
@@ -135,7 +135,7 @@ int CTxFixedWidthTextDataReader::Open(const std::wstring& path, long firstLine)
     return 1;
 }
 
-int CTxFixedWidthTextDataReader::ReadRecord(std::vector<std::wstring>& fields)
+int CTxFixedWidthTextDataReader::ReadRecord(CStringArray& fields)
 {
     std::wstring line;
     if (!m_opened || !m_file->ReadLine(line))

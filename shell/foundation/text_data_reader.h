@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "mfc/afx_collections.h"
+
 class CTxFile;
 
 class ITxTextDataReader {
@@ -16,7 +18,7 @@ public:
     virtual int Open(const std::wstring& path, long firstLine) = 0;
     // 1 with the next line's fields, 0 at the end of the file or when not open. An empty
     // line gives no fields.
-    virtual int ReadRecord(std::vector<std::wstring>& fields) = 0;
+    virtual int ReadRecord(CStringArray& fields) = 0;
 };
 
 class CTxCsvReader : public ITxTextDataReader {
@@ -27,7 +29,7 @@ public:
     ~CTxCsvReader() override;
 
     int Open(const std::wstring& path, long firstLine) override;
-    int ReadRecord(std::vector<std::wstring>& fields) override;
+    int ReadRecord(CStringArray& fields) override;
 
     // The fields of one line.
     void SplitLine(const std::wstring& line, std::vector<std::wstring>& fields) const;
@@ -53,7 +55,7 @@ public:
     ~CTxFixedWidthTextDataReader() override;
 
     int Open(const std::wstring& path, long firstLine) override;
-    int ReadRecord(std::vector<std::wstring>& fields) override;
+    int ReadRecord(CStringArray& fields) override;
 
     // The line cut into runs of blanks and runs of other characters: each two runs from the
     // start make a column, a last run without its partner none. The line's columns replace

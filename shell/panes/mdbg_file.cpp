@@ -43,7 +43,7 @@ CMdbgFile::~CMdbgFile()
         m_xml.Save(m_strPath.c_str());
 }
 
-bool CMdbgFile::GetTypeCode(int type, std::wstring& code)
+bool CMdbgFile::GetTypeCode(int type, CString& code)
 {
     static const wchar_t* const kCodes[] = {L"LO", L"CO", L"SY", L"WF", L"WS"};
     if (type < 0 || type >= static_cast<int>(std::size(kCodes)))
@@ -52,9 +52,9 @@ bool CMdbgFile::GetTypeCode(int type, std::wstring& code)
     return true;
 }
 
-bool CMdbgFile::MdbgLoadListColumns(int type, int& columns, std::vector<std::wstring>* entries)
+bool CMdbgFile::MdbgLoadListColumns(int type, int& columns, CStringArray* entries)
 {
-    std::wstring code;
+    CString code;
     if (!m_bLoaded || !GetTypeCode(type, code))
         return false;
     if (entries) {
@@ -71,9 +71,9 @@ bool CMdbgFile::MdbgLoadListColumns(int type, int& columns, std::vector<std::wst
     return true;
 }
 
-bool CMdbgFile::MdbgSaveListColumns(int type, int columns, const std::vector<std::wstring>* entries)
+bool CMdbgFile::MdbgSaveListColumns(int type, int columns, const CStringArray* entries)
 {
-    std::wstring code;
+    CString code;
     if (!m_bLoaded || !GetTypeCode(type, code))
         return false;
     if (entries) {

@@ -4,9 +4,7 @@
 // order. One object serves one exchange; the document goes to the file when the object is
 // destroyed after a change. A file that is no readable document is neither read nor written.
 #pragma once
-#include <string>
-#include <vector>
-
+#include "mfc/afx_collections.h"
 #include "tx_xml.h"
 
 class CMdbgFile {
@@ -21,22 +19,22 @@ public:
     CMdbgFile& operator=(const CMdbgFile&) = delete;
 
     // The list's key prefix; false for a type that is no list.
-    static bool GetTypeCode(int type, std::wstring& code);
+    static bool GetTypeCode(int type, CString& code);
 
     // columns: the stored count (0 when missing); entries, when given, get the stored entries
     // up to the first empty or missing one. False when the document was not loaded or the type
     // is no list.
-    bool MdbgLoadListColumns(int type, int& columns, std::vector<std::wstring>* entries);
+    bool MdbgLoadListColumns(int type, int& columns, CStringArray* entries);
     // Replaces the list's stored entries (when given) and column count. False as for loading.
-    bool MdbgSaveListColumns(int type, int columns, const std::vector<std::wstring>* entries);
+    bool MdbgSaveListColumns(int type, int columns, const CStringArray* entries);
 
     bool Loaded() const { return m_bLoaded; }
-    const std::wstring& Path() const { return m_strPath; }
-    const std::wstring& Section() const { return m_strSection; }
+    const CString& Path() const { return m_strPath; }
+    const CString& Section() const { return m_strSection; }
 
 private:
     CTxXML m_xml;
-    std::wstring m_strPath;
-    std::wstring m_strSection;
+    CString m_strPath;
+    CString m_strSection;
     bool m_bLoaded = false;
 };

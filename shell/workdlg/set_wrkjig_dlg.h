@@ -11,6 +11,7 @@
 
 #include "coldetail/tx_preview.h"
 #include "gui_work.h"
+#include "mfc/afx_collections.h"
 #include "mfc/form_dialog.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_add.h"
@@ -95,7 +96,7 @@ public:
     int PickState() const { return m_pickState; }
     CProcessCoord& WorkCoordinates() { return m_workCoords; }
 
-    const std::vector<CWudData>& Units() const { return m_units; }
+    const CArray<CWudData>& Units() const { return m_units; }
     CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
     long Preview() const { return m_view.PreviewId(); }
     int CurrentTab() const { return m_curTab; }
@@ -141,7 +142,7 @@ private:
     void WriteUnit(int unit, std::array<int, 4>& renumbered);
 
     TxSetupServices m_services;
-    std::vector<CWudData> m_units;
+    CArray<CWudData> m_units;
     int m_curUnit = 0;
     int m_curTab = -1;
     int m_nWorks = 0, m_nJigs = 0, m_nChucks = 0;

@@ -87,8 +87,7 @@ long slBeginPolygonGLTess(GLUtesselator* tess)
 {
     if (!tess)
         return kSlErrGeneral;
-    gluTessBeginPolygon(tess, nullptr);
-    gluTessBeginContour(tess);
+    gluBeginPolygon(tess); // one contour, no polygon data
     return 0;
 }
 
@@ -116,10 +115,8 @@ long slPushVertexGLTess(GLUtesselator* tess, txpos p)
 long slEndPolygonGLTess(GLUtesselator* tess)
 {
     TessLists& lists = tessLists();
-    if (tess) {
-        gluTessEndContour(tess);
-        gluTessEndPolygon(tess);
-    }
+    if (tess)
+        gluEndPolygon(tess);
     lists.lastCombined = lists.combinedCount;
     lists.pushed.clear();
     lists.combined.clear();

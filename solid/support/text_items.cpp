@@ -1,6 +1,7 @@
 // Item splitting of text lines and keyword-table lookup.
 #include "sl_geom_status.h"
 #include "sl_text_items.h"
+#include "win_string.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -234,7 +235,7 @@ long slWhichWord(tagSLdeflang* table, wchar_t* word)
     if (!table || !word)
         return kSlErrGeneral;
     for (long i = 0; table[i].keyword; ++i)
-        if (std::wcscmp(table[i].keyword, word) == 0)
+        if (lstrcmpW(table[i].keyword, word) == 0)
             return i;
     return kSlErrGeneral;
 }
