@@ -412,7 +412,7 @@ void dispatchBlock(long request, const wchar_t* text)
     ncBlockConsumed() = 0;
     ncBeginBlock(request);
     clearBlockFlags();
-    s.blockPosition = ncRunningBlockStart();
+    s.blockPosition = ncCurrentBlockPos();
     copyBlock(text);
     s.nextPosition = heidNextBlockPosition(s.blockPosition);
     if (!heidSplitBlock(s.block))

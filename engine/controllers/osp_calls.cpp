@@ -67,7 +67,7 @@ void traceCall()
 
 void report(long code, int32_t site, int32_t function = kFnOspStatements)
 {
-    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     msgReport(code, 0, msgLocation(function, site), 0);
 }
 
@@ -308,7 +308,7 @@ void CNCOspBase::CallModalAfterMove()
     // called at a point of a pattern with points left: the return runs the pattern block again
     const OspSpecialCycleState& cycle = ospSpecialCycleWords();
     if (cycle.passCount > 0 && cycle.passIndex >= 0 && cycle.passIndex < cycle.passCount)
-        ncCallLevelRecord(callerLevel).returnPosition = ncRunningBlockStart();
+        ncCallLevelRecord(callerLevel).returnPosition = ncCurrentBlockPos();
 }
 
 void CNCOspBase::EndOfCallLevel(void* word, void* definition)
@@ -388,7 +388,7 @@ bool opensItsBlock(const wchar_t* letter)
 bool runningBlockIsHeader(wchar_t letter)
 {
     const ProgramText& t = prgText();
-    const wchar_t* p = prgAt(ncRunningBlockStart());
+    const wchar_t* p = prgAt(ncCurrentBlockPos());
     for (int depth = 0; p && *p && !prgIsBlockEnd(*p); ++p) {
         if (*p == t.syntax.commentStart && *p != 0)
             ++depth;
@@ -479,7 +479,7 @@ void CNCOspBase::OpenCopyRange()
     r.count = q.present ? std::max(0, static_cast<int32_t>(std::trunc(q.value))) : 1;
     if (q.present && q.value < 0.0)
         r.count = 1;
-    r.label = ncReadLabel(prgAt(ncRunningBlockStart()), kWordTextChars);
+    r.label = ncReadLabel(prgAt(ncCurrentBlockPos()), kWordTextChars);
     AppendOffsetLine(copy_.get());
 }
 

@@ -89,7 +89,7 @@ bool startsBlock(const wchar_t* p)
 {
     const wchar_t* start = ncParsingBlockStart();
     if (!start)
-        return p == prgAt(ncRunningBlockStart());
+        return p == prgAt(ncCurrentBlockPos());
     return p == start || (p > start && isBlockEnd(p[-1]));
 }
 
@@ -146,7 +146,7 @@ bool evaluated(const tagMacroEvalResult& r) { return r.errorCode == 0 && r.compl
 
 void report(long code, int32_t site)
 {
-    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     msgReport(code, 0, msgLocation(kFnOspStatements, site), 0);
 }
 

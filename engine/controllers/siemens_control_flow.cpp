@@ -108,7 +108,7 @@ std::wstring afterKeyword(const std::wstring& statement)
 
 int64_t labelBlock(const std::wstring& name, bool forward)
 {
-    const int64_t here = ncRunningBlockStart();
+    const int64_t here = ncCurrentBlockPos();
     int64_t first = 0, last = 0;
     programBounds(here, &first, &last);
     int64_t best = -1;
@@ -125,7 +125,7 @@ int64_t labelBlock(const std::wstring& name, bool forward)
 
 int64_t sequenceBlock(double number, bool forward)
 {
-    const int64_t here = ncRunningBlockStart();
+    const int64_t here = ncCurrentBlockPos();
     int64_t first = 0, last = 0;
     programBounds(here, &first, &last);
     const int64_t from = forward ? siemensNextBlock(here) : std::max<int64_t>(first, prgText().prgTextStart + 1);
@@ -181,7 +181,7 @@ void runIf(const std::wstring& statement)
         }
         return;
     }
-    const int64_t here = ncRunningBlockStart();
+    const int64_t here = ncCurrentBlockPos();
     int64_t elseBlock = -1;
     if (!holds) {
         int32_t found = 0;
@@ -205,7 +205,7 @@ void runIf(const std::wstring& statement)
 
 void runWhile(const std::wstring& statement)
 {
-    const int64_t here = ncRunningBlockStart();
+    const int64_t here = ncCurrentBlockPos();
     const int64_t end = findForward(here, kFlowWhile, kFlowEndwhile, {kFlowEndwhile}, nullptr);
     if (end < 0) {
         siemensReport(kMsgMacroNoEnd, kSiemensFlowFunction, kSite);
@@ -236,7 +236,7 @@ int32_t repeatCount(const std::vector<std::wstring>& items)
 void runRepeat(const std::wstring& statement)
 {
     SiemensState& s = siemensState();
-    const int64_t here = ncRunningBlockStart();
+    const int64_t here = ncCurrentBlockPos();
     std::vector<SiemensLevel>& levels = siemensLevels();
     if (!levels.empty() && levels.back().code == kFlowRepeat && levels.back().end == here) {
         s.repeatEnd = true;

@@ -350,7 +350,7 @@ const wchar_t* firstItem(const wchar_t* text, const wchar_t* block)
     if (*end == L':' && end - text >= 2 && siemensIsLabel(name)) {
         std::vector<SiemensLevel>& levels = siemensLevels();
         if (!levels.empty() && levels.back().code == kFlowRepeat &&
-            (name == L"ENDLABEL" || ncRunningBlockStart() == levels.back().end))
+            (name == L"ENDLABEL" || ncCurrentBlockPos() == levels.back().end))
             s.repeatEnd = true;
         return finish(kStmtConsumedAt, end + 1);
     }

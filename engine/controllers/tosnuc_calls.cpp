@@ -132,7 +132,7 @@ public:
         }
         const int32_t count = tosnucPatternCount(), index = tosnucPatternIndex();
         if (tosnucPatternCode() != 0 && count > 0 && index >= 0 && (index < count || tosnucPatternReturnsToStart()))
-            ncCallLevelRecord(caller).returnPosition = ncRunningBlockStart();
+            ncCallLevelRecord(caller).returnPosition = ncCurrentBlockPos();
     }
 
 private:

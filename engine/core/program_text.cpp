@@ -834,7 +834,7 @@ int64_t prgCurrentBlockText()
     return g_text.currentBlock.start;
 }
 
-int64_t ncRunningBlockStart()
+int64_t ncCurrentBlockPos()
 {
     const int64_t fetched = engRunState().fetchedBlock;
     return fetched >= 0 ? fetched : prgText().currentBlock.start;

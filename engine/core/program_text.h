@@ -152,7 +152,7 @@ void prgRewindToTop(bool force);
 int64_t prgCurrentBlockText();
 int32_t prgCurrentBlockOffset();
 // Start of the block being run (the one the driver fetched last).
-int64_t ncRunningBlockStart();
+int64_t ncCurrentBlockPos();
 // The block text from a position up to its end-of-block character, at most maxChars.
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars);
 // The same into `text`, whose room is kept from block to block.

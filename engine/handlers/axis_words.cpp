@@ -303,12 +303,12 @@ long kwSetDiaAxis(const BlockWords& words, AddressDefinition*, KeywordDefinition
 
 long kwAxisColsnregeonOn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    ncCollisionRegion().on = 1;
+    ncCollisionRegion().axisCollisionRegionOn = 1;
     return 0;
 }
 
 long kwAxisColsnregeonOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    ncCollisionRegion().on = 0;
+    ncCollisionRegion().axisCollisionRegionOn = 0;
     return 0;
 }

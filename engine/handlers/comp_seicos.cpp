@@ -142,11 +142,11 @@ bool nearReversal(const MoveWindow& w)
 
 } // namespace
 
-bool compAutomaticMode() { return ncSeicosComp().mode == kSeicosCompAuto; }
+bool compAutomaticMode() { return ncSeicosComp().seicosCompMode == kSeicosCompAuto; }
 
 int32_t ncAutoRadiusCompMode()
 {
-    const int32_t mode = ncSeicosComp().mode;
+    const int32_t mode = ncSeicosComp().seicosCompMode;
     return mode == kSeicosCompAuto || mode == kRadiusCompCancelled ? mode : 0;
 }
 
@@ -157,9 +157,9 @@ void compAutomaticStage(int16_t callerMotionType, int16_t& motionType, int32_t& 
         motionType = static_cast<int16_t>(motionType & ~1);
         lineKind = kLineKindCompensated;
         if (s.seicosAutoFlag == 0)
-            s.seicosAutoFlag = 1, s.side = kSeicosAutoFirstMovePending;
+            s.seicosAutoFlag = 1, s.seicosCompSide = kSeicosAutoFirstMovePending;
         else if (s.seicosAutoFlag == 1)
-            s.seicosAutoFlag = 2, s.side = kSeicosCompAuto;
+            s.seicosAutoFlag = 2, s.seicosCompSide = kSeicosCompAuto;
     } else if (callerMotionType == kMotionTypeRapid) {
         if (s.seicosAutoFlag == 2 && ncModal().radiusCompMode != kRadiusCompCancelled)
             ncModal().radiusCompMode = kRadiusCompCancelPending;
@@ -172,14 +172,14 @@ void compAutomaticSide(double du, double dv)
 {
     ModalState& m = ncModal();
     SeicosCompState& s = ncSeicosComp();
-    if (requested(s.side)) {
-        const bool left = s.side == kSeicosSideLeftRequested;
+    if (requested(s.seicosCompSide)) {
+        const bool left = s.seicosCompSide == kSeicosSideLeftRequested;
         setLookAheadSide(left);
         if (running(m.radiusCompMode) || starting(m.radiusCompMode))
             m.radiusCompMode = withSide(m.radiusCompMode, left);
         return;
     }
-    if (s.side != kSeicosAutoFirstMovePending && s.side != kSeicosCompAuto)
+    if (s.seicosCompSide != kSeicosAutoFirstMovePending && s.seicosCompSide != kSeicosCompAuto)
         return;
     const int32_t code = ncAutoNoseRCompSide(du, dv);
     if (!sideCode(code))
@@ -187,7 +187,7 @@ void compAutomaticSide(double du, double dv)
     const bool left = code == kRadiusCompLeft;
     setLookAheadSide(left);
     // the first move of the mode, or one while the compensation is not running, starts it up
-    if (s.side == kSeicosAutoFirstMovePending || !running(m.radiusCompMode))
+    if (s.seicosCompSide == kSeicosAutoFirstMovePending || !running(m.radiusCompMode))
         m.radiusCompMode = left ? kRadiusCompStartLeft : kRadiusCompStartRight;
     else
         m.radiusCompMode = code;
@@ -240,6 +240,6 @@ void seicosCompCorner()
 void compAutomaticCornerDone()
 {
     SeicosCompState& s = ncSeicosComp();
-    if (requested(s.side) || s.side == kSeicosAutoFirstMovePending)
-        s.side = kSeicosCompAuto;
+    if (requested(s.seicosCompSide) || s.seicosCompSide == kSeicosAutoFirstMovePending)
+        s.seicosCompSide = kSeicosCompAuto;
 }

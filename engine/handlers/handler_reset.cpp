@@ -110,7 +110,7 @@ void ncResetHandlerState()
     ncReferenceState().referenceIntermediatePos = {0, 0, 0};
     ncReferenceState().referenceReturnActive = 0;
     mofReferenceMoveCode() = 0;
-    ncCollisionRegion().on = 0;
+    ncCollisionRegion().axisCollisionRegionOn = 0;
     ncArcSettings().radiusSignFlip = 0;
     ncRunControl().sequenceSeen = 0;
     const TravelRange kept = ncTravelRange();

@@ -82,7 +82,7 @@ void widenTravel(const txpos& p)
 void checkCollisionRegion(const txpos& machine)
 {
     const CollisionRegion& region = ncCollisionRegion();
-    if (!region.on)
+    if (!region.axisCollisionRegionOn)
         return;
     int inside = 0;
     for (int i = 0; i < 3; ++i)

@@ -31,7 +31,7 @@ TravelRange& ncTravelRange();
 
 // The region of the machine that the tool must not enter while the check is on.
 struct CollisionRegion {
-    int32_t on = 0; // axisCollisionRegionOn
+    int32_t axisCollisionRegionOn = 0;
     txpos minimum{0, 0, 0};
     txpos maximum{0, 0, 0};
 };

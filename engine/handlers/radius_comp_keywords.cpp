@@ -235,7 +235,7 @@ long startSeicosComp(const BlockWords& words, AddressDefinition* address, Keywor
         recordLookAheadStart(side);
         return 0;
     }
-    if (ncSeicosComp().mode != kSeicosCompDiameter) {
+    if (ncSeicosComp().seicosCompMode != kSeicosCompDiameter) {
         if (side == Side::Right) {
             const std::wstring detail = L"T" + std::to_wstring(ncToolState().currentToolNumber);
             ncSetErrorBlockText(detail.c_str());

@@ -32,8 +32,8 @@ void enterMode(int32_t mode, int32_t side, int32_t seicosAutoFlag, long message)
     if (!compensationSimulated() || ncInPreScan())
         return;
     SeicosCompState& s = ncSeicosComp();
-    s.mode = mode;
-    s.side = side;
+    s.seicosCompMode = mode;
+    s.seicosCompSide = side;
     s.seicosAutoFlag = seicosAutoFlag;
     s.seicosLookAheadSide = 0;
     informInDisplayingRun(message);
@@ -47,7 +47,7 @@ void requestSide(int32_t seicosLookAheadSide, int32_t side)
     if (ncInPreScan())
         s.seicosLookAheadSide = seicosLookAheadSide;
     else
-        s.side = side;
+        s.seicosCompSide = side;
 }
 
 } // namespace
@@ -61,10 +61,10 @@ SeicosCompState& ncSeicosComp()
 void ncResetSeicosComp()
 {
     SeicosCompState& s = ncSeicosComp();
-    s.side = kSeicosCompNone;
+    s.seicosCompSide = kSeicosCompNone;
     if (s.definitionSerial != ncDefinitionSerial()) {
         s.definitionSerial = ncDefinitionSerial();
-        s.mode = kSeicosCompNone;
+        s.seicosCompMode = kSeicosCompNone;
     }
 }
 
@@ -86,12 +86,12 @@ long kwCompModeCancelSeicos(const BlockWords&, AddressDefinition*, KeywordDefini
         return 0;
     SeicosCompState& s = ncSeicosComp();
     ModalState& m = ncModal();
-    s.side = kRadiusCompCancelled;
+    s.seicosCompSide = kRadiusCompCancelled;
     if (ncInPreScan()) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
         return 0;
     }
-    s.mode = kRadiusCompCancelled;
+    s.seicosCompMode = kRadiusCompCancelled;
     s.seicosAutoFlag = 0;
     s.seicosLookAheadSide = 0;
     // a compensated path ends with the next move; without one nothing is pending
@@ -132,7 +132,7 @@ int ncAutoNoseRCompSide(double a, double b)
     const int direction = ncMoveDirectionClass(a, b);
     if (direction < 0)
         return direction;
-    ncSeicosComp().mode = kSeicosCompAuto;
+    ncSeicosComp().seicosCompMode = kSeicosCompAuto;
     // per tip 1..8, the side for direction classes 1..8 (L left, R right, K keep)
     static const char* const kSides[8] = {"RKLLLKRR", "RRRKLLLK", "LKRRRKLL", "LLLKRRRK",
                                           "KLLLKRRR", "RRKLLLKR", "KRRRKLLL", "LLKRRRKL"};

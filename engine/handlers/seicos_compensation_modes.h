@@ -18,8 +18,8 @@ constexpr int32_t kSeicosSideKeep = 14070;   // the move runs along the tip: the
 constexpr int32_t kSeicosSideNoSide = 14071; // a tip without side (tip numbers 0 and 9)
 
 struct SeicosCompState {
-    int32_t mode = kSeicosCompNone;     // seicosCompMode; 0 after a definition load
-    int32_t side = kSeicosCompNone;     // seicosCompSide; 0 after the interpreter reset
+    int32_t seicosCompMode = kSeicosCompNone; // 0 after a definition load
+    int32_t seicosCompSide = kSeicosCompNone; // 0 after the interpreter reset
     int32_t seicosLookAheadSide = 0;          // 1420 left, 1430 right, 0 none
     int32_t seicosAutoFlag = 0;
     int32_t definitionSerial = 0;       // the definition load the mode belongs to

@@ -63,7 +63,7 @@ void ncProgramStop(const KeywordDefinition* def)
 long runningBlockLine()
 {
     const ProgramText& t = prgText();
-    const int64_t start = ncRunningBlockStart();
+    const int64_t start = ncCurrentBlockPos();
     long line = 1;
     for (int64_t i = t.prgTextStart + 1; i < start && i < t.ncProgramTextEnd; ++i)
         if (prgCharAt(i) == t.syntax.endOfBlock)

@@ -50,7 +50,7 @@ vardats g_argumentLocals[kFlowLevels][kLocalVariableCount];
 void reportWithBlock(long code, int32_t function, int site)
 {
     if (prgHasBuffer())
-        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+        ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     msgReport(code, 0, msgLocation(function, site), 0);
 }
 
@@ -149,7 +149,7 @@ void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
     caller.calledProgram = call.program;
     caller.calledName = call.programName;
     caller.returnPosition = prgText().currentBlock.start;
-    caller.callingBlock = ncRunningBlockStart();
+    caller.callingBlock = ncCurrentBlockPos();
     caller.callCode = call.code;
     caller.modalKind = (call.mode & 2) ? kModalKindEveryBlock : static_cast<int16_t>(call.mode & 4);
 }

@@ -53,7 +53,7 @@ void traceCall()
 void reportNoSequence(int32_t function)
 {
     if (prgHasBuffer())
-        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+        ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     msgReport(kMsgNoSequence, 0, msgLocation(function, 0), 0);
 }
 

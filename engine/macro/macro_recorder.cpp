@@ -181,7 +181,7 @@ void MDBGRecorder::RecordBlock()
         return;
     const ProgramText& t = prgText();
     MDBGBlockRecord block;
-    const int64_t start = ncRunningBlockStart();
+    const int64_t start = ncCurrentBlockPos();
     for (int64_t i = start; i >= 0 && i < prgCapacity(); ++i) {
         const wchar_t c = prgCharAt(i);
         const SyntaxChars& x = t.syntax;

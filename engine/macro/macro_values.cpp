@@ -31,7 +31,7 @@ void macroRaiseAlarm(double& word, long message, int32_t function, const wchar_t
     if (std::fabs(word) < 1e-10)
         return;
     if (prgHasBuffer()) // the block being run, not the one the parser has read next
-        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+        ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     if (detailSuffix)
         ncAppendErrorBlockText(detailSuffix);
     msgReport(message, 0, function, 0);

@@ -67,7 +67,7 @@ void ncResetModalCalls()
 long ncReportModalCallMessage(long code, int32_t function)
 {
     if (prgHasBuffer())
-        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+        ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     return msgReport(code, 0, msgLocation(function, 0), 0);
 }
 

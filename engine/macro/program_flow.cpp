@@ -93,7 +93,7 @@ void ncLoopDo(double number)
         return; // the sixth loop is refused when it opens
     LoopRecord& loop = ncFlowLevel().loops[ncFlowLevel().openLoops];
     loop.number = number;
-    loop.whileStart = blockStartOf(ncRunningBlockStart());
+    loop.whileStart = blockStartOf(ncCurrentBlockPos());
     loop.bodyStart = blockEndFrom(loop.whileStart) + 1;
 }
 

@@ -202,27 +202,27 @@ TEST_F(ConversionModes, SeicosModesAndSides)
     open("G146\nG141\nG147\nG148\nG142\nM30\n");
     const SeicosCompState& s = ncSeicosComp();
     step();
-    EXPECT_EQ(s.mode, kSeicosCompAuto);
-    EXPECT_EQ(s.side, kSeicosAutoFirstMovePending);
+    EXPECT_EQ(s.seicosCompMode, kSeicosCompAuto);
+    EXPECT_EQ(s.seicosCompSide, kSeicosAutoFirstMovePending);
     EXPECT_EQ(s.seicosAutoFlag, 1);
     step();
-    EXPECT_EQ(s.side, kSeicosSideLeftRequested);
+    EXPECT_EQ(s.seicosCompSide, kSeicosSideLeftRequested);
     step();
-    EXPECT_EQ(s.mode, kSeicosCompDiameter);
-    EXPECT_EQ(s.side, 0);
+    EXPECT_EQ(s.seicosCompMode, kSeicosCompDiameter);
+    EXPECT_EQ(s.seicosCompSide, 0);
     EXPECT_EQ(s.seicosAutoFlag, 0);
     step();
-    EXPECT_EQ(s.mode, kRadiusCompCancelled);
-    EXPECT_EQ(s.side, kRadiusCompCancelled);
+    EXPECT_EQ(s.seicosCompMode, kRadiusCompCancelled);
+    EXPECT_EQ(s.seicosCompSide, kRadiusCompCancelled);
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "nothing was compensating";
     step();
-    EXPECT_EQ(s.side, kSeicosSideRightRequested);
+    EXPECT_EQ(s.seicosCompSide, kSeicosSideRightRequested);
     EXPECT_EQ(timesReported(kMsgSeicosAutoComp), 1);
     EXPECT_EQ(timesReported(kMsgSeicosDiameterComp), 1);
     EXPECT_EQ(timesReported(kMsgSeicosCompCancelled), 1);
     treset_sw(0);
-    EXPECT_EQ(s.side, 0);
-    EXPECT_EQ(s.mode, kRadiusCompCancelled) << "the mode lasts until the next definition load";
+    EXPECT_EQ(s.seicosCompSide, 0);
+    EXPECT_EQ(s.seicosCompMode, kRadiusCompCancelled) << "the mode lasts until the next definition load";
 }
 
 TEST_F(ConversionModes, SeicosModesNeedTheCompensationOption)
@@ -231,8 +231,8 @@ TEST_F(ConversionModes, SeicosModesNeedTheCompensationOption)
     open("G146\nG141\nM30\n");
     step(2);
     ncLengthComp().simOptToolComp = 1;
-    EXPECT_EQ(ncSeicosComp().mode, kSeicosCompNone);
-    EXPECT_EQ(ncSeicosComp().side, kSeicosCompNone);
+    EXPECT_EQ(ncSeicosComp().seicosCompMode, kSeicosCompNone);
+    EXPECT_EQ(ncSeicosComp().seicosCompSide, kSeicosCompNone);
     EXPECT_EQ(timesReported(kMsgSeicosAutoComp), 0);
 }
 
