@@ -57,7 +57,6 @@ constexpr int kMaxHeadSteps = 360;
 constexpr size_t kParamBIncrement = 1, kParamCIncrement = 2, kParamBDirection = 4, kParamCDirection = 5;
 constexpr size_t kParamCTurnMode = 6;
 constexpr wchar_t kLastAddressLetter = L'Z';
-constexpr long kStationCarrierBits = 0x0f000000;
 
 enum HeadSlot { kSlotSecond = 0, kSlotFirst = 1 };
 
@@ -314,7 +313,7 @@ bool autocompApplies(const BlockWords& words, const KeywordDefinition* def)
 bool ncModelToolSetFollows(long channel)
 {
     const long type = wrkGetStationSpecType(channel);
-    return type > 0 && (type & kStationCarrierBits) == 0;
+    return type > 0 && (type & kVmTypeStationBits) == 0;
 }
 
 IndexHeadState& ncIndexHeadState()

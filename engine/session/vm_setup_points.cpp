@@ -18,7 +18,6 @@ namespace {
 
 constexpr long kWorkUnitSide = 0x10000000, kToolUnitSide = 0x20000000;
 constexpr long kRotationSet = 0x2000000, kThirdForm = 0x1000000;
-constexpr long kStationSetBits = 0x0F000000; // a tool set holding every station at once
 constexpr int kWorkSetupPoints = 4, kToolSetupPoints = 12;
 constexpr long kClearLimit = 4096; // more groups than any model holds
 
@@ -63,7 +62,7 @@ void rehangStation(long channel)
     const long type = wrkGetStationSpecType(channel);
     if (type < 1)
         return;
-    if (type & kStationSetBits) {
+    if (type & kVmTypeStationBits) { // a tool set holding every station at once
         toolRebuildAttachments(channel);
         return;
     }
