@@ -189,10 +189,7 @@ long kwPolarcoordCancel(const BlockWords&, AddressDefinition*, KeywordDefinition
 void ncPolarPutMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType,
                       int32_t lineKind)
 {
-    ModalState& m = ncModal();
     PolarState& p = ncPolarState();
-    const int32_t incremental = m.incrementalMode;
-    m.incrementalMode = 0;
     p.firstPoint = 0;
     constexpr double kStep = kPi / 12;
     switch (kind) {
@@ -207,8 +204,7 @@ void ncPolarPutMotion(const BlockWords& words, MotionRecordKind kind, const doub
         break;
     default: mofPutRecord(kind, values, motionType, lineKind, false); break;
     }
-    m.incrementalMode = incremental;
-    m.programRotary.z = p.lastPoint.y;
+    ncModal().programRotary.z = p.lastPoint.y;
 }
 
 void ncPolarArcCw(const BlockWords& words, double endX, double endY, double centreX, double centreY, double endZ,
