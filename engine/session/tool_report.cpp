@@ -106,18 +106,6 @@ ReportFigures toolFigures(const std::vector<ReportEntry>& entries, int32_t numbe
 
 bool tileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
-double toolOptimLength(const tagToolList& tool)
-{
-    const RunOptions& o = runOptions();
-    return (o.optOutputs & kOptT) ? tool.toolAllowance + o.optValues[kOptToolMargin] : 0.0;
-}
-
-double toolOptimEdgeLength(const tagToolList& tool)
-{
-    const RunOptions& o = runOptions();
-    return (o.optOutputs & kOptT) && !tileStockMode() ? tool.edgeAllowance + o.optValues[kOptEdge] : 0.0;
-}
-
 // The share of its tool life the tool has cut, or nothing when the report leaves it out.
 bool toolLifeUsed(const tagToolList& tool, double& used)
 {

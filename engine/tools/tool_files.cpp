@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
@@ -228,13 +229,22 @@ bool toolIsProfileHolder(long holderKind) { return holderKind == kHolderUserKind
 
 namespace {
 
-double optimisedBase()
-{
-    const RunOptions& options = runOptions();
-    return (options.optOutputs & kOptT) ? options.optValues[kOptToolMargin] : 0.0;
-}
+bool toolOptimisationOn() { return (runOptions().optOutputs & kOptT) != 0; }
+
+double optimisedBase() { return toolOptimisationOn() ? runOptions().optValues[kOptToolMargin] : 0.0; }
 
 } // namespace
+
+double toolOptimLength(const tagToolList& tool)
+{
+    return toolOptimisationOn() ? tool.toolAllowance + runOptions().optValues[kOptToolMargin] : 0.0;
+}
+
+double toolOptimEdgeLength(const tagToolList& tool)
+{
+    const bool tileStock = (engState().ncEngineModeFlags & kModeMaskTileStock) != 0;
+    return toolOptimisationOn() && !tileStock ? tool.edgeAllowance + runOptions().optValues[kOptEdge] : 0.0;
+}
 
 bool toolOptimisedLength(long channel, long number, double* length)
 {

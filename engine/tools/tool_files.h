@@ -36,6 +36,12 @@ long toolSaveOptimTolFile(long channel, const wchar_t* path);
 // The length the optimised tool file gives the channel's milling tool of that number: the
 // same sum, for a tool used since the load; false for any other tool.
 bool toolOptimisedLength(long channel, long number, double* length);
+// The tool's optimised length: its allowance plus the optimisation tool value while the
+// tool optimisation is on, else 0.
+double toolOptimLength(const tagToolList& tool);
+// The tool's optimised edge length: its edge allowance plus the optimisation edge value
+// while the tool optimisation is on and the stock is not the tile stock, else 0.
+double toolOptimEdgeLength(const tagToolList& tool);
 bool toolIsProfileHolder(long holderKind);
 // Usage counters, times and wear of every T record of the channel, and its station's
 // reference values.

@@ -354,7 +354,7 @@ void getUsage(Exchange& e)
     e.p.ints[34] = floatBits(static_cast<float>(usage.cutLength));
     const RunOptions& o = runOptions();
     e.p.dbls[14] = (o.optOutputs & kOptF) && !tileStock() ? e.r.edgeAllowance + o.optValues[kOptEdge] : 0.0;
-    e.p.dbls[15] = (o.optOutputs & kOptT) ? e.r.toolAllowance + o.optValues[kOptToolMargin] : 0.0;
+    e.p.dbls[15] = toolOptimLength(e.r);
     e.p.leadInts[kCountFloats] += 3;
     e.p.leadInts[kCountDoubles] += 2;
 }
