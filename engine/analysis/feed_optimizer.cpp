@@ -268,7 +268,7 @@ const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& lin
 
 } // namespace
 
-bool optFeedActive()
+bool feedOptimizeActive()
 {
     const RunState& run = engRunState();
     return optOutputOn(kOptF) && (tileMode() || gridMode()) && run.cuttingRun &&
@@ -294,7 +294,7 @@ bool optBeginMoveCutVolume(int16_t motionType)
     const bool byRevolutions = loadBeginMove(motionType);
     if (motionType == kMotionTypeRapid)
         o.rapidSince = true;
-    o.accounting = motionType == kMotionTypeCutting && optFeedActive() && !o.blocks.empty();
+    o.accounting = motionType == kMotionTypeCutting && feedOptimizeActive() && !o.blocks.empty();
     if (!o.accounting)
         return o.forRun || byRevolutions;
     if (gridMode())

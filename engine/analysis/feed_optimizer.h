@@ -23,7 +23,7 @@
 #include "ncdata/nc_output_block.h"
 
 // The run queues blocks and accounts moves for the optimisation.
-bool optFeedActive();
+bool feedOptimizeActive();
 // Opens the queue's entry of the block about to run: its moves follow, and its line is the
 // one the block scanner queues for it (none when the block writes nothing).
 void optQueueBlock();

@@ -437,7 +437,7 @@ bool tileEngine() { return (engState().ncEngineModeFlags & kModeTileEngine) != 0
 // spindle speed. The feed optimisation, while it collects its records, keeps its own.
 void trackRemovalRate(double rate)
 {
-    if (optFeedActive())
+    if (feedOptimizeActive())
         return;
     RateExtremes& e = loadState().rates;
     const int64_t block = prgIsEmpty() ? -1 : prgCurrentBlockText();

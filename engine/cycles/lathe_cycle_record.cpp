@@ -53,7 +53,7 @@ long sequenceNumber()
 
 bool moveGateOpen()
 {
-    return ncModal().radiusCompMode == kRadiusCompCancelled || mofBuffer().capturing;
+    return ncModal().radiusCompMode == kRadiusCompCancelled || mofBuffer().compOutputFlag;
 }
 
 bool samePoint(tagfposuv a, tagfposuv b) { return slPositionCompare(a, b) != 0; }

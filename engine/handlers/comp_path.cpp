@@ -232,8 +232,8 @@ void compCancel(const BlockWords& words, int16_t motionType, int32_t lineKind)
 
 } // namespace
 
-CompOutputScope::CompOutputScope() { mofBuffer().capturing = true; }
-CompOutputScope::~CompOutputScope() { mofBuffer().capturing = false; }
+CompOutputScope::CompOutputScope() { mofBuffer().compOutputFlag = true; }
+CompOutputScope::~CompOutputScope() { mofBuffer().compOutputFlag = false; }
 
 void compPutPosition(const BlockWords& words, const txpos& p) { putLine(words, p, kMotionTypePosition, kLineKindNone); }
 
@@ -247,7 +247,7 @@ void ncResetCompPath()
 {
     CompPathState& s = ncCompPath();
     s = CompPathState{};
-    mofBuffer().capturing = false;
+    mofBuffer().compOutputFlag = false;
 }
 
 CompPlane compPlane()

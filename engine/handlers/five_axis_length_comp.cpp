@@ -147,6 +147,19 @@ wchar_t faceAxis(const BlockWords& words, const KeywordDefinition* def)
     return first;
 }
 
+// The length along a named axis. X, Y and Z take it into the offset vector; U, V and W
+// carry their offsets in their axis records, which the axis table does not keep yet. The
+// tool direction of the tool records is not modelled yet either: it reads as zero, which
+// gives the sign +1.
+void lengthSetAlongAxis(wchar_t axis, double length)
+{
+    if (axis >= L'U' && axis <= L'W')
+        return;
+    txpos vector{0, 0, 0};
+    posAt(vector, axis - L'X') = length;
+    ncApplyLengthVector(vector);
+}
+
 } // namespace
 
 long kwLengthComp2On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
@@ -207,13 +220,6 @@ long kwLcompospFace5On(const BlockWords& words, AddressDefinition*, KeywordDefin
     const wchar_t axis = faceAxis(words, def);
     if (!axis)
         return 0;
-    // U, V and W carry their offsets in their axis records, which the axis table does not
-    // keep yet; X, Y and Z take the offset into the vector. The tool direction of the tool
-    // records is not modelled yet either: it reads as zero, which gives the sign +1.
-    if (axis >= L'U' && axis <= L'W')
-        return 0;
-    txpos vector{0, 0, 0};
-    posAt(vector, axis - L'X') = extra + ncLengthComp().lengthOffsetValue;
-    ncApplyLengthVector(vector);
+    lengthSetAlongAxis(axis, extra + ncLengthComp().lengthOffsetValue);
     return 0;
 }

@@ -81,7 +81,7 @@ void resetMachineFunctions()
 
 } // namespace
 
-void ncResetHandlerState()
+void engineRunReset()
 {
     ncResetModalState(ncTurningMachine());
     takeDefinitionSettings();

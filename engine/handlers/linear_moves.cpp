@@ -18,6 +18,7 @@
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "sl_angle.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -149,6 +150,37 @@ void rapid45Pieces(const BlockWords& block, const MoveWords& words)
         motSpendRotaryWords();
 }
 
+constexpr long kLocationAngleTarget = 265;
+
+// "oturn" on a turning machine: the A word of a rapid is the angle of the move in the ZX
+// plane (degrees) and gives the one of X and Z the block leaves out; A turns no axis. An
+// angle along the given axis, or a block with both or neither of X and Z, is reported and
+// the move keeps the words it has.
+void motCompleteAngleTarget(MoveWords& target)
+{
+    MoveWord& angle = target.rotary[0];
+    if (!angle.present)
+        return;
+    angle.present = false;
+    const ModalState& m = ncModal();
+    const txpos& from = m.machineCoordMove ? m.machinePos : m.programPos;
+    const bool incremental = target.incremental && !m.machineCoordMove;
+    const double x0 = incremental ? 0.0 : from.x, z0 = incremental ? 0.0 : from.z;
+    const double a = angle.value * kDegree;
+    MoveWord& x = target.linear[0];
+    MoveWord& z = target.linear[2];
+    int status = kMsgWordSyntax;
+    if (z.present && !x.present)
+        status = ncAngleEndSecond(x0, &x.value, a, z.value, z0);
+    else if (x.present && !z.present)
+        status = ncAngleEndFirst(x0, &z.value, a, x.value, z0);
+    if (status != 0) {
+        ncReportBlockMessage(kMsgWordSyntax, kLocationAngleTarget);
+        return;
+    }
+    x.present = z.present = true;
+}
+
 // The common start of the rapid handlers; false when the block puts no move.
 bool startRapid(const BlockWords& words, bool in45DegreePieces)
 {
@@ -176,6 +208,8 @@ long kwRapidMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     ModalState& m = ncModal();
     MoveWords target = motBlockMoveWords(words);
     target.incremental = target.incremental || m.forceIncrementalRapid;
+    if (ncTurningMachine() && ncDefOptionIs(def, 0, L"oturn"))
+        motCompleteAngleTarget(target);
     ncRefreshAfterAdditionalAxisWord(words, target.incremental);
     if (generateRapid(words, target))
         motSpendRotaryWords();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <limits>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/tool_change.h"
@@ -37,6 +39,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "tools/tool_vm_components.h"
+#include "txl_magazine.h"
 #include "vml_machine.h"
 #include "core/engine_status.h"
 
@@ -156,6 +159,46 @@ long ncApplyTurretTWordB(const BlockWords& words, AddressDefinition* address, Ke
     if (!ncInInitialModal())
         turnToBAngle(angle);
     return 0;
+}
+
+// The value written after an offset letter of a tool's comment: its run of digits and
+// points, at most 7 characters, blanks skipped before and inside.
+double commentOffsetValue(const wchar_t*& p, const wchar_t* end)
+{
+    constexpr size_t kValueChars = 7;
+    std::wstring digits;
+    for (; p < end && digits.size() < kValueChars; ++p) {
+        if (*p == L' ')
+            continue;
+        if (!std::iswdigit(*p) && *p != L'.')
+            break;
+        digits += *p;
+    }
+    return std::wcstod(digits.c_str(), nullptr);
+}
+
+// TOOLEYE_FUNC: the turning offset of the tool called is written in its comment between the
+// first two "$" ("$X1.5 Z20.$"); a letter the comment leaves out, or a tool the magazine does
+// not hold, gives 0.
+void toolEyeOffsetFromComment()
+{
+    txpos& v = ncTurretOffsets().toolOffsetVector;
+    v = {0, 0, 0};
+    const int32_t number = ncToolState().tWordValue;
+    const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    const tagToolList* tool = magazine ? magazine->toolList : nullptr;
+    while (tool && !(tool->letter == L'T' && tool->number == number))
+        tool = tool->next;
+    const wchar_t* open = tool ? std::wcschr(tool->comment, L'$') : nullptr;
+    if (!open)
+        return;
+    const wchar_t* close = std::wcschr(open + 1, L'$');
+    const wchar_t* end = close ? close : open + std::wcslen(open);
+    for (const wchar_t* p = open + 1; p < end;) {
+        const wchar_t letter = static_cast<wchar_t>(std::towupper(*p++));
+        if (letter >= L'X' && letter <= L'Z')
+            posAt(v, letter - L'X') = commentOffsetValue(p, end);
+    }
 }
 
 } // namespace
@@ -289,6 +332,8 @@ long ncApplyTurretTWord(const BlockWords& words, const AddressDefinition* addres
     t.tWordValue = tool;
     t.toolAddressLetter = letter;
     ncRadiusComp().radiusOffsetNumber = offset;
+    if (mchDef().machine.toolEye)
+        toolEyeOffsetFromComment();
     int radiusFlag = 0;
     ncApplyToolOffsetNumber(words, &radiusFlag, false, 1.0, offset, radiusNumber);
     showOffset(offset, radiusNumber);

@@ -184,7 +184,7 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
         return 0;
     MotionBuffer& b = mofBuffer();
     if (MofMotionHook hook = mofMotionHook()) {
-        if (run.runKind != kRunLookAheadScan && (ncModal().radiusCompMode == kRadiusCompCancelled || b.capturing))
+        if (run.runKind != kRunLookAheadScan && (ncModal().radiusCompMode == kRadiusCompCancelled || b.compOutputFlag))
             return hook(code, values, motionType, lineKind);
         return 0;
     }

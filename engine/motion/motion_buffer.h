@@ -16,7 +16,9 @@ struct MotionBuffer {
     std::vector<double> storage; // capacity x 5 doubles
     size_t write = 0, read = 0;
     std::vector<double> currentValues; // the record in execution, as the file writer writes it
-    bool capturing = false;
+    // Set while compensation puts the tool-centre path: only then does a motion hook take the
+    // records put under compensation.
+    bool compOutputFlag = false;
     uint32_t stepFlags = 0; // header flags the steps of the record in execution set
 };
 MotionBuffer& mofBuffer();

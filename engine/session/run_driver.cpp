@@ -275,7 +275,7 @@ void runOneBlock(const wchar_t* text)
 {
     if (!text || text[0] == 0)
         return;
-    if (optFeedActive())
+    if (feedOptimizeActive())
         optQueueBlock();
     RunState& run = engRunState();
     std::wstring& followOnText = ncInsertedBlockText();

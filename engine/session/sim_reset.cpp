@@ -76,7 +76,7 @@ void simReset()
 
 void ncResetInterpreterState()
 {
-    ncResetHandlerState();
+    engineRunReset();
     cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "core/engine_status.h"
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/comp_path.h"
@@ -173,12 +174,10 @@ TEST_F(CornerEngineRun, CornerBlockKeepsItsWordsAsWritten)
 
 class LatheCornerRun : public CornerEngineRun {
 protected:
-    void loadLathe(const char* option)
+    void loadLathe(const char* option, const std::string& binding = "CUTTING_MOVE        G01")
     {
         engState().turning = true;
-        loadMachine("", {{"GM/N5", "GM/,N5"},
-                         {"F5.3X5.3", "F5.3A5.3X5.3"},
-                         {"CUTTING_MOVE        G01", std::string("CUTTING_MOVE        G01  ") + option}});
+        loadMachine("", {{"GM/N5", "GM/,N5"}, {"F5.3X5.3", "F5.3A5.3X5.3"}, {binding, binding + "  " + option}});
     }
 };
 
@@ -201,6 +200,32 @@ TEST_F(LatheCornerRun, AngleGivesTheMissingCoordinate)
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_NEAR(moves[0].values[2], -15.0, 1e-9) << "A alone ends where the next block's line meets it";
     EXPECT_NEAR(moves[0].values[0], 10.0, 1e-9);
+}
+
+TEST_F(LatheCornerRun, RapidAngleGivesTheMissingCoordinate)
+{
+    struct Case {
+        const char* block;
+        double x, z;
+        long syntaxErrors;
+    };
+    const Case cases[] = {
+        {"G00 Z-10. A135.", 20.0, -10.0, 0},
+        {"G00 X30. A135.", 30.0, -20.0, 0},
+        {"G91 G00 Z-10. A135.", 20.0, -10.0, 0},
+        {"G00 Z-10. A450.", 10.0, -10.0, 1}, // along X: no Z travel can give it
+        {"G00 X30. A180.", 30.0, 0.0, 1},
+        {"G00 X20. Z-5. A45.", 20.0, -5.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        loadLathe("oturn", "RAPID_MOVE          G00");
+        runWhole(std::string("G90 G00 X10. Z0\n") + c.block + "\nM30\n");
+        EXPECT_NEAR(ncModal().programPos.x, c.x, 1e-9);
+        EXPECT_NEAR(ncModal().programPos.z, c.z, 1e-9);
+        EXPECT_EQ(timesReported(kMsgWordSyntax), c.syntaxErrors);
+        EXPECT_NEAR(ncModal().programRotary.x, 0.0, 1e-9) << "the angle turns no axis";
+    }
 }
 
 TEST_F(LatheCornerRun, NoseCompensationSeesTheAngleResolvedMove)

@@ -11,7 +11,9 @@
 #include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "tools/tool_files.h"
 #include "support/record_codes.h"
 
 namespace {
@@ -84,6 +86,37 @@ TEST_F(TurretRun, OffsetRowGivesOffsetAndNoseCentre)
         EXPECT_DOUBLE_EQ(t.noseCentreVector.z, c.noseCentre.z);
         EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 0.4);
         EXPECT_DOUBLE_EQ(ncModal().toolLengthCompValue.x, 1.0);
+    }
+}
+
+// With TOOLEYE_FUNC the turning offset comes from the called tool's comment between its first
+// two "$", not from the offset row (row 3 would give X 1.0, Z -5).
+TEST_F(TurretRun, ToolEyeTakesTheOffsetFromTheToolComment)
+{
+    struct Case {
+        const char* comment;
+        const char* block;
+        txpos offset;
+    };
+    const Case cases[] = {
+        {"$X1.5 Z20.$", "T0203", {1.5, 0, 20.0}},
+        {"rough $z 2 .5y3$ X9", "T0203", {0, 3.0, 2.5}}, // blanks skipped, nothing after the second "$"
+        {"$X12345678", "T0203", {1234567.0, 0, 0}},     // at most seven characters
+        {"$X-4 Z1$", "T0203", {0, 0, 1.0}},            // a sign ends the value
+        {"no offset", "T0203", {0, 0, 0}},
+        {"$X1.5$", "T0303", {0, 0, 0}}, // a tool the magazine does not hold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        load("TURRET_Ttthh      T", "T6.2", "TOOLEYE_FUNC  ON\n");
+        const std::string tools = std::string("T2 FLAT 10 50 5 3 ##") + c.comment + "\n";
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), kToolOk);
+        runLastBlock("G00X20.Z5.\n", c.block);
+        const txpos& v = ncTurretOffsets().toolOffsetVector;
+        EXPECT_DOUBLE_EQ(v.x, c.offset.x);
+        EXPECT_DOUBLE_EQ(v.y, c.offset.y);
+        EXPECT_DOUBLE_EQ(v.z, c.offset.z);
+        EXPECT_DOUBLE_EQ(ncModal().toolLengthCompValue.z, c.offset.z) << "the offset is in force";
     }
 }
 
