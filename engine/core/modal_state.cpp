@@ -1,6 +1,8 @@
 // The modal state record and its run-start values.
 #include "core/modal_state.h"
 
+#include <cmath>
+
 ModalState& ncModal()
 {
     static ModalState state;
@@ -8,6 +10,23 @@ ModalState& ncModal()
 }
 
 int16_t& ncThreadChamfering() { return ncModal().chamferingMode; }
+
+double ncThreadStartPhase(const ModalState& m)
+{
+    return m.threadPhaseCarry > kZeroTolerance ? m.threadPhaseCarry : m.threadStartAngle;
+}
+
+void ncCarryThreadPhase(double travelZ)
+{
+    constexpr double kDegreesPerTurn = 360.0;
+    ModalState& m = ncModal();
+    if (!(m.threadLead > 0))
+        return;
+    // the groove is cut turning against the angle it starts at
+    const double turns = std::fabs(travelZ) / m.threadLead;
+    const double phase = std::fmod(ncThreadStartPhase(m) - kDegreesPerTurn * turns, kDegreesPerTurn);
+    m.threadPhaseCarry = phase < 0 ? phase + kDegreesPerTurn : phase;
+}
 
 void ncResetModalState(bool turningMachine)
 {

@@ -157,6 +157,10 @@ struct ModalState {
 
     double threadLead = 0.0;       // the lead in force, kept from thread block to thread block
     double threadStartAngle = 0.0; // degrees of the spindle where the next thread starts
+    // Degrees of the spindle where the last thread move ended, so that a thread move right
+    // after it continues its groove; 0 once a straight move or a thread pass's end broke the
+    // chain.
+    double threadPhaseCarry = 0.0;
     int16_t threadCutting = 0;     // 1 while a thread move is generated and executed
 
     double extraTime = 0.0; // minutes
@@ -177,6 +181,13 @@ ModalState& ncModal();
 // The thread-chamfering switch: set by CHAMFERING_ON and by every reset, cleared by
 // CHAMFERING_OFF; the threading cycles chamfer the thread's end while it is set.
 int16_t& ncThreadChamfering();
+
+// The spindle angle (degrees) a thread move starts at: where the thread move it continues
+// ended, else the programmed start angle.
+double ncThreadStartPhase(const ModalState& m);
+// After a thread move travelling travelZ along Z: the next thread move continues the
+// groove where this one ended, one spindle turn per lead.
+void ncCarryThreadPhase(double travelZ);
 
 // Gives the modal state its initial values for a run; motionCode,
 // lookAheadIncrementalMode and radiusCompRadius are kept.

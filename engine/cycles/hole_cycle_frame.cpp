@@ -14,10 +14,12 @@
 #include "handlers/axis_paths.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
 #include "handlers/planes.h"
 #include "mchdef/mch_definition.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/word_spending.h"
 #include "tools/channel_tools.h"
@@ -173,6 +175,21 @@ uint16_t positioningType(const KeywordDefinition* def)
         return cycModalMotionIsG1() ? kMotionTypeCutting : kMotionTypeRapid;
     const bool feedMotion = m.motionCode == kMoveCutting || m.motionCode == kMoveClw || m.motionCode == kMoveCcw;
     return feedMotion ? kMotionTypeCutting : kMotionTypeRapid;
+}
+
+// A cycle bound with option "in_spinrot" starts a stopped tool spindle itself: its start
+// time counts once and the stop code leaves the status. Not after the cutting check has
+// warned of the stopped spindle, and never for the cancel, which makes no hole.
+void startSpindleForCycle(const HoleCycleSpec& spec)
+{
+    MachineFunctionState& f = ncMachineFunctions();
+    if (f.ncSpindleState != kSpindleStopped || f.ncSpindleWarned || spec.markerType == 0 ||
+        !cycHasOption(spec.def, L"in_spinrot"))
+        return;
+    f.ncActionTime += ncDefinitionMinutes(mchDef().rates.spindleStartTime);
+    f.ncSpindleState = kSpindleClockwise;
+    ncStatusInputs().spindle1.clear();
+    statTouchItem(kStatSpindle);
 }
 
 bool highSpeedPecking(const HoleCycleSpec& spec)
@@ -367,6 +384,7 @@ void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec)
     spec.positioningType = positioningType(spec.def);
     if (!cycAnyWordOf(words, L"XYZRABC"))
         return; // the block only updated the cycle state
+    startSpindleForCycle(spec);
     if (peckBeyondTool(c.peckDepth)) {
         cycleError(kMsgPeckBeyondTool, kLocationToolCheck, 0);
         return;

@@ -137,10 +137,12 @@ void lcThreadCycleBox(const BlockWords& written, const txpos& s, const txpos& t,
     put({t.x + e, t.y, s.z}, kMotionTypeRapid);
     setThreadFeed(written);
     m.threadStartAngle = a;
+    m.threadPhaseCarry = 0.0; // no earlier thread move continues into the pass
     m.threadCutting = 1;
     put(t, kMotionTypeCutting);
     m.threadCutting = 0;
     m.threadStartAngle = 0.0;
+    m.threadPhaseCarry = 0.0;
     put({s.x, t.y, t.z}, kMotionTypeRapid);
     put({s.x, t.y, s.z}, kMotionTypeRapid);
 }

@@ -61,11 +61,16 @@ void threadPass(const tagLatheCycle* r, const ThreadCycle& g, double dn, double 
     const double runOutRise = g.w != 0 ? std::fabs(g.c * g.i / g.w) : 0.0;
     lcRapidTo(r, {passZ, firstX});
     lcRapidTo(r, {passZ, g.x0 + g.u + g.i + g.su * (dn - g.k)});
+    m.threadPhaseCarry = 0.0; // every pass starts at the thread's start angle
     if (threadState)
         m.threadCutting = 1;
-    lcFeedTo(r, {g.z0 + g.w - g.sw * g.c, g.x0 + g.u + g.su * (dn - g.k) + g.su * runOutRise});
+    const double cutEndZ = g.z0 + g.w - g.sw * g.c;
+    lcFeedTo(r, {cutEndZ, g.x0 + g.u + g.su * (dn - g.k) + g.su * runOutRise});
+    if (threadState)
+        ncCarryThreadPhase(cutEndZ - passZ); // the run-out continues the groove
     lcFeedTo(r, {g.z0 + g.w, g.x0 + g.u + g.su * (dn - g.k - g.c)});
     m.threadCutting = 0;
+    m.threadPhaseCarry = 0.0;
     lcRapidTo(r, {g.z0 + g.w, g.x0});
     lcRapidTo(r, {g.z0, g.x0});
 }

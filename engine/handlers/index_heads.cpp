@@ -84,7 +84,7 @@ void moveSlot(HeadSlot slot, double value)
     s.current = value;
 }
 
-void addTime(double seconds) { ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(seconds); }
+void addTime(double seconds) { ncMachineFunctions().ncActionTime += ncDefinitionMinutes(seconds); }
 
 // The current position, and with the machine zero point as control point the program point
 // again (a position record, then a rapid one) so that the executor takes the head's new

@@ -41,6 +41,7 @@ void finishMove(const BlockWords& words, const AddressDefinition* address, const
     ModalState& m = ncModal();
     ncShowMotionWord(words, address, def, 0, plainStatus);
     ncBlockConsumed() = 1;
+    m.threadPhaseCarry = 0.0; // a thread after a straight move starts anew
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     ncCallAfterMove();

@@ -23,7 +23,7 @@ void switchCoolant(const BlockWords&, const AddressDefinition* address, const Ke
     MachineFunctionState& f = ncMachineFunctions();
     f.ncCoolantState = on;
     const MchRates& rates = mchDef().rates;
-    f.auxTimeTotal += ncDefinitionMinutes(on ? rates.coolantOnTime : rates.coolantOffTime);
+    f.ncActionTime += ncDefinitionMinutes(on ? rates.coolantOnTime : rates.coolantOffTime);
     const long code = static_cast<long>(ncDefCodeValue(def, on ? 8.0 : 9.0));
     ncStatusInputs().coolant = statFormatAddressInt(address ? address->letter : L'M', code, kStatusDigits);
     statTouchItem(kStatCoolant);
@@ -90,7 +90,7 @@ long kwCoolantOff(const BlockWords& words, AddressDefinition* address, KeywordDe
 void ncStopCoolant()
 {
     MachineFunctionState& f = ncMachineFunctions();
-    f.auxTimeTotal += ncDefinitionMinutes(mchDef().rates.coolantOffTime);
+    f.ncActionTime += ncDefinitionMinutes(mchDef().rates.coolantOffTime);
     f.ncCoolantState = 0;
     f.coolantOffWarned = 0;
     ncStatusInputs().coolant.clear();
@@ -135,7 +135,7 @@ long kwChuckTableGap(const BlockWords&, AddressDefinition* address, KeywordDefin
 long kwMcodeTime(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (!optionEmpty(def))
-        ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(optionNumber(def));
+        ncMachineFunctions().ncActionTime += ncDefinitionMinutes(optionNumber(def));
     return 0;
 }
 

@@ -5,17 +5,19 @@
 #include <optional>
 #include "ncdata/block_words.h"
 
+enum SpindleTurn : int32_t { kSpindleStopped = 0, kSpindleClockwise = 1, kSpindleCounterClockwise = 2 };
+
 struct MachineFunctionState {
-    int32_t ncSpindleState = 0; // the tool spindle: 0 off, 1 clockwise, 2 counter-clockwise
+    int32_t ncSpindleState = kSpindleStopped; // the tool spindle's SpindleTurn
     int16_t ncCoolantState = 0; // nonzero while coolant is on
-    double auxTimeTotal = 0.0; // minutes of auxiliary functions
+    double ncActionTime = 0.0; // minutes of the machine actions: spindle, coolant, stops, heads
     int32_t cssMode = 0;         // 1 while constant surface speed is on
     double surfaceSpeed = 0.0;   // m/min
     double spindleSpeedClamp = 0.0; // maximum speed under constant surface speed; 0 none
     double gearRangeMin = 0.0;   // 0 none
     double gearRangeMax = 0.0;   // 0 none
     // The cutting check warns once about a stopped spindle or coolant off; a start clears it.
-    int16_t spindleStopWarned = 0;
+    int16_t ncSpindleWarned = 0;
     int16_t coolantOffWarned = 0;
     double chuckTableGap = 0.0;
     int32_t chuckTableGapAddress = -1; // block-word index of the address that sets the gap

@@ -39,7 +39,7 @@ ReportFigures reportRunFiguresNow()
     // the rotary axes' own turning time is neither rapid nor cutting time, nor are the
     // dwells and the rapid moves' delays (the modal extra time)
     f.otherTime =
-        ncToolState().toolChangeTimeTotal + ncMachineFunctions().auxTimeTotal + t.rotaryTime + ncModal().extraTime;
+        ncToolState().toolChangeTimeTotal + ncMachineFunctions().ncActionTime + t.rotaryTime + ncModal().extraTime;
     f.rapidLength = t.rapidLength;
     f.cutLength = t.cutLength;
     return f;

@@ -28,8 +28,6 @@ constexpr double kTinySpeed = 1e-10;
 // The radius a move under constant surface speed is charged at: most of the way out.
 constexpr double kChargedRadiusShare = 0.7;
 
-enum SpindleTurn : int32_t { kSpindleStopped = 0, kSpindleClockwise = 1, kSpindleCounterClockwise = 2 };
-
 wchar_t letterOf(const AddressDefinition* address, wchar_t fallback)
 {
     return address ? address->letter : fallback;
@@ -72,13 +70,13 @@ void switchSpindle(const BlockWords& words, const AddressDefinition* address, co
     else
         setWorkSpindle(turn);
     const MchRates& rates = mchDef().rates;
-    f.auxTimeTotal += ncDefinitionMinutes(turn == kSpindleStopped ? rates.spindleStopTime : rates.spindleStartTime);
+    f.ncActionTime += ncDefinitionMinutes(turn == kSpindleStopped ? rates.spindleStopTime : rates.spindleStartTime);
     NcStatusInputs& status = ncStatusInputs();
     status.spindle1 = functionText(words, address, def, L'M', kUsualCodes[turn]);
     if (turn == kSpindleStopped)
         status.spindle2.clear();
     else
-        f.spindleStopWarned = 0;
+        f.ncSpindleWarned = 0;
     statTouchItem(kStatSpindle);
 }
 
@@ -147,7 +145,7 @@ void ncStopSpindle()
     MachineFunctionState& f = ncMachineFunctions();
     f.ncSpindleState = kSpindleStopped;
     setWorkSpindle(kSpindleStopped);
-    f.auxTimeTotal += ncDefinitionMinutes(mchDef().rates.spindleStopTime);
+    f.ncActionTime += ncDefinitionMinutes(mchDef().rates.spindleStopTime);
     ncStatusInputs().spindle1.clear();
     ncStatusInputs().spindle2.clear();
     statTouchItem(kStatSpindle);

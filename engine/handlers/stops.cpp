@@ -130,7 +130,7 @@ long kwMachineStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def
         return 0;
     RunControlFlags& flags = ncRunControl();
     reportAddEntry(0, kReportEntryM00);
-    ncMachineFunctions().auxTimeTotal += ncStopTimes().m00;
+    ncMachineFunctions().ncActionTime += ncStopTimes().m00;
     ++flags.programStops;
     if (!(runOptions().simSwitches & kSimM00NoStop)) {
         ncProgramStop(def);
@@ -150,7 +150,7 @@ long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* de
         noteProgramStop();
     }
     reportAddEntry(0, kReportEntryM01);
-    ncMachineFunctions().auxTimeTotal += ncStopTimes().m01;
+    ncMachineFunctions().ncActionTime += ncStopTimes().m01;
     ++ncRunControl().optionalStops;
     return 0;
 }

@@ -100,8 +100,10 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
     feeds.savedCycleFeed = feeds.feedBeforeBlock;
     setThreadFeed();
     m.threadCutting = 1;
+    const double fromZ = m.programPos.z;
     motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
+    ncCarryThreadPhase(m.programPos.z - fromZ);
     if (form == ThreadForm::Plain)
         m.threadStartAngle = 0.0;
     ncRecordFeedChange();

@@ -71,6 +71,6 @@ long kwToolOrientation(const BlockWords& words, AddressDefinition*, KeywordDefin
     if (ncInPreScan())
         return 0;
     ncPutToolOrientation(false, programmedAngle(words, def));
-    ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(mchDef().rates.indexHeadRotateTime);
+    ncMachineFunctions().ncActionTime += ncDefinitionMinutes(mchDef().rates.indexHeadRotateTime);
     return 0;
 }

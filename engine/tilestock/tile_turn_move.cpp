@@ -206,7 +206,7 @@ long twoPasses(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
     if (result >= 0 || (isTouch(result) && !r.checkCollisions)) {
         const ModalState& modal = ncModal();
         result = thread ? call.lin(flags | kTurnThread, from, r.end, m.centre, kTilePass, kind, modal.threadLead,
-                                   modal.threadStartAngle)
+                                   ncThreadStartPhase(modal))
                         : call.lin(flags, from, r.end, m.centre, kTilePass, kind, path.feedRate, path.spindleSpeed);
     }
     if (!thread)

@@ -4,6 +4,7 @@
 #include "core/modal_state.h"
 #include "core/tool_state.h"
 #include "cycles/hole_cycles.h"
+#include "handlers/machine_functions.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
@@ -224,6 +225,42 @@ TEST_F(HoleCycleRun, AnAtOptionOfTheCycleKeywordAddsItsTimeToTheRun)
     for (const Case& c : {Case{"AT=30", 0.5}, Case{"at=2m", 2.0}, Case{"At=0.5H", 30.0}, Case{"XX AT=6", 0.1},
                           Case{"AT=", 0.0}, Case{"ATX=5", 0.0}, Case{"A", 0.0}})
         EXPECT_NEAR(cycleTime(c.options) - plain, c.minutes, 1e-12) << c.options;
+}
+
+TEST_F(HoleCycleRun, ACycleBoundToStartTheSpindleStartsAStoppedOneOnce)
+{
+    constexpr double kSpindleStartSeconds = 1.0; // the fixture's SPINDLE_TIME
+    struct Case {
+        const char* options;
+        const char* setup; // after the positioning block
+        const char* tested;
+        int testedBlocks;
+        double seconds;
+        int32_t spindle;
+        const wchar_t* spindleCode; // the status's function text afterwards
+    };
+    for (const Case& c : {
+             Case{"in_spinrot", "M05\n", "G99 G81 X10. R2. Z-10. F100.\nX20.\n", 2, kSpindleStartSeconds,
+                  kSpindleClockwise, L""},
+             Case{"IN_SPINROT", "M05\n", "G99 G81 X10. R2. Z-10. F100.\n", 1, kSpindleStartSeconds, kSpindleClockwise,
+                  L""},
+             Case{"", "M05\n", "G99 G81 X10. R2. Z-10. F100.\n", 1, 0.0, kSpindleStopped, L"M5"},
+             Case{"in_spinrot", "S1000 M04\n", "G99 G81 X10. R2. Z-10. F100.\n", 1, 0.0, kSpindleCounterClockwise,
+                  L"M4"},
+             Case{"in_spinrot", "M05\n", "G81 F100.\n", 1, 0.0, kSpindleStopped, L"M5"},
+             Case{"in_spinrot", "M05\n", "G80 X10.\n", 1, 0.0, kSpindleStopped, L"M5"},
+         }) {
+        const std::string bound = std::string(" ") + c.options;
+        loadMachine(extraBindings(), {{"MC_CYCLE81          G81", "MC_CYCLE81          G81" + bound},
+                                      {"MC_CYCLE80          G80", "MC_CYCLE80          G80" + bound}});
+        run(kAtFifty + c.setup, c.tested, 0);
+        const double before = ncMachineFunctions().ncActionTime;
+        step(c.testedBlocks);
+        const std::string label = std::string(c.options) + ": " + c.setup + c.tested;
+        EXPECT_NEAR((ncMachineFunctions().ncActionTime - before) * 60.0, c.seconds, 1e-9) << label;
+        EXPECT_EQ(ncMachineFunctions().ncSpindleState, c.spindle) << label;
+        EXPECT_EQ(ncStatusInputs().spindle1, c.spindleCode) << label;
+    }
 }
 
 TEST_F(HoleCycleRun, ReturnPointModeGoesToTheStoredPointOrStaysAtR)

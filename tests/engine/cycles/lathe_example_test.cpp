@@ -169,4 +169,21 @@ TEST_F(LatheTileTurning, AThreadPassCutsAHelicalGrooveOnlyWithThreadCuttingOn)
     EXPECT_LT(groove, 0.75 * ring);
 }
 
+TEST_F(LatheTileTurning, AThreadMoveRightAfterAnotherContinuesItsGroove)
+{
+    runOptions().simSwitches |= kSimThreadCutting;
+    const std::string start = "G00 X41. Z4.\n";
+    const double oneMove = turn(start + "G32 Z-18. F4.\n"); // five and a half turns
+    ASSERT_GT(oneMove, 0);
+    struct Case {
+        const char* name;
+        std::string program;
+    };
+    for (const Case& c : {Case{"chained at a quarter turn", start + "G32 Z-5. F4.\nG32 Z-18.\n"},
+                          Case{"chained at half a turn", start + "G32 Z-14. F4.\nG32 Z-18.\n"},
+                          Case{"a second pass after a rapid",
+                               start + "G32 Z-18. F4.\nG00 X44.\nZ4.\nX41.\nG32 Z-18.\n"}})
+        EXPECT_NEAR(turn(c.program) / oneMove, 1.0, 0.01) << c.name;
+}
+
 } // namespace

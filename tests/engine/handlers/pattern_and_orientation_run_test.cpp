@@ -89,9 +89,9 @@ TEST_F(ArcPatternRun, RefusedWordsMoveNothing)
 TEST_F(ArcPatternRun, ToolOrientationCountsTheHeadRotation)
 {
     open("M19R90.\nM19R0\nM30\n");
-    const double before = ncMachineFunctions().auxTimeTotal;
+    const double before = ncMachineFunctions().ncActionTime;
     step(2);
-    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 2 * 6.0 / 60.0, 1e-12);
+    EXPECT_NEAR(ncMachineFunctions().ncActionTime - before, 2 * 6.0 / 60.0, 1e-12);
 }
 
 constexpr int kOrientationRecord = 1416;
@@ -152,10 +152,10 @@ TEST_F(ArcPatternRun, ToolOrientationStartsUnturnedAndNeedsTheMachinesOrientatio
     kinDestroyOrientation();
     open("M19R45.\nM30\n");
     mofClearRecordedMotions();
-    const double before = ncMachineFunctions().auxTimeTotal;
+    const double before = ncMachineFunctions().ncActionTime;
     step();
     EXPECT_TRUE(recordsWithCode(kOrientationRecord).empty());
-    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 6.0 / 60.0, 1e-12);
+    EXPECT_NEAR(ncMachineFunctions().ncActionTime - before, 6.0 / 60.0, 1e-12);
 }
 
 } // namespace

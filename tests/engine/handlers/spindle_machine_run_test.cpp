@@ -45,7 +45,7 @@ TEST_F(MachineFunctionRun, SpindleAndCoolantStartBeforeTheCut)
 {
     loadMachine("");
     open("S1000 M03\nM08\nG01 X10. F100.\nM30\n");
-    const double before = ncMachineFunctions().auxTimeTotal;
+    const double before = ncMachineFunctions().ncActionTime;
     mofClearRecordedMotions();
     step();
     EXPECT_EQ(speedRecords(), std::vector<double>{1000.0});
@@ -57,7 +57,7 @@ TEST_F(MachineFunctionRun, SpindleAndCoolantStartBeforeTheCut)
     const MachineFunctionState& f = ncMachineFunctions();
     EXPECT_EQ(f.ncCoolantState, 1);
     EXPECT_EQ(ncFormatStatusItem(kStatCoolant, nullptr), std::wstring(L"M8"));
-    EXPECT_NEAR(f.auxTimeTotal - before, (kSpindleStartSeconds + kCoolantOnSeconds) / 60.0, 1e-12);
+    EXPECT_NEAR(f.ncActionTime - before, (kSpindleStartSeconds + kCoolantOnSeconds) / 60.0, 1e-12);
     EXPECT_NEAR(ncModal().feedPerRev, 0.1, 1e-12) << "the feed per minute over the speed";
 }
 
@@ -179,19 +179,19 @@ TEST_F(MachineFunctionRun, StopAndToolChangeTimesOfTheDefinitionAreCounted)
 {
     loadMachine("M00_TIME  3\n");
     open("T1M06\nM00\nM30\n");
-    const double before = ncMachineFunctions().auxTimeTotal;
+    const double before = ncMachineFunctions().ncActionTime;
     step(2);
     EXPECT_NEAR(ncToolState().toolChangeTimeTotal, 5.0 / 60.0, 1e-12);
-    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 3.0 / 60.0, 1e-12);
+    EXPECT_NEAR(ncMachineFunctions().ncActionTime - before, 3.0 / 60.0, 1e-12);
 }
 
 TEST_F(MachineFunctionRun, BoundTimesAndChuckGap)
 {
     loadMachine("MCODE_TIME  M50  30\nSPINDLE_ON  M13\nCHUCK_TABLE_GAP  M60  25.5\nACTUATE  M61  A/B/C\n");
     open("M50\nM13\nM60\nM61\nM30\n");
-    const double before = ncMachineFunctions().auxTimeTotal;
+    const double before = ncMachineFunctions().ncActionTime;
     step();
-    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 0.5, 1e-12);
+    EXPECT_NEAR(ncMachineFunctions().ncActionTime - before, 0.5, 1e-12);
     step();
     EXPECT_EQ(ncMachineFunctions().ncSpindleState, 1);
     EXPECT_EQ(ncStatusInputs().spindle1, L"M13") << "the bound code is shown";
