@@ -8,6 +8,7 @@
 #include "analysis/cutting_conditions.h"
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
+#include "engine/gridstock/grid_run_fixture.h"
 #include "engine/tilestock/tile_fixture.h"
 #include "gui_files.h"
 #include "tools/tool_files.h"
@@ -153,6 +154,20 @@ TEST_F(CuttingConditionRun, NothingIsCheckedUnlessTheRunAsksForIt)
 {
     engStartup().flags[kFlagCuttingConditions] = 0;
     EXPECT_EQ(run("500 0 1000 0 0 0 0 0 0 0 0 0 0 0 0 0 0", slot("F450S1200")), std::vector<long>{});
+}
+
+class CuttingConditionGrid : public GridRunFixture {};
+
+TEST_F(CuttingConditionGrid, TheHeightGridChecksItsCuttingMovesToo)
+{
+    loadTools(toolFile("500 0 1000 0 0 0 0 0 0 0 0 400 600 0 0 0 0"));
+    buildBox(0.5);
+    engStartup().flags[kFlagCuttingConditions] = 1;
+    loadProgram(kStart + "N3G00X10.Y25.Z5.\nN4G01Z-2.F450\nN5X40.\nN6G00Z50.\nN7M30\n");
+    treset_sw(0);
+    contexec();
+    const std::vector<long> codes = allMessageCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgFeedWithinRange), 2) << "the plunge and the slot";
 }
 
 } // namespace
