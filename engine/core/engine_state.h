@@ -52,6 +52,7 @@ enum StartupFlag : int {
     kFlagWarningsOff = 22,
     kFlagSimTiming = 29,
     kFlagInitProgram = 38,
+    kFlagCuttingConditions = 42, // check the feed and spindle speed of every cutting move
     kFlagNoBackgroundImage = 50,
     kFlagSingleWorker = 51,
     kFlagCutterPosition = 63, // the tool lists exchange a tool's explicit cutter position

@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <string>
 
+#include "analysis/cutting_conditions.h"
 #include "core/axis_table.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -694,6 +695,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     const auto colour = static_cast<uint16_t>(std::max(tool->cutColor, 0));
     GridSweepResult swept;
     if (cutting) {
+        motCheckCuttingMove(tool, motionType, 0);
         const bool sideways = movesSideways(*tool, a, b);
         if (sideways)
             wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);

@@ -12,7 +12,6 @@ struct RunControlFlags {
     wchar_t optSuspend = 0;
     long verifyStatus = 0;
     int16_t sequenceSeen = 0;
-    double sequenceValue = 0.0;
     int32_t programStops = 0;
     int32_t optionalStops = 0;
     int32_t commentReadRequest = 0;

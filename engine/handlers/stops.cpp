@@ -219,7 +219,7 @@ long kwSequenceNumber(const BlockWords&, AddressDefinition* address, KeywordDefi
     const BlockWord* w = wordAtIndex(rememberedIndex(cache, address, 160));
     RunControlFlags& flags = ncRunControl();
     if (w)
-        flags.sequenceValue = w->value;
+        msgContext().sequenceNumber = w->value; // the current sequence number the checks read
     if (ncInPreScan())
         return 0;
     flags.sequenceSeen = 1;

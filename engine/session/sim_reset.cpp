@@ -6,6 +6,7 @@
 #include "core/modal_state.h"
 
 #include "analysis/cut_graph.h"
+#include "analysis/cutting_conditions.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -53,6 +54,7 @@ void simReset()
     graphFreeData();        // the cutting graph is the run's, like its cut volume
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
+    motResetCuttingConditionState();
     viewRestoreColDetailTool(); // a collision's tool shown must not start the run
     grdClearColDetails();       // the collision details belong to the run's messages
     if (const auto startRun = stkSlots().startRun)
@@ -80,6 +82,7 @@ void ncResetInterpreterState()
     cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();
+    msgContext().sequenceNumber = 0; // until the run's first N word
     RunState& run = engRunState();
     if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {
         // the definition's initial modal block runs silently as its own run kind

@@ -4,6 +4,7 @@
 // material was removed asks for the cut result, which waits for that move's subtraction.
 #include "tilestock/tile_cut_move.h"
 
+#include "analysis/cutting_conditions.h"
 #include "analysis/load_analysis.h"
 
 #include <algorithm>
@@ -230,6 +231,7 @@ long wrkTileMillMove(TileCutRequest& r)
     const double protrusionBefore = r.tool->requiredProtrusion;
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
+    motCheckCuttingMove(r.tool, r.motionType, axisClass);
     grdPrepareToolAxis(*r.tool, r.motionType == kMotionTypeCutting, static_cast<int16_t>(axisClass));
     // a plunge the tool must not make is reported only when it removed material
     const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/cutting_conditions.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
@@ -22,6 +23,7 @@
 #include "txl_turning.h"
 #include "tilestock/tile_cut_move.h"
 #include "tilestock/tile_cut_volume.h"
+#include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
@@ -248,6 +250,7 @@ long wrkTileTurnMove(TileCutRequest& r)
     const TurnCall call(r);
     long result = 0;
     const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
+    motCheckCuttingMove(r.tool, r.motionType, wrkClassifyMoveAxis(r.start, r.end, stkToolToMachine(), nullptr));
     if (flags & (kTurnArcCw | kTurnArcCcw))
         result = rotationMove(r, w, flags, call);
     else if (removes && !w.stopped && ncModal().motionCode != kMotionKindMeasuring && dueStep(m, w.modulus))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/cut_graph.h"
+#include "analysis/cutting_conditions.h"
 #include "core/axis_table.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
@@ -371,6 +372,7 @@ int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
     if (currentToolValue() < 0)
         return 0;
     const CoolantHeld coolant;
+    motCheckCuttingMove(move.tool, move.motionType, 0);
     if (ncModal().turnMillMode == 1)
         return millingMove(turnCentreStock, work, move);
     return turningMove(turnCentreStock, work, move);

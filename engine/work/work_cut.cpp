@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kFlagCuttingConditions = 42;
 constexpr double kDefaultTolerance = 0.2;
 constexpr double kDefaultStep = 0.1;
 constexpr long kWorkCutFunction = 0x1D0;

@@ -1,0 +1,28 @@
+// The cutting-condition check of a cutting move: its feed and spindle speed against the
+// recommended values and ranges of the tool's cutting conditions, reported as warnings that
+// quote the tool, the compared feed and the speed.
+#pragma once
+#include <cstdint>
+
+class tagToolList;
+
+constexpr long kMsgFeedOffRecommendation = -6003;
+constexpr long kMsgSpindleOffRecommendation = -6004;
+constexpr long kMsgFeedWithinRange = -6005;
+constexpr long kMsgSpindleWithinRange = -6006;
+
+// Compares the feed (per minute, or per revolution when the tool's recommendations are) and
+// the spindle speed with the tool's cutting conditions; a non-zero axis class (a plunge or a
+// retract along the tool axis) takes the finishing values where the tool has them. Each
+// message is given once per block, however many steps and works the block's moves cut.
+// The result is the axis class while the cutting-load analysis runs (no check), else the
+// spindle step's: 0, the in-range flag, or the reporter's result after a report.
+long motCheckCuttingCondition(const tagToolList* tool, long axisClass, const wchar_t* blockText, double feedPerRev,
+                              double spindleSpeed, double feed);
+
+// The run reset: a block of the new run gives its messages again.
+void motResetCuttingConditionState();
+
+// A move of a stock engine's cut slot: a cutting move with a tool is checked with the block
+// and the modal feed and speed, when the start-up option asks for the check.
+void motCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass);
