@@ -142,14 +142,12 @@ void resolveTurns(const BlockWords& words, ArcRecord& arc, const ArcPlane& plane
             arc[kArcPitchForm] = 1.0;
             arc[kArcLead] = value(words, plane.third);
         }
-    }
-    if (n == 0.0)
-        n = 1.0; else if (centreWordArc && present(words, L'L')) {
+    } else if (centreWordArc && present(words, L'L')) {
         arc[kArcPitchForm] = 1.0;
         arc[kArcLead] = 0.0;
         n = boundedTurns(value(words, L'L'));
     }
-    arc[kArcTurns] = n;
+    arc[kArcTurns] = n == 0.0 ? 1.0 : n; // a refused pitch form: one turn to the end
 }
 
 } // namespace

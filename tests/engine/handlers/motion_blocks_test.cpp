@@ -196,6 +196,28 @@ TEST_F(HandlerBlocks, HelixTurnCountsBeyondTheCapAreRefused)
     }
 }
 
+// An arc's turn count comes from the first form its words match: a helix's lead (K) gives
+// the count before an L word does, and L alone counts the turns of a circle.
+TEST_F(HandlerBlocks, AnArcTakesTheTurnCountOfItsFirstMatchingForm)
+{
+    const struct {
+        const wchar_t* block;
+        double turns, lead;
+    } cases[] = {
+        {L"G03 X0 Y0 I5. L3.", 3, 0.0},
+        {L"G03 X0 Y0 I5. Z10. K1. L3.", 10, 1.0},
+        {L"G03 X0 Y0 I5. Z4. K2. L7.", 2, 2.0},
+    };
+    for (const auto& c : cases) {
+        run(L"G90 G17 G00 X0 Y0 Z0");
+        const auto arc = run(c.block);
+        ASSERT_EQ(arc.size(), 1u) << c.block;
+        EXPECT_EQ(arc[0].values[kArcTurns], c.turns) << c.block;
+        EXPECT_EQ(arc[0].values[kArcLead], c.lead) << c.block;
+        EXPECT_EQ(arc[0].values[kArcPitchForm], 1.0) << c.block;
+    }
+}
+
 TEST_F(HandlerBlocks, StopsPutStopRecords)
 {
     struct Case {
