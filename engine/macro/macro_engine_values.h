@@ -163,15 +163,16 @@ private:
     double* ValueOf(uint32_t index) const;
 };
 
-class CTxVarEndPosition : public CTxVarAxisValue {
-    double* AxisValue(const AxisRunRecord& axis) const override { return axis.endPositionRef; }
+// The axis value one pointer field of the axis's run record gives.
+template <double* AxisRunRecord::*Ref>
+class CTxVarAxisRef : public CTxVarAxisValue {
+    double* AxisValue(const AxisRunRecord& axis) const override { return axis.*Ref; }
 };
-class CTxVarCurrentPositionMachine : public CTxVarAxisValue {
-    double* AxisValue(const AxisRunRecord& axis) const override { return axis.machinePositionRef; }
-};
-class CTxVarCurrentPositionWork : public CTxVarAxisValue {
-    double* AxisValue(const AxisRunRecord& axis) const override { return axis.workPositionRef; }
-};
+class CTxVarEndPosition : public CTxVarAxisRef<&AxisRunRecord::endPositionRef> {};
+class CTxVarCurrentPositionMachine : public CTxVarAxisRef<&AxisRunRecord::machinePositionRef> {};
+class CTxVarCurrentPositionWork : public CTxVarAxisRef<&AxisRunRecord::workPositionRef> {};
+class CTxVarSkipPositionProgram : public CTxVarAxisRef<&AxisRunRecord::skipPositionProgramRef> {};
+class CTxVarToolLengthCompValue : public CTxVarAxisRef<&AxisRunRecord::toolLengthCompRef> {};
 // The compensated skip position, or with useSkipAlternate the one without compensation.
 class CTxVarSkipPositionWork : public CTxVarAxisValue {
 public:
@@ -183,12 +184,6 @@ private:
         return axis.skipPositionWorkRef[useSkipAlternate_ ? 1 : 0];
     }
     bool useSkipAlternate_;
-};
-class CTxVarSkipPositionProgram : public CTxVarAxisValue {
-    double* AxisValue(const AxisRunRecord& axis) const override { return axis.skipPositionProgramRef; }
-};
-class CTxVarToolLengthCompValue : public CTxVarAxisValue {
-    double* AxisValue(const AxisRunRecord& axis) const override { return axis.toolLengthCompRef; }
 };
 
 // The tool numbers the tool state keeps as integers: the loaded one and the one selected next.
