@@ -88,13 +88,15 @@ void CNcOspSystemVariables::Build()
     const auto offsets = static_cast<uint32_t>(toolOffsetMemory().count());
     AddRange(1, offsets, std::make_unique<CTxVarToolLengthComp>(), true).name = L"VTOFH";
     AddRange(1, offsets, std::make_unique<CTxVarToolDiameterComp>(), true).name = L"VTOFD";
-    AddRange(1, 30, std::make_unique<CTxVarGcodeModal>(1), false).name = L"VGCOD";
+    AddRange(1, 30, std::make_unique<CTxVarOspGcodeModal>(1, 254.0), false).name = L"VGCOD";
+    AddRange(1, 30, std::make_unique<CTxVarMcodeModal>(), false).name = L"VMCOD"; // only VMCOD[1] has a value
     for (const NamedEngineValue& v : kEngineValues)
         AddRange(0, 1, v.make(), v.writable).name = v.name;
     for (const wchar_t* name : {L"VTLCN", L"VATOL"})
         AddRange(0, 1, std::make_unique<CTxVarLoadedToolNumberLong>(), false).name = name;
     for (const wchar_t* name : {L"VTLNN", L"VNTOL"})
         AddRange(0, 1, std::make_unique<CTxVarSelectedToolNumber>(), false).name = name;
+    AddRange(0, 1, std::make_unique<CTxVarLoadedAttachmentNumber>(), false).name = L"VATNT";
     for (const wchar_t* name : kZeroConstants)
         AddRange(0, 1, std::make_unique<CTxVarConstant>(0.0), false).name = name;
     AddRange(0, 1, std::make_unique<CTxVarConstant>(kPi), false).name = L"VPAI";

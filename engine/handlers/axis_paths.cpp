@@ -11,6 +11,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
+#include "handlers/skip_move.h"
 #include "handlers/work_offsets.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
@@ -335,12 +336,51 @@ bool ncAxisFollowWatching()
     return std::any_of(v.records.begin(), v.records.end(), [](const auto& r) { return (r.warnOnMove & 1) != 0; });
 }
 
+namespace {
+
+// A base X, Y or Z axis shows the modal, skip and compensation positions of its coordinate;
+// a base A, B or C axis its rotary positions (the programmed one as end and work position);
+// an additional axis its own programmed and current values.
+void bindAxisValueRefs(int number)
+{
+    const AxisRecord& a = axisRecord(number);
+    AxisValues& v = ncAxisValues();
+    const size_t k = static_cast<size_t>(number - 1);
+    AxisRunRecord& run = v.records[k];
+    if (!a.letter)
+        return;
+    if (a.isAdditional) {
+        run.endPositionRef = run.workPositionRef = &v.program[k];
+        run.machinePositionRef = &v.current[k];
+        return;
+    }
+    ModalState& m = ncModal();
+    if (a.reference >= kRefX && a.reference <= kRefZ) {
+        const int c = a.reference - kRefX;
+        SkipPosition& skip = ncSkipPosition();
+        run.endPositionRef = &posAt(m.programPos, c);
+        run.machinePositionRef = &posAt(m.machinePos, c);
+        run.workPositionRef = &posAt(m.workPos, c);
+        run.skipPositionWorkRef = {&posAt(skip.absolute, c), &posAt(skip.program, c)};
+        run.skipPositionProgramRef = &posAt(skip.program, c);
+        run.toolLengthCompRef = &posAt(m.toolLengthCompValue, c);
+    } else if (a.reference >= kRefA && a.reference <= kRefC) {
+        const int c = a.reference - kRefA;
+        run.endPositionRef = run.workPositionRef = &posAt(m.programRotary, c);
+        run.machinePositionRef = &posAt(m.machineRotary, c);
+    }
+}
+
+} // namespace
+
 void ncResetAxisValues()
 {
     AxisValues& v = ncAxisValues();
     v = AxisValues{};
-    for (int n = 1; n <= kAxisCount; ++n)
+    for (int n = 1; n <= kAxisCount; ++n) {
         v.records[static_cast<size_t>(n - 1)].warnOnMove = axisRecord(n).letter && axisRecord(n).initialClamp == 2 ? 1 : 0;
+        bindAxisValueRefs(n);
+    }
 }
 
 // Only the axes that keep a programmed value of their own read the axis mirror: a base axis

@@ -20,6 +20,17 @@ struct AxisRunRecord {
     int16_t mirrorOn = 0;
     double mirrorCenter = 0.0;
     int16_t warnOnMove = 0; // bit 0: the axis is clamped and must not move
+    // The run's values the per-axis system variables show, null where the axis has none:
+    // base X, Y, Z point into the modal positions, the skip positions and the length
+    // compensation; base A, B, C into the rotary positions; additional axes at their own
+    // programmed and current values. The skip's work positions are the compensated one and
+    // the one without compensation.
+    double* endPositionRef = nullptr;
+    double* machinePositionRef = nullptr;
+    double* workPositionRef = nullptr;
+    std::array<double*, 2> skipPositionWorkRef{};
+    double* skipPositionProgramRef = nullptr;
+    double* toolLengthCompRef = nullptr;
 };
 
 struct AxisValues {
@@ -83,7 +94,7 @@ void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental)
 txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);
 void ncSetReferenceAxisValues(double x, double y, double z, int code);
 // Interpreter reset of the per-axis values; the axes the definition clamps at the start are
-// clamped again.
+// clamped again, and every declared axis points at the values its variables show.
 void ncResetAxisValues();
 // The first additional axis whose word the block has takes (on) or drops the axis mirror,
 // centred on the word's value; nothing without an additional-axis word.

@@ -16,6 +16,7 @@
 #include "macro/fanuc_variable_tables.h"
 #include "macro/macro_engine_values.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "stockengine/stock_readings.h"
 
@@ -99,6 +100,7 @@ struct EngineValueRow {
 const EngineValueRow kModalRows[] = {
     {4102, makeValue<CTxVarBcodeModal>, false},
     {4109, makeValue<CTxVarFcodeModal>, false},       {4111, makeValue<CTxVarHcodeModal>, false},
+    {4113, makeValue<CTxVarMcodeModal>, false},
     {4114, makeValue<CTxVarSequenceNumber>, false},   {4115, makeValue<CTxVarProgramNumber>, false},
     {4119, makeValue<CTxVarScodeModal>, false},       {4120, makeValue<CTxVarTcodeModal>, true},
     {4130, makeValue<CTxVarAddWorkCoordNumber>, true}, {4400, makeValue<CTxVarLoadedToolNumber>, true},
@@ -122,6 +124,21 @@ const EngineValueRow kPositionRows[] = {
     {5081, makeValue<CTxVarToolLengthCompValueX>, false},
     {5082, makeValue<CTxVarToolLengthCompValueY>, false},
     {5083, makeValue<CTxVarToolLengthCompValueZ>, false},
+};
+
+// The same positions per axis (element i = axis i + 1) where the definition numbers its
+// axes; the skip row (no class here) takes the table's choice of skip position.
+struct AxisPositionRow {
+    uint32_t first;
+    uint32_t longFirst;
+    MakeValue make;
+};
+const AxisPositionRow kAxisPositionRows[] = {
+    {5001, 100001, makeValue<CTxVarEndPosition>},
+    {5021, 100051, makeValue<CTxVarCurrentPositionMachine>},
+    {5041, 100101, makeValue<CTxVarCurrentPositionWork>},
+    {5061, 100151, nullptr},
+    {5081, 100201, makeValue<CTxVarToolLengthCompValue>},
 };
 
 // Where the grid stock's last contact probe met the material.
@@ -311,6 +328,20 @@ void CNcFanucSystemVariables::BuildModalVariables()
                  true);
 }
 
+// A definition that numbers its axes shows the positions of all of them, each at its short
+// and at its long numbers, and the skip's machine position at its own numbers.
+void CNcFanucSystemVariables::BuildAxisPositionRows()
+{
+    for (const AxisPositionRow& row : kAxisPositionRows)
+        for (uint32_t first : {row.first, row.longFirst})
+            AddRange(first, kAxisCount,
+                     row.make ? row.make() : std::make_unique<CTxVarSkipPositionWork>(settings_.skipNoComp != 0), false);
+    AddRange(151001, kAxisCount, std::make_unique<CTxVarSkipPositionProgram>(), false);
+    AddRange(151101, 1, std::make_unique<CTxVarSkipPosMachineX>(), false);
+    AddRange(151102, 1, std::make_unique<CTxVarSkipPosMachineY>(), false);
+    AddRange(151103, 1, std::make_unique<CTxVarSkipPosMachineZ>(), false);
+}
+
 void CNcFanucSystemVariables::fanucBuildPositionRows()
 {
     // a lathe's table shows the turning offset in force where the others show the touch point
@@ -324,8 +355,11 @@ void CNcFanucSystemVariables::fanucBuildPositionRows()
         AddRange(5082, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncTurretOffsets().toolOffsetVector.z; }, L'Z'),
                  false);
     }
-    for (const EngineValueRow& row : kPositionRows)
-        AddRange(row.number, 1, row.make(), row.writable);
+    if (mchDef().axes.axisDefinitionStyle == kAxisModeNumbered)
+        BuildAxisPositionRows();
+    else
+        for (const EngineValueRow& row : kPositionRows)
+            AddRange(row.number, 1, row.make(), row.writable);
     if (settings_.latheWideVariables)
         BuildLatheWideVariables();
 }

@@ -109,6 +109,7 @@ protected:
     void BuildToolOffsetVariables();
     void BuildModalVariables();
     void fanucBuildPositionRows();
+    void BuildAxisPositionRows();
     void BuildLatheWideVariables();
     void BuildFilters();
     // The #2500-#2800 (#2900) rows: axis position j of record k + 1 at first + 100 j + k.

@@ -13,6 +13,7 @@
 #include "handlers/work_offsets.h"
 #include "macro/cnc_controller.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr double kSameRecord = 1e-10;
+constexpr double kZeroModalValue = 1e-10;
 
 } // namespace
 
@@ -78,11 +80,37 @@ txpos& macroTouchPosition() { return stkTouchPoint(); }
 
 int32_t* CTxVarLoadedToolNumberLong::GetData() { return &ncToolState().currentToolNumber; }
 int32_t* CTxVarSelectedToolNumber::GetData() { return &ncToolState().nextToolNumber; }
+int32_t* CTxVarLoadedAttachmentNumber::GetData() { return &motPathMotion().attachment; }
 
 void CTxVarEngineDouble::AfterRead(uint32_t, vardats& value)
 {
     if (diameterAxis_ && (ncBlockWords().at(diameterAxis_).diameterMode & 1))
         value.value *= 2.0;
+}
+
+double* CTxVarAxisValue::ValueOf(uint32_t index) const
+{
+    return index < kAxisCount ? AxisValue(ncAxisValues().records[index]) : nullptr;
+}
+
+bool CTxVarAxisValue::GetElement(uint32_t index, vardats& value)
+{
+    const double* axis = ValueOf(index);
+    if (!axis)
+        return false;
+    const wchar_t letter = mchDef().axes.axisRecords[index + 1].letter;
+    const bool diameter = letter > 31 && letter < 32 + kPrimaryWordCount && (ncBlockWords().at(letter).diameterMode & 1);
+    value.value = diameter ? 2.0 * *axis : *axis;
+    value.kind = 1;
+    return true;
+}
+
+bool CTxVarAxisValue::SetElement(uint32_t index, const vardats& value)
+{
+    double* axis = ValueOf(index);
+    if (axis)
+        *axis = value.value;
+    return axis != nullptr;
 }
 
 uint32_t CTxVarGcodeModal::GetCount() const
@@ -98,6 +126,23 @@ bool CTxVarGcodeModal::GetElement(uint32_t index, vardats& value)
     value.value = groups[startGroup_ + static_cast<int32_t>(index)].value;
     value.kind = 1;
     return true;
+}
+
+bool CTxVarMcodeModal::GetElement(uint32_t index, vardats& value)
+{
+    const ModalGroup* groups = ncParserDefinitions().groupsM;
+    if (!groups || index != 0)
+        return false;
+    value.value = groups[0].value;
+    value.kind = 1;
+    return true;
+}
+
+void CTxVarOspGcodeModal::AfterRead(uint32_t index, vardats& value)
+{
+    const bool interpolation = startGroup_ + static_cast<int32_t>(index) == ncParserDefinitions().interpolationGroup;
+    if (interpolation && std::fabs(value.value) < kZeroModalValue)
+        value.value = replacementValue_;
 }
 
 wchar_t macroWorkOffsetAxisCode(uint32_t position)

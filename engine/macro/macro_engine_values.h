@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "handlers/axis_paths.h"
 #include "macro/macro_values.h"
 #include "tools/offset_memory.h"
 #include "ncdata/block_words.h"
@@ -146,6 +147,45 @@ using CTxVarZpil3TouchX = CTxVarPositionValue<macroTouchPosition, L'X'>;
 using CTxVarZpil3TouchY = CTxVarPositionValue<macroTouchPosition, L'Y'>;
 using CTxVarZpil3TouchZ = CTxVarPositionValue<macroTouchPosition, L'Z'>;
 
+// One value of every axis of the axis table: element i is axis number i + 1. An axis
+// without that value (or no axis) reads and writes nothing; a read is doubled when the
+// axis's own address word is in diameter mode.
+class CTxVarAxisValue : public CTxVariables {
+public:
+    uint32_t GetCount() const override { return kAxisCount; }
+    bool GetElement(uint32_t index, vardats& value) override;
+    bool SetElement(uint32_t index, const vardats& value) override;
+
+protected:
+    virtual double* AxisValue(const AxisRunRecord& axis) const = 0;
+
+private:
+    double* ValueOf(uint32_t index) const;
+};
+
+// The axis value one pointer field of the axis's run record gives.
+template <double* AxisRunRecord::*Ref>
+class CTxVarAxisRef : public CTxVarAxisValue {
+    double* AxisValue(const AxisRunRecord& axis) const override { return axis.*Ref; }
+};
+class CTxVarEndPosition : public CTxVarAxisRef<&AxisRunRecord::endPositionRef> {};
+class CTxVarCurrentPositionMachine : public CTxVarAxisRef<&AxisRunRecord::machinePositionRef> {};
+class CTxVarCurrentPositionWork : public CTxVarAxisRef<&AxisRunRecord::workPositionRef> {};
+class CTxVarSkipPositionProgram : public CTxVarAxisRef<&AxisRunRecord::skipPositionProgramRef> {};
+class CTxVarToolLengthCompValue : public CTxVarAxisRef<&AxisRunRecord::toolLengthCompRef> {};
+// The compensated skip position, or with useSkipAlternate the one without compensation.
+class CTxVarSkipPositionWork : public CTxVarAxisValue {
+public:
+    explicit CTxVarSkipPositionWork(bool useSkipAlternate) : useSkipAlternate_(useSkipAlternate) {}
+
+private:
+    double* AxisValue(const AxisRunRecord& axis) const override
+    {
+        return axis.skipPositionWorkRef[useSkipAlternate_ ? 1 : 0];
+    }
+    bool useSkipAlternate_;
+};
+
 // The tool numbers the tool state keeps as integers: the loaded one and the one selected next.
 class CTxVarLoadedToolNumberLong : public CTxVariablesLong {
 public:
@@ -153,6 +193,12 @@ public:
     int32_t* GetData() override;
 };
 class CTxVarSelectedToolNumber : public CTxVariablesLong {
+public:
+    uint32_t GetCount() const override { return 1; }
+    int32_t* GetData() override;
+};
+// The attachment the path's last attachment record mounted (0 for none).
+class CTxVarLoadedAttachmentNumber : public CTxVariablesLong {
 public:
     uint32_t GetCount() const override { return 1; }
     int32_t* GetData() override;
@@ -165,8 +211,28 @@ public:
     uint32_t GetCount() const override;
     bool GetElement(uint32_t index, vardats& value) override;
 
-private:
+protected:
     int32_t startGroup_;
+};
+
+// The modal M value of the first M group.
+class CTxVarMcodeModal : public CTxVariables {
+public:
+    uint32_t GetCount() const override { return 1; }
+    bool GetElement(uint32_t index, vardats& value) override;
+};
+
+// The OSP form: the interpolation group reads replacementValue where its modal value is 0.
+class CTxVarOspGcodeModal : public CTxVarGcodeModal {
+public:
+    CTxVarOspGcodeModal(int32_t startGroup, double replacementValue)
+        : CTxVarGcodeModal(startGroup), replacementValue_(replacementValue)
+    {
+    }
+    void AfterRead(uint32_t index, vardats& value) override;
+
+private:
+    double replacementValue_;
 };
 
 // Axis positions of a work-offset row: X, Y, Z, A, B, C, U, V, W in the order of the row.

@@ -802,6 +802,39 @@ TEST_F(FanucVariantRun, ThePositionTriplesShowTheSkipEndAndTheTouchPoint)
     }
 }
 
+// A definition that numbers its axes shows every axis at #5001 + axis - 1 (and the long
+// numbers): X, Y, Z their positions, the rotary C its rotary values (G53 sets its machine
+// angle), the additional W its own; an axis without a value, or no axis at that number, has
+// no variable. SKIP_NOCOMP makes the skip's work position the one without length
+// compensation.
+TEST_F(FanucVariantRun, NumberedAxesShowTheirPositionsPerAxis)
+{
+    const std::string program = "O1\nG10L10P1R10.\nG90 G00 X1. Y2. Z30. W7.\nG53 C45.\nG43 H1 Z30.\n"
+                                "G31 X12. Y-3. Z4. F100.\n#5001=1.\nM30\n";
+    struct Row {
+        long number;
+        double value;
+    } rows[] = {{5001, 12.0},   {5002, -3.0},  {5003, 4.0},    {5004, 45.0},   {5005, 7.0},   {100001, 12.0},
+                {100005, 7.0},  {5021, 12.0},  {5024, 45.0},   {5025, 7.0},    {100055, 7.0}, {5041, 12.0},
+                {5044, 45.0},   {5045, 7.0},   {5061, 12.0},   {100152, -3.0}, {151001, 12.0}, {151003, 4.0},
+                {151101, 12.0}, {5081, 0.0},   {100201, 0.0}};
+    for (const bool noComp : {false, true}) {
+        SCOPED_TRACE(noComp ? "SKIP_NOCOMP 1" : "compensated skip");
+        loadMachine(std::string("SKIP_MOVE   G31\nSELECT_WORK53 G53\nADD_AXIS_1 W 5 Z_AXIS\n") + (noComp ? "NC_PARAM SKIP_NOCOMP 1\n" : ""),
+                    {{"K5.3", "K5.3W5.3"}});
+        runWhole(program);
+        for (const Row& r : rows)
+            EXPECT_NEAR(variable(r.number), r.value, 1e-9) << r.number;
+        const double workZ = variable(5043);
+        EXPECT_NE(workZ, 4.0) << "the length offset is in force";
+        EXPECT_NEAR(variable(5063), noComp ? 4.0 : workZ, 1e-9);
+        EXPECT_NEAR(variable(5083), workZ - 4.0, 1e-9) << "the length compensation of Z";
+        for (long absent : {5006L, 5015L, 5064L, 5084L, 151004L})
+            EXPECT_FALSE(defined(absent)) << absent;
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+    }
+}
+
 // YASNAC's ATAN takes its arguments inside its bracket: ATAN[a/b] is the angle of (b, a).
 TEST_F(FanucVariantRun, YasnacAtanTakesItsQuotientInsideTheBracket)
 {

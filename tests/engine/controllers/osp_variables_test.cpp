@@ -5,6 +5,7 @@
 #include "controllers/osp_cnc.h"
 #include "core/tool_state.h"
 #include "core/work_offset_state.h"
+#include "gui_tools.h"
 #include "engine/controllers/osp_run_fixture.h"
 
 namespace {
@@ -30,6 +31,10 @@ TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
         {"OSP_M", "VZOFX[2]=12.5\nVC1=VZOFX[2]\n", 1, 12.5},
         {"OSP_M", "G01 X1. F100.\nVC1=VGCOD[1]\n", 1, 1.0},
         {"OSP7000", "G01 X1. F100.\nVC1=VGCOD[0]\n", 1, 1.0},
+        {"OSP_M", "G00 X1.\nVC1=VGCOD[1]\n", 1, 254.0},
+        {"OSP7000", "G00 X1.\nVC1=VGCOD[0]\n", 1, 254.0},
+        {"OSP_M", "M03\nVC1=VMCOD[1]\n", 1, 3.0},
+        {"OSP_M", "VC1=VATNT\n", 1, 0.0},
         {"OSP_M", "VC1=VPAI\n", 1, 3.141592653589793},
         {"OSP_M", "G01 X7. Y0. F100.\nVC1=VAPAX\n", 1, 7.0},
         {"OSP_M", "VSAPY=4.5\nVC1=VSAPY\n", 1, 4.5},
@@ -42,6 +47,20 @@ TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
         EXPECT_EQ(variable(L"VC1", &kind), c.value);
         EXPECT_EQ(kind, c.kind);
         EXPECT_TRUE(allMessageCodes().empty()) << ::testing::PrintToString(allMessageCodes());
+    }
+}
+
+// VATNT follows the index-head commands: the attachment mounted last, 0 after the cancel.
+TEST_F(OspRun, TheLoadedAttachmentNumberIsTheLastOneMounted)
+{
+    loadController("OSP_M", "osp_m.mch", {}, "CHANGE_INDEXHEAD  M60  IDX0\nCHANGE_INDEXHEAD  M61  IDX1\nCANCEL_INDEXHEAD  M62\n");
+    const std::string head = "IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n";
+    ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 " + head + "IDX1 " + head, L"idx-").c_str()), 0);
+    const std::pair<const char*, double> cases[] = {{"M61\n", 1.0}, {"M61\nM62\n", 0.0}};
+    for (const auto& [blocks, number] : cases) {
+        SCOPED_TRACE(blocks);
+        runWhole(std::string("G90 G00 X0 Y0 Z0\n") + blocks + "VC1=VATNT\nM30\n");
+        EXPECT_EQ(variable(L"VC1"), number);
     }
 }
 

@@ -48,6 +48,14 @@ TEST_F(FanucDataRun, G10WorkOffsetMovesTheNextSelection)
     EXPECT_NEAR(variable(103), 10.0, 1e-9);
 }
 
+TEST_F(FanucDataRun, TheModalMValueIsTheLastCodeOfTheFirstMGroup)
+{
+    run("M03\n#101=#4113\nM08\n#102=#4113\nM05\n#103=#4113\nM30\n");
+    EXPECT_EQ(variable(101), 3.0);
+    EXPECT_EQ(variable(102), 3.0) << "M08 belongs to the second group";
+    EXPECT_EQ(variable(103), 5.0);
+}
+
 TEST_F(FanucDataRun, G10ToolOffsetsReadBackAndReadOnlyWritesAreReported)
 {
     run("G10L10P1R5.\nG10L12P3R2.\nG10L11P1R0.25\n#101=#2001\n#102=#12003\n#103=#11001\n#4001=1\nM30\n");
