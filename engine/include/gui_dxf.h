@@ -40,10 +40,12 @@ struct txDxfLayerDraw {
 enum DxfShapeKind { kDxfLine, kDxfArc, kDxfCircle, kDxfLwPolyline, kDxfPolyline, kDxfPoint, kDxfInsert, kDxfShapeKinds };
 
 // ---- Drawings and layers ----------------------------------------------------------------
-// Loads the file as a further drawing: one layer-table entry per layer, shown, unplaced, in
-// the standard colour. 0; a path already loaded is not loaded again (0). -1 with message
-// -3914 (the path as detail) for no path, a 9th drawing, more than 64 layers in all, a file
-// without layers or one that cannot be read; the loaded drawings stay as they were.
+// Loads the file as a further drawing: one layer-table entry per layer, unplaced, in the
+// standard colour, shown (without allLayers the layers the drawing's own LAYER table
+// switches off or freezes start hidden). 0; a path already loaded is not loaded again (0).
+// -1 with message -3914 (the path as detail) for no path, a 9th drawing, more than 64
+// layers in all, a file without layers or one that cannot be read; the loaded drawings stay
+// as they were.
 GUI_API long guiLoadDxfDisplay(const wchar_t* path, long allLayers);
 // Removes the drawing of the path with its layer entries. 0.
 GUI_API long guiUnloadDxfDisplay(const wchar_t* path);
