@@ -115,13 +115,24 @@ GUI_API txpos guiGetDxfDisplayRot();
 // Rebuilds the layer entry's matrix from its translation and rotation.
 GUI_API void guiBuildDxfLayerMc(long layer);
 
+// One layer-table entry as the project file keeps it: its placement (the rotation A, B, C in
+// degrees), whether it is shown, its colour and the position of its drawing in load order.
+// A record read from a file starts shown, white and unplaced.
+struct txDxfLayerInfo {
+    double rotation[3] = {};
+    double position[3] = {};
+    uint8_t show = 1;
+    uint8_t colour[3] = {255, 255, 255};
+    int32_t number = 0;
+};
+
 // The overlay as the project file keeps it: the drawings' files, the layer table, the
 // overall placement, line width and colour (the standard colour when created).
 class GUI_API txDxfInterface {
 public:
     txDxfInterface();
     std::vector<std::wstring> files;
-    std::vector<txDxfLayerDraw> layers;
+    std::vector<txDxfLayerInfo> layers;
     txpos translation{0, 0, 0};
     txpos rotation{0, 0, 0}; // degrees
     int32_t lineWidth = 1;
