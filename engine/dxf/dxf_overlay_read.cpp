@@ -241,11 +241,11 @@ private:
         long long colour = 7;
         if (const std::wstring* c = r.text(62); c && !slDxfToInteger(*c, &colour))
             return false;
+        // a layer's state word out of shape says nothing about the layer: it stays switched on
         long state = 0;
-        if (!flags(r, &state))
-            return false;
+        const bool frozen = flags(r, &state) && (state & kFrozenLayer) != 0;
         layer->colour = static_cast<int32_t>(std::min<long long>(std::llabs(colour), 256));
-        layer->switchedOff = colour < 0 || (state & kFrozenLayer) != 0;
+        layer->switchedOff = colour < 0 || frozen;
         return true;
     }
 
