@@ -19,6 +19,8 @@ struct DxfCircle {
 struct DxfLayer {
     std::wstring name;
     int32_t colour = 7;
+    // The drawing's own LAYER table switches the layer off (a negative colour) or freezes it.
+    bool switchedOff = false;
     std::vector<txpos> segments; // pairs of end points
     std::vector<txpos> points;
     std::vector<DxfCircle> circles;

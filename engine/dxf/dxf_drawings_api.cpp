@@ -36,10 +36,13 @@ void relinkEntries(DxfOverlay& o)
     dxfRebuildMatrices();
 }
 
-void appendEntries(DxfOverlay& o, const DxfDrawing& d, int32_t index)
+// Every layer gets its entry, so that the table matches the drawing however it was loaded;
+// without allLayers the layers the drawing itself switches off start hidden.
+void appendEntries(DxfOverlay& o, const DxfDrawing& d, int32_t index, bool allLayers)
 {
     for (const DxfLayer& layer : d.layers) {
         txDxfLayerDraw entry;
+        entry.visible = allLayers || !layer.switchedOff ? 1 : 0;
         entry.red = o.standard.red, entry.green = o.standard.green, entry.blue = o.standard.blue;
         entry.drawing = index;
         entry.name = layer.name;
@@ -49,7 +52,7 @@ void appendEntries(DxfOverlay& o, const DxfDrawing& d, int32_t index)
 
 } // namespace
 
-long guiLoadDxfDisplay(const wchar_t* path, long)
+long guiLoadDxfDisplay(const wchar_t* path, long allLayers)
 {
     if (!path || !*path)
         return refuseDrawing(path);
@@ -72,7 +75,7 @@ long guiLoadDxfDisplay(const wchar_t* path, long)
         return 0;
     if (o.drawings.size() >= kDxfMaxDrawings || o.table.size() + drawing.layers.size() > kDxfMaxLayers)
         return refuseDrawing(path);
-    appendEntries(o, drawing, static_cast<int32_t>(o.drawings.size()));
+    appendEntries(o, drawing, static_cast<int32_t>(o.drawings.size()), allLayers != 0);
     o.drawings.push_back(std::move(drawing));
     relinkEntries(o);
     return 0;

@@ -25,6 +25,7 @@ constexpr size_t kMaxSegments = size_t{1} << 22; // about 200 MB of end points
 constexpr double kChordTolerance = 0.005;
 constexpr double kMinArcStepRadians = std::numbers::pi / 36;
 constexpr int32_t kByLayer = 256, kByBlock = 0;
+constexpr long kFrozenLayer = 1; // bit of a LAYER record's flags (group 70)
 
 struct Group {
     int code;
@@ -240,7 +241,11 @@ private:
         long long colour = 7;
         if (const std::wstring* c = r.text(62); c && !slDxfToInteger(*c, &colour))
             return false;
+        // a layer's state word out of shape says nothing about the layer: it stays switched on
+        long state = 0;
+        const bool frozen = flags(r, &state) && (state & kFrozenLayer) != 0;
         layer->colour = static_cast<int32_t>(std::min<long long>(std::llabs(colour), 256));
+        layer->switchedOff = colour < 0 || frozen;
         return true;
     }
 

@@ -88,7 +88,15 @@ void guiGetDxfPrjInterface(txDxfInterface& prj)
     prj.files.clear();
     for (const DxfDrawing& d : o.drawings)
         prj.files.push_back(d.path);
-    prj.layers = o.table;
+    prj.layers.clear();
+    for (const txDxfLayerDraw& e : o.table) {
+        txDxfLayerInfo& l = prj.layers.emplace_back();
+        l.rotation[0] = e.rotation.x, l.rotation[1] = e.rotation.y, l.rotation[2] = e.rotation.z;
+        l.position[0] = e.translation.x, l.position[1] = e.translation.y, l.position[2] = e.translation.z;
+        l.show = e.visible;
+        l.colour[0] = e.red, l.colour[1] = e.green, l.colour[2] = e.blue;
+        l.number = e.drawing;
+    }
     prj.translation = o.translation;
     prj.rotation = o.rotation;
     prj.lineWidth = o.lineWidth;
@@ -113,9 +121,11 @@ void guiApplyPrjInterface()
     DxfOverlay& o = dxfOverlay();
     for (size_t i = 0; i < o.table.size() && i < prj.layers.size(); ++i) {
         txDxfLayerDraw& e = o.table[i];
-        const txDxfLayerDraw& saved = prj.layers[i];
-        e.rotation = saved.rotation, e.translation = saved.translation, e.visible = saved.visible;
-        e.red = saved.red, e.green = saved.green, e.blue = saved.blue;
+        const txDxfLayerInfo& saved = prj.layers[i];
+        e.rotation = {saved.rotation[0], saved.rotation[1], saved.rotation[2]};
+        e.translation = {saved.position[0], saved.position[1], saved.position[2]};
+        e.visible = saved.show;
+        e.red = saved.colour[0], e.green = saved.colour[1], e.blue = saved.colour[2];
     }
     o.translation = prj.translation;
     o.rotation = prj.rotation;

@@ -40,10 +40,12 @@ struct txDxfLayerDraw {
 enum DxfShapeKind { kDxfLine, kDxfArc, kDxfCircle, kDxfLwPolyline, kDxfPolyline, kDxfPoint, kDxfInsert, kDxfShapeKinds };
 
 // ---- Drawings and layers ----------------------------------------------------------------
-// Loads the file as a further drawing: one layer-table entry per layer, shown, unplaced, in
-// the standard colour. 0; a path already loaded is not loaded again (0). -1 with message
-// -3914 (the path as detail) for no path, a 9th drawing, more than 64 layers in all, a file
-// without layers or one that cannot be read; the loaded drawings stay as they were.
+// Loads the file as a further drawing: one layer-table entry per layer, unplaced, in the
+// standard colour, shown (without allLayers the layers the drawing's own LAYER table
+// switches off or freezes start hidden). 0; a path already loaded is not loaded again (0).
+// -1 with message -3914 (the path as detail) for no path, a 9th drawing, more than 64
+// layers in all, a file without layers or one that cannot be read; the loaded drawings stay
+// as they were.
 GUI_API long guiLoadDxfDisplay(const wchar_t* path, long allLayers);
 // Removes the drawing of the path with its layer entries. 0.
 GUI_API long guiUnloadDxfDisplay(const wchar_t* path);
@@ -113,13 +115,24 @@ GUI_API txpos guiGetDxfDisplayRot();
 // Rebuilds the layer entry's matrix from its translation and rotation.
 GUI_API void guiBuildDxfLayerMc(long layer);
 
+// One layer-table entry as the project file keeps it: its placement (the rotation A, B, C in
+// degrees), whether it is shown, its colour and the position of its drawing in load order.
+// A record read from a file starts shown, white and unplaced.
+struct txDxfLayerInfo {
+    double rotation[3] = {};
+    double position[3] = {};
+    uint8_t show = 1;
+    uint8_t colour[3] = {255, 255, 255};
+    int32_t number = 0;
+};
+
 // The overlay as the project file keeps it: the drawings' files, the layer table, the
 // overall placement, line width and colour (the standard colour when created).
 class GUI_API txDxfInterface {
 public:
     txDxfInterface();
     std::vector<std::wstring> files;
-    std::vector<txDxfLayerDraw> layers;
+    std::vector<txDxfLayerInfo> layers;
     txpos translation{0, 0, 0};
     txpos rotation{0, 0, 0}; // degrees
     int32_t lineWidth = 1;

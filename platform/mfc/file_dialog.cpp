@@ -1,6 +1,8 @@
 // The file dialog's filter string split into descriptions and patterns for the back-end that
-// shows it (or the headless responder that answers it).
+// shows it (or the headless responder that answers it), and the caller's check boxes.
 #include "mfc/file_dialog.h"
+
+#include <algorithm>
 
 std::vector<CFileDialog::Filter> CFileDialog::GetFilters() const
 {
@@ -19,4 +21,17 @@ std::vector<CFileDialog::Filter> CFileDialog::GetFilters() const
         if (!parts[i].empty())
             filters.push_back({parts[i], parts[i + 1]});
     return filters;
+}
+
+bool CFileDialog::IsChecked(UINT id) const
+{
+    const auto box = std::find_if(m_checkBoxes.begin(), m_checkBoxes.end(), [id](const CheckBox& b) { return b.id == id; });
+    return box != m_checkBoxes.end() && box->checked;
+}
+
+void CFileDialog::SetCheck(UINT id, bool checked)
+{
+    for (CheckBox& box : m_checkBoxes)
+        if (box.id == id)
+            box.checked = checked;
 }

@@ -1,7 +1,7 @@
 // The file dialog: what the caller asks (open or save, filters, the filter to preselect,
 // the initial path) and what the user chose. DoModal goes to the back-end like every
 // dialog: headless a responder keyed by kTxFileDialogTemplate fills m_paths, a GUI
-// back-end shows its own file dialog.
+// back-end shows its own file dialog. The caller may add push buttons and check boxes.
 #pragma once
 #include <string>
 #include <vector>
@@ -50,6 +50,18 @@ public:
             m_pEvents->OnButtonClicked(*this, id);
     }
 
+    // A check box of the caller's below the dialog's own controls: shown in the state given,
+    // and after OK in the state the user left it (a responder sets it with SetCheck).
+    struct CheckBox {
+        UINT id = 0;
+        std::wstring text;
+        bool checked = false;
+    };
+    void AddCheckBox(UINT id, std::wstring text, bool checked) { m_checkBoxes.push_back({id, std::move(text), checked}); }
+    // False for an id the dialog has no box of.
+    bool IsChecked(UINT id) const;
+    void SetCheck(UINT id, bool checked);
+
     bool m_bOpen = true;
     bool m_bMultiSelect = false;
     std::wstring m_strDefExt;
@@ -58,6 +70,7 @@ public:
     std::wstring m_strInitialPath;
     std::vector<std::wstring> m_paths; // after OK
     std::vector<PushButton> m_buttons;
+    std::vector<CheckBox> m_checkBoxes;
     // While the dialog is open: the file chosen or typed so far (empty for none) and the
     // filter shown (1-based).
     std::wstring m_strCurrentPath;

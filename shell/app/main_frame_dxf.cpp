@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/busy_flags.h"
+#include "app/dxf_file_dialog.h"
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/point_menu_button.h"
@@ -16,12 +17,6 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "gui_engine.h"
 #include "panes/toolpath_out_dlg.h"
-
-namespace {
-
-constexpr int kKindDxf = 12, kSelectionOverlay = 1, kNoDefaultSlot = -1;
-
-} // namespace
 
 CDxfDisplay* CMainFrame::DxfDisplay() const
 {
@@ -50,14 +45,13 @@ void CMainFrame::OnDxfDisplay()
             m_wndMessage.UpdateMessages();
     };
     services.showErrors = [this] { App().ShowErrorList(); };
-    // the file dialog offers no choice of layers here: every layer of the drawing is loaded
     services.chooseDrawing = [](CWnd* parent, std::wstring& path, bool& allLayers) {
-        CTxFileDialog dialog(TRUE, parent, kKindDxf, kSelectionOverlay, FALSE, kNoDefaultSlot);
+        CTxDxfFileDialog dialog(parent);
         dialog.LoadInitialFolder();
         if (dialog.DoModal() != IDOK)
             return false;
         path = dialog.GetPathName();
-        allLayers = true;
+        allLayers = dialog.LoadAllLayers();
         return true;
     };
     services.startLoad = [this](CWnd* owner, const std::wstring& path, bool allLayers) {

@@ -114,16 +114,7 @@ void setPoint(double (&to)[3], const txpos& p) { to[0] = p.x, to[1] = p.y, to[2]
 void CTxPrjSrDxf::ToInterface(txDxfInterface& prj) const
 {
     prj.files = m_overlays.files;
-    prj.layers.clear();
-    for (const Layer& l : m_overlays.layers) {
-        txDxfLayerDraw e;
-        e.rotation = point(l.rotation);
-        e.translation = point(l.position);
-        e.visible = l.show;
-        e.red = l.colour[0], e.green = l.colour[1], e.blue = l.colour[2];
-        e.drawing = l.number;
-        prj.layers.push_back(e);
-    }
+    prj.layers = m_overlays.layers;
     prj.translation = point(m_overlays.translation);
     prj.rotation = point(m_overlays.rotation);
     if (m_overlays.lineWidth > 0)
@@ -134,16 +125,7 @@ void CTxPrjSrDxf::ToInterface(txDxfInterface& prj) const
 void CTxPrjSrDxf::FromInterface(const txDxfInterface& prj)
 {
     m_overlays.files = prj.files;
-    m_overlays.layers.clear();
-    for (const txDxfLayerDraw& e : prj.layers) {
-        Layer l;
-        setPoint(l.rotation, e.rotation);
-        setPoint(l.position, e.translation);
-        l.show = e.visible;
-        l.colour[0] = e.red, l.colour[1] = e.green, l.colour[2] = e.blue;
-        l.number = e.drawing;
-        m_overlays.layers.push_back(l);
-    }
+    m_overlays.layers = prj.layers;
     setPoint(m_overlays.translation, prj.translation);
     setPoint(m_overlays.rotation, prj.rotation);
     m_overlays.lineWidth = prj.lineWidth;
@@ -172,8 +154,7 @@ void CTxPrjSrDxf::GetFromEngine()
     setPoint(m_translationPoint, translation);
     setPoint(m_rotationPoint, rotation);
     if (!prj.layers.empty()) {
-        const txDxfLayerDraw& first = prj.layers.front();
-        m_planes[0].colour[0] = first.red, m_planes[0].colour[1] = first.green, m_planes[0].colour[2] = first.blue;
+        std::copy_n(prj.layers.front().colour, 3, m_planes[0].colour);
     }
 }
 
@@ -206,7 +187,7 @@ int32_t CTxPrjSrDxf::GetItemCount(int32_t id)
     return id == kIdLayer ? static_cast<int32_t>(m_overlays.layers.size()) : 0;
 }
 
-CTxPrjSrDxf::Layer* CTxPrjSrDxf::CurrentLayer()
+txDxfLayerInfo* CTxPrjSrDxf::CurrentLayer()
 {
     const int32_t at = m_bLoading ? m_currentLayer : m_nItemRepeat;
     if (at < 0 || static_cast<size_t>(at) >= m_overlays.layers.size())
@@ -239,8 +220,8 @@ long CTxPrjSrDxf::ExchangeFile()
 long CTxPrjSrDxf::ExchangeLayer()
 {
     int32_t index = m_nItemRepeat;
-    Layer read;
-    Layer* layer = m_bLoading ? &read : CurrentLayer();
+    txDxfLayerInfo read;
+    txDxfLayerInfo* layer = m_bLoading ? &read : CurrentLayer();
     if (!layer)
         return kShellFailed;
     ExchangeLong(0, index);
@@ -269,7 +250,7 @@ long CTxPrjSrDxf::ExchangeOverlayLine(int32_t id)
         return ExchangeLayer();
     if (id != kIdLayerPosition && id != kIdLayerRotation && id != kIdLayerColour)
         return kShellFailed;
-    Layer* layer = CurrentLayer();
+    txDxfLayerInfo* layer = CurrentLayer();
     if (!layer)
         return m_bLoading ? 0 : kShellFailed;
     if (id == kIdLayerPosition)
@@ -294,7 +275,7 @@ bool CTxPrjSrDxf::IsWriteItem(int32_t id)
     if (id == kIdFile)
         return at < m_overlays.files.size() && !m_overlays.files[at].empty();
     if (id == kIdLayerPosition || id == kIdLayerRotation) {
-        const Layer* layer = CurrentLayer();
+        const txDxfLayerInfo* layer = CurrentLayer();
         return layer && anyNonZero(id == kIdLayerPosition ? layer->position : layer->rotation);
     }
     return true;

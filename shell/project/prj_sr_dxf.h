@@ -15,17 +15,10 @@ public:
     // Overlay files and layers a file may name; a higher index is refused.
     static constexpr int32_t kMaxEntries = 4096;
 
-    struct Layer {
-        double rotation[3] = {};
-        double position[3] = {};
-        uint8_t show = 1;
-        uint8_t colour[3] = {255, 255, 255};
-        int32_t number = 0;
-    };
     // What the engine's DXF display keeps of the overlays.
     struct Overlays {
         std::vector<std::wstring> files;
-        std::vector<Layer> layers;
+        std::vector<txDxfLayerInfo> layers;
         double translation[3] = {};
         double rotation[3] = {}; // degrees
         int32_t lineWidth = 0;
@@ -55,7 +48,7 @@ private:
     long ExchangeOverlayLine(int32_t id);
     long ExchangeFile();
     long ExchangeLayer();
-    Layer* CurrentLayer();
+    txDxfLayerInfo* CurrentLayer();
 
     uint16_t m_show = 0;
     uint16_t m_drawing = 0;

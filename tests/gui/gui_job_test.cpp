@@ -52,6 +52,7 @@
 #include <set>
 
 #include "app/app_strings.h"
+#include "app/dxf_file_dialog.h"
 #include "app/env_file.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
@@ -4153,11 +4154,24 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     session_->qt->ProcessEventsFor(100);
     CDxfDisplay* display = frame_->DxfDisplay();
     ASSERT_NE(display, nullptr);
-    session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+    // the DXF files' dialog, its check box below the filters ticked: every layer is shown
+    bool ticked = false;
+    session_->qt->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* box = files ? files->findChild<QCheckBox*>(QString::number(CTxDxfFileDialog::kLoadAllLayers)) : nullptr;
+        ticked = box && box->isVisible() && box->isChecked();
+        if (files) {
+            files->setDirectory(QString::fromUtf8(TX_DXF_DATA_DIR));
+            files->selectFile(QString::fromStdWString(drawing));
+            session_->qt->ProcessEventsFor(300);
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_DXF_FILE_DIALOG_SCREENSHOT"); screenshot && files)
+            EXPECT_TRUE(TxQtGrabWindow(*files, platFromUtf8(screenshot))) << screenshot;
         static_cast<CFileDialog&>(dialog).m_paths = {drawing};
         return IDOK;
     });
     display->FormClicked(CDxfDisplay::kLoad);
+    EXPECT_TRUE(ticked) << "the load-all-layers box is offered ticked";
     ASSERT_TRUE(session_->waitForJob());
     session_->qt->ProcessEventsFor(100);
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);

@@ -81,6 +81,24 @@ QString qtFilter(const CFileDialog::Filter& filter)
     return description + " (" + patterns.simplified() + ")";
 }
 
+// The caller's check boxes below the dialog's own controls, across its width; each named by
+// its id, as the form's controls are.
+std::vector<QCheckBox*> addCheckBoxes(QFileDialog& qt, const CFileDialog& dialog)
+{
+    std::vector<QCheckBox*> boxes;
+    auto* grid = qobject_cast<QGridLayout*>(qt.layout());
+    if (!grid)
+        return boxes;
+    for (const CFileDialog::CheckBox& own : dialog.m_checkBoxes) {
+        auto* box = new QCheckBox(txToQt(own.text), &qt);
+        box->setObjectName(QString::number(own.id));
+        box->setChecked(own.checked);
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
 INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
 {
     QFileDialog qt;
@@ -125,10 +143,14 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
             });
         }
     }
+    const std::vector<QCheckBox*> boxes = addCheckBoxes(qt, dialog);
     if (responder) {
         QTimer::singleShot(0, &qt, [&] {
             const INT_PTR result = (*responder)(dialog);
             if (result == IDOK && !dialog.m_paths.empty()) {
+                // a box the responder set is ticked as the user would
+                for (QCheckBox* box : boxes)
+                    box->setChecked(dialog.IsChecked(box->objectName().toUInt()));
                 selectFilter();
                 qt.selectFile(txToQt(dialog.m_paths.front()));
                 static_cast<QDialog&>(qt).accept(); // the file dialog's own check of the choice runs
@@ -143,6 +165,8 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
         return IDCANCEL;
     for (const QString& path : qt.selectedFiles())
         dialog.m_paths.push_back(txFromQt(path));
+    for (QCheckBox* box : boxes)
+        dialog.SetCheck(box->objectName().toUInt(), box->isChecked());
     dialog.m_nFilterIndex = static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1;
     return dialog.m_paths.empty() ? IDCANCEL : IDOK;
 }

@@ -128,6 +128,37 @@ TEST_F(DxfOverlayTest, RefusesBadDrawingsAndKeepsTheLoadedOnes)
     EXPECT_EQ(guiLoadDxfDisplay(writeFile(L"sixteen.dxf", sixteen + head + "0\nINSERT\n8\nA\n2\nB0\n" + tail).c_str(), 1), 0);
 }
 
+// The drawing's own LAYER table switches a layer off with a negative colour and freezes it
+// with flag 1; loaded without all layers, those start hidden, still in the table. A state
+// word out of shape leaves its layer switched on.
+TEST_F(DxfOverlayTest, LayersTheDrawingSwitchesOffStartHiddenUnlessAllAreLoaded)
+{
+    const std::string layers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                               "0\nLAYER\n2\nON\n70\n0\n62\n3\n"
+                               "0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+                               "0\nLAYER\n2\nFROZEN\n70\n1\n62\n5\n"
+                               "0\nLAYER\n2\nODD\n70\n1e300\n62\n2\n"
+                               "0\nENDTAB\n0\nENDSEC\n";
+    std::string entities = "0\nSECTION\n2\nENTITIES\n";
+    for (const char* layer : {"ON", "OFF", "FROZEN", "ODD"})
+        entities += std::string("0\nLINE\n8\n") + layer + "\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const std::wstring path = writeFile(L"switched.dxf", layers + entities + "0\nENDSEC\n0\nEOF\n");
+    const struct {
+        long allLayers;
+        uint8_t on, off, frozen;
+    } cases[] = {{1, 1, 1, 1}, {0, 1, 0, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(guiLoadDxfDisplay(path.c_str(), c.allLayers), 0) << c.allLayers;
+        ASSERT_EQ(guiGetDxfLayerDraw()->size(), 4u) << c.allLayers;
+        const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
+        EXPECT_EQ(table[static_cast<size_t>(entryNamed(L"ON"))].visible, c.on) << c.allLayers;
+        EXPECT_EQ(table[static_cast<size_t>(entryNamed(L"OFF"))].visible, c.off) << c.allLayers;
+        EXPECT_EQ(table[static_cast<size_t>(entryNamed(L"FROZEN"))].visible, c.frozen) << c.allLayers;
+        EXPECT_EQ(table[static_cast<size_t>(entryNamed(L"ODD"))].visible, 1) << "a state word out of shape";
+        guiAllUnloadDxfDisplay();
+    }
+}
+
 TEST_F(DxfOverlayTest, UnloadRemovesOneDrawingAndRenumbersTheRest)
 {
     ASSERT_EQ(guiLoadDxfDisplay(dxfData("profile.dxf").c_str(), 1), 0);

@@ -171,6 +171,48 @@ TEST_F(DxfThreeViewTest, BaseCircleSetsTheFacesAndPlanesMapLayerPoints)
     EXPECT_EQ(guiGetDxfSet3Face(), 0);
 }
 
+using DxfProjectTest = DxfEngineTest;
+
+// What the project file keeps of each layer comes back onto the same layer when the project's
+// drawings are loaded again: its placement, whether it is shown and its colour.
+TEST_F(DxfProjectTest, EachLayersSettingsComeBackOntoItsLayer)
+{
+    ASSERT_EQ(guiLoadDxfDisplay(dxfData("shapes.dxf").c_str(), 1), 0);
+    const long part = entryNamed(L"PART");
+    ASSERT_GE(part, 0);
+    {
+        txDxfLayerDraw& e = (*guiGetDxfLayerDraw())[static_cast<size_t>(part)];
+        e.translation = {1, 2, 3}, e.rotation = {0, 0, 45}, e.visible = 0;
+        e.red = 10, e.green = 20, e.blue = 30;
+    }
+    txDxfInterface saved;
+    guiGetDxfPrjInterface(saved);
+    ASSERT_EQ(saved.layers.size(), guiGetDxfLayerDraw()->size());
+    const txDxfLayerInfo& kept = saved.layers[static_cast<size_t>(part)];
+    EXPECT_EQ(kept.position[2], 3);
+    EXPECT_EQ(kept.rotation[2], 45);
+    EXPECT_EQ(kept.show, 0);
+    EXPECT_EQ(kept.number, 0);
+
+    guiAllUnloadDxfDisplay();
+    guiSetDxfPrjInterface(saved);
+    guiApplyPrjInterface();
+    const long again = entryNamed(L"PART");
+    ASSERT_GE(again, 0);
+    const txDxfLayerDraw& e = (*guiGetDxfLayerDraw())[static_cast<size_t>(again)];
+    EXPECT_EQ(e.translation.x, 1);
+    EXPECT_EQ(e.translation.y, 2);
+    EXPECT_EQ(e.translation.z, 3);
+    EXPECT_EQ(e.rotation.z, 45);
+    EXPECT_EQ(e.visible, 0);
+    EXPECT_EQ(e.red, 10);
+    EXPECT_EQ(e.green, 20);
+    EXPECT_EQ(e.blue, 30);
+    const long base = entryNamed(L"BASE");
+    ASSERT_GE(base, 0);
+    EXPECT_EQ((*guiGetDxfLayerDraw())[static_cast<size_t>(base)].visible, 1);
+}
+
 TEST(DxfPlacementTest, TransRotConversionsAreInverse)
 {
     const txpos cases[][2] = {{{10, -20, 5}, {30, 45, -60}}, {{0, 0, 1}, {90, 0, 0}}, {{1.5, 2.5, -3.5}, {0, 0, 0}}};

@@ -11,10 +11,12 @@
 
 #include "analysisdlg/model_comp.h"
 #include "app/app_strings.h"
+#include "app/dxf_file_dialog.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/stock_savers.h"
+#include "gui_dxf.h"
 #include "gui_messages.h"
 #include "mfc/file_dialog.h"
 #include "mfc/tx_progress.h"
@@ -193,6 +195,44 @@ void WorkJobs::runCases(std::span<const JobCase> cases)
 }
 
 TEST_F(WorkJobs, EachCommandRunsItsJobWithItsBusyStateAndAFailureShowsTheEngineErrors) { runCases(kJobCases); }
+
+// View > DXF drawing, Load: the DXF files' dialog offers its check box ticked; loaded with it
+// unticked, the layer the drawing switches off (a negative colour in its LAYER table) starts
+// hidden in the overlay's layer table, ticked every layer is shown.
+TEST_F(WorkJobs, TheDxfDialogsCheckBoxDecidesWhetherTheDrawingsSwitchedOffLayersAreShown)
+{
+    const std::wstring drawing = job_.file(L"switched.dxf");
+    std::ofstream(platToUtf8(drawing)) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                                          "0\nLAYER\n2\nSHOWN\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+                                          "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                          "0\nPOINT\n8\nSHOWN\n10\n0\n20\n0\n0\nPOINT\n8\nOFF\n10\n1\n20\n0\n"
+                                          "0\nENDSEC\n0\nEOF\n";
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "all layers" : "the drawing's own");
+        bool offered = false;
+        boxes_.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+            auto& files = static_cast<CFileDialog&>(dialog);
+            offered = files.IsChecked(CTxDxfFileDialog::kLoadAllLayers);
+            files.SetCheck(CTxDxfFileDialog::kLoadAllLayers, all);
+            files.m_paths = {drawing};
+            return IDOK;
+        });
+        frame_.SendMessage(WM_COMMAND, ID_DXF_DISPLAY);
+        ASSERT_NE(frame_.DxfDisplay(), nullptr);
+        frame_.DxfDisplay()->FormClicked(CDxfDisplay::kLoad);
+        waitForJobEnd();
+        pump();
+        EXPECT_TRUE(offered) << "the box starts ticked";
+        const std::vector<txDxfLayerDraw>& layers = *guiGetDxfLayerDraw();
+        ASSERT_EQ(layers.size(), 2u);
+        EXPECT_EQ(layers[0].name, L"SHOWN");
+        EXPECT_EQ(layers[0].visible, 1);
+        EXPECT_EQ(layers[1].name, L"OFF");
+        EXPECT_EQ(layers[1].visible, all ? 1 : 0);
+        guiAllUnloadDxfDisplay();
+        frame_.DxfDisplay()->OnCancel();
+    }
+}
 
 // Only the height grid reads IGES models: elsewhere the command is off and starts nothing,
 // since the stock would stay as it was and be saved as if it were the model.
