@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QTreeView>
 #include <QListView>
 #include <QTableView>
 #include <QToolButton>
@@ -4165,8 +4166,14 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
             files->selectFile(QString::fromStdWString(drawing));
             session_->qt->ProcessEventsFor(300);
         }
-        if (const char* screenshot = std::getenv("TX_GUI_DXF_FILE_DIALOG_SCREENSHOT"); screenshot && files)
+        if (const char* screenshot = std::getenv("TX_GUI_DXF_FILE_DIALOG_SCREENSHOT"); screenshot && files) {
+            files->resize(860, 460); // wide enough for the size, type and date columns
+            for (QTreeView* list : files->findChildren<QTreeView*>())
+                for (int column = 0; column < list->model()->columnCount(); ++column)
+                    list->resizeColumnToContents(column);
+            session_->qt->ProcessEventsFor(200);
             EXPECT_TRUE(TxQtGrabWindow(*files, platFromUtf8(screenshot))) << screenshot;
+        }
         static_cast<CFileDialog&>(dialog).m_paths = {drawing};
         return IDOK;
     });
