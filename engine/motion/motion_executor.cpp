@@ -65,14 +65,14 @@ void executeLinear(CurrentMove& m, RecordReader& in, int16_t motionType, int32_t
 {
     m.end = toMachine(in.point());
     readSequenceNumber(in);
-    motionExecLinear(motionType, pathClass, m.end.x, m.end.y, m.end.z);
+    motionExecLinear(motionType, pathClass, m.start, m.end);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
 }
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, double, double, double, double, double, double, double,
-                                 double);
+using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, const txpos&, double, double, double, double, double,
+                                 double, double, double);
 ArcInterpolator arcInterpolator(MotionRecordKind kind)
 {
     switch (kind) {
@@ -128,7 +128,7 @@ void executeArc(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t
     m.radiusChangePerTurn = in.next();
     m.advancePerTurn = in.next();
     readSequenceNumber(in);
-    arcInterpolator(kind)(m.arcMode, motionType, pathClass, coord(m.end, ax.first), coord(m.end, ax.second),
+    arcInterpolator(kind)(m.arcMode, motionType, pathClass, m.start, coord(m.end, ax.first), coord(m.end, ax.second),
                           coord(m.centre, ax.first), coord(m.centre, ax.second), m.helicalEnd, m.turns,
                           m.radiusChangePerTurn, m.advancePerTurn);
     double& endNormal = coord(m.end, ax.normal);
