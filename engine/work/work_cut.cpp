@@ -4,6 +4,7 @@
 #include "work/work_cut.h"
 
 #include <string>
+#include <utility>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -81,9 +82,15 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
     const StockCutSlot cut = stkSlots().cut;
     if (!cut)
         return 0;
-    // every work is cut with the tool of the path's station, and its warnings name that tool
-    const StockCutMove move{start, end, motionType, false, tileCurrentTool()};
-    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) { cutWork(work, cut, move); });
+    // every work is cut with the tool of the path's station, and its warnings name that tool;
+    // looked up once, when there is a work to cut (the steps of a run without one are many)
+    StockCutMove move{start, end, motionType, false, nullptr};
+    bool toolTaken = false;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+        if (!std::exchange(toolTaken, true))
+            move.tool = tileCurrentTool();
+        cutWork(work, cut, move);
+    });
     // warnings raised on the way are reported once the move's last step is cut
     if (motStepState().flagWord & kStepFlagLast)
         wrkForEachItem(kWrkKindWork,
