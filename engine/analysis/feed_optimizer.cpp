@@ -290,7 +290,9 @@ void optQueueBlock()
 bool optBeginMoveCutVolume(int16_t motionType)
 {
     Optimiser& o = opt();
-    o.forRun = wrkBeginMoveCutVolume(motionType);
+    // the record's tool: the accounting and the optimiser's entry name the same one
+    const tagToolList* tool = tileCurrentTool();
+    o.forRun = wrkBeginMoveCutVolume(motionType, tool);
     const bool byRevolutions = loadBeginMove(motionType);
     if (motionType == kMotionTypeRapid)
         o.rapidSince = true;
@@ -302,7 +304,6 @@ bool optBeginMoveCutVolume(int16_t motionType)
     else if (!o.forRun)
         cutOpenCutVolume();
     o.cutLengthBefore = motRunTotals().cutLength;
-    const tagToolList* tool = tileCurrentTool();
     o.pending = {};
     o.pending.tool = tool ? tool->number : 0;
     o.pending.feed = motPathMotion().feedRate;

@@ -9,7 +9,6 @@
 #include "core/run_state.h"
 #include "motion/motion_state.h"
 #include "stockengine/stock_engine.h"
-#include "tools/current_tool.h"
 #include "txl_tool.h"
 
 namespace {
@@ -54,12 +53,11 @@ double cutTotalCutVolume(bool wait)
     return total ? total(wait) : 0.0;
 }
 
-bool wrkBeginMoveCutVolume(int16_t motionType)
+bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
 {
     const bool stock = tileMode() || (engState().ncEngineModeFlags & kModeMaskGridStock) != 0;
     if (!engRunState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
         return false;
-    const tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->cutVolumeFlag)
         return false;
     if (tileMode())

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 
-// Opens a cutting move's accounting when the switch, the run and the current tool ask for
-// it (tile stock: queues the init task); false when the move is not accounted.
-bool wrkBeginMoveCutVolume(int16_t motionType);
+class tagToolList;
+
+// Opens a cutting move's accounting when the switch, the run and the move's tool (null for
+// none) ask for it (tile stock: queues the init task); false when the move is not accounted.
+bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool);
 // Closes the accounting of a move opened above with its cutting-graph record. Tile stock: a
 // task adds what the move removed to the record, the run cut volume and *alsoInto once the
 // move's subtractions have run. Grid stock: the record takes what the move's steps added to

@@ -63,8 +63,15 @@ std::vector<ControllerRow>& cncControllerTable();
 
 void cncSelectController(size_t row, const std::vector<std::wstring>& options);
 void cncSelectDefaultController();
-// Runs one block through the block-parse slot.
-long cncParseBlock(const wchar_t* text);
+// A block's parse: the block-parse slot's result and the block a dialect inserts to run
+// right after this one (its text; empty for none).
+struct BlockParse {
+    long result = 0;
+    std::wstring insertedBlock;
+};
+// Runs one block through the block-parse slot. A parse inside another (the look-ahead's)
+// adds what it inserts to the outer block's, which the outer parse returns.
+BlockParse cncParseBlock(const wchar_t* text);
 
 void cncInitialise();
 void cncReset();

@@ -99,8 +99,8 @@ inline void holeCheckBlockRun() { engRunState().runBlocked = 1; }
 // the program pane (the current block has moved on behind it by the time the run stops).
 void ncEndMainProgram();
 
-// The inserted block: text a controller leaves to run as one more block right after the
-// current one (the run driver empties it before each block); at most this many characters.
+// The inserted block: text a dialect leaves, while a block parses, to run as one more block
+// right after it (cncParseBlock starts it empty and returns it); at most this many characters.
 constexpr size_t kInsertedBlockChars = 127;
 std::wstring& ncInsertedBlockText();
 

@@ -274,7 +274,7 @@ void ncLookAheadParseBlock(StackedBlock& node)
     engines.chamferRequest = engines.filletRequest = 0;
     ncBlockConsumed() = 0;
     const std::wstring text = node.text;
-    const long next = cncParseBlock(text.c_str());
+    const long next = cncParseBlock(text.c_str()).result;
     if (engStartup().flag(kFlagTraceMode))
         msgReport(0, 0, 0, kMsgNoBlockPosition, L"-getvectore-->" + text);
     const bool handlerRan = (ncBlockState().ncBlockStatus & kBlockFlagHandlerRan) != 0;

@@ -39,6 +39,7 @@ struct ArcRequest {
     int32_t arcMode;
     int16_t motionType;
     int32_t pathClass;
+    txpos start;
     double end1, end2, centre1, centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn;
 };
 
@@ -168,7 +169,7 @@ long executeArc(const ArcRequest& a)
 {
     CurrentMove& m = motionExecState();
     const ArcPlaneAxes& ax = a.axes;
-    const txpos start = m.start;
+    const txpos start = a.start;
     const double s1 = coord(start, ax.first), s2 = coord(start, ax.second), sn = coord(start, ax.normal);
     const double dz = a.helicalEnd - sn;
     const bool helical = std::fabs(dz) > 1e-10;
@@ -291,12 +292,12 @@ txpos motArcStepPoint(const ArcStepping& a, int32_t k)
 
 // Each interpolator is the shared routine with its plane, direction and location code.
 #define TX_DEFINE_ARC(name, axes, clockwise, location)                                                     \
-    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,            \
-              double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,     \
-              double advancePerTurn)                                                                     \
+    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, double end1,     \
+              double end2, double centre1, double centre2, double helicalEnd, double turns,              \
+              double radiusPerTurn, double advancePerTurn)                                               \
     {                                                                                                    \
-        return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, end1, end2, centre1, \
-                           centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});                  \
+        return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, start, end1, end2,   \
+                           centre1, centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});         \
     }
 TX_DEFINE_ARC(motionExecArcCcwXY, kArcPlaneXY, false, 123)
 TX_DEFINE_ARC(motionExecArcCcwYZ, kArcPlaneYZ, false, 124)

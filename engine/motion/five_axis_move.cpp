@@ -161,7 +161,7 @@ bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pa
     const txpos& s = plan.start;
     const txpos p = k == plan.steps ? plan.end : txpos{s.x + plan.d.x * f, s.y + plan.d.y * f, s.z + plan.d.z * f};
     if (plan.moves || !tipModeCode(plan.code))
-        motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
+        motionExecLinear(motionType, pathClass, plan.start, p);
     motionExecState().stepIndex += 1;
     return true;
 }
@@ -357,7 +357,7 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
         }
         r.indexMode = 1;
         const txpos p = t.pointAt(k);
-        motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
+        motionExecLinear(motionType, pathClass, t.start, p);
         motionExecState().stepIndex += 1;
     }
     r.indexMode = 0;
@@ -395,7 +395,7 @@ long motionExecRotaryPivot(int16_t motionType, int32_t pathClass)
             rebuildFrame();
         }
         const txpos p = t.pointAt(k);
-        motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
+        motionExecLinear(motionType, pathClass, t.start, p);
     }
     return 0;
 }

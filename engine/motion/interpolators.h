@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "sl_types.h"
+
 constexpr long kMsgArcRadiusMismatch = -2009;
 constexpr long kMsgArcPerTurnMismatch = -2008;
 
-long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z);
+// A straight move from start to end (machine points of the tool tip), in steps.
+long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos end);
 // Accounts the cut of one analysed step from previous to point; before is the volume the
 // step's accounting opened with.
 void motAccountCutStep(double before, const txpos& previous, const txpos& point);
@@ -19,10 +22,12 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass);
 // Kind 15: rotary axes turn about a pivot that moves with them.
 long motionExecRotaryPivot(int16_t motionType, int32_t pathClass);
 
-// Arc interpolators: end and centre in plane order (first, second axis), then the end on
-// the normal axis, turns, radius change per turn and advance per turn.
+// Arc interpolators: the arc's start (a machine point of the tool tip), end and centre in
+// plane order (first, second axis), then the end on the normal axis, turns, radius change
+// per turn and advance per turn.
 #define TX_ARC_INTERPOLATOR(name)                                                                       \
-    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,        \
+    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, double end1, \
+              double end2,                                                                            \
               double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn, \
               double advancePerTurn)
 TX_ARC_INTERPOLATOR(motionExecArcCcwXY);

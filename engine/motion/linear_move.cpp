@@ -41,13 +41,14 @@ int32_t revolutionCount(int16_t motionType, double length, double* step)
 }
 
 // Steps of one revolution each (the last takes the rest), every one accounted on its own.
-void stepByRevolutions(int16_t motionType, int32_t pathClass, const txpos& end, int32_t n, double step, double length)
+void stepByRevolutions(int16_t motionType, int32_t pathClass, const txpos& start, const txpos& end, int32_t n,
+                       double step, double length)
 {
     CurrentMove& m = motionExecState();
     StepState& s = motStepState();
     const MotionSinks& sinks = motSinks();
     const double f = step / length;
-    const txpos inc{(end.x - m.start.x) * f, (end.y - m.start.y) * f, (end.z - m.start.z) * f};
+    const txpos inc{(end.x - start.x) * f, (end.y - start.y) * f, (end.z - start.z) * f};
     m.stepCount = n;
     m.stepIndex = 0;
     for (int32_t k = 0; k < n; ++k) {
@@ -77,17 +78,16 @@ int32_t segmentCount(int16_t motionType, double length)
 
 } // namespace
 
-long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z)
+long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos end)
 {
     CurrentMove& m = motionExecState();
     StepState& s = motStepState();
-    const txpos start = m.start, end{x, y, z};
     const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
     const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     m.prevStepPoint = start;
     double step = 0.0;
     if (const int32_t turns = revolutionCount(motionType, length, &step); turns > 0) {
-        stepByRevolutions(motionType, pathClass, end, turns, step, length);
+        stepByRevolutions(motionType, pathClass, start, end, turns, step, length);
         motAddToolCircle(motionType, end.x, end.y);
         m.prevStepPoint = start;
         m.stepPoint = end;

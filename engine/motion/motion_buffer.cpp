@@ -105,7 +105,7 @@ void logRecord(int code, int lineKind, const mof_records& header)
 void emptyBuffer()
 {
     MotionBuffer& b = mofBuffer();
-    b.read = b.write = 0;
+    b.taken = 0;
     b.count = 0;
 }
 
@@ -129,18 +129,12 @@ void mofResetBuffer()
 {
     MotionBuffer& b = mofBuffer();
     if (!b.allocated) {
-        b.storage.assign(static_cast<size_t>(b.capacity) * 5, 0.0);
+        b.room = static_cast<size_t>(b.capacity) * 5;
         b.allocated = true;
     }
     emptyBuffer();
     b.firstBlock = engRunState().blockCounter;
     motStepState().box = StepState{}.box;
-}
-
-double mofReadValue()
-{
-    MotionBuffer& b = mofBuffer();
-    return b.read < b.write ? b.storage[b.read++] : 0.0;
 }
 
 MotionSinks& motSinks()
@@ -218,14 +212,12 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
 {
     MotionBuffer& b = mofBuffer();
     const int count = code % 100;
-    if (b.write + kRecordHeadroom > b.storage.size() || count < 0) {
+    if (b.taken + kRecordHeadroom > b.room || count < 0) {
         *refused = refuseRecord();
         return false;
     }
     b.currentValues.assign(values, values + count);
-    for (int i = 0; i < count; ++i)
-        b.storage[b.write++] = values[i];
-    b.storage[b.write++] = 0.0; // the block's sequence number: not yet kept by the interpreter
+    b.taken += count + 1; // and the block's sequence number
     if (b.count + 5 > b.capacity) {
         *refused = refuseRecord();
         return false;
@@ -241,19 +233,19 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
                                     std::fabs(values[5]) >= 0.001;
     else
         motStepState().rotaryMove = false;
-    mofExecMotion(motionType, pathClass, kind, count);
+    mofExecMotion(ExecutedRecord{kind, values, count, motionType, pathClass});
     return true;
 }
 
-void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int)
+void mofExecMotion(const ExecutedRecord& record)
 {
     motStepState().steps.clear();
     // the accounting tasks bracket exactly the subtractions this move queues
     const MotionSinks& sinks = motSinks();
-    const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
-    motExecMotion(kind, motionType, pathClass);
+    const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(record.motionType);
+    motExecMotion(record);
     // a hole lies on the work where the tables held it while it was drilled
-    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
+    if (record.kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
         sinks.recordHole(motOnWorkAtLastStep(motionExecState().start), motOnWorkAtLastStep(motionExecState().end));
     }
     if (accounted && sinks.endMoveCutVolume)

@@ -15,7 +15,6 @@
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_program_transform.h"
 #include "motion/interpolators.h"
-#include "motion/motion_buffer.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
@@ -39,29 +38,41 @@ txpos frameOrigin() { return motPathMotion().frameOrigin; }
 // A record's point (in the frame of its producer) as a machine point of the tool tip.
 txpos toMachine(const txpos& recordPoint) { return slvec::Add(transform(recordPoint), frameOrigin()); }
 
-void readSequenceNumber() { motPathMotion().sequenceNumber = mofReadValue(); }
+// Reads a record's values in the order they were put; past them every read gives 0 (the
+// block's sequence number among them: the interpreter does not keep it yet).
+class RecordReader {
+public:
+    explicit RecordReader(const ExecutedRecord& r) : values_(r.values), count_(r.count) {}
+    double next() { return at_ < count_ ? values_[at_++] : 0.0; }
+    txpos point()
+    {
+        txpos p;
+        p.x = next();
+        p.y = next();
+        p.z = next();
+        return p;
+    }
 
-txpos readPoint()
-{
-    txpos p;
-    p.x = mofReadValue();
-    p.y = mofReadValue();
-    p.z = mofReadValue();
-    return p;
-}
+private:
+    const double* values_;
+    int count_;
+    int at_ = 0;
+};
 
-void executeLinear(CurrentMove& m, int16_t motionType, int32_t pathClass)
+void readSequenceNumber(RecordReader& in) { motPathMotion().sequenceNumber = in.next(); }
+
+void executeLinear(CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
 {
-    m.end = toMachine(readPoint());
-    readSequenceNumber();
-    motionExecLinear(motionType, pathClass, m.end.x, m.end.y, m.end.z);
+    m.end = toMachine(in.point());
+    readSequenceNumber(in);
+    motionExecLinear(motionType, pathClass, m.start, m.end);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
 }
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, double, double, double, double, double, double, double,
-                                 double);
+using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, const txpos&, double, double, double, double, double,
+                                 double, double, double);
 ArcInterpolator arcInterpolator(MotionRecordKind kind)
 {
     switch (kind) {
@@ -90,34 +101,34 @@ double determinant3(const KinM4& f)
 // The record gives the arc's plane coordinates in the program's frame; the third coordinate
 // is the start's, seen in that frame too, so that the program's transforms (a scaling about
 // a centre at another height, say) apply to it once.
-void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+void executeArc(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4 frame = kinProgramFrame();
     const txpos recordStart = posMultiM4x4(slvec::Sub(m.start, frameOrigin()), kinProgramFrameInverse());
     txpos recordEnd = recordStart, recordCentre = recordStart;
-    coord(recordEnd, ax.first) = mofReadValue();
-    coord(recordEnd, ax.second) = mofReadValue();
-    coord(recordCentre, ax.first) = mofReadValue();
-    coord(recordCentre, ax.second) = mofReadValue();
+    coord(recordEnd, ax.first) = in.next();
+    coord(recordEnd, ax.second) = in.next();
+    coord(recordCentre, ax.first) = in.next();
+    coord(recordCentre, ax.second) = in.next();
     m.end = toMachine(recordEnd);
     m.centre = toMachine(recordCentre);
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
     txpos helical = recordEnd;
-    coord(helical, ax.normal) = mofReadValue();
+    coord(helical, ax.normal) = in.next();
     txpos helicalEnd = toMachine(helical);
     m.helicalEnd = coord(helicalEnd, ax.normal);
     // A mirror turns the arc the other way round.
     if (determinant3(frame) < 0)
         kind = oppositeArcKind(kind);
-    m.turns = mofReadValue();
+    m.turns = in.next();
     for (int skipped = 0; skipped < 3; ++skipped)
-        mofReadValue();
-    m.arcMode = static_cast<int32_t>(mofReadValue());
-    m.radiusChangePerTurn = mofReadValue();
-    m.advancePerTurn = mofReadValue();
-    readSequenceNumber();
-    arcInterpolator(kind)(m.arcMode, motionType, pathClass, coord(m.end, ax.first), coord(m.end, ax.second),
+        in.next();
+    m.arcMode = static_cast<int32_t>(in.next());
+    m.radiusChangePerTurn = in.next();
+    m.advancePerTurn = in.next();
+    readSequenceNumber(in);
+    arcInterpolator(kind)(m.arcMode, motionType, pathClass, m.start, coord(m.end, ax.first), coord(m.end, ax.second),
                           coord(m.centre, ax.first), coord(m.centre, ax.second), m.helicalEnd, m.turns,
                           m.radiusChangePerTurn, m.advancePerTurn);
     double& endNormal = coord(m.end, ax.normal);
@@ -128,37 +139,37 @@ void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32
 }
 
 // Records whose values are kept for the five-axis and rotary-transform services.
-void readIntoFiveAxisBlock(int from, int count)
+void readIntoFiveAxisBlock(RecordReader& in, int from, int count)
 {
     FiveAxisMove& block = motFiveAxisMove();
     for (int i = 0; i < count; ++i)
-        block[from + i] = mofReadValue();
+        block[from + i] = in.next();
 }
 
-void executeCurrentPosition(CurrentMove& m)
+void executeCurrentPosition(CurrentMove& m, RecordReader& in)
 {
     KinPathRecord& r = kinCurrentRecord();
     PathMotion& path = motPathMotion();
-    r.pivotPoint = readPoint();
+    r.pivotPoint = in.point();
     const txpos previousOffset = path.toolOffsetVector;
-    r.toolOffset = path.toolOffsetVector = readPoint();
-    r.currentProgPos = path.frameOrigin = readPoint();
+    r.toolOffset = path.toolOffsetVector = in.point();
+    r.currentProgPos = path.frameOrigin = in.point();
     // The machine stays where it is: a new tip-to-spindle vector moves the tool tip, and
     // the next move starts from there without cutting the way.
     const txpos shift = slvec::Sub(previousOffset, path.toolOffsetVector);
     m.end = slvec::Add(m.end, shift);
     path.lastStepPoint = slvec::Add(path.lastStepPoint, shift);
-    r.lengthCompMode = static_cast<int32_t>(mofReadValue());
-    readSequenceNumber();
+    r.lengthCompMode = static_cast<int32_t>(in.next());
+    readSequenceNumber(in);
     txpos out;
     kinCallHandler(out, KIN_CMD_REBUILD, nullptr, nullptr, nullptr, nullptr);
 }
 
-void readCuttingData(CuttingData& c)
+void readCuttingData(RecordReader& in, CuttingData& c)
 {
     for (double* v : {&c.toolValue, &c.diameter, &c.toolLength, &c.edgeLength, &c.angleValue, &c.lengthValue,
                       &c.valueC, &c.valueD, &c.cutColour, &c.holderNumber, &c.toolChannel, &c.toolNumber})
-        *v = mofReadValue();
+        *v = in.next();
 }
 
 // The profile set a profile kind fills; the records of the first two start with the index.
@@ -172,25 +183,25 @@ int profileSlot(MotionRecordKind kind)
     }
 }
 
-void executeToolRecord(MotionRecordKind kind)
+void executeToolRecord(RecordReader& in, MotionRecordKind kind)
 {
     PathMotion& path = motPathMotion();
     switch (kind) {
     case MotionRecordKind::ToolDefinition:
-        readCuttingData(path.cutting);
-        path.toolValues[0] = mofReadValue();
-        path.toolValues[1] = mofReadValue();
-        path.sequenceNumber = mofReadValue();
+        readCuttingData(in, path.cutting);
+        path.toolValues[0] = in.next();
+        path.toolValues[1] = in.next();
+        path.sequenceNumber = in.next();
         if (const auto setup = motSinks().setupCutTool)
             setup(true);
         motRotaryStepSettings().ncToolChangeMark = true;
         break;
     case MotionRecordKind::ToolStation:
-        path.toolStation = static_cast<int32_t>(mofReadValue());
-        path.toolStationSecond = static_cast<int32_t>(mofReadValue());
+        path.toolStation = static_cast<int32_t>(in.next());
+        path.toolStationSecond = static_cast<int32_t>(in.next());
         break;
     case MotionRecordKind::Attachment: {
-        const int32_t attachment = static_cast<int32_t>(mofReadValue());
+        const int32_t attachment = static_cast<int32_t>(in.next());
         path.attachment = attachment < 0 ? 0 : attachment;
         if (const auto mount = motSinks().setCurrentAttachment)
             mount(attachment);
@@ -201,35 +212,35 @@ void executeToolRecord(MotionRecordKind kind)
         const bool indexed = slot < 2;
         ToolProfileSet& set = path.profiles[slot];
         if (indexed)
-            set.index = static_cast<int32_t>(mofReadValue());
+            set.index = static_cast<int32_t>(in.next());
         for (auto& row : set.rows)
             for (double& v : row)
-                v = mofReadValue();
+                v = in.next();
         if (indexed)
-            readSequenceNumber();
+            readSequenceNumber(in);
         else
-            path.sequenceNumber = mofReadValue();
+            path.sequenceNumber = in.next();
         break;
     }
     }
 }
 
-void executeRotarySetup()
+void executeRotarySetup(RecordReader& in)
 {
     KinPathRecord& r = kinCurrentRecord();
     for (double& v : r.rotaryTriple1)
-        v = mofReadValue();
+        v = in.next();
     for (double& v : r.rotaryTriple2)
-        v = mofReadValue();
-    if (static_cast<int32_t>(mofReadValue()) == 0) {
+        v = in.next();
+    if (static_cast<int32_t>(in.next()) == 0) {
         txpos out;
         kinCallHandler(out, KIN_CMD_TABLE_MOVE, &r.angleCache[0], &r.angleCache[1], &r.angleCache[2], nullptr);
     }
 }
 
-void executeTableMove()
+void executeTableMove(RecordReader& in)
 {
-    double v[3] = {mofReadValue(), mofReadValue(), mofReadValue()};
+    double v[3] = {in.next(), in.next(), in.next()};
     txpos out;
     kinCallHandler(out, KIN_CMD_TABLE_MOVE, &v[0], &v[1], &v[2], nullptr);
 }
@@ -243,7 +254,7 @@ bool allFinite(const FiveAxisMove& block, int count = static_cast<int>(std::tupl
 // The program's transforms: their values go to the five-axis block, from its start, and
 // the path record's transforms follow them. A record with a value that is not finite
 // changes nothing.
-bool executeTransformRecord(MotionRecordKind kind)
+bool executeTransformRecord(RecordReader& in, MotionRecordKind kind)
 {
     switch (kind) {
     case MotionRecordKind::Scaling: case MotionRecordKind::Rotation: case MotionRecordKind::RotationAboutCentre:
@@ -254,8 +265,8 @@ bool executeTransformRecord(MotionRecordKind kind)
     }
     FiveAxisMove& block = motFiveAxisMove();
     const int count = motRecordValueCount(kind);
-    readIntoFiveAxisBlock(0, count);
-    readSequenceNumber();
+    readIntoFiveAxisBlock(in, 0, count);
+    readSequenceNumber(in);
     if (!allFinite(block, count)) {
         msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
         return true;
@@ -274,12 +285,12 @@ bool executeTransformRecord(MotionRecordKind kind)
     return true;
 }
 
-void executeFiveAxis(CurrentMove& m, int16_t motionType, int32_t pathClass)
+void executeFiveAxis(CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
 {
-    const txpos recordEnd = readPoint();
+    const txpos recordEnd = in.point();
     FiveAxisMove& block = motFiveAxisMove();
-    readIntoFiveAxisBlock(3, motRecordValueCount(MotionRecordKind::MultiAxisMove) - 3);
-    readSequenceNumber();
+    readIntoFiveAxisBlock(in, 3, motRecordValueCount(MotionRecordKind::MultiAxisMove) - 3);
+    readSequenceNumber(in);
     block[0] = recordEnd.x, block[1] = recordEnd.y, block[2] = recordEnd.z;
     if (!allFinite(block)) {
         msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
@@ -292,12 +303,13 @@ void executeFiveAxis(CurrentMove& m, int16_t motionType, int32_t pathClass)
 
 // Kinds 14 and 15: the end point and the turning angles into the five-axis block; a record
 // with a value that is not finite moves nothing.
-void executeTurningMove(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+void executeTurningMove(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType,
+                        int32_t pathClass)
 {
     const int count = motRecordValueCount(kind);
     FiveAxisMove& block = motFiveAxisMove();
-    readIntoFiveAxisBlock(0, count);
-    readSequenceNumber();
+    readIntoFiveAxisBlock(in, 0, count);
+    readSequenceNumber(in);
     if (!allFinite(block, count)) {
         msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
         return;
@@ -331,8 +343,12 @@ bool movesTheTool(MotionRecordKind kind)
 
 } // namespace
 
-void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+void motExecMotion(const ExecutedRecord& record)
 {
+    const MotionRecordKind kind = record.kind;
+    const int16_t motionType = record.motionType;
+    const int32_t pathClass = record.pathClass;
+    RecordReader in(record);
     CurrentMove& m = motionExecState();
     PathMotion& path = motPathMotion();
     m.stepCount = 1;
@@ -340,42 +356,42 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
     m.kind = kind;
     m.start = m.end = path.lastPosition; // a record without a move ends where it starts
     switch (kind) {
-    case MotionRecordKind::Line: executeLinear(m, motionType, pathClass); break;
+    case MotionRecordKind::Line: executeLinear(m, in, motionType, pathClass); break;
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
     case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
-        executeArc(m, kind, motionType, pathClass);
+        executeArc(m, in, kind, motionType, pathClass);
         break;
-    case MotionRecordKind::MultiAxisMove: executeFiveAxis(m, motionType, pathClass); break;
+    case MotionRecordKind::MultiAxisMove: executeFiveAxis(m, in, motionType, pathClass); break;
     case MotionRecordKind::SetEndPoint:
-        setPosition(m, readPoint());
-        mofReadValue();
-        readSequenceNumber();
+        setPosition(m, in.point());
+        in.next();
+        readSequenceNumber(in);
         break;
     case MotionRecordKind::SetFiveAxisPoint:
-        readIntoFiveAxisBlock(0, 2);
-        motFiveAxisMove()[20] = mofReadValue();
-        mofReadValue();
-        readSequenceNumber();
+        readIntoFiveAxisBlock(in, 0, 2);
+        motFiveAxisMove()[20] = in.next();
+        in.next();
+        readSequenceNumber(in);
         break;
-    case MotionRecordKind::CurrentPosition: executeCurrentPosition(m); break;
+    case MotionRecordKind::CurrentPosition: executeCurrentPosition(m, in); break;
     case MotionRecordKind::ToolDefinition: case MotionRecordKind::ToolProfile1: case MotionRecordKind::ToolProfile2:
     case MotionRecordKind::ToolProfile3: case MotionRecordKind::ToolProfile4: case MotionRecordKind::Attachment:
     case MotionRecordKind::ToolStation:
-        executeToolRecord(kind);
+        executeToolRecord(in, kind);
         break;
-    case MotionRecordKind::SpindleSpeed: path.spindleSpeed = mofReadValue(); readSequenceNumber(); break;
-    case MotionRecordKind::FeedChange: path.feedRate = mofReadValue(); readSequenceNumber(); break;
-    case MotionRecordKind::PathValue: path.pathValue3 = mofReadValue(); readSequenceNumber(); break;
-    case MotionRecordKind::Stop: mofReadValue(); readSequenceNumber(); break;
-    case MotionRecordKind::WorkOffsetNumber: path.workOffsetNumber = mofReadValue(); break;
-    case MotionRecordKind::SetPosition: setPosition(m, readPoint()); break;
-    case MotionRecordKind::TableMove: executeTableMove(); break;
-    case MotionRecordKind::RotarySetup: executeRotarySetup(); break;
+    case MotionRecordKind::SpindleSpeed: path.spindleSpeed = in.next(); readSequenceNumber(in); break;
+    case MotionRecordKind::FeedChange: path.feedRate = in.next(); readSequenceNumber(in); break;
+    case MotionRecordKind::PathValue: path.pathValue3 = in.next(); readSequenceNumber(in); break;
+    case MotionRecordKind::Stop: in.next(); readSequenceNumber(in); break;
+    case MotionRecordKind::WorkOffsetNumber: path.workOffsetNumber = in.next(); break;
+    case MotionRecordKind::SetPosition: setPosition(m, in.point()); break;
+    case MotionRecordKind::TableMove: executeTableMove(in); break;
+    case MotionRecordKind::RotarySetup: executeRotarySetup(in); break;
     case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
-        executeTurningMove(m, kind, motionType, pathClass);
+        executeTurningMove(m, in, kind, motionType, pathClass);
         break;
     default:
-        if (!executeTransformRecord(kind))
+        if (!executeTransformRecord(in, kind))
             msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
         break;
     }

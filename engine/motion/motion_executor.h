@@ -8,7 +8,17 @@
 constexpr long kMsgUnknownMotionKind = -9004;
 constexpr long kLocationExecutor = 140;
 
-void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass);
+// A record as the executor takes it: its kind, the values put (in their order), and the
+// motion type and path class its steps get.
+struct ExecutedRecord {
+    MotionRecordKind kind{};
+    const double* values = nullptr;
+    int count = 0;
+    int16_t motionType = 0;
+    int32_t pathClass = 0;
+};
+
+void motExecMotion(const ExecutedRecord& record);
 void ncGetWorkPositionXYZ(txpos* out);
 
 // The tool position a current-position record carries: the machine position of the

@@ -86,11 +86,27 @@ void cncSelectController(size_t row, const std::vector<std::wstring>& options)
 
 void cncSelectDefaultController() { cncSelectController(0, {}); }
 
-long cncParseBlock(const wchar_t* text)
+BlockParse cncParseBlock(const wchar_t* text)
 {
     if (!g_selection.ncBlockParseCallback)
         g_selection.ncBlockParseCallback = ncParseBlockWords;
-    return g_selection.ncBlockParseCallback(kRequestParseBlock, text);
+    // the inserted text belongs to the outermost parse: one inside it (the look-ahead's) adds to it
+    static int openParses = 0;
+    std::wstring& inserted = ncInsertedBlockText();
+    if (openParses == 0)
+        inserted.clear();
+    struct Open {
+        Open() { ++openParses; }
+        ~Open() { --openParses; }
+    };
+    BlockParse parse;
+    {
+        const Open open;
+        parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text);
+    }
+    if (openParses == 0)
+        parse.insertedBlock.swap(inserted);
+    return parse;
 }
 
 void cncInitialise()

@@ -263,8 +263,6 @@ void endOfRunCleanup()
 
 } // namespace
 
-std::wstring& runFollowOnText() { return ncInsertedBlockText(); }
-
 long ncResetBlockState()
 {
     ncHandlerBlockReset();
@@ -278,18 +276,15 @@ void runOneBlock(const wchar_t* text)
     if (feedOptimizeActive())
         optQueueBlock();
     RunState& run = engRunState();
-    std::wstring& followOnText = ncInsertedBlockText();
-    followOnText.clear();
     run.insideBlock = false;
-    run.lastParseResult = cncParseBlock(text);
+    const BlockParse parse = cncParseBlock(text);
+    run.lastParseResult = parse.result;
     run.insideBlock = true;
-    if (!followOnText.empty()) {
-        const std::wstring followOn = std::move(followOnText);
-        followOnText.clear();
+    if (!parse.insertedBlock.empty()) {
         const int16_t trace = run.ncTraceLevel;
         const int32_t kind = run.runKind;
         run.ncTraceLevel = 0;
-        run.lastParseResult = cncParseBlock(followOn.c_str());
+        run.lastParseResult = cncParseBlock(parse.insertedBlock.c_str()).result;
         run.ncTraceLevel = trace;
         run.runKind = kind;
     }

@@ -9,9 +9,6 @@
 #include "sl_types.h"
 
 
-// Text a handler leaves to be run as a follow-on block of the current one.
-std::wstring& runFollowOnText();
-
 void runOneBlock(const wchar_t* text);
 long ncResetBlockState();
 void prgReleaseStackedBlocks(int32_t index);

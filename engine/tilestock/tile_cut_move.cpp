@@ -315,8 +315,7 @@ int32_t wrkTileCutMove(int32_t work, const StockCutMove& move)
     if (r.checkCollisions && !attachmentPartsClear(r))
         return static_cast<int32_t>(result);
     if (feature) {
-        wrkSetFeatureLastMove(move.start, move.end);
-        wrkTileFeaturePick(r.stock);
+        wrkTileFeaturePick(r.stock, move);
     }
     return static_cast<int32_t>(result);
 }

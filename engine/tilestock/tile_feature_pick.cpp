@@ -18,7 +18,6 @@
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "txl_magazine.h"
-#include "tools/current_tool.h"
 #include "tilestock/tile_pick_detail.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_units.h"
@@ -32,7 +31,6 @@ struct FeaturePickState {
     std::vector<WrkPickEntry> list;
     bool mode = false;
     bool allReached = false;
-    txpos lastStart{0, 0, 0}, lastEnd{0, 0, 0};
 };
 
 FeaturePickState& state()
@@ -83,15 +81,15 @@ double largestRadius(const tagToolList& tool)
 
 } // namespace
 
-std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos& second, double distance)
+std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const StockCutMove& move, const txpos& first, const txpos& second,
+                                                double distance)
 {
     auto hit = std::make_unique<WrkFeatureHit>();
-    FeaturePickState& s = state();
     hit->first = first;
     hit->second = second;
     hit->distance = distance;
-    hit->moveStart = s.lastStart;
-    hit->moveEnd = s.lastEnd;
+    hit->moveStart = move.start;
+    hit->moveEnd = move.end;
     // a replay executes the records without the program: the record names its block
     hit->blockPosition = mofBlockInHand();
     hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
@@ -99,7 +97,7 @@ std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos&
     hit->feed = path.feedRate, hit->spindleSpeed = path.spindleSpeed;
     hit->arc = motIsArcKind(motionExecState().kind);
     hit->arcRadius = hit->arc ? motionExecState().radius : 0;
-    if (const tagToolList* tool = tileCurrentTool()) {
+    if (const tagToolList* tool = move.tool) {
         hit->toolNumber = tool->number;
         if (txlIsTurnTool(tool)) {
             hit->turning = true;
@@ -176,13 +174,7 @@ void wrkClearFeaturePicks()
         slBassFeatureFree(wrkTileBassOf(w));
 }
 
-void wrkSetFeatureLastMove(const txpos& start, const txpos& end)
-{
-    state().lastStart = start;
-    state().lastEnd = end;
-}
-
-void wrkTileFeaturePick(TXLstock* stock)
+void wrkTileFeaturePick(TXLstock* stock, const StockCutMove& move)
 {
     SLbass* bass = stock ? stock->bass : nullptr;
     if (!bass)
@@ -191,7 +183,7 @@ void wrkTileFeaturePick(TXLstock* stock)
     txpos first{0, 0, 0}, second{0, 0, 0};
     double distance = -1;
     while (slGetDataFeaturePickBass(bass, &number, &first, &second, &distance)) {
-        if (wrkTileDetailPickFound(number, first, second, distance))
+        if (wrkTileDetailPickFound(number, move, first, second, distance))
             continue;
         if (number < 1 || number > static_cast<long>(state().list.size()))
             break;
@@ -199,7 +191,7 @@ void wrkTileFeaturePick(TXLstock* stock)
         if (!entry)
             break;
         if (!entry->hit)
-            entry->hit = wrkNewFeatureHit(first, second, distance);
+            entry->hit = wrkNewFeatureHit(move, first, second, distance);
         entry->position = first;
         entry->hit->done = true;
         entry->isHit = true;

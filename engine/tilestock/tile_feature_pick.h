@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "stockengine/stock_engine.h"
 
 struct TXLstock;
 
@@ -54,9 +55,10 @@ struct WrkPickEntry {
     bool isHit = false;
 };
 
-// The hit record of a pick first found in the current move: the move, its block, the path's
-// feed and speed and what the tool cuts with.
-std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos& second, double distance);
+// The hit record of a pick first found in the move: its start and end, its block, the path's
+// feed and speed and what the move's tool cuts with.
+std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const StockCutMove& move, const txpos& first, const txpos& second,
+                                                double distance);
 
 // The pick list, in pick order.
 std::vector<WrkPickEntry>& wrkPickList();
@@ -72,7 +74,6 @@ bool wrkFeaturePickMode();
 bool wrkAllFeaturesReached();
 // Frees the pick list and every stock's picks; the feature mode goes off.
 void wrkClearFeaturePicks();
-// The move last run in feature mode (read by the feature pick).
-void wrkSetFeatureLastMove(const txpos& start, const txpos& end);
-// After a move in feature mode: every pick the stock reports found gets its hit record.
-void wrkTileFeaturePick(TXLstock* stock);
+// After a move in feature mode: every pick the stock reports found gets its hit record from
+// the move.
+void wrkTileFeaturePick(TXLstock* stock, const StockCutMove& move);

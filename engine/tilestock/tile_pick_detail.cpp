@@ -60,13 +60,14 @@ long wrkTileAddDetailPick(int32_t work)
     return number - kDetailNumberBase;
 }
 
-bool wrkTileDetailPickFound(long number, const txpos& first, const txpos& second, double distance)
+bool wrkTileDetailPickFound(long number, const StockCutMove& move, const txpos& first, const txpos& second,
+                            double distance)
 {
     if (number < kDetailNumberBase)
         return false;
     DetailPick* pick = pickNumbered(number);
     if (pick && !pick->hit) {
-        pick->hit = wrkNewFeatureHit(first, second, distance);
+        pick->hit = wrkNewFeatureHit(move, first, second, distance);
         pick->hit->done = true;
     }
     return true;

@@ -15,7 +15,8 @@ struct PickDetail;
 long wrkTileAddDetailPick(int32_t work);
 // The feature search's report of a found pick: true when the number is a detail pick's
 // (its hit record made when it has none), false for a picked feature's number.
-bool wrkTileDetailPickFound(long number, const txpos& first, const txpos& second, double distance);
+bool wrkTileDetailPickFound(long number, const StockCutMove& move, const txpos& first, const txpos& second,
+                            double distance);
 // Replays the run's motion records to find the detail picks still without a hit record
 // (nothing when none waits): how many have a hit record afterwards.
 long wrkTileDetailReplay();

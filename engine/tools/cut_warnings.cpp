@@ -12,7 +12,6 @@
 #include "core/tool_state.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "tools/current_tool.h"
 
 namespace {
 
@@ -220,11 +219,10 @@ void wrkResetCutWarnings(bool runReset)
         s.holderOptCollision = s.turningNotBuilt = kWarnNone;
 }
 
-long wrkReportCutWarnings(int work, const wchar_t* workName)
+long wrkReportCutWarnings(int work, const wchar_t* workName, const tagToolList* tool)
 {
     if (work < 0 || work >= kWarnWorks)
         return 0;
-    const tagToolList* tool = tileCurrentTool();
     if (tool && txlIsTurnTool(tool))
         reportTurningTool(work, workName);
     else

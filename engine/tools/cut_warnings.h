@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class tagToolList;
+
 constexpr int kWarnWorks = 8;
 
 enum WarnState : int16_t { kWarnNone = 0, kWarnRaised = 1, kWarnReported = 2 };
@@ -48,8 +50,9 @@ bool wrkRaiseWorkWarning(WarnRow row, int work);
 // Block reset (runReset false) or interpreter run reset (true).
 void wrkResetCutWarnings(bool runReset);
 
-// Reports every pending state of one work; always 0.
-long wrkReportCutWarnings(int work, const wchar_t* workName);
+// Reports every pending state of one work after a move cut with that tool (null for none);
+// always 0.
+long wrkReportCutWarnings(int work, const wchar_t* workName, const tagToolList* tool);
 
 // Message codes of the report.
 constexpr long kMsgFeedShankCollision = -5000;

@@ -4,6 +4,7 @@
 #include "work/work_cut.h"
 
 #include <string>
+#include <utility>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -44,13 +45,13 @@ void checkCuttingConditions()
         reportCondition(kMsgNoSpindle);
 }
 
-void cutWork(WorkItem* work, StockCutSlot cut, int16_t motionType, const txpos& start, const txpos& end)
+void cutWork(WorkItem* work, StockCutSlot cut, StockCutMove move)
 {
     if (work->doNotCut)
         return;
     // a work that takes no collision check is cut without one
-    const bool checks = (runOptions().simSwitches & kSimStockCollisionCheck) && !work->noCollisionCheck;
-    const int32_t changed = cut(work->id, StockCutMove{start, end, motionType, checks, tileCurrentTool()});
+    move.checkCollisions = (runOptions().simSwitches & kSimStockCollisionCheck) && !work->noCollisionCheck;
+    const int32_t changed = cut(work->id, move);
     if (changed)
         wrkMarkModified(work);
 }
@@ -80,11 +81,19 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
     const StockCutSlot cut = stkSlots().cut;
     if (!cut)
         return 0;
-    wrkForEachItem(kWrkKindWork,
-                   [&](int32_t, WorkItem* work) { cutWork(work, cut, motionType, start, end); });
+    // every work is cut with the tool of the path's station, and its warnings name that tool;
+    // looked up once, when there is a work to cut (the steps of a run without one are many)
+    StockCutMove move{start, end, motionType, false, nullptr};
+    bool toolTaken = false;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+        if (!std::exchange(toolTaken, true))
+            move.tool = tileCurrentTool();
+        cutWork(work, cut, move);
+    });
     // warnings raised on the way are reported once the move's last step is cut
     if (motStepState().flagWord & kStepFlagLast)
-        wrkForEachItem(kWrkKindWork, [](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name); });
+        wrkForEachItem(kWrkKindWork,
+                       [&](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name, move.tool); });
     return 0;
 }
 

@@ -219,7 +219,7 @@ TEST_F(TileCut, RapidIntoTheStockRaisesARapidCollisionWhenCheckingIsOn)
 
     EXPECT_EQ(cut({-10, 15, 15}, {20, 15, 15}, 5, true), 1);
     EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0], kWarnRaised);
-    wrkReportCutWarnings(0, L"Block");
+    wrkReportCutWarnings(0, L"Block", tileCurrentTool());
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgRapidCollision});
 }
 
@@ -234,7 +234,7 @@ TEST_F(TileCut, DrillMovedSidewaysRaisesItsStateAndTellsWhetherItCut)
     EXPECT_EQ(cut({-10, 15, 15}, {10, 15, 15}, 3), 1);
     EXPECT_EQ(wrkCutWarnings().sidewaysDrill, kWarnRaised);
     EXPECT_EQ(wrkCutWarnings().cutHappened, 1);
-    wrkReportCutWarnings(0, L"Block");
+    wrkReportCutWarnings(0, L"Block", tileCurrentTool());
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgSidewaysDrillCut});
 
     wrkResetCutWarnings(false);

@@ -1,6 +1,7 @@
 // The after-move cut report: which raised state gives which message, that each state is
 // reported once per block, and what the block and run resets clear.
 #include "engine/tilestock/tile_fixture.h"
+#include "tools/current_tool.h"
 #include "tools/cut_warnings.h"
 
 namespace {
@@ -54,22 +55,22 @@ TEST_F(CutWarnings, EachRaisedStateGivesItsMessageOnceAndIsMarkedReported)
         SCOPED_TRACE(c.name);
         wrkResetCutWarnings(true);
         c.raise();
-        EXPECT_EQ(wrkReportCutWarnings(1, L"W1"), 0);
+        EXPECT_EQ(wrkReportCutWarnings(1, L"W1", tileCurrentTool()), 0);
         EXPECT_EQ(newMessageCodes(), c.expected);
-        wrkReportCutWarnings(0, L"W0");
-        wrkReportCutWarnings(1, L"W1");
+        wrkReportCutWarnings(0, L"W0", tileCurrentTool());
+        wrkReportCutWarnings(1, L"W1", tileCurrentTool());
         EXPECT_TRUE(newMessageCodes().empty()) << "reported states stay quiet, other works have none";
     }
     wrkResetCutWarnings(true);
     wrkRaiseWarning(wrkCutWarnings().steepFaceMillRamp);
-    wrkReportCutWarnings(0, L"W0");
+    wrkReportCutWarnings(0, L"W0", tileCurrentTool());
     EXPECT_EQ(wrkCutWarnings().steepFaceMillRamp, kWarnReported) << "a ramp that cut nothing is still marked";
 }
 
 TEST_F(CutWarnings, CollisionDetailNamesTheWork)
 {
     wrkRaiseWorkWarning(kWarnFeedShank, 2);
-    wrkReportCutWarnings(2, L"Housing");
+    wrkReportCutWarnings(2, L"Housing", tileCurrentTool());
     ASSERT_EQ(newMessageCodes(), std::vector<long>{kMsgFeedShankCollision});
     EXPECT_NE(lastDetail().find(L" / Housing"), std::wstring::npos) << std::wstring(lastDetail());
     EXPECT_EQ(wrkCutWarnings().collisionMarker, 1);
@@ -81,7 +82,7 @@ TEST_F(CutWarnings, BlockResetAllowsTheNextReportButKeepsTheHolderOptimisationSt
     CutWarningStates& s = wrkCutWarnings();
     wrkRaiseWarning(s.sidewaysDrill);
     wrkRaiseWarning(s.holderOptCollision);
-    wrkReportCutWarnings(0, L"W");
+    wrkReportCutWarnings(0, L"W", tileCurrentTool());
     EXPECT_EQ(newMessageCodes(), (std::vector<long>{kMsgSidewaysDrillAir, kMsgHolderOptCollision}));
 
     EXPECT_FALSE(wrkRaiseWarning(s.sidewaysDrill)) << "reported in this block";
@@ -89,7 +90,7 @@ TEST_F(CutWarnings, BlockResetAllowsTheNextReportButKeepsTheHolderOptimisationSt
     EXPECT_EQ(s.holderOptCollision, kWarnReported);
     EXPECT_TRUE(wrkRaiseWarning(s.sidewaysDrill));
     s.cutHappened = 1;
-    wrkReportCutWarnings(0, L"W");
+    wrkReportCutWarnings(0, L"W", tileCurrentTool());
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgSidewaysDrillCut});
 
     wrkResetCutWarnings(true);
@@ -101,7 +102,7 @@ TEST_F(CutWarnings, WorkIndexOutsideTheTableRaisesNothing)
 {
     EXPECT_FALSE(wrkRaiseWorkWarning(kWarnHolder, 8));
     EXPECT_FALSE(wrkRaiseWorkWarning(kWarnHolder, -1));
-    EXPECT_EQ(wrkReportCutWarnings(8, L"X"), 0);
+    EXPECT_EQ(wrkReportCutWarnings(8, L"X", tileCurrentTool()), 0);
     EXPECT_TRUE(newMessageCodes().empty());
 }
 
