@@ -76,7 +76,9 @@ bool canWrite(const wchar_t* path)
 
 long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
 {
-    if (motionType == kMotionTypeCutting && engStartup().flag(kFlagCuttingConditions))
+    // asked once per move, on its last step: a move cut in many steps is one move to the user
+    const bool lastStep = (motStepState().flagWord & kStepFlagLast) != 0;
+    if (motionType == kMotionTypeCutting && lastStep && engStartup().flag(kFlagCuttingConditions))
         checkCuttingConditions();
     const StockCutSlot cut = stkSlots().cut;
     if (!cut)
@@ -91,7 +93,7 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
         cutWork(work, cut, move);
     });
     // warnings raised on the way are reported once the move's last step is cut
-    if (motStepState().flagWord & kStepFlagLast)
+    if (lastStep)
         wrkForEachItem(kWrkKindWork,
                        [&](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name, move.tool); });
     return 0;

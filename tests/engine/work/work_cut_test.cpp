@@ -7,6 +7,7 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
+#include "motion/motion_state.h"
 #include "engine/work/work_fixture.h"
 #include "plat_text.h"
 #include "work/work_cut.h"
@@ -104,6 +105,8 @@ TEST_F(WorkCutTest, CollisionCheckIsOffOnlyForTheWorkThatAsksForIt)
     }
 }
 
+// Asked once per cutting move, on its last step: an arc cut in a hundred steps gave a
+// hundred messages.
 TEST_F(WorkCutTest, CuttingConditionsAreCheckedForCuttingMovesOnly)
 {
     engStartup().flags[42] = 1;
@@ -111,8 +114,13 @@ TEST_F(WorkCutTest, CuttingConditionsAreCheckedForCuttingMovesOnly)
     ncModal().spindleSpeedModal = 1000;
     msgContext().sequenceNumber = 10;
     msgRebuildFilteredList(0);
+    motStepState().flagWord = kStepFlagLast;
     wrkCutAllWorks(kMotionTypeRapid, a_, b_);
     EXPECT_EQ(msgCountKinds(kMsgShowAll), 0);
+    motStepState().flagWord = 0;
+    wrkCutAllWorks(kMotionTypeCutting, a_, b_);
+    EXPECT_EQ(msgCountKinds(kMsgShowAll), 0) << "a step before the move's last";
+    motStepState().flagWord = kStepFlagLast;
     wrkCutAllWorks(kMotionTypeCutting, a_, b_);
     ASSERT_NE(msgList()->first, nullptr);
     EXPECT_EQ(msgList()->first->msg.code, -1200);

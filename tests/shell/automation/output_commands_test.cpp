@@ -219,6 +219,38 @@ TEST(ExampleBatchResults, ProgramWritesTheStlAndABadOutputLineWritesNothing)
     EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
 }
 
+// The cutting-condition example as a user runs it: with -kembrasi each block whose feed or
+// speed leaves its tool's recommendation is reported once, with the values checked; without
+// the switch nothing is.
+TEST(ExampleBatchResults, TheCuttingConditionsOfTheToolsAreCheckedWhenAskedFor)
+{
+    const TempFolder scratch{"conditions-"}, runtime{"conditions-runtime-"}, data{"conditions-data-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "conditions.tol", "conditions.nc", "conditions.txb"});
+    const std::vector<std::string> expected = {
+        "conditions.nc:18: error -6003", "N130 G01 X60. F600. : T1 F = 600.000 S = 8000.000",
+        "conditions.nc:19: error -6003", "conditions.nc:26: error -6003",
+        "N200 G01 Z19. F150. : T3 F = 150.000 S = 900.000", "conditions.nc:26: warning -6006",
+    };
+    ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(),
+                                        {"-qor_%_", "-kembrasi", "-batchmode", "-batch", "conditions.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    for (const std::string& text : expected)
+        EXPECT_NE(outcome.output.find(text), std::string::npos) << text << "\n" << outcome.output;
+    for (const char* quiet : {"conditions.nc:15:", "conditions.nc:17:", "-1204", "-1201", "-1200"})
+        EXPECT_EQ(outcome.output.find(quiet), std::string::npos) << quiet << "\n" << outcome.output;
+    // the arc of N140 is cut in many steps and reported once
+    const std::string arc = "conditions.nc:19: error -6003";
+    const size_t first = outcome.output.find(arc);
+    EXPECT_EQ(outcome.output.find(arc, first + 1), std::string::npos) << outcome.output;
+
+    outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "conditions.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-600"), std::string::npos) << outcome.output;
+}
+
 // FROMPOINT puts the tool where the next run starts: an incremental move goes from there.
 TEST(ExampleBatchResults, TheRunStartsAtTheFromPoint)
 {
