@@ -161,9 +161,14 @@ long motCheckCuttingCondition(const tagToolList* tool, long axisClass, const wch
 
 void motResetCuttingConditionState() { reportedInBlock() = ReportedInBlock{}; }
 
+bool motCuttingConditionsAsked(const tagToolList* tool, int16_t motionType)
+{
+    return motionType == kMotionTypeCutting && tool && engStartup().flag(kFlagCuttingConditions);
+}
+
 void motCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass)
 {
-    if (motionType != kMotionTypeCutting || !tool || !engStartup().flag(kFlagCuttingConditions))
+    if (!motCuttingConditionsAsked(tool, motionType))
         return;
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars);
     const ModalState& m = ncModal();

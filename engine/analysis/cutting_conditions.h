@@ -1,5 +1,5 @@
 // The cutting-condition check of a cutting move: its feed and spindle speed against the
-// recommended values and ranges of the tool's cutting conditions, reported as warnings that
+// recommended values and ranges of the tool's cutting conditions, reported in messages that
 // quote the tool, the compared feed and the speed.
 #pragma once
 #include <cstdint>
@@ -23,6 +23,9 @@ long motCheckCuttingCondition(const tagToolList* tool, long axisClass, const wch
 // The run reset: a block of the new run gives its messages again.
 void motResetCuttingConditionState();
 
-// A move of a stock engine's cut slot: a cutting move with a tool is checked with the block
-// and the modal feed and speed, when the start-up option asks for the check.
+// Whether a move is checked: a cutting move with a tool, when the start-up option asks for
+// the check (a caller that works out the axis class only for the check asks first).
+bool motCuttingConditionsAsked(const tagToolList* tool, int16_t motionType);
+// A move of a stock engine's cut slot: a move the check is asked for is checked with the
+// block and the modal feed and speed.
 void motCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass);
