@@ -114,12 +114,12 @@ void viewAwaitFrameOf(long number)
         std::lock_guard lock(s.mutex);
         return drawnElsewhere(s) && (number < 0 || s.view == number);
     };
-    if (!drawing())
-        return;
-    CEngineLock::ReleaseWhile([&] {
-        std::unique_lock lock(s.mutex);
-        s.changed.wait(lock, [&] { return !drawnElsewhere(s) || (number >= 0 && s.view != number); });
-    });
+    // Asked again once the lock is back: the drawer may have begun its next frame before.
+    while (drawing())
+        CEngineLock::ReleaseWhile([&] {
+            std::unique_lock lock(s.mutex);
+            s.changed.wait(lock, [&] { return !drawnElsewhere(s) || (number >= 0 && s.view != number); });
+        });
 }
 
 void viewEndFrame(SLview* view)

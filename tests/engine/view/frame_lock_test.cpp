@@ -4,15 +4,63 @@
 #include "engine/view/view_fixture.h"
 
 #include "core/engine_lock.h"
+#include "core/lock_hand_over.h"
 #include "core/program_text.h"
 #include "session/run_driver.h"
 #include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The frame a waiter waited for ends, and the drawer, still holding the lock, begins the next
+// one before the waiter has the lock back: the waiter must wait for that frame too, or it
+// would use the view beside the image the frame renders without the lock.
+std::atomic<bool> g_waiterAsks{false}, g_waiterPassed{false}, g_passedDuringSecondFrame{false};
+
+long firstFrame(long, uint32_t)
+{
+    runReleaseLockInsideBlock([](void*) {
+        g_waiterAsks = true;
+        std::this_thread::sleep_for(200ms); // the waiter takes the lock and begins to wait
+    }, nullptr);
+    return 0;
+}
+
+long secondFrame(long, uint32_t)
+{
+    runReleaseLockInsideBlock([](void*) {
+        for (int i = 0; i < 40 && !g_waiterPassed; ++i)
+            std::this_thread::sleep_for(10ms);
+        g_passedDuringSecondFrame = g_waiterPassed.load();
+    }, nullptr);
+    return 0;
+}
+
+TEST(FrameOutsideLock, AWaiterAlsoWaitsForAFrameBegunBeforeItHasTheLockBack)
+{
+    std::thread waiter([] {
+        while (!g_waiterAsks)
+            std::this_thread::yield();
+        CEngineLockGuard lock;
+        viewAwaitFrameOf(0);
+        g_waiterPassed = true;
+    });
+    {
+        CEngineLockGuard lock; // held from one frame to the next
+        viewDrawFrameReleasingLock(0, 0, firstFrame);
+        std::this_thread::sleep_for(100ms); // the waiter sees no frame and asks for the lock
+        viewDrawFrameReleasingLock(0, 0, secondFrame);
+    }
+    waiter.join();
+    EXPECT_TRUE(g_waiterPassed);
+    EXPECT_FALSE(g_passedDuringSecondFrame) << "the waiter went on while the second frame was drawn";
+}
 
 TEST_F(ViewJobTest, TheRunRendersTheStockImageWithTheLockFreeAndWhatNeedsItWaits)
 {
