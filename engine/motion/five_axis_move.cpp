@@ -20,17 +20,10 @@
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
 #include "motion/vm_link.h"
+#include "sl_vec.h"
 #include "txl_attach.h"
 
 namespace {
-
-// Values of the five-axis block a kind-16 record fills.
-enum FiveAxisValue {
-    kDeltaA = 3,
-    kStepAngle = 6,
-    kModeCode = 10,
-    kProgramPosition = 16,
-};
 
 constexpr double kNoMotion = 1e-10;
 constexpr int kBufferReserve = 10;
@@ -121,24 +114,23 @@ struct FiveAxisPlan {
     bool onlyKinematics = false; // a record without a step angle
 };
 
-FiveAxisPlan planMove(const FiveAxisMove& block, int16_t motionType)
+FiveAxisPlan planMove(const MultiAxisMove& move, int16_t motionType)
 {
-    const CurrentMove& m = motionExecState();
     FiveAxisPlan plan;
-    plan.code = static_cast<int32_t>(block[kModeCode]);
-    double step = block[kStepAngle];
+    plan.code = move.modeCode;
+    double step = move.stepAngle;
     motRotaryStepAngle(&step, motionType, plan.code);
-    plan.delta = {{block[kDeltaA], block[kDeltaA + 1], block[kDeltaA + 2]}};
+    plan.delta = {move.rotaryDelta};
     plan.steps = stepCount(step, plan.delta.largest());
     for (int i = 0; i < 3; ++i)
         plan.increment.d[i] = plan.delta.d[i] / plan.steps;
-    plan.start = m.start;
-    plan.end = m.end;
-    plan.d = {m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z};
+    plan.start = move.start;
+    plan.end = move.end;
+    plan.d = {move.end.x - move.start.x, move.end.y - move.start.y, move.end.z - move.start.z};
     plan.startAngles = kinCurrentRecord().angleCache;
     plan.axes = rotaryAxes();
     plan.moves = movesLinearly(plan.d) || plan.delta.largest() > kNoMotion;
-    plan.onlyKinematics = block[kStepAngle] == 0.0;
+    plan.onlyKinematics = move.stepAngle == 0.0;
     return plan;
 }
 
@@ -168,13 +160,12 @@ bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pa
 
 } // namespace
 
-long motionExecFiveAxis(int16_t motionType, int32_t pathClass)
+long motionExecFiveAxis(int16_t motionType, int32_t pathClass, const MultiAxisMove& move)
 {
-    const FiveAxisMove& block = motFiveAxisMove();
-    const FiveAxisPlan plan = planMove(block, motionType);
+    const FiveAxisPlan plan = planMove(move, motionType);
     KinPathRecord& r = kinCurrentRecord();
     if (programPositionCode(plan.code))
-        r.currentProgPos = {block[kProgramPosition], block[kProgramPosition + 1], block[kProgramPosition + 2]};
+        r.currentProgPos = move.programPosition;
     accountMove(motionType, pathClass, plan.code, plan.d, plan.delta);
     motionExecState().stepCount = plan.steps;
     motionExecState().stepIndex = 0;
@@ -188,21 +179,8 @@ long motionExecFiveAxis(int16_t motionType, int32_t pathClass)
 
 namespace {
 
-// Values of the five-axis block the kind-14 and kind-15 records fill.
-enum TurningMoveValue {
-    kDeltas = 3,
-    kStartAngles = 6,
-    kTurnStepAngle = 9,
-    kPivotOffset = 10,
-    kPivotLength = 13,
-    kAttachmentKind = 14,
-    kSingleStep = 15,
-};
-
-// A move whose tool point goes straight from start to end while three angles turn from
-// their start by their deltas, in steps; the last step lands on the end and the end
-// angles exactly.
-struct TurningMove {
+// A turning move's steps: the last lands on the end and the end angles exactly.
+struct TurningSteps {
     txpos start, end;
     std::array<double, 3> startAngles{};
     RotaryDelta delta;
@@ -225,18 +203,7 @@ struct TurningMove {
     }
 };
 
-TurningMove turningMove(const FiveAxisMove& block)
-{
-    const CurrentMove& m = motionExecState();
-    TurningMove t;
-    t.start = m.start;
-    t.end = m.end;
-    for (int i = 0; i < 3; ++i) {
-        t.startAngles[i] = block[kStartAngles + i];
-        t.delta.d[i] = block[kDeltas + i];
-    }
-    return t;
-}
+TurningSteps inOneStep(const TurningMove& move) { return {move.start, move.end, move.startAngles, {move.delta}}; }
 
 void setAngles(const std::array<double, 3>& a) { kinTurnTo(a[0], a[1], a[2]); }
 
@@ -319,18 +286,16 @@ void turnStationAttachment(const std::array<double, 3>& angles, bool swivels, bo
 
 } // namespace
 
-long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
+long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass, const TurningMove& move)
 {
-    const FiveAxisMove& block = motFiveAxisMove();
     KinPathRecord& r = kinCurrentRecord();
-    TurningMove t = turningMove(block);
-    const bool orientationKind = block[kAttachmentKind] == 1.0;
+    TurningSteps t = inOneStep(move);
     int32_t attachmentKind = 0;
     const bool attached = stationAttachment(&attachmentKind);
-    const bool swivels = attached && ((attachmentKind & kAttachUniversalBit) != 0 || orientationKind);
+    const bool swivels = attached && ((attachmentKind & kAttachUniversalBit) != 0 || move.orientationKind);
     // an attachment that swivels, or the orientation kind, turns in steps
-    if ((swivels || orientationKind) && block[kSingleStep] != 1.0 && !ncInSearchRun()) {
-        double step = block[kTurnStepAngle];
+    if ((swivels || move.orientationKind) && !move.singleStep && !ncInSearchRun()) {
+        double step = move.stepAngle;
         motRotaryStepAngle(&step, motionType, 0);
         t.steps = stepCount(step, t.delta.largest());
     }
@@ -338,12 +303,12 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
     motionExecState().stepIndex = 0;
     for (int k = 1; k <= t.steps; ++k) {
         const std::array<double, 3> turned = t.anglesAt(k);
-        if (orientationKind)
-            followOrientation(turned[2], block[kSingleStep] == 1.0);
+        if (move.orientationKind)
+            followOrientation(turned[2], move.singleStep);
         r.indexMode = 0;
         if (attached) {
-            turnStationAttachment(turned, swivels, orientationKind);
-        } else if (orientationKind) {
+            turnStationAttachment(turned, swivels, move.orientationKind);
+        } else if (move.orientationKind) {
             followStationPosture();
             ncGetWorkPositionXYZ(&r.pivotPoint);
             rebuildFrame();
@@ -364,22 +329,21 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
     return 0;
 }
 
-long motionExecRotaryPivot(int16_t motionType, int32_t pathClass)
+long motionExecRotaryPivot(int16_t motionType, int32_t pathClass, const TurningMove& move)
 {
-    const FiveAxisMove& block = motFiveAxisMove();
     KinPathRecord& r = kinCurrentRecord();
     r.indexMode = 0;
-    TurningMove t = turningMove(block);
+    TurningSteps t = inOneStep(move);
     if (motionType != 0)
         addRotaryTime(t.delta);
-    double step = block[kTurnStepAngle];
+    double step = move.stepAngle;
     motRotaryStepAngle(&step, motionType, 0);
     t.steps = stepCount(step, t.delta.largest());
     RotaryDelta increment;
     for (int i = 0; i < 3; ++i)
         increment.d[i] = t.delta.d[i] / t.steps;
     const std::array<int, 3> axes = rotaryAxes();
-    const double pivotLength = block[kPivotLength];
+    const double pivotLength = move.pivotLength;
     for (int k = 1; k <= t.steps; ++k) {
         setAngles(t.anglesAt(k));
         if (!motStepState().suppressUpdates)
@@ -390,8 +354,7 @@ long motionExecRotaryPivot(int16_t motionType, int32_t pathClass)
             double x = pivotLength, zero = 0.0;
             txpos head{pivotLength, 0, 0};
             kinCallHandler(head, KIN_CMD_HEAD_POINT, &x, &zero, &zero, nullptr);
-            r.pivotPoint = {head.x + block[kPivotOffset], head.y + block[kPivotOffset + 1],
-                            head.z + block[kPivotOffset + 2]};
+            r.pivotPoint = slvec::Add(head, move.pivotOffset);
             rebuildFrame();
         }
         const txpos p = t.pointAt(k);

@@ -14,13 +14,37 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos 
 // Accounts the cut of one analysed step from previous to point; before is the volume the
 // step's accounting opened with.
 void motAccountCutStep(double before, const txpos& previous, const txpos& point);
-// A simultaneous move of linear and rotary axes from the five-axis block, in rotary steps;
-// the current move's start and end are the tool tip's. Always 0.
-long motionExecFiveAxis(int16_t motionType, int32_t pathClass);
+// A simultaneous move of linear and rotary axes (kind 16): the tool tip goes straight from
+// start to end (machine points) while the rotary axes turn by their deltas (degrees) in steps
+// of at most the step angle; a step angle of 0 turns the kinematics only. The mode is the
+// length-compensation mode code; the modes that carry it give the tool's program position.
+struct MultiAxisMove {
+    txpos start{0, 0, 0}, end{0, 0, 0};
+    std::array<double, 3> rotaryDelta{};
+    double stepAngle = 0.0;
+    int32_t modeCode = 0;
+    txpos programPosition{0, 0, 0};
+};
+// Executes the move in rotary steps. Always 0.
+long motionExecFiveAxis(int16_t motionType, int32_t pathClass, const MultiAxisMove& move);
+
+// A move whose tool point goes straight from start to end (machine points) while three
+// angles turn from their start by their deltas, in steps of at most the step angle. Kind 14
+// turns a tool attachment's angles (the orientation kind turns the tool-direction
+// orientation; a single step is a tool load's); kind 15 turns the rotary axes about a pivot,
+// each step's head point at the pivot length plus the pivot offset (none without a length).
+struct TurningMove {
+    txpos start{0, 0, 0}, end{0, 0, 0};
+    std::array<double, 3> delta{}, startAngles{};
+    double stepAngle = 0.0;
+    bool orientationKind = false, singleStep = false;
+    txpos pivotOffset{0, 0, 0};
+    double pivotLength = 0.0;
+};
 // Kind 14: the tool point moves while a tool attachment's three angles turn.
-long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass);
+long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass, const TurningMove& move);
 // Kind 15: rotary axes turn about a pivot that moves with them.
-long motionExecRotaryPivot(int16_t motionType, int32_t pathClass);
+long motionExecRotaryPivot(int16_t motionType, int32_t pathClass, const TurningMove& move);
 
 // Arc interpolators: the arc's start (a machine point of the tool tip), end and centre in
 // plane order (first, second axis), then the end on the normal axis, turns, radius change

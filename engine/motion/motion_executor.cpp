@@ -4,6 +4,7 @@
 #include "motion/motion_executor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/axis_table.h"
@@ -138,7 +139,7 @@ void executeArc(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t
     }
 }
 
-// Records whose values are kept for the five-axis and rotary-transform services.
+// Records whose values are kept for the rotary-transform services.
 void readIntoFiveAxisBlock(RecordReader& in, int from, int count)
 {
     FiveAxisMove& block = motFiveAxisMove();
@@ -246,10 +247,24 @@ void executeTableMove(RecordReader& in)
 }
 
 // A value that is not finite would carry NaN into the kinematics and the axis values.
-bool allFinite(const FiveAxisMove& block, int count = static_cast<int>(std::tuple_size_v<FiveAxisMove>))
+template <size_t N>
+bool allFinite(const std::array<double, N>& values, int count = static_cast<int>(N))
 {
-    return std::all_of(block.begin(), block.begin() + count, [](double v) { return std::isfinite(v); });
+    return std::all_of(values.begin(), values.begin() + count, [](double v) { return std::isfinite(v); });
 }
+
+// The first count of a record's values in the order they were put (0 past those it
+// carries), the rest 0.
+template <size_t N>
+std::array<double, N> readValues(RecordReader& in, int count = static_cast<int>(N))
+{
+    std::array<double, N> values{};
+    for (int i = 0; i < count; ++i)
+        values[i] = in.next();
+    return values;
+}
+
+txpos pointAt(const double* values) { return {values[0], values[1], values[2]}; }
 
 // The program's transforms: their values go to the five-axis block, from its start, and
 // the path record's transforms follow them. A record with a value that is not finite
@@ -285,41 +300,74 @@ bool executeTransformRecord(RecordReader& in, MotionRecordKind kind)
     return true;
 }
 
+// Where a kind-16 record keeps the move's values after its end point.
+enum MultiAxisValue {
+    kRotaryDelta = 3,
+    kStepAngle = 6,
+    kModeCode = 10,
+    kProgramPosition = 16,
+};
+
+// The move a kind-16 record asks for; a record with a value that is not finite moves nothing.
 void executeFiveAxis(CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
 {
-    const txpos recordEnd = in.point();
-    FiveAxisMove& block = motFiveAxisMove();
-    readIntoFiveAxisBlock(in, 3, motRecordValueCount(MotionRecordKind::MultiAxisMove) - 3);
+    const auto values = readValues<motRecordValueCount(MotionRecordKind::MultiAxisMove)>(in);
     readSequenceNumber(in);
-    block[0] = recordEnd.x, block[1] = recordEnd.y, block[2] = recordEnd.z;
-    if (!allFinite(block)) {
+    if (!allFinite(values)) {
         msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
         return; // no step: the path stays where it was
     }
-    m.end = toMachine(recordEnd);
-    block[0] = m.end.x, block[1] = m.end.y, block[2] = m.end.z;
-    motionExecFiveAxis(motionType, pathClass);
+    m.end = toMachine(pointAt(values.data()));
+    MultiAxisMove move;
+    move.start = m.start;
+    move.end = m.end;
+    std::copy_n(values.begin() + kRotaryDelta, 3, move.rotaryDelta.begin());
+    move.stepAngle = values[kStepAngle];
+    move.modeCode = static_cast<int32_t>(values[kModeCode]);
+    move.programPosition = pointAt(&values[kProgramPosition]);
+    motionExecFiveAxis(motionType, pathClass, move);
 }
 
-// Kinds 14 and 15: the end point and the turning angles into the five-axis block; a record
-// with a value that is not finite moves nothing.
+// Where the kind-14 and kind-15 records keep the move's values after its end point; a
+// kind-15 record ends with the pivot length.
+enum TurningMoveValue {
+    kDeltas = 3,
+    kStartAngles = 6,
+    kTurnStepAngle = 9,
+    kPivotOffset = 10,
+    kPivotLength = 13,
+    kAttachmentKind = 14,
+    kSingleStep = 15,
+};
+
+// Kinds 14 and 15: the tool point moves while the angles turn; a record with a value that is
+// not finite moves nothing.
 void executeTurningMove(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType,
                         int32_t pathClass)
 {
     const int count = motRecordValueCount(kind);
-    FiveAxisMove& block = motFiveAxisMove();
-    readIntoFiveAxisBlock(in, 0, count);
+    const auto values = readValues<motRecordValueCount(MotionRecordKind::AttachmentRotationMove)>(in, count);
     readSequenceNumber(in);
-    if (!allFinite(block, count)) {
+    if (!allFinite(values, count)) {
         msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
         return;
     }
-    m.end = toMachine({block[0], block[1], block[2]});
-    block[0] = m.end.x, block[1] = m.end.y, block[2] = m.end.z;
-    if (kind == MotionRecordKind::AttachmentRotationMove)
-        motionExecAttachmentRotation(motionType, pathClass);
-    else
-        motionExecRotaryPivot(motionType, pathClass);
+    m.end = toMachine(pointAt(values.data()));
+    TurningMove move;
+    move.start = m.start;
+    move.end = m.end;
+    std::copy_n(values.begin() + kDeltas, 3, move.delta.begin());
+    std::copy_n(values.begin() + kStartAngles, 3, move.startAngles.begin());
+    move.stepAngle = values[kTurnStepAngle];
+    move.pivotOffset = pointAt(&values[kPivotOffset]);
+    move.pivotLength = values[kPivotLength];
+    if (kind == MotionRecordKind::AttachmentRotationMove) {
+        move.orientationKind = values[kAttachmentKind] == 1.0;
+        move.singleStep = values[kSingleStep] == 1.0;
+        motionExecAttachmentRotation(motionType, pathClass, move);
+    } else {
+        motionExecRotaryPivot(motionType, pathClass, move);
+    }
 }
 
 // A position without a move: the next move, and its cut, start there.

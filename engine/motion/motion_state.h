@@ -23,6 +23,9 @@ struct CurrentMove {
 };
 CurrentMove& motionExecState();
 
+// The five-axis block: the values of the last transform record (scaling, rotation, mirror,
+// rotary transform), which the kinematics' transforms take, and of the five-axis point
+// record. The moves take their values as typed records of their own (interpolators.h).
 using FiveAxisMove = std::array<double, 21>;
 FiveAxisMove& motFiveAxisMove();
 
