@@ -33,6 +33,7 @@ double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p
 double coord(const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
 struct ArcRequest {
+    PathMotion& path;
     ArcPlaneAxes axes;
     bool clockwise;
     long location;
@@ -247,7 +248,7 @@ long executeArc(const ArcRequest& a)
         coord(m.stepPoint, ax.second) = coord(p, ax.second);
         made.step = k;
         made.point = p;
-        motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+        motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
         revolution.stepped(m.stepPoint);
         ++m.stepIndex;
     }
@@ -258,7 +259,7 @@ long executeArc(const ArcRequest& a)
         coord(m.stepPoint, ax.normal) = sn + dz;
     made.step = m.stepCount;
     made.point = st.end;
-    motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
     if (revolution.substeps > 0)
         motAccountCutStep(revolution.before, revolution.from, m.stepPoint);
     motAddToolCircle(a.motionType, m.stepPoint.x, m.stepPoint.y);
@@ -292,12 +293,12 @@ txpos motArcStepPoint(const ArcStepping& a, int32_t k)
 
 // Each interpolator is the shared routine with its plane, direction and location code.
 #define TX_DEFINE_ARC(name, axes, clockwise, location)                                                     \
-    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, double end1,     \
-              double end2, double centre1, double centre2, double helicalEnd, double turns,              \
+    long name(PathMotion& path, int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, \
+              double end1, double end2, double centre1, double centre2, double helicalEnd, double turns,   \
               double radiusPerTurn, double advancePerTurn)                                               \
     {                                                                                                    \
-        return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, start, end1, end2,   \
-                           centre1, centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});         \
+        return executeArc({path, axes, clockwise, location, arcMode, motionType, pathClass, start, end1,   \
+                           end2, centre1, centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});   \
     }
 TX_DEFINE_ARC(motionExecArcCcwXY, kArcPlaneXY, false, 123)
 TX_DEFINE_ARC(motionExecArcCcwYZ, kArcPlaneYZ, false, 124)

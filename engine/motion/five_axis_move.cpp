@@ -136,7 +136,7 @@ FiveAxisPlan planMove(const MultiAxisMove& move, int16_t motionType)
 
 // Step k of n: the kinematics turned to the step's angles, the rotary targets moved and the
 // step's straight motion executed; false when the move ends here.
-bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pathClass)
+bool executeStep(PathMotion& path, const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pathClass)
 {
     // From the start by the fraction, so that the last step lands on the end exactly.
     const double f = static_cast<double>(k) / plan.steps;
@@ -153,14 +153,14 @@ bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pa
     const txpos& s = plan.start;
     const txpos p = k == plan.steps ? plan.end : txpos{s.x + plan.d.x * f, s.y + plan.d.y * f, s.z + plan.d.z * f};
     if (plan.moves || !tipModeCode(plan.code))
-        motionExecLinear(motionType, pathClass, plan.start, p);
+        motionExecLinear(path, motionType, pathClass, plan.start, p);
     motionExecState().stepIndex += 1;
     return true;
 }
 
 } // namespace
 
-long motionExecFiveAxis(int16_t motionType, int32_t pathClass, const MultiAxisMove& move)
+long motionExecFiveAxis(PathMotion& path, int16_t motionType, int32_t pathClass, const MultiAxisMove& move)
 {
     const FiveAxisPlan plan = planMove(move, motionType);
     KinPathRecord& r = kinCurrentRecord();
@@ -170,7 +170,7 @@ long motionExecFiveAxis(int16_t motionType, int32_t pathClass, const MultiAxisMo
     motionExecState().stepCount = plan.steps;
     motionExecState().stepIndex = 0;
     for (int k = 1; k <= plan.steps; ++k)
-        if (!executeStep(plan, k, motionType, pathClass))
+        if (!executeStep(path, plan, k, motionType, pathClass))
             return 0;
     for (int i = 0; i < 3; ++i)
         r.angleCache[i] = intoTurn(plan.startAngles[i] + plan.delta.d[i]);
@@ -286,7 +286,7 @@ void turnStationAttachment(const std::array<double, 3>& angles, bool swivels, bo
 
 } // namespace
 
-long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass, const TurningMove& move)
+long motionExecAttachmentRotation(PathMotion& path, int16_t motionType, int32_t pathClass, const TurningMove& move)
 {
     KinPathRecord& r = kinCurrentRecord();
     TurningSteps t = inOneStep(move);
@@ -322,14 +322,14 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass, const T
         }
         r.indexMode = 1;
         const txpos p = t.pointAt(k);
-        motionExecLinear(motionType, pathClass, t.start, p);
+        motionExecLinear(path, motionType, pathClass, t.start, p);
         motionExecState().stepIndex += 1;
     }
     r.indexMode = 0;
     return 0;
 }
 
-long motionExecRotaryPivot(int16_t motionType, int32_t pathClass, const TurningMove& move)
+long motionExecRotaryPivot(PathMotion& path, int16_t motionType, int32_t pathClass, const TurningMove& move)
 {
     KinPathRecord& r = kinCurrentRecord();
     r.indexMode = 0;
@@ -358,7 +358,7 @@ long motionExecRotaryPivot(int16_t motionType, int32_t pathClass, const TurningM
             rebuildFrame();
         }
         const txpos p = t.pointAt(k);
-        motionExecLinear(motionType, pathClass, t.start, p);
+        motionExecLinear(path, motionType, pathClass, t.start, p);
     }
     return 0;
 }

@@ -6,11 +6,16 @@
 
 #include "sl_types.h"
 
+struct PathMotion;
+
 constexpr long kMsgArcRadiusMismatch = -2009;
 constexpr long kMsgArcPerTurnMismatch = -2008;
 
+// The interpolators step the path's move: each step starts at the path's last step point
+// (the path's motion record, which the executor hands them) and leaves its end there.
+
 // A straight move from start to end (machine points of the tool tip), in steps.
-long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos end);
+long motionExecLinear(PathMotion& path, int16_t motionType, int32_t pathClass, txpos start, txpos end);
 // Accounts the cut of one analysed step from previous to point; before is the volume the
 // step's accounting opened with.
 void motAccountCutStep(double before, const txpos& previous, const txpos& point);
@@ -26,7 +31,7 @@ struct MultiAxisMove {
     txpos programPosition{0, 0, 0};
 };
 // Executes the move in rotary steps. Always 0.
-long motionExecFiveAxis(int16_t motionType, int32_t pathClass, const MultiAxisMove& move);
+long motionExecFiveAxis(PathMotion& path, int16_t motionType, int32_t pathClass, const MultiAxisMove& move);
 
 // A move whose tool point goes straight from start to end (machine points) while three
 // angles turn from their start by their deltas, in steps of at most the step angle. Kind 14
@@ -42,18 +47,17 @@ struct TurningMove {
     double pivotLength = 0.0;
 };
 // Kind 14: the tool point moves while a tool attachment's three angles turn.
-long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass, const TurningMove& move);
+long motionExecAttachmentRotation(PathMotion& path, int16_t motionType, int32_t pathClass, const TurningMove& move);
 // Kind 15: rotary axes turn about a pivot that moves with them.
-long motionExecRotaryPivot(int16_t motionType, int32_t pathClass, const TurningMove& move);
+long motionExecRotaryPivot(PathMotion& path, int16_t motionType, int32_t pathClass, const TurningMove& move);
 
 // Arc interpolators: the arc's start (a machine point of the tool tip), end and centre in
 // plane order (first, second axis), then the end on the normal axis, turns, radius change
 // per turn and advance per turn.
-#define TX_ARC_INTERPOLATOR(name)                                                                       \
-    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, double end1, \
-              double end2,                                                                            \
-              double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn, \
-              double advancePerTurn)
+#define TX_ARC_INTERPOLATOR(name)                                                                      \
+    long name(PathMotion& path, int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, \
+              double end1, double end2, double centre1, double centre2, double helicalEnd, double turns,   \
+              double radiusPerTurn, double advancePerTurn)
 TX_ARC_INTERPOLATOR(motionExecArcCcwXY);
 TX_ARC_INTERPOLATOR(motionExecArcCcwYZ);
 TX_ARC_INTERPOLATOR(motionExecArcCcwZX);

@@ -41,8 +41,8 @@ int32_t revolutionCount(int16_t motionType, double length, double* step)
 }
 
 // Steps of one revolution each (the last takes the rest), every one accounted on its own.
-void stepByRevolutions(int16_t motionType, int32_t pathClass, const txpos& start, const txpos& end, int32_t n,
-                       double step, double length)
+void stepByRevolutions(PathMotion& path, int16_t motionType, int32_t pathClass, const txpos& start,
+                       const txpos& end, int32_t n, double step, double length)
 {
     CurrentMove& m = motionExecState();
     StepState& s = motStepState();
@@ -58,7 +58,7 @@ void stepByRevolutions(int16_t motionType, int32_t pathClass, const txpos& start
         s.flagWord = last ? kStepFlagLast : 0;
         s.fraction = last ? 1.0 : step * (k + 1) / length;
         const double before = sinks.beginCutStep ? sinks.beginCutStep() : 0.0;
-        motStepUpdate(motionType, pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+        motStepUpdate(path, motionType, pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
         motAccountCutStep(before, m.prevStepPoint, m.stepPoint);
         m.prevStepPoint = m.stepPoint;
         ++m.stepIndex;
@@ -78,7 +78,7 @@ int32_t segmentCount(int16_t motionType, double length)
 
 } // namespace
 
-long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos end)
+long motionExecLinear(PathMotion& path, int16_t motionType, int32_t pathClass, txpos start, txpos end)
 {
     CurrentMove& m = motionExecState();
     StepState& s = motStepState();
@@ -87,7 +87,7 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos 
     m.prevStepPoint = start;
     double step = 0.0;
     if (const int32_t turns = revolutionCount(motionType, length, &step); turns > 0) {
-        stepByRevolutions(motionType, pathClass, start, end, turns, step, length);
+        stepByRevolutions(path, motionType, pathClass, start, end, turns, step, length);
         motAddToolCircle(motionType, end.x, end.y);
         m.prevStepPoint = start;
         m.stepPoint = end;
@@ -107,7 +107,7 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, txpos start, txpos 
         if (n > 1)
             s.fraction = t;
         m.stepPoint = p;
-        motStepUpdate(motionType, pathClass, p.x, p.y, p.z);
+        motStepUpdate(path, motionType, pathClass, p.x, p.y, p.z);
         m.prevStepPoint = p;
         if (n > 1)
             ++m.stepIndex;

@@ -62,18 +62,18 @@ private:
 
 void readSequenceNumber(RecordReader& in) { motPathMotion().sequenceNumber = in.next(); }
 
-void executeLinear(CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
+void executeLinear(PathMotion& path, CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
 {
     m.end = toMachine(in.point());
     readSequenceNumber(in);
-    motionExecLinear(motionType, pathClass, m.start, m.end);
+    motionExecLinear(path, motionType, pathClass, m.start, m.end);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
 }
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, const txpos&, double, double, double, double, double,
-                                 double, double, double);
+using ArcInterpolator = long (*)(PathMotion&, int32_t, int16_t, int32_t, const txpos&, double, double, double, double,
+                                 double, double, double, double);
 ArcInterpolator arcInterpolator(MotionRecordKind kind)
 {
     switch (kind) {
@@ -102,7 +102,8 @@ double determinant3(const KinM4& f)
 // The record gives the arc's plane coordinates in the program's frame; the third coordinate
 // is the start's, seen in that frame too, so that the program's transforms (a scaling about
 // a centre at another height, say) apply to it once.
-void executeArc(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType,
+                int32_t pathClass)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4 frame = kinProgramFrame();
@@ -129,9 +130,9 @@ void executeArc(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t
     m.radiusChangePerTurn = in.next();
     m.advancePerTurn = in.next();
     readSequenceNumber(in);
-    arcInterpolator(kind)(m.arcMode, motionType, pathClass, m.start, coord(m.end, ax.first), coord(m.end, ax.second),
-                          coord(m.centre, ax.first), coord(m.centre, ax.second), m.helicalEnd, m.turns,
-                          m.radiusChangePerTurn, m.advancePerTurn);
+    arcInterpolator(kind)(path, m.arcMode, motionType, pathClass, m.start, coord(m.end, ax.first),
+                          coord(m.end, ax.second), coord(m.centre, ax.first), coord(m.centre, ax.second), m.helicalEnd,
+                          m.turns, m.radiusChangePerTurn, m.advancePerTurn);
     double& endNormal = coord(m.end, ax.normal);
     if (m.helicalEnd != endNormal) {
         coord(m.centre, ax.normal) = (m.helicalEnd + endNormal) * 0.5;
@@ -309,7 +310,7 @@ enum MultiAxisValue {
 };
 
 // The move a kind-16 record asks for; a record with a value that is not finite moves nothing.
-void executeFiveAxis(CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
+void executeFiveAxis(PathMotion& path, CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
 {
     const auto values = readValues<motRecordValueCount(MotionRecordKind::MultiAxisMove)>(in);
     readSequenceNumber(in);
@@ -325,7 +326,7 @@ void executeFiveAxis(CurrentMove& m, RecordReader& in, int16_t motionType, int32
     move.stepAngle = values[kStepAngle];
     move.modeCode = static_cast<int32_t>(values[kModeCode]);
     move.programPosition = pointAt(&values[kProgramPosition]);
-    motionExecFiveAxis(motionType, pathClass, move);
+    motionExecFiveAxis(path, motionType, pathClass, move);
 }
 
 // Where the kind-14 and kind-15 records keep the move's values after its end point; a
@@ -342,8 +343,8 @@ enum TurningMoveValue {
 
 // Kinds 14 and 15: the tool point moves while the angles turn; a record with a value that is
 // not finite moves nothing.
-void executeTurningMove(CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType,
-                        int32_t pathClass)
+void executeTurningMove(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecordKind kind,
+                        int16_t motionType, int32_t pathClass)
 {
     const int count = motRecordValueCount(kind);
     const auto values = readValues<motRecordValueCount(MotionRecordKind::AttachmentRotationMove)>(in, count);
@@ -364,9 +365,9 @@ void executeTurningMove(CurrentMove& m, RecordReader& in, MotionRecordKind kind,
     if (kind == MotionRecordKind::AttachmentRotationMove) {
         move.orientationKind = values[kAttachmentKind] == 1.0;
         move.singleStep = values[kSingleStep] == 1.0;
-        motionExecAttachmentRotation(motionType, pathClass, move);
+        motionExecAttachmentRotation(path, motionType, pathClass, move);
     } else {
-        motionExecRotaryPivot(motionType, pathClass, move);
+        motionExecRotaryPivot(path, motionType, pathClass, move);
     }
 }
 
@@ -404,12 +405,12 @@ void motExecMotion(const ExecutedRecord& record)
     m.kind = kind;
     m.start = m.end = path.lastPosition; // a record without a move ends where it starts
     switch (kind) {
-    case MotionRecordKind::Line: executeLinear(m, in, motionType, pathClass); break;
+    case MotionRecordKind::Line: executeLinear(path, m, in, motionType, pathClass); break;
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
     case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
-        executeArc(m, in, kind, motionType, pathClass);
+        executeArc(path, m, in, kind, motionType, pathClass);
         break;
-    case MotionRecordKind::MultiAxisMove: executeFiveAxis(m, in, motionType, pathClass); break;
+    case MotionRecordKind::MultiAxisMove: executeFiveAxis(path, m, in, motionType, pathClass); break;
     case MotionRecordKind::SetEndPoint:
         setPosition(m, in.point());
         in.next();
@@ -436,7 +437,7 @@ void motExecMotion(const ExecutedRecord& record)
     case MotionRecordKind::TableMove: executeTableMove(in); break;
     case MotionRecordKind::RotarySetup: executeRotarySetup(in); break;
     case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
-        executeTurningMove(m, in, kind, motionType, pathClass);
+        executeTurningMove(path, m, in, kind, motionType, pathClass);
         break;
     default:
         if (!executeTransformRecord(in, kind))

@@ -408,14 +408,13 @@ void motionRunSubSteps()
     sub.done = true;
 }
 
-void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
+void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, double y, double z)
 {
     const txpos q{x, y, z};
     const bool reducedType = stepType >= 100;
     const int type = reducedType ? stepType - 100 : stepType;
     motionExecState().stepPoint = q;
     StepState& s = motStepState();
-    PathMotion& path = motPathMotion();
     if (mofHolePickReplay().running) {
         if (motSinks().holePickStep)
             motSinks().holePickStep(path.lastStepPoint, q);

@@ -6,7 +6,11 @@
 #include "motion/arc_stepping.h"
 #include "sl_types.h"
 
-void motStepUpdate(int stepType, int pathClass, double x, double y, double z);
+struct PathMotion;
+
+// One step of the path's move to (x, y, z): it starts at the path's last step point and
+// leaves the step's end there for the next step, of this move or the next.
+void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, double y, double z);
 // Steps from .. to of the arc in execution without stepping them, when nothing the run
 // does needs them one by one: what they leave behind (the step list, the box, the tool
 // path) is made as the steps would have made it. False, nothing done, when they must be
