@@ -1,5 +1,5 @@
 // The project's model comparison section: design model, tolerances and colours, fit position
-// and range, kept as the file had them until the engine holds them.
+// and range, exchanged with the tile stock's comparison; other editions keep the file's.
 #include "project/prj_sr_mdlcmp.h"
 
 #include "gui_batch.h"
