@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gui_types.h"
@@ -29,6 +30,9 @@ GUI_API int guiLoadTolFile(long channel, const wchar_t* path, long buildView, lo
 GUI_API int guiLoadIdxFile(const wchar_t* path);
 // Writes channel 0's attachment list as the index-head file: 0, or the failure (reported).
 GUI_API int guiSaveIdxFile(const wchar_t* path);
+// The index-head library the machine definition names (joined with its folder), which a
+// machine change loads as the index-head file; empty when it names none.
+GUI_API std::wstring guiGetIdxheadLibName();
 // Writes the channel's tool file. -2 for a null path; -9998 when writing failed (-1989).
 GUI_API int guiSaveTolFile(long channel, const wchar_t* path);
 // Moves the current entry: type 1 the first entry, 2 the next one, 3 to 6 the entry of that

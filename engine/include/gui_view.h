@@ -337,6 +337,12 @@ GUI_API long guiSetMinMaxPreview(long number, long operation, long kind, int16_t
 GUI_API long guiSetLineColorMode(long mode);
 GUI_API long guiGetLineColorMode();
 GUI_API long guiUpdateLineColor();
+// The project's line colour mode: the mode the views draw with. Setting it applies it at
+// once with the bands in force, so a loaded project shows its colours without an update;
+// -1 for a mode not listed above (0 in files of builds that kept no mode), the colouring
+// then as it was.
+GUI_API long guiSetLineColorModePrj(long mode);
+GUI_API long guiGetLineColorModePrj();
 // 1 when the path has cutting steps with a feed rate (with a measured load), else 0.
 GUI_API long guiCheckDistributionF();
 GUI_API long guiCheckDistributionL();

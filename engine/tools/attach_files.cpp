@@ -1,9 +1,10 @@
-// The index-head file: channel 0's attachment list loaded from and saved to its file.
-// Loading takes the mounted station off first, since it may carry an attachment of the
-// list it replaces.
+// The index-head file: channel 0's attachment list loaded from and saved to its file, and
+// the library of index heads the machine definition names. Loading takes the mounted
+// station off first, since it may carry an attachment of the list it replaces.
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "gui_tools.h"
+#include "mchdef/mch_definition.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_attach.h"
@@ -47,4 +48,10 @@ int guiSaveIdxFile(const wchar_t* path)
     if (status < 0)
         report(status, 2, path);
     return static_cast<int>(status);
+}
+
+std::wstring guiGetIdxheadLibName()
+{
+    CEngineLockGuard guard;
+    return mchDef().machine.indexHeadLibraries[0]; // the definition names tool station 0's
 }

@@ -134,6 +134,22 @@ long guiUpdateLineColor()
     return 0;
 }
 
+long guiSetLineColorModePrj(long mode)
+{
+    if (!validMode(mode))
+        return kEngFailed;
+    CEngineLockGuard lock;
+    state().pending.mode = mode;
+    state().applied.mode = mode;
+    return 0;
+}
+
+long guiGetLineColorModePrj()
+{
+    CEngineLockGuard lock;
+    return state().applied.mode;
+}
+
 long guiCheckDistributionF()
 {
     CEngineLockGuard lock;

@@ -1,6 +1,7 @@
-// What the main frame refreshes when a project has been read: the files the project names
-// (machine definition, tool files, NC programs), the watched files, the break-point mode and
-// the optional skips and stop, between the two phases of the project-load job.
+// What the main frame refreshes when a machine definition or a project has been read: the
+// files they name (index-head library, tool files, NC programs), the watched files, the
+// line colouring, the break-point mode and the optional skips and stop, between the two
+// phases of the project-load job.
 #include <string>
 
 #include "app/main_frame.h"
@@ -11,6 +12,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_pick_reference.h"
+#include "gui_view.h"
 
 namespace {
 
@@ -49,6 +51,12 @@ void CMainFrame::RefreshAfterMachineLoad()
     const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
     if (machine && !machine->path.empty())
         SetPanesEnabled(TRUE);
+    // The machine's own index heads, when its definition names a library of them; a library
+    // that cannot be read is in the engine's messages with its path.
+    if (const std::wstring library = guiGetIdxheadLibName(); !library.empty()) {
+        guiLoadIdxFile(library.c_str());
+        m_bIndexHeadsModified = FALSE;
+    }
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 
@@ -69,6 +77,7 @@ void CMainFrame::ShowToolsUnlessSet()
 void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
 {
     CTxshellApp& app = App();
+    m_nLineColorMode = static_cast<int16_t>(guiGetLineColorMode()); // the project's colouring
     UpdateWatchedFileText(kWatchedProject, app.m_strProjectFile);
     // A batch takes the project's tool files too: the load has emptied every magazine, and
     // a batch's own project is how it names its tools without a command of its own.

@@ -78,11 +78,11 @@ void CTxPrjSrDrawOption::RegisterItems()
     SetWindow(AddCommand(L".option.holder_show", kIdOldHolderShow), kPrjLevelType1, kPrjLevelType1);
 }
 
-// The line colour mode stays as the file had it until the 3D view takes it.
 void CTxPrjSrDrawOption::GetFromEngine()
 {
     if (const auto draw = PrjGetEngineSetting(kDrawOptionSetting))
         m_flags = static_cast<uint32_t>(draw->ints[0]);
+    m_lineColourMode = static_cast<uint16_t>(guiGetLineColorModePrj());
     m_toolShow = static_cast<uint16_t>(guiGetToolShow());
 }
 
@@ -99,6 +99,10 @@ void CTxPrjSrDrawOption::SetToEngine()
     draw->ints[0] = static_cast<int32_t>(m_flags);
     draw->ints[1] = static_cast<int32_t>(mask);
     guiSetSimSetting(kDrawOptionSetting, draw.get(), false);
+    // A mode the views do not know (0 where an earlier build wrote the key unset) leaves
+    // them as they are, and the next save writes theirs.
+    if (guiSetLineColorModePrj(m_lineColourMode) < 0)
+        m_lineColourMode = static_cast<uint16_t>(guiGetLineColorModePrj());
 }
 
 long CTxPrjSrDrawOption::WriteItem(int32_t id)

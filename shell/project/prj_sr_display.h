@@ -1,7 +1,7 @@
 // The display sections of a project: the drawing switches and tool display of the
-// simulation view, the tool colours, the saved 3D view postures and the process sheet
-// items and options. The line colour mode and the process sheet have no engine settings yet
-// and keep what a file held, so that a save writes it back; the rest reach the engine.
+// simulation view with the tool path's line colour mode, the tool colours, the saved 3D view
+// postures and the process sheet items and options. The process sheet has no engine setting
+// yet and keeps what a file held, so that a save writes it back; the rest reach the engine.
 #pragma once
 #include "project/prj_sr_forms.h"
 
@@ -21,7 +21,7 @@ private:
     uint32_t m_changeMask = 0xB781; // the bits of the switch keys
     uint16_t m_partShow = 0; // held
     uint16_t m_shadeOperation = 0; // held
-    uint16_t m_lineColourMode = 0; // held until the 3D view takes it
+    uint16_t m_lineColourMode = 0; // the mode the views draw with
     uint16_t m_toolShow = 3; // a project without the key shows the tool and its holder
     uint8_t m_oldToolKeyRead = 0; // a type-1 tool or holder key set the tool bits
 };

@@ -1,7 +1,7 @@
 // The model comparison section of a project: the design model, the gouge and uncut
-// tolerances with their colours, the fit position and the compared range. Its values stay
-// as a file had them until the engine's model comparison keeps them, so that a save
-// writes them back.
+// tolerances with their colours, the fit position and the compared range, exchanged with
+// the tile stock's model comparison. Other editions compare otherwise: there the section
+// keeps what a file held, so that a save writes it back.
 #pragma once
 #include "project/prj_sr_forms.h"
 
@@ -12,11 +12,13 @@ public:
     static constexpr int kLevels = 3;
 
     void RegisterItems() override;
-    void GetFromEngine() override {}
-    void SetToEngine() override {}
+    void GetFromEngine() override;
+    void SetToEngine() override;
     void OnItemRead(int32_t id, long result) override;
 
 private:
+    void SetDesignToEngine(const tagGUIPackParams& engine);
+    void SetLevelsToEngine(tagGUIPackParams& engine);
     void RegisterLevels(const wchar_t* tolerance, const wchar_t* colour, int32_t firstId, double (&tolerances)[kLevels],
                         int32_t (&colours)[kLevels][3]);
 
@@ -33,5 +35,5 @@ private:
     double m_rangeMin[3] = {};
     double m_rangeMax[3] = {};
     double m_rotation[3] = {};
-    uint8_t m_machineFitRead = 0; // the engine is to take the machine fit position
+    uint8_t m_machineFitRead = 0; // the engine took the machine fit position, not the fit position
 };

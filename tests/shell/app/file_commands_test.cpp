@@ -13,6 +13,8 @@
 #include "app/vm_err_check.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_tools.h"
+#include "gui_view.h"
 #include "gui_vm.h"
 #include "nc_data.h"
 #include "mfc/file_dialog.h"
@@ -254,6 +256,24 @@ TEST_F(ProjectFileCommands, AProjectLoadsTheMachineModelItNamesAndOneThatNamesNo
     EXPECT_FALSE(frame_.m_bVmLoaded);
 }
 
+// The colouring the user picks is the project's: a save keeps it and a load brings it back
+// into the views and the menu's check mark.
+TEST_F(ProjectFileCommands, TheLineColourModeChosenInTheMenuComesBackWithTheProject)
+{
+    frame_.SendMessage(WM_COMMAND, ID_LINE_COLOR_TOOL);
+    answerDialog(job_.file(L"by_tool"), 28);
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    waitForJobEnd();
+    frame_.SendMessage(WM_COMMAND, ID_LINE_COLOR_KIND);
+    ASSERT_EQ(guiGetLineColorModePrj(), 1);
+
+    openProject(job_.file(L"by_tool.prjx"));
+    EXPECT_EQ(guiGetLineColorModePrj(), 2) << "the views draw by tool";
+    EXPECT_EQ(guiGetLineColorMode(), 2);
+    EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_LINE_COLOR_TOOL).checked, 1);
+    EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_LINE_COLOR_KIND).checked, 0);
+}
+
 TEST_F(ProjectFileCommands, SaveAsStartsFromTheProjectInTheCurrentForm)
 {
     openProject(job_.file(L"job.prjx"));
@@ -397,6 +417,32 @@ TEST_F(DocumentCommands, EachDocumentLoadsAndSavesThroughTheEngine)
 
     command(ID_FILE_OPEN_TOOLS, {}); // cancelled: the tool file stays
     EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"copy.tol"));
+}
+
+// A machine definition that names an index-head library brings those index heads with it;
+// one whose library cannot be read says so with the path.
+TEST_F(DocumentCommands, OpeningAMachineLoadsTheIndexHeadsItsDefinitionNames)
+{
+    const std::string head = "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n";
+    std::filesystem::create_directory(platToUtf8(job_.file(L"heads")));
+    writeBytes(job_.file(L"heads/machine heads.idx"), head);
+    const std::string machine = readBytes(job_.file(L"job.mch"));
+    writeBytes(job_.file(L"with_heads.mch"), machine + "INDEXHEAD_LIB heads/machine heads.idx\n");
+    writeBytes(job_.file(L"lost_heads.mch"), machine + "INDEXHEAD_LIB heads/missing.idx\n");
+
+    frame_.m_bIndexHeadsModified = TRUE;
+    boxes_.answers[IDS_SAVE_CHANGED_INDEX_HEADS] = IDNO;
+    command(ID_FILE_OPEN_MACHINE, {job_.file(L"with_heads.mch")});
+    EXPECT_EQ(guiGetIdxheadLibName(), job_.file(L"heads/machine heads.idx"));
+    EXPECT_FALSE(frame_.m_bIndexHeadsModified) << "the heads are the library's as it is";
+    ASSERT_EQ(guiSaveIdxFile(job_.file(L"now.idx").c_str()), 0);
+    EXPECT_NE(readBytes(job_.file(L"now.idx")).find("IDX_STDTYPE_1"), std::string::npos) << readBytes(job_.file(L"now.idx"));
+
+    command(ID_FILE_OPEN_MACHINE, {job_.file(L"lost_heads.mch")});
+    EXPECT_NE(frame_.MessagePaneText().find(job_.file(L"heads/missing.idx")), std::wstring::npos) << platToUtf8(frame_.MessagePaneText());
+
+    command(ID_FILE_OPEN_MACHINE, {job_.file(L"job.mch")});
+    EXPECT_EQ(guiGetIdxheadLibName(), L"");
 }
 
 // Changed tool or index-head data are offered for saving before a command replaces them:

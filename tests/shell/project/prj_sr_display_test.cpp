@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gui_status.h"
+#include "gui_view.h"
 #include "project/prj_sr_display.h"
 #include "shell/project/prj_section_fixture.h"
 
@@ -114,6 +115,25 @@ TEST_F(PrjDisplaySectionTest, SaveWritesTheEngineDrawOptions)
     EXPECT_TRUE(hasLine(text, ".option.screw_path_show ON"));
     EXPECT_TRUE(hasLine(text, ".option.work_show OFF"));
     EXPECT_TRUE(hasLine(text, ".ToolShow 5"));
+}
+
+// The views draw a loaded project's line colours at once; a mode they do not know (0, as an
+// earlier build wrote for a job that never chose one) leaves theirs, which the next save writes.
+TEST_F(PrjDisplaySectionTest, LineColourModeReachesTheViews)
+{
+    const struct {
+        const char* line;
+        long drawn;
+    } cases[] = {{".option.linecolormode 2", 2}, {".option.linecolormode 0", 2}, {".option.linecolormode 3", 2},
+                 {".option.linecolormode 8", 8}, {".option.linecolormode 1", 1}};
+    ASSERT_EQ(guiSetLineColorModePrj(4), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(load(kHeader21, {c.line}), 0);
+        EXPECT_EQ(guiGetLineColorModePrj(), c.drawn);
+        EXPECT_EQ(guiGetLineColorMode(), c.drawn);
+        EXPECT_TRUE(hasLine(savedText(), ".option.linecolormode " + std::to_string(c.drawn)));
+    }
 }
 
 TEST_F(PrjDisplaySectionTest, OldAndUnknownWordsReadAsTheirSectionDecides)

@@ -1,7 +1,7 @@
 // The DXF overlay and model comparison sections: the overlay show switch reaches the
 // engine's file settings, overlay files and layers keep their indexes, nothing of the
-// overlays is written while they are hidden, and the model comparison settings are kept
-// and written back.
+// overlays is written while they are hidden, and the model comparison settings reach the
+// engine's comparison and come back from it.
 #include <gtest/gtest.h>
 
 #include "shell/project/prj_section_fixture.h"
@@ -9,7 +9,10 @@
 #include <fstream>
 
 #include "gui_dxf.h"
+#include "gui_messages.h"
+#include "gui_modelcomp.h"
 #include "plat_text.h"
+#include "support/stl_box.h"
 
 namespace {
 
@@ -30,6 +33,17 @@ const PrjSectionLines kOverlayJobs[] = {
       ".dxflayerpos 1.000000 2.000000 3.000000", ".dxflayerrot 0.000000 0.000000 45.000000", ".dxflayercolor 10 20 30",
       ".dxflayer 1 7 0", ".dxflayercolor 255 255 255", ".dxflinewidth 2", ".dxftrans.x 1.500000", ".dxftrans.y 0.000000",
       ".dxftrans.z 0.000000", ".dxfrot.x 0.000000", ".dxfrot.y 0.000000", ".dxfrot.z 30.000000"}},
+};
+
+using PrjDxfSectionTest = PrjSectionTest;
+
+TEST_F(PrjDxfSectionTest, EveryKeyComesBackFromALoadAndASave)
+{
+    for (const PrjSectionLines& job : kOverlayJobs)
+        expectLinesComeBack(job);
+}
+
+const PrjSectionLines kModelCompJobs[] = {
     {"model comparison",
      kHeader21,
      {".trxmodelcompqor.cDstFileName \"design.stl\"", ".trxmodelcompqor.dGTol1 0.010000", ".trxmodelcompqor.dGTol2 0.020000",
@@ -43,12 +57,97 @@ const PrjSectionLines kOverlayJobs[] = {
     {"model comparison of version 2.0", kHeader20, {".trxmodelcompqor.divide_count 4", ".trxmodelcompqor.range ON"}},
 };
 
-using PrjDxfSectionTest = PrjSectionTest;
-
-TEST_F(PrjDxfSectionTest, EveryKeyComesBackFromALoadAndASave)
+// The comparison's settings as the engine holds them.
+std::unique_ptr<tagGUIPackParams> modelComp()
 {
-    for (const PrjSectionLines& job : kOverlayJobs)
+    auto block = std::make_unique<tagGUIPackParams>();
+    guiGetModelComp(block.get());
+    return block;
+}
+
+class PrjModelCompSectionTest : public PrjSectionTest {
+protected:
+    void SetUp() override
+    {
+        PrjSectionTest::SetUp();
+        ASSERT_EQ(writeStlBoxFile(folder.file(L"design.stl"), 10, 10, 10), 0);
+    }
+};
+
+TEST_F(PrjModelCompSectionTest, EveryKeyComesBackFromALoadAndASave)
+{
+    for (const PrjSectionLines& job : kModelCompJobs)
         expectLinesComeBack(job);
+}
+
+// What the file says is what the next comparison uses; a colour component is kept in
+// 255ths, and the machine fit position stands for the fit position when the file has one.
+TEST_F(PrjModelCompSectionTest, SettingsReachTheEngine)
+{
+    const struct {
+        const char* fitLine;
+        double fitY;
+    } cases[] = {{".trxmodelcompqor.EditInputMch.y 4.000000", 4}, {".trxmodelcompqor.EditInput.y 6.000000", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fitLine);
+        ASSERT_EQ(load(kHeader21, {".trxmodelcompqor.cDstFileName \"design.stl\"", ".trxmodelcompqor.dGTol1 0.050000",
+                                   ".trxmodelcompqor.dUTol1 0.200000", ".trxmodelcompqor.GougeColor[1].y 127",
+                                   ".trxmodelcompqor.nFitPosType 2", c.fitLine, ".trxmodelcompqor.divide_count 16",
+                                   ".trxmodelcompqor.range ON", ".trxmodelcompqor.range_max 10.000000 20.000000 30.000000",
+                                   ".trxmodelcompqor.Rotate.z 45.000000"}),
+                  0);
+        const auto engine = modelComp();
+        EXPECT_EQ(std::wstring(engine->paths[0]), folder.file(L"design.stl"));
+        EXPECT_DOUBLE_EQ(engine->dbls[0], 0.05);
+        EXPECT_DOUBLE_EQ(engine->dbls[1], 0.5) << "a level the file leaves out keeps the engine's";
+        EXPECT_DOUBLE_EQ(engine->dbls[3], 0.2);
+        EXPECT_DOUBLE_EQ(engine->trailDbls[4], 127 / 255.0);
+        EXPECT_EQ(engine->ints[0], 2);
+        EXPECT_DOUBLE_EQ(engine->trailDbls[19], c.fitY);
+        EXPECT_EQ(engine->ints[1], 16);
+        EXPECT_EQ(engine->flags[3], 1);
+        EXPECT_DOUBLE_EQ(engine->trailDbls[26], 30);
+        EXPECT_DOUBLE_EQ(engine->trailDbls[29], 45);
+    }
+}
+
+// A change made in the comparison dialog is saved with the project.
+TEST_F(PrjModelCompSectionTest, TheEnginesSettingsAreSaved)
+{
+    auto changed = modelComp();
+    changed->dbls[0] = 0.25;
+    changed->trailDbls[9] = 0.5; // uncut class 1, red
+    guiSetTolModelComp(changed.get());
+    guiSetAreaModelComp(1, 40, nullptr, nullptr);
+    const std::string text = savedText();
+    EXPECT_TRUE(hasLine(text, ".trxmodelcompqor.dGTol1 0.250000")) << text;
+    EXPECT_TRUE(hasLine(text, ".trxmodelcompqor.UncutColor[0].x 127"));
+    EXPECT_TRUE(hasLine(text, ".trxmodelcompqor.divide_count 40"));
+    EXPECT_TRUE(hasLine(text, ".trxmodelcompqor.range ON"));
+}
+
+// Earlier builds wrote the section with nothing behind it: zero tolerances, black colours
+// and no divisions leave the engine's own, and nothing is refused.
+TEST_F(PrjModelCompSectionTest, AnUnsetSectionOfAnEarlierBuildLeavesTheEngine)
+{
+    const auto before = modelComp();
+    std::vector<std::string> lines = {".trxmodelcompqor.divide_count 0", ".trxmodelcompqor.nFitPosType 0"};
+    for (const char* kind : {"dGTol", "dUTol"})
+        for (int level = 1; level <= 3; ++level)
+            lines.push_back(std::string(".trxmodelcompqor.") + kind + std::to_string(level) + " 0.000000");
+    for (const char* kind : {"GougeColor", "UncutColor"})
+        for (int level = 0; level < 3; ++level)
+            for (const char* component : {"x", "y", "z"})
+                lines.push_back(std::string(".trxmodelcompqor.") + kind + "[" + std::to_string(level) + "]." + component + " 0");
+    guiResetMessage(0);
+    ASSERT_EQ(load(kHeader21, lines), 0);
+    const auto after = modelComp();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(after->dbls[i], before->dbls[i]) << i;
+    for (int i = 0; i < 18; ++i)
+        EXPECT_DOUBLE_EQ(after->trailDbls[i], before->trailDbls[i]) << i;
+    EXPECT_EQ(after->ints[1], before->ints[1]);
+    EXPECT_EQ(guiGetErrorCount(), 0) << (guiGetErrorCount() > 0 ? platToUtf8(guiGetError()->text) : "");
 }
 
 TEST_F(PrjDxfSectionTest, ShowSwitchReachesTheEngineAndHidesTheOverlays)
