@@ -4,8 +4,6 @@
 
 #include <cwchar>
 
-#include "core/run_state.h"
-
 namespace {
 
 std::wstring format(const wchar_t* pattern, double value)
@@ -51,14 +49,3 @@ std::wstring ospOffsetLineText(const OspRepetition* r)
     text += ospOffsetTerm(L'P', r->p, r->dp, r->step);
     return text + L"\n";
 }
-
-bool ospAppendInsertedText(const std::wstring& text)
-{
-    std::wstring& inserted = ncInsertedBlockText();
-    if (inserted.size() + text.size() > kInsertedBlockChars)
-        return false;
-    inserted += text;
-    return true;
-}
-
-bool ospFormatOffsetLine(const OspRepetition* record) { return ospAppendInsertedText(ospOffsetLineText(record)); }

@@ -18,9 +18,5 @@ struct OspRepetition {
 
 // The text of the record's current step ("G11 X.. Y.. Z.. P.. P..\n"), or "G10\n" without one.
 std::wstring ospOffsetLineText(const OspRepetition* record);
-// Appends that text to the inserted block; false (nothing appended) when it does not fit.
-bool ospFormatOffsetLine(const OspRepetition* record);
-// Appends text to the inserted block; false (nothing appended) when it does not fit.
-bool ospAppendInsertedText(const std::wstring& text);
 // The "X%lf " term of a base word stepped by an increment word (a present increment only).
 std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step);
