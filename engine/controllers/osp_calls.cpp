@@ -460,7 +460,7 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
 
 void CNCOspBase::AppendOffsetLine(InsertedBlock& inserted, const OspRepetition* record)
 {
-    if (!inserted.Append(ospOffsetLineText(record)))
+    if (!ospFormatOffsetLine(inserted, record))
         report(kMsgMacroSyntax, 3); // a cut shift text would move by the wrong amount
 }
 

@@ -29,7 +29,7 @@ long truncated(double v) { return static_cast<long>(std::trunc(v)); }
 
 bool replaceWith(InsertedBlock& inserted, const std::wstring& text)
 {
-    inserted.text.clear();
+    inserted.ncInsertedBlockText.clear();
     return inserted.Append(text);
 }
 
@@ -41,7 +41,7 @@ bool toolGroup(const vardats& v, InsertedBlock& inserted)
 // After a T text (from TG) the offset group goes from its fourth character on.
 bool offsetGroup(const vardats& v, InsertedBlock& inserted)
 {
-    std::wstring& text = inserted.text;
+    std::wstring& text = inserted.ncInsertedBlockText;
     if (!text.empty() && text[0] == L'T') {
         text.resize(std::min<size_t>(text.size(), 3));
         return inserted.Append(formatIntegers(L"%02ld\n", truncated(v.value)));
@@ -58,7 +58,7 @@ bool toolNumber(const vardats& v, InsertedBlock& inserted)
 // After a T text the B word joins its line.
 bool bAngle(double angle, InsertedBlock& inserted)
 {
-    std::wstring& text = inserted.text;
+    std::wstring& text = inserted.ncInsertedBlockText;
     if (!text.empty() && text[0] == L'T') {
         text.pop_back();
         return inserted.Append(format(L" B%lf\n", angle));

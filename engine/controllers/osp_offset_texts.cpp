@@ -49,3 +49,8 @@ std::wstring ospOffsetLineText(const OspRepetition* r)
     text += ospOffsetTerm(L'P', r->p, r->dp, r->step);
     return text + L"\n";
 }
+
+bool ospFormatOffsetLine(InsertedBlock& inserted, const OspRepetition* record)
+{
+    return inserted.Append(ospOffsetLineText(record));
+}

@@ -228,7 +228,7 @@ bool siemensOrientationWords(const wchar_t* blockText, InsertedBlock& inserted)
         return true;
     }
     rewrite(block, type1 ? L'2' : L'3');
-    inserted.text = block + L"\n";
+    inserted.ncInsertedBlockText = block + L"\n";
     siemensOffsetValue(type1 ? 1 : 2);
     return true;
 }

@@ -16,13 +16,13 @@ using CncHook = long (*)(long request, wchar_t* text, void* data, long count, vo
 // parse hands it to the block's statements, handlers and end of block, and returns it.
 constexpr size_t kInsertedBlockChars = 127;
 struct InsertedBlock {
-    std::wstring text;
+    std::wstring ncInsertedBlockText;
     // Adds more to the text; false, adding nothing, when the text would grow past its limit.
     bool Append(const std::wstring& more)
     {
-        if (text.size() + more.size() > kInsertedBlockChars)
+        if (ncInsertedBlockText.size() + more.size() > kInsertedBlockChars)
             return false;
-        text += more;
+        ncInsertedBlockText += more;
         return true;
     }
 };

@@ -100,13 +100,22 @@ BlockParse cncParseBlock(const wchar_t* text)
 {
     if (!g_selection.ncBlockParseCallback)
         g_selection.ncBlockParseCallback = ncParseBlockWords;
-    InsertedBlock own;
-    InsertedBlock& inserted = g_parsingBlockInserted ? *g_parsingBlockInserted : own;
-    InsertedBlock* const outer = std::exchange(g_parsingBlockInserted, &inserted);
     BlockParse parse;
-    parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, inserted);
-    g_parsingBlockInserted = outer;
-    parse.insertedBlock = std::move(own.text);
+    if (g_parsingBlockInserted) {
+        parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, *g_parsingBlockInserted);
+        return parse;
+    }
+    // the record is the open block's until its parse ends, by an exception too
+    struct Open {
+        explicit Open(InsertedBlock& inserted) { g_parsingBlockInserted = &inserted; }
+        ~Open() { g_parsingBlockInserted = nullptr; }
+    };
+    InsertedBlock inserted;
+    {
+        const Open open(inserted);
+        parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, inserted);
+    }
+    parse.insertedBlock = std::move(inserted.ncInsertedBlockText);
     return parse;
 }
 

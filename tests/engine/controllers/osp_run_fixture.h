@@ -71,7 +71,7 @@ protected:
             text += L"\n";
             cncExecuteStatement(text.data(), &value, 0);
         }
-        return inserted.text;
+        return inserted.ncInsertedBlockText;
     }
     // X of every cutting or rapid move record of the run.
     static std::vector<double> movesX()

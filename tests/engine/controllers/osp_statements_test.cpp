@@ -388,8 +388,8 @@ TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported
     EXPECT_TRUE(allMessageCodes().empty());
     InsertedBlock inserted{std::wstring(kInsertedBlockChars - 10, L' ')};
     OspRepetition r;
-    EXPECT_FALSE(inserted.Append(ospOffsetLineText(&r)));
-    EXPECT_EQ(inserted.text.size(), kInsertedBlockChars - 10) << "nothing is appended cut";
+    EXPECT_FALSE(ospFormatOffsetLine(inserted, &r));
+    EXPECT_EQ(inserted.ncInsertedBlockText.size(), kInsertedBlockChars - 10) << "nothing is appended cut";
 }
 
 TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
