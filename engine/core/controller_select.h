@@ -10,6 +10,7 @@
 
 // A dialect hook: request plus six arguments (pointer-sized; unused ones null or 0).
 using CncHook = long (*)(long request, wchar_t* text, void* data, long count, void* obj, void* data2, long count2);
+
 // The block a dialect inserts to run right after the block being parsed (a word an OSP
 // assignment stands for, an OSP COPY's offset line, a SIEMENS frame block, the rapid that
 // ends an OSP lathe cycle): one or more lines, at most kInsertedBlockChars characters. The
@@ -97,6 +98,8 @@ void cncPreScanBlock(const wchar_t* text);
 void cncInitialise();
 void cncReset();
 void cncFullReset();
+// The block's end (request 6002): what the dialect inserts after it goes to inserted, which
+// a hook gets as the request's data.
 void cncEndOfBlock(InsertedBlock& inserted);
 void* cncExecuteStatement(wchar_t* text, void* data, long count);
 void cncEndOfWords();
