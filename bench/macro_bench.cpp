@@ -39,7 +39,7 @@ std::string gotoProgramText()
 }
 
 // Offers each block to the controller as the block parser does at a statement.
-long offerStatements(long, const wchar_t* text)
+long offerStatements(long, const wchar_t* text, InsertedBlock&)
 {
     offerBlockStatements(text);
     return 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controller_select.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "engine/ncdata/sample_definitions.h"
@@ -49,9 +50,10 @@ void BM_ParseBlocks(benchmark::State& state)
     ncRebuildCharClasses();
     engRunState().runKind = kRunContinuous;
     const std::vector<std::wstring> lines = millingProgram();
+    InsertedBlock inserted;
     for (auto _ : state)
         for (const std::wstring& line : lines)
-            benchmark::DoNotOptimize(ncParseBlockWords(kRequestParseBlock, line.c_str()));
+            benchmark::DoNotOptimize(ncParseBlockWords(kRequestParseBlock, line.c_str(), inserted));
     state.SetItemsProcessed(state.iterations() * kProgramLines);
     engRunState().runKind = kRunIdle;
     SampleDefinitions::Uninstall();

@@ -101,7 +101,7 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
     case kCncExecuteStatement:
         return static_cast<long>(reinterpret_cast<intptr_t>(cnc.ExecuteStatement(text, value, number)));
     case kCncEndOfBlock:
-        cnc.EndOfBlock();
+        cnc.EndOfBlock(*static_cast<InsertedBlock*>(value));
         return 0;
     case kCncTraceBlock:
         msgTraceBlock();

@@ -49,7 +49,7 @@ using BlockHandler = void (*)(int32_t first);
 void acceptedOnly(int32_t) {}
 void warnedOnly(int32_t) { heidWarnNotCarriedOut(); }
 void heidProgramStatementBlock(int32_t first);
-void dispatchBlock(long request, const wchar_t* text);
+void dispatchBlock(long request, const wchar_t* text, InsertedBlock& inserted);
 
 struct HeidKeyword {
     const wchar_t* keyword;
@@ -366,7 +366,7 @@ bool heidSplitBlock(const wchar_t* text)
     return s.itemCount > 0;
 }
 
-long heidBlockDispatch(long request, const wchar_t* text)
+long heidBlockDispatch(long request, const wchar_t* text, InsertedBlock& inserted)
 {
     if (!text)
         return 0;
@@ -378,7 +378,7 @@ long heidBlockDispatch(long request, const wchar_t* text)
         kept = std::make_unique<HeidState>(s);
     {
         StoreJournalScope stores;
-        dispatchBlock(request, text);
+        dispatchBlock(request, text, inserted);
         if (stores.ErrorReported())
             stores.Undo(); // a refused block assigns nothing
     }
@@ -405,7 +405,7 @@ bool hasUnlistedMFunction(int32_t first)
     return false;
 }
 
-void dispatchBlock(long request, const wchar_t* text)
+void dispatchBlock(long request, const wchar_t* text, InsertedBlock& inserted)
 {
     HeidState& s = heidState();
     ncBlockState().ncBlockStatus = 0;
@@ -421,7 +421,7 @@ void dispatchBlock(long request, const wchar_t* text)
     if (hasUnlistedMFunction(first)) {
         if (engRunState().runKind != kRunPreScan && !ncInPreScan())
             heidReportBlock(kMsgUnknownCode, kSiteUnlistedCode);
-        cncEndOfBlock();
+        cncEndOfBlock(inserted);
         return;
     }
     if (const HeidKeyword* k = heidFindKeyword(first)) {
@@ -441,7 +441,7 @@ void dispatchBlock(long request, const wchar_t* text)
     } else {
         heidPlainBlock(first);
     }
-    cncEndOfBlock();
+    cncEndOfBlock(inserted);
 }
 
 } // namespace

@@ -458,13 +458,13 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
         cncSelection().ncAddressNumber = 0.0;
 }
 
-void CNCOspBase::AppendOffsetLine(const OspRepetition* record)
+void CNCOspBase::AppendOffsetLine(InsertedBlock& inserted, const OspRepetition* record)
 {
-    if (!ospFormatOffsetLine(record))
+    if (!ospFormatOffsetLine(inserted, record))
         report(kMsgMacroSyntax, 3); // a cut shift text would move by the wrong amount
 }
 
-void CNCOspBase::OpenCopyRange()
+void CNCOspBase::OpenCopyRange(InsertedBlock& inserted)
 {
     BlockWordTable& words = ncBlockWords();
     copy_ = std::make_unique<OspRepetition>();
@@ -480,14 +480,14 @@ void CNCOspBase::OpenCopyRange()
     if (q.present && q.value < 0.0)
         r.count = 1;
     r.label = ncReadLabel(prgAt(ncCurrentBlockPos()), kWordTextChars);
-    AppendOffsetLine(copy_.get());
+    AppendOffsetLine(inserted, copy_.get());
 }
 
-void CNCOspBase::EndCopyRepetition()
+void CNCOspBase::EndCopyRepetition(InsertedBlock& inserted)
 {
     OspRepetition& r = *copy_;
     if (r.step >= r.count - 1) {
-        AppendOffsetLine(nullptr);
+        AppendOffsetLine(inserted, nullptr);
         copy_.reset();
         return;
     }
@@ -507,5 +507,5 @@ void CNCOspBase::EndCopyRepetition()
         ++end;
     ncJumpToText(end + 1);
     ++r.step;
-    AppendOffsetLine(copy_.get());
+    AppendOffsetLine(inserted, copy_.get());
 }

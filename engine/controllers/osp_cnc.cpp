@@ -159,7 +159,7 @@ void CNCOspBase::ResetVariableTables()
         entry = vardats{};
 }
 
-void CNCOspBase::EndOfBlock()
+void CNCOspBase::EndOfBlock(InsertedBlock& inserted)
 {
     OspSpecialCycleState& cycle = ospSpecialCycleWords();
     if (cycle.code != 0) {
@@ -184,9 +184,9 @@ void CNCOspBase::EndOfBlock()
         cycle.code = 0;
     }
     if (copyPending_)
-        OpenCopyRange();
+        OpenCopyRange(inserted);
     else if (copyEndPending_ && copy_)
-        EndCopyRepetition();
+        EndCopyRepetition(inserted);
     copyPending_ = copyEndPending_ = false;
     collectingArguments_ = false;
     pendingLetter_ = 0;

@@ -62,7 +62,7 @@ public:
     void FullReset() override;
     // The cell in which the lathe cycles keep the cycle being defined.
     long GetLatheCycle() override;
-    void EndOfBlock() override;
+    void EndOfBlock(InsertedBlock& inserted) override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
     // G15 H (or, for the fixture offset, P) names the work-offset row; no common row adds.
@@ -138,13 +138,14 @@ private:
     // The common number a name addresses (the index for the bare prefix), or -1.
     bool ParseCommonName(const wchar_t* name, long index, long& number) const;
     void SetOutcome(int32_t outcome);
-    const wchar_t* Scan(const wchar_t* p, vardats& v, bool rounded);
+    const wchar_t* Scan(const wchar_t* p, vardats& v, bool rounded, InsertedBlock& inserted);
     const wchar_t* ScanPendingLabel(const wchar_t* p, vardats& v);
     const wchar_t* ScanProgramNumberExpression(const wchar_t* p, vardats& v, double unit);
     const wchar_t* ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded);
-    const wchar_t* ScanToken(const wchar_t* p, vardats& v, double unit);
+    const wchar_t* ScanToken(const wchar_t* p, vardats& v, double unit, InsertedBlock& inserted);
     const wchar_t* RunKeyword(int32_t code, size_t length, const wchar_t* p, const std::wstring& t);
-    const wchar_t* RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit);
+    const wchar_t* RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit,
+                                 InsertedBlock& inserted);
     const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
     void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
     void StartArgumentCollection();
@@ -154,9 +155,9 @@ private:
     void RegisterModalCall(const CallCode& code);
     // COPY opens a range repeated with a coordinate shift; each COPYE goes back to the
     // block after the COPY block until the count is done.
-    void OpenCopyRange();
-    void EndCopyRepetition();
-    void AppendOffsetLine(const OspRepetition* record);
+    void OpenCopyRange(InsertedBlock& inserted);
+    void EndCopyRepetition(InsertedBlock& inserted);
+    void AppendOffsetLine(InsertedBlock& inserted, const OspRepetition* record);
     // Stores an assignment of a call block as a named argument; false when the table is full.
     bool StoreArgument(const vardats& record);
     // The running level's locals become the arguments the level was entered with.

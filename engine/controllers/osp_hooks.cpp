@@ -38,7 +38,7 @@ long ospDispatch(CNCOspBase& o, long request, wchar_t* text, void* value, long n
         return 0;
     case kCncReadVariable: o.ReadVariable(value, number); return 0;
     case kCncExecuteStatement: return reinterpret_cast<long>(o.ExecuteStatement(text, value, number));
-    case kCncEndOfBlock: o.EndOfBlock(); return 0;
+    case kCncEndOfBlock: o.EndOfBlock(*static_cast<InsertedBlock*>(value)); return 0;
     case kCncEndOfWords: o.EndOfWords(); return 0;
     case kCncEndOfCallLevel: o.EndOfCallLevel(word, definition); return 0;
     case kCncAddressNumericText: o.AddressNumericText(text); return 0;

@@ -4,8 +4,6 @@
 
 #include <cwchar>
 
-#include "core/run_state.h"
-
 namespace {
 
 std::wstring format(const wchar_t* pattern, double value)
@@ -52,13 +50,7 @@ std::wstring ospOffsetLineText(const OspRepetition* r)
     return text + L"\n";
 }
 
-bool ospAppendInsertedText(const std::wstring& text)
+bool ospFormatOffsetLine(InsertedBlock& inserted, const OspRepetition* record)
 {
-    std::wstring& inserted = ncInsertedBlockText();
-    if (inserted.size() + text.size() > kInsertedBlockChars)
-        return false;
-    inserted += text;
-    return true;
+    return inserted.Append(ospOffsetLineText(record));
 }
-
-bool ospFormatOffsetLine(const OspRepetition* record) { return ospAppendInsertedText(ospOffsetLineText(record)); }

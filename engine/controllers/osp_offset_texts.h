@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/controller_select.h"
 #include "ncdata/block_words.h"
 
 // One COPY range: the words of its COPY block, the increments of its first COPYE block,
@@ -18,9 +19,8 @@ struct OspRepetition {
 
 // The text of the record's current step ("G11 X.. Y.. Z.. P.. P..\n"), or "G10\n" without one.
 std::wstring ospOffsetLineText(const OspRepetition* record);
-// Appends that text to the inserted block; false (nothing appended) when it does not fit.
-bool ospFormatOffsetLine(const OspRepetition* record);
-// Appends text to the inserted block; false (nothing appended) when it does not fit.
-bool ospAppendInsertedText(const std::wstring& text);
+// Appends that text to the block inserted after the one being parsed; false (nothing
+// appended) when it does not fit.
+bool ospFormatOffsetLine(InsertedBlock& inserted, const OspRepetition* record);
 // The "X%lf " term of a base word stepped by an increment word (a present increment only).
 std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step);

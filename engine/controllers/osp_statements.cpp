@@ -165,11 +165,13 @@ void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
     SetOutcome(kOspOutcomeNone);
     if (!text)
         return text;
+    auto* out = static_cast<StatementValue*>(data);
+    InsertedBlock outsideABlock; // a statement run outside a parse has no block to insert after
+    InsertedBlock& inserted = out && out->insertedBlock ? *out->insertedBlock : outsideABlock;
     vardats v;
     v.kind = -1; // untouched unless the scan produced a value
-    const wchar_t* next = Scan(text, v, flag == 1);
-    if (data && v.kind >= 0) {
-        auto* out = static_cast<StatementValue*>(data);
+    const wchar_t* next = Scan(text, v, flag == 1, inserted);
+    if (out && v.kind >= 0) {
         out->flag = v.kind;
         out->value = v.value;
         out->integer = v.integerForm;
@@ -177,7 +179,7 @@ void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
     return const_cast<wchar_t*>(next);
 }
 
-const wchar_t* CNCOspBase::Scan(const wchar_t* p, vardats& v, bool rounded)
+const wchar_t* CNCOspBase::Scan(const wchar_t* p, vardats& v, bool rounded, InsertedBlock& inserted)
 {
     if (pendingLetter_ == L'O' && programNumberExpressions() && *skipBlanks(p) == L'=')
         return ScanProgramNumberExpression(skipBlanks(p), v, rounded ? kLeastInputUnit : 1.0);
@@ -187,7 +189,7 @@ const wchar_t* CNCOspBase::Scan(const wchar_t* p, vardats& v, bool rounded)
     }
     const wchar_t c = *p;
     if ((isCapital(c) && isCapital(p[1])) || c == L'=' || c == L'O' || c == L'#' || c == L'N' || c == L'V')
-        return ScanToken(p, v, rounded ? kLeastInputUnit : 1.0);
+        return ScanToken(p, v, rounded ? kLeastInputUnit : 1.0, inserted);
     return ScanSingleCharacter(p, v, rounded);
 }
 
@@ -292,7 +294,7 @@ const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, boo
     return q;
 }
 
-const wchar_t* CNCOspBase::ScanToken(const wchar_t* p, vardats& v, double unit)
+const wchar_t* CNCOspBase::ScanToken(const wchar_t* p, vardats& v, double unit, InsertedBlock& inserted)
 {
     const std::wstring t = tokenText(p);
     if (t.empty())
@@ -339,7 +341,7 @@ const wchar_t* CNCOspBase::ScanToken(const wchar_t* p, vardats& v, double unit)
         pendingLetter_ = L'N';
         return p;
     }
-    return RunAssignment(p, t, v, unit);
+    return RunAssignment(p, t, v, unit, inserted);
 }
 
 const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t* p, const std::wstring& t)
@@ -520,7 +522,8 @@ void CNCOspBase::RunEnd(const std::wstring& t, size_t afterKeyword)
         report(kMsgOspEndNotInnermost, 1);
 }
 
-const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit)
+const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit,
+                                         InsertedBlock& inserted)
 {
     // The target of an assignment is not a read: the recorder looks away while it is read.
     recorder.Pause(true);
@@ -548,7 +551,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
         SetOutcome(kOspOutcomeConsumed);
         return p + n;
     }
-    const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30 || latheConverters_);
+    const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30 || latheConverters_, inserted);
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)
             report(kMsgMacroSyntax, 4);

@@ -208,7 +208,7 @@ void siemensOffsetValue(int type)
     s.lastOffsetType = type;
 }
 
-bool siemensOrientationWords(const wchar_t* blockText)
+bool siemensOrientationWords(const wchar_t* blockText, InsertedBlock& inserted)
 {
     std::wstring block;
     for (const wchar_t* p = blockText; *p && *p != L'\n' && *p != L'\r'; ++p)
@@ -228,7 +228,7 @@ bool siemensOrientationWords(const wchar_t* blockText)
         return true;
     }
     rewrite(block, type1 ? L'2' : L'3');
-    ncInsertedBlockText() = block + L"\n";
+    inserted.ncInsertedBlockText = block + L"\n";
     siemensOffsetValue(type1 ? 1 : 2);
     return true;
 }

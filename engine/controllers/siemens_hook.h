@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "core/controller_select.h"
 #include "ncdata/block_words.h"
 
 long siemensHook(long request, wchar_t* text, void* data, long number, void* word, void* definition, long extra);
@@ -17,8 +18,9 @@ void siemensFrameUpdate(int code, bool additive);
 void siemensApplyFrames(const BlockWords& words);
 void siemensTransformation(int type);
 void siemensOffsetValue(int type);
-// Converts the orientation words of a block under TRAORI; true when the block was taken.
-bool siemensOrientationWords(const wchar_t* blockText);
+// Converts the orientation words of a block under TRAORI into the block inserted after it;
+// true when the block was taken.
+bool siemensOrientationWords(const wchar_t* blockText, InsertedBlock& inserted);
 void siemensLengthCompCancel();
 void siemensResetFrames();
 // Cycles and hole patterns.

@@ -435,7 +435,9 @@ const wchar_t* siemensStatement(wchar_t* text, void* value, long)
     }
     if (s.transformation != 0 && !s.orientationTested && block) {
         s.orientationTested = true;
-        if (siemensOrientationWords(block))
+        auto* out = static_cast<StatementValue*>(value);
+        InsertedBlock outsideABlock; // a statement run outside a parse has no block to insert after
+        if (siemensOrientationWords(block, out && out->insertedBlock ? *out->insertedBlock : outsideABlock))
             return finish(kStmtRanMoved, statementEnd(text));
     }
     if (!candidate(text))

@@ -10,8 +10,26 @@
 
 // A dialect hook: request plus six arguments (pointer-sized; unused ones null or 0).
 using CncHook = long (*)(long request, wchar_t* text, void* data, long count, void* obj, void* data2, long count2);
-// The block-parse slot: runs one block for a request.
-using BlockParseFn = long (*)(long request, const wchar_t* text);
+
+// The block a dialect inserts to run right after the block being parsed (a word an OSP
+// assignment stands for, an OSP COPY's offset line, a SIEMENS frame block, the rapid that
+// ends an OSP lathe cycle): one or more lines, at most kInsertedBlockChars characters. The
+// parse hands it to the block's statements, handlers and end of block, and returns it.
+constexpr size_t kInsertedBlockChars = 127;
+struct InsertedBlock {
+    std::wstring ncInsertedBlockText;
+    // Adds more to the text; false, adding nothing, when the text would grow past its limit.
+    bool Append(const std::wstring& more)
+    {
+        if (ncInsertedBlockText.size() + more.size() > kInsertedBlockChars)
+            return false;
+        ncInsertedBlockText += more;
+        return true;
+    }
+};
+
+// The block-parse slot: runs one block for a request; what the block inserts goes to inserted.
+using BlockParseFn = long (*)(long request, const wchar_t* text, InsertedBlock& inserted);
 using StoredCallback = bool (*)(void* argument);
 
 // Request codes of the controller protocol.
@@ -72,11 +90,17 @@ struct BlockParse {
 // Runs one block through the block-parse slot. A parse inside another (the look-ahead's)
 // adds what it inserts to the outer block's, which the outer parse returns.
 BlockParse cncParseBlock(const wchar_t* text);
+// Reads a block's words and selects its keywords without running them (the look-ahead's
+// scan of the blocks after the one being run); what its statements insert goes, as for a
+// parse inside another, to the block being parsed.
+void cncPreScanBlock(const wchar_t* text);
 
 void cncInitialise();
 void cncReset();
 void cncFullReset();
-void cncEndOfBlock();
+// The block's end (request 6002): what the dialect inserts after it goes to inserted, which
+// a hook gets as the request's data.
+void cncEndOfBlock(InsertedBlock& inserted);
 void* cncExecuteStatement(wchar_t* text, void* data, long count);
 void cncEndOfWords();
 void cncReadVariable(void* data, long count);

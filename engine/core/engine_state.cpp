@@ -21,12 +21,6 @@ EngineState& engState()
     return state;
 }
 
-std::wstring& ncInsertedBlockText()
-{
-    static std::wstring text;
-    return text;
-}
-
 void ProgramExtents::grow(const txpos& lo, const txpos& hi)
 {
     minimum = {std::min(minimum.x, lo.x), std::min(minimum.y, lo.y), std::min(minimum.z, lo.z)};

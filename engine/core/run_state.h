@@ -99,11 +99,6 @@ inline void holeCheckBlockRun() { engRunState().runBlocked = 1; }
 // the program pane (the current block has moved on behind it by the time the run stops).
 void ncEndMainProgram();
 
-// The inserted block: text a dialect leaves, while a block parses, to run as one more block
-// right after it (cncParseBlock starts it empty and returns it); at most this many characters.
-constexpr size_t kInsertedBlockChars = 127;
-std::wstring& ncInsertedBlockText();
-
 // The run kind tests the interpreter and the tools share.
 inline bool ncInPreScan() { return engRunState().runKind == kRunLookAheadScan; }     // handlers only record
 inline bool ncInInitialModal() { return engRunState().runKind == kRunInitialModal; } // nothing is emitted

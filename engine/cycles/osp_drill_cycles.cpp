@@ -179,16 +179,15 @@ long kwLCycle183Osp(const BlockWords& words, AddressDefinition* a, KeywordDefini
 long kwLCycle184Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 184, 87, true); }
 long kwLCycle189Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 189, 92, true); }
 
-long kwLCycle180Osp(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
+long kwLCycle180Osp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const bool controllerTook = cncQueryCycleOverride() != 0;
     if (OspThreadReturn back = ospPendingThreadReturn()) {
         ospPendingThreadReturn() = nullptr;
         back();
     }
-    std::wstring& inserted = ncInsertedBlockText();
-    if (inserted.size() + 4 <= kInsertedBlockChars)
-        inserted += L"G00\n"; // the rapid block that ends the cycle mode
+    if (InsertedBlock* inserted = words.insertedBlock())
+        inserted->Append(L"G00\n"); // the rapid block that ends the cycle mode
     if (!controllerTook)
         cycSetCycleText(180, address, def);
     cycShowCycleText();

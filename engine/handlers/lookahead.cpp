@@ -410,7 +410,7 @@ int32_t scanWordsOfFollowingBlocks(int32_t blockNumber, Found found)
         if (!node)
             break;
         const std::wstring text = node->text;
-        ncParseBlockWords(kRequestPreScan, text.c_str());
+        cncPreScanBlock(text.c_str());
         if (found())
             return blockNumber + count;
     }

@@ -8,6 +8,8 @@
 
 #include "macro/macro_recorder.h"
 
+struct InsertedBlock;
+
 class CNC {
 public:
     virtual ~CNC() = default;
@@ -15,7 +17,8 @@ public:
     virtual void Reset() {}
     virtual void FullReset() {}
     virtual void mdbgRecorderClear() { recorder.Clear(); }
-    virtual void EndOfBlock() {}
+    // The block ends; a block the dialect runs after it goes to inserted.
+    virtual void EndOfBlock(InsertedBlock& /*inserted*/) {}
     virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
     virtual void EndOfWords() {}
     virtual void ReadVariable(void* /*data*/, long /*count*/) {}

@@ -211,7 +211,7 @@ public:
     // Options, tool offsets, G10 data setting and the debugger's variable lists.
     void ApplyOptions(const std::vector<std::wstring>& options);
     void CreateVariableTables();
-    void EndOfBlock() override;
+    void EndOfBlock(InsertedBlock& inserted) override;
     void GetToolOffsetValue(void* word, void* definition, void* result) override;
     void SetDataByG10(void* word, void* definition) override;
     bool GetFixedWorkOffsetIndex(int32_t* index) override;

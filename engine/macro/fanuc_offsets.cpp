@@ -285,7 +285,7 @@ void CNCFanucBase::CreateVariableTables()
         CreatePcodeVariables();
 }
 
-void CNCFanucBase::EndOfBlock()
+void CNCFanucBase::EndOfBlock(InsertedBlock&)
 {
     if (ncLatheCycleCell)
         lcEndOfBlock(); // a lathe cycle's contour may end with this block

@@ -86,8 +86,9 @@ bool g_lastScanRanStatement = false;
 
 class BlockScanner {
 public:
-    BlockScanner(long request, const wchar_t* text, bool outermost)
-        : m_request(request), m_text(text), m_runKind(engRunState().runKind), m_output(outermost && ncOutputTextActive())
+    BlockScanner(long request, const wchar_t* text, bool outermost, InsertedBlock& inserted)
+        : m_request(request), m_text(text), m_inserted(inserted), m_runKind(engRunState().runKind),
+          m_output(outermost && ncOutputTextActive())
     {
     }
     const wchar_t* Run();
@@ -122,6 +123,7 @@ private:
 
     long m_request;
     const wchar_t* m_text;
+    InsertedBlock& m_inserted; // what the block's statements, handlers and end of block insert
     int32_t m_runKind;
     bool m_output; // the block's output text is built
     bool m_enderAppended = false; // the character that ends the word is in the output text
@@ -387,6 +389,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
     const bool reading = Pending() && m_word.anyDigit;
     st.readingLetter = reading ? m_word.letter : 0;
     st.readingValue = reading ? (m_word.sign < 0 ? -m_word.Number() : m_word.Number()) : 0.0;
+    st.value.insertedBlock = &m_inserted;
     auto* next = static_cast<const wchar_t*>(
         cncExecuteStatement(const_cast<wchar_t*>(p), &st.value, pending ? 1 : 0));
     st.readingLetter = 0;
@@ -559,7 +562,7 @@ const wchar_t* BlockScanner::Run()
             Report(rc); // else the error that refused it is reported already
         if (m_output)
             ncOutputBlockAsWritten(m_text); // not run, but still a block of the program
-        cncEndOfBlock();
+        cncEndOfBlock(m_inserted);
         return m_text;
     }
     const wchar_t* continuation = m_continuationSet ? m_continuation : m_text;
@@ -567,7 +570,7 @@ const wchar_t* BlockScanner::Run()
     bool functionsRefused = false;
     {
         StoreJournalScope functions;
-        next = ncRunSelectedKeywords(BlockWords(ncBlockWords()), m_request, m_text, m_selection, continuation);
+        next = ncRunSelectedKeywords(BlockWords(ncBlockWords(), nullptr, &m_inserted), m_request, m_text, m_selection, continuation);
         functionsRefused = functions.ErrorReported();
     }
     g_lastScanRanStatement = m_selection.statementRan; // a call's blocks may have scanned since
@@ -587,22 +590,22 @@ const wchar_t* g_parsingBlock = nullptr;
 const wchar_t* ncParsingBlockStart() { return g_parsingBlock; }
 bool ncLastScanRanStatement() { return g_lastScanRanStatement; }
 
-const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
+const wchar_t* ncParseBlock(long request, const wchar_t* blockText, InsertedBlock& inserted)
 {
     if (!blockText)
         return nullptr;
     const wchar_t* outer = std::exchange(g_parsingBlock, blockText); // a call may parse blocks inside
-    BlockScanner scanner(request, blockText, outer == nullptr);
+    BlockScanner scanner(request, blockText, outer == nullptr, inserted);
     const wchar_t* next = scanner.Run();
     g_parsingBlock = outer;
     return next;
 }
 
-long ncParseBlockWords(long request, const wchar_t* blockText)
+long ncParseBlockWords(long request, const wchar_t* blockText, InsertedBlock& inserted)
 {
     // the run driver's call: a block starts with clear block flags
     ncBlockState().ncBlockStatus = 0;
     ncBlockConsumed() = 0;
-    const wchar_t* next = ncParseBlock(request, blockText);
+    const wchar_t* next = ncParseBlock(request, blockText, inserted);
     return next ? 1 + static_cast<long>(next - blockText) : 0;
 }

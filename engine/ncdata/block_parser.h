@@ -4,6 +4,8 @@
 #include <cstdint>
 #include "core/engine_status.h"
 
+struct InsertedBlock;
+
 // Requests.
 constexpr long kRequestParseBlock = 1211; // parse the block and run its keywords
 constexpr long kRequestPreScan = 1212;    // read the words and select, run nothing
@@ -17,9 +19,10 @@ constexpr long kMsgOpenComment = -2026;
 // The handler result of OPTIONAL_SKIP that skips the rest of the block.
 constexpr long kSkipRestOfBlock = 100;
 
-// Parses and runs one block. Returns where the run goes on: the block start, the position
-// after a statement that ran, or null when a call or statement moved the program position.
-const wchar_t* ncParseBlock(long request, const wchar_t* blockText);
+// Parses and runs one block; what its statements, handlers and end of block insert goes to
+// inserted. Returns where the run goes on: the block start, the position after a statement
+// that ran, or null when a call or statement moved the program position.
+const wchar_t* ncParseBlock(long request, const wchar_t* blockText, InsertedBlock& inserted);
 
 // The text of the block being parsed (null between blocks): a statement may look back to
 // its start.
@@ -30,4 +33,4 @@ bool ncLastScanRanStatement();
 
 // The block-parse callback of the run driver: 0 when the program position was moved,
 // otherwise 1 + the offset of the continuation position from the block start.
-long ncParseBlockWords(long request, const wchar_t* blockText);
+long ncParseBlockWords(long request, const wchar_t* blockText, InsertedBlock& inserted);

@@ -14,6 +14,7 @@ constexpr int kWordTextChars = 64;
 constexpr double kMinusZero = -1e-10;
 
 struct BlockWord;
+struct InsertedBlock;
 
 // Whether a word was written in the block (0 absent). Setting it (or copying a present
 // word) in one of the two block word tables notes the word in that table's touched set,
@@ -156,11 +157,13 @@ struct WordOverlay {
 
 // The block's words as a keyword handler reads them: read-only, by address character. A
 // view of a word table, cheap to pass on to the helpers a handler calls; with an overlay,
-// the overlay's words read in place of the table's.
+// the overlay's words read in place of the table's. The view the parse hands the handlers
+// carries the block's inserted block too, where a handler leaves a block to run after it.
 class BlockWords {
 public:
-    explicit BlockWords(const BlockWordTable& table, const WordOverlay* overlay = nullptr)
-        : m_table(&table), m_overlay(overlay)
+    explicit BlockWords(const BlockWordTable& table, const WordOverlay* overlay = nullptr,
+                        InsertedBlock* inserted = nullptr)
+        : m_table(&table), m_overlay(overlay), m_inserted(inserted)
     {
     }
     // The word of address c, or null for a character outside " " to "Z".
@@ -184,11 +187,14 @@ public:
     std::optional<bool> incremental() const { return m_overlay ? m_overlay->incremental : std::nullopt; }
     // The distance mode in force for the call when the overlay gives one.
     std::optional<bool> incrementalInForce() const { return m_overlay ? m_overlay->incrementalInForce : std::nullopt; }
+    // The parsed block's inserted block; null for a view the parse did not hand out.
+    InsertedBlock* insertedBlock() const { return m_inserted; }
 
 private:
     const BlockWord* overlaid(wchar_t c, const BlockWord* own) const;
     const BlockWordTable* m_table;
     const WordOverlay* m_overlay;
+    InsertedBlock* m_inserted;
 };
 
 // A copy of the words' overlay (none: an empty one) to lay more words over, for a call
@@ -251,11 +257,13 @@ struct BlockState {
     int16_t machineCoordMove = 0;
 };
 
-// The controller's answer to a possible macro statement (request 6000).
+// The controller's answer to a possible macro statement (request 6000), and where the
+// statement may leave a block to run after its own.
 struct StatementValue {
     int16_t flag = 0;   // 0 no value; for result 14 the operator character
     double value = 0.0;
     int16_t integer = 0; // 1: the value counts as written without a decimal point
+    InsertedBlock* insertedBlock = nullptr; // the parsed block's; null: a statement run outside a parse
 };
 
 struct StatementExchange {

@@ -586,7 +586,7 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
     BlockState& block = ncBlockState();
     if ((sel.unknownCode & 1) || ((sel.unknownCode & 2) && sel.exclusiveMask == 0)) {
         reportAfterBlock(kMsgUnknownCode, blockText);
-        cncEndOfBlock();
+        cncEndOfBlock(*words.insertedBlock());
         return continuation;
     }
     if (request == kRequestPreScan) {
@@ -621,7 +621,7 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
         if (view.endOfLevel == 1)
             cncEndOfCallLevel(view.endOfLevelAddress, view.endOfLevelDefinition);
     }
-    cncEndOfBlock();
+    cncEndOfBlock(*words.insertedBlock());
     if (!ncParserSettings().addressChangeCross)
         for (int16_t f : block.bareAxisFlags)
             if (f) {

@@ -2,6 +2,8 @@
 // preferred, gets every request; otherwise an active controller object does.
 #include "core/controller_select.h"
 
+#include <utility>
+
 #include "core/run_state.h"
 #include "macro/cnc_controller.h"
 #include "ncdata/block_parser.h"
@@ -86,27 +88,41 @@ void cncSelectController(size_t row, const std::vector<std::wstring>& options)
 
 void cncSelectDefaultController() { cncSelectController(0, {}); }
 
+namespace {
+
+// The inserted block of the block being parsed (null between blocks): a parse inside its
+// parse, which a handler or statement of the block starts, adds to it.
+InsertedBlock* g_parsingBlockInserted = nullptr;
+
+} // namespace
+
 BlockParse cncParseBlock(const wchar_t* text)
 {
     if (!g_selection.ncBlockParseCallback)
         g_selection.ncBlockParseCallback = ncParseBlockWords;
-    // the inserted text belongs to the outermost parse: one inside it (the look-ahead's) adds to it
-    static int openParses = 0;
-    std::wstring& inserted = ncInsertedBlockText();
-    if (openParses == 0)
-        inserted.clear();
-    struct Open {
-        Open() { ++openParses; }
-        ~Open() { --openParses; }
-    };
     BlockParse parse;
-    {
-        const Open open;
-        parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text);
+    if (g_parsingBlockInserted) {
+        parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, *g_parsingBlockInserted);
+        return parse;
     }
-    if (openParses == 0)
-        parse.insertedBlock.swap(inserted);
+    // the record is the open block's until its parse ends, by an exception too
+    struct Open {
+        explicit Open(InsertedBlock& inserted) { g_parsingBlockInserted = &inserted; }
+        ~Open() { g_parsingBlockInserted = nullptr; }
+    };
+    InsertedBlock inserted;
+    {
+        const Open open(inserted);
+        parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, inserted);
+    }
+    parse.insertedBlock = std::move(inserted.ncInsertedBlockText);
     return parse;
+}
+
+void cncPreScanBlock(const wchar_t* text)
+{
+    InsertedBlock outsideABlock; // nothing runs after a block read outside a parse
+    ncParseBlockWords(kRequestPreScan, text, g_parsingBlockInserted ? *g_parsingBlockInserted : outsideABlock);
 }
 
 void cncInitialise()
@@ -135,12 +151,12 @@ void cncFullReset()
     }
 }
 
-void cncEndOfBlock()
+void cncEndOfBlock(InsertedBlock& inserted)
 {
     if (g_selection.cncDialectHook)
-        callHook(kCncEndOfBlock);
+        callHook(kCncEndOfBlock, nullptr, &inserted);
     else if (CNC* o = activeObject())
-        o->EndOfBlock();
+        o->EndOfBlock(inserted);
 }
 
 void* cncExecuteStatement(wchar_t* text, void* data, long count)

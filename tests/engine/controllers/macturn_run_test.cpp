@@ -31,11 +31,7 @@ protected:
 TEST_F(MacturnRun, TheLatheWordNamesBecomeAnInsertedBlock)
 {
     runWhole("M30\n");
-    ncInsertedBlockText().clear();
-    for (std::wstring text : {L"TL=5\n", L"BT=1\n"})
-        cncExecuteStatement(text.data(), nullptr, 0);
-    EXPECT_EQ(ncInsertedBlockText(), L"T5 B90.000000\n");
-    ncInsertedBlockText().clear();
+    EXPECT_EQ(insertedBy({L"TL=5", L"BT=1"}), L"T5 B90.000000\n");
 }
 
 TEST_F(MacturnRun, CommonsEndAtVC999)

@@ -52,11 +52,7 @@ TEST_F(OspHooks, TheHookRunsCallsCommonsAndWordNames)
     msgSwitches().noErrorQueue = false;
     EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "2000 commons";
 
-    ncInsertedBlockText().clear();
-    for (std::wstring text : {L"TG=3\n", L"OG=7\n"})
-        cncExecuteStatement(text.data(), nullptr, 0);
-    EXPECT_EQ(ncInsertedBlockText(), L"T0307\n");
-    ncInsertedBlockText().clear();
+    EXPECT_EQ(insertedBy({L"TG=3", L"OG=7"}), L"T0307\n");
 
     select("MULTUS_L", true);
     runWhole("V12=1\nM30\n");

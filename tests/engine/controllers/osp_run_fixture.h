@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controllers/osp_cnc.h"
+#include "core/controller_select.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "motion/mof_records.h"
@@ -58,6 +59,19 @@ protected:
         msgRebuildFilteredList(0);
         for (int i = 0; i < stops && !engRunState().mainProgramEnded; ++i)
             contexec();
+    }
+    // The block that the statements, each offered as a block's statement (a line of its
+    // own), insert after their block.
+    static std::wstring insertedBy(const std::vector<std::wstring>& statements)
+    {
+        InsertedBlock inserted;
+        StatementValue value;
+        value.insertedBlock = &inserted;
+        for (std::wstring text : statements) {
+            text += L"\n";
+            cncExecuteStatement(text.data(), &value, 0);
+        }
+        return inserted.ncInsertedBlockText;
     }
     // X of every cutting or rapid move record of the run.
     static std::vector<double> movesX()

@@ -386,11 +386,10 @@ TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported
     runWhole("G01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X2.\nM30\n");
     EXPECT_EQ(movesX(), (std::vector<double>{1.0, 2.0}));
     EXPECT_TRUE(allMessageCodes().empty());
-    ncInsertedBlockText().assign(kInsertedBlockChars - 10, L' ');
+    InsertedBlock inserted{std::wstring(kInsertedBlockChars - 10, L' ')};
     OspRepetition r;
-    EXPECT_FALSE(ospFormatOffsetLine(&r));
-    EXPECT_EQ(ncInsertedBlockText().size(), kInsertedBlockChars - 10) << "nothing is appended cut";
-    ncInsertedBlockText().clear();
+    EXPECT_FALSE(ospFormatOffsetLine(inserted, &r));
+    EXPECT_EQ(inserted.ncInsertedBlockText.size(), kInsertedBlockChars - 10) << "nothing is appended cut";
 }
 
 TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
@@ -419,13 +418,7 @@ TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
         loadController(c.controller);
         runWhole("M30\n");
         ncToolState().currentToolNumber = c.currentTool;
-        ncInsertedBlockText().clear();
-        for (std::wstring text : c.assignments) {
-            text += L"\n";
-            cncExecuteStatement(text.data(), nullptr, 0);
-        }
-        EXPECT_EQ(ncInsertedBlockText(), c.inserted);
-        ncInsertedBlockText().clear();
+        EXPECT_EQ(insertedBy(c.assignments), c.inserted);
     }
 }
 

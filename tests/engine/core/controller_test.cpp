@@ -91,7 +91,8 @@ TEST_F(ControllerTest, OspQueryAndArcPermissionDoNotAskTheHook)
     EXPECT_TRUE(cncIsOspController());
     EXPECT_EQ(cncArcPermitted(), 1);
     EXPECT_TRUE(g_hookRequests.empty());
-    cncEndOfBlock();
+    InsertedBlock inserted;
+    cncEndOfBlock(inserted);
     cncCallMacroByCode(6031, nullptr, nullptr);
     EXPECT_EQ(g_hookRequests, (std::vector<long>{6002, 6031}));
 }

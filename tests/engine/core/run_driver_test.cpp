@@ -26,7 +26,7 @@ std::atomic<int> g_parseCount{0};
 std::chrono::microseconds g_blockTime{0};
 bool g_reportErrorOnM01 = false;
 
-long recordingParser(long request, const wchar_t* text)
+long recordingParser(long request, const wchar_t* text, InsertedBlock&)
 {
     EXPECT_EQ(request, 1211);
     g_parsed.push_back({text, engRunState().runKind});

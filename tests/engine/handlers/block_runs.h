@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controller_select.h"
 #include "core/run_state.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_parser.h"
@@ -25,7 +26,8 @@ inline void dispatchBlock(const std::wstring& text)
     ncResetBlockState();
     ncBlockState().ncBlockStatus = 0;
     ncBlockConsumed() = 0;
-    ncParseBlock(kRequestParseBlock, text.c_str());
+    InsertedBlock inserted;
+    ncParseBlock(kRequestParseBlock, text.c_str(), inserted);
 }
 
 // A continuous run of the blocks; the motion records they put, counted while the sink is

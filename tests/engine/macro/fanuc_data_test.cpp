@@ -258,11 +258,12 @@ TEST_F(FanucDataTest, ParameterInputLastsUntilABlockWithG11)
 {
     g10({{L'L', 50, false}});
     EXPECT_EQ(ncParameterInputMode(), 1);
+    InsertedBlock inserted;
     words({{L'G', 10, false}});
-    cnc_->EndOfBlock();
+    cnc_->EndOfBlock(inserted);
     EXPECT_EQ(ncParameterInputMode(), 1);
     words({{L'G', 11, false}});
-    cnc_->EndOfBlock();
+    cnc_->EndOfBlock(inserted);
     EXPECT_EQ(ncParameterInputMode(), 0);
 }
 

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::wstring> g_ran;
 
 // Block parser stand-in that keeps the blocks it was given.
-long statementParser(long, const wchar_t* text)
+long statementParser(long, const wchar_t* text, InsertedBlock&)
 {
     g_ran.push_back(text);
     if (g_ran.size() > 2000) // a runaway loop stops the run instead of the test

@@ -119,7 +119,8 @@ TEST_F(ParserFixture, ModalMacroCallTakesBlocksWithoutOwnExecution)
 TEST_F(ParserFixture, PreScanSelectsButRunsNothing)
 {
     ncBlockState().ncBlockStatus = 0;
-    ncParseBlock(kRequestPreScan, L"G01 X1");
+    InsertedBlock inserted;
+    ncParseBlock(kRequestPreScan, L"G01 X1", inserted);
     EXPECT_TRUE(Log().empty());
     EXPECT_TRUE(ncBlockState().ncBlockStatus & kBlockFlagHandlerRan);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controller_select.h"
 #include "core/message_defs.h"
 #include "core/message_list.h"
 #include "core/nc_keyword_table.h"
@@ -68,7 +69,8 @@ protected:
     {
         ncBlockState().ncBlockStatus = 0;
         ncBlockConsumed() = 0;
-        return ncParseBlock(kRequestParseBlock, block);
+        InsertedBlock inserted;
+        return ncParseBlock(kRequestParseBlock, block, inserted);
     }
 
     static std::vector<long> Reported()

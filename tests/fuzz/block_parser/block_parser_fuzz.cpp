@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/controller_select.h"
 #include "core/message_defs.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     block.reserve(size);
     for (size_t i = 1; i < size; ++i)
         block.push_back(wideOf(data[i]));
-    ncParseBlockWords(kRequestParseBlock, block.c_str());
+    InsertedBlock inserted;
+    ncParseBlockWords(kRequestParseBlock, block.c_str(), inserted);
     if (msgList() && msgList()->serialCounter > 10000)
         msgRebuildFilteredList(0);
     return 0;

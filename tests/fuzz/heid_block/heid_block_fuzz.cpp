@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/controller_select.h"
 #include "controllers/heid_hook.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (end == std::wstring::npos)
             end = text.size();
         const std::wstring line = text.substr(start, end - start);
-        heidBlockDispatch(1211, line.c_str());
+        InsertedBlock inserted;
+        heidBlockDispatch(1211, line.c_str(), inserted);
         start = end + 1;
     }
     engRunState().runKind = kept;
