@@ -458,6 +458,12 @@ void CMainFrame::ClearForReset()
 void CMainFrame::RefreshAfterReset()
 {
     m_bResetRequired = FALSE;
+    // the feed (4) and load (8) bands colour the moves of a run: none is left after a reset,
+    // so the lines go back to their colours by move kind (1)
+    if (m_nLineColorMode & (4 | 8)) {
+        m_nLineColorMode = 1;
+        guiSetLineColorMode(1);
+    }
     UpdateMacroDebuggerPanes();
     RefreshToolPathPane();
     RefreshMachineModelPane();

@@ -1,7 +1,7 @@
 // The frame's tool-path colour commands over a cut path: the feed bands' dialog
 // shows the path's feed range with thresholds proposed over it, and what the user takes
-// there colours the path; the colour modes switch and show their check mark; the load bands
-// wait for a measured load.
+// there colours the path; the colour modes switch and show their check mark, and a reset
+// takes the bands back; the load bands wait for a measured load.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -104,6 +104,30 @@ TEST_F(LineColourCommands, TheFeedBandsTakenInTheDialogColourThePath)
     EXPECT_EQ(viewAppliedLineColouring().mode, kLineColourByTool);
     EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_LINE_COLOR_TOOL).checked, 1);
     EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_DISTRIBUTION_FEED).checked, 0);
+}
+
+// The bands colour the moves of a run; a reset leaves none, so the lines go back to their
+// colours by move kind, check mark and all. A colouring by tool stays.
+TEST_F(LineColourCommands, AResetTakesTheFeedBandsBackToTheColoursByKind)
+{
+    feedBands([](CDistributionF& dialog) {
+        dialog.OnInitDialog();
+        return IDCANCEL;
+    });
+    ASSERT_EQ(guiGetLineColorMode(), kLineColourByFeed);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    EXPECT_EQ(guiGetLineColorMode(), kLineColourByKind);
+    EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_LINE_COLOR_KIND).checked, 1);
+    EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_DISTRIBUTION_FEED).checked, 0);
+
+    frame_.SendMessage(WM_COMMAND, ID_LINE_COLOR_TOOL);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    EXPECT_EQ(guiGetLineColorMode(), kLineColourByTool);
+    EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_LINE_COLOR_TOOL).checked, 1);
 }
 
 // Without the load analysis no step carries a load: the load bands are not offered.
