@@ -23,8 +23,8 @@ void ncNoteDefinitionStatesSet();
 // Selection by one stored word; a non-zero result is a message that ends the block.
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
 // Everything after the scan, each handler given the block's words (the parse's view, which
-// carries the block's inserted block); returns the continuation position. A handler that fails (a negative result) stops the block's handlers and its
-// modal move.
+// carries the block's inserted block); returns the continuation position. A handler that
+// fails (a negative result) stops the block's handlers and its modal move.
 const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, const wchar_t* blockText,
                                      const BlockSelection& selection, const wchar_t* continuation);
 // What a handler's result means for its block: 0 goes on; a negative result stops the
