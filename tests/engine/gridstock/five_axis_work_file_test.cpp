@@ -259,15 +259,11 @@ TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
 
 namespace {
 
-// The header record, every record a file holds and the fields a load sets that the header
-// does not carry.
+// The grid's bytes and the fields a load sets that the header record does not carry.
 std::string modelState()
 {
     const GridStock& g = grdModel();
-    const GridHeaderBytes header = grdSerialiseHeader(g, "");
-    std::string s(reinterpret_cast<const char*>(header.data()), header.size());
-    for (int32_t n = 1; n < g.nextFresh; ++n)
-        s.append(reinterpret_cast<const char*>(gridCellPtr(n)), sizeof(CellRecord));
+    std::string s = grid5Bytes();
     for (const int64_t v : {int64_t{g.workCount}, int64_t{g.ownerWork}, int64_t{g.formatVersion}, g.budget,
                             int64_t{g.changed}, int64_t{g.changedMin[0]}, int64_t{g.changedMax[1]},
                             int64_t{g.touchedCount}, int64_t{g.jigFlag}, int64_t{g.recolourRequest},
