@@ -18,8 +18,8 @@ constexpr int32_t kFarOffGrid = -1000000000; // where a coordinate too large or 
 constexpr int64_t kMaxPoolBytes = 0x12C00000;
 constexpr int32_t kGridFunction = 0x10E;
 
-// The work-array count of the header: of the budget in the grid modes, fixed elsewhere. A
-// model keeps the count of its first allocation until it is freed.
+// The work-array count of the header: of the budget in the grid modes, 2,000 in the display
+// and turning modes. A model keeps the count of its first allocation until it is freed.
 int32_t workCountFor(int64_t budget) { return static_cast<int32_t>(budget / 240 + 384); }
 constexpr int32_t kDisplayWorkCount = 2000;
 
