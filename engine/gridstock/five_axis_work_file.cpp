@@ -107,11 +107,8 @@ void dropStorage(GridStock& g)
     std::vector<GridCell3>().swap(g.cells);
     std::vector<std::vector<CellRecord>>().swap(g.blocks);
     std::vector<CellRecord*>().swap(g.rows);
-    std::vector<CellRecord>().swap(g.pool1);
-    std::vector<CellRecord>().swap(g.pool2);
-    std::vector<int32_t>().swap(g.steps);
-    std::vector<int32_t>().swap(g.path);
-    std::vector<uint16_t>().swap(g.edit);
+    g.pool1 = RecordPool();
+    g.pool2 = RecordPool();
     g.workCount = 0;
 }
 

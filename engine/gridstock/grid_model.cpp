@@ -18,7 +18,16 @@ constexpr int32_t kFarOffGrid = -1000000000; // where a coordinate too large or 
 constexpr int64_t kMaxPoolBytes = 0x12C00000;
 constexpr int32_t kGridFunction = 0x10E;
 
+// The work-array count of the header: of the budget in the grid modes, 2,000 in the display
+// and turning modes. A model keeps the count of its first allocation until it is freed.
 int32_t workCountFor(int64_t budget) { return static_cast<int32_t>(budget / 240 + 384); }
+constexpr int32_t kDisplayWorkCount = 2000;
+
+void takeWorkCount(GridStock& g, int32_t count)
+{
+    if (g.workCount == 0)
+        g.workCount = count;
+}
 
 // A failed allocation frees the whole model and says so once.
 long failAllocation()
@@ -89,42 +98,20 @@ CellRecord* gridCellPtr(int32_t n)
     return g.pool2.data() + (n - g.firstPool2Record);
 }
 
-long grdAllocWorkArrays(int32_t count)
-{
-    GridStock& g = grdModel();
-    if (!g.steps.empty())
-        return 0;
-    try {
-        g.steps.assign(static_cast<size_t>(count) * 3, 0);
-        g.path.assign(static_cast<size_t>(count) * 6, 0);
-        g.edit.assign(static_cast<size_t>(count), 0);
-        g.workCount = count;
-    } catch (const std::bad_alloc&) {
-        grdFreeWorkArrays();
-        return 1;
-    }
-    return 0;
-}
-
-void grdFreeWorkArrays()
-{
-    GridStock& g = grdModel();
-    std::vector<int32_t>().swap(g.steps);
-    std::vector<int32_t>().swap(g.path);
-    std::vector<uint16_t>().swap(g.edit);
-    g.workCount = 0;
-}
-
 long grdAllocSolid3()
 {
     GridStock& g = grdModel();
-    if (g.mode != kGridMode3Axis)
-        return g.mode == kGridMode5Axis ? 0 : grdAllocWorkArrays(2000);
-    if (grdAllocWorkArrays(workCountFor(g.budget)) != 0)
-        return failAllocation();
+    if (g.mode != kGridMode3Axis) {
+        if (g.mode != kGridMode5Axis)
+            takeWorkCount(g, kDisplayWorkCount);
+        return 0;
+    }
+    takeWorkCount(g, workCountFor(g.budget));
     try {
-        if (g.cells.empty())
-            g.cells.assign(static_cast<size_t>(g.budget / 6), GridCell3{});
+        if (g.cells.size() != static_cast<size_t>(g.cellCount)) {
+            std::vector<GridCell3>().swap(g.cells); // the old array goes before the new one comes
+            g.cells.assign(static_cast<size_t>(g.cellCount), GridCell3{});
+        }
     } catch (const std::bad_alloc&) {
         return failAllocation();
     }
@@ -137,8 +124,8 @@ long grdBuildSolid5Blocks()
     GridStock& g = grdModel();
     const int32_t rows = g.ny + 1;
     try {
-        g.pool1.assign(static_cast<size_t>(g.poolBytes / 16), CellRecord{});
-        g.pool2.assign(static_cast<size_t>(g.poolBytes / 16), CellRecord{});
+        g.pool1 = RecordPool(static_cast<size_t>(g.poolBytes / 16));
+        g.pool2 = RecordPool(static_cast<size_t>(g.poolBytes / 16));
         g.blocks.clear();
         g.rows.assign(static_cast<size_t>(rows), nullptr);
         for (int32_t first = 0; first < rows; first += g.rowsPerBlock) {
@@ -162,7 +149,8 @@ long grdAllocSolid5()
     GridStock& g = grdModel();
     if (g.mode != kGridMode5Axis)
         return 0;
-    if (grdAllocWorkArrays(workCountFor(g.budget)) != 0 || grdBuildSolid5Blocks() != 0)
+    takeWorkCount(g, workCountFor(g.budget));
+    if (grdBuildSolid5Blocks() != 0)
         return failAllocation();
     return 0;
 }
@@ -250,14 +238,14 @@ void grdFreeSolid3()
 {
     GridStock& g = grdModel();
     std::vector<GridCell3>().swap(g.cells);
-    grdFreeWorkArrays();
+    g.workCount = 0;
 }
 
 void grdFreeSolid5()
 {
     GridStock& g = grdModel();
-    std::vector<CellRecord>().swap(g.pool1);
-    std::vector<CellRecord>().swap(g.pool2);
+    g.pool1 = RecordPool();
+    g.pool2 = RecordPool();
     std::vector<std::vector<CellRecord>>().swap(g.blocks);
     std::vector<CellRecord*>().swap(g.rows);
 }
@@ -308,9 +296,10 @@ bool sizeGrid(GridStock& g, int32_t mode, const double box[6], double pitch)
 GridStock& grdFreshModel(int32_t mode, int64_t budget)
 {
     GridStock& g = grdModel();
-    // The 3-axis cell array is kept across builds of one budget; a build only resets it.
+    // The 3-axis cell array is kept for the next layout: one of the same cell count only
+    // resets it.
     std::vector<GridCell3> kept;
-    if (mode == kGridMode3Axis && g.cells.size() == static_cast<size_t>(budget / 6))
+    if (mode == kGridMode3Axis)
         kept.swap(g.cells);
     grdFreeModel();
     g = GridStock{};

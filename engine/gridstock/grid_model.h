@@ -1,11 +1,13 @@
 // The height-grid stock model: one model at a time, held by the engine. Mode 1 keeps one
 // height per cell (SOLID3); mode 2 keeps per cell a chain of 16-byte span records numbered
 // from 1 (SOLID5), stored in row blocks and two overflow pools. Heights are 14-bit integers
-// in height units above the box's min z.
+// in height units above the box's min z. The memory budget sizes the grid and the pools; the
+// model takes memory for its cells and for the pool records a cut writes, not for the budget.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "gridstock/record_pool.h"
 #include "sl_types.h"
 
 constexpr int32_t kGridMode3Axis = 1;
@@ -84,13 +86,13 @@ struct GridStock {
     double thickness = 0;   // the wall thickness the cells were grown by; 0 for a plain model
     int32_t ownerWork = -1; // the work the model was built for (one model for the engine)
 
-    // Mode 1.
+    // Mode 1: cellCount cells.
     std::vector<GridCell3> cells;
 
     // Mode 2: row blocks, row pointers and the two overflow pools.
     std::vector<std::vector<CellRecord>> blocks;
     std::vector<CellRecord*> rows;
-    std::vector<CellRecord> pool1, pool2;
+    RecordPool pool1, pool2;
     int32_t rowsPerBlock = 0;
     int32_t firstPoolRecord = 0;
     int32_t firstPool2Record = 0;
@@ -116,10 +118,8 @@ struct GridStock {
     int16_t nonCuttingContact = 0;
     int16_t moveContact = 0; // the current move touched the stock
 
-    // Work arrays sized by one count (steps, path, edit).
+    // The work-array count a work file's header records (0 until a model is allocated).
     int32_t workCount = 0;
-    std::vector<int32_t> steps, path;
-    std::vector<uint16_t> edit;
 };
 
 // The engine's one grid model.
@@ -136,15 +136,15 @@ inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { retur
 // Sizes the model over a box at a pitch (the pitch grows when the budget cannot hold the
 // cells), frees the old model, allocates and empties the cells. 0, or -1 on failure.
 long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget);
-// Frees the model and starts an empty one of the mode and budget (a 3-axis cell array of
-// the same budget is kept for the next layout).
+// Frees the model and starts an empty one of the mode and budget (the 3-axis cell array is
+// kept for a next layout of the same cell count).
 GridStock& grdFreshModel(int32_t mode, int64_t budget);
 // The mode-2 record n (trusted: numbers come from the model's own links).
 CellRecord* gridCellPtr(int32_t n);
+// The cells of a sized 3-axis grid (the array in place when it has the grid's cell count).
 long grdAllocSolid3();
+// The row blocks and pools of a sized and laid out 5-axis grid.
 long grdAllocSolid5();
-long grdAllocWorkArrays(int32_t count);
-void grdFreeWorkArrays();
 long grdBuildSolid5Blocks();
 // The mode-2 block and pool layout of a sized grid within its budget, no record issued.
 void grdLayoutSolid5(GridStock& g);

@@ -160,12 +160,9 @@ int64_t physicalMemory()
 long grdSetupGrid3(const txpos& min, const txpos& max, double pitch)
 {
     GridStock& g = grdModel();
-    if (g.mode != kGridMode3Axis || g.cells.empty())
+    if (g.mode != kGridMode3Axis)
         return kEngFailed;
-    const long laid = layout(g, min, max, pitch, sizeof(GridCell3), g.budget, true, kGridMaxHeight3);
-    if (laid == 0 && g.cells.size() < static_cast<size_t>(g.cellCount))
-        return kEngFailed;
-    return laid;
+    return layout(g, min, max, pitch, sizeof(GridCell3), g.budget, true, kGridMaxHeight3);
 }
 
 long grdSetupGrid5(const txpos& min, const txpos& max, double pitch)
@@ -211,16 +208,10 @@ long wrkBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32
     if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || budget <= 0)
         return kEngFailed;
     GridStock& g = grdFreshModel(mode, budget);
-    long laid;
-    if (mode == kGridMode3Axis) {
-        if (grdAllocSolid3() != 0)
-            return kEngFailed;
-        laid = grdSetupGrid3(min, max, pitch);
-    } else {
-        laid = grdSetupGrid5(min, max, pitch);
-        if (laid == 0 && grdAllocSolid5() != 0)
-            return kEngFailed;
-    }
+    // the layout first: the cells are allocated for the grid it gives
+    const long laid = mode == kGridMode3Axis ? grdSetupGrid3(min, max, pitch) : grdSetupGrid5(min, max, pitch);
+    if (laid == 0 && (mode == kGridMode3Axis ? grdAllocSolid3() : grdAllocSolid5()) != 0)
+        return kEngFailed;
     if (laid != 0) {
         grdFreeModel();
         return laid;

@@ -12,9 +12,9 @@ constexpr long kMsgGridTooFewCells = -3003;
 constexpr long kMsgGridMemoryLowered = -3004;
 
 // Lays out the engine's model over the box at the requested pitch: cell counts, scales, the
-// box actually covered, the pitch used. The 3-axis model needs its cell array first (its
-// budget is the array's). 0, or -1 (the 3-axis model cannot be laid out), or -3000 (not even
-// the coarsest grid fits).
+// box actually covered, the pitch used; the cells are allocated for the layout afterwards.
+// 0, or -1 (the 3-axis model cannot be laid out), or -3000 (not even the coarsest grid fits
+// the budget).
 long grdSetupGrid3(const txpos& min, const txpos& max, double pitch);
 long grdSetupGrid5(const txpos& min, const txpos& max, double pitch);
 

@@ -65,6 +65,19 @@ long loadStock(int32_t work, const wchar_t* path, const txpos* position, const t
     return wrkLoadGridWork(work, path, position, rotation);
 }
 
+// A 5-axis stock just built is what reading its standard stock back gives: it is taken as
+// it is, which saves reading every record again.
+long placeBuiltStock(int32_t work, const txpos* position, const txpos* rotation)
+{
+    if (!grdTakeBuiltAsLoaded(work)) {
+        wchar_t path[kWrkPathChars];
+        wrkGetWorkFilePath(work, path);
+        return loadStock(work, path, position, rotation);
+    }
+    grdImageInvalidate();
+    return 0;
+}
+
 // The grid holds its work's stock in the work's frame.
 bool firstTouch(const txpos& start, const txpos& end, double* fraction)
 {
@@ -164,6 +177,7 @@ void grdInstall5AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove5Axis;
+    slots.placeBuiltStock = placeBuiltStock;
     slots.measureStock = measureGrid<wrkGridVolume5>;
 }
 

@@ -234,7 +234,7 @@ long thickenFrom(const SourceGrid& from, const RowReader& readRow, double t, int
     std::vector<uint16_t> source;
     std::vector<uint8_t> coloured;
     try {
-        grown.assign(static_cast<size_t>(std::max<int64_t>(a * e, g.budget / 6)), GridCell3{});
+        grown.assign(static_cast<size_t>(a * e), GridCell3{});
         if (const long read = growCells(from, readRow, grown, c, newScale))
             return read;
         source.resize(static_cast<size_t>(a * e));

@@ -551,6 +551,27 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
     return wrkReadGridFile(path, work);
 }
 
+bool grdTakeBuiltAsLoaded(int32_t work)
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode5Axis || engineGridMode() != kGridMode5Axis || g.blocks.empty())
+        return false;
+    GridStock loaded;
+    if (grdParseHeader(grdSerialiseHeader(g, ""), &loaded) != 0 || loaded.budget != g.budget)
+        return false;
+    stkConversionWarnings() = 0;
+    wrkResetAssemblyList(nullptr);
+    loaded.formatVersion = 1;
+    loaded.workCount = g.workCount; // of the same budget
+    loaded.blocks = std::move(g.blocks);
+    loaded.rows = std::move(g.rows);
+    loaded.pool1 = std::move(g.pool1);
+    loaded.pool2 = std::move(g.pool2);
+    loaded.ownerWork = work;
+    g = std::move(loaded);
+    return true;
+}
+
 // An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
 // and 15.
 GridCell3 wrkConvertOldCell(const uint8_t* b)

@@ -51,6 +51,11 @@ long wrkSaveGridWork(int32_t work, const wchar_t* path);
 // megabytes the file needs), -3102 (the reference is missing; the detail names it), -3103
 // (the reference was saved again) or -3107.
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
+// The 5-axis model just built and saved as the work's standard stock, made what the load
+// slot would make of that file: the fields as its header record gives them, the records as
+// they are (the file holds them as they are). False, the model untouched, when the model or
+// the engine is not a 5-axis one whose header reads back.
+bool grdTakeBuiltAsLoaded(int32_t work);
 // Whether the load slot would take the file by its header, without touching the model: 0,
 // or the failure the load would give (the detail names the file).
 long grdCheckWorkFile(const wchar_t* path);

@@ -18,6 +18,7 @@
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "kinematics/kin_path_record.h"
@@ -202,6 +203,17 @@ inline double gridVolume5()
     GridMeasures m;
     EXPECT_TRUE(wrkGridVolume5(&m));
     return m.volume;
+}
+
+// The 5-axis grid as bytes: its header record and its issued records.
+inline std::string grid5Bytes()
+{
+    const GridStock& g = grdModel();
+    const GridHeaderBytes header = grdSerialiseHeader(g, "");
+    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    for (int32_t n = 1; n < g.nextFresh; ++n)
+        bytes.append(reinterpret_cast<const char*>(gridCellPtr(n)), sizeof(CellRecord));
+    return bytes;
 }
 
 class FiveAxisRun : public FiveAxisRunFixture {

@@ -256,3 +256,31 @@ TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
 }
 
 } // namespace
+
+namespace {
+
+// The grid's bytes and the fields a load sets that the header record does not carry.
+std::string modelState()
+{
+    const GridStock& g = grdModel();
+    std::string s = grid5Bytes();
+    for (const int64_t v : {int64_t{g.workCount}, int64_t{g.ownerWork}, int64_t{g.formatVersion}, g.budget,
+                            int64_t{g.changed}, int64_t{g.changedMin[0]}, int64_t{g.changedMax[1]},
+                            int64_t{g.touchedCount}, int64_t{g.jigFlag}, int64_t{g.recolourRequest},
+                            int64_t{g.finishMode}, int64_t{g.moveContact}})
+        s += std::to_string(v) + ",";
+    return s + std::to_string(g.thickness);
+}
+
+} // namespace
+
+TEST_F(FiveAxisRunFixture, ABuiltStockIsTheModelItsStandardStockLoadsTo)
+{
+    loadTools(kFiveAxisTools);
+    buildBox(100, 80, 30, 0.5);
+    const std::string built = modelState();
+    wchar_t path[kWrkPathChars];
+    ASSERT_EQ(wrkGetWorkFilePath(0, path), 0);
+    ASSERT_EQ(stkSlots().load(0, path, nullptr, nullptr), 0);
+    EXPECT_EQ(modelState(), built);
+}

@@ -26,6 +26,12 @@ TEST_F(GridModel, FiveAxisRecordsAreNumberedRowByRowAndPoolsFollow)
     EXPECT_EQ(gridCellPtr(g.firstPoolRecord), g.pool1.data());
     EXPECT_EQ(gridCellPtr(g.firstPool2Record), g.pool2.data());
     EXPECT_EQ(g.freshLeft, 2 * (g.poolBytes / 16) - 1);
+    // The pools hold every record the layout numbers, zero until written.
+    ASSERT_EQ(g.pool2.size(), static_cast<size_t>(g.poolBytes / 16));
+    CellRecord* last = gridCellPtr(g.firstPool2Record + static_cast<int32_t>(g.pool2.size()) - 1);
+    EXPECT_EQ(last->link, 0u);
+    EXPECT_EQ(last->span.top, 0);
+    last->link = 7;
 }
 
 TEST_F(GridModel, WideRowsGetOneRowPerBlock)
@@ -67,6 +73,23 @@ TEST_F(GridModel, ResetStripsMarksOrEmptiesCells)
     const GridCell3* before = g.cells.data();
     build(kGridMode3Axis);
     EXPECT_EQ(grid().cells.data(), before);
+}
+
+TEST_F(GridModel, ThreeAxisCellsFollowTheCellCountOfEachLayout)
+{
+    // a budget far above the grids: each build's array holds its own cells, emptied
+    const struct {
+        double x, y;
+    } boxes[] = {{100, 100}, {300, 200}, {40, 30}, {40, 30}}; // the last keeps its array
+    for (const auto& b : boxes) {
+        const double box[6] = {0, 0, 0, b.x, b.y, 10};
+        ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 1.0, 256 << 20), 0) << b.x;
+        const GridStock& g = grid();
+        ASSERT_EQ(g.cells.size(), static_cast<size_t>(g.cellCount)) << b.x;
+        EXPECT_EQ(g.cellCount, (b.x + 1) * (b.y + 1)) << b.x;
+        EXPECT_EQ(g.cells.back().height, 0) << b.x;
+        grid().cells.back().height = 99;
+    }
 }
 
 TEST_F(GridModel, FiveAxisResetFreesThePoolAndStripsColours)

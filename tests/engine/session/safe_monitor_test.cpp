@@ -434,17 +434,6 @@ TEST_F(SafeMonitor, HandEditedRecordFilesAreRefusedWithoutHarm)
     EXPECT_EQ(readBytes(tempFolder_ + L"victim.nc"), "keep");
 }
 
-// The 5-axis grid as bytes: its header record and its issued records.
-std::string grid5Bytes()
-{
-    const GridStock& g = grdModel();
-    const GridHeaderBytes header = grdSerialiseHeader(g, "");
-    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
-    for (int32_t n = 1; n < g.nextFresh; ++n)
-        bytes.append(reinterpret_cast<const char*>(gridCellPtr(n)), sizeof(CellRecord));
-    return bytes;
-}
-
 class FiveAxisSafeMonitor : public MonitoredRun<FiveAxisRunFixture> {
 protected:
     void SetUp() override
