@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -217,6 +218,26 @@ void statRefreshDisplay()
         engPostToFrame(kWmEngineStatus, 0, 0);
 }
 
+namespace {
+// Writes a number's digits; every motion block shows its word, and a printf call cost more
+// than the rest of the block's status. (A negative number, only the wrapped magnitude of
+// the lowest long, keeps the library's text.)
+void appendDecimal(std::wstring& text, long number)
+{
+    if (number < 0) {
+        text += std::to_wstring(number);
+        return;
+    }
+    wchar_t digits[24];
+    wchar_t* first = std::end(digits);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    text.append(first, std::end(digits));
+}
+} // namespace
+
 std::wstring statFormatAddressInt(wchar_t letter, long value, int width)
 {
     std::wstring text(1, letter);
@@ -228,7 +249,7 @@ std::wstring statFormatAddressInt(wchar_t letter, long value, int width)
         modulus *= 10;
     if (value < 0)
         text += L'-';
-    text += std::to_wstring(magnitude % modulus);
+    appendDecimal(text, magnitude % modulus);
     return cutText(text);
 }
 

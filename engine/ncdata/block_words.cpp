@@ -390,6 +390,21 @@ void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
             dst.words[i].next = &dst.words[src.words[i].next - src.words];
 }
 
+namespace {
+// Copies a word with its text through the terminator: every block copies the words it wrote,
+// and the text's whole array made each copy a block move of 300 bytes. The copy's text is
+// read up to its terminator (the parser writes a word's text the same way over the record's
+// earlier one).
+void copyWordToTerminator(BlockWord& dst, const BlockWord& src)
+{
+    static_cast<BlockWordScalars&>(dst) = src;
+    for (int i = 0; i < kWordTextChars; ++i)
+        if (!(dst.text[i] = src.text[i]))
+            break;
+    dst.present = src.present;
+}
+} // namespace
+
 void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
 {
     auto copy = [&](int i) {
@@ -397,7 +412,7 @@ void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
         if (!w.present)
             return;
         BlockWord* const keepNext = dst.words[i].next;
-        dst.words[i] = w;
+        copyWordToTerminator(dst.words[i], w);
         dst.words[i].next = keepNext; // dst's own chain, linked in the same layout
     };
     Tables& t = tables();

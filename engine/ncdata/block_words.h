@@ -49,16 +49,20 @@ private:
     static inline bool s_anySpent = false;
 };
 
-// A word's data but its presence, copied as a block of bytes.
-struct BlockWordFields {
+// A word's data but its presence and text.
+struct BlockWordScalars {
     BlockWord* next = nullptr; // next occurrence of the same character
     int16_t hasPoint = 0;
     int32_t order = 0; // -1 for the word that selected the block's exclusive keyword
     uint8_t diameterMode = 0; // kept by the axis-mode handlers; the parser leaves it alone
     double value = 0.0;
     double written = 0.0; // the value as the block wrote it, before any handler scaled it
-    wchar_t text[kWordTextChars] = {};
     int16_t negative = 0;
+};
+
+// A word's data but its presence, copied as a block of bytes.
+struct BlockWordFields : BlockWordScalars {
+    wchar_t text[kWordTextChars] = {};
 };
 
 struct BlockWord : BlockWordFields {

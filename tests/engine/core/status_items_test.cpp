@@ -111,6 +111,8 @@ TEST(StatusFormat, AddressTexts)
         {statFormatAddressInt(L'T', 12345, 4), L"T45"},
         {statFormatAddressInt(L'T', -5, 4), L"T-5"},
         {statFormatAddressInt(L'T', 5, 2), L"T"},
+        {statFormatAddressInt(L'G', 0, 10), L"G0"},
+        {statFormatAddressInt(L'M', 1030, 10), L"M1030"},
         {statFormatAddressValue(L'X', 1.5, false), L"X1.5"},
         {statFormatAddressValue(L'X', 2.0, false), L"X2"},
         {statFormatAddressValue(L'X', 2.0, true), L"X2.0000"},

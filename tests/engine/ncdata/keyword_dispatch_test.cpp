@@ -2,7 +2,9 @@
 // and H words, unknown codes, bare axes, duplicate G-codes and the modal macro call.
 #include "engine/ncdata/parser_fixture.h"
 
+#include <cwchar>
 #include <cwctype>
+#include <memory>
 
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
@@ -487,6 +489,36 @@ TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
     EXPECT_DOUBLE_EQ(asRead.words[L'X' - 32].value, 5.0);
     Parse(L"Y1");
     EXPECT_EQ(ncBlockWordsAsRead().words[L'X' - 32].present, 0);
+}
+
+// The copy of a block's words keeps each present word's fields and its text, a shorter
+// text over a longer one included, and the copy's own chain; absent words are not copied.
+TEST(BlockWordCopy, PresentWordsKeepTheirFieldsAndText)
+{
+    const auto src = std::make_unique<BlockWordTable>();
+    const auto dst = std::make_unique<BlockWordTable>();
+    BlockWord& o = src->at(L'O');
+    o.present = 1;
+    o.value = 12.0, o.written = 3.0, o.hasPoint = 1, o.negative = 1, o.order = 4, o.diameterMode = 2;
+    std::wcscpy(o.text, L"LONGNAME");
+    src->at(L'P').value = 7.0; // absent
+    BlockWord* const chain = &dst->words[kPrimaryWordCount];
+    dst->at(L'O').next = chain;
+    ncCopyPresentWords(*dst, *src);
+    std::wcscpy(o.text, L"AB");
+    ncCopyPresentWords(*dst, *src);
+
+    const BlockWord& copied = dst->at(L'O');
+    EXPECT_EQ(copied.present, 1);
+    EXPECT_EQ(copied.value, 12.0);
+    EXPECT_EQ(copied.written, 3.0);
+    EXPECT_EQ(copied.hasPoint, 1);
+    EXPECT_EQ(copied.negative, 1);
+    EXPECT_EQ(copied.order, 4);
+    EXPECT_EQ(copied.diameterMode, 2);
+    EXPECT_EQ(std::wstring(copied.text), L"AB");
+    EXPECT_EQ(copied.next, chain) << "the copy keeps its own chain";
+    EXPECT_EQ(dst->at(L'P').value, 0.0);
 }
 
 // A block starts with no word present in either table, whichever way the last block (or a
