@@ -3,13 +3,17 @@
 // removed by moving it onto a neighbour (an edge collapse) only where that leaves the
 // surface exactly where it was: a vertex inside one flat piece, or on a straight crease
 // between two, moved along the crease. The link condition keeps every edge between exactly
-// two triangles, and no triangle may turn over or vanish.
+// two triangles, and no triangle may turn over or vanish. A large mesh is merged first in
+// runs of triangles on the worker pool, each run keeping the vertices it shares with another
+// one, then whole; the runs have a fixed size, so the result does not depend on the pool.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "sl_vec.h"
 #include "tilestock/bass_closed_surface.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 
@@ -18,17 +22,47 @@ constexpr double kFlatTolerance = 1e-9;
 // A moved triangle keeps at least this share of its doubled area's direction.
 constexpr double kMinAreaShare = 1e-6;
 
+// Triangles per run of the first, parallel merge: the tile surface emits them row by row,
+// so a run is a band of a few dozen rows of a fine stock.
+constexpr size_t kRunTriangles = 1 << 14;
+
+// Drops the points no triangle uses, keeping the order of the rest.
+void DropUnusedPoints(BassClosedSurface& mesh)
+{
+    constexpr uint32_t kUnused = UINT32_MAX;
+    std::vector<uint32_t> index(mesh.points.size(), kUnused);
+    for (const auto& t : mesh.triangles)
+        for (uint32_t v : t)
+            index[v] = 0;
+    uint32_t kept = 0;
+    for (uint32_t v = 0; v < mesh.points.size(); ++v)
+        if (index[v] != kUnused) {
+            mesh.points[kept] = mesh.points[v];
+            index[v] = kept++;
+        }
+    mesh.points.resize(kept);
+    for (auto& t : mesh.triangles)
+        for (uint32_t& v : t)
+            v = index[v];
+}
+
 class CoplanarMerge {
 public:
-    explicit CoplanarMerge(BassClosedSurface& mesh)
+    // `kept`, when given, marks the points that must stay where they are and take no other.
+    explicit CoplanarMerge(BassClosedSurface& mesh, const std::vector<uint8_t>* kept = nullptr)
         : mesh_(mesh), star_(mesh.points.size()), deadTriangle_(mesh.triangles.size(), 0),
-          lockedIn_(mesh.points.size(), 0), retry_(mesh.points.size(), 1)
+          lockedIn_(mesh.points.size(), 0), retry_(mesh.points.size(), 1), kept_(kept)
     {
         for (uint32_t t = 0; t < mesh.triangles.size(); ++t)
             for (uint32_t v : mesh.triangles[t])
                 star_[v].push_back(t);
+        if (kept_)
+            for (uint32_t v = 0; v < mesh.points.size(); ++v)
+                retry_[v] = !(*kept_)[v];
     }
 
+    // Merges until no point can go; the mesh then still holds every point and the removed
+    // triangles (see Compact and LiveTriangles).
     void Run()
     {
         for (uint32_t pass = 1, again = 1; again; ++pass) {
@@ -42,7 +76,23 @@ public:
                     retry_[v] = 0;
             }
         }
-        Compact();
+    }
+
+    // Drops removed triangles and the points no triangle uses, keeping the order of both.
+    void Compact()
+    {
+        mesh_.triangles = LiveTriangles();
+        DropUnusedPoints(mesh_);
+    }
+
+    // The triangles not removed, in their order.
+    std::vector<std::array<uint32_t, 3>> LiveTriangles() const
+    {
+        std::vector<std::array<uint32_t, 3>> out;
+        for (uint32_t t = 0; t < mesh_.triangles.size(); ++t)
+            if (!deadTriangle_[t])
+                out.push_back(mesh_.triangles[t]);
+        return out;
     }
 
 private:
@@ -142,6 +192,8 @@ private:
         }
         bool blocked = false;
         for (uint32_t u : targets) {
+            if (kept_ && (*kept_)[u])
+                continue;
             if (lockedIn_[u] == pass)
                 blocked = true;
             else if (Collapse(v, u, pass))
@@ -211,25 +263,6 @@ private:
         s.erase(std::find(s.begin(), s.end(), t));
     }
 
-    // Drops removed triangles and the points no triangle uses, keeping the order of both.
-    void Compact()
-    {
-        std::vector<uint32_t> index(mesh_.points.size(), UINT32_MAX);
-        std::vector<txpos> points;
-        for (uint32_t v = 0; v < mesh_.points.size(); ++v)
-            if (!star_[v].empty()) {
-                index[v] = static_cast<uint32_t>(points.size());
-                points.push_back(mesh_.points[v]);
-            }
-        std::vector<std::array<uint32_t, 3>> triangles;
-        for (uint32_t t = 0; t < mesh_.triangles.size(); ++t)
-            if (!deadTriangle_[t])
-                triangles.push_back({index[mesh_.triangles[t][0]], index[mesh_.triangles[t][1]],
-                                     index[mesh_.triangles[t][2]]});
-        mesh_.points = std::move(points);
-        mesh_.triangles = std::move(triangles);
-    }
-
     BassClosedSurface& mesh_;
     std::vector<std::vector<uint32_t>> star_; // the live triangles around each point
     std::vector<uint8_t> deadTriangle_;
@@ -238,13 +271,100 @@ private:
     std::vector<uint32_t> lockedIn_;
     // Points whose surroundings changed since they were last kept: only they can move now.
     std::vector<uint8_t> retry_;
+    const std::vector<uint8_t>* kept_;
     std::vector<uint32_t> creases_, neighbours_, ring_;
     std::vector<std::pair<uint32_t, uint32_t>> edges_; // (neighbour, triangle) around a point
 };
+
+// The triangles `from` .. `to` of mesh as a mesh of their own, its points numbered in
+// order of first use; `global` gets each one's number in mesh, `kept` marks those that
+// triangles outside the run use as well.
+BassClosedSurface RunMesh(const BassClosedSurface& mesh, const std::vector<uint8_t>& shared, size_t from, size_t to,
+                          std::vector<uint32_t>& global, std::vector<uint8_t>& kept)
+{
+    BassClosedSurface run;
+    std::unordered_map<uint32_t, uint32_t> local;
+    run.triangles.reserve(to - from);
+    for (size_t t = from; t < to; ++t) {
+        std::array<uint32_t, 3> corners;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = mesh.triangles[t][k];
+            auto [it, added] = local.try_emplace(v, static_cast<uint32_t>(global.size()));
+            if (added) {
+                global.push_back(v);
+                kept.push_back(shared[v]);
+                run.points.push_back(mesh.points[v]);
+            }
+            corners[k] = it->second;
+        }
+        run.triangles.push_back(corners);
+    }
+    return run;
+}
+
+// Merges each run of triangles (run r is starts[r] .. starts[r + 1]) on its own on the pool:
+// a point used by two runs stays, since neither sees all of its triangles. The runs'
+// remaining triangles follow in run order; returns where each run's now start.
+std::vector<size_t> MergeWithinRuns(BassClosedSurface& mesh, const std::vector<size_t>& starts)
+{
+    const size_t runs = starts.size() - 1;
+    constexpr uint32_t kNoRun = UINT32_MAX;
+    std::vector<uint32_t> firstRun(mesh.points.size(), kNoRun);
+    std::vector<uint8_t> shared(mesh.points.size(), 0);
+    for (uint32_t r = 0; r < runs; ++r)
+        for (size_t t = starts[r]; t < starts[r + 1]; ++t)
+            for (uint32_t v : mesh.triangles[t]) {
+                if (firstRun[v] == kNoRun)
+                    firstRun[v] = r;
+                else if (firstRun[v] != r)
+                    shared[v] = 1;
+            }
+    std::vector<std::vector<std::array<uint32_t, 3>>> merged(runs);
+    BassThreadPool::Instance().ForEachIndex(static_cast<int32_t>(runs), [&](int32_t r) {
+        std::vector<uint32_t> global;
+        std::vector<uint8_t> kept;
+        BassClosedSurface run = RunMesh(mesh, shared, starts[r], starts[r + 1], global, kept);
+        CoplanarMerge merge(run, &kept);
+        merge.Run();
+        std::vector<std::array<uint32_t, 3>>& out = merged[static_cast<size_t>(r)];
+        out = merge.LiveTriangles();
+        for (auto& t : out)
+            for (uint32_t& v : t)
+                v = global[v];
+    });
+    std::vector<size_t> now{0};
+    mesh.triangles.clear();
+    for (const auto& run : merged) {
+        mesh.triangles.insert(mesh.triangles.end(), run.begin(), run.end());
+        now.push_back(mesh.triangles.size());
+    }
+    return now;
+}
+
+// Two rounds of run merges: runs of kRunTriangles, then runs from the middle of one to the
+// middle of the next, whose insides hold the points the first round had to keep.
+void MergeRunsOnPool(BassClosedSurface& mesh)
+{
+    std::vector<size_t> starts;
+    for (size_t t = 0; t < mesh.triangles.size(); t += kRunTriangles)
+        starts.push_back(t);
+    starts.push_back(mesh.triangles.size());
+    const std::vector<size_t> merged = MergeWithinRuns(mesh, starts);
+    std::vector<size_t> middles{0};
+    for (size_t r = 0; r + 1 < merged.size(); ++r)
+        middles.push_back((merged[r] + merged[r + 1]) / 2);
+    middles.push_back(mesh.triangles.size());
+    MergeWithinRuns(mesh, middles);
+    DropUnusedPoints(mesh);
+}
 
 } // namespace
 
 void BassMergeFlatFaces(BassClosedSurface& mesh)
 {
-    CoplanarMerge(mesh).Run();
+    if (mesh.triangles.size() > kRunTriangles)
+        MergeRunsOnPool(mesh);
+    CoplanarMerge merge(mesh);
+    merge.Run();
+    merge.Compact();
 }
