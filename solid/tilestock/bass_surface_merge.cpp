@@ -26,10 +26,12 @@ constexpr double kMinAreaShare = 1e-6;
 // so a run is a band of a few dozen rows of a fine stock.
 constexpr size_t kRunTriangles = 1 << 14;
 
-// Drops the points no triangle uses, keeping the order of the rest.
-void DropUnusedPoints(BassClosedSurface& mesh)
+constexpr uint32_t kUnused = UINT32_MAX;
+
+// Drops the points no triangle uses, keeping the order of the rest; returns each old
+// point's new number, kUnused for the dropped.
+std::vector<uint32_t> DropUnusedPoints(BassClosedSurface& mesh)
 {
-    constexpr uint32_t kUnused = UINT32_MAX;
     std::vector<uint32_t> index(mesh.points.size(), kUnused);
     for (const auto& t : mesh.triangles)
         for (uint32_t v : t)
@@ -44,21 +46,21 @@ void DropUnusedPoints(BassClosedSurface& mesh)
     for (auto& t : mesh.triangles)
         for (uint32_t& v : t)
             v = index[v];
+    return index;
 }
 
 class CoplanarMerge {
 public:
-    // `kept`, when given, marks the points that must stay where they are and take no other.
-    explicit CoplanarMerge(BassClosedSurface& mesh, const std::vector<uint8_t>* kept = nullptr)
+    // Only the points marked in `tryFirst` are tried until a collapse changes the
+    // surroundings of others; `kept`, when given, marks points that must stay where they are
+    // and take no other.
+    CoplanarMerge(BassClosedSurface& mesh, std::vector<uint8_t> tryFirst, const std::vector<uint8_t>* kept = nullptr)
         : mesh_(mesh), star_(mesh.points.size()), deadTriangle_(mesh.triangles.size(), 0),
-          lockedIn_(mesh.points.size(), 0), retry_(mesh.points.size(), 1), kept_(kept)
+          lockedIn_(mesh.points.size(), 0), retry_(std::move(tryFirst)), kept_(kept)
     {
         for (uint32_t t = 0; t < mesh.triangles.size(); ++t)
             for (uint32_t v : mesh.triangles[t])
                 star_[v].push_back(t);
-        if (kept_)
-            for (uint32_t v = 0; v < mesh.points.size(); ++v)
-                retry_[v] = !(*kept_)[v];
     }
 
     // Merges until no point can go; the mesh then still holds every point and the removed
@@ -250,7 +252,7 @@ private:
             star_[u].push_back(t);
         }
         for (uint32_t p : ring_)
-            lockedIn_[p] = pass, retry_[p] = 1;
+            lockedIn_[p] = pass, retry_[p] = !(kept_ && (*kept_)[p]);
         lockedIn_[u] = lockedIn_[v] = pass;
         retry_[u] = 1;
         std::vector<uint32_t>().swap(star_[v]);
@@ -304,13 +306,15 @@ BassClosedSurface RunMesh(const BassClosedSurface& mesh, const std::vector<uint8
 
 // Merges each run of triangles (run r is starts[r] .. starts[r + 1]) on its own on the pool:
 // a point used by two runs stays, since neither sees all of its triangles. The runs'
-// remaining triangles follow in run order; returns where each run's now start.
-std::vector<size_t> MergeWithinRuns(BassClosedSurface& mesh, const std::vector<size_t>& starts)
+// remaining triangles follow in run order; returns where each run's now start, and in
+// `shared` the points that stayed for it.
+std::vector<size_t> MergeWithinRuns(BassClosedSurface& mesh, const std::vector<size_t>& starts,
+                                    std::vector<uint8_t>& shared)
 {
     const size_t runs = starts.size() - 1;
     constexpr uint32_t kNoRun = UINT32_MAX;
     std::vector<uint32_t> firstRun(mesh.points.size(), kNoRun);
-    std::vector<uint8_t> shared(mesh.points.size(), 0);
+    shared.assign(mesh.points.size(), 0);
     for (uint32_t r = 0; r < runs; ++r)
         for (size_t t = starts[r]; t < starts[r + 1]; ++t)
             for (uint32_t v : mesh.triangles[t]) {
@@ -324,7 +328,10 @@ std::vector<size_t> MergeWithinRuns(BassClosedSurface& mesh, const std::vector<s
         std::vector<uint32_t> global;
         std::vector<uint8_t> kept;
         BassClosedSurface run = RunMesh(mesh, shared, starts[r], starts[r + 1], global, kept);
-        CoplanarMerge merge(run, &kept);
+        std::vector<uint8_t> movable(kept.size());
+        for (size_t v = 0; v < kept.size(); ++v)
+            movable[v] = !kept[v];
+        CoplanarMerge merge(run, std::move(movable), &kept);
         merge.Run();
         std::vector<std::array<uint32_t, 3>>& out = merged[static_cast<size_t>(r)];
         out = merge.LiveTriangles();
@@ -342,29 +349,44 @@ std::vector<size_t> MergeWithinRuns(BassClosedSurface& mesh, const std::vector<s
 }
 
 // Two rounds of run merges: runs of kRunTriangles, then runs from the middle of one to the
-// middle of the next, whose insides hold the points the first round had to keep.
-void MergeRunsOnPool(BassClosedSurface& mesh)
+// middle of the next, whose insides hold the points the first round had to keep. Returns the
+// points the whole mesh's merge has to try: those the second round kept and their
+// neighbours, which could not move onto them; every other point was tried with all its
+// triangles and targets in view, and stays unless a collapse next to it changes that.
+std::vector<uint8_t> MergeRunsOnPool(BassClosedSurface& mesh)
 {
     std::vector<size_t> starts;
     for (size_t t = 0; t < mesh.triangles.size(); t += kRunTriangles)
         starts.push_back(t);
     starts.push_back(mesh.triangles.size());
-    const std::vector<size_t> merged = MergeWithinRuns(mesh, starts);
+    std::vector<uint8_t> shared;
+    const std::vector<size_t> merged = MergeWithinRuns(mesh, starts, shared);
     std::vector<size_t> middles{0};
     for (size_t r = 0; r + 1 < merged.size(); ++r)
         middles.push_back((merged[r] + merged[r + 1]) / 2);
     middles.push_back(mesh.triangles.size());
-    MergeWithinRuns(mesh, middles);
-    DropUnusedPoints(mesh);
+    MergeWithinRuns(mesh, middles, shared);
+    const std::vector<uint32_t> index = DropUnusedPoints(mesh);
+    std::vector<uint8_t> nearKept(mesh.points.size(), 0);
+    for (uint32_t v = 0; v < index.size(); ++v)
+        if (shared[v] && index[v] != kUnused)
+            nearKept[index[v]] = 1;
+    std::vector<uint8_t> tryFirst = nearKept;
+    for (const auto& t : mesh.triangles)
+        if (nearKept[t[0]] || nearKept[t[1]] || nearKept[t[2]])
+            for (uint32_t v : t)
+                tryFirst[v] = 1;
+    return tryFirst;
 }
 
 } // namespace
 
 void BassMergeFlatFaces(BassClosedSurface& mesh)
 {
-    if (mesh.triangles.size() > kRunTriangles)
-        MergeRunsOnPool(mesh);
-    CoplanarMerge merge(mesh);
+    std::vector<uint8_t> tryFirst = mesh.triangles.size() > kRunTriangles
+                                        ? MergeRunsOnPool(mesh)
+                                        : std::vector<uint8_t>(mesh.points.size(), 1);
+    CoplanarMerge merge(mesh, std::move(tryFirst));
     merge.Run();
     merge.Compact();
 }
