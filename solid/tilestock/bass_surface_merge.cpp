@@ -23,8 +23,9 @@ constexpr double kFlatTolerance = 1e-9;
 constexpr double kMinAreaShare = 1e-6;
 
 // Triangles per run of the first, parallel merge: the tile surface emits them row by row,
-// so a run is a band of a few dozen rows of a fine stock.
-constexpr size_t kRunTriangles = 1 << 14;
+// so a run is a band of rows. Measured on a 190,000-tile stock, runs of 2^16 beat 2^13 to
+// 2^17 on one worker as on eight.
+constexpr size_t kRunTriangles = 1 << 16;
 
 constexpr uint32_t kUnused = UINT32_MAX;
 
