@@ -1,7 +1,7 @@
 // Surface of a cut tile stock: building the closed mesh of a 100 x 80 x 30 box with a
-// pocket and six through holes at the default fineness (about 190,000 tiles), and writing
-// it as a binary STL file (triangles per second); the uncut box's surface at three
-// fineness steps, its triangles before and after merging the flat faces.
+// pocket and six through holes at the default fineness (about 190,000 tiles) on 1, 4 and 8
+// pool workers, and writing it as a binary STL file (triangles per second); the uncut box's
+// surface at three fineness steps, its triangles before and after merging the flat faces.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,9 +19,9 @@
 
 namespace {
 
-BassPtr CutStock()
+BassPtr CutStock(int workers)
 {
-    slBassThreadPoolInit(3);
+    slBassThreadPoolInit(workers);
     BassPtr stock(slCreateBass());
     FacetsPtr box(slBoxFacets(100, 80, 30));
     slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
@@ -37,9 +37,10 @@ BassPtr CutStock()
     return stock;
 }
 
+// range(0): the pool's workers.
 void BM_ClosedSurface(benchmark::State& state)
 {
-    BassPtr stock = CutStock();
+    BassPtr stock = CutStock(static_cast<int>(state.range(0)));
     size_t triangles = 0;
     for (auto _ : state) {
         BassClosedSurface mesh;
@@ -51,11 +52,11 @@ void BM_ClosedSurface(benchmark::State& state)
     state.counters["triangles/s"] =
         benchmark::Counter(static_cast<double>(triangles * state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ClosedSurface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosedSurface)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_SaveBinaryStl(benchmark::State& state)
 {
-    BassPtr stock = CutStock();
+    BassPtr stock = CutStock(3);
     char path[] = "/tmp/bench_surface_XXXXXX";
     const int fd = mkstemp(path);
     if (fd >= 0)

@@ -15,6 +15,7 @@
 
 #include "sl_matrix.h"
 #include "sl_vec.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ bool CrossingAt(const BassBarVector& bars, uint32_t z, double& along)
     return found;
 }
 
+// Marks a band's vertex that the band before it numbered first.
+constexpr uint32_t kSharedVertex = 0x80000000u;
+
+// The triangles of one band of node rows over the band's own vertex numbers.
+struct BandMesh {
+    int32_t firstRow = 0;
+    std::vector<txpos> points;
+    std::vector<uint64_t> keys; // of each point, see Vertex
+    std::unordered_map<uint64_t, uint32_t> ids;
+    std::vector<std::array<uint32_t, 3>> triangles;
+    // Per point: its rank among the points new in this band, or with kSharedVertex its
+    // number in the band before.
+    std::vector<uint32_t> index;
+    uint32_t fresh = 0;
+};
+
 class ClosedSurfaceBuilder {
 public:
     ClosedSurfaceBuilder(const SLbass& stock, BassClosedSurface& out)
@@ -127,24 +144,38 @@ public:
     {
     }
 
+    // Sampling, emitting and numbering run per band of rows on the worker pool; the mesh is
+    // the same whatever the split (see Stitch).
     void Build()
     {
+        BassThreadPool& pool = BassThreadPool::Instance();
+        const int32_t bands = std::min(ny_ + 1, 4 * static_cast<int32_t>(std::max(1u, pool.Size())));
         nodes_.resize(static_cast<size_t>(nx_ + 1) * (ny_ + 1));
-        for (int32_t j = 0; j <= ny_; ++j)
-            for (int32_t i = 0; i <= nx_; ++i)
-                nodes_[NodeIndex(i, j)] = NodeIntervals(i, j);
         bends_.resize(static_cast<size_t>(nx_) * ny_);
-        for (int32_t r = 0; r < ny_; ++r)
-            for (int32_t c = 0; c < nx_; ++c)
-                bends_[static_cast<size_t>(r) * nx_ + c] = Bends(c, r);
-        for (int32_t j = 0; j <= ny_; ++j)
-            for (int32_t i = 0; i <= nx_; ++i)
-                EmitColumn(i, j);
+        pool.ForEachIndex(bands, [&](int32_t b) {
+            for (int32_t j = BandStart(b, bands); j < BandStart(b + 1, bands); ++j)
+                for (int32_t i = 0; i <= nx_; ++i)
+                    nodes_[NodeIndex(i, j)] = NodeIntervals(i, j);
+            for (int32_t r = BandStart(b, bands); r < std::min(ny_, BandStart(b + 1, bands)); ++r)
+                for (int32_t c = 0; c < nx_; ++c)
+                    bends_[static_cast<size_t>(r) * nx_ + c] = Bends(c, r);
+        });
+        std::vector<BandMesh> meshes(static_cast<size_t>(bands));
+        pool.ForEachIndex(bands, [&](int32_t b) {
+            BandMesh& band = meshes[static_cast<size_t>(b)];
+            band.firstRow = BandStart(b, bands);
+            for (int32_t j = band.firstRow; j < BandStart(b + 1, bands); ++j)
+                for (int32_t i = 0; i <= nx_; ++i)
+                    EmitColumn(i, j, band);
+        });
+        Stitch(meshes, pool);
     }
 
 private:
     size_t NodeIndex(int32_t i, int32_t j) const { return static_cast<size_t>(j) * (nx_ + 1) + i; }
     bool TileExists(int32_t c, int32_t r) const { return c >= 0 && r >= 0 && c < nx_ && r < ny_; }
+    // The first node row of band b of `bands`; band b ends where band b + 1 starts.
+    int32_t BandStart(int32_t b, int32_t bands) const { return (ny_ + 1) * b / bands; }
     const BassBarVector& Board(int set, int32_t c, int32_t r) const
     {
         return *BassBoard(&stock_, set, BassTileNumber(tiles_, c, r));
@@ -194,7 +225,7 @@ private:
         return nodes_[NodeIndex(i, j)];
     }
 
-    void EmitColumn(int32_t i, int32_t j)
+    void EmitColumn(int32_t i, int32_t j, BandMesh& band) const
     {
         const Intervals& own = Node(i, j);
         if (own.empty())
@@ -202,10 +233,10 @@ private:
         for (const Interval& piece : own) {
             for (bool top : {true, false}) {
                 const uint32_t z = top ? piece.second : piece.first;
-                const uint32_t v0 = Vertex(i - 1, j - 1, z, i, j), v1 = Vertex(i, j - 1, z, i, j);
-                const uint32_t v2 = Vertex(i, j, z, i, j), v3 = Vertex(i - 1, j, z, i, j);
-                Triangle(v0, top ? v1 : v2, top ? v2 : v1);
-                Triangle(v0, top ? v2 : v3, top ? v3 : v2);
+                const uint32_t v0 = Vertex(i - 1, j - 1, z, i, j, band), v1 = Vertex(i, j - 1, z, i, j, band);
+                const uint32_t v2 = Vertex(i, j, z, i, j, band), v3 = Vertex(i - 1, j, z, i, j, band);
+                band.triangles.push_back({v0, top ? v1 : v2, top ? v2 : v1});
+                band.triangles.push_back({v0, top ? v2 : v3, top ? v3 : v2});
             }
         }
         // Each wall runs from tile centre A to tile centre B so that A->B x up points out.
@@ -216,7 +247,7 @@ private:
             {+1, 0, 0, -1, 0, 0}, {-1, 0, -1, 0, -1, -1}, {0, +1, 0, 0, -1, 0}, {0, -1, -1, -1, 0, -1}};
         for (const Side& s : kSides) {
             for (const Interval& piece : Minus(own, Node(i + s.di, j + s.dj)))
-                Wall(i + s.ac, j + s.ar, i + s.bc, j + s.br, piece, i, j);
+                Wall(i + s.ac, j + s.ar, i + s.bc, j + s.br, piece, i, j, band);
         }
     }
 
@@ -243,25 +274,25 @@ private:
     }
 
     // A wall of column (i, j) between two tile centres, zipped up their split heights.
-    void Wall(int32_t ac, int32_t ar, int32_t bc, int32_t br, const Interval& span, int32_t i, int32_t j)
+    void Wall(int32_t ac, int32_t ar, int32_t bc, int32_t br, const Interval& span, int32_t i, int32_t j,
+              BandMesh& band) const
     {
         const std::vector<uint32_t> left = Breaks(ac, ar, span), right = Breaks(bc, br, span);
-        auto onLeft = [&](size_t k) { return Vertex(ac, ar, left[k], i, j); };
-        auto onRight = [&](size_t k) { return Vertex(bc, br, right[k], i, j); };
+        auto onLeft = [&](size_t k) { return Vertex(ac, ar, left[k], i, j, band); };
+        auto onRight = [&](size_t k) { return Vertex(bc, br, right[k], i, j, band); };
+        auto triangle = [&band](uint32_t a, uint32_t b, uint32_t c) { band.triangles.push_back({a, b, c}); };
         size_t a = 0, b = 0;
         while (a + 1 < left.size() || b + 1 < right.size()) {
             const bool stepRight = a + 1 >= left.size() || (b + 1 < right.size() && right[b + 1] <= left[a + 1]);
             if (stepRight) {
-                Triangle(onLeft(a), onRight(b), onRight(b + 1));
+                triangle(onLeft(a), onRight(b), onRight(b + 1));
                 ++b;
             } else {
-                Triangle(onLeft(a), onRight(b), onLeft(a + 1));
+                triangle(onLeft(a), onRight(b), onLeft(a + 1));
                 ++a;
             }
         }
     }
-
-    void Triangle(uint32_t a, uint32_t b, uint32_t c) { out_.triangles.push_back({a, b, c}); }
 
     // Whether material fills the column just above (lo <= z < hi) or just below z.
     static bool Above(const Intervals& column, uint32_t z)
@@ -322,16 +353,66 @@ private:
         return diagonalOnly ? 1 + (i - c) + 2 * (j - r) : 0;
     }
 
-    uint32_t Vertex(int32_t c, int32_t r, uint32_t z, int32_t i, int32_t j)
+    // The band's number of the vertex column (i, j) has at height z on the line over tile
+    // centre (c, r), taken in the order the band first asks for each.
+    uint32_t Vertex(int32_t c, int32_t r, uint32_t z, int32_t i, int32_t j, BandMesh& band) const
     {
         const int sheet = Sheet(c, r, z, i, j);
         const uint64_t line = static_cast<uint64_t>(r + 1) * static_cast<uint64_t>(nx_ + 2) +
                               static_cast<uint64_t>(c + 1);
         const uint64_t key = (line << 21 | z) << 3 | static_cast<uint64_t>(sheet);
-        auto [it, added] = ids_.try_emplace(key, static_cast<uint32_t>(out_.points.size()));
-        if (added)
-            out_.points.push_back(Place(c, r, z, sheet));
+        auto [it, added] = band.ids.try_emplace(key, static_cast<uint32_t>(band.points.size()));
+        if (added) {
+            band.points.push_back(Place(c, r, z, sheet));
+            band.keys.push_back(key);
+        }
         return it->second;
+    }
+
+    int32_t RowOfKey(uint64_t key) const { return static_cast<int32_t>((key >> 24) / static_cast<uint64_t>(nx_ + 2)) - 1; }
+
+    // The bands' vertices numbered as one pass over all rows would number them: in band order,
+    // each at its first use. Column (i, j) places vertices on the tile-centre rows j - 1 and j
+    // only, so a band can share vertices only with the band before it, on the row just before
+    // its first, and each of those is new in that band.
+    void Stitch(std::vector<BandMesh>& bands, BassThreadPool& pool)
+    {
+        const int32_t count = static_cast<int32_t>(bands.size());
+        pool.ForEachIndex(count, [&](int32_t b) {
+            BandMesh& band = bands[static_cast<size_t>(b)];
+            const BandMesh* before = b > 0 ? &bands[static_cast<size_t>(b) - 1] : nullptr;
+            band.index.resize(band.keys.size());
+            for (size_t k = 0; k < band.keys.size(); ++k) {
+                if (before && RowOfKey(band.keys[k]) == band.firstRow - 1) {
+                    if (auto it = before->ids.find(band.keys[k]); it != before->ids.end()) {
+                        band.index[k] = it->second | kSharedVertex;
+                        continue;
+                    }
+                }
+                band.index[k] = band.fresh++;
+            }
+        });
+        std::vector<uint32_t> firstPoint(bands.size() + 1, 0), firstTriangle(bands.size() + 1, 0);
+        for (size_t b = 0; b < bands.size(); ++b) {
+            firstPoint[b + 1] = firstPoint[b] + bands[b].fresh;
+            firstTriangle[b + 1] = firstTriangle[b] + static_cast<uint32_t>(bands[b].triangles.size());
+        }
+        out_.points.resize(firstPoint.back());
+        out_.triangles.resize(firstTriangle.back());
+        pool.ForEachIndex(count, [&](int32_t b) {
+            const BandMesh& band = bands[static_cast<size_t>(b)];
+            auto global = [&](uint32_t k) {
+                const uint32_t i = band.index[k];
+                return i & kSharedVertex ? firstPoint[b - 1] + bands[b - 1].index[i & ~kSharedVertex]
+                                         : firstPoint[b] + i;
+            };
+            for (uint32_t k = 0; k < band.keys.size(); ++k)
+                if (!(band.index[k] & kSharedVertex))
+                    out_.points[firstPoint[b] + band.index[k]] = band.points[k];
+            for (size_t t = 0; t < band.triangles.size(); ++t)
+                for (int corner = 0; corner < 3; ++corner)
+                    out_.triangles[firstTriangle[b] + t][corner] = global(band.triangles[t][corner]);
+        });
     }
 
     // The vertex over tile centre (c, r) at height z, moved onto the outline and placed in
@@ -392,7 +473,6 @@ private:
     BassClosedSurface& out_;
     std::vector<Intervals> nodes_;
     std::vector<std::vector<uint32_t>> bends_; // per tile, see Bends
-    std::unordered_map<uint64_t, uint32_t> ids_;
 };
 
 } // namespace

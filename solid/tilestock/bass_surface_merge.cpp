@@ -3,13 +3,17 @@
 // removed by moving it onto a neighbour (an edge collapse) only where that leaves the
 // surface exactly where it was: a vertex inside one flat piece, or on a straight crease
 // between two, moved along the crease. The link condition keeps every edge between exactly
-// two triangles, and no triangle may turn over or vanish.
+// two triangles, and no triangle may turn over or vanish. A large mesh is merged first in
+// runs of triangles on the worker pool, each run keeping the vertices it shares with another
+// one, then whole; the runs have a fixed size, so the result does not depend on the pool.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "sl_vec.h"
 #include "tilestock/bass_closed_surface.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 
@@ -18,17 +22,50 @@ constexpr double kFlatTolerance = 1e-9;
 // A moved triangle keeps at least this share of its doubled area's direction.
 constexpr double kMinAreaShare = 1e-6;
 
+// Triangles per run of the first, parallel merge: the tile surface emits them row by row,
+// so a run is a band of rows. Measured on a 190,000-tile stock, runs of 2^16 beat 2^13 to
+// 2^17 on one worker as on eight.
+constexpr size_t kRunTriangles = 1 << 16;
+
+constexpr uint32_t kUnused = UINT32_MAX;
+
+// Drops the points no triangle uses, keeping the order of the rest; returns each old
+// point's new number, kUnused for the dropped.
+std::vector<uint32_t> DropUnusedPoints(BassClosedSurface& mesh)
+{
+    std::vector<uint32_t> index(mesh.points.size(), kUnused);
+    for (const auto& t : mesh.triangles)
+        for (uint32_t v : t)
+            index[v] = 0;
+    uint32_t kept = 0;
+    for (uint32_t v = 0; v < mesh.points.size(); ++v)
+        if (index[v] != kUnused) {
+            mesh.points[kept] = mesh.points[v];
+            index[v] = kept++;
+        }
+    mesh.points.resize(kept);
+    for (auto& t : mesh.triangles)
+        for (uint32_t& v : t)
+            v = index[v];
+    return index;
+}
+
 class CoplanarMerge {
 public:
-    explicit CoplanarMerge(BassClosedSurface& mesh)
+    // Only the points marked in `tryFirst` are tried until a collapse changes the
+    // surroundings of others; `kept`, when given, marks points that must stay where they are
+    // and take no other.
+    CoplanarMerge(BassClosedSurface& mesh, std::vector<uint8_t> tryFirst, const std::vector<uint8_t>* kept = nullptr)
         : mesh_(mesh), star_(mesh.points.size()), deadTriangle_(mesh.triangles.size(), 0),
-          lockedIn_(mesh.points.size(), 0), retry_(mesh.points.size(), 1)
+          lockedIn_(mesh.points.size(), 0), retry_(std::move(tryFirst)), kept_(kept)
     {
         for (uint32_t t = 0; t < mesh.triangles.size(); ++t)
             for (uint32_t v : mesh.triangles[t])
                 star_[v].push_back(t);
     }
 
+    // Merges until no point can go; the mesh then still holds every point and the removed
+    // triangles (see Compact and LiveTriangles).
     void Run()
     {
         for (uint32_t pass = 1, again = 1; again; ++pass) {
@@ -42,7 +79,23 @@ public:
                     retry_[v] = 0;
             }
         }
-        Compact();
+    }
+
+    // Drops removed triangles and the points no triangle uses, keeping the order of both.
+    void Compact()
+    {
+        mesh_.triangles = LiveTriangles();
+        DropUnusedPoints(mesh_);
+    }
+
+    // The triangles not removed, in their order.
+    std::vector<std::array<uint32_t, 3>> LiveTriangles() const
+    {
+        std::vector<std::array<uint32_t, 3>> out;
+        for (uint32_t t = 0; t < mesh_.triangles.size(); ++t)
+            if (!deadTriangle_[t])
+                out.push_back(mesh_.triangles[t]);
+        return out;
     }
 
 private:
@@ -142,6 +195,8 @@ private:
         }
         bool blocked = false;
         for (uint32_t u : targets) {
+            if (kept_ && (*kept_)[u])
+                continue;
             if (lockedIn_[u] == pass)
                 blocked = true;
             else if (Collapse(v, u, pass))
@@ -198,7 +253,7 @@ private:
             star_[u].push_back(t);
         }
         for (uint32_t p : ring_)
-            lockedIn_[p] = pass, retry_[p] = 1;
+            lockedIn_[p] = pass, retry_[p] = !(kept_ && (*kept_)[p]);
         lockedIn_[u] = lockedIn_[v] = pass;
         retry_[u] = 1;
         std::vector<uint32_t>().swap(star_[v]);
@@ -211,25 +266,6 @@ private:
         s.erase(std::find(s.begin(), s.end(), t));
     }
 
-    // Drops removed triangles and the points no triangle uses, keeping the order of both.
-    void Compact()
-    {
-        std::vector<uint32_t> index(mesh_.points.size(), UINT32_MAX);
-        std::vector<txpos> points;
-        for (uint32_t v = 0; v < mesh_.points.size(); ++v)
-            if (!star_[v].empty()) {
-                index[v] = static_cast<uint32_t>(points.size());
-                points.push_back(mesh_.points[v]);
-            }
-        std::vector<std::array<uint32_t, 3>> triangles;
-        for (uint32_t t = 0; t < mesh_.triangles.size(); ++t)
-            if (!deadTriangle_[t])
-                triangles.push_back({index[mesh_.triangles[t][0]], index[mesh_.triangles[t][1]],
-                                     index[mesh_.triangles[t][2]]});
-        mesh_.points = std::move(points);
-        mesh_.triangles = std::move(triangles);
-    }
-
     BassClosedSurface& mesh_;
     std::vector<std::vector<uint32_t>> star_; // the live triangles around each point
     std::vector<uint8_t> deadTriangle_;
@@ -238,13 +274,120 @@ private:
     std::vector<uint32_t> lockedIn_;
     // Points whose surroundings changed since they were last kept: only they can move now.
     std::vector<uint8_t> retry_;
+    const std::vector<uint8_t>* kept_;
     std::vector<uint32_t> creases_, neighbours_, ring_;
     std::vector<std::pair<uint32_t, uint32_t>> edges_; // (neighbour, triangle) around a point
 };
+
+// The triangles `from` .. `to` of mesh as a mesh of their own, its points numbered in
+// order of first use; `global` gets each one's number in mesh, `kept` marks those that
+// triangles outside the run use as well.
+BassClosedSurface RunMesh(const BassClosedSurface& mesh, const std::vector<uint8_t>& shared, size_t from, size_t to,
+                          std::vector<uint32_t>& global, std::vector<uint8_t>& kept)
+{
+    BassClosedSurface run;
+    std::unordered_map<uint32_t, uint32_t> local;
+    run.triangles.reserve(to - from);
+    for (size_t t = from; t < to; ++t) {
+        std::array<uint32_t, 3> corners;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = mesh.triangles[t][k];
+            auto [it, added] = local.try_emplace(v, static_cast<uint32_t>(global.size()));
+            if (added) {
+                global.push_back(v);
+                kept.push_back(shared[v]);
+                run.points.push_back(mesh.points[v]);
+            }
+            corners[k] = it->second;
+        }
+        run.triangles.push_back(corners);
+    }
+    return run;
+}
+
+// Merges each run of triangles (run r is starts[r] .. starts[r + 1]) on its own on the pool:
+// a point used by two runs stays, since neither sees all of its triangles. The runs'
+// remaining triangles follow in run order; returns where each run's now start, and in
+// `shared` the points that stayed for it.
+std::vector<size_t> MergeWithinRuns(BassClosedSurface& mesh, const std::vector<size_t>& starts,
+                                    std::vector<uint8_t>& shared)
+{
+    const size_t runs = starts.size() - 1;
+    constexpr uint32_t kNoRun = UINT32_MAX;
+    std::vector<uint32_t> firstRun(mesh.points.size(), kNoRun);
+    shared.assign(mesh.points.size(), 0);
+    for (uint32_t r = 0; r < runs; ++r)
+        for (size_t t = starts[r]; t < starts[r + 1]; ++t)
+            for (uint32_t v : mesh.triangles[t]) {
+                if (firstRun[v] == kNoRun)
+                    firstRun[v] = r;
+                else if (firstRun[v] != r)
+                    shared[v] = 1;
+            }
+    std::vector<std::vector<std::array<uint32_t, 3>>> merged(runs);
+    BassThreadPool::Instance().ForEachIndex(static_cast<int32_t>(runs), [&](int32_t r) {
+        std::vector<uint32_t> global;
+        std::vector<uint8_t> kept;
+        BassClosedSurface run = RunMesh(mesh, shared, starts[r], starts[r + 1], global, kept);
+        std::vector<uint8_t> movable(kept.size());
+        for (size_t v = 0; v < kept.size(); ++v)
+            movable[v] = !kept[v];
+        CoplanarMerge merge(run, std::move(movable), &kept);
+        merge.Run();
+        std::vector<std::array<uint32_t, 3>>& out = merged[static_cast<size_t>(r)];
+        out = merge.LiveTriangles();
+        for (auto& t : out)
+            for (uint32_t& v : t)
+                v = global[v];
+    });
+    std::vector<size_t> now{0};
+    mesh.triangles.clear();
+    for (const auto& run : merged) {
+        mesh.triangles.insert(mesh.triangles.end(), run.begin(), run.end());
+        now.push_back(mesh.triangles.size());
+    }
+    return now;
+}
+
+// Two rounds of run merges: runs of kRunTriangles, then runs from the middle of one to the
+// middle of the next, whose insides hold the points the first round had to keep. Returns the
+// points the whole mesh's merge has to try: those the second round kept and their
+// neighbours, which could not move onto them; every other point was tried with all its
+// triangles and targets in view, and stays unless a collapse next to it changes that.
+std::vector<uint8_t> MergeRunsOnPool(BassClosedSurface& mesh)
+{
+    std::vector<size_t> starts;
+    for (size_t t = 0; t < mesh.triangles.size(); t += kRunTriangles)
+        starts.push_back(t);
+    starts.push_back(mesh.triangles.size());
+    std::vector<uint8_t> shared;
+    const std::vector<size_t> merged = MergeWithinRuns(mesh, starts, shared);
+    std::vector<size_t> middles{0};
+    for (size_t r = 0; r + 1 < merged.size(); ++r)
+        middles.push_back((merged[r] + merged[r + 1]) / 2);
+    middles.push_back(mesh.triangles.size());
+    MergeWithinRuns(mesh, middles, shared);
+    const std::vector<uint32_t> index = DropUnusedPoints(mesh);
+    std::vector<uint8_t> nearKept(mesh.points.size(), 0);
+    for (uint32_t v = 0; v < index.size(); ++v)
+        if (shared[v] && index[v] != kUnused)
+            nearKept[index[v]] = 1;
+    std::vector<uint8_t> tryFirst = nearKept;
+    for (const auto& t : mesh.triangles)
+        if (nearKept[t[0]] || nearKept[t[1]] || nearKept[t[2]])
+            for (uint32_t v : t)
+                tryFirst[v] = 1;
+    return tryFirst;
+}
 
 } // namespace
 
 void BassMergeFlatFaces(BassClosedSurface& mesh)
 {
-    CoplanarMerge(mesh).Run();
+    std::vector<uint8_t> tryFirst = mesh.triangles.size() > kRunTriangles
+                                        ? MergeRunsOnPool(mesh)
+                                        : std::vector<uint8_t>(mesh.points.size(), 1);
+    CoplanarMerge merge(mesh, std::move(tryFirst));
+    merge.Run();
+    merge.Compact();
 }

@@ -288,6 +288,27 @@ void BassThreadPool::Stop()
     openTicketLimit = 0;
 }
 
+void BassThreadPool::ForEachIndex(int32_t count, const std::function<void(int32_t)>& task)
+{
+    WaitAll();
+    std::mutex caughtLock;
+    std::exception_ptr caught;
+    for (int32_t k = 0; k < count; ++k) {
+        Push(0, [&, k](int32_t) {
+            try {
+                task(k);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(caughtLock);
+                if (!caught)
+                    caught = std::current_exception();
+            }
+        });
+    }
+    WaitAll();
+    if (caught)
+        std::rethrow_exception(caught);
+}
+
 uint32_t BassThreadPool::Size()
 {
     Lock lock(mutex);

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -54,6 +55,11 @@ public:
     // The code of the first task failure since the last call (kSlErrNoMemory when it ran
     // out of memory), or 0; clears it.
     long TakeFailure();
+
+    // Runs task(k) for every k in [0, count) on the workers (here when there are none) and
+    // returns once all have ended; the first exception a task threw is thrown again here.
+    // Waits for the whole pool first and after, so call it only from outside any task.
+    void ForEachIndex(int32_t count, const std::function<void(int32_t)>& task);
 
 private:
     BassThreadPool() = default;

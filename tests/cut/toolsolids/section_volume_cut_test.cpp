@@ -27,18 +27,21 @@ struct StockDeleter {
 };
 using StockPtr = std::unique_ptr<TXLstock, StockDeleter>;
 
-// Highest surface point per grid cell of one STL read (the reader's callback takes no context).
+// Highest surface corner per grid cell of one STL read (the reader's callback takes no
+// context). Corners, not triangle centres: where a merged flat face or wall puts its
+// triangles' centres depends on how it was cut into triangles, its corners do not.
 std::map<std::pair<long, long>, double>* gTops = nullptr;
 double gCell = 1;
 
 int32_t CollectTop(txpos, txpos a, txpos b, txpos c)
 {
-    const double cx = (a.x + b.x + c.x) / 3, cy = (a.y + b.y + c.y) / 3;
-    const std::pair<long, long> key{static_cast<long>(std::floor(cx / gCell)), static_cast<long>(std::floor(cy / gCell))};
-    const double z = std::fmax(a.z, std::fmax(b.z, c.z));
-    auto [it, added] = gTops->emplace(key, z);
-    if (!added)
-        it->second = std::fmax(it->second, z);
+    for (const txpos& p : {a, b, c}) {
+        const std::pair<long, long> key{static_cast<long>(std::floor(p.x / gCell)),
+                                        static_cast<long>(std::floor(p.y / gCell))};
+        auto [it, added] = gTops->emplace(key, p.z);
+        if (!added)
+            it->second = std::fmax(it->second, p.z);
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // pockets, holes and slots, and the STL files written from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -207,11 +208,11 @@ constexpr double kTile = 0.4;
 const txpos kPlace{5, -3, 2};
 
 // A 20 x 16 x 10 box stock placed at kPlace, ready for cutting.
-BassPtr BoxStock()
+BassPtr BoxStock(double tile = kTile)
 {
     BassPtr stock(slCreateBass());
     FacetsPtr box(slBoxFacets(20, 16, 10));
-    EXPECT_EQ(slBuildSpecBassFacets(stock.get(), box.get(), 1, kPlace, txpos{-1.3, -1.1, 0}, kTile), 0);
+    EXPECT_EQ(slBuildSpecBassFacets(stock.get(), box.get(), 1, kPlace, txpos{-1.3, -1.1, 0}, tile), 0);
     slBassSubtractInit(stock.get());
     return stock;
 }
@@ -387,6 +388,38 @@ TEST_F(BassSurfaceTest, MergedFlatFacesKeepTheTileSurface)
         for (const txpos& p : merged.points)
             ASSERT_TRUE(corners.count({p.x, p.y, p.z})) << p.x << " " << p.y << " " << p.z;
     }
+}
+
+bool SameMesh(const BassClosedSurface& a, const BassClosedSurface& b)
+{
+    auto samePoint = [](const txpos& p, const txpos& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return a.triangles == b.triangles && a.points.size() == b.points.size() &&
+           std::equal(a.points.begin(), a.points.end(), b.points.begin(), samePoint);
+}
+
+// A fine stock's surface is built in bands of rows and merged in runs of triangles on the
+// pool: the same mesh on one worker as on several, and still closed, with the tile
+// surface's volume and area.
+TEST_F(BassSurfaceTest, FineSurfaceIsTheSameOnOneWorkerAsOnSeveral)
+{
+    BassPtr stock = BoxStock(0.08);
+    for (auto* cut : {CutPocket, CutThroughHole, CutSlot, CutBallDimple})
+        cut(stock.get());
+    BassClosedSurface tiles[2], merged[2];
+    const int workers[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+        slBassThreadPoolInit(workers[k]);
+        ASSERT_TRUE(BassBuildTileSurface(stock.get(), tiles[k]));
+        ASSERT_TRUE(BassBuildClosedSurface(stock.get(), merged[k]));
+    }
+    slBassThreadPoolInit(3);
+    EXPECT_TRUE(SameMesh(tiles[0], tiles[1]));
+    EXPECT_TRUE(SameMesh(merged[0], merged[1]));
+    ASSERT_GT(tiles[0].triangles.size(), 100000u); // enough for several runs
+    EXPECT_LE(merged[0].triangles.size(), 0.2 * tiles[0].triangles.size());
+    EXPECT_EQ(UnpairedEdges(merged[0]), 0);
+    EXPECT_NEAR(EnclosedVolume(merged[0]), EnclosedVolume(tiles[0]), 1e-9 * EnclosedVolume(tiles[0]));
+    EXPECT_NEAR(SurfaceArea(merged[0]), SurfaceArea(tiles[0]), 1e-9 * SurfaceArea(tiles[0]));
 }
 
 FacetsPtr FacetsOf(const BassClosedSurface& mesh)
