@@ -230,9 +230,9 @@ long executeArc(const ArcRequest& a)
     if (revolution.substeps > 0)
         revolution.open(start);
     StepState& s = motStepState();
-    // Past the first step, the steps up to the two last may go in one go (the first and the
-    // last two carry what the move leaves behind and what the next step compares with).
-    const int32_t lastSkipped = m.stepCount - 2;
+    // Past the first step, the steps up to the last may go in one go (the first hands the
+    // arc to the tool path, the last carries what the move leaves behind).
+    const int32_t lastSkipped = m.stepCount - 1;
     for (int32_t k = firstStep; k < m.stepCount; ++k) {
         s.flagWord = 0;
         if (k == firstStep + 1 && k <= lastSkipped && revolution.substeps == 0 &&
