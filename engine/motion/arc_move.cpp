@@ -230,24 +230,24 @@ long executeArc(const ArcRequest& a)
     if (revolution.substeps > 0)
         revolution.open(start);
     StepState& s = motStepState();
-    // Past the first step, the steps up to the last may go in one go (the first hands the
-    // arc to the tool path, the last carries what the move leaves behind).
+    // The steps up to the last may go in one go (the last carries what the move leaves
+    // behind); the first of them as made, for the tool path it hands the arc to.
     const int32_t lastSkipped = m.stepCount - 1;
     for (int32_t k = firstStep; k < m.stepCount; ++k) {
         s.flagWord = 0;
-        if (k == firstStep + 1 && k <= lastSkipped && revolution.substeps == 0 &&
+        const txpos p = motArcStepPoint(st, k);
+        made.step = k;
+        made.point = p;
+        if (k == firstStep && revolution.substeps == 0 &&
             motSkipArcSteps(st, k, lastSkipped, a.motionType, a.pathClass)) {
             m.stepIndex += lastSkipped - k + 1;
             k = lastSkipped;
             continue;
         }
-        const txpos p = motArcStepPoint(st, k);
         if (helical)
             coord(m.stepPoint, ax.normal) = coord(p, ax.normal);
         coord(m.stepPoint, ax.first) = coord(p, ax.first);
         coord(m.stepPoint, ax.second) = coord(p, ax.second);
-        made.step = k;
-        made.point = p;
         motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
         revolution.stepped(m.stepPoint);
         ++m.stepIndex;
