@@ -230,18 +230,18 @@ long executeArc(const ArcRequest& a)
     if (revolution.substeps > 0)
         revolution.open(start);
     StepState& s = motStepState();
-    // The steps up to the last may go in one go (the last carries what the move leaves
-    // behind); the first of them as made, for the tool path it hands the arc to.
-    const int32_t lastSkipped = m.stepCount - 1;
-    for (int32_t k = firstStep; k < m.stepCount; ++k) {
+    // All the steps may go in one go, the first of them as made for the tool path it hands
+    // the arc to.
+    bool inOneGo = false;
+    for (int32_t k = firstStep; k < m.stepCount && !inOneGo; ++k) {
         s.flagWord = 0;
         const txpos p = motArcStepPoint(st, k);
         made.step = k;
         made.point = p;
         if (k == firstStep && revolution.substeps == 0 &&
-            motSkipArcSteps(st, k, lastSkipped, a.motionType, a.pathClass)) {
-            m.stepIndex += lastSkipped - k + 1;
-            k = lastSkipped;
+            motSkipArcSteps(st, k, m.stepCount, a.motionType, a.pathClass)) {
+            m.stepIndex += m.stepCount - k;
+            inOneGo = true;
             continue;
         }
         if (helical)
@@ -259,7 +259,8 @@ long executeArc(const ArcRequest& a)
         coord(m.stepPoint, ax.normal) = sn + dz;
     made.step = m.stepCount;
     made.point = st.end;
-    motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    if (!inOneGo)
+        motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
     if (revolution.substeps > 0)
         motAccountCutStep(revolution.before, revolution.from, m.stepPoint);
     motAddToolCircle(a.motionType, m.stepPoint.x, m.stepPoint.y);

@@ -301,14 +301,16 @@ void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_
     s.lastColour = colour;
 }
 
-// The axis store and the path as stepping up to step k of the arc would have left them:
-// the next step's targets follow that step's (the store keeps them as the previous ones)
-// and its checks start from that step's point. Nothing else a step leaves differs when
-// nothing needed the steps one by one: no cut, no model, no watcher, no stroke crossed.
-void leaveAsSteppedTo(const ArcStepping& a, int32_t k, int type)
+// The axis store and the path as stepping from .. to of the arc would have left them: the
+// store's targets are step to's, its previous ones the step's before, and the next step's
+// checks start from step to's point. Nothing else a step leaves differs when nothing needed
+// the steps one by one: no cut, no model, no watcher, no stroke crossed.
+void leaveAsSteppedTo(const ArcStepping& a, int32_t from, int32_t to, int type)
 {
-    const txpos q = motArcStepPoint(a, k);
+    const txpos q = motArcStepPoint(a, to);
     const bool onTables = stepOnTables();
+    if (to > from)
+        computeAxisTargets(motArcStepPoint(a, to - 1), onTables);
     computeAxisTargets(q, onTables);
     axisValuesCommit();
     axisValues().moved.fill(0);
@@ -363,7 +365,7 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
-    leaveAsSteppedTo(a, to, type);
+    leaveAsSteppedTo(a, from, to, type);
     return true;
 }
 
