@@ -230,24 +230,24 @@ long executeArc(const ArcRequest& a)
     if (revolution.substeps > 0)
         revolution.open(start);
     StepState& s = motStepState();
-    // Past the first step, the steps up to the two last may go in one go (the first and the
-    // last two carry what the move leaves behind and what the next step compares with).
-    const int32_t lastSkipped = m.stepCount - 2;
-    for (int32_t k = firstStep; k < m.stepCount; ++k) {
+    // All the steps may go in one go, the first of them as made for the tool path it hands
+    // the arc to.
+    bool inOneGo = false;
+    for (int32_t k = firstStep; k < m.stepCount && !inOneGo; ++k) {
         s.flagWord = 0;
-        if (k == firstStep + 1 && k <= lastSkipped && revolution.substeps == 0 &&
-            motSkipArcSteps(st, k, lastSkipped, a.motionType, a.pathClass)) {
-            m.stepIndex += lastSkipped - k + 1;
-            k = lastSkipped;
+        const txpos p = motArcStepPoint(st, k);
+        made.step = k;
+        made.point = p;
+        if (k == firstStep && revolution.substeps == 0 &&
+            motSkipArcSteps(st, k, m.stepCount, a.motionType, a.pathClass)) {
+            m.stepIndex += m.stepCount - k;
+            inOneGo = true;
             continue;
         }
-        const txpos p = motArcStepPoint(st, k);
         if (helical)
             coord(m.stepPoint, ax.normal) = coord(p, ax.normal);
         coord(m.stepPoint, ax.first) = coord(p, ax.first);
         coord(m.stepPoint, ax.second) = coord(p, ax.second);
-        made.step = k;
-        made.point = p;
         motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
         revolution.stepped(m.stepPoint);
         ++m.stepIndex;
@@ -259,7 +259,8 @@ long executeArc(const ArcRequest& a)
         coord(m.stepPoint, ax.normal) = sn + dz;
     made.step = m.stepCount;
     made.point = st.end;
-    motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    if (!inOneGo)
+        motStepUpdate(a.path, a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
     if (revolution.substeps > 0)
         motAccountCutStep(revolution.before, revolution.from, m.stepPoint);
     motAddToolCircle(a.motionType, m.stepPoint.x, m.stepPoint.y);

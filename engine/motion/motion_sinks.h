@@ -19,7 +19,8 @@ struct MotionSinks {
     // The tool reached a step point of a run (the 3D views follow it).
     void (*toolView)(const txpos& point, int stepType) = nullptr;
     // Steps from .. from + count - 1 of the arc in execution in one go, each like the step
-    // handed to toolView just before; false (nothing taken) when they must come one by one.
+    // handed to toolView just before (from the move's first step on, like that step);
+    // false (nothing taken) when they must come one by one.
     bool (*toolViewSteps)(int32_t from, int32_t count, int stepType) = nullptr;
     // Whether a check above motion (the jigs, a clamped axis) must see every step of a run.
     bool (*stepsWatched)() = nullptr;

@@ -30,6 +30,9 @@ constexpr int kRapidStep = 5, kCuttingStep = 3;
 // and followed, but the tool is not there: only the tool's own moves cut the works.
 bool toolIsThere(int type) { return type == kCuttingStep || type >= kRapidStep; }
 
+// The steps whose point the views show as the tool's position.
+bool followsToolPosition(int type) { return type == 1 || type == kCuttingStep || type == kRapidStep; }
+
 bool differs(const txpos& a, const txpos& b)
 {
     return std::fabs(a.x - b.x) > 1e-10 || std::fabs(a.y - b.y) > 1e-10 || std::fabs(a.z - b.z) > 1e-10;
@@ -298,6 +301,30 @@ void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_
     s.lastColour = colour;
 }
 
+// The axis store and the path as stepping from .. to of the arc would have left them: the
+// store's targets are step to's, its previous ones the step's before, and the next step's
+// checks start from step to's point. Nothing else a step leaves differs when nothing needed
+// the steps one by one: no cut, no model, no watcher, no stroke crossed.
+void leaveAsSteppedTo(const ArcStepping& a, int32_t from, int32_t to, int type)
+{
+    const txpos q = motArcStepPoint(a, to);
+    const bool onTables = stepOnTables();
+    if (to > from)
+        computeAxisTargets(motArcStepPoint(a, to - 1), onTables);
+    computeAxisTargets(q, onTables);
+    axisValuesCommit();
+    axisValues().moved.fill(0);
+    PathMotion& path = motPathMotion();
+    if (followsToolPosition(type))
+        path.toolPosition = q;
+    path.lastStepPoint = q;
+    path.lastStepOnTables = onTables;
+    path.lastStepAngles = kinCurrentRecord().turnedAngles;
+    path.lastStepWorkPoint = {0, 0, 0};
+    path.lastStepWorkPointOf = q;
+    path.lastStepWorkPointKnown = false;
+}
+
 // A step of the reset's pre-scan only moves the path on. It cuts, draws and checks nothing,
 // the blocks it runs read neither the axis values nor the step list nor the box (the
 // machine-model actions that read the axes wait for the run), and the run's reset clears
@@ -338,6 +365,7 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
+    leaveAsSteppedTo(a, from, to, type);
     return true;
 }
 
@@ -372,7 +400,7 @@ void motUpdateToolView(const txpos& point, int stepType)
         return;
     if (!redrawing && (stepType == kCuttingStep || stepType == kRapidStep))
         axisCheckStrokeOver();
-    if (stepType == 1 || stepType == kCuttingStep || stepType == kRapidStep)
+    if (followsToolPosition(stepType))
         motPathMotion().toolPosition = point;
     if (const auto view = motSinks().toolView)
         view(point, stepType);

@@ -13,8 +13,8 @@ struct PathMotion;
 void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, double y, double z);
 // Steps from .. to of the arc in execution without stepping them, when nothing the run
 // does needs them one by one: what they leave behind (the step list, the box, the tool
-// path) is made as the steps would have made it. False, nothing done, when they must be
-// stepped. The caller steps the one before and the two after them.
+// path, the axis values and the path's last step) is made as the steps would have made it.
+// False, nothing done, when they must be stepped.
 bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepType, int pathClass);
 uint8_t motStepColour(int pathClass, int stepType);
 // Machine axis targets of X, Y and Z for a step ending at the tool-tip point.

@@ -171,13 +171,20 @@ void followTool(const txpos& point, int stepType)
 
 // An arc's steps from .. from + count - 1 in one go, like the step followed just before
 // them: nothing is drawn on the way, so only a run no view redraws during takes them so.
+// The move's first step hands the arc to the path: it is followed on its own, and the path
+// then holds the arc the others extend.
 bool followToolSteps(int32_t from, int32_t count, int stepType)
 {
     const int32_t kind = engRunState().runKind;
     if (motSinks().toolView != followTool || mofReplayingAllPaths() ||
         ((kind == kRunContinuous || kind == kRunSingleBlock) && anyRedrawnViewOpen(kind)))
         return false;
-    if (stepType != kCuttingStepType && stepType != kRapidStepType)
+    if (motionExecState().stepIndex == 0) {
+        followTool(motArcStepPoint(motArcStepping(), from), stepType);
+        ++from;
+        --count;
+    }
+    if (count == 0 || (stepType != kCuttingStepType && stepType != kRapidStepType))
         return true;
     if (!viewExtendToolPathArc(from, count))
         return false;
