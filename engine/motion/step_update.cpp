@@ -301,6 +301,18 @@ void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_
     s.lastColour = colour;
 }
 
+// The step the path's next step starts from: its point, whether it was taken on the tables
+// and their angles then, and its point on the work when the cut knew it.
+void rememberLastStep(PathMotion& path, const txpos& q, bool onTables, const txpos& onWork, bool onWorkKnown)
+{
+    path.lastStepPoint = q;
+    path.lastStepOnTables = onTables;
+    path.lastStepAngles = kinCurrentRecord().turnedAngles;
+    path.lastStepWorkPoint = onWork;
+    path.lastStepWorkPointOf = q;
+    path.lastStepWorkPointKnown = onWorkKnown;
+}
+
 // The axis store and the path as stepping from .. to of the arc would have left them: the
 // store's targets are step to's, its previous ones the step's before, and the next step's
 // checks start from step to's point. Nothing else a step leaves differs when nothing needed
@@ -317,12 +329,7 @@ void leaveAsSteppedTo(const ArcStepping& a, int32_t from, int32_t to, int type)
     PathMotion& path = motPathMotion();
     if (followsToolPosition(type))
         path.toolPosition = q;
-    path.lastStepPoint = q;
-    path.lastStepOnTables = onTables;
-    path.lastStepAngles = kinCurrentRecord().turnedAngles;
-    path.lastStepWorkPoint = {0, 0, 0};
-    path.lastStepWorkPointOf = q;
-    path.lastStepWorkPointKnown = false;
+    rememberLastStep(path, q, onTables, {0, 0, 0}, false);
 }
 
 // A step of the reset's pre-scan only moves the path on. It cuts, draws and checks nothing,
@@ -468,12 +475,7 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
         // a step that hit a jig is drawn in the collision colour
         if (checked && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
             s.steps.back().colour = motStepColour(1, type);
-        path.lastStepPoint = q;
-        path.lastStepOnTables = onTables;
-        path.lastStepAngles = kinCurrentRecord().turnedAngles;
-        path.lastStepWorkPoint = onWork;
-        path.lastStepWorkPointOf = q;
-        path.lastStepWorkPointKnown = known;
+        rememberLastStep(path, q, onTables, onWork, known);
     }
     if (checked && motSinks().axisFollowCheck)
         motSinks().axisFollowCheck(axisValues().current.data(), axisValues().target.data(), kMachineAxes);
