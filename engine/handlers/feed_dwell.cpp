@@ -1,6 +1,7 @@
 // Feed word, feed per minute / per revolution, dwell and end of record.
 #include "handlers/feed_dwell.h"
 
+#include <bit>
 #include <cmath>
 #include <cwchar>
 
@@ -49,11 +50,24 @@ double spindleSpeedFor(long location)
     return ncFeedSettings().lastSpindleSpeed;
 }
 
+// The value's bits, not the value, tell two feeds apart: -0 and 0 are written differently.
+struct FeedWordKey {
+    wchar_t letter = 0;
+    uint64_t valueBits = 0;
+    bool operator==(const FeedWordKey&) const = default;
+};
+
+const std::wstring& feedWordText(wchar_t letter, double value)
+{
+    static RecentTexts<FeedWordKey> shown;
+    return shown.Get({letter, std::bit_cast<uint64_t>(value)}, [&] { return statFormatAddressValue(letter, value, true); });
+}
+
 // The F status: the word's value, or for a one-digit feed the digit and the table's feed.
 void showFeed(wchar_t letter, double value, long tableDigit)
 {
     if (tableDigit == kNoTableDigit) {
-        ncStatusInputs().feed = statFormatAddressValue(letter, value, true);
+        ncStatusInputs().feed = feedWordText(letter, value);
     } else {
         wchar_t feed[kFeedrateTextChars], text[kFeedrateTextChars + 16];
         fmtFeedrateText(1, feed, ncModal().feedModal);

@@ -141,29 +141,23 @@ bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text)
 
 namespace {
 
-// The text of the last motion word shown. Motion blocks repeat a few words, and formatting
-// one cost more than the rest of a short block's status. A controller's notation depends on
-// its status class alone, so the class, the letter and the code decide the text.
-struct ShownMotionWord {
+// A controller's notation depends on its status class alone, so the class, the letter and
+// the code decide a motion word's text.
+struct MotionWordKey {
     const std::type_info* notation = nullptr; // null: the plain notation
     wchar_t letter = 0;
     long code = 0;
-    std::wstring text;
+    bool operator==(const MotionWordKey&) const = default;
 };
 
 const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long code)
 {
     constexpr int kDigits = 10;
-    static ShownMotionWord last;
-    const std::type_info* notation = controller ? &typeid(*controller) : nullptr;
-    if (last.text.empty() || last.notation != notation || last.letter != letter || last.code != code) {
-        last.text = controller ? controller->FormatWord(letter, code, kDigits)
-                               : statFormatAddressInt(letter, code, kDigits);
-        last.notation = notation;
-        last.letter = letter;
-        last.code = code;
-    }
-    return last.text;
+    static RecentTexts<MotionWordKey> shown;
+    const MotionWordKey key{controller ? &typeid(*controller) : nullptr, letter, code};
+    return shown.Get(key, [&] {
+        return controller ? controller->FormatWord(letter, code, kDigits) : statFormatAddressInt(letter, code, kDigits);
+    });
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // reporting a message with the current block as its detail, the block's words and the
 // keyword options.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -62,3 +64,30 @@ bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text);
 // notation unless plain is set.
 void ncShowMotionWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode,
                       bool plain = false);
+
+// The texts of the last few keys a status word was formatted for. A program repeats a few
+// motion codes and feeds block after block, and looking one up costs less than formatting
+// it again. The text must depend on the key alone.
+template <class Key, int Count = 4>
+class RecentTexts {
+public:
+    template <class Format>
+    const std::wstring& Get(const Key& key, Format format)
+    {
+        for (int i = 0; i < m_used; ++i)
+            if (m_keys[i] == key)
+                return m_texts[i];
+        const int slot = m_next;
+        m_next = (m_next + 1) % Count;
+        m_used = std::max(m_used, slot + 1);
+        m_keys[slot] = key;
+        m_texts[slot] = format();
+        return m_texts[slot];
+    }
+
+private:
+    std::array<Key, Count> m_keys{};
+    std::array<std::wstring, Count> m_texts;
+    int m_used = 0;
+    int m_next = 0;
+};

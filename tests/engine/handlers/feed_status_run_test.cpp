@@ -1,4 +1,5 @@
-// The feed status texts a run writes: the F word with its zeros kept, a one-digit feed as the
+// The feed status texts a run writes: the F word with its zeros kept (the same text for a
+// feed written again), a one-digit feed as the
 // digit and the table's feed, the feed mode's code and the feed address a mode change
 // keeps, on the turret lathe fixture.
 #include <string>
@@ -27,6 +28,13 @@ TEST_F(FeedStatus, FeedAndModeTexts)
         {"G99\nS500M03\n", "G01X10.Z5.F0.25", L"F0.2500", L"G99"},
         {"G98\n", "G01X10.Z5.F3", L"F3/1250.0000", L"G98"},
         {"G98\n", "G01X10.Z5.F2", L"F2.0000", L"G98"},
+        // a feed shown before, after others, and more feeds than the texts kept
+        {"G98\n", "G01X10.Z5.F100.", L"F100.0000", L"G98"},
+        {"G98\n", "G01X10.Z5.F0.", L"F0.0000", L"G98"},
+        {"G98\n", "G01X10.Z5.F-0.", L"F-0.0000", L"G98"},
+        {"G98\n", "G01X10.Z5.F300.", L"F300.0000", L"G98"},
+        {"G98\n", "G01X10.Z5.F400.", L"F400.0000", L"G98"},
+        {"G98\n", "G01X10.Z5.F100.", L"F100.0000", L"G98"},
     };
     for (const Case& c : cases) {
         runLastBlock(std::string("G00X20.Z10.\n") + c.before, c.block);

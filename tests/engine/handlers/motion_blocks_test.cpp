@@ -283,6 +283,12 @@ TEST_F(HandlerBlocks, TheMotionWordIsShownInTheNotationInForce)
         {kControllerTypeHeidenhain, L"G00 X3.", L"L"},
         {kPlain, L"G01 X4.", statFormatAddressInt(L'G', 1, 10)},
         {kPlain, L"G00 X5.", statFormatAddressInt(L'G', 0, 10)},
+        // more words than the texts kept, then the first of them again
+        {kPlain, L"G02 X6. R5.", statFormatAddressInt(L'G', 2, 10)},
+        {kPlain, L"G03 X7. R5.", statFormatAddressInt(L'G', 3, 10)},
+        {kControllerTypeHeidenhain, L"G02 X8. R5.", L"C"},
+        {kPlain, L"G01 X9.", statFormatAddressInt(L'G', 1, 10)},
+        {kPlain, L"G00 X10.", statFormatAddressInt(L'G', 0, 10)},
     };
     for (const Case& c : cases) {
         if (c.controller == kPlain)
