@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <filesystem>
 #include <thread>
 #include <tuple>
@@ -92,6 +93,28 @@ TEST_F(ViewJobTest, TheRunsToolPathIsChainedAndAResetLeavesOneBlock)
     ASSERT_EQ(viewPathDisplayChain().size(), 1u);
     EXPECT_EQ(viewPathDisplayChain()[0].number, 9999);
     EXPECT_TRUE(viewPathDisplayChain()[0].points.empty());
+}
+
+// The run lists the tools and work coordinates its steps used, for the tool-path pane to
+// list alone: those of the path's steps, each once.
+TEST_F(ViewJobTest, TheRunListsTheToolsAndWorkCoordinatesOfItsSteps)
+{
+    guiClearRunNCData();
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    std::set<int32_t> pathTools, pathCoords;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        for (const ToolPathPoint& p : block.points) {
+            pathTools.insert(p.tool);
+            if (p.workCoord >= 0)
+                pathCoords.insert(p.workCoord);
+        }
+    ASSERT_GT(pathTools.size(), 1u) << "the example changes tools";
+    ASSERT_FALSE(pathCoords.empty());
+    std::set<int32_t> tools, coords;
+    guiGetRunNCData(1, &tools);
+    guiGetRunNCData(2, &coords);
+    EXPECT_EQ(tools, pathTools);
+    EXPECT_EQ(coords, pathCoords);
 }
 
 // Every step the run hands the view, as the view was handed it.
