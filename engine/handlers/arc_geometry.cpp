@@ -79,12 +79,14 @@ ArcKeywordOptions readOptions(const KeywordDefinition* def)
     ArcKeywordOptions o;
     if (!def || ncDefinitionSerial() == 0)
         return o;
+    o.spiral = def->handler == &kwClwSpiralMoveMeldas || def->handler == &kwCcwSpiralMoveMeldas;
+    if (!ncDefHasOptions(def))
+        return o;
     for (int i = 0; i < kKeywordOptionCount; ++i)
         if (ncDefOptionStarts(def, i, L"Radius=") && ncDefOption(def, i)[7] != 0)
             ncArcSettings().radiusWordLetter = ncDefOption(def, i)[7];
     o.tosnuc = defMatchName(def, L"tosnuc") != 0;
     o.mazatrol = defMatchName(def, L"mazatrol") != 0;
-    o.spiral = def->handler == &kwClwSpiralMoveMeldas || def->handler == &kwCcwSpiralMoveMeldas;
     return o;
 }
 

@@ -109,6 +109,8 @@ void ncReadArcFeedOption(const KeywordDefinition* def)
 {
     ArcFeedOption& o = ncArcFeedOption();
     o = ArcFeedOption{};
+    if (!ncDefHasOptions(def))
+        return;
     const int k = defMatchName(def, L"r_prc");
     if (k >= 1 && k <= kKeywordOptionCount - 1) {
         o.arcFeedPercentOn = 1;

@@ -1,6 +1,7 @@
 // Run-kind tests, block-detail reporting and word and option access shared by the handlers.
 #include "handlers/handler_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -137,6 +138,11 @@ bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text)
 {
     const wchar_t* option = ncDefOption(def, n);
     return startsIgnoringCase(option, text) && option[std::char_traits<wchar_t>::length(text)] == 0;
+}
+
+bool ncDefHasOptions(const KeywordDefinition* def)
+{
+    return def && std::any_of(def->options.begin(), def->options.end(), [](const auto& option) { return option[0] != 0; });
 }
 
 namespace {

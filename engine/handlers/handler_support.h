@@ -58,6 +58,9 @@ const wchar_t* ncDefOption(const KeywordDefinition* def, int n);
 // True when option n of def starts with prefix, ignoring case.
 bool ncDefOptionStarts(const KeywordDefinition* def, int n, const wchar_t* prefix);
 bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text);
+// True when def has an option. Most definitions have none, and a handler that runs for every
+// block skips its lookups of named options on them.
+bool ncDefHasOptions(const KeywordDefinition* def);
 
 // The move-mode status item shows the motion keyword as its word: the address letter ('G'
 // without one) and the keyword's code, fallbackCode when it has none; in the controller's
