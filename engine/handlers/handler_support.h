@@ -1,6 +1,6 @@
 // Small services every keyword handler uses: the run kind tests (core/run_state.h),
-// reporting a message with the current block as its detail, the block's words and the
-// keyword options.
+// reporting a message with the current block as its detail, the block's words, the
+// keyword options and the status texts kept for the words a program repeats.
 #pragma once
 #include <algorithm>
 #include <array>
