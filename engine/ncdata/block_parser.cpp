@@ -87,8 +87,8 @@ bool g_lastScanRanStatement = false;
 class BlockScanner {
 public:
     BlockScanner(long request, const wchar_t* text, bool outermost, InsertedBlock& inserted)
-        : m_request(request), m_text(text), m_inserted(inserted), m_runKind(engRunState().runKind),
-          m_output(outermost && ncOutputTextActive())
+        : m_request(request), m_text(text), m_inserted(inserted), m_statement(ncStatement()),
+          m_runKind(engRunState().runKind), m_output(outermost && ncOutputTextActive())
     {
     }
     const wchar_t* Run();
@@ -124,6 +124,7 @@ private:
     long m_request;
     const wchar_t* m_text;
     InsertedBlock& m_inserted; // what the block's statements, handlers and end of block insert
+    StatementExchange& m_statement; // offered at every character: reached once for the block
     int32_t m_runKind;
     bool m_output; // the block's output text is built
     bool m_enderAppended = false; // the character that ends the word is in the output text
@@ -253,7 +254,7 @@ long BlockScanner::EndWord(Origin origin)
     if (!w.active)
         return 0;
     w.active = false;
-    const StatementExchange& st = ncStatement();
+    const StatementExchange& st = m_statement;
     double value = 0.0;
     bool hasPoint = false;
     int16_t present = 1;
@@ -383,7 +384,7 @@ void BlockScanner::OutputStatement(const StatementExchange& st) const
 long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
 {
     handled = false;
-    StatementExchange& st = ncStatement();
+    StatementExchange& st = m_statement;
     st.ncStatementOutcome = kStmtNothing;
     const bool pending = Pending() && !m_word.anyDigit && !m_word.fraction;
     const bool reading = Pending() && m_word.anyDigit;
