@@ -49,6 +49,7 @@ class CNCMeldas500L : public CNCFanucBase {
 public:
     CNCMeldas500L() : CNCFanucBase(10, L"MELDAS500L", 9000, 9299, meldas500LDialect()) {}
 
+    wchar_t StatementSign() const override { return 0; } // word values as expressions too
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override
     {
         void* next = CNCFanucBase::ExecuteStatement(text, data, flag);

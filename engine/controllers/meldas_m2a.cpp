@@ -171,6 +171,7 @@ public:
         InstallCommentForm();
     }
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
+    wchar_t StatementSign() const override { return 0; }
 
 private:
     void InstallCommentForm();

@@ -89,6 +89,7 @@ public:
         CNCFanucBase::FullReset();
     }
     void* ExecuteStatement(wchar_t* text, void* data, long) override;
+    wchar_t StatementSign() const override { return 0; }
     // The whole part of the number after the address, wherever it stands; none below 0.
     void AddressNumericText(wchar_t* text) override
     {

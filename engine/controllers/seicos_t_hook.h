@@ -18,6 +18,7 @@ public:
     void Initialise() override;
     void FullReset() override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
+    wchar_t StatementSign() const override { return 0; }
     int16_t elseFlag() const { return elseFlag_; }
 
 private:

@@ -102,6 +102,9 @@ void cncFullReset();
 // a hook gets as the request's data.
 void cncEndOfBlock(InsertedBlock& inserted);
 void* cncExecuteStatement(wchar_t* text, void* data, long count);
+// The sign the active dialect's statements begin with when each begins with it, "[" or two
+// capital letters; 0 when a statement may begin at any character (a dialect hook, no dialect).
+wchar_t cncStatementSign();
 void cncEndOfWords();
 void cncReadVariable(void* data, long count);
 void evtNotify(long code, long count2);

@@ -20,6 +20,11 @@ public:
     // The block ends; a block the dialect runs after it goes to inserted.
     virtual void EndOfBlock(InsertedBlock& /*inserted*/) {}
     virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
+    // The sign that begins the dialect's statements when each begins with it, an opening
+    // bracket or two capital letters: the block scanner offers ExecuteStatement no other
+    // position. 0: a statement may begin at any character, and every one is offered. A class
+    // that overrides ExecuteStatement says again which of the two it is.
+    virtual wchar_t StatementSign() const { return 0; }
     virtual void EndOfWords() {}
     virtual void ReadVariable(void* /*data*/, long /*count*/) {}
     virtual void EndOfCallLevel(void* /*obj*/, void* /*data2*/) {}

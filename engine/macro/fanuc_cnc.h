@@ -179,6 +179,8 @@ public:
     void FullReset() override;
     void ReadVariable(void* data, long number) override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
+    // its statements begin with the variable character, "[" or two capitals
+    wchar_t StatementSign() const override { return variableChar_; }
     void CallMacroG65(void* word, void* definition) override;
     void CallSubprogramM98(void* word, void* definition) override;
     void EndOfCallLevel(void* word, void* definition) override;

@@ -87,7 +87,8 @@ bool g_lastScanRanStatement = false;
 class BlockScanner {
 public:
     BlockScanner(long request, const wchar_t* text, bool outermost, InsertedBlock& inserted)
-        : m_request(request), m_text(text), m_inserted(inserted), m_runKind(engRunState().runKind),
+        : m_request(request), m_text(text), m_inserted(inserted), m_statement(ncStatement()),
+          m_statementSign(cncStatementSign()), m_runKind(engRunState().runKind),
           m_output(outermost && ncOutputTextActive())
     {
     }
@@ -119,11 +120,21 @@ private:
         ncOutputAppendText(blanks, static_cast<size_t>(next - blanks));
     }
     bool Pending() const { return m_word.active; }
+    // Whether the dialect may begin a statement at p: most positions of a block (an address
+    // and its number) are offered to none when its statements begin only with their sign, "["
+    // or two capitals (cncStatementSign).
+    bool MayBeginStatement(const wchar_t* p) const
+    {
+        auto capital = [](wchar_t c) { return c >= L'A' && c <= L'Z'; };
+        return m_statementSign == 0 || *p == m_statementSign || *p == L'[' || (capital(p[0]) && capital(p[1]));
+    }
     bool SkipLevelOn(const wchar_t* p) const;
 
     long m_request;
     const wchar_t* m_text;
     InsertedBlock& m_inserted; // what the block's statements, handlers and end of block insert
+    StatementExchange& m_statement; // offered at every character: reached once for the block
+    wchar_t m_statementSign; // see MayBeginStatement
     int32_t m_runKind;
     bool m_output; // the block's output text is built
     bool m_enderAppended = false; // the character that ends the word is in the output text
@@ -253,7 +264,7 @@ long BlockScanner::EndWord(Origin origin)
     if (!w.active)
         return 0;
     w.active = false;
-    const StatementExchange& st = ncStatement();
+    const StatementExchange& st = m_statement;
     double value = 0.0;
     bool hasPoint = false;
     int16_t present = 1;
@@ -383,7 +394,7 @@ void BlockScanner::OutputStatement(const StatementExchange& st) const
 long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
 {
     handled = false;
-    StatementExchange& st = ncStatement();
+    StatementExchange& st = m_statement;
     st.ncStatementOutcome = kStmtNothing;
     const bool pending = Pending() && !m_word.anyDigit && !m_word.fraction;
     const bool reading = Pending() && m_word.anyDigit;
@@ -494,7 +505,7 @@ long BlockScanner::Scan()
             return 0;
         bool handled = false;
         long rc = 0;
-        if (p != m_offeredAt) {
+        if (p != m_offeredAt && MayBeginStatement(p)) {
             const wchar_t* offered = p;
             rc = OfferStatement(p, handled);
             if (rc != 0)

@@ -322,11 +322,30 @@ void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content)
 
 void ncDropBlockTargets() { clearTargets(); }
 
+namespace {
+// Copies a word with its text through the terminator: every block copies the words it wrote,
+// and the text's whole array made each copy a block move of 300 bytes. The copy's text is
+// read up to its terminator (the parser writes a word's text the same way over the record's
+// earlier one).
+void copyWordToTerminator(BlockWord& dst, const BlockWord& src)
+{
+    static_cast<BlockWordScalars&>(dst) = src;
+    for (int i = 0; i < kWordTextChars; ++i)
+        if (!(dst.text[i] = src.text[i]))
+            break;
+    dst.present = src.present;
+}
+} // namespace
+
 BlockWord ncBlockWordAsLeft(wchar_t letter)
 {
     Tables& t = tables();
     const int i = letter - L' ';
-    BlockWord word = t.live.words[i];
+    // The copy takes the text through its terminator over a cleared record, which leaves no
+    // stale characters after it: a whole-record copy went through a second copy of its 300
+    // bytes (its presence shares the fields' padding), and every axis word of a block asks.
+    BlockWord word;
+    copyWordToTerminator(word, t.live.words[i]);
     if (!(t.targets.set >> i & 1))
         return word;
     const BlockWord& target = t.targets.words[i];
@@ -389,21 +408,6 @@ void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
         if (src.words[i].next)
             dst.words[i].next = &dst.words[src.words[i].next - src.words];
 }
-
-namespace {
-// Copies a word with its text through the terminator: every block copies the words it wrote,
-// and the text's whole array made each copy a block move of 300 bytes. The copy's text is
-// read up to its terminator (the parser writes a word's text the same way over the record's
-// earlier one).
-void copyWordToTerminator(BlockWord& dst, const BlockWord& src)
-{
-    static_cast<BlockWordScalars&>(dst) = src;
-    for (int i = 0; i < kWordTextChars; ++i)
-        if (!(dst.text[i] = src.text[i]))
-            break;
-    dst.present = src.present;
-}
-} // namespace
 
 void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
 {

@@ -168,6 +168,12 @@ void* cncExecuteStatement(wchar_t* text, void* data, long count)
     return nullptr;
 }
 
+wchar_t cncStatementSign()
+{
+    const CNC* o = activeObject();
+    return o ? o->StatementSign() : 0;
+}
+
 void cncEndOfWords()
 {
     if (g_selection.cncDialectHook)
