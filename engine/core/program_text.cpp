@@ -852,15 +852,13 @@ std::wstring prgBlockTextAt(int64_t position, size_t maxChars)
     return text;
 }
 
-void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
+namespace {
+
+bool holdsText(int64_t position) { return position >= 0 && position < g_text.ncProgramTextEnd && prgHasBuffer(); }
+
+// The characters [position, end) of the text, a stored position in the program.
+void copyText(std::wstring& text, int64_t position, int64_t end)
 {
-    text.clear();
-    if (position < 0 || position >= g_text.ncProgramTextEnd || !prgHasBuffer())
-        return;
-    const int64_t limit = maxChars < static_cast<size_t>(g_text.ncProgramTextEnd - position)
-                              ? position + static_cast<int64_t>(maxChars)
-                              : g_text.ncProgramTextEnd;
-    const int64_t end = firstBlockEnd(position, limit);
     if (!g_compact.active) {
         text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
         return;
@@ -868,4 +866,24 @@ void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
     text.resize(static_cast<size_t>(end - position));
     for (int64_t i = position; i < end; ++i)
         text[static_cast<size_t>(i - position)] = static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)]);
+}
+
+} // namespace
+
+void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
+{
+    text.clear();
+    if (!holdsText(position))
+        return;
+    const int64_t limit = maxChars < static_cast<size_t>(g_text.ncProgramTextEnd - position)
+                              ? position + static_cast<int64_t>(maxChars)
+                              : g_text.ncProgramTextEnd;
+    copyText(text, position, firstBlockEnd(position, limit));
+}
+
+void prgCopyBlockSpan(std::wstring& text, const TextSpan& block)
+{
+    text.clear();
+    if (holdsText(block.start))
+        copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
 }

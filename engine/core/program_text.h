@@ -157,3 +157,6 @@ int64_t ncCurrentBlockPos();
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars);
 // The same into `text`, whose room is kept from block to block.
 void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars);
+// The text of a block whose end is known (the cursor's block, say) into `text`, without
+// looking for the end again.
+void prgCopyBlockSpan(std::wstring& text, const TextSpan& block);

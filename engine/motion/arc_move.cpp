@@ -94,10 +94,7 @@ int32_t stepCountOf(double sweep, double stepAngle)
     return static_cast<int32_t>(exact ? q : q + 1);
 }
 
-// The reset's pre-scan draws, cuts and checks nothing along an arc, and the run's reset
-// after it clears the step list and the box the steps extend; only the last two steps
-// leave state behind (the axis values keep the step before the end as their previous
-// position), so the pre-scan starts stepping there.
+// The step of the arc in execution last made, for the tool path the steps go to.
 ArcStepMade& lastArcStep()
 {
     static ArcStepMade made;
@@ -158,13 +155,9 @@ struct RevolutionCut {
     }
 };
 
-int32_t firstNeededStep(int32_t stepCount)
-{
-    const RunState& run = engRunState();
-    if (run.runKind != kRunPreScan || run.cuttingRun)
-        return 1;
-    return std::max(1, stepCount - 1);
-}
+// A step that only moves the path on leaves nothing but the path's last step point, which
+// the arc's end sets again: such an arc steps only its end.
+int32_t firstNeededStep(int32_t stepCount) { return motStepOnlyMovesThePath() ? std::max(1, stepCount) : 1; }
 
 long executeArc(const ArcRequest& a)
 {

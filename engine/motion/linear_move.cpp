@@ -83,17 +83,20 @@ long motionExecLinear(PathMotion& path, int16_t motionType, int32_t pathClass, t
     CurrentMove& m = motionExecState();
     StepState& s = motStepState();
     const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
-    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     m.prevStepPoint = start;
+    // the analyses that step a move finer watch a cutting run: a move whose steps only move
+    // the path on is one step
+    const bool analysed = !motStepOnlyMovesThePath();
+    const double length = analysed ? std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) : 0.0;
     double step = 0.0;
-    if (const int32_t turns = revolutionCount(motionType, length, &step); turns > 0) {
+    if (const int32_t turns = analysed ? revolutionCount(motionType, length, &step) : 0; turns > 0) {
         stepByRevolutions(path, motionType, pathClass, start, end, turns, step, length);
         motAddToolCircle(motionType, end.x, end.y);
         m.prevStepPoint = start;
         m.stepPoint = end;
         return 0;
     }
-    const int32_t n = segmentCount(motionType, length);
+    const int32_t n = analysed ? segmentCount(motionType, length) : 1;
     if (n > 1) {
         m.stepCount = n;
         m.stepIndex = 0;

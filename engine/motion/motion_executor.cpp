@@ -25,10 +25,10 @@
 namespace {
 
 // The point through the program's own transforms (rotation, mirror and scaling, then a
-// spatial rotation), then through the path's machine-type handler when it has one.
-txpos transform(const txpos& p)
+// spatial rotation: the frame), then through the path's machine-type handler when it has one.
+txpos transform(const txpos& p, const KinM4& frame)
 {
-    const txpos q = posMultiM4x4(p, kinProgramFrame());
+    const txpos q = posMultiM4x4(p, frame);
     double a = q.x, b = q.y, c = q.z;
     txpos out{};
     return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : q;
@@ -36,8 +36,15 @@ txpos transform(const txpos& p)
 
 txpos frameOrigin() { return motPathMotion().frameOrigin; }
 
-// A record's point (in the frame of its producer) as a machine point of the tool tip.
-txpos toMachine(const txpos& recordPoint) { return slvec::Add(transform(recordPoint), frameOrigin()); }
+// A record's point (in the frame of its producer) as a machine point of the tool tip. A
+// record with several points passes the frame it took once: reading it compares the
+// transforms it is made of.
+txpos toMachine(const txpos& recordPoint, const KinM4& frame)
+{
+    return slvec::Add(transform(recordPoint, frame), frameOrigin());
+}
+
+txpos toMachine(const txpos& recordPoint) { return toMachine(recordPoint, kinProgramFrame()); }
 
 // Reads a record's values in the order they were put; past them every read gives 0 (the
 // block's sequence number among them: the interpreter does not keep it yet).
@@ -113,12 +120,12 @@ void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecord
     coord(recordEnd, ax.second) = in.next();
     coord(recordCentre, ax.first) = in.next();
     coord(recordCentre, ax.second) = in.next();
-    m.end = toMachine(recordEnd);
-    m.centre = toMachine(recordCentre);
+    m.end = toMachine(recordEnd, frame);
+    m.centre = toMachine(recordCentre, frame);
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
     txpos helical = recordEnd;
     coord(helical, ax.normal) = in.next();
-    txpos helicalEnd = toMachine(helical);
+    txpos helicalEnd = toMachine(helical, frame);
     m.helicalEnd = coord(helicalEnd, ax.normal);
     // A mirror turns the arc the other way round.
     if (determinant3(frame) < 0)

@@ -43,7 +43,8 @@ struct MotionSinks {
     // (nothing is cut, drawn or checked): start and end as machine points.
     void (*holePickStep)(const txpos& start, const txpos& end) = nullptr;
     // The length a cutting straight move is analysed in while the feed optimisation works
-    // by segments (0: one step); between two segments the accounting closes the first.
+    // by segments (0: one step); between two segments the accounting closes the first. This
+    // and the next analysis watch a cutting run only.
     double (*segmentDistance)(int16_t motionType) = nullptr;
     void (*segmentBoundary)() = nullptr;
     // The cutting-load analysis of a straight cutting move one spindle revolution at a

@@ -332,17 +332,13 @@ void leaveAsSteppedTo(const ArcStepping& a, int32_t from, int32_t to, int type)
     rememberLastStep(path, q, onTables, {0, 0, 0}, false);
 }
 
-// A step of the reset's pre-scan only moves the path on. It cuts, draws and checks nothing,
-// the blocks it runs read neither the axis values nor the step list nor the box (the
-// machine-model actions that read the axes wait for the run), and the run's reset clears
-// all three after it.
-bool preScanStep()
+} // namespace
+
+bool motStepOnlyMovesThePath()
 {
     const RunState& run = engRunState();
-    return run.runKind == kRunPreScan && !run.cuttingRun;
+    return run.runKind == kRunPreScan && !run.cuttingRun && !mofHolePickReplay().running;
 }
-
-} // namespace
 
 bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepType, int pathClass)
 {
@@ -456,7 +452,7 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
         path.lastStepPoint = q;
         return;
     }
-    if (preScanStep()) {
+    if (motStepOnlyMovesThePath()) {
         path.lastStepPoint = q;
         return;
     }

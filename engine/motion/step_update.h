@@ -11,6 +11,11 @@ struct PathMotion;
 // One step of the path's move to (x, y, z): it starts at the path's last step point and
 // leaves the step's end there for the next step, of this move or the next.
 void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, double y, double z);
+// Whether a step only moves the path on: a step of the reset's pre-scan cuts, draws and
+// checks nothing, the blocks it runs read neither the axis values nor the step list nor the
+// box (the machine-model actions that read the axes wait for the run), and the run's reset
+// clears all three after it.
+bool motStepOnlyMovesThePath();
 // Steps from .. to of the arc in execution without stepping them, when nothing the run
 // does needs them one by one: what they leave behind (the step list, the box, the tool
 // path, the axis values and the path's last step) is made as the steps would have made it.

@@ -480,11 +480,13 @@ long runPreScan()
     for (;;) {
         if (blocksRun % kPreScanBlocksPerHandOver == 0)
             CEngineLock::HandOverWithin();
-        const int64_t previous = t.currentBlock.start;
+        // the cursor found the block's end when it came into the block
+        const TextSpan block = t.currentBlock;
+        const int64_t previous = block.start;
         const bool moved = prgCursorToNextBlock() == 0;
         if (moved)
             prgMakeCursorBlockCurrent();
-        prgCopyBlockText(text, previous, std::wstring::npos);
+        prgCopyBlockSpan(text, block);
         run.fetchedBlock = previous;
         ncAtcPassBlock(text);
         runOneBlock(text.c_str());

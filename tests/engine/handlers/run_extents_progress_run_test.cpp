@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/run_options.h"
+#include "core/work_offset_state.h"
 #include "gui_batch.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/motion_state.h"
@@ -101,6 +102,46 @@ TEST_F(RunReports, ProgressFollowsTheAccountedMoves)
     // a second load of the same moves keeps its total: the last run's count is not carried in
     open("G91G01X10.F100.\nG00Y20.\nG01X-10.\nM30\n");
     EXPECT_DOUBLE_EQ(run.progressTotal, 40.0);
+}
+
+// The reset's pre-scan takes a shorter way through a move whose steps only move the path
+// on; a pre-scan whose steps would cut takes every step the whole way. Both come to the same
+// extents and progress total, to the bit.
+TEST_F(RunReports, PreScanExtentsAndTotalAsEveryStepGivesThem)
+{
+    ncProcessSettings().workOffsets[2].coords = {100, -20, 5}; // G55
+    const struct {
+        const char* name;
+        const char* program;
+    } cases[] = {
+        {"lines", "G90G00X10.Y20.Z30.\nG01X-5.Y40.Z5.F100.\nG91X3.Y-7.Z2.\nM30\n"},
+        {"arcs in three planes",
+         "G90G00X0Y0Z0\nG17G02X10.Y0.I5.J0.F100.\nG18G03X15.Z5.I5.K0.\nG19G02Y10.Z5.J5.K0.\n"
+         "G17G03X5.Y5.Z-3.R8.\nG02X5.Y5.I-3.J0.\nM30\n"},
+        {"canned cycle", "G90G00X0Y0Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG80\nM30\n"},
+        {"sub-program call", "G90G00X0Y0Z10.\nM98P1000\nG01X-8.Y3.F100.\nM30\nO1000\nG91G01X55.Y5.\nM99\n"},
+        {"work-offset change", "G90G54G00X10.Y10.Z10.\nG55G01X10.Y10.F100.\nG02X20.Y20.R10.\nG54G00X-30.\nM30\n"},
+    };
+    RunState& run = engRunState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.program);
+        const ProgramExtents light = motRunExtents();
+        const double lightTotal = run.progressTotal;
+        prgOpenProgram(writeFile(c.program).c_str()); // a new load prepares again
+        run.cuttingRun = 1;
+        treset_sw(0);
+        run.cuttingRun = 0;
+        const ProgramExtents& full = motRunExtents();
+        for (const auto& [a, b] : {std::pair{light.minimum, full.minimum}, std::pair{light.maximum, full.maximum}}) {
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.z, b.z);
+        }
+        EXPECT_EQ(lightTotal, run.progressTotal);
+        EXPECT_GT(lightTotal, 10.0); // the moves were scanned
+    }
+    ncProcessSettings().workOffsets = WorkOffsetTable{};
 }
 
 } // namespace
