@@ -134,6 +134,13 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
     BassCompleteDepthScale(stock, record);
     if (record->mode != kBassBoardMode && record->mode != kBassTileMode)
         return kSlErrGeneral;
+    long first, last;
+    if (!BassRedrawnColumns(record, first, last))
+        return 0;
+    first = std::max(first, imageColumn(record, firstColumn, c));
+    last = std::min(last, imageColumn(record, lastColumn, c));
+    if (first > last)
+        return 0;
     std::vector<uint8_t> malformed;
     record->malformedBoards = markMalformedBoards(stock, malformed);
     BassRenderFrame frame;
@@ -143,10 +150,6 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
         record->pickFound = 0;
     slGlLight(); // the tasks light faces as the GL state of this thread does
 
-    const long first = std::max(0L, imageColumn(record, firstColumn, c));
-    const long last = std::min(record->renderWidth - 1, imageColumn(record, lastColumn, c));
-    if (first > last)
-        return 0;
     const ColumnDrawing drawing = columnDrawing(record);
     const bool raster = drawing != ColumnDrawing::RayCast;
     std::vector<BassRenderContext> contexts(std::max<uint32_t>(1, slBassThreadPoolGetSize()));

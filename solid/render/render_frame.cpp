@@ -65,14 +65,6 @@ void transform(const double* m, double x, double y, double z, double out[4])
         out[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
 }
 
-uint32_t clearedWord(const tagBassView* r)
-{
-    const float* c = r->view->clearColor;
-    const uint32_t alpha = (r->flags & kBassShowTranslucent) ? 180 : 255;
-    return static_cast<uint32_t>(static_cast<int>(c[0]) & 0xFF) | static_cast<uint32_t>(static_cast<int>(c[1]) & 0xFF) << 8 |
-           static_cast<uint32_t>(static_cast<int>(c[2]) & 0xFF) << 16 | alpha << 24;
-}
-
 } // namespace
 
 bool BassBuildRenderFrame(const tagBassView* r, const SLbass* stock, const uint8_t* malformed, BassRenderFrame& f)
@@ -103,7 +95,7 @@ bool BassBuildRenderFrame(const tagBassView* r, const SLbass* stock, const uint8
     f.zStep = stock->pTiles->dZStep;
     f.tilesX = stock->pTiles->nTileCntX;
     f.tilesY = stock->pTiles->nTileCntY;
-    f.clearedWord = v ? clearedWord(r) : 0xFF000000u;
+    f.clearedWord = v ? BassClearedWord(r) : 0xFF000000u;
     uint32_t low = 0, high = 0;
     BassBarHeightRange(stock, low, high);
     f.zLow = low * f.zStep;
