@@ -30,7 +30,7 @@ const BassBarVector* boardOf(const BassRenderContext& c, const Grid& g, int set,
     if (!g.Inside(column, row) || !c.stock->pTiles->pStore)
         return nullptr;
     const int32_t tile = BassTileNumber(*c.stock->pTiles, static_cast<int32_t>(column), static_cast<int32_t>(row));
-    if (c.malformed && (c.malformed[tile] & (1u << set)))
+    if (c.malformed && c.malformed->Malformed(tile, set))
         return nullptr;
     const BassBarVector* bars = BassBoard(c.stock, set, tile);
     return bars && !bars->empty() ? bars : nullptr;
