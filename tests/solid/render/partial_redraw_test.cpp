@@ -40,13 +40,15 @@ struct Look {
 
 class PartialRedrawTest : public DrawingViewTest {
 protected:
+    static constexpr long kFreshSet = 2;
+
     void SetUp() override
     {
         DrawingViewTest::SetUp();
         if (IsSkipped())
             return;
         slBassThreadPoolInit(3);
-        ASSERT_EQ(slBuildBassViewBuf(view_, 2), 0);
+        ASSERT_EQ(slBuildBassViewBuf(view_, kFreshSet + 1), 0);
         map_ = slCreateColorMap();
         slColorMap(map_);
     }
@@ -92,13 +94,13 @@ protected:
         RollPicture(l.roll);
     }
 
-    int show(int flags = 0) { return slShowBass_OLD(flags, stock_.get(), view_, 0, nullptr); }
+    // A display pass into image set `set` (0, 1; kFreshSet holds whole frames).
+    int show(int flags = 0, long set = 0) { return slShowBass_OLD(flags, stock_.get(), view_, set, nullptr); }
 
-    // A whole frame from scratch into the second image set; the record says where its
-    // upright image lies.
+    // A whole frame from scratch into kFreshSet; the record says where its upright image lies.
     RecordPtr wholeFrame(uint32_t flags)
     {
-        const SLbassViewBuf* set = view_->bassViewBuf[1];
+        const SLbassViewBuf* set = view_->bassViewBuf[kFreshSet];
         RecordPtr r(BassViewSetUp(stock_.get(), view_, flags,
                                   {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr}, nullptr));
         if (r) {
@@ -111,10 +113,10 @@ protected:
     }
 
     // The pixels of the shown set's upright image that differ from the whole frame's.
-    long differingPixels(const tagBassView& whole) const
+    long differingPixels(const tagBassView& whole, long set = 0) const
     {
-        const SLbassViewBuf* shown = view_->bassViewBuf[0];
-        const SLbassViewBuf* fresh = view_->bassViewBuf[1];
+        const SLbassViewBuf* shown = view_->bassViewBuf[set];
+        const SLbassViewBuf* fresh = view_->bassViewBuf[kFreshSet];
         const bool turned = whole.imageAngle != 0;
         const uint32_t* a = turned ? shown->colorRot : shown->color;
         const uint32_t* b = turned ? fresh->colorRot : fresh->color;
@@ -195,6 +197,26 @@ TEST_F(PartialRedrawTest, RedrawAfterEachCutEqualsAWholeFrame)
             }
         }
     }
+}
+
+TEST_F(PartialRedrawTest, ImagesOfOneStockInTwoSetsEachTakeEveryCutSinceTheyWereDrawn)
+{
+    buildStock(0);
+    look(kIso);
+    ASSERT_EQ(show(0, 0), 0);
+    ASSERT_EQ(show(0, 1), 0);
+    const std::vector<Cut> cuts = {{30, 20, 20, 40, 30, 10}, {-1, -1, 5, 102, 4, 26}, {60, 50, 0, 6, 6, 31}};
+    // Set 1 is drawn after every cut, set 0 after the last only: its redraw takes in the
+    // cuts that set 1's passes logged.
+    for (const Cut& c : cuts) {
+        cut(c);
+        ASSERT_EQ(show(0, 1), 0);
+    }
+    ASSERT_EQ(show(0, 0), 0);
+    const RecordPtr whole = wholeFrame(0);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(differingPixels(*whole, 0), 0);
+    EXPECT_EQ(differingPixels(*whole, 1), 0);
 }
 
 // What happens between two passes, and whether the second keeps the first's pixels where no
