@@ -1,12 +1,16 @@
 // The software renderer on a 100 x 80 x 30 block with a 10 deep pocket, seen isometrically
-// in a 1000 x 800 window: a full frame and an incremental one (one tile column changed), in
-// board and tile mode, for 1 .. 8 workers. Board mode at the default fineness (1.3 tiles a
+// in a 1000 x 800 window: a full frame and incremental ones (`changed` 1: one tile column
+// across the block; 2: the tiles one move changes, a 10 mm tool's 10 mm line at the pocket's
+// middle, x 45..65 and y 30..40), in board and tile mode, for 1 .. 8 workers. Board mode at the default fineness (1.3 tiles a
 // pixel column); tile mode on 0.5 mm tiles (about two pixels a tile), since the pass takes
 // whole tiles only where they are wider than a pixel column. Each iteration is the pass's
 // set-up and MakeBuffer; items are frames; `swept` is 1 when the pass ran in tile mode.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
 
 #include "glview/bass_view.h"
 #include "plat_draw_surface.h"
@@ -55,6 +59,16 @@ struct RenderScene {
     bool ready() const { return surface && view->bassViewBuf[0] && stock->pTiles; }
 };
 
+// The changed tiles' window (first column, first row, last column, last row) of a case.
+std::array<int32_t, 4> changedTiles(const SLbass* stock, int64_t changed)
+{
+    const BassTiles& t = *stock->pTiles;
+    if (changed == 1)
+        return {t.nTileCntX / 2, 0, t.nTileCntX / 2, t.nTileCntY - 1};
+    const auto tile = [&](double at) { return static_cast<int32_t>(at / stock->dTileSize); };
+    return {tile(45), tile(30), tile(65), tile(40)};
+}
+
 void BM_MakeBuffer(benchmark::State& state)
 {
     const bool tileMode = state.range(0) != 0, incremental = state.range(1) != 0;
@@ -66,18 +80,16 @@ void BM_MakeBuffer(benchmark::State& state)
     slBassThreadPoolInit(static_cast<int32_t>(state.range(2)));
     const SLbassViewBuf* set = scene.view->bassViewBuf[0];
     const uint32_t flags = (tileMode ? kBassShowTileMode : 0) | (incremental ? kBassShowIncremental : 0);
-    int32_t* changed = scene.stock->pTiles->DirtyWindow;
-    const int32_t column = scene.stock->pTiles->nTileCntX / 2;
+    const std::array<int32_t, 4> changed = changedTiles(scene.stock.get(), state.range(1));
     for (auto _ : state) {
-        changed[0] = changed[2] = column;
-        changed[1] = 0;
-        changed[3] = scene.stock->pTiles->nTileCntY - 1;
         tagBassView* r = BassViewSetUp(scene.stock.get(), scene.view, flags,
                                        {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr}, nullptr);
         if (!r) {
             state.SkipWithError("the stock is off the view");
             return;
         }
+        if (incremental)
+            BassSetChangedArea(scene.stock.get(), r, changed.data());
         state.counters["swept"] = r->mode == kBassTileMode;
         const long status = MakeBuffer(scene.stock.get(), r, r->firstColumn, r->lastColumn,
                                        static_cast<long>(r->nearCorner.x + 0.5));
@@ -90,8 +102,8 @@ void BM_MakeBuffer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MakeBuffer)
-    ->ArgNames({"tile", "incremental", "workers"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {1, 2, 4, 8}})
+    ->ArgNames({"tile", "changed", "workers"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

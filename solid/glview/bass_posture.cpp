@@ -137,6 +137,8 @@ int slOptimModelBass(SLbass* stock, int tile)
     for (int set = 0; set < 2; ++set)
         if (BassBarVector* bars = BassBoard(stock, set, tile))
             removed += BassRemoveCollinearBars(*bars);
+    if (removed > 0)
+        BassMarkStockRewritten(*stock->pTiles);
     return static_cast<int>(removed);
 }
 

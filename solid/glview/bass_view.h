@@ -104,6 +104,12 @@ struct tagBassView {
     double glModelview[16];
     double glProjection[16];
     long malformedBoards; // boards the last render drew as empty because they break the chain rules
+    // An incremental pass with redrawOutline set redraws only what lies within the outline of
+    // the changed tiles' box: its corners in render-image pixels (changedCornerCount of them;
+    // none when no tile changed). Without it the whole image is drawn again.
+    long redrawOutline;
+    txpos changedCorners[8];
+    long changedCornerCount;
 };
 
 constexpr long kBassBoardMode = 1;
@@ -137,5 +143,19 @@ txpos BassProjectWorldPoint(const txpos& p, const tagBassView* record);
 // steps and corners are already in render-image pixels.
 inline long BassImageFirstRow(const tagBassView* r) { return r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.y); }
 inline long BassImageFirstColumn(const tagBassView* r) { return r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x); }
+// An incremental pass redraws what lies within the screen outline of the changed tiles'
+// window (first column, first row, last column, last row; first column -1: none), taken from
+// the lowest to the highest height the stock may reach, and nothing when no tile changed.
+// Without this call it draws the whole image again.
+void BassSetChangedArea(const SLbass* stock, tagBassView* r, const int32_t changed[4]);
+// The image columns a pass draws (all, or those an incremental pass redraws); false when none.
+bool BassRedrawnColumns(const tagBassView* r, long& first, long& last);
+// The rows of image column `column` a pass draws, counted as BassImageFirstRow counts them;
+// false when none.
+bool BassRedrawnRows(const tagBassView* r, long column, long& first, long& last);
+// The colour word of a cleared pixel: the view's clear colour, translucent when the pass is.
+uint32_t BassClearedWord(const tagBassView* r);
+// Clears rows first..last (counted as BassImageFirstRow counts them) of image column `column`.
+void BassClearImageColumn(tagBassView* r, long column, long first, long last);
 // Clips a window rectangle to the view: 0 inside (clipped), 1 outside, -1 without a view.
 int BassClipToWindow(const SLview* view, txpos* min, txpos* max);

@@ -22,6 +22,10 @@ constexpr double kTiny = 1e-10;
 constexpr double kPostureResolution = 1e6; // posture angles count to 1e-6 degree
 constexpr uint32_t kZTop = kBassZMax;
 constexpr uint8_t kClearedAlpha = 255, kTranslucentAlpha = 180;
+constexpr size_t kCompareRecordDoubles = 9; // a comparison image's record per pixel
+// A board walk may run up to a pixel and a half beside its column: an incremental pass
+// redraws this many pixels more around the changed tiles' outline.
+constexpr double kRedrawPad = 2;
 
 // The stock's box in the world, before the posture turns it.
 struct StockBox {
@@ -213,15 +217,10 @@ bool setUpTurnedImage(tagBassView* r, const txpos corners[8])
 
 void clearRenderImage(tagBassView* r)
 {
-    const float* c = r->view->clearColor;
-    const uint32_t alpha = (r->flags & kBassShowTranslucent) ? kTranslucentAlpha : kClearedAlpha;
-    const uint32_t word = static_cast<uint32_t>(static_cast<int>(c[0]) & 0xFF) |
-                          static_cast<uint32_t>(static_cast<int>(c[1]) & 0xFF) << 8 |
-                          static_cast<uint32_t>(static_cast<int>(c[2]) & 0xFF) << 16 | alpha << 24;
-    std::fill(r->images.color, r->images.color + r->renderPixels, word);
+    std::fill(r->images.color, r->images.color + r->renderPixels, BassClearedWord(r));
     std::fill(r->images.depth, r->images.depth + r->renderPixels, 1.0f);
     if (r->images.mdlCmp)
-        std::fill(static_cast<double*>(r->images.mdlCmp), static_cast<double*>(r->images.mdlCmp) + r->renderPixels * 9, 0.0);
+        std::fill(static_cast<double*>(r->images.mdlCmp), static_cast<double*>(r->images.mdlCmp) + r->renderPixels * kCompareRecordDoubles, 0.0);
 }
 
 // The view direction in the world from the captured model-view (eye looks along -Z).
@@ -273,36 +272,16 @@ void BassTileSteps(const SLbass* stock, tagBassView* r)
     }
 }
 
-// Narrows the columns to those over the changed tiles; false when their box does not project.
-bool BassChangedColumns(const SLbass* stock, tagBassView* r)
-{
-    const int32_t* changed = stock->pTiles->DirtyWindow;
-    const StockBox b = stockBox(stock);
-    const double d = stock->dTileSize;
-    double lo = DBL_MAX, hi = -DBL_MAX;
-    for (int k = 0; k < 8; ++k) {
-        const double x = b.x0 + (k & 1 ? changed[2] + 1 : changed[0]) * d;
-        const double y = b.y0 + (k & 2 ? changed[3] + 1 : changed[1]) * d;
-        const txpos w = BassInRenderImage(BassProjectPlaced({x, y, k & 4 ? b.zHigh : b.zLow}, r), r);
-        if (!std::isfinite(w.x))
-            return false;
-        lo = std::min(lo, w.x);
-        hi = std::max(hi, w.x);
-    }
-    r->lastColumn = std::min(r->lastColumn, static_cast<long>(hi) - static_cast<long>(r->renderMin.x) + 1);
-    r->firstColumn = std::max(0L, static_cast<long>(lo) - static_cast<long>(r->renderMin.x) - 1);
-    return true;
-}
+// A changed tile's neighbours are drawn from its boards too (the walls between them), and a
+// cut turns the normals of the next tile's facing bars: the redrawn area takes in one tile
+// more on every side.
+constexpr int32_t kChangedTileMargin = 1;
 
-// Board mode renders every column of the image, or with an incremental pass only those
-// over the changed tiles.
-bool boardColumns(const SLbass* stock, tagBassView* r)
+// Board mode renders every column of the image.
+void boardColumns(tagBassView* r)
 {
     r->firstColumn = 0;
     r->lastColumn = static_cast<long>(r->renderMax.x) - static_cast<long>(r->renderMin.x);
-    if (!(r->flags & kBassShowIncremental) || stock->pTiles->DirtyWindow[0] < 0)
-        return true;
-    return BassChangedColumns(stock, r);
 }
 
 void tileColumns(const SLbass* stock, tagBassView* r)
@@ -348,6 +327,122 @@ txpos BassInRenderImage(const txpos& w, const tagBassView* r)
         return w;
     const txpos t = turnedIntoImage(w, r);
     return {t.x - r->rotOrigin.x, t.y - r->rotOrigin.y, t.z};
+}
+
+void BassSetChangedArea(const SLbass* stock, tagBassView* r, const int32_t changed[4])
+{
+    // A projection that is not affine: the corners' outline would not bound the box's image.
+    const double* p = r->glProjection;
+    if (p[3] != 0 || p[7] != 0 || p[11] != 0 || p[15] != 1) {
+        r->redrawOutline = 0;
+        return;
+    }
+    r->redrawOutline = 1;
+    r->changedCornerCount = 0;
+    const BassTiles& t = *stock->pTiles;
+    if (changed[0] < 0)
+        return;
+    const int32_t c0 = std::max(0, changed[0] - kChangedTileMargin), r0 = std::max(0, changed[1] - kChangedTileMargin);
+    const int32_t c1 = std::min(t.nTileCntX, changed[2] + 1 + kChangedTileMargin);
+    const int32_t r1 = std::min(t.nTileCntY, changed[3] + 1 + kChangedTileMargin);
+    const StockBox b = stockBox(stock);
+    const double d = stock->dTileSize;
+    for (int k = 0; k < 8; ++k) {
+        const double x = b.x0 + (k & 1 ? c1 : c0) * d, y = b.y0 + (k & 2 ? r1 : r0) * d;
+        const txpos w = BassInRenderImage(BassProjectPlaced({x, y, k & 4 ? b.zHigh : b.zLow}, r), r);
+        if (!std::isfinite(w.x) || !std::isfinite(w.y)) {
+            r->redrawOutline = 0;
+            return;
+        }
+        r->changedCorners[k] = w;
+    }
+    r->changedCornerCount = 8;
+}
+
+namespace {
+
+// The lowest and highest render-image y of the changed box's outline over x in [a, b]: every
+// point of the outline lies on a segment between two corners and every such segment lies
+// inside it, so the corners within the range and the segments' crossings of its ends give
+// the exact extent.
+bool outlineRowsBetween(const tagBassView* r, double a, double b, double& low, double& high)
+{
+    low = DBL_MAX;
+    high = -DBL_MAX;
+    const txpos* p = r->changedCorners;
+    auto take = [&](double y) {
+        low = std::min(low, y);
+        high = std::max(high, y);
+    };
+    for (long i = 0; i < r->changedCornerCount; ++i) {
+        if (p[i].x >= a && p[i].x <= b)
+            take(p[i].y);
+        for (long j = i + 1; j < r->changedCornerCount; ++j)
+            for (const double x : {a, b})
+                if ((p[i].x - x) * (p[j].x - x) < 0)
+                    take(p[i].y + (p[j].y - p[i].y) * (x - p[i].x) / (p[j].x - p[i].x));
+    }
+    return low <= high;
+}
+
+bool redrawsOutline(const tagBassView* r) { return (r->flags & kBassShowIncremental) && r->redrawOutline; }
+
+} // namespace
+
+bool BassRedrawnColumns(const tagBassView* r, long& first, long& last)
+{
+    first = 0;
+    last = r->renderWidth - 1;
+    if (!redrawsOutline(r))
+        return first <= last;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (long k = 0; k < r->changedCornerCount; ++k) {
+        lo = std::min(lo, r->changedCorners[k].x);
+        hi = std::max(hi, r->changedCorners[k].x);
+    }
+    if (lo > hi)
+        return false;
+    const long origin = BassImageFirstColumn(r);
+    first = std::max(first, static_cast<long>(std::floor(lo - kRedrawPad)) - origin);
+    last = std::min(last, static_cast<long>(std::floor(hi + kRedrawPad)) - origin);
+    return first <= last;
+}
+
+bool BassRedrawnRows(const tagBassView* r, long column, long& first, long& last)
+{
+    first = BassImageFirstRow(r);
+    last = first + r->renderHeight - 1;
+    if (!redrawsOutline(r))
+        return first <= last;
+    const double x = static_cast<double>(BassImageFirstColumn(r) + column);
+    double low, high;
+    if (!outlineRowsBetween(r, x - kRedrawPad, x + 1 + kRedrawPad, low, high))
+        return false;
+    first = std::max(first, static_cast<long>(std::floor(low - kRedrawPad)));
+    last = std::min(last, static_cast<long>(std::floor(high + kRedrawPad)));
+    return first <= last;
+}
+
+uint32_t BassClearedWord(const tagBassView* r)
+{
+    const float* c = r->view->clearColor;
+    const uint32_t alpha = (r->flags & kBassShowTranslucent) ? kTranslucentAlpha : kClearedAlpha;
+    return static_cast<uint32_t>(static_cast<int>(c[0]) & 0xFF) | static_cast<uint32_t>(static_cast<int>(c[1]) & 0xFF) << 8 |
+           static_cast<uint32_t>(static_cast<int>(c[2]) & 0xFF) << 16 | alpha << 24;
+}
+
+void BassClearImageColumn(tagBassView* r, long column, long first, long last)
+{
+    const uint32_t word = BassClearedWord(r);
+    const long firstRow = BassImageFirstRow(r);
+    auto* compare = static_cast<double*>(r->images.mdlCmp);
+    for (long row = first; row <= last; ++row) {
+        const long pixel = (row - firstRow) * r->renderWidth + column;
+        r->images.color[pixel] = word;
+        r->images.depth[pixel] = 1.0f;
+        if (compare)
+            std::fill(compare + pixel * kCompareRecordDoubles, compare + (pixel + 1) * kCompareRecordDoubles, 0.0);
+    }
 }
 
 txpos BassProjectWorldPoint(const txpos& p, const tagBassView* r)
@@ -465,9 +560,12 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
     if (r->mode == kBassTileMode) {
         tileColumns(stock, r);
         BassTileSliceSetUp(stock, r);
-    } else if (!boardColumns(stock, r) || !BassBoardWalkSetUp(stock, r)) {
-        BassViewFree(r);
-        return nullptr;
+    } else {
+        boardColumns(r);
+        if (!BassBoardWalkSetUp(stock, r)) {
+            BassViewFree(r);
+            return nullptr;
+        }
     }
     // A board-mode pick column is a window column; the renderer's columns start at the image's.
     if (r->mode == kBassBoardMode && r->imageAngle == 0)

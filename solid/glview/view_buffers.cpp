@@ -50,6 +50,7 @@ void freeSet(SLbassViewBuf* set)
     std::free(set->colorRot);
     std::free(set->depth);
     std::free(set->depthRot);
+    std::free(set->kept);
     std::free(set);
 }
 

@@ -43,6 +43,9 @@ SL_API void slSetGlWireColor(int index);
 
 // Copies the current GL lighting state (lights, front material, model ambient, model-view).
 SL_API void slGlLight();
+// A digest of the lighting copy and the current map's colours: while it stays the same,
+// slGlColor lights every entry and normal as before.
+SL_API uint64_t slShadingDigest();
 // The lit colour of an entry, or of an explicit colour, for a normal; 0x00BBGGRR.
 SL_API unsigned long slGlColor(int index, const txpos* normal);
 SL_API unsigned long slBassCompGlColor(const tagfloatpos* rgb, const txpos* normal);

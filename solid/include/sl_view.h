@@ -32,11 +32,14 @@ struct SLglfont {
 
 // One set of a view's tile-stock images; each block is zeroed and owned by the set.
 // Window images hold (width+1) x (height+1) pixels, rotation images diagonal^2.
+struct SLbassKeptImage;
+
 struct SLbassViewBuf {
     uint32_t* color;    // RGBA bytes per pixel, first row at the bottom
     uint32_t* colorRot; // colour for an image turned in the view plane
     float* depth;       // window depth per pixel; 1.0 = no stock there
     float* depthRot;
+    SLbassKeptImage* kept; // what the images show, for the next display pass; freed with the set
 };
 
 constexpr int kSlViewBufSets = 8;   // one set per stock slot
@@ -174,7 +177,10 @@ struct BassMdlcmpView {
 
 // Flags of the tile-stock display pass.
 constexpr int kBassShowTranslucent = 0x40;
-constexpr int kBassShowIncremental = 0x400; // only the columns over changed tiles are rendered again
+// Set by the display pass itself (a caller's bit is ignored) when the view's images still show
+// the stock as the pass would draw it but for the tiles changed since: only what those tiles
+// cover is rendered again.
+constexpr int kBassShowIncremental = 0x400;
 constexpr int kBassShowGouge = 0x4000;
 constexpr int kBassShowUncut = 0x8000;
 constexpr int kBassShowPick = 0x10000000;

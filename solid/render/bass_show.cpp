@@ -5,6 +5,7 @@
 #include "glview/composite.h"
 #include "render/make_buffer.h"
 #include "sl_geom_status.h"
+#include "sl_color.h"
 #include "sl_image.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
@@ -92,6 +93,87 @@ void composite(const tagBassView* r, const uint32_t* color)
     }
 }
 
+// What a set's images show: the view, pass and shading that drew them and the stock as it
+// was then. Zero-filled before it is written, so two keys compare byte for byte.
+struct ImageKey {
+    double projection[16], modelview[16], savedProjection[16], savedModelview[16];
+    int32_t viewport[4], savedViewport[4];
+    int32_t width, height;
+    float clearColor[4];
+    int64_t flags; // as wide as a pointer: the key has no padding to compare
+    const SLbass* stock;
+    uint64_t serial;
+    tagSLm4x4s placement, posture;
+    double turn[3];
+    txpos origin, bodyOrigin, minInBody, maxInBody;
+    BassViewSection section;
+    uint64_t shading;
+};
+
+} // namespace
+
+// The key of a set's images and the stock's change period they include.
+struct SLbassKeptImage {
+    ImageKey key;
+    uint64_t period;
+};
+
+namespace {
+
+ImageKey imageKey(int flags, const SLbass* stock, const SLview* view)
+{
+    ImageKey k;
+    std::memset(&k, 0, sizeof k);
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, k.projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, k.modelview);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::copy(viewport, viewport + 4, k.viewport);
+    std::copy(view->savedProjection, view->savedProjection + 16, k.savedProjection);
+    std::copy(view->savedModelview, view->savedModelview + 16, k.savedModelview);
+    std::copy(view->savedViewport, view->savedViewport + 4, k.savedViewport);
+    k.width = view->width;
+    k.height = view->height;
+    std::copy(view->clearColor, view->clearColor + 4, k.clearColor);
+    k.flags = flags;
+    k.stock = stock;
+    k.serial = stock->pTiles->changeLog.serial;
+    k.placement = stock->MatPlacement;
+    k.posture = stock->MatPosture;
+    k.turn[0] = stock->dRotA;
+    k.turn[1] = stock->dRotB;
+    k.turn[2] = stock->dRotC;
+    k.origin = stock->BassOriginInWorld;
+    k.bodyOrigin = stock->BodyOriginInWorld;
+    k.minInBody = stock->MinInBody;
+    k.maxInBody = stock->MaxInBody;
+    if (const BassViewSection* section = stock->pTiles->pViewSection)
+        k.section = *section;
+    slGlLight();
+    k.shading = slShadingDigest();
+    return k;
+}
+
+// An ordinary pass may draw again only the tiles changed since the set's images were drawn
+// when everything else they show is as it was: the same view (matrices, viewport, size),
+// pass flags, clear colour, lighting and colour map, and the same stock, neither rewritten
+// (a new grid, a load, a build step, comparison codes) nor moved, turned or sectioned
+// otherwise, with its change log reaching back to the images. Any other pass draws whole.
+bool keptImageHolds(const SLbassKeptImage* kept, const ImageKey& key, const SLbass* stock, int32_t changed[4])
+{
+    return kept && std::memcmp(&kept->key, &key, sizeof key) == 0 &&
+           BassChangedSince(*stock->pTiles, kept->period, changed);
+}
+
+// The pass drew the set's images: they include every change of the period it closes.
+void keepImage(SLbassViewBuf* set, const ImageKey& key, BassTiles& tiles)
+{
+    BassCloseChangePeriod(tiles);
+    set->kept = static_cast<SLbassKeptImage*>(std::malloc(sizeof(SLbassKeptImage)));
+    if (set->kept)
+        *set->kept = {key, tiles.changeLog.period};
+}
+
 void runDirectly(void (*render)(void*), void* data) { render(data); }
 
 std::atomic<SlBassImageRunner> g_imageRunner{runDirectly};
@@ -142,7 +224,7 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     // view's images, which may have been freed with it.
     if (!stock || !stock->pTiles || !view || index < 0 || index >= kSlViewBufSets)
         return kSlErrGeneral;
-    const SLbassViewBuf* set = view->bassViewBuf[index];
+    SLbassViewBuf* set = view->bassViewBuf[index];
     if (!set || !set->color || !set->colorRot || !set->depth || !set->depthRot)
         return kSlErrGeneral;
     BassPassImages images = {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr};
@@ -154,6 +236,18 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     }
     const bool picking = flags & kBassShowPick;
     const MatrixGuard matrix;
+    flags &= ~kBassShowIncremental;
+    const bool keeps = !picking && !compare;
+    ImageKey key;
+    int32_t changed[4];
+    if (keeps) {
+        key = imageKey(flags, stock, view);
+        if (keptImageHolds(set->kept, key, stock, changed))
+            flags |= kBassShowIncremental;
+    }
+    // Whatever this pass leaves in the images, they show the kept key's frame no more.
+    std::free(set->kept);
+    set->kept = nullptr;
     tagBassView* r = BassViewSetUp(stock, view, static_cast<uint32_t>(flags), images, compare);
     if (!r) {
         if (picking)
@@ -161,6 +255,8 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
         return kSlErrGeneral;
     }
     const RecordGuard freeRecord{r};
+    if (flags & kBassShowIncremental)
+        BassSetChangedArea(stock, r, changed);
     r->bass = stock;
     r->columnStep = 1;
     const long c = static_cast<long>(r->nearCorner.x + 0.5);
@@ -206,7 +302,8 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
         composite(r, smoothed ? smoothed : r->images.color);
     }
     std::free(smoothed);
-    stock->pTiles->DirtyWindow[0] = -1;
+    if (keeps)
+        keepImage(set, key, *stock->pTiles);
     return 0;
 }
 

@@ -114,7 +114,7 @@ const BassBarVector* BassCornerBoard(const BassRenderFrame& f, int32_t i, int32_
     auto tileOk = [&](int32_t c, int32_t r) { return c >= 0 && r >= 0 && c < f.tilesX && r < f.tilesY; };
     auto board = [&](int set, int32_t c, int32_t r) -> const BassBarVector* {
         const int32_t tile = BassTileNumber(*f.stock->pTiles, c, r);
-        if (f.malformed && (f.malformed[tile] & (1u << set)))
+        if (f.malformed && f.malformed->Malformed(tile, set))
             return nullptr;
         return BassBoard(f.stock, set, tile);
     };

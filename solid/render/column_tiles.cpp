@@ -143,10 +143,8 @@ long BassWalkColumnTiles(BassRenderContext& c, long column, BassFreeRowList& row
     const tagBassView* r = c.view;
     if (!r || !c.stock || !c.stock->pTiles)
         return kSlErrGeneral;
-    const long firstRow = BassImageFirstRow(r);
-    BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
-    if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
-        BassClearColumn(c, column);
+    if (!BassBeginColumnRows(c, column, rows))
+        return 0;
     const Grid grid = gridOf(c);
     const double x = BassImageFirstColumn(r) + column + 0.5;
     ColumnLine line;

@@ -30,7 +30,7 @@ const BassBarVector* boardOf(const BassRenderContext& c, const Grid& g, int set,
     if (!g.Inside(column, row) || !c.stock->pTiles->pStore)
         return nullptr;
     const int32_t tile = BassTileNumber(*c.stock->pTiles, static_cast<int32_t>(column), static_cast<int32_t>(row));
-    if (c.malformed && (c.malformed[tile] & (1u << set)))
+    if (c.malformed && c.malformed->Malformed(tile, set))
         return nullptr;
     const BassBarVector* bars = BassBoard(c.stock, set, tile);
     return bars && !bars->empty() ? bars : nullptr;
@@ -81,18 +81,17 @@ void BassPassGrid(const BassRenderContext& c, long& nx, long& ny)
     ny = compared ? r->compareTiles[1] : t.nTileCntY;
 }
 
-void BassClearColumn(const BassRenderContext& c, long column)
+bool BassBeginColumnRows(const BassRenderContext& c, long column, BassFreeRowList& rows)
 {
     tagBassView* r = c.view;
-    const float* clear = r->view ? r->view->clearColor : nullptr;
-    const uint32_t word = clear ? (static_cast<uint32_t>(static_cast<int>(clear[0]) & 0xFF) |
-                                   static_cast<uint32_t>(static_cast<int>(clear[1]) & 0xFF) << 8 |
-                                   static_cast<uint32_t>(static_cast<int>(clear[2]) & 0xFF) << 16)
-                                : 0;
-    for (long i = column; i < r->renderPixels; i += r->renderWidth) {
-        r->images.depth[i] = 1.0f;
-        r->images.color[i] = word | 0xFF000000u;
-    }
+    long first, last;
+    if (!BassRedrawnRows(r, column, first, last))
+        return false;
+    BassInitFreeRows(rows, static_cast<int32_t>(first), static_cast<int32_t>(last));
+    // A comparison's stock pass keeps what its target pass left (the target cleared the column).
+    if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
+        BassClearImageColumn(r, column, first, last);
+    return true;
 }
 
 namespace {
@@ -216,19 +215,11 @@ long BassCheckSectionTile(const BassRenderContext& c, long column, long row, int
 
 namespace {
 
-// Every row of the column free, and the column cleared first in an incremental pass. False
-// without a stock or walk tables.
-bool beginColumn(BassRenderContext& c, long column, BassFreeRowList& rows)
+// The walk tables a board walk needs.
+bool walkable(const BassRenderContext& c)
 {
     const tagBassView* r = c.view;
-    if (!r || !c.stock || !r->startTable || !r->walkTable || r->startCount < 1 || r->walkCount < 1)
-        return false;
-    const long firstRow = BassImageFirstRow(r);
-    BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
-    // A comparison's stock pass keeps what its target pass left (the target cleared the column).
-    if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
-        BassClearColumn(c, column);
-    return true;
+    return r && c.stock && r->startTable && r->walkTable && r->startCount > 0 && r->walkCount > 0;
 }
 
 // Seen along the vertical axis: the start entry whose tile spans the column's pixel centre
@@ -276,17 +267,20 @@ BassVertexPair cornerTemplate(const BassRenderContext& c, long imageColumn, long
 long BassWalkColumnRows(BassRenderContext& c, long column, BassFreeRowList& rows)
 {
     tagBassView* r = c.view;
-    if (!beginColumn(c, column, rows))
+    if (!walkable(c))
         return kSlErrGeneral;
+    if (!BassBeginColumnRows(c, column, rows))
+        return 0;
     const long start = axialStartEntry(r, column);
     if (start < 0)
         return 0;
     const long sc = r->walkOrigin.column + r->startTable[start][0], sr = r->walkOrigin.row + r->startTable[start][1];
     const Grid grid = gridOf(c);
     const double span = r->rawMax.y - r->rawMin.y;
-    const long firstRow = BassImageFirstRow(r);
+    long firstRow, lastRow;
+    BassRedrawnRows(r, column, firstRow, lastRow);
     bool entered = false;
-    for (long h = firstRow; h < firstRow + r->renderHeight; ++h) {
+    for (long h = firstRow; h <= lastRow; ++h) {
         const long e = static_cast<long>(std::floor((h + 0.5 - r->rawMin.y) * (r->walkCount - 1) / std::max(span, 1e-10)));
         if (e < 0)
             continue;
@@ -317,8 +311,10 @@ long BassWalkColumnRows(BassRenderContext& c, long column, BassFreeRowList& rows
 long BassWalkColumnBoards(BassRenderContext& c, long column, BassFreeRowList& rows)
 {
     tagBassView* r = c.view;
-    if (!beginColumn(c, column, rows))
+    if (!walkable(c))
         return kSlErrGeneral;
+    if (!BassBeginColumnRows(c, column, rows))
+        return 0;
     const long start = startEntry(r, column);
     if (start < 0)
         return 0;

@@ -9,8 +9,9 @@
 long BassCheckSectionTile(const BassRenderContext& c, long column, long row, int16_t& onPlane, int16_t& closedSide);
 // The pass's tile grid: the stock's, or during a comparison the grid the comparison names.
 void BassPassGrid(const BassRenderContext& c, long& nx, long& ny);
-// Every pixel of image column `column` cleared: depth 1.0, the view's clear colour, alpha 255.
-void BassClearColumn(const BassRenderContext& c, long column);
+// Frees the rows of image column `column` the pass draws, cleared first in an incremental
+// pass; false when the pass draws none of them.
+bool BassBeginColumnRows(const BassRenderContext& c, long column, BassFreeRowList& rows);
 // Walks image column `column`: 0, or the first failure of a cell (-1: the free rows ran out of
 // nodes). A malformed board (-502) skips its tile; the walk goes on.
 long BassWalkColumnBoards(BassRenderContext& c, long column, BassFreeRowList& rows);

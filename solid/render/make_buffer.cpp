@@ -5,6 +5,7 @@
 
 #include "render/column_tiles.h"
 #include "render/column_walks.h"
+#include "render/malformed_boards.h"
 #include "render/render_column.h"
 #include "render/render_frame.h"
 #include "render/tile_compare.h"
@@ -43,24 +44,6 @@ struct ColumnLatch {
         done.wait(lock, [this] { return remaining == 0; });
     }
 };
-
-// Per tile: bit 0 when its X board, bit 1 when its Y board breaks the chain rules.
-long markMalformedBoards(const SLbass* stock, std::vector<uint8_t>& marks)
-{
-    const BassTiles& t = *stock->pTiles;
-    const int32_t tiles = t.nTileCntX * t.nTileCntY;
-    marks.assign(static_cast<size_t>(tiles) + 1, 0);
-    long count = 0;
-    for (int32_t tile = 1; tile <= tiles; ++tile)
-        for (int set = 0; set < 2; ++set) {
-            const BassBarVector* bars = BassBoard(stock, set, tile);
-            if (bars && !bars->empty() && BassCheckBoardBars(*bars) != kBoardOk) {
-                marks[tile] |= static_cast<uint8_t>(1u << set);
-                ++count;
-            }
-        }
-    return count;
-}
 
 // The image column of a pass column.
 long imageColumn(const tagBassView* r, long column, long c)
@@ -134,28 +117,32 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
     BassCompleteDepthScale(stock, record);
     if (record->mode != kBassBoardMode && record->mode != kBassTileMode)
         return kSlErrGeneral;
-    std::vector<uint8_t> malformed;
-    record->malformedBoards = markMalformedBoards(stock, malformed);
+    long first, last;
+    if (!BassRedrawnColumns(record, first, last))
+        return 0;
+    first = std::max(first, imageColumn(record, firstColumn, c));
+    last = std::min(last, imageColumn(record, lastColumn, c));
+    if (first > last)
+        return 0;
+    const BassMalformedBoards malformed(stock);
     BassRenderFrame frame;
-    if (!BassBuildRenderFrame(record, stock, malformed.data(), frame))
+    if (!BassBuildRenderFrame(record, stock, &malformed, frame))
         return kSlErrGeneral;
     if (record->flags & kBassShowPick)
         record->pickFound = 0;
     slGlLight(); // the tasks light faces as the GL state of this thread does
 
-    const long first = std::max(0L, imageColumn(record, firstColumn, c));
-    const long last = std::min(record->renderWidth - 1, imageColumn(record, lastColumn, c));
-    if (first > last)
-        return 0;
     const ColumnDrawing drawing = columnDrawing(record);
     const bool raster = drawing != ColumnDrawing::RayCast;
+    if (!raster)
+        BassSetRayHeights(frame);
     std::vector<BassRenderContext> contexts(std::max<uint32_t>(1, slBassThreadPoolGetSize()));
     double rowsPerZ = 0, depthPerZ = 0;
     heightSteps(stock, record, rowsPerZ, depthPerZ);
     for (BassRenderContext& context : contexts) {
         context.stock = stock;
         context.view = record;
-        context.malformed = malformed.data();
+        context.malformed = &malformed;
         context.rowsPerZ = rowsPerZ;
         context.depthPerZ = depthPerZ;
     }
@@ -169,20 +156,22 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
         // A malformed board ends only its column: the pass counts such boards beforehand.
         return status == kBassMalformedBoard ? 0 : status;
     };
+    long failure = 0;
     // A swept pick pass runs its few columns here, one after the other: one pick result.
     if (raster && (record->flags & kBassShowPick)) {
-        long failure = 0;
         for (long column = first; column <= last; ++column)
             if (const long status = renderColumn(column, contexts[0]); status && !failure)
                 failure = status;
-        return failure;
+    } else {
+        ColumnLatch latch;
+        latch.remaining = last - first + 1;
+        for (long column = first; column <= last; ++column)
+            slBassThreadPoolPush(BassTask([&, column](int32_t worker) {
+                latch.Finish(renderColumn(column, contexts[static_cast<size_t>(worker) % contexts.size()]));
+            }));
+        latch.Wait();
+        failure = latch.failure.load();
     }
-    ColumnLatch latch;
-    latch.remaining = last - first + 1;
-    for (long column = first; column <= last; ++column)
-        slBassThreadPoolPush(BassTask([&, column](int32_t worker) {
-            latch.Finish(renderColumn(column, contexts[static_cast<size_t>(worker) % contexts.size()]));
-        }));
-    latch.Wait();
-    return latch.failure.load();
+    record->malformedBoards = malformed.Count();
+    return failure;
 }

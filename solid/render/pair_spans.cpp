@@ -62,5 +62,5 @@ long BassRenderTilePairSpans(tagBassView* r, const BassVertexPair& pair, BassFre
     tileRun(pair, s, t);
     if (s > t || (s < 0 && t < 0))
         return 0;
-    return BassCoverFreeRows(list, s, t, [&](int32_t from, int32_t to) { BassWriteTileRows(r, pair, from, to); });
+    return BassCoverFreeRows(list, s, t, [&](int32_t from, int32_t to) { BassWriteTileRows(r, pair, s, from, to); });
 }

@@ -12,6 +12,8 @@ long BassRenderTilePairSpans(tagBassView* r, const BassVertexPair& pair, BassFre
 // The writers of the two modes: rows s..t of the pair's column (rows outside the image are
 // skipped), depth and shaded colour, or the comparison records.
 void BassWriteBoardRows(tagBassView* r, const BassVertexPair& pair, int32_t s, int32_t t);
-void BassWriteTileRows(tagBassView* r, const BassVertexPair& pair, int32_t s, int32_t t);
+// The depth steps from the run's first row runStart whichever rows are free, so that a row's
+// depth does not depend on what covered the rows before it.
+void BassWriteTileRows(tagBassView* r, const BassVertexPair& pair, int32_t runStart, int32_t s, int32_t t);
 // Records the pair's tile and the height at the pass's pick row, when the pair spans that row.
 void BassRecordPickHit(tagBassView* r, const BassVertexPair& pair);

@@ -76,15 +76,15 @@ long BassRenderColumn(const BassRenderFrame& f, tagBassView* r, long column)
         return kSlErrGeneral;
     long pickColumn, pickRow;
     pickPixel(f, r, pickColumn, pickRow);
-    const bool clearFirst = (r->flags & kBassShowIncremental) && r->compareSide != -1;
-    for (long row = 0; row < r->renderHeight; ++row) {
+    long first, last;
+    if (!BassRedrawnRows(r, column, first, last))
+        return 0;
+    // A comparison's stock pass keeps what its target pass left (the target cleared the column).
+    if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
+        BassClearImageColumn(r, column, first, last);
+    const long firstRow = BassImageFirstRow(r);
+    for (long row = first - firstRow; row <= last - firstRow; ++row) {
         const long pixel = row * r->renderWidth + column;
-        if (clearFirst) {
-            r->images.color[pixel] = f.clearedWord;
-            r->images.depth[pixel] = 1.0f;
-            if (r->images.mdlCmp)
-                static_cast<BassCompareRecord*>(r->images.mdlCmp)[pixel] = {};
-        }
         double wx, wy;
         BassImagePixelToWindow(f, column, row, wx, wy);
         txpos nearPoint, farPoint;

@@ -2,6 +2,7 @@
 // scratch lists of bar pointers that keep their room from tile to tile.
 #pragma once
 #include "glview/bass_view.h"
+#include "render/malformed_boards.h"
 #include "tilestock/bass_record.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ using BassBarList = std::vector<const BassBar*>;
 struct BassRenderContext {
     const SLbass* stock = nullptr;
     tagBassView* view = nullptr;
-    const uint8_t* malformed = nullptr; // per tile: bit 0 X board, bit 1 Y board broke the chain rules
+    const BassMalformedBoards* malformed = nullptr;
     BassBarList lists[6];
     double rowsPerZ = 0, depthPerZ = 0; // tile mode: render-image row and window depth per Z unit
 

@@ -65,17 +65,10 @@ void transform(const double* m, double x, double y, double z, double out[4])
         out[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
 }
 
-uint32_t clearedWord(const tagBassView* r)
-{
-    const float* c = r->view->clearColor;
-    const uint32_t alpha = (r->flags & kBassShowTranslucent) ? 180 : 255;
-    return static_cast<uint32_t>(static_cast<int>(c[0]) & 0xFF) | static_cast<uint32_t>(static_cast<int>(c[1]) & 0xFF) << 8 |
-           static_cast<uint32_t>(static_cast<int>(c[2]) & 0xFF) << 16 | alpha << 24;
-}
-
 } // namespace
 
-bool BassBuildRenderFrame(const tagBassView* r, const SLbass* stock, const uint8_t* malformed, BassRenderFrame& f)
+bool BassBuildRenderFrame(const tagBassView* r, const SLbass* stock, const BassMalformedBoards* malformed,
+                          BassRenderFrame& f)
 {
     f = {};
     f.record = r;
@@ -103,23 +96,18 @@ bool BassBuildRenderFrame(const tagBassView* r, const SLbass* stock, const uint8
     f.zStep = stock->pTiles->dZStep;
     f.tilesX = stock->pTiles->nTileCntX;
     f.tilesY = stock->pTiles->nTileCntY;
-    f.clearedWord = v ? clearedWord(r) : 0xFF000000u;
-    uint32_t low = 0, high = 0;
-    BassBarHeightRange(stock, low, high);
-    f.zLow = low * f.zStep;
-    f.zHigh = high * f.zStep;
+    f.clearedWord = v ? BassClearedWord(r) : 0xFF000000u;
     return f.tileSize > kTiny && f.zStep > 0;
 }
 
-void BassBarHeightRange(const SLbass* stock, uint32_t& low, uint32_t& high)
+void BassSetRayHeights(BassRenderFrame& f)
 {
-    low = kBassZMax;
-    high = 0;
-    const BassTiles& t = *stock->pTiles;
+    uint32_t low = kBassZMax, high = 0;
+    const BassTiles& t = *f.stock->pTiles;
     const int32_t tiles = t.nTileCntX * t.nTileCntY;
     for (int32_t tile = 1; tile <= tiles; ++tile)
         for (int set = 0; set < 2; ++set) {
-            const BassBarVector* bars = BassBoard(stock, set, tile);
+            const BassBarVector* bars = BassBoard(f.stock, set, tile);
             if (!bars)
                 continue;
             for (const BassBar& b : *bars) {
@@ -129,6 +117,8 @@ void BassBarHeightRange(const SLbass* stock, uint32_t& low, uint32_t& high)
         }
     if (low > high)
         low = high = 0;
+    f.zLow = low * f.zStep;
+    f.zHigh = high * f.zStep;
 }
 
 void BassImagePixelToWindow(const BassRenderFrame& f, long column, long row, double& wx, double& wy)

@@ -3,6 +3,7 @@
 // window. Built once on the drawing thread before the tasks start.
 #pragma once
 #include "glview/bass_view.h"
+#include "render/malformed_boards.h"
 #include "tilestock/bass_record.h"
 
 struct BassRenderFrame {
@@ -17,15 +18,16 @@ struct BassRenderFrame {
     double tileSize, zStep;
     int32_t tilesX, tilesY;
     uint32_t clearedWord;
-    const uint8_t* malformed; // per tile: bit 0 X board, bit 1 Y board broke the chain rules
-    double zLow, zHigh;       // the heights any bar reaches, in length: lines of sight are clipped to them
+    const BassMalformedBoards* malformed;
+    double zLow, zHigh; // ray casts: the heights any bar reaches, in length, that lines of sight are clipped to
 };
 
 // False when the matrices cannot be inverted (a degenerate view).
-bool BassBuildRenderFrame(const tagBassView* record, const SLbass* stock, const uint8_t* malformed,
+bool BassBuildRenderFrame(const tagBassView* record, const SLbass* stock, const BassMalformedBoards* malformed,
                           BassRenderFrame& frame);
-// The lowest and highest bar heights of the stock in Z units (0, 0 without bars).
-void BassBarHeightRange(const SLbass* stock, uint32_t& low, uint32_t& high);
+// The frame's heights for ray casts: the lowest and highest the stock's bars reach (0, 0
+// without bars). Only a ray-casting pass reads them, and finding them reads every bar.
+void BassSetRayHeights(BassRenderFrame& frame);
 // The window point sampled by render-image pixel (column, row).
 void BassImagePixelToWindow(const BassRenderFrame& f, long column, long row, double& wx, double& wy);
 // The grid-frame points where the window pixel's line of sight meets the near and far planes.

@@ -173,12 +173,12 @@ TileFace tileFace(const tagBassView* r, const BassVertexPair& p)
 
 } // namespace
 
-void BassWriteTileRows(tagBassView* r, const BassVertexPair& p, int32_t s, int32_t t)
+void BassWriteTileRows(tagBassView* r, const BassVertexPair& p, int32_t runStart, int32_t s, int32_t t)
 {
     const BassVertex &a = p.first, &b = p.second;
     const double rows = b.screen.y - a.screen.y;
     const double slope = std::fabs(rows) > kTiny ? (b.screen.z - a.screen.z) / rows : 0;
-    const double from = r->axialView ? 0 : s - a.screen.y;
+    const double from = r->axialView ? 0 : runStart - a.screen.y;
     const float d0 = static_cast<float>(a.screen.z + from * slope);
     const TileFace face = tileFace(r, p);
     auto worldAt = [&](int32_t row) {
@@ -196,7 +196,7 @@ void BassWriteTileRows(tagBassView* r, const BassVertexPair& p, int32_t s, int32
             r->images.color[pixel] = (r->images.color[pixel] & ~0xFFu) | 1u;
             continue;
         }
-        r->images.depth[pixel] = d0 + static_cast<float>((row - s) * slope);
+        r->images.depth[pixel] = d0 + static_cast<float>((row - runStart) * slope);
         if (r->compareSide == -1 && compare) {
             BassCompareRecord& record = compare[pixel];
             record.stock = worldAt(row);

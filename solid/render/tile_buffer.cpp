@@ -425,7 +425,7 @@ long BassMakeTileBuffer(BassRenderContext* context, const BassColumnJob* job)
         if (column >= tiles.nTileCntX || row >= tiles.nTileCntY)
             return nullptr;
         const int32_t tile = BassTileNumber(tiles, column, row);
-        if (context->malformed && (context->malformed[tile] & (1u << set)))
+        if (context->malformed && context->malformed->Malformed(tile, set))
             return nullptr;
         const BassBarVector* bars = BassBoard(context->stock, set, tile);
         return bars && !bars->empty() ? bars : nullptr;

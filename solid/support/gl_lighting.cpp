@@ -89,6 +89,38 @@ void slGlLight()
     glGetDoublev(GL_MODELVIEW_MATRIX, lighting.modelView);
 }
 
+uint64_t slShadingDigest()
+{
+    uint64_t digest = 1469598103934665603ull; // 64-bit FNV-1a
+    auto mix = [&digest](const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            digest ^= static_cast<const uint8_t*>(data)[i];
+            digest *= 1099511628211ull;
+        }
+    };
+    for (const LightCopy& l : lighting.light) {
+        const uint8_t on = l.enabled;
+        mix(&on, 1);
+        if (!on)
+            continue;
+        mix(l.ambient, sizeof l.ambient);
+        mix(l.diffuse, sizeof l.diffuse);
+        mix(l.specular, sizeof l.specular);
+        mix(l.position, sizeof l.position);
+    }
+    mix(lighting.materialSpecular, sizeof lighting.materialSpecular);
+    mix(lighting.emission, sizeof lighting.emission);
+    mix(&lighting.shininess, sizeof lighting.shininess);
+    mix(lighting.modelAmbient, sizeof lighting.modelAmbient);
+    mix(lighting.modelView, sizeof lighting.modelView);
+    if (const tagColorMap* map = currentColorMap())
+        for (const tagColorEntry& e : map->entry) {
+            const float rgb[3] = {e.r, e.g, e.b};
+            mix(rgb, sizeof rgb);
+        }
+    return digest;
+}
+
 unsigned long slGlColor(int index, const txpos* normal)
 {
     const tagColorMap* map = currentColorMap();

@@ -196,6 +196,7 @@ int BassBeginBuildStep(SLbass* stock, int mode)
 {
     BassTiles* tiles = stock->pTiles;
     ResetBuildState(tiles, mode);
+    BassMarkStockRewritten(*tiles);
     if (mode == kBassBuildMesh)
         BassNodeLists::Create(tiles);
     return 0;

@@ -447,6 +447,7 @@ long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* info)
     CBassTilePicker picker(window);
     const TaskInput input{stock, copy.get(), targetStock_, info, &picker, window};
     pool.WaitAll();
+    BassMarkStockRewritten(*stock->pTiles); // the workers write comparison codes into its bars
     std::vector<std::unique_ptr<ModelCompWorker>> workers;
     for (int k = 0; k < tasks; ++k)
         workers.push_back(std::make_unique<ModelCompWorker>(input, k, gouge_, uncut_));

@@ -3,6 +3,7 @@
 #include "tilestock/bass_record.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -146,20 +147,59 @@ bool BassHasStore(const SLbass* stock)
     return stock && stock->pTiles && stock->pTiles->pStore;
 }
 
+namespace {
+
+void widenWindow(int32_t* w, const int32_t* by)
+{
+    if (by[0] < 0)
+        return;
+    if (w[0] < 0) {
+        std::copy(by, by + 4, w);
+        return;
+    }
+    w[0] = std::min(w[0], by[0]);
+    w[1] = std::min(w[1], by[1]);
+    w[2] = std::max(w[2], by[2]);
+    w[3] = std::max(w[3], by[3]);
+}
+
+} // namespace
+
 void BassMarkTileEdited(BassTiles& tiles, int32_t tile, int32_t column, int32_t row)
 {
     if (tiles.pChangedTiles && tile >= 0 && tile < tiles.pChangedTiles->bitCount)
         slSetBitmem(tiles.pChangedTiles, tile);
-    int32_t* w = tiles.DirtyWindow;
-    if (w[0] < 0) {
-        w[0] = w[2] = column;
-        w[1] = w[3] = row;
-        return;
-    }
-    w[0] = std::min(w[0], column);
-    w[1] = std::min(w[1], row);
-    w[2] = std::max(w[2], column);
-    w[3] = std::max(w[3], row);
+    const int32_t own[4] = {column, row, column, row};
+    widenWindow(tiles.DirtyWindow, own);
+}
+
+
+void BassMarkStockRewritten(BassTiles& tiles)
+{
+    // Serials are unique across stocks: a view keeping an image of one never takes another
+    // stock made at the same address for it.
+    static std::atomic<uint64_t> serials{0};
+    tiles.changeLog.serial = ++serials;
+}
+
+void BassCloseChangePeriod(BassTiles& tiles)
+{
+    BassChangeLog& log = tiles.changeLog;
+    std::copy(tiles.DirtyWindow, tiles.DirtyWindow + 4, log.windows[log.period % kBassChangePeriods]);
+    ++log.period;
+    tiles.DirtyWindow[0] = -1;
+}
+
+bool BassChangedSince(const BassTiles& tiles, uint64_t since, int32_t window[4])
+{
+    const BassChangeLog& log = tiles.changeLog;
+    if (since > log.period || log.period - since > kBassChangePeriods)
+        return false;
+    window[0] = -1;
+    for (uint64_t p = since; p < log.period; ++p)
+        widenWindow(window, log.windows[p % kBassChangePeriods]);
+    widenWindow(window, tiles.DirtyWindow);
+    return true;
 }
 
 BassBarVector* BassBoard(SLbass* stock, int set, int32_t tile)
@@ -205,6 +245,7 @@ SL_API void slClearBass(SLbass* stock)
         return;
     delete tiles->pStore;
     tiles->pStore = nullptr;
+    BassMarkStockRewritten(*tiles);
     BassNodeLists::Release(tiles);
     tiles->pChangedTiles = slDestroyBitMem(tiles->pChangedTiles);
     tiles->pExactCheckTiles = slDestroyBitMem(tiles->pExactCheckTiles);

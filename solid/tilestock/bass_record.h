@@ -166,6 +166,17 @@ struct BassViewSection {
     int32_t nColour;
 };
 
+// The windows of tiles changed in the last display periods, for views that keep their
+// images: a display pass closes a period (the dirty window goes into the log). A stock
+// rewritten other than by cutting or marked edits (a new grid, a build step, comparison
+// codes) takes a new serial, and views that drew the old one draw it whole again.
+constexpr int kBassChangePeriods = 16;
+struct BassChangeLog {
+    uint64_t serial;
+    uint64_t period;
+    int32_t windows[kBassChangePeriods][4]; // first column, first row, last column, last row; -1 first: none
+};
+
 struct BassNodeLists;
 class BassSubtract;
 class CBassFeature;
@@ -181,6 +192,7 @@ struct BassTiles {
     // One bit per tile number: set when cutting changes a tile, cleared by a tree refit.
     tagBitmem* pChangedTiles;
     int32_t DirtyWindow[4];
+    BassChangeLog changeLog;
     double dInvTileSize;
     double dZScale;
     double dZStep;
@@ -248,3 +260,10 @@ bool BassHasStore(const SLbass* stock);
 // Marks a tile whose bars an edit (not a cut) changed: its changed bit and the dirty window,
 // so that views, collision trees and the next refit take the edit in.
 void BassMarkTileEdited(BassTiles& tiles, int32_t tile, int32_t column, int32_t row);
+// The stock's bars were rewritten past the dirty window: a serial no view has drawn.
+void BassMarkStockRewritten(BassTiles& tiles);
+// Closes the display period: the dirty window goes into the change log and is emptied.
+void BassCloseChangePeriod(BassTiles& tiles);
+// The window of the tiles changed since period `since` began (the logged windows and the open
+// one; first column -1 when none); false when the log no longer reaches back that far.
+bool BassChangedSince(const BassTiles& tiles, uint64_t since, int32_t window[4]);

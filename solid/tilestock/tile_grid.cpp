@@ -78,6 +78,7 @@ int BassFormGrid(SLbass* stock, const txpos* min, const txpos* max, const txpos*
         tiles->nTileCount = count;
         tiles->nTouchedHead = -1;
         tiles->DirtyWindow[0] = -1;
+        BassMarkStockRewritten(*tiles);
         stock->FormMin = *min;
         stock->FormMax = *max;
         stock->dFormTileSizeDivisor = stock->dTileSizeDivisor;

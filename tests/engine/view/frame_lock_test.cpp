@@ -100,6 +100,13 @@ TEST_F(ViewJobTest, AFrameRenderedWithTheLockFreeHasTheSamePixels)
     ASSERT_EQ(guiSetPlaneTxView(view, 3), 0); // an isometric view: walls and the floor
     const Picture direct = surfacePixels();
 
+    // a frame of another plane between, and the plane back without a frame: the redraw renders
+    // the whole stock, which a view that kept its images of the unchanged stock in this plane
+    // would not render again
+    ASSERT_EQ(guiSetPlaneTxView(view, 1), 0);
+    ++viewRedrawOffCount();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    --viewRedrawOffCount();
     // a thread keeps asking for the lock, so the image pass really hands it over
     std::atomic<bool> drawn{false};
     std::atomic<int> takes{0};

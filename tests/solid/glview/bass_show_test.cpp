@@ -148,14 +148,14 @@ TEST_F(BassShowTest, PassCompositesTheImagesAndEmptiesTheChangedRange)
     EXPECT_EQ(pixel(60, 50), (std::array<int, 3>{0, 255, 0}));
     EXPECT_EQ(depthAt(5, 50), 1.0f) << "outside the stock's rectangle";
 
-    // An incremental pass draws again only the columns over the changed tiles (here the
-    // first tile, at the stock's left edge); hand-made images elsewhere are kept: the stock
+    // The next pass, the view unchanged, draws again only what the changed tiles cover (here
+    // the first tile, at the stock's left edge); hand-made images elsewhere are kept: the stock
     // at depth 0.48, behind its front face, in front of the empty frame and behind the part.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     paintImages(kRed, 0.48f);
     stock_->pTiles->DirtyWindow[0] = stock_->pTiles->DirtyWindow[1] = 0;
     stock_->pTiles->DirtyWindow[2] = stock_->pTiles->DirtyWindow[3] = 0;
-    ASSERT_EQ(slShowBass_OLD(kBassShowIncremental, stock_.get(), view_, 0, nullptr), 0);
+    ASSERT_EQ(slShowBass_OLD(0, stock_.get(), view_, 0, nullptr), 0);
     EXPECT_EQ(pixel(40, 50), (std::array<int, 3>{255, 0, 0}));
     EXPECT_NEAR(depthAt(40, 50), 0.48f, 1e-6);
     EXPECT_NEAR(depthAt(30, 50), 0.475f, 1e-3) << "the changed column is drawn again";

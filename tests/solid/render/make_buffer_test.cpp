@@ -596,10 +596,14 @@ TEST_F(MakeBufferTest, TileModeColoursAWallOnEachSideOfTheLineTwoCutsMeetAlong)
 TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
 {
     const BassTiles& t = *stock_->pTiles;
-    const int32_t tile = BassTileNumber(t, t.nTileCntX / 2, t.nTileCntY / 2);
-    // A board whose first bar closes a run instead of opening one.
-    Fill(*BassBoard(stock_.get(), 0, tile),
-         {Bar(1024, 100, kBarXBoard | kBarLowerSolid | kBarSign), Bar(1024, 200, kBarXBoard | kBarLowerSolid | kBarSign)});
+    // In the middle, three by three boards whose first bar closes a run instead of opening one:
+    // a view with more tiles than pixels reads some of them, not all.
+    constexpr int32_t kBroken = 3;
+    for (int32_t row = 0; row < kBroken; ++row)
+        for (int32_t column = 0; column < kBroken; ++column)
+            Fill(*BassBoard(stock_.get(), 0, BassTileNumber(t, t.nTileCntX / 2 + column, t.nTileCntY / 2 + row)),
+                 {Bar(1024, 100, kBarXBoard | kBarLowerSolid | kBarSign),
+                  Bar(1024, 200, kBarXBoard | kBarLowerSolid | kBarSign)});
     RecordPtr r;
     // From the top and isometrically: ray cast and drawn board by board.
     for (long plane : {0L, 3L}) {
@@ -607,7 +611,8 @@ TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
         look(plane);
         r = render();
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->malformedBoards, 1);
+        EXPECT_GT(r->malformedBoards, 0) << "the boards the pass met are counted";
+        EXPECT_LE(r->malformedBoards, kBroken * kBroken);
         const txpos w = BassProjectWorldPoint({20, 20, 30}, r.get());
         const long pixel = (static_cast<long>(w.y) - static_cast<long>(r->renderMin.y)) * r->renderWidth +
                            static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);

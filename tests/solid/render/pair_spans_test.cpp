@@ -142,13 +142,13 @@ TEST(PairSpans, TileRowsInterpolateDepthAndComparisonTargetsOnlyMark)
     pair.first.screen.z = 0.2;
     pair.second = RowVertex(8);
     pair.second.screen.z = 0.6;
-    BassWriteTileRows(&pass.r, pair, 4, 8);
+    BassWriteTileRows(&pass.r, pair, 4, 4, 8);
     for (long row = 4; row <= 8; ++row)
         EXPECT_NEAR(pass.depth[row], 0.2 + (row - 4) * 0.1, 1e-6) << row;
 
     ColumnPass target(20, kBassTileMode);
     target.r.compareSide = 1;
-    BassWriteTileRows(&target.r, pair, 4, 8);
+    BassWriteTileRows(&target.r, pair, 4, 4, 8);
     EXPECT_TRUE(target.Written().empty());
     EXPECT_EQ(target.color[6] & 0xFFu, 1u);
     EXPECT_EQ(target.color[3] & 0xFFu, 0u);
