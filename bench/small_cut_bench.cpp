@@ -4,13 +4,15 @@
 // the cut (the run and the pool's subtractions), the peak memory once the stock is built
 // (build_peak_MB) and at the end (peak_MB), the uncut stock's volume error and the removed
 // volume against the exact one. Run it as a fresh process for a meaningful peak: one
-// iteration only.
+// iteration only. TX_SMALL_CUT_WORKERS sets the pool's worker count (default: the engine's
+// own choice from the processors it may run on).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +187,10 @@ void BM_SmallCut(benchmark::State& state)
             guiTermDll();
             return;
         }
+        // The pool is sized before the stock is built: the stock's subtraction keeps one
+        // working packet per worker of the pool it was built with.
+        if (const char* workers = std::getenv("TX_SMALL_CUT_WORKERS"))
+            slBassThreadPoolInit(static_cast<int32_t>(std::strtol(workers, nullptr, 10)));
         setup = clock.Lap();
         if (buildBox(jobDefaultFineness()) != 0) {
             state.SkipWithError("the stock could not be built");

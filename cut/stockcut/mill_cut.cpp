@@ -2,8 +2,10 @@
 // and the sweep-and-subtract tasks. Each task takes its serial ticket here, on the calling
 // thread and in move order, so the pool applies the volumes in that order however the
 // workers finish building them: the stock comes out the same with any number of workers.
+#include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "sl_bass_analysis.h"
@@ -26,10 +28,12 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<BassSubtractResult, ResultDeleter>;
 
+using ShapeCopy = std::shared_ptr<const tagToolShape>;
+
 // Everything one sweep-and-subtract task needs, carried by value.
 struct SweepTask {
     long direction;
-    tagToolShape* solid; // the task's own copy; freed by the task
+    ShapeCopy solid; // a copy the tool's later changes cannot reach
     double edgeLength;
     long flags;
     txpos from, to;
@@ -46,14 +50,13 @@ struct SweepTask {
         tagfacets* volume = nullptr;
         long failure = 0;
         try {
-            volume = txlMakeLineMvFacets(solid, edgeLength, flags, from, to, &posture, &toolFrame, 1, colour, 1, &code,
+            volume = txlMakeLineMvFacets(solid.get(), edgeLength, flags, from, to, &posture, &toolFrame, 1, colour, 1, &code,
                                          &placement);
         } catch (const std::bad_alloc&) {
             failure = kSlErrNoMemory;
         } catch (...) {
             failure = kSlErrGeneral;
         }
-        DestroyToolShape(solid);
         // Either way the ticket is closed in turn; a volume that could not be made is reported.
         if (failure < 0)
             slBassSubtractFail(bass, ticket, failure, result);
@@ -146,6 +149,24 @@ long CutSectionsAndShank(SLbass* bass, const tagToolList& tool, ClearanceChecks&
     return 0;
 }
 
+// The copy of a tool piece the queued moves sweep (slot 0 the whole solid, k + 1 its edge
+// piece k). A piece that is byte for byte the one copied last is shared instead of copied
+// again: a copy is over 150 kB, and a tool keeps its shape over many moves. The copies are
+// the calling thread's; the moves in flight hold their own references.
+ShapeCopy CopyOfPiece(const tagToolShape& piece, size_t slot)
+{
+    thread_local std::vector<ShapeCopy> last;
+    if (slot < last.size() && last[slot] &&
+        std::memcmp(static_cast<const tagToolShapeRings*>(last[slot].get()),
+                    static_cast<const tagToolShapeRings*>(&piece), sizeof(tagToolShapeRings)) == 0)
+        return last[slot];
+    if (last.size() <= slot)
+        last.resize(slot + 1);
+    // The copy carries the rings only, as a sweep needs; never the piece's derived data.
+    last[slot] = std::make_shared<const tagToolShape>(piece);
+    return last[slot];
+}
+
 // Queues one task per piece (or one for the whole solid on a level move or without pieces).
 long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move, long flags, long colour,
                     BassSubtractResult* result)
@@ -153,24 +174,21 @@ long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move,
     const tagToolShape* solid = tool.millShape;
     const txpos d = slvec::Sub(move.to, move.from);
     const bool whole = !solid->edgepieces || std::abs(ToToolFrame(d, *move.toolFrame).z) < kZero;
+    size_t slot = whole ? 0 : 1;
     for (const tagToolShape* part = whole ? solid : solid->edgepieces; part; part = whole ? nullptr : part->nextpiece) {
-        tagToolShape* copy = txlCreateToolShape();
-        if (!copy)
-            return kTxlErrNoMemory;
+        ShapeCopy copy;
         try {
-            copy->Copy(*part);
+            copy = CopyOfPiece(*part, slot++);
         } catch (const std::bad_alloc&) {
-            DestroyToolShape(copy);
             return kTxlErrNoMemory;
         }
         const BassTicket ticket = slBassThreadPoolPushSerialTarget();
         // Queued straight on the pool: the ticket form closes the ticket even for a stock
         // that has no subtraction engine, so later moves are never held up.
         try {
-            slBassThreadPoolPush(BassTask(SweepTask{move.direction, copy, tool.edgeLength, flags, move.from, move.to,
+            slBassThreadPoolPush(BassTask(SweepTask{move.direction, std::move(copy), tool.edgeLength, flags, move.from, move.to,
                                                     *move.posture, *move.toolFrame, colour, bass, ticket, result}));
         } catch (const std::bad_alloc&) {
-            DestroyToolShape(copy);
             slBassSubtractFail(bass, ticket, kSlErrNoMemory, result);
             return kTxlErrNoMemory;
         }

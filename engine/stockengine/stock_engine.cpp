@@ -1,6 +1,8 @@
 // Choosing the stock engine at start-up and the companion state the choice clears.
 #include "stockengine/stock_engine.h"
 
+#include <sched.h>
+
 #include <thread>
 
 #include "core/engine_state.h"
@@ -33,6 +35,17 @@ int engineIndexOf(int32_t modeFlags)
         if (modeFlags & kSelectionOrder[i])
             return i;
     return kNoIndex;
+}
+
+// The processors this thread may run on: fewer than the machine has when the process was
+// started confined (taskset, a container's CPU set), and workers beyond them only take turns.
+unsigned usableProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::thread::hardware_concurrency();
 }
 
 } // namespace
@@ -76,8 +89,7 @@ long stkSelectEngine()
     if (index < 0)
         return 0;
     if (kSelectionOrder[index] == kModeMaskTileStock)
-        slBassThreadPoolInit(stkTilePoolWorkers(engStartup().flag(kFlagSingleWorker),
-                                                std::thread::hardware_concurrency()));
+        slBassThreadPoolInit(stkTilePoolWorkers(engStartup().flag(kFlagSingleWorker), usableProcessors()));
     if (StockEngineInstaller install = installerOf(index))
         install(g_slots);
     return 0;

@@ -250,7 +250,8 @@ StockEngineInstaller stkRegisterEngine(int32_t modeBit, StockEngineInstaller ins
 // mode flags (tile stock first, then 3-axis grid, 5-axis grid, turning, display only),
 // starts what it needs (the tile stock's worker pool) and lets it fill the slots. Returns 0.
 long stkSelectEngine();
-// Worker count of the tile stock's pool: 1 when forced, else hardware threads - 1, at least 1.
+// Worker count of the tile stock's pool: 1 when forced, else the processors the engine may
+// run on - 1, at least 1.
 int32_t stkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads);
 
 // The engine's build-failure flag: cleared by the caller before a build slot call.

@@ -52,10 +52,13 @@ bool SmoothTriangle(const float* n)
 
 } // namespace
 
+// Blocks are as large as a packet holds whatever the window: every block reads all of the
+// volume's triangles and scan-converts again those crossing its borders, and the moves in
+// flight keep the workers busy without cutting a small window finer.
 BassBlockPlan BassPlanBlocks(long w, long h)
 {
     BassBlockPlan plan{};
-    plan.unit = (w < 16 || h < 16) ? 8 : (w > 64 || h > 64) ? 32 : 16;
+    plan.unit = kBassBlockMax;
     PlanAxis(w, plan.unit, plan.countX, plan.widthX);
     PlanAxis(h, plan.unit, plan.countY, plan.widthY);
     return plan;

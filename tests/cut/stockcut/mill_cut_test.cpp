@@ -110,6 +110,25 @@ TEST_F(MillCut, SlotOfFlatEndMillRemovesItsAnalyticVolume)
     EXPECT_NEAR(removed, slot, slot * 0.01);
 }
 
+// A move keeps the tool as it was when the move was queued: a tool changed in place before
+// the queued cut has run cuts the next move with its new shape, and this one with its old.
+TEST_F(MillCut, AToolChangedInPlaceCutsOnlyTheMovesQueuedAfterIt)
+{
+    StockPtr stock(MakeBoxStock(60, 40, 20, 3));
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const double before = slVolumeBass(stock->bass);
+    const auto slot = [](double r) { return 40 * 2 * r * 5 + kPi * r * r * 5; };
+    ASSERT_EQ(Cut(stock.get(), tool, kFeed, {{10, 10, 15}, {50, 10, 15}, 0}), 0);
+    tagToolShape& shape = *tool.millShape;
+    for (int ring = 0; ring < shape.ringcount; ++ring)
+        for (double& v : shape.ringpos[ring])
+            v *= 0.5; // the same flat end mill at half its diameter
+    ASSERT_EQ(Cut(stock.get(), tool, kFeed, {{10, 28, 15}, {50, 28, 15}, 0}), 0);
+    slBassSubtractGetResult(stock->bass);
+    const double expected = slot(5) + slot(2.5);
+    EXPECT_NEAR(before - slVolumeBass(stock->bass), expected, expected * 0.01);
+}
+
 TEST_F(MillCut, MovesThatDoNotCutRemoveNothing)
 {
     StockPtr stock(MakeBoxStock(60, 40, 20));

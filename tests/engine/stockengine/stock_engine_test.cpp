@@ -1,5 +1,7 @@
 // Choosing the stock engine from the mode flags: the order of the mode tests, the slots
 // of the chosen engine only, and the size of the tile stock's worker pool.
+#include <sched.h>
+
 #include "engine/work/work_fixture.h"
 #include "sl_bass_pool.h"
 
@@ -75,6 +77,32 @@ TEST_F(StockEngineSlotsTest, TileSelectionStartsThePoolAndClearsTheStockTable)
     for (int32_t id = 0; id < kWrkWorkTableSize; ++id)
         EXPECT_EQ(*wrkStockEntry(id), nullptr);
     EXPECT_EQ(wrkStockEntry(kWrkWorkTableSize), nullptr);
+}
+
+// A process started on a few of the machine's processors (taskset, a container) must not
+// start a worker for every processor the machine has: they would only take turns.
+TEST_F(StockEngineSlotsTest, ThePoolFollowsTheProcessorsTheEngineMayRunOn)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all))
+            cpus.push_back(c);
+    if (cpus.size() < 4)
+        GTEST_SKIP() << "needs four processors";
+    engState().ncEngineModeFlags = kModeTileStock;
+    for (size_t allowed : {size_t{1}, size_t{3}}) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t k = 0; k < allowed; ++k)
+            CPU_SET(cpus[k], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        wrkSelectStockEngine();
+        const uint32_t workers = slBassThreadPoolGetSize();
+        sched_setaffinity(0, sizeof all, &all);
+        EXPECT_EQ(workers, stkTilePoolWorkers(false, static_cast<unsigned>(allowed))) << allowed << " processors";
+    }
 }
 
 TEST(StockEnginePoolSize, OneWorkerLessThanTheHardwareAtLeastOne)
