@@ -33,12 +33,6 @@ ProgramExtents& motRunExtents()
     return extents;
 }
 
-RunState& engRunState()
-{
-    static RunState run;
-    return run;
-}
-
 void ncEndMainProgram()
 {
     RunState& run = engRunState();

@@ -35,7 +35,7 @@ constexpr double kNotSet = -999999.999999;
 // An atomic flag that a state record can still be reset by assignment.
 template <class T>
 struct SharedFlag : std::atomic<T> {
-    SharedFlag(T value = T()) : std::atomic<T>(value) {}
+    constexpr SharedFlag(T value = T()) : std::atomic<T>(value) {}
     SharedFlag(const SharedFlag& other) : std::atomic<T>(other.load()) {}
     SharedFlag& operator=(const SharedFlag& other)
     {
@@ -91,7 +91,13 @@ struct RunState {
     int32_t lastParseResult = 0;
 };
 
-RunState& engRunState();
+// Inline, as every block's run-kind tests read it; constant-initialised, so reading it
+// takes no guard.
+inline RunState& engRunState()
+{
+    static constinit RunState run;
+    return run;
+}
 // A pick or the hole check replayed the record file: the motion executor stands where the
 // file ends, not where the program does, so no block runs until the simulation reset.
 inline void holeCheckBlockRun() { engRunState().runBlocked = 1; }
