@@ -146,7 +146,9 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
         return; // a radius that does not fit its chord was reported: the move is dropped
     m.moveShift = shift;
     const bool ospArcOption = def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
-    if (m.planeCode == kPlaneZX && ospArcOption) {
+    // the resolved arc carries its centre vector; a ZX completion moves its end
+    const bool completedZx = m.planeCode == kPlaneZX && ospArcOption;
+    if (completedZx) {
         ncArcCompleteZx(arc, startWithShift, words.present(L'Z'), words.present(L'X'), motionCode);
         end.z = arc[kArcEndU];
         end.x = arc[kArcEndV];
@@ -163,7 +165,8 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
         ncReadArcFeedOption(def);
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const MotionRecordKind kind = motionCode == kMoveClw ? plane.cwKind : plane.ccwKind;
-    ncArcEndToCentreVector(arc);
+    if (completedZx)
+        ncArcEndToCentreVector(arc);
     const bool compensating = m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight;
     if (ncTakeRotaryArcTurn(words))
         ncPutRotaryArc(words, startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
