@@ -38,7 +38,10 @@ struct Piece {
     }
 };
 
-Piece MakePiece(const BassBar& lo, const BassBar& hi)
+// MakePiece, PieceFace and ToolCutFace are forced inline: called out of line, the small
+// struct they return is written to the stack in halves and read back whole, a store that
+// cannot be forwarded to the load, in the boolean's innermost loops.
+[[gnu::always_inline]] inline Piece MakePiece(const BassBar& lo, const BassBar& hi)
 {
     Piece p{&lo, &hi, static_cast<int32_t>(lo.Z()), static_cast<int32_t>(hi.Z()), Width(lo), Width(hi), kSideFull};
     if (p.w0 != kBassFullWidth)
@@ -77,7 +80,7 @@ void Interpolate(const int8_t a[3], const int8_t b[3], int32_t z, int32_t z0, in
 }
 
 // Face of a piece at z, looking up (the upward side) or down.
-Face PieceFace(const Piece& p, int32_t z, bool upward, bool tool)
+[[gnu::always_inline]] inline Face PieceFace(const Piece& p, int32_t z, bool upward, bool tool)
 {
     Face f;
     f.tool = tool;
@@ -98,7 +101,7 @@ Face PieceFace(const Piece& p, int32_t z, bool upward, bool tool)
 
 // The face a tool leaves on the stock at z: its top (upper vertex's upward side) or its
 // bottom (lower vertex's downward side).
-Face ToolCutFace(const Piece& t, int32_t z, bool toolTop)
+[[gnu::always_inline]] inline Face ToolCutFace(const Piece& t, int32_t z, bool toolTop)
 {
     Face f;
     f.tool = true;
