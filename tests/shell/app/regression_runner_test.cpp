@@ -17,24 +17,26 @@ namespace fs = std::filesystem;
 
 class RegressionRunner : public AppFolders {
 protected:
-    std::string List(const std::string& name, const std::string& items, const std::string& root = TX_EXAMPLES_DIR) const
+    std::string List(const std::string& name, const std::string& items, const std::string& root) const
     {
         const std::string path = work_.path().string() + "/" + name;
         std::ofstream(path) << "<TestList>" << items << "<TestDataRoot>" << root << "</TestDataRoot></TestList>\n";
         return path;
     }
-    // The example job with a program that has an arc without its centre.
-    std::string BrokenJob() const
+    // The example job in a folder of its own: a run writes its logs beside the project, and
+    // other tests copy the examples folder while this one runs. With brokenArc its program
+    // has an arc without its centre.
+    std::string CopiedJob(const char* name, bool brokenArc = false) const
     {
-        const fs::path folder = work_.path() / "broken";
+        const fs::path folder = work_.path() / name;
         fs::create_directories(folder);
-        for (const char* name : {"job.prjx", "job.mch", "job.tol"})
-            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, folder / name, fs::copy_options::overwrite_existing);
+        for (const char* file : {"job.prjx", "job.mch", "job.tol"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / file, folder / file, fs::copy_options::overwrite_existing);
         std::ifstream in(fs::path(TX_EXAMPLES_DIR) / "job.nc");
         std::ofstream out(folder / "job.nc");
         std::string line;
         for (int n = 0; std::getline(in, line); ++n)
-            out << line << "\n" << (n == 3 ? "G02 X10 Y10\n" : "");
+            out << line << "\n" << (brokenArc && n == 3 ? "G02 X10 Y10\n" : "");
         return folder.string();
     }
     static std::string Item(int id, const std::string& project)
@@ -54,7 +56,8 @@ protected:
 // each and fails as a whole; the item's log folder is made under the log folder.
 TEST_F(RegressionRunner, ControllerReportsEachJobAndTheOutcome)
 {
-    const std::string list = List("two jobs.xml", Item(1, "job.prjx") + Item(2, "missing &apos;job&apos;.prjx"));
+    const std::string job = CopiedJob("job");
+    const std::string list = List("two jobs.xml", Item(1, "job.prjx") + Item(2, "missing &apos;job&apos;.prjx"), job);
     const std::string logs = work_.path().string() + "/logs";
     const ProgramOutcome outcome = runProgram(TX_SOURCE_DIR "/scripts/regression-test", work_.path().string(),
                                               {list, "--txshell", TXSHELL_PROGRAM, "--logdir", logs});
@@ -65,7 +68,7 @@ TEST_F(RegressionRunner, ControllerReportsEachJobAndTheOutcome)
     EXPECT_TRUE(fs::is_directory(logs + "/TestLogs_00001_01_QR"));
 
     const ProgramOutcome one = runProgram(TX_SOURCE_DIR "/scripts/regression-test", work_.path().string(),
-                                          {List("one.xml", Item(1, "job.prjx")), "--txshell", TXSHELL_PROGRAM});
+                                          {List("one.xml", Item(1, "job.prjx"), job), "--txshell", TXSHELL_PROGRAM});
     EXPECT_EQ(one.status, 0) << one.output;
     EXPECT_NE(one.output.find("1 of 1 passed"), std::string::npos) << one.output;
 }
@@ -81,10 +84,10 @@ TEST_F(RegressionRunner, ProgramExitsWithTheItemsOutcome)
         int status;
         const char* report; // its start: the errors may be counted more than once
     } cases[] = {
-        {"a job that runs", Item(1, "job.prjx"), TX_EXAMPLES_DIR, 0, "0,0,3\n"},
-        {"a program with an error", Item(3, "job.prjx"), BrokenJob(), kExitTestErrors, ""},
-        {"a missing project", Item(2, "missing.prjx"), TX_EXAMPLES_DIR, kExitTestErrors, "1,0,3\n"},
-        {"a list without items", "", TX_EXAMPLES_DIR, 4, "0,0,4\n"},
+        {"a job that runs", Item(1, "job.prjx"), CopiedJob("job"), 0, "0,0,3\n"},
+        {"a program with an error", Item(3, "job.prjx"), CopiedJob("broken", true), kExitTestErrors, ""},
+        {"a missing project", Item(2, "missing.prjx"), CopiedJob("job"), kExitTestErrors, "1,0,3\n"},
+        {"a list without items", "", CopiedJob("job"), 4, "0,0,4\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
