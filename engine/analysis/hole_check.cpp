@@ -66,6 +66,9 @@ void holeRecordFromMove(const txpos& start, const txpos& end)
     const HoleCycleState& cycle = cycHoleCycleState();
     p.initialLevel = cycle.cycleInitialLevel;
     p.peckDepth = cycle.peckDepth > 0.0 ? cycle.peckDepth : 0.0;
+    p.backBoring = static_cast<int16_t>(cycle.backBoringCopy);
+    // only the cycles that shift the tool off the axis at the bottom know a shift
+    p.backBoringShift = cycle.qShift ? cycle.shiftAmount : 0.0;
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;
     // as a message names its block: the block's offset past the buffer start

@@ -58,7 +58,7 @@ const HoleRecord* HoleList::Add(const HoleProcess& process, const txpos& workShi
     tagHole* hole = nullptr;
     const long checked = txlAddHoleList(library_.get(), process.start, process.end, &kept, orientation, workCoord, 0,
                                         0, process.cycleText.c_str(), process.rLevel, process.zLevel, 0, 0, &hole, 0,
-                                        0, 0, 0, 0, 0, 0);
+                                        0, 0, 0, 0, process.backBoring, process.backBoringShift);
     if (flags)
         *flags = checked;
     if (checked < 0 || !hole) {

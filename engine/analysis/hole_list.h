@@ -22,6 +22,8 @@ struct HoleProcess {
     double rLevel = 0.0, zLevel = 0.0; // program levels of the cycle
     double initialLevel = 0.0;         // program level the cycle started from
     double peckDepth = 0.0;            // depth of each peck; 0 for a cycle that drills in one go
+    int16_t backBoring = 0;            // 1: a back bore, cut from the far side towards the entrance
+    double backBoringShift = 0.0;      // how far the back bore's tool is shifted off the axis to enter
     double feed = 0.0, spindleSpeed = 0.0;
     int64_t blockPosition = 0; // the run buffer's position of the block that made it, 0 unknown
 };

@@ -73,6 +73,23 @@ TEST(HoleCheckBatch, WithTheCheckOffTheReportListsNoHole)
     EXPECT_TRUE(holeRows(s.report()).empty());
 }
 
+// A back bore enters from the far side and cuts towards the entrance: checked as one, its
+// upward pass is the right way, and with no hole drilled before it there is nothing to enter.
+TEST(HoleCheckBatch, ABackBoreIntoNoHoleIsToldSoAndNotCalledTheWrongWay)
+{
+    const Scratch s;
+    writeBytes(s.folder.file(L"job.tol"), readBytes(s.folder.file(L"job.tol")) + "T9 BACKBORE 20 50 5 8 2 7 /1\n");
+    writeBytes(s.folder.file(L"back.nc"), "O2001\nG90 G17 G40 G80 G54\nT9 M06\nS500 M03\nG00 X50. Y40. Z50.\n"
+                                          "G98 G87 X50. Y40. R-5. Z10. F100.\nG80\nM30\n");
+    std::string batch = readBytes(s.folder.file(L"holes.txb"));
+    batch.replace(batch.find("CUT holes.nc"), 12, "CUT back.nc");
+    writeBytes(s.folder.file(L"back.txb"), batch);
+    const ProgramOutcome outcome = s.run("back.txb");
+    EXPECT_NE(outcome.output.find("The back boring has no hole to enter."), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("The hole is machined in the wrong direction."), std::string::npos)
+        << outcome.output;
+}
+
 TEST(HoleCheckBatch, ABadLineIsASyntaxErrorAndNothingRuns)
 {
     for (const char* bad : {"HOLECHECK", "HOLECHECK maybe", "HOLECHECK report", "HOLECHECK report /proc/no-such/holes.csv"}) {
