@@ -123,11 +123,18 @@ SL_API void slRotRvlform(tagRvlForms* first, const tagSLm4x4s* matrix)
 {
     if (!matrix)
         return;
+    // A turn that mirrors the (z, x) half-plane, such as half a turn about Z, reverses the
+    // sense in which every arc turns there.
+    const double* m = matrix->m;
+    const bool mirrors = m[10] * m[0] - m[2] * m[8] < 0;
     for (tagRvlForms* f = first; f; f = f->next) {
         for (txpos* p : {&f->start, &f->end, &f->startNormal, &f->endNormal})
-            *p = TransformPoint(*p, matrix->m);
-        if (f->kind == kRvlArcCw || f->kind == kRvlArcCcw)
-            f->center = TransformPoint(f->center, matrix->m);
+            *p = TransformPoint(*p, m);
+        if (f->kind == kRvlArcCw || f->kind == kRvlArcCcw) {
+            f->center = TransformPoint(f->center, m);
+            if (mirrors)
+                f->kind = OtherArcKind(f->kind);
+        }
     }
 }
 

@@ -150,13 +150,19 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
 
 // The turned stock as DXF, as the window's save as DXF writes it: read back by ezdxf (an
 // independent DXF reader), the profile and its mirror image close around the axis and,
-// revolved, hold the stock's volume.
+// revolved, hold the stock's volume; the 0.8 nose leaves a fillet in the corner of the faced
+// end at the axis and in the shoulder's, each drawn about the nose's centre at the end of its
+// pass (the drawing's x measured from the bar's far end) and rounding the corner it fills.
 TEST_F(LatheTurnRun, TheTurnedStockAsDxfIsAClosedProfileOfTheStocksVolume)
 {
     const std::wstring dxf = scratch_.folder() + L"turned.dxf";
     ASSERT_EQ(guiFileSaveWrkToDxf(0, dxf.c_str()), 0) << reportedErrors();
+    constexpr double kNose = 0.8, kFace = kBarLength - kFaceDepth, kShoulder = kFace - kTurnedLength;
+    const auto fillet = [](double x, double y) {
+        return " " + std::to_string(x + kNose) + "," + std::to_string(y + kNose) + ",-1,-1";
+    };
     const std::string command = std::string(TX_SYSTEM_PYTHON3) + " " + TX_DXF_CHECK_SCRIPT + " " + platToUtf8(dxf) +
-                                " " + std::to_string(after_);
+                                " " + std::to_string(after_) + fillet(kFace, 0) + fillet(kShoulder, kTurnedRadius);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77)

@@ -2,10 +2,15 @@
 """Reads a turned stock's DXF with ezdxf (an independent DXF reader) and checks it: the
 profile above the axis and its mirror image below it, without the centre line, each chain
 into closed loops, and each revolved about the axis (Pappus: 2 pi times the integral of |y|
-over it) holds the stock's volume within 0.5 %.
+over it) holds the stock's volume within 0.01 %. Each FILLET given as CX,CY,DX,DY (the
+centre of a tool nose above the axis and the direction from it to the corner of material
+its fillet rounds) must be drawn as one arc about that centre, and its mirror image as one
+about the mirrored centre, whose mid-point (the arc run counter-clockwise from its start
+angle to its end angle, as DXF defines it) lies within 45 degrees of that direction; the
+drawing has no other arcs.
 
-Usage: turned_dxf_check.py FILE.dxf STOCK_VOLUME. Exits 0 when the checks pass, 1 when one
-fails, 77 when ezdxf is not installed and cannot be installed here."""
+Usage: turned_dxf_check.py FILE.dxf STOCK_VOLUME [FILLET ...]. Exits 0 when the checks pass,
+1 when one fails, 77 when ezdxf is not installed and cannot be installed here."""
 import math
 import os
 import shutil
@@ -99,13 +104,44 @@ def moment_of_abs_y(loop):
     return total
 
 
+def arc_mid_direction(arc):
+    """The direction from the arc's centre to its mid-point, in degrees."""
+    sweep = (arc.dxf.end_angle - arc.dxf.start_angle) % 360
+    return arc.dxf.start_angle + sweep / 2
+
+
+def fillets_drawn(doc, fillets):
+    """The fillets' arcs as the drawing has them; False (with what was wrong printed) when
+    an arc is missing, extra or rounds the wrong corner."""
+    arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
+    wanted = fillets + [(cx, -cy, dx, -dy) for cx, cy, dx, dy in fillets]
+    if len(arcs) != len(wanted):
+        print("%d arcs drawn, %d fillets wanted" % (len(arcs), len(wanted)))
+        return False
+    for cx, cy, dx, dy in wanted:
+        about = [a for a in arcs if math.hypot(a.dxf.center.x - cx, a.dxf.center.y - cy) <= TOLERANCE]
+        if len(about) != 1:
+            print("%d arcs about (%g, %g)" % (len(about), cx, cy))
+            return False
+        off = (arc_mid_direction(about[0]) - math.degrees(math.atan2(dy, dx))) % 360
+        if min(off, 360 - off) > 45:
+            print("the arc about (%g, %g) from %g to %g degrees does not round the corner towards (%g, %g)"
+                  % (cx, cy, about[0].dxf.start_angle, about[0].dxf.end_angle, dx, dy))
+            return False
+    return True
+
+
 def main():
     ezdxf = import_ezdxf()
     if ezdxf is None:
         print("ezdxf is not installed")
         return 77
     path, expected = sys.argv[1], float(sys.argv[2])
-    pieces = without_centre_line(polylines(ezdxf.readfile(path)))
+    fillets = [tuple(float(v) for v in a.split(",")) for a in sys.argv[3:]]
+    doc = ezdxf.readfile(path)
+    if not fillets_drawn(doc, fillets):
+        return 1
+    pieces = without_centre_line(polylines(doc))
     # the profile above the axis and its mirror image below it, each closed on its own
     halves = [[p for p in pieces if all(y >= -TOLERANCE for _, y in p)],
               [p for p in pieces if all(y <= TOLERANCE for _, y in p)]]
@@ -117,7 +153,7 @@ def main():
     halves = [[p for p in halves[0] if p is not on_axis[1]], [p for p in halves[1] if p is not on_axis[0]]]
     volumes = [2 * math.pi * abs(sum(moment_of_abs_y(l) for l in loops(h))) for h in halves]
     print("revolved volume %.1f mm3 (mirror %.1f), stock %.1f mm3" % (volumes[0], volumes[1], expected))
-    return 0 if all(abs(v - expected) <= 0.005 * expected for v in volumes) else 1
+    return 0 if all(abs(v - expected) <= 0.0001 * expected for v in volumes) else 1
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -1,7 +1,8 @@
 // A lathe bar set up in the window's set-up dialogs cuts what the lathe example's batch
 // cuts: the project starts with a box, the user makes it a bar of 42 by 50 with its end
 // face at Z0 in the stock and shape dialogs, and the example program turns it. The turned
-// stock saved as STL is a closed surface around it (checked with admesh).
+// stock saved as STL is a closed surface around it (checked with admesh). The lathe project
+// run in the window and its stock saved as DXF is the turned profile (checked with ezdxf).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/tx_file_dialog.h"
@@ -20,12 +22,13 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
+#include "tilestock/turn_slots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTileStockEdition = 5;
+constexpr int kTileStockEdition = 5, kTurningEdition = 3;
 constexpr int kStlFormat = 8;
 
 // What admesh says of an STL file: its disconnected facets as read, its parts and volume.
@@ -64,12 +67,16 @@ std::string readText(const fs::path& path)
 
 class LatheSetUp : public StartingFrame {
 protected:
+    virtual int EditionFlag() const { return kTileStockEdition; }
+    virtual DWORD Edition() const { return 0; } // 0: the frame's own
     void SetUp() override
     {
         tagGUIPackParams params{};
-        params.flags[kTileStockEdition] = 1;
+        params.flags[EditionFlag()] = 1;
         ASSERT_EQ(guiInitParamFields(params), 0);
         StartingFrame::SetUp();
+        if (Edition())
+            app_.m_dwEdition = Edition();
         // the example's files beside the machines folder its batch names
         fs::create_directories(root_ / "examples");
         fs::create_directories(root_ / "machines");
@@ -136,6 +143,54 @@ TEST_F(LatheSetUp, ABarSetUpInTheDialogsCutsWhatTheLatheBatchCuts)
     const double removedByBatch = bar - jobStockVolume();
     EXPECT_GT(removedByBatch, 20000.0) << "the batch turned its bar";
     EXPECT_NEAR(removedInDialogBar, removedByBatch, 0.01 * removedByBatch);
+}
+
+// The turning edition, whose File menu saves the turned stock as DXF.
+class LatheProject : public LatheSetUp {
+protected:
+    int EditionFlag() const override { return kTurningEdition; }
+    DWORD Edition() const override { return kEditionDravik; }
+};
+
+// File > Save stock as DXF after Run on the lathe project: read back by ezdxf, the drawing
+// is the turned profile and its mirror image, of the stock's volume when revolved. The 0.8
+// nose of the finishing pass leaves a fillet where it stops at the shoulder (X20 Z-20) and
+// at the end of the pass (X40 Z-40): each is drawn about the nose's centre, 0.8 past the
+// programmed point in Z and in the radius (the drawing's x measured from the bar's far end
+// at Z-50), and rounds the corner of material towards the programmed point.
+TEST_F(LatheProject, TheTurnedStockSavedAsDxfIsItsProfileWithTheNosesFillets)
+{
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
+    answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+    waitForJobEnd();
+    pump();
+    tagGUIPackParams cutting{};
+    cutting.ints[0] = cutting.ints[1] = kSimCutting;
+    ASSERT_EQ(guiSetSimSetting(1, &cutting, false), 0);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    double turned = 0;
+    ASSERT_EQ(wrkTurnStockVolume(&turned, nullptr, nullptr), 0);
+
+    const fs::path dxf = root_ / "turned.dxf";
+    answers_ = {platFromUtf8(dxf.string())};
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_STOCK_DXF);
+    waitForJobEnd();
+    pump();
+    ASSERT_TRUE(fs::exists(dxf)) << platToUtf8(frame_.MessagePaneText()) << " volume " << turned;
+    constexpr double kNose = 0.8, kFarEnd = -50;
+    const auto fillet = [](double radius, double z) {
+        return " " + std::to_string(z - kFarEnd + kNose) + "," + std::to_string(radius + kNose) + ",-1,-1";
+    };
+    const std::string command = std::string(TX_SYSTEM_PYTHON3) + " " + TX_DXF_CHECK_SCRIPT + " '" + dxf.string() +
+                                "' " + std::to_string(turned) + fillet(10, -20) + fillet(20, -40);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
 }
 
 } // namespace

@@ -371,6 +371,36 @@ TEST(RvlTransforms, StepAngleRotationAndTranslation)
     EXPECT_EQ(rvl::Last(solid->forms)->color, 11);
 }
 
+// An arc keeps turning the way its points run: half a turn about Z mirrors the (z, x)
+// half-plane and so reverses the arc's sense there; a turn about Y keeps it.
+TEST(RvlTransforms, AChainTurnedByAMatrixKeepsEachArcsKindTrueToItsPoints)
+{
+    const auto turned = [](double cosine, double sine, bool aboutZ) {
+        tagSLm4x4s m{};
+        m.m[5] = m.m[10] = m.m[15] = m.m[0] = 1;
+        if (aboutZ) {
+            m.m[0] = m.m[5] = cosine;
+            m.m[1] = -sine, m.m[4] = sine;
+        } else {
+            m.m[0] = m.m[10] = cosine;
+            m.m[2] = sine, m.m[8] = -sine;
+        }
+        tagRvlForms arc{};
+        arc.kind = kRvlArcCw;
+        arc.start = txpos{0, 0, -1}, arc.end = txpos{1, 0, 0}, arc.center = txpos{0, 0, 0};
+        slRotRvlform(&arc, &m);
+        // clockwise when the centre lies to the right of the chord, in the plane with z to
+        // the right and x up
+        const double cross = (arc.end.z - arc.start.z) * (arc.center.x - arc.start.x) -
+                             (arc.end.x - arc.start.x) * (arc.center.z - arc.start.z);
+        EXPECT_EQ(cross < 0, arc.kind == kRvlArcCw) << "cos " << cosine << (aboutZ ? " about Z" : " about Y");
+        return arc.kind;
+    };
+    EXPECT_EQ(turned(-1, 0, true), kRvlArcCcw);
+    EXPECT_EQ(turned(1, 0, true), kRvlArcCw);
+    EXPECT_EQ(turned(0, 1, false), kRvlArcCw);
+}
+
 TEST(RvlBegin, SearchesRotateAndSplit)
 {
     SolidPtr solid;
