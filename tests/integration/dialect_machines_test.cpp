@@ -23,6 +23,15 @@ protected:
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
     double cutVolume() const { return batch_.cutVolume(); }
+    // The length of each move the cut-volume file lists.
+    std::vector<double> moveLengths() const
+    {
+        const std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"part.csv")));
+        std::vector<double> lengths;
+        for (size_t i = 1; i + 1 < rows.size(); ++i)
+            lengths.push_back(csvNumberAt(rows[i], 4));
+        return lengths;
+    }
     std::vector<std::string> holeRows() const
     {
         std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"holes.csv")));
@@ -65,6 +74,37 @@ TEST_F(DialectMachineRun, HeidenhainRotationMovesTheHoleAndTheReportFollows)
     // the hole was cut there: a D8 hole 10 deep to the point (its 2.4 mm cone counts a third)
     const double hole = kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0);
     EXPECT_NEAR(cutVolume(), hole, 0.02 * hole);
+}
+
+// The radius a compensated path keeps off the contour is the controller's offset of the D
+// number: on HEIDENHAIN the tool's radius with the TOOL CALL's DR (T2 is the D6 ball mill),
+// on FANUC the geometry with the wear that G10 L13 sets. The start-up from the contour's
+// first point runs that radius to the left of the first move along X.
+TEST_F(DialectMachineRun, TheCompensatedPathKeepsTheControllersOffset)
+{
+    struct Case {
+        const char* machine;
+        const char* program;
+        double radius;
+    };
+    const Case cases[] = {
+        {"heidenhain.mch",
+         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000 DL+0.2 DR-0.1\nL Z+35 FMAX\nL X+0 Y+0 RL F600\nL X+50 Y+0\n"
+         "END PGM PART MM\n",
+         2.9},
+        {"heidenhain.mch",
+         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000\nL Z+35 FMAX\nL X+0 Y+0 RL F600\nL X+50 Y+0\nEND PGM PART MM\n", 3.0},
+        {"fanuc_mill.mch", "G90 G17 G54\nT1 M06\nG10 L13 P1 R-0.1\nG00 X0 Y0 Z35.\nG41 D1 G01 X0 Y0 F600.\nX50.\nM30\n",
+         4.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        run(c.machine, c.program, "0,0,3\n");
+        const std::vector<double> lengths = moveLengths();
+        ASSERT_EQ(lengths.size(), 2u);
+        EXPECT_NEAR(lengths[0], c.radius, 1e-6);
+        EXPECT_NEAR(lengths[1], 50.0, 1e-6);
+    }
 }
 
 // A FANUC program between tape marks that sets its work offset with G10 and ends at machine
