@@ -107,6 +107,32 @@ TEST_F(DialectMachineRun, TheCompensatedPathKeepsTheControllersOffset)
     }
 }
 
+// On TOSNUC_M a move block inside a canned cycle keeps the cycle, which drills at the move's
+// end, until G80: three holes at X10, X30 and X40; elsewhere the move cancels the cycle and
+// the drill only moves (one hole). Each hole runs the D8 drill from R32 to Z20 at F100.
+TEST_F(DialectMachineRun, AMoveInsideACycleDrillsOnTosnucAndCancelsElsewhere)
+{
+    struct Case {
+        const char* machine;
+        std::vector<double> holes; // X of each hole at Y40
+    };
+    const Case cases[] = {{"tosnuc_m.mch", {10, 30, 40}}, {"fanuc_mill.mch", {10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        run(c.machine, "G90 G17 G54\nT3 M06\nG00 X10. Y40. Z50.\nG99 G81 X10. R32. Z20. F100.\nG01 X30.\nX40.\nG80\n"
+                       "G00 Z50.\nM30\n",
+            c.holes.size() == 1 ? "0,1,3\n" : "0,0,3\n"); // the cancelled cycle's drill moves in the air
+        const std::vector<std::string> rows = holeRows();
+        ASSERT_EQ(rows.size(), c.holes.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(csvNumberAt(rows[i], 1), c.holes[i], 1e-3);
+            EXPECT_NEAR(csvNumberAt(rows[i], 2), 40.0, 1e-3);
+        }
+        const double hole = kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0); // 10 deep into the box, the cone a third
+        EXPECT_NEAR(cutVolume(), hole * c.holes.size(), 0.02 * hole * c.holes.size());
+    }
+}
+
 // A FANUC program between tape marks that sets its work offset with G10 and ends at machine
 // Z0 with G53: G10 puts the work's zero at machine X50, so the D10 end mill's slot from X-40
 // to X10 of the work lies in the box (machine X10 to X60), 2 deep; without the offset most
