@@ -7,6 +7,7 @@
 
 #include "analysis/cut_graph.h"
 #include "analysis/cutting_conditions.h"
+#include "analysis/feed_optimizer.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -19,6 +20,7 @@
 #include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
 #include "handlers/report_state.h"
+#include "handlers/feed_dwell.h"
 #include "handlers/machine_functions.h"
 #include "tilestock/turn_centre_cut.h"
 #include "macro/arc_resolution.h"
@@ -41,6 +43,7 @@
 namespace {
 
 const bool g_callStackResetInstalled = (prgSetCallStackReset(ncResetCallStack), true);
+const bool g_optimiserFlushInstalled = (ncSetOptimiserQueueFlush(optFlushBlockQueue), true);
 
 } // namespace
 
