@@ -194,14 +194,15 @@ void fullReset()
     heidResetCycles();
 }
 
-// The radius offset of the tool number the word's letter holds, with the TOOL CALL's DR.
-void toolOffsetValue(const BlockWords& words, void* data, void* word)
+// The radius offset of the tool number the word's letter holds (or the number word given),
+// with the TOOL CALL's DR.
+void toolOffsetValue(const BlockWords& words, void* data, void* word, void* numberWord)
 {
     auto* v = static_cast<vardats*>(data);
     const auto* address = static_cast<const AddressDefinition*>(word);
     if (!v || !address)
         return;
-    const BlockWord* w = words.word(address->letter);
+    const BlockWord* w = numberWord ? static_cast<const BlockWord*>(numberWord) : words.word(address->letter);
     const int32_t n = w && w->present ? calcToInt32(w->value) : 0;
     double radius = 0.0;
     if (n < 1 || n > 9999 || !toolGetOffset(OffsetTable::Radius, n, false, &radius))
@@ -487,7 +488,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
         ncToolState().toolCallPending = 0;
         break;
     case kCncCustomCall: callByCode(word, definition); break;
-    case kCncGetToolOffsetValue: toolOffsetValue(ncCurrentBlockWords(), data, word); break;
+    case kCncGetToolOffsetValue: toolOffsetValue(ncCurrentBlockWords(), data, word, definition); break;
     case kCncSetWorkCoordIndex: ncWorkOffsets().currentWorkOffsetNumber = kExternalOffsetEntry; break;
     case kCncSelectWorkCoordinate: selectWorkCoordinate(definition); break;
     default: break;

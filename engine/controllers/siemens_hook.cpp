@@ -117,13 +117,13 @@ void fullReset()
     siemensResetFrames();
 }
 
-void toolOffsetValue(const BlockWords& words, void* data, void* word)
+void toolOffsetValue(const BlockWords& words, void* data, void* word, void* numberWord)
 {
     auto* v = static_cast<vardats*>(data);
     const auto* address = static_cast<const AddressDefinition*>(word);
     if (!v || !address || (address->letter != L'D' && address->letter != L'H'))
         return;
-    const BlockWord* w = words.word(address->letter);
+    const BlockWord* w = numberWord ? static_cast<const BlockWord*>(numberWord) : words.word(address->letter);
     const int32_t n = w && w->present ? calcToInt32(w->value) : 0;
     double value = 0.0;
     const OffsetTable table = address->letter == L'H' ? OffsetTable::Length : OffsetTable::Radius;
@@ -464,7 +464,7 @@ long siemensHook(long request, wchar_t* text, void* data, long number, void* wor
     case kCncEndOfCallLevel: returnFromCall(); break;
     case kCncCustomCall: callByCode(word, definition); break;
     case kCncEndOfWords: msgTraceBlock(); break;
-    case kCncGetToolOffsetValue: toolOffsetValue(ncCurrentBlockWords(), data, word); break;
+    case kCncGetToolOffsetValue: toolOffsetValue(ncCurrentBlockWords(), data, word, definition); break;
     case kCncSetWorkCoordIndex: ncWorkOffsets().currentWorkOffsetNumber = 1; break;
     case kCncSelectWorkCoordinate: selectWorkCoordinate(definition); break;
     default: break;

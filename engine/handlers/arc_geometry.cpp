@@ -185,7 +185,7 @@ bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, do
         arc[kArcCentreV] = arc[kArcEndV];
         if (engRunState().runKind != kRunIdle) {
             wchar_t detail[128];
-            std::swprintf(detail, 128, L"chord=%lf, R=%lf", 2.0 * h, radius);
+            std::swprintf(detail, 128, L"chord=%lf, R=%lf: ", 2.0 * h, radius);
             ncSetErrorText(detail);
             const std::wstring block = ncCurrentBlockText();
             if (!block.empty())

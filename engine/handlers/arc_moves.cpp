@@ -60,7 +60,8 @@ long runArcKeyword(const BlockWords& words, int32_t motionCode, AddressDefinitio
             motRecordLookAheadArc(words, motionCode, def);
         return 0;
     }
-    ncCancelModalCycle();
+    if (ncCycleTakesMove(motionCode))
+        return 0;
     m.motionCode = motionCode;
     ncRefreshAfterAdditionalAxisWord(words);
     if (ncInInitialModal())

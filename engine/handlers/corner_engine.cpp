@@ -190,7 +190,10 @@ bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t mot
             w.curStart.present = w.curEnd.present = 0;
             runRecord(pieceWords, motionCode, address, def);
         } else {
+            CornerEngineState& s = ncCornerEngines();
+            s.runningCornerPiece = true;
             runRecord(pieceWords, b.motionCode, nullptr, nullptr);
+            s.runningCornerPiece = false;
         }
     }
     return true;
@@ -228,6 +231,8 @@ txpos ncCornerArcStart(const txpos& programPos)
 {
     const CornerEngineState& s = ncCornerEngines();
     const int32_t block = engRunState().blockIndex;
+    if (s.runningCornerPiece)
+        return programPos;
     if (block == s.cornerStartBlock)
         return s.cornerStartPos;
     if (block == s.cornerNextBlock)

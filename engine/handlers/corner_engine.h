@@ -61,6 +61,9 @@ struct CornerEngineState {
     double cornerStartArc[2] = {0, 0};
     int32_t cornerIncrCount = 0;
     txpos cornerIncrPos{0, 0, 0};
+    // While the chamfer or rounding an engine made runs: it starts where the shortened move
+    // ended, whatever the block's own hand-over says.
+    bool runningCornerPiece = false;
 };
 CornerEngineState& ncCornerEngines();
 // Run start: the engine is chosen again by the run's first move keyword (a definition
@@ -88,7 +91,8 @@ bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const K
 // makes of its block (an angle-resolved end, or the move up to a corner); false when the
 // handler records its block as written.
 bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
-// The programmed start of an arc block that a corner shortened (the corner ends on it).
+// The programmed start of an arc block that a corner shortened (the corner ends on it);
+// programPos for the corner piece itself.
 txpos ncCornerArcStart(const txpos& programPos);
 
 // The missing coordinate of a line at angle a from (z0, x0): the first (Z) from the second

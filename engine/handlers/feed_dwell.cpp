@@ -250,9 +250,20 @@ long ncDwellTime(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     return 0;
 }
 
+namespace {
+
+void (*g_optimiserQueueFlush)() = nullptr;
+
+} // namespace
+
+void ncSetOptimiserQueueFlush(void (*flush)()) { g_optimiserQueueFlush = flush; }
+
+// The end of a record: the optimisation settles the blocks before it on their own.
 long kwEor(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    return 0; // the feed optimisation that would flush its queue here is not built
+    if (g_optimiserQueueFlush && !ncInPreScan() && !ncInSearchRun() && !ncInInitialModal())
+        g_optimiserQueueFlush();
+    return 0;
 }
 
 void fmtValueField(wchar_t out[8], double value)

@@ -31,6 +31,9 @@ void ncTakeFeedAddress();
 // the same feed: the word itself stays as written. Nothing in the search run before a run.
 void ncSetFeedValue(double value);
 void ncRecordFeedChange();
+// The feed optimisation's writing out of the blocks it still queues, which EOR asks for; the
+// engine's start-up hands it in (the optimisation sits above the handlers).
+void ncSetOptimiserQueueFlush(void (*flush)());
 double dwellRevolutionsToSeconds(double value);
 // "%lf" cut to 7 characters, or seven '*' beyond 1e31.
 void fmtValueField(wchar_t out[8], double value);

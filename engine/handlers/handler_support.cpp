@@ -15,6 +15,8 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "core/modal_state.h"
+#include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 
@@ -117,6 +119,23 @@ void ncCancelModalCycle()
     const ParserDefinitions& d = ncParserDefinitions();
     if (d.groupsG && d.cycleGroup != d.interpolationGroup && d.cycleGroup >= 0 && d.cycleGroup < kModalGroupsG)
         d.groupsG[d.cycleGroup].handler = nullptr;
+}
+
+bool ncCycleTakesMove(int32_t motionCode)
+{
+    constexpr int32_t kControllerTosnucM = 11;
+    static const kwHandler cycleCancel = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"MC_CYCLE80")].handler;
+    const ParserDefinitions& d = ncParserDefinitions();
+    const bool cycleGroup =
+        d.groupsG && d.cycleGroup != d.interpolationGroup && d.cycleGroup >= 0 && d.cycleGroup < kModalGroupsG;
+    if (cycleGroup && ncControllerTypeId() == kControllerTosnucM && d.groupsG[d.cycleGroup].handler &&
+        d.groupsG[d.cycleGroup].handler != cycleCancel) {
+        ncModal().pendingCycleMotion = motionCode;
+        ncBlockConsumed() = 0;
+        return true;
+    }
+    ncCancelModalCycle();
+    return false;
 }
 
 double ncDefCodeValue(const KeywordDefinition* def, double fallback)

@@ -50,6 +50,11 @@ long ncFeatureNotBuilt(const wchar_t* what);
 
 // A move cancels the modal canned cycle: the cycle group forgets its function.
 void ncCancelModalCycle();
+// A move block under a modal canned cycle: on TOSNUC_M a cycle other than the cancel keeps
+// its function and performs the move (true: the move handler ends and leaves the block's
+// move to the cycle, the motion code kept in pendingCycleMotion); elsewhere the move
+// cancels the cycle (false).
+bool ncCycleTakesMove(int32_t motionCode);
 
 // The code value of def when it names an exact code, else fallback.
 double ncDefCodeValue(const KeywordDefinition* def, double fallback);

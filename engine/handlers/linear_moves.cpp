@@ -193,7 +193,8 @@ bool startRapid(const BlockWords& words, bool in45DegreePieces)
         motRecordLookAheadVector(words, m.programPos, 1);
         return false;
     }
-    ncCancelModalCycle();
+    if (ncCycleTakesMove(kMoveRapid))
+        return false;
     m.motionCode = kMoveRapid;
     return !ncInInitialModal() && blockMoves(words, !in45DegreePieces);
 }
@@ -240,7 +241,8 @@ long kwCuttingMove(const BlockWords& words, AddressDefinition* address, KeywordD
             motRecordLookAheadVector(words, m.programPos, 1);
         return 0;
     }
-    ncCancelModalCycle();
+    if (ncCycleTakesMove(kMoveCutting))
+        return 0;
     m.motionCode = kMoveCutting;
     ncRefreshAfterAdditionalAxisWord(words);
     ncMoveVmActAxes(words, 0, 0);

@@ -36,6 +36,9 @@ int16_t& ncStrokeCheckOn();
 // the programmed value, mode 1 (a reference return) to the reference point of the set 0-3.
 long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet);
 void ncResetVmActions();
+// Takes out of the machine model what VMACT_ATTACH hung into the stations' sub sets (the
+// main tool sets follow the stations themselves).
+void ncDetachProgramSubSets();
 
 // The machine definition gives the times of functions in seconds; the totals are minutes.
 inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }

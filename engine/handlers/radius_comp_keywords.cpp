@@ -8,6 +8,8 @@
 #include <cwchar>
 
 #include "core/axis_table.h"
+#include "core/controller_select.h"
+#include "core/macro_value_record.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
@@ -325,21 +327,24 @@ double radiusOffsetOf(int n)
     return geometry + wear;
 }
 
+// Where the D word's radius came from.
+enum class RadiusSource { Table, ToolIntoTable, ToolOnly };
+
 // The D word's radius from the mounted tool, by the definition's source setting: half the
 // tool's diameter written into the table (with the wear added on request), the same only
-// for a number no value was entered for, or half the diameter less 0.01; false when the
-// setting takes the table value.
-bool radiusFromTool(int number, double* radius)
+// for a number no value was entered for, or half the diameter less 0.01 (not written); the
+// table value when the setting takes it.
+RadiusSource radiusFromTool(int number, double* radius)
 {
     const tagToolList* tool = toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath()));
     const OffsetMemory& memory = toolOffsetMemory();
     if (!tool || number < 1 || number >= memory.count())
-        return false;
+        return RadiusSource::Table;
     const double half = 0.5 * tool->dia;
     switch (mchDef().params.integers[kIntSetdOffset]) {
     case kSetdAutoRadius:
         if (memory.radiusEntered[static_cast<size_t>(number - 1)])
-            return false;
+            return RadiusSource::Table;
         [[fallthrough]];
     case kSetdRadius: {
         toolSetOffset(OffsetTable::Radius, number, false, half);
@@ -347,11 +352,29 @@ bool radiusFromTool(int number, double* radius)
         if (mchDef().params.flags[kFlagSetdWear])
             toolGetOffset(OffsetTable::Radius, number, true, &wear);
         *radius = half + wear;
-        return true;
+        return RadiusSource::ToolIntoTable;
     }
-    case kSetdRadiusLess001: *radius = half - 0.01; return true;
-    default: return false;
+    case kSetdRadiusLess001: *radius = half - 0.01; return RadiusSource::ToolOnly;
+    default: return RadiusSource::Table;
     }
+}
+
+// The offset the controller keeps for the word's number (request 7011): its table value with
+// what the dialect adds to it, such as the TOOL CALL's DR or a second offset; false when the
+// dialect gives none.
+bool controllerOffset(AddressDefinition* address, wchar_t letter, int number, double* value)
+{
+    AddressDefinition own{};
+    own.letter = letter;
+    BlockWord numberWord{};
+    numberWord.present = 1;
+    numberWord.value = number;
+    vardats answer;
+    cncGetToolOffsetValue(&answer, address ? address : &own, &numberWord);
+    if (answer.kind != 1)
+        return false;
+    *value = answer.value;
+    return true;
 }
 
 } // namespace
@@ -489,9 +512,13 @@ long ncSelectDiameterOffset(const BlockWords& words, AddressDefinition* address,
         ncReportBlockMessage(kMsgRadiusDiffersFromTool, kLocationRadiusComp, 6);
     if (number >= 1) {
         r.dCodeModal = number;
-        r.radiusOffsetValue = radiusOffsetOf(number);
-        radiusFromTool(number, &r.radiusOffsetValue);
-        m.radiusCompRadius = r.radiusOffsetValue;
+        // the tool's radius goes into the table before the controller reads it, so that the
+        // controller's own additions apply to the mounted tool
+        double radius = radiusOffsetOf(number);
+        if (radiusFromTool(number, &radius) != RadiusSource::ToolOnly)
+            controllerOffset(address, letter, number, &radius);
+        r.radiusOffsetValue = radius;
+        m.radiusCompRadius = radius;
     }
     r.dText = std::wstring(1, letter) + std::to_wstring(number);
     setRadiusText();

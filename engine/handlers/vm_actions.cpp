@@ -3,6 +3,8 @@
 // words carry the parameters and the block moves nothing else), and moving the model's own
 // axes that the definition declares for it.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
@@ -39,6 +41,8 @@ constexpr int kExtraAxisSubSteps = 10;
 constexpr int kExtraAxisStepType = 5; // drawn as a rapid step: the tool stays where it is
 
 bool g_vmactAddressChecked = false; // the bound address was checked in this run
+// The sub sets a program hung stations into (channel, set index): a run starts without them.
+std::vector<std::pair<long, long>> g_programSubSets;
 
 // The value of a parameter word as written: 0 when absent, -1 when too large to name
 // anything.
@@ -159,6 +163,13 @@ long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
 
 void ncResetVmActions() { g_vmactAddressChecked = false; }
 
+void ncDetachProgramSubSets()
+{
+    for (const auto& [channel, setIndex] : g_programSubSets)
+        toolDetachSpecComps(channel, setIndex, 0, kToolSetType | kToolSubSetBit);
+    g_programSubSets.clear();
+}
+
 // The words of the bound address are axis words, which the axes' moves read in program
 // units (a word without a point counts least increments); the address is checked once a
 // definition: one beyond the axis letters is refused.
@@ -212,6 +223,8 @@ long kwVmactAttach(const BlockWords& words, AddressDefinition*, KeywordDefinitio
             station.holder = found->holder;
             station.attachment = found->attachment;
             toolAttachVmComponents(channel, setIndex, &station, 0, setType);
+            if (setType & kToolSubSetBit)
+                g_programSubSets.emplace_back(channel, setIndex);
         }
     }
     ncBlockConsumed() = 1;

@@ -7,6 +7,7 @@
 #include "core/engine_texts.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/exec_start.h"
 #include "session/run_driver.h"
 
@@ -16,8 +17,6 @@ constexpr long kMsgFormulaMalformed = -3900;
 constexpr long kMsgFormulaMismatch = -3901;
 constexpr int32_t kFnFormulaCheck = 12;
 constexpr size_t kBlockChars = 256;
-
-FormulaSettings g_formulas;
 
 bool isUpper(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -178,7 +177,23 @@ void reportEnd() { msgReport(kTextFormulaCheckEnd, 0, msgLocation(kFnFormulaChec
 
 } // namespace
 
-FormulaSettings& prgFormulas() { return g_formulas; }
+FormulaSettings prgFormulasOf(const MchMacroSettings& macro)
+{
+    // the records are numbered as the definition wrote them; those with tokens are the
+    // formulas, in the order of their numbers
+    const auto formulas = [](const std::array<FormulaRecord, 16>& records) {
+        std::vector<Formula> out;
+        for (const FormulaRecord& r : records)
+            if (!r.texts.empty())
+                out.push_back({r.negative != 0, r.texts});
+        return out;
+    };
+    FormulaSettings f;
+    f.header = formulas(macro.formulaHeader);
+    f.footer = formulas(macro.formulaFooter);
+    f.initValues = macro.formulaInit;
+    return f;
+}
 
 int prgCheckFormula(const Formula& formula, const std::wstring& block, FormulaVariables& vars)
 {
@@ -211,9 +226,10 @@ std::wstring prgCommentFreeBlock(const wchar_t* block)
     return text;
 }
 
-void prgCheckFormulas()
+void prgCheckFormulas() { prgCheckFormulas(prgFormulasOf(mchDef().macro)); }
+
+void prgCheckFormulas(const FormulaSettings& f)
 {
-    const FormulaSettings& f = g_formulas;
     const ProgramText& t = prgText();
     if ((f.header.empty() && f.footer.empty()) || prgIsEmpty())
         return;

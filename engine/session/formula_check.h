@@ -27,8 +27,14 @@ struct FormulaSettings {
 
 using FormulaVariables = std::array<std::wstring, kFormulaVariables>;
 
-FormulaSettings& prgFormulas();
+struct MchMacroSettings;
+
+// The formulas of a machine definition's FORMULA_INIT, FORMULA_HEADER and FORMULA_FOOTER
+// lines; a negative record number makes its formula optional.
+FormulaSettings prgFormulasOf(const MchMacroSettings& macro);
 int prgCheckFormula(const Formula& formula, const std::wstring& block, FormulaVariables& vars);
 // A block's text without comments, ended at its end of block, at most 256 characters.
 std::wstring prgCommentFreeBlock(const wchar_t* block);
+// Checks every program of the loaded text against the loaded definition's formulas.
 void prgCheckFormulas();
+void prgCheckFormulas(const FormulaSettings& formulas);

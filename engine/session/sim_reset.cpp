@@ -7,6 +7,7 @@
 
 #include "analysis/cut_graph.h"
 #include "analysis/cutting_conditions.h"
+#include "analysis/feed_optimizer.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -19,6 +20,8 @@
 #include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
 #include "handlers/report_state.h"
+#include "handlers/feed_dwell.h"
+#include "handlers/machine_functions.h"
 #include "tilestock/turn_centre_cut.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
@@ -26,6 +29,8 @@
 #include "motion/motion_executor.h"
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
+#include "vml_machine.h"
+#include "motion/vm_link.h"
 #include "motion/col_detail.h"
 #include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
@@ -38,6 +43,7 @@
 namespace {
 
 const bool g_callStackResetInstalled = (prgSetCallStackReset(ncResetCallStack), true);
+const bool g_optimiserFlushInstalled = (ncSetOptimiserQueueFlush(optFlushBlockQueue), true);
 
 } // namespace
 
@@ -60,6 +66,7 @@ void simReset()
     if (const auto startRun = stkSlots().startRun)
         startRun(); // the stock engine's checks (the leaning-holder check) start over
     motResetRunState(); // before the definition's initial modal block runs
+    simDetachTurnComponents();
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
     toolCheckMagazinesAtReset();
     wrkFreeUsedToolLists();
@@ -74,6 +81,15 @@ void simReset()
     run.runBlocked = 0;
     motRunExtents().startAt(motPathMotion().lastPosition);
     mdbgResetView(true); // the debugger's rows and watches show the reset state
+}
+
+void simDetachTurnComponents()
+{
+    const long model = vmModelNumber();
+    if (model < 0)
+        return;
+    ncDetachProgramSubSets();
+    vmlSetStrokeCheck(model, static_cast<wchar_t>(ncStrokeCheckOn()));
 }
 
 void ncResetInterpreterState()

@@ -23,6 +23,15 @@ protected:
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
     double cutVolume() const { return batch_.cutVolume(); }
+    // The length of each move the cut-volume file lists.
+    std::vector<double> moveLengths() const
+    {
+        const std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"part.csv")));
+        std::vector<double> lengths;
+        for (size_t i = 1; i + 1 < rows.size(); ++i)
+            lengths.push_back(csvNumberAt(rows[i], 4));
+        return lengths;
+    }
     std::vector<std::string> holeRows() const
     {
         std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"holes.csv")));
@@ -65,6 +74,63 @@ TEST_F(DialectMachineRun, HeidenhainRotationMovesTheHoleAndTheReportFollows)
     // the hole was cut there: a D8 hole 10 deep to the point (its 2.4 mm cone counts a third)
     const double hole = kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0);
     EXPECT_NEAR(cutVolume(), hole, 0.02 * hole);
+}
+
+// The radius a compensated path keeps off the contour is the controller's offset of the D
+// number: on HEIDENHAIN the tool's radius with the TOOL CALL's DR (T2 is the D6 ball mill),
+// on FANUC the geometry with the wear that G10 L13 sets. The start-up from the contour's
+// first point runs that radius to the left of the first move along X.
+TEST_F(DialectMachineRun, TheCompensatedPathKeepsTheControllersOffset)
+{
+    struct Case {
+        const char* machine;
+        const char* program;
+        double radius;
+    };
+    const Case cases[] = {
+        {"heidenhain.mch",
+         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000 DL+0.2 DR-0.1\nL Z+35 FMAX\nL X+0 Y+0 RL F600\nL X+50 Y+0\n"
+         "END PGM PART MM\n",
+         2.9},
+        {"heidenhain.mch",
+         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000\nL Z+35 FMAX\nL X+0 Y+0 RL F600\nL X+50 Y+0\nEND PGM PART MM\n", 3.0},
+        {"fanuc_mill.mch", "G90 G17 G54\nT1 M06\nG10 L13 P1 R-0.1\nG00 X0 Y0 Z35.\nG41 D1 G01 X0 Y0 F600.\nX50.\nM30\n",
+         4.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        run(c.machine, c.program, "0,0,3\n");
+        const std::vector<double> lengths = moveLengths();
+        ASSERT_EQ(lengths.size(), 2u);
+        EXPECT_NEAR(lengths[0], c.radius, 1e-6);
+        EXPECT_NEAR(lengths[1], 50.0, 1e-6);
+    }
+}
+
+// On TOSNUC_M a move block inside a canned cycle keeps the cycle, which drills at the move's
+// end, until G80: three holes at X10, X30 and X40; elsewhere the move cancels the cycle and
+// the drill only moves (one hole). Each hole runs the D8 drill from R32 to Z20 at F100.
+TEST_F(DialectMachineRun, AMoveInsideACycleDrillsOnTosnucAndCancelsElsewhere)
+{
+    struct Case {
+        const char* machine;
+        std::vector<double> holes; // X of each hole at Y40
+    };
+    const Case cases[] = {{"tosnuc_m.mch", {10, 30, 40}}, {"fanuc_mill.mch", {10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        run(c.machine, "G90 G17 G54\nT3 M06\nG00 X10. Y40. Z50.\nG99 G81 X10. R32. Z20. F100.\nG01 X30.\nX40.\nG80\n"
+                       "G00 Z50.\nM30\n",
+            c.holes.size() == 1 ? "0,1,3\n" : "0,0,3\n"); // the cancelled cycle's drill moves in the air
+        const std::vector<std::string> rows = holeRows();
+        ASSERT_EQ(rows.size(), c.holes.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(csvNumberAt(rows[i], 1), c.holes[i], 1e-3);
+            EXPECT_NEAR(csvNumberAt(rows[i], 2), 40.0, 1e-3);
+        }
+        const double hole = kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0); // 10 deep into the box, the cone a third
+        EXPECT_NEAR(cutVolume(), hole * c.holes.size(), 0.02 * hole * c.holes.size());
+    }
 }
 
 // A FANUC program between tape marks that sets its work offset with G10 and ends at machine

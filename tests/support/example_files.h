@@ -13,5 +13,6 @@ inline void copyExampleFiles(const TempFolder& folder,
 {
     for (const char* name : names)
         std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name,
-                                   platToUtf8(folder.file(platFromUtf8(name))));
+                                   platToUtf8(folder.file(platFromUtf8(name))),
+                                   std::filesystem::copy_options::overwrite_existing); // a second run copies again
 }

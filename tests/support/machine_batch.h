@@ -20,14 +20,25 @@ public:
     // as report.txt.
     ProgramOutcome run(const std::string& machine, const std::string& program, const std::string& commands) const
     {
-        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + machine, platToUtf8(folder_.file(L"m.mch")),
-                                   std::filesystem::copy_options::overwrite_existing);
+        return runDefinition(definitionText(machine), program, commands);
+    }
+    // The same with the definition's text given, such as a machine of machines/ with a
+    // keyword line changed.
+    ProgramOutcome runDefinition(const std::string& definition, const std::string& program,
+                                 const std::string& commands) const
+    {
+        writeBytes(folder_.file(L"m.mch"), definition);
         copyExampleFiles(folder_, {"job.tol"});
         writeBytes(folder_.file(L"part.h"), program);
         writeBytes(folder_.file(L"run.txb"),
                    "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n" + commands + "EXIT\n");
         return runProgram(TXSHELL_PROGRAM, folder_.path().string(),
                           {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "report.txt"});
+    }
+    // The text of a definition of machines/.
+    static std::string definitionText(const std::string& machine)
+    {
+        return readBytes(platFromUtf8(std::string(TX_MACHINES_DIR) + "/" + machine));
     }
     // The batch manager's report line: errors, warnings and the last status.
     std::string report() const { return readBytes(folder_.file(L"report.txt")); }

@@ -43,11 +43,6 @@ TEST(FormulaCheck, TokensMatchTheWordsOfABlock)
 
 class FormulaProgramTest : public EngineTest {
 protected:
-    void TearDown() override
-    {
-        prgFormulas() = FormulaSettings{};
-        EngineTest::TearDown();
-    }
     // Codes of the messages the check reported.
     std::vector<int32_t> reported()
     {
@@ -60,55 +55,60 @@ protected:
 
 TEST_F(FormulaProgramTest, HeaderFormulasCheckTheFirstBlocks)
 {
-    prgFormulas().header = {formula({L"%"}), formula({L"On4"})};
+    FormulaSettings formulas;
+    formulas.header = {formula({L"%"}), formula({L"On4"})};
     loadProgram("%\nO1234 (part)\nG00X0\n%\n");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{9400});
     guiResetMessage(0);
     loadProgram("%\nO12345\nG00X0\n%\n");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{-3901});
     EXPECT_STREQ(guiGetMessage(0)->detail, L"O12345");
 }
 
 TEST_F(FormulaProgramTest, AnOptionalFormulaPassesItsBlockToTheNext)
 {
-    prgFormulas().header = {formula({L"%"}), formula({L"On4"}, true), formula({L"G90"})};
+    FormulaSettings formulas;
+    formulas.header = {formula({L"%"}), formula({L"On4"}, true), formula({L"G90"})};
     loadProgram("%\nG90\nG00X0\n%\n");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{9400});
 }
 
 TEST_F(FormulaProgramTest, FooterFormulasCountBackFromTheClosingPercentLine)
 {
-    prgFormulas().footer = {formula({L"%"}), formula({L"M30"})};
+    FormulaSettings formulas;
+    formulas.footer = {formula({L"%"}), formula({L"M30"})};
     loadProgram("%\nO1\nG00X0\nM30\n%\n");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{9400});
     guiResetMessage(0);
     loadProgram("%\nO1\nM30\nG00X0\n%\n");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{-3901});
     EXPECT_STREQ(guiGetMessage(0)->detail, L"G00X0");
 }
 
 TEST_F(FormulaProgramTest, EveryProgramOfTheTextIsChecked)
 {
-    prgFormulas().header = {formula({L"%"}), formula({L"On4"})};
+    FormulaSettings formulas;
+    formulas.header = {formula({L"%"}), formula({L"On4"})};
     loadProgram("%\nO1\n%\n%\nO123456\n%\n");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{-3901});
     guiResetMessage(0);
-    prgFormulas().header = {formula({L"Q"})};
-    prgCheckFormulas();
+    formulas.header = {formula({L"Q"})};
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{-3900});
 }
 
 TEST_F(FormulaProgramTest, AnIncompleteLastProgramEndsTheCheck)
 {
-    prgFormulas().header = {formula({L"%"})};
+    FormulaSettings formulas;
+    formulas.header = {formula({L"%"})};
     loadProgram("%\nO1\nG00X0");
-    prgCheckFormulas();
+    prgCheckFormulas(formulas);
     EXPECT_EQ(reported(), std::vector<int32_t>{9400});
 }
 

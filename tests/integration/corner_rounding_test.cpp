@@ -1,0 +1,99 @@
+// Contours with every corner rounded or chamfered, written the way programmers write them:
+// each corner block is also the move that follows the corner before it. txshell cuts them
+// into the box, and the lengths of the moves in the cut-volume file are held against the
+// figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/machine_batch.h"
+
+namespace {
+
+// The FANUC mill of machines/ with the comma as an address and the corner engine that reads
+// ",R" and ",C" behind it.
+std::string fanucWithCorners()
+{
+    std::string text = MachineBatch::definitionText("fanuc_mill.mch");
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("ADDRESS     GM/%", "ADDRESS     GM/%,");
+    replace("CUTTING_MOVE        G01\n", "CUTTING_MOVE        G01 fmill\n");
+    return text;
+}
+
+// The D10 end mill from (10, 10) along X to 60, along Y to 60, back along X to 10, 2 deep.
+// A rounding of 5 at each corner shortens each straight move by 5 at that corner and puts a
+// quarter circle of 5 pi / 2 between them; a chamfer of legs 5 puts 5 sqrt 2.
+const double kQuarter = std::numbers::pi * 5.0 / 2.0;
+const double kChamfer = 5.0 * std::numbers::sqrt2;
+
+struct CornerCase {
+    const char* name;
+    bool fanuc; // else the SIEMENS machine as shipped
+    std::string corners;
+    std::vector<double> lengths; // the plunge, then each move of the contour
+};
+
+void PrintTo(const CornerCase& c, std::ostream* out) { *out << c.name; }
+
+std::string fanucContour(const std::string& first, const std::string& second)
+{
+    return "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35.\nG01 Z28. F300.\nG01 X60. " + first + " F1000\nG01 Y60. " +
+           second + "\nG01 X10.\nG00 Z35.\nM30\n";
+}
+
+std::vector<CornerCase> cases()
+{
+    return {
+        {"FanucRoundingAfterRounding", true, fanucContour(",R5.", ",R5."), {7, 45, kQuarter, 40, kQuarter, 45}},
+        {"FanucRoundingAfterChamfer", true, fanucContour(",C5.", ",R5."), {7, 45, kChamfer, 40, kQuarter, 45}},
+        {"FanucChamferAfterRounding", true, fanucContour(",R5.", ",C5."), {7, 45, kQuarter, 40, kChamfer, 45}},
+        {"SiemensRndAfterRnd", false,
+         "G90 G17 G54\nT1 M06\nG0 X10 Y10 Z35\nG1 Z28 F300\nG1 X60 RND=5 F1000\nY60 RND=5\nX10\nG0 Z35\nM30\n",
+         {7, 45, kQuarter, 40, kQuarter, 45}},
+    };
+}
+
+class CornerRun : public ::testing::TestWithParam<CornerCase> {
+protected:
+    const MachineBatch batch_;
+};
+
+TEST_P(CornerRun, EveryCornerOfTheContourIsMade)
+{
+    const CornerCase& c = GetParam();
+    const std::string definition = c.fanuc ? fanucWithCorners() : MachineBatch::definitionText("siemens.mch");
+    const ProgramOutcome outcome = batch_.runDefinition(definition, c.corners, "CUTVOLUME on\nCUT part.h\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(batch_.report(), "0,0,3\n") << outcome.output;
+    const std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"part.csv")));
+    ASSERT_EQ(rows.size(), c.lengths.size() + 2) << outcome.output; // the header and the total
+    for (size_t i = 0; i < c.lengths.size(); ++i)
+        EXPECT_NEAR(csvNumberAt(rows[i + 1], 4), c.lengths[i], 1e-3) << rows[i + 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(CornerAfterCorner, CornerRun, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
+
+// An arc whose radius cannot span its chord is refused with both figures and the block, each
+// readable on its own.
+TEST(CornerRunMessages, ArcTooSmallForItsChordSaysTheFiguresApartFromTheBlock)
+{
+    const MachineBatch batch;
+    const ProgramOutcome outcome =
+        batch.runDefinition(fanucWithCorners(),
+                            "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35.\nG01 Z28. F300.\nG02 X60. Y10. R5. F1000\nM30\n",
+                            "CUT part.h\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("(chord=50.000000, R=5.000000: G02 X60. Y10. R5. F1000)"), std::string::npos)
+        << outcome.output;
+}
+
+} // namespace
