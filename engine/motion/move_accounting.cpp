@@ -68,6 +68,18 @@ double effectiveFeed()
     return m.feedModal;
 }
 
+// Under constant surface speed the move between the two X values turns at the speed that
+// holds the surface speed there, which becomes the modal speed: true then.
+bool takeSurfaceSpeed(bool report, double x1, double x2)
+{
+    const MotSurfaceSpeedSource source = motSurfaceSpeedSource();
+    const double speed = source ? source(report, std::fabs(x1), std::fabs(x2)) : -1.0;
+    if (speed < 0.0)
+        return false;
+    ncModal().spindleSpeedModal = speed;
+    return true;
+}
+
 void chargeTool(double length)
 {
     const int tool = ncToolState().currentToolNumber;
@@ -105,6 +117,12 @@ double angleAbout(double d1, double d2)
 
 } // namespace
 
+MotSurfaceSpeedSource& motSurfaceSpeedSource()
+{
+    static MotSurfaceSpeedSource source = nullptr;
+    return source;
+}
+
 void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db, double dc)
 {
     if (motionType < 2 || motionType > 15)
@@ -121,6 +139,8 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         t.cutLength += length;
         t.cutLength2 += length;
         chargeTool(length);
+        const CurrentMove& move = motionExecState();
+        takeSurfaceSpeed(true, move.start.x, move.end.x);
         const double feed = effectiveFeed();
         if (feed > 0.0)
             t.cutTime += length / feed;
@@ -169,6 +189,7 @@ double motMoveCutTime(const txpos& start, const txpos& end, double* length)
     const double l = motMoveLength(start, end);
     if (length)
         *length = l;
+    takeSurfaceSpeed(false, start.x, end.x);
     const double feed = effectiveFeed();
     return feed > 0.0 ? l / feed : 0.0;
 }

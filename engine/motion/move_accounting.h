@@ -9,6 +9,12 @@
 constexpr long kMsgToolLifeExceeded = -5045;
 constexpr long kLocationToolLife = 0x10001AE;
 
+// The spindle speed that holds the programmed surface speed over a move between the radii r1
+// and r2 (reported when it meets a limit and report is set), or a value below 0 while
+// constant surface speed is off. The spindle functions own that mode and install it.
+using MotSurfaceSpeedSource = double (*)(bool report, double r1, double r2);
+MotSurfaceSpeedSource& motSurfaceSpeedSource();
+
 void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db,
                     double dc);
 double motRapidTimeAccel(double dx, double dy, double dz, double length);
