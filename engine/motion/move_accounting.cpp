@@ -194,6 +194,8 @@ double motMoveCutTime(const txpos& start, const txpos& end, double* length)
     return feed > 0.0 ? l / feed : 0.0;
 }
 
+double motCuttingFeed() { return effectiveFeed(); }
+
 double motToolCutLength(int toolNumber)
 {
     const auto it = toolCuts().find(toolNumber);

@@ -24,6 +24,8 @@ constexpr double kMotNoLength = -1.0;
 // when the feed rate is below 1e-10.
 double motMoveLength(const txpos& start, const txpos& end);
 double motMoveCutTime(const txpos& start, const txpos& end, double* length);
+// The per-minute feed a cutting move is timed at (per revolution times the speed in that mode).
+double motCuttingFeed();
 
 // Per-tool cut length and tool-life length, by tool number.
 double motToolCutLength(int toolNumber);
