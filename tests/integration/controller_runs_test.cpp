@@ -53,4 +53,21 @@ TEST(ControllerRun, Fanuc16MOffsetAddsTheValueTwoHundredFurtherOn)
     }
 }
 
+// A TOSNUC program named by "$" heads with its name and G65 calls it by that name: the slot
+// of program SLOT at X35, 2 deep from Y10 to Y70 (60 long); "O" names stay as they were.
+TEST(ControllerRun, TosnucDollarNameCallsItsProgram)
+{
+    const double slot = (2.0 * 5.0 * 60.0 + kPi * 25.0) * 2.0;
+    for (const char* letter : {"$", "O"}) {
+        SCOPED_TRACE(letter);
+        const std::string name = std::string(letter) + "SLOT";
+        const Outcome out = run("tosnuc_m.mch", "O3000\nG90 G17 G40 G80 G54\nT1 M06\nS3000 M03\nG65 " + name +
+                                                    " A35. Q2.\nM30\n" + name +
+                                                    "\nG00 X[VA] Y10. Z32.\nG01 Z[30.-VQ] F300.\nY70. F600.\n"
+                                                    "G00 Z50.\nM99\n");
+        EXPECT_EQ(out.report, "0,0,3\n");
+        EXPECT_NEAR(out.cutVolume, slot, 0.01 * slot);
+    }
+}
+
 } // namespace
