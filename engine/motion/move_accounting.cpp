@@ -115,7 +115,27 @@ double angleAbout(double d1, double d2)
     return std::atan2(d2, d1);
 }
 
+// The feed an armed radius feed rule times the cut at, disarming it; the feed as it is when
+// no rule applies.
+double feedByArcRule(double feed)
+{
+    MotArcFeedRule& rule = motArcFeedRule();
+    const bool applies = rule.armed && ncModal().radiusCompMode != kRadiusCompCancelled && rule.contourRadius >= 1e-10;
+    rule.armed = false;
+    if (!applies)
+        return feed;
+    const double R = rule.contourRadius, r = rule.offsetSelected ? rule.toolRadius : 0.0;
+    const double scaled = r > 0.0 ? feed * R / (R + r) : r < 0.0 ? feed * (R + 2.0 * r) / (R + r) : feed;
+    return scaled > 0.0 ? std::max(scaled, feed * rule.leastPercent * 0.01) : feed;
+}
+
 } // namespace
+
+MotArcFeedRule& motArcFeedRule()
+{
+    static MotArcFeedRule rule;
+    return rule;
+}
 
 MotSurfaceSpeedSource& motSurfaceSpeedSource()
 {
@@ -140,8 +160,8 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         t.cutLength2 += length;
         chargeTool(length);
         const CurrentMove& move = motionExecState();
-        takeSurfaceSpeed(true, move.start.x, move.end.x);
-        const double feed = effectiveFeed();
+        const bool surfaceSpeed = takeSurfaceSpeed(true, move.start.x, move.end.x);
+        const double feed = surfaceSpeed ? effectiveFeed() : feedByArcRule(effectiveFeed());
         if (feed > 0.0)
             t.cutTime += length / feed;
     }

@@ -15,6 +15,20 @@ constexpr long kLocationToolLife = 0x10001AE;
 using MotSurfaceSpeedSource = double (*)(bool report, double r1, double r2);
 MotSurfaceSpeedSource& motSurfaceSpeedSource();
 
+// The radius feed rule of an arc (its keyword's option "R_PRC" with the least feed in percent):
+// under radius compensation the arc's cut is timed at the feed scaled by R / (R + r) (by
+// (R + 2r) / (R + r) for a negative r), R the programmed radius and r the tool radius, and
+// at no less than that percentage of the programmed feed. The arc handler arms it; the next
+// cut's accounting takes it once.
+struct MotArcFeedRule {
+    bool armed = false;
+    double leastPercent = 0.0;
+    double contourRadius = 0.0;
+    bool offsetSelected = false; // a D number is in force
+    double toolRadius = 0.0;
+};
+MotArcFeedRule& motArcFeedRule();
+
 void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db,
                     double dc);
 double motRapidTimeAccel(double dx, double dy, double dz, double length);

@@ -21,28 +21,41 @@ namespace {
 struct BatchRun {
     std::string report;            // the batch manager's line: errors, warnings, status
     std::vector<std::string> time; // the time report's rows, headings first
-    std::vector<std::string> cutVolume;
 };
 
-// Runs the program on the FANUC lathe of machines/ with the turning tools, bar 60 across.
-BatchRun runLathe(const std::string& program, const std::string& commands = "")
+struct Setup {
+    const char* machine; // a definition of machines/
+    const char* tools;   // a tool file of examples/
+    const char* stock;   // the batch line that loads the stock
+    const char* toolCall;
+};
+const Setup kLathe{"fanuc_lathe.mch", "lathe_turn.tol", "LOADBARMATERIAL 60 100 0 0 -200", "T0101"};
+const Setup kMill{"fanuc_16m.mch", "job.tol", "LOADBOXMATERIAL 100 80 30", "T1 M06"};
+
+// Runs the program after the tool call on the set-up, the definition's line `from` (when
+// given) replaced by `to`, and reads the time report.
+BatchRun runBatch(const Setup& setup, const std::string& program, const std::string& from = "",
+                  const std::string& to = "")
 {
     const TempFolder folder{"cut-time-"}, runtime{"cut-time-runtime-"}, data{"cut-time-data-"};
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-    std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/fanuc_lathe.mch", platToUtf8(folder.file(L"l.mch")));
-    std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/lathe_turn.tol", platToUtf8(folder.file(L"l.tol")));
-    writeBytes(folder.file(L"p.nc"), "O1\nT0101\n" + program + "M30\n");
-    writeBytes(folder.file(L"run.txb"), "LOADMACHINE l.mch\nLOADTOOLSET l.tol\nLOADBARMATERIAL 60 100 0 0 -200\n" +
-                                            commands + "REPORT clear\nCUT p.nc\nREPORT time report.csv\nEXIT\n");
+    std::string definition = readBytes(platFromUtf8(std::string(TX_MACHINES_DIR) + "/" + setup.machine));
+    if (!from.empty()) {
+        const size_t at = definition.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            definition.replace(at, from.size(), to);
+    }
+    writeBytes(folder.file(L"m.mch"), definition);
+    std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + setup.tools, platToUtf8(folder.file(L"t.tol")));
+    writeBytes(folder.file(L"p.nc"), std::string("O1\n") + setup.toolCall + "\n" + program + "M30\n");
+    writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\nLOADTOOLSET t.tol\n") + setup.stock +
+                                            "\nREPORT clear\nCUT p.nc\nREPORT time report.csv\nEXIT\n");
     const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                                              {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "m.txt"});
+                                              {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    BatchRun out;
-    out.report = readBytes(folder.file(L"m.txt"));
-    out.time = csvLines(readBytes(folder.file(L"report.csv")));
-    out.cutVolume = csvLines(readBytes(folder.file(L"p.csv")));
-    return out;
+    return {readBytes(folder.file(L"b.txt")), csvLines(readBytes(folder.file(L"report.csv")))};
 }
 
 // The total row's cutting time, in minutes.
@@ -76,10 +89,24 @@ TEST(CuttingTimeBatch, ConstantSurfaceSpeedTurnsAtTheSpeedOfTheMovesRadius)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BatchRun run = runLathe(c.blocks);
+        const BatchRun run = runBatch(kLathe, c.blocks);
         EXPECT_EQ(run.report, "0,0,3\n");
         EXPECT_NEAR(cutMinutes(run), c.minutes, 1e-4);
     }
+}
+
+// The arc keyword's option "r_prc 50": under G41 the half circle of radius 20 about (0, 0),
+// with the D10 end mill inside it (tool centre on radius 15, 15 pi long), is timed at
+// F60 x 20 / (20 + 5) = 48, above half of F60; without the option at F60. The straight
+// cuts before and after it are tangent to it and timed alike in both runs.
+TEST(CuttingTimeBatch, TheRadiusFeedRuleTimesACompensatedArcAtTheContoursFeed)
+{
+    const std::string program = "G90 G54 G00 X20. Y-30. Z35.\nS3000 M03\nG01 Z28. F300.\nG41 D1 Y0 F60.\n"
+                                "G03 X-20. Y0 R20.\nG01 Y-30.\nG40 Y-40.\nG00 Z35.\n";
+    const BatchRun plain = runBatch(kMill, program);
+    const BatchRun ruled = runBatch(kMill, program, "CCW_MOVE            G03", "CCW_MOVE            G03  fmill  r_prc  50");
+    const double arc = 15.0 * std::numbers::pi;
+    EXPECT_NEAR(cutMinutes(ruled) - cutMinutes(plain), arc / 48.0 - arc / 60.0, 2e-4);
 }
 
 // A cut without feed takes no time, so the cutting graph (the cut-volume file) gets no row
