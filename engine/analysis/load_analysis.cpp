@@ -525,7 +525,8 @@ double loadBeginCutStep()
 
 bool motGraphCutRecord(double volume, double seconds, double length)
 {
-    if (!(motPathMotion().feedRate > 0.0)) {
+    // the feed the move was timed at: a cycle's feed reaches the timing, not always the path
+    if (!(motCuttingFeed() > 0.0)) {
         msgReport(kMsgNoFeedForGraph, 0, kLocationGraphRecord, kMsgNoBlockPosition);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/cut_graph.h"
+#include "analysis/load_analysis.h"
 #include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
@@ -69,15 +70,16 @@ bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
 void wrkEndMoveCutVolume(double* alsoInto)
 {
     const RunTotals& totals = motRunTotals();
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 255);
-    const double minutes = totals.cutTime - g_moveStart.cutTime, length = totals.cutLength - g_moveStart.cutLength;
+    const double seconds = (totals.cutTime - g_moveStart.cutTime) * 60.0;
+    const double length = totals.cutLength - g_moveStart.cutLength;
     if (!tileMode()) {
         // the grid editions add what each step removed to the run as they cut it
-        graphAddCutRecord(static_cast<float>(totals.runCutVolume - g_moveStart.cutVolume), block.c_str(), true, minutes,
-                          length);
+        motGraphCutRecord(totals.runCutVolume - g_moveStart.cutVolume, seconds, length);
         return;
     }
-    // The move's graph record gets its volume from the same task that adds it to the run.
-    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, minutes, length);
-    cutCloseCutVolume(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
+    // The move's graph record gets its volume from the same task that adds it to the run; a
+    // move the graph refuses (no feed) adds to the run's volume only.
+    const bool recorded = motGraphCutRecord(0.0, seconds, length);
+    cutCloseCutVolume(recorded ? graphLastVolumeSlot() : nullptr, recorded ? alsoInto : nullptr,
+                      &motRunTotals().runCutVolume);
 }

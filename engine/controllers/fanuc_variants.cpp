@@ -9,6 +9,7 @@ FanucDialect fanuc16MDialect()
 {
     FanucDialect d;
     d.nonVolatileFirst = 500;
+    d.secondOffsetStep = 200; // offset n adds offset n + 200, there are no wear values
     d.extendedWorkCount = 48;
     d.fullWorkSystems = false;
     d.memoryAOrBOnly = true;

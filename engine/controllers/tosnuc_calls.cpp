@@ -172,12 +172,12 @@ private:
         d.returnMessageOwn = true;
         return d;
     }
-    // A target the O word names by letters ("OSUB1") is called by that name; false when the
-    // block names its program by number.
+    // A target the "$" or the O word names by letters ("$SUB1", "OSUB1") is called by that
+    // name; false when the block names its program by number.
     static bool CallByName(CallKind kind, double codeValue)
     {
         BlockWordTable& words = ncBlockWords();
-        const BlockWord& o = words.at(L'O');
+        const BlockWord& o = words.at(L'$').present ? words.at(L'$') : words.at(L'O');
         if (!o.present || !o.text[0])
             return false;
         if (engRunState().ncTraceLevel == 2)
@@ -224,11 +224,12 @@ void wordAsP(wchar_t letter)
     }
 }
 
-// The call target: the O word stands for P where the block has no P. With the option
-// N0201-2_11 a G65 names its program by P, and the numbers 8000-8999 and 9000-9999 are the
-// programs 8000n and 9000n.
+// The call target: the "$" word, else the O word, stands for P where the block has no P.
+// With the option N0201-2_11 a G65 names its program by P, and the numbers 8000-8999 and
+// 9000-9999 are the programs 8000n and 9000n.
 void oWordAsP(long request)
 {
+    wordAsP(L'$');
     wordAsP(L'O');
     BlockWord& p = ncBlockWords().at(L'P');
     if (request != kCncCallMacroG65 || !p.present || !tosnucOptionG57())

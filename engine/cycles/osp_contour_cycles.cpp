@@ -10,6 +10,7 @@
 
 #include "core/controller_select.h"
 #include "core/macro_value_record.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "cycles/hole_cycles.h"
@@ -22,6 +23,7 @@
 #include "handlers/position_transforms.h"
 #include "motion/motion_buffer.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -410,13 +412,14 @@ void closeAreas(tagLatheCycle* r)
 // the capture still records it. The point's two words are laid over the block's for the
 // move, read absolute, and the move runs in absolute terms throughout (its compensation, a
 // corner engine, a look-ahead and its records), the program's own mode left as it is.
-void finishPendingCancel()
+// The move's result, a failure ending the block.
+long finishPendingCancel()
 {
     const ModalState& m = ncModal();
     const ParserDefinitions& d = ncParserDefinitions();
     const ModalGroup* motion = d.groupsG ? &d.groupsG[d.interpolationGroup] : nullptr;
     if (m.radiusCompMode != kRadiusCompCancelPending || !motion || !motion->handler)
-        return;
+        return 0;
     const int plane[2] = {m.planeCode == kPlaneYZ ? 1 : 0, m.planeCode == kPlaneXY ? 1 : 2};
     const BlockWords& block = ncCurrentBlockWords();
     WordOverlay point;
@@ -429,25 +432,33 @@ void finishPendingCancel()
         w.value = posAt(m.programPos, axis);
         w.negative = w.value < 0.0;
     }
-    motion->handler(BlockWords(block.table(), &point), motion->address, motion->def);
+    const int64_t errors = msgErrorsReported();
+    return ncHandlerFailure(motion->handler(BlockWords(block.table(), &point), motion->address, motion->def), errors,
+                            motion->address, motion->def);
 }
 
-void endContour()
+// Ends the contour definition and runs the cycle on it; a failed closing move ends the cycle
+// without its passes, its result the block's.
+long endContour()
 {
     tagLatheCycle* r = record();
-    if (r->tracking != kPassOver)
-        finishPendingCancel();
+    const long closed = r->tracking != kPassOver ? finishPendingCancel() : 0;
     dropHook();
+    if (closed < 0) {
+        lcJumpToText(r->returnPosition);
+        retire();
+        return closed;
+    }
     if (r->tracking == kPassOver) {
         ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
         retire();
-        return;
+        return 0;
     }
     if (!r->contour->first) {
         cycReportBlock(kMsgLatheCycleOpen, kLocationEnd);
         lcJumpToText(r->returnPosition);
         retire();
-        return;
+        return 0;
     }
     ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
     const bool outside = r->slots[kSlotStartX] >= r->contour->first->end.v;
@@ -457,7 +468,7 @@ void endContour()
     if (!r->allowance1) {
         cycReportBlock(kEngNoMemory, kLocationEnd);
         retire();
-        return;
+        return 0;
     }
     r->allowance1->plane = 7;
     slCopyArea(r->allowance1, r->contour);
@@ -473,6 +484,7 @@ void endContour()
     if (comp != kRadiusCompCancelPending && comp != kRadiusCompCancelled)
         cycReportBlock(kMsgCompensationOn, 210);
     retire();
+    return 0;
 }
 
 const wchar_t* const kChangeNames[] = {L"XA", L"XB", L"ZA", L"ZB", L"DA", L"DB", L"FA", L"FB"};
@@ -492,9 +504,9 @@ long kwLCycle80Osp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
     // nothing to end without a cycle: G84's depth changes wait for their G85
     if (ncInPreScan() || !record() || (!record()->contour && record()->tracking != kPassOver))
         return 0;
-    endContour();
+    const long result = endContour();
     ncBlockConsumed() = 1;
-    return 0;
+    return result;
 }
 
 long kwLCycle81Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return contourStart(words, 81, 204); }

@@ -21,6 +21,8 @@
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
+#include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -106,6 +108,26 @@ ArcFeedOption& ncArcFeedOption()
     return option;
 }
 
+namespace {
+
+// The arc's radius feed rule for its cut's accounting, when its keyword asks for it.
+void armArcFeedRule(const ArcRecord& arc, const txpos& start, int32_t planeCode)
+{
+    const ArcFeedOption& o = ncArcFeedOption();
+    MotArcFeedRule& rule = motArcFeedRule();
+    rule = MotArcFeedRule{};
+    if (!o.arcFeedPercentOn) // the option is read under its one name, "r_prc" in any case
+        return;
+    const ArcPlane plane = ncArcPlane(planeCode);
+    rule.armed = true;
+    rule.leastPercent = o.arcFeedPercent;
+    rule.contourRadius = std::hypot(posAt(start, plane.u) - arc[kArcCentreU], posAt(start, plane.v) - arc[kArcCentreV]);
+    rule.offsetSelected = ncRadiusComp().radiusOffsetNumber != 0;
+    rule.toolRadius = ncCompRadius();
+}
+
+} // namespace
+
 void ncReadArcFeedOption(const KeywordDefinition* def)
 {
     ArcFeedOption& o = ncArcFeedOption();
@@ -162,8 +184,10 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
         runCompCornerArc(words, arc, startWithShift);
         return;
     }
-    if (motionCode == kMoveClw || motionCode == kMoveCcw)
+    if (motionCode == kMoveClw || motionCode == kMoveCcw) {
         ncReadArcFeedOption(def);
+        armArcFeedRule(arc, startWithShift, m.planeCode);
+    }
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const MotionRecordKind kind = motionCode == kMoveClw ? plane.cwKind : plane.ccwKind;
     if (completedZx)

@@ -124,7 +124,7 @@ void lengthTakeHValue(const BlockWords& words, int number)
     const bool wasActive = lengthActive(m.lengthCompMode);
     if (wasActive && !l.tal)
         kwLengthCompCancel(words, nullptr, nullptr);
-    l.lengthOffsetValue = toolOffsetGeometry(number);
+    l.lengthOffsetValue = toolOffsetLength(number);
     l.hCodeModal = number;
     if (wasActive) {
         // The new length goes into force at once, so that the next move carries it.

@@ -14,6 +14,7 @@
 #include "handlers/nc_handlers.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
+#include "motion/move_accounting.h"
 #include "ncdata/nc_status_items.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
@@ -215,6 +216,18 @@ long kwSpSpeedCtlRange(const BlockWords&, AddressDefinition*, KeywordDefinition*
     f.gearRangeMax = optionNumber(def, 1);
     return 0;
 }
+
+namespace {
+
+double surfaceSpeedForMove(bool report, double r1, double r2)
+{
+    return ncMachineFunctions().cssMode == 1 ? cutSpindleSpeedForDiameter(report, r1, r2) : -1.0;
+}
+
+// the move accounting charges a cut under constant surface speed at this speed
+const bool g_surfaceSpeedInstalled = (motSurfaceSpeedSource() = surfaceSpeedForMove, true);
+
+} // namespace
 
 double cutSpindleSpeedForDiameter(bool report, double r1, double r2)
 {

@@ -8,6 +8,7 @@
 #include "core/message_list.h"
 #include "macro/macro_syntax.h"
 #include "macro/program_flow.h"
+#include "tools/offset_memory.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void CNCFanucBase::Initialise()
         macroDialectSlots().functions = dialect_.functions;
     if (!pcode_)
         CreatePcodeVariables();
+    toolSecondOffsetStep() = laterOffsetStep(); // an H word's length adds that value too
 }
 
 void CNCFanucBase::FullReset()

@@ -280,6 +280,9 @@ private:
     bool SetWorkSetByG10(bool zeroIsFirst);
     // What offset n adds to its value at n (0: the wear value).
     int32_t secondOffsetStep() const;
+    // The distance to the value offset n adds under the memory option in force: 0 where it
+    // adds the wear value, nothing, or (memory A) only its own value.
+    int32_t laterOffsetStep() const;
 
     long controllerId_;
     std::wstring name_;

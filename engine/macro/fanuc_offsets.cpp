@@ -192,6 +192,12 @@ int32_t CNCFanucBase::secondOffsetStep() const
     return dialect_.secondOffsetStep < 0 ? mchDef().rates.ncCutterOffsetCount : dialect_.secondOffsetStep;
 }
 
+int32_t CNCFanucBase::laterOffsetStep() const
+{
+    const int32_t step = secondOffsetStep();
+    return step > 0 && memoryType_ != kMemoryA ? step : 0;
+}
+
 int16_t& ncParameterInputMode()
 {
     static int16_t mode = 0;
@@ -315,7 +321,7 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void* numberWord, void* result
     const int32_t step = secondOffsetStep();
     if (step == kNoSecondOffset)
         wear = 0.0;
-    else if (step > 0 && memoryType_ != kMemoryA)
+    else if (laterOffsetStep() > 0)
         toolGetOffset(table, n + step, false, &wear); // past the table adds nothing
     else if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
         return;
@@ -423,7 +429,9 @@ void CNCFanucBase::SetToolOffsetByG10()
     const BlockWord* p = presentWord(L'P');
     const BlockWord* r = presentWord(L'R');
     OffsetTarget target{};
-    bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
+    // a memory whose second value lies further on has no wear values to write
+    const bool withoutWear = dialect_.classicOffsets || secondOffsetStep() > 0;
+    bool found = withoutWear ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
                                          : offsetTarget(memoryType_, std::lround(l.value), target);
     const BlockWord* q = presentWord(L'Q');
     if (dialect_.yasnacWorkSets && yasnacOption_ && yasnacOption_->dCount && q && std::lround(q->value) == 1) {

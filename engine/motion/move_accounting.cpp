@@ -68,6 +68,18 @@ double effectiveFeed()
     return m.feedModal;
 }
 
+// Under constant surface speed the move between the two X values turns at the speed that
+// holds the surface speed there, which becomes the modal speed: true then.
+bool takeSurfaceSpeed(bool report, double x1, double x2)
+{
+    const MotSurfaceSpeedSource source = motSurfaceSpeedSource();
+    const double speed = source ? source(report, std::fabs(x1), std::fabs(x2)) : -1.0;
+    if (speed < 0.0)
+        return false;
+    ncModal().spindleSpeedModal = speed;
+    return true;
+}
+
 void chargeTool(double length)
 {
     const int tool = ncToolState().currentToolNumber;
@@ -103,7 +115,33 @@ double angleAbout(double d1, double d2)
     return std::atan2(d2, d1);
 }
 
+// The feed an armed radius feed rule times the cut at, disarming it; the feed as it is when
+// no rule applies.
+double feedByArcRule(double feed)
+{
+    MotArcFeedRule& rule = motArcFeedRule();
+    const bool applies = rule.armed && ncModal().radiusCompMode != kRadiusCompCancelled && rule.contourRadius >= 1e-10;
+    rule.armed = false;
+    if (!applies)
+        return feed;
+    const double R = rule.contourRadius, r = rule.offsetSelected ? rule.toolRadius : 0.0;
+    const double scaled = r > 0.0 ? feed * R / (R + r) : r < 0.0 ? feed * (R + 2.0 * r) / (R + r) : feed;
+    return scaled > 0.0 ? std::max(scaled, feed * rule.leastPercent * 0.01) : feed;
+}
+
 } // namespace
+
+MotArcFeedRule& motArcFeedRule()
+{
+    static MotArcFeedRule rule;
+    return rule;
+}
+
+MotSurfaceSpeedSource& motSurfaceSpeedSource()
+{
+    static MotSurfaceSpeedSource source = nullptr;
+    return source;
+}
 
 void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db, double dc)
 {
@@ -121,7 +159,9 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         t.cutLength += length;
         t.cutLength2 += length;
         chargeTool(length);
-        const double feed = effectiveFeed();
+        const CurrentMove& move = motionExecState();
+        const bool surfaceSpeed = takeSurfaceSpeed(true, move.start.x, move.end.x);
+        const double feed = surfaceSpeed ? effectiveFeed() : feedByArcRule(effectiveFeed());
         if (feed > 0.0)
             t.cutTime += length / feed;
     }
@@ -169,9 +209,12 @@ double motMoveCutTime(const txpos& start, const txpos& end, double* length)
     const double l = motMoveLength(start, end);
     if (length)
         *length = l;
+    takeSurfaceSpeed(false, start.x, end.x);
     const double feed = effectiveFeed();
     return feed > 0.0 ? l / feed : 0.0;
 }
+
+double motCuttingFeed() { return effectiveFeed(); }
 
 double motToolCutLength(int toolNumber)
 {

@@ -9,6 +9,26 @@
 constexpr long kMsgToolLifeExceeded = -5045;
 constexpr long kLocationToolLife = 0x10001AE;
 
+// The spindle speed that holds the programmed surface speed over a move between the radii r1
+// and r2 (reported when it meets a limit and report is set), or a value below 0 while
+// constant surface speed is off. The spindle functions own that mode and install it.
+using MotSurfaceSpeedSource = double (*)(bool report, double r1, double r2);
+MotSurfaceSpeedSource& motSurfaceSpeedSource();
+
+// The radius feed rule of an arc (its keyword's option "R_PRC" with the least feed in percent):
+// under radius compensation the arc's cut is timed at the feed scaled by R / (R + r) (by
+// (R + 2r) / (R + r) for a negative r), R the programmed radius and r the tool radius, and
+// at no less than that percentage of the programmed feed. The arc handler arms it; the next
+// cut's accounting takes it once.
+struct MotArcFeedRule {
+    bool armed = false;
+    double leastPercent = 0.0;
+    double contourRadius = 0.0;
+    bool offsetSelected = false; // a D number is in force
+    double toolRadius = 0.0;
+};
+MotArcFeedRule& motArcFeedRule();
+
 void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db,
                     double dc);
 double motRapidTimeAccel(double dx, double dy, double dz, double length);
@@ -18,6 +38,8 @@ constexpr double kMotNoLength = -1.0;
 // when the feed rate is below 1e-10.
 double motMoveLength(const txpos& start, const txpos& end);
 double motMoveCutTime(const txpos& start, const txpos& end, double* length);
+// The per-minute feed a cutting move is timed at (per revolution times the speed in that mode).
+double motCuttingFeed();
 
 // Per-tool cut length and tool-life length, by tool number.
 double motToolCutLength(int toolNumber);

@@ -148,6 +148,13 @@ long vmUpdateAxisPositions()
     return vmlTranslate(g_model, s.current.data(), s.furtherCurrent.data(), 0);
 }
 
+long vmReadAxisValues()
+{
+    if (g_model < 0)
+        return 0;
+    return vmlGetAllAxisValue(g_model, axisValues().current.data());
+}
+
 long vmCheckCollisionNow()
 {
     if (g_model < 0)

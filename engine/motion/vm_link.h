@@ -29,6 +29,9 @@ void vmResetForRun();
 long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();
+// The other way: the model's 15 axis values become the current axis values (a model moved
+// outside the run's moves is shown as it stands); the model's result, 0 without a model.
+long vmReadAxisValues();
 void vmReportCollisions(long flags, long location = kLocationMachineReport);
 // Turns further axis slot (a head or turret axis of the model) to value: the turn from the
 // store's current values is checked and each colliding pair reported at location, then the

@@ -7,6 +7,7 @@
 #include "core/run_state.h"
 #include "macro/cnc_controller.h"
 #include "ncdata/block_parser.h"
+#include "tools/offset_memory.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void cncPreScanBlock(const wchar_t* text)
 
 void cncInitialise()
 {
+    toolSecondOffsetStep() = 0; // a controller whose offsets add a later value sets it again
     if (g_selection.cncDialectHook)
         callHook(kCncInitialise);
     else if (CNC* o = activeObject())

@@ -137,6 +137,8 @@ long guiGetMoveAxisList(tagGUIVmMoveAxisList* list)
     if (noModel() || !list)
         return kEngFailed;
     *list = {};
+    if (const long r = vmReadAxisValues(); r < 0)
+        return r;
     for (int i = 0; i < kGuiVmMoveAxes && i < kMachineAxes; ++i) {
         tagGUIVmMoveAxisProperty property{};
         if (const long r = guiGetMoveAxisProperty(i, &property); r != 0)

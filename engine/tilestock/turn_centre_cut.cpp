@@ -10,6 +10,7 @@
 
 #include "analysis/cut_graph.h"
 #include "analysis/cutting_conditions.h"
+#include "analysis/load_analysis.h"
 #include "core/axis_table.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
@@ -158,8 +159,7 @@ bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
 void recordCutVolume(double removed, double length)
 {
     const double feed = motPathMotion().feedRate;
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 255);
-    graphAddCutRecord(static_cast<float>(removed), block.c_str(), true, feed > 0 ? length / feed : 0.0, length);
+    motGraphCutRecord(removed, feed > 0 ? length / feed * 60.0 : 0.0, length);
     motRunTotals().runCutVolume += removed;
 }
 

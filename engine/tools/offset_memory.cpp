@@ -27,6 +27,18 @@ double toolOffsetWear(int n)
     return inTable(m, n + kOffsetWearBase) ? m.geometry[n + kOffsetWearBase] : 0.0;
 }
 
+int32_t& toolSecondOffsetStep()
+{
+    static int32_t step = 0;
+    return step;
+}
+
+double toolOffsetLength(int n)
+{
+    const int32_t step = toolSecondOffsetStep();
+    return toolOffsetGeometry(n) + (step > 0 ? toolOffsetGeometry(n + step) : 0.0);
+}
+
 void toolSetOffsetGeometry(int n, double value)
 {
     OffsetMemory& m = toolOffsetMemory();

@@ -35,6 +35,13 @@ double toolOffsetGeometry(int n);
 double toolOffsetWear(int n);
 void toolSetOffsetGeometry(int n, double value);
 
+// The offset memories without wear values keep the value every offset number n adds at n plus
+// this distance (0: none); the controller sets it when it initialises.
+int32_t& toolSecondOffsetStep();
+// The length an H number gives: its geometry entry plus the entry the second-value distance
+// further on.
+double toolOffsetLength(int n);
+
 // Offset number n (1 and up) of the length (H) or radius (D) table, geometry or wear, in the
 // layouts above; false when the entry lies outside the table.
 enum class OffsetTable { Length, Radius };

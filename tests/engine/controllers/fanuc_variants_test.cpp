@@ -210,7 +210,8 @@ TEST_F(FanucVariantRun, OffsetAnswersAddTheDialectsSecondValue)
         {"FANUC_0M", "", "", 205, false},
         {"FANUC_T", "", "", 205, false},
         {"FANUC_T", "", "CUTTER_OFFSET_COUNT 100\n", 105, false},
-        {"FANUC_16M", "", "", 0, true}, // the wear value, as the tool files keep it
+        {"FANUC_16M", "", "", 205, false},
+        {"FANUC_16M", "MEMORY_B", "", 205, false},
         {"FANUC_CNC", "", "", 0, true},
     };
     for (const Case& c : cases) {

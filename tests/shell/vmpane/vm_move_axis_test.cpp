@@ -214,6 +214,17 @@ TEST_F(MoveAxis, ATypedValueMovesAtThreeDecimalsAndTheOtherAxesKeepTheirTargets)
     EXPECT_DOUBLE_EQ(value(1), 0.0);
 }
 
+// Placing an older model file anew (the compatible load's end) makes its pose the zero of
+// every axis: the list then shows where the model stands, not the values typed before.
+TEST_F(MoveAxis, TheListShowsTheAxesWhereTheModelStands)
+{
+    using L = CVmMoveAxis;
+    ASSERT_TRUE(type(L::kAxisList, 0, 3, L"10"));
+    ASSERT_DOUBLE_EQ(value(0), 10.0);
+    ASSERT_EQ(guiTermCompatiVmLoad(nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(value(0), 0.0);
+}
+
 TEST_F(MoveAxis, EditsReachTheAxisAtOnce)
 {
     using L = CVmMoveAxis;

@@ -1,0 +1,73 @@
+// What a controller's own rules do to a run, as a user meets them: txshell cuts a program on a
+// definition of machines/ into the 100 x 80 x 30 box, and the cut volume and the batch's error
+// count are held against figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sl_angle.h"
+#include "support/machine_batch.h"
+
+namespace {
+
+// The D10 end mill's slot from X10 to X60 at Y20, `depth` deep.
+double slotVolume(double depth) { return (2.0 * 5.0 * 50.0 + kPi * 25.0) * depth; }
+
+struct Outcome {
+    std::string report; // the batch manager's line: errors, warnings, status
+    double cutVolume;
+};
+
+// Cuts the program on the definition with the cut volume on, in a scratch folder of its own.
+Outcome run(const std::string& machine, const std::string& program)
+{
+    const MachineBatch batch;
+    const ProgramOutcome outcome = batch.run(machine, program, "CUTVOLUME on\nCUT part.h\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    return {batch.report(), batch.cutVolume()};
+}
+
+// The 16M keeps no wear values: offset H1 adds the value 200 numbers further on, so H1 of 5
+// with 2 at P201 is a length of 7 (no tool is mounted yet, which the definition would measure
+// H1 from). The slot is cut as deep as the length the control took; L11, which writes wear
+// on other FANUC controls, writes nothing here.
+TEST(ControllerRun, Fanuc16MOffsetAddsTheValueTwoHundredFurtherOn)
+{
+    struct Case {
+        const char* name;
+        const char* offsetBlock;
+        double length;
+    } cases[] = {
+        {"no second value", "", 5.0},
+        {"P201 R2.", "G10 L10 P201 R2.\n", 7.0},
+        {"L11 writes no wear", "G10 L11 P1 R2.\n", 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome out = run("fanuc_16m.mch", std::string("%\nO1000\nG90 G21 G17 G40 G49 G80\nG10 L10 P1 R5.\n") +
+                                                     c.offsetBlock +
+                                                     "G43 H1 Z50.\n#100=#5083\nT1 M06\nG54 G00 X10. Y20. Z35.\n"
+                                                     "S3000 M03\nG01 Z[30.-#100] F300.\nX60. F600.\nG00 Z35.\nM30\n%\n");
+        EXPECT_EQ(out.report, "0,0,3\n");
+        EXPECT_NEAR(out.cutVolume, slotVolume(c.length), 0.01 * slotVolume(c.length));
+    }
+}
+
+// A TOSNUC program named by "$" heads with its name and G65 calls it by that name: the slot
+// of program SLOT at X35, 2 deep from Y10 to Y70 (60 long); "O" names stay as they were.
+TEST(ControllerRun, TosnucDollarNameCallsItsProgram)
+{
+    const double slot = (2.0 * 5.0 * 60.0 + kPi * 25.0) * 2.0;
+    for (const char* letter : {"$", "O"}) {
+        SCOPED_TRACE(letter);
+        const std::string name = std::string(letter) + "SLOT";
+        const Outcome out = run("tosnuc_m.mch", "O3000\nG90 G17 G40 G80 G54\nT1 M06\nS3000 M03\nG65 " + name +
+                                                    " A35. Q2.\nM30\n" + name +
+                                                    "\nG00 X[VA] Y10. Z32.\nG01 Z[30.-VQ] F300.\nY70. F600.\n"
+                                                    "G00 Z50.\nM99\n");
+        EXPECT_EQ(out.report, "0,0,3\n");
+        EXPECT_NEAR(out.cutVolume, slot, 0.01 * slot);
+    }
+}
+
+} // namespace
