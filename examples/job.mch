@@ -48,7 +48,8 @@ RAPID_MOVE          G00
 CUTTING_MOVE        G01
 CLW_MOVE            G02
 CCW_MOVE            G03
-DWELL               G04
+# G04 P counts milliseconds (P1500 is 1.5 s), G04 X seconds.
+DWELL               G04  PX  0.001
 SELECT_XYPLANE      G17
 SELECT_ZXPLANE      G18
 SELECT_YZPLANE      G19

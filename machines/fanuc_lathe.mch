@@ -54,7 +54,8 @@ RAPID_MOVE          G00
 CUTTING_MOVE        G01
 CLW_MOVE            G02
 CCW_MOVE            G03
-DWELL               G04
+# G04 X1.5, U1.5 and P1500 each wait 1.5 s, in G99 too (the wait is a time, not revolutions).
+DWELL               G04  PXU  0.001  TIMEFIXED
 SCREW_CUTTING_MOVE  G32
 SELECT_XYPLANE      G17
 SELECT_ZXPLANE      G18
@@ -78,7 +79,8 @@ PROGRAMMABLE_DATA_INPUT  G10
 CALL_SUBPRO_G65     G65
 CALL_MODAL_G66      G66
 CALL_CANCEL_G67     G67
-CALL_SUBPRO_M98     M98
+# M98 P31070 runs O1070 three times: a P of more than four digits carries the count in front.
+CALL_SUBPRO_M98     M98  l4p4
 END_SUBPRO_M99      M99
 
 # Lathe canned cycles: finishing, stock removal in turning and facing, pattern

@@ -54,7 +54,8 @@ RAPID_MOVE          G00
 CUTTING_MOVE        G01
 CLW_MOVE            G02
 CCW_MOVE            G03
-DWELL               G04
+# G04 X1.5, U1.5 and P1500 each wait 1.5 s, in G99 too (the wait is a time, not revolutions).
+DWELL               G04  PXU  0.001  TIMEFIXED
 SCREW_CUTTING_MOVE  G32
 SELECT_XYPLANE      G17
 SELECT_ZXPLANE      G18

@@ -9,12 +9,12 @@ MACRO       NEDAC
 DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first.
-ADDRESS     GM/%N5O4P5Q5.3R5.3S5T4D3H3L4A4F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
+ADDRESS     GM/%N5O4P5Q5.3R5.3S5T4D3H3L4A4B5.3C5.3F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
 # "%" is the tape mark that opens and closes a program file.
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
-USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49 53-59 65-67 80-92 94-95 98-99 54.1
+USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49 53-59 65-67 73 74 76 80-92 94-95 98-99 54.1
 USABLE_CODE  M  0-6 8-9 30 98-99
 
 # Modal groups: the first name of each group is its state at the start of a run.
@@ -23,7 +23,7 @@ MODAL_GROUP   2  G17 G18 G19
 MODAL_GROUP   3  G90 G91
 MODAL_GROUP   7  G40 G41 G42
 MODAL_GROUP   8  G49 G43 G44
-MODAL_GROUP   9  G80 G81 G82 G83 G84 G85 G86 G87 G88 G89
+MODAL_GROUP   9  G80 G73 G74 G76 G81 G82 G83 G84 G85 G86 G87 G88 G89
 MODAL_GROUP  10  G98 G99
 MODAL_GROUP  12  G67 G66
 MODAL_GROUP  14  G54 G55 G56 G57 G58 G59
@@ -55,7 +55,8 @@ RAPID_MOVE          G00
 CUTTING_MOVE        G01
 CLW_MOVE            G02
 CCW_MOVE            G03
-DWELL               G04
+# G04 P counts milliseconds, G04 X seconds (X1500 without a point counts milliseconds too).
+DWELL               G04  PX  0.001
 SELECT_XYPLANE      G17
 SELECT_ZXPLANE      G18
 SELECT_YZPLANE      G19
@@ -87,6 +88,9 @@ END_SUBPRO_M99      M99
 
 # Canned cycles and their return points.
 MC_CYCLE80          G80
+MC_CYCLE73          G73
+MC_CYCLE74          G74
+MC_CYCLE76          G76
 MC_CYCLE81          G81
 MC_CYCLE82          G82
 MC_CYCLE83          G83

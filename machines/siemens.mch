@@ -57,7 +57,8 @@ RAPID_MOVE          G00
 CUTTING_MOVE        G01
 CLW_MOVE            G02
 CCW_MOVE            G03
-DWELL               G04
+# G4 F1.5 waits 1.5 s (F2 without a point 2 s), in G95 too.
+DWELL               G04  F  1  TIMEFIXED
 SELECT_XYPLANE      G17
 SELECT_ZXPLANE      G18
 SELECT_YZPLANE      G19

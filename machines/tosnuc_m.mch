@@ -16,7 +16,8 @@ ADDRESS     GM/%$A5.3N5O4P5Q5.3R5.3S5T4D3H4L5F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3B5.3C5.
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
-USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49 53-59 65-67 80-92 94-95 98-99 501
+# Offsets are set by G58 (set) and G59 (add): G10 is not a TOSNUC code and is refused.
+USABLE_CODE  G  0-4 17-19 21 28 30 40-44 49 53-59 65-67 80-92 94-95 98-99 501
 USABLE_CODE  M  0-6 8-9 28-30 98-99
 
 # Modal groups: the first name of each group is its state at the start of a run.
@@ -123,7 +124,6 @@ SPINDLE_TIME     1  1
 COOLANT_TIME     0.5  0.5
 
 # Work offsets, reference returns, machine coordinates, feed and spindle modes.
-PROGRAMMABLE_DATA_INPUT G10
 SELECT_WORK53       G53
 RETURN_TO_REFERNCE2 G30
 SELECT_MPM          G94

@@ -23,6 +23,7 @@
 #include "handlers/work_offsets.h"
 #include "macro/calc_variables.h"
 #include "macro/calculator.h"
+#include "macro/program_flow.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -36,8 +37,11 @@ constexpr int32_t kCycleRefused = 0;
 constexpr int32_t kCycleDatumShift = 7, kCycleWorkingPlane = 19, kCycleDatumSetting = 247;
 constexpr int32_t kCyclePolarPattern = 220, kCycleCartesianPattern = 221;
 constexpr int32_t kCycleMirror = 8, kCycleRotation = 10, kCycleScale = 11;
+constexpr int32_t kCycleDwell = 9, kCycleAxisScaling = 26;
+constexpr double kSecondsPerMinute = 60.0;
 constexpr int32_t kSiteNoAction = 6;
 constexpr int32_t kSiteUnknownCycle = 5;
+constexpr int32_t kSiteNotSupported = 1;
 constexpr int kMaxPatternElements = 9;
 constexpr int kSwitchCheckCycles = 5; // of the temporary environment settings
 
@@ -126,7 +130,8 @@ int32_t heidClassifyCycle(int32_t first)
         const int32_t n = leadingInteger(heidItem(first + 1));
         if (n <= 0)
             return kCycleRefused;
-        if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == kCycleWorkingPlane)
+        if (n == 7 || n == 8 || n == kCycleDwell || n == 10 || n == 11 || n == 16 || n == kCycleWorkingPlane ||
+            n == kCycleAxisScaling)
             return n;
         if (isParameterisedCycle(n))
             return heidState().continuation ? n : kCycleRefused;
@@ -352,6 +357,21 @@ void transformCycle(int32_t cycle, int32_t first)
         scaleCycle(text);
 }
 
+// The ".0" line of a cycle definition, which only names the cycle.
+bool namingLine(int32_t numberItem)
+{
+    const wchar_t* number = heidItem(numberItem);
+    const wchar_t* point = std::wcschr(number, L'.');
+    return !point || std::wcscmp(point, L".0") == 0;
+}
+
+// CYCL DEF 9.1 DWELL 1.5 waits 1.5 s where it stands; the ".0" line only names the cycle.
+void dwellCycle(int32_t first)
+{
+    double seconds = 0.0;
+    if (valueAfter(joinedWithoutBlanks(first), L"DWELL", &seconds) && seconds > 0.0)
+        ncModal().extraTime += seconds / kSecondsPerMinute;
+}
 
 void heidRunCycleAtPatternPoints(const BlockWords& words, int16_t patternFlag)
 {
@@ -682,6 +702,13 @@ void heidCycleBlock(int32_t first)
         break;
     case kCycleMirror: case kCycleRotation: case kCycleScale: transformCycle(code, first + 2); break;
     case 16: heidReportBlock(kMsgHeidCycleNotCarriedOut, kSiteNoAction); break;
+    case kCycleDwell: dwellCycle(first + 2); break;
+    // a scale of its own on each axis has no transform here: the contour would be cut at the
+    // wrong size, so the cycle is refused
+    case kCycleAxisScaling:
+        if (!namingLine(first + 1))
+            heidReportBlock(kMsgLanguageElementNotSupported, kSiteNotSupported);
+        break;
     case kCycleWorkingPlane:
         s.activeCycle = kCycleWorkingPlane;
         heidWorkingPlaneCycle(ncCurrentBlockWords(), first + 2);

@@ -206,13 +206,16 @@ void endOfBlock(const BlockWords& words)
         clearBlockState(); // what the block asks for is done when it runs
         return;
     }
+    // a frame block's axis words are the frame's values: the tool does not move, so an MCALL
+    // makes no hole there
+    const bool frameBlock = s.frameCommand != 0;
     siemensApplyFrames(words);
     siemensSwivelEnd();
     if (s.pattern.code != 0)
         siemensRunPattern(words);
     else if (s.cycle.cycle != 0)
         siemensDrillCycle(words);
-    else if (s.modalKind != kModalNone && siemensBlockMoved())
+    else if (s.modalKind != kModalNone && !frameBlock && siemensBlockMoved())
         siemensModalAfterMove(words);
     if (s.patternResume) {
         s.patternResume = false;

@@ -26,7 +26,6 @@ constexpr int32_t kSiemensCallFunction = 437;
 constexpr int32_t kSiemensCycleFunction = 436;
 
 constexpr long kMsgSiemensNoTarget = -2533;
-constexpr long kMsgSiemensNotSupported = -2536;
 
 enum SiemensFlowCode : int32_t {
     kFlowIf = 1, kFlowElse = 2, kFlowEndif = 3, kFlowWhile = 4, kFlowEndwhile = 5,

@@ -395,7 +395,7 @@ const wchar_t* unsupportedAt(const wchar_t* text)
 const wchar_t* refuseUnsupported(const wchar_t* name, const wchar_t* text)
 {
     if (flowRuns() && engRunState().runKind != kRunPreScan)
-        siemensReport(kMsgSiemensNotSupported, kSiemensFlowFunction, 1, std::wstring(L" (") + name + L" is not supported)");
+        siemensReport(kMsgLanguageElementNotSupported, kSiemensFlowFunction, 1, std::wstring(L" (") + name + L" is not supported)");
     ncClearBothBlockWordTables();
     return finish(kStmtFailed, statementEnd(text)); // a word waiting for its value is dropped too
 }

@@ -224,8 +224,9 @@ void fillRecord(MessageNode* node, long code, long location, int32_t kind, int32
                 int32_t attrFlags, long flags)
 {
     tagMessage& m = node->msg;
-    const int32_t blockPosition = (flags & kMsgNoBlockPosition) ? 0 : prgCurrentBlockOffset();
-    if (blockPosition >= 1) {
+    // offset 0 is the program's first block: a message there has its block too
+    const int32_t blockPosition = (flags & kMsgNoBlockPosition) ? -1 : prgCurrentBlockOffset();
+    if (blockPosition >= 0) {
         m.blockPosition = blockPosition;
         m.callerPosition = callerOffset();
         m.ibn = engRunState().blockIndex;

@@ -1,6 +1,7 @@
 // MC_CYCLE80: the cancel of the hole-making cycles. It clears the cycle's levels and words
-// (the initial and R levels, the return mode and a memorize request stay), shows the cancel
-// code and lets the block's axis words move with the modal motion.
+// (the initial and R levels, the return mode and a memorize request stay; the next cycle
+// takes its initial level afresh), shows the cancel code and lets the block's axis words move
+// with the modal motion.
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -100,6 +101,7 @@ long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDef
     if (ncControllerTypeId() == kControllerTosnucM)
         ncCancelModalCycle();
     ncModal().motionCode = kMoveCycle;
+    c.cancelledSinceCycle = true;
     c.tosnucQLatch = 0;
     c.levelFlags = c.tosnucLevelFlags = 0;
     c.initialOptionCopy = c.backBoringCopy = 0;

@@ -103,9 +103,10 @@ CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK
 void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
 {
     ModalState& m = ncModal();
-    if (m.motionCode == kMoveCycle || spec.markerType == 0)
-        return;
     HoleCycleState& c = cycHoleCycleState();
+    if ((m.motionCode == kMoveCycle && !c.cancelledSinceCycle) || spec.markerType == 0)
+        return;
+    c.cancelledSinceCycle = false;
     c.cycleInitialLevel = posAt(cycOffsets(), axes.drill) + posAt(m.programPos, axes.drill);
     c.rLevel = c.rLevelAtSetup = c.bottomLevel = c.shownBottomLevel = c.cycleInitialLevel;
     m.motionCode = kMoveCycle;

@@ -100,9 +100,10 @@ void cycAccountSeicosPecks(const HoleCycleSpec& spec)
 void captureInitialLevel(const HoleCycleSpec& spec, int drill)
 {
     ModalState& m = ncModal();
-    if (m.motionCode == kMoveCycle || spec.markerType == 0)
-        return;
     HoleCycleState& c = cycHoleCycleState();
+    if ((m.motionCode == kMoveCycle && !c.cancelledSinceCycle) || spec.markerType == 0)
+        return;
+    c.cancelledSinceCycle = false;
     c.cycleInitialLevel = c.rLevelAtSetup = posAt(m.programPos, drill);
     c.bottomLevel = c.rLevel = c.r2Level = c.shownBottomLevel = c.cycleInitialLevel;
     m.motionCode = kMoveCycle;

@@ -226,8 +226,12 @@ double dwellFromOption(const BlockWords& words, const KeywordDefinition* def)
         return has(L'F') ? dwellWordSeconds(words, L'F') : 0.0;
     if (ncDefOptionIs(def, 0, L"P"))
         return pUnits;
-    if (ncDefOptionStarts(def, 0, L"PX"))
-        return has(L'X') ? dwellWordSeconds(words, L'X') : pUnits;
+    if (ncDefOptionStarts(def, 0, L"PX")) {
+        if (has(L'X'))
+            return dwellWordSeconds(words, L'X');
+        // a lathe's "PXU" also reads U, the word its programmers write beside X and P
+        return ncDefOptionIs(def, 0, L"PXU") && has(L'U') ? dwellWordSeconds(words, L'U') : pUnits;
+    }
     if (ncDefOptionStarts(def, 0, L"PF")) {
         if (has(L'F'))
             return dwellWordSeconds(words, L'F');
@@ -236,6 +240,20 @@ double dwellFromOption(const BlockWords& words, const KeywordDefinition* def)
     if (ncDefOptionStarts(def, 0, L"U"))
         return has(L'U') ? dwellWordSeconds(words, L'U') : 0.0;
     return 0.0;
+}
+
+// A dwell read from the F word: the F is the time, and the feed in force stays, whichever of
+// the dwell and the feed word runs first.
+void keepFeedUnderDwell(const KeywordDefinition* def)
+{
+    if (!ncDefOptionStarts(def, 0, L"F") && !ncDefOptionStarts(def, 0, L"PF"))
+        return;
+    if (!ncWordPresent(L'F'))
+        return;
+    const FeedSettings& feeds = ncFeedSettings();
+    const bool perRevolution = (ncModal().feedPerRevMode & 1) != 0;
+    ncSetFeedValue(perRevolution ? feeds.feedPerRevBeforeBlock : feeds.feedBeforeBlock);
+    mofPutFeedChange(ncModal().feedModal);
 }
 
 } // namespace
@@ -247,6 +265,7 @@ long ncDwellTime(const BlockWords& words, AddressDefinition*, KeywordDefinition*
         return 0;
     const double seconds = dwellRevolutionsToSeconds(dwellFromOption(words, def));
     ncModal().extraTime += seconds / kSecondsPerMinute;
+    keepFeedUnderDwell(def);
     return 0;
 }
 

@@ -54,6 +54,9 @@ struct HoleCycleState {
     uint16_t cycReturnMode = 0;
     uint16_t savedReturnMode = 0;
     uint16_t ncCannedCycleMode = 0;
+    // A cancel ran since the last cycle block: the next cycle takes its initial level from the
+    // drilling-axis position before it, even though no move has left the cycle motion.
+    bool cancelledSinceCycle = false;
     double cycReturnHeight = 0.0;
     double cycRetractFeed = 0.0; // 0: the machine's rapid rate
     int32_t drillingDirection = 0; // 0 none, 1 along Z, 2 along X

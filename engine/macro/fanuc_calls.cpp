@@ -355,9 +355,9 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         }
     }
     const bool countFromP = level > 0 && M98HCountFromP(ncCallLevelRecord(level - 1));
-    const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
-    const BlockWord returnSequence =
-        dialect_.returnReadsWords ? ncBlockWords().at(countFromP || meldas ? L'H' : L'P') : BlockWord{};
+    // MELDAS returns to the sequence of M99 P (or of M99 H), and no word sets the count
+    const bool meldas = dialect_.callWords != kCallWordsFanuc;
+    const BlockWord returnSequence = dialect_.returnReadsWords ? ReturnSequenceWord(countFromP, meldas) : BlockWord{};
     if (ncReturnFromSubprogram(dialect_.returnMessageOwn ? dialect_.messageFunction : 0) != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
@@ -377,6 +377,14 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     again.kind = kCallRepeat;
     if (ncCallSubprogram(again) == 0 && caller.hasSequenceStart && (caller.callCode.flags & kCallFlagM98HForm))
         gotoSequence(caller.sequenceStart, dialect_.messageFunction);
+}
+
+BlockWord CNCFanucBase::ReturnSequenceWord(bool countFromP, bool meldas) const
+{
+    const BlockWordTable& words = ncBlockWords();
+    if (meldas && words.at(L'P').present)
+        return words.at(L'P');
+    return words.at(countFromP || meldas ? L'H' : L'P');
 }
 
 void CNCFanucBase::FinishReturn(const BlockWord& returnSequence)

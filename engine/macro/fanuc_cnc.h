@@ -274,6 +274,8 @@ private:
     void CallSubprogramAtSequenceN(void* word, void* definition);
     void SetMeldasDataByG10();
     void SetLatheDataByG10(long l);
+    // The word naming the sequence an M99 returns to.
+    BlockWord ReturnSequenceWord(bool countFromP, bool meldas) const;
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();

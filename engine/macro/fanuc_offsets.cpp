@@ -329,9 +329,10 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void* numberWord, void* result
     value->value = geometry + wear;
 }
 
-// Without L: the current G53-G59 system by X-C, or else the H table by P and R; L2 P0-P6:
-// G54-G59 and G54.1 P1 in nine axes; any other L sets nothing. A dialect without L forms
-// reads every block as one without L.
+// Without L: the current G53-G59 system by X-C, or else the H table by P and R; L2 P1-P6:
+// G54-G59 and L20 P1-Pn: G54.1 P1-Pn, in nine axes, as the control numbers them (there is no
+// external offset for P0); any other L or P sets nothing. A dialect without L forms reads
+// every block as one without L.
 void CNCFanucBase::SetMeldasDataByG10()
 {
     const BlockWord* l = dialect_.g10LForms ? presentWord(L'L') : nullptr;
@@ -356,10 +357,17 @@ void CNCFanucBase::SetMeldasDataByG10()
             SetLatheDataByG10(code);
         return;
     }
-    if (std::fabs(l->value - 2.0) < 1e-10 && p && p->value >= 0 && p->value < 7.0) {
-        setWorkOffsetRecord(static_cast<int>(p->value) + 1);
-        reapplyWorkOffset(ncCurrentBlockWords());
-    }
+    if (!p || std::fabs(l->value - static_cast<double>(code)) >= 1e-10)
+        return;
+    int record = -1;
+    if (code == 2 && p->value >= 1 && p->value < 7.0)
+        record = static_cast<int>(p->value);
+    else if (code == 20 && p->value >= 1 && p->value < dialect_.extendedWorkCount + 1.0)
+        record = kMeldasFirstExtendedRecord + static_cast<int>(p->value) - 1;
+    if (record < 0)
+        return;
+    setWorkOffsetRecord(record);
+    reapplyWorkOffset(ncCurrentBlockWords());
 }
 
 // L2 P0-P6: G53-G59 by U/X, V/Y, W/Z, A, B, C; L10 P1-P512: the lathe tables of P, R and Q

@@ -947,6 +947,13 @@ int32_t dropAtanBracket(tagMacroToken* atan)
     return kAtanBad;
 }
 
+// The in-bracket ATAN ends its expression or its group: ATAN[40.]/[30.] is the other
+// dialects' two-value form, which this one does not read as a quotient of an angle.
+bool endsExpressionOrGroup(const tagMacroToken* close)
+{
+    return !close->next || close->next->kind == kTokEnd || isToken(close->next, kTokBracket, kBracketClose);
+}
+
 // Form of an ATAN whose arguments stand inside its own bracket: ATAN[a] or ATAN[a/b];
 // ATAN[a/b] is rewritten to ATAN[a]/[b].
 int32_t atanInBracketForm(tagMacroToken* atan)
@@ -956,11 +963,11 @@ int32_t atanInBracketForm(tagMacroToken* atan)
         return kAtanBad;
     tagMacroToken* afterA = skipSignedValue(open->next);
     if (isToken(afterA, kTokBracket, kBracketClose))
-        return kAtanOne;
+        return endsExpressionOrGroup(afterA) ? kAtanOne : dropAtanBracket(atan);
     if (!isToken(afterA, kTokMultiplicative, kOpDivide))
         return dropAtanBracket(atan);
     tagMacroToken* afterB = skipSignedValue(afterA->next);
-    if (!isToken(afterB, kTokBracket, kBracketClose))
+    if (!isToken(afterB, kTokBracket, kBracketClose) || !endsExpressionOrGroup(afterB))
         return dropAtanBracket(atan);
     tagMacroToken* closeFirst = allocToken(kTokBracket, kBracketClose, afterA->position);
     tagMacroToken* openSecond = allocToken(kTokBracket, kBracketOpen, afterA->position);

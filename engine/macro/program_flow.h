@@ -13,6 +13,8 @@ constexpr int kFlowLevels = 33;
 
 // Messages of the program flow.
 constexpr long kMsgLoopNumberOpen = -2522;
+// An element of a dialect's language that the engine reads but does not run.
+constexpr long kMsgLanguageElementNotSupported = -2536;
 
 struct LoopRecord {
     double number = 0.0;

@@ -151,8 +151,12 @@ int ncCheckUnboundCode(wchar_t letter, double value)
     const auto* list = letter == L'G' ? &s.acceptedG : letter == L'M' ? &s.acceptedM : nullptr;
     if (!list || list->empty())
         return 0;
+    // a range holds its whole codes only: G2.5 is not in 0-4, and a fractional code is usable
+    // when it is listed as written
+    constexpr double kSameCode = 1e-6;
+    const bool whole = std::fabs(value - std::round(value)) <= kSameCode;
     for (const auto& [lo, hi] : *list)
-        if (value >= lo && value <= hi)
+        if (lo != hi ? whole && value >= lo - kSameCode && value <= hi + kSameCode : std::fabs(value - lo) <= kSameCode)
             return 0;
     return letter == L'G' ? 1 : 2;
 }

@@ -66,11 +66,15 @@ long programLineAt(int64_t position)
     return line;
 }
 
+// Whether the message was reported at a block of the program (the first block's offset is 0,
+// and only a message with a block has its block number).
+bool hasBlock(const tagMessage& message) { return message.blockPosition >= 1 || message.ibn >= 0; }
+
 void echoMessage(const tagMessage& message)
 {
     if (!g_echo)
         return;
-    const long line = message.blockPosition >= 1 ? programLineAt(message.blockPosition + 1) : 0;
+    const long line = hasBlock(message) ? programLineAt(message.blockPosition + 1) : 0;
     const std::wstring program = line > 0 ? prgText().programPath : std::wstring();
     // the cause (the failure beneath: out of memory, a file that cannot be opened) belongs
     // to the words
@@ -205,7 +209,7 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
     CEngineLockGuard lock;
     g_object = MessageObject{};
     MessageNode* n = msgFindByDisplayNo(displayNo);
-    if (!n || (n->msg.blockPosition == 0 && n->msg.callerPosition == 0))
+    if (!n || (!hasBlock(n->msg) && n->msg.callerPosition == 0))
         return kEngFailed;
     const ProgramText& text = prgText();
     const int64_t position = (callerFlag ? n->msg.callerPosition : n->msg.blockPosition) + 1;

@@ -836,7 +836,8 @@ TEST_F(FanucVariantRun, NumberedAxesShowTheirPositionsPerAxis)
     }
 }
 
-// YASNAC's ATAN takes its arguments inside its bracket: ATAN[a/b] is the angle of (b, a).
+// YASNAC's ATAN takes its arguments inside its bracket: ATAN[a/b] is the angle of (b, a); the
+// other dialects' ATAN[a]/[b] is refused rather than read as atan(a) / b.
 TEST_F(FanucVariantRun, YasnacAtanTakesItsQuotientInsideTheBracket)
 {
     struct Case {
@@ -846,7 +847,7 @@ TEST_F(FanucVariantRun, YasnacAtanTakesItsQuotientInsideTheBracket)
     } cases[] = {
         {"YASNAC", "ATAN[1/1]", 45.0},        {"YASNAC", "ATAN[-1/-1]", -135.0},
         {"YASNAC", "ATAN[#110/-1]", 135.0},   {"YASNAC", "ATAN[1]", 45.0},
-        {"YASNAC", "ATAN[-1]/[-1]", 45.0},    {"YASNAC", "ATAN[1,1]", NAN},
+        {"YASNAC", "ATAN[-1]/[-1]", NAN},     {"YASNAC", "ATAN[1,1]", NAN},
         {"YASNAC", "ATAN[1+1]", NAN},         {"YASNAC", "ATAN[[1]/1]", NAN},
         {"FANUC_CNC", "ATAN[-1]/[-1]", -135.0}, {"FANUC_CNC", "ATAN[[-1]/[-1]]", 45.0},
         {"FANUC_0M", "ATAN[1,1]", 45.0},

@@ -104,7 +104,7 @@ TEST_F(MachineDefinition, SiemensRefusesWhatItDoesNotRunByName)
         SCOPED_TRACE(block);
         load("siemens.mch");
         runOnce(std::string("G0 X0 Y0 Z50\nG1 F100 X10\n") + block + "\nG1 X30\nM30\n");
-        ASSERT_EQ(reported(), std::vector<long>{kMsgSiemensNotSupported});
+        ASSERT_EQ(reported(), std::vector<long>{kMsgLanguageElementNotSupported});
         const std::wstring text = reportedTexts().front();
         EXPECT_NE(text.find(L"not supported"), std::wstring::npos) << platToUtf8(text);
         EXPECT_NE(text.find(platFromUtf8(std::string(name) + " is not supported")), std::wstring::npos);

@@ -346,13 +346,16 @@ TEST_F(MeldasRun, PositionTriplesReadTheirOwnCells)
     EXPECT_EQ(variable(103), 110.0) << "machine position";
 }
 
+// L2 P1-P6 are G54-G59 and L20 P1 is G54.1 P1, as the control numbers them; P0 (the
+// external offset on the control) has no record here and sets nothing.
 TEST_F(MeldasRun, G10SetsTheWorkRecordsWithoutAnExternalOffset)
 {
     loadMeldas();
-    runWhole("O1\nG10 L2 P0 X10.\nG10 L2 P6 X20.\nG10 L2 P7 X30.\nG10 L2 P-1 X40.\nG10 L20 P1 X50.\n"
-             "G55\nG10 Y5.\nG10 P3 R1.5\nM30\n");
-    EXPECT_EQ(workOffset(1), 10.0) << "G54";
-    EXPECT_EQ(workOffset(7), 20.0) << "G54.1P01";
+    runWhole("O1\nG10 L2 P0 X10.\nG10 L2 P1 X15.\nG10 L2 P6 X20.\nG10 L2 P7 X30.\nG10 L2 P-1 X40.\n"
+             "G10 L20 P1 X50.\nG55\nG10 Y5.\nG10 P3 R1.5\nM30\n");
+    EXPECT_EQ(workOffset(1), 15.0) << "G54";
+    EXPECT_EQ(workOffset(6), 20.0) << "G59";
+    EXPECT_EQ(workOffset(7), 50.0) << "G54.1P01";
     for (int record : {0, 2, 8, 55})
         EXPECT_EQ(workOffset(record), 0.0) << record;
     EXPECT_EQ(workOffset(2, 1), 5.0) << "G10 without L sets the current system, G55";
@@ -453,7 +456,7 @@ TEST_F(MeldasRun, M2AG10ReadsNoLForm)
         SCOPED_TRACE(c.machine);
         toolOffsetMemory() = OffsetMemory{};
         loadMeldas(c.machine);
-        runWhole("O1\nG55\nG10 L2 P0 X10.\nG10 L10 P3 R1.5\nM30\n");
+        runWhole("O1\nG55\nG10 L2 P1 X10.\nG10 L10 P3 R1.5\nM30\n");
         EXPECT_EQ(reported(), std::vector<long>{});
         EXPECT_EQ(workOffset(1), c.g54);
         EXPECT_EQ(workOffset(2), c.g55) << "without L forms the block sets the current system";

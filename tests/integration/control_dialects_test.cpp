@@ -1,0 +1,241 @@
+// Programs written as each control's programmers write them, run through txshell on the
+// definitions of machines/: where the tool ends (machine coordinates), which holes it drilled,
+// how long it dwelt and how many errors the batch counted, each worked out by hand from the
+// program and the offsets it sets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "plat_text.h"
+#include "support/csv_lines.h"
+#include "support/program_run.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+constexpr size_t kCuttingTimeColumn = 6; // "Cutting time(min)" of the machining report
+constexpr size_t kOtherTimeColumn = 7;   // "Other time(min)"
+constexpr double kNoDwell = -1.0;
+// Some dialects count a refused statement's error more than once: such a row asks for one
+// error at least.
+constexpr int kSomeErrors = -1;
+
+struct Hole {
+    double x, y;
+};
+
+struct Case {
+    const char* name;
+    const char* machine; // a file of machines/ (or a path from there)
+    const char* program;
+    int errors;          // the errors the batch counted
+    const char* endsAt;  // the position the batch prints after the run, or null
+    std::vector<Hole> holes = {};
+    double dwellSeconds = kNoDwell; // the report's other time, when the row checks it
+};
+
+struct Outcome {
+    ProgramOutcome run;
+    std::string report;
+    std::vector<std::string> holes;   // the hole report's rows
+    double otherSeconds = kNoDwell;
+    double cuttingMinutes = 0.0;
+};
+
+bool isLathe(const std::string& machine)
+{
+    for (const char* lathe : {"lathe", "_t.mch", "500l", "osp_l", "macturn"})
+        if (machine.find(lathe) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Runs the program as part.h on the machine: the box (a bar on a lathe) and the example
+// tools, the hole check, the machining report and the tool's position after the run.
+Outcome runCase(const Case& c)
+{
+    const TempFolder folder{"dialect-"}, runtime{"dialect-runtime-"}, data{"dialect-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    const bool lathe = isLathe(c.machine);
+    std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + c.machine, platToUtf8(folder.file(L"m.mch")));
+    std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + (lathe ? "/lathe_turn.tol" : "/job.tol"),
+                               platToUtf8(folder.file(L"t.tol")));
+    writeBytes(folder.file(L"part.h"), c.program);
+    writeBytes(folder.file(L"run.txb"),
+               std::string("LOADMACHINE m.mch\nLOADTOOLSET t.tol\n") +
+                   (lathe ? "LOADBARMATERIAL 60 100 0 0 -200\n" : "LOADBOXMATERIAL 100 80 30\n") +
+                   "HOLECHECK on\nREPORT clear\nCUT part.h\nPPOS\nHOLECHECK report holes.csv\n"
+                   "REPORT time report.csv\nEXIT\n");
+    Outcome out;
+    out.run = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                         {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "manager.txt"});
+    out.report = readBytes(folder.file(L"manager.txt"));
+    out.holes = csvLines(readBytes(folder.file(L"holes.csv")));
+    if (!out.holes.empty())
+        out.holes.erase(out.holes.begin());
+    const std::vector<std::string> times = csvLines(readBytes(folder.file(L"report.csv")));
+    if (times.size() >= 2) {
+        out.otherSeconds = csvNumberAt(times.back(), kOtherTimeColumn) * 60.0;
+        out.cuttingMinutes = csvNumberAt(times.back(), kCuttingTimeColumn);
+    }
+    return out;
+}
+
+void check(const Case& c)
+{
+    SCOPED_TRACE(std::string(c.name) + " on " + c.machine);
+    const Outcome out = runCase(c);
+    ASSERT_EQ(out.run.status, 0) << out.run.output;
+    ASSERT_NE(out.report.find(','), std::string::npos) << out.run.output;
+    const int errors = std::atoi(out.report.c_str());
+    if (c.errors == kSomeErrors) {
+        EXPECT_GE(errors, 1) << out.run.output;
+    } else {
+        EXPECT_EQ(errors, c.errors) << out.run.output;
+    }
+    EXPECT_EQ(out.report.substr(out.report.find(',')), ",0,3\n") << "no warning, and the run ended";
+    if (c.endsAt) {
+        EXPECT_NE(out.run.output.find(std::string("$  ") + c.endsAt), std::string::npos) << out.run.output;
+    }
+    if (!c.holes.empty()) {
+        ASSERT_EQ(out.holes.size(), c.holes.size()) << out.run.output;
+        for (size_t i = 0; i < c.holes.size(); ++i) {
+            EXPECT_NEAR(csvNumberAt(out.holes[i], 1), c.holes[i].x, 1e-3) << out.holes[i];
+            EXPECT_NEAR(csvNumberAt(out.holes[i], 2), c.holes[i].y, 1e-3) << out.holes[i];
+        }
+    }
+    if (c.dwellSeconds != kNoDwell) { // the report gives minutes with four decimals
+        EXPECT_NEAR(out.otherSeconds, c.dwellSeconds, 0.00006 * 60.0) << out.run.output;
+    }
+}
+
+// G10 L2 P1 is G54 and P2 G55 on FANUC, MELDAS and NEDAC alike: G54 at (-100, -50, -200)
+// puts work (10, 20, 230) at machine (-90, -30, 30), G55 at (20, 10, -100) puts work
+// (10, 20, 130) at (30, 30, 30).
+const char* const kTwoOffsets = "G10 L2 P1 X-100. Y-50. Z-200.\nG10 L2 P2 X20. Y10. Z-100.\n"
+                                "G90 G54 G00 X10. Y20. Z230.\n";
+const char* const kTwoOffsetsG55 = "G10 L2 P1 X-100. Y-50. Z-200.\nG10 L2 P2 X20. Y10. Z-100.\n"
+                                   "G90 G54 G00 X10. Y20. Z230.\nG55 X10. Y20. Z130.\nM30\n";
+
+TEST(ControlDialects, WorkOffsetsCallsAndReturns)
+{
+    const std::string g54 = std::string(kTwoOffsets) + "M30\n";
+    for (const char* machine : {"meldas_m.mch", "fanuc_mill.mch", "nedac.mch"}) {
+        check({"G10 L2 P1 is G54", machine, g54.c_str(), 0, "X-90.0000, Y-30.0000, Z30.0000"});
+        check({"G10 L2 P2 is G55", machine, kTwoOffsetsG55, 0, "X30.0000, Y30.0000, Z30.0000"});
+    }
+    // G10 L20 P1 sets G54.1 P1: work (10, 10, 50) at (40, 30, 45)
+    for (const char* machine : {"meldas_m.mch", "fanuc_mill.mch"})
+        check({"G10 L20 P1 and G54.1 P1", machine, "G10 L20 P1 X30. Y20. Z-5.\nG90 G54.1 P1 G00 X10. Y10. Z50.\nM30\n",
+               0, "X40.0000, Y30.0000, Z45.0000"});
+    // M99 P100 returns to N100: N90 and its move to X90 are passed over
+    check({"M99 P100", "meldas_m.mch",
+           "%\nO1000\nG90 G54 G00 X0 Y0 Z50.\nM98 P2000\nN90 G00 X90.\nN100 G00 Y70.\nM30\nO2000\nG00 X10.\nM99 P100\n%\n",
+           0, "X10.0000, Y70.0000, Z50.0000"});
+    // M98 P31070: O1070 three times, 10 along X each
+    check({"M98 P31070", "fanuc_mill.mch",
+           "%\nO1000\nG90 G54 G00 X0 Y10. Z50.\nM98 P31070\nM30\nO1070\nG91 G00 X10.\nG90\nM99\n%\n", 0,
+           "X30.0000, Y10.0000, Z50.0000"});
+    // G65 with B and C: B is #2, C is #3
+    for (const char* machine : {"meldas_m.mch", "nedac.mch"})
+        check({"G65 B and C", machine, "%\nO1000\nG65 P9100 B3. C5.\nM30\nO9100\nG90 G00 X[#2*10.] Y[#3*10.] Z50.\nM99\n%\n",
+               0, "X30.0000, Y50.0000, Z50.0000"});
+    // TOSNUC sets offsets with G58 and G59: G10 is refused and sets nothing
+    check({"TOSNUC G10", "tosnuc_m.mch", "G10 L2 P1 X50.\nG90 G54 G00 X10. Y10. Z50.\nM30\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
+}
+
+// A code the definition does not list, whole or with a decimal, is refused and moves nothing;
+// a fractional code it lists runs.
+TEST(ControlDialects, UnlistedCodesAreRefused)
+{
+    const char* const fractional = "G90 G00 X10. Y10. Z50.\nG2.5 X60. Y0. R30.\nG0.5 X70.\nG17.5 X80.\nG90.1 X90.\nM30\n";
+    for (const char* machine : {"fanuc_mill.mch", "fanuc_0m.mch", "fanuc30i.mch", "meldas_m.mch", "yasnac.mch"})
+        check({"G2.5 G0.5 G17.5 G90.1", machine, fractional, 4, "X10.0000, Y10.0000, Z50.0000"});
+    check({"SIEMENS G2.5", "siemens.mch", "G90 G00 X10 Y10 Z50\nG2.5 X50\nM30\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
+    // G68.2 is not built: refused, no move to Z20
+    check({"G68.2", "fanuc_mill.mch", "G90 G00 X10. Y10. Z50.\nG68.2 X50. Y40. Z20. I0. J30. K0.\nM30\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
+    // the OSP lathes know G94-G97
+    check({"OSP G94-G97", "osp_l.mch", "G97 S500 M03\nG94\nG00 X50. Z10.\nG96 S100\nG95\nG97 S500\nM05\nM30\n", 0,
+           nullptr});
+    // HEIDENHAIN cycle 26 has no transform here: refused rather than cut at the wrong size
+    check({"HEIDENHAIN cycle 26", "heidenhain.mch",
+           "BEGIN PGM PART MM\nCYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1.5 CCX+0\nL X+10 Y+10 Z+50 FMAX\n"
+           "END PGM PART MM\n",
+           kSomeErrors, nullptr});
+}
+
+// G80 without a move does not make the next G98 cycle forget the Z before it: the hole at
+// (30, 10) goes from Z50 to Z20 and back to Z50. The drilling cycles G73 and G76 run on the
+// FANUC-family mills.
+TEST(ControlDialects, HoleCyclesAndTheirCancel)
+{
+    for (const char* machine : {"fanuc_mill.mch", "meldas_m.mch", "fanuc_16m.mch"})
+        check({"G80 then G98", machine, "G90 G54 G00 X0 Y0 Z50.\nG80\nG98 G81 X30. Y10. Z20. R32. F100.\nG80\nM30\n",
+               0, "X30.0000, Y10.0000, Z50.0000", {{30.0, 10.0}}});
+    check({"G73 and G76", "fanuc_mill.mch",
+           "G90 G54 G00 X0 Y0 Z50.\nS1000 M03\nG98 G73 X20. Y20. Z20. R32. Q3. F100.\nG76 X40. Q0.5\nG80\nM05\nM30\n",
+           0, "X40.0000, Y20.0000, Z50.0000", {{20.0, 20.0}, {40.0, 20.0}}});
+    // a frame block under an MCALL is not a move: holes at (20, 20) and, ATRANS X10 on, (30, 40)
+    check({"SIEMENS ATRANS under MCALL", "siemens.mch",
+           "G90 G17 G54\nT3 M06\nS900 M03\nG01 F150.\nG00 X50. Y40. Z50.\nMCALL CYCLE81(50,30,2,20)\nX20. Y20.\n"
+           "ATRANS X10.\nX20. Y40.\nMCALL\nTRANS\nM05\nM30\n",
+           0, nullptr, {{20.0, 20.0}, {30.0, 40.0}}});
+}
+
+// YASNAC reads ATAN with both values inside its bracket; the other dialects' ATAN[a]/[b] is
+// refused rather than read as atan(a) / b.
+TEST(ControlDialects, YasnacAtanForms)
+{
+    check({"ATAN[40./30.] and ATAN[40.]/[30.]", "yasnac.mch",
+           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", kSomeErrors,
+           "X53.1301, Y10.0000, Z50.0000"});
+}
+
+// An error on the program's first line is the program's, not the batch line's: "%" is no
+// word of the example job's definition.
+TEST(ControlDialects, FirstLineErrorIsReportedAgainstTheProgram)
+{
+    const Outcome out = runCase({"% on job.mch", "../examples/job.mch", "%\nG90 G00 X10. Y10. Z50.\nM30\n", 1, nullptr});
+    EXPECT_NE(out.run.output.find("part.h:1: error -2004"), std::string::npos) << out.run.output;
+}
+
+// The dwell forms each control's programmers write, 1.5 s each: the report's other time.
+TEST(ControlDialects, DwellForms)
+{
+    for (const char* machine : {"fanuc_mill.mch", "fanuc_0m.mch", "fanuc_16m.mch", "fanuc30i.mch", "fanuc15.mch",
+                                "fanuc_cncex.mch", "yasnac.mch", "asahi8450.mch", "meldas_m.mch", "nedac.mch",
+                                "../examples/job.mch"}) {
+        check({"G04 P1500", machine, "G04 P1500\nM30\n", 0, nullptr, {}, 1.5});
+        check({"G04 X1.5", machine, "G04 X1.5\nM30\n", 0, nullptr, {}, 1.5});
+    }
+    // a lathe waits seconds under feed per revolution too
+    for (const char* machine : {"fanuc_lathe.mch", "fanuc_t.mch", "meldas_500l.mch", "seicos_t.mch"}) {
+        check({"G99 S600 G04 X1.5", machine, "G99 S600\nG04 X1.5\nM30\n", 0, nullptr, {}, 1.5});
+        check({"G98 G04 U1.5", machine, "G98\nG04 U1.5\nM30\n", 0, nullptr, {}, 1.5});
+        check({"G99 S600 G04 P1500", machine, "G99 S600\nG04 P1500\nM30\n", 0, nullptr, {}, 1.5});
+    }
+    check({"SIEMENS G4 F1.5", "siemens.mch", "G4 F1.5\nM30\n", 0, nullptr, {}, 1.5});
+    check({"HEIDENHAIN cycle 9", "heidenhain.mch",
+           "BEGIN PGM PART MM\nCYCL DEF 9.0 DWELL TIME\nCYCL DEF 9.1 DWELL 1.5\nEND PGM PART MM\n", 0, nullptr, {},
+           1.5});
+}
+
+// SIEMENS G4 F1.5 is a time, not a feed: the 10 mm after it still cut at F100 (0.2 min for
+// the 20 mm).
+TEST(ControlDialects, SiemensDwellKeepsTheFeed)
+{
+    const Outcome out = runCase({"G4 F1.5 between cuts", "siemens.mch",
+                                 "G90 G17 G54\nT1 M06\nG0 X0 Y10 Z50\nG1 X10 F100\nG4 F1.5\nG1 X20\nM30\n", 0, nullptr});
+    EXPECT_NEAR(out.cuttingMinutes, 0.2, 0.0001) << out.run.output;
+    EXPECT_NEAR(out.otherSeconds, 1.5 + 5.0, 0.00006 * 60.0) << "the dwell and the tool change";
+}
+
+} // namespace
