@@ -78,8 +78,8 @@ void wrkEndMoveCutVolume(double* alsoInto)
         return;
     }
     // The move's graph record gets its volume from the same task that adds it to the run; a
-    // move the graph refuses (no feed) adds to the run's volume only.
+    // move the graph refuses (no feed) has no record, but the run and the caller still count it
+    // (the feed optimiser gives a cut without feed its least feed by that volume).
     const bool recorded = motGraphCutRecord(0.0, seconds, length);
-    cutCloseCutVolume(recorded ? graphLastVolumeSlot() : nullptr, recorded ? alsoInto : nullptr,
-                      &motRunTotals().runCutVolume);
+    cutCloseCutVolume(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
 }

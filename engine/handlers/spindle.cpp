@@ -221,7 +221,7 @@ namespace {
 
 double surfaceSpeedForMove(bool report, double r1, double r2)
 {
-    return ncMachineFunctions().cssMode == 1 ? cutSpindleSpeedForDiameter(report, r1, r2) : -1.0;
+    return ncMachineFunctions().cssMode == 1 ? cutSpindleSpeedForDiameter(report, r1, r2) : kSurfaceSpeedOff;
 }
 
 // the move accounting charges a cut under constant surface speed at this speed

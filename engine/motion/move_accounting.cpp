@@ -73,7 +73,7 @@ double effectiveFeed()
 bool takeSurfaceSpeed(bool report, double x1, double x2)
 {
     const MotSurfaceSpeedSource source = motSurfaceSpeedSource();
-    const double speed = source ? source(report, std::fabs(x1), std::fabs(x2)) : -1.0;
+    const double speed = source ? source(report, std::fabs(x1), std::fabs(x2)) : kSurfaceSpeedOff;
     if (speed < 0.0)
         return false;
     ncModal().spindleSpeedModal = speed;

@@ -12,6 +12,7 @@ constexpr long kLocationToolLife = 0x10001AE;
 // The spindle speed that holds the programmed surface speed over a move between the radii r1
 // and r2 (reported when it meets a limit and report is set), or a value below 0 while
 // constant surface speed is off. The spindle functions own that mode and install it.
+constexpr double kSurfaceSpeedOff = -1.0;
 using MotSurfaceSpeedSource = double (*)(bool report, double r1, double r2);
 MotSurfaceSpeedSource& motSurfaceSpeedSource();
 
