@@ -89,6 +89,28 @@ tagCwjDef definitionOf(const WorkShapeDef& shape)
     return d;
 }
 
+// An STL stock is read as a solid first and its profile taken from that solid, so a
+// milled stock starts from the file's own faces. Short of memory, its failures are the
+// file's: one that cannot be opened, or one that is cut short, malformed or no closed solid.
+long buildStlShape(TXLtcstock* s, const WorkShapeDef& shape)
+{
+    const long r = txlBuildTCStockSTL(s, shape.path, 0, txpos{0, 0, 0});
+    if (r >= 0 || r == kTxlErrNoMemory || r == kSlErrNoMemory)
+        return r;
+    return r == kSlErrOpenRead ? kEngErrOpen : kEngErrRead;
+}
+
+// The other shapes build their profile, and their solid from their facets when milled.
+long buildShape(TXLtcstock* s, const WorkShapeDef& shape)
+{
+    if (shape.code == kShapeStlStock)
+        return buildStlShape(s, shape);
+    tagCwjDef definition = definitionOf(shape);
+    const int r = txlBuildCwjTCStock(s, &definition);
+    slDestroyFacet(definition.facet);
+    return r;
+}
+
 bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }
 
 long buildFailed(long error)
@@ -230,9 +252,7 @@ long wrkTurnBuildStock(int32_t work, WorkItem* item)
     TXLtcstock* s = stock();
     if (!millingOnTurning())
         txlDisableTCStock(s, kTcsMilling);
-    tagCwjDef definition = definitionOf(item->shape);
-    const int r = txlBuildCwjTCStock(s, &definition);
-    slDestroyFacet(definition.facet);
+    const long r = buildShape(s, item->shape);
     if (r != 0)
         return buildFailed(r);
     txlSetSettingPos(s, workMachinePos(wrkFindWork(work)));

@@ -1,0 +1,141 @@
+// A turn-mill job on a stock read from an STL file, as a user runs it through txshell: the
+// turning centre of examples/turnmill.mch with milling on turning, a hexagonal bar as STL, a
+// slot milled into its end face. The milled solid keeps the file's own faces, so its volume is admesh's figure for the
+// file less the slot's; the turning profile is the bar's revolved envelope.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "plat_text.h"
+#include "shell/app/app_env.h"
+#include "sl_angle.h"
+#include "sl_brep.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scratch_folder.h"
+#include "txl_tcstock.h"
+
+namespace {
+
+// The bar: a hexagonal prism along Z, 30 from the axis to its corners, 100 long; placed with
+// its end face at Z-100 like the example's bar.
+constexpr double kCornerRadius = 30, kBarLength = 100;
+constexpr int kSides = 6;
+
+void writeHexagonalBar(const std::string& path)
+{
+    std::ofstream out(path);
+    out << "solid hexagon\n";
+    auto corner = [](int i) {
+        const double a = 2 * kPi * (i % kSides) / kSides;
+        return std::pair<double, double>{kCornerRadius * std::cos(a), kCornerRadius * std::sin(a)};
+    };
+    auto triangle = [&out](double ax, double ay, double az, double bx, double by, double bz, double cx, double cy,
+                           double cz) {
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      " facet normal 0 0 0\n  outer loop\n   vertex %.9f %.9f %.9f\n   vertex %.9f %.9f %.9f\n"
+                      "   vertex %.9f %.9f %.9f\n  endloop\n endfacet\n",
+                      ax, ay, az, bx, by, bz, cx, cy, cz);
+        out << text;
+    };
+    for (int i = 0; i < kSides; ++i) {
+        const auto [ax, ay] = corner(i);
+        const auto [bx, by] = corner(i + 1);
+        triangle(ax, ay, 0, bx, by, 0, bx, by, kBarLength);
+        triangle(ax, ay, 0, bx, by, kBarLength, ax, ay, kBarLength);
+        triangle(0, 0, kBarLength, ax, ay, kBarLength, bx, by, kBarLength);
+        triangle(0, 0, 0, bx, by, 0, ax, ay, 0);
+    }
+    out << "endsolid hexagon\n";
+}
+
+// admesh's volume of an STL file; -1 without admesh or its figure.
+double admeshVolume(const std::string& path)
+{
+    const std::string report = path + ".admesh";
+    const std::string command = "admesh '" + path + "' > '" + report + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = text.find("Volume");
+    if (at == std::string::npos || (at = text.find(':', at)) == std::string::npos)
+        return -1;
+    return std::strtod(text.c_str() + at + 1, nullptr);
+}
+
+// Milling from the start: the D10 flat end mill plunges 5 deep at the axis and runs to X10.,
+// a diameter: 5 along X.
+const char* const kProgram = "O3200\nM60\nT0404\nG98 G17 S2000\nG00 X0. Y0.\nZ-95.\nG01 Z-105. F100.\nX10.\n"
+                             "G00 Z-90.\nM61\nM30\n";
+constexpr double kMillRadius = 5;
+constexpr double kSlotVolume = 5 * (5 * 2 * kMillRadius + kPi * kMillRadius * kMillRadius);
+
+class TurnMillStlStock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        copyExampleFiles(folder_, {"turnmill.tol"});
+        // the example's turning centre with milling on turning, so the stock is built for milling
+        std::string machine = readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/turnmill.mch"));
+        const std::string on = "TURNMILL_ON         M60\n";
+        ASSERT_NE(machine.find(on), std::string::npos);
+        machine.insert(machine.find(on) + on.size(), "TURNMILL_ON         IN_MCTOOL\n");
+        std::ofstream(path(L"turnmill.mch")) << machine;
+        std::ofstream(path(L"slot.nc")) << kProgram;
+        std::ofstream(path(L"job.txb")) << "LOADMACHINE turnmill.mch\nLOADTOOLSET turnmill.tol\n"
+                                           "LOADSTL bar.stl 0 0 -200\nCUT slot.nc ic_asw_a_ milled.wrk\nEXIT\n";
+    }
+    std::string path(const wchar_t* name) const { return platToUtf8(folder_.file(name)); }
+    ProgramOutcome run() const
+    {
+        return runProgram(TXSHELL_PROGRAM, folder_.path().string(),
+                          {"-dravik_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
+    }
+
+    const TempFolder folder_{"turn-stl-stock-"}, runtime_{"turn-stl-runtime-"}, data_{"turn-stl-data-"};
+    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
+    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+};
+
+TEST_F(TurnMillStlStock, TheMilledSolidKeepsTheFilesFacesAndItsVolume)
+{
+    if (std::system("command -v admesh > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "admesh is not on PATH";
+    writeHexagonalBar(path(L"bar.stl"));
+    const double fileVolume = admeshVolume(path(L"bar.stl"));
+    ASSERT_GT(fileVolume, 0);
+    const ProgramOutcome outcome = run();
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(readBytes(folder_.file(L"report.txt")), "0,0,3\n") << outcome.output;
+
+    TXLtcstock* stock = txlCreateTCStock();
+    ASSERT_GE(txlLoadTCStock(stock, folder_.file(L"milled.wrk").c_str()), 0);
+    ASSERT_NE(stock->brep, nullptr);
+    // the tool's solid has 36 sides: it removes up to 0.5 % less than the round tool
+    const double milled = fileVolume - slVolumeBrep(stock->brep);
+    EXPECT_NEAR(milled, kSlotVolume * (1 - 0.0025), kSlotVolume * 0.0025) << "solid " << slVolumeBrep(stock->brep);
+    ASSERT_NE(stock->turnRvl, nullptr);
+    EXPECT_NEAR(slVolumeRvl(stock->turnRvl), kPi * kCornerRadius * kCornerRadius * kBarLength, 1.0);
+    txlDestroyTCStock(stock);
+}
+
+TEST_F(TurnMillStlStock, AnStlCutShortIsReportedAsAFileThatCannotBeRead)
+{
+    std::ofstream(path(L"bar.stl")) << "solid broken\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0\n";
+    const ProgramOutcome outcome = run();
+    EXPECT_NE(outcome.output.find("error -3909: The stock of a work cannot be built or its work file cannot be "
+                                  "loaded. (The file cannot be read.)"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(outcome.output.find("An argument is missing"), std::string::npos) << outcome.output;
+}
+
+} // namespace
