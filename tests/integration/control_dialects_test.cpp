@@ -244,6 +244,15 @@ TEST(ControlDialects, EveryControllerRowRunsItsDefinition)
         check({"OSP lathe", machine, ospLathe, 0, "X50.0000, Y0.0000, Z50.0000"});
 }
 
+// Every shipped definition has strokes: a move past one is an over-travel error; the moves
+// of the other rows stay inside them.
+TEST(ControlDialects, OverTravelIsReported)
+{
+    check({"X1200. past X1000.", "fanuc_mill.mch", "G90 G00 X10. Y10. Z50.\nX1200.\nM30\n", 1, nullptr});
+    check({"Y900 past Y800", "siemens.mch", "G90 G0 X10 Y10 Z50\nY900\nM30\n", 1, nullptr});
+    check({"Z700. past Z600.", "fanuc_lathe.mch", "G00 X60. Z5.\nZ700.\nM30\n", 1, nullptr});
+}
+
 // SIEMENS G4 F1.5 is a time, not a feed: the 10 mm after it still cut at F100 (0.2 min for
 // the 20 mm).
 TEST(ControlDialects, SiemensDwellKeepsTheFeed)
