@@ -131,3 +131,9 @@ RAPIDRATE        24000  24000
 TOOLCHANGE_TIME  5
 SPINDLE_TIME     1  1
 COOLANT_TIME     0.5  0.5
+
+# Plausible strokes of a vertical machining centre (machine coordinates, mm): change them to
+# the machine's. A move past one is reported as an over-travel (-5021).
+AXIS_LIMIT_MINMAX 1 -1000. 1000.
+AXIS_LIMIT_MINMAX 2 -800. 800.
+AXIS_LIMIT_MINMAX 3 -600. 600.

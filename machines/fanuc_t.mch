@@ -119,3 +119,8 @@ RETURN_TO_REFERNCE2 G30
 SPSPEEDCTL_ON       G96
 SPSPEEDCTL_OFF      G97
 SPSPEEDCTL_CLAMP    G50
+
+# Plausible strokes of a 2-axis lathe (machine coordinates, mm; X as the machine counts it):
+# change them to the machine's. A move past one is reported as an over-travel (-5021).
+AXIS_LIMIT_MINMAX 1 -100. 600.
+AXIS_LIMIT_MINMAX 3 -1000. 600.

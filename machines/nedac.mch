@@ -126,3 +126,9 @@ SELECT_WORK53       G53
 RETURN_TO_REFERNCE2 G30
 SELECT_MPM          G94
 SELECT_MPR          G95
+
+# Plausible strokes of a vertical machining centre (machine coordinates, mm): change them to
+# the machine's. A move past one is reported as an over-travel (-5021).
+AXIS_LIMIT_MINMAX 1 -1000. 1000.
+AXIS_LIMIT_MINMAX 2 -800. 800.
+AXIS_LIMIT_MINMAX 3 -600. 600.

@@ -140,3 +140,8 @@ REWIND_STOP         M30
 RAPIDRATE        12000  12000
 SPINDLE_TIME     1  1
 COOLANT_TIME     0.5  0.5
+
+# Plausible strokes of a 2-axis lathe (machine coordinates, mm; X as the machine counts it):
+# change them to the machine's. A move past one is reported as an over-travel (-5021).
+AXIS_LIMIT_MINMAX 1 -100. 600.
+AXIS_LIMIT_MINMAX 3 -1000. 600.

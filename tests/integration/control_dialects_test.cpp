@@ -48,7 +48,8 @@ struct Outcome {
 
 bool isLathe(const std::string& machine)
 {
-    for (const char* lathe : {"lathe", "_t.mch", "500l", "osp_l", "macturn"})
+    for (const char* lathe : {"lathe", "_t.mch", "500l", "osp_l", "macturn", "osp5000l", "ospu100l", "ospp200l",
+                              "multus"})
         if (machine.find(lathe) != std::string::npos)
             return true;
     return false;
@@ -226,6 +227,30 @@ TEST(ControlDialects, DwellForms)
     check({"HEIDENHAIN cycle 9", "heidenhain.mch",
            "BEGIN PGM PART MM\nCYCL DEF 9.0 DWELL TIME\nCYCL DEF 9.1 DWELL 1.5\nEND PGM PART MM\n", 0, nullptr, {},
            1.5});
+}
+
+// The definitions of the controller rows that share their family's words: each runs a program
+// of its dialect to the hand end point (a lathe's X shown as the radius: X100. is 50).
+TEST(ControlDialects, EveryControllerRowRunsItsDefinition)
+{
+    const char* const mill = "G90 G54 G00 X10. Y20. Z50.\nS1000 M03\nG01 Z28. F300.\nX60.\nG00 Z50.\nM05\nM30\n";
+    const char* const ospMill = "G15 H1\nG00 X10. Y20. Z50.\nS1000 M03\nG01 Z28. F300\nX60.\nG00 Z50.\nM05\nM02\n";
+    const char* const ospLathe = "G00 X60. Z5.\nS500 M03\nG01 Z-20. F0.2\nX80.\nG00 X100. Z50.\nM05\nM02\n";
+    for (const char* machine : {"meldas_m2a.mch", "nedac_m.mch", "tosnuc520.mch", "tosnuc600.mch"})
+        check({"mill", machine, mill, 0, "X60.0000, Y20.0000, Z50.0000"});
+    for (const char* machine : {"ospu100m.mch", "osp7000.mch"})
+        check({"OSP mill", machine, ospMill, 0, "X60.0000, Y20.0000, Z50.0000"});
+    for (const char* machine : {"osp5000l.mch", "ospu100l.mch", "ospp200l.mch", "multus.mch", "multus_l.mch"})
+        check({"OSP lathe", machine, ospLathe, 0, "X50.0000, Y0.0000, Z50.0000"});
+}
+
+// Every shipped definition has strokes: a move past one is an over-travel error; the moves
+// of the other rows stay inside them.
+TEST(ControlDialects, OverTravelIsReported)
+{
+    check({"X1200. past X1000.", "fanuc_mill.mch", "G90 G00 X10. Y10. Z50.\nX1200.\nM30\n", 1, nullptr});
+    check({"Y900 past Y800", "siemens.mch", "G90 G0 X10 Y10 Z50\nY900\nM30\n", 1, nullptr});
+    check({"Z700. past Z600.", "fanuc_lathe.mch", "G00 X60. Z5.\nZ700.\nM30\n", 1, nullptr});
 }
 
 // SIEMENS G4 F1.5 is a time, not a feed: the 10 mm after it still cut at F100 (0.2 min for

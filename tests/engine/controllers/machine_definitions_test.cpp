@@ -177,6 +177,12 @@ TEST_F(MachineDefinition, EachDefinitionRunsAProgramOfItsDialectToItsEnd)
         {"osp_m.mch", osp, ospPoints},                    {"osp_l.mch", ospLathe, kLathePoints},
         {"macturn.mch", ospLathe, kLathePoints},          {"heidenhain.mch", heidenhain, heidenhainPoints},
         {"siemens.mch", siemens, fanuc7mPoints},
+        {"meldas_m2a.mch", kMillProgram, kMillPoints},    {"nedac_m.mch", kMillProgram, kMillPoints},
+        {"tosnuc520.mch", kMillProgram, kMillPoints},     {"tosnuc600.mch", kMillProgram, kMillPoints},
+        {"ospu100m.mch", osp, ospPoints},                 {"osp7000.mch", osp, ospPoints},
+        {"osp5000l.mch", ospLathe, kLathePoints},         {"ospu100l.mch", ospLathe, kLathePoints},
+        {"ospp200l.mch", ospLathe, kLathePoints},         {"multus.mch", ospLathe, kLathePoints},
+        {"multus_l.mch", ospLathe, kLathePoints},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
