@@ -183,7 +183,7 @@ bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, do
     if (h > r + ncArcSettings().arcRadiusTolerance) {
         arc[kArcCentreU] = arc[kArcEndU];
         arc[kArcCentreV] = arc[kArcEndV];
-        if (engRunState().runKind != kRunIdle) {
+        if (ncInDisplayingRun()) { // once a block: the preparing run and the look-ahead stay quiet
             wchar_t detail[128];
             std::swprintf(detail, 128, L"chord=%lf, R=%lf: ", 2.0 * h, radius);
             ncSetErrorText(detail);

@@ -82,9 +82,9 @@ TEST_P(CornerRun, EveryCornerOfTheContourIsMade)
 INSTANTIATE_TEST_SUITE_P(CornerAfterCorner, CornerRun, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
 
-// An arc whose radius cannot span its chord is refused with both figures and the block, each
-// readable on its own.
-TEST(CornerRunMessages, ArcTooSmallForItsChordSaysTheFiguresApartFromTheBlock)
+// An arc whose radius cannot span its chord is refused once, with both figures and the block
+// each readable on its own.
+TEST(CornerRunMessages, ArcTooSmallForItsChordIsOneErrorWithTheFiguresApartFromTheBlock)
 {
     const MachineBatch batch;
     const ProgramOutcome outcome =
@@ -94,6 +94,8 @@ TEST(CornerRunMessages, ArcTooSmallForItsChordSaysTheFiguresApartFromTheBlock)
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_NE(outcome.output.find("(chord=50.000000, R=5.000000: G02 X60. Y10. R5. F1000)"), std::string::npos)
         << outcome.output;
+    EXPECT_EQ(batch.report(), "1,0,3\n") << "the run that prepares the program does not report it too: "
+                                          << outcome.output;
 }
 
 } // namespace
