@@ -213,7 +213,7 @@ void slSetCollisionDebugFolder(const wchar_t* folder)
 int slDbgShowAABBNode(tagaabbtreemodel* model, int depth, int colour, int flags)
 {
     if (!model || !model->tree || !model->tree->nodes)
-        return -1;
+        return static_cast<int>(kSlErrGeneral);
     g_showDepth = depth;
     g_showColour = colour;
     g_showFlags = flags;
@@ -222,7 +222,7 @@ int slDbgShowAABBNode(tagaabbtreemodel* model, int depth, int colour, int flags)
 
 int slDbgShowSpecifyAABBNode(tagoptaabbtreenode* node, int colour, int flags)
 {
-    return node ? ShowBoxChain(node, colour, flags) : -1;
+    return node ? ShowBoxChain(node, colour, flags) : static_cast<int>(kSlErrGeneral);
 }
 
 void dbgUpdateOptAABB(const tagoptaabbtreenode* node, txpos* c, txpos* e, txpos* c1, txpos* e1, txpos* c2, txpos* e2)
