@@ -1,15 +1,32 @@
-// The tile edition's window started from a machine definition alone, as a new user starts.
+// The tile edition's window started from a machine definition alone, as a new user starts:
+// the dialogs are driven with the pointer's own clicks (through the window the control is
+// in, so Qt's grabs, popups and modality decide who gets them) and typed keys.
 #include "gui/edition_window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
+
+#include <dlfcn.h>
+#include <X11/Xlib.h>
 
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "mfc/file_dialog.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "plat_text.h"
+#include "workdlg/set_wrkjig_add.h"
+#include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
 
@@ -40,6 +57,78 @@ protected:
     }
 };
 
+// The control of that id on the modal form on top.
+template <class Widget>
+Widget* onTop(UINT id)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
+}
+
+QPushButton* buttonOnTop(const char* name)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    return form ? form->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The X server's test extension, loaded where it is installed: the pointer moved and its
+// button pressed as the hardware would, so the server decides which window gets the click.
+struct FakePointer {
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned int, int, unsigned long);
+    Motion motion = nullptr;
+    Button button = nullptr;
+    FakePointer()
+    {
+        if (void* library = dlopen("libXtst.so.6", RTLD_NOW)) {
+            motion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
+            button = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+        }
+    }
+    bool available() const { return motion && button && txX11Display(); }
+};
+
+const FakePointer& fakePointer()
+{
+    static const FakePointer pointer;
+    return pointer;
+}
+
+// A left click of the pointer at the widget's point (its centre by default).
+void userClick(QWidget* widget, QPoint at = {})
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(fakePointer().available());
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    const QPoint screen = widget->mapToGlobal(local);
+    Display* x = txX11Display();
+    fakePointer().motion(x, -1, screen.x(), screen.y(), 0);
+    fakePointer().button(x, 1, 1, 0);
+    fakePointer().button(x, 1, 0, 0);
+    XFlush(x);
+    QTest::qWait(150);
+}
+
+// Keys typed into the focused control of the window on top, over what it held.
+void userType(const QString& text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (auto* edit = qobject_cast<QLineEdit*>(focused))
+        edit->selectAll();
+    for (const QChar c : text)
+        QTest::keyClick(focused->window()->windowHandle(), c.toLatin1());
+}
+
+// The set-up's add page chosen with a click on its tab.
+void chooseAddPage()
+{
+    auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs);
+    ASSERT_NE(bar, nullptr);
+    userClick(bar, bar->tabRect(bar->count() - 1).center());
+    QTest::qWait(100);
+}
+
 // The main thread's processor time while its event loop runs undisturbed for that long.
 double busyMsWhileIdle(int ms)
 {
@@ -62,6 +151,46 @@ TEST_F(FromNothingWindow, TheIdleWindowUsesAlmostNoProcessorTime)
     openFile("Open &machine definition...", "fanuc_mill.mch");
     qt_->ProcessEventsFor(500);
     EXPECT_LT(busyMsWhileIdle(2000), 100.0) << "of 2000 ms with the machine open";
+}
+
+// Works, jigs and chucks > + > Add a stock: the shape dialog takes the pointer's clicks (a
+// value field clicked takes the typed size, OK clicked ends it) and the set-up then has the
+// stock's tab.
+TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
+{
+    bool typed = false, ended = false;
+    qt_->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        const char* sizes[] = {"100", "80", "30"};
+        for (UINT v = 0; v < 3; ++v) {
+            auto* value = onTop<QLineEdit>(CSetWrkJigShape::kValue + v);
+            userClick(value);
+            userType(sizes[v]);
+            typed = value && value->text() == sizes[v];
+        }
+        userClick(buttonOnTop("ok"));
+        QTest::qWait(50);
+        ended = dialog.IsEnded();
+        return IDCANCEL;
+    });
+    QStringList tabs;
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
+        QTest::qWait(100);
+        if (auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs))
+            for (int t = 0; t < bar->count(); ++t)
+                tabs << bar->tabText(t);
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_TRUE(typed) << "the clicked fields take the typed sizes";
+    EXPECT_TRUE(ended) << "OK clicked ends the shape dialog";
+    EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
 }
 
 } // namespace

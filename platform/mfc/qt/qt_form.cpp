@@ -19,7 +19,9 @@
 #include <QWidgetAction>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -720,6 +722,22 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
 }
 
 } // namespace
+
+void txUnblockNativeChildrenOnceShown(QWidget& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        if (!window.isVisible())
+            return;
+        QWidget* focused = window.focusWidget();
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->internalWinId() && !child->isHidden()) {
+                child->hide(); // its native descendants go and come back with it
+                child->show();
+            }
+        if (focused)
+            focused->setFocus();
+    });
+}
 
 void txShowFormControl(QWidget* widget, const TxFormControl& state)
 {
