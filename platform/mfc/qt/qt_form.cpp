@@ -391,6 +391,9 @@ constexpr const char* kPaletteProperty = "txPalette";
 constexpr const char* kPopupOpenProperty = "txPopupOpen";
 constexpr const char* kColourDialogProperty = "txColourDialog";
 constexpr const char* kImageProperty = "txImage";
+// Set on an edit while what was just typed into it goes to the form: the form may format the
+// value it keeps, but the text being typed stays as typed.
+constexpr const char* kTypingProperty = "txTyping";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -762,7 +765,7 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
         const QSignalBlocker quietEdit(edit);
         edit->setReadOnly(state.readOnly);
         edit->setMaxLength(state.maxChars > 0 ? state.maxChars : 32767);
-        if (edit->text() != text)
+        if (edit->text() != text && !edit->property(kTypingProperty).toBool())
             edit->setText(text);
         if (browse)
             browse->setEnabled(!state.readOnly);
@@ -790,7 +793,8 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             combo->addItems(items);
         }
         combo->setCurrentIndex(state.selection);
-        if (combo->isEditable() && combo->currentText() != text)
+        if (combo->isEditable() && combo->currentText() != text &&
+            !combo->lineEdit()->property(kTypingProperty).toBool())
             combo->setEditText(text);
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         spin->setRange(state.lower, state.upper);
@@ -808,9 +812,14 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
 void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject* context,
                           const std::function<void()>& shown)
 {
-    const auto typed = [&form, shown, id](const QString& text) {
-        form.FormTyped(id, txFromQt(text));
-        shown();
+    const auto typedInto = [&form, shown, id](QLineEdit* edit) {
+        return [&form, shown, id, edit = QPointer<QLineEdit>(edit)](const QString& text) {
+            edit->setProperty(kTypingProperty, true);
+            form.FormTyped(id, txFromQt(text));
+            shown();
+            if (edit)
+                edit->setProperty(kTypingProperty, false);
+        };
     };
     const auto moved = [&form, shown, id](int position) {
         form.FormMoved(id, position);
@@ -950,7 +959,7 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             shown();
         });
         if (combo->lineEdit())
-            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, typed);
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, typedInto(combo->lineEdit()));
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         QObject::connect(spin, &QSpinBox::valueChanged, context, moved);
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -961,14 +970,15 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             shown();
         };
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(edit, &QLineEdit::textEdited, context, typed);
+        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, context, [&form, shown, id] {
             form.FormClicked(id);
             shown();
         });
     } else if (auto* browse = widget->findChild<QToolButton*>(kBrowseButton, Qt::FindDirectChildrenOnly)) {
-        QObject::connect(widget->findChild<QLineEdit*>(), &QLineEdit::textEdited, context, typed);
+        auto* edit = widget->findChild<QLineEdit*>();
+        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
         QObject::connect(browse, &QToolButton::clicked, context, [&form, shown, id] {
             form.FormClicked(id);
             shown();
