@@ -21,7 +21,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app_strings.h"
+#include "gui_files.h"
 #include "mfc/file_dialog.h"
+#include "ncpanes/nc_arrange_dlg.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "plat_text.h"
 #include "workdlg/set_wrkjig_add.h"
@@ -191,6 +194,24 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
     EXPECT_TRUE(typed) << "the clicked fields take the typed sizes";
     EXPECT_TRUE(ended) << "OK clicked ends the shape dialog";
     EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
+}
+
+// Program > Renumber changes the program; File > Open NC programs then asks whether to save
+// it, and Cancel keeps the renumbered program in place of the file chosen.
+TEST_F(FromNothingWindow, OpeningAProgramOverARenumberedOneAsksToSaveIt)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    openFile("Open &NC programs...", "job.nc");
+    qt_->AddResponder(IDD_NC_ARRANGE, [](CDialogEx& dialog) {
+        dialog.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Renumber..."));
+    ASSERT_EQ(guiIsFileModifyNc(0), 1) << "the renumbering is an edit";
+    qt_->ScriptBox(IDS_SAVE_CHANGED_NC, IDCANCEL);
+    openFile("Open &NC programs...", "job.nc");
+    EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the save question was asked";
+    EXPECT_EQ(guiIsFileModifyNc(0), 1) << "Cancel keeps the edited program";
 }
 
 } // namespace
