@@ -782,6 +782,12 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
         if (state.image && push->icon().isNull())
             push->setIcon(QIcon(txPixmapOf(*state.image)));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // what is being typed into an editable combo box stays, whatever its list shows
+        QLineEdit* typedInto = combo->isEditable() && combo->lineEdit()->property(kTypingProperty).toBool()
+                                   ? combo->lineEdit()
+                                   : nullptr;
+        const QString typed = typedInto ? typedInto->text() : QString();
+        const int cursor = typedInto ? typedInto->cursorPosition() : 0;
         QStringList items;
         for (const std::wstring& item : state.items)
             items << txToQt(item);
@@ -793,9 +799,13 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             combo->addItems(items);
         }
         combo->setCurrentIndex(state.selection);
-        if (combo->isEditable() && combo->currentText() != text &&
-            !combo->lineEdit()->property(kTypingProperty).toBool())
+        if (typedInto) {
+            if (typedInto->text() != typed)
+                typedInto->setText(typed);
+            typedInto->setCursorPosition(cursor);
+        } else if (combo->isEditable() && combo->currentText() != text) {
             combo->setEditText(text);
+        }
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         spin->setRange(state.lower, state.upper);
         spin->setValue(state.position);
