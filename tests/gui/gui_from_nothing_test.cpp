@@ -23,6 +23,7 @@
 
 #include "app/app_strings.h"
 #include "gui_files.h"
+#include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "mfc/qt/x11_window_surface.h"
@@ -194,6 +195,50 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
     EXPECT_TRUE(typed) << "the clicked fields take the typed sizes";
     EXPECT_TRUE(ended) << "OK clicked ends the shape dialog";
     EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
+}
+
+// Pixels of the image that are not its background (its corner's colour).
+size_t drawnPixels(const Image& image)
+{
+    size_t drawn = 0;
+    const auto background = image.at(0, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            drawn += image.at(x, y) != background;
+    return drawn;
+}
+
+// A stock of 100 x 80 x 30 set up in Works, jigs and chucks with the keys and clicks a user
+// gives, then drawn in the view.
+TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    const size_t before = drawnPixels(viewFromAbove(*frame_, *qt_));
+    qt_->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        const char* sizes[] = {"100", "80", "30"};
+        for (UINT v = 0; v < 3; ++v) {
+            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
+            userType(sizes[v]);
+        }
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
+        QTest::qWait(200); // the shape dialog's window goes
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    tagWrkJigInterface work{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
+    const size_t after = drawnPixels(viewFromAbove(*frame_, *qt_));
+    EXPECT_GT(after, before + 2000) << before << " pixels drawn before, " << after << " after";
 }
 
 // Program > Renumber changes the program; File > Open NC programs then asks whether to save
