@@ -26,6 +26,9 @@
 #include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "ncpanes/nc_arrange_dlg.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_tabs.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "plat_text.h"
 #include "workdlg/set_wrkjig_add.h"
@@ -195,6 +198,37 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
     EXPECT_TRUE(typed) << "the clicked fields take the typed sizes";
     EXPECT_TRUE(ended) << "OK clicked ends the shape dialog";
     EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
+}
+
+// File > Tool setting > the first mill kind's button: the mill editor opened from the setting's
+// tab page takes the pointer's clicks (the number field clicked takes the typed number, Close
+// clicked ends it).
+TEST_F(FromNothingWindow, TheMillEditorOpenedFromToolSettingTakesClicks)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    bool typed = false, ended = false;
+    qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        auto* number = onTop<QLineEdit>(CToolMill::kNumber);
+        userClick(number);
+        userType("7");
+        typed = number && number->text() == "7";
+        userClick(onTop<QPushButton>(CToolMill::kClose));
+        QTest::qWait(50);
+        ended = dialog.IsEnded();
+        return IDCANCEL;
+    });
+    qt_->ScriptBox(0, IDNO, TxResponderLife::Standing); // a question on closing an unsaved tool
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        QTest::qWait(200);
+        userClick(onTop<QPushButton>(CToolSettingTabMill::kFirstMillKind));
+        QTest::qWait(200);
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_TRUE(typed) << "the clicked number field takes the typed number";
+    EXPECT_TRUE(ended) << "Close clicked ends the editor";
 }
 
 // Pixels of the image that are not its background (its corner's colour).
