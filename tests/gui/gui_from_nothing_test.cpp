@@ -19,7 +19,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_strings.h"
 #include "gui_files.h"
@@ -62,6 +64,7 @@ protected:
         ASSERT_TRUE(trigger(command)) << command;
         ASSERT_TRUE(waitForJob());
     }
+    void setUpStockInTheDialogs();
 };
 
 // The control of that id on the modal form on top.
@@ -243,12 +246,11 @@ size_t drawnPixels(const Image& image)
 }
 
 // A stock of 100 x 80 x 30 set up in Works, jigs and chucks with the keys and clicks a user
-// gives, then drawn in the view.
-TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
+// gives: + > Add a stock, the sizes typed into the shape dialog, OK in both.
+void FromNothingWindow::setUpStockInTheDialogs()
 {
-    openFile("Open &machine definition...", "fanuc_mill.mch");
-    const size_t before = drawnPixels(viewFromAbove(*frame_, *qt_));
-    qt_->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+    TxQtBackend& qt = *qt_;
+    qt.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
         QTest::qWait(100);
         const char* sizes[] = {"100", "80", "30"};
         for (UINT v = 0; v < 3; ++v) {
@@ -258,7 +260,7 @@ TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
         userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
-    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+    qt.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
         QTest::qWait(100);
         chooseAddPage();
         userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
@@ -268,11 +270,49 @@ TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
     ASSERT_TRUE(waitForJob());
-    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+}
+
+// The stock set up in the dialogs is the engine's and is drawn in the view.
+TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    const size_t before = drawnPixels(viewFromAbove(*frame_, *qt_));
+    setUpStockInTheDialogs();
     tagWrkJigInterface work{};
     ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
+    EXPECT_EQ(std::vector<double>(work.dims, work.dims + 5), (std::vector<double>{100, 80, 0, 0, 30}));
     const size_t after = drawnPixels(viewFromAbove(*frame_, *qt_));
     EXPECT_GT(after, before + 2000) << before << " pixels drawn before, " << after << " after";
+}
+
+// The tile edition's journey from a machine definition alone: the stock set up in the
+// dialogs, the tools and the program opened from the File menu, Cutting on, Run: the view
+// shows the stock and what the run cut and drew (TX_GUI_JOURNEY_TILE_SCREENSHOT names the PNG
+// of the window).
+TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.tol", data_.path() / "job.tol");
+    openFile("Open &tool file...", "job.tol");
+    openFile("Open &NC programs...", "job.nc");
+    const Image before = viewFromAbove(*frame_, *qt_);
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run"));
+    ASSERT_TRUE(waitForJob());
+    qt_->ProcessEventsFor(300);
+    const Image after = viewFromAbove(*frame_, *qt_);
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    size_t changed = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            changed += after.at(x, y) != before.at(x, y);
+    EXPECT_GT(drawnPixels(after), 2000u) << "the stock after the run";
+    EXPECT_GT(changed, 500u) << "the cut and the tool where the run left it";
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT"))
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
 }
 
 // Program > Renumber changes the program; File > Open NC programs then asks whether to save
