@@ -40,7 +40,14 @@ bool contains(const Items& items, HTREEITEM wanted)
 CTreeCtrl::CTreeCtrl() = default;
 CTreeCtrl::~CTreeCtrl() = default;
 
-bool CTreeCtrl::Holds(HTREEITEM item) const { return item && item != TVI_ROOT && contains(m_roots, item); }
+bool CTreeCtrl::Holds(HTREEITEM item) const { return item && item != TVI_ROOT && m_items.count(item) != 0; }
+
+void CTreeCtrl::Forget(const TxTreeItem& item)
+{
+    m_items.erase(&item);
+    for (const auto& child : item.children)
+        Forget(*child);
+}
 
 Items& CTreeCtrl::ChildrenOf(HTREEITEM parent) { return parent == TVI_ROOT || !parent ? m_roots : parent->children; }
 
@@ -62,6 +69,8 @@ HTREEITEM CTreeCtrl::InsertItem(const wchar_t* text, int image, int selectedImag
     item->selectedImage = selectedImage;
     item->parent = parent == TVI_ROOT ? nullptr : parent;
     HTREEITEM made = item.get();
+    m_items.insert(made);
+    Changed();
     auto at = std::find_if(siblings.begin(), siblings.end(), [after](const auto& s) { return s.get() == after; });
     siblings.insert(after == TVI_FIRST ? siblings.begin() : at == siblings.end() ? siblings.end() : at + 1,
                     std::move(item));
@@ -76,6 +85,8 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
         return FALSE;
     if (m_selected && (m_selected == item || contains(item->children, m_selected)))
         m_selected = nullptr;
+    Forget(*item);
+    Changed();
     Items& siblings = ChildrenOf(item->parent ? item->parent : TVI_ROOT);
     std::erase_if(siblings, [item](const auto& s) { return s.get() == item; });
     return TRUE;
@@ -84,7 +95,9 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
 BOOL CTreeCtrl::DeleteAllItems()
 {
     m_roots.clear();
+    m_items.clear();
     m_selected = nullptr;
+    Changed();
     return TRUE;
 }
 
@@ -115,6 +128,8 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
 {
     if (!Holds(item))
         return FALSE;
+    if (item->checked != (check != FALSE))
+        Changed();
     item->checked = check != FALSE;
     return TRUE;
 }
@@ -140,6 +155,7 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM item)
     Items& children = ChildrenOf(item);
     std::stable_sort(children.begin(), children.end(),
                      [](const auto& a, const auto& b) { return a->text < b->text; });
+    Changed();
     return TRUE;
 }
 
@@ -156,7 +172,10 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
 {
     if (!Holds(item))
         return FALSE;
-    item->expanded = code == TVE_TOGGLE ? !item->expanded : code == TVE_EXPAND;
+    const bool expanded = code == TVE_TOGGLE ? !item->expanded : code == TVE_EXPAND;
+    if (item->expanded != expanded)
+        Changed();
+    item->expanded = expanded;
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "mfc/frame_wnd.h"
@@ -66,7 +67,12 @@ public:
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
     DWORD_PTR GetItemData(HTREEITEM item) const;
     // A disabled tree takes no clicks.
-    void EnableWindow(BOOL enable) { m_bEnabled = enable != FALSE; }
+    void EnableWindow(BOOL enable)
+    {
+        if (m_bEnabled != (enable != FALSE))
+            Changed();
+        m_bEnabled = enable != FALSE;
+    }
     BOOL IsWindowEnabled() const { return m_bEnabled; }
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
 
@@ -103,15 +109,25 @@ public:
     virtual void OnLButtonDblClk(POINT point);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Counts every change of what the rows show (items, texts, boxes, open branches,
+    // enabled): a view of the tree rebuilds its rows only when it moved.
+    unsigned long Revision() const { return m_revision; }
+
 protected:
     bool Holds(HTREEITEM item) const;
 
 private:
+    void Changed() { ++m_revision; }
+    void Forget(const TxTreeItem& item);
+
     std::vector<std::unique_ptr<TxTreeItem>>& ChildrenOf(HTREEITEM parent);
     const std::vector<std::unique_ptr<TxTreeItem>>* ChildrenOf(HTREEITEM parent) const;
     int Depth(HTREEITEM item) const;
 
     std::vector<std::unique_ptr<TxTreeItem>> m_roots;
+    // every item in the tree, for telling a live handle from a stale one at once
+    std::unordered_set<const TxTreeItem*> m_items;
+    unsigned long m_revision = 0;
     HTREEITEM m_selected = nullptr;
     bool m_bEnabled = true;
     int m_cx = 0, m_cy = 0;

@@ -167,7 +167,10 @@ void CMainFrame::OnFileOpenNc()
     dialog.LoadInitialFolder();
     if (dialog.DoModal() != IDOK)
         return;
-    // the engine holds one program a channel: the first chosen file is the one it runs
+    // the engine holds one program a channel: the first chosen file is the one it runs, and
+    // it replaces the channel's program, whose changes are saved first or let go
+    if (QuerySaveNc(dialog.m_nSelection) == IDCANCEL)
+        return;
     const std::wstring path = dialog.GetPathName();
     if (guiFileOpenNc(dialog.m_nSelection, 0, path.c_str()) < 0) {
         ShowEngineErrors();

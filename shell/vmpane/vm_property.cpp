@@ -145,8 +145,7 @@ void CVmProperty::BuildGroups()
     EnableDescriptionArea(TRUE);
     SetVSDotNetLook(TRUE);
     MarkModifiedProperties(FALSE, FALSE);
-    // the machine group's title is the product's own word
-    m_pMachineGroup = newGroup(L"DivevivUvazeva", kMachineLeaves);
+    m_pMachineGroup = newGroup(L"Machine model", kMachineLeaves);
     m_pDisplayGroup = newGroup(VmText(20060), kDisplayLeaves, m_strOptions);
     m_pComponentGroup = newGroup(VmText(20330), kComponentLeaves);
     m_pPlacementGroup = new CMFCPropertyGridProperty(VmText(20333));

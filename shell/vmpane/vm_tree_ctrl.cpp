@@ -63,7 +63,7 @@ void CVmTreeCtrl::FillTree(long rootId)
     }
     wchar_t machine[kNameChars] = {};
     if (guiGetVmMachineName(machine) != 0) {
-        InsertComponent(L"Unload DivevivUvazeva", 0, 0, TVI_ROOT);
+        InsertComponent(L"No machine model loaded", 0, 0, TVI_ROOT);
         return;
     }
     machine[kNameChars - 1] = 0;

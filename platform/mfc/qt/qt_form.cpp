@@ -19,7 +19,9 @@
 #include <QWidgetAction>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -389,6 +391,9 @@ constexpr const char* kPaletteProperty = "txPalette";
 constexpr const char* kPopupOpenProperty = "txPopupOpen";
 constexpr const char* kColourDialogProperty = "txColourDialog";
 constexpr const char* kImageProperty = "txImage";
+// Set on an edit while what was just typed into it goes to the form: the form may format the
+// value it keeps, but the text being typed stays as typed.
+constexpr const char* kTypingProperty = "txTyping";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -721,6 +726,22 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
 
 } // namespace
 
+void txUnblockNativeChildrenOnceShown(QWidget& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        if (!window.isVisible())
+            return;
+        QWidget* focused = window.focusWidget();
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->internalWinId() && !child->isHidden()) {
+                child->hide(); // its native descendants go and come back with it
+                child->show();
+            }
+        if (focused)
+            focused->setFocus();
+    });
+}
+
 void txShowFormControl(QWidget* widget, const TxFormControl& state)
 {
     const QSignalBlocker quiet(widget);
@@ -744,7 +765,7 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
         const QSignalBlocker quietEdit(edit);
         edit->setReadOnly(state.readOnly);
         edit->setMaxLength(state.maxChars > 0 ? state.maxChars : 32767);
-        if (edit->text() != text)
+        if (edit->text() != text && !edit->property(kTypingProperty).toBool())
             edit->setText(text);
         if (browse)
             browse->setEnabled(!state.readOnly);
@@ -761,6 +782,12 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
         if (state.image && push->icon().isNull())
             push->setIcon(QIcon(txPixmapOf(*state.image)));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // what is being typed into an editable combo box stays, whatever its list shows
+        QLineEdit* typedInto = combo->isEditable() && combo->lineEdit()->property(kTypingProperty).toBool()
+                                   ? combo->lineEdit()
+                                   : nullptr;
+        const QString typed = typedInto ? typedInto->text() : QString();
+        const int cursor = typedInto ? typedInto->cursorPosition() : 0;
         QStringList items;
         for (const std::wstring& item : state.items)
             items << txToQt(item);
@@ -772,8 +799,13 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             combo->addItems(items);
         }
         combo->setCurrentIndex(state.selection);
-        if (combo->isEditable() && combo->currentText() != text)
+        if (typedInto) {
+            if (typedInto->text() != typed)
+                typedInto->setText(typed);
+            typedInto->setCursorPosition(cursor);
+        } else if (combo->isEditable() && combo->currentText() != text) {
             combo->setEditText(text);
+        }
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         spin->setRange(state.lower, state.upper);
         spin->setValue(state.position);
@@ -790,9 +822,14 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
 void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject* context,
                           const std::function<void()>& shown)
 {
-    const auto typed = [&form, shown, id](const QString& text) {
-        form.FormTyped(id, txFromQt(text));
-        shown();
+    const auto typedInto = [&form, shown, id](QLineEdit* edit) {
+        return [&form, shown, id, edit = QPointer<QLineEdit>(edit)](const QString& text) {
+            edit->setProperty(kTypingProperty, true);
+            form.FormTyped(id, txFromQt(text));
+            shown();
+            if (edit)
+                edit->setProperty(kTypingProperty, false);
+        };
     };
     const auto moved = [&form, shown, id](int position) {
         form.FormMoved(id, position);
@@ -932,7 +969,7 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             shown();
         });
         if (combo->lineEdit())
-            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, typed);
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, typedInto(combo->lineEdit()));
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         QObject::connect(spin, &QSpinBox::valueChanged, context, moved);
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -943,14 +980,15 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             shown();
         };
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(edit, &QLineEdit::textEdited, context, typed);
+        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, context, [&form, shown, id] {
             form.FormClicked(id);
             shown();
         });
     } else if (auto* browse = widget->findChild<QToolButton*>(kBrowseButton, Qt::FindDirectChildrenOnly)) {
-        QObject::connect(widget->findChild<QLineEdit*>(), &QLineEdit::textEdited, context, typed);
+        auto* edit = widget->findChild<QLineEdit*>();
+        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
         QObject::connect(browse, &QToolButton::clicked, context, [&form, shown, id] {
             form.FormClicked(id);
             shown();

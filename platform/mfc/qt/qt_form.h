@@ -19,6 +19,11 @@ using TxFormWidgets = std::vector<std::pair<UINT, QWidget*>>;
 QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* widgets);
 // The control's state on its widget, without the widget reporting it back.
 void txShowFormControl(QWidget* widget, const TxFormControl& state);
+// Called when a modal window is shown: once it stands, its native child windows (a preview's,
+// and the controls beside it) are shown again. Qt decides at a native child's showing whether
+// a modal window blocks it and does not look again when its own window turns modal, so a
+// dialog opened from another modal dialog would otherwise drop every click on them.
+void txUnblockNativeChildrenOnceShown(QWidget& window);
 // The widget's user actions go to the form; shown runs after each.
 void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject* context,
                           const std::function<void()>& shown);

@@ -203,6 +203,25 @@ void TxQtListModel::Refresh()
         emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
 }
 
+void TxQtListModel::RefreshIfChanged(int first, int last)
+{
+    std::vector<SeenCell> seen;
+    if (m_rows == m_list.GetItemCount() && m_columns == m_list.GetColumnCount()) {
+        for (int row = std::max(first, 0); row <= last && row < m_rows; ++row)
+            for (int column = 0; column < m_columns; ++column) {
+                const TXLISTCELLINFO cell = m_list.GetCellInfo(row, column);
+                seen.push_back({cell.strText, cell.nFormat, cell.nImage, cell.nImageRow, cell.bBold, cell.bEnabled,
+                                cell.bButton, cell.nButtonState, cell.clrBack, cell.clrText, cell.clrDisabledBack,
+                                cell.clrDisabledText, cell.pImageList});
+            }
+        if (first == m_seenFirst && seen == m_seen)
+            return;
+    }
+    m_seen = std::move(seen);
+    m_seenFirst = first;
+    Refresh();
+}
+
 // ---- TxQtListDelegate -----------------------------------------------------------------
 
 QWidget* TxQtListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -554,6 +573,18 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
 void TxQtListView::Refresh()
 {
     m_model->Refresh();
+    ScrollToListsTop();
+}
+
+void TxQtListView::RefreshIfChanged()
+{
+    const int last = rowAt(viewport()->height() - 1);
+    m_model->RefreshIfChanged(rowAt(0), last >= 0 ? last : m_model->rowCount() - 1);
+    ScrollToListsTop();
+}
+
+void TxQtListView::ScrollToListsTop()
+{
     // the list may have scrolled itself (to show a row its owner named)
     const int top = m_list.GetTopIndex();
     if (top >= 0 && top < m_model->rowCount() && top != rowAt(0))

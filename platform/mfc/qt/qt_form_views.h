@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "mfc/dialog_form.h"
 #include "mfc/list_ctrl_ex.h"
@@ -38,6 +39,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // The owner's rows may have changed: the view asks again for what it shows.
     void Refresh();
+    // The same, but only when the row or column count or a cell of rows first..last (those
+    // in sight) differs from what was last read of them: an idle window repaints nothing.
+    void RefreshIfChanged(int first, int last);
     // Whether the last mouse release was on a check box (taken once).
     bool TakeButtonClick();
 
@@ -50,6 +54,18 @@ private:
     mutable int m_cachedRow = -1, m_cachedColumn = -1;
     mutable TXLISTCELLINFO m_cached;
     bool m_buttonClick = false;
+    // what a cell showed when last compared
+    struct SeenCell {
+        std::wstring text;
+        int format, image, imageRow;
+        BOOL bold, enabled, button;
+        UINT buttonState;
+        COLORREF back, textColour, disabledBack, disabledText;
+        const CImageList* images;
+        bool operator==(const SeenCell&) const = default;
+    };
+    std::vector<SeenCell> m_seen;
+    int m_seenFirst = -1;
 };
 
 // The list's editors as the view's: each opens only when the list opens its own, and its
@@ -91,6 +107,8 @@ public:
     TxQtListView(CTxListCtrlEx& list, QWidget* parent);
     // The cells read again, and the rows shown from the first row the list shows.
     void Refresh();
+    // The same when the list changed where it is in sight (an idle refresh).
+    void RefreshIfChanged();
     TxQtListModel* Model() const { return m_model; }
     TxQtListDelegate* Delegate() const { return m_delegate; }
     // Called after a click on a row has reached the list: the form shows the controls'
@@ -98,6 +116,7 @@ public:
     std::function<void()> m_afterClick;
 
 protected:
+    void ScrollToListsTop();
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

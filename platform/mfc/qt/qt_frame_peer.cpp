@@ -667,9 +667,10 @@ void TxQtFramePeer::AddSlider(QToolBar& toolBar, CToolBarSliderButton& button)
 
 void TxQtFramePeer::Refresh()
 {
-    const QString title = txToQt(m_frame.GetWindowText());
-    if (m_window->windowTitle() != title)
+    if (QString title = txToQt(m_frame.GetWindowText()); m_title != title) {
         m_window->setWindowTitle(title);
+        m_title = std::move(title);
+    }
     RefreshCommands();
     RefreshStatus();
     RefreshMenuButtons();
@@ -904,7 +905,8 @@ bool TxQtFramePeer::SyncDockFrame(QDockWidget& dock, const std::function<bool()>
     return show;
 }
 
-// The tree built again only when its items, texts, boxes or open branches changed.
+// The tree read again only when it changed, and built again only when its items, texts,
+// boxes or open branches differ from what the dock shows.
 void TxQtFramePeer::RefreshTreeDock(TreeDock& dock)
 {
     const TxDockTree& source = dock.source;
@@ -913,6 +915,9 @@ void TxQtFramePeer::RefreshTreeDock(TreeDock& dock)
     if (dock.switchAction->isChecked() != down)
         dock.switchAction->setChecked(down);
     const CTxTreeCtrlEx& tree = *source.tree;
+    if (dock.treeRevision == tree.Revision())
+        return;
+    dock.treeRevision = tree.Revision();
     if (dock.tree->isEnabled() != (tree.IsWindowEnabled() != FALSE))
         dock.tree->setEnabled(tree.IsWindowEnabled() != FALSE);
     std::vector<HTREEITEM> items;

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "mfc/toolbar_ex.h"
@@ -126,6 +127,7 @@ private:
         QTreeWidget* tree;
         QAction* switchAction;
         std::vector<TreeRow> rows;
+        std::optional<unsigned long> treeRevision; // of the tree the rows were read at
     };
     struct ListDock {
         TxDockList source;
@@ -221,6 +223,9 @@ private:
     std::vector<Combo> m_combos;
     std::map<UINT, QDockWidget*> m_docksById;
     unsigned long m_placedRevision = 0;
+    // The frame's title as last given to the window: a maximized view adds its own title to
+    // what the window shows, so the window's title never reads back as given.
+    std::optional<QString> m_title;
     unsigned long m_autoHideRevision = 0;
     std::map<QDockWidget*, QAction*> m_autoHidden; // each dock's button on its side
     std::map<int, QToolBar*> m_autoHideBars;         // by dock area

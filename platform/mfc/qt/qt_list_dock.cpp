@@ -153,7 +153,7 @@ void TxQtFramePeer::RefreshListDock(ListDock& dock)
             box->setEnabled(enabled);
     }
     if (shown && !dock.view->Delegate()->EditorShown())
-        dock.view->Refresh();
+        dock.view->RefreshIfChanged();
     if (shown && dock.view2 && !dock.view2->Delegate()->EditorShown())
-        dock.view2->Refresh();
+        dock.view2->RefreshIfChanged();
 }

@@ -194,6 +194,8 @@ public:
     }
     bool event(QEvent* event) override
     {
+        if (event->type() == QEvent::Show && isModal())
+            txUnblockNativeChildrenOnceShown(*this);
         if (event->type() != QEvent::EnterWhatsThisMode)
             return QDialog::event(event);
         TxSendTo(&m_dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);

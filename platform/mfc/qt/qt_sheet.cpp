@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,6 +31,12 @@ constexpr int kNavigationWidth = 150;
 class SheetWindow : public QDialog {
 public:
     explicit SheetWindow(CTxPropertySheet& sheet) : m_sheet(sheet) {}
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            txUnblockNativeChildrenOnceShown(*this);
+        return QDialog::event(event);
+    }
     void reject() override
     {
         m_sheet.OnCancel();

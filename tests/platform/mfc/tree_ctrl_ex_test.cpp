@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "plat_window_gui.h"
@@ -139,3 +140,37 @@ TEST_F(Tree, ClicksOnItemsReachTheParentAndClicksBelowThemDoNot)
 }
 
 } // namespace
+
+// A view of the tree reads it again only when its revision moved: every change of what the
+// rows show moves it, reads and changes to the same state do not, and the handles of a
+// deleted branch are no longer the tree's.
+TEST_F(Tree, TheRevisionMovesOnEveryChangeTheRowsShowAndOnNothingElse)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"read", [&] { (void)tree_.GetItemText(tool_), (void)rows(), (void)tree_.GetCount(); }, false},
+        {"insert", [&] { tree_.InsertItem(L"Coolant", 0, 0, head_); }, true},
+        {"expand", [&] { tree_.Expand(machine_, TVE_EXPAND); }, true},
+        {"expand again", [&] { tree_.Expand(machine_, TVE_EXPAND); }, false},
+        {"check", [&] { tree_.SetCheck(table_, TRUE); }, true},
+        {"check again", [&] { tree_.SetCheck(table_, TRUE); }, false},
+        {"sort", [&] { tree_.SortChildren(machine_); }, true},
+        {"disable", [&] { tree_.EnableWindow(FALSE); }, true},
+        {"disable again", [&] { tree_.EnableWindow(FALSE); }, false},
+        {"select", [&] { tree_.SelectItem(stock_); }, false},
+        {"delete", [&] { tree_.DeleteItem(head_); }, true},
+    };
+    for (const Step& step : steps) {
+        const unsigned long before = tree_.Revision();
+        step.act();
+        EXPECT_EQ(tree_.Revision() != before, step.moves) << step.what;
+    }
+    EXPECT_EQ(tree_.GetItemText(spindle_), L"") << "a handle under the deleted branch";
+    EXPECT_EQ(tree_.GetParentItem(tool_), nullptr);
+    EXPECT_EQ(tree_.GetCount(), 3u);
+    EXPECT_EQ(tree_.GetChildItem(machine_), table_);
+}

@@ -108,9 +108,9 @@ protected:
 TEST_F(VmPane, WithoutAModelTheTreeHoldsItsPlaceholderAndTheGridIsEmpty)
 {
     create();
-    EXPECT_EQ(vmTreeText(pane_.Tree()), "Unload DivevivUvazeva #0\n");
+    EXPECT_EQ(vmTreeText(pane_.Tree()), "No machine model loaded #0\n");
     pane_.UpdateTree();
-    EXPECT_EQ(vmTreeText(pane_.Tree()), "Unload DivevivUvazeva #0\n");
+    EXPECT_EQ(vmTreeText(pane_.Tree()), "No machine model loaded #0\n");
     EXPECT_TRUE(pane_.Property().Rows().empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(VmPane, SelectingAComponentMakesItCurrentUnlessTheWindowIsBusy)
 
     host_.busy = false;
     pane_.SelectComponent(0);
-    EXPECT_EQ(groups(), (std::vector<std::wstring>{L"DivevivUvazeva", L"Shown"}));
+    EXPECT_EQ(groups(), (std::vector<std::wstring>{L"Machine model", L"Shown"}));
     EXPECT_EQ(value(101), L"MILL3 vertical mill");
 }
 

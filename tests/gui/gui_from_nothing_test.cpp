@@ -1,0 +1,336 @@
+// The tile edition's window started from a machine definition alone, as a new user starts:
+// the dialogs are driven with the pointer's own clicks (through the window the control is
+// in, so Qt's grabs, popups and modality decide who gets them) and typed keys.
+#include "gui/edition_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
+
+#include <dlfcn.h>
+#include <X11/Xlib.h>
+
+#include <ctime>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app_strings.h"
+#include "gui_files.h"
+#include "gui_work.h"
+#include "mfc/file_dialog.h"
+#include "ncpanes/nc_arrange_dlg.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_tabs.h"
+#include "mfc/qt/x11_window_surface.h"
+#include "plat_text.h"
+#include "workdlg/set_wrkjig_add.h"
+#include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FromNothingWindow : public EditionWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        fs::copy_file(fs::path(TX_MACHINES_DIR) / "fanuc_mill.mch", data_.path() / "fanuc_mill.mch");
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", data_.path() / "job.nc");
+        Start(L"-qor_%_");
+    }
+    std::wstring dataFile(const char* name) const { return platFromUtf8((data_.path() / name).string()); }
+    // A file command answered with that file, as the file dialog would.
+    void openFile(const char* command, const char* name)
+    {
+        const std::wstring path = dataFile(name);
+        qt_->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger(command)) << command;
+        ASSERT_TRUE(waitForJob());
+    }
+    void setUpStockInTheDialogs();
+};
+
+// The control of that id on the modal form on top.
+template <class Widget>
+Widget* onTop(UINT id)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
+}
+
+QPushButton* buttonOnTop(const char* name)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    return form ? form->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The X server's test extension, loaded where it is installed: the pointer moved and its
+// button pressed as the hardware would, so the server decides which window gets the click.
+struct FakePointer {
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned int, int, unsigned long);
+    Motion motion = nullptr;
+    Button button = nullptr;
+    FakePointer()
+    {
+        if (void* library = dlopen("libXtst.so.6", RTLD_NOW)) {
+            motion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
+            button = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+        }
+    }
+    bool available() const { return motion && button && txX11Display(); }
+};
+
+const FakePointer& fakePointer()
+{
+    static const FakePointer pointer;
+    return pointer;
+}
+
+// A left click of the pointer at the widget's point (its centre by default).
+void userClick(QWidget* widget, QPoint at = {})
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(fakePointer().available());
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    const QPoint screen = widget->mapToGlobal(local);
+    Display* x = txX11Display();
+    fakePointer().motion(x, -1, screen.x(), screen.y(), 0);
+    fakePointer().button(x, 1, 1, 0);
+    fakePointer().button(x, 1, 0, 0);
+    XFlush(x);
+    QTest::qWait(150);
+}
+
+// Keys typed into the focused control of the window on top, over what it held.
+void userType(const QString& text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (auto* edit = qobject_cast<QLineEdit*>(focused))
+        edit->selectAll();
+    for (const QChar c : text)
+        QTest::keyClick(focused->window()->windowHandle(), c.toLatin1());
+}
+
+// The set-up's add page chosen with a click on its tab.
+void chooseAddPage()
+{
+    auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs);
+    ASSERT_NE(bar, nullptr);
+    userClick(bar, bar->tabRect(bar->count() - 1).center());
+    QTest::qWait(100);
+}
+
+// The main thread's processor time while its event loop runs undisturbed for that long.
+double busyMsWhileIdle(int ms)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+// An idle window sleeps: its loop blocks until something happens instead of refreshing its
+// panes and commands over and over (it took a whole processor), before and after a machine
+// is opened.
+TEST_F(FromNothingWindow, TheIdleWindowUsesAlmostNoProcessorTime)
+{
+    qt_->ProcessEventsFor(500); // the start-up's last repaints
+    EXPECT_LT(busyMsWhileIdle(2000), 100.0) << "of 2000 ms after the start-up";
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    qt_->ProcessEventsFor(500);
+    EXPECT_LT(busyMsWhileIdle(2000), 100.0) << "of 2000 ms with the machine open";
+}
+
+// Works, jigs and chucks > + > Add a stock: the shape dialog takes the pointer's clicks (a
+// value field clicked takes the typed size, OK clicked ends it) and the set-up then has the
+// stock's tab.
+TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
+{
+    bool typed = false, ended = false;
+    qt_->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        const char* sizes[] = {"100", "80", "30"};
+        for (UINT v = 0; v < 3; ++v) {
+            auto* value = onTop<QLineEdit>(CSetWrkJigShape::kValue + v);
+            userClick(value);
+            userType(sizes[v]);
+            typed = value && value->text() == sizes[v];
+        }
+        userClick(buttonOnTop("ok"));
+        QTest::qWait(50);
+        ended = dialog.IsEnded();
+        return IDCANCEL;
+    });
+    QStringList tabs;
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
+        QTest::qWait(100);
+        if (auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs))
+            for (int t = 0; t < bar->count(); ++t)
+                tabs << bar->tabText(t);
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_TRUE(typed) << "the clicked fields take the typed sizes";
+    EXPECT_TRUE(ended) << "OK clicked ends the shape dialog";
+    EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
+}
+
+// File > Tool setting > the first mill kind's button: the mill editor opened from the setting's
+// tab page takes the pointer's clicks (the number field clicked takes the typed number, Close
+// clicked ends it).
+TEST_F(FromNothingWindow, TheMillEditorOpenedFromToolSettingTakesClicks)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    bool typed = false, ended = false;
+    qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        auto* number = onTop<QLineEdit>(CToolMill::kNumber);
+        userClick(number);
+        userType("7");
+        typed = number && number->text() == "7";
+        userClick(onTop<QPushButton>(CToolMill::kClose));
+        QTest::qWait(50);
+        ended = dialog.IsEnded();
+        return IDCANCEL;
+    });
+    qt_->ScriptBox(0, IDNO, TxResponderLife::Standing); // a question on closing an unsaved tool
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        QTest::qWait(200);
+        userClick(onTop<QPushButton>(CToolSettingTabMill::kFirstMillKind));
+        QTest::qWait(200);
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_TRUE(typed) << "the clicked number field takes the typed number";
+    EXPECT_TRUE(ended) << "Close clicked ends the editor";
+}
+
+// Pixels of the image that are not its background (its corner's colour).
+size_t drawnPixels(const Image& image)
+{
+    size_t drawn = 0;
+    const auto background = image.at(0, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            drawn += image.at(x, y) != background;
+    return drawn;
+}
+
+// A stock of 100 x 80 x 30 set up in Works, jigs and chucks with the keys and clicks a user
+// gives: + > Add a stock, the sizes typed into the shape dialog, OK in both.
+void FromNothingWindow::setUpStockInTheDialogs()
+{
+    TxQtBackend& qt = *qt_;
+    qt.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        const char* sizes[] = {"100", "80", "30"};
+        for (UINT v = 0; v < 3; ++v) {
+            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
+            userType(sizes[v]);
+        }
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    qt.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
+        QTest::qWait(200); // the shape dialog's window goes
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+}
+
+// The stock set up in the dialogs is the engine's and is drawn in the view.
+TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    const size_t before = drawnPixels(viewFromAbove(*frame_, *qt_));
+    setUpStockInTheDialogs();
+    tagWrkJigInterface work{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
+    EXPECT_EQ(std::vector<double>(work.dims, work.dims + 5), (std::vector<double>{100, 80, 0, 0, 30}));
+    const size_t after = drawnPixels(viewFromAbove(*frame_, *qt_));
+    EXPECT_GT(after, before + 2000) << before << " pixels drawn before, " << after << " after";
+}
+
+// The tile edition's journey from a machine definition alone: the stock set up in the
+// dialogs, the tools and the program opened from the File menu, Cutting on, Run: the view
+// shows the stock and what the run cut and drew (TX_GUI_JOURNEY_TILE_SCREENSHOT names the PNG
+// of the window).
+TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.tol", data_.path() / "job.tol");
+    openFile("Open &tool file...", "job.tol");
+    openFile("Open &NC programs...", "job.nc");
+    const Image before = viewFromAbove(*frame_, *qt_);
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run"));
+    ASSERT_TRUE(waitForJob());
+    qt_->ProcessEventsFor(300);
+    const Image after = viewFromAbove(*frame_, *qt_);
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    size_t changed = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            changed += after.at(x, y) != before.at(x, y);
+    EXPECT_GT(drawnPixels(after), 2000u) << "the stock after the run";
+    EXPECT_GT(changed, 500u) << "the cut and the tool where the run left it";
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT"))
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+}
+
+// Program > Renumber changes the program; File > Open NC programs then asks whether to save
+// it, and Cancel keeps the renumbered program in place of the file chosen.
+TEST_F(FromNothingWindow, OpeningAProgramOverARenumberedOneAsksToSaveIt)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    openFile("Open &NC programs...", "job.nc");
+    qt_->AddResponder(IDD_NC_ARRANGE, [](CDialogEx& dialog) {
+        dialog.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Renumber..."));
+    ASSERT_EQ(guiIsFileModifyNc(0), 1) << "the renumbering is an edit";
+    qt_->ScriptBox(IDS_SAVE_CHANGED_NC, IDCANCEL);
+    openFile("Open &NC programs...", "job.nc");
+    EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the save question was asked";
+    EXPECT_EQ(guiIsFileModifyNc(0), 1) << "Cancel keeps the edited program";
+}
+
+} // namespace
