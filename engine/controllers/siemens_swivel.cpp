@@ -10,6 +10,8 @@
 #include "core/work_offset_state.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/pos_math.h"
+#include "kinematics/kin_path_record.h"
+#include "kinematics/kin_work_frame.h"
 #include "ncdata/word_spending.h"
 #include "sl_angle.h"
 #include "controllers/siemens_hook.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr int32_t kSiteSwivel = 3;
 // The mode's two high bits say how the three angles give the frame.
 constexpr int32_t kModeKindMask = 0xC0;
-constexpr int32_t kModeAxisByAxis = 0x00, kModeSolidAngle = 0x40, kModeProjection = 0x80;
+constexpr int32_t kModeAxisByAxis = 0x00, kModeSolidAngle = 0x40, kModeProjection = 0x80, kModeDirect = 0xC0;
 constexpr wchar_t kCentreLetters[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kAngleLetters[3] = {L'I', L'J', L'K'}; // the rotation handler's angles about X, Y, Z
 constexpr wchar_t kUsedLetters[] = {L'X', L'Y', L'Z', L'I', L'J', L'K', L'P', L'Q'};
@@ -108,6 +110,80 @@ void projectionTurns(double a, double b, double c, double out[3])
     out[2] = c + std::atan2(-sa * sb, length) / kDegree;
 }
 
+// The rotary positions the direct mode gives: the first and second rotary axes the path's
+// kinematics turn (in the order A, B, C) take the call's two angles, any other keeps where
+// it stands; false when the kinematics turn none.
+bool directPositions(const SiemensSwivel& w, double positions[3])
+{
+    txpos axes{0, 0, 0};
+    kinCallHandler(axes, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr, nullptr);
+    const double turned[3] = {axes.x, axes.y, axes.z};
+    const txpos& now = ncModal().programRotary;
+    positions[0] = now.x;
+    positions[1] = now.y;
+    positions[2] = now.z;
+    size_t given = 0;
+    for (int k = 0; k < 3 && given < 2; ++k)
+        if (turned[k] > 0)
+            positions[k] = w.d[3 + given++];
+    return given > 0;
+}
+
+// The turn that carries the tool's own axes into the work with the head and the tables at
+// the positions; the kinematics stand where they stood afterwards.
+KinM4 toolToWorkAt(const double positions[3])
+{
+    KinPathRecord& r = kinCurrentRecord();
+    const KinPathRecord kept = r;
+    kinTurnTo(positions[0], positions[1], positions[2]);
+    const KinM4 turn = kinToolToWork();
+    r = kept;
+    return turn;
+}
+
+// Given the rotary positions, the frame is the one the tool stands normal to there, read as
+// turns about X, then the turned Y, then the twice turned Z: m = Rx(a) Ry(b) Rz(c).
+bool directTurns(const SiemensSwivel& w, Turns* t)
+{
+    double positions[3];
+    if (!directPositions(w, positions))
+        return false;
+    const KinM4 m = toolToWorkAt(positions);
+    const auto at = [&m](int row, int column) { return m[static_cast<size_t>(4 * row + column)]; };
+    t->axes[0] = 1;
+    t->axes[1] = 2;
+    t->axes[2] = 3;
+    t->angles[0] = std::atan2(-at(1, 2), at(2, 2)) / kDegree;
+    t->angles[1] = std::asin(std::clamp(at(0, 2), -1.0, 1.0)) / kDegree;
+    t->angles[2] = std::atan2(-at(0, 1), at(0, 0)) / kDegree;
+    return true;
+}
+
+// How far the rotary axes would stand from the positions after the solve of the command
+// (the largest difference, in degrees within a turn).
+double missOf(long command, const double positions[3])
+{
+    const txpos& now = ncModal().programRotary;
+    double a = now.x, b = now.y, c = now.z;
+    txpos change{0, 0, 0};
+    kinCallHandler(change, command, &a, &b, &c, nullptr);
+    const double reached[3] = {now.x + change.x, now.y + change.y, now.z + change.z};
+    double miss = 0.0;
+    for (int k = 0; k < 3; ++k)
+        miss = std::max(miss, std::fabs(std::remainder(reached[k] - positions[k], 360.0)));
+    return miss;
+}
+
+// The tool turns normal to the frame by one of the kinematics' two solutions: the call's
+// direction picks it, except in the direct mode, where it is the one at the positions given.
+const wchar_t* turnDirection(const SiemensSwivel& w)
+{
+    double positions[3];
+    if ((w.mode & kModeKindMask) == kModeDirect && directPositions(w, positions))
+        return missOf(KIN_CMD_SOLVE_PLUS, positions) <= missOf(KIN_CMD_SOLVE_MINUS, positions) ? L"dir_plus" : L"dir_minus";
+    return w.direction > 0 ? L"dir_plus" : L"dir_minus";
+}
+
 // False when the mode names no frame this swivel can turn to.
 bool turnsOf(const SiemensSwivel& w, Turns* t)
 {
@@ -131,7 +207,9 @@ bool turnsOf(const SiemensSwivel& w, Turns* t)
         std::copy(plane, plane + 3, t->axes);
         projectionTurns(angles[0], angles[1], angles[2], t->angles);
         return true;
-    default: // the rotary axes' own positions: no frame is derived from them here
+    case kModeDirect:
+        return directTurns(w, t);
+    default:
         return false;
     }
 }
@@ -162,7 +240,7 @@ void ncAxisCheckCommand(SiemensSwivel& w)
     clearUsedWords();
     shiftZeroPoint(w);
     if (w.direction != 0) // direction 0 tilts the frame only
-        heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.direction > 0 ? L"dir_plus" : L"dir_minus");
+        heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, turnDirection(w));
 }
 
 // A length compensation along the tool axis is lifted while the frame turns and put back

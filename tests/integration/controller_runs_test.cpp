@@ -70,4 +70,40 @@ TEST(ControllerRun, TosnucDollarNameCallsItsProgram)
     }
 }
 
+// CYCLE800's direct mode gives the rotary positions: on the SIEMENS mill with a B head, B30
+// turns the frame 30 degrees about Y (the head tilts the tool that way), so the frame's
+// (10, 0, 0) is the work's (10 cos 30, 0, -10 sin 30) = (8.6603, 0, -5), and B-30 puts it at
+// (8.6603, 0, 5). The head turns to the B given whichever way the call's direction points:
+// B-30 meets the stroke of B from 0 to 90 (-5021), B30 does not.
+TEST(ControllerRun, SiemensSwivelToRotaryPositionsGiven)
+{
+    std::string swivelHead = MachineBatch::definitionText("siemens.mch");
+    swivelHead.replace(swivelHead.find("Z_AXIS      Z  3  +GZ"), 21,
+                       "Z_AXIS      Z  3  +GZ\nB_AXIS      B  4  +GB\nC_AXIS      C  5  +GC\n"
+                       "MULTIAXIS   SPN_B 0 0 0 1 1 1 0\nAXIS_LIMIT_MINMAX 4 0. 90.");
+    struct Case {
+        const char* name;
+        const char* swivel;
+        const char* report;
+        const char* endsAt;
+        const char* error = nullptr; // the message the run reports, if any
+    } cases[] = {
+        {"B30, plus", "CYCLE800(0,\"TC1\",0,192,0,0,0,30,0,0,0,0,0,1,0)", "0,0,3\n", "X8.6603, Y0.0000, Z-5.0000"},
+        {"B30, minus", "CYCLE800(0,\"TC1\",0,192,0,0,0,30,0,0,0,0,0,-1,0)", "0,0,3\n", "X8.6603, Y0.0000, Z-5.0000"},
+        {"B-30, plus", "CYCLE800(0,\"TC1\",0,192,0,0,0,-30,0,0,0,0,0,1,0)", "1,0,3\n", "X8.6603, Y0.0000, Z5.0000", "error -5021"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MachineBatch batch;
+        const ProgramOutcome outcome = batch.runDefinition(
+            swivelHead, std::string("T1 D1\nG00 X0 Y0 Z50\n") + c.swivel + "\nG01 X10 Y0 Z0 F100\nM30\n", "CUT part.h\nPPOS\n");
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_EQ(batch.report(), c.report) << outcome.output;
+        EXPECT_NE(outcome.output.find(std::string("$  ") + c.endsAt), std::string::npos) << outcome.output;
+        if (c.error) {
+            EXPECT_NE(outcome.output.find(c.error), std::string::npos) << outcome.output;
+        }
+    }
+}
+
 } // namespace

@@ -716,7 +716,7 @@ TEST_F(SiemensSwivelRun, TheToolRetractsBeforeTheFrameTurns)
         EXPECT_EQ(ends, c.ends) << c.retraction;
         EXPECT_EQ(reported(), std::vector<long>{}) << c.retraction;
     }
-    runBody("G00 X10. Y20. Z5.\nCYCLE800(1,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
+    runBody("G00 X10. Y20. Z5.\nCYCLE800(1,\"TC1\",0,0,0,0,0,0,45,0,0,0,0,-1,0)\n");
     EXPECT_EQ(moves().size(), 1u) << "a swivel that cannot run does not retract either";
 }
 
@@ -834,8 +834,8 @@ TEST_F(SiemensSwivelRun, AnglesActAxisByAxis)
     EXPECT_EQ(both.z, aOfBOfZ.z);
     EXPECT_NE(both.x, 0.0) << "about fixed axes Z would end on the Y axis";
     EXPECT_EQ(reported(), std::vector<long>{});
-    runBody("CYCLE800(0,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue}) << "rotary positions given directly are not run";
+    runBody("CYCLE800(0,\"TC1\",0,0,0,0,0,0,45,0,0,0,0,-1,0)\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue}) << "an axis order naming no axis is not run";
 }
 
 // Solid and projection angles name the plane another way; each gives the frame that the
