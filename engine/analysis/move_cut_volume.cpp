@@ -61,9 +61,12 @@ bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
         return false;
     if (!tool || !tool->cutVolumeFlag)
         return false;
-    if (tileMode())
+    // The tile stock's pool adds each move's volume to the run's total while the run goes
+    // on: only the grid editions, which add it on this thread, take it at the move's start.
+    const bool tile = tileMode();
+    if (tile)
         cutOpenCutVolume();
-    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, motRunTotals().runCutVolume};
+    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, tile ? 0.0 : motRunTotals().runCutVolume};
     return true;
 }
 

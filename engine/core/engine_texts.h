@@ -25,5 +25,5 @@ constexpr long kTextFormulaCheckEnd = 9400;
 constexpr long kTextPreScanBlockLimit = 9401;
 constexpr long kTextPreScanStopped = 9402;
 constexpr long kTextProgramStop = 9403;
-constexpr long kTextRunBlockLimit = 9404;
+constexpr long kTextPreScanErrorLimit = 9405;
 constexpr long kTextStatusLabelBase = 1100; // + item index: default label of a status item

@@ -434,7 +434,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
             g_remembered = node->msg;
         if (kind == kMsgError && msgBatchHook())
             msgBatchHook()(node->msg.text, node->msg.detail, node->cause ? node->cause->detail : L"");
-        if ((kind == kMsgError || kind == kMsgWarning) && msgEchoHook())
+        if ((kind == kMsgError || kind == kMsgWarning || (flags & kMsgEchoed)) && msgEchoHook())
             msgEchoHook()(node->msg);
         result = node->serial;
     }

@@ -19,6 +19,9 @@ constexpr long kMsgQueueWarning = 0x10;
 constexpr long kMsgAsInformation = 0x20;
 constexpr long kMsgAsInformation2 = 0x40;
 constexpr long kMsgRemember = 0x80;
+// An information that is echoed (onto a batch's stderr) as errors and warnings are: a stop
+// of the run nobody may be watching.
+constexpr long kMsgEchoed = 0x100;
 // The position kind of a message that carries a point of the stock rather than a block.
 constexpr long kMsgPositionPoint = -33;
 

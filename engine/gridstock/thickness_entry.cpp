@@ -2,6 +2,7 @@
 #include "gridstock/thickness_entry.h"
 
 #include <cmath>
+#include <cwchar>
 
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
@@ -57,8 +58,13 @@ long guiDoThick(const wchar_t* path)
 {
     const double thickness = wrkThicknessSetting();
     if (const long refused = wrkCheckThickness(thickness, grdModel().cellSize)) {
+        // nothing changes, and whoever asked (a dialog, a batch line) hears why
         const int site = refused == kThickErrNegative ? 2 : refused == kThickErrBelowCell ? 3 : 4;
         msgSetCauseLocation(msgLocation(kFnThickEntry, site));
+        wchar_t detail[96];
+        std::swprintf(detail, 96, L"%g mm on a grid of %g mm cells", thickness, grdModel().cellSize);
+        ncSetErrorText(detail);
+        msgReport(kMsgThickFailed, refused, msgLocation(kFnThickReport, 3), kMsgNoBlockPosition);
         return refused;
     }
     // the grown grid replaces work 0's stock; the user keeps it under the path given

@@ -78,7 +78,7 @@ void noteProgramStop()
     if (!ncInDisplayingRun())
         return;
     engRunState().programStopped = 1;
-    msgReport(kTextProgramStop, 0, msgLocation(kFnProgramStop, 0), kMsgNoBlockPosition | kMsgAsInformation,
+    msgReport(kTextProgramStop, 0, msgLocation(kFnProgramStop, 0), kMsgNoBlockPosition | kMsgAsInformation | kMsgEchoed,
               runningBlockLine(), ncCurrentBlockText().c_str());
 }
 

@@ -60,6 +60,9 @@ constexpr long kMsgMacroIfWithoutGoto = -2532; // the IF has no GOTO, THEN or EN
 constexpr long kMsgGridNoMemory = -3000; // there is not enough grid memory
 constexpr long kMsgGridPitchRaised = -3001; // the grid pitch was raised to fit the memory
 constexpr long kMsgModelCompBadValue = -3113; // the model is already thickened, or a comparison value is not valid
+constexpr long kMsgRunLoopsWithoutMove = -3935; // the run went so many blocks in a row without a move that it loops for ever
+constexpr long kMsgRunLoopsWithoutProgress = -3936; // the run went so many blocks without reaching new program text that it loops for ever
+constexpr long kMsgRunErrsWithoutProgress = -3937; // the run reported so many errors without reaching new program text that it loops for ever
 constexpr long kMsgStockBuildFailed = -3909; // the stock of a work cannot be built or its work file cannot be loaded
 constexpr long kMsgExportFailed = -3912; // the work cannot be exported, assembled or compared
 constexpr long kMsgSectionFailed = -3915; // the section or the height match cannot be made
@@ -140,6 +143,9 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgGridNoMemory", -3000, true},
     {"kMsgGridPitchRaised", -3001, true},
     {"kMsgModelCompBadValue", -3113, true},
+    {"kMsgRunLoopsWithoutMove", -3935, true},
+    {"kMsgRunLoopsWithoutProgress", -3936, true},
+    {"kMsgRunErrsWithoutProgress", -3937, true},
     {"kMsgStockBuildFailed", -3909, true},
     {"kMsgExportFailed", -3912, true},
     {"kMsgSectionFailed", -3915, true},

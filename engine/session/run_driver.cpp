@@ -229,7 +229,38 @@ constexpr int64_t kPreScanMinBlocks = 5'000'000;
 // loop and ended: the same figure as the pre-scan's least bound, so a loop the pre-scan
 // finished (a million passes of a three-block loop, say) is never cut short in the run.
 constexpr int64_t kRunBlocksWithoutMove = kPreScanMinBlocks;
+// A run that moves but reaches no program text it has not run before (a loop that goes
+// back for ever) is ended after this many blocks: four times the bound without a move, so
+// that loops of a legitimate size (ten million blocks of a pocket's passes) run to their end.
+constexpr int64_t kRunBlocksWithoutProgress = 4 * kRunBlocksWithoutMove;
+// A loop that errs on every pass (a garbled counter) is ended after this many errors
+// without new program text: no program that ends repeats one refused block so often.
+constexpr int64_t kRunErrorsWithoutProgress = 1000;
 bool g_preScanStopped = false;
+
+// How far a run has come through the program text: the blocks and errors since it last ran
+// a block beyond every block it had run before. A loop that goes back for ever never gets
+// further, however much it moves or errs.
+class TextProgress {
+public:
+    void afterBlock(int64_t blockPosition)
+    {
+        if (blockPosition > furthestBlock_) {
+            furthestBlock_ = blockPosition;
+            blocksSince_ = 0;
+            errorsAtProgress_ = msgErrorsReported();
+        } else {
+            ++blocksSince_;
+        }
+    }
+    int64_t blocksSince() const { return blocksSince_; }
+    int64_t errorsSince() const { return msgErrorsReported() - errorsAtProgress_; }
+
+private:
+    int64_t furthestBlock_ = -1;
+    int64_t blocksSince_ = 0;
+    int64_t errorsAtProgress_ = msgErrorsReported();
+};
 
 int64_t preScanBlockLimit(const ProgramText& t)
 {
@@ -237,11 +268,12 @@ int64_t preScanBlockLimit(const ProgramText& t)
 }
 
 // The pre-scan ended before the end of the program: its progress total, extents and tool
-// list cover only the blocks it ran.
-void reportPreScanCut(long text, int64_t blocksRun)
+// list cover only the blocks it ran. The count is of blocks, or of errors for the error bound.
+void reportPreScanCut(long text, int64_t count)
 {
-    msgReport(text, 0, msgLocation(kFnTreset, text == kTextPreScanStopped ? 2 : 1), kMsgNoBlockPosition | kMsgAsInformation,
-              static_cast<long>(blocksRun));
+    const int site = text == kTextPreScanStopped ? 2 : text == kTextPreScanErrorLimit ? 3 : 1;
+    msgReport(text, 0, msgLocation(kFnTreset, site), kMsgNoBlockPosition | kMsgAsInformation,
+              static_cast<long>(count));
 }
 
 void endOfRunCleanup()
@@ -475,6 +507,7 @@ long runPreScan()
     const int64_t blockLimit = preScanBlockLimit(t);
     const int32_t userStops = run.guiStopCount;
     int64_t blocksRun = 0;
+    TextProgress progress;
     std::wstring text;
     ncAtcPassBegin();
     for (;;) {
@@ -494,8 +527,14 @@ long runPreScan()
         restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
         if (!moved || run.programEnd == 1 || run.ncCycleStopRequest || run.ncSearchAlarm)
             break;
+        progress.afterBlock(previous);
         if (++blocksRun >= blockLimit) {
             reportPreScanCut(kTextPreScanBlockLimit, blocksRun);
+            break;
+        }
+        if (progress.errorsSince() >= kRunErrorsWithoutProgress) {
+            // a loop that errs on every pass: the run that follows ends it with its error
+            reportPreScanCut(kTextPreScanErrorLimit, progress.errorsSince());
             break;
         }
     }
@@ -629,27 +668,36 @@ void startContinuousRun()
     run.lastNotifiedMessages = msgList() ? static_cast<int32_t>(msgList()->pending.size()) : -1;
 }
 
-// Counts the blocks a continuous run goes without a move; true (after its message) when
-// the run has gone so many that it loops for ever.
+// Watches a continuous run for a program that loops for ever: the blocks it goes without a
+// move, and the blocks and errors since it last reached program text it had not run
+// before. True (after the error that ends the run) when one of them passed its bound.
 class EndlessLoopWatch {
 public:
     void beforeBlock() { progressBefore_ = engRunState().progressCount; }
     bool afterBlock()
     {
-        if (engRunState().progressCount != progressBefore_) {
-            stillBlocks_ = 0;
-            return false;
-        }
-        if (++stillBlocks_ < kRunBlocksWithoutMove)
-            return false;
-        msgReport(kTextRunBlockLimit, 0, msgLocation(kFnContexec, 4), kMsgNoBlockPosition | kMsgAsInformation,
-                  static_cast<long>(stillBlocks_));
-        return true;
+        const RunState& run = engRunState();
+        stillBlocks_ = run.progressCount != progressBefore_ ? 0 : stillBlocks_ + 1;
+        text_.afterBlock(run.fetchedBlock);
+        if (stillBlocks_ >= kRunBlocksWithoutMove)
+            return endRun(kMsgRunLoopsWithoutMove, 4, stillBlocks_);
+        if (text_.blocksSince() >= kRunBlocksWithoutProgress)
+            return endRun(kMsgRunLoopsWithoutProgress, 5, text_.blocksSince());
+        if (text_.errorsSince() >= kRunErrorsWithoutProgress)
+            return endRun(kMsgRunErrsWithoutProgress, 6, text_.errorsSince());
+        return false;
     }
 
 private:
+    static bool endRun(long message, int site, int64_t count)
+    {
+        msgReport(message, 0, msgLocation(kFnContexec, site), kMsgNoBlockPosition, static_cast<long>(count));
+        return true;
+    }
+
     double progressBefore_ = 0.0;
     int64_t stillBlocks_ = 0;
+    TextProgress text_;
 };
 
 // One pass of the block loop, under the lock; false when the run stops.

@@ -11,6 +11,7 @@
 #include "motion/mof_file.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
+#include "sl_bass_pool.h"
 #include "sl_bass_pick.h"
 #include "sl_vec.h"
 #include "tilestock/tile_stock.h"
@@ -84,6 +85,7 @@ long wrkTileDetailReplay()
     // the re-cut replay through the tile cut slot: in feature mode its moves only search
     const bool searching = wrkFeaturePickMode();
     wrkSetFeaturePickMode(true);
+    slBassThreadPoolWait(); // the replay keeps the run's totals, which the pool may still add to
     mofReplayPath(3, 0, nullptr);
     wrkSetFeaturePickMode(searching);
     return found();

@@ -91,7 +91,6 @@ std::wstring txLastStateProject(const std::string& record)
     if (!fieldText(converter, record, kLastStateFolderOffset, &folder) ||
         !fieldText(converter, record, kLastStateNameOffset, &name) || name.empty())
         return {};
-    std::replace(folder.begin(), folder.end(), L'\\', L'/');
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
     // A project that no record could hold again (a full folder field without its separator

@@ -44,6 +44,7 @@
 #include "mfc/win_thread.h"
 #include "plat_clock.h"
 #include "plat_text.h"
+#include "tx_file_path.h"
 
 namespace {
 
@@ -630,6 +631,7 @@ void CMainFrame::OnClose()
             app.m_nRunResult = kRunResultStopped;
         else if (m_pBatch && m_pBatch->Finished())
             app.m_nRunResult = m_bBatchProgramStopped ? kRunResultStopped : kRunResultCompleted;
+        app.m_bBatchCommandFailed = m_pBatch && m_pBatch->AnyCommandFailed();
         // the stock as the batch left it, also after a program stop (its message says so)
         if (app.m_nRunResult == kRunResultCompleted || (m_bBatchProgramStopped && m_pBatch && m_pBatch->Finished()))
             WriteConvertStl(app.m_strConvertStl);
@@ -660,6 +662,8 @@ void CMainFrame::WriteConvertStl(const std::wstring& path)
 {
     if (path.empty())
         return;
+    CTxFilePath file; // its folder is made as every batch writer makes its own
+    file.CreateFolder(path.c_str());
     if (guiFileSaveWrkToStl(0, path.c_str()) < 0)
         std::fprintf(stderr, "txshell: the STL of work 0 was not written: %s\n", platToUtf8(path).c_str());
 }

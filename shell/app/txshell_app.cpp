@@ -374,11 +374,11 @@ int CTxshellApp::ExitInstance()
         ReportToBatchManager();
         m_strBatchManager.clear(); // exactly one report
     }
-    // a test that completed with errors must not look like a pass to its controller
-    const bool testErrors = (m_dwBatchMode & kBatchTestMode) && m_nRunResult == kRunResultCompleted &&
-                            m_bEngineStarted && guiGetReportedMessageCount(4) > 0;
-    if (testErrors && m_nExitCode == 0)
-        m_nExitCode = kExitTestErrors;
+    // a batch or test that completed with errors must not look like a pass to its caller
+    const bool ranWithErrors = m_dwBatchMode && m_nRunResult == kRunResultCompleted &&
+                               (m_bBatchCommandFailed || (m_bEngineStarted && guiGetReportedMessageCount(4) > 0));
+    if (ranWithErrors && m_nExitCode == 0)
+        m_nExitCode = kExitRanWithErrors;
     if (m_bEngineStarted) {
         guiTermDll();
         m_bEngineStarted = false;

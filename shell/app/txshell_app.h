@@ -29,8 +29,9 @@ constexpr int kExitStartFailed = 1;
 constexpr int kExitBatchUnreadable = 6;
 // The batch ran, but its report line could not be delivered to the -batchmanager target.
 constexpr int kExitReportUndelivered = 7;
-// A test item's run went through but the engine reported errors: the test failed.
-constexpr int kExitTestErrors = 8;
+// The batch (or a test item's run) went through to its end, but a command failed or the
+// engine reported an error: a caller must not take it for a good run.
+constexpr int kExitRanWithErrors = 8;
 
 // Memory ran out: message -100 with what it ended as its detail, into the engine's message
 // list (so into the log, onto stderr and into the batch's error count).
@@ -192,6 +193,8 @@ public:
     bool m_bRestoreLastState = false;
     // Set when the batch file could not be read or parsed.
     bool m_bBatchUnreadable = false;
+    // Set when a command of the batch ended failed (or could not run in this edition).
+    bool m_bBatchCommandFailed = false;
     // Why the batch's project could not be loaded, for the batch's messages once it runs.
     std::wstring m_strBatchProjectError;
     // Every message box shown, by string id, in order.

@@ -67,7 +67,7 @@ public:
         guiGetModelComp(&block);
         const bool valid = EngineMode(kModeTileStock) ? ValidTile(block) : ValidOther(block);
         if (!valid)
-            return Fail(kBatchSyntaxError, L"the tolerances do not fit the comparison");
+            return Fail(kBatchCommandFailed, L"the tolerances do not fit the comparison");
         return kResultAsyncFirst + 1;
     }
     void StartAsync() override
@@ -86,7 +86,7 @@ public:
         if (guiSetDesignModelComp(&design) != 0) {
             // no comparison with a design that did not load: an earlier one may still be held
             guiTermModelComp();
-            Fail(kBatchSyntaxError, L"design model not loaded: " + design_);
+            Fail(kBatchCommandFailed, L"design model not loaded: " + design_);
             Host().Post(kPostBatchNext, 0);
             return;
         }
@@ -195,7 +195,7 @@ public:
         if (!given_)
             thickness_ = guiBatchGetEnthick() * kProposedThickCells;
         if (!(thickness_ > 0) || !std::isfinite(thickness_))
-            return Fail(kBatchSyntaxError, L"no thickness to grow the stock by");
+            return Fail(kBatchCommandFailed, L"no thickness to grow the stock by");
         return kResultAsyncFirst;
     }
     void StartAsync() override

@@ -2,6 +2,7 @@
 // run phases the runner drives, and the argument rules every command shares.
 #include "automation/batch_command.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
@@ -129,6 +130,10 @@ bool CBCommand::ReadNumber(size_t i, double* out)
         SyntaxError(argumentName(i) + L" is not a number: " + text);
         return false;
     }
+    if (!std::isfinite(value)) {
+        SyntaxError(argumentName(i) + L" is beyond the range of a number: " + text);
+        return false;
+    }
     *out = value;
     return true;
 }
@@ -241,6 +246,11 @@ bool CBCommand::WordIs(const std::wstring& word, const wchar_t* lower)
 int CBCommand::Fail(long number, const std::wstring& detail)
 {
     Host().ReportError(number, detail);
+    return FailReported(detail, number);
+}
+
+int CBCommand::FailReported(const std::wstring& detail, long number)
+{
     errorCode = number;
     message = detail;
     status = kStatusFailed;

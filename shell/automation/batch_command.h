@@ -138,6 +138,9 @@ protected:
     int FinishAsBase();
     // Reports an execution failure; the batch goes on with the next line.
     int Fail(long number, const std::wstring& detail);
+    // An execution failure whose cause the engine has reported in words: the line fails
+    // (its echo says what) without a second message for the same failure.
+    int FailReported(const std::wstring& detail, long number = kShellFailed);
     void Echo(const std::wstring& text) const;
     BatchHost& Host() const { return *batch_.host; }
 

@@ -34,7 +34,7 @@ public:
     using CBCommand::CBCommand;
     int Execute() override
     {
-        return Fail(kBatchSyntaxError, std::wstring(BatchLongName(commandIndex)) + L": not built yet");
+        return Fail(kBatchCommandFailed, std::wstring(BatchLongName(commandIndex)) + L": not built yet");
     }
 };
 

@@ -218,7 +218,7 @@ public:
     {
         const std::wstring target = Host().WorkSaveTarget(path_, work_);
         if (CSaveWrk().Write(work_, target, true) < 0)
-            return Fail(kBatchSyntaxError, L"work file not written: " + target);
+            return FailReported(L"work file not written: " + target);
         return kResultDone;
     }
 
@@ -248,7 +248,7 @@ public:
     int Apply() override
     {
         if (Write(path_.c_str()) < 0)
-            return Fail(kBatchSyntaxError, std::wstring(What()) + L" not written: " + path_);
+            return Fail(kBatchCommandFailed, std::wstring(What()) + L" not written: " + path_);
         return kResultDone;
     }
 
@@ -316,7 +316,7 @@ public:
         }
         // without a CSV file the tool report goes to the run report
         if (csv_.empty())
-            return guiToolReport() < 0 ? Fail(kBatchSyntaxError, L"REPORT time: the run report cannot be written")
+            return guiToolReport() < 0 ? Fail(kBatchCommandFailed, L"REPORT time: the run report cannot be written")
                                        : kResultDone;
         SelectCuttingHistory();
         if (!items_.empty())
@@ -324,7 +324,7 @@ public:
         const long written = guiOutputCSVReport(csv_.c_str());
         guiTermReport(kReportCuttingHistory);
         if (written < 0)
-            return Fail(written, L"report not written: " + csv_);
+            return FailReported(L"report not written: " + csv_, written); // the engine said why
         return kResultDone;
     }
 

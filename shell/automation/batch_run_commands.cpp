@@ -88,7 +88,7 @@ public:
         guiBatchWrkBackup();
         if (Host().OpenNcFile(0, program_) != 0) {
             guiBatchWrkRestore(0, L"", L""); // the works stay as they are, without backups left behind
-            return Fail(kBatchSyntaxError, L"NC program not opened: " + program_);
+            return FailReported(L"NC program not opened: " + program_);
         }
         const WorkFileName name = Name();
         if (mode_ == kKeepBefore)
@@ -96,7 +96,7 @@ public:
         else
             guiBatchWrkRestore(0, L"", L"");
         if (!startProgram_.empty() && !CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_))
-            Host().ReportError(kBatchSyntaxError, L"start program not found, the run starts at the top: " +
+            Host().ReportError(kBatchCommandFailed, L"start program not found, the run starts at the top: " +
                                                       startProgram_);
         if (batch_.flags & kBatchFlagResultFile)
             guiBatchCutVandorDEBCom(1);
@@ -367,7 +367,7 @@ public:
             displayStatus = kStatusRunning;
             batch_.flags = on ? batch_.flags | kBatchFlagCutVolume : batch_.flags & ~kBatchFlagCutVolume;
             if (guiBatchSetCutVolume(on) != 0)
-                return Fail(kBatchSyntaxError, L"no tools to account the cut volume of");
+                return Fail(kBatchCommandFailed, L"no tools to account the cut volume of");
             if (EngineMode(kModeGrid3Axis))
                 SwitchCuttingLoad(on);
         }

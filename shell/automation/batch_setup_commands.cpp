@@ -20,6 +20,9 @@ constexpr long kMaxJigNumber = 32;
 constexpr long kMaxWorkUnit = 4;
 constexpr long kMaxToolColour = 11;
 constexpr double kDefaultPrecision = 0.2;
+// The longest side a box or bar stock may have (mm): larger ones are no machine's stock, and
+// their grids or tiles would not fit in memory.
+constexpr double kMaxStockSide = 100000.0;
 
 // Shape kinds of the file shapes.
 constexpr long kShapeKindStl = 11904;
@@ -54,7 +57,7 @@ public:
     int Apply() override
     {
         if (Host().OpenMachineFile(path_) != 0)
-            return Fail(kBatchSyntaxError, L"machine definition not loaded: " + path_);
+            return FailReported(L"machine definition not loaded: " + path_);
         return kResultDone;
     }
 };
@@ -74,7 +77,7 @@ public:
     int Apply() override
     {
         if (Host().LoadToolFile(kWorkUnitTools, path_) != 0)
-            return Fail(kBatchSyntaxError, L"tool file not loaded: " + path_);
+            return FailReported(L"tool file not loaded: " + path_);
         return kResultDone;
     }
 };
@@ -145,9 +148,15 @@ private:
             return ReadInputPath(first, &path_);
         if (row_.shape == LoadShape::WorkFile)
             return ReadWorkFile(first);
-        for (size_t i = 0; i < ShapeValues(); ++i)
+        for (size_t i = 0; i < ShapeValues(); ++i) {
             if (!ReadNumber(first + i, &sizes_[i]))
                 return false;
+            if (!(sizes_[i] > 0 && sizes_[i] <= kMaxStockSide)) {
+                SyntaxError(L"a stock size must be above 0 and at most " +
+                            std::to_wstring(static_cast<long>(kMaxStockSide)) + L" mm: " + args[first + i]);
+                return false;
+            }
+        }
         return true;
     }
     // A work file exists, or is one the batch itself saves before it is loaded.
@@ -279,7 +288,7 @@ public:
     {
         if (on_)
             return Host().LoadVmFile(path_) == 0 ? kResultDone
-                                                 : Fail(kBatchSyntaxError, L"machine model not loaded: " + path_);
+                                                 : FailReported(L"machine model not loaded: " + path_);
         Host().UnloadVm();
         Host().RedrawViews();
         return kResultDone;

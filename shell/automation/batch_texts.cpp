@@ -13,6 +13,7 @@ namespace {
 const trxConstLanguageTag kBatchTexts[] = {
     {kBatchSyntaxError, L"The batch line cannot be read: its arguments are wrong or missing."},
     {kBatchNoCommand, L"The batch line does not begin with a command word."},
+    {kBatchCommandFailed, L"The batch command could not be carried out."},
     {kBatchNotAvailable, L"The batch command is not available in this edition."},
 };
 

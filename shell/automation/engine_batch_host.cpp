@@ -45,6 +45,15 @@ MessageEchoSource& echoSource()
     return source;
 }
 
+const wchar_t* kindWord(int32_t kind)
+{
+    switch (kind) {
+    case kMsgError: return L"error ";
+    case kMsgWarning: return L"warning ";
+    default: return L"information "; // a stop of the run the engine echoes as well
+    }
+}
+
 void echoMessageToStderr(int32_t kind, long code, const wchar_t* text, const wchar_t* detail, const wchar_t* program,
                          long line)
 {
@@ -53,7 +62,7 @@ void echoMessageToStderr(int32_t kind, long code, const wchar_t* text, const wch
     const long at = inProgram ? line : source.line.load();
     std::wstring out = (inProgram ? std::wstring(program) : source.batchFile) +
                        (at > 0 ? L":" + std::to_wstring(at) : std::wstring()) + L": " +
-                       (kind == kMsgError ? L"error " : L"warning ") + std::to_wstring(code) + L": " + text;
+                       kindWord(kind) + std::to_wstring(code) + L": " + text;
     if (detail && *detail)
         out += std::wstring(L" (") + detail + L")";
     std::fprintf(stderr, "%s\n", platToUtf8(out).c_str());

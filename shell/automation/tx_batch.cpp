@@ -211,6 +211,13 @@ void CTxBatch::ParseOne(CBCommand& command)
     command.displayStatus = command.status > kStatusNotApplicable ? kStatusNotApplicable : command.status;
 }
 
+bool CTxBatch::AnyCommandFailed() const
+{
+    return std::any_of(commands_.begin(), commands_.end(), [](const std::unique_ptr<CBCommand>& command) {
+        return command->status == kStatusFinishedWithError || command->status >= kStatusNotApplicable;
+    });
+}
+
 bool CTxBatch::ParseCommands()
 {
     batch_.exitSeen = false;

@@ -47,6 +47,8 @@ public:
     int GetState() const { return state_; }
     // True once a step reached the end of the list, EXIT or a line skipped after EXIT.
     bool Finished() const { return state_ == kResultEnd || state_ == kResultExit || state_ == kResultSkipped; }
+    // True when a command ended failed, with errors, or could not run in this edition.
+    bool AnyCommandFailed() const;
     CBCommand* GetCurrent() const { return current_; }
     // The row of the command last started: the last row once the list is done, 0 before.
     int GetCurrentIndex() const

@@ -7,7 +7,8 @@ constexpr long kShellFailed = -1; // refused, or the step failed: a bad argument
 constexpr long kPrjErrCannotRead = -2; // the project file cannot be read
 constexpr long kPrjErrNotProject = -3; // the file is no project file
 constexpr long kPrjErrVersion = -5; // a project file of a version this program does not read
-constexpr long kBatchSyntaxError = -1600; // the batch line is written wrongly, or its command failed
+constexpr long kBatchSyntaxError = -1600; // the batch line is written wrongly
+constexpr long kBatchCommandFailed = -1603; // the batch line is well written but its command could not be carried out
 constexpr long kBatchNoCommand = -1602; // the batch line names no command
 constexpr long kMsgBatchProjectNotLoaded = -1964; // the batch's project file cannot be loaded
 constexpr long kMsgNoStockToCut = -1966; // a CUT with no stock to cut
@@ -25,6 +26,7 @@ inline constexpr ShellStatusRow kShellStatusRows[] = {
     {"kPrjErrNotProject", -3, false},
     {"kPrjErrVersion", -5, false},
     {"kBatchSyntaxError", -1600, true},
+    {"kBatchCommandFailed", -1603, true},
     {"kBatchNoCommand", -1602, true},
     {"kMsgBatchProjectNotLoaded", -1964, true},
     {"kMsgNoStockToCut", -1966, true},

@@ -360,6 +360,15 @@ void CTxPrjSerializer::ExchangeDouble(int column, double& value, int digits)
         *text = PrjFormatDouble(value, line->digits);
 }
 
+void CTxPrjSerializer::ExchangeStrictDouble(int column, double& value, int digits)
+{
+    ExchangeDouble(column, value, digits);
+    if (!m_bLoading || m_nResult != 0)
+        return;
+    if (const std::wstring* text = Column(column); text && !PrjReadDouble(*text, &value))
+        FailLine(L"not a number a double can hold: " + *text);
+}
+
 void CTxPrjSerializer::ExchangePoint(int column, double (&point)[3])
 {
     for (int axis = 0; axis < 3 && m_nResult == 0; ++axis)

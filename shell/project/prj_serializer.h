@@ -150,7 +150,11 @@ protected:
     void ExchangeText(int column, wchar_t* buffer, int capacity);
     void ExchangePath(std::wstring& path);
     void ExchangePathBuffer(wchar_t* buffer, int capacity);
+    // A number with garbage after it reads up to the garbage, one without digits as 0.
     void ExchangeDouble(int column, double& value, int digits);
+    // A size or placement of a stock: a field that holds no number, or one beyond the range
+    // of a double, fails the line.
+    void ExchangeStrictDouble(int column, double& value, int digits);
     void ExchangePoint(int column, double (&point)[3]);
     // Stops the exchange with kShellFailed; the first message is kept.
     void FailLine(const std::wstring& message);

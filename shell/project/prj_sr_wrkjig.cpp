@@ -681,7 +681,7 @@ void CTxPrjSrWrkJig::ExchangeOnOffField(int16_t& value)
 void CTxPrjSrWrkJig::ExchangeNumbers(double* values, int count, int digits)
 {
     for (int i = 0; i < count; ++i)
-        ExchangeDouble(i, values[i], digits);
+        ExchangeStrictDouble(i, values[i], digits);
 }
 
 void CTxPrjSrWrkJig::ExchangeTxpos(txpos& point)

@@ -40,7 +40,7 @@ int32_t PrjParseLong(const std::wstring& text)
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-double PrjParseDouble(const std::wstring& text)
+bool PrjReadDouble(const std::wstring& text, double* value)
 {
     size_t at = skipBlanks(text);
     if (at < text.size() && text[at] == L'+')
@@ -48,11 +48,18 @@ double PrjParseDouble(const std::wstring& text)
     std::string narrow;
     for (; at < text.size() && isNumberChar(text[at]); ++at)
         narrow += static_cast<char>(text[at]);
+    *value = 0.0;
+    if (narrow.empty() && at == text.size())
+        return true;
+    // from_chars takes the longest prefix that is a number and ignores the rest; it refuses
+    // a number beyond the range of a double.
+    return std::from_chars(narrow.data(), narrow.data() + narrow.size(), *value).ec == std::errc();
+}
+
+double PrjParseDouble(const std::wstring& text)
+{
     double value = 0.0;
-    // from_chars takes the longest prefix that is a number and ignores the rest.
-    if (std::from_chars(narrow.data(), narrow.data() + narrow.size(), value).ec != std::errc())
-        return 0.0;
-    return value;
+    return PrjReadDouble(text, &value) ? value : 0.0;
 }
 
 std::wstring PrjFormatDouble(double value, int digits)

@@ -14,6 +14,9 @@ int32_t PrjParseLong(const std::wstring& text);
 // Decimal floating value after leading blanks, up to the first character that does not
 // belong to it; 0 when none.
 double PrjParseDouble(const std::wstring& text);
+// The number a field holds (a blank field holds 0); false for a field that holds no number
+// or one beyond the range of a double.
+bool PrjReadDouble(const std::wstring& text, double* value);
 // Fixed-point with the given number of decimals.
 std::wstring PrjFormatDouble(double value, int digits);
 // The fields joined by single blanks.

@@ -19,6 +19,9 @@
 
 namespace {
 
+// A batch that ran to its end with errors.
+constexpr int kRanWithErrorsExit = 8;
+
 // The example job as job.txb runs it, with the tool load and the program given.
 std::string jobBatch(const std::string& toolLoads, const std::string& stock = "LOADBOXMATERIAL 100 80 30\n")
 {
@@ -84,7 +87,7 @@ TEST_F(BatchFailures, AFailedToolLoadKeepsTheToolsLoadedBefore)
         SCOPED_TRACE(c.name);
         writeBytes(folder_.file(L"bad.tol"), c.file);
         const ProgramOutcome bad = Run(jobBatch("LOADTOOLSET job.tol\nLOADTOOLSET bad.tol\n"));
-        EXPECT_EQ(bad.status, 0) << bad.output;
+        EXPECT_EQ(bad.status, kRanWithErrorsExit) << bad.output;
         EXPECT_GE(ReportedErrors(), 1);
         EXPECT_DOUBLE_EQ(CutVolume(), volume) << "the cut is made with job.tol's tools";
         const std::string failed = Batch() + ":3: error -1988: ";
@@ -105,7 +108,7 @@ TEST_F(BatchFailures, AFaceMillOutsideTheTileStockIsReported)
     for (const char* edition : {"-brenmo_%_", "-dravik_%_"}) {
         SCOPED_TRACE(edition);
         const ProgramOutcome run = Run("LOADMACHINE job.mch\nLOADTOOLSET facemill.tol\nEXIT\n", edition);
-        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.status, kRanWithErrorsExit) << run.output;
         EXPECT_EQ(ReportedErrors(), 1) << run.output;
         EXPECT_NE(run.output.find(Batch() + ":2: error -1159: "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("(T7)"), std::string::npos) << run.output;
@@ -142,7 +145,7 @@ TEST_F(BatchFailures, ANoCutIsAnErrorAndNeverCountsAsCutting)
         writeBytes(folder_.file(L"t.tol"), c.tools);
         std::filesystem::remove_all(platToUtf8(folder_.file(L"out")));
         const ProgramOutcome run = Run(c.batch);
-        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.status, kRanWithErrorsExit) << run.output;
         EXPECT_GE(ReportedErrors(), 1) << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
         const std::string log = Read(L"x.log");
@@ -165,7 +168,7 @@ TEST_F(BatchFailures, AnUnreadableBaseProjectIsReported)
     writeBytes(folder_.file(L"x.prjx"), "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00\n"
                                         ".mchfile \"job.mch\n.tolfiles1 job.tol\n");
     const ProgramOutcome run = Run(jobBatch("LOADTOOLSET job.tol\n"));
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, kRanWithErrorsExit) << run.output;
     EXPECT_EQ(ReportedErrors(), 1) << run.output;
     EXPECT_NE(run.output.find(Batch() + ": error -1964: "), std::string::npos) << run.output;
     EXPECT_NE(Read(L"x.log").find("x.prjx (line 2)"), std::string::npos) << Read(L"x.log");
@@ -205,11 +208,13 @@ TEST_F(BatchFailures, RunningOutOfMemoryEndsTheRunInWords)
             runProgram(prlimit, folder_.path().string(),
                        {"--as=" + std::to_string(megabytes * 1024LL * 1024LL), TXSHELL_PROGRAM, "-qor_%_",
                         "-batchmode", "-batch", "x.txb", "-batchmanager", "report.txt"});
-        EXPECT_TRUE(run.status == 0 || run.status == 5) << run.output;
         EXPECT_EQ(run.output.find("terminate"), std::string::npos) << run.output;
         const int errors = ReportedErrors();
-        if (errors == 0)
+        if (errors == 0) {
+            EXPECT_EQ(run.status, 0) << run.output;
             continue; // enough memory here for the whole job
+        }
+        EXPECT_TRUE(run.status == kRanWithErrorsExit || run.status == 5) << run.output;
         EXPECT_NE(run.output.find("error -"), std::string::npos) << run.output;
         EXPECT_EQ(Read(L"job.wrk"), earlier) << "a failed run keeps the earlier work file";
     }

@@ -15,6 +15,7 @@
 #include "integration/stl_mesh_check.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
+#include "support/batch_exit.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
@@ -130,7 +131,7 @@ protected:
         std::remove(platToUtf8(stl).c_str());
         const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder_.path().string(),
                                                   {option, "-batchmode", "-batch", name + ".txb", "-convstl", name + ".stl"});
-        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         CutResult r;
         r.work = readBytes(folder_.file(platFromUtf8(name + ".wrk")));
         r.volume = stlMeshCheck(stl).volume;

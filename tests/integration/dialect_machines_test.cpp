@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sl_angle.h"
+#include "support/batch_exit.h"
 #include "support/machine_batch.h"
 
 namespace {
@@ -19,7 +20,8 @@ protected:
     {
         const ProgramOutcome outcome =
             batch_.run(machine, program, "HOLECHECK on\nCUTVOLUME on\nCUT part.h\nHOLECHECK report holes.csv\n");
-        ASSERT_EQ(outcome.status, 0) << outcome.output; // a run error is the report's, not the exit's
+        // a run error is the report's and the exit status's
+        ASSERT_EQ(outcome.status, result.rfind("0,", 0) == 0 ? 0 : kBatchRanWithErrorsExit) << outcome.output;
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
     double cutVolume() const { return batch_.cutVolume(); }

@@ -17,6 +17,7 @@
 #include "session/safe_monitor.h"
 #include "session/work_recorder.h"
 #include "shell/app/app_env.h"
+#include "support/batch_exit.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 
@@ -107,7 +108,7 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
     copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "grid_safemon.txb"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << "the job's collisions: " << outcome.output;
     const std::wstring monitor = folder.file(L"grid_safemon");
     const std::wstring index = monitor + L"/grid_safemon.safemon";
     ASSERT_TRUE(platPathExists(index.c_str())) << outcome.output;

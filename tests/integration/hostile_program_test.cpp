@@ -218,7 +218,7 @@ TEST_F(HostileProgram, EndlessLoopsEndThePreparationAndTheRunWithAMessage)
         treset_sw(0);
         EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
         contexec();
-        EXPECT_TRUE(reported(kTextRunBlockLimit)) << reportedMessages();
+        EXPECT_TRUE(reported(kMsgRunLoopsWithoutMove)) << reportedMessages();
         EXPECT_EQ(guiGetGuiStopFlag(), 0);
         msgRebuildFilteredList(0);
     }
@@ -229,13 +229,24 @@ TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
 {
     run("#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nG90 G00 X-20. Y40. Z40.\nM30\n");
     EXPECT_FALSE(reported(kTextPreScanBlockLimit)) << reportedMessages();
-    EXPECT_FALSE(reported(kTextRunBlockLimit)) << reportedMessages();
+    EXPECT_FALSE(reported(kMsgRunLoopsWithoutMove)) << reportedMessages();
     EXPECT_EQ(engRunState().mainProgramEnded, 1);
     // the macro recorder kept the loop's first blocks only, not three million of them
     MDBGRecords records;
     ASSERT_TRUE(guiGetMDBGRecords(records));
     EXPECT_GT(records.blocks.size(), 1000u);
     EXPECT_LT(records.blocks.size(), 100000u);
+}
+
+// Ten million blocks of a loop that moves and ends: the pre-scan stops at its bound without
+// calling the program endless, and the run goes to the program's end without an error.
+TEST_F(HostileProgram, TenMillionBlocksOfAFiniteLoopRunToTheirEnd)
+{
+    run("G90 G00 X-20. Y40. Z40.\n#1=0\nWHILE[#1LT2500000]DO1\nG00 X-10.\nX-20.\n#1=#1+1\nEND1\nM30\n");
+    EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
+    EXPECT_EQ(reportedMessages().find("for ever"), std::string::npos) << reportedMessages();
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_EQ(engRunState().mainProgramEnded, 1);
 }
 
 // A stop while the reset's pre-scan loops ends the pre-scan with a message and is kept

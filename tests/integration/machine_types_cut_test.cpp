@@ -14,6 +14,7 @@
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "sl_angle.h"
+#include "support/batch_exit.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
@@ -241,7 +242,7 @@ TEST(MachineTypesCut, APlungeAfterTheRotaryPositioningFindsTheWorkWhereTheFrameP
         std::remove(platToUtf8(folder.file(L"plunge.csv")).c_str());
         const ProgramOutcome outcome =
             runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "plunge.txb"});
-        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         const std::vector<std::string> graph = csvLines(readBytes(folder.file(L"plunge.csv")));
         ASSERT_GE(graph.size(), 2u) << outcome.output;
         const double removed = csvNumberAt(graph.back(), 2); // the totals line

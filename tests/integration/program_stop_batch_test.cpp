@@ -92,10 +92,11 @@ TEST(ProgramStopBatch, ProgramStopIsLoggedAndTheOutputsAreWritten)
         const char* name;
         const char* stop;
         const char* batchLine; // before the CUT
+        int cutLine;           // the CUT's line in the batch
     };
     const Case cases[] = {
-        {"M00", "M00 (CHECK THE FACE)", ""},
-        {"M01 with the optional stop on", "M01 (CHECK THE FACE)", "OPSTOP on"},
+        {"M00", "M00 (CHECK THE FACE)", "", 10},
+        {"M01 with the optional stop on", "M01 (CHECK THE FACE)", "OPSTOP on", 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,9 +104,11 @@ TEST(ProgramStopBatch, ProgramStopIsLoggedAndTheOutputsAreWritten)
                                  c.batchLine);
         const ProgramOutcome outcome = batch.run();
         EXPECT_EQ(outcome.status, 5) << outcome.output;
-        EXPECT_NE(batch.read("job.log").find(std::string("The run stopped at the program stop in line 32: ") + c.stop),
+        const std::string said = std::string("The run stopped at the program stop in line 32: ") + c.stop;
+        EXPECT_NE(batch.read("job.log").find(said), std::string::npos) << batch.read("job.log");
+        EXPECT_NE(outcome.output.find("job.txb:" + std::to_string(c.cutLine) + ": information 9403: " + said),
                   std::string::npos)
-            << batch.read("job.log");
+            << "said on stderr as warnings are: " << outcome.output;
         EXPECT_TRUE(batch.exists("job.wrk"));
         EXPECT_GE(csvLines(batch.read("job.csv")).size(), 3u);
         EXPECT_NEAR(reportCuttingTime(batch), facingMinutes, 1e-4);

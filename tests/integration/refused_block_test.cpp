@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch_exit.h"
 #include "support/machine_batch.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
 {
     const RefusedBlockCase& c = GetParam();
     const ProgramOutcome outcome = batch_.run(c.machine, c.program, "CUTVOLUME on\nCUT part.h\n");
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
     EXPECT_NE(outcome.output.find(c.refusal), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("Message -"), std::string::npos) << outcome.output;
     EXPECT_NE(batch_.report().rfind("0,", 0), 0u) << "the refusal is an error of the batch: " << batch_.report();

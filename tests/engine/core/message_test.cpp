@@ -14,7 +14,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 459u);
+    ASSERT_EQ(rows.size(), 463u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)
@@ -339,7 +339,7 @@ TEST(MessageTexts, BindingRegisteredMessageTexts)
 {
     static const trxConstLanguageTag texts[] = {{-2004, L"bad word"}, {-2, L"bad argument"}};
     EXPECT_EQ(guiInitErrorMessLanguage(nullptr, 0, nullptr, 0), -1);
-    EXPECT_EQ(msgActiveRowCount(), 459);
+    EXPECT_EQ(msgActiveRowCount(), 463);
     EXPECT_EQ(guiInitErrorMessLanguage(texts, 2, nullptr, 0), 0);
     EXPECT_STREQ(langMessageText(*msgFindDefinition(-2004)), L"bad word");
     EXPECT_EQ(msgFindDefinition(-2004)->infoIndex, -1);

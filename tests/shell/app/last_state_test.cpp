@@ -61,7 +61,8 @@ TEST(LastStateRecord, OnlyAWholeRecordWithTheMagicAndTerminatedFieldsNamesAProje
         std::wstring project;
     } cases[] = {
         {"good", good, L"/jobs/job.prjx"},
-        {"Windows separators", handRecord("C:\\jobs\\", "job.prjx"), L"C:/jobs/job.prjx"},
+        // a backslash is a character of a folder's name here, kept byte for byte
+        {"a folder name holding a backslash", handRecord("/jobs\\old/", "job.prjx"), L"/jobs\\old/job.prjx"},
         {"folder without its separator", handRecord("/jobs", "job.prjx"), L"/jobs/job.prjx"},
         {"name only", handRecord("", "job.prjx"), L"job.prjx"},
         {"no name", handRecord("/jobs/", ""), L""},
@@ -92,7 +93,7 @@ TEST(LastStateRecord, ARememberedProjectWrittenAgainReadsBackTheSame)
         {"folder filling its field without its separator", handRecord(folder259, "job.prjx"), L""},
         {"folder one short of its field without its separator", handRecord(folder259.substr(1), "job.prjx"),
          std::wstring(258, L'f') + L"/job.prjx"},
-        {"Windows separators", handRecord("C:\\jobs\\", "job.prjx"), L"C:/jobs/job.prjx"},
+        {"a folder name holding a backslash", handRecord("/jobs\\old/", "job.prjx"), L"/jobs\\old/job.prjx"},
         {"a name holding a separator", handRecord("", "sub/job.prjx"), L"sub/job.prjx"},
         {"a name holding a backslash", handRecord("/jobs/", "a\\b.prjx"), L"/jobs/a\\b.prjx"},
         {"a name ending in a separator", handRecord("", "jobs/"), L"jobs/"},

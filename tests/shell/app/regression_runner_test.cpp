@@ -85,8 +85,8 @@ TEST_F(RegressionRunner, ProgramExitsWithTheItemsOutcome)
         const char* report; // its start: the errors may be counted more than once
     } cases[] = {
         {"a job that runs", Item(1, "job.prjx"), CopiedJob("job"), 0, "0,0,3\n"},
-        {"a program with an error", Item(3, "job.prjx"), CopiedJob("broken", true), kExitTestErrors, ""},
-        {"a missing project", Item(2, "missing.prjx"), CopiedJob("job"), kExitTestErrors, "1,0,3\n"},
+        {"a program with an error", Item(3, "job.prjx"), CopiedJob("broken", true), kExitRanWithErrors, ""},
+        {"a missing project", Item(2, "missing.prjx"), CopiedJob("job"), kExitRanWithErrors, "1,0,3\n"},
         {"a list without items", "", CopiedJob("job"), 4, "0,0,4\n"},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include "gridstock/grid_work_file.h"
 #include "session/safe_monitor.h"
 #include "shell/app/app_env.h"
+#include "support/batch_exit.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "workdlg/safe_monitor_dlg.h"
@@ -56,7 +57,7 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "grid_safemon.txb"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
     const std::wstring index = folder.file(L"grid_safemon") + L"/grid_safemon.safemon";
     const std::string indexText = readBytes(index);
     ASSERT_FALSE(indexText.empty()) << outcome.output;

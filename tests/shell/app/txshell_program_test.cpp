@@ -3,6 +3,7 @@
 #include "app/last_state.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
+#include "support/batch_exit.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 
@@ -235,7 +236,7 @@ TEST_F(TxshellProgram, EngineErrorsHaltTheBatchOnlyAfterPrompt)
         int status;
         bool workFile;
     } cases[] = {
-        {"no review", setUp + cut, kExitBatchCompleted, true},
+        {"no review", setUp + cut, kExitRanWithErrors, true},
         {"review", setUp + "PROMPT\n" + cut, kRunResultStopped, false},
     };
     for (const auto& c : cases) {
@@ -259,7 +260,7 @@ TEST_F(TxshellProgram, BatchReportCountsEveryErrorPastTheListsCapacity)
     writeBytes(platFromUtf8(workFile("many.txb")), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n"
                                                    "LOADBOXMATERIAL 100 80 30\nCUT many.nc ic_asw_a_ many.wrk\nEXIT\n");
     const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "many.txb", "-batchmanager", "report.txt"});
-    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_EQ(outcome.status, kExitRanWithErrors) << outcome.output;
     EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "40000,0,3\n");
 }
 
@@ -323,7 +324,7 @@ TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
     for (const auto& e : editions) {
         fs::remove_all(workFile("grid_safemon"));
         const ProgramOutcome outcome = run({e.edition, "-batchmode", "-batch", "grid_safemon.txb"});
-        EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+        EXPECT_EQ(outcome.status, kExitRanWithErrors) << "the job's collisions: " << outcome.output;
         EXPECT_NE(outcome.output.find("Connected to RavuRaz"), std::string::npos) << outcome.output;
         const std::string index = readBytes(platFromUtf8(workFile("grid_safemon/grid_safemon.safemon")));
         EXPECT_NE(index.find("<batch>"), std::string::npos) << e.edition << "\n" << index;
@@ -360,13 +361,8 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
     } runs[] = {
         {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}},
         {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}, {"-convstl", "out/stock.stl"}},
-        // an STL into a folder that does not exist is a failed export, said as such
-        {"-qor_%_",
-         "job.txb",
-         "job.log",
-         {"Cutter radius compensation cancelled",
-          "error : The work cannot be exported, assembled or compared.  [E:-3912, F:332, I:7]"},
-         {"-convstl", "missing/stock.stl"}},
+        // an STL into a folder that does not exist: the folder is made, as every writer's
+        {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}, {"-convstl", "missing/stock.stl"}},
         {"-qor_%_", "job_prj.txb", "job_prj.log", {"Cutter radius compensation cancelled"}},
         {"-brenmo_%_",
          "grid_safemon.txb",
@@ -380,7 +376,7 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
         std::vector<std::string> args{r.edition, "-batchmode", "-batch", r.batch};
         args.insert(args.end(), r.more.begin(), r.more.end());
         const ProgramOutcome outcome = run(args);
-        EXPECT_EQ(outcome.status, kExitBatchCompleted) << r.batch << "\n" << outcome.output;
+        EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << r.batch << "\n" << outcome.output;
         const std::string log = readBytes(platFromUtf8(workFile(r.log)));
         const std::vector<std::string> lines = logLines(log);
         EXPECT_FALSE(lines.empty()) << r.log;

@@ -20,6 +20,7 @@
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
+#include "support/batch_exit.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "stockengine/stock_engine.h"
@@ -55,9 +56,9 @@ TEST(ModelCompBatch, ComparisonLinesRunAgainstTheCutStock)
         return std::find(output.begin(), output.end(), text) != output.end();
     };
     // the first line fails when it runs; the two that fit each run one comparison to its end
-    EXPECT_TRUE(has(L"error -1600: the tolerances do not fit the comparison"));
+    EXPECT_TRUE(has(L"error -1603: the tolerances do not fit the comparison"));
     EXPECT_EQ(std::count_if(output.begin(), output.end(),
-                            [](const std::wstring& line) { return line.find(L"error -1600") == 0; }),
+                            [](const std::wstring& line) { return line.find(L"error -1603") == 0; }),
               1);
     EXPECT_EQ(std::count(host.FrameCalls().begin(), host.FrameCalls().end(), L"model comparison 0"), 2);
     // and the batch went on to its end
@@ -78,7 +79,7 @@ TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
     writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
     ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
     EXPECT_NE(outcome.output.find("tolerances do not fit"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("not built yet"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("-3912"), std::string::npos) << outcome.output;

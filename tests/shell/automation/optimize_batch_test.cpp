@@ -14,6 +14,7 @@
 #include "gui_engine.h"
 #include "integration/job_session.h"
 #include "shell/app/app_env.h"
+#include "support/batch_exit.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
@@ -201,7 +202,7 @@ TEST(OptimizeProgram, BothOutputFormsCutTheStockTheProgramCuts)
     const ProgramOutcome optimise = s.run(
         "opt.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\nOUTFORM withdot\n") +
                        kFreshStock + "CUT job.nc\n" + kFreshStock + "OUTFILE tapeout.nc\nOUTFORM withoutdot\nCUT job.nc\n");
-    ASSERT_EQ(optimise.status, 0) << optimise.output;
+    ASSERT_EQ(optimise.status, batchExitForOutput(optimise.output)) << optimise.output;
     const std::string opt = s.file("job.nc.opt"), tapeout = s.file("tapeout.nc");
     ASSERT_FALSE(opt.empty());
     ASSERT_FALSE(tapeout.empty());
@@ -250,7 +251,7 @@ TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
     copyExampleFiles(s.folder, {"optimize_rules.txb"});
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "optimize_rules.txb"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string opt = s.file("job.nc.opt");
     struct Case {
         const char* line;
@@ -284,7 +285,7 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
         writeBytes(s.folder.file(L"rules.txb"), batch);
         const ProgramOutcome outcome =
             runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "rules.txb"});
-        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         optimised[line] = s.file("job.nc.opt");
     }
     const std::string& near = optimised["APROACH on 2 40"];
@@ -317,7 +318,7 @@ TEST(OptimizeProgram, TheSegmentDistanceLetsTheHeaviestStretchOfAMoveSetItsFeed)
         const ProgramOutcome outcome =
             s.run("seg.txb", "OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 3000\nOUTFILE *.opt\n"
                              "OUTFORM withdot\nBASEDIST " + std::to_string(distance) + "\n" + kFreshStock + "CUT seg.nc\n");
-        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         optimised[distance] = s.file("seg.nc.opt");
         EXPECT_NEAR(s.volume("seg.csv"), volume, volume * 1e-6) << distance;
     }
@@ -379,12 +380,12 @@ TEST(OptimizeProgram, BlocksAroundCornerWordsAllReachTheOptimisedProgram)
         const ProgramOutcome optimise =
             s.run("corner.txb", load + "OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\n"
                                        "OUTFILE *.opt\nOUTFORM withdot\n" + kFreshStock + "CUT corner.nc\n");
-        ASSERT_EQ(optimise.status, 0) << optimise.output;
+        ASSERT_EQ(optimise.status, batchExitForOutput(optimise.output)) << optimise.output;
         const std::string opt = s.file("corner.nc.opt");
         EXPECT_EQ(withoutFeeds(opt), withoutFeeds(head + c.comp + fill(corners, "", "22."))) << opt;
         const ProgramOutcome rerun =
             s.run("rerun.txb", load + kFreshStock + "CUT corner.nc\n" + kFreshStock + "CUT corner.nc.opt\n");
-        ASSERT_EQ(rerun.status, 0) << rerun.output;
+        ASSERT_EQ(rerun.status, batchExitForOutput(rerun.output)) << rerun.output;
         const double volume = s.volume("corner.csv");
         EXPECT_GT(volume, 0.0);
         EXPECT_NEAR(s.volume("corner.nc.csv"), volume, 1e-3);
@@ -401,7 +402,7 @@ TEST(OptimizeProgram, ACutWithoutAFeedGetsTheLeastFeed)
     const ProgramOutcome outcome =
         s.run("nofeed.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\n"
                                         "OUTFORM withdot\n") + kFreshStock + "CUT nofeed.nc\n");
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string opt = s.file("nofeed.nc.opt");
     EXPECT_NE(opt.find("G01 X110. F100.\r\n"), std::string::npos) << opt;
 }
@@ -412,7 +413,7 @@ TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
     writeBytes(s.folder.file(L"tapeout.nc"), s.file("job.nc"));
     const ProgramOutcome outcome =
         s.run("t.txb", std::string("OPTIMIZE f&tool\nOUTFILE tapeout.nc\n") + kFreshStock + "CUT tapeout.nc\n");
-    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     EXPECT_EQ(s.file("tapeout.nc"), s.file("job.nc"));
 }
 

@@ -21,6 +21,7 @@
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "shell/automation/batch_host_double.h"
+#include "support/batch_exit.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
@@ -236,7 +237,7 @@ TEST(ExampleBatchResults, TheCuttingConditionsOfTheToolsAreCheckedWhenAskedFor)
     };
     ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(),
                                         {"-qor_%_", "-kembrasi", "-batchmode", "-batch", "conditions.txb"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
     for (const std::string& text : expected)
         EXPECT_NE(outcome.output.find(text), std::string::npos) << text << "\n" << outcome.output;
     for (const char* quiet : {"conditions.nc:15:", "conditions.nc:17:", "-1204", "-1201", "-1200"})
@@ -298,7 +299,7 @@ TEST(ExampleBatchResults, ProgramLoadsAndSavesThroughTheConfiguredAddIn)
 
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "a.txb"});
-    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string calls = readBytes(platFromUtf8(log));
     EXPECT_NE(calls.find("load 1 " + platToUtf8(scratch.file(L"job.nc"))), std::string::npos) << calls;
     EXPECT_NE(calls.find("save 512 " + platToUtf8(scratch.file(L"out/a.wrk"))), std::string::npos) << calls;
