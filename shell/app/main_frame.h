@@ -821,6 +821,10 @@ public:
     void OnReportReset();
     // The holes the last run drilled, with their processes and their report table.
     void OnHoleReport();
+    // The hole report's detail mode on (the show elements it needs) or ended (as they were).
+    void ShowHoleDetail(bool shown);
+    bool m_bHoleDetailShown = false;
+    DWORD m_dwShowElementsBeforeDetail = 0;
     // The holes of the last run against a DXF layer's circle centres.
     void OnHoleComparison();
     // The cutting graph of the last run; offered while the cutting-load analysis is on, in
