@@ -228,6 +228,27 @@ TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
 // writes, and opening that file gives it back.
 TEST_F(GridLoadWindow, TheProjectsThicknessAndSectionTextsReachTheDialogsAndComeBackSaved)
 {
+    // the engine's settings outlive the window: the tests after this one get them back
+    struct Kept {
+        Kept()
+        {
+            guiGetSectionInfo(section.get());
+            guiGetMeasureCollate(collate.get());
+        }
+        ~Kept()
+        {
+            guiSetSectionInfo(section.get());
+            guiSetMeasureCollate(collate.get());
+            guiSetThickSetting(thickness);
+            guiSafeMon_SetBlocks(static_cast<long>(blocks));
+            guiSetMdlMemSize(memory);
+        }
+        std::unique_ptr<tagGUIPackParams> section = std::make_unique<tagGUIPackParams>();
+        std::unique_ptr<tagGUIPackParams> collate = std::make_unique<tagGUIPackParams>();
+        double thickness = guiGetThickSetting();
+        unsigned long blocks = guiSafeMon_GetBlocks();
+        long memory = guiGetMdlMemSize();
+    } kept;
     {
         std::ofstream project(data_.path() / "load.prjx", std::ios::binary | std::ios::app);
         project << ".setting.thickness 0.600000\r\n.setting.safemonblocks 55\r\n.operation.mdlmemsize 400000000\r\n"
@@ -290,10 +311,10 @@ TEST_F(GridLoadWindow, TheProjectsThicknessAndSectionTextsReachTheDialogsAndCome
         static_cast<CFileDialog&>(dialog).m_paths = {saved};
         return IDOK;
     });
-    qt_->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO);
     ASSERT_TRUE(trigger("&Open project...") && waitForJob());
     EXPECT_EQ(guiGetThickSetting(), 0.6);
     EXPECT_EQ(sectionName(nullptr), L"OUTLINE|3B");
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
 }
 
 // View > Section of the stock after load.nc was cut: the profile along Y = 40 across the box
