@@ -37,6 +37,9 @@ ReportCursor g_cursors[2];
 // The rows of the hole or holder report handed to the dialog, oldest first.
 std::vector<CsvRow> g_tableRows;
 size_t g_nextTableRow = 0;
+// The holder report as prepared when its dialog opened: the headings, the count and the rows
+// the dialog reads come from one computation. Empty: none prepared.
+std::vector<CsvRow> g_preparedHolderRows;
 
 bool knownKind(long kind) { return kind == kReportProcess || kind == kReportCuttingHistory; }
 bool tableKind(long kind) { return kind == kReportHoles || kind == kReportHolders; }
@@ -47,7 +50,7 @@ std::vector<CsvRow> tableRows(long kind, long extra)
 {
     std::vector<CsvRow> rows;
     if (kind == kReportHolders)
-        rows = reportHolderRows();
+        rows = g_preparedHolderRows.empty() ? reportHolderRows() : g_preparedHolderRows;
     else if (!holeReportOf(extra, &rows))
         rows = std::vector<CsvRow>(1);
     return rows;
@@ -109,8 +112,22 @@ void guiClearReport()
         c = ReportCursor{};
 }
 
+long guiInitReport(long kind)
+{
+    if (kind != kReportHolders)
+        return 0;
+    CEngineLockGuard guard;
+    g_preparedHolderRows = reportHolderRows();
+    return 0;
+}
+
 void guiTermReport(long kind)
 {
+    if (kind == kReportHolders) {
+        CEngineLockGuard guard;
+        g_preparedHolderRows.clear();
+        return;
+    }
     if (!knownKind(kind))
         return;
     CEngineLockGuard guard;

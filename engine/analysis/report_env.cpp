@@ -143,4 +143,3 @@ const wchar_t* guiGetReportDate()
     return date;
 }
 
-long guiInitReport(long) { return 0; }

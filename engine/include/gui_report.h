@@ -6,7 +6,7 @@
 
 // Drops the recorded report entries and the tool-change counts.
 GUI_API void guiClearReport();
-// Frees the rows built for report kind 0 or 1; other kinds do nothing.
+// Frees the rows built for report kind 0 or 1, or prepared for kind 3; kind 2 does nothing.
 GUI_API void guiTermReport(long kind);
 // Makes the kind (ints[0] of the block) current and gives its option bits, its decimals
 // (2 to 4) and its items: leadInts[0], [3], [5] the item count; ints[i] the column of item
@@ -56,5 +56,6 @@ GUI_API void guiSetCheckedSheet(const wchar_t* programName);
 GUI_API long guiGetMultipleSheetSize();
 // Today as "%Y/%m/%d" (an engine buffer of 32 characters).
 GUI_API const wchar_t* guiGetReportDate();
-// Kind 3 prepares the holder-optimisation report entries (none are kept yet); 0.
+// Kind 3 prepares the holder-optimisation report's rows: what the report calls read until
+// guiTermReport (3) is that one computation. Other kinds do nothing; 0.
 GUI_API long guiInitReport(long kind);

@@ -341,6 +341,8 @@ long guiInitLoadPrj()
         wrkDeleteUnit(-1);
     }
     resetEngineSwitches();
+    // the project's own count, when it has one, follows from its settings section
+    guiSafeMon_SetBlocks(kSafeMonDefaultBlocks);
     return 0;
 }
 
@@ -356,7 +358,6 @@ long guiTermLoadPrj(const wchar_t* projectPath)
         g_projectFolder = pathFolderOf(path.c_str());
         ncSetWordRegistryPrefix(g_projectFolder);
     }
-    guiSafeMon_SetBlocks(kSafeMonDefaultBlocks);
     CTxFilePath project;
     if (!path.empty() && (engState().ncEngineModeFlags & kModeMaskGridStock) && project.SetPath(path.c_str()))
         smonInit(g_projectFolder, project.GetStem());

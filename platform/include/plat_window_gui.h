@@ -8,6 +8,8 @@
 #include "plat_window.h"
 
 constexpr UINT WM_SIZE = 0x0005;
+// WM_SIZE's wParam for a top-level window.
+constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 constexpr UINT WM_PAINT = 0x000F;
 
 // Input of native windows: keys carry the virtual-key code in wParam; mouse messages the

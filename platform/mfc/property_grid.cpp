@@ -4,6 +4,7 @@
 #include "plat_status.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -170,6 +171,41 @@ bool CMFCPropertyGridCtrl::ClickButtonOfRow(size_t row)
 
 namespace {
 
+CTxSliderProp* sliderOf(CMFCPropertyGridProperty* p)
+{
+    auto* slider = dynamic_cast<CTxSliderProp*>(p);
+    return slider && slider->IsAllowEdit() && slider->IsEnabled() ? slider : nullptr;
+}
+
+} // namespace
+
+bool CMFCPropertyGridCtrl::SliderOfRow(size_t row, int* low, int* high, int* position) const
+{
+    const CTxSliderProp* slider = sliderOf(ShownProperty(row));
+    if (!slider)
+        return false;
+    *low = CTxSliderProp::kLowest;
+    *high = CTxSliderProp::kHighest;
+    *position = static_cast<int>(slider->CurrentValue());
+    return true;
+}
+
+bool CMFCPropertyGridCtrl::SlideRow(size_t row, int position)
+{
+    CTxSliderProp* slider = sliderOf(ShownProperty(row));
+    if (!slider)
+        return false;
+    CTxPropSliderCtrl* control = slider->InPlaceEdit();
+    if (!control)
+        control = slider->CreateInPlaceEdit(0, 0, 0, 0, nullptr);
+    control->SetPos(position);
+    slider->OnUpdateValue();
+    Invalidate();
+    return true;
+}
+
+namespace {
+
 std::mutex g_pointButtonMutex;
 TxPointButtonHandler g_pointButton;
 
@@ -230,10 +266,18 @@ CTxPropSliderCtrl* CTxSliderProp::CreateInPlaceEdit(int left, int top, int, int 
     m_pSlider = std::make_unique<CTxPropSliderCtrl>(grids == CMFCPropertyGridCtrl::kTxGridColorDefault ? kWindowColour : grids,
                                                      this);
     m_nEditLeft = left + (bottom - top) + 5;
+    m_nValue = CurrentValue(); // the owner may have shown another value since
     m_pSlider->SetPos(static_cast<int>(m_nValue));
     if (defaultFormat)
         *defaultFormat = true;
     return m_pSlider.get();
+}
+
+long CTxSliderProp::CurrentValue() const
+{
+    wchar_t* end = nullptr;
+    const long shown = std::wcstol(GetValue().c_str(), &end, 10);
+    return end && end != GetValue().c_str() ? shown : m_nValue;
 }
 
 BOOL CTxSliderProp::OnUpdateValue()

@@ -139,6 +139,12 @@ public:
     bool EditRow(size_t row, const std::wstring& text);
     // A press of the button of the shown row's property; false when it has none.
     bool ClickButtonOfRow(size_t row);
+    // The range and value of the shown row's slider property, for a back-end's slider;
+    // false when the row holds none or it takes no input.
+    bool SliderOfRow(size_t row, int* low, int* high, int* position) const;
+    // The user moved that slider: its in-place editor stands at the position and the
+    // property takes it (the grid hears of each change). False as above.
+    bool SlideRow(size_t row, int position);
     // A property's value changed: the grid's owner hears of it (here: counted).
     virtual void OnPropertyChanged(CMFCPropertyGridProperty* property);
     int PropertyChanges() const { return m_nPropertyChanges; }
@@ -222,6 +228,8 @@ class CTxSliderProp : public CMFCPropertyGridProperty {
 public:
     CTxSliderProp(std::wstring name, long value, std::wstring description, DWORD_PTR data = 0);
     long GetLongValue() const { return m_nValue; }
+    // The value as the property shows it (its owner sets the text), else the slider's last.
+    long CurrentValue() const;
     // The editor over the value cell (left, top, right, bottom), its left edge moved right by
     // the cell's height and 5; it stands at the value. *defaultFormat is set.
     CTxPropSliderCtrl* CreateInPlaceEdit(int left, int top, int right, int bottom, bool* defaultFormat);
@@ -232,6 +240,8 @@ public:
     BOOL OnUpdateValue() override;
 
     static constexpr UINT kSliderId = 3;
+    // The in-place slider's range, which it is left at.
+    static constexpr int kLowest = 0, kHighest = 100;
     // The window colour the framework uses when the grid has no colour of its own.
     static constexpr COLORREF kWindowColour = 0xFFFFFF;
 

@@ -215,6 +215,10 @@ bool TxLoadSubMenu(UINT id, int index, TxPopupMenu* menu)
     return true;
 }
 
+bool TxPopupMenu::IsChecked(UINT id) const { return std::find(checked.begin(), checked.end(), id) != checked.end(); }
+
+bool TxPopupMenu::IsDisabled(UINT id) const { return std::find(disabled.begin(), disabled.end(), id) != disabled.end(); }
+
 bool TxRemoveMenuCommand(TxPopupMenu& menu, UINT id)
 {
     const auto removed = std::erase_if(menu.commands, [id](const auto& entry) { return entry.first == id; });

@@ -73,7 +73,11 @@ public:
 // A menu of commands as the program's menu resources give it: the first submenu pops up.
 struct TxPopupMenu {
     std::wstring title;
-    std::vector<std::pair<UINT, std::wstring>> commands;
+    std::vector<std::pair<UINT, std::wstring>> commands; // id 0: a separator
+    std::vector<UINT> checked{};                         // commands shown ticked
+    std::vector<UINT> disabled{};                        // commands shown but not offered
+    bool IsChecked(UINT id) const;
+    bool IsDisabled(UINT id) const;
 };
 // Finds a menu resource by id; false when there is none.
 using TxMenuResources = std::function<bool(UINT id, std::vector<TxPopupMenu>* submenus)>;

@@ -52,6 +52,8 @@ struct TxDockGrid {
     std::function<void(TxTreeItem*)> treeSelected;
     // When set, the user may type or choose a value of an editable row: the row and the text.
     std::function<void(size_t row, const std::wstring& text)> edited;
+    // When set, a slider property's row is edited with a slider: each position it moves to.
+    std::function<void(size_t row, int position)> slid{};
     UINT paneId = 0;
     // The dock's close box: the pane is hidden, so that shown() says so.
     std::function<void()> closed{};

@@ -63,6 +63,9 @@ struct TxAnalysisServices {
     std::function<void(bool on)> areaPick;
     // A modeless analysis window has closed.
     std::function<void()> closed;
+    // The hole report's detail mode began (true) or its window closed (false): the views
+    // show the hole cycle's moves and leave out what would hide them while it lasts.
+    std::function<void(bool shown)> holeDetailShown;
     // The places a point can be taken from instead of typing it, and the point of one of
     // them (false: none, a chooser cancelled).
     std::function<std::vector<std::wstring>()> pointSources;

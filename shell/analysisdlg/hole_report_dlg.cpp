@@ -3,6 +3,7 @@
 // process names beside them and the report button below.
 #include "analysisdlg/hole_report_dlg.h"
 
+#include <array>
 #include <memory>
 
 #include "analysisdlg/hole_report_select.h"
@@ -20,6 +21,8 @@ constexpr UINT kFilterTexts[] = {21021, 21022, 21023, 21024};
 constexpr UINT kTextCoordPrefix = 20700, kTextProgram = 21026, kTextMachineZero = 20699, kTextWork = 21025;
 constexpr UINT kTextFilter = 21027, kTextCoord = 21028, kTextWorkColumn = 20246;
 constexpr UINT kTextProcessNo = 21029, kTextProcessValue = 21030, kTextTool = 20248, kTextCycle = 20249;
+constexpr UINT kTextDetail = 21401, kTextDetailOption = 21402, kTextMachineCoords = 21403, kTextAlongAxis = 21404,
+               kTextStepFirst = 21405, kTextStepBack = 21406, kTextStepOn = 21407, kTextStepLast = 21408;
 using H = CHoleReport;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Hole report"},
@@ -40,6 +43,14 @@ constexpr TxStringEntry kStrings[] = {
     {kTextProcessValue, L"Process"},
     {kTextTool, L"Tool"},
     {kTextCycle, L"Cycle"},
+    {kTextDetail, L"Detail"},
+    {kTextDetailOption, L"Points"},
+    {kTextMachineCoords, L"in machine coordinates"},
+    {kTextAlongAxis, L"along the hole from its entrance"},
+    {kTextStepFirst, L"|<"},
+    {kTextStepBack, L"<"},
+    {kTextStepOn, L">"},
+    {kTextStepLast, L">|"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -52,6 +63,14 @@ constexpr TxFormItem kItems[] = {
     {H::kMarks, K::List, 0, 2, 3, 1, 1},
     {H::kProcessNames, K::Label, 0, 3, 0, 1, 3},
     {H::kReport, K::PushButton, kTextReport, 3, 3},
+    {H::kDetail, K::PushButton, kTextDetail, 4, 0},
+    {H::kDetailOption, K::ComboDropList, kTextDetailOption, 4, 1, 1, 2},
+    {H::kStepFirst, K::PushButton, kTextStepFirst, 5, 0},
+    {H::kStepBack, K::PushButton, kTextStepBack, 5, 1},
+    {H::kStepOn, K::PushButton, kTextStepOn, 5, 2},
+    {H::kStepLast, K::PushButton, kTextStepLast, 5, 3},
+    {H::kDetailPoints, K::List, 0, 6, 0, 1, 2},
+    {H::kDetailDistances, K::List, 0, 6, 2, 1, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
 
@@ -66,6 +85,23 @@ constexpr Column kProcessColumns[] = {{nullptr, kTextProcessNo, 40}, {nullptr, k
                                       {nullptr, kTextTool, 85},      {nullptr, kTextCycle, 115},
                                       {L"F", 0, 50},                 {L"S", 0, 50}};
 constexpr Column kMarkColumns[] = {{L"No.", 0, 40}, {L"Value", 0, 80}};
+constexpr Column kDetailPointColumns[] = {{L"", 0, 30}, {L"X", 0, 70}, {L"Y", 0, 70}, {L"Z", 0, 70}};
+constexpr Column kDetailDistanceColumns[] = {{L"Name", 0, 80}, {L"Dist", 0, 70}};
+constexpr const wchar_t* kDetailPointNames[] = {L"I", L"R", L"Z", L"", L"P1", L"P2", L"P3"};
+constexpr const wchar_t* kDetailDistanceNames[] = {L"Q |R - P1|", L"B |P1 - P2|", L"Q2 |P2 - P3|"};
+constexpr int kGapRow = 3;
+constexpr UINT kDetailControls[] = {CHoleReport::kDetailOption, CHoleReport::kStepFirst, CHoleReport::kStepBack,
+                                    CHoleReport::kStepOn,       CHoleReport::kStepLast,  CHoleReport::kDetailPoints,
+                                    CHoleReport::kDetailDistances};
+
+// The current cycle's I, R, Z and the bottoms of its first three pecks.
+std::array<txpos, 6> detailPoints(int16_t option)
+{
+    std::array<txpos, 6> points{};
+    guiGetHoleDetailPos(option, &points[0], &points[1], &points[2]);
+    guiGetHoleDetailOption(option, &points[3], &points[4], &points[5]);
+    return points;
+}
 // A process the hole check flagged.
 constexpr int32_t kProcessFlagged = 2;
 constexpr int kMostProcessStates = 30;
@@ -123,7 +159,7 @@ std::wstring CHoleReport::FormOkText() { return text(kTextClose); }
 bool CHoleReport::FormSize(int& width, int& height)
 {
     width = 720;
-    height = 560;
+    height = 760;
     return true;
 }
 
@@ -139,13 +175,77 @@ BOOL CHoleReport::OnInitDialog()
     addColumns(List(kHoles), kHoleColumns);
     addColumns(List(kProcesses), kProcessColumns);
     addColumns(List(kMarks), kMarkColumns);
+    addColumns(List(kDetailPoints), kDetailPointColumns);
+    addColumns(List(kDetailDistances), kDetailDistanceColumns);
+    List(kDetailPoints).SetItemCountEx(kDetailPointRows);
+    List(kDetailDistances).SetItemCountEx(kDetailDistanceRows);
+    SetItems(kDetailOption, {text(kTextMachineCoords), text(kTextAlongAxis)});
+    Control(kDetailOption).selection = 0;
     guiInitHoleReport();
     guiSetShowHole(1);
     guiInitHoleState(0);
     ShowFilter(0);
     if (guiCheckHoleReport() == 0)
         Control(kProcessNames).text = text(kTextNoReport);
+    Control(kDetail).enabled = guiEnableHoleDetail() != 0;
+    EnableDetailControls(false);
     return result;
+}
+
+void CHoleReport::EnableDetailControls(bool on)
+{
+    for (UINT id : kDetailControls)
+        Control(id).enabled = on;
+}
+
+// Once on, the detail mode stays until the dialog closes: every process taken lays out its
+// cycle's moves for the steps.
+void CHoleReport::EnterDetailMode()
+{
+    if (m_nDetail == 0) {
+        m_nDetail = 1;
+        if (m_services.holeDetailShown)
+            m_services.holeDetailShown(true);
+    }
+    EnableDetailControls(true);
+    TakeProcess(m_nProcessRow);
+}
+
+void CHoleReport::StepCycle(UINT id)
+{
+    switch (id) {
+    case kStepFirst: guiHoleCycleInit(); break;
+    case kStepBack: guiHoleCyclePre(); break;
+    case kStepOn: guiHoleCycleNext(); break;
+    default: guiHoleCycleEnd(); break;
+    }
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+}
+
+std::wstring CHoleReport::DetailPointCell(int row, int column) const
+{
+    if (row < 0 || row >= kDetailPointRows || column < 0 || column > 3)
+        return {};
+    if (column == 0)
+        return kDetailPointNames[row];
+    if (row == kGapRow)
+        return {};
+    const std::array<txpos, 6> points = detailPoints(m_nDetailOption);
+    const txpos& p = points[static_cast<size_t>(row < kGapRow ? row : row - 1)];
+    const double values[] = {p.x, p.y, p.z};
+    return Number(values[column - 1]);
+}
+
+std::wstring CHoleReport::DetailDistanceCell(int row, int column) const
+{
+    if (row < 0 || row >= kDetailDistanceRows || column < 0 || column > 1)
+        return {};
+    if (column == 0)
+        return kDetailDistanceNames[row];
+    const std::array<txpos, 6> p = detailPoints(1); // along the axis: the depths differ in z
+    const double distances[] = {p[1].z - p[3].z, p[4].z - p[3].z, p[4].z - p[5].z};
+    return Number(distances[row]);
 }
 
 void CHoleReport::FillCoordChoice()
@@ -185,8 +285,9 @@ void CHoleReport::TakeHole(int row)
 {
     long processes = 0;
     std::wstring names;
+    m_nProcessRow = 0;
     if (row >= 0 && guiSetCurHole(row, m_nFilter) == 0) {
-        guiSetCurProcess(0, 0);
+        guiSetCurProcess(0, m_nDetail);
         guiGetHoleProcessCount(&processes);
         if (const auto hole = holeData(row, m_nFilter))
             for (int p = 0; p < std::min<int>(hole->leadInts[3], 32); ++p)
@@ -206,7 +307,8 @@ void CHoleReport::TakeHole(int row)
 
 void CHoleReport::TakeProcess(int row)
 {
-    guiSetCurProcess(row, 0);
+    m_nProcessRow = row;
+    guiSetCurProcess(row, m_nDetail);
     CountMarks();
     ShowProcessLine();
 }
@@ -290,6 +392,10 @@ LRESULT CHoleReport::OnCellInfo(WPARAM list, LPARAM lParam)
         cell->strText = ProcessCell(cell->nItem, cell->nSubItem);
     } else if (list == reinterpret_cast<WPARAM>(&List(kMarks))) {
         cell->strText = MarkCell(cell->nItem, cell->nSubItem);
+    } else if (list == reinterpret_cast<WPARAM>(&List(kDetailPoints))) {
+        cell->strText = DetailPointCell(cell->nItem, cell->nSubItem);
+    } else if (list == reinterpret_cast<WPARAM>(&List(kDetailDistances))) {
+        cell->strText = DetailDistanceCell(cell->nItem, cell->nSubItem);
     }
     return 0;
 }
@@ -314,11 +420,22 @@ void CHoleReport::FormSelected(UINT id, int index)
     } else if (id == kCoord && index >= 0) {
         guiSetCoord(m_bCoordFixed ? kCoordWork : index);
         List(kHoles).SetItemCountEx(static_cast<int>(holeCount(m_nFilter)));
+    } else if (id == kDetailOption && index >= 0) {
+        m_nDetailOption = index == 0 ? 0 : 1;
+        List(kDetailPoints).SetItemCountEx(kDetailPointRows); // shown again in the other form
     }
 }
 
 void CHoleReport::OnButton(UINT id)
 {
+    if (id == kDetail) {
+        EnterDetailMode();
+        return;
+    }
+    if (id == kStepFirst || id == kStepBack || id == kStepOn || id == kStepLast) {
+        StepCycle(id);
+        return;
+    }
     if (id != kReport || CHoleReportSelect(this).DoModal() != IDOK)
         return;
     CReport report(CReport::kHoles, m_services, this);
@@ -334,6 +451,8 @@ void CHoleReport::Close(INT_PTR result)
 {
     if (m_services.storeHoleCoord)
         m_services.storeHoleCoord(guiGetCoord());
+    if (m_nDetail && m_services.holeDetailShown)
+        m_services.holeDetailShown(false);
     guiTermHoleReport();
     guiSetShowHole(0);
     guiInitHoleState(0);

@@ -1,6 +1,8 @@
 // CHoleReport: the holes the last run drilled, filtered, each with the processes that made
 // it and the stops of the chosen process; the report table of the holes opens from it.
-// While it is open the views show the recorded holes, those of the filter marked.
+// While it is open the views show the recorded holes, those of the filter marked. Its detail
+// mode lists the chosen cycle's reference points and peck depths and steps the tool through
+// the cycle in the views.
 #pragma once
 #include <string>
 
@@ -12,6 +14,9 @@ public:
     static constexpr UINT IDD = 577;
     static constexpr UINT kFilter = 1965, kCoord = 2600, kHoles = 1967, kProcesses = 1968, kMarks = 1970,
                           kProcessNames = 1004, kReport = 1897;
+    static constexpr UINT kDetail = 2143, kDetailOption = 2737, kDetailPoints = 1972, kDetailDistances = 1973,
+                          kStepFirst = 1898, kStepBack = 1899, kStepOn = 1900, kStepLast = 2115;
+    static constexpr int kDetailPointRows = 7, kDetailDistanceRows = 3;
     // A hole with a process the check flagged, and a hole with processes otherwise.
     static constexpr COLORREF kFlaggedBack = RGB(255, 0, 0), kFlaggedText = RGB(220, 220, 220),
                               kDrilledBack = RGB(255, 150, 0), kDrilledText = RGB(20, 20, 20);
@@ -31,6 +36,10 @@ public:
     static const TxMessageMap* GetThisMessageMap();
 
     long Filter() const { return m_nFilter; }
+    bool DetailMode() const { return m_nDetail != 0; }
+    // A cell of the detail points (I, R, Z, a gap, P1 to P3 by X, Y, Z) or distances lists.
+    std::wstring DetailPointCell(int row, int column) const;
+    std::wstring DetailDistanceCell(int row, int column) const;
     // Whether the coordinate choice is fixed at 2 (no hole has a work coordinate).
     bool CoordFixed() const { return m_bCoordFixed; }
 
@@ -42,6 +51,9 @@ private:
     // The NC panes show the block that made the current process.
     void ShowProcessLine();
     void CountMarks();
+    void EnterDetailMode();
+    void EnableDetailControls(bool on);
+    void StepCycle(UINT id);
     std::wstring HoleCell(int row, int column) const;
     std::wstring ProcessCell(int row, int column) const;
     std::wstring MarkCell(int row, int column) const;
@@ -53,4 +65,7 @@ private:
     TxAnalysisServices m_services;
     long m_nFilter = 0;
     bool m_bCoordFixed = false;
+    int16_t m_nDetail = 0;       // 1 once the detail mode was entered
+    int16_t m_nDetailOption = 0; // 1: the points along the hole's axis from its entrance
+    int m_nProcessRow = 0;
 };

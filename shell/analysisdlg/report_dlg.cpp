@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysisdlg/report_print.h"
 #include "gui_batch.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_report.h"
 #include "gui_tools.h"
+#include "mfc/print_device.h"
 #include "mfc/string_table.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
@@ -18,6 +21,9 @@ namespace {
 constexpr UINT kTitleProcess = 20465, kTitleHistory = 20468, kTitleHoles = 577, kTitleHolders = 564;
 constexpr UINT kTextClose = 20209, kTextToolFile = 21011;
 constexpr UINT kTextWritten = 40017, kTextOpenIt = 40016, kTextNotOpened = 40074;
+// the header's labels: their usual numbers hold other texts of the program
+constexpr UINT kTextColumn = 21409, kTextPrograms = 21410, kTextToolFiles = 21411, kTextMachine = 21412,
+               kTextToolChangeTime = 20472, kTextOtherTime = 20471, kTextTotalTime = 20470;
 constexpr TxStringEntry kStrings[] = {
     {kTitleProcess, L"Process report"},
     {kTitleHistory, L"Cutting history"},
@@ -29,6 +35,17 @@ constexpr TxStringEntry kStrings[] = {
     {kTextWritten, L"The report was written."},
     {kTextOpenIt, L"Open it now?"},
     {kTextNotOpened, L"No program opened the file."},
+    {CReport::kPrint, L"Print..."},
+    {CReport::kTextPrintFailed, L"The report could not be printed."},
+    {CReport::kTextTooWide, L"The table is wider than the page."},
+    {CReport::kTextPrintInBlocks, L"Print its columns in blocks, one after the other?"},
+    {kTextColumn, L"The next block starts at"},
+    {kTextPrograms, L"NC programs"},
+    {kTextToolFiles, L"Tool files"},
+    {kTextMachine, L"Machine definition"},
+    {kTextToolChangeTime, L"Tool change time"},
+    {kTextOtherTime, L"Other time"},
+    {kTextTotalTime, L"Total time"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -39,10 +56,11 @@ constexpr TxFormItem kItems[] = {
     {CReport::kList, K::List, 0, 1, 0, 1, 4},
     {CReport::kSaveCsv, K::PushButton, CReport::kSaveCsv, 2, 0},
     {CReport::kSaveTools, K::PushButton, CReport::kSaveTools, 2, 1},
+    {CReport::kPrint, K::PushButton, CReport::kPrint, 2, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CReport::IDD, kTitleProcess, kItems}), true);
 
-constexpr int kFileKindCsv = 13, kFileKindTools = 3, kPathKindTools = 3;
+constexpr int kFileKindCsv = 13, kFileKindTools = 3, kPathKindTools = 3, kPathKindMachine = 2, kPathKindNc = 5;
 constexpr DWORD kTileStockEditions = 0x30;
 
 UINT titleOf(long kind)
@@ -61,6 +79,36 @@ std::unique_ptr<tagGUIPackParams> block(long kind, long extra)
     params->ints[0] = static_cast<int32_t>(kind);
     params->ints[1] = static_cast<int32_t>(extra);
     return params;
+}
+
+std::wstring pathName(long kind, long slot)
+{
+    auto query = block(kind, slot);
+    if (guiGetPathName(query.get()) != 0 || !query->paths[0][0])
+        return {};
+    CTxFilePath path;
+    path.SetPath(query->paths[0]);
+    return path.GetFileName();
+}
+
+// The file names of the paths of the kind in slots 0 to count - 1, joined with "/".
+std::wstring joinedNames(long kind, long count)
+{
+    std::wstring joined;
+    for (long slot = 0; slot < count; ++slot) {
+        const std::wstring name = pathName(kind, slot);
+        if (name.empty())
+            continue;
+        joined += (joined.empty() ? L"" : L"/") + name;
+    }
+    return joined;
+}
+
+std::wstring text(UINT id)
+{
+    std::wstring loaded;
+    AfxLoadString(id, loaded);
+    return loaded;
 }
 
 } // namespace
@@ -135,6 +183,7 @@ void CReport::ReadHeader()
     const int columns = std::clamp(static_cast<int>(header->leadInts[0]), 0, 32);
     for (int c = 0; c < columns; ++c) {
         m_headings.emplace_back(header->texts[c]);
+        m_columnWidths.push_back(header->ints[c]);
         list.InsertColumn(c, header->texts[c], header->ints[c]);
     }
 }
@@ -177,6 +226,7 @@ void CReport::ShowSheet(int sheet)
     List(kList).SetItemCountEx(RowCount());
     const bool rows = RowCount() > 0;
     Control(kSaveCsv).enabled = rows;
+    Control(kPrint).enabled = rows;
     Control(kSaveTools).visible = toolFileButtonState >= 0;
     Control(kSaveTools).enabled = rows && toolFileButtonState == 1;
 }
@@ -225,6 +275,8 @@ void CReport::OnButton(UINT id)
         SaveCsv();
     else if (id == kSaveTools)
         SaveToolFile();
+    else if (id == kPrint)
+        Print();
 }
 
 void CReport::SaveCsv()
@@ -256,4 +308,56 @@ void CReport::SaveToolFile()
         m_services.chooseSavePath ? m_services.chooseSavePath(this, kFileKindTools, proposal) : L"";
     if (!path.empty() && guiSaveOptimTolFile(currentSheet, path.c_str()) < 0 && m_services.showErrors)
         m_services.showErrors();
+}
+
+TxReportPrintout CReport::Printout() const
+{
+    TxReportPrintout report;
+    report.title = text(titleOf(m_nKind));
+    if (const wchar_t* date = guiGetReportDate())
+        report.date = date;
+    report.headings = m_headings;
+    report.screenWidths = m_columnWidths;
+    for (const Sheet& sheet : m_sheets)
+        report.sheets.push_back(sheet.rows);
+    report.headerCells = {{text(kTextPrograms), joinedNames(kPathKindNc, guiGetChCount())},
+                          {text(kTextToolFiles), joinedNames(kPathKindTools, guiGetTUDCnt())},
+                          {text(kTextMachine), pathName(kPathKindMachine, 0)}};
+    if (m_nKind == kCuttingHistory) {
+        auto times = std::make_unique<tagGUIPackParams>();
+        guiGetReportTime(times.get());
+        const auto number = [this](double value) {
+            return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
+        };
+        report.headerCells.push_back({text(kTextToolChangeTime), number(times->dbls[4])});
+        report.headerCells.push_back({text(kTextOtherTime), number(times->dbls[3])});
+        report.headerCells.push_back({text(kTextTotalTime), number(times->dbls[0])});
+    }
+    return report;
+}
+
+// A table too wide for the page or a No to printing it in blocks prints nothing, silently.
+void CReport::Print()
+{
+    CTxPrintDialog dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    std::unique_ptr<CTxPrintDevice> device = AfxCreatePrintDevice(dialog.m_choice);
+    if (!device) {
+        TxAnalysisBox({kTextPrintFailed}, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const TxReportPrintout report = Printout();
+    CTxReportPrinter printer(report);
+    if (!printer.Layout(*device))
+        return;
+    if (printer.BlockCount() > 1) {
+        const std::wstring question = text(kTextTooWide) + L"\n" + text(kTextColumn) + L" : " +
+                                      printer.SecondBlockHeading() + L"\n" + text(kTextPrintInBlocks);
+        if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION, kTextTooWide) != IDYES)
+            return;
+    }
+    bool started = false;
+    if (!printer.Print(*device, &started) && !started)
+        TxAnalysisBox({kTextPrintFailed}, MB_OK | MB_ICONINFORMATION);
 }

@@ -1,7 +1,7 @@
 // CReport: one table of the engine's reports (the process report, the cutting history, the
 // hole report, the holder report) in an owner-data list, one sheet per tool file, with its
-// CSV output and, for the cutting history of the tile-stock editions, the optimised tool
-// file. The rows are read once when the dialog opens.
+// CSV output, its printout and, for the cutting history of the tile-stock editions, the
+// optimised tool file. The rows are read once when the dialog opens.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,7 +12,8 @@
 class CReport : public TxDynamic<CReport, CTxFormDialog, "CReport"> {
 public:
     static constexpr UINT IDD = 320;
-    static constexpr UINT kList = 2153, kSheet = 1666, kSaveCsv = 1073, kSaveTools = 1074;
+    static constexpr UINT kList = 2153, kSheet = 1666, kSaveCsv = 1073, kSaveTools = 1074, kPrint = 1273;
+    static constexpr UINT kTextPrintFailed = 40018, kTextTooWide = 40019, kTextPrintInBlocks = 40020;
     static constexpr long kProcess = 0, kCuttingHistory = 1, kHoles = 2, kHolders = 3;
     static constexpr int kMostSheets = 12;
     static constexpr COLORREF kFlaggedBack = RGB(255, 0, 0), kTotalBack = RGB(0, 150, 0), kMarkedText = RGB(255, 255, 255);
@@ -55,12 +56,16 @@ private:
     void ShowSheet(int sheet);
     void SaveCsv();
     void SaveToolFile();
+    // Every sheet to the printer the print dialog chooses (a PDF file among them).
+    void Print();
+    struct TxReportPrintout Printout() const;
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
 
     long m_nKind;
     TxAnalysisServices m_services;
     std::vector<Sheet> m_sheets;
     std::vector<std::wstring> m_headings;
+    std::vector<int> m_columnWidths; // on screen, as the engine gave them
     // The sheets (one per tool file for the process and cutting-history reports) and the row
     // lists the engine assembles each of them from.
     int sheetCount = 1;

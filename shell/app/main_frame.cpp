@@ -484,7 +484,7 @@ void CMainFrame::StartSimulation(DWORD mode)
         return;
     // the verification run keeps the drawing switched off from the optimising run's end
     if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
-        ApplyRunDisplay(0);
+        ApplyRunDisplay(m_nRunLockDisplay);
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
@@ -570,7 +570,26 @@ LRESULT CMainFrame::OnMacroHideSingle(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnRedrawForRun(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnRedrawForRun(WPARAM, LPARAM)
+{
+    if (App().UiBusyFlags & kBusySimulationRun)
+        ApplyRunDisplay(m_nRunLockDisplay);
+    return 0;
+}
+
+// Nothing is drawn while the window is minimised; coming back, the drawing is on again and
+// a run going on gets its display anew.
+LRESULT CMainFrame::OnSize(WPARAM type, LPARAM)
+{
+    if (type != SIZE_MINIMIZED) {
+        if (!m_views.empty() && SetEngineRedraw(true))
+            PostMessage(UM_REDRAW_FOR_RUN);
+        return 0;
+    }
+    if (!(App().m_dwStartFlags & kStartWithToolList))
+        SetEngineRedraw(false);
+    return 0;
+}
 
 LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
 {

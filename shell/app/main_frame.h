@@ -23,6 +23,7 @@
 #include "mfc/status_bar.h"
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
+#include "mfc/tx_edit.h"
 #include "mfc/window_peer.h"
 #include "ncpanes/nc_pane_host.h"
 #include "automation/test_list.h"
@@ -439,7 +440,10 @@ public:
     LRESULT OnEngineStatus(WPARAM, LPARAM);
     LRESULT OnSimStepDone(WPARAM, LPARAM);
     LRESULT OnMacroHideSingle(WPARAM, LPARAM);
+    // The run's display applied again (posted when the window comes back from minimised).
     LRESULT OnRedrawForRun(WPARAM, LPARAM);
+    // WM_SIZE: the engine's drawing off while minimised, on again when restored.
+    LRESULT OnSize(WPARAM type, LPARAM);
     // The end of a pick in a view (lParam: 0 nothing picked, above 0 picked, below 0 the
     // pick failed): a failure shows the engine's messages, a pick redraws the views and
     // the message pane.
@@ -821,6 +825,10 @@ public:
     void OnReportReset();
     // The holes the last run drilled, with their processes and their report table.
     void OnHoleReport();
+    // The hole report's detail mode on (the show elements it needs) or ended (as they were).
+    void ShowHoleDetail(bool shown);
+    bool m_bHoleDetailShown = false;
+    DWORD m_dwShowElementsBeforeDetail = 0;
     // The holes of the last run against a DXF layer's circle centres.
     void OnHoleComparison();
     // The cutting graph of the last run; offered while the cutting-load analysis is on, in
@@ -878,6 +886,17 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
+    // A click on a status-bar pane (wParam its indicator): the add-in pane's menu of the
+    // libraries bound to each file kind, the run-option pane's menu of what the next run
+    // optimises and analyses; the command chosen in it runs.
+    LRESULT OnStatusBarClick(WPARAM pane, LPARAM);
+    TxPopupMenu AddInMenu();
+    TxPopupMenu RunOptionMenu();
+    bool AddInsActive() const;
+    void ShowStatusPaneTexts();
+    // The run-option word: the optimisation outputs (bits 0x1F) and the load analysis (0x1000).
+    void ReadRunOptions();
+    uint32_t RunOptions() const { return m_dwRunOptions; }
     // Macro debugger: stepping over and out of macro statements, the trace level, the trace
     // and the part trace to a file, the part trace viewed.
     bool MacroDebugIdle() const;
@@ -1124,7 +1143,11 @@ public:
     // The engine's drawing switched off for a run the frame does not show, and on again;
     // only what the frame itself switched off is switched on.
     void SwitchRunRedraw(bool on);
+    // The engine's drawing on or off; true when that changed it.
+    bool SetEngineRedraw(bool on);
     bool m_bRunRedrawOff = false;
+    // Nonzero: nothing is drawn while a run goes on (the animation page's display lock).
+    int16_t m_nRunLockDisplay = 0;
     // The measuring window's slot; a closed window is kept until the next one replaces it,
     // since it closes from inside its own handler.
     std::unique_ptr<CMeasureMain> m_pMeasure;
@@ -1182,6 +1205,7 @@ public:
     // 0x640 have no detail to take.
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
+    uint32_t m_dwRunOptions = 0;
     BOOL m_bClosePending = FALSE;
     // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
     // and ends as stopped since that program did not run to its end.

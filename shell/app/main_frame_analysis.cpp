@@ -32,6 +32,7 @@ TxAnalysisServices CMainFrame::AnalysisServices()
     TxAnalysisServices services;
     services.largeImages = App().m_bAltImageSet != FALSE;
     services.showErrors = [this] { App().ShowErrorList(); };
+    services.holeDetailShown = [this](bool shown) { ShowHoleDetail(shown); };
     services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
         return TxChooseEnginePath(FALSE, parent, kind, proposal);
     };
@@ -99,6 +100,24 @@ void CMainFrame::OnReportReset()
     CReportReset(AnalysisServices(), [this](CWnd* parent) { return ChooseReportItems(CReport::kCuttingHistory, parent); },
                  this)
         .DoModal();
+}
+
+// The hole cycle's moves show without the tool path that would hide them; the show choice
+// the user had comes back with the report's end.
+void CMainFrame::ShowHoleDetail(bool shown)
+{
+    constexpr DWORD kHoleDetailBits = 0x2 | 0x4 | 0x8, kShowChoiceMask = 0x7E;
+    if (shown == m_bHoleDetailShown)
+        return;
+    m_bHoleDetailShown = shown;
+    if (shown) {
+        m_dwShowElementsBeforeDetail = m_dwShowElements;
+        m_dwShowElements = (m_dwShowElements & ~0x8u) | 0x2 | 0x4;
+    } else {
+        m_dwShowElements = (m_dwShowElements & ~kHoleDetailBits) | (m_dwShowElementsBeforeDetail & kHoleDetailBits);
+    }
+    UpdateShowElements(kShowChoiceMask);
+    RedrawViews();
 }
 
 void CMainFrame::OnHoleReport()

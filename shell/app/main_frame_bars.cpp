@@ -152,6 +152,7 @@ bool CMainFrame::CreateStatusBar()
     m_wndStatusBar.SetPaneWidth(2, kProgressPaneWidth);
     for (int pane : kClickPanes)
         m_wndStatusBar.AddClickPane(pane);
+    ShowStatusPaneTexts();
     return true;
 }
 

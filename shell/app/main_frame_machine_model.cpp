@@ -120,6 +120,7 @@ void CMainFrame::AddMachineModelDock(TxFrameLayout& layout)
     dock.tree = &pane->Tree();
     dock.treeSelected = [pane](HTREEITEM item) { pane->OnTreeSelected(item); };
     dock.edited = [pane](size_t row, const std::wstring& text) { pane->Property().EditRow(row, text); };
+    dock.slid = [pane](size_t row, int position) { pane->Property().SlideRow(row, position); };
     // a double click on the shape opens its dialog, as the item's button does
     dock.activated = [pane](size_t row) { pane->Property().ClickButtonOfRow(row); };
     dock.paneId = ID_VIEW_MACHINE_MODEL_PANE;

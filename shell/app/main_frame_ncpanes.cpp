@@ -30,7 +30,8 @@ uint32_t CMainFrame::BusyFlags() const { return App().UiBusyFlags; }
 
 uint32_t CMainFrame::ViewFlags() const { return App().UiViewFlags; }
 
-uint32_t CMainFrame::ModeFlags() const { return 0; }
+// A batch holds the panes as a job does: they take no edits while one runs.
+uint32_t CMainFrame::ModeFlags() const { return App().m_dwBatchMode; }
 
 void CMainFrame::ShowErrorList() { App().ShowErrorList(); }
 

@@ -144,10 +144,17 @@ void CMainFrame::SwitchRunRedraw(bool on)
 {
     // while nothing is drawn the views refuse to be turned, scrolled, zoomed or switched
     ChangeAllViewFlags(on ? kViewOperationLocks : 0, on ? 0 : kViewOperationLocks);
+    SetEngineRedraw(on);
+}
+
+bool CMainFrame::SetEngineRedraw(bool on)
+{
+    // the engine counts the switches: tell it only of a change
     if (on != m_bRunRedrawOff)
-        return;
+        return false;
     guiSetRedraw(on ? 1 : 0);
     m_bRunRedrawOff = !on;
+    return true;
 }
 
 void CMainFrame::OptimisationRunEnd()

@@ -47,7 +47,7 @@ LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
 namespace {
 
 // The pages that exchange engine settings, loaded before the sheet opens.
-void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
+void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed, int16_t runLockDisplay)
 {
     tagGUIPackParams block{};
     // the engine's own words: the frame's copies do not follow every switch (the run's
@@ -67,6 +67,7 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
     block = tagGUIPackParams{};
     guiGetSimSetting(6, &block);
     block.ints[0] = animSpeed; // the level the frame's slider shows
+    block.flags[1] = runLockDisplay;
     sheet.m_animPage.LoadParams(block);
     block = tagGUIPackParams{};
     guiGetSimSetting(7, &block);
@@ -93,6 +94,7 @@ void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
         block = tagGUIPackParams{};
         sheet.m_animPage.SaveParams(block);
         frame.SetSliderValue(block.ints[0]);
+        frame.m_nRunLockDisplay = block.flags[1];
         guiSetSimSetting(6, &block, false);
     }
     if (sheet.m_colourPage.Written()) {
@@ -123,7 +125,7 @@ void refreshEditorViews(CNcStatManager* panes)
 void CMainFrame::OpenOptionsSheet(UINT startPage)
 {
     CSimSettingsPropSheet sheet(*this, startPage);
-    loadOptionPages(sheet, m_nAnimSpeed);
+    loadOptionPages(sheet, m_nAnimSpeed, m_nRunLockDisplay);
     if (sheet.DoModal() == IDOK)
         ApplyOptionPages(sheet);
     m_nSimSheetPage = sheet.m_nReopenPage;

@@ -27,6 +27,7 @@ constexpr TxStringEntry kStrings[] = {
     {kFirstEditText + 4, L"Fastest"},
     {CAnimSetting::kFixedFeedOn, L"Animate at a fixed feed instead of the programmed one"},
     {kFirstEditText + 5, L"Fixed feed (mm/min)"},
+    {CAnimSetting::kDisplayLock, L"Draw nothing while a continuous run goes on"},
     {kTextNotAboveZero, L"Enter a number greater than 0."},
     {kTextBelowLower, L"A level's frame time cannot be smaller than the slower level's."},
     {kTextAboveUpper, L"A level's frame time cannot be greater than the faster level's."},
@@ -44,6 +45,7 @@ constexpr TxFormItem kItems[] = {
     {CAnimSetting::kFirstStep + 4, K::Edit, kFirstEditText + 4, 6, 1},
     {CAnimSetting::kFixedFeedOn, K::CheckBox, CAnimSetting::kFixedFeedOn, 7, 0, 1, 2},
     {CAnimSetting::kFixedFeed, K::Edit, kFirstEditText + 5, 8, 1},
+    {CAnimSetting::kDisplayLock, K::CheckBox, CAnimSetting::kDisplayLock, 9, 0, 1, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_ANIMATION, kTextPage, kItems}), true);
 
@@ -63,6 +65,7 @@ void CAnimSetting::LoadParams(const tagGUIPackParams& block)
     m_nSpeed = block.ints[0] >= kSlowest && block.ints[0] <= kFastest ? block.ints[0] : kFastest;
     m_dFixedFeed = block.dbls[kLevels];
     m_bFixedFeed = block.flags[0] == 1;
+    m_bDisplayLock = block.flags[1] != 0;
 }
 
 void CAnimSetting::SaveParams(tagGUIPackParams& block) const
@@ -72,6 +75,7 @@ void CAnimSetting::SaveParams(tagGUIPackParams& block) const
     block.ints[0] = m_nSpeed;
     block.dbls[kLevels] = m_dFixedFeed;
     block.flags[0] = m_bFixedFeed ? 1 : 0;
+    block.flags[1] = m_bDisplayLock ? 1 : 0;
 }
 
 BOOL CAnimSetting::OnInitDialog()
@@ -92,6 +96,7 @@ void CAnimSetting::DoDataExchange(TxFormExchange& exchange)
     for (size_t i = 0; i < m_texts.size(); ++i)
         exchange.Text(editOf(i), m_texts[i]);
     exchange.Check(kFixedFeedOn, m_bFixedFeed);
+    exchange.Check(kDisplayLock, m_bDisplayLock);
 }
 
 UINT CAnimSetting::Refusal(size_t index, const std::array<double, kLevels + 1>& values) const

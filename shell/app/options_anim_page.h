@@ -1,6 +1,7 @@
 // The options sheet's animation page: the speed level of the run's animation, the frame
-// time of each level and an optional fixed feed the animation runs at. The frame hands its
-// values to the engine after OK and moves its speed slider to the level.
+// time of each level, an optional fixed feed the animation runs at and whether a run draws at
+// all. The frame hands its values to the engine after OK, moves its speed slider to the
+// level and keeps the display lock itself.
 #pragma once
 #include <array>
 #include <string>
@@ -12,7 +13,8 @@ constexpr UINT IDD_OPTIONS_ANIMATION = 336;
 
 class CAnimSetting : public TxDynamic<CAnimSetting, CTxPropertyPage, "CAnimSetting"> {
 public:
-    static constexpr UINT kSpeed = 1161, kFirstStep = 1022, kFixedFeedOn = 1164, kFixedFeed = 1027;
+    static constexpr UINT kSpeed = 1161, kFirstStep = 1022, kFixedFeedOn = 1164, kFixedFeed = 1027,
+                          kDisplayLock = 1275;
     static constexpr int kLevels = 5;
 
     CAnimSetting();
@@ -40,6 +42,7 @@ private:
     std::array<double, kLevels> m_steps{};
     double m_dFixedFeed = 0.0;
     bool m_bFixedFeed = false;
+    bool m_bDisplayLock = false; // the frame's, not the engine's: flags[1]
     int m_nSpeed = 0;
     bool m_bWritten = false;
     // The edits' texts as shown and as loaded: an edit the user left alone is not checked.

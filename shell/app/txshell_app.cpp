@@ -323,7 +323,7 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
             m_strConvertStl = cl.PathValue(CCLInfo::kPathConvertStl);
     }
     if (cl.ToolListClosed()) {
-        m_dwStartFlags |= 0x1;
+        m_dwStartFlags |= kStartWithToolList;
         m_bBackground = TRUE;
     }
     m_bAppNameGiven = cl.Flag(CCLInfo::kAppName);

@@ -51,6 +51,8 @@ constexpr DWORD kEditionDravik = 0x8;
 constexpr DWORD kEditionQor = 0x10;
 constexpr DWORD kEditionRx5 = 0x20;
 constexpr DWORD kEditionMask = 0x3F;
+// m_dwStartFlags: a tool file list was handed over at start (the window stays hidden).
+constexpr DWORD kStartWithToolList = 0x1;
 
 // Batch-mode bits of the application object.
 constexpr DWORD kBatchFileNamed = 0x10000;

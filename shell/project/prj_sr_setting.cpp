@@ -4,9 +4,13 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_safemon.h"
+#include "gui_work.h"
 #include "gui_work_recorder.h"
 #include "tx_format.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -169,10 +173,12 @@ void CTxPrjSrSetting::RegisterWorkRecorder()
     SetCommandAttributes(AddCommand(L".WorkRecorder.Program", kIdRecorderProgram), kPrjLevelVersion20, kPrjLevelNewest, 1, -1, 0);
 }
 
-// The thickness, safe-monitor blocks and model memory have no engine settings yet: their
-// values stay in the section from a load to the next save.
 void CTxPrjSrSetting::GetFromEngine()
 {
+    m_thickness = guiGetThickSetting();
+    m_safeMonitorBlocks = static_cast<int32_t>(std::min<unsigned long>(guiSafeMon_GetBlocks(), INT32_MAX));
+    // bytes; a budget past the 32-bit field is written as its largest value
+    m_modelMemory = static_cast<int32_t>(std::clamp<long>(guiGetMdlMemSize(), 0, INT32_MAX));
     GetWorkRecorder();
     auto plot = std::make_unique<tagGUIPackParams>();
     guiGetPlotOutSetting(plot.get());
@@ -217,6 +223,9 @@ void CTxPrjSrSetting::GetRunSwitches()
 // The error-stop switches are the engine's own: a file does not change them.
 void CTxPrjSrSetting::SetToEngine()
 {
+    guiSetThickSetting(m_thickness);
+    guiSafeMon_SetBlocks(m_safeMonitorBlocks);
+    guiSetMdlMemSize(m_modelMemory);
     auto plot = std::make_unique<tagGUIPackParams>();
     plot->ints[0] = m_plotValue;
     plot->flags[0] = static_cast<int16_t>(m_plotSwitch);

@@ -1,6 +1,24 @@
-// Two project sections whose engine settings do not exist yet (turning section view, section
-// output): each keeps what a file held and writes it back unchanged.
+// Two project sections: the turning section view and the section output and measurement
+// collation, moved to and from the engine's settings.
 #include "project/prj_sr_turn.h"
+
+#include <cwchar>
+#include <memory>
+
+#include "gui_section.h"
+#include "gui_work.h"
+
+namespace {
+
+std::wstring textOf(const wchar_t* field, size_t chars) { return std::wstring(field, wcsnlen(field, chars)); }
+
+void putText(wchar_t* field, size_t chars, const std::wstring& text)
+{
+    std::wcsncpy(field, text.c_str(), chars - 1);
+    field[chars - 1] = L'\0';
+}
+
+} // namespace
 
 void CTxPrjSrTurn::RegisterItems()
 {
@@ -10,6 +28,20 @@ void CTxPrjSrTurn::RegisterItems()
     RegisterDouble(L".turn.viewsection_e", 1287, &m_viewSectionEnd, kPrjSaveAlways);
     RegisterDouble(L".turn.intolcomp", 1288, &m_innerTolerance, kPrjSaveUnlessDefault);
     RegisterDouble(L".turn.outolcomp", 1289, &m_outerTolerance, kPrjSaveUnlessDefault);
+}
+
+void CTxPrjSrTurn::GetFromEngine()
+{
+    long mode = 0, flag = 0;
+    guiGetSolidDispT(&mode, &m_viewSectionBegin, &m_viewSectionEnd, &flag);
+    m_viewSection = static_cast<int32_t>(mode);
+    m_viewSectionType = static_cast<int32_t>(flag);
+}
+
+void CTxPrjSrTurn::SetToEngine()
+{
+    const long mode = m_viewSection, flag = m_viewSectionType;
+    guiSetSolidDispT(&mode, &m_viewSectionBegin, &m_viewSectionEnd, &flag);
 }
 
 int CTxPrjSrWrkPrp::RegisterText(const wchar_t* key, int32_t id, std::wstring& text)
@@ -32,4 +64,36 @@ void CTxPrjSrWrkPrp::RegisterItems()
     RegisterLong(L".property.itemnoforz", 782, &m_measureItems[2], kPrjSaveUnlessDefault);
     RegisterDouble(L".property.zfmouttol", 783, &m_measureOuterTolerance, kPrjSaveAlways);
     RegisterDouble(L".property.zfmintol", 784, &m_measureInnerTolerance, kPrjSaveAlways);
+}
+
+void CTxPrjSrWrkPrp::GetFromEngine()
+{
+    auto section = std::make_unique<tagGUIPackParams>();
+    guiGetSectionInfo(section.get());
+    std::wstring* texts[] = {&m_leader, &m_separator, &m_continuer, &m_terminator};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        *texts[i] = textOf(section->texts[i], kGuiTextChars);
+    m_sectionFile = textOf(section->paths[0], kGuiPathChars);
+    m_sectionOut = section->ints[0];
+    auto collate = std::make_unique<tagGUIPackParams>();
+    guiGetMeasureCollate(collate.get());
+    m_measureDelimiters = textOf(collate->texts[0], kGuiTextChars);
+    for (int axis = 0; axis < 3; ++axis)
+        m_measureItems[axis] = collate->ints[axis];
+    m_measureOuterTolerance = collate->dbls[0];
+    m_measureInnerTolerance = collate->dbls[1];
+}
+
+// The engine cuts the texts to what it keeps (the delimiters to 7 characters).
+void CTxPrjSrWrkPrp::SetToEngine()
+{
+    guiSetSectionOut(m_sectionOut, m_sectionFile.c_str());
+    guiSetSectionString(m_leader.c_str(), m_separator.c_str(), m_continuer.c_str(), m_terminator.c_str());
+    auto collate = std::make_unique<tagGUIPackParams>();
+    putText(collate->texts[0], kGuiTextChars, m_measureDelimiters);
+    for (int axis = 0; axis < 3; ++axis)
+        collate->ints[axis] = m_measureItems[axis];
+    collate->dbls[0] = m_measureOuterTolerance;
+    collate->dbls[1] = m_measureInnerTolerance;
+    guiSetMeasureCollate(collate.get());
 }

@@ -1,6 +1,7 @@
-// Two small sections of a project whose engine settings do not exist yet: the turning
-// section view with its tolerance compensation, and the section output and measurement
-// collation properties. Each keeps what a file held and writes it back unchanged.
+// Two small sections of a project: the turning section view with its tolerance
+// compensation, and the section output and measurement collation properties. The section
+// view, the section output and the collation are the engine's settings; the tolerance
+// compensation has no engine setting and keeps what a file held.
 #pragma once
 #include "project/prj_serializer.h"
 
@@ -9,8 +10,8 @@
 class CTxPrjSrTurn : public CTxPrjSerializer {
 public:
     void RegisterItems() override;
-    void GetFromEngine() override {}
-    void SetToEngine() override {}
+    void GetFromEngine() override;
+    void SetToEngine() override;
 
 private:
     int32_t m_viewSection = 0;
@@ -24,8 +25,8 @@ private:
 class CTxPrjSrWrkPrp : public CTxPrjSerializer {
 public:
     void RegisterItems() override;
-    void GetFromEngine() override {}
-    void SetToEngine() override {}
+    void GetFromEngine() override;
+    void SetToEngine() override;
 
 private:
     int RegisterText(const wchar_t* key, int32_t id, std::wstring& text);

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class ValueKind { Text, Number, Whole, Switch, Choice, Fixed };
+enum class ValueKind { Text, Number, Slider, Switch, Choice, Fixed };
 
 struct LeafSpec {
     DWORD_PTR id;
@@ -39,7 +39,7 @@ constexpr LeafSpec kMachineLeaves[] = {
 };
 constexpr LeafSpec kDisplayLeaves[] = {
     {kIdFilter, 20330, nullptr, 20354, ValueKind::Choice},
-    {kIdTransparency, 20085, nullptr, 20476, ValueKind::Whole},
+    {kIdTransparency, 20085, nullptr, 20476, ValueKind::Slider},
 };
 constexpr LeafSpec kComponentLeaves[] = {
     {1, 0, L"ID", 20356, ValueKind::Fixed},        {2, 0, nullptr, 20357, ValueKind::Fixed},
@@ -85,9 +85,13 @@ CMFCPropertyGridProperty* newGroup(const std::wstring& name, std::span<const Lea
 {
     auto* group = new CMFCPropertyGridProperty(name);
     for (const LeafSpec& leaf : leaves) {
-        auto* item = leaf.id == kIdShape
-                         ? new CVmShapeDlgProp(leafLabel(leaf), VmText(leaf.description), leaf.id)
-                         : new CMFCPropertyGridProperty(leafLabel(leaf), L"", VmText(leaf.description), leaf.id);
+        CMFCPropertyGridProperty* item = nullptr;
+        if (leaf.id == kIdShape)
+            item = new CVmShapeDlgProp(leafLabel(leaf), VmText(leaf.description), leaf.id);
+        else if (leaf.kind == ValueKind::Slider)
+            item = new CTxSliderProp(leafLabel(leaf), 0, VmText(leaf.description), leaf.id);
+        else
+            item = new CMFCPropertyGridProperty(leafLabel(leaf), L"", VmText(leaf.description), leaf.id);
         if (leaf.kind == ValueKind::Fixed)
             item->AllowEdit(FALSE);
         if (leaf.kind == ValueKind::Switch) {
@@ -344,7 +348,7 @@ bool CVmProperty::EngineText(CMFCPropertyGridProperty& property, std::wstring& t
         text = TxFormatString(L"%.6f", value);
         return true;
     }
-    case ValueKind::Whole: {
+    case ValueKind::Slider: {
         double value = 0;
         if (!TxReadWholeNumber(text, value) || value != static_cast<long>(value) || value < 0 ||
             value > kMostTransparency) {

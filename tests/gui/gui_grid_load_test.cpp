@@ -36,6 +36,7 @@
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/z_specify_dlg.h"
 #include "workdlg/safe_monitor_dlg.h"
+#include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -46,6 +47,8 @@
 #include "gui_modelcomp.h"
 #include "gui_optimize.h"
 #include "gui_section.h"
+#include "gui_safemon.h"
+#include "gui_work.h"
 #include "gui_view_colours.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
@@ -218,6 +221,100 @@ TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
     ASSERT_TRUE(trigger("&Thickness check..."));
     EXPECT_TRUE(ended) << "the check succeeded and closed the dialog";
     EXPECT_TRUE(fs::exists(platToUtf8(thick)));
+}
+
+// A project's thickness, safe-monitor count, model memory and section texts are the engine's
+// once it is opened: the section dialog shows them; what it changes is what Save project as
+// writes, and opening that file gives it back.
+TEST_F(GridLoadWindow, TheProjectsThicknessAndSectionTextsReachTheDialogsAndComeBackSaved)
+{
+    // the engine's settings outlive the window: the tests after this one get them back
+    struct Kept {
+        Kept()
+        {
+            guiGetSectionInfo(section.get());
+            guiGetMeasureCollate(collate.get());
+        }
+        ~Kept()
+        {
+            guiSetSectionInfo(section.get());
+            guiSetMeasureCollate(collate.get());
+            guiSetThickSetting(thickness);
+            guiSafeMon_SetBlocks(static_cast<long>(blocks));
+            guiSetMdlMemSize(memory);
+        }
+        std::unique_ptr<tagGUIPackParams> section = std::make_unique<tagGUIPackParams>();
+        std::unique_ptr<tagGUIPackParams> collate = std::make_unique<tagGUIPackParams>();
+        double thickness = guiGetThickSetting();
+        unsigned long blocks = guiSafeMon_GetBlocks();
+        long memory = guiGetMdlMemSize();
+    } kept;
+    {
+        std::ofstream project(data_.path() / "load.prjx", std::ios::binary | std::ios::app);
+        project << ".setting.thickness 0.600000\r\n.setting.safemonblocks 55\r\n.operation.mdlmemsize 400000000\r\n"
+                   ".property.leaderstring PROFILE\r\n.property.separator 3B\r\n.property.zfmdelims ;\r\n"
+                   ".property.itemnoforz 4\r\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    EXPECT_EQ(guiSafeMon_GetBlocks(), 55u);
+    EXPECT_EQ(guiGetMdlMemSize(), 400000000);
+    EXPECT_EQ(guiGetThickSetting(), 0.6);
+    // the section dialog shows the project's texts; a name typed there and calculated is the engine's
+    const auto sectionName = [&](const wchar_t* typed) {
+        std::wstring shown;
+        qt_->AddResponder(CSectionInfo::IDD, [&, typed](CDialogEx& dialog) -> INT_PTR {
+            using S = CSectionInfo;
+            auto& section = dynamic_cast<S&>(dialog);
+            qt_->ProcessEventsFor(100);
+            shown = section.Control(S::kName).text + L"|" + section.Control(S::kSeparator).text;
+            QWidget* form = QApplication::activeModalWidget();
+            if (typed && form) {
+                section.FormSelected(S::kKind, 1); // a new text file
+                const std::wstring out = platFromUtf8((data_.path() / "section.txt").string());
+                const std::pair<UINT, std::wstring> values[] = {{S::kStartX, L"0"}, {S::kStartY, L"40"}, {S::kEndX, L"100"},
+                                                                {S::kEndY, L"40"},  {S::kStep, L"5"},    {S::kFile, out},
+                                                                {S::kName, typed}};
+                for (const auto& [id, text] : values)
+                    section.Control(id).text = text;
+                section.ShowStatesAgain();
+                qt_->ScriptBox(S::kTextPointsFound, IDOK);
+                form->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+                qt_->ProcessEventsFor(100);
+            }
+            if (form)
+                form->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(trigger("Section of the stock..."));
+        return shown;
+    };
+    EXPECT_EQ(sectionName(L"OUTLINE"), L"PROFILE|3B");
+
+    const std::wstring saved = platFromUtf8((data_.path() / "saved.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [saved](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {saved};
+        return IDOK;
+    });
+    qt_->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO); // the cut stock is not saved
+    ASSERT_TRUE(trigger("Save project &as...") && waitForJob());
+    std::ifstream in(platToUtf8(saved), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"\n.setting.thickness 0.600000\r\n", "\n.setting.safemonblocks 55\r\n",
+                             "\n.property.leaderstring OUTLINE\r\n", "\n.property.zfmdelims ;\r\n",
+                             "\n.property.itemnoforz 4\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+
+    // the next project open gives the engine the saved name back
+    guiSetSectionString(L"OTHER", L"", L"", L"");
+    guiSetThickSetting(0.1);
+    qt_->AddResponder(kTxFileDialogTemplate, [saved](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {saved};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project...") && waitForJob());
+    EXPECT_EQ(guiGetThickSetting(), 0.6);
+    EXPECT_EQ(sectionName(nullptr), L"OUTLINE|3B");
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
 }
 
 // View > Section of the stock after load.nc was cut: the profile along Y = 40 across the box

@@ -36,6 +36,7 @@
 #include <QCursor>
 #include <QTreeWidget>
 #include <QTest>
+#include <QMenu>
 #include <QTimer>
 #include <QImage>
 #include <QPainter>
@@ -72,6 +73,7 @@
 #include "app/option_record.h"
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
+#include "mfc/print_device.h"
 #include "analysisdlg/report_reset_dlg.h"
 #include "app/report_select.h"
 #include "tooldlg/tool_holder_dlg.h"
@@ -79,6 +81,8 @@
 #include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
+#include "automation/addin_manager.h"
+#include "gui_load.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/process_setting_sheet.h"
 #include "workdlg/work_pos_select.h"
@@ -94,6 +98,7 @@
 #include "workdlg/work_recorder_setting.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "foundation/user_messages.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "panes/coord_watch.h"
@@ -363,6 +368,17 @@ protected:
         });
         ASSERT_TRUE(session_->trigger("Open &NC programs..."));
         ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    }
+    // The collision job's machine-model pane, opened from the View menu: its dock.
+    QDockWidget* openMachineModelPane()
+    {
+        openCollisionJob();
+        EXPECT_TRUE(session_->trigger("&Machine model pane"));
+        session_->qt->ProcessEventsFor(100);
+        for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+            if (d->windowTitle().trimmed() == QStringLiteral("Machine model"))
+                return d;
+        return nullptr;
     }
     // The mill3 machine with its model and collide.nc, which drives the head into the table.
     void openCollisionJob()
@@ -891,6 +907,77 @@ TEST_F(GuiJob, TheSlowerAnimationLevelOfTheOptionsSheetLengthensTheRun)
     frame_->SetSliderValue(2);
 }
 
+// The animation page's display lock keeps the engine from drawing while a run goes on; the
+// window minimised switches the drawing off and restored on again, and during a run the
+// lock is applied anew as soon as the window is back.
+TEST_F(GuiJob, TheDisplayLockKeepsTheRunUndrawnAndComesBackAfterMinimising)
+{
+    QMainWindow& window = *session_->peer->Window();
+    const auto setLock = [&](bool on, int level) {
+        session_->qt->AddResponder(IDD_SIM_SETTINGS, [on, level](CDialogEx&) {
+            QWidget* form = QApplication::activeModalWidget();
+            auto* tree = form ? form->findChild<QTreeWidget*>(QStringLiteral("pages")) : nullptr;
+            EXPECT_TRUE(tree);
+            if (!tree)
+                return INT_PTR(IDCANCEL);
+            tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // display, animation
+            auto* lock = form->findChild<QCheckBox*>(QString::number(CAnimSetting::kDisplayLock));
+            EXPECT_TRUE(lock && lock->isVisible());
+            if (lock && lock->isChecked() != on)
+                lock->click();
+            form->findChild<QSlider*>(QString::number(CAnimSetting::kSpeed))->setValue(level);
+            if (const char* screenshot = std::getenv("TX_GUI_DISPLAY_LOCK_SCREENSHOT"); screenshot && on) {
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+            }
+            form->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            return INT_PTR(IDOK);
+        });
+        ASSERT_TRUE(session_->trigger("Simulation se&ttings..."));
+    };
+    const auto viewLocked = [&] { return (frame_->View()->m_lLockFlags & kViewOperationLocks) == kViewOperationLocks; };
+
+    // without a run: minimised nothing is drawn, restored the drawing is on again
+    window.showMinimized();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(frame_->m_bRunRedrawOff);
+    window.showNormal();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_FALSE(frame_->m_bRunRedrawOff);
+    EXPECT_FALSE(viewLocked());
+
+    const std::wstring program = platFromUtf8(data()) + L"/one_move.nc";
+    writeBytes(program, "T1 M06\nG90 G00 X-20. Y-20. Z50.\nG01 X80. F1000.\nM30\n");
+    openNc(program);
+    setLock(true, 0);
+    EXPECT_EQ(frame_->m_nRunLockDisplay, 1);
+    ASSERT_TRUE(session_->trigger("&Run") && frame_->HasCurrentJob());
+    session_->qt->ProcessEventsFor(300);
+    EXPECT_TRUE(frame_->m_bRunRedrawOff) << "the locked run draws nothing";
+    EXPECT_TRUE(viewLocked());
+    window.showMinimized();
+    session_->qt->ProcessEventsFor(100);
+    frame_->m_bRecordMessages = true;
+    window.showNormal();
+    session_->qt->ProcessEventsFor(100);
+    frame_->m_bRecordMessages = false;
+    EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_REDRAW_FOR_RUN), 1);
+    frame_->m_handledMessages.clear();
+    EXPECT_TRUE(frame_->HasCurrentJob()) << "the slowest level keeps the run going";
+    EXPECT_TRUE(frame_->m_bRunRedrawOff) << "back from minimised, the running run is undrawn again";
+    EXPECT_TRUE(viewLocked());
+    ASSERT_TRUE(session_->waitForJob());
+    EXPECT_FALSE(frame_->m_bRunRedrawOff) << "the run's end draws again";
+    EXPECT_FALSE(viewLocked());
+
+    // the example job back, cut again, for the tests after this one
+    setLock(false, 4);
+    EXPECT_EQ(frame_->m_nRunLockDisplay, 0);
+    openNc(platFromUtf8(data()) + L"/job.nc");
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    frame_->SetSliderValue(2);
+}
+
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
 // commands (the speed slider in its place), hiding one from the window's menu hides it in
 // the frame's layout too; a click on a clickable status pane reaches the frame as 3034.
@@ -921,17 +1008,72 @@ TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
 
     const QList<QLabel*> panes = peer.Window()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panes.size(), frame_->m_wndStatusBar.GetCount());
-    frame_->m_bRecordMessages = true;
-    for (int pane : {3, 6}) {
+    const auto click = [&](int pane) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(panes[pane]->mapToGlobal(QPoint(2, 2))),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(panes[pane], &release);
-    }
-    session_->qt->ProcessEventsFor(50);
+        session_->qt->ProcessEventsFor(100);
+    };
+    EXPECT_EQ(panes[4]->text(), QStringLiteral("Add-ins"));
+    EXPECT_EQ(panes[6]->text(), QStringLiteral("Optimisation"));
+    frame_->m_bRecordMessages = true;
+    std::vector<ShownEntry> runOptions;
+    answerNextPopup(&runOptions, QString(), "TX_GUI_RUN_OPTION_MENU_SCREENSHOT");
+    for (int pane : {3, 6})
+        click(pane);
     frame_->m_bRecordMessages = false;
     EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_STATUSBAR_CLICK), 1)
         << "pane 6 only";
     frame_->m_handledMessages.clear();
+    // the run-option pane's menu ticks what the next run optimises and analyses
+    ASSERT_EQ(runOptions.size(), 6u);
+    EXPECT_EQ(runOptions[0].text, QStringLiteral("Optimise the tool lengths"));
+    EXPECT_EQ(runOptions[4].text, QStringLiteral("Analyse the cutting load"));
+    EXPECT_FALSE(runOptions[4].checked);
+    EXPECT_EQ(runOptions[5].text, QStringLiteral("Feed optimisation settings..."));
+    EXPECT_TRUE(runOptions[5].enabled) << "the tile-stock edition optimises feeds";
+    tagGUIPackParams load{};
+    guiGetLoadSetting(&load);
+    const int32_t loadOptions = load.ints[0];
+    load.ints[0] |= kLoadAnalysisOn;
+    guiSetLoadSetting(&load);
+    runOptions.clear();
+    answerNextPopup(&runOptions);
+    click(6);
+    ASSERT_EQ(runOptions.size(), 6u);
+    EXPECT_TRUE(runOptions[4].checked) << "the load analysis switched on since";
+    load.ints[0] = loadOptions;
+    guiSetLoadSetting(&load);
+
+    // the add-in pane's menu names the library bound to each kind; its settings entry runs
+    std::vector<ShownEntry> addIns;
+    answerNextPopup(&addIns);
+    click(4);
+    session_->qt->ProcessEventsFor(600); // the answer waits for no menu any longer
+    EXPECT_TRUE(addIns.empty()) << "no add-in folder: no menu";
+    CTxAddInManager& manager = *session_->app.m_pAddIns;
+    const std::wstring folder = manager.folder;
+    const uint32_t kinds = manager.kindMask;
+    const std::vector<CTxAddInData> entries = manager.entries;
+    manager.folder = platFromUtf8(session_->data());
+    manager.kindMask = kAddInLoadNc | kAddInLoadMch;
+    manager.entries = {{L"TxNcU", L"NC from CAM", L"NC load", kAddInLoadNc, 1},
+                       {L"TxOffU", L"switched off", L"MCH load", kAddInLoadMch, 0}};
+    bool sheetShown = false;
+    session_->qt->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        sheetShown = true;
+        return IDCANCEL;
+    });
+    answerNextPopup(&addIns, QStringLiteral("Add-in settings..."), "TX_GUI_ADDIN_MENU_SCREENSHOT");
+    click(4);
+    ASSERT_EQ(addIns.size(), 2u) << "the kind without an enabled library has no entry";
+    EXPECT_EQ(addIns[0].text, QStringLiteral("NC from CAM(TxNcU)"));
+    EXPECT_FALSE(addIns[0].enabled);
+    EXPECT_TRUE(addIns[1].enabled);
+    EXPECT_TRUE(sheetShown) << "the settings entry opens the options on their add-ins page";
+    manager.folder = folder;
+    manager.kindMask = kinds;
+    manager.entries = entries;
 
     // a status bar stored as hidden is hidden in the window
     frame_->m_wndStatusBar.ShowPane(FALSE);
@@ -1600,6 +1742,52 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
     tagGUIPackParams block{};
     block.ints[0] = 0;
     EXPECT_GT(guiGetReportListCnt(&block), 1) << "a row per tool and the total";
+}
+
+// Run > Report's Print button prints the process report through the print dialog, here to
+// a PDF file: a page headed by the report's title with its page number and the job's files,
+// the headings and a row per tool (TX_GUI_REPORT_PRINT_SCREENSHOT names the table's picture).
+TEST_F(GuiJob, TheProcessReportIsPrintedToAPdfFile)
+{
+    const std::wstring pdf = platFromUtf8(data()) + L"/report.pdf";
+    fs::remove(platToUtf8(pdf));
+    bool printOffered = false;
+    session_->qt->AddResponder(CReportSelect::IDD, [&](CDialogEx&) {
+        session_->qt->AddResponder(CReport::IDD, [&](CDialogEx&) {
+            session_->qt->ProcessEventsFor(100);
+            auto* print = formControl<QPushButton>(CReport::kPrint);
+            printOffered = print && print->isEnabled();
+            grabModalForm(*session_->qt, "TX_GUI_REPORT_PRINT_SCREENSHOT");
+            session_->qt->AddResponder(kTxPrintDialogTemplate, [pdf](CDialogEx& dialog) {
+                static_cast<CTxPrintDialog&>(dialog).m_choice.outputFile = pdf;
+                return IDOK;
+            });
+            // the process report's columns are wider than a portrait page
+            session_->qt->ScriptBox(CReport::kTextTooWide, IDYES);
+            if (print)
+                print->click();
+            closeForm("ok");
+            return IDOK;
+        });
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Re&port..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(printOffered);
+    ASSERT_TRUE(fs::exists(platToUtf8(pdf)));
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string textFile = platToUtf8(pdf) + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + platToUtf8(pdf) + "' '" + textFile + "'").c_str()), 0);
+    const std::string printed = readBytes(platFromUtf8(textFile));
+    for (const char* expected : {"Process report(1/1)", "job.nc", "job.tol", "job.mch", "T1", "T3"})
+        EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    tagGUIPackParams header{};
+    header.ints[0] = 0;
+    guiInitReport(0);
+    ASSERT_EQ(guiGetReportHeader(&header), 0);
+    EXPECT_NE(printed.find(platToUtf8(header.texts[0])), std::string::npos) << "the first heading";
 }
 
 // The example job run anew after Run > Report times > Reset: the cutting history that
@@ -2823,13 +3011,7 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
 TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
 {
     TxQtBackend& qt = *session_->qt;
-    openCollisionJob();
-    ASSERT_TRUE(session_->trigger("&Machine model pane"));
-    qt.ProcessEventsFor(100);
-    QDockWidget* dock = nullptr;
-    for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
-        if (d->windowTitle().trimmed() == QStringLiteral("Machine model"))
-            dock = d;
+    QDockWidget* dock = openMachineModelPane();
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
     const QList<QTreeWidget*> trees = dock->findChildren<QTreeWidget*>();
@@ -2907,6 +3089,69 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->m_bVmReplay != FALSE);
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     // the user keeps the changed model unsaved when the next machine command offers it
+    qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
+    dock->hide();
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    qt.ProcessEventsFor(50);
+}
+
+// The machine's transparency in the machine-model pane is a slider: a double click on its
+// row pops it up, and every step it moves reaches the model at once, a step back to where it
+// started as well.
+TEST_F(GuiJob, TheMachinesTransparencyIsSlidInTheMachineModelPane)
+{
+    TxQtBackend& qt = *session_->qt;
+    QDockWidget* dock = openMachineModelPane();
+    ASSERT_NE(dock, nullptr);
+    const QList<QTreeWidget*> trees = dock->findChildren<QTreeWidget*>();
+    ASSERT_EQ(trees.size(), 2);
+    QTreeWidget* components = trees[0]->columnCount() == 1 ? trees[0] : trees[1];
+    QTreeWidget* grid = components == trees[0] ? trees[1] : trees[0];
+    components->setCurrentItem(components->topLevelItem(0));
+    emit components->itemClicked(components->topLevelItem(0), 0); // the machine itself
+    qt.ProcessEventsFor(100);
+    const QList<QTreeWidgetItem*> rows = grid->findItems(QStringLiteral("Transparency"), Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows[0]->flags() & Qt::ItemIsEditable) << "no text is typed into a slider's row";
+    const auto transparency = [] {
+        tagGUIPackParams machine{};
+        EXPECT_EQ(guiGetVmProperty(&machine), 0);
+        return machine.ints[0];
+    };
+    const int before = transparency();
+
+    std::vector<int> reached;
+    int startedAt = -1;
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        auto* slider = menu->findChild<QSlider*>();
+        EXPECT_NE(slider, nullptr);
+        if (slider) {
+            startedAt = slider->value();
+            for (int step : {startedAt + 30, startedAt + 40, startedAt}) {
+                slider->setValue(step);
+                reached.push_back(transparency());
+                if (const char* screenshot = std::getenv("TX_GUI_VM_SLIDER_SCREENSHOT"); screenshot && reached.size() == 1) {
+                    qt.ProcessEventsFor(200);
+                    EXPECT_TRUE(grabWithBar(*session_->peer->Window(), *menu, platFromUtf8(screenshot))) << screenshot;
+                }
+            }
+        }
+        menu->close();
+    });
+    poll->start(10);
+    Q_EMIT grid->itemDoubleClicked(rows[0], 1);
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(startedAt, before) << "the slider stands at the machine's value";
+    EXPECT_EQ(reached, (std::vector<int>{before + 30, before + 40, before}));
+    const QList<QTreeWidgetItem*> shown = grid->findItems(QStringLiteral("Transparency"), Qt::MatchRecursive);
+    ASSERT_EQ(shown.size(), 1) << "the grid is shown again with the value";
+    EXPECT_EQ(shown[0]->text(1), QString::number(before));
     qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
     dock->hide();
     frame_->MachineModelPane()->ShowPane(FALSE);

@@ -356,6 +356,20 @@ TEST_F(GuiNcPane, TypingAndUndoingGiveTheProgramBackAndOnlyAnEditAsksToSave)
     EXPECT_FALSE(s().pane().IsAnyTabModified());
 }
 
+// While a batch holds the program (the batch-mode word the command line's -batchmode sets),
+// the editor's commands that change or run the program are not offered; without one they are.
+TEST_F(GuiNcPane, TheEditorsCommandsWaitWhileABatchRuns)
+{
+    const auto offered = [&](UINT id) { return CCmdUIProbe::Query(s().view(), id).enabled != FALSE; };
+    const UINT commands[] = {ncview::kRenumber, ncview::kToggleBreak, ncview::kExecHere, ncview::kFind};
+    for (UINT id : commands)
+        EXPECT_TRUE(offered(id)) << id;
+    s().app.m_dwBatchMode = kBatchModeOn;
+    for (UINT id : commands)
+        EXPECT_FALSE(offered(id)) << id;
+    s().app.m_dwBatchMode = 0;
+}
+
 TEST_F(GuiNcPane, TwoProgramsOfTheChannelShowAsTwoTabs)
 {
     CNcDataManager& store = CNcDataManager::GetInstance();

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
 #include "mfc/qt/qt_backend.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "mfc/qt/x11_window_surface.h"
+#include "plat_text.h"
 #include "plat_image.h"
 
 Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt)
@@ -51,4 +57,43 @@ QAction* findAction(QMainWindow& window, const QString& text)
                 if (action->text() == text)
                     return action;
     return nullptr;
+}
+
+void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const char* screenshot)
+{
+    auto* poll = new QTimer();
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, seen, choose, screenshot] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++*tries > 50)
+                poll->deleteLater();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (const char* path = screenshot ? std::getenv(screenshot) : nullptr) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(TxQtGrabWindow(*menu, platFromUtf8(path))) << path;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            seen->push_back({action->text(), action->isEnabled(), action->isChecked()});
+            if (!choose.isEmpty() && action->text() == choose)
+                chosen = action;
+        }
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        // as the user's Enter on the highlighted entry
+        menu->setActiveAction(chosen);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &release);
+    });
+    poll->start(10);
 }

@@ -30,3 +30,13 @@ Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt);
 bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path);
 // The menu command of that text, or null.
 QAction* findAction(QMainWindow& window, const QString& text);
+
+// One entry of a popup menu as the user sees it.
+struct ShownEntry {
+    QString text;
+    bool enabled = false, checked = false;
+};
+// The next popup menu that opens (within half a second): its entries are kept in *seen and
+// the entry of the text chosen (an empty text or none of that text: the menu is closed).
+// When the environment variable screenshot names a file, the menu's picture goes there.
+void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose = QString(), const char* screenshot = nullptr);

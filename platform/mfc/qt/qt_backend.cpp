@@ -149,8 +149,17 @@ namespace {
 UINT showPopupMenu(const TxPopupMenu& menu, int, int)
 {
     QMenu popup;
-    for (const auto& [id, text] : menu.commands)
-        popup.addAction(txToQt(text))->setData(static_cast<uint>(id));
+    for (const auto& [id, text] : menu.commands) {
+        if (id == 0) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* action = popup.addAction(txToQt(text));
+        action->setData(static_cast<uint>(id));
+        action->setCheckable(menu.IsChecked(id));
+        action->setChecked(menu.IsChecked(id));
+        action->setEnabled(!menu.IsDisabled(id));
+    }
     const QAction* chosen = popup.exec(QCursor::pos());
     return chosen ? chosen->data().toUInt() : 0;
 }

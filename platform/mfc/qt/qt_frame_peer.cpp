@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <functional>
@@ -40,6 +41,15 @@ void TxQtMainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     PostMessageW(m_frame, WM_CLOSE, 0, 0);
+}
+
+void TxQtMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const WPARAM type = isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessageW(m_frame, WM_SIZE, type, MAKELPARAM(width(), height()));
 }
 
 namespace {
@@ -546,8 +556,24 @@ void TxQtFramePeer::ConnectGridEdits(QTreeWidget* tree, const TxDockGrid& pane)
 {
     tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     const CMFCPropertyGridCtrl* grid = pane.grid;
-    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [tree, grid, edited = pane.edited](QTreeWidgetItem* item, int) {
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree,
+                     [tree, grid, edited = pane.edited, slid = pane.slid](QTreeWidgetItem* item, int) {
         const size_t row = item->data(0, Qt::UserRole).toULongLong();
+        int low = 0, high = 0, position = 0;
+        if (slid && grid->SliderOfRow(row, &low, &high, &position)) {
+            // the slider pops up over the row; every step it moves reaches the grid at once
+            QMenu menu(tree);
+            auto* slider = new QSlider(Qt::Horizontal, &menu);
+            slider->setRange(low, high);
+            slider->setValue(position);
+            slider->setMinimumWidth(std::max(160, tree->columnWidth(1)));
+            auto* holder = new QWidgetAction(&menu);
+            holder->setDefaultWidget(slider);
+            menu.addAction(holder);
+            QObject::connect(slider, &QSlider::valueChanged, &menu, [slid, row](int moved) { slid(row, moved); });
+            menu.exec(QCursor::pos());
+            return;
+        }
         const CMFCPropertyGridProperty* property = grid->ShownProperty(row);
         if (!property || property->Options().empty())
             return;
@@ -626,8 +652,9 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
         const size_t index = static_cast<size_t>(&row - dock.shown.data());
         item->setData(0, Qt::UserRole, static_cast<qulonglong>(index));
         const CMFCPropertyGridProperty* property = grid.ShownProperty(index);
+        int low = 0, high = 0, position = 0;
         if (dock.source.edited && property && !row.group && property->IsAllowEdit() && property->IsEnabled() &&
-            property->Options().empty())
+            property->Options().empty() && !grid.SliderOfRow(index, &low, &high, &position))
             item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (property && !property->IsEnabled())
             item->setDisabled(true);

@@ -51,6 +51,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Minimising and restoring reach the frame as WM_SIZE.
+    void changeEvent(QEvent* event) override;
 
 private:
     HWND m_frame;

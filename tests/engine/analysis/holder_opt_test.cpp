@@ -263,8 +263,17 @@ TEST_F(HolderGrid, TheReportListsTheHoldersTheOptionsAskFor)
     ASSERT_EQ(guiFileSaveCsvReport(3, 0, csv.c_str()), 0);
     EXPECT_EQ(readBytes(csv), shown);
 
+    // the rows prepared for an open report stay its rows until it ends; the next one is anew
     guiSetOptHolderMarginZ(42.5);
+    EXPECT_EQ(guiGetReportListCnt(&count), 6);
+    tagGUIPackParams first{};
+    first.ints[0] = 3;
+    first.ints[2] = 0;
+    ASSERT_EQ(guiGetReport(&first), 1);
+    EXPECT_EQ(std::wstring(first.texts[2]), L"48.5000") << "the report opened before the change";
+    guiTermReport(3);
     EXPECT_NE(rows().find("T1,1,50.5000,NG\r\n"), std::string::npos) << rows();
+    guiTermReport(3);
 }
 
 TEST_F(HolderGrid, TheSwitchOffLeavesTheRunUnprobed)

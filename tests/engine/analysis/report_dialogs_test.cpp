@@ -251,6 +251,7 @@ TEST_F(ReportDialogs, TheCustomerVariantAddsItemsAndASectionPerBuild)
     guisetPrsheetCustom(0);
     EXPECT_EQ(itemCount(kProcess), 30);
     EXPECT_EQ(guiInitReport(3), 0);
+    guiTermReport(3);
 }
 
 TEST_F(ReportDialogs, TheReportDateIsToday)

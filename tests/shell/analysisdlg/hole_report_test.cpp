@@ -3,6 +3,8 @@
 // work coordinate, and the report table with the rows the batch's hole check writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 
@@ -232,6 +234,60 @@ TEST_F(HoleReport, TheChosenColumnsAreTheTablesColumns)
         chosen += after.ints[i] >= 0 ? 1 : 0;
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The detail mode on the drilled hole's G83 (R32, Z15, 5 mm pecks): the cycle's points as
+// the program gives them, the pecks 5 apart along the hole, the steps moving the tool, and
+// the show elements the detail needs handed back when the report closes.
+TEST_F(HoleReport, TheDetailModeListsTheCyclesPointsAndPecks)
+{
+    std::vector<bool> detailShown;
+    services_.holeDetailShown = [&](bool shown) { detailShown.push_back(shown); };
+    int redraws = 0;
+    services_.redrawViews = [&] { ++redraws; };
+    bool lockedBefore = false, enabledAfter = false;
+    std::wstring cells[7][4], distances[3];
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        using H = CHoleReport;
+        auto& report = dynamic_cast<H&>(dialog);
+        EXPECT_EQ(report.Control(H::kDetail).enabled, guiEnableHoleDetail() != 0);
+        lockedBefore = !report.Control(H::kStepOn).enabled && !report.Control(H::kDetailPoints).enabled;
+        report.Control(H::kDetail).enabled = true; // whatever the controller answers: the mode itself
+        report.List(H::kProcesses).Click(1, 0); // the G83
+        report.FormClicked(H::kDetail);
+        enabledAfter = report.DetailMode() && report.Control(H::kStepOn).enabled &&
+                       report.Control(H::kDetailOption).enabled && report.Control(H::kDetailPoints).enabled;
+        for (int r = 0; r < H::kDetailPointRows; ++r)
+            for (int c = 0; c < 4; ++c)
+                cells[r][c] = report.List(H::kDetailPoints).GetCellInfo(r, c).strText;
+        for (int r = 0; r < H::kDetailDistanceRows; ++r)
+            distances[r] = report.List(H::kDetailDistances).GetCellInfo(r, 1).strText;
+        const int before = redraws;
+        for (UINT step : {H::kStepFirst, H::kStepOn, H::kStepBack, H::kStepLast})
+            report.FormClicked(step);
+        EXPECT_EQ(redraws, before + 4) << "every step shows the tool where it moved";
+        report.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    EXPECT_TRUE(lockedBefore) << "the detail controls wait for the detail mode";
+    EXPECT_TRUE(enabledAfter);
+    const auto z = [&](int row) { return std::wcstod(cells[row][3].c_str(), nullptr); };
+    EXPECT_EQ(cells[1][0], L"R");
+    EXPECT_EQ(cells[3][0], L"") << "the gap between the cycle's points and the pecks";
+    EXPECT_EQ(cells[3][3], L"");
+    EXPECT_NEAR(z(1) - z(2), 32.0 - 15.0, 1e-6) << "R32 to Z15";
+    EXPECT_NEAR(z(0) - z(1), 50.0 - 32.0, 1e-6) << "the initial level Z50";
+    EXPECT_NEAR(z(1) - z(4), 5.0, 1e-6) << "the first peck 5 below R";
+    EXPECT_NEAR(z(4) - z(5), 5.0, 1e-6);
+    EXPECT_NEAR(z(5) - z(6), 5.0, 1e-6);
+    for (const std::wstring& d : distances)
+        EXPECT_NEAR(std::abs(std::wcstod(d.c_str(), nullptr)), 5.0, 1e-6) << platToUtf8(d);
+    EXPECT_EQ(detailShown, (std::vector<bool>{true, false})) << "once on, given back at the close";
 }
 
 } // namespace

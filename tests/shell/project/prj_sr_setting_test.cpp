@@ -1,12 +1,16 @@
 // The simulation settings sections: a project's run switches, plot, break-point, speed and
-// skip settings reach the engine after a load, values without an engine setting go through
-// a load and a save unchanged, and the engine's error stop is not taken from a file.
+// skip settings, the thickness, the section view and output and the measurement collation
+// reach the engine after a load, values without an engine setting go through a load and a
+// save unchanged, and the engine's error stop is not taken from a file.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "gui_engine.h"
+#include "gui_safemon.h"
+#include "gui_section.h"
+#include "gui_work.h"
 #include "gui_work_recorder.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
@@ -37,7 +41,7 @@ const std::initializer_list<std::string> kEveryKey = {
     ".operation.m00_nostop ON", ".operation.holecheck ON", ".operation.stdbreakpoint 1", ".showtoolspeed.level_1 10.000000",
     ".showtoolspeed.level_2 20.000000", ".showtoolspeed.level_3 30.000000", ".showtoolspeed.level_4 40.000000",
     ".showtoolspeed.level_5 50.000000", ".showtoolspeed.lastlevel 2", ".showtoolspeed.show_rapidrate 0.500000",
-    ".turn.viewsection 1", ".turn.viewsection_t 2", ".turn.viewsection_b 0.100000", ".turn.viewsection_e 9.500000",
+    ".turn.viewsection 6", ".turn.viewsection_t 1", ".turn.viewsection_b 0.100000", ".turn.viewsection_e 9.500000",
     ".turn.intolcomp 0.010000", ".turn.outolcomp 0.020000", ".vm_option.colcheck ON", ".operation.jigcollision ON",
     ".operation.spec_jigcolmargin ON", ".operation.jigcolmargin 1.500000", ".CheckCutDist OFF", ".operation.spec_rvlcolmargin ON",
     ".operation.rvlcolmargin 0.750000", ".operation.spec_rvltolerance ON", ".operation.rvltolerance 0.020000",
@@ -99,6 +103,42 @@ TEST_F(PrjSettingSectionTest, LoadedSettingsReachTheEngine)
     EXPECT_EQ(breakPoint, 1);
     EXPECT_EQ(guiGetOpSkipPrj(), 101);
     EXPECT_EQ(guiGetOpStop(), 1);
+    EXPECT_EQ(guiGetThickSetting(), 0.25);
+    EXPECT_EQ(guiSafeMon_GetBlocks(), 40u);
+    EXPECT_EQ(guiGetMdlMemSize(), 512);
+}
+
+// The turning section view, the section output and the measurement collation are what the
+// engine's dialogs and the next run use.
+TEST_F(PrjSettingSectionTest, SectionAndCollationKeysReachTheEngine)
+{
+    ASSERT_EQ(load(kEveryKey), 0) << platToUtf8(manager.GetErrorText());
+    long mode = 0, flag = 0;
+    double begin = 0, end = 0;
+    guiGetSolidDispT(&mode, &begin, &end, &flag);
+    EXPECT_EQ(mode, 6);
+    EXPECT_EQ(begin, 0.1);
+    EXPECT_EQ(end, 9.5);
+    EXPECT_EQ(flag, 1);
+    auto section = std::make_unique<tagGUIPackParams>();
+    guiGetSectionInfo(section.get());
+    EXPECT_EQ(section->ints[0], 1);
+    EXPECT_EQ(std::wstring(section->texts[0]), L"N");
+    EXPECT_EQ(std::wstring(section->texts[1]), L",");
+    EXPECT_EQ(std::wstring(section->texts[2]), L"&");
+    EXPECT_EQ(std::wstring(section->texts[3]), L";");
+    EXPECT_EQ(std::wstring(section->paths[0]), folder.file(L"out/section.txt"));
+    auto collate = std::make_unique<tagGUIPackParams>();
+    guiGetMeasureCollate(collate.get());
+    EXPECT_EQ(std::wstring(collate->texts[0]), L",;");
+    EXPECT_EQ(collate->ints[0], 1);
+    EXPECT_EQ(collate->ints[2], 3);
+    EXPECT_EQ(collate->dbls[0], 0.05);
+    EXPECT_EQ(collate->dbls[1], 0.04);
+
+    ASSERT_EQ(load({".property.zfmdelims abcdefghij"}), 0);
+    guiGetMeasureCollate(collate.get());
+    EXPECT_EQ(std::wstring(collate->texts[0]), L"abcdefg") << "the engine keeps 7 characters";
 }
 
 TEST_F(PrjSettingSectionTest, RecorderKeysReachTheEngineAndComeBackFromIt)
