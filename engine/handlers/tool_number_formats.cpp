@@ -15,6 +15,7 @@
 #include "handlers/turret_formats.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_types.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 
@@ -25,6 +26,7 @@ constexpr int kNomuraLastGangTool = 39;
 // Numbers up to this carry no offset of their own under "suffix".
 constexpr int kPlainToolNumbers = 99;
 constexpr int32_t kStatusLength = 13;
+constexpr int32_t kControlPointMachineZero = 1;
 
 const BlockWord* toolWord(const BlockWords& words, const AddressDefinition* address)
 {
@@ -69,8 +71,12 @@ long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, Key
         return 0;
     double tilt = 0.0;
     const int32_t offset = number > kPlainToolNumbers ? ncToolCommentOffsetNumber(number, &tilt) : 0;
-    if (offset < 0)
+    // A tilted tool's offset is turned by its angle only where the machine zero is the
+    // control point; elsewhere the tilt leaves the offset as it is.
+    if (offset < 0 && mchDef().rates.controlPoint == kControlPointMachineZero)
         return ncFeatureNotBuilt(L"tilted-tool offset of a T word");
+    if (offset < 0)
+        return 0;
     // Tables that share the three-table kinematics take the row as a turret word of the tool
     // in place.
     if (kinCurrentHandler() == kinTableABC)
