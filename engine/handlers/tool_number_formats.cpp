@@ -1,19 +1,32 @@
-// T word formats of two machine families: T32T32 (the tool number, with "suffix" also the
-// offset written behind the decimal point) and the NOMURA gang-tool lathes (the last two
-// digits name the tool, which is put on at once).
+// T word formats of two machine families: T32T32 (the tool number and the offset of that
+// number; with "suffix" the offset is written behind the decimal point and the tool's
+// comment names the offset) and the NOMURA gang-tool lathes (the last two digits name the
+// tool, which is put on at once).
 #include <cmath>
+#include <cwchar>
+#include <iterator>
 
 #include "core/modal_state.h"
+#include "core/status_items.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/tool_change.h"
+#include "handlers/turret_formats.h"
+#include "kinematics/kin_path_record.h"
+#include "kinematics/kin_types.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
 constexpr int kNomuraToolsPerHundred = 100;
 constexpr int kNomuraLastGangTool = 39;
+// Numbers up to this carry no offset of their own under "suffix".
+constexpr int kPlainToolNumbers = 99;
+constexpr int32_t kStatusLength = 13;
+constexpr int32_t kControlPointMachineZero = 1;
 
 const BlockWord* toolWord(const BlockWords& words, const AddressDefinition* address)
 {
@@ -21,14 +34,20 @@ const BlockWord* toolWord(const BlockWords& words, const AddressDefinition* addr
     return w && w->present ? w : nullptr;
 }
 
-// T1.23 is tool 123 and T1.2 tool 102: two places behind the point, a lone digit counting
-// as the tens of the offset.
-int suffixToolNumber(double value)
+// The offset row a T32T32 word puts into force, as a length offset along the axes given.
+void applyT32Offset(const BlockWords& words, int32_t offset, LengthCompMode mode)
 {
-    const long f = static_cast<long>(value * 100.0 + 0.5);
-    const long g = static_cast<long>(std::trunc(value)) * 100;
-    const long d = f - g;
-    return static_cast<int>(d % 10 != 0 ? f : g + d / 10);
+    ncModal().lengthCompMode = mode;
+    ncApplyToolOffsetNumber(words, nullptr, false, 1.0, offset, -1);
+}
+
+void showT32Offset(int32_t offset)
+{
+    wchar_t text[32] = L"";
+    if (offset >= 1)
+        std::swprintf(text, std::size(text), L"P%04d", offset);
+    ncStatusInputs().lengthComp = text;
+    statTouchItem(kStatusLength);
 }
 
 } // namespace
@@ -41,10 +60,30 @@ long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, Key
     if (!w)
         return 0;
     const bool suffix = defMatchName(def, L"suffix") != 0;
-    const int number = suffix ? suffixToolNumber(w->value) : static_cast<int>(std::trunc(w->value));
+    const int number = suffix ? ncSuffixToolNumber(w->value) : static_cast<int>(std::trunc(w->value));
     ncRequestTool(number, address ? address->letter : L'T');
-    // The offset that goes with the number is applied through the turret T-word formats,
-    // which are not built yet: until then the T word selects the tool only.
+    if (!suffix) {
+        applyT32Offset(words, number, kLengthCompToolAxis);
+        showT32Offset(number);
+        return 0;
+    }
+    if (defMatchName(def, L"notoffset"))
+        return 0;
+    double tilt = 0.0;
+    const int32_t offset = number > kPlainToolNumbers ? ncToolCommentOffsetNumber(number, &tilt) : 0;
+    // A tilted tool's offset is turned by its angle only where the machine zero is the
+    // control point; elsewhere the tilt leaves the offset as it is.
+    if (offset < 0 && mchDef().rates.controlPoint == kControlPointMachineZero)
+        return ncFeatureNotBuilt(L"tilted-tool offset of a T word");
+    if (offset < 0)
+        return 0;
+    // Tables that share the three-table kinematics take the row as a turret word of the tool
+    // in place.
+    if (kinCurrentHandler() == kinTableABC)
+        ncApplyTurretTWord(words, address, def, 0, offset, -1);
+    else
+        applyT32Offset(words, offset, kLengthCompAxis);
+    showT32Offset(offset);
     return 0;
 }
 

@@ -47,6 +47,7 @@ namespace {
 
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
+constexpr int32_t kStatusDiameterComp = 14;
 constexpr double kBAngleRecordTag = 90.0;
 constexpr int32_t kLocationTurretTurn = msgLocation(42, 3);
 // The model turns channel n's turret by its further axis 2 + n.
@@ -177,6 +178,16 @@ double commentOffsetValue(const wchar_t*& p, const wchar_t* end)
     return std::wcstod(digits.c_str(), nullptr);
 }
 
+// The tool record of a number in the current channel's magazine; null when it holds none.
+const tagToolList* magazineTool(int32_t number)
+{
+    const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    const tagToolList* tool = magazine ? magazine->toolList : nullptr;
+    while (tool && !(tool->letter == L'T' && tool->number == number))
+        tool = tool->next;
+    return tool;
+}
+
 // TOOLEYE_FUNC: the turning offset of the tool called is written in its comment between the
 // first two "$" ("$X1.5 Z20.$"); a letter the comment leaves out, or a tool the magazine does
 // not hold, gives 0.
@@ -184,11 +195,7 @@ void toolEyeOffsetFromComment()
 {
     txpos& v = ncTurretOffsets().toolOffsetVector;
     v = {0, 0, 0};
-    const int32_t number = ncToolState().tWordValue;
-    const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
-    const tagToolList* tool = magazine ? magazine->toolList : nullptr;
-    while (tool && !(tool->letter == L'T' && tool->number == number))
-        tool = tool->next;
+    const tagToolList* tool = magazineTool(ncToolState().tWordValue);
     const wchar_t* open = tool ? std::wcschr(tool->comment, L'$') : nullptr;
     if (!open)
         return;
@@ -202,6 +209,41 @@ void toolEyeOffsetFromComment()
 }
 
 } // namespace
+
+int32_t ncSuffixToolNumber(double value)
+{
+    // Two places behind the point, a lone digit counting as the tens of the offset.
+    const long f = static_cast<long>(value * 100.0 + 0.5);
+    const long g = static_cast<long>(std::trunc(value)) * 100;
+    const long d = f - g;
+    return static_cast<int32_t>(d % 10 != 0 ? f : g + d / 10);
+}
+
+int32_t ncToolCommentOffsetNumber(int32_t number, double* tiltAngle)
+{
+    // At most this many characters of the number come before the "/".
+    constexpr size_t kCommentNumberChars = 9;
+    const tagToolList* tool = magazineTool(number);
+    if (!tool)
+        return 0;
+    const wchar_t* comment = tool->comment;
+    const bool tilted = comment[0] == L'B';
+    std::wstring text;
+    for (const wchar_t* p = comment + (tilted ? 1 : 0); *p && *p != L'/'; ++p) {
+        if (text.size() == kCommentNumberChars || !(std::iswdigit(*p) || *p == L'+' || *p == L'-' || *p == L'.'))
+            return 0;
+        text += *p;
+    }
+    if (!std::wcschr(comment, L'/'))
+        return 0;
+    const double value = std::wcstod(text.c_str(), nullptr);
+    if (tilted) {
+        if (tiltAngle)
+            *tiltAngle = value;
+        return -1;
+    }
+    return static_cast<int32_t>(std::trunc(value));
+}
 
 double ncTurretBAngle(double tValue) { return bAngleOf(tValue); }
 
@@ -341,10 +383,28 @@ long ncApplyTurretTWord(const BlockWords& words, const AddressDefinition* addres
     return 0;
 }
 
+namespace {
+
+// "suffix": the tool number with the offset behind the point (T1.2 is tool 102); the tool's
+// comment names its turning offset ("3/..."), none or a tilt angle giving offset 0.
+long suffixTurretWord(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    const TurretForm form{42, 1};
+    if (ncInPreScan() || tValue(address, form) < 0)
+        return 0;
+    const int32_t tool = ncSuffixToolNumber(std::fabs(ncWord(address ? address->letter : L'T')->value));
+    const int32_t offset = std::max(ncToolCommentOffsetNumber(tool, nullptr), 0);
+    applyForm(words, address, def, form, tool, offset, -1);
+    statTouchItem(kStatusDiameterComp);
+    return 0;
+}
+
+} // namespace
+
 long kwTurretTtthh(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
     if (ncDefOptionIs(d, 0, L"suffix"))
-        return ncFeatureNotBuilt(L"turret T word with the offset behind the point");
+        return suffixTurretWord(words, a, d);
     return turretWord(words, a, d, {42, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 100, o = v % 100; });
 }
 

@@ -51,6 +51,13 @@ long ncApplyTurretTWord(const BlockWords& words, const AddressDefinition* addres
 void ncApplyToolOffsetNumber(const BlockWords& words, int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber);
 // On a lathe an axis address written as a diameter (its offset rows hold diameters).
 bool ncDiameterAddress(const BlockWords& words, wchar_t letter);
+// The tool number of a T value with the offset behind the point: T1.23 is tool 123, T1.2
+// tool 102.
+int32_t ncSuffixToolNumber(double value);
+// The turning offset a tool's comment names: "3/..." is offset 3; a comment "B30/..." tilts
+// the tool by 30 degrees (*tiltAngle, result -1); any other comment, or a tool the channel's
+// magazine does not hold, gives 0.
+int32_t ncToolCommentOffsetNumber(int32_t number, double* tiltAngle);
 // The B angle the first two decimals of a T value select (90, 180 or 0 degrees).
 double ncTurretBAngle(double tValue);
 // The nose-centre vector of the radius-offset row for the nose direction (-1: the row's).
