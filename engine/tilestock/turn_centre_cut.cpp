@@ -53,6 +53,9 @@ constexpr double kForMillUnit = 0.01;
 
 TXLtcstock* turnCentreStock = nullptr;
 TurnMillCounts g_counts;
+// What the steps of the milled move under way removed so far: a move cut in steps (an
+// arc) is one row of the cutting graph, recorded at its last step.
+double g_milledMoveVolume = 0.0;
 
 // The tool kind of the path's current tool (kind code x 1e8 + tool number); negative for none.
 double currentToolValue() { return motPathMotion().cutting.toolValue; }
@@ -316,7 +319,6 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 {
     tagToolList* tool = move.tool;
-    const txpos &p0 = move.start, &p1 = move.end;
     const int16_t motionType = move.motionType;
     if (g_counts.millCutCount < g_counts.turnCutCount || !s->brep) {
         convertForMilling(s);
@@ -328,8 +330,12 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     const double before = account ? slVolumeBrep(s->brep) : 0;
     const long r = cutMillBrepMove(s->brep, move, prgCurrentBlockOffset(), work);
     if (account) {
-        const txpos d = slvec::Sub(p1, p0);
-        recordCutVolume(before - slVolumeBrep(s->brep), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+        g_milledMoveVolume += before - slVolumeBrep(s->brep);
+        const CurrentMove& m = motionExecState();
+        if ((motStepState().flagWord & kStepFlagLast) != 0 || m.stepCount <= 1) {
+            recordCutVolume(g_milledMoveVolume, moveLength(m));
+            g_milledMoveVolume = 0.0;
+        }
     }
     ++g_counts.millCutCount; // also when nothing was cut: the stock is in milling form now
     return static_cast<int32_t>(r);
@@ -341,7 +347,11 @@ TXLtcstock* cutTurnCentreStock() { return turnCentreStock; }
 
 TurnMillCounts& cutTurnMillCounts() { return g_counts; }
 
-void cutResetTurnMillCounts() { g_counts = TurnMillCounts{}; }
+void cutResetTurnMillCounts()
+{
+    g_counts = TurnMillCounts{};
+    g_milledMoveVolume = 0.0;
+}
 
 long cutResetTCStock()
 {

@@ -1,7 +1,8 @@
-// Tool and holder components of the machine model's tool sets, milling tools and turning
-// inserts. Attachment parts are not hung in (their placement on the carrier is not built),
-// so a holder always hangs directly into the set at the carrier's set point (a turning
-// tool's on its base component).
+// Tool, holder and attachment components of the machine model's tool sets, milling tools
+// and turning inserts. A station's attachment parts hang into the set one under the other
+// (fixed part, spin part, swivel part), and the holder under the last of them at the
+// attachment's tool mount; without an attachment the holder hangs at the carrier's set
+// point (a turning tool's on its base component).
 #include "tools/tool_vm_components.h"
 
 #include <cwchar>
@@ -16,6 +17,7 @@
 #include "motion/vm_link.h"
 #include "sl_color.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_posture.h"
 #include "tx_file.h"
@@ -45,6 +47,9 @@ constexpr long kToolSetAllStations = 0x2000000; // a set that holds every statio
 constexpr long kRebuildFunction = 0x1B0;
 constexpr long kVmDirPlusC = 11;
 constexpr long kToolSetCAxis = 103; // the tool set's C axis, carried by a turning tool's base
+constexpr long kToolSetSpinAxis = 100, kToolSetSwivelAxis = 101; // an attachment's spin and swivel
+constexpr long kVmDirPlusB = 9, kVmDirMinusB = 10;
+constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr int32_t kGridOrTurningModes = kModeGrid3Axis | kModeGridMultiAxis | kModeTurning;
 constexpr int kToolShowTool = 1, kToolShowHolder = 2, kToolShowAttachments = 4, kToolShowTransparent = 32;
 // A milling tool without a solid is drawn in fixed colours: yellow tool, magenta holder.
@@ -85,7 +90,152 @@ txpos tipOffset(const tagToolList& tool, const tagHolderList* holder)
     return {0.0, 0.0, tool.length + (holder ? holder->length : 0.0)};
 }
 
-long attachMillTool(long channel, long setIndex, const StationState& station, long setType)
+// The channel's tool-setting rotation (TOOLANGLE), null while it is off.
+const tagSLm4x4s* toolSettingMatrix(long channel)
+{
+    const ToolAngleEntry& angle = mchDef().machine.toolAngles[static_cast<size_t>(channel)];
+    return angle.set ? &angle.matrix : nullptr;
+}
+
+tagSLm4x4s transposed(const tagSLm4x4s& m)
+{
+    tagSLm4x4s t{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            t.m[4 * r + c] = m.m[4 * c + r];
+    return t;
+}
+
+// A component's stand within the attachment (the spindle's frame): its turn and its origin.
+struct Frame {
+    tagSLm4x4s rotation;
+    txpos origin;
+};
+
+Frame identityFrame()
+{
+    Frame f{};
+    slM4x4pReset(&f.rotation);
+    return f;
+}
+
+Frame frameOf(const tagSLm4x4s& transform)
+{
+    Frame f = identityFrame();
+    f.rotation = slM3x3Concate(transform, f.rotation);
+    f.origin = {transform.m[12], transform.m[13], transform.m[14]};
+    return f;
+}
+
+// The attachment's parts hung so far: the component the next one hangs under (0: the set
+// itself) with its frame, the turn of the whole assembly on the carrier, and what the
+// parts tell the tool hung below them.
+struct PartChain {
+    long parentId = 0;
+    Frame parent = identityFrame();
+    tagSLm4x4s assemblyTurn = identityFrame().rotation;
+    const tagAttachPose* pose = nullptr; // the mounted attachment's; null without one
+    bool suppliesCAxis = false;          // a turning attachment's spin part carries axis 103
+    long status = 0;                     // the last part's attach status
+};
+
+// The record's placement for a component standing at `frame` within the attachment: its
+// turn and shift relative to the chain's parent, in that parent's frame (at the set, the
+// assembly's turn on the carrier).
+void placeUnder(const PartChain& chain, const Frame& frame, tagSpecCompInterfaces& record, tagSLm4x4s& placement)
+{
+    if (chain.parentId == 0) {
+        placement = slM3x3Concate(frame.rotation, chain.assemblyTurn);
+        record.position = slMultiM3x3(frame.origin, &chain.assemblyTurn);
+    } else {
+        const tagSLm4x4s back = transposed(chain.parent.rotation);
+        placement = slM3x3Concate(frame.rotation, back);
+        record.position = slMultiM3x3(frame.origin - chain.parent.origin, &back);
+    }
+    record.placement = &placement;
+}
+
+long hangUnder(long parentId, tagSpecCompInterfaces& record)
+{
+    const long model = vmModelNumber();
+    return parentId == 0 ? vmlAttachSpecComponet(model, &record) : vmlAttachChildSpecComponet(model, parentId, &record);
+}
+
+// The assembly stands on the carrier turned by the channel's tool-setting rotation, a
+// turning attachment first by the machine's C-direction base angle.
+tagSLm4x4s assemblyTurn(long channel, bool turning)
+{
+    tagSLm4x4s turn = identityFrame().rotation;
+    if (const COrientation* o = kinOrientation(); turning && o)
+        slM4x4pRotZ(&turn, o->baseAngle * kDegreesToRadians);
+    if (const tagSLm4x4s* setting = toolSettingMatrix(channel))
+        turn = slM3x3Concate(turn, *setting);
+    return turn;
+}
+
+// The spin part turns about the tool set's C axis (a turning attachment's about the one a
+// turning tool's base would carry), the swivel part about its B axis; the fixed part about
+// none.
+void setPartAxis(tagSpecCompInterfaces& record, long index, bool turning, int32_t kind)
+{
+    if (index == 0) {
+        record.axisDirection = kVmDirPlusC;
+        record.specialAxis = turning ? kToolSetCAxis : kToolSetSpinAxis;
+    } else if (index == 1) {
+        record.axisDirection = kind == kAttachUnivEx || kind == kAttachUnivExStep ? kVmDirMinusB : kVmDirPlusB;
+        record.specialAxis = kToolSetSwivelAxis;
+    }
+}
+
+// Hangs the station's attachment parts (fixed, spin, swivel: indices 2, 0, 1, each one
+// that has a solid under the one before). With keep set they are in the model already:
+// none is hung, but they still carry the tool. A turning attachment outside the tile-stock
+// mode is passed over.
+PartChain hangAttachmentParts(long channel, long setIndex, const StationState& station, bool keep, long setType)
+{
+    PartChain chain;
+    const tagAttachment* a = station.attachment ? station.attachment->attachment : nullptr;
+    if (!a || !a->param || !a->pose)
+        return chain;
+    const bool turning = (a->param->kind & kAttachPlainBit) != 0;
+    if (turning && (engState().ncEngineModeFlags & kModeTileStock) == 0)
+        return chain;
+    chain.pose = a->pose;
+    chain.assemblyTurn = assemblyTurn(channel, turning);
+    for (long index : {2L, 0L, 1L}) {
+        if (!a->facets[index])
+            continue;
+        const long kind = kToolCompAttachment + 16 * index;
+        const Frame frame = frameOf(a->pose->partTransform[index]);
+        if (!keep) {
+            tagSpecCompInterfaces part = newRecord(channel, setIndex, setType, kind, kToolShowAttachments);
+            part.facets = a->facets[index];
+            std::swprintf(part.name, 64, L"ATTACHMENT-%ld-%ld", static_cast<long>(station.attachment->number), index + 1);
+            setColour(part.colour, kHolderColourIndex);
+            tagSLm4x4s placement;
+            placeUnder(chain, frame, part, placement);
+            setPartAxis(part, index, turning, a->param->kind);
+            chain.suppliesCAxis = chain.suppliesCAxis || (index == 0 && turning);
+            chain.status = hangUnder(chain.parentId, part);
+        }
+        chain.parentId = toolVmCompId(channel, setIndex, kind, setType);
+        chain.parent = frame;
+    }
+    return chain;
+}
+
+// Where a tool whose tip lies `tip` from its mount (in the tool's own frame) stands on the
+// attachment: turned by the attachment's tool mount, its tip at the mount point.
+Frame mountedFrame(const tagAttachPose& pose, const tagSLm4x4s& ownTurn, const txpos& tip)
+{
+    Frame f = identityFrame();
+    const tagSLm4x4s mount = slM3x3Concate(pose.curMatrix, f.rotation);
+    f.rotation = slM3x3Concate(ownTurn, mount);
+    f.origin = pose.curPoint - slMultiM3x3(tip, &mount);
+    return f;
+}
+
+long attachMillTool(long channel, long setIndex, const StationState& station, long setType, const PartChain& chain)
 {
     tagToolList& tool = *station.tool;
     if (refusedInMode(tool))
@@ -112,26 +262,12 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
     }
     const txpos p = tipOffset(tool, station.holder);
     holder.position = {-p.x, -p.y, -p.z};
-    const long model = vmModelNumber();
-    if (vmlAttachSpecComponet(model, &holder) != 0)
+    tagSLm4x4s placement;
+    if (chain.pose)
+        placeUnder(chain, mountedFrame(*chain.pose, identityFrame().rotation, p), holder, placement);
+    if (hangUnder(chain.parentId, holder) != 0)
         return kEngFailed;
-    return vmlAttachChildSpecComponet(model, holder.specialId, &cutter) != 0 ? kEngFailed : 0;
-}
-
-// The channel's tool-setting rotation (TOOLANGLE), null while it is off.
-const tagSLm4x4s* toolSettingMatrix(long channel)
-{
-    const ToolAngleEntry& angle = mchDef().machine.toolAngles[static_cast<size_t>(channel)];
-    return angle.set ? &angle.matrix : nullptr;
-}
-
-tagSLm4x4s transposed(const tagSLm4x4s& m)
-{
-    tagSLm4x4s t{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            t.m[4 * r + c] = m.m[4 * c + r];
-    return t;
+    return vmlAttachChildSpecComponet(vmModelNumber(), holder.specialId, &cutter) != 0 ? kEngFailed : 0;
 }
 
 } // namespace
@@ -164,9 +300,10 @@ txpos toolTurnPlacement(long channel, const tagToolList& tool, const tagBiteShap
 namespace {
 
 // A turning tool hangs on a base component that carries the tool set's C axis (103),
-// its holder placed by the head matrix and the tool-setting rotation, the insert under
-// the holder. Attachments do not hang in yet, so the base always comes first.
-long attachTurnTool(long channel, long setIndex, const StationState& station, long setType)
+// unless a turning attachment's spin part hung in the same call carries it; its holder is
+// placed by the head matrix and the tool-setting rotation (on an attachment, by the
+// attachment's tool mount), the insert under the holder.
+long attachTurnTool(long channel, long setIndex, const StationState& station, long setType, const PartChain& chain)
 {
     tagToolList& tool = *station.tool;
     const tagBiteShape* bite = toolTurnSolid(&tool);
@@ -184,14 +321,21 @@ long attachTurnTool(long channel, long setIndex, const StationState& station, lo
     const txpos p = toolTurnPlacement(channel, tool, bite, &m);
     holder.placement = &m;
     holder.position = {-p.x, -p.y, -p.z};
+    tagSLm4x4s placement;
+    if (chain.pose)
+        placeUnder(chain, mountedFrame(*chain.pose, m, p), holder, placement);
 
-    tagSpecCompInterfaces base = newRecord(channel, setIndex, setType, kToolCompBase, 0);
-    base.checkEnabled = base.show = base.transparent = 0;
-    base.axisDirection = kVmDirPlusC;
-    base.specialAxis = kToolSetCAxis;
     const long model = vmModelNumber();
-    vmlAttachSpecComponet(model, &base); // its own status is not checked: the holder's is
-    if (vmlAttachChildSpecComponet(model, base.specialId, &holder) != 0)
+    long parentId = chain.parentId;
+    if (!chain.suppliesCAxis) {
+        tagSpecCompInterfaces base = newRecord(channel, setIndex, setType, kToolCompBase, 0);
+        base.checkEnabled = base.show = base.transparent = 0;
+        base.axisDirection = kVmDirPlusC;
+        base.specialAxis = kToolSetCAxis;
+        hangUnder(parentId, base); // its own status is not checked: the holder's is
+        parentId = base.specialId;
+    }
+    if (vmlAttachChildSpecComponet(model, parentId, &holder) != 0)
         return kEngFailed;
     return vmlAttachChildSpecComponet(model, holder.specialId, &insert) != 0 ? kEngFailed : 0;
 }
@@ -230,13 +374,14 @@ long toolAttachVmComponents(long channel, long setIndex, const StationState* sta
     if (!station || vmModelNumber() < 0)
         return 0;
     toolDetachSpecComps(channel, setIndex, keepAttachments, setType);
+    const PartChain chain = hangAttachmentParts(channel, setIndex, *station, keepAttachments != 0, setType);
     if (!station->tool)
-        return 0;
+        return chain.status;
     if (txlIsTurnTool(station->tool))
-        return attachTurnTool(channel, setIndex, *station, setType);
+        return attachTurnTool(channel, setIndex, *station, setType, chain);
     if (!txlIsMillTool(station->tool))
         return 0;
-    return attachMillTool(channel, setIndex, *station, setType);
+    return attachMillTool(channel, setIndex, *station, setType, chain);
 }
 
 long toolDetachSpecComps(long channel, long setIndex, int16_t keepAttachments, long setType)

@@ -37,8 +37,10 @@ constexpr long kToolCompHolder = 0x4000;
 constexpr long kToolCompBase = 0x1000;
 constexpr long kToolCompAttachment = 0x2000; // plus 16 x part index 0..2
 
-// Hangs the station's holder and tool into the set: 0 when attached (or nothing to do),
-// -1 when the tool is refused in this engine mode or a component cannot be attached.
+// Hangs the station's attachment parts, holder and tool into the set (with keepAttachments
+// the parts are in already and only carry the holder): 0 when attached (or nothing to do),
+// -1 when the tool is refused in this engine mode or its holder or tool cannot be attached;
+// for a station without a tool, the last attachment part's status.
 long toolAttachVmComponents(long channel, long setIndex, const StationState* station, int16_t keepAttachments,
                             long setType);
 // Takes the set index's tool, holder, base and (unless kept) attachment parts out; 0.

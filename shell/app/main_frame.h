@@ -358,6 +358,7 @@ public:
     // definition decides, then the project's tool files and NC programs (with the low byte
     // of applyMachine), its break-point mode and its optional skips and stop.
     void RefreshAfterMachineLoad();
+    void LoadMachineIndexHeads();
     void ApplyLoadedProject(DWORD applyMachine);
     void ShowToolsUnlessSet();
     void OpenProjectNcFiles();

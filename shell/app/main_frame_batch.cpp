@@ -65,9 +65,13 @@ public:
     {
         return EngineBatchHost::OpenNcFile(channel, Converted(kAddInLoadNc, path));
     }
+    // The machine's index heads come with it, as they do when the window opens a machine.
     long OpenMachineFile(const std::wstring& path) override
     {
-        return EngineBatchHost::OpenMachineFile(Converted(kAddInLoadMch, path));
+        const long status = EngineBatchHost::OpenMachineFile(Converted(kAddInLoadMch, path));
+        if (status == 0)
+            frame_.LoadMachineIndexHeads();
+        return status;
     }
     // An add-in bound to work saving takes the save over when it names a file.
     std::wstring WorkSaveTarget(const std::wstring& path, long work) override

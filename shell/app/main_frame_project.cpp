@@ -44,6 +44,16 @@ std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projec
     return path;
 }
 
+// The machine's own index heads, when its definition names a library of them; a library
+// that cannot be read is in the engine's messages with its path.
+void CMainFrame::LoadMachineIndexHeads()
+{
+    if (const std::wstring library = guiGetIdxheadLibName(); !library.empty()) {
+        guiLoadIdxFile(library.c_str());
+        m_bIndexHeadsModified = FALSE;
+    }
+}
+
 void CMainFrame::RefreshAfterMachineLoad()
 {
     m_nChannelCount = guiGetChCount();
@@ -51,12 +61,7 @@ void CMainFrame::RefreshAfterMachineLoad()
     const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
     if (machine && !machine->path.empty())
         SetPanesEnabled(TRUE);
-    // The machine's own index heads, when its definition names a library of them; a library
-    // that cannot be read is in the engine's messages with its path.
-    if (const std::wstring library = guiGetIdxheadLibName(); !library.empty()) {
-        guiLoadIdxFile(library.c_str());
-        m_bIndexHeadsModified = FALSE;
-    }
+    LoadMachineIndexHeads();
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 

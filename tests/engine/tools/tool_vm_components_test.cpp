@@ -2,6 +2,7 @@
 // load hangs the holder and tool into the head's tool set point, an unload takes them out,
 // and the tool driven into the table is reported by the run.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "handlers/index_heads.h"
 #include "motion/vm_link.h"
 #include "sl_color.h"
+#include "sl_matrix.h"
+#include "sl_vec.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
@@ -121,6 +124,47 @@ TEST_F(ToolVmComponents, LoadHangsToolUnderHolderAtTheToolSetPointAndUnloadTakes
     EXPECT_EQ(vmlGetSpecCompID(model, kToolId), kVmlErrNoComp);
     EXPECT_EQ(vmlGetSpecCompID(model, kHolderId), kVmlErrNoComp);
     EXPECT_EQ(toolChannelRecord(0).station.componentSet, 0);
+}
+
+// A right-angle head spun a quarter turn by its phase: its body hangs in the tool set, the
+// holder under it, so the 60 + 60 of holder and tool run out from the head's mount (100
+// from the spindle axis, 50 below the nose) along the spun direction: the tip 220 from the
+// axis along Y, the holder's origin (the tip) turned with it.
+TEST_F(ToolVmComponents, AHeadsBodyCarriesTheHolderAtItsToolMountTurnedWithTheHead)
+{
+    ASSERT_EQ(guiLoadIdxFile(writeFile("IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 90 right\n", L"idx-").c_str()), 0);
+    const std::string tools = "/3 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /3\n<    WITH_IDX_NO 7\n";
+    ASSERT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), 0);
+    run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
+    constexpr long kBodyId = 0x02000000; // attachment part 1
+    const long model = vmModelNumber();
+    const long body = vmlGetSpecCompID(model, kBodyId);
+    const long holder = vmlGetSpecCompID(model, kHolderId);
+    ASSERT_GT(body, 0);
+    ASSERT_GT(holder, 0);
+    EXPECT_STREQ(component(kBodyId).name, L"ATTACHMENT-7-1");
+    EXPECT_EQ(vmlGetSpecChildCompID(model, vmlGetVmSetSpecCompID(model, kToolSetType, 0), 0, 0), body);
+    EXPECT_EQ(vmlGetChildCompID(model, body, 0), holder);
+    tagSLm4x4s atBody{}, atHolder{}, atTool{};
+    ASSERT_EQ(vmlGetVmCompWmc(model, body, &atBody), 0);
+    ASSERT_EQ(vmlGetVmCompWmc(model, holder, &atHolder), 0);
+    ASSERT_EQ(vmlGetVmCompWmc(model, vmlGetSpecCompID(model, kToolId), &atTool), 0);
+    const txpos nose = slMultiM4x4(txpos{0, 0, 0}, &atBody);
+    const txpos tip = slMultiM4x4(txpos{0, 0, 0}, &atHolder) - nose;
+    EXPECT_NEAR(tip.x, 0.0, 1e-6);
+    EXPECT_NEAR(std::fabs(tip.y), 220.0, 1e-6);
+    EXPECT_NEAR(tip.z, -50.0, 1e-6);
+    // the tool's axis (its +Z, from the tip to the holder) points back to the spindle axis
+    const txpos up = slMultiM4x4(txpos{0, 0, 1}, &atHolder) - slMultiM4x4(txpos{0, 0, 0}, &atHolder);
+    EXPECT_NEAR(up.y * tip.y, -220.0, 1e-6);
+    EXPECT_NEAR(up.z, 0.0, 1e-9);
+    const txpos toolTip = slMultiM4x4(txpos{0, 0, 0}, &atTool) - nose;
+    EXPECT_NEAR(toolTip.y, tip.y, 1e-6) << "the tool sits in its holder";
+
+    // an unload takes the head's body out with the tool
+    ASSERT_EQ(prgOpenProgram(writeFile("T0 M06\n").c_str()), 0);
+    blockexec();
+    EXPECT_EQ(vmlGetSpecCompID(model, kBodyId), kVmlErrNoComp);
 }
 
 TEST_F(ToolVmComponents, ToolDrivenIntoTheTableIsReportedAndMarked)

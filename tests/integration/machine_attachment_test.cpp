@@ -1,0 +1,55 @@
+// A tool carried by a right-angle head on the example mill's machine model, through
+// txshell: the definition names the head library, the tool file gives T1 the head. The
+// head's body and the tool stand where the head puts them, across the spindle, so what
+// meets the table, and when, follows from the head's sizes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "plat_text.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+bool reports(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+// The head (offset 100 out, 50 down; body D40 running 130 back from the tool's mount;
+// shank at the spindle) turns T1 onto +X: holder D40 from 100 to 160 out, the D10 tool from
+// 160 to 210, both on the body's axis 50 below the spindle nose. At Y30 they stand over the
+// table, clear of the fixture. The nose stands 200 above the table's top at Z0, so the
+// body's underside (70 below the nose) reaches the table below Z-130 and the tool's (55
+// below) below Z-145. Hung straight down without the head, the tool's tip (110 below)
+// would reach it below Z-90.
+const char* const kProgram = "G90 G00 X0 Y30. Z0\nT1 M06\nG00 Z-120.\nG01 Z-140. F300.\nG00 Z0\n"
+                             "G01 Z-150.\nG00 Z0\nM30\n";
+
+TEST(MachineAttachment, TheHeadsBodyAndTheToolOnItMeetTheTableWhereTheHeadHoldsThem)
+{
+    const TempFolder folder{"machine-head-"}, runtime{"machine-head-runtime-"}, data{"machine-head-data-"};
+    copyExampleFiles(folder, {"mill3.msf"});
+    std::ifstream in(std::string(TX_EXAMPLES_DIR) + "/mill3.mch", std::ios::binary);
+    const std::string mch((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeBytes(folder.file(L"m.mch"), mch + "\nINDEXHEAD_LIB heads.idx\n");
+    writeBytes(folder.file(L"heads.idx"), "IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    writeBytes(folder.file(L"t.tol"), "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n");
+    writeBytes(folder.file(L"p.h"), kProgram);
+    writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOAD_VM on mill3.msf\nLOADTOOLSET t.tol\n"
+                                        "LOADBOXMATERIAL 100 80 30\nCUT p.h\nEXIT\n");
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string& out = outcome.output;
+    EXPECT_FALSE(reports(out, "p.h:3: error -5020")) << "the head holds the tool clear at Z-120: " << out;
+    EXPECT_TRUE(reports(out, "p.h:4: error -5020: Machine collision: ATTACHMENT-7-1 meets table")) << out;
+    EXPECT_FALSE(reports(out, "p.h:4: error -5020: Machine collision: TOOL-1")) << "the tool stays 5 above: " << out;
+    EXPECT_TRUE(reports(out, "p.h:6: error -5020: Machine collision: TOOL-1 meets table")) << out;
+}
+
+} // namespace
