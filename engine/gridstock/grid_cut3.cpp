@@ -153,11 +153,27 @@ bool cellRange(double from, double to, double origin, double scale, int32_t last
 }
 
 // What the tool meets over one cell: the surface's height z, the tip's height there and the
-// distance of the cell from the tool axis at that point.
+// distance of the cell from the tool axis at that point; atRim when the stock there is cut
+// at the rim of a tool whose rim cuts freely.
 struct CellContact {
     double z, tip, radial;
     int32_t ix, iy;
+    bool atRim = false;
 };
+
+// Whether a cell first met at that distance from the axis lies within a cell of the rim:
+// the distance in whole cells (rounded) is not below the radius in cells less one.
+bool beyondToolRadius(const GridStock& g, const GridCutter& c, double entry)
+{
+    const auto cells = static_cast<int64_t>(entry * g.sx + 0.5);
+    return static_cast<double>(cells) >= c.radius * g.sx - 1.0;
+}
+
+// The distance from the tool axis at which the move first covers the cell.
+double entryDistance(const PlanarMove& m, double px, double py, double t0)
+{
+    return std::hypot(m.a.x + t0 * m.d.x - px, m.a.y + t0 * m.d.y - py);
+}
 
 // The new height word of a cell the tool surface reaches down to; false when unchanged. A
 // protected cell is never cut; a cell standing above the tool's cutting length is cut and
@@ -179,7 +195,7 @@ bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cut
         out.deepest = std::max(out.deepest, top - at.z);
         return false;
     }
-    const bool shank = top > at.tip + cutLimit;
+    const bool shank = top > at.tip + cutLimit && !at.atRim;
     if (shank)
         ++out.shankHits;
     ++out.lowered;
@@ -490,8 +506,10 @@ bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
 {
     if (txlIsTurnTool(&tool) || !(tool.dia > 0) || !std::isfinite(tool.dia))
         return false;
-    if (gridCutterOfProfile(toolShapeBlock(), out))
+    if (gridCutterOfProfile(toolShapeBlock(), out)) {
+        out->rimCutsFreely = tool.kind == kToolBullnose || tool.kind == kToolMill;
         return true;
+    }
     GridCutter flat;
     flat.radius = tool.dia * 0.5;
     *out = flat;
@@ -546,7 +564,8 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
             const int32_t before = cell.height & kGridHeightBits;
             const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
             const double ax = m.a.x + lowest.t * m.d.x - px, ay = m.a.y + lowest.t * m.d.y - py;
-            const CellContact at{lowest.z, m.a.z + lowest.t * m.d.z, std::sqrt(ax * ax + ay * ay), ix, iy};
+            const bool atRim = cutter.rimCutsFreely && beyondToolRadius(g, cutter, entryDistance(m, px, py, t0));
+            const CellContact at{lowest.z, m.a.z + lowest.t * m.d.z, std::sqrt(ax * ax + ay * ay), ix, iy, atRim};
             if (grdCutCell(g, cell, at, cutLimit, write, colour, out) && write &&
                 stkCutObserver().cell) // only the load analysis looks at cells
                 stkCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));

@@ -34,6 +34,9 @@ struct GridCutter {
     double corner = 0;       // without spans: corner radius, 0 flat, radius ball
     std::vector<GridCutterSpan> spans; // by rising radius
     bool convex = true;      // the surface's slope never falls with the radius
+    // Bull-nose and mill tools: stock above the cutting length that the tool first meets
+    // within a cell of its rim is cut as any other, not met by the shank.
+    bool rimCutsFreely = false;
     // Height of the tool surface above the tip at distance r (r <= radius).
     double heightAt(double r) const;
     // The whole underside lies at the tip's height.

@@ -19,10 +19,16 @@
 #include "sl_view.h"
 #include "core/engine_state.h"
 #include "view/view_layers.h"
+#include "work/section_snapshots.h"
 #include "drawing/view_postures.h"
 #include "core/engine_status.h"
 
 namespace {
+
+constexpr uint32_t kPickBits = 0x3FF0000;
+// The section profile stands out from every cut shade: pure yellow, two pixels wide.
+constexpr uint8_t kSectionProfileColour[3] = {255, 255, 0};
+constexpr float kSectionProfileWidth = 2.0f;
 
 // The view's matrices at the drawing: world to window x, y (from the bottom) and depth.
 struct Projection {
@@ -391,6 +397,34 @@ void grdImageChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 long gridDrawCallbackA(void*, postures* view, uint32_t) { return drawGrid(view, kGridMode3Axis); }
 long gridDrawCallbackB(void*, postures* view, uint32_t) { return drawGrid(view, kGridMode5Axis); }
 
+namespace {
+
+// The profile of the last section along its line, over the grid's image: one strip through
+// the points of every step, oldest first, as the section found them.
+void drawSectionProfile(int32_t work)
+{
+    const SectionSnapshots& snapshots = wrkSectionSnapshots();
+    if (snapshots.empty())
+        return;
+    std::vector<const std::vector<txpos>*> steps;
+    for (const std::vector<txpos>& step : snapshots)
+        steps.push_back(&step);
+    const txpos origin = grdWorkOrigin(work);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glLineWidth(kSectionProfileWidth);
+    glColor3ub(kSectionProfileColour[0], kSectionProfileColour[1], kSectionProfileColour[2]);
+    glBegin(GL_LINE_STRIP);
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        for (const txpos& p : **step)
+            glVertex3d(p.x + origin.x, p.y + origin.y, p.z + origin.z);
+    glEnd();
+    glPopAttrib();
+}
+
+} // namespace
+
 void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags)
 {
     if (work != grdModel().ownerWork)
@@ -399,6 +433,8 @@ void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags)
         gridDrawCallbackA(nullptr, view, flags);
     else
         gridDrawCallbackB(nullptr, view, flags);
+    if (!(flags & kPickBits))
+        drawSectionProfile(work);
 }
 
 long grdDrawImageBuffer(postures* view)

@@ -14,6 +14,8 @@ struct postures;
 // when it is out of date and draws it; -1 for no view, else 0.
 long gridDrawCallbackA(void* unused, postures* view, uint32_t flags);
 long gridDrawCallbackB(void* unused, postures* view, uint32_t flags);
+// The work's draw slot: the grid as above, and outside a pick the profile of the last
+// section of the stock over it while its points are kept.
 void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags);
 // Draws the view's last image; -1 when there is none.
 long grdDrawImageBuffer(postures* view);

@@ -23,6 +23,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_timing.h"
+#include "work/section_snapshots.h"
 #include "work/work_file.h"
 #include "work/work_units.h"
 
@@ -42,13 +43,6 @@ SectionSettings& settings()
 {
     static SectionSettings s;
     return s;
-}
-
-// The points of the last calculation, one list per sample, for the view.
-std::vector<std::vector<txpos>>& kept()
-{
-    static std::vector<std::vector<txpos>> lists;
-    return lists;
 }
 
 std::wstring cut(const wchar_t* text, size_t chars)
@@ -350,7 +344,7 @@ long sectionRun(const SectionSettings& s, double step)
     const double pitch = std::max(h, least);
     const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(std::min(length / h, 1e7)));
     const double sx = dx / n, sy = dy / n;
-    kept().clear();
+    wrkFreeSectionSnapshots();
     txpos position{s.first.x, s.first.y, 0};
     Column previous = columnAt(g, s.first.x - sx, s.first.y - sy);
     RunState& run = engRunState();
@@ -367,11 +361,8 @@ long sectionRun(const SectionSettings& s, double step)
         PointSink sink(g, pitch);
         sectionCompare(previous, current, before, position, sink);
         output.points(sink.points);
-        try {
-            kept().push_back(std::move(sink.points));
-        } catch (const std::bad_alloc&) {
-            kept().clear(); // only the kept points are lost
-        }
+        // short of memory only the kept points are lost: the section itself goes on
+        wrkPushSectionSnapshot(sink.points.data(), static_cast<int32_t>(sink.points.size()));
         previous = current;
     }
     return output.finish();
@@ -502,4 +493,4 @@ long guiCalcSectionInfo()
     return result;
 }
 
-void guiTermSectionInfo() { std::vector<std::vector<txpos>>().swap(kept()); }
+void guiTermSectionInfo() { wrkFreeSectionSnapshots(); }

@@ -115,7 +115,12 @@ int guiSetPreviewHolderParam(long channel, uint32_t mask, tagGUIPackParams* bloc
     return 0;
 }
 
-int guiSetPreviewHolder() { return 0; }
+int guiSetPreviewHolder()
+{
+    CEngineLockGuard guard;
+    toolShownPreviewHolder() = &toolPreviewHolder();
+    return 0;
+}
 
 long guiCheckMillParams()
 {

@@ -43,4 +43,10 @@ tagHolderList& toolPreviewHolder()
     return holder;
 }
 
+tagHolderList*& toolShownPreviewHolder()
+{
+    static tagHolderList* shown = nullptr;
+    return shown;
+}
+
 bool toolGuiGridOrTurningMode() { return (engState().ncEngineModeFlags & (kModeMaskGridStock | kModeTurning)) != 0; }

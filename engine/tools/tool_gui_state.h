@@ -18,6 +18,9 @@ int16_t& toolProfileOverflow();
 // The records the dialogs preview before committing.
 tagToolList& toolPreviewTool();
 tagHolderList& toolPreviewHolder();
+// The holder the holder preview draws: none until the dialog, having set the preview holder,
+// asks for it to be shown (guiSetPreviewHolder).
+tagHolderList*& toolShownPreviewHolder();
 // The preview insert: a copy of the preview tool with the insert shape built for it.
 tagToolList& toolPreviewInsert();
 // The holder setter of the holder dialog: the chosen groups into holder.

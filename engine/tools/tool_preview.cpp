@@ -66,8 +66,8 @@ void toolDrawPreviewProfile(long kind)
     }
     else if (kind == kPreviewInsert)
         txlShowBite(0x1 | 0x2 | 0x10, toolPreviewInsert().biteShape, kEdgeColour, kHolderColour);
-    else
-        txlDrawHolderOutline(&toolPreviewHolder(), 0.0);
+    else if (tagHolderList* holder = toolShownPreviewHolder())
+        txlDrawHolderOutline(holder, 0.0);
     glPopAttrib();
 }
 
@@ -100,9 +100,11 @@ bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
             height += holder->length;
         }
     } else if (kind == kPreviewHolder) {
-        const tagHolderList& holder = toolPreviewHolder();
-        radius = holder.maxDia / 2.0;
-        height = holder.length;
+        const tagHolderList* holder = toolShownPreviewHolder();
+        if (!holder)
+            return false;
+        radius = holder->maxDia / 2.0;
+        height = holder->length;
     } else if (kind == kPreviewInsert) {
         return insertBox(lo, hi);
     } else {

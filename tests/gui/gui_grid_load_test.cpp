@@ -14,11 +14,13 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -102,6 +104,46 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openProject());
         ASSERT_TRUE(trigger("&Cutting"));
         ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    }
+    // The view's pixels once it has drawn again.
+    Image viewPixels()
+    {
+        QWidget::find(static_cast<WId>(frame_->View()->Peer()->NativeWindow()))->repaint();
+        qt_->ProcessEventsFor(100);
+        Image image;
+        EXPECT_TRUE(txX11ReadWindow(frame_->View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
+        return image;
+    }
+    // Answers the section dialog: in the open form, do, then close it.
+    void respondToSection(std::function<void(CSectionInfo&, QWidget&)> act)
+    {
+        qt_->AddResponder(CSectionInfo::IDD, [this, act](CDialogEx& dialog) -> INT_PTR {
+            auto& section = dynamic_cast<CSectionInfo&>(dialog);
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            if (!form)
+                return IDCANCEL;
+            act(section, *form);
+            if (auto* close = form->findChild<QPushButton*>(QStringLiteral("cancel")))
+                close->click();
+            return IDCANCEL;
+        });
+    }
+    // In the open section dialog: the section along Y = 40 across the box, 1 mm apart, to a
+    // new text file, calculated with its count of points confirmed.
+    void calculateSectionAlongY40(CSectionInfo& section, QWidget& form, const std::wstring& out)
+    {
+        using S = CSectionInfo;
+        section.FormSelected(S::kKind, 1); // a new text file
+        const std::pair<UINT, std::wstring> typed[] = {{S::kStartX, L"0"},   {S::kStartY, L"40"}, {S::kEndX, L"100"},
+                                                       {S::kEndY, L"40"},    {S::kStep, L"1"},    {S::kFile, out}};
+        for (const auto& [id, text] : typed)
+            section.Control(id).text = text;
+        section.ShowStatesAgain();
+        qt_->ScriptBox(S::kTextPointsFound, IDOK);
+        if (auto* calculate = form.findChild<QPushButton*>(QStringLiteral("ok")))
+            calculate->click();
+        qt_->ProcessEventsFor(200);
     }
 };
 
@@ -326,31 +368,13 @@ TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
     const std::wstring out = platFromUtf8((data_.path() / "section.txt").string());
     long found = -1;
     bool stayedOpen = false;
-    qt_->AddResponder(CSectionInfo::IDD, [&](CDialogEx& dialog) -> INT_PTR {
-        using S = CSectionInfo;
-        auto& section = dynamic_cast<S&>(dialog);
-        qt_->ProcessEventsFor(200);
-        QWidget* form = QApplication::activeModalWidget();
-        if (!form)
-            return IDCANCEL;
-        section.FormSelected(S::kKind, 1); // a new text file
-        const std::pair<UINT, std::wstring> typed[] = {{S::kStartX, L"0"},   {S::kStartY, L"40"}, {S::kEndX, L"100"},
-                                                       {S::kEndY, L"40"},    {S::kStep, L"1"},    {S::kFile, out}};
-        for (const auto& [id, text] : typed)
-            section.Control(id).text = text;
-        section.ShowStatesAgain();
-        qt_->ScriptBox(S::kTextPointsFound, IDOK);
-        if (auto* calculate = form->findChild<QPushButton*>(QStringLiteral("ok")))
-            calculate->click();
-        qt_->ProcessEventsFor(200);
+    respondToSection([&](CSectionInfo& section, QWidget& form) {
+        calculateSectionAlongY40(section, form, out);
         found = section.Result();
         stayedOpen = !section.IsEnded();
         if (const char* screenshot = std::getenv("TX_GUI_SECTION_INFO_SCREENSHOT")) {
-            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+            EXPECT_TRUE(TxQtGrabWindow(form, platFromUtf8(screenshot))) << screenshot;
         }
-        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("cancel")))
-            close->click();
-        return IDCANCEL;
     });
     ASSERT_TRUE(trigger("Section of the stock..."));
     EXPECT_EQ(found, 176);
@@ -360,6 +384,45 @@ TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
     for (std::string line; std::getline(in, line);)
         points += std::count(line.begin(), line.end(), ',') >= 2 ? 1 : 0;
     EXPECT_EQ(points, 176);
+}
+
+// View > Section of the stock after load.nc was cut, the grid seen from the front: while
+// the dialog stays open the view draws the profile it found over the stock, in yellow, and
+// closing the dialog takes it away.
+TEST_F(GridLoadWindow, TheViewDrawsTheSectionsProfileWhileItsDialogIsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    const long view = frame_->View()->m_lViewNo;
+    ASSERT_EQ(guiSetPlaneTxView(view, 1), 0); // from the front, Z up
+    qt_->ProcessEventsFor(100);
+    const auto pixels = [&] { return viewPixels(); };
+    const std::wstring out = platFromUtf8((data_.path() / "profile.txt").string());
+    std::vector<txpos> profile; // the points the section wrote
+    // how many of them show the profile's yellow
+    const auto yellowAt = [&](const Image& image) {
+        int n = 0;
+        for (const txpos& p : profile) {
+            double w[3];
+            EXPECT_EQ(viewProjectPoint(view, p, w), 0);
+            const int x = static_cast<int>(std::lround(w[0])), y = image.height - 1 - static_cast<int>(std::lround(w[1]));
+            if (x >= 0 && y >= 0 && x < image.width && y < image.height && image.at(x, y) == std::array<int, 3>{255, 255, 0})
+                ++n;
+        }
+        return n;
+    };
+    int whileOpen = -1;
+    respondToSection([&](CSectionInfo& section, QWidget& form) {
+        calculateSectionAlongY40(section, form, out);
+        std::ifstream in(platToUtf8(out));
+        for (std::string line; std::getline(in, line);)
+            if (double x = 0, y = 0, z = 0; std::sscanf(line.c_str(), " %lf, %lf, %lf", &x, &y, &z) == 3)
+                profile.push_back({x, y, z});
+        whileOpen = yellowAt(pixels());
+    });
+    ASSERT_TRUE(trigger("Section of the stock..."));
+    ASSERT_EQ(profile.size(), 176u);
+    EXPECT_GE(whileOpen, 150) << "the profile drawn over the stock";
+    EXPECT_LE(yellowAt(pixels()), 10) << "and gone with the dialog";
 }
 
 // View > Section display after load.nc was cut, the grid seen from the front: the plane
@@ -427,13 +490,7 @@ TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
 
     const std::array<int, 3> face{static_cast<int>(chosen & 0xFF), static_cast<int>(chosen >> 8 & 0xFF),
                                   static_cast<int>(chosen >> 16 & 0xFF)};
-    const auto pixels = [&] {
-        QWidget::find(static_cast<WId>(frame_->View()->Peer()->NativeWindow()))->repaint();
-        qt_->ProcessEventsFor(100);
-        Image image;
-        EXPECT_TRUE(txX11ReadWindow(frame_->View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
-        return image;
-    };
+    const auto pixels = [&] { return viewPixels(); };
     const auto shown = [&](const Image& image, const txpos& at) {
         double w[3];
         EXPECT_EQ(viewProjectPoint(view, at, w), 0);

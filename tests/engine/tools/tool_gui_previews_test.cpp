@@ -138,6 +138,28 @@ TEST_F(ToolPreviews, HolderChecksOfThePreviewHolder)
     EXPECT_EQ(guiSetPreviewHolderParam(0, 0x6, nullptr, nullptr), -1);
 }
 
+// The holder preview shows the preview holder once the dialog asks for it, and from then on
+// whatever the holder's values are at each draw.
+TEST_F(ToolPreviews, TheHolderPreviewShowsThePreviewHolderOnceAskedTo)
+{
+    constexpr long kHolderPreview = 256;
+    toolShownPreviewHolder() = nullptr;
+    tagGUIPackParams block{};
+    block.ints[2] = block.ints[3] = kHolderStd;
+    block.dbls[0] = 40.0, block.dbls[1] = 60.0;
+    ASSERT_EQ(guiSetPreviewHolderParam(0, 0x6, &block, nullptr), 0);
+    txpos lo{}, hi{};
+    EXPECT_FALSE(toolPreviewBox(kHolderPreview, &lo, &hi)) << "nothing is shown before it is asked for";
+    EXPECT_EQ(guiSetPreviewHolder(), 0);
+    ASSERT_TRUE(toolPreviewBox(kHolderPreview, &lo, &hi));
+    EXPECT_DOUBLE_EQ(hi.x, 20.0);
+    EXPECT_DOUBLE_EQ(hi.z, 60.0);
+    block.dbls[0] = 50.0;
+    ASSERT_EQ(guiSetPreviewHolderParam(0, 0x6, &block, nullptr), 0);
+    ASSERT_TRUE(toolPreviewBox(kHolderPreview, &lo, &hi));
+    EXPECT_DOUBLE_EQ(hi.x, 25.0);
+}
+
 TEST_F(ToolPreviews, PreviewLinesAreEditedPointByPoint)
 {
     guiTermPreviewLine();

@@ -1,11 +1,14 @@
 // Placement services: standard-stock names, file names of paths, the placement matrix and
 // work points taken into machine coordinates.
 #include <cmath>
+#include <vector>
 
+#include "core/engine_state.h"
 #include "engine/work/work_fixture.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "sl_matrix.h"
+#include "work/section_snapshots.h"
 #include "work/work_placement.h"
 
 namespace {
@@ -99,6 +102,34 @@ TEST_F(WorkPlacementTest, StockMatrixTurnsAboutTheTableFrame)
     wrkM4x4Transpose(&m, &t);
     EXPECT_EQ(t.m[1], m.m[4]);
     EXPECT_EQ(t.m[12], m.m[3]);
+}
+
+} // namespace
+
+namespace {
+
+// The section snapshots are kept for the views, newest first, and not in batch mode, where no
+// view draws them.
+TEST_F(WorkPlacementTest, SectionSnapshotsAreKeptOutsideBatchModeOnly)
+{
+    const txpos first[] = {{0, 40, 29}, {1, 40, 29}}, second[] = {{2, 40, 24}};
+    int16_t& batchMode = engStartup().flags[kFlagBatchMode];
+    const int16_t was = batchMode;
+    batchMode = 0;
+    wrkFreeSectionSnapshots();
+    EXPECT_EQ(wrkPushSectionSnapshot(first, 2), 0);
+    EXPECT_EQ(wrkPushSectionSnapshot(second, 1), 0);
+    std::vector<size_t> sizes;
+    for (const std::vector<txpos>& s : wrkSectionSnapshots())
+        sizes.push_back(s.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{1, 2}));
+    EXPECT_DOUBLE_EQ(wrkSectionSnapshots().front().front().z, 24);
+    wrkFreeSectionSnapshots();
+    EXPECT_TRUE(wrkSectionSnapshots().empty());
+    batchMode = 1;
+    EXPECT_EQ(wrkPushSectionSnapshot(first, 2), 0);
+    EXPECT_TRUE(wrkSectionSnapshots().empty());
+    batchMode = was;
 }
 
 } // namespace
