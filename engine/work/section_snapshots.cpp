@@ -4,7 +4,7 @@
 #include <new>
 
 #include "core/engine_state.h"
-#include "engine_status_codes.h"
+#include "core/engine_status.h"
 
 namespace {
 
