@@ -1,6 +1,8 @@
-// What a batch of the example job tells when its inputs let it down, run through txshell as
-// a user runs it: a machine definition that binds no linear cutting move is reported when
-// it loads and its G01 blocks are refused (they never run as the motion before them).
+// What a batch of the example job tells when its inputs or its own log let it down, run
+// through txshell as a user runs it: a machine definition that binds no linear cutting move
+// is reported when it loads and its G01 blocks are refused (they never run as the motion
+// before them); a log beside the batch that cannot be written, on a full disk or in a
+// read-only folder, is reported as an error rather than lost in silence.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +67,38 @@ TEST_F(BatchDefinitionAndLog, ADefinitionWithoutItsCuttingMoveIsReportedAndItsG0
     EXPECT_GE(refusedG01, 30u) << out; // each of the program's G01 blocks, once at least
     EXPECT_EQ(errorsOfG01, refusedG01) << out; // each as refused, none as the arc before it
     EXPECT_GE(ReportedErrors(), static_cast<int>(refusedG01));
+}
+
+// The batch lies in a tmpfs of its own (a mount namespace of an unprivileged user), made
+// full or read-only before txshell starts, so that its log beside it cannot be written.
+struct LostLog {
+    const char* what;
+    const char* prepare; // shell commands on the folder "$d" once the batch is in it
+};
+
+const LostLog kLostLogs[] = {
+    {"full disk", "dd if=/dev/zero of=\"$d/fill\" bs=1k count=64 2>/dev/null; true"},
+    {"read-only folder", "mount -o remount,ro \"$d\""},
+};
+
+TEST_F(BatchDefinitionAndLog, ALogThatCannotBeWrittenIsReported)
+{
+    const std::string mount = Path("mnt");
+    std::filesystem::create_directory(mount);
+    for (const LostLog& c : kLostLogs) {
+        SCOPED_TRACE(c.what);
+        writeBytes(folder_.file(L"x.txb"), JobBatch());
+        const std::string script = "d=" + mount + " && mount -t tmpfs -o size=12k tmpfs \"$d\" && cp " + Path("x.txb") +
+                                   " \"$d/x.txb\" && " + c.prepare + " && echo prepared && exec " + TXSHELL_PROGRAM +
+                                   " -qor_%_ -batchmode -batch \"$d/x.txb\" -batchmanager " + Path("report.txt");
+        const ProgramOutcome outcome =
+            runProgram("/usr/bin/unshare", folder_.path().string(), {"-rm", "/bin/sh", "-c", script});
+        if (outcome.output.find("prepared") == std::string::npos)
+            GTEST_SKIP() << "no tmpfs of a mount namespace here: " << outcome.output;
+        const std::string lost = "error -4: The file cannot be written: " + mount + "/x.log";
+        EXPECT_EQ(countOf(outcome.output, std::regex(lost)), 1u) << outcome.output;
+        EXPECT_EQ(ReportedErrors(), 1) << outcome.output;
+    }
 }
 
 } // namespace
