@@ -37,6 +37,10 @@ constexpr int kLogCodePage = 932;
 struct MessageLog {
     std::wstring fileName;
     std::unique_ptr<CTxFile> file;
+    // A line that could not be written is reported once per log file, after the report
+    // whose line it was.
+    bool failureReported = false;
+    bool failurePending = false;
 } g_log;
 
 void copyCut(wchar_t* dest, size_t capacity, const std::wstring& text)
@@ -70,17 +74,42 @@ void emptyPending()
     g_detail.clear();
 }
 
+void noteLogLineLost()
+{
+    if (!g_log.failureReported)
+        g_log.failurePending = true;
+}
+
+// Each line reaches the file as it is logged, so that a full disk or a folder that takes no
+// file shows at the line it loses.
 void msgLogLine(const std::wstring& text)
 {
     if (g_log.fileName.empty())
         return;
     if (!g_log.file) {
         auto file = std::make_unique<CTxFile>(kLogCodePage);
-        if (!file->Open(g_log.fileName.c_str(), std::ios::out | std::ios::app))
-            return; // lost; the next line tries again
+        if (!file->Open(g_log.fileName.c_str(), std::ios::out | std::ios::app)) {
+            noteLogLineLost(); // the next line tries again
+            return;
+        }
         g_log.file = std::move(file);
     }
     g_log.file->WriteTextStr(text);
+    if (!g_log.file->m_stream.flush()) {
+        g_log.file->Close();
+        g_log.file.reset(); // the next line tries again
+        noteLogLineLost();
+    }
+}
+
+// The log's lost line as an error of its own, which is not logged.
+void reportLostLogLine()
+{
+    if (!g_log.failurePending)
+        return;
+    g_log.failurePending = false;
+    g_log.failureReported = true;
+    msgReport(kEngErrCreate, 0, 0, kMsgNoBlockPosition | kMsgNoLog, g_log.fileName.c_str());
 }
 
 bool addRecordBlock(MessageList& list)
@@ -315,7 +344,7 @@ void msgTermList()
         return;
     msgRebuildFilteredList(0);
     g_list.reset();
-    msgLogClose();
+    msgLogSetFileName(nullptr); // its folder may go with the session
     // a detail text left by the last report of this engine must not reach the next one's
     g_detail.clear();
     g_traceLine.clear();
@@ -443,6 +472,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
     if (msgPartTraceHook())
         msgPartTraceHook()(text.c_str());
     emptyPending();
+    reportLostLogLine();
     return result;
 }
 
@@ -698,7 +728,10 @@ void ncFlushPendingMessage()
 void msgLogSetFileName(const wchar_t* path)
 {
     msgLogClose();
-    g_log.fileName = path ? path : L"";
+    const std::wstring name = path ? path : L"";
+    if (name != g_log.fileName)
+        g_log.failureReported = g_log.failurePending = false; // another file: its own report
+    g_log.fileName = name;
 }
 
 void msgLogClose()

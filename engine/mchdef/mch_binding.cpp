@@ -632,6 +632,13 @@ long mchCheckGroupedWords()
     return kMchOk;
 }
 
+void mchReportMissingCuttingMove()
+{
+    const NcWordDefinitions& w = words();
+    if (w.defaultMotion[kMotionCutting] == &w.builtinMotion[kMotionCutting])
+        msgReport(kMchNoCuttingMove, 0, 0, kMsgNoBlockPosition);
+}
+
 uint64_t mchNewWordsSerial() { return ++g_lastWordsSerial; }
 
 uint64_t mchWordsSerial() { return g_wordsSerial; }

@@ -25,6 +25,7 @@ enum MchResult : long {
     kMchAxisFormsMixed = -1002,
     kMchMacroCallTableFull = -1003,
     kMchWordWithoutGroup = -1026, // a motion or plane word outside the group it needs
+    kMchNoCuttingMove = -1027,    // no linear cutting move bound (a warning)
     kMchDncTableFull = -1007,
     kMchBeforeAddress = -2002,
 };

@@ -97,6 +97,7 @@ long mchParseLines(const std::vector<std::wstring>& lines)
         return rc;
     if ((rc = mchCheckGroupedWords()) < 0)
         return rc;
+    mchReportMissingCuttingMove();
     if (!r.structureSeen) {
         std::array<int32_t, kMchAxisCount> axes;
         std::array<int32_t, kMchAxisCount> none;

@@ -43,6 +43,9 @@ long mchModalGroupLine(const MchLine& line);
 // A motion word outside the interpolation group, or a plane word outside a G group of its
 // own, fails the read at its line (-1026): the run would cut its moves in another plane.
 long mchCheckGroupedWords();
+// Warns when the definition binds no linear cutting move: its blocks asking for one are
+// refused at the run rather than taking another motion.
+void mchReportMissingCuttingMove();
 void mchFreeWordTable();
 // A number no set of word definitions had before: the machine definition's words take a
 // new one whenever they change, so an index of them knows when to rebuild.

@@ -145,8 +145,23 @@ bool isInterpolationOrCycle(const ModalGroup* group)
     return group == &d.groupsG[d.interpolationGroup] || (d.cycleGroup != 0 && group == &d.groupsG[d.cycleGroup]);
 }
 
+// Whether the definition lists the word in its motion group: with no function bound to it,
+// the motion in force before would run its block.
+bool listedAsMotion(wchar_t letter, double value)
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    if (!d.groupsG)
+        return false;
+    for (const std::wstring& member : d.groupsG[d.interpolationGroup].members)
+        if (!member.empty() && member[0] == letter && std::fabs(std::wcstod(member.c_str() + 1, nullptr) - value) <= 1e-6)
+            return true;
+    return false;
+}
+
 int ncCheckUnboundCode(wchar_t letter, double value)
 {
+    if (letter == L'G' && listedAsMotion(letter, value))
+        return 1;
     const ParserSettings& s = ncParserSettings();
     const auto* list = letter == L'G' ? &s.acceptedG : letter == L'M' ? &s.acceptedM : nullptr;
     if (!list || list->empty())

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <fstream>
 
 #include "plat_text.h"
@@ -56,6 +57,14 @@ bool splitToFields(CTxCharConverter& converter, const std::wstring& path, std::s
     }
 }
 
+// A folder stored on Windows, from its drive (C:\jobs\): its separators are read as '/'.
+// Any other folder is this system's own and comes back byte for byte, a backslash in a
+// folder's name included.
+bool isWindowsFolder(const std::wstring& folder)
+{
+    return folder.size() >= 3 && std::iswalpha(folder[0]) && folder[1] == L':' && folder[2] == L'\\';
+}
+
 } // namespace
 
 std::wstring txLastStatePath(const std::wstring& userDataDir, const std::wstring& editionWord,
@@ -91,6 +100,8 @@ std::wstring txLastStateProject(const std::string& record)
     if (!fieldText(converter, record, kLastStateFolderOffset, &folder) ||
         !fieldText(converter, record, kLastStateNameOffset, &name) || name.empty())
         return {};
+    if (isWindowsFolder(folder))
+        std::replace(folder.begin(), folder.end(), L'\\', L'/');
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
     // A project that no record could hold again (a full folder field without its separator

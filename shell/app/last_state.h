@@ -33,8 +33,8 @@ std::wstring txLastStatePath(const std::wstring& userDataDir, const std::wstring
 std::string txLastStateRecord(const std::wstring& projectPath);
 // The project path of a record; empty for a record of another size, another magic, a field
 // without its terminating zero or with bytes code page 932 does not spell, or a path no
-// record could hold again. Folders read with either separator. Written again, the project
-// reads back the same.
+// record could hold again. A folder stored from a Windows drive reads with either separator,
+// any other byte for byte. Written again, the project reads back the same.
 std::wstring txLastStateProject(const std::string& record);
 
 // Writes the record for the project path: true when the file was replaced whole.

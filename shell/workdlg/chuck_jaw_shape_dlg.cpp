@@ -53,12 +53,12 @@ constexpr TxShapeValue kDxfJawValues[] = {{L"W", kJawWidth, 10.0, 0, false}, {L"
 constexpr TxShapeValue kPlacement[] = {{L"P", L"Position of the jaws along the chuck", 100.0, 7, false},
                                        {L"A", L"Turn of the jaws (degrees)", 0.0, 9, false}};
 
-const TxChuckPartKind kChucks[] = {
+constexpr TxChuckPartKind kChucks[] = {
     {2341, 16642, L"Bar chuck", kBarValues, 0},
     {2342, 17280, L"DXF", {}, 12},
     {2369, 17024, L"STL", {}, 8},
 };
-const TxChuckPartKind kJaws[] = {
+constexpr TxChuckPartKind kJaws[] = {
     {2343, 21765, L"Block jaws", kBlockValues, 0},
     {2344, 20743, L"Stepped jaws gripping outside", kSteppedValues, 0},
     {2345, 20999, L"Stepped jaws gripping inside", kSteppedValues, 0},

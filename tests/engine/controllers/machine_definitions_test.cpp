@@ -240,7 +240,7 @@ TEST_F(MachineDefinition, AnUnlistedCodeIsAnErrorAndMakesNoMove)
         const std::vector<long> codes = reported();
         ASSERT_FALSE(codes.empty());
         EXPECT_LT(codes.front(), 0);
-        EXPECT_EQ(std::wstring(msgList()->first->msg.text), L"The machine definition does not list this G or M code.");
+        EXPECT_EQ(std::wstring(msgList()->first->msg.text), L"The machine definition does not list this G or M code, or binds no function to this motion word.");
         const std::vector<std::vector<double>> expected = {{R, 0, 0, 50}};
         EXPECT_EQ(endPoints(moves()), expected);
     }

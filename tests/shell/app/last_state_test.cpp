@@ -96,6 +96,8 @@ TEST(LastStateRecord, ARememberedProjectWrittenAgainReadsBackTheSame)
         {"a folder name holding a backslash", handRecord("/jobs\\old/", "job.prjx"), L"/jobs\\old/job.prjx"},
         {"a name holding a separator", handRecord("", "sub/job.prjx"), L"sub/job.prjx"},
         {"a name holding a backslash", handRecord("/jobs/", "a\\b.prjx"), L"/jobs/a\\b.prjx"},
+        {"a folder holding a backslash", handRecord("/jobs/a\\b/", "job.prjx"), L"/jobs/a\\b/job.prjx"},
+        {"a folder ending in a backslash", handRecord("/jobs\\", "job.prjx"), L"/jobs\\/job.prjx"},
         {"a name ending in a separator", handRecord("", "jobs/"), L"jobs/"},
         {"code page 932 text", handRecord("/\x89\xc1\x8d\x48/", "\x89\xc1.prjx"), L"/加工/加.prjx"},
         {"a lead byte without its trail", handRecord("/jobs/", "job\x81.prjx"), L""},

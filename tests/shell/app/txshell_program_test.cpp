@@ -303,6 +303,25 @@ TEST_F(TxshellProgram, ProjectOpensAndTheNextStartReopensIt)
     EXPECT_NE(outcome.output.find("no project is open"), std::string::npos) << outcome.output;
 }
 
+// A backslash is a plain character of a folder's name: the project of folder "a\b" opens
+// again at the next start, and not the project of "a/b" beside it.
+TEST_F(TxshellProgram, TheNextStartReopensAProjectWhoseFolderNameHoldsABackslash)
+{
+    for (const char* folder : {"a\\b", "a/b"}) {
+        fs::create_directories(workFile(folder));
+        for (const char* name : {"job.mch", "job.tol", "job.nc", "job.prjx"})
+            fs::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name, workFile(folder) + "/" + name);
+    }
+    auto start = [this](const std::vector<std::string>& args) {
+        return runProgram(TXSHELL_PROGRAM, work_.path().string(), args, "end with Ctrl+C");
+    };
+    const std::string opened = workFile("a\\b/job.prjx") + " is open";
+    ProgramOutcome outcome = start({"-qor_%_", "-prjf", "a\\b/job.prjx"});
+    ASSERT_NE(outcome.output.find(opened), std::string::npos) << outcome.output;
+    outcome = start({"-qor_%_"});
+    EXPECT_NE(outcome.output.find(opened), std::string::npos) << outcome.output;
+}
+
 } // namespace
 
 namespace {
