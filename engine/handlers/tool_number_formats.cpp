@@ -73,9 +73,9 @@ long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, Key
     const int32_t offset = number > kPlainToolNumbers ? ncToolCommentOffsetNumber(number, &tilt) : 0;
     // A tilted tool's offset is turned by its angle only where the machine zero is the
     // control point; elsewhere the tilt leaves the offset as it is.
-    if (offset < 0 && mchDef().rates.controlPoint == kControlPointMachineZero)
+    if (offset == kToolCommentTilted && mchDef().rates.controlPoint == kControlPointMachineZero)
         return ncFeatureNotBuilt(L"tilted-tool offset of a T word");
-    if (offset < 0)
+    if (offset == kToolCommentTilted)
         return 0;
     // Tables that share the three-table kinematics take the row as a turret word of the tool
     // in place.

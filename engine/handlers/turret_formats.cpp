@@ -240,7 +240,7 @@ int32_t ncToolCommentOffsetNumber(int32_t number, double* tiltAngle)
     if (tilted) {
         if (tiltAngle)
             *tiltAngle = value;
-        return -1;
+        return kToolCommentTilted;
     }
     return static_cast<int32_t>(std::trunc(value));
 }

@@ -55,8 +55,9 @@ bool ncDiameterAddress(const BlockWords& words, wchar_t letter);
 // tool 102.
 int32_t ncSuffixToolNumber(double value);
 // The turning offset a tool's comment names: "3/..." is offset 3; a comment "B30/..." tilts
-// the tool by 30 degrees (*tiltAngle, result -1); any other comment, or a tool the channel's
-// magazine does not hold, gives 0.
+// the tool by 30 degrees (*tiltAngle, result kToolCommentTilted); any other comment, or a tool
+// the channel's magazine does not hold, gives 0.
+constexpr int32_t kToolCommentTilted = -1;
 int32_t ncToolCommentOffsetNumber(int32_t number, double* tiltAngle);
 // The B angle the first two decimals of a T value select (90, 180 or 0 degrees).
 double ncTurretBAngle(double tValue);

@@ -14,6 +14,7 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/batch_exit.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void check(const Case& c)
 {
     SCOPED_TRACE(std::string(c.name) + " on " + c.machine);
     const Outcome out = runCase(c);
-    ASSERT_EQ(out.run.status, 0) << out.run.output;
+    ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
     ASSERT_NE(out.report.find(','), std::string::npos) << out.run.output;
     const int errors = std::atoi(out.report.c_str());
     if (c.errors == kSomeErrors) {

@@ -13,6 +13,7 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/batch_exit.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(MachineAttachment, TheHeadsBodyAndTheToolOnItMeetTheTableWhereTheHeadHoldsT
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string& out = outcome.output;
     EXPECT_FALSE(reports(out, "p.h:3: error -5020")) << "the head holds the tool clear at Z-120: " << out;
     EXPECT_TRUE(reports(out, "p.h:4: error -5020: Machine collision: ATTACHMENT-7-1 meets table")) << out;

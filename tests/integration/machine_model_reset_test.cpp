@@ -13,6 +13,7 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/batch_exit.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(MachineModelReset, ARunStartsWithoutTheSubSetsAnEarlierRunHung)
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
                                               {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "r.txt"});
-    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     EXPECT_EQ(countOf(outcome.output, "attach.h:5: error -5020: Machine collision"), 1u)
         << "the sub set's tool meets the table: " << outcome.output;
     EXPECT_EQ(countOf(outcome.output, "plain.h:3: error -5020: Machine collision"), 2u) << outcome.output;

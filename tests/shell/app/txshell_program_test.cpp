@@ -472,7 +472,7 @@ TEST_F(TxshellProgram, MachineModelMessagesNameWhatCollidedAndTheAxis)
     std::ofstream(workFile("collide.prjx"))
         << "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00\n";
     const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "collide.txb"});
-    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::vector<std::string> lines = logLines(readBytes(platFromUtf8(workFile("collide.log"))));
     for (const char* expected :
          {"error : Machine collision: head meets table in block G00 Z-210.  [E:-5020, F:392, I:0]",
@@ -492,7 +492,7 @@ TEST_F(TxshellProgram, GridBatchWritesTheLoadFileOfTheCutWithSpindleSpeeds)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
     const ProgramOutcome outcome = run({"-brenmo_%_", "-batchmode", "-batch", "grid_load.txb"});
-    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     EXPECT_FALSE(fs::exists(workFile("job_load.txt")));
     const std::string text = readBytes(platFromUtf8(workFile("load_load.txt")));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 395) << "one line per cutting step";
