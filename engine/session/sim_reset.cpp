@@ -19,9 +19,9 @@
 #include "core/status_items.h"
 #include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
+#include "handlers/machine_functions.h"
 #include "handlers/report_state.h"
 #include "handlers/feed_dwell.h"
-#include "handlers/machine_functions.h"
 #include "tilestock/turn_centre_cut.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
@@ -29,7 +29,6 @@
 #include "motion/motion_executor.h"
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
-#include "vml_machine.h"
 #include "motion/vm_link.h"
 #include "motion/col_detail.h"
 #include "stockengine/stock_engine.h"
@@ -88,8 +87,10 @@ void simDetachTurnComponents()
     const long model = vmModelNumber();
     if (model < 0)
         return;
+    // The model's stroke check is left as the user set it: the program's own switch
+    // (VMACT_LIMITCHK) is off until a program says otherwise, and taking it at every reset
+    // would switch off the over-travel report of every jog and run.
     ncDetachProgramSubSets();
-    vmlSetStrokeCheck(model, static_cast<wchar_t>(ncStrokeCheckOn()));
 }
 
 void ncResetInterpreterState()

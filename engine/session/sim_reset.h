@@ -5,8 +5,7 @@
 // Takes the engine lock for its whole run.
 void simReset();
 // The loaded machine model as a run starts (its axes come to their start positions with
-// the motion's run reset): the stations' sub sets empty, the stroke check as the engine's
-// switch says. Nothing without a model.
+// the motion's run reset): the stations' sub sets empty. Nothing without a model.
 void simDetachTurnComponents();
 void ncResetInterpreterState();
 void ncResetCallStack();

@@ -25,6 +25,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include <sys/wait.h>
 #include <cwchar>
 
 #include "analysisdlg/distribution_dlg.h"
@@ -63,6 +64,7 @@
 #include "mfc/qt/x11_window_surface.h"
 #include "plat_text.h"
 #include "tx_format.h"
+#include "support/batch_exit.h"
 #include "support/private_user_folders.h"
 
 namespace {
@@ -659,7 +661,10 @@ protected:
         const std::string command = "cd '" + folder + "' && XDG_RUNTIME_DIR='" + folder + "/batch-run' XDG_DATA_HOME='" +
                                     folder + "/batch-data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
                                     "' -brenmo_%_ -batchmode -batch grid_safemon.txb > batch.log 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        // The example's batch reports its collisions, so it ends with the status of a batch with errors.
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), kBatchRanWithErrorsExit);
         Start(L"-brenmo_%_");
     }
 };

@@ -3196,7 +3196,8 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     }
     down->click();
     qt.ProcessEventsFor(100);
-    EXPECT_NE(frame_->MessagePaneText().find(L"limits -220.000 to 0.000"), std::wstring::npos);
+    EXPECT_NE(frame_->MessagePaneText().find(L"limits -220.000 to 0.000"), std::wstring::npos)
+        << platToUtf8(frame_->MessagePaneText());
     window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kAllZero))->click();
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt.ProcessEventsFor(100);
