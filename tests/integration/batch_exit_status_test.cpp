@@ -125,6 +125,9 @@ TEST_F(BatchExitStatus, ABatchThatRanWithErrorsExitsWithItsOwnStatus)
 // the program. The report line counts them.
 TEST_F(BatchExitStatus, AnEndlessProgramIsCutOffWithAnError)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "tens of millions of blocks: the normal build runs them, the sanitizers would take too long";
+#endif
     Write(L"goto.nc", "N10 GOTO10\nM30\n");
     Write(L"while.nc", "WHILE[1EQ1]DO1\nEND1\nM30\n");
     // the counter's increment cannot be read: it errs on every pass and never counts up
