@@ -339,7 +339,7 @@ TEST(MessageTexts, BindingRegisteredMessageTexts)
 {
     static const trxConstLanguageTag texts[] = {{-2004, L"bad word"}, {-2, L"bad argument"}};
     EXPECT_EQ(guiInitErrorMessLanguage(nullptr, 0, nullptr, 0), -1);
-    EXPECT_EQ(msgActiveRowCount(), 463);
+    EXPECT_EQ(msgActiveRowCount(), kMessageDefinitionCount);
     EXPECT_EQ(guiInitErrorMessLanguage(texts, 2, nullptr, 0), 0);
     EXPECT_STREQ(langMessageText(*msgFindDefinition(-2004)), L"bad word");
     EXPECT_EQ(msgFindDefinition(-2004)->infoIndex, -1);
