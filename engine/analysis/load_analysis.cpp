@@ -200,7 +200,7 @@ void loadCloseStep()
     const PathMotion& path = motPathMotion();
     if (!(path.feedRate > 0) || !(path.spindleSpeed > 0)) {
         if (!s.speedReported)
-            msgReport(kMsgNoFeedPerRevolution, 0, kLoadLocation, kMsgNoQueue); // the cut goes on without it
+            msgReport(kMsgLoadWithoutSpindleSpeed, 0, kLoadLocation, kMsgNoQueue); // the cut goes on without it
         s.speedReported = true;
         return;
     }

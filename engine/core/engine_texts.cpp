@@ -479,6 +479,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-6004, L"The spindle speed differs from the recommendation or lies outside its range."},
     {-6005, L"The feed differs from the recommendation but lies within its range."},
     {-6006, L"The spindle speed differs from the recommendation but lies within its range."},
+    {-6007, L"The cutting load is not figured for cuts without a spindle speed; their removed volume is still counted."},
     {-6010, L"The tool changes with the coolant on."},
     {-6011, L"The tool changes with the spindle turning."},
     {-6012, L"The head changes with the coolant on."},

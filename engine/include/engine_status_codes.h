@@ -67,6 +67,7 @@ constexpr long kMsgStockBuildFailed = -3909; // the stock of a work cannot be bu
 constexpr long kMsgExportFailed = -3912; // the work cannot be exported, assembled or compared
 constexpr long kMsgSectionFailed = -3915; // the section or the height match cannot be made
 constexpr long kMsgReportItemUnknown = -3993; // the report item is not known
+constexpr long kMsgLoadWithoutSpindleSpeed = -6007; // the cutting load of a cut without spindle speed is not figured
 constexpr long kMsgToolChangeCoolantOn = -6010; // the tool changes with the coolant on
 constexpr long kMsgToolChangeSpindleOn = -6011; // the tool changes with the spindle turning
 constexpr long kMsgRadiusDiffersFromTool = -6021; // the active radius offset differs from the new tool's
@@ -150,6 +151,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgExportFailed", -3912, true},
     {"kMsgSectionFailed", -3915, true},
     {"kMsgReportItemUnknown", -3993, true},
+    {"kMsgLoadWithoutSpindleSpeed", -6007, true},
     {"kMsgToolChangeCoolantOn", -6010, true},
     {"kMsgToolChangeSpindleOn", -6011, true},
     {"kMsgRadiusDiffersFromTool", -6021, true},

@@ -127,7 +127,7 @@ TEST_F(LoadGrid, StepsWithoutSpindleSpeedGiveNoLineAndOneMessage)
 {
     run("G90 G17 G54 T1 M06\nN10 G00 X-10. Y25. Z5. S0\nN20 G01 Z-2. F300.\nN30 X20.\nN40 Y30.\nM30\n");
     EXPECT_TRUE(loadState().records.empty());
-    EXPECT_EQ(messagesWith(kMsgNoFeedPerRevolution), 1);
+    EXPECT_EQ(messagesWith(kMsgLoadWithoutSpindleSpeed), 1);
     EXPECT_EQ(guiSaveCuttingLoad(nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(tempFolder_ + L"load_load.txt"))) << "nothing to write, no file";
 }

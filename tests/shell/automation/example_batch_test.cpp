@@ -263,7 +263,7 @@ TEST(ExampleBatch, GridCutVolumeWritesTheLoadFileOfEachCut)
     std::printf("%ls", messages.c_str());
     EXPECT_EQ(errorLines(host), L"");
     size_t speedMessages = 0;
-    for (size_t at = 0; (at = messages.find(L"-1205 [", at)) != std::wstring::npos; ++at)
+    for (size_t at = 0; (at = messages.find(L"-6007 [", at)) != std::wstring::npos; ++at)
         ++speedMessages;
     EXPECT_EQ(speedMessages, 1u) << "job.nc cuts without a spindle speed";
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(scratch.file(L"job_load.txt"))));
