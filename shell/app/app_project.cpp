@@ -40,9 +40,12 @@ long CTxshellApp::OpenProjectOrDefault(const std::wstring& path)
             SetProjectPath(path);
             return result;
         }
+        // A batch names the failure once, as its own error with this text; a message box
+        // would repeat it on stderr at each of the batch's loads.
         if (m_dwBatchMode)
             m_strBatchProjectError = m_project.GetErrorText();
-        ShowProjectError();
+        else
+            ShowProjectError();
     }
     // A batch never reads the interactive default project: it starts from a reset.
     const std::wstring fallback = m_dwBatchMode ? std::wstring() : DefaultProjectPath();

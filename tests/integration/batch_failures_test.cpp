@@ -161,7 +161,7 @@ TEST_F(BatchFailures, ANoCutIsAnErrorAndNeverCountsAsCutting)
     }
 }
 
-// A batch's own project that cannot be read (an unbalanced quote) is said, with its line, and
+// A batch's own project that cannot be read (an unbalanced quote) is said once, with its line, and
 // the batch runs without it.
 TEST_F(BatchFailures, AnUnreadableBaseProjectIsReported)
 {
@@ -172,6 +172,10 @@ TEST_F(BatchFailures, AnUnreadableBaseProjectIsReported)
     EXPECT_EQ(ReportedErrors(), 1) << run.output;
     EXPECT_NE(run.output.find(Batch() + ": error -1964: "), std::string::npos) << run.output;
     EXPECT_NE(Read(L"x.log").find("x.prjx (line 2)"), std::string::npos) << Read(L"x.log");
+    size_t said = 0;
+    for (size_t at = run.output.find("x.prjx (line 2)"); at != std::string::npos; at = run.output.find("x.prjx (line 2)", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << "said once, by the batch's error, not again by a message box: " << run.output;
     EXPECT_GT(CutVolume(), 16000.0) << "the batch's own lines still run";
 }
 
