@@ -58,6 +58,7 @@ constexpr uint32_t kBatchTempThickened = 0x10; // ENTHICK's grown stock
 // Edition mode bits some commands depend on.
 constexpr int32_t kModeGrid3Axis = 0x1;
 constexpr int32_t kModeGridMultiAxis = 0x2;
+constexpr int32_t kModeTurning = 0x8;
 constexpr int32_t kModeTileStock = 0x30; // either tile-stock mode
 
 // Batch-wide values shared by the runner and its commands.

@@ -129,11 +129,18 @@ public:
     }
     int Apply() override
     {
+        if (row_.target != LoadTarget::Jig && row_.shape == LoadShape::Box && TurnedStockOnly())
+            return Fail(kBatchCommandFailed, L"the turning edition turns a bar: give the stock with LOADBARMATERIAL");
         Load();
         return kResultResetSim;
     }
 
 private:
+    // The turning engine holds revolved stock only: a box has no stock to become there.
+    bool TurnedStockOnly() const
+    {
+        return EngineMode(kModeTurning) && !EngineMode(kModeTileStock | kModeGrid3Axis | kModeGridMultiAxis);
+    }
     size_t ShapeValues() const
     {
         switch (row_.shape) {

@@ -31,7 +31,7 @@ struct JobBatch {
 
 class BatchExitStatus : public ::testing::Test {
 protected:
-    BatchExitStatus() { copyExampleFiles(folder_, {"job.mch", "job.tol", "job.nc", "mill3.mch", "mill3.msf"}); }
+    BatchExitStatus() { copyExampleFiles(folder_, {"job.mch", "job.tol", "job.nc", "mill3.mch", "mill3.msf", "lathe.mch", "lathe.tol", "lathe.nc"}); }
 
     ProgramOutcome Run(const std::string& batch, const char* edition = "-qor_%_")
     {
@@ -86,6 +86,10 @@ TEST_F(BatchExitStatus, ABatchThatRanWithErrorsExitsWithItsOwnStatus)
     JobBatch thinWall, thickWall;
     thinWall.cut = "ENTHICK 0.1\n";
     thickWall.cut = "ENTHICK 20.5\n";
+    JobBatch turningBox;
+    turningBox.machine = "LOADMACHINE lathe.mch\n";
+    turningBox.tools = "LOADTOOLSET lathe.tol\n";
+    turningBox.cut = "CUT lathe.nc\n";
     const char* grid = "-brenmo_%_"; // the 3-axis grid, 0.2 mm cells
     const struct {
         const char* name;
@@ -105,6 +109,10 @@ TEST_F(BatchExitStatus, ABatchThatRanWithErrorsExitsWithItsOwnStatus)
         {"a thickness above its limit", thickWall.text(), grid,
          "x.txb:4: error -3910: The thickness cannot be applied. (20.5 mm on a grid of 0.2 mm cells; The thickness "
          "is above its limit.)"},
+        // one error at the stock line, then the CUT has no stock, with no per-move noise
+        {"a box stock in the turning edition", turningBox.text(), "-dravik_%_",
+         "x.txb:3: error -1603: The batch command could not be carried out. (the turning edition turns a bar: give "
+         "the stock with LOADBARMATERIAL)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +122,7 @@ TEST_F(BatchExitStatus, ABatchThatRanWithErrorsExitsWithItsOwnStatus)
         ASSERT_EQ(line.size(), 3u) << Read(L"report.txt");
         EXPECT_GE(line[0], 1) << run.output;
         EXPECT_EQ(line[2], 3) << "the batch ran to its end";
+        EXPECT_EQ(run.output.find("error -9998"), std::string::npos) << "a failure without its cause: " << run.output;
         if (c.said) {
             EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
         }
