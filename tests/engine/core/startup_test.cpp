@@ -127,14 +127,21 @@ TEST(EngineStartup, WorkDirectoryAndSubstitutionsComeFromTheStartupBlock)
     guiTermDll();
 }
 
+// Starts the Qor edition with one start-up flag at the given value: 0 once started.
+int startWithFlag(int flag, int16_t value)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    params.flags[flag] = value;
+    if (const int rc = guiInitParamFields(params); rc != 0)
+        return rc;
+    return guiInitDll(1);
+}
+
 TEST(EngineStartup, RapidRotaryDivisionFollowsItsStartupFlag)
 {
     for (const int16_t flag : {1, 0}) {
-        tagGUIPackParams params{};
-        params.flags[kFlagQor] = 1;
-        params.flags[kFlagDivideRapidRotary] = flag;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(startWithFlag(kFlagDivideRapidRotary, flag), 0);
         EXPECT_EQ(motRotaryStepSettings().divideRapid, flag != 0);
         guiTermDll();
     }
@@ -159,11 +166,7 @@ std::vector<double> arcPieceChords()
 TEST(EngineStartup, ArcDivisionIntoEqualPiecesFollowsItsStartupFlag)
 {
     for (const int16_t flag : {0, 1}) {
-        tagGUIPackParams params{};
-        params.flags[kFlagQor] = 1;
-        params.flags[kFlagArcDivisionOne] = flag;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(startWithFlag(kFlagArcDivisionOne, flag), 0);
         const std::vector<double> chords = arcPieceChords();
         ASSERT_GE(chords.size(), 4u);
         const auto [lo, hi] = std::minmax_element(chords.begin(), chords.end());
