@@ -16,6 +16,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
+#include "sl_sweep.h"
 #include "tx_file.h"
 #include "vm_internal.h"
 
@@ -110,8 +111,9 @@ tagfacets* BuildFileShape(tagVmComponents* comp)
     case kVmShapeStl: return ReadStlShape(comp->shapeFile);
     case kVmShapeRvl: return ReadRevolvedShape(comp->shapeFile, kRvlBuildProfileFile);
     case kVmShapeDxf: return ReadRevolvedShape(comp->shapeFile, kRvlBuildDxf);
+    case kVmShapeSwp: return slBuildFacetsSweep(comp->shapeFile, 0, {0, 0, 0});
     case kVmShapeStep: return ConvertStep(comp->shapeFile, comp->shapeParams[1], comp->shapeParams[2]);
-    default: return nullptr; // sweep files come with their reader
+    default: return nullptr;
     }
 }
 

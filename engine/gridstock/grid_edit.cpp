@@ -158,7 +158,7 @@ void gridProperties(long, tagGUIPackParams* params)
 
 int32_t gridShapeCode() { return grdModel().shapeCode; }
 
-long gridRecolour(long colour)
+long gridRecolour(int32_t, long colour) // one grid holds every work
 {
     GridStock& g = grdModel();
     g.cutColour = static_cast<uint16_t>(colour << 8);

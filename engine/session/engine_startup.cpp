@@ -35,6 +35,8 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "vml_machine.h"
+#include "sl_rvl_ops.h"
+#include "txl_biteshape.h"
 #include "handlers/axis_paths.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_rotary_axis.h"
@@ -323,6 +325,10 @@ int guiInitDll(long flags)
         viewCreateSlotTable();
     } else {
         result = kEngFailed;
+    }
+    if (engStartup().flag(kFlagArcDivisionOne)) {
+        slSetRvlArcDiv(1); // profiles and insert outlines divide their arcs into equal pieces
+        txlSetBiteArcDiv(1);
     }
     engState().initialised = true;
     trxParseCustom(); // a job handed over by an outside CAM system sets tools and work 0

@@ -82,7 +82,7 @@ struct StockEditSlots {
     int32_t (*shapeCode)() = nullptr; // the shape the stock was built from (kShapeBox or a bar)
     // The stock's placement and sizes for the edit's property page.
     void (*properties)(long work, tagGUIPackParams* params) = nullptr;
-    long (*recolour)(long colour) = nullptr; // the stock's cut colour: 0 or the failure
+    long (*recolour)(int32_t work, long colour) = nullptr; // the work's stock's cut colour: 0 or the failure
     // Keeps the work's stock in a work file before a step the origin offset cannot undo, and
     // reads it back.
     long (*keepCopy)(int32_t work, const wchar_t* path) = nullptr;

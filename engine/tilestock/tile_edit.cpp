@@ -10,6 +10,7 @@
 #include "sl_bass.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
+#include "sl_rvl_ops.h"
 #include "sl_view_bass.h"
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
@@ -193,6 +194,17 @@ bool validScrap(int32_t work)
     return slIsValidBassScrap(stock) && slCountBassParts(stock) > 1;
 }
 
+// The work's stock and its revolved profile take the colour.
+long recolour(int32_t work, long colour)
+{
+    TXLstock* stock = wrkTileStock(work);
+    if (!stock || slChangeColorBass(stock->bass, static_cast<int>(colour)) < 0)
+        return failAt(kEngOperationFailed, 13);
+    if (stock->profile && slUnitColorRvl(stock->profile, static_cast<int32_t>(colour)) < 0)
+        return failAt(kEngOperationFailed, 14);
+    return 0;
+}
+
 // The copy that lets scrap removal take its erases back: the stock as a work file, read back
 // where the edit stands it (its setting position at the origin, already turned).
 long keepCopy(int32_t work, const wchar_t* path) { return wrkTileSaveStock(work, path); }
@@ -206,6 +218,7 @@ void wrkTileInstallEditSlots(StockEngineSlots& slots)
     e.step = tileStep;
     e.box = tileBox;
     e.properties = tileProperties;
+    e.recolour = recolour;
     e.erasePicked = erasePicked;
     e.validScrap = validScrap;
     e.keepCopy = keepCopy;

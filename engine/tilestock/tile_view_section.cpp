@@ -6,6 +6,8 @@
 #include "gui_batch.h"
 #include "gui_section.h"
 #include "sl_bass.h"
+#include "sl_rvl_ops.h"
+#include "txl_stock.h"
 #include "tilestock/turn_slots.h"
 #include "view/view_layers.h"
 #include "work/work_units.h"
@@ -34,6 +36,27 @@ int bassAxis(long plane)
     return a == kPlaneX ? kBassAxisX : a == kPlaneY ? kBassAxisY : kBassAxisZ;
 }
 
+int32_t profileAxis(long plane)
+{
+    const long a = std::labs(plane);
+    return a == kPlaneX ? kRvlSectionX : a == kPlaneY ? kRvlSectionY : kRvlSectionZ;
+}
+
+// A stock's revolved profile is cut where its tiles are, in the profile's own frame (the
+// stock's setting position at its origin), so the revolved display shows the same section.
+void applyProfileSection(TXLstock* stock, const SolidDispSettings& s)
+{
+    if (!stock || !stock->profile)
+        return;
+    if (!s.first) {
+        slClearRvlSection(stock->profile);
+        return;
+    }
+    const txpos& at = stock->settingPos;
+    const txpos local{s.point.x - at.x, s.point.y - at.y, s.point.z - at.z};
+    slSetRvlSection(stock->profile, profileAxis(s.plane), local, s.plane < 0 ? 1 : 0, static_cast<int32_t>(s.colour));
+}
+
 // The side the stocks keep, as a plane a*x + b*y + c*z + d >= 0: below the point along the
 // axis, above it for the other side (a negative code).
 void keptSide(const SolidDispSettings& s, double plane[4])
@@ -50,10 +73,12 @@ void keptSide(const SolidDispSettings& s, double plane[4])
 void wrkApplySectionView()
 {
     const SolidDispSettings& s = g_current;
-    for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
+    for (int32_t w = 0; w < kWrkWorkTableSize; ++w) {
         if (SLbass* bass = wrkTileBassOf(w))
             slSetBassViewSec(bass, s.first ? 1 : 0, bassAxis(s.plane), s.point, s.plane < 0 ? 1 : 0,
                              static_cast<int>(s.colour));
+        applyProfileSection(wrkTileStock(w), s);
+    }
     // the second switch cuts the machine open along the same plane
     double plane[4];
     keptSide(s, plane);

@@ -166,14 +166,14 @@ const txpos* workRotation(long id)
     return wrkAnyAngle(work->rot) ? &work->rot : nullptr;
 }
 
-long wrkEditSetColor(long colour)
+long wrkEditSetColor(long id, long colour)
 {
     const auto recolourStock = slots().recolour;
-    if (!recolourStock)
+    if (!recolourStock || id < 0 || id > INT32_MAX)
         return kEngFailed;
     if (colour == kRefusedColour)
         return kMsgNoItem;
-    return recolourStock(colour);
+    return recolourStock(static_cast<int32_t>(id), colour);
 }
 
 } // namespace
@@ -206,7 +206,7 @@ long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txp
             return 0;
         if (e.tempSlot < 0)
             guiSaveTmpWrkWorkEdit(id);
-        return reportFailure(wrkEditSetColor(value + kColourOffset));
+        return reportFailure(wrkEditSetColor(id, value + kColourOffset));
     }
     e.mode = type;
     long saved = 0;

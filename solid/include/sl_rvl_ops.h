@@ -37,6 +37,7 @@ constexpr int32_t kRvlBeginGiven = 0x80;
 // Section axis codes.
 constexpr int32_t kRvlSectionX = 601;
 constexpr int32_t kRvlSectionY = 602;
+constexpr int32_t kRvlSectionZ = 603; // as any other code
 
 // The stop value a division callback stores to end an arc's division: kRvlStopDivision
 // (sl_status_codes.h).

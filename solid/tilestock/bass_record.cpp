@@ -379,5 +379,6 @@ SL_API long slChangeColorBass(SLbass* stock, int colour)
             }
         }
     }
+    BassMarkStockRewritten(*stock->pTiles); // views that keep their images draw it again
     return kSlOk;
 }

@@ -4,16 +4,10 @@
 // meets the table, and when, follows from the head's sizes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "plat_text.h"
-#include "support/example_files.h"
-#include "support/program_run.h"
-#include "support/scoped_env.h"
-#include "support/scratch_folder.h"
 #include "support/batch_exit.h"
+#include "support/mill_model_batch.h"
 
 namespace {
 
@@ -31,20 +25,12 @@ const char* const kProgram = "G90 G00 X0 Y30. Z0\nT1 M06\nG00 Z-120.\nG01 Z-140.
 
 TEST(MachineAttachment, TheHeadsBodyAndTheToolOnItMeetTheTableWhereTheHeadHoldsThem)
 {
-    const TempFolder folder{"machine-head-"}, runtime{"machine-head-runtime-"}, data{"machine-head-data-"};
-    copyExampleFiles(folder, {"mill3.msf"});
-    std::ifstream in(std::string(TX_EXAMPLES_DIR) + "/mill3.mch", std::ios::binary);
-    const std::string mch((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    writeBytes(folder.file(L"m.mch"), mch + "\nINDEXHEAD_LIB heads.idx\n");
+    const TempFolder folder{"machine-head-"};
+    writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n");
+    writeBytes(folder.file(L"m.msf"), exampleFileText("mill3.msf"));
     writeBytes(folder.file(L"heads.idx"), "IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
-    writeBytes(folder.file(L"t.tol"), "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n");
-    writeBytes(folder.file(L"p.h"), kProgram);
-    writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOAD_VM on mill3.msf\nLOADTOOLSET t.tol\n"
-                                        "LOADBOXMATERIAL 100 80 30\nCUT p.h\nEXIT\n");
-    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     const ProgramOutcome outcome =
-        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+        runMillModelBatch(folder, "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n", kProgram);
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string& out = outcome.output;
     EXPECT_FALSE(reports(out, "p.h:3: error -5020")) << "the head holds the tool clear at Z-120: " << out;

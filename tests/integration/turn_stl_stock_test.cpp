@@ -16,6 +16,7 @@
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "support/admesh_report.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
@@ -54,21 +55,6 @@ void writeHexagonalBar(const std::string& path)
         triangle(0, 0, 0, bx, by, 0, ax, ay, 0);
     }
     out << "endsolid hexagon\n";
-}
-
-// admesh's volume of an STL file; -1 without admesh or its figure.
-double admeshVolume(const std::string& path)
-{
-    const std::string report = path + ".admesh";
-    const std::string command = "admesh '" + path + "' > '" + report + "' 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return -1;
-    std::ifstream in(report);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t at = text.find("Volume");
-    if (at == std::string::npos || (at = text.find(':', at)) == std::string::npos)
-        return -1;
-    return std::strtod(text.c_str() + at + 1, nullptr);
 }
 
 // Milling from the start: the D10 flat end mill plunges 5 deep at the axis and runs to X10.,
@@ -110,7 +96,7 @@ TEST_F(TurnMillStlStock, TheMilledSolidKeepsTheFilesFacesAndItsVolume)
     if (std::system("command -v admesh > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "admesh is not on PATH";
     writeHexagonalBar(path(L"bar.stl"));
-    const double fileVolume = admeshVolume(path(L"bar.stl"));
+    const double fileVolume = AdmeshVolume(path(L"bar.stl"));
     ASSERT_GT(fileVolume, 0);
     const ProgramOutcome outcome = run();
     ASSERT_EQ(outcome.status, 0) << outcome.output;

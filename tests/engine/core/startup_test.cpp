@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
+#include <vector>
 
 #include "core/message_list.h"
 #include "core/status_items.h"
 #include "motion/rotary_step.h"
+#include "sl_rvl_ops.h"
 #include "tools/offset_memory.h"
 #include "engine/core/engine_fixture.h"
 
@@ -124,17 +127,56 @@ TEST(EngineStartup, WorkDirectoryAndSubstitutionsComeFromTheStartupBlock)
     guiTermDll();
 }
 
+// Starts the Qor edition with one start-up flag at the given value: 0 once started.
+int startWithFlag(int flag, int16_t value)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    params.flags[flag] = value;
+    if (const int rc = guiInitParamFields(params); rc != 0)
+        return rc;
+    return guiInitDll(1);
+}
+
 TEST(EngineStartup, RapidRotaryDivisionFollowsItsStartupFlag)
 {
     for (const int16_t flag : {1, 0}) {
-        tagGUIPackParams params{};
-        params.flags[kFlagQor] = 1;
-        params.flags[kFlagDivideRapidRotary] = flag;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(startWithFlag(kFlagDivideRapidRotary, flag), 0);
         EXPECT_EQ(motRotaryStepSettings().divideRapid, flag != 0);
         guiTermDll();
     }
+}
+
+// The chords of the pieces of an arc of radius 10 about the origin, 100 degrees from end
+// to end, as profiles divide it.
+std::vector<double> arcPieceChords()
+{
+    std::vector<double> chords;
+    const double end = 100 * M_PI / 180;
+    slRvlDivideWith(
+        103, {10, 0, 0}, {10 * std::cos(end), 0, 10 * std::sin(end)}, {0, 0, 0}, 0,
+        [](void* out, txpos a, txpos b, txpos, txpos, long, txpos, double, long*) {
+            static_cast<std::vector<double>*>(out)->push_back(std::hypot(b.x - a.x, b.z - a.z));
+        },
+        &chords);
+    return chords;
+}
+
+// The switch of equal arc pieces: without it the fixed step leaves a shorter last piece.
+TEST(EngineStartup, ArcDivisionIntoEqualPiecesFollowsItsStartupFlag)
+{
+    for (const int16_t flag : {0, 1}) {
+        ASSERT_EQ(startWithFlag(kFlagArcDivisionOne, flag), 0);
+        const std::vector<double> chords = arcPieceChords();
+        ASSERT_GE(chords.size(), 4u);
+        const auto [lo, hi] = std::minmax_element(chords.begin(), chords.end());
+        if (flag)
+            EXPECT_NEAR(*lo, *hi, 1e-9) << chords.size() << " pieces";
+        else
+            EXPECT_GT(*hi - *lo, 1e-3) << "the last piece is what the step leaves";
+        guiTermDll();
+    }
+    slSetRvlArcDiv(0); // the mode lives for the process
 }
 
 TEST(EngineStartup, ParameterFieldsReadBackOnlyTheReturnedFlagsAndText1)

@@ -1,6 +1,10 @@
 // The tile cut slot: move classification and cut flags, a milling move with a real tool
-// removing its analytic volume, and the warning states that misuse and rapid collisions raise.
+// removing its analytic volume, the work edit's new colour of the cut faces, and the warning
+// states that misuse and rapid collisions raise.
 #include <cmath>
+#include <cwchar>
+#include <set>
+#include <string>
 
 #include "core/modal_state.h"
 #include "core/run_options.h"
@@ -8,6 +12,7 @@
 #include "engine/tilestock/tile_fixture.h"
 #include "gui_batch.h"
 #include "gui_files.h"
+#include "sl_bass_debug.h"
 #include "sl_bass_pool.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
@@ -209,6 +214,38 @@ TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)
     buildBox(0, 40, 30, 20);
     slBassThreadPoolWait();
     EXPECT_NEAR(stockVolume(0), 40 * 30 * 20, 40 * 30 * 20 * 0.005);
+}
+
+// The colour codes of every bar end in the stock's boards, read from the element dump.
+std::set<long> barColours(SLbass* stock)
+{
+    std::set<long> colours;
+    std::wstring text(1 << 16, L'\0');
+    for (int tile = 1;; ++tile)
+        for (int set = 0; set < 2; ++set) {
+            if (slDumpBassElmTxt(stock, tile, set, 0, text.data(), static_cast<unsigned>(text.size()), 1) < 0)
+                return colours;
+            for (const wchar_t* at = std::wcsstr(text.c_str(), L")=("); at; at = std::wcsstr(at + 3, L")=(")) {
+                long lower = 0, upper = 0;
+                if (std::swscanf(at + 3, L"%ld,%ld", &lower, &upper) == 2)
+                    colours.insert({lower, upper});
+            }
+        }
+}
+
+TEST_F(TileCut, TheWorkEditsColourRecoloursTheCutFacesOnly)
+{
+    mount(1);
+    ASSERT_EQ(cut({-10, 15, 15}, {30, 15, 15}, 3), 0);
+    const std::set<long> cutColours = barColours(wrkTileBassOf(0));
+    ASSERT_GT(cutColours.size(), 1u) << "the uncut faces (0) and the tool's colour";
+    ASSERT_TRUE(cutColours.count(0));
+
+    constexpr long kChosen = 140; // the third colour of the edit's palette
+    ASSERT_NE(stkSlots().edit.recolour, nullptr);
+    EXPECT_EQ(stkSlots().edit.recolour(0, kChosen), 0);
+    EXPECT_EQ(barColours(wrkTileBassOf(0)), (std::set<long>{0, kChosen}));
+    EXPECT_EQ(stkSlots().edit.recolour(1, kChosen), kEngOperationFailed) << "a work without a stock";
 }
 
 TEST_F(TileCut, RapidIntoTheStockRaisesARapidCollisionWhenCheckingIsOn)

@@ -21,6 +21,7 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_pick_reference.h"
+#include "gui_section.h"
 #include "gui_view.h"
 #include "plat_draw_surface.h"
 #include "sl_bass.h"
@@ -258,6 +259,26 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
         return count;
     };
     EXPECT_GT(unlikeCorner(profile), unlikeCorner(tiles) / 2) << "the profile fills about the bar's place";
+
+    // The section display cuts the profile where it cuts the tiles: along X through the axis,
+    // keeping x <= 0; switched off, the bar is shown whole again.
+    guiInitSolidDisp();
+    const int16_t on = 1, off = 0;
+    const long alongX = 56;
+    const txpos axis{0, 0, 0};
+    ASSERT_EQ(guiSetSolidDisp(&on, &off, &axis, &alongX, &off, nullptr), 0);
+    const tagRvlSection* section = wrkTileStock(0)->profile->section;
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->a, -1);
+    EXPECT_EQ(section->c, 0);
+    EXPECT_NEAR(section->d, -wrkTileStock(0)->settingPos.x, 1e-9) << "the plane in the profile's own frame";
+    const std::vector<uint8_t> halved = drawn();
+    EXPECT_NE(halved, profile);
+    EXPECT_LT(unlikeCorner(halved), unlikeCorner(profile));
+    guiResetSolidDisp();
+    EXPECT_EQ(wrkTileStock(0)->profile->section, nullptr);
+    EXPECT_EQ(drawn(), profile);
+
     ASSERT_EQ(guiSetShowRvlMode(view, 0), 0);
     EXPECT_EQ(drawn(), tiles);
     EXPECT_FALSE(viewSlot(view)->cutSection) << "the stock's drawing clears it";

@@ -1,6 +1,7 @@
 // The stock edit on a 100 x 80 x 10 plate of the tile-stock edition: the tabs the stock offers,
-// edits applied at once and taken back together, the question before pending edits are kept
-// or dropped, and the frame's command that opens the dialog (with Shift, the scrap removal).
+// edits applied at once (the colour too) and taken back together, the question before pending
+// edits are kept or dropped, and the frame's command that opens the dialog (with Shift, the
+// scrap removal).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +201,21 @@ TEST_F(WorkEdit, AppliedEditsShowAtOnceAndResetTakesThemAllBack)
     const auto [x0, y0] = editedExtent();
     EXPECT_NEAR(x0, 100, 1e-3);
     EXPECT_NEAR(y0, 80, 1e-3);
+    dialog.OnCancel();
+}
+
+// The colour page's Apply recolours the plate's stock (the strict host fails the error box a
+// refused colour would raise) and counts as an edit that Reset takes back.
+TEST_F(WorkEdit, TheColourPageRecoloursTheTileStock)
+{
+    D dialog(services_);
+    dialog.OnInitDialog();
+    dialog.FormSelected(D::kTabs, 2);
+    dialog.FormClicked(D::kApply);
+    EXPECT_TRUE(dialog.Modified());
+    EXPECT_TRUE(dialog.Control(D::kReset).enabled);
+    dialog.FormClicked(D::kReset);
+    EXPECT_FALSE(dialog.Modified());
     dialog.OnCancel();
 }
 
