@@ -166,7 +166,7 @@ struct MchAxes {
 
 struct MchRates {
     double rapidXY = 120000.0, rapidZ = 120000.0;
-    double rapidDelay = 0.0;
+    double rapidDelay = 0.0; // minutes: the corner factor of the cutting time
     double accTimeXY = 0.0, accTimeZ = 0.0;
     double accDistXY = 0.0, accDistZ = 0.0;
     int16_t accSwitch = 0;

@@ -1,6 +1,7 @@
 // The report's cutting time as a batch user meets it, through txshell: under constant surface
 // speed a move turns at the speed that holds the surface speed at its radius, and a cut
-// without feed gets no cutting-graph record but an error. Each figure is worked out by hand.
+// without feed gets no cutting-graph record but an error, and each turn of the path slows the
+// cut by the corner factor. Each figure is worked out by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +109,33 @@ TEST(CuttingTimeBatch, TheRadiusFeedRuleTimesACompensatedArcAtTheContoursFeed)
     const BatchRun ruled = runBatch(kMill, program, "CCW_MOVE            G03", "CCW_MOVE            G03  fmill  r_prc  50");
     const double arc = 15.0 * std::numbers::pi;
     EXPECT_NEAR(cutMinutes(ruled) - cutMinutes(plain), arc / 48.0 - arc / 60.0, 2e-4);
+}
+
+// The definition's RAPIDRATE time (seconds) is the corner factor f of the cutting time: a cut
+// turning off the move before it by 90 degrees is charged k = 0.85 f, one turning back
+// k = f, one going straight on nothing. A cut longer than k x F takes L / F + k, a shorter
+// one 2 sqrt(L k / F). At F300: plunge 7 and Y20 after a turn, X60 after a turn, X100
+// straight on, X50 back.
+TEST(CuttingTimeBatch, TheCornerFactorChargesEachTurnOfTheCut)
+{
+    const std::string program = "G90 G54 G00 X0 Y0 Z35.\nS3000 M03\nG00 X10.\nG01 Z28. F300.\nX60.\nX100.\n"
+                                "X50.\nY20.\nG00 Z35.\n";
+    const auto shortCut = [](double length, double k) { return 2.0 * std::sqrt(length * k / 300.0) - length / 300.0; };
+    struct Case {
+        const char* rapidRate;
+        double extraMinutes;
+    } cases[] = {
+        // f = 0.01 min: every cut is longer than k x F = 3
+        {"RAPIDRATE        24000  24000  0.6", 3 * 0.85 * 0.01 + 0.01},
+        // f = 0.1 min: the plunge and Y20 are shorter than 0.085 x 300 = 25.5
+        {"RAPIDRATE        24000  24000  6", shortCut(7.0, 0.085) + 0.085 + 0.1 + shortCut(20.0, 0.085)},
+    };
+    const double plain = cutMinutes(runBatch(kMill, program));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rapidRate);
+        const BatchRun run = runBatch(kMill, program, "RAPIDRATE        24000  24000", c.rapidRate);
+        EXPECT_NEAR(cutMinutes(run) - plain, c.extraMinutes, 2e-4);
+    }
 }
 
 // A cut without feed takes no time, so the cutting graph (the cut-volume file) gets no row
