@@ -12,6 +12,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/tool_state.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "motion/axis_values.h"
 #include "motion/col_detail.h"
 #include "motion/motion_state.h"
@@ -42,6 +43,19 @@ constexpr long kDrawWire = 2, kDrawShaded = 1, kDrawPick = 0x10000001;
 
 // Pairs touching by the tool assembly of the active set-up are left to the jig check.
 constexpr long kToolAssemblyMask = 0x0E000000;
+
+// The choice of rotary solutions keeps the axes in their stroke while a model is loaded,
+// from where each axis stands, to the model's decimal tolerance.
+bool strokeLinkOf(int axisIndex, double* position, double* tolerance)
+{
+    if (g_model < 0 || axisIndex < 0 || axisIndex >= kMachineAxes)
+        return false;
+    *position = axisValues().current[static_cast<size_t>(axisIndex)];
+    double decimal = 0.0;
+    *tolerance = vmlGetDecimalVM(g_model, &decimal) >= 0 && decimal > 0.0 ? decimal : 1e-10;
+    return true;
+}
+const bool g_strokeLinkInstalled = (kinStrokeLinkSource() = strokeLinkOf, true);
 
 std::wstring CurrentBlockText()
 {

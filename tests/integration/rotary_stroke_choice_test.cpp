@@ -1,0 +1,78 @@
+// The choice between the two rotary solutions of a tool direction, through txshell: with a
+// machine model loaded the machine takes the solution that keeps its axes inside their
+// stroke limits, without one the shortest turn however far it runs. The example's B table
+// tilting a C table turns the tool onto a feature plane tilted 45 degrees about X: B -45 with
+// C 270 and B +45 with C 90 both stand the tool along its normal, and from B0 C0 the
+// shortest rule takes B -45.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plat_text.h"
+#include "support/batch_exit.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+// One table component carrying the work; the model's axes follow the definition's numbers.
+const char* const kRotaryModel =
+    "MSFVER 2.0\r\nVM_MACHINENAME \"TABLE C ON B\"\r\n"
+    "COMP_START\r\nCOMP_ID 1\r\nCOMP_NAME table\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE BOX 100 100 10\r\n"
+    "COMP_OFFSET 0 0 -500\r\nCOLLISION_CHECK NO\r\nCOMP_SETPOINT WORK 0 0 0 5\r\nCOMP_END\r\n"
+    "AXIS_START 1\r\nAXIS_MOVE +X_AXIS\r\nAXIS_END\r\nAXIS_START 2\r\nAXIS_MOVE +Y_AXIS\r\nAXIS_END\r\n"
+    "AXIS_START 3\r\nAXIS_MOVE +Z_AXIS\r\nAXIS_END\r\n"
+    "AXIS_START 4\r\nAXIS_MOVE +C_AXIS\r\nAXIS_COMP 1\r\nAXIS_END\r\n"
+    "AXIS_START 5\r\nAXIS_MOVE +B_AXIS\r\nAXIS_COMP 1\r\nAXIS_END\r\n";
+
+const char* const kProgram = "O1\nG90 G54 G00 X0 Y0 Z100. B0 C0\nG68.2 X0 Y0 Z0 I0 J45. K0\nG53.1\nG00 Z50.\nM30\n";
+
+// Runs the program on the example's table machine with B held in the stroke limits, with or
+// without the model; the batch's output.
+std::string runWithLimits(const std::string& limits, bool withModel)
+{
+    const TempFolder folder{"rotary-stroke-"}, runtime{"rotary-stroke-runtime-"}, data{"rotary-stroke-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.tol"});
+    std::string definition = readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/five_axis_table.mch"));
+    const std::string rotation = "ROTATE_ON           G68\r\n";
+    const size_t at = definition.find(rotation);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        definition.insert(at + rotation.size(), "ROTATE_ON  G68.2  feature\r\nROTTOOL_FEATURE  G53.1\r\n");
+    writeBytes(folder.file(L"m.mch"), definition + "AXIS_LIMIT_MINMAX 5 " + limits + "\r\n");
+    writeBytes(folder.file(L"table.msf"), kRotaryModel);
+    writeBytes(folder.file(L"p.nc"), kProgram);
+    writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\n") + (withModel ? "LOAD_VM on table.msf\n" : "") +
+                                            "LOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT p.nc\nEXIT\n");
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                              {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-3201"), std::string::npos) << "the model takes the work: " << outcome.output;
+    return outcome.output;
+}
+
+TEST(RotaryStrokeChoice, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
+{
+    struct Case {
+        const char* limits;
+        bool withModel;
+        bool overTravel; // B is reported beyond its stroke at the G53.1 block
+    } cases[] = {
+        {"0. 120.", false, true},   // the shortest turn: B -45
+        {"0. 120.", true, false},   // B +45 with C 90 instead
+        {"-120. 0.", false, false}, // B -45 lies inside
+        {"-120. 0.", true, false},
+        {"0. 40.", true, true},     // neither solution fits: the second is taken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.limits) + (c.withModel ? " with the model" : " without a model"));
+        const std::string output = runWithLimits(c.limits, c.withModel);
+        EXPECT_EQ(output.find("p.nc:4: error -5021") != std::string::npos, c.overTravel) << output;
+    }
+}
+
+} // namespace
