@@ -1,11 +1,14 @@
-// The choice between the two rotary solutions of a tool direction, through txshell: with a
-// machine model loaded the machine takes the solution that keeps its axes inside their
-// stroke limits, without one the shortest turn however far it runs. The example's B table
-// tilting a C table turns the tool onto a feature plane tilted 45 degrees about X: B -45 with
-// C 270 and B +45 with C 90 both stand the tool along its normal, and from B0 C0 the
-// shortest rule takes B -45.
+// The machine model during a run, through txshell. The choice between the two rotary
+// solutions of a tool direction: with a model loaded the machine takes the solution that
+// keeps its axes inside their stroke limits, without one the shortest turn however far it
+// runs. The example's B table tilting a C table turns the tool onto a feature plane tilted
+// 45 degrees about X: B -45 with C 270 and B +45 with C 90 both stand the tool along its
+// normal, and from B0 C0 the shortest rule takes B -45. And an extra axis of the model
+// (VMACT_AXIS) is checked for collisions where its move ends.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "plat_text.h"
@@ -55,7 +58,7 @@ std::string runWithLimits(const std::string& limits, bool withModel)
     return outcome.output;
 }
 
-TEST(RotaryStrokeChoice, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
+TEST(MachineModelRun, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
 {
     struct Case {
         const char* limits;
@@ -73,6 +76,41 @@ TEST(RotaryStrokeChoice, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
         const std::string output = runWithLimits(c.limits, c.withModel);
         EXPECT_EQ(output.find("p.nc:4: error -5021") != std::string::npos, c.overTravel) << output;
     }
+}
+
+std::string exampleBytes(const char* name)
+{
+    std::ifstream in(std::string(TX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The example mill with a slide of its own (U, axis 4 of the model) that a VMACT_AXIS word
+// moves along X: at U100 it stands clear, at U400 inside the column.
+TEST(MachineModelRun, AnExtraAxisMoveIsCheckedForCollisionsWhereItEnds)
+{
+    const TempFolder folder{"extra-axis-"}, runtime{"extra-axis-runtime-"}, data{"extra-axis-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.tol"});
+    std::string definition = exampleBytes("mill3.mch");
+    const std::string address = "K5.3";
+    ASSERT_NE(definition.find(address), std::string::npos);
+    definition.replace(definition.find(address), address.size(), "K5.3U5.3");
+    writeBytes(folder.file(L"u.mch"), definition + "\r\nVMACT_AXIS U 4\r\n");
+    writeBytes(folder.file(L"u.msf"),
+               exampleBytes("mill3.msf") +
+                   "\n#\nCOMP_START\nCOMP_ID 6\nCOMP_NAME slide\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 50 50 50\n"
+                   "COMP_OFFSET -400 300 350\nCOLLISION_CHECK YES\nCOMP_SHOW YES\nCOMP_END\n"
+                   "#\nAXIS_START 4\nAXIS_NAME \"U\"\nAXIS_MOVE +X_AXIS\nAXIS_COMP 6\nAXIS_END\n");
+    writeBytes(folder.file(L"u.nc"), "O1\nG90 G00 U100.\nU400.\nM30\n");
+    writeBytes(folder.file(L"run.txb"),
+               "LOADMACHINE u.mch\nLOAD_VM on u.msf\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT u.nc\nEXIT\n");
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                              {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    EXPECT_NE(outcome.output.find("u.nc:3: error -5020: Machine collision: slide meets column"), std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(readBytes(folder.file(L"b.txt")), "1,0,3\n") << outcome.output;
 }
 
 } // namespace
