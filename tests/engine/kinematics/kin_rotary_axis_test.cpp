@@ -220,6 +220,34 @@ TEST_F(SingleAxisSolve, TheTypesAxisTurnsFromWhereItStands)
     }
 }
 
+// The stroke link of a loaded machine model, with the axis standing at 0.
+bool linkedAtZero(int, double* position, double* tolerance)
+{
+    *position = 0.0;
+    *tolerance = 1e-10;
+    return true;
+}
+
+// Under the stroke link the head's B turns by whole turns into its stroke: the lean to -X is
+// B -90 from 0, which a stroke of 0 to 400 takes as 270; a stroke that holds neither leaves
+// the turn as it is.
+TEST_F(SingleAxisSolve, UnderTheStrokeLinkTheTurnGoesRoundIntoTheStroke)
+{
+    struct Case {
+        const char* stroke;
+        double turn;
+    } cases[] = {{"0. 400.", 270.0}, {"-100. 0.", -90.0}, {"0. 200.", -90.0}};
+    const KinStrokeLinkSource installed = kinStrokeLinkSource();
+    for (const Case& c : cases) {
+        reset("SPN_B 0 0 0 1 1 1 0",
+              std::string("A_AXIS      A  4  +GA\r\nB_AXIS      B  5  +GB\r\nAXIS_LIMIT_MINMAX 5 ") + c.stroke + "\r\n");
+        kinStrokeLinkSource() = linkedAtZero;
+        EXPECT_NEAR(solve({-1, 0, 0}), c.turn, 1e-9) << c.stroke;
+        kinStrokeLinkSource() = installed;
+        EXPECT_NEAR(solve({-1, 0, 0}), -90.0, 1e-9) << "without a model: " << c.stroke;
+    }
+}
+
 TEST_F(SingleAxisSolve, AnUnreachableDirectionOrAMissingAxisIsReported)
 {
     reset("TABLE_B 0 0 0 1 1 1 0");
