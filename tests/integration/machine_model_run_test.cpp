@@ -34,7 +34,7 @@ const char* const kProgram = "O1\nG90 G54 G00 X0 Y0 Z100. B0 C0\nG68.2 X0 Y0 Z0 
 
 // Runs the program on the example's table machine with B held in the stroke limits, with or
 // without the model; the batch's output.
-std::string runWithLimits(const std::string& limits, bool withModel)
+std::string runWithLimits(const std::string& limits, bool withModel, const std::string& axisLines = "")
 {
     const TempFolder folder{"rotary-stroke-"}, runtime{"rotary-stroke-runtime-"}, data{"rotary-stroke-data-"};
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
@@ -46,7 +46,7 @@ std::string runWithLimits(const std::string& limits, bool withModel)
     EXPECT_NE(at, std::string::npos);
     if (at != std::string::npos)
         definition.insert(at + rotation.size(), "ROTATE_ON  G68.2  feature\r\nROTTOOL_FEATURE  G53.1\r\n");
-    writeBytes(folder.file(L"m.mch"), definition + "AXIS_LIMIT_MINMAX 5 " + limits + "\r\n");
+    writeBytes(folder.file(L"m.mch"), definition + axisLines + "AXIS_LIMIT_MINMAX 5 " + limits + "\r\n");
     writeBytes(folder.file(L"table.msf"), kRotaryModel);
     writeBytes(folder.file(L"p.nc"), kProgram);
     writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\n") + (withModel ? "LOAD_VM on table.msf\n" : "") +
@@ -75,6 +75,18 @@ TEST(MachineModelRun, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
         SCOPED_TRACE(std::string(c.limits) + (c.withModel ? " with the model" : " without a model"));
         const std::string output = runWithLimits(c.limits, c.withModel);
         EXPECT_EQ(output.find("p.nc:4: error -5021") != std::string::npos, c.overTravel) << output;
+    }
+}
+
+// The B line inclined 10 degrees about Z: without a model the choice leans B the
+// positive way, and the model's link takes the other where the stroke holds only negative B.
+TEST(MachineModelRun, AMachineModelKeepsATurnAboutAnInclinedLineInsideTheStroke)
+{
+    for (const bool withModel : {false, true}) {
+        SCOPED_TRACE(withModel ? "with the model" : "without a model");
+        const std::string output = runWithLimits("-120. 0.", withModel, "ROTATE_AXIS_ANGLE 5 0. 0. 10.\r\n");
+        EXPECT_EQ(output.find("p.nc:4: error -5021") != std::string::npos, !withModel) << output;
+        EXPECT_EQ(output.find("-1020"), std::string::npos) << "the type turns about inclined lines: " << output;
     }
 }
 
