@@ -27,10 +27,14 @@ double intoTurnOnce(double x, double low)
 
 int shortest(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2);
 
+constexpr int32_t kNoTableAxis = -1;
+
+// The axis-table index of rotary axis 0-2 (A, B, C) of the current type.
 int32_t tableIndexOf(int axis)
 {
     const KinEngineValues& e = kinEngine();
-    return axis == 0 ? e.kinAxisIndexA : axis == 1 ? e.kinAxisIndexB : axis == 2 ? e.kinAxisIndexC : -1;
+    const int32_t indexes[3] = {e.kinAxisIndexA, e.kinAxisIndexB, e.kinAxisIndexC};
+    return axis >= 0 && axis < 3 ? indexes[axis] : kNoTableAxis;
 }
 
 // The axis's stroke limits (none set: the whole line) and where it stands, while the model
