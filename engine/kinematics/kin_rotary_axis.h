@@ -95,8 +95,9 @@ double wrap180(double x);
 
 // The turn (degrees) of the axis |code| names (33 A, 34 B, 35 C) that brings the tool onto
 // the target direction, from the axis's current machine value; a negative code negates the
-// angle (table axes). 0 with -2088 reported when the path has no such axis or no angle
-// reaches the target.
+// angle (table axes). Under the stroke link the turn goes round by whole turns where that
+// keeps the axis inside its stroke. 0 with -2088 reported when the path has no such axis or
+// no angle reaches the target.
 double kinSolveSingleAxis(int32_t code, const txpos& target);
 
 // Reports the message with the current block's text and the detail after it.
