@@ -104,6 +104,8 @@ long vmLoadModel(const wchar_t* path)
     return slot;
 }
 
+bool vmHolderOptimisationMode() { return guiGetOptTBass() != 0; }
+
 bool vmCollisionSwitchOn()
 {
     return (runOptions().simSwitches & kSimMachineCollision) != 0 || guiGetOptTBass() != 0;
@@ -195,7 +197,8 @@ void vmReportCollisions(long flags, long location)
         const std::wstring block = CurrentBlockText();
         const std::wstring detail = block + L" (" + names + L" )";
         ncSetErrorBlockText(detail.c_str());
-        const long serial = msgReport(kMsgMachineCollision, 0, location, flags, pair.name1, pair.name2, block);
+        const long code = vmHolderOptimisationMode() ? kMsgMachineCollisionHolderOpt : kMsgMachineCollision;
+        const long serial = msgReport(code, 0, location, flags, pair.name1, pair.name2, block);
         if (serial > 0)
             keepCollisionDetail(serial, pair);
     }
@@ -232,7 +235,7 @@ void vmReportStrokeResult(long flags)
         vmlGetAxisValue(g_model, axis, &value);
         const std::wstring name = property.name && *property.name ? std::wstring(property.name)
                                                                   : L"axis " + std::to_wstring(axis + 1);
-        msgReport(kMsgAxisBeyondStroke, 0, kLocationMachineReport, flags, name, value, property.strokeMin,
+        msgReport(axisBeyondStrokeCode(), 0, kLocationMachineReport, flags, name, value, property.strokeMin,
                   property.strokeMax, block);
     }
 }

@@ -125,4 +125,35 @@ TEST(MachineModelRun, AnExtraAxisMoveIsCheckedForCollisionsWhereItEnds)
     EXPECT_EQ(readBytes(folder.file(L"b.txt")), "1,0,3\n") << outcome.output;
 }
 
+// The example mill with its model: T1 rapids down into the table, then X past its stroke.
+// While the holder optimisation runs, what it meets is reported under the numbers of that run.
+TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOwnNumbers)
+{
+    struct Case {
+        const char* setting;
+        const char* collision;
+        const char* overTravel;
+    } cases[] = {
+        {"", "k.nc:4: error -5020: Machine collision", "k.nc:6: error -5021: Axis beyond its stroke"},
+        {"OPTIMIZE tool\nTOOLMARGIN 70\n", "k.nc:4: error -5055: Machine collision during holder optimisation",
+         "k.nc:6: error -5056: Axis beyond its stroke during holder optimisation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.setting ? "optimising" : "verifying");
+        const TempFolder folder{"holder-opt-"}, runtime{"holder-opt-runtime-"}, data{"holder-opt-data-"};
+        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+        const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+        copyExampleFiles(folder, {"mill3.mch", "mill3.msf", "job.tol"});
+        writeBytes(folder.file(L"k.nc"), "O1\nG90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nX400.\nM30\n");
+        writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE mill3.mch\nLOAD_VM on mill3.msf\nLOADTOOLSET job.tol\n"
+                                                        "LOADBOXMATERIAL 100 80 30\n") +
+                                                c.setting + "CUT k.nc\nEXIT\n");
+        const ProgramOutcome outcome = runProgram(
+            TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.collision), std::string::npos) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.overTravel), std::string::npos) << outcome.output;
+    }
+}
+
 } // namespace
