@@ -4,19 +4,14 @@
 // runs. The example's B table tilting a C table turns the tool onto a feature plane tilted
 // 45 degrees about X: B -45 with C 270 and B +45 with C 90 both stand the tool along its
 // normal, and from B0 C0 the shortest rule takes B -45. And an extra axis of the model
-// (VMACT_AXIS) is checked for collisions where its move ends.
+// (VMACT_AXIS) is checked for collisions where its move ends, and the holder optimisation
+// reports what it meets under its own numbers.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "plat_text.h"
 #include "support/batch_exit.h"
-#include "support/example_files.h"
-#include "support/program_run.h"
-#include "support/scoped_env.h"
-#include "support/scratch_folder.h"
+#include "support/machine_batch.h"
 
 namespace {
 
@@ -32,30 +27,30 @@ const char* const kRotaryModel =
 
 const char* const kProgram = "O1\nG90 G54 G00 X0 Y0 Z100. B0 C0\nG68.2 X0 Y0 Z0 I0 J45. K0\nG53.1\nG00 Z50.\nM30\n";
 
+std::string exampleText(const char* name) { return readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name)); }
+
+// The batch's output of a run that asks for its status to be that of its messages.
+std::string outputOf(const ProgramOutcome& outcome)
+{
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-3201"), std::string::npos) << "the model takes the work: " << outcome.output;
+    return outcome.output;
+}
+
 // Runs the program on the example's table machine with B held in the stroke limits, with or
 // without the model; the batch's output.
 std::string runWithLimits(const std::string& limits, bool withModel, const std::string& axisLines = "")
 {
-    const TempFolder folder{"rotary-stroke-"}, runtime{"rotary-stroke-runtime-"}, data{"rotary-stroke-data-"};
-    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-    copyExampleFiles(folder, {"job.tol"});
-    std::string definition = readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/five_axis_table.mch"));
+    std::string definition = exampleText("five_axis_table.mch");
     const std::string rotation = "ROTATE_ON           G68\r\n";
     const size_t at = definition.find(rotation);
     EXPECT_NE(at, std::string::npos);
     if (at != std::string::npos)
         definition.insert(at + rotation.size(), "ROTATE_ON  G68.2  feature\r\nROTTOOL_FEATURE  G53.1\r\n");
-    writeBytes(folder.file(L"m.mch"), definition + axisLines + "AXIS_LIMIT_MINMAX 5 " + limits + "\r\n");
-    writeBytes(folder.file(L"table.msf"), kRotaryModel);
-    writeBytes(folder.file(L"p.nc"), kProgram);
-    writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\n") + (withModel ? "LOAD_VM on table.msf\n" : "") +
-                                            "LOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT p.nc\nEXIT\n");
-    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                                              {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
-    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
-    EXPECT_EQ(outcome.output.find("-3201"), std::string::npos) << "the model takes the work: " << outcome.output;
-    return outcome.output;
+    const MachineBatch batch;
+    writeBytes(batch.file(L"table.msf"), kRotaryModel);
+    return outputOf(batch.runDefinition(definition + axisLines + "AXIS_LIMIT_MINMAX 5 " + limits + "\r\n", kProgram,
+                                        std::string(withModel ? "LOAD_VM on table.msf\n" : "") + "CUT part.h\n"));
 }
 
 TEST(MachineModelRun, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
@@ -74,7 +69,7 @@ TEST(MachineModelRun, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.limits) + (c.withModel ? " with the model" : " without a model"));
         const std::string output = runWithLimits(c.limits, c.withModel);
-        EXPECT_EQ(output.find("p.nc:4: error -5021") != std::string::npos, c.overTravel) << output;
+        EXPECT_EQ(output.find("part.h:4: error -5021") != std::string::npos, c.overTravel) << output;
     }
 }
 
@@ -85,44 +80,30 @@ TEST(MachineModelRun, AMachineModelKeepsATurnAboutAnInclinedLineInsideTheStroke)
     for (const bool withModel : {false, true}) {
         SCOPED_TRACE(withModel ? "with the model" : "without a model");
         const std::string output = runWithLimits("-120. 0.", withModel, "ROTATE_AXIS_ANGLE 5 0. 0. 10.\r\n");
-        EXPECT_EQ(output.find("p.nc:4: error -5021") != std::string::npos, !withModel) << output;
+        EXPECT_EQ(output.find("part.h:4: error -5021") != std::string::npos, !withModel) << output;
         EXPECT_EQ(output.find("-1020"), std::string::npos) << "the type turns about inclined lines: " << output;
     }
-}
-
-std::string exampleBytes(const char* name)
-{
-    std::ifstream in(std::string(TX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The example mill with a slide of its own (U, axis 4 of the model) that a VMACT_AXIS word
 // moves along X: at U100 it stands clear, at U400 inside the column.
 TEST(MachineModelRun, AnExtraAxisMoveIsCheckedForCollisionsWhereItEnds)
 {
-    const TempFolder folder{"extra-axis-"}, runtime{"extra-axis-runtime-"}, data{"extra-axis-data-"};
-    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-    copyExampleFiles(folder, {"job.tol"});
-    std::string definition = exampleBytes("mill3.mch");
+    std::string definition = exampleText("mill3.mch");
     const std::string address = "K5.3";
     ASSERT_NE(definition.find(address), std::string::npos);
     definition.replace(definition.find(address), address.size(), "K5.3U5.3");
-    writeBytes(folder.file(L"u.mch"), definition + "\r\nVMACT_AXIS U 4\r\n");
-    writeBytes(folder.file(L"u.msf"),
-               exampleBytes("mill3.msf") +
+    const MachineBatch batch;
+    writeBytes(batch.file(L"u.msf"),
+               exampleText("mill3.msf") +
                    "\n#\nCOMP_START\nCOMP_ID 6\nCOMP_NAME slide\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 50 50 50\n"
                    "COMP_OFFSET -400 300 350\nCOLLISION_CHECK YES\nCOMP_SHOW YES\nCOMP_END\n"
                    "#\nAXIS_START 4\nAXIS_NAME \"U\"\nAXIS_MOVE +X_AXIS\nAXIS_COMP 6\nAXIS_END\n");
-    writeBytes(folder.file(L"u.nc"), "O1\nG90 G00 U100.\nU400.\nM30\n");
-    writeBytes(folder.file(L"run.txb"),
-               "LOADMACHINE u.mch\nLOAD_VM on u.msf\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT u.nc\nEXIT\n");
-    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                                              {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
-    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
-    EXPECT_NE(outcome.output.find("u.nc:3: error -5020: Machine collision: slide meets column"), std::string::npos)
-        << outcome.output;
-    EXPECT_EQ(readBytes(folder.file(L"b.txt")), "1,0,3\n") << outcome.output;
+    const std::string output = outputOf(batch.runDefinition(definition + "\r\nVMACT_AXIS U 4\r\n",
+                                                            "O1\nG90 G00 U100.\nU400.\nM30\n",
+                                                            "LOAD_VM on u.msf\nCUT part.h\n"));
+    EXPECT_NE(output.find("part.h:3: error -5020: Machine collision: slide meets column"), std::string::npos) << output;
+    EXPECT_EQ(batch.report(), "1,0,3\n") << output;
 }
 
 // The example mill with its model: T1 rapids down into the table, then X past its stroke.
@@ -134,25 +115,19 @@ TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOw
         const char* collision;
         const char* overTravel;
     } cases[] = {
-        {"", "k.nc:4: error -5020: Machine collision", "k.nc:6: error -5021: Axis beyond its stroke"},
-        {"OPTIMIZE tool\nTOOLMARGIN 70\n", "k.nc:4: error -5055: Machine collision during holder optimisation",
-         "k.nc:6: error -5056: Axis beyond its stroke during holder optimisation"},
+        {"", "part.h:4: error -5020: Machine collision", "part.h:6: error -5021: Axis beyond its stroke"},
+        {"OPTIMIZE tool\nTOOLMARGIN 70\n", "part.h:4: error -5055: Machine collision during holder optimisation",
+         "part.h:6: error -5056: Axis beyond its stroke during holder optimisation"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.setting ? "optimising" : "verifying");
-        const TempFolder folder{"holder-opt-"}, runtime{"holder-opt-runtime-"}, data{"holder-opt-data-"};
-        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-        const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-        copyExampleFiles(folder, {"mill3.mch", "mill3.msf", "job.tol"});
-        writeBytes(folder.file(L"k.nc"), "O1\nG90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nX400.\nM30\n");
-        writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE mill3.mch\nLOAD_VM on mill3.msf\nLOADTOOLSET job.tol\n"
-                                                        "LOADBOXMATERIAL 100 80 30\n") +
-                                                c.setting + "CUT k.nc\nEXIT\n");
-        const ProgramOutcome outcome = runProgram(
-            TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "b.txt"});
-        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
-        EXPECT_NE(outcome.output.find(c.collision), std::string::npos) << outcome.output;
-        EXPECT_NE(outcome.output.find(c.overTravel), std::string::npos) << outcome.output;
+        const MachineBatch batch;
+        writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+        const std::string output = outputOf(batch.runDefinition(
+            exampleText("mill3.mch"), "O1\nG90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nX400.\nM30\n",
+            std::string("LOAD_VM on mill3.msf\n") + c.setting + "CUT part.h\n"));
+        EXPECT_NE(output.find(c.collision), std::string::npos) << output;
+        EXPECT_NE(output.find(c.overTravel), std::string::npos) << output;
     }
 }
 
