@@ -174,7 +174,7 @@ struct MchRates {
     std::array<double, 9> addAccTime{}, addAccDist{};
     bool rapidRateAddSeen = false;
     double rapidFeedByF = 0.0;
-    double rotaryRate[3] = {};
+    double rotaryRate[3] = {}; // minutes a degree of A, B, C takes
     double toolChangeFeed = 0.0;
     double toolChangeTime = 0.0, spindleStartTime = 0.0, spindleStopTime = 0.0;
     double coolantOnTime = 0.0, coolantOffTime = 0.0;

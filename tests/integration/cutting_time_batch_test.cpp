@@ -33,6 +33,8 @@ struct Setup {
 };
 const Setup kLathe{"fanuc_lathe.mch", "lathe_turn.tol", "LOADBARMATERIAL 60 100 0 0 -200", "T0101"};
 const Setup kMill{"fanuc_16m.mch", "job.tol", "LOADBOXMATERIAL 100 80 30", "T1 M06"};
+// the B table tilting the C table of examples/
+const Setup kTables{"../examples/five_axis_table.mch", "job.tol", "LOADBOXMATERIAL 60 60 30 -30 -30 0", "T1 M06"};
 
 // Runs the program after the tool call on the set-up, the definition's line `from` (when
 // given) replaced by `to`, and reads the time report.
@@ -60,17 +62,20 @@ BatchRun runBatch(const Setup& setup, const std::string& program, const std::str
     return {readBytes(folder.file(L"b.txt")), csvLines(readBytes(folder.file(L"report.csv")))};
 }
 
-// The total row's cutting time, in minutes.
-double cutMinutes(const BatchRun& run)
+// The total row's figure under the heading.
+double totalOf(const BatchRun& run, const char* heading)
 {
     if (run.time.size() < 2)
         return -1.0;
     const std::vector<std::string> headings = csvCells(run.time.front());
     for (size_t i = 0; i < headings.size(); ++i)
-        if (headings[i] == "Cutting time(min)")
+        if (headings[i] == heading)
             return csvNumberAt(run.time.back(), i);
     return -1.0;
 }
+
+// The total row's cutting time, in minutes.
+double cutMinutes(const BatchRun& run) { return totalOf(run, "Cutting time(min)"); }
 
 // Surface speed V (m/min) at radius r (mm): V * 1000 / (2 pi r) turns a minute.
 double speedAt(double surface, double radius) { return surface * 1000.0 / (2.0 * std::numbers::pi * radius); }
@@ -136,6 +141,17 @@ TEST(CuttingTimeBatch, TheCornerFactorChargesEachTurnOfTheCut)
         const BatchRun run = runBatch(kMill, program, "RAPIDRATE        24000  24000", c.rapidRate);
         EXPECT_NEAR(cutMinutes(run) - plain, c.extraMinutes, 2e-4);
     }
+}
+
+// ROTATERATE gives the minutes a degree of A, B and C takes: a rapid turn of C by 90 and of
+// B by 45, and back, add 2 x (90 x 0.03 + 45 x 0.02) to the other times (the tool change's).
+TEST(CuttingTimeBatch, RapidTurnsTakeTheRotaryRatesMinutesPerDegree)
+{
+    const std::string program = "G90 G54 G00 X0 Y0 Z100. B0 C0\nG00 C90.\nG00 B45.\nG00 B0 C0\n";
+    const double plain = totalOf(runBatch(kTables, program), "Other time(min)");
+    const BatchRun run = runBatch(kTables, program, "MULTIAXIS", "ROTATERATE 0.01 0.02 0.03\r\nMULTIAXIS");
+    EXPECT_EQ(run.report, "0,0,3\n");
+    EXPECT_NEAR(totalOf(run, "Other time(min)") - plain, 2 * (90 * 0.03 + 45 * 0.02), 1e-4);
 }
 
 // A cut without feed takes no time, so the cutting graph (the cut-volume file) gets no row
