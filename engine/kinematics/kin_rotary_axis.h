@@ -95,8 +95,9 @@ double wrap180(double x);
 
 // The turn (degrees) of the axis |code| names (33 A, 34 B, 35 C) that brings the tool onto
 // the target direction, from the axis's current machine value; a negative code negates the
-// angle (table axes). 0 with -2088 reported when the path has no such axis or no angle
-// reaches the target.
+// angle (table axes). Under the stroke link the turn goes round by whole turns where that
+// keeps the axis inside its stroke. 0 with -2088 reported when the path has no such axis or
+// no angle reaches the target.
 double kinSolveSingleAxis(int32_t code, const txpos& target);
 
 // Reports the message with the current block's text and the detail after it.
@@ -112,11 +113,22 @@ KinM4 kinBuilderB(double t);
 KinM4 kinBuilderC(double t);
 
 // One axis's two candidate solutions: angles in degrees in [0, 360], moves from the axis's
-// current machine value in [-180, 180].
+// current machine value in [-180, 180]. Under the stroke link the axis's stroke limits and
+// where it stands (offset, its value in the limits' terms) come with them, and the choice
+// fills the positions each move reaches.
 struct KinRotaryCandidates {
     double current = 0.0;
     std::array<double, 2> angle{}, move{};
+    bool limited = false;
+    double lower = 0.0, upper = 0.0, offset = 0.0, tolerance = 1e-10;
+    std::array<double, 2> position{};
 };
+
+// While a machine model is loaded the choice of rotary solutions keeps the axes inside the
+// axis table's stroke limits. The model link answers for an axis (0-14): true with the axis's
+// current value and the model's decimal tolerance while it holds, false without a model.
+using KinStrokeLinkSource = bool (*)(int axisIndex, double* position, double* tolerance);
+KinStrokeLinkSource& kinStrokeLinkSource();
 // 1 to take candidate 1, 0 for candidate 2, by the block's direction mode (shortest move
 // otherwise); the axis whose direction rule decides is the first when crFirst is set.
 int kinPreferSolution(const KinRotaryCandidates& first, const KinRotaryCandidates& second, bool crFirst);

@@ -2,6 +2,7 @@
 // angle, the moves from where the axes stand, and the block's direction rule.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
@@ -24,6 +25,32 @@ double intoTurnOnce(double x, double low)
     return moved >= low && moved <= low + 360.0 ? moved : normaliseAngle(x, low);
 }
 
+int shortest(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2);
+
+constexpr int32_t kNoTableAxis = -1;
+
+// The axis-table index of rotary axis 0-2 (A, B, C) of the current type.
+int32_t tableIndexOf(int axis)
+{
+    const KinEngineValues& e = kinEngine();
+    const int32_t indexes[3] = {e.kinAxisIndexA, e.kinAxisIndexB, e.kinAxisIndexC};
+    return axis >= 0 && axis < 3 ? indexes[axis] : kNoTableAxis;
+}
+
+// The axis's stroke limits (none set: the whole line) and where it stands, while the model
+// link holds.
+void takeStrokeLimits(KinRotaryCandidates& r, int axis)
+{
+    const KinStrokeLinkSource source = kinStrokeLinkSource();
+    const int32_t index = tableIndexOf(axis);
+    if (!source || index < 0 || index >= kMchAxisCount || !source(index, &r.offset, &r.tolerance))
+        return;
+    const AxisRecord& a = mchDef().axes.axisRecords[index + 1];
+    r.limited = true;
+    r.lower = a.limitSet ? a.limitMin : -std::numeric_limits<double>::max();
+    r.upper = a.limitSet ? a.limitMax : std::numeric_limits<double>::max();
+}
+
 KinRotaryCandidates fromAngles(int axis, double c1, double c2)
 {
     KinRotaryCandidates r;
@@ -31,7 +58,70 @@ KinRotaryCandidates fromAngles(int axis, double c1, double c2)
     r.angle = {intoTurnOnce(c1, 0.0), intoTurnOnce(c2, 0.0)};
     for (int k = 0; k < 2; ++k)
         r.move[k] = intoTurnOnce(r.angle[k] - r.current, -180.0);
+    takeStrokeLimits(r, axis);
     return r;
+}
+
+bool outside(const KinRotaryCandidates& r, double position)
+{
+    return r.lower - position >= r.tolerance || position - r.upper >= r.tolerance;
+}
+
+// A move whose position falls outside the limits turns the other way round; false when a
+// candidate stays outside even so.
+bool keepWithinLimits(KinRotaryCandidates& r, int k)
+{
+    r.position[k] = r.offset + r.move[k];
+    if (outside(r, r.position[k])) {
+        const double turn = r.move[k] > 0.0 ? -360.0 : 360.0;
+        r.move[k] += turn;
+        r.position[k] += turn;
+    }
+    return !outside(r, r.position[k]);
+}
+
+// The plus (3) and minus (4) rules under the limits compare the positions the moves reach,
+// which become the candidates of the pick.
+int directionWithinLimits(KinRotaryCandidates& r1, KinRotaryCandidates& r2, const KinRotaryCandidates& decides,
+                          bool plus)
+{
+    const double p1 = decides.position[0], p2 = decides.position[1];
+    const bool second = plus ? p2 > p1 && std::fabs(p2 - 360.0) > kTie : p2 < p1;
+    const int k = second ? 1 : 0;
+    for (KinRotaryCandidates* r : {&r1, &r2})
+        if (r->limited)
+            r->angle[k] = r->position[k];
+    return second ? kSecond : kFirst;
+}
+
+int prefer(KinRotaryCandidates& r1, KinRotaryCandidates& r2, bool crFirst)
+{
+    const bool limited = r1.limited || r2.limited;
+    if (limited) { // the link holds for the machine; an axis of the type the table lacks has no limits
+        bool within[2] = {true, true};
+        for (KinRotaryCandidates* r : {&r1, &r2})
+            for (int k = 0; k < 2; ++k)
+                if (r->limited && !keepWithinLimits(*r, k))
+                    within[k] = false;
+        if (!within[0])
+            return kSecond;
+        if (!within[1])
+            return kFirst;
+    }
+    const KinRotaryCandidates& decides = crFirst ? r1 : r2;
+    switch (kinEngine().directionMode) {
+    case 1: return r1.angle[0] > 180.0000000001 ? kSecond : kFirst;
+    case 2: return r1.angle[0] < 179.9999999999 ? kSecond : kFirst;
+    case 3:
+        if (decides.limited)
+            return directionWithinLimits(r1, r2, decides, true);
+        return decides.angle[1] > decides.angle[0] && std::fabs(decides.angle[1] - 360.0) > kTie ? kSecond : kFirst;
+    case 4:
+        if (decides.limited)
+            return directionWithinLimits(r1, r2, decides, false);
+        return decides.angle[0] > decides.angle[1] ? kSecond : kFirst;
+    default: return shortest(r1, r2);
+    }
 }
 
 int shortest(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2)
@@ -88,17 +178,16 @@ double shiftOf(int32_t code, bool useTriples)
 
 double wrap180(double x) { return std::fabs(normaliseAngle(x, -180.0)); }
 
+KinStrokeLinkSource& kinStrokeLinkSource()
+{
+    static KinStrokeLinkSource source = nullptr;
+    return source;
+}
+
 int kinPreferSolution(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2, bool crFirst)
 {
-    const KinRotaryCandidates& decides = crFirst ? r1 : r2;
-    switch (kinEngine().directionMode) {
-    case 1: return r1.angle[0] > 180.0000000001 ? kSecond : kFirst;
-    case 2: return r1.angle[0] < 179.9999999999 ? kSecond : kFirst;
-    case 3:
-        return decides.angle[1] > decides.angle[0] && std::fabs(decides.angle[1] - 360.0) > kTie ? kSecond : kFirst;
-    case 4: return decides.angle[0] > decides.angle[1] ? kSecond : kFirst;
-    default: return shortest(r1, r2);
-    }
+    KinRotaryCandidates first = r1, second = r2;
+    return prefer(first, second, crFirst);
 }
 
 void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int32_t crCode, bool useTriples,
@@ -109,9 +198,9 @@ void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int
     lower(&d, &h, offsets.first);
     lower(&e, &f, offsets.second);
     const double shift1 = shiftOf(firstCode, useTriples), shift2 = shiftOf(secondCode, useTriples);
-    const KinRotaryCandidates r1 = candidates(firstCode, d, h, shift1);
-    const KinRotaryCandidates r2 = candidates(secondCode, e, f, shift2);
-    const int pick = kinPreferSolution(r1, r2, crCode != 0) == kFirst ? 0 : 1;
+    KinRotaryCandidates r1 = candidates(firstCode, d, h, shift1);
+    KinRotaryCandidates r2 = candidates(secondCode, e, f, shift2);
+    const int pick = prefer(r1, r2, crCode != 0) == kFirst ? 0 : 1;
     *angle1 = (flag ? r1.move[pick] : r1.angle[pick]) - shift1;
     *angle2 = (flag ? r2.move[pick] : r2.angle[pick]) - shift2;
 }
@@ -145,8 +234,9 @@ void kinChooseRotarySolution(const KinRotaryCandidates& first, const KinRotaryCa
     if (shortForm)
         e.directionMode = command == KIN_CMD_SOLVE_PLUS ? 3 : 4;
     const bool crFirst = shortForm && e.crDirectionAxis == firstIndex + 1;
-    const int pick = kinPreferSolution(first, second, crFirst) == kFirst ? 0 : 1;
+    KinRotaryCandidates r1 = first, r2 = second;
+    const int pick = prefer(r1, r2, crFirst) == kFirst ? 0 : 1;
     const bool moves = shortForm || flag;
-    *firstOut = moves ? first.move[pick] : first.angle[pick];
-    *secondOut = moves ? second.move[pick] : second.angle[pick];
+    *firstOut = moves ? r1.move[pick] : r1.angle[pick];
+    *secondOut = moves ? r2.move[pick] : r2.angle[pick];
 }

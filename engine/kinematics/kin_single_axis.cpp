@@ -125,6 +125,23 @@ KinM4 builder(int32_t axisIndex, double t, KinM4 (*plain)(double))
     return axis ? axis->rotation(t) : plain(t);
 }
 
+// The move of the first candidate, turned by whole turns where that brings the axis inside
+// its stroke limits (kept as it is when no turn does).
+double withinStrokeLimits(const KinRotaryCandidates& r)
+{
+    if (!r.limited)
+        return r.move[0];
+    constexpr int kMostTurns = 1000; // limits further out than that are no stroke of a rotary axis
+    double s = r.move[0] + r.offset;
+    for (int n = 0; n < kMostTurns && r.lower - s >= r.tolerance; ++n)
+        s += 360.0;
+    for (int n = 0; n < kMostTurns && s - r.upper >= r.tolerance; ++n)
+        s -= 360.0;
+    if (r.lower - s >= r.tolerance)
+        s = r.move[0] + r.offset;
+    return s - r.offset;
+}
+
 } // namespace
 
 KinM4 kinBuilderA(double t) { return builder(kinEngine().kinAxisIndexA, t, kinM4x4RotX); }
@@ -158,5 +175,5 @@ double kinSolveSingleAxis(int32_t code, const txpos& target)
     }
     const bool found = calculator.count() > 0 && calculator.solution(0).firstValid;
     const double angle = found ? calculator.solution(0).first : 0.0;
-    return kinFillCandidate(code, angle, angle).move[0];
+    return withinStrokeLimits(kinFillCandidate(code, angle, angle));
 }

@@ -166,7 +166,7 @@ struct MchAxes {
 
 struct MchRates {
     double rapidXY = 120000.0, rapidZ = 120000.0;
-    double rapidDelay = 0.0;
+    double rapidDelay = 0.0; // minutes: the corner factor of the cutting time
     double accTimeXY = 0.0, accTimeZ = 0.0;
     double accDistXY = 0.0, accDistZ = 0.0;
     int16_t accSwitch = 0;
@@ -174,7 +174,7 @@ struct MchRates {
     std::array<double, 9> addAccTime{}, addAccDist{};
     bool rapidRateAddSeen = false;
     double rapidFeedByF = 0.0;
-    double rotaryRate[3] = {};
+    double rotaryRate[3] = {}; // minutes a degree of A, B, C takes
     double toolChangeFeed = 0.0;
     double toolChangeTime = 0.0, spindleStartTime = 0.0, spindleStopTime = 0.0;
     double coolantOnTime = 0.0, coolantOffTime = 0.0;

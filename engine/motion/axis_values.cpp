@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ bool axisBeyondStroke(int axis, double value)
     return value - upper >= tolerance - kSlack || lower - value >= tolerance - kSlack;
 }
 
+long axisBeyondStrokeCode() { return vmHolderOptimisationMode() ? kMsgAxisBeyondStrokeHolderOpt : kMsgAxisBeyondStroke; }
+
 void axisReportBeyondStroke(int axis)
 {
     wchar_t number[32];
@@ -149,7 +152,7 @@ void axisReportBeyondStroke(int axis)
     const std::wstring name = !r.name.empty() ? r.name
                               : r.letter      ? std::wstring(1, r.letter)
                                               : L"axis " + std::to_wstring(axis + 1);
-    msgReport(kMsgAxisBeyondStroke, 0, kLocationStrokeReport, 0, name, axisValues().current[axis], r.limitMin,
+    msgReport(axisBeyondStrokeCode(), 0, kLocationStrokeReport, 0, name, axisValues().current[axis], r.limitMin,
               r.limitMax, block);
 }
 

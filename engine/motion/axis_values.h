@@ -35,6 +35,9 @@ bool axisBeyondStroke(int axis, double value);
 void axisReportBeyondStroke(int axis);
 
 constexpr long kMsgAxisBeyondStroke = -5021;
+constexpr long kMsgAxisBeyondStrokeHolderOpt = -5056;
+// The over-travel's number: its own while the holder optimisation runs on the tile stock.
+long axisBeyondStrokeCode();
 constexpr long kLocationStrokeReport = 392;
 // Limits of axis 0-14: false above 14 or without limits (outputs then untouched).
 bool vmGetAxisLimits(int axis, double* lower, double* upper);

@@ -54,13 +54,14 @@ bool movesLinearly(const txpos& d)
 }
 
 // The time the rotary axes take for their turns, added to the run's rotary-time total:
-// each axis's turn at its rotary rate (degrees a minute); an axis without a rate takes none.
+// each axis's turn in degrees times its ROTATERATE value, the minutes a degree takes; an
+// axis without one takes none.
 void addRotaryTime(const RotaryDelta& r)
 {
-    const double* rates = mchDef().rates.rotaryRate;
+    const double* minutesPerDegree = mchDef().rates.rotaryRate;
     for (int i = 0; i < 3; ++i)
-        if (rates[i] > 0.0)
-            motRunTotals().rotaryTime += std::fabs(r.d[i]) / rates[i];
+        if (minutesPerDegree[i] > 0.0)
+            motRunTotals().rotaryTime += std::fabs(r.d[i]) * minutesPerDegree[i];
 }
 
 // Rapids and the tip-turning modes account a move by its linear part; a pure rotation of

@@ -129,6 +129,23 @@ double feedByArcRule(double feed)
     return scaled > 0.0 ? std::max(scaled, feed * rule.leastPercent * 0.01) : feed;
 }
 
+// The slow-down of a cut at its corner with the move before: the corner factor (minutes, the
+// definition's RAPIDRATE time) weighted by how sharply the path turns, then charged as an
+// acceleration to the feed over the factor's share of the move.
+double cornerCutTime(double length, double feed, const txpos& direction, const txpos& previous)
+{
+    const double factor = mchDef().rates.rapidDelay;
+    if (factor <= 0.0 || length <= 0.0 || feed <= 0.0)
+        return length / feed;
+    const double c = std::clamp(direction.x * previous.x + direction.y * previous.y + direction.z * previous.z, -1.0, 1.0);
+    const double k = factor * (c < -0.5 ? 1.0 : c <= 0.8 ? 0.85 : 0.0);
+    if (k <= 0.0)
+        return length / feed;
+    if (length <= k * feed)
+        return 2.0 * std::sqrt(std::fabs(length / (feed / k)));
+    return (length - k * feed) / feed + 2.0 * k;
+}
+
 } // namespace
 
 MotArcFeedRule& motArcFeedRule()
@@ -149,6 +166,7 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         return;
     RunTotals& t = motRunTotals();
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz + da * da + db * db + dc * dc);
+    const txpos direction = length > 0.0 ? txpos{dx / length, dy / length, dz / length} : txpos{0, 0, 0};
     RunState& run = engRunState();
     if (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock || run.runKind == kRunPreScan)
         run.progressCount += length; // the pre-scan's count is the run's progress total
@@ -160,13 +178,18 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         t.cutLength2 += length;
         chargeTool(length);
         const CurrentMove& move = motionExecState();
-        const bool surfaceSpeed = takeSurfaceSpeed(true, move.start.x, move.end.x);
-        const double feed = surfaceSpeed ? effectiveFeed() : feedByArcRule(effectiveFeed());
-        if (feed > 0.0)
-            t.cutTime += length / feed;
+        if (takeSurfaceSpeed(true, move.start.x, move.end.x)) {
+            const double feed = effectiveFeed();
+            if (feed > 0.0)
+                t.cutTime += length / feed;
+        } else {
+            const double feed = feedByArcRule(effectiveFeed());
+            if (feed > 0.0)
+                t.cutTime += cornerCutTime(length, feed, direction, t.previousDirection);
+        }
     }
     if (length > 0.0)
-        t.previousDirection = {dx / length, dy / length, dz / length};
+        t.previousDirection = direction;
 }
 
 double motRapidTimeAccel(double dx, double dy, double dz, double length)

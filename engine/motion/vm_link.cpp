@@ -12,6 +12,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/tool_state.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "motion/axis_values.h"
 #include "motion/col_detail.h"
 #include "motion/motion_state.h"
@@ -42,6 +43,19 @@ constexpr long kDrawWire = 2, kDrawShaded = 1, kDrawPick = 0x10000001;
 
 // Pairs touching by the tool assembly of the active set-up are left to the jig check.
 constexpr long kToolAssemblyMask = 0x0E000000;
+
+// The choice of rotary solutions keeps the axes in their stroke while a model is loaded,
+// from where each axis stands, to the model's decimal tolerance.
+bool strokeLinkOf(int axisIndex, double* position, double* tolerance)
+{
+    if (g_model < 0 || axisIndex < 0 || axisIndex >= kMachineAxes)
+        return false;
+    *position = axisValues().current[static_cast<size_t>(axisIndex)];
+    double decimal = 0.0;
+    *tolerance = vmlGetDecimalVM(g_model, &decimal) >= 0 && decimal > 0.0 ? decimal : 1e-10;
+    return true;
+}
+const bool g_strokeLinkInstalled = (kinStrokeLinkSource() = strokeLinkOf, true);
 
 std::wstring CurrentBlockText()
 {
@@ -89,6 +103,8 @@ long vmLoadModel(const wchar_t* path)
     vmResetForRun();
     return slot;
 }
+
+bool vmHolderOptimisationMode() { return guiGetOptTBass() != 0; }
 
 bool vmCollisionSwitchOn()
 {
@@ -181,7 +197,8 @@ void vmReportCollisions(long flags, long location)
         const std::wstring block = CurrentBlockText();
         const std::wstring detail = block + L" (" + names + L" )";
         ncSetErrorBlockText(detail.c_str());
-        const long serial = msgReport(kMsgMachineCollision, 0, location, flags, pair.name1, pair.name2, block);
+        const long code = vmHolderOptimisationMode() ? kMsgMachineCollisionHolderOpt : kMsgMachineCollision;
+        const long serial = msgReport(code, 0, location, flags, pair.name1, pair.name2, block);
         if (serial > 0)
             keepCollisionDetail(serial, pair);
     }
@@ -218,7 +235,7 @@ void vmReportStrokeResult(long flags)
         vmlGetAxisValue(g_model, axis, &value);
         const std::wstring name = property.name && *property.name ? std::wstring(property.name)
                                                                   : L"axis " + std::to_wstring(axis + 1);
-        msgReport(kMsgAxisBeyondStroke, 0, kLocationMachineReport, flags, name, value, property.strokeMin,
+        msgReport(axisBeyondStrokeCode(), 0, kLocationMachineReport, flags, name, value, property.strokeMin,
                   property.strokeMax, block);
     }
 }

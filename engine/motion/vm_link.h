@@ -6,7 +6,13 @@
 struct SLview;
 
 constexpr long kMsgMachineCollision = -5020;
+constexpr long kMsgMachineCollisionHolderOpt = -5055;
 constexpr long kLocationMachineReport = 392;
+
+// While the holder optimisation runs on the tile stock, the model's collisions and the axes'
+// over-travel are reported under numbers of their own: they are what the optimisation meets,
+// not faults of the program.
+bool vmHolderOptimisationMode();
 
 // Model number of the loaded machine model, -1 when none is loaded.
 long vmModelNumber();

@@ -1,6 +1,7 @@
 // The report's cutting time as a batch user meets it, through txshell: under constant surface
 // speed a move turns at the speed that holds the surface speed at its radius, and a cut
-// without feed gets no cutting-graph record but an error. Each figure is worked out by hand.
+// without feed gets no cutting-graph record but an error, and each turn of the path slows the
+// cut by the corner factor. Each figure is worked out by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +33,8 @@ struct Setup {
 };
 const Setup kLathe{"fanuc_lathe.mch", "lathe_turn.tol", "LOADBARMATERIAL 60 100 0 0 -200", "T0101"};
 const Setup kMill{"fanuc_16m.mch", "job.tol", "LOADBOXMATERIAL 100 80 30", "T1 M06"};
+// the B table tilting the C table of examples/
+const Setup kTables{"../examples/five_axis_table.mch", "job.tol", "LOADBOXMATERIAL 60 60 30 -30 -30 0", "T1 M06"};
 
 // Runs the program after the tool call on the set-up, the definition's line `from` (when
 // given) replaced by `to`, and reads the time report.
@@ -59,17 +62,20 @@ BatchRun runBatch(const Setup& setup, const std::string& program, const std::str
     return {readBytes(folder.file(L"b.txt")), csvLines(readBytes(folder.file(L"report.csv")))};
 }
 
-// The total row's cutting time, in minutes.
-double cutMinutes(const BatchRun& run)
+// The total row's figure under the heading.
+double totalOf(const BatchRun& run, const char* heading)
 {
     if (run.time.size() < 2)
         return -1.0;
     const std::vector<std::string> headings = csvCells(run.time.front());
     for (size_t i = 0; i < headings.size(); ++i)
-        if (headings[i] == "Cutting time(min)")
+        if (headings[i] == heading)
             return csvNumberAt(run.time.back(), i);
     return -1.0;
 }
+
+// The total row's cutting time, in minutes.
+double cutMinutes(const BatchRun& run) { return totalOf(run, "Cutting time(min)"); }
 
 // Surface speed V (m/min) at radius r (mm): V * 1000 / (2 pi r) turns a minute.
 double speedAt(double surface, double radius) { return surface * 1000.0 / (2.0 * std::numbers::pi * radius); }
@@ -108,6 +114,44 @@ TEST(CuttingTimeBatch, TheRadiusFeedRuleTimesACompensatedArcAtTheContoursFeed)
     const BatchRun ruled = runBatch(kMill, program, "CCW_MOVE            G03", "CCW_MOVE            G03  fmill  r_prc  50");
     const double arc = 15.0 * std::numbers::pi;
     EXPECT_NEAR(cutMinutes(ruled) - cutMinutes(plain), arc / 48.0 - arc / 60.0, 2e-4);
+}
+
+// The definition's RAPIDRATE time (seconds) is the corner factor f of the cutting time: a cut
+// turning off the move before it by 90 degrees is charged k = 0.85 f, one turning back
+// k = f, one going straight on nothing. A cut longer than k x F takes L / F + k, a shorter
+// one 2 sqrt(L k / F). At F300: plunge 7 and Y20 after a turn, X60 after a turn, X100
+// straight on, X50 back.
+TEST(CuttingTimeBatch, TheCornerFactorChargesEachTurnOfTheCut)
+{
+    const std::string program = "G90 G54 G00 X0 Y0 Z35.\nS3000 M03\nG00 X10.\nG01 Z28. F300.\nX60.\nX100.\n"
+                                "X50.\nY20.\nG00 Z35.\n";
+    const auto shortCut = [](double length, double k) { return 2.0 * std::sqrt(length * k / 300.0) - length / 300.0; };
+    struct Case {
+        const char* rapidRate;
+        double extraMinutes;
+    } cases[] = {
+        // f = 0.01 min: every cut is longer than k x F = 3
+        {"RAPIDRATE        24000  24000  0.6", 3 * 0.85 * 0.01 + 0.01},
+        // f = 0.1 min: the plunge and Y20 are shorter than 0.085 x 300 = 25.5
+        {"RAPIDRATE        24000  24000  6", shortCut(7.0, 0.085) + 0.085 + 0.1 + shortCut(20.0, 0.085)},
+    };
+    const double plain = cutMinutes(runBatch(kMill, program));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rapidRate);
+        const BatchRun run = runBatch(kMill, program, "RAPIDRATE        24000  24000", c.rapidRate);
+        EXPECT_NEAR(cutMinutes(run) - plain, c.extraMinutes, 2e-4);
+    }
+}
+
+// ROTATERATE gives the minutes a degree of A, B and C takes: a rapid turn of C by 90 and of
+// B by 45, and back, add 2 x (90 x 0.03 + 45 x 0.02) to the other times (the tool change's).
+TEST(CuttingTimeBatch, RapidTurnsTakeTheRotaryRatesMinutesPerDegree)
+{
+    const std::string program = "G90 G54 G00 X0 Y0 Z100. B0 C0\nG00 C90.\nG00 B45.\nG00 B0 C0\n";
+    const double plain = totalOf(runBatch(kTables, program), "Other time(min)");
+    const BatchRun run = runBatch(kTables, program, "MULTIAXIS", "ROTATERATE 0.01 0.02 0.03\r\nMULTIAXIS");
+    EXPECT_EQ(run.report, "0,0,3\n");
+    EXPECT_NEAR(totalOf(run, "Other time(min)") - plain, 2 * (90 * 0.03 + 45 * 0.02), 1e-4);
 }
 
 // A cut without feed takes no time, so the cutting graph (the cut-volume file) gets no row

@@ -220,6 +220,34 @@ TEST_F(SingleAxisSolve, TheTypesAxisTurnsFromWhereItStands)
     }
 }
 
+// The stroke link of a loaded machine model, with the axis standing at 0.
+bool linkedAtZero(int, double* position, double* tolerance)
+{
+    *position = 0.0;
+    *tolerance = 1e-10;
+    return true;
+}
+
+// Under the stroke link the head's B turns by whole turns into its stroke: the lean to -X is
+// B -90 from 0, which a stroke of 0 to 400 takes as 270; a stroke that holds neither leaves
+// the turn as it is.
+TEST_F(SingleAxisSolve, UnderTheStrokeLinkTheTurnGoesRoundIntoTheStroke)
+{
+    struct Case {
+        const char* stroke;
+        double turn;
+    } cases[] = {{"0. 400.", 270.0}, {"-100. 0.", -90.0}, {"0. 200.", -90.0}};
+    const KinStrokeLinkSource installed = kinStrokeLinkSource();
+    for (const Case& c : cases) {
+        reset("SPN_B 0 0 0 1 1 1 0",
+              std::string("A_AXIS      A  4  +GA\r\nB_AXIS      B  5  +GB\r\nAXIS_LIMIT_MINMAX 5 ") + c.stroke + "\r\n");
+        kinStrokeLinkSource() = linkedAtZero;
+        EXPECT_NEAR(solve({-1, 0, 0}), c.turn, 1e-9) << c.stroke;
+        kinStrokeLinkSource() = installed;
+        EXPECT_NEAR(solve({-1, 0, 0}), -90.0, 1e-9) << "without a model: " << c.stroke;
+    }
+}
+
 TEST_F(SingleAxisSolve, AnUnreachableDirectionOrAMissingAxisIsReported)
 {
     reset("TABLE_B 0 0 0 1 1 1 0");
@@ -295,6 +323,18 @@ protected:
     }
 };
 
+// Candidates of an axis standing at offset within its stroke.
+KinRotaryCandidates limitedB(std::array<double, 2> angle, std::array<double, 2> move, double offset = 0.0,
+                             double lower = 0.0, double upper = 120.0)
+{
+    KinRotaryCandidates r{0, angle, move};
+    r.limited = true;
+    r.offset = offset;
+    r.lower = lower;
+    r.upper = upper;
+    return r;
+}
+
 TEST_F(RotaryChoice, TheBlocksDirectionRulePicksACandidate)
 {
     struct Case {
@@ -313,6 +353,13 @@ TEST_F(RotaryChoice, TheBlocksDirectionRulePicksACandidate)
         {"minus takes the smaller angle", 4, {}, {0, {30, 20}, {30, 20}}, 0},
         {"mode 1 keeps a first angle up to a half turn", 1, {0, {180, 0}, {}}, {}, 1},
         {"mode 2 refuses a first angle under a half turn", 2, {0, {90, 0}, {}}, {}, 0},
+        // under the stroke link (B at 0 with limits 0 to 120 unless said)
+        {"the shorter move leaves the stroke", 0, limitedB({315, 45}, {-45, 45}), {}, 0},
+        {"a move turned the other way round counts at its new length", 0, limitedB({250, 270}, {-150, 170}, 100, -10, 300),
+         {}, 0},
+        {"neither fits: the second is taken", 0, limitedB({130, 140}, {130, 140}), {}, 0},
+        {"plus compares the positions reached", 3, {}, limitedB({30, 350}, {30, -10}, 100, -200, 300), 1},
+        {"minus compares the positions reached", 4, {}, limitedB({30, 350}, {30, -10}, 100, -200, 300), 0},
     };
     for (const Case& c : cases) {
         kinEngine().directionMode = c.mode;

@@ -216,8 +216,8 @@ TEST_F(FiveAxisMoves, ATurningMoveWithANonFiniteValueMovesNothing)
 
 namespace {
 
-// Rapid turns (kind 16) and every turn about a pivot (kind 15) add each axis's turn at its
-// rotary rate (degrees a minute) to the run's rotary-time total; a turn at feed is timed by
+// Rapid turns (kind 16) and every turn about a pivot (kind 15) add each axis's turn times its
+// rotary rate (minutes a degree) to the run's rotary-time total; a turn at feed is timed by
 // its feed, and an axis without a rate takes no time.
 TEST_F(FiveAxisMoves, RotaryTurnsAddTheirTimeAtTheRotaryRates)
 {
@@ -237,7 +237,7 @@ TEST_F(FiveAxisMoves, RotaryTurnsAddTheirTimeAtTheRotaryRates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rates[0] = 3600, rates[1] = 1800, rates[2] = 0; // C has no rate
+        rates[0] = 1.0 / 3600, rates[1] = 1.0 / 1800, rates[2] = 0; // minutes a degree; C has none
         restart();
         if (c.kind == MotionRecordKind::MultiAxisMove) {
             put({{10, 0, 0}, c.deltas[0], c.deltas[1], c.deltas[2], 5}, c.motionType);

@@ -50,7 +50,7 @@ protected:
         return vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str());
     }
     // Runs collide.nc through the run driver; the machine collisions it reported.
-    std::vector<const tagMessage*> runCollide()
+    std::vector<const tagMessage*> runCollide(long code = kMsgMachineCollision)
     {
         EXPECT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
         treset_sw(0);
@@ -58,7 +58,7 @@ protected:
         msgRebuildFilteredList(0);
         for (int block = 0; block < 7; ++block)
             blockexec();
-        return reported(kMsgMachineCollision);
+        return reported(code);
     }
 };
 
@@ -141,7 +141,8 @@ TEST_F(VmLink, WithoutAModelARunChecksNothing)
 }
 
 // The model checks while the switch is on, and, with the tile stock, while the tool-length
-// optimisation (T) is on; a model loaded later takes the switch as it stands.
+// optimisation (T) is on, which reports what it meets under its own number; a model loaded
+// later takes the switch as it stands.
 TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
 {
     struct Case {
@@ -150,11 +151,12 @@ TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
         bool optimiseLengths;
         bool loadAfterSwitch;
         size_t collisions;
+        long code = kMsgMachineCollision;
     };
     const Case cases[] = {
         {"on", true, false, false, 1},
         {"switched off on the loaded model", false, false, false, 0},
-        {"off, lengths optimised on the tile stock", false, true, false, 1},
+        {"off, lengths optimised on the tile stock", false, true, false, 1, kMsgMachineCollisionHolderOpt},
         {"off before the load", false, false, true, 0},
         {"on before the load", true, false, true, 1},
     };
@@ -171,7 +173,7 @@ TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
         if (c.loadAfterSwitch) {
             ASSERT_GE(loadMill3Model(), 0);
         }
-        EXPECT_EQ(runCollide().size(), c.collisions);
+        EXPECT_EQ(runCollide(c.code).size(), c.collisions);
     }
 }
 

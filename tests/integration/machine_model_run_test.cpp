@@ -1,0 +1,134 @@
+// The machine model during a run, through txshell. The choice between the two rotary
+// solutions of a tool direction: with a model loaded the machine takes the solution that
+// keeps its axes inside their stroke limits, without one the shortest turn however far it
+// runs. The example's B table tilting a C table turns the tool onto a feature plane tilted
+// 45 degrees about X: B -45 with C 270 and B +45 with C 90 both stand the tool along its
+// normal, and from B0 C0 the shortest rule takes B -45. And an extra axis of the model
+// (VMACT_AXIS) is checked for collisions where its move ends, and the holder optimisation
+// reports what it meets under its own numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/batch_exit.h"
+#include "support/machine_batch.h"
+
+namespace {
+
+// One table component carrying the work; the model's axes follow the definition's numbers.
+const char* const kRotaryModel =
+    "MSFVER 2.0\r\nVM_MACHINENAME \"TABLE C ON B\"\r\n"
+    "COMP_START\r\nCOMP_ID 1\r\nCOMP_NAME table\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE BOX 100 100 10\r\n"
+    "COMP_OFFSET 0 0 -500\r\nCOLLISION_CHECK NO\r\nCOMP_SETPOINT WORK 0 0 0 5\r\nCOMP_END\r\n"
+    "AXIS_START 1\r\nAXIS_MOVE +X_AXIS\r\nAXIS_END\r\nAXIS_START 2\r\nAXIS_MOVE +Y_AXIS\r\nAXIS_END\r\n"
+    "AXIS_START 3\r\nAXIS_MOVE +Z_AXIS\r\nAXIS_END\r\n"
+    "AXIS_START 4\r\nAXIS_MOVE +C_AXIS\r\nAXIS_COMP 1\r\nAXIS_END\r\n"
+    "AXIS_START 5\r\nAXIS_MOVE +B_AXIS\r\nAXIS_COMP 1\r\nAXIS_END\r\n";
+
+const char* const kProgram = "O1\nG90 G54 G00 X0 Y0 Z100. B0 C0\nG68.2 X0 Y0 Z0 I0 J45. K0\nG53.1\nG00 Z50.\nM30\n";
+
+std::string exampleText(const char* name) { return readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name)); }
+
+// The batch's output of a run that asks for its status to be that of its messages.
+std::string outputOf(const ProgramOutcome& outcome)
+{
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-3201"), std::string::npos) << "the model takes the work: " << outcome.output;
+    return outcome.output;
+}
+
+// Runs the program on the example's table machine with B held in the stroke limits, with or
+// without the model; the batch's output.
+std::string runWithLimits(const std::string& limits, bool withModel, const std::string& axisLines = "")
+{
+    std::string definition = exampleText("five_axis_table.mch");
+    const std::string rotation = "ROTATE_ON           G68\r\n";
+    const size_t at = definition.find(rotation);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        definition.insert(at + rotation.size(), "ROTATE_ON  G68.2  feature\r\nROTTOOL_FEATURE  G53.1\r\n");
+    const MachineBatch batch;
+    writeBytes(batch.file(L"table.msf"), kRotaryModel);
+    return outputOf(batch.runDefinition(definition + axisLines + "AXIS_LIMIT_MINMAX 5 " + limits + "\r\n", kProgram,
+                                        std::string(withModel ? "LOAD_VM on table.msf\n" : "") + "CUT part.h\n"));
+}
+
+TEST(MachineModelRun, AMachineModelKeepsTheTurnInsideTheStrokeLimits)
+{
+    struct Case {
+        const char* limits;
+        bool withModel;
+        bool overTravel; // B is reported beyond its stroke at the G53.1 block
+    } cases[] = {
+        {"0. 120.", false, true},   // the shortest turn: B -45
+        {"0. 120.", true, false},   // B +45 with C 90 instead
+        {"-120. 0.", false, false}, // B -45 lies inside
+        {"-120. 0.", true, false},
+        {"0. 40.", true, true},     // neither solution fits: the second is taken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.limits) + (c.withModel ? " with the model" : " without a model"));
+        const std::string output = runWithLimits(c.limits, c.withModel);
+        EXPECT_EQ(output.find("part.h:4: error -5021") != std::string::npos, c.overTravel) << output;
+    }
+}
+
+// The B line inclined 10 degrees about Z: without a model the choice leans B the
+// positive way, and the model's link takes the other where the stroke holds only negative B.
+TEST(MachineModelRun, AMachineModelKeepsATurnAboutAnInclinedLineInsideTheStroke)
+{
+    for (const bool withModel : {false, true}) {
+        SCOPED_TRACE(withModel ? "with the model" : "without a model");
+        const std::string output = runWithLimits("-120. 0.", withModel, "ROTATE_AXIS_ANGLE 5 0. 0. 10.\r\n");
+        EXPECT_EQ(output.find("part.h:4: error -5021") != std::string::npos, !withModel) << output;
+        EXPECT_EQ(output.find("-1020"), std::string::npos) << "the type turns about inclined lines: " << output;
+    }
+}
+
+// The example mill with a slide of its own (U, axis 4 of the model) that a VMACT_AXIS word
+// moves along X: at U100 it stands clear, at U400 inside the column.
+TEST(MachineModelRun, AnExtraAxisMoveIsCheckedForCollisionsWhereItEnds)
+{
+    std::string definition = exampleText("mill3.mch");
+    const std::string address = "K5.3";
+    ASSERT_NE(definition.find(address), std::string::npos);
+    definition.replace(definition.find(address), address.size(), "K5.3U5.3");
+    const MachineBatch batch;
+    writeBytes(batch.file(L"u.msf"),
+               exampleText("mill3.msf") +
+                   "\n#\nCOMP_START\nCOMP_ID 6\nCOMP_NAME slide\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 50 50 50\n"
+                   "COMP_OFFSET -400 300 350\nCOLLISION_CHECK YES\nCOMP_SHOW YES\nCOMP_END\n"
+                   "#\nAXIS_START 4\nAXIS_NAME \"U\"\nAXIS_MOVE +X_AXIS\nAXIS_COMP 6\nAXIS_END\n");
+    const std::string output = outputOf(batch.runDefinition(definition + "\r\nVMACT_AXIS U 4\r\n",
+                                                            "O1\nG90 G00 U100.\nU400.\nM30\n",
+                                                            "LOAD_VM on u.msf\nCUT part.h\n"));
+    EXPECT_NE(output.find("part.h:3: error -5020: Machine collision: slide meets column"), std::string::npos) << output;
+    EXPECT_EQ(batch.report(), "1,0,3\n") << output;
+}
+
+// The example mill with its model: T1 rapids down into the table, then X past its stroke.
+// While the holder optimisation runs, what it meets is reported under the numbers of that run.
+TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOwnNumbers)
+{
+    struct Case {
+        const char* setting;
+        const char* collision;
+        const char* overTravel;
+    } cases[] = {
+        {"", "part.h:4: error -5020: Machine collision", "part.h:6: error -5021: Axis beyond its stroke"},
+        {"OPTIMIZE tool\nTOOLMARGIN 70\n", "part.h:4: error -5055: Machine collision during holder optimisation",
+         "part.h:6: error -5056: Axis beyond its stroke during holder optimisation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.setting ? "optimising" : "verifying");
+        const MachineBatch batch;
+        writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+        const std::string output = outputOf(batch.runDefinition(
+            exampleText("mill3.mch"), "O1\nG90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nX400.\nM30\n",
+            std::string("LOAD_VM on mill3.msf\n") + c.setting + "CUT part.h\n"));
+        EXPECT_NE(output.find(c.collision), std::string::npos) << output;
+        EXPECT_NE(output.find(c.overTravel), std::string::npos) << output;
+    }
+}
+
+} // namespace
