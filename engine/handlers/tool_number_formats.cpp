@@ -8,13 +8,12 @@
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "core/tool_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
-#include "handlers/nc_handlers.h"
 #include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
-#include "core/tool_state.h"
-#include "motion/mof_records.h"
 #include "handlers/radius_comp.h"
 #include "handlers/tilted_tool_offset.h"
 #include "handlers/tool_change.h"
@@ -22,6 +21,7 @@
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/word_spending.h"
@@ -159,8 +159,7 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
     t.tWordValue = offset;
     t.toolAddressLetter = letter;
     ncRadiusComp().radiusOffsetNumber = offset;
-    int noseRadiusGiven = 0;
-    ncApplyToolOffsetNumber(words, &noseRadiusGiven, false, 1.0, offset, -1);
+    ncApplyToolOffsetNumber(words, nullptr, false, 1.0, offset, -1);
     mofPutLine(motRecordPoint(gangPoint), kMotionTypeSpecial, kLineKindNone);
     wchar_t text[32];
     std::swprintf(text, std::size(text), L"P%04d", offset);

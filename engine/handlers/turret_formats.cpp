@@ -178,8 +178,6 @@ double commentOffsetValue(const wchar_t*& p, const wchar_t* end)
     return std::wcstod(digits.c_str(), nullptr);
 }
 
-// The tool record of a number in the current channel's magazine; null when it holds none.
-
 // TOOLEYE_FUNC: the turning offset of the tool called is written in its comment between the
 // first two "$" ("$X1.5 Z20.$"); a letter the comment leaves out, or a tool the magazine does
 // not hold, gives 0.
