@@ -24,6 +24,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
@@ -277,6 +278,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
     w.currentWorkOffsetNumber = index;
     w.statusName = rowName(row);
+    ncStatusInputs().work5x = w.statusName;
     statTouchItem(kStatusWorkOffset);
 }
 
