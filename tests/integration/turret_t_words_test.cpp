@@ -75,6 +75,8 @@ const TWordCase kCases[] = {
     {"T32T32Suffix", "TOOL_NUMBER_T32T32 T suffix\nCHANGE_TOOL M06", "T1.2 M06", "T0.0", "3/ CNMG", 5},
     {"T32T32SuffixTilted", "TOOL_NUMBER_T32T32 T suffix\nCHANGE_TOOL M06", "T1.2 M06", "T0.0", "B30/ CNMG", 10},
     {"T32T32", "TOOL_NUMBER_T32T32 T\nCHANGE_TOOL M06", "T3 M06", "T4", "CNMG", 5},
+    // The FANUC 15 tool-and-offset form: tool 3 with row 3, then with row 4.
+    {"Fanuc15ToolAndOffset", "TOOL_NUMBER T f15tb_ttthhh", "T003003", "T003004", "CNMG", 5},
     {"T32T32SuffixTiltedFromMachineZero", "TOOL_NUMBER_T32T32 T suffix\nCHANGE_TOOL M06", "T1.2 M06", "T0.0", "B30/ FLAT", 105.2628,
      "\nCTRL_POINT  MACHINE_ZEROPT\n", "FLAT 10 50 20 1"},
     // A rotation that turns the mounted mill's offset with it, by R0 here: the tool's length

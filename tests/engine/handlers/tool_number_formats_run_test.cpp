@@ -92,7 +92,9 @@ TEST_F(ToolNumberFormats, TipOffsetAndRadiusOfTheMountedMillingTool)
 } // namespace
 
 #include <cmath>
+#include <vector>
 
+#include "handlers/radius_comp.h"
 #include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/nc_status_items.h"
@@ -181,6 +183,51 @@ TEST_F(ToolNumberFormats, GangToolTakesItsOffsetAndGangPoint)
         ASSERT_FALSE(lines.empty()) << s.tool;
         EXPECT_NEAR(lines.back().values[0], s.gangPoint.x, 1e-9) << s.tool;
         EXPECT_NEAR(lines.back().values[1], s.gangPoint.y, 1e-9) << s.tool;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The FANUC 15 forms of TOOL_NUMBER: a T of four digits or more asks for that tool, a shorter
+// one applies its offset row to the tool in place, T0 takes the offset out; the tool-and-offset
+// form puts the tool of the thousands on at once with the offset of the last three digits.
+TEST_F(ToolNumberFormats, Fanuc15FormsSplitToolAndOffset)
+{
+    struct Step {
+        const char* block;
+        int current;
+        int next;
+        int32_t offsetNumber;
+        double offsetZ;
+    };
+    struct Case {
+        const char* option;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"f15t", {{"T1005", 0, 1005, 0, 0.0}, {"T12", 0, 1005, 12, -3.0}, {"T0", 0, 1005, 0, 0.0}}},
+        {"f15ttb_ttthhh", {{"T12", 0, -1, 12, -3.0}}},
+        {"f15tb_ttthhh", {{"T012003", 12, -1, 3, -7.0}, {"T000012", 12, -1, 12, -3.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        loadMachine("", {{"TOOL_NUMBER       T", std::string("TOOL_NUMBER  T  ") + c.option}, {"T4D3", "T7D3"}});
+        ToolOffsetTable::set(12, TurningColumn::Z, -3.0);
+        ToolOffsetTable::set(3, TurningColumn::Z, -7.0);
+        std::string program = "G90G00X0Y0Z50.\n";
+        for (const Step& s : c.steps)
+            program += std::string(s.block) + "\n";
+        open(program + "M30\n");
+        step();
+        for (const Step& s : c.steps) {
+            step();
+            EXPECT_EQ(ncToolState().currentToolNumber, s.current) << s.block;
+            EXPECT_EQ(ncToolState().nextToolNumber, s.next) << s.block;
+            EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, s.offsetNumber) << s.block;
+            EXPECT_NEAR(ncModal().toolLengthOffset.z, s.offsetZ, 1e-12) << s.block;
+        }
     }
 }
 
