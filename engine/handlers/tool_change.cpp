@@ -20,6 +20,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
 #include "handlers/report_state.h"
 #include "handlers/tool_orientation.h"
 #include "handlers/turret_formats.h"
@@ -273,6 +274,11 @@ long ncExecToolChange(const BlockWords&, AddressDefinition*, KeywordDefinition* 
     if (l.checkAtChange && ncModal().lengthCompMode != kLengthCancelled && l.lengthOffsetNumber != 0 &&
         l.lengthOffsetNumber != t.currentToolNumber)
         reportForTool(kMsgLengthDiffersFromTool, t.currentToolNumber, 3);
+    const int32_t radiusMode = ncModal().radiusCompMode;
+    const int32_t d = ncRadiusComp().radiusOffsetNumber;
+    if (t.checkDiameterAtChange && radiusMode != kRadiusCompCancelPending && radiusMode != kRadiusCompCancelled && d != 0 &&
+        d != t.currentToolNumber)
+        reportForTool(kMsgRadiusDiffersFromTool, t.currentToolNumber, 4);
     t.nextToolNumber = t.standbyToolNumber = -1;
     t.currentToolValue = t.currentToolNumber;
     ncUnloadTool();

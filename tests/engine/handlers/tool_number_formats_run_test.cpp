@@ -232,3 +232,32 @@ TEST_F(ToolNumberFormats, Fanuc15FormsSplitToolAndOffset)
 }
 
 } // namespace
+
+#include "engine_status_codes.h"
+
+namespace {
+
+// With the check of the D number at a tool change on, changing to a tool whose number is not
+// the D number in force under compensation is reported once, and the change goes on.
+TEST_F(ToolNumberFormats, ChangeUnderAnotherDNumberIsReported)
+{
+    loadMachine("");
+    const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+    ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
+    struct Case {
+        const char* change;
+        long reports;
+    };
+    for (const Case& c : {Case{"T1M06", 0}, Case{"T2M06", 1}}) {
+        const std::string program = std::string("G90G00X0Y0Z50.\nT1M06\nG01G41D1X10.F100.\nX20.\n") + c.change + "\nG40X30.\nM30\n";
+        for (const int16_t check : {0, 1}) {
+            ncToolState().checkDiameterAtChange = check; // a user setting: runs keep it
+            runWhole(program);
+            EXPECT_EQ(timesReported(kMsgRadiusDiffersFromTool), check ? c.reports : 0) << c.change << " check " << check;
+            EXPECT_EQ(ncToolState().currentToolNumber, c.change[1] - '0') << c.change;
+        }
+    }
+    ncToolState().checkDiameterAtChange = 0;
+}
+
+} // namespace
