@@ -15,6 +15,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "handlers/tilted_tool_offset.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_program_transform.h"
@@ -22,6 +23,8 @@
 #include "mchdef/mch_settings.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -36,6 +39,8 @@ double wordValueOr(const BlockWords& words, wchar_t letter, double fallback)
     const BlockWord* w = words.word(letter);
     return w && w->present ? ncScaledValue(*w) : fallback;
 }
+
+tagToolList* mountedTool() { return toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath())); }
 
 bool optionAnywhere(const KeywordDefinition* def, const wchar_t* text)
 {
@@ -183,7 +188,7 @@ bool vectorRotation(const BlockWords& words, RotationRecord& r, const KeywordDef
         if (!tosnuc && optionAnywhere(def, L"radius_x"))
             switchXToRadius(words);
         if (!tosnuc && ncDefOptionIs(def, 0, L"OFFSET_E650"))
-            ncFeatureNotBuilt(L"OFFSET_E650");
+            ncApplyTiltedToolOffset(words, mountedTool(), wordValueOr(words, L'R', 0.0), true);
         return true;
     }
     const BlockWord* p = words.word(L'P');
@@ -289,7 +294,7 @@ long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
     return 1;
 }
 
-long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
+long kwRotateCancel(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 1;
@@ -298,13 +303,13 @@ long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
         return 1;
     if (optionAnywhere(def, L"radius_x"))
         restoreXAddressMode();
-    if (ncDefOptionIs(def, 0, L"OFFSET_E650"))
-        ncFeatureNotBuilt(L"OFFSET_E650");
     s.spatialRotationActive = 0;
     s.ncTransformFlags &= ~(kTransformRotation | kTransformRotateOn);
     s.planeRotationAngle = 0.0;
     ncPutRotationRecord(RotationRecord{});
     rotApplyToPosition();
+    if (ncDefOptionIs(def, 0, L"OFFSET_E650"))
+        ncApplyTiltedToolOffset(words, mountedTool(), 0.0, true);
     ncBlockConsumed() = 1;
     return 1;
 }

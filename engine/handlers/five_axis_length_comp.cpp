@@ -162,7 +162,7 @@ void lengthSetAlongAxis(wchar_t axis, double length)
 
 } // namespace
 
-long kwLengthComp2On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+long kwLengthComp2On(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!beginStart(words, kIntLc2Num, def, kLengthCompToolAxis))
         return 0;
@@ -171,10 +171,11 @@ long kwLengthComp2On(const BlockWords& words, AddressDefinition*, KeywordDefinit
         alongTool.z += pivotLength();
     ncModal().forceMultiAxisRecord = 1;
     finishFiveAxisStart(alongTool, turnedByKinematics(alongTool));
+    ncShowLengthGText(address, def, 43.1);
     return 0;
 }
 
-long kwLengthComp5On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+long kwLengthComp5On(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const bool workSide = flag(kFlagWkp);
     if (!beginStart(words, kIntLc5Num, def, workSide ? kLengthComp5Work : kLengthComp5))
@@ -189,10 +190,11 @@ long kwLengthComp5On(const BlockWords& words, AddressDefinition*, KeywordDefinit
     const bool controlPoint = flag(kFlagLc5Cp);
     const txpos pivot = controlPoint ? txpos{0, 0, 0} : pivotVector();
     finishFiveAxisStart(alongTool, turnedByKinematics(alongTool + pivot) - pivot);
+    ncShowLengthGText(address, def, 43.4);
     return 0;
 }
 
-long kwLengthComp6On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+long kwLengthComp6On(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!beginStart(words, kIntLc6Num, def, flag(kFlagLc6Euler) ? kLengthComp6Euler : kLengthComp6))
         return 0;
@@ -202,10 +204,11 @@ long kwLengthComp6On(const BlockWords& words, AddressDefinition*, KeywordDefinit
         alongTool.z += pivotLength();
     const txpos pivot = flag(kFlagLc6Cp) ? txpos{0, 0, 0} : pivotVector();
     finishFiveAxisStart(alongTool, turnedByKinematics(alongTool + pivot) - pivot);
+    ncShowLengthGText(address, def, 43.5);
     return 0;
 }
 
-long kwLcompospFace5On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+long kwLcompospFace5On(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!ncLengthCompAllowed())
         return 0;
@@ -221,5 +224,6 @@ long kwLcompospFace5On(const BlockWords& words, AddressDefinition*, KeywordDefin
     if (!axis)
         return 0;
     lengthSetAlongAxis(axis, extra + ncLengthComp().lengthOffsetValue);
+    ncShowLengthGText(address, def, 56);
     return 0;
 }

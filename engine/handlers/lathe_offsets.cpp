@@ -35,7 +35,6 @@ namespace {
 constexpr long kMsgLatheAngleRange = -2100;
 constexpr long kLocationCutcompT = 143;
 constexpr int32_t kControlPointMachineZero = 1;
-constexpr int32_t kStatusLength = 13;
 constexpr int kLastComputedRow = 240;
 constexpr double kAngleLimit = 120.0;
 constexpr TurningColumn kColumns[] = {TurningColumn::X,      TurningColumn::Z,     TurningColumn::NoseRadius,
@@ -146,9 +145,7 @@ long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefi
     std::swprintf(text, 32, L"P%04d", n);
     ncStatusInputs().diaComp = text;
     writeEntry(n, saved);
-    std::swprintf(text, 32, L"%lc%g", address ? address->letter : L'G', ncDefCodeValue(def, 43.1));
-    ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    ncShowLengthGText(address, def, 43.1);
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #include "handlers/length_comp.h"
 
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 #include "core/axis_table.h"
 #include "core/engine_state.h"
@@ -19,6 +21,7 @@
 #include "mchdef/mch_settings.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
@@ -133,7 +136,26 @@ void lengthTakeHValue(const BlockWords& words, int number)
     }
 }
 
+// The length text of the status: the H number and its value ("H1/50.0000"); empty for no
+// letter (H0 or a cancel).
+void showLengthValue(wchar_t letter, int number)
+{
+    wchar_t text[64] = L"";
+    if (letter)
+        std::swprintf(text, std::size(text), L"%lc%d/%.4lf", letter, number, ncLengthComp().lengthOffsetValue);
+    ncStatusInputs().lengthComp2 = text;
+    statTouchItem(kStatusLength);
+}
+
 } // namespace
+
+void ncShowLengthGText(const AddressDefinition* address, const KeywordDefinition* def, double defaultCode)
+{
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%lc%g", address ? address->letter : L'G', ncDefCodeValue(def, defaultCode));
+    ncStatusInputs().lengthComp = text;
+    statTouchItem(kStatusLength);
+}
 
 bool ncLengthCompAllowed() { return compensationAllowed(); }
 void lengthCompStartChecks() { startChecks(); }
@@ -181,11 +203,11 @@ long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, K
     } else if (inRange) {
         lengthTakeHValue(words, number);
     }
-    statTouchItem(kStatusLength);
+    showLengthValue(number == 0 ? 0 : address ? address->letter : L'H', number);
     return 0;
 }
 
-long kwLengthCompOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+long kwLengthCompOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!compensationAllowed())
         return 0;
@@ -195,10 +217,11 @@ long kwLengthCompOn(const BlockWords& words, AddressDefinition*, KeywordDefiniti
     if (!directionFromOptions(words, def, l.direction))
         return 0;
     applyLengthVector(l.direction * l.lengthOffsetValue);
+    ncShowLengthGText(address, def, 43);
     return 0;
 }
 
-long kwLengthComptosospOn(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
+long kwLengthComptosospOn(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!compensationAllowed())
         return 0;
@@ -211,10 +234,11 @@ long kwLengthComptosospOn(const BlockWords&, AddressDefinition*, KeywordDefiniti
                   : m.planeCode == kPlaneYZ ? txpos{sign, 0, 0}
                                             : txpos{0, 0, sign};
     applyLengthVector(l.direction * l.lengthOffsetValue);
+    ncShowLengthGText(address, def, 43);
     return 0;
 }
 
-long kwLengthCompCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
+long kwLengthCompCancel(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!compensationAllowed())
         return 0;
@@ -229,5 +253,9 @@ long kwLengthCompCancel(const BlockWords&, AddressDefinition*, KeywordDefinition
     applyLengthVector({0, 0, 0});
     m.lengthCompMode = kLengthCancelled;
     m.forceMultiAxisRecord = 0;
+    // H0 cancels through here with its own address: the G text stays the group's.
+    const bool ownWord = !address || address->letter == L'G';
+    ncShowLengthGText(ownWord ? address : nullptr, ownWord ? def : nullptr, 49);
+    showLengthValue(0, 0);
     return 0;
 }

@@ -33,6 +33,9 @@ LengthWordCheck ncLengthWordCheck();
 // fed for it, as the H word's handler does (address and def are the H word's, or null).
 long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord);
 
+// The length G text of the status: the word's letter and the keyword's number, or the
+// default code when the definition binds none.
+void ncShowLengthGText(const AddressDefinition* address, const KeywordDefinition* def, double defaultCode);
 // Length compensation acts outside the look-ahead pass, with the compensation option on.
 bool ncLengthCompAllowed();
 // The warnings every switch-on gives before it changes the mode.

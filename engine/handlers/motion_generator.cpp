@@ -10,6 +10,7 @@
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "handlers/polar_coordinates.h"
@@ -142,12 +143,18 @@ void fillMultiAxisRecord(const MoveWords& words, double* values, double motionTa
     values[19] = values[20] = 0.0;
 }
 
+// The machine's rotary angles follow the program's through the rotary offsets in force, so
+// that a work-offset selection, which takes the program's angles again from the machine's,
+// keeps where the axes stand.
 void updateProgramRotary(const MoveWords& words, bool incremental)
 {
     ModalState& m = ncModal();
+    const txpos offsets = ncRotaryOffsetSums();
     for (int i = 0; i < 3; ++i)
-        if (const MoveWord& w = words.rotary[i]; w.present)
+        if (const MoveWord& w = words.rotary[i]; w.present) {
             posAt(m.programRotary, i) = incremental ? posAt(m.programRotary, i) + w.value : w.value;
+            posAt(m.machineRotary, i) = posAt(m.programRotary, i) + posAt(offsets, i);
+        }
 }
 
 void applyPendingLengthChange()
@@ -274,6 +281,8 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         m.forceMultiAxisRecord = 0;
+        if (anyPresent(words.rotary))
+            ncFollowFixtureFrame(block);
     } else {
         motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind, words.incremental);
         m.moveStartPos = keptShift + m.programPos;

@@ -14,6 +14,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/polar_coordinates.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr PlaneChoice kXY{kPlaneXY, kAxisCodeZ, 319, 17};
 constexpr PlaneChoice kZX{kPlaneZX, kAxisCodeY, 16, 18};
 constexpr PlaneChoice kYZ{kPlaneYZ, kAxisCodeX, 15, 19};
 
-long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
+long selectPlane(const PlaneChoice& choice, const AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -45,8 +46,12 @@ long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
         ncReportBlockMessage(kMsgPlaneChangeInFrame, choice.function, 2);
     m.planeCode = choice.plane;
     m.planeNormalAxis = choice.normalAxis;
-    if (def)
+    if (def) {
+        constexpr int kPlaneTextDigits = 10;
+        const long code = static_cast<long>(ncDefCodeValue(def, choice.defaultCode));
+        ncStatusInputs().plane = statFormatAddressInt(address ? address->letter : L'G', code, kPlaneTextDigits);
         statTouchItem(kStatusPlane);
+    }
     return 0;
 }
 
@@ -158,16 +163,16 @@ long ncSelectPlaneByCode(long code)
     case kPlaneCodeYZ: {
         KeywordDefinition word;
         word.value = 19;
-        return selectPlane(kYZ, &word);
+        return selectPlane(kYZ, nullptr, &word);
     }
     default:
         return 0;
     }
 }
 
-long kwSelectXyPlane(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return selectPlane(kXY, def); }
-long kwSelectZxPlane(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return selectPlane(kZX, def); }
-long kwSelectYzPlane(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return selectPlane(kYZ, def); }
+long kwSelectXyPlane(const BlockWords&, AddressDefinition* a, KeywordDefinition* def) { return selectPlane(kXY, a, def); }
+long kwSelectZxPlane(const BlockWords&, AddressDefinition* a, KeywordDefinition* def) { return selectPlane(kZX, a, def); }
+long kwSelectYzPlane(const BlockWords&, AddressDefinition* a, KeywordDefinition* def) { return selectPlane(kYZ, a, def); }
 long kwG17ToG17Plane(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvNone); }
 long kwG17ToG18PxPzMy(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18PxPzMy); }
 long kwG17ToG19PyPzPx(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19PyPzPx); }

@@ -20,8 +20,10 @@
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
 #include "handlers/report_state.h"
 #include "handlers/tool_orientation.h"
+#include "handlers/turret_formats.h"
 #include "kinematics/kin_orientation.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -190,13 +192,60 @@ void ncRequestTool(int number, wchar_t letter)
     t.toolAddressLetter = letter;
 }
 
-long kwToolNumber(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+namespace {
+
+// The FANUC 15 lathe forms: "f15t" and "f15ttb_ttthhh" take a T of four digits or more as
+// the next tool and a shorter one as the offset of the tool in place; "f15tb_ttthhh" splits
+// every T into tool (thousands) and offset. A T of 0 takes the offset out (in the look-ahead
+// pass it ends the compensation the pass traces).
+bool fanuc15Form(const KeywordDefinition* def)
 {
+    return ncDefOptionIs(def, 0, L"f15t") || ncDefOptionIs(def, 0, L"f15ttb_ttthhh") || ncDefOptionIs(def, 0, L"f15tb_ttthhh");
+}
+
+long fanuc15TWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, const BlockWord& w)
+{
+    constexpr long kToolDigits = 1000;
+    ToolState& t = ncToolState();
+    const long n = static_cast<long>(std::trunc(w.value));
+    if (w.value <= 0) {
+        if (ncInPreScan())
+            ncModal().lookAheadRadiusCompMode = kRadiusCompCancelled;
+        else
+            ncApplyTurretTWord(words, address, def, 0, 0, 0);
+        return 0;
+    }
     if (ncInPreScan())
         return 0;
     const wchar_t letter = address ? address->letter : L'T';
+    if (ncDefOptionIs(def, 0, L"f15tb_ttthhh")) {
+        const int32_t tool = static_cast<int32_t>((n / kToolDigits) % kToolDigits);
+        if (tool > 0)
+            ncRequestTool(tool, letter);
+        return ncApplyTurretTWord(words, address, def, tool, static_cast<int32_t>(n % kToolDigits), -1);
+    }
+    t.tWordValue = static_cast<double>(n);
+    if (n >= kToolDigits) {
+        ncRequestTool(static_cast<int32_t>(n), letter);
+    } else if (n % kToolDigits > 0) {
+        ncApplyTurretTWord(words, address, def, 0, static_cast<int32_t>(n % kToolDigits), -1);
+    } else {
+        t.toolAddressLetter = letter;
+    }
+    return 0;
+}
+
+} // namespace
+
+long kwToolNumber(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    const wchar_t letter = address ? address->letter : L'T';
     const BlockWord* w = words.word(letter);
     if (!w || !w->present)
+        return 0;
+    if (fanuc15Form(def))
+        return fanuc15TWord(words, address, def, *w);
+    if (ncInPreScan())
         return 0;
     rememberRequestedTool(*w, letter);
     if (def && std::wcscmp(def->options[0].data(), L"EXCHANGE") == 0)
@@ -225,6 +274,11 @@ long ncExecToolChange(const BlockWords&, AddressDefinition*, KeywordDefinition* 
     if (l.checkAtChange && ncModal().lengthCompMode != kLengthCancelled && l.lengthOffsetNumber != 0 &&
         l.lengthOffsetNumber != t.currentToolNumber)
         reportForTool(kMsgLengthDiffersFromTool, t.currentToolNumber, 3);
+    const int32_t radiusMode = ncModal().radiusCompMode;
+    const int32_t d = ncRadiusComp().radiusOffsetNumber;
+    if (t.checkDiameterAtChange && radiusMode != kRadiusCompCancelPending && radiusMode != kRadiusCompCancelled && d != 0 &&
+        d != t.currentToolNumber)
+        reportForTool(kMsgRadiusDiffersFromTool, t.currentToolNumber, 4);
     t.nextToolNumber = t.standbyToolNumber = -1;
     t.currentToolValue = t.currentToolNumber;
     ncUnloadTool();

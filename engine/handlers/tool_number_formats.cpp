@@ -8,16 +8,23 @@
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "core/tool_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
+#include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
+#include "handlers/radius_comp.h"
+#include "handlers/tilted_tool_offset.h"
 #include "handlers/tool_change.h"
 #include "handlers/turret_formats.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -50,6 +57,33 @@ void showT32Offset(int32_t offset)
     statTouchItem(kStatusLength);
 }
 
+// Where a gang tool stands: the program position, with the gang's axis word (X a diameter)
+// giving that axis. After a first tool the word counts from the last gang word, so one gang
+// value names the same slide position for every tool of the gang; the tools of the second
+// Y gang sit the first option's spacing further along X.
+txpos nomuraGangPoint(const BlockWords& words, const KeywordDefinition* def, int tool, bool hadTool)
+{
+    double& lastGangValue = ncTurretOffsets().gangValue;
+    const ModalState& m = ncModal();
+    txpos p = m.programPos;
+    if (tool == 0)
+        return p;
+    const int gang = tool / 10;
+    const bool yGang = gang <= 1;
+    const wchar_t letter = yGang ? L'Y' : L'X';
+    const BlockWord* axis = words.word(letter);
+    if (!axis || !axis->present)
+        return p;
+    const double v = axis->value * (!yGang && ncDiameterAddress(words, L'X') ? 0.5 : 1.0);
+    ncSpendWord(letter); // the slide's position, not a move
+    double& coordinate = yGang ? p.y : p.x;
+    coordinate = hadTool ? coordinate + (v - lastGangValue) : v;
+    lastGangValue = v;
+    if (gang == 1)
+        p.x += std::wcstod(ncDefOption(def, 0), nullptr);
+    return p;
+}
+
 } // namespace
 
 long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -73,10 +107,13 @@ long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, Key
     const int32_t offset = number > kPlainToolNumbers ? ncToolCommentOffsetNumber(number, &tilt) : 0;
     // A tilted tool's offset is turned by its angle only where the machine zero is the
     // control point; elsewhere the tilt leaves the offset as it is.
-    if (offset == kToolCommentTilted && mchDef().rates.controlPoint == kControlPointMachineZero)
-        return ncFeatureNotBuilt(L"tilted-tool offset of a T word");
-    if (offset == kToolCommentTilted)
+    if (offset == kToolCommentTilted) {
+        if (mchDef().rates.controlPoint == kControlPointMachineZero) {
+            ncModal().lengthCompMode = kLengthCompAxis;
+            ncApplyTiltedToolOffset(words, ncMagazineTool(number), tilt, false);
+        }
         return 0;
+    }
     // Tables that share the three-table kinematics take the row as a turret word of the tool
     // in place.
     if (kinCurrentHandler() == kinTableABC)
@@ -87,30 +124,47 @@ long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, Key
     return 0;
 }
 
-long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, KeywordDefinition*)
+long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     const BlockWord* w = toolWord(words, address);
     if (!w)
         return 0;
-    const int tool = static_cast<int>(std::trunc(w->value)) % kNomuraToolsPerHundred;
+    const long value = static_cast<long>(std::trunc(w->value));
+    const int tool = static_cast<int>(value % kNomuraToolsPerHundred);
     const wchar_t letter = address ? address->letter : L'T';
     ncRequestTool(tool, letter);
     if (tool < 0 || tool > kNomuraLastGangTool)
         return 0; // no gang carries such a tool
+    ToolState& t = ncToolState();
+    const bool hadTool = t.currentToolNumber != 0;
+    const txpos gangPoint = nomuraGangPoint(words, def, tool, hadTool);
     ncMachineFunctions().ncSpindleState = 1;
     ncModal().forceIncrementalRapid = 1; // the next rapid runs from the gang point
-    ToolState& t = ncToolState();
+    // Tools set from the machine zero point take the offset the hundreds name (their own
+    // number for none); elsewhere the tool's point is the control point and needs none.
+    int32_t offset = 0;
+    if (mchDef().rates.controlPoint == kControlPointMachineZero)
+        offset = value / kNomuraToolsPerHundred != 0 ? static_cast<int32_t>(value / kNomuraToolsPerHundred) : tool;
     if (tool != t.currentToolNumber) {
         t.currentToolNumber = tool;
         t.currentToolValue = tool;
         ncUnloadTool();
         ncLoadTool(true);
+        wchar_t text[32];
+        std::swprintf(text, std::size(text), L"%lc%04d", letter, tool);
+        ncStatusInputs().tool = text;
     }
-    // The offset of the gang (0 unless the tools are set from the machine zero point) is
-    // applied through the turret T-word formats, which are not built yet.
-    t.tWordValue = 0;
+    t.tWordValue = offset;
+    t.toolAddressLetter = letter;
+    ncRadiusComp().radiusOffsetNumber = offset;
+    ncApplyToolOffsetNumber(words, nullptr, false, 1.0, offset, -1);
+    mofPutLine(motRecordPoint(gangPoint), kMotionTypeSpecial, kLineKindNone);
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"P%04d", offset);
+    ncStatusInputs().lengthComp = text;
+    statTouchItem(kStatusLength);
     t.toolLoadedInBlock = 1;
     return 0;
 }

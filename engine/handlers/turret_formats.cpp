@@ -178,16 +178,6 @@ double commentOffsetValue(const wchar_t*& p, const wchar_t* end)
     return std::wcstod(digits.c_str(), nullptr);
 }
 
-// The tool record of a number in the current channel's magazine; null when it holds none.
-const tagToolList* magazineTool(int32_t number)
-{
-    const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
-    const tagToolList* tool = magazine ? magazine->toolList : nullptr;
-    while (tool && !(tool->letter == L'T' && tool->number == number))
-        tool = tool->next;
-    return tool;
-}
-
 // TOOLEYE_FUNC: the turning offset of the tool called is written in its comment between the
 // first two "$" ("$X1.5 Z20.$"); a letter the comment leaves out, or a tool the magazine does
 // not hold, gives 0.
@@ -195,7 +185,7 @@ void toolEyeOffsetFromComment()
 {
     txpos& v = ncTurretOffsets().toolOffsetVector;
     v = {0, 0, 0};
-    const tagToolList* tool = magazineTool(ncToolState().tWordValue);
+    const tagToolList* tool = ncMagazineTool(ncToolState().tWordValue);
     const wchar_t* open = tool ? std::wcschr(tool->comment, L'$') : nullptr;
     if (!open)
         return;
@@ -219,11 +209,20 @@ int32_t ncSuffixToolNumber(double value)
     return static_cast<int32_t>(d % 10 != 0 ? f : g + d / 10);
 }
 
+tagToolList* ncMagazineTool(int32_t number)
+{
+    tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    tagToolList* tool = magazine ? magazine->toolList : nullptr;
+    while (tool && !(tool->letter == L'T' && tool->number == number))
+        tool = tool->next;
+    return tool;
+}
+
 int32_t ncToolCommentOffsetNumber(int32_t number, double* tiltAngle)
 {
     // At most this many characters of the number come before the "/".
     constexpr size_t kCommentNumberChars = 9;
-    const tagToolList* tool = magazineTool(number);
+    const tagToolList* tool = ncMagazineTool(number);
     if (!tool)
         return 0;
     const wchar_t* comment = tool->comment;

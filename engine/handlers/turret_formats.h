@@ -8,6 +8,8 @@
 #include "core/nc_word_defs.h"
 #include "sl_types.h"
 
+class tagToolList;
+
 constexpr int kTurretOffsetRows = 512;
 
 // The turning offset rows 1 to 512 over the offset memory's lathe tables.
@@ -29,6 +31,7 @@ struct TurretOffsets {
     int32_t grooveOffsetMode = kGrooveOffsetNone;
     // The offsets as they were before the groove offset in force.
     txpos grooveSavedToolOffset{0, 0, 0}, grooveSavedNoseCentre{0, 0, 0}, grooveSavedPathOffset{0, 0, 0};
+    double gangValue = 0.0; // the gang axis word of a gang-tool lathe's last T word
 };
 TurretOffsets& ncTurretOffsets();
 
@@ -54,6 +57,8 @@ bool ncDiameterAddress(const BlockWords& words, wchar_t letter);
 // The tool number of a T value with the offset behind the point: T1.23 is tool 123, T1.2
 // tool 102.
 int32_t ncSuffixToolNumber(double value);
+// The T tool of that number in the current path's magazine, or null.
+tagToolList* ncMagazineTool(int32_t number);
 // The turning offset a tool's comment names: "3/..." is offset 3; a comment "B30/..." tilts
 // the tool by 30 degrees (*tiltAngle, result kToolCommentTilted); any other comment, or a tool
 // the channel's magazine does not hold, gives 0.

@@ -12,15 +12,19 @@
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "handlers/axis_paths.h"
+#include "handlers/fixture_offset.h"
 #include "handlers/handler_support.h"
 #include "handlers/hole_cycle_state.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
@@ -97,9 +101,51 @@ bool anyAxisWord(const BlockWords& words)
     return false;
 }
 
+// The row in force before a fixture offset was selected, which its cancel puts back; -1
+// while no fixture offset holds.
+double& fixtureBaseRow()
+{
+    static double row = -1;
+    return row;
+}
+
+// Another row selected replaces the fixture offset.
+void endFixtureOffset()
+{
+    ncModal().fixtureOffsetActive = 0;
+    fixtureBaseRow() = -1;
+}
+
+// A fixture offset row names where the work sits with the rotary tables at zero; in force it
+// turns with the tables about their centres: A about X, then B about Y, then C about Z,
+// right-handed by the machine's rotary angles.
+txpos fixtureTurned(const txpos& point)
+{
+    txpos p = point;
+    const txpos angles = ncModal().machineRotary;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double a = posAt(angles, axis) * kDegToRad;
+        if (ncIsZero(a))
+            continue;
+        const txpos c = kinAxisCentre(axis);
+        const txpos d = p - c;
+        const double cs = std::cos(a), sn = std::sin(a);
+        txpos r = d;
+        if (axis == 0)
+            r = {d.x, d.y * cs - d.z * sn, d.y * sn + d.z * cs};
+        else if (axis == 1)
+            r = {d.x * cs + d.z * sn, d.y, -d.x * sn + d.z * cs};
+        else
+            r = {d.x * cs - d.y * sn, d.x * sn + d.y * cs, d.z};
+        p = c + r;
+    }
+    return p;
+}
+
 long selectNumbered(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double g)
 {
     WorkOffsetState& w = ncWorkOffsets();
+    endFixtureOffset();
     w.workGCode = g;
     selectWorkCoordinate(words, address, def);
     if (w.currentWorkOffsetNumber >= 0)
@@ -115,6 +161,7 @@ void ncResetWorkOffsetState()
     w = WorkOffsetState{};
     w.rows = ncProcessSettings().workOffsets;
     ncCoordinateShift() = CoordinateShift{};
+    fixtureBaseRow() = -1;
 }
 
 int ncCommonWorkOffsetRow(const BlockWords& words)
@@ -182,8 +229,11 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         common = w.rows[commonRow].coords;
     mofPutWorkOffsetNumber(index);
     const WorkOffsetRow& row = w.rows[index];
+    txpos rowXYZ{row.coords[0], row.coords[1], row.coords[2]};
+    if (m.fixtureOffsetActive && g != kMachineCoordinateG)
+        rowXYZ = fixtureTurned(rowXYZ);
     for (int i = 0; i < 3; ++i) {
-        double sum = common[i] + row.coords[i];
+        double sum = common[i] + posAt(rowXYZ, i);
         if (i == 0 && ncTurningMachine())
             sum *= 0.5; // the X column holds a diameter
         if (g != kMachineCoordinateG)
@@ -228,6 +278,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
     w.currentWorkOffsetNumber = index;
     w.statusName = rowName(row);
+    ncStatusInputs().work5x = w.statusName;
     statTouchItem(kStatusWorkOffset);
 }
 
@@ -302,6 +353,8 @@ long kwSelectWork59(const BlockWords& words, AddressDefinition* a, KeywordDefini
 long kwSelectWork5X(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
+    if (!fixtureOffsetSelecting())
+        endFixtureOffset();
     w.workGCode = ncDefCodeValue(def, w.workGCode);
     if (defMatchName(def, L"unmodal")) {
         w.previousWorkOffsetNumber = w.currentWorkOffsetNumber;
@@ -317,21 +370,31 @@ long kwSelectWork5X(const BlockWords& words, AddressDefinition* address, Keyword
 long kwSelectWork5Fxo(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
-    const ModalState& m = ncModal();
+    ModalState& m = ncModal();
     const double remembered = w.currentWorkOffsetNumber;
+    const bool wasActive = m.fixtureOffsetActive != 0;
     w.workGCode = ncDefCodeValue(def, w.workGCode);
     selectWorkCoordinate(words, address, def);
     if (!m.fixtureOffsetActive)
         return 0;
+    double& base = fixtureBaseRow();
     if (w.currentWorkOffsetNumber < 0) {
-        w.currentWorkOffsetNumber = remembered;
+        // The cancel: the row in force before the fixture offset goes back, no longer turned
+        // with the tables.
+        m.fixtureOffsetActive = 0;
+        w.currentWorkOffsetNumber = wasActive && base >= 0 ? base : remembered;
+        base = -1;
         ncSelectWorkOffset(words, nullptr, nullptr, 1, -1);
         return 0;
     }
-    // Turning the frame by the rotary axes comes with the multi-axis frames; with the rotary
-    // axes at zero that turn is the identity.
-    if (!ncIsZero(m.programRotary.x) || !ncIsZero(m.programRotary.y) || !ncIsZero(m.programRotary.z))
-        return ncKeywordNotBuilt(words, address, def);
+    if (!wasActive)
+        base = remembered;
     ncSelectWorkOffset(words, address, def, 1, 54);
     return 0;
+}
+
+void ncFollowFixtureFrame(const BlockWords& words)
+{
+    if (ncModal().fixtureOffsetActive && ncWorkOffsets().currentWorkOffsetNumber >= 0)
+        ncSelectWorkOffset(words, nullptr, nullptr, 0, -1);
 }

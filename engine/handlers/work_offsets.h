@@ -16,5 +16,8 @@ bool workOffsetSetAxisValue(int row, wchar_t axisCode, double value);
 // The name of a row, in the run's table and the user's; every name emptied.
 void ncNameWorkOffsetRow(int row, const wchar_t* name);
 void ncClearWorkOffsetNames();
+// After a rotary move under a fixture offset: the offset turns with the tables to their new
+// angles and the program position is taken again in that frame.
+void ncFollowFixtureFrame(const BlockWords& words);
 // Block reset: puts back the row a one-block selection replaced.
 void ncRestoreOneShotWorkOffset(const BlockWords& words);

@@ -112,8 +112,8 @@ void reapplyWorkOffset(const BlockWords& words)
 void setFixtureOffset(int row)
 {
     static const wchar_t letters[kFixtureOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
-    auto& values = macroFixtureOffsets()[static_cast<size_t>(row)];
-    for (size_t i = 0; i < kFixtureOffsetAxes; ++i)
+    double* values = macroFixtureOffsetRow(row);
+    for (size_t i = 0; values && i < kFixtureOffsetAxes; ++i)
         if (const BlockWord* w = presentWord(letters[i]))
             values[i] = setOrAdd(values[i], dataValue(letters[i], *w));
 }

@@ -402,8 +402,6 @@ void CNcFanucSystemVariables::InitWorkCoordinateNames()
     if (settings_.fullWorkSystems)
         for (int q = 1; q <= kFixtureRows; ++q)
             nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
-    for (auto& fixture : macroFixtureOffsets())
-        fixture.fill(0.0);
 }
 
 void CNcFanucSystemVariables::BuildWorkOffsetVariables()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/modal_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
 
@@ -77,9 +78,13 @@ void CNCFanucBase::SelectWorkCoordinate(void*, void*)
         w.currentWorkOffsetNumber = kFirstExtendedRow + std::floor(p) - 1;
         if (dialect().fullWorkSystems)
             w.extendedWorkOffsetP = std::floor(p);
-    } else if (isCode(g, 54.2) && dialect().fullWorkSystems && p >= 1 && p <= kG542Count) {
-        w.currentWorkOffsetNumber = kFirstG542Row + std::floor(p) - 1;
-        w.extendedWorkOffsetP = std::floor(p);
+    } else if (isCode(g, 54.2) && dialect().fullWorkSystems && p >= 0 && p <= kG542Count) {
+        // A fixture offset; P0 selects no row, which cancels it.
+        ncModal().fixtureOffsetActive = 1;
+        if (p >= 1) {
+            w.currentWorkOffsetNumber = kFirstG542Row + std::floor(p) - 1;
+            w.extendedWorkOffsetP = std::floor(p);
+        }
     }
 }
 

@@ -181,14 +181,9 @@ void macroWorkOffsetWritten(const BlockWords& words, int32_t record)
         ncSelectWorkOffset(words, nullptr, nullptr, 1, -1);
 }
 
-FixtureOffsetStore& macroFixtureOffsets()
+double* macroFixtureOffsetRow(int row)
 {
-    static FixtureOffsetStore store{};
-    return store;
+    return row >= 0 && row < kFixtureRows ? ncWorkOffsets().rows[static_cast<size_t>(kFirstFixtureRecord + row)].coords.data() : nullptr;
 }
 
-double* CTxVarFixtureOffset::GetData()
-{
-    const int32_t row = record_ - kFirstFixtureRecord;
-    return row >= 0 && row < kFixtureRows ? macroFixtureOffsets()[static_cast<size_t>(row)].data() : nullptr;
-}
+double* CTxVarFixtureOffset::GetData() { return macroFixtureOffsetRow(record_ - kFirstFixtureRecord); }

@@ -256,9 +256,9 @@ private:
     int32_t record_;
 };
 
-// The G54.2 fixture offsets X, Y, Z, A, B, C of records 308-315.
-using FixtureOffsetStore = std::array<std::array<double, kFixtureOffsetAxes>, kFixtureRows>;
-FixtureOffsetStore& macroFixtureOffsets();
+// The G54.2 fixture offset row (0 to 7) of the run's work offsets, records 308-315: its X, Y,
+// Z, A, B, C, the row the selection applies; null outside.
+double* macroFixtureOffsetRow(int row);
 
 class CTxVarFixtureOffset : public CTxVariablesDouble {
 public:

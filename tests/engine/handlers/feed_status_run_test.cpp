@@ -61,3 +61,33 @@ TEST_F(FeedStatus, AnotherFeedAddressOutlivesAFeedModeChange)
 }
 
 } // namespace
+
+#include "engine/handlers/program_run_fixture.h"
+
+namespace {
+
+// The items of the status panel after a program's blocks: each shows what its block put into
+// force (tool, move mode, spindle, length and radius compensation, coolant, plane, the work
+// offset's name).
+class StatusItemsRun : public ProgramRun {};
+
+TEST_F(StatusItemsRun, TheItemsShowWhatTheProgramPutIntoForce)
+{
+    loadMachine("");
+    // the plane is XY from the start: G17 then changes nothing, G18 and G17 show
+    open("G90G17G54\nT1M06\nS1200M03\nM08\nG43H1Z50.\nG18\nG17\nG01X10.F200.\nG41D1X20.\nM30\n");
+    step(9);
+    struct Case {
+        int32_t item;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{kStatTool, L"T1"},          {kStatMoveMode, L"G1"},           {kStatSpindle, L"M3/S1200"},
+                          {kStatLengthComp, L"G43/H1/"}, {kStatDiaComp, L"G41"},           {kStatCoolant, L"M8"},
+                          {kStatPlane, L"G17"},          {kStatWork5x, L"G54"}};
+    for (const Case& c : cases) {
+        const std::wstring text = ncFormatStatusItem(c.item, nullptr);
+        EXPECT_NE(text.find(c.text), std::wstring::npos) << c.item << ": " << std::string(text.begin(), text.end());
+    }
+}
+
+} // namespace

@@ -395,20 +395,36 @@ TEST_F(RunInterp, WorkOffsetAddsTheSettingOriginAndShowsTheRowName)
     EXPECT_NEAR(ncModal().machinePos.x, 0.0, 1e-9) << "G53 leaves the setting origin out";
 }
 
-TEST_F(RunInterp, FixtureOffsetSelectionAppliesOnlyWhileAFixtureOffsetIsActive)
+// G54.2 P1 puts the fixture row in force turned with the table: row X30 with C at 90 degrees
+// (centre 0) stands at Y30. A C move under it turns the offset along, so X0 Y0 is the turned
+// work zero again; P0 gives the G54 row back unturned.
+TEST_F(RunInterp, FixtureOffsetTurnsWithTheRotaryTable)
 {
     ProcessSettings& settings = ncProcessSettings();
     settings.workOffsets[2].coords[0] = 10.0;  // G54
     settings.workOffsets[308].coords[0] = 30.0; // G54.2 P1
-    loadDefinition("SELECT_WORK5FXO G54.2\n");
-    open("G90G00X0Y0Z10.\nG54.2P1\nG00X0\nM30\n");
-    contexec();
-    EXPECT_NEAR(ncModal().machinePos.x, 10.0, 1e-9) << "without a fixture offset nothing is applied";
-
-    open("G90G00X0Y0Z10.\nG54.2P1\nG00X0\nM30\n");
-    ncModal().fixtureOffsetActive = 1;
-    contexec();
-    EXPECT_NEAR(ncModal().machinePos.x, 30.0, 1e-9);
+    loadDefinition("SELECT_WORK5FXO G54.2\nC_AXIS      C  4  +GC\n", {"J5.3K5.3", "J5.3K5.3C5.3"});
+    struct Step {
+        const char* block;
+        txpos machine;
+    };
+    const Step steps[] = {
+        {"G90G54G00X0Y0Z10.", {10, 0, 10}}, {"C90.", {10, 0, 10}},         {"G54.2P1", {10, 0, 10}},
+        {"G00X0Y0", {0, 30, 10}},           {"C180.", {0, 30, 10}},        {"G00X0Y0", {-30, 0, 10}},
+        {"G54.2P0", {-30, 0, 10}},          {"G00X0Y0", {10, 0, 10}},
+    };
+    std::string program;
+    for (const Step& s : steps)
+        program += std::string(s.block) + "\n";
+    open(program + "M30\n");
+    for (const Step& s : steps) {
+        blockexec();
+        const txpos p = ncModal().machinePos;
+        EXPECT_NEAR(p.x, s.machine.x, 1e-9) << s.block;
+        EXPECT_NEAR(p.y, s.machine.y, 1e-9) << s.block;
+        EXPECT_NEAR(p.z, s.machine.z, 1e-9) << s.block;
+    }
+    EXPECT_EQ(ncModal().fixtureOffsetActive, 0);
     EXPECT_EQ(errorCount(), 0);
 }
 

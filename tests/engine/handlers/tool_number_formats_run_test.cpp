@@ -90,3 +90,174 @@ TEST_F(ToolNumberFormats, TipOffsetAndRadiusOfTheMountedMillingTool)
 }
 
 } // namespace
+
+#include <cmath>
+#include <vector>
+
+#include "handlers/radius_comp.h"
+#include "handlers/turret_formats.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/nc_status_items.h"
+
+namespace {
+
+// A milling tool tilted by its comment, on a machine whose control point is the machine
+// zero: the offset in force is the tool's tip vector (0, 0, -110: holder 60, tool 50)
+// turned about Y, reversed, so the tilted tip lands on the programmed point. Turned by -30
+// degrees (right-handed) the tip lies at (55, 0, -95.26); a rotation of the frame by the
+// same R turns it back by +30 (-55, 0, -95.26), and its cancel leaves the plain length.
+class TiltedToolOffset : public ToolNumberFormats {
+protected:
+    void SetUp() override
+    {
+        ToolNumberFormats::SetUp();
+        loadMachine("CTRL_POINT  MACHINE_ZEROPT\nROTATE_ON  G68.1  OFFSET_E650\nROTATE_CANCEL  G69.1  OFFSET_E650\n",
+                    {{"TOOL_NUMBER       T", "TOOL_NUMBER_T32T32  T  suffix"}, {"T4D3", "T4.2D3"}});
+        const std::string tools = "/1 STD_HOLDER 40 60\nT102 FLAT 10 50 20 1 /1 # B30/ tilted\nT5 FLAT 10 50 20 1 /1 # plain\n";
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), kToolOk);
+        ToolOffsetTable::set(99, TurningColumn::Z, 7.0);
+    }
+    static void expectOffset(const txpos& want, const char* what)
+    {
+        const txpos v = ncModal().toolLengthOffset;
+        EXPECT_NEAR(v.x, want.x, 1e-3) << what;
+        EXPECT_NEAR(v.y, want.y, 1e-3) << what;
+        EXPECT_NEAR(v.z, want.z, 1e-3) << what;
+    }
+};
+
+TEST_F(TiltedToolOffset, TheTipTurnsWithTheTiltAndTheRowIsKept)
+{
+    const double c = 110.0 * std::cos(30.0 * M_PI / 180.0);
+    open("G90G00X0Y0Z200.\nT1.2\nM06\nT0.05M06\nG68.1X0Y0Z0I0J1K0R30.\nG69.1\nM30\n");
+    step(2);
+    expectOffset({-55.0, 0.0, c}, "T1.2 tilted by -30");
+    EXPECT_EQ(ncStatusInputs().lengthComp, L"P0098");
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(99, TurningColumn::Z), 7.0) << "the row keeps the user's value";
+    step(2);
+    step();
+    expectOffset({55.0, 0.0, c}, "the rotation by R30 turns the mounted tool back");
+    step();
+    expectOffset({0.0, 0.0, 110.0}, "the cancel leaves the tool's length");
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(99, TurningColumn::Z), 7.0);
+}
+
+// Where the tool's end is the control point the tilt leaves the offset as it was.
+TEST_F(TiltedToolOffset, NothingWithoutTheMachineZeroAsControlPoint)
+{
+    mchDef().rates.controlPoint = 0;
+    open("G90G00X0Y0Z200.\nT1.2\nM30\n");
+    step(2);
+    expectOffset({0.0, 0.0, 0.0}, "no offset");
+}
+
+} // namespace
+
+namespace {
+
+// A gang tool set from the machine zero point: T0512 puts tool 12 of the Y gang on with
+// offset row 5, the Y word naming where its gang slide stands; the next tool of the gang
+// counts its Y from that word (Y40 after Y30 is 10 further along the slide), and the second
+// Y gang (tools 10-19) sits the first option's 10 further along X.
+TEST_F(ToolNumberFormats, GangToolTakesItsOffsetAndGangPoint)
+{
+    loadMachine("CTRL_POINT  MACHINE_ZEROPT\n", {{"TOOL_NUMBER       T", "TOOL_NUMBER_NOMURA  T  10.  20."}, {"T4D3", "T4.2D3"}});
+    ToolOffsetTable::set(5, TurningColumn::Z, -4.0);
+    ToolOffsetTable::set(3, TurningColumn::Z, -6.0);
+    open("G90G00X1.Y2.Z3.\nT0512Y30.\nT0315Y40.\nM30\n");
+    step();
+    struct Step {
+        int tool;
+        double offsetZ;
+        const wchar_t* status;
+        txpos gangPoint; // as the record holds it: the program point with the tool offset
+    };
+    const Step steps[] = {{12, -4.0, L"P0005", {11, 30, 3}}, {15, -6.0, L"P0003", {11, 12, 3}}};
+    for (const Step& s : steps) {
+        mofClearRecordedMotions();
+        step();
+        EXPECT_EQ(ncToolState().currentToolNumber, s.tool);
+        EXPECT_NEAR(ncModal().toolLengthOffset.z, s.offsetZ, 1e-12);
+        EXPECT_EQ(ncStatusInputs().lengthComp, s.status);
+        const std::vector<MofRecord> lines = recordsWithCode(403);
+        ASSERT_FALSE(lines.empty()) << s.tool;
+        EXPECT_NEAR(lines.back().values[0], s.gangPoint.x, 1e-9) << s.tool;
+        EXPECT_NEAR(lines.back().values[1], s.gangPoint.y, 1e-9) << s.tool;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The FANUC 15 forms of TOOL_NUMBER: a T of four digits or more asks for that tool, a shorter
+// one applies its offset row to the tool in place, T0 takes the offset out; the tool-and-offset
+// form puts the tool of the thousands on at once with the offset of the last three digits.
+TEST_F(ToolNumberFormats, Fanuc15FormsSplitToolAndOffset)
+{
+    struct Step {
+        const char* block;
+        int current;
+        int next;
+        int32_t offsetNumber;
+        double offsetZ;
+    };
+    struct Case {
+        const char* option;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"f15t", {{"T1005", 0, 1005, 0, 0.0}, {"T12", 0, 1005, 12, -3.0}, {"T0", 0, 1005, 0, 0.0}}},
+        {"f15ttb_ttthhh", {{"T12", 0, -1, 12, -3.0}}},
+        {"f15tb_ttthhh", {{"T012003", 12, -1, 3, -7.0}, {"T000012", 12, -1, 12, -3.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        loadMachine("", {{"TOOL_NUMBER       T", std::string("TOOL_NUMBER  T  ") + c.option}, {"T4D3", "T7D3"}});
+        ToolOffsetTable::set(12, TurningColumn::Z, -3.0);
+        ToolOffsetTable::set(3, TurningColumn::Z, -7.0);
+        std::string program = "G90G00X0Y0Z50.\n";
+        for (const Step& s : c.steps)
+            program += std::string(s.block) + "\n";
+        open(program + "M30\n");
+        step();
+        for (const Step& s : c.steps) {
+            step();
+            EXPECT_EQ(ncToolState().currentToolNumber, s.current) << s.block;
+            EXPECT_EQ(ncToolState().nextToolNumber, s.next) << s.block;
+            EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, s.offsetNumber) << s.block;
+            EXPECT_NEAR(ncModal().toolLengthOffset.z, s.offsetZ, 1e-12) << s.block;
+        }
+    }
+}
+
+} // namespace
+
+#include "engine_status_codes.h"
+
+namespace {
+
+// With the check of the D number at a tool change on, changing to a tool whose number is not
+// the D number in force under compensation is reported once, and the change goes on.
+TEST_F(ToolNumberFormats, ChangeUnderAnotherDNumberIsReported)
+{
+    loadMachine("");
+    const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+    ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
+    struct Case {
+        const char* change;
+        long reports;
+    };
+    for (const Case& c : {Case{"T1M06", 0}, Case{"T2M06", 1}}) {
+        const std::string program = std::string("G90G00X0Y0Z50.\nT1M06\nG01G41D1X10.F100.\nX20.\n") + c.change + "\nG40X30.\nM30\n";
+        for (const int16_t check : {0, 1}) {
+            ncToolState().checkDiameterAtChange = check; // a user setting: runs keep it
+            runWhole(program);
+            EXPECT_EQ(timesReported(kMsgRadiusDiffersFromTool), check ? c.reports : 0) << c.change << " check " << check;
+            EXPECT_EQ(ncToolState().currentToolNumber, c.change[1] - '0') << c.change;
+        }
+    }
+    ncToolState().checkDiameterAtChange = 0;
+}
+
+} // namespace
