@@ -64,7 +64,7 @@ std::vector<CornerCase> cases()
 
 class CornerRun : public ::testing::TestWithParam<CornerCase> {
 protected:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 TEST_P(CornerRun, EveryCornerOfTheContourIsMade)

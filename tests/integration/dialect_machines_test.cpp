@@ -43,7 +43,7 @@ protected:
     }
 
 private:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 // The D10 end mill runs 2 deep along X from (10, 20) to (60, 20), RND R5, then along Y to

@@ -91,7 +91,7 @@ protected:
     }
     double removed() { return stockBefore_ - jobStockVolume(); }
 
-    const ExampleJob job_;
+    const ExampleJob job_{};
     const TempFolder scratch_{"hostile-program-"};
     const std::wstring& folder_ = scratch_.folder();
     double stockBefore_ = 0.0;

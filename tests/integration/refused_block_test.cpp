@@ -100,7 +100,7 @@ std::vector<RefusedBlockCase> cases()
 
 class RefusedBlockRun : public ::testing::TestWithParam<RefusedBlockCase> {
 protected:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)

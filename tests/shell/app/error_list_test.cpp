@@ -77,7 +77,7 @@ protected:
     }
 
     const TempFolder scratch_{"error-list-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     HeadlessBackend backend_{TxModalPolicy::Strict};
     std::wstring unanswered_;
     CTxshellApp app_{L"/"};

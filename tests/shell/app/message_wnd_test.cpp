@@ -134,7 +134,7 @@ protected:
     }
 
     const TempFolder scratch_{"message-pane-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     HeadlessBackend backend_{TxModalPolicy::Strict};
     std::vector<std::wstring> unanswered_;
     RecordingHost host_;

@@ -87,7 +87,7 @@ protected:
     }
 
     const TempFolder scratch_{"pick-reference-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
 };
 
 TEST_F(PickReferenceCommands, TheStandardPointDialogShowsThePanesPointAndOnOkTheEngineTakesTheTypedOne)
