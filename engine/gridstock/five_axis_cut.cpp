@@ -300,10 +300,29 @@ void reportSilhouetteTooShort(int32_t vertices)
     reportWithDetail(kMsgSubtractFailed, 0x11000000 | kFiveAxisLocation, detail);
 }
 
-void reportUnknownKind(int32_t kind)
+// The tool kinds already reported this run as moved sideways without a silhouette rule: a
+// program that faces with one reports it once, not at every move.
+std::vector<int32_t> g_sidewaysKindsReported;
+
+const wchar_t* sidewaysKindName(int32_t kind)
 {
-    wchar_t detail[48];
-    std::swprintf(detail, 48, L"unkown tooltype %ld", static_cast<long>(kind));
+    switch (kind) {
+    case kToolBallTaper: return L"tapered ball end mill";
+    case kToolFlatTaper: return L"tapered flat end mill";
+    case kToolFaceMill: return L"face mill";
+    case kToolChamfer: return L"chamfer tool";
+    default: return L"tool of this kind";
+    }
+}
+
+void reportUnknownKind(int32_t kind, int32_t toolNumber)
+{
+    if (std::find(g_sidewaysKindsReported.begin(), g_sidewaysKindsReported.end(), kind) != g_sidewaysKindsReported.end())
+        return;
+    g_sidewaysKindsReported.push_back(kind);
+    wchar_t detail[160];
+    std::swprintf(detail, 160, L"a %ls (T%ld) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts",
+                  sidewaysKindName(kind), static_cast<long>(toolNumber));
     reportWithDetail(kMsgNoCuttingTool, 0x10000000 | kFiveAxisLocation, detail);
 }
 
@@ -787,6 +806,8 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     return 0;
 }
 
+void grdFiveAxisStartRun() { g_sidewaysKindsReported.clear(); }
+
 int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
 {
     const txpos& start = move.start;
@@ -833,7 +854,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     if (!rapid && cutAsArc(s))
         return 1;
     if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
-        reportUnknownKind(s.toolKind);
+        reportUnknownKind(s.toolKind, static_cast<int32_t>(tool->number));
         return 1;
     }
     if (toolBuildCutProfile(0, 0) != 0)
