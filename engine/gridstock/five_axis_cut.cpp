@@ -17,6 +17,7 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/run_reports.h"
 #include "tools/tool_contact_report.h"
 #include "sl_angle.h"
 #include "sl_vec.h"
@@ -300,10 +301,6 @@ void reportSilhouetteTooShort(int32_t vertices)
     reportWithDetail(kMsgSubtractFailed, 0x11000000 | kFiveAxisLocation, detail);
 }
 
-// The tool kinds already reported this run as moved sideways without a silhouette rule: a
-// program that faces with one reports it once, not at every move.
-std::vector<int32_t> g_sidewaysKindsReported;
-
 const wchar_t* sidewaysKindName(int32_t kind)
 {
     switch (kind) {
@@ -317,9 +314,8 @@ const wchar_t* sidewaysKindName(int32_t kind)
 
 void reportUnknownKind(int32_t kind, int32_t toolNumber)
 {
-    if (std::find(g_sidewaysKindsReported.begin(), g_sidewaysKindsReported.end(), kind) != g_sidewaysKindsReported.end())
-        return;
-    g_sidewaysKindsReported.push_back(kind);
+    if (!grdFirstReportThisRun(kMsgNoCuttingTool, kind))
+        return; // a program that faces with one reports it once, not at every move
     wchar_t detail[160];
     std::swprintf(detail, 160, L"a %ls (T%ld) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts",
                   sidewaysKindName(kind), static_cast<long>(toolNumber));
@@ -691,6 +687,8 @@ bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || 
 
 void reportTurningTool(const tagToolList& tool)
 {
+    if (!grdFirstReportThisRun(kMsgGridTurningTool, tool.number))
+        return;
     const std::wstring detail = wrkToolDetailText(static_cast<int>(tool.number));
     msgReport(kMsgGridTurningTool, 0, 0x1000000 | kFiveAxisLocation, 0, detail.c_str());
 }
@@ -805,8 +803,6 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     grdFillSilhouetteB(s.endGrid);
     return 0;
 }
-
-void grdFiveAxisStartRun() { g_sidewaysKindsReported.clear(); }
 
 int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
 {

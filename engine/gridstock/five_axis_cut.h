@@ -75,8 +75,6 @@ FiveAxisCutState& grdFiveAxisState();
 // The cut slot of the 5-axis grid edition: 1 when the move was handled, -1 for a turning
 // tool (reported) or a work index outside the table, 0 when nothing was done.
 int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move);
-// At a run's start: the tool kinds reported as moved sideways are forgotten.
-void grdFiveAxisStartRun();
 // The slot's cell routine: the first face over a column hangs a pair of hit records behind
 // the cell's spans, later faces widen the pair to the lowest and highest height swept.
 void grdSweepCellWrite(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,

@@ -25,6 +25,7 @@
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/run_reports.h"
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
@@ -723,7 +724,8 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         return 0;
     }
     if (txlIsTurnTool(tool)) {
-        refuseMove(kMsgGridTurningTool, 1);
+        if (grdFirstReportThisRun(kMsgGridTurningTool, tool->number))
+            refuseMove(kMsgGridTurningTool, 1);
         return kEngFailed;
     }
     if (g.referenceDate[0] != 0) {

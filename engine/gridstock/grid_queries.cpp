@@ -12,11 +12,11 @@
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_model_comp.h"
-#include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/grid_stl.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/holder_check.h"
+#include "gridstock/run_reports.h"
 #include "gridstock/tool_mask.h"
 #include "sl_vec.h"
 #include "stockengine/stock_engine.h"
@@ -28,7 +28,7 @@ void startRun()
 {
     grdHolderCheckMove(nullptr, nullptr, 1, 0); // the leaning-holder check starts over
     grdResetToolLengthNeeds();
-    grdFiveAxisStartRun();
+    grdForgetRunReports();
 }
 
 int32_t addToolReport() { return grdHolderCheckMove(nullptr, nullptr, 0, 1); }

@@ -1,5 +1,6 @@
 // The grid editions' checks through txshell: what a face mill moved sideways in the 5-axis
-// grid reports, and what the 3-axis grid's collision check of the example job costs.
+// grid and a turning tool in either grid report, and what the 3-axis grid's collision check
+// of the example job costs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,23 @@ TEST(GridChecksBatch, AFaceMillMovedSidewaysInTheFiveAxisGridIsReportedOnceInWor
     EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
     EXPECT_NE(outcome.output.find("a face mill (T7) moved other than along its axis"), std::string::npos)
         << outcome.output;
+}
+
+// Neither grid cuts with a turning insert: each run says so once, at the tool's first move.
+TEST(GridChecksBatch, ATurningToolInAGridIsReportedOnceARun)
+{
+    for (const char* edition : {"-brenmo_%_", "-kestal_%_"}) {
+        SCOPED_TRACE(edition);
+        Session s;
+        copyExampleFiles(s.folder, {"job.mch"});
+        writeBytes(s.folder.file(L"turn.tol"), "T1 0 1 RIGHTBITE OUTERCUT 2 95 25 20 20 16 5 Q 80 12.7 0.8\n");
+        writeBytes(s.folder.file(L"p.nc"), "G90 G54\nT1 M06\nG00 X-30. Y0. Z40.\nG01 Z29. F1000\nX130.\nY35.\nM30\n");
+        const ProgramOutcome outcome =
+            s.run(edition, "LOADMACHINE job.mch\nLOADTOOLSET turn.tol\nLOADBOXMATERIAL 100 80 30\n"
+                           "CUT p.nc\nCUT p.nc\nEXIT\n");
+        EXPECT_EQ(occurrences(outcome.output, "error -7005"), 2u) << outcome.output;
+        EXPECT_EQ(occurrences(outcome.output, "p.nc:3: error -7005"), 2u) << outcome.output;
+    }
 }
 
 // The check screens each cell by the lowest the holder and tool can reach over it before it
