@@ -106,7 +106,8 @@ void viewCreateLayerTable()
                 ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
                 ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden},
                 ViewLayer{"holes", holeDrawLayer, holeLayerHidden},
-                ViewLayer{"watch points", viewDrawWatchPointsLayer, viewWatchPointsHidden}};
+                ViewLayer{"watch points", viewDrawWatchPointsLayer, viewWatchPointsHidden},
+                ViewLayer{"message marker", viewDrawMessageMarkerLayer, viewMessageMarkerHidden}};
 }
 
 void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }

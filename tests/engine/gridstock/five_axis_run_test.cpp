@@ -58,7 +58,7 @@ TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
     run("T2M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90014");
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a tapered flat end mill (T2) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
 }
 
 // A face mill (round inserts D10 reaching radius 24, shank D40 from 5 above the tip) plunges
@@ -92,7 +92,7 @@ TEST_F(FiveAxisRun, AFaceMillPlungesWithTheOutlineOfItsSolids)
         EXPECT_NEAR(before - gridVolume5(), c.removed, c.removed * 0.03); // the 24-point rings lose 1.1 %
         EXPECT_EQ(failures(), c.failures);
     }
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90015");
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a face mill (T7) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
 }
 
 // A cutter wider below than above must not plunge into material along its axis: the first
