@@ -53,6 +53,7 @@
 #include "core/run_report.h"
 #include "session/sim_reset.h"
 #include "sl_color.h"
+#include "sl_rvl_ops.h"
 #include "sl_timing.h"
 #include "tools/attachment_turn.h"
 #include "tools/channel_tools.h"
@@ -62,6 +63,7 @@
 #include "drawing/cut_shades.h"
 #include "work/custom_cam.h"
 #include "stockengine/stock_engine.h"
+#include "txl_biteshape.h"
 #include "tilestock/tile_cut_volume.h"
 #include "drawing/cut_colours.h"
 #include "view/view_draw.h"
@@ -297,6 +299,18 @@ void addMachineModelTexts()
     langAddMessageTexts(rows.data(), static_cast<long>(rows.size()));
 }
 
+// The libraries' process-wide settings an engine start fixes: the machine model's drawing
+// colours, the box test of revolved subtractions and, with start-up flag 70, the finer arc
+// division of revolved solids and turning inserts (a start without it takes the usual one).
+void initLibrarySettings()
+{
+    vmlInitDll();
+    slCheckMinMaxOnOff4Subt(1);
+    const unsigned char arcDivision = engStartup().flag(kFlagArcDivisionOne) ? 1 : 0;
+    slSetRvlArcDiv(arcDivision);
+    txlSetBiteArcDiv(arcDivision);
+}
+
 } // namespace
 
 int guiInitDll(long flags)
@@ -324,6 +338,7 @@ int guiInitDll(long flags)
     } else {
         result = kEngFailed;
     }
+    initLibrarySettings();
     engState().initialised = true;
     trxParseCustom(); // a job handed over by an outside CAM system sets tools and work 0
     return result;

@@ -5,6 +5,7 @@
 #include "core/status_items.h"
 #include "motion/rotary_step.h"
 #include "tools/offset_memory.h"
+#include "txl_biteshape.h"
 #include "engine/core/engine_fixture.h"
 
 namespace {
@@ -133,6 +134,21 @@ TEST(EngineStartup, RapidRotaryDivisionFollowsItsStartupFlag)
         ASSERT_EQ(guiInitParamFields(params), 0);
         ASSERT_EQ(guiInitDll(1), 0);
         EXPECT_EQ(motRotaryStepSettings().divideRapid, flag != 0);
+        guiTermDll();
+    }
+}
+
+// Each start fixes the inserts' arc division from its own block: a start without the flag
+// after one with it divides as usual again.
+TEST(EngineStartup, InsertArcDivisionFollowsItsStartupFlag)
+{
+    for (const int16_t flag : {1, 0}) {
+        tagGUIPackParams params{};
+        params.flags[kFlagQor] = 1;
+        params.flags[kFlagArcDivisionOne] = flag;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        ASSERT_EQ(guiInitDll(1), 0);
+        EXPECT_EQ(txlGetBiteArcDiv(), flag);
         guiTermDll();
     }
 }
