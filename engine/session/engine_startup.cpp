@@ -19,6 +19,7 @@
 #include "analysis/holder_opt.h"
 #include "analysis/load_analysis.h"
 #include "analysis/opt_settings.h"
+#include "core/axis_table.h"
 #include "core/controller_select.h"
 #include "core/controller_status.h"
 #include "core/cut_colors.h"
@@ -384,6 +385,7 @@ void guiTermDll()
     mchTermDefinition();
     toolFreeMagazinesFrom(0);
     toolOffsetMemory() = OffsetMemory{}; // offsets written by programs go with the engine's tools
+    ncProcessSettings() = ProcessSettings{}; // start points and work offsets go with its job
     mofin_init();
     mofout_term(); // the run's motion records go with the engine
     prgText().motionRecordFile.clear(); // its folder may go with the session

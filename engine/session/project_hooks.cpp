@@ -222,7 +222,17 @@ void resetJobDefaults()
     const RunOptions defaults;
     RunOptions& o = runOptions();
     engState().turning = (engState().ncEngineModeFlags & kModeTurning) != 0;
-    ncProcessSettings().settingOrigin = {0, 0, 0};
+    // The process positions and the initial-tool switch are the project's: a project that
+    // sets none starts every path at the work zero, not where the last project started it.
+    ProcessSettings& process = ncProcessSettings();
+    const ProcessSettings start;
+    process.settingOrigin = start.settingOrigin;
+    process.pathStartXYZ = start.pathStartXYZ;
+    process.pathStartUVW = start.pathStartUVW;
+    process.referencePointXYZ = start.referencePointXYZ;
+    process.axisInitialValue = start.axisInitialValue;
+    process.axisReferenceValue = start.axisReferenceValue;
+    process.initialToolFromMachine = start.initialToolFromMachine;
     o.files.masterModels.fill(std::wstring());
     o.files.masterMsf.clear();
     o.files.useMasterMsf = false;
