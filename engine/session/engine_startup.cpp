@@ -57,6 +57,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_timing.h"
 #include "tools/attachment_turn.h"
+#include "view/pick_list.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/offset_memory.h"
@@ -367,6 +368,7 @@ void guiTermDll()
     cutColourResetFeedTable();
     viewResetLineColours();
     cncReset();
+    pickClearInfo(); // the picks name works and stocks of this engine
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
     reportClearEntries();
     compResetModelComp();

@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/status_items.h"
 #include "motion/rotary_step.h"
 #include "tools/offset_memory.h"
+#include "view/pick_list.h"
+#include "gui_axis_settings.h"
+#include "gui_pick_reference.h"
 #include "txl_biteshape.h"
 #include "engine/core/engine_fixture.h"
 
@@ -83,6 +87,24 @@ TEST(EngineStartup, OffsetsWrittenByProgramsGoWithTheEngine)
     double length = -1;
     ASSERT_TRUE(toolGetOffset(OffsetTable::Length, 1, false, &length));
     EXPECT_EQ(length, 0.0);
+    guiTermDll();
+}
+
+// What the user picked and where the paths start belong to the engine that had them: the
+// next engine starts with nothing picked and every path at the work zero.
+TEST(EngineStartup, PicksAndStartPointsGoWithTheEngine)
+{
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    pickAddStockPoint(0, {1, 2, 3}, {0, 0, 1});
+    guiSetInitAxis(txpos{10, 20, 150}, txpos{0, 0, 0});
+    txpos picked{};
+    ASSERT_EQ(guiStdPickGetPick(&picked), 0);
+    guiTermDll();
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    EXPECT_EQ(guiStdPickGetPick(&picked), -1);
+    EXPECT_EQ(ncProcessSettings().pathStartXYZ[0].z, 0.0);
     guiTermDll();
 }
 
