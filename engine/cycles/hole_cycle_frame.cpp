@@ -382,7 +382,7 @@ void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec)
     if (!spec.tosnuc && c.peckDepth != 0.0 && std::fabs(spec.peckReturn) > kZeroTolerance && highSpeedPecking(spec))
         c.highSpeed = 1;
     spec.positioningType = positioningType(spec.def);
-    if (!cycAnyWordOf(words, L"XYZRABC"))
+    if (!cycAnyWordOf(words, L"XYZRABC") && !ncBlockState().additionalAxisWordSeen)
         return; // the block only updated the cycle state
     startSpindleForCycle(spec);
     if (peckBeyondTool(c.peckDepth)) {
