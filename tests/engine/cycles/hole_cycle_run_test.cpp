@@ -456,3 +456,30 @@ TEST_F(ParallelAxisCycleRun, ParallelMovesCarryTheToolRotatingAxis)
 }
 
 } // namespace
+
+namespace {
+
+// The spindle's C axis (axis 4) starts clamped.
+class ClampedSpindleCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine("CLAMP_ON M50 4 INITIAL\n", {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G183"},
+                                                 {"MC_CYCLE80          G80", "L_CYCLE83 G183\nMC_CYCLE80 G80"}});
+    }
+};
+
+// A turning drilling block with an M word frees the clamped C: turning C after it is quiet,
+// while without the M word the first C move is reported as a clamped axis moving.
+TEST_F(ClampedSpindleCycleRun, AnMWordOfTheTurningCycleFreesTheSpindleAxis)
+{
+    constexpr long kClampedAxisMoved = -2033;
+    for (const char* mWord : {"", " M45"}) {
+        SCOPED_TRACE(mWord);
+        runWhole(std::string("G90 G00 X0 Y0 Z50.\nG183 Z-10. R2. F100.") + mWord + "\nG80\nG00 C90.\nM30\n");
+        EXPECT_EQ(timesReported(kClampedAxisMoved), *mWord ? 0 : 1);
+    }
+}
+
+} // namespace
