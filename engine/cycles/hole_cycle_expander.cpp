@@ -308,37 +308,9 @@ double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double 
     return reached;
 }
 
-// Where the drilling axis goes next: the plane normal's coordinate of the target, or the
-// parallel axis by its word while the target keeps the tool where the plane axes hold it.
-class DrillLevels {
-public:
-    DrillLevels(const BlockWords& words, int drill, const ParallelDrillAxis& parallel)
-        : words_(words), drill_(drill), parallel_(parallel)
-    {
-    }
-    void to(txpos& target, double level) const
-    {
-        if (parallel_)
-            cycMoveParallelAxis(words_, parallel_, level);
-        else
-            posAt(target, drill_) = level;
-    }
-    // The offset the levels carry: none for the parallel axis's own values.
-    double offset() const { return parallel_ ? 0.0 : posAt(cycOffsets(), drill_); }
-    int drill() const { return drill_; }
-    const BlockWords& words() const { return words_; }
-    bool parallel() const { return static_cast<bool>(parallel_); }
-    const ParallelDrillAxis& parallelAxis() const { return parallel_; }
-
-private:
-    const BlockWords& words_;
-    int drill_;
-    ParallelDrillAxis parallel_;
-};
-
 // A rapid to level, split where it would cross a stroke limit; a parallel axis goes there
 // in one move, the stroke check watching X, Y and Z only.
-double rapidToLevel(const DrillLevels& levels, txpos& target, double level, double evaluated, bool incremental)
+double rapidToLevel(const CycDrillLevels& levels, txpos& target, double level, double evaluated, bool incremental)
 {
     if (!levels.parallel())
         return cycPutStrokeLimitedRapids(target, levels.drill(), level, evaluated, incremental);
@@ -349,7 +321,7 @@ double rapidToLevel(const DrillLevels& levels, txpos& target, double level, doub
 
 // The return from the bottom; gives the level the hole ends at (a parallel axis's level
 // stays with that axis: the plane normal keeps its program position).
-double putReturn(const HoleCycleSpec& spec, const DrillLevels& levels, txpos target)
+double putReturn(const HoleCycleSpec& spec, const CycDrillLevels& levels, txpos target)
 {
     HoleCycleState& c = cycHoleCycleState();
     const uint16_t mode = c.cycReturnMode;
@@ -396,7 +368,7 @@ double putReturn(const HoleCycleSpec& spec, const DrillLevels& levels, txpos tar
 }
 
 // One hole: positioning, marker, approach, feed, dwell, return.
-void drillHole(const HoleCycleSpec& spec, const DrillLevels& levels, const CycleAxes& axes, const txpos& target)
+void drillHole(const HoleCycleSpec& spec, const CycDrillLevels& levels, const CycleAxes& axes, const txpos& target)
 {
     HoleCycleState& c = cycHoleCycleState();
     txpos t = target;
@@ -585,9 +557,7 @@ void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
     const CycleRepeats repeats = cycRepeats(words, axes, true);
     if (repeats.refused)
         return;
-    if (ncBlockState().additionalAxisWordSeen && spec.markerType != 0)
-        cycSelectParallelDrillAxis(words, kAxisCodeOfIndex[axes.drill]);
-    const ParallelDrillAxis parallel = cycParallelDrillAxis();
+    const ParallelDrillAxis parallel = cycBlockDrillAxis(words, spec, axes.drill);
     cycCaptureInitialLevel(spec, axes, parallel);
     const DepthWord drillWord = depthWordOf(axes, parallel);
     if (spec.turning & kTurningDrill)
@@ -597,7 +567,7 @@ void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
     if (words.present(L'Q'))
         c.lastQ = words.word(L'Q')->value;
     const bool turning = (spec.turning & kTurningDrill) != 0;
-    const DrillLevels levels(words, axes.drill, parallel);
+    const CycDrillLevels levels(words, axes.drill, parallel);
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
         const txpos target = cycHoleTarget(words, axes, turning, i);
         if (parallel)
@@ -624,6 +594,23 @@ CycParallelMoves::~CycParallelMoves()
 {
     if (on_)
         g_parallelMoveRotary = false;
+}
+
+void CycDrillLevels::to(txpos& target, double level) const
+{
+    if (parallel_)
+        cycMoveParallelAxis(words_, parallel_, level);
+    else
+        posAt(target, drill_) = level;
+}
+
+double CycDrillLevels::offset() const { return parallel_ ? 0.0 : posAt(cycOffsets(), drill_); }
+
+ParallelDrillAxis cycBlockDrillAxis(const BlockWords& words, const HoleCycleSpec& spec, int drill)
+{
+    if (ncBlockState().additionalAxisWordSeen && spec.markerType != 0)
+        cycSelectParallelDrillAxis(words, kAxisCodeOfIndex[drill]);
+    return cycParallelDrillAxis();
 }
 
 ParallelDrillAxis cycParallelDrillAxis()

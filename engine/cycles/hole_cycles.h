@@ -112,6 +112,10 @@ struct ParallelDrillAxis {
 void cycSelectParallelDrillAxis(const BlockWords& words, int32_t normalCode);
 // The parallel axis that drills now; none when the drilling axis is X, Y or Z.
 ParallelDrillAxis cycParallelDrillAxis();
+// The parallel axis a hole-cycle block drills with: one with an additional-axis word may
+// choose one parallel to its normal (coordinate drill); the one chosen before stays until
+// the cancel.
+ParallelDrillAxis cycBlockDrillAxis(const BlockWords& words, const HoleCycleSpec& spec, int drill);
 // Moves the parallel axis to level (a program value): its word laid over the block's and
 // read as absolute by the refresh of the axis positions.
 void cycMoveParallelAxis(const BlockWords& words, const ParallelDrillAxis& axis, double level);
@@ -132,6 +136,28 @@ private:
 };
 // The reference point of the parallel axis less its work offset.
 double cycParallelMachineZeroLevel(const ParallelDrillAxis& axis);
+// Where the drilling axis goes next: the plane normal's coordinate of the target, or the
+// parallel axis by its word while the target keeps the tool where the plane axes hold it.
+class CycDrillLevels {
+public:
+    CycDrillLevels(const BlockWords& words, int drill, const ParallelDrillAxis& parallel)
+        : words_(words), drill_(drill), parallel_(parallel)
+    {
+    }
+    void to(txpos& target, double level) const;
+    // The offset the levels carry: none for the parallel axis's own values.
+    double offset() const;
+    int drill() const { return drill_; }
+    const BlockWords& words() const { return words_; }
+    bool parallel() const { return static_cast<bool>(parallel_); }
+    const ParallelDrillAxis& parallelAxis() const { return parallel_; }
+
+private:
+    const BlockWords& words_;
+    int drill_;
+    ParallelDrillAxis parallel_;
+};
+
 // The first cycle block after another move takes the drilling-axis position as its levels;
 // a parallel axis takes its own when the block has an additional-axis word.
 void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes, const ParallelDrillAxis& parallel = {});

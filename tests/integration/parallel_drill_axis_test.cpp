@@ -121,4 +121,21 @@ TEST(ParallelDrillAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
     }
 }
 
+// The plunge-and-traverse G190 plunges with V the same way: K2. approaches V to -2, the passes
+// go to V-6 and across to X30. (radius 15), and the tool ends with Z still at 10 and X at its
+// start (radius 25); with Z-6. the plunges go with Z and end at the approach Z8.
+TEST(ParallelDrillAxis, OspPlungeAndTraverseGoesWithTheParallelAxis)
+{
+    const std::string definition = withParallelAxis("osp_l.mch", "V5.3", "ADD_AXIS_1 V 5 Z_AXIS", 5);
+    for (const auto& [drillWord, endsAt] : {std::pair{"V-6.", "$  X25.0000, Y0.0000, Z10.0000"},
+                                           std::pair{"Z-6.", "$  X25.0000, Y0.0000, Z8.0000"}}) {
+        SCOPED_TRACE(drillWord);
+        const Outcome out = run(definition, std::string("G00 X50. Z10. V0\nS500 M03\nG190 X30. ") + drillWord +
+                                                " K2. D3. F0.1\nG180\nM05\nM02\n");
+        ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
+        EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
+        EXPECT_NE(out.run.output.find(endsAt), std::string::npos) << out.run.output;
+    }
+}
+
 } // namespace
