@@ -10,6 +10,8 @@ struct postures;
 void viewDrawWorksLayer(postures& view, uint32_t flags);
 // The tool path: rapid moves dashed yellow, cutting moves solid.
 void viewDrawToolPathLayer(postures& view, uint32_t flags);
+// The contour of the lathe cycle in progress, else of the last one run.
+void viewDrawLatheCycleLayer(postures& view, uint32_t flags);
 // The current tool and holder of each path at its tip position.
 void viewDrawToolLayer(postures& view, uint32_t flags);
 // The shown points of the coordinate watch set, while the set is switched on.
@@ -23,8 +25,8 @@ struct ViewLayer {
     bool (*hidden)(const postures& view);
 };
 // The layer table of the started engine (works, machine model, tool, tool path, DXF
-// overlay, holes, watch points); built by guiInitDll.
-constexpr size_t kViewLayerCount = 7;
+// overlay, holes, lathe cycle, watch points); built by guiInitDll.
+constexpr size_t kViewLayerCount = 8;
 void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();
