@@ -1,8 +1,9 @@
-// Hole cycles that drill with an additional axis declared parallel to the drilling axis: the
-// block that carries the axis's word drills along it, the plane axes and the normal standing
-// still. txshell runs each program on a definition of machines/ given the axis, and the
-// holes' levels, the axis's end value and the tool's end point are held against figures
-// worked out by hand.
+// Hole cycles that drill along another axis than the plane's normal: with an additional axis
+// declared parallel to the drilling axis, the block that carries the axis's word drills along
+// it, the plane axes and the normal standing still; a lathe's face drilling goes along Z in
+// the ZX plane. txshell runs each program on a definition of machines/ given the axis or the
+// cycle, and the holes' levels, the axis's end value and the tool's end point are held
+// against figures worked out by hand.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,7 +71,7 @@ void expectProcesses(const Outcome& out, const std::vector<Process>& expected)
 // drills the same depth W-20 (tip 30) with W, and a block with only W-25. under G98 drills
 // again at (40, 10) to tip 25 and returns W to its initial 10. The tool's end point is read
 // back from W's end positions: X from #5004 after the G98 hole (10), Y after the first (2).
-TEST(ParallelDrillAxis, FanucQuillDrillsWithWWhileZStands)
+TEST(DrillingAxis, FanucQuillDrillsWithWWhileZStands)
 {
     const std::string definition = withParallelAxis("fanuc_mill.mch", "W5.3", "ADD_AXIS_1 W 4 Z_AXIS", 4);
     const Outcome out = run(definition, "G90 G54 G00 X0 Y0 Z50. W0\nW10.\nS1000 M03\n"
@@ -84,7 +85,7 @@ TEST(ParallelDrillAxis, FanucQuillDrillsWithWWhileZStands)
 
 // Without the W word the same block drills with Z: the tip goes from the R level 2 to Z-20
 // and G98 brings Z back to 50.
-TEST(ParallelDrillAxis, FanucBlockWithoutTheAxisWordDrillsWithZ)
+TEST(DrillingAxis, FanucBlockWithoutTheAxisWordDrillsWithZ)
 {
     const std::string definition = withParallelAxis("fanuc_mill.mch", "W5.3", "ADD_AXIS_1 W 4 Z_AXIS", 4);
     const Outcome out = run(definition, "G90 G54 G00 X0 Y0 Z50. W0\nS1000 M03\nG98 G81 X30. Y10. Z-20. R2. F100.\n"
@@ -98,7 +99,7 @@ TEST(ParallelDrillAxis, FanucBlockWithoutTheAxisWordDrillsWithZ)
 // An OSP lathe with a second axis V along Z: G181 with V drills with V from where V stands (0)
 // while Z stays at 10, K5. approaching to V-5 (tip 5) and feeding to V-30 (tip -20). The
 // same block with Z-30. instead drills with Z and ends at the approach level Z5.
-TEST(ParallelDrillAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
+TEST(DrillingAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
 {
     const std::string definition = withParallelAxis("osp_l.mch", "V5.3", "ADD_AXIS_1 V 5 Z_AXIS", 5);
     struct Case {
@@ -124,7 +125,7 @@ TEST(ParallelDrillAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
 // The plunge-and-traverse G190 plunges with V the same way: K2. approaches V to -2, the passes
 // go to V-6 and across to X30. (radius 15), and the tool ends with Z still at 10 and X at its
 // start (radius 25); with Z-6. the plunges go with Z and end at the approach Z8.
-TEST(ParallelDrillAxis, OspPlungeAndTraverseGoesWithTheParallelAxis)
+TEST(DrillingAxis, OspPlungeAndTraverseGoesWithTheParallelAxis)
 {
     const std::string definition = withParallelAxis("osp_l.mch", "V5.3", "ADD_AXIS_1 V 5 Z_AXIS", 5);
     for (const auto& [drillWord, endsAt] : {std::pair{"V-6.", "$  X25.0000, Y0.0000, Z10.0000"},
@@ -136,6 +137,25 @@ TEST(ParallelDrillAxis, OspPlungeAndTraverseGoesWithTheParallelAxis)
         EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
         EXPECT_NE(out.run.output.find(endsAt), std::string::npos) << out.run.output;
     }
+}
+
+// A lathe's face drilling L_CYCLE83 in the ZX plane drills along Z: from Z10. the R level is
+// 10 - 5 = 5, the bottom Z-20., and the return to the R level leaves the tool at Z5.
+TEST(DrillingAxis, LatheFaceDrillingRecordsItsDepthAlongZ)
+{
+    std::string definition = MachineBatch::definitionText("fanuc_lathe.mch");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"17-19 21 ", "17-19 21 80 83 "},
+                                   {"MODAL_GROUP  14", "MODAL_GROUP   9  G80 G83\nMODAL_GROUP  14"}}) {
+        const size_t at = definition.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        definition.replace(at, from.size(), to);
+    }
+    definition += "MODAL_GROUP_CYCLEMOVE 9\nMC_CYCLE80 G80\nL_CYCLE83 G83\n";
+    const Outcome out = run(definition, "G00 X0 Z10.\nS500 M03\nG83 Z-20. R-5. F0.1\nG80\nM05\nM30\n");
+    ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
+    EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
+    EXPECT_NE(out.run.output.find("$  X0.0000, Y0.0000, Z5.0000"), std::string::npos) << out.run.output;
+    expectProcesses(out, {{0.0, 0.0, -20.0, 5.0}});
 }
 
 } // namespace
