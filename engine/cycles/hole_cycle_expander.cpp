@@ -613,6 +613,17 @@ ParallelDrillAxis cycBlockDrillAxis(const BlockWords& words, const HoleCycleSpec
     return cycParallelDrillAxis();
 }
 
+bool cycParallelAxisWordPresent(const BlockWords& words)
+{
+    const MchAxes& table = mchDef().axes;
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = table.axisRecords[static_cast<size_t>(n)];
+        if (a.letter && a.isAdditional && a.reference >= kRefX && a.reference <= kRefZ && words.present(a.letter))
+            return true;
+    }
+    return false;
+}
+
 ParallelDrillAxis cycParallelDrillAxis()
 {
     const wchar_t letter = static_cast<wchar_t>(cycHoleCycleState().drillingAxis + L' ');

@@ -110,6 +110,8 @@ struct ParallelDrillAxis {
 // The first additional axis declared parallel to the normal (56 X, 57 Y, 58 Z) whose word
 // the block has becomes the drilling axis; without one the drilling axis stays.
 void cycSelectParallelDrillAxis(const BlockWords& words, int32_t normalCode);
+// The block has a word of an additional axis parallel to X, Y or Z.
+bool cycParallelAxisWordPresent(const BlockWords& words);
 // The parallel axis that drills now; none when the drilling axis is X, Y or Z.
 ParallelDrillAxis cycParallelDrillAxis();
 // The parallel axis a hole-cycle block drills with: one with an additional-axis word may

@@ -166,7 +166,9 @@ long ospDrillCycleSetup(const BlockWords& words, AddressDefinition* address, Key
     cycSetCycleText(number, address, def);
     HoleCycleState& c = cycHoleCycleState();
     const uint16_t mode = ncDefOption(def, 0)[0] == L'1' || ospHasMCode(words, 136) ? kReturnToInitial : kReturnToRLevel;
-    bool any = false;
+    // a parallel drilling axis's word alone drills too: left to the axis's own keyword it
+    // would move the axis to the bottom as a plain move
+    bool any = cycParallelAxisWordPresent(words);
     for (wchar_t letter : {L'X', L'Y', L'Z', L'R', L'C'})
         any = any || ospWord(words, letter);
     if (!any)

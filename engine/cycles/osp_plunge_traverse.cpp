@@ -243,7 +243,7 @@ long kwLCycle190Osp(const BlockWords& block, AddressDefinition* address, Keyword
     const BlockWords words = ospHalvedWords(block, radiusX, {L'X'}, ospXIsDiameter(block));
     cycSetCycleText(190, address, def);
     readModes(words);
-    if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
+    if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C') && !cycParallelAxisWordPresent(words))
         return 0;
     ospGrooveCycleExpand(words);
     ncBlockConsumed() = 1;
