@@ -11,6 +11,8 @@ struct txpos;
 void viewDrawWorksLayer(postures& view, uint32_t flags);
 // The tool path: rapid moves dashed yellow, cutting moves solid.
 void viewDrawToolPathLayer(postures& view, uint32_t flags);
+// The contour of the lathe cycle in progress, else of the last one run.
+void viewDrawLatheCycleLayer(postures& view, uint32_t flags);
 // The current tool and holder of each path at its tip position.
 void viewDrawToolLayer(postures& view, uint32_t flags);
 // The shown points of the coordinate watch set, while the set is switched on.
@@ -27,8 +29,8 @@ struct ViewLayer {
     bool (*hidden)(const postures& view);
 };
 // The layer table of the started engine (works, machine model, tool, tool path, DXF
-// overlay, holes, watch points, message marker); built by guiInitDll.
-constexpr size_t kViewLayerCount = 8;
+// overlay, holes, lathe cycle, watch points, message marker); built by guiInitDll.
+constexpr size_t kViewLayerCount = 9;
 void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();
