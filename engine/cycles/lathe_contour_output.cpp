@@ -152,7 +152,7 @@ long lcPickContourElement(SLview* view, int x, int y)
 {
     const tagLatheCycle* r = drawnCycle();
     if (!view || !r)
-        return -1;
+        return kEngFailed;
     void* cycle = const_cast<tagLatheCycle*>(r);
     if (slPickView(view, x, y, drawContourAsOne, cycle) != 1)
         return 0;

@@ -139,7 +139,7 @@ void lcOutputTrailingMoves(const tagLatheCycle* r, const tagArea* area);
 void lcDrawCycleArea(int flags);
 // The element of that contour under the window point (top-left origin) of the view, in a
 // selection pass of its own: appended to the pick list with its ends and centre in program
-// coordinates and the block that made it. 1 when one was hit, 0 when none, -1 without a view
+// coordinates and the block that made it. 1 when one was hit, 0 when none, kEngFailed without a view
 // or a contour.
 long lcPickContourElement(struct SLview* view, int x, int y);
 

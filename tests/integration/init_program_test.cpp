@@ -28,7 +28,7 @@ void PrintTo(const InitCase& c, std::ostream* out) { *out << c.name; }
 
 class InitProgramRun : public ::testing::TestWithParam<InitCase> {
 protected:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 TEST_P(InitProgramRun, TheInitialProgramRunsBeforeTheMainProgram)
