@@ -21,9 +21,6 @@ namespace {
 constexpr size_t kCuttingTimeColumn = 6; // "Cutting time(min)" of the machining report
 constexpr size_t kOtherTimeColumn = 7;   // "Other time(min)"
 constexpr double kNoDwell = -1.0;
-// Some dialects count a refused statement's error more than once: such a row asks for one
-// error at least.
-constexpr int kSomeErrors = -1;
 
 struct Hole {
     double x, y;
@@ -94,12 +91,7 @@ void check(const Case& c)
     const Outcome out = runCase(c);
     ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
     ASSERT_NE(out.report.find(','), std::string::npos) << out.run.output;
-    const int errors = std::atoi(out.report.c_str());
-    if (c.errors == kSomeErrors) {
-        EXPECT_GE(errors, 1) << out.run.output;
-    } else {
-        EXPECT_EQ(errors, c.errors) << out.run.output;
-    }
+    EXPECT_EQ(std::atoi(out.report.c_str()), c.errors) << out.run.output;
     EXPECT_EQ(out.report.substr(out.report.find(',')), ",0,3\n") << "no warning, and the run ended";
     if (c.endsAt) {
         EXPECT_NE(out.run.output.find(std::string("$  ") + c.endsAt), std::string::npos) << out.run.output;
@@ -167,11 +159,6 @@ TEST(ControlDialects, UnlistedCodesAreRefused)
     // the OSP lathes know G94-G97
     check({"OSP G94-G97", "osp_l.mch", "G97 S500 M03\nG94\nG00 X50. Z10.\nG96 S100\nG95\nG97 S500\nM05\nM30\n", 0,
            nullptr});
-    // HEIDENHAIN cycle 26 has no transform here: refused rather than cut at the wrong size
-    check({"HEIDENHAIN cycle 26", "heidenhain.mch",
-           "BEGIN PGM PART MM\nCYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1.5 CCX+0\nL X+10 Y+10 Z+50 FMAX\n"
-           "END PGM PART MM\n",
-           kSomeErrors, nullptr});
 }
 
 // G80 without a move does not make the next G98 cycle forget the Z before it: the hole at
@@ -197,8 +184,83 @@ TEST(ControlDialects, HoleCyclesAndTheirCancel)
 TEST(ControlDialects, YasnacAtanForms)
 {
     check({"ATAN[40./30.] and ATAN[40.]/[30.]", "yasnac.mch",
-           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", kSomeErrors,
+           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", 1,
            "X53.1301, Y10.0000, Z50.0000"});
+}
+
+// A statement that cannot be evaluated is one error, however the dialect reads it, and its
+// block moves nothing: the search run before the run tells nothing, and the parser does not
+// read the refused statement again as words.
+TEST(ControlDialects, FailingStatementIsOneError)
+{
+    const char* const open = "G90 G00 X10. Y10. Z50.\nG00 X30. #2=[1+2\nM30\n";
+    for (const char* machine : {"fanuc_mill.mch", "fanuc_16m.mch", "fanuc_0m.mch", "yasnac.mch", "meldas_m.mch",
+                                "nedac.mch"})
+        check({"#2=[1+2", machine, open, 1, "X10.0000, Y10.0000, Z50.0000"});
+    check({"FN 99", "heidenhain.mch", "BEGIN PGM P MM\nL X+10 Y+10 Z+50 FMAX\nFN 99: Q1=1\nEND PGM P MM\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
+    // a cycle the dialect reads but does not carry out warns once
+    const Outcome cycle16 = runCase({"CYCL DEF 16", "heidenhain.mch",
+                                     "BEGIN PGM P MM\nCYCL DEF 16.0 OUTLINE\nL X+10 Y+10 Z+50 FMAX\nEND PGM P MM\n", 0,
+                                     nullptr});
+    EXPECT_EQ(cycle16.report, "0,1,3\n") << cycle16.run.output;
+}
+
+// APPR and DEP join the contour L X+0 Y+20 -> L X+50 Y+20 from (-20, 40), at F100 above the
+// box, so that the cutting time gives the path's length (mm / 100). Worked by hand, with the
+// tool left of the contour (the side RL puts it on):
+//   APPR LT LEN15: to (-15, 20), then 15 along: 20.6155 + 15; DEP LT LEN12.5: 12.5 on to (62.5, 20).
+//   APPR LN LEN10: to (0, 30), then 10 down: 22.3607 + 10; DEP LN LEN8: 8 up to (50, 28).
+//   APPR CT CCA90 R+5: centre (0, 25), to (-5, 25) then a quarter turn: 21.2132 + 7.8540;
+//     DEP CT CCA90 R+5: centre (50, 25), a quarter turn to (55, 25).
+//   APPR LCT R5: the line touches the circle about (0, 25) at 24.4949 from the start, then
+//     48.41 degrees of arc: 4.2243; DEP LCT to (70, 40) the same, mirrored.
+// CTP after a plain L from the start (28.2843): from (50, 20) heading +X to CC (50, 40) at
+// PR 20, PA 90: the half circle about CC.
+TEST(ControlDialects, HeidenhainApproachAndDeparture)
+{
+    struct Join {
+        const char* approach;
+        const char* departure;
+        double pathLength;
+        const char* endsAt;
+    };
+    const Join joins[] = {
+        {"APPR LT X+0 Y+20 LEN15 R0 F100", "DEP LT LEN12.5", 98.1155, "X62.5000, Y20.0000, Z50.0000"},
+        {"APPR LN X+0 Y+20 LEN10 R0 F100", "DEP LN LEN8", 90.3607, "X50.0000, Y28.0000, Z50.0000"},
+        {"APPR CT X+0 Y+20 CCA90 R+5 R0 F100", "DEP CT CCA90 R+5", 86.9212, "X55.0000, Y25.0000, Z50.0000"},
+        {"APPR LCT X+0 Y+20 R5 R0 F100", "DEP LCT X+70 Y+40 R5", 107.4384, "X70.0000, Y40.0000, Z50.0000"},
+        {"L X+0 Y+20 F100", "CC X+50 Y+40\nCTP PR+20 PA+90", 28.2843 + 50.0 + 62.8319, "X50.0000, Y60.0000, Z50.0000"},
+    };
+    for (const Join& j : joins) {
+        const std::string program = std::string("BEGIN PGM JOIN MM\nL Z+50 R0 FMAX\nL X-20 Y+40 FMAX\n") + j.approach +
+                                    "\nL X+50 Y+20\n" + j.departure + "\nEND PGM JOIN MM\n";
+        const Case c{j.approach, "heidenhain.mch", program.c_str(), 0, j.endsAt};
+        check(c);
+        EXPECT_NEAR(runCase(c).cuttingMinutes * 100.0, j.pathLength, 0.01) << j.approach;
+    }
+    // an outside contour cut with the tool's radius: approached and left by arcs of R10
+    check({"APPR LCT RL around a block", "heidenhain.mch",
+           "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
+           "APPR LCT X+10 Y+10 R10 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\nDEP LCT X-20 Y-20 R10 F1000\n"
+           "L Z+100 R0 FMAX\nM5\nEND PGM CONT MM\n",
+           0, nullptr});
+}
+
+// Cycle 26 scales each axis about its own centre: X10 at 1.5 about CCX+20 is 5, Y10 at 2
+// about 0 is 20; factors of 1 take it off again.
+TEST(ControlDialects, HeidenhainAxisSpecificScaling)
+{
+    const char* const scaled = "BEGIN PGM P MM\nCYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1.5 Y2 CCX+20\n"
+                               "L X+10 Y+10 Z+50 FMAX\n";
+    check({"26.1 X1.5 Y2 CCX+20", "heidenhain.mch", (std::string(scaled) + "END PGM P MM\n").c_str(), 0,
+           "X5.0000, Y20.0000, Z50.0000"});
+    check({"26.1 X1 Y1", "heidenhain.mch",
+           (std::string(scaled) + "CYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1 Y1\nL X+10 Y+10 Z+50 FMAX\n"
+                                  "END PGM P MM\n").c_str(),
+           0, "X10.0000, Y10.0000, Z50.0000"});
+    check({"26.1 X0", "heidenhain.mch", "BEGIN PGM P MM\nCYCL DEF 26.1 X0\nL X+10 Y+10 Z+50 FMAX\nEND PGM P MM\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
 }
 
 // An error on the program's first line is the program's, not the batch line's: "%" is no
