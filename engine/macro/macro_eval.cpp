@@ -863,14 +863,12 @@ tagMacroEvalResult evaluateGroup(tagMacroToken* first)
         t->defined = inner.defined;
         t->integerForm = inner.integerForm;
     }
-    const int64_t errorsBefore = msgErrorsReported();
     tagMacroEvalResult r = macroEvalRelation(first);
     // An overflow or a function outside its domain (EXP[1000], ACOS[2]) fails the group like
     // an operation that cannot be done: no infinity or NaN ever reaches a variable or a word.
     if (!r.errorCode && r.complete && !std::isfinite(r.value))
         r.errorCode = kMacroOperationFailed;
-    // a failure that told its own cause (a malformed ATAN) is not told again in general terms
-    if (r.errorCode && msgErrorsReported() == errorsBefore) {
+    if (r.errorCode) {
         wchar_t detail[40];
         std::swprintf(detail, 40, L"DetailCode.%ld", static_cast<long>(r.errorCode));
         report(kMsgMacroSyntax, kFnBrackets, 0, detail);
