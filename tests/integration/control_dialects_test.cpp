@@ -139,6 +139,12 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "nedac.mch"})
         check({"G65 B and C", machine, "%\nO1000\nG65 P9100 B3. C5.\nM30\nO9100\nG90 G00 X[#2*10.] Y[#3*10.] Z50.\nM99\n%\n",
                0, "X30.0000, Y50.0000, Z50.0000"});
+    // NEDAC_M has no custom macro: M123 calls O123 (and M98 L2 it twice more), M199 returns;
+    // G65 is no code of its definition and moves nothing
+    const char* const nedacM = "%\nO1000\nG90 G00 X0 Y10. Z50.\nM123\nM98 L2\nM30\nO123\nG91 G00 X10.\nG90\nM199\n%\n";
+    check({"NEDAC_M M123", "nedac_m.mch", nedacM, 0, "X30.0000, Y10.0000, Z50.0000"});
+    check({"NEDAC_M G65", "nedac_m.mch", "G90 G00 X0 Y10. Z50.\nG65 P9100 A2.\nM30\n", 1,
+           "X0.0000, Y10.0000, Z50.0000"});
     // TOSNUC sets offsets with G58 and G59: G10 is refused and sets nothing
     check({"TOSNUC G10", "tosnuc_m.mch", "G10 L2 P1 X50.\nG90 G54 G00 X10. Y10. Z50.\nM30\n", 1,
            "X10.0000, Y10.0000, Z50.0000"});
