@@ -139,6 +139,11 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "nedac.mch"})
         check({"G65 B and C", machine, "%\nO1000\nG65 P9100 B3. C5.\nM30\nO9100\nG90 G00 X[#2*10.] Y[#3*10.] Z50.\nM99\n%\n",
                0, "X30.0000, Y50.0000, Z50.0000"});
+    // a lathe's macro takes the arguments B, C and V too: X40. (a diameter, shown as 20), Z 3*2*5
+    for (const char* machine : {"fanuc_t.mch", "fanuc_lathe.mch", "meldas_500l.mch"})
+        check({"G65 A B C V on a lathe", machine,
+               "%\nO1000\nG65 P9100 A40. B3. C2. V5.\nM30\nO9100\nG00 X#1 Z[#2*#3*#22]\nM99\n%\n", 0,
+               "X20.0000, Y0.0000, Z30.0000"});
     // NEDAC_M has no custom macro: M123 calls O123 (and M98 L2 it twice more), M199 returns;
     // G65 is no code of its definition and moves nothing
     const char* const nedacM = "%\nO1000\nG90 G00 X0 Y10. Z50.\nM123\nM98 L2\nM30\nO123\nG91 G00 X10.\nG90\nM199\n%\n";
