@@ -139,6 +139,10 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "nedac.mch"})
         check({"G65 B and C", machine, "%\nO1000\nG65 P9100 B3. C5.\nM30\nO9100\nG90 G00 X[#2*10.] Y[#3*10.] Z50.\nM99\n%\n",
                0, "X30.0000, Y50.0000, Z50.0000"});
+    // FANUC 7M calls by L: L203 runs program 200 three times; it has no G65
+    check({"7M L203", "fanuc_7m.mch", "%\nO100\nG90 G00 X0 Y10. Z50.\nL203\nM30\nO200\nG91 G00 X10.\nG90\nM99\n%\n", 0,
+           "X30.0000, Y10.0000, Z50.0000"});
+    check({"7M G65", "fanuc_7m.mch", "G90 G00 X0 Y10. Z50.\nG65 P9100\nM30\n", 1, "X0.0000, Y10.0000, Z50.0000"});
     // a lathe's macro takes the arguments B, C and V too: X40. (a diameter, shown as 20), Z 3*2*5
     for (const char* machine : {"fanuc_t.mch", "fanuc_lathe.mch", "meldas_500l.mch"})
         check({"G65 A B C V on a lathe", machine,
