@@ -168,9 +168,17 @@ TEST(ControlDialects, UnlistedCodesAreRefused)
         check({"G2.5 G0.5 G17.5 G90.1", machine, fractional, 4, "X10.0000, Y10.0000, Z50.0000"});
     check({"SIEMENS G2.5", "siemens.mch", "G90 G00 X10 Y10 Z50\nG2.5 X50\nM30\n", 1,
            "X10.0000, Y10.0000, Z50.0000"});
-    // G68.2 is not built: refused, no move to Z20
-    check({"G68.2", "fanuc_mill.mch", "G90 G00 X10. Y10. Z50.\nG68.2 X50. Y40. Z20. I0. J30. K0.\nM30\n", 1,
-           "X10.0000, Y10.0000, Z50.0000"});
+    // G68.2 X Y Z I J K tilts the feature frame at the origin X Y Z by the Euler angles I, J, K (Z, then the new X,
+    // then the new Z); the block itself moves nothing. At (20, 30, 0) turned I90: (10, 0, 50) is (20, 40, 50); I90 J90
+    // turns (0, 0, 10) to (10, 0, 0); G69 takes the frame off again.
+    for (const char* machine : {"fanuc_mill.mch", "fanuc30i.mch"}) {
+        check({"G68.2 I90", machine, "G90 G00 X10. Y10. Z50.\nG68.2 X20. Y30. Z0 I90. J0 K0\nG00 X10. Y0 Z50.\nM30\n", 0,
+               "X20.0000, Y40.0000, Z50.0000"});
+        check({"G68.2 I90 J90", machine, "G90 G00 X10. Y10. Z50.\nG68.2 X0 Y0 Z0 I90. J90. K0\nG00 X0 Y0 Z10.\nM30\n", 0,
+               "X10.0000, Y0.0000, Z0.0000"});
+        check({"G68.2 then G69", machine, "G68.2 X20. Y30. Z0 I90. J0 K0\nG69\nG90 G00 X10. Y10. Z50.\nM30\n", 0,
+               "X10.0000, Y10.0000, Z50.0000"});
+    }
     // the OSP lathes know G94-G97
     check({"OSP G94-G97", "osp_l.mch", "G97 S500 M03\nG94\nG00 X50. Z10.\nG96 S100\nG95\nG97 S500\nM05\nM30\n", 0,
            nullptr});
