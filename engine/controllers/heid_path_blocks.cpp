@@ -1,6 +1,6 @@
-// The HEIDENHAIN path blocks (L, LN, CC, C, CR, CT, LP, CP) and the three move issuers the
-// cycles and patterns share: each block lays the end point, centre offsets and turns it works
-// out over the block's words and calls the engine's move handlers with them.
+// The HEIDENHAIN path blocks (L, LN, CC, C, CR, CT, LP, CP, CTP, APPR, DEP) and the three move
+// issuers the cycles and patterns share: each block lays the end point, centre offsets and
+// turns it works out over the block's words and calls the engine's move handlers with them.
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -434,17 +434,19 @@ bool readJoinForm(int32_t item, Join* join)
     return false;
 }
 
-// +1 with the tool left of the contour, -1 right of it: the block's RL or RR, else the
-// compensation in force (left when none).
+constexpr double kToolLeft = 1.0, kToolRight = -1.0;
+
+// The side of the contour the tool is on: the block's RL or RR, else the compensation in
+// force (left when none).
 double toolSide()
 {
     switch (heidState().compRequest) {
-    case kHeidCompLeft: return 1.0;
-    case kHeidCompRight: return -1.0;
+    case kHeidCompLeft: return kToolLeft;
+    case kHeidCompRight: return kToolRight;
     default: break;
     }
     const int32_t mode = ncModal().radiusCompMode;
-    return mode >= kRadiusCompStartRight && mode <= kRadiusComp3DRight ? -1.0 : 1.0;
+    return mode >= kRadiusCompStartRight && mode <= kRadiusComp3DRight ? kToolRight : kToolLeft;
 }
 
 Plane2 inPlane(const double p[3], double* third = nullptr)
