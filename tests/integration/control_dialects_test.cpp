@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,34 @@ TEST(ControlDialects, SiemensDwellKeepsTheFeed)
                                  "G90 G17 G54\nT1 M06\nG0 X0 Y10 Z50\nG1 X10 F100\nG4 F1.5\nG1 X20\nM30\n", 0, nullptr});
     EXPECT_NEAR(out.cuttingMinutes, 0.2, 0.0001) << out.run.output;
     EXPECT_NEAR(out.otherSeconds, 1.5 + 5.0, 0.00006 * 60.0) << "the dwell and the tool change";
+}
+
+// The batch result file's second file takes the common variables #500-#999 as a run starts,
+// one line each, "<null>" for a null one: the second CUT saves what the first one set. It
+// is the FANUC_CNC, 30i and CNCEX hooks' request, which serve while hooks are preferred (the
+// settings' MacroRecorder 1).
+TEST(ControlDialects, BatchResultSavesTheCommonVariables)
+{
+    const TempFolder folder{"dialect-"}, runtime{"dialect-runtime-"}, data{"dialect-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    std::filesystem::create_directories(data.path() / "txshell");
+    writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
+               "<config><Common><MacroRecorder>1</MacroRecorder></Common></config>");
+    std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/fanuc30i.mch", platToUtf8(folder.file(L"m.mch")));
+    writeBytes(folder.file(L"part.nc"), "#500=12.5\n#502=-3.\nG90 G00 X10. Y10. Z50.\nM30\n");
+    writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT part.nc\n"
+                                        "VANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
+    const ProgramOutcome run = runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream file(readBytes(folder.file(L"part.cmv")));
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 500u) << run.output;
+    EXPECT_EQ(lines[0], "12.5 ");
+    EXPECT_EQ(lines[1], "<null> ");
+    EXPECT_EQ(lines[2], "-3 ");
 }
 
 } // namespace
