@@ -325,7 +325,7 @@ void heidPolarArcBlock(int32_t first)
 
 // Every handler a move calls reads the move's words: the block's own, or the words a
 // caller laid over them for this move.
-void heidIssueMove(const BlockWords& words, int32_t flags)
+void heidSwitchRadiusComp(const BlockWords& words)
 {
     switch (heidState().compRequest) {
     case kHeidCompLeft: heidSetDiameterOffset(words, L"RADIUS_COMP_LEFT", 41); break;
@@ -333,6 +333,11 @@ void heidIssueMove(const BlockWords& words, int32_t flags)
     case kHeidCompCancel: heidCallKeywordWith(words, L"RADIUS_COMP_CANCEL", L'G', 40); break;
     default: break;
     }
+}
+
+void heidIssueMove(const BlockWords& words, int32_t flags)
+{
+    heidSwitchRadiusComp(words);
     if (heidRunMsFunctions(words) < 0)
         return;
     heidIssueLinearMove(words, (flags & 0xFFFF) != 0);
@@ -496,18 +501,20 @@ void toProgram(Plane2 p, double third, double out[3])
     heidFromPlane(in, out);
 }
 
-// The block's first move takes its compensation request, M and S functions, M99 and feed;
-// the moves after it only go.
+// The block's first move takes its M and S functions, M99 and feed, and the first straight
+// move its compensation request; the moves after them only go.
 void joinLine(Plane2 to, double third, bool firstMove)
 {
     double e[3];
     toProgram(to, third, e);
     PathWords move;
     setEndPoint(move, e);
-    if (firstMove)
+    if (firstMove) {
         heidIssueMove(move.words, 0);
-    else
+    } else {
+        heidSwitchRadiusComp(move.words);
         heidIssueLinearMove(move.words, false);
+    }
     heidState().compRequest = kHeidNoComp;
 }
 
@@ -552,6 +559,20 @@ JoinCircle joinCircle(Plane2 p, Plane2 n, double side)
     const BlockWord* w = ncCurrentBlockWords().word(L'R');
     const double r = w && w->present ? w->value : 0.0;
     return {p + r * n, std::fabs(r), r * side > 0};
+}
+
+// A departure that ends on an arc, or on the line after its arc, keeps the compensation
+// along them (a cancel on that line would take the offset off against the arc); the move
+// after the block ends it. True when the block ends it.
+bool keepCompAlongTheJoin()
+{
+    return std::exchange(heidState().compRequest, kHeidNoComp) == kHeidCompCancel;
+}
+
+void cancelCompAfterTheJoin(bool cancels)
+{
+    if (cancels)
+        heidCallKeyword(L"RADIUS_COMP_CANCEL", L'G', 40);
 }
 
 } // namespace
@@ -620,7 +641,10 @@ void heidDepartureBlock(int32_t first)
         t = {1.0, 0.0};
     const double side = toolSide();
     const Plane2 n = side * leftOf(t);
-    const HeidState& s = heidState();
+    HeidState& s = heidState();
+    // a departure ends the compensation at its end point unless the block names its side again
+    if (s.compRequest != kHeidCompLeft && s.compRequest != kHeidCompRight)
+        s.compRequest = kHeidCompCancel;
     switch (join.form) {
     case JoinForm::Tangent:
     case JoinForm::Normal:
@@ -632,7 +656,9 @@ void heidDepartureBlock(int32_t first)
     const JoinCircle circle = joinCircle(pe, n, side);
     if (join.form == JoinForm::Arc) {
         const Plane2 pn = circle.centre + turned(pe - circle.centre, (circle.counterClockwise ? 1.0 : -1.0) * s.joinAngle * kRadians);
+        const bool cancels = keepCompAlongTheJoin();
         joinArc(pn, circle.centre, third, circle.counterClockwise, true);
+        cancelCompAfterTheJoin(cancels);
         return;
     }
     double e[3];
@@ -647,6 +673,8 @@ void heidDepartureBlock(int32_t first)
         joinLine(pn, endThird, true);
         return;
     }
+    const bool cancels = keepCompAlongTheJoin();
     joinArc(ph, circle.centre, third, circle.counterClockwise, true);
     joinLine(pn, endThird, false);
+    cancelCompAfterTheJoin(cancels);
 }

@@ -142,6 +142,9 @@ void heidApproachBlock(int32_t first);
 void heidDepartureBlock(int32_t first);
 // RND R and CHF: the corner the path block before them made.
 void heidCornerBlock(int32_t first);
+// Switches the radius compensation as the block's RL, RR or R0 asks, for the move the words
+// given make next.
+void heidSwitchRadiusComp(const BlockWords& words);
 void heidIssueMove(const BlockWords& words, int32_t flags);
 void heidIssueLinearMove(const BlockWords& words, bool rapid);
 void heidIssueArcMove(const BlockWords& words, bool clockwise);

@@ -269,6 +269,16 @@ TEST(ControlDialects, HeidenhainApproachAndDeparture)
            "APPR LCT X+10 Y+10 R10 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\nDEP LCT X-20 Y-20 R10 F1000\n"
            "L Z+100 R0 FMAX\nM5\nEND PGM CONT MM\n",
            0, nullptr});
+    // a departure ends the compensation: DEP LT LEN20 from (10, 10) heading -X leaves the
+    // tool's centre at (-10, 10), and the retract after it needs no R0; DEP CT CCA90 R+10 ends
+    // at (0, 0), the arc's end, once the retract has taken the offset off
+    const std::string around = "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
+                               "APPR LT X+10 Y+10 LEN15 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\n";
+    check({"DEP LT under RL", "heidenhain.mch", (around + "DEP LT LEN20 F1000\nL Z+100 FMAX\nM5\nEND PGM CONT MM\n").c_str(),
+           0, "X-10.0000, Y10.0000, Z100.0000"});
+    check({"DEP CT under RL", "heidenhain.mch",
+           (around + "DEP CT CCA90 R+10 F1000\nL Z+100 FMAX\nM5\nEND PGM CONT MM\n").c_str(), 0,
+           "X0.0000, Y0.0000, Z100.0000"});
 }
 
 // Cycle 26 scales each axis about its own centre: X10 at 1.5 about CCX+20 is 5, Y10 at 2
