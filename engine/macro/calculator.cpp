@@ -829,6 +829,7 @@ void calcEvalPrimary()
 
 tagCalcValue calcEvaluate(const wchar_t* text)
 {
+    const SearchRunStatementScope quietSearchRun;
     CalcState& s = calc();
     if (!buildStatementList(text) || s.list.empty())
         return tagCalcValue{};
@@ -858,6 +859,7 @@ long calcExecuteStatement(int all)
 
 long calcRunStatement(const wchar_t* text)
 {
+    const SearchRunStatementScope quietSearchRun;
     if (!buildStatementList(text))
         return 0;
     calc().listCursor = 0;

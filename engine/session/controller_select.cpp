@@ -178,17 +178,18 @@ void* executeStatement(wchar_t* text, void* data, long count)
 } // namespace
 
 // A failing statement tells its error once: the reset's search run, which reads the same
-// text before the run does, stays quiet, and a statement that reported an error is refused
-// with the rest of its block, so that the parser does not read its text again as words and
-// report that too.
+// text before the run does, only counts it (so that its block is refused there as in the
+// run, and a loop that fails on every pass still meets the error bound), and a statement
+// that reported an error is refused with the rest of its block, so that the parser does not
+// read its text again as words and report that too.
 void* cncExecuteStatement(wchar_t* text, void* data, long count)
 {
-    MessageSwitches& switches = msgSwitches();
-    const bool silent = switches.silentEvaluation;
-    switches.silentEvaluation = silent || ncInSearchRun();
     const int64_t errors = msgErrorsReported();
-    void* next = executeStatement(text, data, count);
-    switches.silentEvaluation = silent;
+    void* next = nullptr;
+    {
+        const SearchRunStatementScope quietSearchRun;
+        next = executeStatement(text, data, count);
+    }
     if (!next || msgErrorsReported() == errors)
         return next;
     ncStatement().ncStatementOutcome = kStmtFailed;

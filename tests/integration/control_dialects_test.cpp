@@ -204,11 +204,11 @@ TEST(ControlDialects, HoleCyclesAndTheirCancel)
 }
 
 // YASNAC reads ATAN with both values inside its bracket; the other dialects' ATAN[a]/[b] is
-// refused rather than read as atan(a) / b: the malformed ATAN and the group it failed.
+// refused rather than read as atan(a) / b: one error, the malformed ATAN.
 TEST(ControlDialects, YasnacAtanForms)
 {
     check({"ATAN[40./30.] and ATAN[40.]/[30.]", "yasnac.mch",
-           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", 2,
+           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", 1,
            "X53.1301, Y10.0000, Z50.0000"});
 }
 
