@@ -47,6 +47,15 @@ inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }
 // and r2, limited by the clamp or gear range; report says whether a limit is reported.
 double cutSpindleSpeedForDiameter(bool report, double r1, double r2);
 
+// Before a cutting move (motion type 3; other types pass): warns once per run of cutting
+// with the coolant off (-6000), with the milling tool's spindle or a turning tool's work
+// spindle stopped (-6001), and of an insert set for the other spindle direction (-6014).
+void cutCheckTurningBite(int16_t motionType);
+
+// Whether M03 and M04 turn the work: on a turning machine that is not milling (TURNMILL_ON);
+// elsewhere they turn the milling tool's spindle.
+bool ncSpindleTurnsWork();
+
 // The stop functions: spindle and coolant off, with their times and status texts.
 void ncStopSpindle();
 void ncStopCoolant();
