@@ -1,7 +1,7 @@
 // The check before a cutting move: cutting with the coolant off, with the spindle that
-// should turn stopped, or with a turning insert set for the other spindle direction. Each is
-// said once per run; the switch that puts it right (coolant on, a spindle start) lets it be
-// said again.
+// should turn stopped, with a turning insert set for the other spindle direction, or at a
+// feed of zero. Each is said once per run; the switch that puts it right (coolant on, a
+// spindle start) lets it be said again.
 #include "handlers/machine_functions.h"
 
 #include "core/message_list.h"
@@ -64,6 +64,25 @@ void checkTurningSpindle(MachineFunctionState& f, const tagToolList& tool)
         warnOnce(f.ncSpindleWarned, kMsgInsertHand, 0x0E);
 }
 
+// The feed as programmed: per revolution its advance, else per minute.
+bool feedIsZero()
+{
+    const ModalState& m = ncModal();
+    return ((m.feedPerRevMode & 1) ? m.feedPerRev : m.feedModal) <= 0.0;
+}
+
+void checkSpindle(MachineFunctionState& f)
+{
+    if (f.ncSpindleWarned)
+        return;
+    const tagToolList* tool = tileCurrentTool();
+    // a turning tool on a machine whose M03 turns the milling spindle is held to that spindle
+    if (tool && txlIsTurnTool(tool) && ncSpindleTurnsWork())
+        checkTurningSpindle(f, *tool);
+    else if (f.ncSpindleState == kSpindleStopped)
+        warnOnce(f.ncSpindleWarned, kMsgSpindleStopped, 0x02);
+}
+
 } // namespace
 
 bool ncSpindleTurnsWork() { return ncTurningMachine() && ncModal().turnMillMode != 1; }
@@ -75,12 +94,7 @@ void cutCheckTurningBite(int16_t motionType)
     MachineFunctionState& f = ncMachineFunctions();
     if (!f.ncCoolantState && !f.coolantOffWarned)
         warnOnce(f.coolantOffWarned, kMsgCoolantOff, 0x01);
-    if (f.ncSpindleWarned)
-        return;
-    const tagToolList* tool = tileCurrentTool();
-    // a turning tool on a machine whose M03 turns the milling spindle is held to that spindle
-    if (tool && txlIsTurnTool(tool) && ncSpindleTurnsWork())
-        checkTurningSpindle(f, *tool);
-    else if (f.ncSpindleState == kSpindleStopped)
-        warnOnce(f.ncSpindleWarned, kMsgSpindleStopped, 0x02);
+    checkSpindle(f);
+    if (!f.zeroFeedWarned && feedIsZero())
+        warnOnce(f.zeroFeedWarned, kMsgZeroFeed, 0x03);
 }
