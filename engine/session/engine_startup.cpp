@@ -37,6 +37,7 @@
 #include "gui_files.h"
 #include "vml_machine.h"
 #include "handlers/axis_paths.h"
+#include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
@@ -198,6 +199,7 @@ void engConnectMotionSinks()
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
     motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool,
                   holeRecordFromMove};
+    motSinks().checkBeforeCut = cutCheckTurningBite;
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
     motSinks().turnAttachment = toolTurnPathAttachment;

@@ -191,14 +191,14 @@ TEST(ControlDialects, UnlistedCodesAreRefused)
 TEST(ControlDialects, HoleCyclesAndTheirCancel)
 {
     for (const char* machine : {"fanuc_mill.mch", "meldas_m.mch", "fanuc_16m.mch"})
-        check({"G80 then G98", machine, "G90 G54 G00 X0 Y0 Z50.\nG80\nG98 G81 X30. Y10. Z20. R32. F100.\nG80\nM30\n",
+        check({"G80 then G98", machine, "G90 G54 G00 X0 Y0 Z50. S1000 M03 M08\nG80\nG98 G81 X30. Y10. Z20. R32. F100.\nG80\nM30\n",
                0, "X30.0000, Y10.0000, Z50.0000", {{30.0, 10.0}}});
     check({"G73 and G76", "fanuc_mill.mch",
-           "G90 G54 G00 X0 Y0 Z50.\nS1000 M03\nG98 G73 X20. Y20. Z20. R32. Q3. F100.\nG76 X40. Q0.5\nG80\nM05\nM30\n",
+           "G90 G54 G00 X0 Y0 Z50.\nS1000 M03 M08\nG98 G73 X20. Y20. Z20. R32. Q3. F100.\nG76 X40. Q0.5\nG80\nM05\nM30\n",
            0, "X40.0000, Y20.0000, Z50.0000", {{20.0, 20.0}, {40.0, 20.0}}});
     // a frame block under an MCALL is not a move: holes at (20, 20) and, ATRANS X10 on, (30, 40)
     check({"SIEMENS ATRANS under MCALL", "siemens.mch",
-           "G90 G17 G54\nT3 M06\nS900 M03\nG01 F150.\nG00 X50. Y40. Z50.\nMCALL CYCLE81(50,30,2,20)\nX20. Y20.\n"
+           "G90 G17 G54\nT3 M06\nS900 M03 M08\nG01 F150.\nG00 X50. Y40. Z50.\nMCALL CYCLE81(50,30,2,20)\nX20. Y20.\n"
            "ATRANS X10.\nX20. Y40.\nMCALL\nTRANS\nM05\nM30\n",
            0, nullptr, {{20.0, 20.0}, {30.0, 40.0}}});
 }
@@ -330,9 +330,9 @@ TEST(ControlDialects, DwellForms)
 // of its dialect to the hand end point (a lathe's X shown as the radius: X100. is 50).
 TEST(ControlDialects, EveryControllerRowRunsItsDefinition)
 {
-    const char* const mill = "G90 G54 G00 X10. Y20. Z50.\nS1000 M03\nG01 Z28. F300.\nX60.\nG00 Z50.\nM05\nM30\n";
-    const char* const ospMill = "G15 H1\nG00 X10. Y20. Z50.\nS1000 M03\nG01 Z28. F300\nX60.\nG00 Z50.\nM05\nM02\n";
-    const char* const ospLathe = "G00 X60. Z5.\nS500 M03\nG01 Z-20. F0.2\nX80.\nG00 X100. Z50.\nM05\nM02\n";
+    const char* const mill = "G90 G54 G00 X10. Y20. Z50.\nS1000 M03 M08\nG01 Z28. F300.\nX60.\nG00 Z50.\nM05\nM30\n";
+    const char* const ospMill = "G15 H1\nG00 X10. Y20. Z50.\nS1000 M03 M08\nG01 Z28. F300\nX60.\nG00 Z50.\nM05\nM02\n";
+    const char* const ospLathe = "G00 X60. Z5.\nS500 M04 M08\nG01 Z-20. F0.2\nX80.\nG00 X100. Z50.\nM05\nM02\n";
     for (const char* machine : {"meldas_m2a.mch", "nedac_m.mch", "tosnuc520.mch", "tosnuc600.mch"})
         check({"mill", machine, mill, 0, "X60.0000, Y20.0000, Z50.0000"});
     for (const char* machine : {"ospu100m.mch", "osp7000.mch"})
