@@ -257,7 +257,7 @@ TEST(ControlDialects, HeidenhainApproachAndDeparture)
         {"L X+0 Y+20 F100", "CC X+50 Y+40\nCTP PR+20 PA+90", 28.2843 + 50.0 + 62.8319, "X50.0000, Y60.0000, Z50.0000"},
     };
     for (const Join& j : joins) {
-        const std::string program = std::string("BEGIN PGM JOIN MM\nL Z+50 R0 FMAX\nL X-20 Y+40 FMAX\n") + j.approach +
+        const std::string program = std::string("BEGIN PGM JOIN MM\nTOOL CALL 1 Z S3000\nL Z+50 R0 FMAX M3 M8\nL X-20 Y+40 FMAX\n") + j.approach +
                                     "\nL X+50 Y+20\n" + j.departure + "\nEND PGM JOIN MM\n";
         const Case c{j.approach, "heidenhain.mch", program.c_str(), 0, j.endsAt};
         check(c);
@@ -265,14 +265,14 @@ TEST(ControlDialects, HeidenhainApproachAndDeparture)
     }
     // an outside contour cut with the tool's radius: approached and left by arcs of R10
     check({"APPR LCT RL around a block", "heidenhain.mch",
-           "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
+           "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3 M8\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
            "APPR LCT X+10 Y+10 R10 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\nDEP LCT X-20 Y-20 R10 F1000\n"
            "L Z+100 R0 FMAX\nM5\nEND PGM CONT MM\n",
            0, nullptr});
     // a departure ends the compensation: DEP LT LEN20 from (10, 10) heading -X leaves the
     // tool's centre at (-10, 10), and the retract after it needs no R0; DEP CT CCA90 R+10 ends
     // at (0, 0), the arc's end, once the retract has taken the offset off
-    const std::string around = "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
+    const std::string around = "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3 M8\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
                                "APPR LT X+10 Y+10 LEN15 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\n";
     check({"DEP LT under RL", "heidenhain.mch", (around + "DEP LT LEN20 F1000\nL Z+100 FMAX\nM5\nEND PGM CONT MM\n").c_str(),
            0, "X-10.0000, Y10.0000, Z100.0000"});

@@ -74,7 +74,7 @@ void expectProcesses(const Outcome& out, const std::vector<Process>& expected)
 TEST(DrillingAxis, FanucQuillDrillsWithWWhileZStands)
 {
     const std::string definition = withParallelAxis("fanuc_mill.mch", "W5.3", "ADD_AXIS_1 W 4 Z_AXIS", 4);
-    const Outcome out = run(definition, "G90 G54 G00 X0 Y0 Z50. W0\nW10.\nS1000 M03\n"
+    const Outcome out = run(definition, "G90 G54 G00 X0 Y0 Z50. W0\nW10.\nS1000 M03 M08\n"
                                         "G99 G81 X30. Y10. W-20. R2. F100.\n#2=#5004\nX40.\nG98 W-25.\n#1=#5004\n"
                                         "G80\nG00 X#1 Y#2\nM05\nM30\n");
     ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
@@ -88,7 +88,7 @@ TEST(DrillingAxis, FanucQuillDrillsWithWWhileZStands)
 TEST(DrillingAxis, FanucBlockWithoutTheAxisWordDrillsWithZ)
 {
     const std::string definition = withParallelAxis("fanuc_mill.mch", "W5.3", "ADD_AXIS_1 W 4 Z_AXIS", 4);
-    const Outcome out = run(definition, "G90 G54 G00 X0 Y0 Z50. W0\nS1000 M03\nG98 G81 X30. Y10. Z-20. R2. F100.\n"
+    const Outcome out = run(definition, "G90 G54 G00 X0 Y0 Z50. W0\nS1000 M03 M08\nG98 G81 X30. Y10. Z-20. R2. F100.\n"
                                         "G80\nM05\nM30\n");
     ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
     EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
@@ -113,7 +113,7 @@ TEST(DrillingAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome out = run(definition, std::string("G00 X50. Z10. V0\nS500 M03\nG181 X0 ") + c.drillWord +
+        const Outcome out = run(definition, std::string("G00 X50. Z10. V0\nS500 M03 M08\nG181 X0 ") + c.drillWord +
                                                 " K5. F0.1\nG180\nM05\nM02\n");
         ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
         EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
@@ -131,7 +131,7 @@ TEST(DrillingAxis, OspPlungeAndTraverseGoesWithTheParallelAxis)
     for (const auto& [drillWord, endsAt] : {std::pair{"V-6.", "$  X25.0000, Y0.0000, Z10.0000"},
                                            std::pair{"Z-6.", "$  X25.0000, Y0.0000, Z8.0000"}}) {
         SCOPED_TRACE(drillWord);
-        const Outcome out = run(definition, std::string("G00 X50. Z10. V0\nS500 M03\nG190 X30. ") + drillWord +
+        const Outcome out = run(definition, std::string("G00 X50. Z10. V0\nS500 M03 M08\nG190 X30. ") + drillWord +
                                                 " K2. D3. F0.1\nG180\nM05\nM02\n");
         ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
         EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
@@ -151,7 +151,7 @@ TEST(DrillingAxis, LatheFaceDrillingRecordsItsDepthAlongZ)
         definition.replace(at, from.size(), to);
     }
     definition += "MODAL_GROUP_CYCLEMOVE 9\nMC_CYCLE80 G80\nL_CYCLE83 G83\n";
-    const Outcome out = run(definition, "G00 X0 Z10.\nS500 M03\nG83 Z-20. R-5. F0.1\nG80\nM05\nM30\n");
+    const Outcome out = run(definition, "G00 X0 Z10.\nS500 M03 M08\nG83 Z-20. R-5. F0.1\nG80\nM05\nM30\n");
     ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
     EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
     EXPECT_NE(out.run.output.find("$  X0.0000, Y0.0000, Z5.0000"), std::string::npos) << out.run.output;
