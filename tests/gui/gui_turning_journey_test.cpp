@@ -1,0 +1,150 @@
+// The turning edition's window started from a machine definition alone, as a new user
+// starts: the bar set up in Works, jigs and chucks with the pointer's clicks and typed keys,
+// the tools and the program opened from the File menu, then a run.
+#include "gui/machine_alone_window.h"
+#include "gui/user_input.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "gui_work.h"
+#include "plat_text.h"
+#include "workdlg/set_wrkjig_add.h"
+#include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/work_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
+
+namespace {
+
+constexpr int32_t kBarShape = 8706;
+
+class TurningJourney : public MachineAloneWindow {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        copyIn(TX_MACHINES_DIR, "fanuc_lathe.mch");
+        for (const char* name : {"lathe.tol", "lathe.nc"})
+            copyIn(TX_EXAMPLES_DIR, name);
+        Start(L"-dravik_%_");
+        openFile("Open &machine definition...", "fanuc_lathe.mch");
+    }
+    void setUpBarInTheDialogs();
+
+    // what the set-up's add page offered, and the shape the new stock started as
+    bool offeredStock_ = false;
+    int32_t newShape_ = 0;
+};
+
+// Works, jigs and chucks > + > Add a stock: the shape dialog takes the bar's diameter 42 and
+// length 50, Define... its Z position -50 (the bar from Z-50 to the face at Z0), OK in all.
+void TurningJourney::setUpBarInTheDialogs()
+{
+    TxQtBackend& qt = *qt_;
+    qt.AddResponder(CSetWrkJigShape::IDD, [this](CDialogEx& dialog) {
+        QTest::qWait(100);
+        if (const tagGUIPackParams* block = static_cast<CSetWrkJigShape&>(dialog).m_pBlock)
+            newShape_ = block->ints[0];
+        const char* sizes[] = {"42", "50"};
+        for (UINT v = 0; v < 2; ++v) {
+            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
+            userType(sizes[v]);
+        }
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    qt.AddResponder(CWorkDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        userClick(onTop<QLineEdit>(CWorkDlg::kPosX + 2));
+        userType("-50");
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    qt.AddResponder(CSetWrkJigDlg::IDD, [this](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        auto* add = onTop<QPushButton>(CSetWrkJigAdd::kAddWork);
+        offeredStock_ = add && add->isVisible();
+        if (!offeredStock_) {
+            userClick(buttonOnTop("cancel"));
+            return IDCANCEL;
+        }
+        userClick(add);
+        QTest::qWait(200); // the shape dialog's window goes
+        userClick(onTop<QPushButton>(CSetWrkJigDlg::kEditItem));
+        QTest::qWait(200);
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(waitForJob());
+}
+
+// The bar made in the dialogs is the engine's stock, and once it is there the add page offers
+// no second one.
+TEST_F(TurningJourney, ABarSetUpInTheDialogsIsTheStock)
+{
+    setUpBarInTheDialogs();
+    ASSERT_TRUE(offeredStock_) << "Add a stock is offered while the spindle has no bar";
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_EQ(newShape_, kBarShape) << "a new lathe stock starts as a bar";
+    tagWrkJigInterface work{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
+    EXPECT_EQ(work.shape, kBarShape);
+    EXPECT_EQ(work.dims[1], 42.0) << "the diameter";
+    EXPECT_EQ(work.dims[5], 50.0) << "the length";
+    EXPECT_EQ(work.pos.z, -50.0);
+
+    bool second = true;
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        auto* add = onTop<QPushButton>(CSetWrkJigAdd::kAddWork);
+        second = add && add->isVisible();
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_FALSE(second) << "the spindle turns one bar";
+}
+
+// The turning journey from a machine definition alone: the bar set up in the dialogs,
+// lathe.tol and lathe.nc opened, Cutting on, Run. G71/G70 turn the D42 bar to D20 over
+// Z0..-20 and D40 over Z-20..-40: pi/4 (42^2 - 20^2) 20 + pi/4 (42^2 - 40^2) 20 = 24,002 mm3
+// (the insert's nose radius 0.8 leaves a little in the shoulders' corners). The view shows the
+// bar and the insert where the run left it (TX_GUI_JOURNEY_TURNING_SCREENSHOT names the PNG).
+TEST_F(TurningJourney, TheTurningJourneyFromAMachineAloneTurnsTheBar)
+{
+    setUpBarInTheDialogs();
+    ASSERT_TRUE(offeredStock_);
+    openFile("Open &tool file...", "lathe.tol");
+    openFile("Open &NC programs...", "lathe.nc");
+    const Image before = viewFromAbove(*frame_, *qt_);
+    EXPECT_GT(drawnPixels(before), 2000u) << "the bar before the run";
+    const double uncut = stockVolume();
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run"));
+    ASSERT_TRUE(waitForJob());
+    qt_->ProcessEventsFor(300);
+    const double removed = std::numbers::pi / 4 * ((42 * 42 - 20 * 20) * 20 + (42 * 42 - 40 * 40) * 20);
+    EXPECT_NEAR(uncut, std::numbers::pi / 4 * 42 * 42 * 50, 0.01 * uncut);
+    EXPECT_NEAR(uncut - stockVolume(), removed, removed * 0.02);
+    EXPECT_GT(drawnPixels(viewFromAbove(*frame_, *qt_)), 2000u) << "the turned bar";
+    EXPECT_GT(toolPixels(), 100u) << "the insert where the run left it";
+    const std::wstring messages = frame_->MessagePaneText();
+    EXPECT_EQ(messages.find(L"rror"), std::wstring::npos) << platToUtf8(messages);
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TURNING_SCREENSHOT"))
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The user's own input to the program's window: the pointer's clicks through the X server's
+// test extension (the window the control is in, Qt's grabs, popups and modality decide who
+// gets them) and keys typed into the focused control.
+#pragma once
+#include <QApplication>
+#include <QPoint>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+
+#include "gui/gui_window.h"
+
+// The control of that id on the modal form on top, or null.
+template <class Widget>
+Widget* onTop(unsigned id)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
+}
+
+// The dialog button of that object name ("ok", "cancel") on the modal form on top, or null.
+QPushButton* buttonOnTop(const char* name);
+// Whether the X server's test extension can be driven.
+bool userInputAvailable();
+// A left click of the pointer at the widget's point (its centre by default).
+void userClick(QWidget* widget, QPoint at = {});
+// Keys typed into the focused control of the window on top, over what it held.
+void userType(const QString& text);
+// The set-up's add page chosen with a click on its tab.
+void chooseAddPage();
+// Pixels of the image that are not its background (its corner's colour).
+size_t drawnPixels(const Image& image);
