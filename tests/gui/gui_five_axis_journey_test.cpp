@@ -103,6 +103,18 @@ TEST_F(FiveAxisJourney, ABlockSetUpInTheDialogsIsTheStock)
     EXPECT_EQ(tabs, 1) << "the stock's tab and no add page: the grid holds one stock";
 }
 
+// Edit the stock on the block made in the dialogs lists its size as the set-up gave it (with no
+// stock it listed 0.0), before and after its anchor is applied.
+TEST_F(FiveAxisJourney, TheStockEditListsTheSizeOfTheBlockMadeInTheDialogs)
+{
+    setUpBlockInTheDialogs();
+    ASSERT_TRUE(offeredStock_);
+    const auto [opened, applied] = stockEditSizes();
+    const std::vector<std::wstring> size{L"Width 100.0", L"Depth 80.0", L"Height 30.0"};
+    EXPECT_EQ(opened, size);
+    EXPECT_EQ(applied, size);
+}
+
 // The 5-axis grid journey from a machine definition alone: the block set up in the dialogs,
 // job.tol and five_axis.h opened, Cutting on, Run. The tilted pass and the quarter circle
 // remove 8,128.1 mm3 (examples/README.md: the arc pi R r d + pi r^2 d = 1,178.1 with R 20,

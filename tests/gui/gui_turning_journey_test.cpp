@@ -117,6 +117,18 @@ TEST_F(TurningJourney, ABarSetUpInTheDialogsIsTheStock)
     EXPECT_FALSE(second) << "the spindle turns one bar";
 }
 
+// Edit the stock on the bar made in the dialogs lists its size as the set-up gave it (with no
+// stock it said "The stock cannot be edited."), before and after a turn-over is applied.
+TEST_F(TurningJourney, TheStockEditListsTheSizeOfTheBarMadeInTheDialogs)
+{
+    setUpBarInTheDialogs();
+    ASSERT_TRUE(offeredStock_);
+    const auto [opened, applied] = stockEditSizes();
+    const std::vector<std::wstring> size{L"Diameter 42.0", L"Length 50.0"};
+    EXPECT_EQ(opened, size);
+    EXPECT_EQ(applied, size);
+}
+
 // The turning journey from a machine definition alone: the bar set up in the dialogs,
 // lathe.tol and lathe.nc opened, Cutting on, Run. G71/G70 turn the D42 bar to D20 over
 // Z0..-20 and D40 over Z-20..-40: pi/4 (42^2 - 20^2) 20 + pi/4 (42^2 - 40^2) 20 = 24,002 mm3

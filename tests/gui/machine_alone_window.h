@@ -6,11 +6,27 @@
 #include <cwchar>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/work_edit_dlg.h"
 #include "gui/gui_window.h"
 #include "gui_engine.h"
 #include "mfc/file_dialog.h"
 #include "plat_text.h"
+
+inline std::vector<std::wstring> sizeRows(const CWorkEdit& edit)
+{
+    std::vector<std::wstring> rows;
+    bool inSize = false;
+    for (const CWorkEdit::Property& row : edit.Properties()) {
+        if (row.group)
+            inSize = row.name == L"Size";
+        else if (inSize)
+            rows.push_back(row.name + L" " + row.value);
+    }
+    return rows;
+}
 
 class MachineAloneWindow : public EditionWindowTest {
 protected:
@@ -30,6 +46,25 @@ protected:
         });
         ASSERT_TRUE(trigger(command)) << command;
         ASSERT_TRUE(waitForJob());
+    }
+    // The size group's rows of Edit the stock's property list ("name value") as the dialog
+    // opens and after Apply on its first page as it stands; the dialog is then cancelled.
+    std::pair<std::vector<std::wstring>, std::vector<std::wstring>> stockEditSizes()
+    {
+        std::vector<std::wstring> opened, applied;
+        qt_->AddResponder(CWorkEdit::IDD, [&](CDialogEx& dialog) {
+            auto& edit = static_cast<CWorkEdit&>(dialog);
+            qt_->ProcessEventsFor(200);
+            opened = sizeRows(edit);
+            edit.Apply();
+            qt_->ProcessEventsFor(200);
+            applied = sizeRows(edit);
+            return IDCANCEL;
+        });
+        qt_->ScriptBox(0, IDNO, TxResponderLife::Standing); // a question on leaving the edited stock
+        EXPECT_TRUE(trigger("&Edit the stock..."));
+        EXPECT_EQ(frame_->MessagePaneText().find(L"cannot be edited"), std::wstring::npos);
+        return {opened, applied};
     }
     // The stock's volume that View > Stock properties to the messages writes in the message
     // pane, or -1 without one.
