@@ -133,14 +133,14 @@ TEST_F(FiveAxisJourney, TheFiveAxisJourneyFromAMachineAloneCutsTheBlock)
     ASSERT_TRUE(trigger("&Run"));
     ASSERT_TRUE(waitForJob());
     qt_->ProcessEventsFor(300);
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_FIVE_AXIS_SCREENSHOT"))
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    EXPECT_GT(toolPixels(), 100u) << "the tool where the run left it";
     EXPECT_NEAR(uncut, 100.2 * 80.2 * 30, 1.0) << "the grid's cells reach half a pitch past the block";
     EXPECT_NEAR(uncut - stockVolume(), 8128.1, 8128.1 * 0.01);
     EXPECT_GT(drawnPixels(viewFromAbove(*frame_, *qt_)), 2000u) << "the cut block";
-    EXPECT_GT(toolPixels(), 100u) << "the tool where the run left it";
     const std::wstring messages = frame_->MessagePaneText();
     EXPECT_EQ(messages.find(L"rror"), std::wstring::npos) << platToUtf8(messages);
-    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_FIVE_AXIS_SCREENSHOT"))
-        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
 }
 
 } // namespace

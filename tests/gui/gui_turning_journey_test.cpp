@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "gui_work.h"
+#include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
+#include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/work_dlg.h"
@@ -148,15 +150,56 @@ TEST_F(TurningJourney, TheTurningJourneyFromAMachineAloneTurnsTheBar)
     ASSERT_TRUE(trigger("&Run"));
     ASSERT_TRUE(waitForJob());
     qt_->ProcessEventsFor(300);
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TURNING_SCREENSHOT"))
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    EXPECT_GT(toolPixels(), 100u) << "the insert where the run left it";
     const double removed = std::numbers::pi / 4 * ((42 * 42 - 20 * 20) * 20 + (42 * 42 - 40 * 40) * 20);
     EXPECT_NEAR(uncut, std::numbers::pi / 4 * 42 * 42 * 50, 0.01 * uncut);
     EXPECT_NEAR(uncut - stockVolume(), removed, removed * 0.02);
     EXPECT_GT(drawnPixels(viewFromAbove(*frame_, *qt_)), 2000u) << "the turned bar";
-    EXPECT_GT(toolPixels(), 100u) << "the insert where the run left it";
     const std::wstring messages = frame_->MessagePaneText();
     EXPECT_EQ(messages.find(L"rror"), std::wstring::npos) << platToUtf8(messages);
-    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TURNING_SCREENSHOT"))
-        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+}
+
+// Works, jigs and chucks > + > Add a chuck with its defaults (a bar chuck of D100 x 100 with
+// three jaws, its face at Z0 where the bar's face is), OK in the jaw shape dialog and the
+// set-up; with works and jigs checked (the simulation settings' switch) the run's first rapid
+// to X42 Z2 takes the insert and its holder into the chuck, and the run says so.
+TEST_F(TurningJourney, AChuckAddedInTheDialogIsCheckedInTheRun)
+{
+    setUpBarInTheDialogs();
+    ASSERT_TRUE(offeredStock_);
+    qt_->AddResponder(CSelectChuckJawShape::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddChuck));
+        QTest::qWait(200);
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    tagGUIPackParams unit{};
+    guiGetWUDParamsWJ(0, &unit);
+    EXPECT_EQ(unit.ints[2], 1) << "the unit's chucks";
+    openFile("Open &tool file...", "lathe.tol");
+    openFile("Open &NC programs...", "lathe.nc");
+    constexpr DWORD kCheckWorksAndJigs = 0x2000000;
+    frame_->m_dwSimOptions |= kCheckWorksAndJigs;
+    frame_->UpdateSimOptions(kCheckWorksAndJigs);
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    ASSERT_TRUE(trigger("&Run"));
+    ASSERT_TRUE(waitForJob());
+    const std::wstring messages = frame_->MessagePaneText();
+    for (const wchar_t* hit : {L"The tool meets a jig or chuck.", L"The holder meets a jig or chuck."})
+        EXPECT_NE(messages.find(hit), std::wstring::npos) << platToUtf8(messages);
+    EXPECT_NE(messages.find(L"Chuck 1"), std::wstring::npos);
 }
 
 } // namespace

@@ -78,13 +78,16 @@ protected:
         return at == std::wstring::npos ? -1 : std::wcstod(text.c_str() + at + 13, nullptr);
     }
     // The view's pixels the tool and its holder cover: where the view drawn with them differs
-    // from the view drawn without.
+    // from the view drawn without them.
     size_t toolPixels()
     {
-        const auto showTools = [](bool on) {
+        constexpr int32_t kToolShowBits = 0x7E; // the tool, the holder and the attachments
+        tagGUIPackParams shown{};
+        guiGetSimSetting(5, &shown);
+        const auto showTools = [&](bool on) {
             tagGUIPackParams draw{};
-            draw.ints[0] = on ? 0x6 : 0; // the tool and the holder (the tool-show bits 1 and 2, shifted)
-            draw.ints[1] = 0x7E;
+            draw.ints[0] = on ? shown.ints[0] : 0;
+            draw.ints[1] = kToolShowBits;
             guiSetSimSetting(5, &draw, false);
         };
         const Image withTool = viewFromAbove(*frame_, *qt_);
