@@ -46,12 +46,7 @@ void FiveAxisJourney::setUpBlockInTheDialogs()
     TxQtBackend& qt = *qt_;
     qt.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
         QTest::qWait(100);
-        const char* sizes[] = {"100", "80", "30"};
-        for (UINT v = 0; v < 3; ++v) {
-            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
-            userType(sizes[v]);
-        }
-        userClick(buttonOnTop("ok"));
+        userFillIn(CSetWrkJigShape::kValue, {"100", "80", "30"});
         return IDCANCEL;
     });
     qt.AddResponder(CSetWrkJigDlg::IDD, [this](CDialogEx&) {
@@ -62,17 +57,11 @@ void FiveAxisJourney::setUpBlockInTheDialogs()
             return IDCANCEL;
         }
         chooseAddPage();
-        auto* add = onTop<QPushButton>(CSetWrkJigAdd::kAddWork);
         auto* jig = onTop<QPushButton>(CSetWrkJigAdd::kAddJig);
-        offeredStock_ = add && add->isVisible();
         offeredJig_ = jig && jig->isVisible();
-        if (!offeredStock_) {
-            userClick(buttonOnTop("cancel"));
-            return IDCANCEL;
-        }
-        userClick(add);
-        QTest::qWait(200); // the shape dialog's window goes
-        userClick(buttonOnTop("ok"));
+        offeredStock_ = addStockFromTheAddPage();
+        if (offeredStock_)
+            userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
@@ -128,13 +117,10 @@ TEST_F(FiveAxisJourney, TheFiveAxisJourneyFromAMachineAloneCutsTheBlock)
     openFile("Open &NC programs...", "five_axis.h");
     EXPECT_GT(drawnPixels(viewFromAbove(*frame_, *qt_)), 2000u) << "the block before the run";
     const double uncut = stockVolume();
-    frame_->SetSliderValue(4);
-    ASSERT_TRUE(trigger("&Cutting"));
-    ASSERT_TRUE(trigger("&Run"));
-    ASSERT_TRUE(waitForJob());
-    qt_->ProcessEventsFor(300);
-    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_FIVE_AXIS_SCREENSHOT"))
+    runCutting();
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_FIVE_AXIS_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     EXPECT_GT(toolPixels(), 100u) << "the tool where the run left it";
     EXPECT_NEAR(uncut, 100.2 * 80.2 * 30, 1.0) << "the grid's cells reach half a pitch past the block";
     EXPECT_NEAR(uncut - stockVolume(), 8128.1, 8128.1 * 0.01);

@@ -146,20 +146,13 @@ void FromNothingWindow::setUpStockInTheDialogs()
     TxQtBackend& qt = *qt_;
     qt.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
         QTest::qWait(100);
-        const char* sizes[] = {"100", "80", "30"};
-        for (UINT v = 0; v < 3; ++v) {
-            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
-            userType(sizes[v]);
-        }
-        userClick(buttonOnTop("ok"));
+        userFillIn(CSetWrkJigShape::kValue, {"100", "80", "30"});
         return IDCANCEL;
     });
     qt.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
         QTest::qWait(100);
-        chooseAddPage();
-        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
-        QTest::qWait(200); // the shape dialog's window goes
-        userClick(buttonOnTop("ok"));
+        if (addStockFromTheAddPage())
+            userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
@@ -192,11 +185,7 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
     openFile("Open &tool file...", "job.tol");
     openFile("Open &NC programs...", "job.nc");
     const Image before = viewFromAbove(*frame_, *qt_);
-    frame_->SetSliderValue(4);
-    ASSERT_TRUE(trigger("&Cutting"));
-    ASSERT_TRUE(trigger("&Run"));
-    ASSERT_TRUE(waitForJob());
-    qt_->ProcessEventsFor(300);
+    runCutting();
     const Image after = viewFromAbove(*frame_, *qt_);
     ASSERT_EQ(before.rgba.size(), after.rgba.size());
     size_t changed = 0;
@@ -205,8 +194,9 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
             changed += after.at(x, y) != before.at(x, y);
     EXPECT_GT(drawnPixels(after), 2000u) << "the stock after the run";
     EXPECT_GT(changed, 500u) << "the cut and the tool where the run left it";
-    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT"))
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
 }
 
 // Program > Renumber changes the program; File > Open NC programs then asks whether to save

@@ -56,32 +56,19 @@ void TurningJourney::setUpBarInTheDialogs()
         QTest::qWait(100);
         if (const tagGUIPackParams* block = static_cast<CSetWrkJigShape&>(dialog).m_pBlock)
             newShape_ = block->ints[0];
-        const char* sizes[] = {"42", "50"};
-        for (UINT v = 0; v < 2; ++v) {
-            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
-            userType(sizes[v]);
-        }
-        userClick(buttonOnTop("ok"));
+        userFillIn(CSetWrkJigShape::kValue, {"42", "50"});
         return IDCANCEL;
     });
     qt.AddResponder(CWorkDlg::IDD, [](CDialogEx&) {
         QTest::qWait(100);
-        userClick(onTop<QLineEdit>(CWorkDlg::kPosX + 2));
-        userType("-50");
-        userClick(buttonOnTop("ok"));
+        userFillIn(CWorkDlg::kPosX + 2, {"-50"});
         return IDCANCEL;
     });
     qt.AddResponder(CSetWrkJigDlg::IDD, [this](CDialogEx&) {
         QTest::qWait(100);
-        chooseAddPage();
-        auto* add = onTop<QPushButton>(CSetWrkJigAdd::kAddWork);
-        offeredStock_ = add && add->isVisible();
-        if (!offeredStock_) {
-            userClick(buttonOnTop("cancel"));
+        offeredStock_ = addStockFromTheAddPage();
+        if (!offeredStock_)
             return IDCANCEL;
-        }
-        userClick(add);
-        QTest::qWait(200); // the shape dialog's window goes
         userClick(onTop<QPushButton>(CSetWrkJigDlg::kEditItem));
         QTest::qWait(200);
         userClick(buttonOnTop("ok"));
@@ -109,10 +96,7 @@ TEST_F(TurningJourney, ABarSetUpInTheDialogsIsTheStock)
     bool second = true;
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
-        chooseAddPage();
-        auto* add = onTop<QPushButton>(CSetWrkJigAdd::kAddWork);
-        second = add && add->isVisible();
-        userClick(buttonOnTop("cancel"));
+        second = addStockFromTheAddPage();
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
@@ -145,13 +129,10 @@ TEST_F(TurningJourney, TheTurningJourneyFromAMachineAloneTurnsTheBar)
     const Image before = viewFromAbove(*frame_, *qt_);
     EXPECT_GT(drawnPixels(before), 2000u) << "the bar before the run";
     const double uncut = stockVolume();
-    frame_->SetSliderValue(4);
-    ASSERT_TRUE(trigger("&Cutting"));
-    ASSERT_TRUE(trigger("&Run"));
-    ASSERT_TRUE(waitForJob());
-    qt_->ProcessEventsFor(300);
-    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TURNING_SCREENSHOT"))
+    runCutting();
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TURNING_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     EXPECT_GT(toolPixels(), 100u) << "the insert where the run left it";
     const double removed = std::numbers::pi / 4 * ((42 * 42 - 20 * 20) * 20 + (42 * 42 - 40 * 40) * 20);
     EXPECT_NEAR(uncut, std::numbers::pi / 4 * 42 * 42 * 50, 0.01 * uncut);

@@ -47,6 +47,15 @@ protected:
         ASSERT_TRUE(trigger(command)) << command;
         ASSERT_TRUE(waitForJob());
     }
+    // Cutting on and Run > Run at the fastest animation, waited for.
+    void runCutting()
+    {
+        frame_->SetSliderValue(4);
+        ASSERT_TRUE(trigger("&Cutting"));
+        ASSERT_TRUE(trigger("&Run"));
+        ASSERT_TRUE(waitForJob());
+        qt_->ProcessEventsFor(300);
+    }
     // The size group's rows of Edit the stock's property list ("name value") as the dialog
     // opens and after Apply on its first page as it stands; the dialog is then cancelled.
     std::pair<std::vector<std::wstring>, std::vector<std::wstring>> stockEditSizes()

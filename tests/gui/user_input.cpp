@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
 
 // Xlib's macros (None, Bool) last: they would rename what the headers above declare
@@ -75,6 +76,16 @@ void userType(const QString& text)
         QTest::keyClick(focused->window()->windowHandle(), c.toLatin1());
 }
 
+void userFillIn(unsigned firstId, std::initializer_list<const char*> values)
+{
+    unsigned id = firstId;
+    for (const char* value : values) {
+        userClick(onTop<QLineEdit>(id++));
+        userType(QString::fromLatin1(value));
+    }
+    userClick(buttonOnTop("ok"));
+}
+
 void chooseAddPage()
 {
     auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs);
@@ -91,4 +102,17 @@ size_t drawnPixels(const Image& image)
         for (int x = 0; x < image.width; ++x)
             drawn += image.at(x, y) != background;
     return drawn;
+}
+
+bool addStockFromTheAddPage()
+{
+    chooseAddPage();
+    auto* add = onTop<QPushButton>(CSetWrkJigAdd::kAddWork);
+    if (!add || !add->isVisible()) {
+        userClick(buttonOnTop("cancel"));
+        return false;
+    }
+    userClick(add);
+    QTest::qWait(200); // the shape dialog's window goes
+    return true;
 }

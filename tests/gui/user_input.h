@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "gui/gui_window.h"
 
@@ -28,7 +29,13 @@ bool userInputAvailable();
 void userClick(QWidget* widget, QPoint at = {});
 // Keys typed into the focused control of the window on top, over what it held.
 void userType(const QString& text);
+// The values typed into the fields firstId, firstId + 1, ... of the form on top, each clicked
+// first, then its OK clicked.
+void userFillIn(unsigned firstId, std::initializer_list<const char*> values);
 // The set-up's add page chosen with a click on its tab.
 void chooseAddPage();
+// The set-up's add page chosen and its Add a stock clicked (its shape dialog answered by then):
+// false, and the set-up cancelled, when the page does not offer it.
+bool addStockFromTheAddPage();
 // Pixels of the image that are not its background (its corner's colour).
 size_t drawnPixels(const Image& image);
