@@ -143,10 +143,11 @@ TEST_F(TurningJourney, TheTurningJourneyFromAMachineAloneTurnsTheBar)
 }
 
 // Works, jigs and chucks > + > Add a chuck with its defaults (a bar chuck of D100 x 100 with
-// three jaws, its face at Z0 where the bar's face is), OK in the jaw shape dialog and the
-// set-up; with works and jigs checked (the simulation settings' switch) the run's first rapid
-// to X42 Z2 takes the insert and its holder into the chuck, and the run says so.
-TEST_F(TurningJourney, AChuckAddedInTheDialogIsCheckedInTheRun)
+// three jaws at Z0, around the bar), OK in the jaw shape dialog and the set-up: View > Show
+// jigs and chucks draws it without a machine model (nothing drew it), and with works and jigs
+// checked (the simulation settings' switch) the run's first rapid to X42 Z2 takes the insert
+// and its holder into the chuck, and the run says so.
+TEST_F(TurningJourney, AChuckAddedInTheDialogIsDrawnAndCheckedInTheRun)
 {
     setUpBarInTheDialogs();
     ASSERT_TRUE(offeredStock_);
@@ -169,6 +170,10 @@ TEST_F(TurningJourney, AChuckAddedInTheDialogIsCheckedInTheRun)
     tagGUIPackParams unit{};
     guiGetWUDParamsWJ(0, &unit);
     EXPECT_EQ(unit.ints[2], 1) << "the unit's chucks";
+    const size_t hidden = drawnPixels(viewFromAbove(*frame_, *qt_));
+    ASSERT_TRUE(trigger("Show &jigs and chucks"));
+    const size_t shown = drawnPixels(viewFromAbove(*frame_, *qt_));
+    EXPECT_GT(shown, hidden + 2000) << "the chuck is drawn: " << hidden << " pixels without, " << shown << " with it";
     openFile("Open &tool file...", "lathe.tol");
     openFile("Open &NC programs...", "lathe.nc");
     constexpr DWORD kCheckWorksAndJigs = 0x2000000;
