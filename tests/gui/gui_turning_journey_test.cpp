@@ -20,6 +20,7 @@
 #include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/set_wrkjig_list.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
@@ -78,8 +79,8 @@ void TurningJourney::setUpBarInTheDialogs()
     ASSERT_TRUE(waitForJob());
 }
 
-// The bar made in the dialogs is the engine's stock, and once it is there the add page offers
-// no second one.
+// The bar made in the dialogs is the engine's stock, All as a list shows it, and once it is
+// there the add page offers no second one.
 TEST_F(TurningJourney, ABarSetUpInTheDialogsIsTheStock)
 {
     setUpBarInTheDialogs();
@@ -94,12 +95,21 @@ TEST_F(TurningJourney, ABarSetUpInTheDialogsIsTheStock)
     EXPECT_EQ(work.pos.z, -50.0);
 
     bool second = true;
+    std::vector<std::wstring> listed;
+    qt_->AddResponder(CSetWrkJigList::IDD, [&](CDialogEx& dialog) {
+        for (const auto& row : static_cast<CSetWrkJigList&>(dialog).Items())
+            listed.push_back(row.strName);
+        return IDCANCEL;
+    });
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        userClick(onTop<QPushButton>(CSetWrkJigDlg::kItemList));
         QTest::qWait(100);
         second = addStockFromTheAddPage();
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(listed.size(), 1u) << "All as a list shows the bar";
     EXPECT_FALSE(second) << "the spindle turns one bar";
 }
 
