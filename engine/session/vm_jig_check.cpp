@@ -145,22 +145,6 @@ tagSLm4x4s translation(const txpos& p)
     return m;
 }
 
-// The item's placement in machine coordinates: its own rotation, then its table position.
-tagSLm4x4s itemPlacement(const WorkItem& item)
-{
-    tagSLm4x4s m;
-    if (item.matrix)
-        m = *item.matrix;
-    else
-        slM4x4pReset(&m);
-    txpos at = item.pos;
-    wrkToMachinePos(&at);
-    m.m[12] += at.x;
-    m.m[13] += at.y;
-    m.m[14] += at.z;
-    return m;
-}
-
 // A part with its own transform (identity for the tool and the holder), which the step's
 // point then moves.
 struct Sweep {
@@ -303,7 +287,7 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
             tagfacets* ring = kind == kWrkKindChuck && unit->rotating ? jawRingOf(*item) : nullptr;
             if (!hasTree(ring))
                 ring = nullptr;
-            const tagSLm4x4s placement = itemPlacement(*item);
+            const tagSLm4x4s placement = wrkItemPlacement(*item);
             const Box itemBox = placedBox(*facets, placement, pitch);
             const Box ringBox = ring ? placedBox(*ring, placement, pitch) : Box{};
             auto& marked = hitTable().hits[{kind, item->id}];

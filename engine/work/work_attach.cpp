@@ -1,6 +1,8 @@
 // Works, jigs and chucks as special components of the machine model.
 #include "work/work_attach.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cwchar>
 
@@ -12,6 +14,7 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
+#include "sl_facet_ops.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
@@ -301,4 +304,36 @@ long guiVmAttachWJ(long unitNo)
                 last = r;
             }
     return last;
+}
+
+tagSLm4x4s wrkItemPlacement(const WorkItem& item)
+{
+    tagSLm4x4s m;
+    if (item.matrix)
+        m = *item.matrix;
+    else
+        slM4x4pReset(&m);
+    txpos at = item.pos;
+    wrkToMachinePos(&at);
+    m.m[12] += at.x;
+    m.m[13] += at.y;
+    m.m[14] += at.z;
+    return m;
+}
+
+void wrkDrawJigsAndChucks()
+{
+    if (model() >= 0 || !shown(kWrkKindJig))
+        return;
+    for (const int32_t kind : {kWrkKindJig, kWrkKindChuck})
+        wrkForEachItem(kind, [kind](int32_t unit, WorkItem* item) {
+            const tagfacets* facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets;
+            if (!facets)
+                return;
+            const tagSLm4x4s placement = wrkItemPlacement(*item);
+            glPushMatrix();
+            glMultMatrixd(placement.m);
+            slShowFacets(facets, 0);
+            glPopMatrix();
+        });
 }

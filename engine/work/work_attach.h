@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "sl_types.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
 
@@ -41,6 +42,12 @@ long wrkReattachJigsAndChucks();
 // Tile mode: a work on a turning unit collides as its revolved form (3), else as its tile
 // stock (2). The machine model's result.
 long wrkSetWorkShowShape(const WorkItem* item, bool rotating);
+// The jig or chuck's placement in machine coordinates: its own rotation, then its table
+// position.
+tagSLm4x4s wrkItemPlacement(const WorkItem& item);
+// Without a machine model: every jig and chuck drawn where wrkItemPlacement places it, while
+// the display settings show them (with a model its components draw them).
+void wrkDrawJigsAndChucks();
 // A chuck's shape on the machine: its revolved facets while its unit turns (or for a
 // negative unit) when it has them, else its facets.
 tagfacets* wrkGetChuckAttachFacets(int32_t unit, const WorkItem* chuck);

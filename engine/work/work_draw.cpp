@@ -23,6 +23,7 @@
 #include "vml_machine.h"
 #include "drawing/view_postures.h"
 #include "stockengine/stock_engine.h"
+#include "work/work_attach.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
 
@@ -118,8 +119,10 @@ void wrkDrawWorks(postures* view, uint32_t flags)
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
         if (view->shownWork < 0 || view->shownWork == work)
             draw(work, view, flags);
-    if (!(flags & kPickBits))
-        wrkDrawEditTriad(view);
+    if (picking)
+        return;
+    wrkDrawJigsAndChucks();
+    wrkDrawEditTriad(view);
 }
 
 long wrkViewStockCount()

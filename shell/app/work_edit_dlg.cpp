@@ -579,7 +579,7 @@ void CWorkEdit::BuildProperties(long shape)
         for (UINT name : {kTextWidth, kTextDepth, kTextHeight})
             m_properties.push_back({text(name), L"", text(kTextSize)});
     } else if (shape == kShapeBar) {
-        for (UINT name : {kTextLength, kTextDiameter})
+        for (UINT name : {kTextDiameter, kTextLength}) // in the order RefreshProperties fills them
             m_properties.push_back({text(name), L"", text(kTextSize)});
     }
     if (anyMode(modes, kModeGrid3 | kModeGrid5)) {

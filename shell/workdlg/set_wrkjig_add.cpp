@@ -6,8 +6,8 @@
 namespace {
 
 constexpr UINT kTextAddWork = 1442, kTextAddJig = 1443, kTextAddChuck = 1444, kTextAddWorkFromFile = 29820;
-// the grid and turning stocks are one stock each; a display-only stock comes from no work file
-constexpr uint32_t kSingleStockModes = 0x0B, kDisplayOnly = 0x04;
+// the grid and turning stocks are one stock a unit; a display-only stock comes from no work file
+constexpr uint32_t kSingleStockModes = 0x0B, kFiveAxisGrid = 0x02, kDisplayOnly = 0x04;
 using A = CSetWrkJigAdd;
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -23,10 +23,25 @@ constexpr TxFormItem kItems[] = {
 BOOL CSetWrkJigAdd::OnInitDialog()
 {
     const BOOL shown = CTxFormDialog::OnInitDialog();
-    const bool oneStock = (m_modeFlags & kSingleStockModes) != 0;
-    Control(kAddWork).visible = !oneStock;
-    Control(kAddWorkFromFile).visible = !oneStock && !(m_modeFlags & kDisplayOnly);
+    ShowButtons();
     return shown;
+}
+
+void CSetWrkJigAdd::Offer(bool unitHasStock, bool machineModel)
+{
+    m_unitHasStock = unitHasStock;
+    m_machineModel = machineModel;
+    ShowButtons();
+}
+
+void CSetWrkJigAdd::ShowButtons()
+{
+    const bool oneStock = (m_modeFlags & kSingleStockModes) != 0;
+    Control(kAddWork).visible = !oneStock || !m_unitHasStock;
+    Control(kAddWorkFromFile).visible = !oneStock && !(m_modeFlags & kDisplayOnly);
+    const bool holders = !(m_modeFlags & kFiveAxisGrid) || m_machineModel;
+    Control(kAddJig).visible = holders;
+    Control(kAddChuck).visible = holders;
 }
 
 void CSetWrkJigAdd::OnButton(UINT id)

@@ -20,8 +20,15 @@ public:
 
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
+    // The buttons for the current unit: the grid and turning stocks are one stock a unit, so
+    // Add a stock is offered there only while it has none; the 5-axis grid's jigs and chucks
+    // stand on a machine model.
+    void Offer(bool unitHasStock, bool machineModel);
 
 private:
+    void ShowButtons();
+
     uint32_t m_modeFlags;
+    bool m_unitHasStock = false, m_machineModel = false;
     std::function<void(int, bool)> m_add;
 };

@@ -430,8 +430,12 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
         return;
     }
     record.has_wrkfile = fromFile ? 1 : 0;
-    record.shape = kBoxCode;
-    record.dims[0] = record.dims[1] = record.dims[4] = 100.0;
+    // a lathe turns a bar: its new stock is a cylinder, a mill's a box
+    record.shape = m_lathe ? kCylinderCode : kBoxCode;
+    if (m_lathe)
+        record.dims[1] = record.dims[5] = 100.0;
+    else
+        record.dims[0] = record.dims[1] = record.dims[4] = 100.0;
     record.col = kNewItemColour;
     record.prec = m_stockPrecision;
     record.modelmemory = m_stockBuffer;
@@ -867,9 +871,12 @@ void CSetWrkJigDlg::RebuildTabs()
 
 bool CSetWrkJigDlg::CanAdd() const
 {
-    // the 3-axis grid adds nothing; the 5-axis grid adds only onto a machine model
+    // the 3-axis grid adds nothing; the 5-axis grid adds its one stock, and jigs and chucks
+    // only onto a machine model
     const uint32_t modes = m_services.modeFlags;
-    return !(modes & kThreeAxisGrid) && (!(modes & kFiveAxisGridMode) || m_hasMachine != 0);
+    if (modes & kThreeAxisGrid)
+        return false;
+    return !(modes & kFiveAxisGridMode) || m_hasMachine != 0 || m_nWorks == 0;
 }
 
 int CSetWrkJigDlg::AddTab() const
@@ -884,6 +891,7 @@ void CSetWrkJigDlg::SelectTab(int tab)
     m_curTab = last >= 0 ? std::clamp(tab, 0, last) : -1;
     Control(kTabs).selection = m_curTab;
     Control(kAddPage).visible = m_curTab >= 0 && m_curTab == AddTab();
+    m_addPage.Offer(CurrentUnit().m_nWorks > 0, m_hasMachine != 0);
     UpdateSelection();
     EnableControls();
 }

@@ -1,10 +1,9 @@
 // The tile edition's window started from a machine definition alone, as a new user starts:
-// the dialogs are driven with the pointer's own clicks (through the window the control is
-// in, so Qt's grabs, popups and modality decide who gets them) and typed keys.
-#include "gui/edition_window.h"
+// the dialogs are driven with the pointer's own clicks and typed keys.
+#include "gui/machine_alone_window.h"
+#include "gui/user_input.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,13 +11,8 @@
 #include <QTest>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWindow>
-
-#include <dlfcn.h>
-#include <X11/Xlib.h>
 
 #include <ctime>
-#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,118 +20,29 @@
 #include "app/app_strings.h"
 #include "gui_files.h"
 #include "gui_work.h"
-#include "mfc/file_dialog.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
-#include "mfc/qt/x11_window_surface.h"
-#include "plat_text.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class FromNothingWindow : public EditionWindowTest {
+class FromNothingWindow : public MachineAloneWindow {
 protected:
     void SetUp() override
     {
         QtTest::SetUp();
         if (IsSkipped())
             return;
-        fs::copy_file(fs::path(TX_MACHINES_DIR) / "fanuc_mill.mch", data_.path() / "fanuc_mill.mch");
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", data_.path() / "job.nc");
+        copyIn(TX_MACHINES_DIR, "fanuc_mill.mch");
+        copyIn(TX_EXAMPLES_DIR, "job.nc");
         Start(L"-qor_%_");
-    }
-    std::wstring dataFile(const char* name) const { return platFromUtf8((data_.path() / name).string()); }
-    // A file command answered with that file, as the file dialog would.
-    void openFile(const char* command, const char* name)
-    {
-        const std::wstring path = dataFile(name);
-        qt_->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
-            static_cast<CFileDialog&>(dialog).m_paths = {path};
-            return IDOK;
-        });
-        ASSERT_TRUE(trigger(command)) << command;
-        ASSERT_TRUE(waitForJob());
     }
     void setUpStockInTheDialogs();
 };
-
-// The control of that id on the modal form on top.
-template <class Widget>
-Widget* onTop(UINT id)
-{
-    QWidget* form = QApplication::activeModalWidget();
-    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
-}
-
-QPushButton* buttonOnTop(const char* name)
-{
-    QWidget* form = QApplication::activeModalWidget();
-    return form ? form->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
-}
-
-// The X server's test extension, loaded where it is installed: the pointer moved and its
-// button pressed as the hardware would, so the server decides which window gets the click.
-struct FakePointer {
-    using Motion = int (*)(Display*, int, int, int, unsigned long);
-    using Button = int (*)(Display*, unsigned int, int, unsigned long);
-    Motion motion = nullptr;
-    Button button = nullptr;
-    FakePointer()
-    {
-        if (void* library = dlopen("libXtst.so.6", RTLD_NOW)) {
-            motion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
-            button = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
-        }
-    }
-    bool available() const { return motion && button && txX11Display(); }
-};
-
-const FakePointer& fakePointer()
-{
-    static const FakePointer pointer;
-    return pointer;
-}
-
-// A left click of the pointer at the widget's point (its centre by default).
-void userClick(QWidget* widget, QPoint at = {})
-{
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(fakePointer().available());
-    const QPoint local = at.isNull() ? widget->rect().center() : at;
-    const QPoint screen = widget->mapToGlobal(local);
-    Display* x = txX11Display();
-    fakePointer().motion(x, -1, screen.x(), screen.y(), 0);
-    fakePointer().button(x, 1, 1, 0);
-    fakePointer().button(x, 1, 0, 0);
-    XFlush(x);
-    QTest::qWait(150);
-}
-
-// Keys typed into the focused control of the window on top, over what it held.
-void userType(const QString& text)
-{
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    if (auto* edit = qobject_cast<QLineEdit*>(focused))
-        edit->selectAll();
-    for (const QChar c : text)
-        QTest::keyClick(focused->window()->windowHandle(), c.toLatin1());
-}
-
-// The set-up's add page chosen with a click on its tab.
-void chooseAddPage()
-{
-    auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs);
-    ASSERT_NE(bar, nullptr);
-    userClick(bar, bar->tabRect(bar->count() - 1).center());
-    QTest::qWait(100);
-}
 
 // The main thread's processor time while its event loop runs undisturbed for that long.
 double busyMsWhileIdle(int ms)
@@ -234,17 +139,6 @@ TEST_F(FromNothingWindow, TheMillEditorOpenedFromToolSettingTakesClicks)
     EXPECT_TRUE(ended) << "Close clicked ends the editor";
 }
 
-// Pixels of the image that are not its background (its corner's colour).
-size_t drawnPixels(const Image& image)
-{
-    size_t drawn = 0;
-    const auto background = image.at(0, 0);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            drawn += image.at(x, y) != background;
-    return drawn;
-}
-
 // A stock of 100 x 80 x 30 set up in Works, jigs and chucks with the keys and clicks a user
 // gives: + > Add a stock, the sizes typed into the shape dialog, OK in both.
 void FromNothingWindow::setUpStockInTheDialogs()
@@ -252,20 +146,13 @@ void FromNothingWindow::setUpStockInTheDialogs()
     TxQtBackend& qt = *qt_;
     qt.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
         QTest::qWait(100);
-        const char* sizes[] = {"100", "80", "30"};
-        for (UINT v = 0; v < 3; ++v) {
-            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
-            userType(sizes[v]);
-        }
-        userClick(buttonOnTop("ok"));
+        userFillIn(CSetWrkJigShape::kValue, {"100", "80", "30"});
         return IDCANCEL;
     });
     qt.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
         QTest::qWait(100);
-        chooseAddPage();
-        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
-        QTest::qWait(200); // the shape dialog's window goes
-        userClick(buttonOnTop("ok"));
+        if (addStockFromTheAddPage())
+            userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
@@ -294,15 +181,11 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
 {
     openFile("Open &machine definition...", "fanuc_mill.mch");
     setUpStockInTheDialogs();
-    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.tol", data_.path() / "job.tol");
+    copyIn(TX_EXAMPLES_DIR, "job.tol");
     openFile("Open &tool file...", "job.tol");
     openFile("Open &NC programs...", "job.nc");
     const Image before = viewFromAbove(*frame_, *qt_);
-    frame_->SetSliderValue(4);
-    ASSERT_TRUE(trigger("&Cutting"));
-    ASSERT_TRUE(trigger("&Run"));
-    ASSERT_TRUE(waitForJob());
-    qt_->ProcessEventsFor(300);
+    runCutting();
     const Image after = viewFromAbove(*frame_, *qt_);
     ASSERT_EQ(before.rgba.size(), after.rgba.size());
     size_t changed = 0;
@@ -311,8 +194,9 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
             changed += after.at(x, y) != before.at(x, y);
     EXPECT_GT(drawnPixels(after), 2000u) << "the stock after the run";
     EXPECT_GT(changed, 500u) << "the cut and the tool where the run left it";
-    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT"))
+    if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
 }
 
 // Program > Renumber changes the program; File > Open NC programs then asks whether to save
