@@ -84,6 +84,12 @@ TEST_F(BatchFailures, AFailedToolLoadKeepsTheToolsLoadedBefore)
         {"not a text file", std::string("T1\0\x01\xff", 5), nullptr},
         {"refused line", "T1 FLAT 10 60 25 1\nT3 DRILL abc 70 2.4 4\n", ":3: error -1149: "},
         {"number no record keeps", "T1 FLAT 10 60 25 1\nP3 1 2 3 4 5 6 7 8 1e999\n", ":3: error -1149: The tool list has a faulty tool. (P3)"},
+        // the geometry checks: a corner radius of 6 on a diameter of 10; T-slot corners of
+        // 2 x 3 on an edge of 5
+        {"bull-nose corner above half the diameter", "T1 FLAT 10 60 25 1\nT2 BULLNOSE 10 50 20 6\n",
+         ":3: error -1149: The tool list has a faulty tool. (T2)"},
+        {"T-slot corners beyond the edge", "T1 FLAT 10 60 25 1\nT4 TSLOT 20 50 5 8 3\n",
+         ":3: error -1149: The tool list has a faulty tool. (T4)"},
         {"attribute beyond single precision", "T11 BORE 12 60 20 9\n<    HOLE_CONDITION 1e39\n",
          ":3: error -1149: The tool list has a faulty tool. (T11)"},
     };

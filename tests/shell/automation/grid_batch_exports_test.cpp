@@ -3,6 +3,7 @@
 // PRINTVOLUME reports, and a LOADWORK the grid cannot take leaves the stock it holds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -149,6 +150,24 @@ TEST(GridBatchExports, RefusedLoadWorkKeepsTheCutStock)
         EXPECT_EQ(printed[1], printed[0]) << "grid mode " << mode;
         EXPECT_TRUE(refused) << "the refusal names the file";
     }
+}
+
+// A revolved profile file as the stock: the profile (radius 10 from Z0 to Z100) turned
+// about the axis holds pi x 10^2 x 100 mm3, as far as the grid's cells reach.
+TEST(GridBatchExports, ARevolvedProfileFileLoadsAsItsTurnedVolume)
+{
+    const TempFolder scratch{"grid-batch-rvl-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol"});
+    writeBytes(scratch.file(L"bar.rvl"), "from 10 0\nline 10 100\nline 0 100\n");
+    writeBytes(scratch.file(L"turned.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADRVL bar.rvl\nPRINTVOLUME\nEXIT\n");
+    EngineBatchHost host;
+    EXPECT_EQ(runGridBatch(scratch, L"turned.txb", kModeGrid3Axis, host), kBatchCompleted);
+    const std::vector<double> printed = printedVolumes();
+    guiTermDll();
+    ASSERT_EQ(printed.size(), 1u);
+    const double turned = M_PI * 10 * 10 * 100;
+    EXPECT_NEAR(printed[0], turned, turned * 0.01);
 }
 
 } // namespace

@@ -249,6 +249,37 @@ TEST(BooleanBrepStages, NotchedBoxGivesOneClosedLoop)
         EXPECT_TRUE(std::find(loops[0].begin(), loops[0].end(), s.vertex) != loops[0].end()) << "a crossing off the loop";
 }
 
+// A box lying on a face of the 10-cube meets it along chains that stay open, yet the cut
+// (which follows each facet's own segments) gives the exact volume: the open loops must not
+// fail the boolean.
+TEST(BooleanBrepStages, OpenChainsOnCoincidentFacesStillGiveTheVolume)
+{
+    struct Case {
+        txpos lo, hi;
+        long op;
+        double volume; // by hand: the overlap is the box clipped to the cube
+    };
+    const Case cases[] = {
+        {{1, 0, 7.75}, {5, 6, 13.25}, kBrepDifference, 1000 - 4 * 6 * 2.25},
+        {{0, -1.5, 1}, {7, 0.5, 4}, kBrepIntersection, 7 * 0.5 * 3},
+        {{-0.75, 5.5, 0}, {6.75, 12.5, 2}, kBrepUnion, 1000 + 7.5 * 7 * 2 - 6.75 * 4.5 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+        BrepPtr b = Box(c.lo, c.hi);
+        brb::Work w;
+        w.overlap = {std::fmax(0.0, c.lo.x), std::fmax(0.0, c.lo.y), std::fmax(0.0, c.lo.z),
+                     std::fmin(10.0, c.hi.x), std::fmin(10.0, c.hi.y), std::fmin(10.0, c.hi.z)};
+        ASSERT_EQ(brb::brbBuildBindBrep(w, a.get(), b.get()), 0);
+        ASSERT_GT(brb::brbIntersectWelsFacets(w, kBrepMaxSymbols), 0);
+        EXPECT_EQ(brb::brbTraceLoops(w, nullptr), kBrepErrLoops);
+        ASSERT_EQ(slBooleanBrep(a.get(), b.get(), c.op, nullptr), 1);
+        EXPECT_EQ(brCHECKtopology(a.get()), nullptr);
+        EXPECT_NEAR(slVolumeBrep(a.get()), c.volume, 1e-9);
+    }
+}
+
 TEST(BooleanBrepStages, OnlyNearlyZeroEdgesCollapse)
 {
     for (double length : {1e-9, 1e-4}) {
