@@ -1,10 +1,12 @@
-// The turning mode's cut slot. A turning move cuts the stock's revolved profile once, at the
-// first step of the move, with the insert outline; later steps only test the insert against
-// the profile. In turn-mill mode milling tools cut the B-rep step by step. The stock changes
+// The turning mode's cut slot. A turning move cuts the stock's revolved profile with the
+// insert outline: a feed move the run divides into steps frame by frame as the tool gets
+// there, any other move once, at its first step, its later steps only testing the insert
+// against the profile. In turn-mill mode milling tools cut the B-rep step by step. The stock changes
 // form only on the first cut of the other kind (or when the chuck-table gap changes while
 // the spindle turns); a stopped spindle never converts and, with a gap set, never turns.
 #include "tilestock/turn_centre_cut.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_vec.h"
 #include "txl_biteshape.h"
+#include "txl_frames.h"
 #include "txl_magazine.h"
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
@@ -258,6 +261,106 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
         raiseOnce(kWarnRapidCollision, work);
 }
 
+// The frames of the turning move under way. A feed move the run divides into steps is cut
+// frame by frame as the tool gets there, so that every step leaves the stock cut so far.
+struct TurnFrames {
+    tagTmfcb* list = nullptr;
+    bool underWay = false;
+    double removed = 0.0; // by the frames cut so far, for the cutting graph's one row
+    ~TurnFrames() { txlDestroyTmfCB(list); }
+};
+TurnFrames g_turnFrames;
+// The builder's per-revolution division of an arc's frames, as the whole-move cut divides it.
+constexpr int kFrameDivisionsPerTurn = 36;
+
+struct TurnCut {
+    long flags = 0;
+    double feed = 0.0, spindle = 0.0;
+    bool thread = false;
+};
+
+TurnCut turnCutOf(int16_t motionType, bool checkCollisions)
+{
+    const long flags = turningFlags(motionType, checkCollisions);
+    const PathMotion& path = motPathMotion();
+    // A thread move marks the elements it makes with its lead, so that they show as a thread.
+    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
+    return {thread ? flags | kTurnThread : flags, thread ? ncModal().threadLead : path.feedRate, path.spindleSpeed,
+            thread};
+}
+
+// Frames of the move at about one a step: the frame rate that gives the move's steps over its
+// time, within the builder's limits.
+bool buildTurnFrames(const TurnCut& cut, const txpos& start, const txpos& end, const txpos& centre)
+{
+    const CurrentMove& m = motionExecState();
+    if (m.stepCount <= 1 || cut.thread || !(cut.flags & kTurnCutting) || !(cut.feed > 0.0))
+        return false;
+    if (!g_turnFrames.list && !(g_turnFrames.list = txlCreateTmfCB()))
+        return false;
+    const double seconds = moveLength(m) / cut.feed * 60.0;
+    const double rate = std::clamp(seconds > 0.0 ? m.stepCount / seconds : 30.0, 1.0, 30.0);
+    txlBuildTmfs(g_turnFrames.list, cut.flags, start, end, centre, cut.feed, 0.0, rate, kFrameDivisionsPerTurn);
+    return true;
+}
+
+// Cuts the frames that end within the current step's share of the move (all that are left at
+// its last step); a stop or a touch ends the walk with its result.
+long cutTurnFrames(TXLtcstock* s, tagBiteShape* shape, const TurnCut& cut)
+{
+    tagTmfcb* list = g_turnFrames.list;
+    const CurrentMove& m = motionExecState();
+    const bool last = (motStepState().flagWord & kStepFlagLast) != 0 || m.stepIndex >= m.stepCount - 1;
+    // half a frame short of the share's end, so that a frame ending on it is not missed
+    const double frames = (m.stepIndex + 1.0) / m.stepCount * list->frameCount;
+    const double t = last ? HUGE_VAL : (frames - 0.5) * list->frameStep;
+    long result = 0;
+    while (tagTmf* frame = txlGetTmfAttr(list, t)) {
+        const long r = txlTurnCutRvlByTmf(s->turnRvl, shape, cut.flags, list, frame, cut.feed, cut.spindle);
+        if (r == -109 || (r <= kTurnTouchMarked && r >= kTurnTouchSideways))
+            return r;
+        result = std::max(result, r);
+    }
+    return result;
+}
+
+// The run's answer to a turning cut's result.
+int32_t turnCutOutcome(long r, int32_t work, int16_t motionType, bool checkCollisions)
+{
+    if (r == -109) {
+        raiseOnce(kWarnTurningStop, work);
+        return 0;
+    }
+    const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
+    if (r > 0 || touched)
+        ++g_counts.turnCutCount;
+    if (touched && checkCollisions) {
+        raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        return kEngFailed;
+    }
+    return r > 0 || touched ? 1 : 0;
+}
+
+// A later step of a framed move: its share of the frames, the move's removal recorded at its
+// last step.
+int32_t nextTurnStep(TXLtcstock* s, int32_t work, const StockCutMove& move)
+{
+    const TurnCut cut = turnCutOf(move.motionType, move.checkCollisions);
+    const InsertFacingAxis facing(move.tool->biteShape, g_turnFrames.list->startPos);
+    const bool account = accountsCutVolume(move.tool, move.motionType);
+    const double before = account ? slVolumeRvl(s->turnRvl) : 0;
+    const long r = cutTurnFrames(s, move.tool->biteShape, cut);
+    const CurrentMove& m = motionExecState();
+    if (account) {
+        g_turnFrames.removed += before - slVolumeRvl(s->turnRvl);
+        if (txlIsTmfEmpty(g_turnFrames.list))
+            recordCutVolume(g_turnFrames.removed, moveLength(m));
+    }
+    if (txlIsTmfEmpty(g_turnFrames.list))
+        g_turnFrames.underWay = false;
+    return turnCutOutcome(r, work, move.motionType, move.checkCollisions);
+}
+
 int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 {
     tagToolList* tool = move.tool;
@@ -271,49 +374,41 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     // A stopped spindle with the table off the turning axis turns nothing.
     const bool cutting = tool && tool->biteShape && !(std::fabs(gap) > kSameGap && spindle == 0);
     if (motionExecState().stepIndex != 0) {
+        if (g_turnFrames.underWay && cutting && s->turnRvl)
+            return nextTurnStep(s, work, move);
         if (cutting && checkCollisions)
             testInsert(s, tool, p0, p1, work);
         return 0;
     }
+    g_turnFrames.underWay = false;
     prepareForTurning(s, spindle, gap);
     if (!cutting || !s->turnRvl)
         return 0;
-    const long flags = turningFlags(motionType, checkCollisions);
-    if (flags == 0)
+    const TurnCut cut = turnCutOf(motionType, checkCollisions);
+    if (cut.flags == 0)
         return 0;
     const CurrentMove& m = motionExecState();
     txpos start = slvec::Sub(m.start, s->settingPos), end = slvec::Sub(m.end, s->settingPos);
     txpos centre = slvec::Sub(m.centre, s->settingPos);
-    const bool arc = (flags & (kTurnArcCw | kTurnArcCcw)) != 0;
+    const bool arc = (cut.flags & (kTurnArcCw | kTurnArcCcw)) != 0;
     start.y -= gap;
     end.y -= gap;
     centre.y -= gap;
     if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1)
         return 0; // off the turning plane: not a turning move
-    const PathMotion& path = motPathMotion();
-    // A thread move marks the elements it makes with its lead, so that they show as a thread.
-    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
-    const long cutFlags = thread ? flags | kTurnThread : flags;
-    const double feed = thread ? ncModal().threadLead : path.feedRate;
+    if (buildTurnFrames(cut, start, end, centre)) {
+        g_turnFrames.underWay = true;
+        g_turnFrames.removed = 0.0;
+        return nextTurnStep(s, work, move);
+    }
     const InsertFacingAxis facing(tool->biteShape, start);
     const bool account = accountsCutVolume(tool, motionType);
     const double before = account ? slVolumeRvl(s->turnRvl) : 0;
-    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cutFlags, start, end, centre, prgCurrentBlockOffset(),
-                                 feed, path.spindleSpeed, 0);
+    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cut.flags, start, end, centre, prgCurrentBlockOffset(),
+                                 cut.feed, cut.spindle, 0);
     if (account)
         recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
-    if (r == -109) {
-        raiseOnce(kWarnTurningStop, work);
-        return 0;
-    }
-    const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
-    if (r > 0 || touched)
-        ++g_counts.turnCutCount;
-    if (touched && checkCollisions) {
-        raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
-        return kEngFailed;
-    }
-    return r > 0 || touched ? 1 : 0;
+    return turnCutOutcome(r, work, motionType, checkCollisions);
 }
 
 int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
