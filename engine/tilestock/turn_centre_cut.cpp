@@ -60,6 +60,23 @@ TurnMillCounts g_counts;
 // arc) is one row of the cutting graph, recorded at its last step.
 double g_milledMoveVolume = 0.0;
 
+// The table C of a milling step on the turn-centre stock: the stock stands on the spindle,
+// which a milling move turns as a table about the turning axis. The transform follows the
+// run's own angles (no wrap), the head's posture stays the engine's.
+struct TableTurn {
+    tagMltx* mltx = nullptr;
+    tagTmfcb* frames = nullptr;
+    double travel = 0.0; // of the move under way: rotary degrees count like lengths
+    ~TableTurn()
+    {
+        txlDestroyTmfCB(frames);
+        txlDestroyMltx(mltx);
+    }
+};
+TableTurn g_tableTurn;
+constexpr double kTableFrameRate = 1.0;
+constexpr int kTableDivisionsPerTurn = 36;
+
 // The tool kind of the path's current tool (kind code x 1e8 + tool number); negative for none.
 double currentToolValue() { return motPathMotion().cutting.toolValue; }
 
@@ -427,8 +444,11 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     if (account) {
         g_milledMoveVolume += before - slVolumeBrep(s->brep);
         const CurrentMove& m = motionExecState();
-        if ((motStepState().flagWord & kStepFlagLast) != 0 || m.stepCount <= 1) {
-            recordCutVolume(g_milledMoveVolume, moveLength(m));
+        // a five-axis move flags every step as its record's last: the move's last is its count's
+        if (m.stepCount <= 1 || ((motStepState().flagWord & kStepFlagLast) != 0 && m.stepIndex >= m.stepCount - 1)) {
+            // a move that only turns the table travels on the stock all the same
+            const double length = moveLength(m);
+            recordCutVolume(g_milledMoveVolume, length > 0.0 ? length : g_tableTurn.travel);
             g_milledMoveVolume = 0.0;
         }
     }
@@ -484,6 +504,66 @@ int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
 }
 
 namespace {
+
+
+// The transform about the stock's axis, its frame list attached; null when out of memory.
+tagTmfcb* tableFrames(const txpos& axis)
+{
+    TableTurn& t = g_tableTurn;
+    if (!t.mltx && !(t.mltx = txlCreateMltx()))
+        return nullptr;
+    if (!t.frames && !(t.frames = txlCreateTmfCB()))
+        return nullptr;
+    constexpr int codes[3] = {1, 1, 1}, modes[3] = {3, 3, 3};
+    constexpr double signs[3] = {1, 1, 1};
+    txlSetRotCenter(t.mltx, L'C', {axis.x, axis.y, 0});
+    if (txlSetMltxType(t.mltx, kMltxSpindleBTableC, codes, modes, signs) < 0)
+        return nullptr;
+    txlSetMltxToTmf5(t.frames, t.mltx);
+    return t.frames;
+}
+
+// A linear step on the B-rep with the table at C0 at its start and C1 at its end, cut on
+// the stock with the tool in the engine's posture then turned with the table: a step that
+// turns the table frame by frame, one that stands at C 0 as the machine has it.
+long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const StockCutMove& move, long blockOffset,
+                        const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool)
+{
+    const PathMotion& path = motPathMotion();
+    const double c0 = path.lastStepAngles[2];
+    double c1 = kinCurrentRecord().turnedAngles[2];
+    tagTmfcb* list = c0 == 0.0 && c1 == 0.0 ? nullptr : tableFrames(turnCentreStock->settingPos);
+    if (!list)
+        return txlMillCutBrep(brep, tool, flags, move.start, move.end, blockOffset, path.feedRate, path.spindleSpeed,
+                              &toMachine, &toTool);
+    tagMltx* table = g_tableTurn.mltx;
+    if (c0 == c1 || move.motionType == kMotionTypeRapid || !(path.feedRate > 0.0)) {
+        // the advance turns the table only from a position it does not hold
+        double a = 0, b = 0;
+        txlSetRotPos(table, 0, 0, c1 + 360.0);
+        table->transform(table, 3, &a, &b, &c1, nullptr);
+        const tagSLm4x4s rot = slM4x4Concate(toMachine, table->rotMatrix);
+        const tagSLm4x4s inv = slM4x4Concate(table->invRotMatrix, toTool);
+        return txlMillCutBrep(brep, tool, flags, txlGetStockRelPos(table, move.start),
+                              txlGetStockRelPos(table, move.end), blockOffset, path.feedRate, path.spindleSpeed, &rot,
+                              &inv);
+    }
+    txlBuildTmfs5(list, 1, move.start, 0, 0, c0, move.end, 0, 0, c1, path.feedRate, 0, kTableFrameRate,
+                  kTableDivisionsPerTurn);
+    if (motionExecState().stepIndex == 0)
+        g_tableTurn.travel = 0.0;
+    g_tableTurn.travel += txlGetMotionLength5(1, move.start, move.end, 0, 0, c1 - c0);
+    long result = 0;
+    while (tagTmf* frame = txlGetTmfAttr(list, HUGE_VAL)) {
+        frame->rotMatrix = slM4x4Concate(toMachine, frame->rotMatrix);
+        frame->invRotMatrix = slM4x4Concate(frame->invRotMatrix, toTool);
+        const long r = txlMillCutBrepByTmf(brep, tool, flags, list, frame, path.feedRate, path.spindleSpeed);
+        if (r < 0)
+            return r;
+        result = result != 0 ? result : r;
+    }
+    return result;
+}
 
 // The mounted attachment's parts swept over the move against the B-rep stock: a part that
 // meets it raises the work's attachment warning.
@@ -545,8 +625,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     long flags = rapid ? 2 : 3;
     if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    v = txlMillCutBrep(brep, tool, flags, start, end, blockOffset, path.feedRate, path.spindleSpeed, &toMachine,
-                       &toTool);
+    v = cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool);
     if (checkCollisions) {
         if (v == -1020 || v == -1021 || v == -1022 || v == -1024)
             raiseOnce(rapid ? kWarnRapidCollision : kWarnFeedShank, work);

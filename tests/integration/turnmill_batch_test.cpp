@@ -1,6 +1,7 @@
 // The turn-milling example's batch through txshell in the turning edition: the cut-volume
 // CSV has one row per cutting move, the milled half-ring arc too, however many steps the
-// run cuts it in.
+// run cuts it in; with the spindle as a C table, a milling move that turns it cuts the stock
+// turning under the tool.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -43,6 +44,52 @@ TEST(TurnMillBatch, TheMilledArcIsOneRowOfTheCutVolumeFile)
     EXPECT_NE(arc.find(",28.274,47.124,100.0,2000,G03 X-30. Y0. I-15. J0."), std::string::npos) << arc;
     EXPECT_NEAR(std::stod(arc.substr(5)), 942.5, 942.5 * 0.005) << arc;
     EXPECT_EQ(rows[6].rfind("Total,", 0), 0u) << rows[6];
+}
+
+// The example's machine with its spindle as the C axis of the milling moves.
+std::string withTableC(const std::string& machine)
+{
+    std::string out;
+    std::istringstream in(machine);
+    for (std::string line; std::getline(in, line);) {
+        out += line;
+        if (line.rfind("ADDRESS", 0) == 0)
+            out += "C5.3";
+        out += "\n";
+        if (line.rfind("Y_AXIS", 0) == 0)
+            out += "C_AXIS      C  4  +GC\n";
+    }
+    return out;
+}
+
+// After the 1 mm facing, the end mill D10 plunges 2 deep at radius 15 and the spindle turns
+// 90 degrees under it as C: a quarter of the ring between radii 10 and 20, 2 deep, less the
+// plunge's disc and plus the end's half disc, which cancel: pi (20^2 - 10^2) / 4 * 2 =
+// 471.2 mm3, timed as 90 degrees at F100 (54 s). Then at C90 a pass to X-30 crosses the bar
+// on the turned stock from the groove's end: 30 x 10 less the 5 x 5 corner of the groove's
+// band outside the plunge's disc (25 - 19.63), 2 deep: 589.3 mm3 (600 if the table's turn
+// were left out).
+TEST(TurnMillBatch, AMoveThatTurnsTheTableCutsTheTurningStock)
+{
+    const TempFolder folder{"turnmill-table-"}, runtime{"turnmill-runtime-"}, data{"turnmill-data-"};
+    copyExampleFiles(folder, {"turnmill.mch", "turnmill.tol", "turnmill.txb"});
+    writeBytes(folder.file(L"turnmill.mch"), withTableC(readBytes(folder.file(L"turnmill.mch"))));
+    writeBytes(folder.file(L"turnmill.nc"), "O3102\nT0101\nG99 S800 M03\nG00 X64. Z-101.\nG01 X0. F0.2\n"
+                                            "G00 Z-90.\nM05\nM60\nT0404\nG98 G17 S2000\nG00 X30. Y0. C0.\n"
+                                            "Z-95.\nG01 Z-103. F100.\nC90.\nX-30.\nG00 Z-90.\nM61\nM30\n");
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turnmill.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string csv = readBytes(folder.file(L"turnmill.csv"));
+    const std::vector<std::string> rows = linesOf(csv);
+    // header, the facing, the plunge, the table's turn, the pass, the totals
+    ASSERT_EQ(rows.size(), 6u) << csv;
+    EXPECT_NE(rows[3].find(",54.000,90.000,100.0,2000,C90."), std::string::npos) << rows[3];
+    EXPECT_NEAR(std::stod(rows[3].substr(5)), 471.2, 471.2 * 0.005) << rows[3];
+    EXPECT_NE(rows[4].find(",X-30."), std::string::npos) << rows[4];
+    EXPECT_NEAR(std::stod(rows[4].substr(5)), 589.3, 589.3 * 0.01) << rows[4];
 }
 
 } // namespace
