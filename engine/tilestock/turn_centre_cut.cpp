@@ -523,31 +523,42 @@ tagTmfcb* tableFrames(const txpos& axis)
     return t.frames;
 }
 
+// The transform with the table standing at C, its rotations after the engine's tool posture
+// in rot and inv; null at C 0 (the machine's own frame) or out of memory.
+tagMltx* tableStandingAt(double c, const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool, tagSLm4x4s* rot,
+                         tagSLm4x4s* inv)
+{
+    if (c == 0.0 || !tableFrames(turnCentreStock->settingPos))
+        return nullptr;
+    tagMltx* table = g_tableTurn.mltx;
+    // the advance turns the table only from a position it does not hold
+    double a = 0, b = 0;
+    txlSetRotPos(table, 0, 0, c + 360.0);
+    table->transform(table, 3, &a, &b, &c, nullptr);
+    *rot = slM4x4Concate(toMachine, table->rotMatrix);
+    *inv = slM4x4Concate(table->invRotMatrix, toTool);
+    return table;
+}
+
 // A linear step on the B-rep with the table at C0 at its start and C1 at its end, cut on
 // the stock with the tool in the engine's posture then turned with the table: a step that
-// turns the table frame by frame, one that stands at C 0 as the machine has it.
+// turns the table frame by frame, one that stands still where the table holds the stock.
 long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const StockCutMove& move, long blockOffset,
                         const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool)
 {
     const PathMotion& path = motPathMotion();
-    const double c0 = path.lastStepAngles[2];
-    double c1 = kinCurrentRecord().turnedAngles[2];
-    tagTmfcb* list = c0 == 0.0 && c1 == 0.0 ? nullptr : tableFrames(turnCentreStock->settingPos);
-    if (!list)
-        return txlMillCutBrep(brep, tool, flags, move.start, move.end, blockOffset, path.feedRate, path.spindleSpeed,
-                              &toMachine, &toTool);
-    tagMltx* table = g_tableTurn.mltx;
-    if (c0 == c1 || move.motionType == kMotionTypeRapid || !(path.feedRate > 0.0)) {
-        // the advance turns the table only from a position it does not hold
-        double a = 0, b = 0;
-        txlSetRotPos(table, 0, 0, c1 + 360.0);
-        table->transform(table, 3, &a, &b, &c1, nullptr);
-        const tagSLm4x4s rot = slM4x4Concate(toMachine, table->rotMatrix);
-        const tagSLm4x4s inv = slM4x4Concate(table->invRotMatrix, toTool);
-        return txlMillCutBrep(brep, tool, flags, txlGetStockRelPos(table, move.start),
-                              txlGetStockRelPos(table, move.end), blockOffset, path.feedRate, path.spindleSpeed, &rot,
-                              &inv);
+    const double c0 = path.lastStepAngles[2], c1 = kinCurrentRecord().turnedAngles[2];
+    const bool turns = c0 != c1 && move.motionType != kMotionTypeRapid && path.feedRate > 0.0;
+    if (!turns) {
+        tagSLm4x4s rot = toMachine, inv = toTool;
+        const tagMltx* table = tableStandingAt(c1, toMachine, toTool, &rot, &inv);
+        const txpos start = table ? txlGetStockRelPos(table, move.start) : move.start;
+        const txpos end = table ? txlGetStockRelPos(table, move.end) : move.end;
+        return txlMillCutBrep(brep, tool, flags, start, end, blockOffset, path.feedRate, path.spindleSpeed, &rot, &inv);
     }
+    tagTmfcb* list = tableFrames(turnCentreStock->settingPos);
+    if (!list)
+        return kEngNoMemory;
     txlBuildTmfs5(list, 1, move.start, 0, 0, c0, move.end, 0, 0, c1, path.feedRate, 0, kTableFrameRate,
                   kTableDivisionsPerTurn);
     if (motionExecState().stepIndex == 0)
@@ -615,8 +626,14 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
                                                                                                          : 0x80;
         const long turn = static_cast<int16_t>(m.kind) & 0x8 ? 0x9 : 0x5;
         const long flags = plane | turn | (checkCollisions ? 0x1000 : 0);
-        v = txlMillArcBrep(brep, tool, flags, m.start, m.end, m.centre, path.feedRate, path.spindleSpeed, &toMachine,
-                           &toTool);
+        // an arc in the face plane is cut where the table holds the stock; its mesh keeps
+        // the tool's posture (the table turns the stock about the arc's own axis)
+        tagSLm4x4s rot{}, inv{};
+        const tagMltx* table =
+            plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2], toMachine, toTool, &rot, &inv) : nullptr;
+        const auto onStock = [table](const txpos& p) { return table ? txlGetStockRelPos(table, p) : p; };
+        v = txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre), path.feedRate,
+                           path.spindleSpeed, &toMachine, &toTool);
         return v != 0 ? 1 : 0;
     }
     default: break;
