@@ -46,7 +46,8 @@ TEST(TurnMillBatch, TheMilledArcIsOneRowOfTheCutVolumeFile)
     EXPECT_EQ(rows[6].rfind("Total,", 0), 0u) << rows[6];
 }
 
-// The example's machine with its spindle as the C axis of the milling moves.
+// The example's machine with its spindle as the C axis of the milling moves, and polar
+// interpolation in X and C (G12.1, G13.1).
 std::string withTableC(const std::string& machine)
 {
     std::string out;
@@ -59,7 +60,7 @@ std::string withTableC(const std::string& machine)
         if (line.rfind("Y_AXIS", 0) == 0)
             out += "C_AXIS      C  4  +GC\n";
     }
-    return out;
+    return out + "POLARCOORD_ON     G12.1  XC\nPOLARCOORD_CANCEL G13.1\n";
 }
 
 // The cut-volume rows of a program run on that machine after the 1 mm facing of the bar,
@@ -113,6 +114,20 @@ TEST(TurnMillBatch, AnArcAtATurnedTableCutsWhereTheStockNowStands)
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_NEAR(volumeOf(rows[3]), 942.5, 942.5 * 0.005) << rows[3];
     EXPECT_NEAR(volumeOf(rows[5]), 785.4, 785.4 * 0.005) << rows[5];
+}
+
+// Under polar interpolation the slot of the example, programmed in the face's X (a
+// diameter) and C as Y, runs as X and C: from (10, -15) to (-10, -15), 5 deep into the faced
+// end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes.
+TEST(TurnMillBatch, APolarSlotIsCutOnTheTurningStock)
+{
+    const std::vector<std::string> rows =
+        rowsOnTableC("G00 X40. Y0. C0.\nG12.1\nG00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\nG00 Z-95.\nG13.1\n");
+    ASSERT_GT(rows.size(), 4u);
+    double slot = 0;
+    for (std::size_t i = 3; i + 1 < rows.size(); ++i)
+        slot += volumeOf(rows[i]);
+    EXPECT_NEAR(slot, 1000.0, 1000.0 * 0.005);
 }
 
 } // namespace
