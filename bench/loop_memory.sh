@@ -2,14 +2,16 @@
 # Memory and time of runs that execute millions of blocks without a move, through txshell as
 # a batch user runs them: the idle engine (a program of one block), the endless loops
 # WHILE[#1EQ0]DO1 / #2=#2+1 / END1 and N10 GOTO10 (each ends at the run's bound of blocks
-# without a move, with its message), and a finite loop of 1,000,000 passes of three blocks.
+# without a move, with its message), a loop that moves back and forth for ever (ends at the
+# bound of moves without new program text), a loop whose counter cannot be read (ends at the
+# bound of errors without progress), and a finite loop of 1,000,000 passes of three blocks.
 # Under heaptrack (when installed) each line gives the peak heap; otherwise the peak resident
 # set of /usr/bin/time. The peak of a loop should stay within 32 MB of the idle engine's.
 #
 #   bench/loop_memory.sh [build folder]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}
+build=$(cd "${1:-$here/../build}" && pwd)
 shell=$build/shell/txshell
 work=$(mktemp -d "${TMPDIR:-/tmp}/loop_memory.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -18,9 +20,12 @@ cp "$here/../examples/job.mch" "$here/../examples/job.tol" "$work/"
 printf 'O1000\nM30\n' >"$work/idle.nc"
 printf 'O1000\n#1=0\nWHILE[#1EQ0]DO1\n#2=#2+1\nEND1\nM30\n' >"$work/while.nc"
 printf 'O1000\nN10 GOTO10\nM30\n' >"$work/goto.nc"
+printf 'O1000\nG90 G00 X-20. Y40. Z40.\nN10 G00 X-10.\nX-20.\nGOTO10\nM30\n' >"$work/moving.nc"
+printf 'O1000\nG90 G00 X-20. Y40. Z40.\n#1=0\nWHILE[#1LT10]DO1\nG00 X[-20.+#1]\n#1=#1+*1\nEND1\nM30\n' \
+    >"$work/garbled.nc"
 printf 'O1000\n#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nM30\n' >"$work/finite.nc"
 
-for name in idle while goto finite; do
+for name in idle while goto moving garbled finite; do
     printf 'LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT %s.nc\nEXIT\n' "$name" \
         >"$work/$name.txb"
     # the batch's base project gives it its log, where the loop's messages land

@@ -15,7 +15,7 @@ ADDRESS     GM/%N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
-USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49 53-59 65-67 80-92 94-95 98-99
+USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49 53-59 80-92 94-95 98-99
 USABLE_CODE  M  0-6 8-9 30 99
 
 # Modal groups: the first name of each group is its state at the start of a run.
@@ -26,7 +26,6 @@ MODAL_GROUP   7  G40 G41 G42
 MODAL_GROUP   8  G49 G43 G44
 MODAL_GROUP   9  G80 G81 G82 G83 G84 G85 G86 G87 G88 G89
 MODAL_GROUP  10  G98 G99
-MODAL_GROUP  12  G67 G66
 MODAL_GROUP  14  G54 G55 G56 G57 G58 G59
 MODAL_GROUP_M 0  M05 M03 M04
 MODAL_GROUP_M 1  M09 M08
@@ -79,10 +78,7 @@ SELECT_INCR         G91
 SET_COORDINATE      G92
 PROGRAMMABLE_DATA_INPUT  G10
 
-# Macro calls.
-CALL_SUBPRO_G65     G65
-CALL_MODAL_G66      G66
-CALL_CANCEL_G67     G67
+# Calls: the control has no custom macro (no G65 or G66); L calls a program by its number.
 CALL_SUBPRO         L
 END_SUBPRO_M99      M99
 

@@ -16,7 +16,7 @@ IGNORE_ADDRESS  %
 # The codes the control knows; any other G or M code is an error and its block makes no move.
 # G21 (metric input) is usable and changes nothing, the engine counting in mm; G20 (inch) is
 # not usable.
-USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49-51 53-59 65-69 73 74 76 80-92 94 95 98 99 50.1 51.1 54.1
+USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49-51 53-59 65-69 73 74 76 80-92 94 95 98 99 50.1 51.1 54.1 68.2
 USABLE_CODE  M  0-6 8 9 30 98 99
 
 MODAL_GROUP   1  G00 G01 G02 G03
@@ -85,6 +85,9 @@ SELECT_ABS          G90
 SELECT_INCR         G91
 SET_COORDINATE      G92
 ROTATE_ON           G68
+# G68.2 X Y Z I J K: the tilted feature frame at origin X Y Z, turned by the Euler angles I, J, K
+# (about Z, then the new X, then the new Z).
+ROTATE_ON           G68.2  euler ijk
 ROTATE_CANCEL       G69
 MIRROR_ON           G51.1
 MIRROR_CANCEL       G50.1

@@ -19,6 +19,7 @@
 #include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
+#include "handlers/radius_comp.h"
 #include "handlers/motion_generator.h"
 #include "handlers/work_offsets.h"
 #include "macro/calc_variables.h"
@@ -41,7 +42,7 @@ constexpr int32_t kCycleDwell = 9, kCycleAxisScaling = 26;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr int32_t kSiteNoAction = 6;
 constexpr int32_t kSiteUnknownCycle = 5;
-constexpr int32_t kSiteNotSupported = 1;
+constexpr int32_t kSiteScaleFactor = 8;
 constexpr int kMaxPatternElements = 9;
 constexpr int kSwitchCheckCycles = 5; // of the temporary environment settings
 
@@ -363,6 +364,39 @@ bool namingLine(int32_t numberItem)
     const wchar_t* number = heidItem(numberItem);
     const wchar_t* point = std::wcschr(number, L'.');
     return !point || std::wcscmp(point, L".0") == 0;
+}
+
+// CYCL DEF 26.1 X1.5 Y2 CCX+15 CCY+20 scales each axis by its own factor about the centre
+// CCX, CCY, CCZ (an axis not named keeps its size, a centre not named is 0); it takes the
+// place of a scale in force, and factors of 1 cancel it. The compensation radius follows the
+// factor of the working plane's first axis.
+void axisScalingCycle(int32_t first)
+{
+    double factor[3] = {1.0, 1.0, 1.0}, centre[3] = {0.0, 0.0, 0.0};
+    for (int32_t i = first; i < heidState().itemCount; ++i) {
+        const std::wstring item = heidItem(i);
+        for (int axis = 0; axis < 3; ++axis) {
+            const wchar_t letter[2] = {static_cast<wchar_t>(L'X' + axis), 0};
+            if (!valueAfter(item, (std::wstring(L"CC") + letter).c_str(), &centre[axis]))
+                valueAfter(item, letter, &factor[axis]);
+        }
+    }
+    for (double f : factor)
+        if (std::fabs(f) <= kZeroTolerance) {
+            heidReportBlock(kMsgBadWordValue, kSiteScaleFactor);
+            return;
+        }
+    if (ncCoordTransforms().ncTransformFlags & kTransformScaling)
+        heidCallKeyword(L"SCALE_CANCEL", L'G', 50);
+    if (std::all_of(factor, factor + 3, [](double f) { return std::fabs(f - 1.0) <= kZeroTolerance; }))
+        return;
+    double planeFactor[3];
+    heidToPlane(factor, planeFactor);
+    ncCoordTransforms().ncTransformFlags |= kTransformScaling;
+    ncModal().radiusCompRadius = ncRadiusComp().radiusOffsetValue / std::fabs(planeFactor[0]);
+    const double values[6] = {factor[0], factor[1], factor[2], centre[0], centre[1], centre[2]};
+    mofPutRecord(MotionRecordKind::Scaling, values, kMotionTypePosition, kLineKindNone);
+    ncTakeProgramTransform();
 }
 
 // CYCL DEF 9.1 DWELL 1.5 waits 1.5 s where it stands; the ".0" line only names the cycle.
@@ -703,11 +737,9 @@ void heidCycleBlock(int32_t first)
     case kCycleMirror: case kCycleRotation: case kCycleScale: transformCycle(code, first + 2); break;
     case 16: heidReportBlock(kMsgHeidCycleNotCarriedOut, kSiteNoAction); break;
     case kCycleDwell: dwellCycle(first + 2); break;
-    // a scale of its own on each axis has no transform here: the contour would be cut at the
-    // wrong size, so the cycle is refused
     case kCycleAxisScaling:
         if (!namingLine(first + 1))
-            heidReportBlock(kMsgLanguageElementNotSupported, kSiteNotSupported);
+            axisScalingCycle(first + 2);
         break;
     case kCycleWorkingPlane:
         s.activeCycle = kCycleWorkingPlane;

@@ -47,7 +47,6 @@ constexpr size_t kCallNameChars = 63;
 using BlockHandler = void (*)(int32_t first);
 
 void acceptedOnly(int32_t) {}
-void warnedOnly(int32_t) { heidWarnNotCarriedOut(); }
 void heidProgramStatementBlock(int32_t first);
 void dispatchBlock(long request, const wchar_t* text, InsertedBlock& inserted);
 
@@ -67,7 +66,7 @@ constexpr HeidKeyword kKeywords[] = {
     {L"LN", heidLineNormalBlock, kStatusFunction},
     {L"LP", heidPolarLineBlock, kStatusFunction},
     {L"CP", heidPolarArcBlock, kStatusFunction},
-    {L"CTP", warnedOnly, kStatusFunction},
+    {L"CTP", heidPolarTangentArcBlock, kStatusFunction},
     {L"BEGIN", heidProgramStatementBlock, kStatusFunction},
     {L"END", heidProgramStatementBlock, kStatusFunction},
     {L"BLK", acceptedOnly, kStatusFunction},
@@ -79,8 +78,8 @@ constexpr HeidKeyword kKeywords[] = {
     {L"FN", heidFnBlock, 0},
     {L"CHF", heidCornerBlock, kStatusFunction},
     {L"RND", heidCornerBlock, kStatusFunction},
-    {L"APPR", warnedOnly, kStatusFunction},
-    {L"DEP", warnedOnly, kStatusFunction},
+    {L"APPR", heidApproachBlock, kStatusFunction},
+    {L"DEP", heidDepartureBlock, kStatusFunction},
     {L"TCPM", nullptr, 0},
 };
 
@@ -140,6 +139,7 @@ void clearBlockFlags()
     s.rapid = s.clockwise = s.machineCoords = s.cycleCall = false;
     ncToolState().toolCallPending = 0;
     s.warnedThisBlock = false;
+    s.joinLength = s.joinAngle = 0.0;
 }
 
 void copyBlock(const wchar_t* text)
@@ -268,8 +268,12 @@ std::wstring heidJoinItems(int32_t first)
     return out;
 }
 
+// The reset's search run reads the blocks the run reads after it: it tells nothing, so that
+// each message comes once.
 void heidReportBlock(long code, int32_t site)
 {
+    if (ncInSearchRun())
+        return;
     ncSetErrorBlockText(heidState().block);
     msgReport(code, 0, msgLocation(kHeidMessageFunction, site), 0);
 }
@@ -420,15 +424,14 @@ void dispatchBlock(long request, const wchar_t* text, InsertedBlock& inserted)
         return;
     const int32_t first = iswdigit(s.items[0][0]) ? 1 : 0;
     if (hasUnlistedMFunction(first)) {
-        if (engRunState().runKind != kRunPreScan && !ncInPreScan())
+        if (!ncInPreScan())
             heidReportBlock(kMsgUnknownCode, kSiteUnlistedCode);
         cncEndOfBlock(inserted);
         return;
     }
     if (const HeidKeyword* k = heidFindKeyword(first)) {
         if (!k->handler) {
-            if (engRunState().runKind != kRunPreScan)
-                heidWarnNotCarriedOut();
+            heidWarnNotCarriedOut();
             return;
         }
         k->handler(first + 1);

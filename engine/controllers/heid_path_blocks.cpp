@@ -1,11 +1,12 @@
-// The HEIDENHAIN path blocks (L, LN, CC, C, CR, CT, LP, CP) and the three move issuers the
-// cycles and patterns share: each block lays the end point, centre offsets and turns it works
-// out over the block's words and calls the engine's move handlers with them.
+// The HEIDENHAIN path blocks (L, LN, CC, C, CR, CT, LP, CP, CTP, APPR, DEP) and the three move
+// issuers the cycles and patterns share: each block lays the end point, centre offsets and
+// turns it works out over the block's words and calls the engine's move handlers with them.
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
@@ -124,6 +125,56 @@ void lineWithTcpmComp(const BlockWords& words, int32_t first, const wchar_t* com
     heidIssueMove(words, heidState().rapid ? 1 : 0);
 }
 
+// The end point of a polar block: PR and PA about CC in the working plane, the tool-axis
+// coordinate as the block gives it.
+void polarTarget(double e[3])
+{
+    double c[3], t[3], tp[3];
+    ccInPlane(c);
+    const HeidState& s = heidState();
+    heidTarget(ncCurrentBlockWords(), t);
+    heidToPlane(t, tp);
+    const double ep[3] = {c[0] + s.pr * std::cos(s.pa * kRadians), c[1] + s.pr * std::sin(s.pa * kRadians), tp[2]};
+    heidFromPlane(ep, e);
+}
+
+// An arc about the centre c (program coordinates) from the current position, to the end
+// point the words given hold: the centre as offsets I, J, K, and no R word for the handler.
+void arcAbout(PathWords& move, const double c[3], bool clockwise, bool runFunctions = true)
+{
+    double q[3];
+    heidCurrentPosition(q);
+    for (int i = 0; i < 3; ++i) {
+        const double offset = c[i] - q[i];
+        if (same(offset, 0.0))
+            ncSpendWord(static_cast<wchar_t>(L'I' + i));
+        else
+            move.lay(static_cast<wchar_t>(L'I' + i), offset);
+    }
+    ncSpendWord(L'R');
+    if (runFunctions && heidRunMsFunctions(move.words) < 0)
+        return;
+    heidIssueArcMove(move.words, clockwise);
+}
+
+// CT and CTP: an arc from the current position to t (program coordinates) that leaves along
+// the previous move.
+void tangentArcTo(PathWords& move, const double t[3])
+{
+    double q[3], centre[2];
+    heidCurrentPosition(q);
+    bool clockwise = false;
+    if (!tangentArcCentre(q, t, centre, &clockwise)) {
+        heidIssueMove(move.words, 0); // no previous direction, or the target on the tangent: a straight move
+        return;
+    }
+    double qp[3], c[3];
+    heidToPlane(q, qp);
+    const double inPlane[3] = {centre[0], centre[1], qp[2]};
+    heidFromPlane(inPlane, c);
+    arcAbout(move, c, clockwise);
+}
+
 // Set when a path block took the corner of the RND or CHF block after it, which then knows
 // that it was done.
 bool g_cornerTaken = false;
@@ -208,46 +259,30 @@ void heidRadiusArcBlock(int32_t first)
 void heidTangentArcBlock(int32_t first)
 {
     heidReadPathWords(first);
-    double q[3], t[3], centre[2];
-    heidCurrentPosition(q);
+    double t[3];
     heidTarget(ncCurrentBlockWords(), t);
-    bool clockwise = false;
-    if (!tangentArcCentre(q, t, centre, &clockwise)) {
-        heidIssueMove(ncCurrentBlockWords(), 0); // no previous direction, or the target on the tangent: a straight move
-        return;
-    }
-    double qp[3], c[3];
-    heidToPlane(q, qp);
-    const double inPlane[3] = {centre[0], centre[1], qp[2]};
-    heidFromPlane(inPlane, c);
     PathWords move;
-    for (int i = 0; i < 3; ++i) {
-        const double offset = c[i] - q[i];
-        if (same(offset, 0.0))
-            ncSpendWord(static_cast<wchar_t>(L'I' + i));
-        else
-            move.lay(static_cast<wchar_t>(L'I' + i), offset);
-    }
-    ncSpendWord(L'R');
-    if (heidRunMsFunctions(move.words) < 0)
-        return;
-    heidIssueArcMove(move.words, clockwise);
+    tangentArcTo(move, t);
+}
+
+void heidPolarTangentArcBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    double t[3];
+    polarTarget(t);
+    PathWords move;
+    setEndPoint(move, t);
+    tangentArcTo(move, t);
 }
 
 void heidPolarLineBlock(int32_t first)
 {
-    double c[3];
-    ccInPlane(c);
     heidReadPathWords(first);
-    const HeidState& s = heidState();
-    double t[3], tp[3], e[3];
-    heidTarget(ncCurrentBlockWords(), t);
-    heidToPlane(t, tp);
-    const double ep[3] = {c[0] + s.pr * std::cos(s.pa * kRadians), c[1] + s.pr * std::sin(s.pa * kRadians), tp[2]};
-    heidFromPlane(ep, e);
+    double e[3];
+    polarTarget(e);
     PathWords move;
     setEndPoint(move, e);
-    heidIssueMove(move.words, s.rapid ? 1 : 0);
+    heidIssueMove(move.words, heidState().rapid ? 1 : 0);
 }
 
 void heidPolarArcBlock(int32_t first)
@@ -290,7 +325,7 @@ void heidPolarArcBlock(int32_t first)
 
 // Every handler a move calls reads the move's words: the block's own, or the words a
 // caller laid over them for this move.
-void heidIssueMove(const BlockWords& words, int32_t flags)
+void heidSwitchRadiusComp(const BlockWords& words)
 {
     switch (heidState().compRequest) {
     case kHeidCompLeft: heidSetDiameterOffset(words, L"RADIUS_COMP_LEFT", 41); break;
@@ -298,6 +333,11 @@ void heidIssueMove(const BlockWords& words, int32_t flags)
     case kHeidCompCancel: heidCallKeywordWith(words, L"RADIUS_COMP_CANCEL", L'G', 40); break;
     default: break;
     }
+}
+
+void heidIssueMove(const BlockWords& words, int32_t flags)
+{
+    heidSwitchRadiusComp(words);
     if (heidRunMsFunctions(words) < 0)
         return;
     heidIssueLinearMove(words, (flags & 0xFFFF) != 0);
@@ -344,4 +384,297 @@ void heidIssueArcMove(const BlockWords& words, bool clockwise)
     else
         heidCallKeywordWith(words, L"CCW_MOVE", L'G', 3, L"Radius=R");
     forgetCornerRequest();
+}
+
+namespace {
+
+// APPR and DEP join the contour through an auxiliary point: LT along the contour's tangent
+// at the distance LEN, LN on its normal at LEN, CT by an arc of radius R and centre angle
+// CCA, LCT by an arc of radius R that touches both the contour and the straight line from
+// (or to) the point off the contour. With the tool left of the contour (RL) the arc's centre
+// lies left of it and the arc turns counter-clockwise; a negative R puts it on the far side.
+enum class JoinForm { Tangent, Normal, Arc, LineArc };
+
+struct Plane2 {
+    double x = 0.0, y = 0.0;
+};
+
+Plane2 operator+(Plane2 a, Plane2 b) { return {a.x + b.x, a.y + b.y}; }
+Plane2 operator-(Plane2 a, Plane2 b) { return {a.x - b.x, a.y - b.y}; }
+Plane2 operator*(double k, Plane2 a) { return {k * a.x, k * a.y}; }
+Plane2 leftOf(Plane2 a) { return {-a.y, a.x}; }
+Plane2 turned(Plane2 a, double radians)
+{
+    const double c = std::cos(radians), s = std::sin(radians);
+    return {a.x * c - a.y * s, a.x * s + a.y * c};
+}
+
+bool unit(Plane2& a)
+{
+    const double l = std::hypot(a.x, a.y);
+    if (l <= kSame)
+        return false;
+    a = (1.0 / l) * a;
+    return true;
+}
+
+struct Join {
+    JoinForm form = JoinForm::Tangent;
+    bool polar = false;
+};
+
+bool readJoinForm(int32_t item, Join* join)
+{
+    const wchar_t* f = heidItem(item);
+    join->polar = f[0] == L'P';
+    if (join->polar)
+        ++f;
+    static constexpr std::pair<const wchar_t*, JoinForm> kForms[] = {
+        {L"LT", JoinForm::Tangent}, {L"LN", JoinForm::Normal}, {L"CT", JoinForm::Arc}, {L"LCT", JoinForm::LineArc}};
+    for (const auto& [name, form] : kForms)
+        if (std::wcscmp(f, name) == 0) {
+            join->form = form;
+            return true;
+        }
+    return false;
+}
+
+constexpr double kToolLeft = 1.0, kToolRight = -1.0;
+
+// The side of the contour the tool is on: the block's RL or RR, else the compensation in
+// force (left when none).
+double toolSide()
+{
+    switch (heidState().compRequest) {
+    case kHeidCompLeft: return kToolLeft;
+    case kHeidCompRight: return kToolRight;
+    default: break;
+    }
+    const int32_t mode = ncModal().radiusCompMode;
+    return mode >= kRadiusCompStartRight && mode <= kRadiusComp3DRight ? kToolRight : kToolLeft;
+}
+
+Plane2 inPlane(const double p[3], double* third = nullptr)
+{
+    double q[3];
+    heidToPlane(p, q);
+    if (third)
+        *third = q[2];
+    return {q[0], q[1]};
+}
+
+// The direction in which the contour leaves its first point a: toward the end of the next
+// block when that is a straight line L; a contour that begins otherwise is taken to go on
+// in the approach's own direction (from the current position to a).
+Plane2 contourDirection(const double a[3])
+{
+    std::wistringstream items(heidNextLineText());
+    std::wstring item;
+    items >> item;
+    if (!item.empty() && std::iswdigit(item[0]))
+        items >> item;
+    double next[3] = {a[0], a[1], a[2]};
+    bool moves = item == L"L";
+    while (moves && items >> item) {
+        const bool incremental = item.size() > 1 && item[0] == L'I';
+        const wchar_t letter = item[incremental ? 1 : 0];
+        HeidNumber n;
+        if (letter < L'X' || letter > L'Z' || !heidReadNumber(item.c_str() + (incremental ? 2 : 1), &n))
+            continue;
+        double& v = next[letter - L'X'];
+        v = incremental ? v + n.value : n.value;
+    }
+    double q[3];
+    heidCurrentPosition(q);
+    Plane2 t = inPlane(next) - inPlane(a);
+    if (!moves || !unit(t))
+        t = inPlane(a) - inPlane(q);
+    if (!unit(t))
+        t = {1.0, 0.0};
+    return t;
+}
+
+// The point p of the plane at the tool-axis coordinate third, in program coordinates.
+void toProgram(Plane2 p, double third, double out[3])
+{
+    const double in[3] = {p.x, p.y, third};
+    heidFromPlane(in, out);
+}
+
+// The block's first move takes its M and S functions, M99 and feed, and the first straight
+// move its compensation request; the moves after them only go.
+void joinLine(Plane2 to, double third, bool firstMove)
+{
+    double e[3];
+    toProgram(to, third, e);
+    PathWords move;
+    setEndPoint(move, e);
+    if (firstMove) {
+        heidIssueMove(move.words, 0);
+    } else {
+        heidSwitchRadiusComp(move.words);
+        heidIssueLinearMove(move.words, false);
+    }
+    heidState().compRequest = kHeidNoComp;
+}
+
+void joinArc(Plane2 to, Plane2 centre, double third, bool counterClockwise, bool firstMove)
+{
+    double e[3], q[3], c[3];
+    heidCurrentPosition(q);
+    toProgram(to, third, e);
+    double qThird = 0.0;
+    inPlane(q, &qThird);
+    toProgram(centre, qThird, c);
+    PathWords move;
+    setEndPoint(move, e);
+    arcAbout(move, c, !counterClockwise, firstMove);
+}
+
+// The point where a line through p touches the circle (centre m, radius r) so that it joins
+// an arc turning counter-clockwise (or not) after it (arriving) or before it (leaving); false
+// when p lies inside the circle.
+bool touchPoint(Plane2 p, Plane2 m, double r, bool counterClockwise, bool arriving, Plane2* touch)
+{
+    Plane2 u = p - m;
+    const double d = std::hypot(u.x, u.y);
+    if (d <= r + kSame || !unit(u))
+        return false;
+    const double alpha = std::acos(r / d);
+    *touch = m + r * turned(u, counterClockwise == arriving ? alpha : -alpha);
+    return true;
+}
+
+// The arc of R at the contour point p: its centre on the normal n toward the tool, or away
+// from it for a negative R; it turns counter-clockwise when the centre lies left of the
+// contour's direction.
+struct JoinCircle {
+    Plane2 centre;
+    double radius = 0.0;
+    bool counterClockwise = true;
+};
+
+JoinCircle joinCircle(Plane2 p, Plane2 n, double side)
+{
+    const BlockWord* w = ncCurrentBlockWords().word(L'R');
+    const double r = w && w->present ? w->value : 0.0;
+    return {p + r * n, std::fabs(r), r * side > 0};
+}
+
+// A departure that ends on an arc, or on the line after its arc, keeps the compensation
+// along them (a cancel on that line would take the offset off against the arc); the move
+// after the block ends it. True when the block ends it.
+bool keepCompAlongTheJoin()
+{
+    return std::exchange(heidState().compRequest, kHeidNoComp) == kHeidCompCancel;
+}
+
+void cancelCompAfterTheJoin(bool cancels)
+{
+    if (cancels)
+        heidCallKeyword(L"RADIUS_COMP_CANCEL", L'G', 40);
+}
+
+} // namespace
+
+void heidApproachBlock(int32_t first)
+{
+    Join join;
+    if (!readJoinForm(first, &join)) {
+        heidWarnNotCarriedOut();
+        return;
+    }
+    heidReadPathWords(first + 1);
+    if (heidState().numberError)
+        return;
+    double a[3], q[3];
+    if (join.polar)
+        polarTarget(a);
+    else
+        heidTarget(ncCurrentBlockWords(), a);
+    heidCurrentPosition(q);
+    double third = 0.0;
+    const Plane2 pa = inPlane(a, &third), ps = inPlane(q);
+    const Plane2 t = contourDirection(a);
+    const double side = toolSide();
+    const Plane2 n = side * leftOf(t);
+    const HeidState& s = heidState();
+    switch (join.form) {
+    case JoinForm::Tangent:
+    case JoinForm::Normal:
+        joinLine(pa - s.joinLength * (join.form == JoinForm::Tangent ? t : -1.0 * n), third, true);
+        joinLine(pa, third, false);
+        return;
+    case JoinForm::Arc:
+    case JoinForm::LineArc: break;
+    }
+    const JoinCircle circle = joinCircle(pa, n, side);
+    Plane2 ph;
+    if (join.form == JoinForm::Arc)
+        ph = circle.centre + turned(pa - circle.centre, (circle.counterClockwise ? -1.0 : 1.0) * s.joinAngle * kRadians);
+    else if (!touchPoint(ps, circle.centre, circle.radius, circle.counterClockwise, true, &ph)) {
+        joinLine(pa, third, true); // the start lies inside the arc's circle: straight on
+        return;
+    }
+    joinLine(ph, third, true);
+    joinArc(pa, circle.centre, third, circle.counterClockwise, false);
+}
+
+void heidDepartureBlock(int32_t first)
+{
+    Join join;
+    if (!readJoinForm(first, &join)) {
+        heidWarnNotCarriedOut();
+        return;
+    }
+    heidReadPathWords(first + 1);
+    if (heidState().numberError)
+        return;
+    double q[3];
+    heidCurrentPosition(q);
+    double third = 0.0;
+    const Plane2 pe = inPlane(q, &third);
+    const txpos& from = ncModal().moveStartPos;
+    const double before[3] = {from.x, from.y, from.z};
+    Plane2 t = pe - inPlane(before);
+    if (!unit(t))
+        t = {1.0, 0.0};
+    const double side = toolSide();
+    const Plane2 n = side * leftOf(t);
+    HeidState& s = heidState();
+    // a departure ends the compensation at its end point unless the block names its side again
+    if (s.compRequest != kHeidCompLeft && s.compRequest != kHeidCompRight)
+        s.compRequest = kHeidCompCancel;
+    switch (join.form) {
+    case JoinForm::Tangent:
+    case JoinForm::Normal:
+        joinLine(pe + s.joinLength * (join.form == JoinForm::Tangent ? t : n), third, true);
+        return;
+    case JoinForm::Arc:
+    case JoinForm::LineArc: break;
+    }
+    const JoinCircle circle = joinCircle(pe, n, side);
+    if (join.form == JoinForm::Arc) {
+        const Plane2 pn = circle.centre + turned(pe - circle.centre, (circle.counterClockwise ? 1.0 : -1.0) * s.joinAngle * kRadians);
+        const bool cancels = keepCompAlongTheJoin();
+        joinArc(pn, circle.centre, third, circle.counterClockwise, true);
+        cancelCompAfterTheJoin(cancels);
+        return;
+    }
+    double e[3];
+    if (join.polar)
+        polarTarget(e);
+    else
+        heidTarget(ncCurrentBlockWords(), e);
+    double endThird = 0.0;
+    const Plane2 pn = inPlane(e, &endThird);
+    Plane2 ph;
+    if (!touchPoint(pn, circle.centre, circle.radius, circle.counterClockwise, false, &ph)) {
+        joinLine(pn, endThird, true);
+        return;
+    }
+    const bool cancels = keepCompAlongTheJoin();
+    joinArc(ph, circle.centre, third, circle.counterClockwise, true);
+    joinLine(pn, endThird, false);
+    cancelCompAfterTheJoin(cancels);
 }

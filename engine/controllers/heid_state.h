@@ -45,6 +45,7 @@ struct HeidState {
     int32_t compRequest = kHeidNoComp;
     bool rapid = false, clockwise = false, machineCoords = false, cycleCall = false;
     bool warnedThisBlock = false;
+    double joinLength = 0.0, joinAngle = 0.0; // LEN and CCA of an APPR or DEP block
     double cc[3] = {0, 0, 0};
     double pr = 0.0, pa = 0.0;
     bool paNegative = false;
@@ -135,8 +136,15 @@ void heidRadiusArcBlock(int32_t first);
 void heidTangentArcBlock(int32_t first);
 void heidPolarLineBlock(int32_t first);
 void heidPolarArcBlock(int32_t first);
+void heidPolarTangentArcBlock(int32_t first);
+// APPR and DEP: the approach to the contour's first point and the departure from its last.
+void heidApproachBlock(int32_t first);
+void heidDepartureBlock(int32_t first);
 // RND R and CHF: the corner the path block before them made.
 void heidCornerBlock(int32_t first);
+// Switches the radius compensation as the block's RL, RR or R0 asks, for the move the words
+// given make next.
+void heidSwitchRadiusComp(const BlockWords& words);
 void heidIssueMove(const BlockWords& words, int32_t flags);
 void heidIssueLinearMove(const BlockWords& words, bool rapid);
 void heidIssueArcMove(const BlockWords& words, bool clockwise);

@@ -108,6 +108,10 @@ bool readPathItem(int32_t i, int32_t& fItem)
         }
         return true;
     }
+    if (n >= 3 && (std::wcsncmp(item, L"LEN", 3) == 0 || std::wcsncmp(item, L"CCA", 3) == 0)) {
+        (item[0] == L'L' ? s.joinLength : s.joinAngle) = expressionValue(item + 3);
+        return true;
+    }
     if (n >= 2 && item[0] == L'T' && std::wcschr(L"XYZ", item[1]))
         return readWordNumber(static_cast<wchar_t>(L'I' + (item[1] - L'X')), i, item + 2);
     if (n >= 1 && std::wcschr(L"ABCFRXYZ", item[0]))

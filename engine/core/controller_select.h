@@ -51,6 +51,7 @@ enum CncRequest : long {
     kCncGetToolOffsetValue = 7011,
     kCncSetWorkCoordIndex = 7013,
     kCncSelectWorkCoordinate = 7014,
+    kCncCommonVariablesOut = 7024, // the batch result's second file: the common variables go there
     kCncInitialProgramPath = 7025,
 };
 

@@ -377,9 +377,15 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
                 emptyPending();
                 return 0;
             }
+            if (g_switches.errorsCountedOnly && category != kCategoryFatal) {
+                ++g_errorsReported;
+                emptyPending();
+                return 0;
+            }
         } else if (row->attr & kAttrWarning) {
             // a warning switched off is dropped, not a failure
-            if (g_switches.warningsOff || g_switches.warningsOffAtStartup || g_switches.silentEvaluation) {
+            if (g_switches.warningsOff || g_switches.warningsOffAtStartup || g_switches.silentEvaluation ||
+                g_switches.errorsCountedOnly) {
                 emptyPending();
                 return 0;
             }
@@ -607,6 +613,13 @@ int64_t sumOfKinds(const Count (&counts)[5], long mask)
 } // namespace
 
 int64_t msgErrorsReported() { return g_errorsReported; }
+
+SearchRunStatementScope::SearchRunStatementScope() : saved_(g_switches.errorsCountedOnly)
+{
+    g_switches.errorsCountedOnly = saved_ || ncInSearchRun();
+}
+
+SearchRunStatementScope::~SearchRunStatementScope() { g_switches.errorsCountedOnly = saved_; }
 
 long msgCountKinds(long mask)
 {

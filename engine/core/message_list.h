@@ -41,6 +41,9 @@ constexpr int32_t msgLocation(int32_t function, int32_t site)
 // Engine switches the reporter reads.
 struct MessageSwitches {
     bool silentEvaluation = false;
+    // Errors are counted (msgErrorsReported) but neither listed nor logged: a pass that
+    // reads text the run reads again keeps its refusals without telling them twice.
+    bool errorsCountedOnly = false;
     bool warningsOff = false;
     bool warningsOffAtStartup = false;
     bool freeTextsOff = false;
@@ -100,6 +103,19 @@ struct MessageList {
 };
 
 MessageSwitches& msgSwitches();
+
+// Around the evaluation of a macro statement: in the reset's search run, which reads the text
+// the run reads again, the statement's errors are counted only, so that each is told once.
+class SearchRunStatementScope {
+public:
+    SearchRunStatementScope();
+    ~SearchRunStatementScope();
+    SearchRunStatementScope(const SearchRunStatementScope&) = delete;
+    SearchRunStatementScope& operator=(const SearchRunStatementScope&) = delete;
+
+private:
+    bool saved_;
+};
 MessageContext& msgContext();
 // The list, or null when it does not exist.
 MessageList* msgList();

@@ -10,6 +10,7 @@
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "cycles/osp_contour.h"
 #include "cycles/osp_turn_cycles.h"
@@ -59,6 +60,9 @@ void cycResetHoleCycleState()
 {
     cycHoleCycleState() = HoleCycleState{};
     lcOspReleaseContourCycle(); // a contour left open by the last run captures nothing more
+    // the last run's finished lathe cycle goes too: the views would draw its contour over
+    // another program's work
+    lcLastCycle() = txlDestroyLatheCycle(lcLastCycle());
     ospPendingThreadReturn() = nullptr;
 }
 

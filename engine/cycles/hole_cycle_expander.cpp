@@ -17,6 +17,7 @@
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "handlers/reference_returns.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -30,6 +31,7 @@ constexpr long kLocationNoReturnPoint = 433;
 constexpr double kBeyondStroke = 100000.0;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
+constexpr int32_t kAxisCodeOfIndex[3] = {kRefX, kRefY, kRefZ};
 constexpr int kReferenceSetFirst = 101;
 
 // The axes of this block: the turning face or side, else the active plane.
@@ -52,9 +54,23 @@ double rWordFactor(const HoleCycleSpec& spec, const CycleAxes& axes)
     return axes.drill == 0 && cycHasOption(spec.def, L"dia_r_g19") ? 0.5 : 1.0;
 }
 
+// Set while a move of a parallel drilling axis is put: on a path with a tool-rotating axis
+// the move goes as a multi-axis record that carries that axis's value, not turned.
+bool g_parallelMoveRotary = false;
+double g_parallelMoveRotaryValue = 0.0;
+
 // A line record of a move put in the given mode (the header's incremental flag).
 void putLine(const txpos& end, int16_t motionType, int lineKind, bool incremental)
 {
+    if (g_parallelMoveRotary) {
+        MultiAxisRecordValues values{};
+        values[0] = end.x, values[1] = end.y, values[2] = end.z;
+        values[6] = motionType == kMotionTypeRapid ? kMotionTagRapid : kMotionTagCutting;
+        values[10] = ncModal().lengthCompMode;
+        values[20] = g_parallelMoveRotaryValue;
+        mofPutMultiAxisMove(values, motionType, lineKind, incremental);
+        return;
+    }
     const double values[3] = {end.x, end.y, end.z};
     mofPutRecord(MotionRecordKind::Line, values, motionType, lineKind, incremental);
 }
@@ -100,14 +116,17 @@ CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK
     return r;
 }
 
-void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
+void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes, const ParallelDrillAxis& parallel)
 {
     ModalState& m = ncModal();
     HoleCycleState& c = cycHoleCycleState();
     if ((m.motionCode == kMoveCycle && !c.cancelledSinceCycle) || spec.markerType == 0)
         return;
     c.cancelledSinceCycle = false;
-    c.cycleInitialLevel = posAt(cycOffsets(), axes.drill) + posAt(m.programPos, axes.drill);
+    if (!parallel)
+        c.cycleInitialLevel = posAt(cycOffsets(), axes.drill) + posAt(m.programPos, axes.drill);
+    else if (ncBlockState().additionalAxisWordSeen)
+        c.cycleInitialLevel = cycParallelAxisLevel(parallel);
     c.rLevel = c.rLevelAtSetup = c.bottomLevel = c.shownBottomLevel = c.cycleInitialLevel;
     m.motionCode = kMoveCycle;
 }
@@ -120,10 +139,24 @@ void setBottom(double bottom)
     c.bottomLevel = c.shownBottomLevel = bottom;
 }
 
-void turningLevels(const BlockWords& words, const CycleAxes& axes, double rFactor)
+// The word that gives the bottom and the offset its levels carry: the plane normal's with
+// the compensation offset, or the parallel axis's own word without one.
+struct DepthWord {
+    wchar_t letter;
+    double offset;
+};
+
+DepthWord depthWordOf(const CycleAxes& axes, const ParallelDrillAxis& parallel)
+{
+    if (parallel)
+        return {parallel.letter, 0.0};
+    return {kAxisLetters[axes.drill], posAt(cycOffsets(), axes.drill)};
+}
+
+void turningLevels(const BlockWords& words, const CycleAxes& axes, const DepthWord& drillWord, double rFactor)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const double offset = posAt(cycOffsets(), axes.drill);
+    const double offset = drillWord.offset;
     if (words.present(L'R')) {
         c.rWord = std::fabs(cycWordValue(words, L'R') * rFactor);
         c.rLevel = c.drillingDirection == 1 ? c.cycleInitialLevel + c.rWord : c.cycleInitialLevel - c.rWord;
@@ -133,18 +166,18 @@ void turningLevels(const BlockWords& words, const CycleAxes& axes, double rFacto
     if (words.present(depthLetter)) {
         c.depthWord = cycWordValue(words, depthLetter);
         setBottom(c.rLevel + c.depthWord);
-    } else if (words.present(kAxisLetters[axes.drill])) {
-        c.depthWord = cycWordValue(words, kAxisLetters[axes.drill]);
+    } else if (words.present(drillWord.letter)) {
+        c.depthWord = cycWordValue(words, drillWord.letter);
         setBottom(c.depthWord + offset);
     }
 }
 
-void millingLevels(const BlockWords& words, const CycleAxes& axes, double rFactor)
+void millingLevels(const BlockWords& words, const DepthWord& drillWord, double rFactor)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const double offset = posAt(cycOffsets(), axes.drill);
+    const double offset = drillWord.offset;
     const bool r = words.present(L'R');
-    const bool depth = words.present(kAxisLetters[axes.drill]);
+    const bool depth = words.present(drillWord.letter);
     if (ncWordsIncremental(words)) {
         if (r) {
             c.levelFlags |= kLevelRIncremental;
@@ -153,7 +186,7 @@ void millingLevels(const BlockWords& words, const CycleAxes& axes, double rFacto
         }
         if (depth) {
             c.levelFlags |= kLevelDepthIncremental;
-            c.depthWord = cycWordValue(words, kAxisLetters[axes.drill]);
+            c.depthWord = cycWordValue(words, drillWord.letter);
             setBottom(c.rLevel + c.depthWord);
         } else if (r) {
             setBottom(c.rLevel + c.depthWord);
@@ -167,7 +200,7 @@ void millingLevels(const BlockWords& words, const CycleAxes& axes, double rFacto
     }
     if (depth) {
         c.levelFlags &= static_cast<uint16_t>(~kLevelDepthIncremental);
-        c.depthWord = cycWordValue(words, kAxisLetters[axes.drill]);
+        c.depthWord = cycWordValue(words, drillWord.letter);
         setBottom(c.depthWord + offset);
     } else if (c.levelFlags & kLevelDepthIncremental) {
         setBottom(c.rLevel + c.depthWord);
@@ -275,55 +308,79 @@ double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double 
     return reached;
 }
 
-// The return from the bottom; gives the level the hole ends at.
-double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
+// A rapid to level, split where it would cross a stroke limit; a parallel axis goes there
+// in one move, the stroke check watching X, Y and Z only.
+double rapidToLevel(const CycDrillLevels& levels, txpos& target, double level, double evaluated, bool incremental)
+{
+    if (!levels.parallel())
+        return cycPutStrokeLimitedRapids(target, levels.drill(), level, evaluated, incremental);
+    levels.to(target, level);
+    cycPutMove(target, kMotionTypeRapid, kLineKindCycle1, incremental);
+    return level;
+}
+
+// The return from the bottom; gives the level the hole ends at (a parallel axis's level
+// stays with that axis: the plane normal keeps its program position).
+double putReturn(const HoleCycleSpec& spec, const CycDrillLevels& levels, txpos target)
 {
     HoleCycleState& c = cycHoleCycleState();
     const uint16_t mode = c.cycReturnMode;
-    const double off = posAt(cycOffsets(), drill);
+    const int drill = levels.drill();
+    const double off = levels.offset();
+    const double kept = posAt(ncModal().programPos, drill);
+    const auto ended = [&](double level) { return levels.parallel() ? kept : level; };
+    const auto retract = [&](double level, int type, bool asReturn) {
+        levels.to(target, level);
+        if (asReturn)
+            cycPutReturnMove(target, drill, posAt(target, drill), type, spec.incremental);
+        else
+            cycPutMove(target, type, kLineKindCycle1, spec.incremental);
+    };
     if (mode & kReturnToReturnPoint) {
-        posAt(target, drill) = c.rLevel;
-        cycPutMove(target, spec.retractType, kLineKindCycle1, spec.incremental);
+        retract(c.rLevel, spec.retractType, false);
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
-            return c.rLevel - off; // without a return point the tool stays at the R level
-        return cycPutStrokeLimitedRapids(target, drill, level, level, spec.incremental);
+            return ended(c.rLevel - off); // without a return point the tool stays at the R level
+        return ended(rapidToLevel(levels, target, level, level, spec.incremental));
     }
     if (mode & kReturnToMachineZero) {
-        posAt(target, drill) = c.rLevel;
-        cycPutMove(target, spec.retractType, kLineKindCycle1, spec.incremental);
+        retract(c.rLevel, spec.retractType, false);
+        if (levels.parallel())
+            return ended(rapidToLevel(levels, target, cycParallelMachineZeroLevel(levels.parallelAxis()), 0.0,
+                                      spec.incremental));
         const double beyond = kBeyondStroke + posAt(ncModal().programPos, drill);
-        return cycPutStrokeLimitedRapids(target, drill, cycMachineZeroLevel(drill), beyond, spec.incremental);
+        return rapidToLevel(levels, target, cycMachineZeroLevel(drill), beyond, spec.incremental);
     }
     if (mode & kReturnToSecondLevel) {
-        cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
-        posAt(target, drill) = c.cycReturnHeight + off;
+        retract(c.rLevel, spec.retractType, true);
+        levels.to(target, c.cycReturnHeight + off);
         cycPutReturnRapid(target, spec.incremental);
-        return c.cycReturnHeight;
+        return ended(c.cycReturnHeight);
     }
     if (!spec.backBoring)
-        cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
+        retract(c.rLevel, spec.retractType, true);
     if ((mode & kReturnToInitial) || spec.initialOption) {
-        posAt(target, drill) = c.cycleInitialLevel;
+        levels.to(target, c.cycleInitialLevel);
         cycPutReturnRapid(target, spec.incremental);
-        return c.cycleInitialLevel - off;
+        return ended(c.cycleInitialLevel - off);
     }
-    return c.rLevel - off;
+    return ended(c.rLevel - off);
 }
 
 // One hole: positioning, marker, approach, feed, dwell, return.
-void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& target)
+void drillHole(const HoleCycleSpec& spec, const CycDrillLevels& levels, const CycleAxes& axes, const txpos& target)
 {
     HoleCycleState& c = cycHoleCycleState();
     txpos t = target;
     putLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2, spec.incremental);
-    posAt(t, axes.drill) = c.rLevel;
+    const CycParallelMoves parallelMoves(levels.words(), levels.parallel());
+    levels.to(t, c.rLevel);
     cycPutMove(t, kMotionTypeRapid, kLineKindCycle1, spec.incremental);
-    posAt(t, axes.drill) = c.bottomLevel;
+    levels.to(t, c.bottomLevel);
     c.travelledDepth = std::fabs(c.bottomLevel - c.rLevel);
-    cycPutHoleFeed(t, spec.incremental);
+    cycPutHoleFeed(t, spec.incremental, levels.drill());
     ncModal().extraTime += spec.dwell;
-    cycEndHole(axes, target, putReturn(spec, t, axes.drill));
+    cycEndHole(axes, target, putReturn(spec, levels, t));
 }
 
 } // namespace
@@ -341,7 +398,8 @@ double cycWrittenCount(const BlockWords& words, wchar_t letter)
 bool cycReturnPoint(long location, double* level)
 {
     const HoleCycleState& c = cycHoleCycleState();
-    const int axis = ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
+    const ParallelDrillAxis parallel = cycParallelDrillAxis();
+    const int axis = parallel ? parallel.number - 1 : ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
     const size_t n = static_cast<size_t>(axis + 1);
     if (axis < 0 || n >= c.returnPointSet.size() || !c.returnPointSet[n]) {
         cycReportBlock(kMsgNoReturnPoint, location);
@@ -451,17 +509,22 @@ void cycPutReturnRapid(const txpos& target, bool incremental)
     cycPutMove(target, kMotionTypeRapid, kLineKindCycle1, incremental);
 }
 
-void cycPutHoleFeed(const txpos& target, bool incremental)
+void cycPutHoleFeed(const txpos& target, bool incremental, int drillAxis)
 {
     const HoleCycleState& c = cycHoleCycleState();
     const bool record = recordsHoles();
     if (record) {
         MofCycleMarks& marks = mofCycleMarks();
-        const int drill = cycPlaneAxes().drill;
+        const int drill = drillAxis >= 0 ? drillAxis : cycPlaneAxes().drill;
         const double off = posAt(cycOffsets(), drill);
         marks.cycleText = c.cycleText;
         marks.rLevel = c.rLevel - off;
         marks.zLevel = posAt(target, drill) - off;
+        if (cycParallelDrillAxis()) { // the parallel axis carries the tool along the normal
+            const double normal = posAt(ncModal().programPos, drill);
+            marks.rLevel = normal + c.rLevel;
+            marks.zLevel = normal + c.bottomLevel;
+        }
     }
     const ScopedCycleMark drilling(&MofCycleMarks::holeRecord, record);
     cycPutMove(target, kMotionTypeCutting, kLineKindCycle1, incremental);
@@ -494,21 +557,130 @@ void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
     const CycleRepeats repeats = cycRepeats(words, axes, true);
     if (repeats.refused)
         return;
-    cycCaptureInitialLevel(spec, axes);
+    const ParallelDrillAxis parallel = cycBlockDrillAxis(words, spec, axes.drill);
+    cycCaptureInitialLevel(spec, axes, parallel);
+    const DepthWord drillWord = depthWordOf(axes, parallel);
     if (spec.turning & kTurningDrill)
-        turningLevels(words, axes, rWordFactor(spec, axes));
+        turningLevels(words, axes, drillWord, rWordFactor(spec, axes));
     else
-        millingLevels(words, axes, rWordFactor(spec, axes));
+        millingLevels(words, drillWord, rWordFactor(spec, axes));
     if (words.present(L'Q'))
         c.lastQ = words.word(L'Q')->value;
     const bool turning = (spec.turning & kTurningDrill) != 0;
+    const CycDrillLevels levels(words, axes.drill, parallel);
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
         const txpos target = cycHoleTarget(words, axes, turning, i);
+        if (parallel)
+            cycRefreshBesideParallelAxis(words, parallel);
         if (!cycPutRotaryPositioning(words, target, spec.positioningType))
             cycPutPositioning(target, spec.positioningType, axes, spec.incremental);
         if (!repeats.memorizeOnly)
-            drillHole(spec, axes, target);
+            drillHole(spec, levels, axes, target);
         cycShowCycleText();
     }
     cycShowBottomLevel();
+}
+
+CycParallelMoves::CycParallelMoves(const BlockWords& words, bool parallel)
+{
+    int axis = 0;
+    if (!parallel || !ncFindRotaryAxis(words, &axis, 0))
+        return;
+    on_ = g_parallelMoveRotary = true;
+    g_parallelMoveRotaryValue = ncAxisValues().current[static_cast<size_t>(axis)];
+}
+
+CycParallelMoves::~CycParallelMoves()
+{
+    if (on_)
+        g_parallelMoveRotary = false;
+}
+
+void CycDrillLevels::to(txpos& target, double level) const
+{
+    if (parallel_)
+        cycMoveParallelAxis(words_, parallel_, level);
+    else
+        posAt(target, drill_) = level;
+}
+
+double CycDrillLevels::offset() const { return parallel_ ? 0.0 : posAt(cycOffsets(), drill_); }
+
+ParallelDrillAxis cycBlockDrillAxis(const BlockWords& words, const HoleCycleSpec& spec, int drill)
+{
+    if (ncBlockState().additionalAxisWordSeen && spec.markerType != 0)
+        cycSelectParallelDrillAxis(words, kAxisCodeOfIndex[drill]);
+    return cycParallelDrillAxis();
+}
+
+bool cycParallelAxisWordPresent(const BlockWords& words)
+{
+    const MchAxes& table = mchDef().axes;
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = table.axisRecords[static_cast<size_t>(n)];
+        if (a.letter && a.isAdditional && a.reference >= kRefX && a.reference <= kRefZ && words.present(a.letter))
+            return true;
+    }
+    return false;
+}
+
+ParallelDrillAxis cycParallelDrillAxis()
+{
+    const wchar_t letter = static_cast<wchar_t>(cycHoleCycleState().drillingAxis + L' ');
+    const MchAxes& table = mchDef().axes;
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = table.axisRecords[static_cast<size_t>(n)];
+        if (a.letter == letter && a.isAdditional && a.reference >= kRefX && a.reference <= kRefZ)
+            return {n, letter};
+    }
+    return {};
+}
+
+void cycSelectParallelDrillAxis(const BlockWords& words, int32_t normalCode)
+{
+    const MchAxes& table = mchDef().axes;
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = table.axisRecords[static_cast<size_t>(n)];
+        if (a.letter && a.isAdditional && a.reference == normalCode && words.present(a.letter)) {
+            cycHoleCycleState().drillingAxis = static_cast<int32_t>(a.letter - L' ');
+            return;
+        }
+    }
+}
+
+void cycMoveParallelAxis(const BlockWords& words, const ParallelDrillAxis& axis, double level)
+{
+    WordOverlay overlay = ncOverlayOf(words);
+    BlockWord& w = overlay.lay(axis.letter, words.table().at(axis.letter));
+    w.present = 1;
+    w.value = level;
+    ncBlockState().additionalAxisWordSeen = 1; // the refresh reads the axis's word
+    ncRefreshAllPathPositions(BlockWords(words.table(), &overlay), false);
+}
+
+void cycRefreshBesideParallelAxis(const BlockWords& words, const ParallelDrillAxis& axis)
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return;
+    WordOverlay overlay = ncOverlayOf(words);
+    overlay.lay(axis.letter, words.table().at(axis.letter)).present = 0;
+    ncRefreshAllPathPositions(BlockWords(words.table(), &overlay));
+}
+
+double cycParallelAxisLevel(const ParallelDrillAxis& axis)
+{
+    return ncAxisValues().program[static_cast<size_t>(axis.number - 1)];
+}
+
+double cycParallelMachineZeroLevel(const ParallelDrillAxis& axis)
+{
+    // the reference points of U, V and W are the definition's, as their reference returns
+    // take them; the axis's work offset is taken off, as the refresh adds it
+    constexpr wchar_t kReferenceLetters[3] = {L'W', L'U', L'V'};
+    double reference = 0.0;
+    for (size_t i = 0; i < 3; ++i)
+        if (axis.letter == kReferenceLetters[i])
+            reference = ncReferenceState().additionalReferenceValues[i][0];
+    const double* workOffset = ncAxisValues().records[static_cast<size_t>(axis.number - 1)].workOffsetRef;
+    return reference - (workOffset ? *workOffset : 0.0);
 }

@@ -87,6 +87,17 @@ long plainCycle(const BlockWords& words, AddressDefinition* address, KeywordDefi
     return runSpec(words, s);
 }
 
+// An M word of a turning drilling block frees the spindle's C axis where the program or the
+// definition clamped it: the cycle drills with the spindle indexed, not held.
+void cycReleaseSpindleAxis(const BlockWords& words)
+{
+    if (!words.present(L'M') || ncInPreScan())
+        return;
+    const int axis = ncFindPathAxis(kAxisCodeC);
+    if (axis >= 0)
+        ncSetAxisClamp(axis + 1, false);
+}
+
 // The turning form ("ref_turn", and the lathe keywords): dwell of the lathe drilling.
 long turningCycle(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
                   uint16_t turning, bool pecks)
@@ -96,6 +107,7 @@ long turningCycle(const BlockWords& words, AddressDefinition* address, KeywordDe
     HoleCycleSpec s = cycSpec(words, address, def, cycle, marker, retract);
     s.dwell = turningDwell(words);
     s.turning = turning;
+    cycReleaseSpindleAxis(words);
     if (pecks) {
         HoleCycleState& c = cycHoleCycleState();
         c.peckDepth = cycWordPresent(words, L'Q') ? cycWordValue(words, L'Q') : 0.0;
@@ -125,6 +137,7 @@ long lathe84(const BlockWords& words, AddressDefinition* address, KeywordDefinit
     HoleCycleSpec s = cycSpec(words, address, def, 84, 32, kMotionTypeCutting);
     s.dwell = turningDwell(words);
     s.turning = kTurningDrill;
+    cycReleaseSpindleAxis(words);
     return tappingCycle(words, s);
 }
 long lathe85(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -382,7 +395,7 @@ void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec)
     if (!spec.tosnuc && c.peckDepth != 0.0 && std::fabs(spec.peckReturn) > kZeroTolerance && highSpeedPecking(spec))
         c.highSpeed = 1;
     spec.positioningType = positioningType(spec.def);
-    if (!cycAnyWordOf(words, L"XYZRABC"))
+    if (!cycAnyWordOf(words, L"XYZRABC") && !ncBlockState().additionalAxisWordSeen)
         return; // the block only updated the cycle state
     startSpindleForCycle(spec);
     if (peckBeyondTool(c.peckDepth)) {

@@ -98,8 +98,71 @@ struct CycleRepeats {
     bool refused = false;
 };
 CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK);
-// The first cycle block after another move takes the drilling-axis position as its levels.
-void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes);
+// An additional axis that runs parallel to the plane's normal and drills in its place: the
+// cycle block that carries its word chooses it, the cancel gives the drilling back to the
+// normal. Its levels are its own program values; it moves by its word and the refresh of
+// the axis positions, the plane axes standing still.
+struct ParallelDrillAxis {
+    int number = 0; // axis number 1 to 15; 0: the plane's normal drills
+    wchar_t letter = 0;
+    explicit operator bool() const { return number != 0; }
+};
+// The first additional axis declared parallel to the normal (56 X, 57 Y, 58 Z) whose word
+// the block has becomes the drilling axis; without one the drilling axis stays.
+void cycSelectParallelDrillAxis(const BlockWords& words, int32_t normalCode);
+// The block has a word of an additional axis parallel to X, Y or Z.
+bool cycParallelAxisWordPresent(const BlockWords& words);
+// The parallel axis that drills now; none when the drilling axis is X, Y or Z.
+ParallelDrillAxis cycParallelDrillAxis();
+// The parallel axis a hole-cycle block drills with: one with an additional-axis word may
+// choose one parallel to its normal (coordinate drill); the one chosen before stays until
+// the cancel.
+ParallelDrillAxis cycBlockDrillAxis(const BlockWords& words, const HoleCycleSpec& spec, int drill);
+// Moves the parallel axis to level (a program value): its word laid over the block's and
+// read as absolute by the refresh of the axis positions.
+void cycMoveParallelAxis(const BlockWords& words, const ParallelDrillAxis& axis, double level);
+// The refresh of the block's other additional-axis words, the drilling axis's hidden.
+void cycRefreshBesideParallelAxis(const BlockWords& words, const ParallelDrillAxis& axis);
+double cycParallelAxisLevel(const ParallelDrillAxis& axis);
+// While it lives, the moves the cycles put are those of a parallel drilling axis: on a path
+// with a tool-rotating axis they go as multi-axis records that carry that axis's value.
+class CycParallelMoves {
+public:
+    CycParallelMoves(const BlockWords& words, bool parallel);
+    ~CycParallelMoves();
+    CycParallelMoves(const CycParallelMoves&) = delete;
+    CycParallelMoves& operator=(const CycParallelMoves&) = delete;
+
+private:
+    bool on_ = false;
+};
+// The reference point of the parallel axis less its work offset.
+double cycParallelMachineZeroLevel(const ParallelDrillAxis& axis);
+// Where the drilling axis goes next: the plane normal's coordinate of the target, or the
+// parallel axis by its word while the target keeps the tool where the plane axes hold it.
+class CycDrillLevels {
+public:
+    CycDrillLevels(const BlockWords& words, int drill, const ParallelDrillAxis& parallel)
+        : words_(words), drill_(drill), parallel_(parallel)
+    {
+    }
+    void to(txpos& target, double level) const;
+    // The offset the levels carry: none for the parallel axis's own values.
+    double offset() const;
+    int drill() const { return drill_; }
+    const BlockWords& words() const { return words_; }
+    bool parallel() const { return static_cast<bool>(parallel_); }
+    const ParallelDrillAxis& parallelAxis() const { return parallel_; }
+
+private:
+    const BlockWords& words_;
+    int drill_;
+    ParallelDrillAxis parallel_;
+};
+
+// The first cycle block after another move takes the drilling-axis position as its levels;
+// a parallel axis takes its own when the block has an additional-axis word.
+void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes, const ParallelDrillAxis& parallel = {});
 // Hole i of the block (from 0), offsets included, the words in their mode; and the program
 // position after it.
 txpos cycHoleTarget(const BlockWords& words, const CycleAxes& axes, bool turning, long i);
@@ -120,7 +183,8 @@ void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType,
 void cycPutReturnRapid(const txpos& target, bool incremental = cycModalIncremental());
 // The feed that drills the hole; while the hole check is on in a run it is recorded as a
 // hole made by the active cycle.
-void cycPutHoleFeed(const txpos& target, bool incremental = cycModalIncremental());
+// drill: the coordinate the cycle drills along (0 X, 1 Y, 2 Z); -1 the plane's normal.
+void cycPutHoleFeed(const txpos& target, bool incremental = cycModalIncremental(), int drill = -1);
 double cycMachineZeroLevel(int drillAxis);
 // The return point of the drilling axis; false, and its absence reported at location, when
 // none was stored.

@@ -137,6 +137,11 @@ void lcOutputContour(const tagLatheCycle* r, tagPrimList* first, tagfposuv a, ta
 void lcOutputTrailingMoves(const tagLatheCycle* r, const tagArea* area);
 // Draws the contour of the cycle in the slot, else of the last one.
 void lcDrawCycleArea(int flags);
+// The element of that contour under the window point (top-left origin) of the view, in a
+// selection pass of its own: appended to the pick list with its ends and centre in program
+// coordinates and the block that made it. 1 when one was hit, 0 when none, kEngFailed without a view
+// or a contour.
+long lcPickContourElement(struct SLview* view, int x, int y);
 
 // Area roughing: straight levels, straight levels with a second allowance, pockets.
 struct AreaPassValues {

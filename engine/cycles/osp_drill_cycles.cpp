@@ -59,19 +59,19 @@ double clearance(double stored) { return stored >= 0 ? stored : 0.0; }
 
 // The initial, approach and bottom levels of the block; a block that follows another OSP cycle
 // keeps the initial level and, without R or the drilling word, the bottom.
-void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
+void takeLevels(const BlockWords& words, const OspTurnAxes& axes, const ParallelDrillAxis& parallel)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     const bool continuing = m.motionCode == kMoveCycle;
     if (!continuing)
-        c.cycleInitialLevel = posAt(m.programPos, axes.drill);
+        c.cycleInitialLevel = parallel ? cycParallelAxisLevel(parallel) : posAt(m.programPos, axes.drill);
     c.rLevel = c.cycleInitialLevel - clearance(c.iLevel) - clearance(c.kLevel);
     if (!continuing) {
         m.motionCode = kMoveCycle;
         c.bottomLevel = c.rLevel;
     }
-    const wchar_t drillLetter = axes.drill == 0 ? L'X' : L'Z';
+    const wchar_t drillLetter = parallel ? parallel.letter : axes.drill == 0 ? L'X' : L'Z';
     if (ospWord(words, L'R'))
         c.bottomLevel = c.rLevel - (axes.drill == 0 ? ospWordValue(words, L'R') / 2 : ospWordValue(words, L'R'));
     if (ospWord(words, drillLetter))
@@ -85,22 +85,32 @@ struct DrillBlock {
 };
 
 // One hole at C: positioning that turns C, the marker, approach, feed, return, its records
-// put in the mode of the block's words (incremental).
-void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double cAngle, bool incremental)
+// put in the mode of the block's words (incremental). A parallel drilling axis moves by its
+// word while X and Z stay at the hole.
+void drillHole(const BlockWords& words, const OspTurnAxes& axes, const ParallelDrillAxis& parallel, const DrillBlock& b,
+               txpos hole, double cAngle, bool incremental)
 {
     const HoleCycleState& c = cycHoleCycleState();
     const txpos off = cycOffsets();
     ospPutRotaryRecord(hole + off, cAngle, kMotionTypeRapid, kPositioningTag, true, incremental);
     txpos t = hole + off;
     mofPutLine(t, static_cast<int16_t>(b.markerType), kLineKindCycle2, incremental);
-    posAt(t, axes.drill) = c.rLevel + posAt(off, axes.drill);
+    const CycParallelMoves parallelMoves(words, static_cast<bool>(parallel));
+    const auto toLevel = [&](double level) {
+        if (parallel)
+            cycMoveParallelAxis(words, parallel, level);
+        else
+            posAt(t, axes.drill) = level + posAt(off, axes.drill);
+    };
+    toLevel(c.rLevel);
     cycPutMove(t, kMotionTypeRapid, kLineKindCycle1, incremental);
-    posAt(t, axes.drill) = c.bottomLevel + posAt(off, axes.drill);
-    cycPutHoleFeed(t, incremental);
+    toLevel(c.bottomLevel);
+    cycPutHoleFeed(t, incremental, axes.drill);
     ncModal().extraTime += b.dwellMinutes;
-    cycPutReturnMove(t, axes.drill, c.rLevel + posAt(off, axes.drill), kMotionTypeRapid, incremental);
+    toLevel(c.rLevel);
+    cycPutReturnMove(t, axes.drill, posAt(t, axes.drill), kMotionTypeRapid, incremental);
     if (c.cycReturnMode == kReturnToInitial) {
-        posAt(t, axes.drill) = c.cycleInitialLevel + posAt(off, axes.drill);
+        toLevel(c.cycleInitialLevel);
         cycPutReturnRapid(t, incremental);
     }
     cycShowCycleText();
@@ -129,7 +139,10 @@ void ospDrillCycleExpand(const BlockWords& block, const DrillBlock& b)
         c.ncCannedCycleMode = 0;
         count = 0;
     }
-    takeLevels(words, axes);
+    // the cycle runs before the block's axis words: a parallel axis's word is seen as written
+    cycSelectParallelDrillAxis(words, axes.drill == 0 ? kWordIndexX : kWordIndexZ);
+    const ParallelDrillAxis parallel = cycParallelDrillAxis();
+    takeLevels(words, axes, parallel);
     const wchar_t sideLetter = axes.side == 0 ? L'X' : L'Z';
     double cAngle = ospWord(words, L'C') ? ospWordValue(words, L'C') : ospProgramC();
     for (long i = 0; i < count; ++i) {
@@ -140,7 +153,7 @@ void ospDrillCycleExpand(const BlockWords& block, const DrillBlock& b)
             hole.y = ospWordValue(words, L'Y');
         if (i > 0)
             cAngle += step;
-        drillHole(axes, b, hole, cAngle, ncWordsIncremental(words));
+        drillHole(words, axes, parallel, b, hole, cAngle, ncWordsIncremental(words));
     }
     cycShowBottomLevel();
 }
@@ -153,7 +166,9 @@ long ospDrillCycleSetup(const BlockWords& words, AddressDefinition* address, Key
     cycSetCycleText(number, address, def);
     HoleCycleState& c = cycHoleCycleState();
     const uint16_t mode = ncDefOption(def, 0)[0] == L'1' || ospHasMCode(words, 136) ? kReturnToInitial : kReturnToRLevel;
-    bool any = false;
+    // a parallel drilling axis's word alone drills too: left to the axis's own keyword it
+    // would move the axis to the bottom as a plain move
+    bool any = cycParallelAxisWordPresent(words);
     for (wchar_t letter : {L'X', L'Y', L'Z', L'R', L'C'})
         any = any || ospWord(words, letter);
     if (!any)

@@ -12,6 +12,7 @@
 #include "cycles/nc_cycles.h"
 #include "cycles/osp_turn_cycles.h"
 #include "handlers/after_move_call.h"
+#include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 
@@ -102,12 +103,12 @@ bool readOperation(const BlockWords& words, PlungeBlock& b)
     return true;
 }
 
-void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
+void takeLevels(const BlockWords& words, const OspTurnAxes& axes, const ParallelDrillAxis& parallel)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     if (m.motionCode != kMoveCycle) {
-        c.cycleInitialLevel = posAt(m.programPos, axes.drill);
+        c.cycleInitialLevel = parallel ? cycParallelAxisLevel(parallel) : posAt(m.programPos, axes.drill);
         if (c.kLevel == kTosnucLevelUnset)
             c.rLevel = c.cycleInitialLevel - c.iLevel;
         else if (c.iLevel == kTosnucLevelUnset)
@@ -115,7 +116,7 @@ void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
         m.motionCode = kMoveCycle;
         c.bottomLevel = c.rLevel;
     }
-    const wchar_t drillLetter = axes.drill == 0 ? L'X' : L'Z';
+    const wchar_t drillLetter = parallel ? parallel.letter : axes.drill == 0 ? L'X' : L'Z';
     if (ospWord(words, drillLetter))
         c.bottomLevel = ospWordValue(words, drillLetter);
     c.shownBottomLevel = c.bottomLevel;
@@ -153,14 +154,16 @@ bool passDepths(double allowance, std::vector<double>& depths)
     return true;
 }
 
-// The passes of one repetition from the lateral start.
-void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos t)
+// The passes of one repetition from the lateral start; a parallel drilling axis plunges by
+// its word while the tool's X and Z move only across.
+void plungePasses(const CycDrillLevels& levels, const PlungeBlock& b, const std::vector<double>& depths, txpos t)
 {
     const HoleCycleState& c = cycHoleCycleState();
     const int drill = b.axes.drill, side = b.axes.side;
-    const double off = posAt(cycOffsets(), drill), start = posAt(t, side);
+    const double off = levels.offset(), start = posAt(t, side);
+    const CycParallelMoves parallelMoves(levels.words(), levels.parallel());
     auto drillTo = [&](double level, int type) {
-        posAt(t, drill) = level + off;
+        levels.to(t, level + off);
         cycPutMove(t, type, kLineKindCycle1);
     };
     auto across = [&](double to) {
@@ -186,7 +189,8 @@ void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos
         drillTo(c.rLevel, kMotionTypeRapid);
         cycPutReturnMove(t, side, start, kMotionTypeRapid);
     } else {
-        cycPutReturnMove(t, drill, c.rLevel + off, kMotionTypeRapid);
+        levels.to(t, c.rLevel + off);
+        cycPutReturnMove(t, drill, posAt(t, drill), kMotionTypeRapid);
     }
 }
 
@@ -206,7 +210,10 @@ void ospGrooveCycleExpand(const BlockWords& block)
     const bool memorize = c.ncCannedCycleMode == kMemorizeRequested;
     if (memorize)
         c.ncCannedCycleMode = 0;
-    takeLevels(words, b.axes);
+    // the cycle runs before the block's axis words: a parallel axis's word is seen as written
+    cycSelectParallelDrillAxis(words, b.axes.drill == 0 ? kRefX : kRefZ);
+    const ParallelDrillAxis parallel = cycParallelDrillAxis();
+    takeLevels(words, b.axes, parallel);
     std::vector<double> depths;
     if (!passDepths(b.allowance, depths)) {
         ospReport(kMsgCycleValue, kLocationPlunge);
@@ -219,7 +226,7 @@ void ospGrooveCycleExpand(const BlockWords& block)
         const txpos t = ncModal().programPos + cycOffsets();
         ospPutRotaryRecord(t, cAngle, kMotionTypeRapid, kPositioningTag);
         mofPutLine(t, kMarkerType, kLineKindCycle2);
-        plungePasses(b, depths, t);
+        plungePasses(CycDrillLevels(words, b.axes.drill, parallel), b, depths, t);
         cycShowCycleText();
     }
     cycShowBottomLevel();
@@ -236,7 +243,7 @@ long kwLCycle190Osp(const BlockWords& block, AddressDefinition* address, Keyword
     const BlockWords words = ospHalvedWords(block, radiusX, {L'X'}, ospXIsDiameter(block));
     cycSetCycleText(190, address, def);
     readModes(words);
-    if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
+    if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C') && !cycParallelAxisWordPresent(words))
         return 0;
     ospGrooveCycleExpand(words);
     ncBlockConsumed() = 1;

@@ -97,20 +97,24 @@ void cycAccountSeicosPecks(const HoleCycleSpec& spec)
 
 // ---- the expander ----------------------------------------------------------------------
 
-void captureInitialLevel(const HoleCycleSpec& spec, int drill)
+void captureInitialLevel(const HoleCycleSpec& spec, int drill, const ParallelDrillAxis& parallel)
 {
     ModalState& m = ncModal();
     HoleCycleState& c = cycHoleCycleState();
     if ((m.motionCode == kMoveCycle && !c.cancelledSinceCycle) || spec.markerType == 0)
         return;
     c.cancelledSinceCycle = false;
-    c.cycleInitialLevel = c.rLevelAtSetup = posAt(m.programPos, drill);
+    if (!parallel)
+        c.cycleInitialLevel = posAt(m.programPos, drill);
+    else if (ncBlockState().additionalAxisWordSeen)
+        c.cycleInitialLevel = cycParallelAxisLevel(parallel);
+    c.rLevelAtSetup = c.cycleInitialLevel;
     c.bottomLevel = c.rLevel = c.r2Level = c.shownBottomLevel = c.cycleInitialLevel;
     m.motionCode = kMoveCycle;
 }
 
 // The R level, the second R level (a repeated R word, or D) and the bottom.
-void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
+void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, wchar_t depthLetter)
 {
     HoleCycleState& c = cycHoleCycleState();
     const bool incremental = ncModal().incrementalMode == 1;
@@ -131,7 +135,6 @@ void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
     } else if (r) {
         c.r2Level = c.rLevel + c.r2Word;
     }
-    const wchar_t depthLetter = kAxisLetters[drill];
     if (wordGiven(words, depthLetter)) {
         c.depthWord = cycWordValue(words, depthLetter);
         c.bottomLevel = incremental ? c.rLevel + c.depthWord : c.depthWord;
@@ -168,14 +171,14 @@ void shiftOf(const BlockWords& words, double* da, double* db)
     }
 }
 
-void feedToSecondRLevel(txpos target, int drill)
+void feedToSecondRLevel(txpos target, const CycDrillLevels& levels)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
     if (c.eFeed != 0.0)
         ncSetFeedValue(c.eFeed);
-    posAt(target, drill) = c.r2Level;
+    levels.to(target, c.r2Level);
     cycPutMove(target, kMotionTypeCutting, kLineKindCycle1);
     m.feedModal = keptFeed;
     m.feedPerRev = keptPerRev;
@@ -183,42 +186,47 @@ void feedToSecondRLevel(txpos target, int drill)
 }
 
 // The return straight from the bottom; gives the level reached.
-double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
+double seicosReturn(const HoleCycleSpec& spec, txpos target, const CycDrillLevels& levels)
 {
     HoleCycleState& c = cycHoleCycleState();
+    const int drill = levels.drill();
     if (c.cycReturnMode & kReturnToReturnPoint) {
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             level = c.rLevel; // without a return point the tool goes back to the R level
-        posAt(target, drill) = level;
+        levels.to(target, level);
         cycPutMove(target, spec.retractType, kLineKindCycle1);
         return level;
     }
     if (c.cycReturnMode & kReturnToMachineZero) {
-        const double level = cycMachineZeroLevel(drill);
-        posAt(target, drill) = level;
+        const double level =
+            levels.parallel() ? cycParallelMachineZeroLevel(levels.parallelAxis()) : cycMachineZeroLevel(drill);
+        levels.to(target, level);
         cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
         return level;
     }
-    cycPutReturnMove(target, drill, c.rLevel, kMotionTypeRapid);
+    levels.to(target, c.rLevel);
+    cycPutReturnMove(target, drill, posAt(target, drill), kMotionTypeRapid);
     if (c.cycReturnMode & kReturnToInitial) {
-        posAt(target, drill) = c.cycleInitialLevel;
+        levels.to(target, c.cycleInitialLevel);
         cycPutReturnRapid(target);
         return c.cycleInitialLevel;
     }
     return c.rLevel;
 }
 
-void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& hole)
+void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleAxes& axes,
+                const CycDrillLevels& levels, const txpos& hole)
 {
     HoleCycleState& c = cycHoleCycleState();
     txpos t = hole;
     mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
-    posAt(t, axes.drill) = c.rLevel;
+    const CycParallelMoves parallelMoves(words, levels.parallel());
+    levels.to(t, c.rLevel);
     cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
     if (c.r2Set)
-        feedToSecondRLevel(t, axes.drill);
-    posAt(t, axes.drill) = c.bottomLevel;
+        feedToSecondRLevel(t, levels);
+    levels.to(t, c.bottomLevel);
     c.seicosTravelledDepth = std::fabs(c.bottomLevel - c.rLevel);
     cycPutHoleFeed(t);
     double da = 0.0, db = 0.0;
@@ -230,11 +238,12 @@ void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleA
         cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
     }
     ncModal().extraTime += spec.dwell;
-    const double level = seicosReturn(spec, t, axes.drill);
+    const double level = seicosReturn(spec, t, levels);
     if (shifted) {
         posAt(t, axes.a) = posAt(hole, axes.a);
         posAt(t, axes.b) = posAt(hole, axes.b);
-        posAt(t, axes.drill) = level;
+        if (!levels.parallel()) // a parallel axis stays where the return left it
+            posAt(t, axes.drill) = level;
         cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
     }
 }
@@ -272,8 +281,10 @@ void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
         count = 0, memorizeOnly = true;
     if (c.ncCannedCycleMode == kMemorizeRequested)
         count = 0, memorizeOnly = true, c.ncCannedCycleMode = 0;
-    captureInitialLevel(spec, axes.drill);
-    seicosLevels(words, spec, axes.drill);
+    const ParallelDrillAxis parallel = cycBlockDrillAxis(words, spec, axes.drill);
+    captureInitialLevel(spec, axes.drill, parallel);
+    seicosLevels(words, spec, parallel ? parallel.letter : kAxisLetters[axes.drill]);
+    const CycDrillLevels levels(words, axes.drill, parallel);
     const bool incremental = ncModal().incrementalMode == 1;
     for (long i = 0; i < count && spec.markerType != 0; ++i) {
         txpos hole = ncModal().programPos;
@@ -285,9 +296,9 @@ void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
         if (!cycPutRotaryPositioning(words, hole, spec.positioningType))
             cycPutPositioning(hole, spec.positioningType, axes);
         if (!memorizeOnly)
-            seicosHole(words, spec, axes, hole);
+            seicosHole(words, spec, axes, levels, hole);
         txpos end = hole;
-        posAt(end, axes.drill) = finalLevel(memorizeOnly, axes.drill);
+        posAt(end, axes.drill) = parallel ? posAt(ncModal().programPos, axes.drill) : finalLevel(memorizeOnly, axes.drill);
         ncSetPositionFromProgram(end.x, end.y, end.z);
         cycShowCycleText();
     }
@@ -303,7 +314,7 @@ void cycSeicosCycleOptions(const BlockWords& words, HoleCycleSpec spec)
     cycSetCycleText(spec.cycle, spec.address, spec.def);
     const bool feedPositioning = cycHasOption(spec.def, L"bygroup1") && cycModalMotionIsG1();
     spec.positioningType = feedPositioning ? kMotionTypeCutting : kMotionTypeRapid;
-    if (!cycAnyWordOf(words, L"XYZRABC"))
+    if (!cycAnyWordOf(words, L"XYZRABC") && !ncBlockState().additionalAxisWordSeen)
         return;
     cycAddOptionTime(spec.def);
     cycExpandSeicosHoleCycle(words, spec);

@@ -53,7 +53,7 @@ double levelOf(double base, double offset, double word, bool incremental)
 
 // The I, K, J, Q levels and the bottom of multi-boring: each word only after all the
 // earlier ones; without I the kept levels give the bottom.
-void multiBoringLevels(const BlockWords& words, int drill, double offset, bool incremental)
+void multiBoringLevels(const BlockWords& words, wchar_t depthLetter, double offset, bool incremental)
 {
     HoleCycleState& c = cycHoleCycleState();
     if (!given(words, L'I')) {
@@ -83,8 +83,8 @@ void multiBoringLevels(const BlockWords& words, int drill, double offset, bool i
                 c.tosnucWords[3] = cycWordValue(words, L'Q');
                 c.lastQ = levelOf(c.jLevel, offset, c.tosnucWords[3], incremental);
                 setFlag(c.levelFlags, kLevelQGiven, incremental);
-                if (given(words, kAxisLetters[drill])) {
-                    c.depthWord = cycWordValue(words, kAxisLetters[drill]);
+                if (given(words, depthLetter)) {
+                    c.depthWord = cycWordValue(words, depthLetter);
                     c.bottomLevel = levelOf(c.lastQ, offset, c.depthWord, incremental);
                     setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
                     c.tosnucLevelFlags |= kLevelsQBottom;
@@ -95,10 +95,12 @@ void multiBoringLevels(const BlockWords& words, int drill, double offset, bool i
     c.shownBottomLevel = c.bottomLevel;
 }
 
-void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill, double levelFactor)
+// The levels of the block; a parallel drilling axis's word gives the depth in its own values.
+void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, const CycDrillLevels& levels, double levelFactor)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const double offset = posAt(cycOffsets(), drill);
+    const double offset = levels.offset();
+    const wchar_t depthLetter = levels.parallel() ? levels.parallelAxis().letter : kAxisLetters[levels.drill()];
     const bool incremental = spec.incremental;
     const bool r = given(words, L'R');
     if (r) {
@@ -107,7 +109,7 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
         setFlag(c.levelFlags, kLevelRIncremental, incremental);
     }
     if (spec.specialCycle == kSpecialMultiBoring) {
-        multiBoringLevels(words, drill, offset, incremental);
+        multiBoringLevels(words, depthLetter, offset, incremental);
         return;
     }
     if (spec.specialCycle == kSpecialTwoStage) {
@@ -119,8 +121,8 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
             c.kLevel = c.rLevel + c.tosnucWords[1];
         }
     }
-    if (given(words, kAxisLetters[drill])) {
-        c.depthWord = cycWordValue(words, kAxisLetters[drill]);
+    if (given(words, depthLetter)) {
+        c.depthWord = cycWordValue(words, depthLetter);
         c.bottomLevel = levelOf(c.rLevel, offset, c.depthWord, incremental);
         setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
     } else if (incremental ? r : (c.levelFlags & kLevelDepthIncremental) != 0) {
@@ -129,25 +131,25 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
     c.shownBottomLevel = c.bottomLevel;
 }
 
-void moveDrill(txpos& t, int drill, double level, int motionType, bool incremental)
+void moveDrill(txpos& t, const CycDrillLevels& axis, double level, int motionType, bool incremental)
 {
-    posAt(t, drill) = level;
+    axis.to(t, level);
     cycPutMove(t, motionType, kLineKindCycle1, incremental);
 }
 
 // A feed of the drilling; the one that makes the hole is recorded as such.
-void feedDrill(txpos& t, int drill, double level, bool makesHole, bool incremental)
+void feedDrill(txpos& t, const CycDrillLevels& axis, double level, bool makesHole, bool incremental)
 {
     if (!makesHole) {
-        moveDrill(t, drill, level, kMotionTypeCutting, incremental);
+        moveDrill(t, axis, level, kMotionTypeCutting, incremental);
         return;
     }
-    posAt(t, drill) = level;
+    axis.to(t, level);
     cycPutHoleFeed(t, incremental);
 }
 
 // The drilling from the R level; gives the level it ends at.
-double drill(const HoleCycleSpec& spec, txpos& t, int axis)
+double drill(const HoleCycleSpec& spec, txpos& t, const CycDrillLevels& axis)
 {
     HoleCycleState& c = cycHoleCycleState();
     double end = c.bottomLevel;
@@ -181,10 +183,10 @@ double drill(const HoleCycleSpec& spec, txpos& t, int axis)
 }
 
 // The return from the end of the drilling; gives the level the hole ends at.
-double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
+double tosnucReturn(const HoleCycleSpec& spec, txpos t, const CycDrillLevels& axis)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const double off = posAt(cycOffsets(), axis);
+    const double off = axis.offset();
     if (c.cycReturnMode & kReturnToReturnPoint) {
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
@@ -193,11 +195,13 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
         return level;
     }
     if (c.cycReturnMode & kReturnToMachineZero) {
-        const double level = cycMachineZeroLevel(axis);
+        const double level = axis.parallel() ? cycParallelMachineZeroLevel(axis.parallelAxis())
+                                             : cycMachineZeroLevel(axis.drill());
         moveDrill(t, axis, level + off, kMotionTypeRapid, spec.incremental);
         return level;
     }
-    cycPutReturnMove(t, axis, c.rLevel, spec.retractType, spec.incremental);
+    axis.to(t, c.rLevel);
+    cycPutReturnMove(t, axis.drill(), posAt(t, axis.drill()), spec.retractType, spec.incremental);
     double level = c.rLevel - off;
     if (c.cycReturnMode & kReturnToSecondLevel)
         level = c.cycReturnHeight;
@@ -205,7 +209,7 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
         level = c.cycleInitialLevel - off;
     else
         return level;
-    posAt(t, axis) = level + off;
+    axis.to(t, level + off);
     cycPutReturnRapid(t, spec.incremental);
     return level;
 }
@@ -283,24 +287,30 @@ void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
         return;
     takeQ(words, spec);
     const bool levelsBefore = ncModal().motionCode == kMoveCycle;
-    cycCaptureInitialLevel(spec, axes);
+    const ParallelDrillAxis parallel = cycBlockDrillAxis(words, spec, axes.drill);
+    const CycDrillLevels levels(words, axes.drill, parallel);
+    cycCaptureInitialLevel(spec, axes, parallel);
     if (!levelsBefore && spec.specialCycle == kSpecialTwoStage)
         c.kLevel = c.cycleInitialLevel;
-    tosnucLevels(words, spec, axes.drill, cycYZDiameterWordFactor(spec.def));
+    tosnucLevels(words, spec, levels, cycYZDiameterWordFactor(spec.def));
     if (spec.specialCycle == kSpecialMultiBoring && c.tosnucLevelFlags == 0)
         return;
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
         const txpos target = cycHoleTarget(words, axes, false, i);
+        if (parallel)
+            cycRefreshBesideParallelAxis(words, parallel);
         if (!cycPutRotaryPositioning(words, target, spec.positioningType))
             cycPutPositioning(target, spec.positioningType, axes, spec.incremental);
         if (repeats.memorizeOnly)
             continue;
         txpos t = target;
         mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2, spec.incremental);
-        moveDrill(t, axes.drill, c.rLevel, kMotionTypeRapid, spec.incremental);
-        drill(spec, t, axes.drill);
+        const CycParallelMoves parallelMoves(words, static_cast<bool>(parallel));
+        moveDrill(t, levels, c.rLevel, kMotionTypeRapid, spec.incremental);
+        drill(spec, t, levels);
         ncModal().extraTime += spec.dwell;
-        cycEndHole(axes, target, tosnucReturn(spec, t, axes.drill));
+        const double level = tosnucReturn(spec, t, levels);
+        cycEndHole(axes, target, parallel ? posAt(ncModal().programPos, axes.drill) : level);
         cycShowCycleText();
     }
     cycShowBottomLevel();

@@ -17,6 +17,7 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/run_reports.h"
 #include "tools/tool_contact_report.h"
 #include "sl_angle.h"
 #include "sl_vec.h"
@@ -300,10 +301,24 @@ void reportSilhouetteTooShort(int32_t vertices)
     reportWithDetail(kMsgSubtractFailed, 0x11000000 | kFiveAxisLocation, detail);
 }
 
-void reportUnknownKind(int32_t kind)
+const wchar_t* sidewaysKindName(int32_t kind)
 {
-    wchar_t detail[48];
-    std::swprintf(detail, 48, L"unkown tooltype %ld", static_cast<long>(kind));
+    switch (kind) {
+    case kToolBallTaper: return L"tapered ball end mill";
+    case kToolFlatTaper: return L"tapered flat end mill";
+    case kToolFaceMill: return L"face mill";
+    case kToolChamfer: return L"chamfer tool";
+    default: return L"tool of this kind";
+    }
+}
+
+void reportUnknownKind(int32_t kind, int32_t toolNumber)
+{
+    if (!grdFirstReportThisRun(kMsgNoCuttingTool, kind))
+        return; // a program that faces with one reports it once, not at every move
+    wchar_t detail[160];
+    std::swprintf(detail, 160, L"a %ls (T%ld) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts",
+                  sidewaysKindName(kind), static_cast<long>(toolNumber));
     reportWithDetail(kMsgNoCuttingTool, 0x10000000 | kFiveAxisLocation, detail);
 }
 
@@ -672,6 +687,8 @@ bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || 
 
 void reportTurningTool(const tagToolList& tool)
 {
+    if (!grdFirstReportThisRun(kMsgGridTurningTool, tool.number))
+        return;
     const std::wstring detail = wrkToolDetailText(static_cast<int>(tool.number));
     msgReport(kMsgGridTurningTool, 0, 0x1000000 | kFiveAxisLocation, 0, detail.c_str());
 }
@@ -833,7 +850,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     if (!rapid && cutAsArc(s))
         return 1;
     if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
-        reportUnknownKind(s.toolKind);
+        reportUnknownKind(s.toolKind, static_cast<int32_t>(tool->number));
         return 1;
     }
     if (toolBuildCutProfile(0, 0) != 0)

@@ -25,6 +25,7 @@
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/run_reports.h"
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
@@ -178,12 +179,18 @@ double entryDistance(const PlanarMove& m, double px, double py, double t0)
 // The new height word of a cell the tool surface reaches down to; false when unchanged. A
 // protected cell is never cut; a cell standing above the tool's cutting length is cut and
 // marked as a contact.
+// The height word a tool surface at z leaves in a cell below it.
+int32_t heightUnitsOf(const GridStock& g, double z)
+{
+    const double units = std::clamp((z - g.originZ) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
+    return static_cast<int32_t>(std::lround(units));
+}
+
 bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutLimit, bool write, uint16_t colour,
                GridSweepResult& out)
 {
     const int32_t height = cell.height & kGridHeightBits;
-    const double units = std::clamp((at.z - g.originZ) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
-    const auto target = static_cast<int32_t>(std::lround(units));
+    const int32_t target = heightUnitsOf(g, at.z);
     if (target >= height)
         return false;
     const double top = g.originZ + height / g.hs;
@@ -483,6 +490,19 @@ double GridCutter::heightAt(double r) const
     return spanHeight(it == spans.end() ? spans.back() : *it, r);
 }
 
+double GridCutter::lowestHeight() const
+{
+    if (spans.empty())
+        return 0.0;
+    double low = HUGE_VAL;
+    for (const GridCutterSpan& s : spans) {
+        low = std::min({low, spanHeight(s, s.r0), spanHeight(s, s.r1)});
+        if (s.rho > 0 && s.side < 0 && s.cr > s.r0 && s.cr < s.r1)
+            low = std::min(low, s.cz - s.rho); // an arc's bottom inside the span
+    }
+    return low;
+}
+
 bool GridCutter::flatBottom() const { return spans.empty() ? corner <= 0 : heightAt(radius) <= 0.0; }
 
 bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out)
@@ -544,8 +564,9 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
     if (g.mode != kGridMode3Axis || g.cells.empty() || !finite(a) || !finite(b) || !(cutter.radius > 0))
         return out;
     const double r = cutter.radius;
-    // the tool's lowest point is its tip: a move wholly above the stock touches nothing
-    if (std::min(a.z, b.z) >= g.maxz)
+    // screening: a surface whose lowest point passes wholly above the stock touches nothing
+    const double floor = cutter.lowestHeight();
+    if (std::min(a.z, b.z) + floor >= g.maxz)
         return out;
     int32_t x0, x1, y0, y1;
     if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
@@ -562,6 +583,10 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
                 continue;
             GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
             const int32_t before = cell.height & kGridHeightBits;
+            // the exact search only where the surface's lowest possible height over the cell,
+            // rounded as a cut rounds it, lies below the cell's top
+            if (heightUnitsOf(g, std::min(m.a.z + t0 * m.d.z, m.a.z + t1 * m.d.z) + floor) >= before)
+                continue;
             const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
             const double ax = m.a.x + lowest.t * m.d.x - px, ay = m.a.y + lowest.t * m.d.y - py;
             const bool atRim = cutter.rimCutsFreely && beyondToolRadius(g, cutter, entryDistance(m, px, py, t0));
@@ -586,8 +611,7 @@ bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, 
     if (!interval(m, px, py, cutter.radius * cutter.radius, &t0, &t1))
         return false;
     const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
-    const double units = std::clamp((lowest.z - g.originZ) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
-    out->height = static_cast<int32_t>(std::lround(units));
+    out->height = heightUnitsOf(g, lowest.z);
     out->tip = {m.a.x + lowest.t * m.d.x, m.a.y + lowest.t * m.d.y, m.a.z + lowest.t * m.d.z};
     return true;
 }
@@ -700,7 +724,8 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         return 0;
     }
     if (txlIsTurnTool(tool)) {
-        refuseMove(kMsgGridTurningTool, 1);
+        if (grdFirstReportThisRun(kMsgGridTurningTool, tool->number))
+            refuseMove(kMsgGridTurningTool, 1);
         return kEngFailed;
     }
     if (g.referenceDate[0] != 0) {

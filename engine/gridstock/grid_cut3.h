@@ -39,6 +39,8 @@ struct GridCutter {
     bool rimCutsFreely = false;
     // Height of the tool surface above the tip at distance r (r <= radius).
     double heightAt(double r) const;
+    // The lowest height of the surface above the tip, over every radius.
+    double lowestHeight() const;
     // The whole underside lies at the tip's height.
     bool flatBottom() const;
 };

@@ -11,10 +11,12 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/model_comp.h"
 #include "core/cut_colors.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_model_comp.h"
 #include "sl_color.h"
 #include "sl_view.h"
 #include "core/engine_state.h"
@@ -285,6 +287,47 @@ void clearBand(GridImage& im, const ColumnBand& band, const uint8_t background[3
         }
 }
 
+uint32_t rgbOf(const double* colour)
+{
+    uint32_t rgb = 0;
+    for (int i = 0; i < 3; ++i)
+        rgb = rgb << 8 | static_cast<uint32_t>(std::lround(std::clamp(colour[i], 0.0, 1.0) * 255));
+    return rgb;
+}
+
+// A 3-axis cell compared with a design: a gouged cell's top face in the gouge colour; an
+// uncut cell's material above the design's height in the uncut colour (the grid's one
+// tolerance of each kind takes its kind's first class colour). False when the column is
+// drawn as it is.
+bool splatCompared(GridImage& im, const Affine& a, const GridStock& g, const txpos& origin, const Column& c,
+                   ColumnPaint paint, const txpos& half, const ColumnBand& band)
+{
+    const GridCompareState& s = compGridState();
+    if (g.mode != kGridMode3Axis || !s.present || s.deviations.size() != g.cells.size())
+        return false;
+    const size_t cell = static_cast<size_t>(c.ix + c.iy * g.rowLength);
+    const ModelCompSettings& colours = compState().settings;
+    if (s.deviations[cell] == kCellGouged) {
+        paint.top = rgbOf(&colours.gougeColours[0]);
+        splat(im, a, g, origin, c, paint, half, band);
+        return true;
+    }
+    const int32_t design = s.designHeights[cell];
+    if (s.deviations[cell] != kCellUncut || design >= c.top)
+        return false;
+    if (design > c.bottom) {
+        Column below = c;
+        below.top = design;
+        splat(im, a, g, origin, below, paint, half, band);
+    }
+    Column above = c;
+    above.bottom = std::max(design, c.bottom);
+    paint.top = paint.side = rgbOf(&colours.uncutColours[0]);
+    paint.bottomFace = false;
+    splat(im, a, g, origin, above, paint, half, band);
+    return true;
+}
+
 // Renders the cells into the band's columns, front to back by depth.
 void renderBand(GridImage& im, const Affine& a, const ColumnBand& band)
 {
@@ -300,7 +343,7 @@ void renderBand(GridImage& im, const Affine& a, const ColumnBand& band)
         for (int32_t ix = 0; ix <= g.nx; ++ix) {
             columnsOf(g, ix, iy, columns, spans);
             for (Column& c : columns)
-                if (sectionColumn(cut, g, origin, c, paint))
+                if (sectionColumn(cut, g, origin, c, paint) && !splatCompared(im, a, g, origin, c, paint, half, band))
                     splat(im, a, g, origin, c, paint, half, band);
         }
 }
@@ -524,6 +567,8 @@ PickedCell& lastPickedCell()
 }
 
 } // namespace
+
+void gridForgetPickedCell() { lastPickedCell() = PickedCell{}; }
 
 bool gridLastPickedCell(int32_t* column, int32_t* row)
 {

@@ -48,3 +48,5 @@ bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* ou
 long gridPickStock(int32_t work, postures* view, txpos* world = nullptr);
 // The cell the last successful grid pick found: true with its column and row.
 bool gridLastPickedCell(int32_t* column, int32_t* row);
+// Forgets the last picked cell: the grid was built or loaded anew.
+void gridForgetPickedCell();

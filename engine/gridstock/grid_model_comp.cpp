@@ -10,6 +10,7 @@
 
 #include "analysis/model_comp_design.h"
 #include "core/message_list.h"
+#include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_stock_slots.h"
 #include "gridstock/grid_work_file.h"
@@ -80,6 +81,8 @@ double heightOf(const GridStock& g, const GridCell3& c) { return g.originZ + (c.
 void compareCells(const GridStock& g, const DesignGrid& d, GridCompareState* s)
 {
     const GridStock& h = d.header;
+    s->designHeights.assign(g.cells.size(), -1);
+    s->deviations.assign(g.cells.size(), kCellWithinTolerance);
     for (int32_t iy = 0; iy <= g.ny; ++iy) {
         const long dy = std::lround((g.originY + iy / g.sx - h.originY) * h.sx);
         if (dy < 0 || dy > h.ny)
@@ -88,15 +91,19 @@ void compareCells(const GridStock& g, const DesignGrid& d, GridCompareState* s)
             const long dx = std::lround((g.originX + ix / g.sx - h.originX) * h.sx);
             if (dx < 0 || dx > h.nx)
                 continue;
-            const double stock = heightOf(g, g.cells[static_cast<size_t>(iy) * g.rowLength + ix]);
+            const size_t cell = static_cast<size_t>(iy) * g.rowLength + ix;
+            const double stock = heightOf(g, g.cells[cell]);
             const double design = heightOf(h, d.cells[static_cast<size_t>(dy) * h.rowLength + dx]);
             const double above = stock - design;
+            s->designHeights[cell] = static_cast<int32_t>(std::lround(std::max((design - g.originZ) * g.hs, 0.0)));
             if (-above - s->usedGouge > kTolerance) {
                 ++s->gougeCells;
                 s->gougeMax = std::max(s->gougeMax, -above);
+                s->deviations[cell] = kCellGouged;
             } else if (above - s->usedUncut > kTolerance) {
                 ++s->uncutCells;
                 s->uncutMax = std::max(s->uncutMax, above);
+                s->deviations[cell] = kCellUncut;
             }
         }
     }
@@ -162,6 +169,7 @@ long compGridCompare()
     s.usedUncut = uncut;
     compareCells(g, design, &s);
     s.present = true;
+    grdImageInvalidate(); // the views show the deviations
     return 0;
 }
 
@@ -190,7 +198,11 @@ long compGridBuildDesignWork(const std::wstring& shapePath, const std::wstring& 
 void compGridDiscard()
 {
     GridCompareState& s = compGridState();
+    if (s.present)
+        grdImageInvalidate();
     s.present = false;
     s.gougeCells = s.uncutCells = 0;
     s.gougeMax = s.uncutMax = 0;
+    s.designHeights.clear();
+    s.deviations.clear();
 }

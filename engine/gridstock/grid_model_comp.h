@@ -2,7 +2,9 @@
 // file (as the design-work build writes it), cell by cell at the nearest design cell. The
 // tolerances are bound to the grid's precision (its cell size).
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui_types.h"
 
@@ -13,7 +15,13 @@ struct GridCompareState {
     double usedGouge = 0, usedUncut = 0;
     long gougeCells = 0, uncutCells = 0; // cells beyond each tolerance
     double gougeMax = 0, uncutMax = 0;   // the largest depth below and height above the design
+    // Per stock cell (row by row, as the grid's cells) of a present result: the design's
+    // height in the stock's height units, -1 where the design has no cell, and what the cell
+    // is against it.
+    std::vector<int32_t> designHeights;
+    std::vector<int8_t> deviations;
 };
+constexpr int8_t kCellWithinTolerance = 0, kCellGouged = 1, kCellUncut = 2;
 GridCompareState& compGridState();
 
 // path[0], dbls[0] gouge, dbls[3] uncut, dbls[6]/[7] the largest uncut and gouge taken,

@@ -16,6 +16,7 @@
 #include "gridstock/grid_stl.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/holder_check.h"
+#include "gridstock/run_reports.h"
 #include "gridstock/tool_mask.h"
 #include "sl_vec.h"
 #include "stockengine/stock_engine.h"
@@ -27,6 +28,7 @@ void startRun()
 {
     grdHolderCheckMove(nullptr, nullptr, 1, 0); // the leaning-holder check starts over
     grdResetToolLengthNeeds();
+    grdForgetRunReports();
 }
 
 int32_t addToolReport() { return grdHolderCheckMove(nullptr, nullptr, 0, 1); }

@@ -56,12 +56,14 @@ long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
 long wrkBuildGridSlot(int32_t work, WorkItem* item)
 {
     grdImageInvalidate();
+    gridForgetPickedCell(); // a cell picked on the grid before is none of the new grid's
     return wrkBuildGridWork(work, item);
 }
 
 long loadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
 {
     grdImageInvalidate();
+    gridForgetPickedCell();
     return wrkLoadGridWork(work, path, position, rotation);
 }
 

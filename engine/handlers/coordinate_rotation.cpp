@@ -277,7 +277,9 @@ long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
         r[7] = kFormSpatial;
         r[8] = ncDefOptionIs(def, 0, L"spatial") ? kRotationSpatial : kRotationEuler;
         // A rotation on top of an active one would replace it with one made of nothing.
-        if (!rotReadRotationWords(words, r, def, false, L"ABC"))
+        // "ijk": the FANUC form G68.2 X Y Z I J K, the feature frame's origin and its angles.
+        const bool originAndIjk = optionAnywhere(def, L"ijk");
+        if (!rotReadRotationWords(words, r, def, originAndIjk, originAndIjk ? L"IJK" : L"ABC"))
             return 1;
         if (optionAnywhere(def, L"plane_table") && words.present(L'C'))
             centreOnTurnedTable(words, r);

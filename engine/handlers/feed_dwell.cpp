@@ -9,6 +9,7 @@
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -22,7 +23,6 @@ constexpr int32_t kStatusFeed = 11;
 constexpr long kLocationFeed = 154;
 constexpr long kLocationDwell = 11;
 constexpr double kSecondsPerMinute = 60.0;
-constexpr long kMsgZeroFeed = -6002; // cutting with zero feed
 constexpr int kNoTableDigit = -1; // a feed not taken from the one-digit table (an index, no status)
 
 // The feed address of the definition in force, for the calls that come without theirs (a
@@ -142,8 +142,10 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
         return 0; // a feed word another handler passed on: taken
     ModalState& m = ncModal();
     // a feed of zero would cut in no time at all: said once, where it is written
-    if (m.feedModal <= 0)
+    if (m.feedModal <= 0) {
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
+        ncMachineFunctions().zeroFeedWarned = 1; // the cut that follows says it no more
+    }
     mofPutFeedChange(m.feedModal);
     showFeed(letter, value, tableDigit);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);

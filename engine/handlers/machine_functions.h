@@ -16,9 +16,11 @@ struct MachineFunctionState {
     double spindleSpeedClamp = 0.0; // maximum speed under constant surface speed; 0 none
     double gearRangeMin = 0.0;   // 0 none
     double gearRangeMax = 0.0;   // 0 none
-    // The cutting check warns once about a stopped spindle or coolant off; a start clears it.
+    // The cutting check warns once about a stopped spindle, coolant off or a zero feed; a
+    // spindle start clears the first, coolant on the second.
     int16_t ncSpindleWarned = 0;
     int16_t coolantOffWarned = 0;
+    int16_t zeroFeedWarned = 0;
     double chuckTableGap = 0.0;
     int32_t chuckTableGapAddress = -1; // block-word index of the address that sets the gap
     // The block's S word as the speed handler scaled it by its binding's factor, for the
@@ -46,6 +48,18 @@ inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }
 // The spindle speed (min^-1) that keeps the surface speed at a move between the radii r1
 // and r2, limited by the clamp or gear range; report says whether a limit is reported.
 double cutSpindleSpeedForDiameter(bool report, double r1, double r2);
+
+constexpr long kMsgZeroFeed = -6002; // a cutting move with zero feed
+
+// Before a cutting move (motion type 3; other types pass): warns once per run of cutting
+// with the coolant off (-6000), with the milling tool's spindle or a turning tool's work
+// spindle stopped (-6001), of an insert set for the other spindle direction (-6014) and of
+// a zero feed (-6002).
+void cutCheckTurningBite(int16_t motionType);
+
+// Whether M03 and M04 turn the work: on a turning machine that is not milling (TURNMILL_ON);
+// elsewhere they turn the milling tool's spindle.
+bool ncSpindleTurnsWork();
 
 // The stop functions: spindle and coolant off, with their times and status texts.
 void ncStopSpindle();

@@ -42,14 +42,15 @@ std::wstring functionText(const BlockWords&, const AddressDefinition* address, c
     return statFormatAddressInt(letterOf(address, letter), code, kStatusDigits);
 }
 
-// On a lathe M3 turns the work unless the binding names the tool spindle.
+// The binding may name the spindle M3 turns; else it is the work's on a lathe that does not
+// mill.
 bool turnsToolSpindle(const KeywordDefinition* def)
 {
     if (defMatchName(def, L"TUD1"))
         return true;
     if (defMatchName(def, L"WUD1"))
         return false;
-    return !ncTurningMachine();
+    return !ncSpindleTurnsWork();
 }
 
 void setWorkSpindle(int32_t turn)

@@ -18,8 +18,10 @@ GUI_API long guiGetRelativePick(tagGUIPackParams* pack);
 GUI_API long guiSetRelativePick(const tagGUIPackParams* pack);
 // The point of the first picked element: 0, or -1 (point unchanged) when nothing is picked.
 GUI_API long guiStdPickGetPick(txpos* point);
-// The current position a relative base of the kind (0, 1 or 2) takes: the tool position
-// the run last reached on the current path, in machine coordinates, for every kind.
+// The current position a relative base of the kind (0, 1 or 2) takes: for kind 0 (relative
+// to the standard point) the tool position the run last reached on the current path, in
+// machine coordinates; for kinds 1 and 2 (relative to the program zero) the program's X, Y
+// and Z, each axis's value less its offset, doubled on a diameter axis.
 GUI_API txpos guiStdPickGetCur(long kind);
 // The origin of the work unit: its standard position when the unit names a point of its
 // own (position type 1), else the machine zero; (0, 0, 0) for a missing unit.

@@ -71,6 +71,40 @@ tagCalcValue numberValue(double x)
 
 void reportStatementError() { ncReportBlockMessage(kMsgNumberWithoutAddress, kCalcMessageFunction, 0); }
 
+// The same error with the calculator's cause after the block's text.
+void reportStatementError(const std::wstring& cause)
+{
+    ncSetErrorBlockText((ncCurrentBlockText() + L": " + cause).c_str());
+    msgReport(kMsgNumberWithoutAddress, 0, msgLocation(kCalcMessageFunction, 0), 0);
+}
+
+// Why the last function gave no finite value, for the statement that keeps it.
+std::wstring& nonFiniteCause()
+{
+    static std::wstring cause;
+    return cause;
+}
+
+void noteNonFinite(int32_t code, double x, double result)
+{
+    if (std::isfinite(result) || !nonFiniteCause().empty())
+        return;
+    const wchar_t* name = L"The function";
+    const wchar_t* why = L"its result is too large";
+    switch (code) {
+    case kTokSqrt: name = L"SQRT", why = L"it takes values of 0 or more only"; break;
+    case kTokLn: name = L"LN", why = L"it takes values above 0 only"; break;
+    case kTokLog: name = L"LOG", why = L"it takes values above 0 only"; break;
+    case kTokAcos: name = L"ACOS", why = L"it takes values from -1 to 1 only"; break;
+    case kTokAsin: name = L"ASIN", why = L"it takes values from -1 to 1 only"; break;
+    case kTokExp: name = L"EXP"; break;
+    default: break;
+    }
+    wchar_t text[160];
+    std::swprintf(text, std::size(text), L"%ls of %g: %ls", name, x, why);
+    nonFiniteCause() = text;
+}
+
 bool isLetter(wchar_t c)
 {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' ||
@@ -215,7 +249,7 @@ tagCalcValue calcApplyBinary(int32_t op, const tagCalcValue& left, const tagCalc
         return noneValue();
     const double a = left.value, b = right.value;
     if (isDivision(op) && std::fabs(b) <= kCalcZero) {
-        reportStatementError();
+        reportStatementError(L"a division by zero");
         return noneValue();
     }
     switch (op) {
@@ -253,7 +287,17 @@ tagCalcValue calcApplyBinary(int32_t op, const tagCalcValue& left, const tagCalc
     }
 }
 
+tagCalcValue applyFunctionValue(int32_t code, const tagCalcValue& arg);
+
 tagCalcValue applyFunction(int32_t code, const tagCalcValue& arg)
+{
+    const tagCalcValue v = applyFunctionValue(code, arg);
+    if (v.type == kCalcNumber)
+        noteNonFinite(code, arg.value, v.value);
+    return v;
+}
+
+tagCalcValue applyFunctionValue(int32_t code, const tagCalcValue& arg)
 {
     if (arg.type != kCalcNumber) {
         tagCalcValue v;
@@ -470,13 +514,20 @@ long calcExecAssignment()
     calcAdvanceToken();
     const bool atEnd = calcListCode() == kTokEndOfText;
     const int64_t errorsBefore = msgErrorsReported();
+    nonFiniteCause().clear();
     calcEvalBinaryLevel(1);
     tagCalcValue v = calcPop();
     // a result past the number range (an overflow, a root of a negative) is no value to keep
     if (atEnd || v.type != kCalcNumber || !std::isfinite(v.value) ||
         (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
-        if (msgErrorsReported() == errorsBefore) // else the value's own error told it already
+        if (msgErrorsReported() != errorsBefore) {
+            // the value's own error told it already
+        } else if (v.type == kCalcNumber && !std::isfinite(v.value)) {
+            reportStatementError(nonFiniteCause().empty() ? std::wstring(L"the result is too large to be a number")
+                                                          : nonFiniteCause());
+        } else {
             reportStatementError();
+        }
         v = numberValue(0.0);
     }
     if (number < 0) {
@@ -778,6 +829,7 @@ void calcEvalPrimary()
 
 tagCalcValue calcEvaluate(const wchar_t* text)
 {
+    const SearchRunStatementScope quietSearchRun;
     CalcState& s = calc();
     if (!buildStatementList(text) || s.list.empty())
         return tagCalcValue{};
@@ -807,6 +859,7 @@ long calcExecuteStatement(int all)
 
 long calcRunStatement(const wchar_t* text)
 {
+    const SearchRunStatementScope quietSearchRun;
     if (!buildStatementList(text))
         return 0;
     calc().listCursor = 0;

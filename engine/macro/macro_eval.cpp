@@ -58,6 +58,34 @@ void report(long code, int32_t function, int32_t site, const wchar_t* detail = n
     msgReport(code, 0, msgLocation(function, site), 0);
 }
 
+// Why a function gave no finite value, in words, with the argument it was given.
+std::wstring outsideDomainText(int function, double argument)
+{
+    wchar_t text[160];
+    const wchar_t* why = L"its result is too large";
+    if (function == kMacroFnAsin || function == kMacroFnAcos)
+        why = L"it takes values from -1 to 1 only";
+    else if (function == kMacroFnLn)
+        why = L"it takes values above 0 only";
+    const wchar_t* name = function == kMacroFnAsin  ? L"ASIN"
+                          : function == kMacroFnAcos ? L"ACOS"
+                          : function == kMacroFnLn   ? L"LN"
+                          : function == kMacroFnExp  ? L"EXP"
+                                                     : L"The function";
+    std::swprintf(text, std::size(text), L"%ls of %g: %ls", name, argument, why);
+    return text;
+}
+
+// The cause of a failed statement that no step has reported yet: an operator or an operand
+// out of its place (the chain's own codes), or a result that is no finite number.
+std::wstring chainFailureText(int32_t code)
+{
+    if (code == kMacroOperationFailed)
+        return L"the result is too large to be a number";
+    return L"an operator stands where a value belongs, or a value where an operator belongs (" +
+           std::to_wstring(code) + L")";
+}
+
 bool isToken(const tagMacroToken* t, char kind, int sub)
 {
     return t && t->kind == kind && t->subcode == sub;
@@ -661,6 +689,11 @@ bool ChainEvaluator::macroEvalFunction(tagMacroToken* function, tagMacroEvalResu
         case kMacroFnFupMilli: r.value = upToUnit(a, 0.001); break;
         default: r.value = 0.0; r.defined = 0; break;
         }
+        if (!std::isfinite(r.value)) {
+            report(kMsgMacroSyntax, kFnFunction, 1, outsideDomainText(code, a).c_str());
+            result.errorCode = kMacroOperationFailed;
+            return false;
+        }
     }
     ++g_state.operations;
     values_[valueCount_++] = r;
@@ -863,16 +896,15 @@ tagMacroEvalResult evaluateGroup(tagMacroToken* first)
         t->defined = inner.defined;
         t->integerForm = inner.integerForm;
     }
+    const int64_t errorsBefore = msgErrorsReported();
     tagMacroEvalResult r = macroEvalRelation(first);
-    // An overflow or a function outside its domain (EXP[1000], ACOS[2]) fails the group like
-    // an operation that cannot be done: no infinity or NaN ever reaches a variable or a word.
+    // An overflow (1.E300*1.E300) fails the group like an operation that cannot be done: no
+    // infinity or NaN ever reaches a variable or a word.
     if (!r.errorCode && r.complete && !std::isfinite(r.value))
         r.errorCode = kMacroOperationFailed;
-    if (r.errorCode) {
-        wchar_t detail[40];
-        std::swprintf(detail, 40, L"DetailCode.%ld", static_cast<long>(r.errorCode));
-        report(kMsgMacroSyntax, kFnBrackets, 0, detail);
-    }
+    // one error per failed statement: the step that failed has said why, or it is said here
+    if (r.errorCode && msgErrorsReported() == errorsBefore)
+        report(kMsgMacroSyntax, kFnBrackets, 0, chainFailureText(r.errorCode).c_str());
     return r;
 }
 
@@ -1063,7 +1095,7 @@ tagMacroEvalResult* macroParseEvaluate(tagMacroEvalResult* result)
     *result = tagMacroEvalResult{};
     result->kind = 1;
     if (g_state.overflow) {
-        report(kMsgMacroSyntax, kFnBrackets, 3, L"DetailCode.-1");
+        report(kMsgMacroSyntax, kFnBrackets, 3, L"the statement is longer than the calculator holds");
         result->errorCode = -1;
         return result;
     }

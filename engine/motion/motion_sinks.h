@@ -54,6 +54,8 @@ struct MotionSinks {
     // step cut from p to q.
     double (*beginCutStep)() = nullptr;
     void (*accountCutStep)(double before, const txpos& p, const txpos& q) = nullptr;
+    // The machine-function checks before a cutting step is cut (coolant, spindle).
+    void (*checkBeforeCut)(int16_t motionType) = nullptr;
 };
 MotionSinks& motSinks();
 // A move's last step reached (x, y): the tool circle of every odd motion type below 16.

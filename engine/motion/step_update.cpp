@@ -99,9 +99,12 @@ bool cutStep(const StepState& s, int type, const txpos& p0, const txpos& q, bool
     end = onTables ? kinWorkPoint(q) : q;
     if (!toolIsThere(type))
         return true;
-    if (turningMode() || differs(start, end) || s.rotaryMove)
+    if (turningMode() || differs(start, end) || s.rotaryMove) {
+        if (const auto check = motSinks().checkBeforeCut; check && type == kCuttingStep)
+            check(static_cast<int16_t>(type));
         if (const auto cut = motSinks().cutStep)
             cut(static_cast<int16_t>(type), start, end);
+    }
     return true;
 }
 

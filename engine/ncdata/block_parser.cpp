@@ -569,7 +569,7 @@ const wchar_t* BlockScanner::Run()
         Report(kMsgOpenComment); // told, but the words before the comment still run
     if (refused) {
         stores.Undo(); // a refused block assigns nothing and moves nothing
-        if (rc != 0)
+        if (rc != 0 && !stores.ErrorReported())
             Report(rc); // else the error that refused it is reported already
         if (m_output)
             ncOutputBlockAsWritten(m_text); // not run, but still a block of the program

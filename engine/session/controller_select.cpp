@@ -4,9 +4,12 @@
 
 #include <utility>
 
+#include "core/message_list.h"
 #include "core/run_state.h"
 #include "macro/cnc_controller.h"
 #include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "ncdata/nc_program_text.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -161,13 +164,39 @@ void cncEndOfBlock(InsertedBlock& inserted)
         o->EndOfBlock(inserted);
 }
 
-void* cncExecuteStatement(wchar_t* text, void* data, long count)
+namespace {
+
+void* executeStatement(wchar_t* text, void* data, long count)
 {
     if (g_selection.cncDialectHook)
         return reinterpret_cast<void*>(callHook(kCncExecuteStatement, text, data, count));
     if (CNC* o = activeObject())
         return o->ExecuteStatement(text, data, count);
     return nullptr;
+}
+
+} // namespace
+
+// A failing statement tells its error once: the reset's search run, which reads the same
+// text before the run does, only counts it (so that its block is refused there as in the
+// run, and a loop that fails on every pass still meets the error bound), and a statement
+// that reported an error is refused with the rest of its block, so that the parser does not
+// read its text again as words and report that too.
+void* cncExecuteStatement(wchar_t* text, void* data, long count)
+{
+    const int64_t errors = msgErrorsReported();
+    void* next = nullptr;
+    {
+        const SearchRunStatementScope quietSearchRun;
+        next = executeStatement(text, data, count);
+    }
+    if (!next || msgErrorsReported() == errors)
+        return next;
+    ncStatement().ncStatementOutcome = kStmtFailed;
+    wchar_t* end = text;
+    while (*end && !ncIsBlockEndChar(*end))
+        ++end;
+    return end;
 }
 
 wchar_t cncStatementSign()

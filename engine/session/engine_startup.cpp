@@ -19,6 +19,7 @@
 #include "analysis/holder_opt.h"
 #include "analysis/load_analysis.h"
 #include "analysis/opt_settings.h"
+#include "core/axis_table.h"
 #include "core/controller_select.h"
 #include "core/controller_status.h"
 #include "core/cut_colors.h"
@@ -35,9 +36,8 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "vml_machine.h"
-#include "sl_rvl_ops.h"
-#include "txl_biteshape.h"
 #include "handlers/axis_paths.h"
+#include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
@@ -55,8 +55,10 @@
 #include "core/run_report.h"
 #include "session/sim_reset.h"
 #include "sl_color.h"
+#include "sl_rvl_ops.h"
 #include "sl_timing.h"
 #include "tools/attachment_turn.h"
+#include "view/pick_list.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/offset_memory.h"
@@ -64,6 +66,7 @@
 #include "drawing/cut_shades.h"
 #include "work/custom_cam.h"
 #include "stockengine/stock_engine.h"
+#include "txl_biteshape.h"
 #include "tilestock/tile_cut_volume.h"
 #include "drawing/cut_colours.h"
 #include "view/view_draw.h"
@@ -196,6 +199,7 @@ void engConnectMotionSinks()
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
     motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool,
                   holeRecordFromMove};
+    motSinks().checkBeforeCut = cutCheckTurningBite;
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
     motSinks().turnAttachment = toolTurnPathAttachment;
@@ -299,6 +303,18 @@ void addMachineModelTexts()
     langAddMessageTexts(rows.data(), static_cast<long>(rows.size()));
 }
 
+// The libraries' process-wide settings an engine start fixes: the machine model's drawing
+// colours, the box test of revolved subtractions and, with start-up flag 70, the finer arc
+// division of revolved solids and turning inserts (a start without it takes the usual one).
+void initLibrarySettings()
+{
+    vmlInitDll();
+    slCheckMinMaxOnOff4Subt(1);
+    const unsigned char arcDivision = engStartup().flag(kFlagArcDivisionOne) ? 1 : 0;
+    slSetRvlArcDiv(arcDivision);
+    txlSetBiteArcDiv(arcDivision);
+}
+
 } // namespace
 
 int guiInitDll(long flags)
@@ -326,10 +342,7 @@ int guiInitDll(long flags)
     } else {
         result = kEngFailed;
     }
-    if (engStartup().flag(kFlagArcDivisionOne)) {
-        slSetRvlArcDiv(1); // profiles and insert outlines divide their arcs into equal pieces
-        txlSetBiteArcDiv(1);
-    }
+    initLibrarySettings();
     engState().initialised = true;
     trxParseCustom(); // a job handed over by an outside CAM system sets tools and work 0
     return result;
@@ -357,6 +370,7 @@ void guiTermDll()
     cutColourResetFeedTable();
     viewResetLineColours();
     cncReset();
+    pickClearInfo(); // the picks name works and stocks of this engine
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
     reportClearEntries();
     compResetModelComp();
@@ -375,6 +389,7 @@ void guiTermDll()
     mchTermDefinition();
     toolFreeMagazinesFrom(0);
     toolOffsetMemory() = OffsetMemory{}; // offsets written by programs go with the engine's tools
+    ncProcessSettings() = ProcessSettings{}; // start points and work offsets go with its job
     mofin_init();
     mofout_term(); // the run's motion records go with the engine
     prgText().motionRecordFile.clear(); // its folder may go with the session

@@ -12,6 +12,7 @@
 #include "core/run_state.h"
 #include "gui_engine.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/exec_start.h"
 #include "ncdata/program_index.h"
 #include "session/run_driver.h"
@@ -45,23 +46,38 @@ void runProgramAt(int64_t position)
     prgSetExecStart();
 }
 
+// The definition names the program as its dialect numbers or names programs: a name that
+// reads whole as a number is a program number (9000 for O9000), any other a program name.
+// A number no numbered program carries is still tried as a name.
+int namingKindOf(const std::wstring& name)
+{
+    if (name.empty())
+        return 0;
+    wchar_t* end = nullptr;
+    std::wcstod(name.c_str(), &end);
+    return end && *end == 0 ? 0 : 1;
+}
+
 } // namespace
 
 InitProgramSettings& initProgramSettings() { return g_settings; }
 
-void ncRunInitProgram()
+void ncRunInitProgram(bool reportMissing)
 {
     if (engState().definitionLoadSerial == 0)
         return;
     const ProgramText& t = prgText();
-    if (t.prgTextVersion != kLoadSerialLoading && !prgIsEmpty() && !g_settings.name.empty() &&
-        (g_settings.namingKind == 0 || g_settings.namingKind == 1)) {
+    g_settings.name = mchDef().macro.initialProgram;
+    g_settings.namingKind = namingKindOf(g_settings.name);
+    if (t.prgTextVersion != kLoadSerialLoading && !prgIsEmpty() && !g_settings.name.empty()) {
         const bool numbered = g_settings.namingKind == 0;
         const double number = numbered ? std::wcstod(g_settings.name.c_str(), nullptr) : 0.0;
-        const int64_t found = numbered ? ncFindProgramByNumber(number) : ncFindProgramByName(g_settings.name.c_str());
+        int64_t found = numbered ? ncFindProgramByNumber(number) : -1;
+        if (found < 0)
+            found = ncFindProgramByName(g_settings.name.c_str());
         if (found >= 0) {
             runProgramAt(found);
-        } else {
+        } else if (reportMissing) {
             wchar_t cause[128];
             if (numbered)
                 std::swprintf(cause, 128, L"INIT_PROGRAM : %.0lf", number);

@@ -6,7 +6,7 @@
 
 struct InitProgramSettings {
     std::wstring name;      // at most 64 characters; empty: none
-    int namingKind = 0;     // 0 programs are numbered, 1 named
+    int namingKind = 0;     // 0 the name is a program number, 1 a program name
     std::wstring machineName;
     std::array<std::wstring, 2> aliases;
     bool modalSnapshotTaken = false;
@@ -18,6 +18,8 @@ struct DefinitionOptionNames {
 };
 
 InitProgramSettings& initProgramSettings();
-void ncRunInitProgram();
+// Runs the definition's initial program before a run; reportMissing reports a name that no
+// program of the text carries (-2512).
+void ncRunInitProgram(bool reportMissing);
 bool mchIsMachineName(const wchar_t* text);
 int defMatchName(const DefinitionOptionNames& record, const wchar_t* text);

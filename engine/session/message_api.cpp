@@ -15,6 +15,7 @@
 #include "gui_messages.h"
 #include "motion/col_detail.h"
 #include "view/col_detail_tool.h"
+#include "view/view_layers.h"
 #include "drawing/tool_path_records.h"
 #include "core/engine_status.h"
 
@@ -29,14 +30,7 @@ struct MessageObject {
     int64_t position = 0; // in the run buffer, where the program store finds its line
 };
 
-struct PositionMarker {
-    bool on = false;
-    txpos position{};
-    int32_t positionKind = 0;
-};
-
 MessageObject g_object;
-PositionMarker g_marker;
 long g_shownAdjustable = 0;
 long g_debugCounter = 0;
 
@@ -127,6 +121,7 @@ long guiResetMessage(long kindMask)
     if (kindMask == 0) { // every message goes, and with them the collision details they link to
         viewRestoreColDetailTool();
         grdClearColDetails();
+        viewSetMessageMarker(false, {}); // and the marked point of the one shown
     }
     return msgRebuildFilteredList(kindMask);
 }
@@ -239,13 +234,13 @@ long guiSetShowMessPos(long displayNo)
 {
     CEngineLockGuard lock;
     if (displayNo < 0) {
-        g_marker.on = false;
+        viewSetMessageMarker(false, {});
         return 0;
     }
     MessageNode* n = msgFindByDisplayNo(displayNo);
     if (!n || !n->msg.hasPosition)
         return kEngFailed;
-    g_marker = {true, n->msg.position, n->msg.positionKind};
+    viewSetMessageMarker(true, n->msg.position); // every message position is a world point
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "core/axis_table.h"
 #include "core/engine_lock.h"
@@ -18,10 +19,13 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_pick_reference.h"
 #include "gui_safemon.h"
+#include "gui_status.h"
 #include "motion/motion_record_buffer.h"
 #include "ncdata/nc_word_registry.h"
 #include "plat_files.h"
+#include "sl_text_items.h"
 #include "session/file_api.h"
 #include "session/safe_monitor.h"
 #include "tools/channel_tools.h"
@@ -120,6 +124,29 @@ bool masterModelFile(std::wstring* out)
     return true;
 }
 
+// The project keeps the relative-coordinate base as the status panel's texts: the point in
+// texts 0 to 2 and the base kind in text 3. A project that kept no point leaves the
+// relative pick as it is; one that did shows coordinates relative to it again.
+constexpr int kRelativeKindText = 3;
+
+void restoreRelativePick()
+{
+    std::vector<std::wstring> texts;
+    if (guiGetStatItemPrj(nullptr, nullptr, &texts, nullptr) != 0 || texts.size() < kStatRelativeTexts)
+        return;
+    for (int axis = 0; axis < 3; ++axis)
+        if (texts[static_cast<size_t>(axis)].empty())
+            return;
+    tagGUIPackParams pack{};
+    pack.ints[0] = 1;
+    pack.ints[1] = static_cast<int32_t>(std::wcstol(texts[kRelativeKindText].c_str(), nullptr, 10));
+    for (int axis = 0; axis < 3; ++axis) {
+        std::wstring number = texts[static_cast<size_t>(axis)];
+        pack.dbls[axis] = slAtod(number.data());
+    }
+    guiSetRelativePick(&pack);
+}
+
 bool isLoaderKind(int32_t kind)
 {
     switch (kind) {
@@ -195,7 +222,17 @@ void resetJobDefaults()
     const RunOptions defaults;
     RunOptions& o = runOptions();
     engState().turning = (engState().ncEngineModeFlags & kModeTurning) != 0;
-    ncProcessSettings().settingOrigin = {0, 0, 0};
+    // The process positions and the initial-tool switch are the project's: a project that
+    // sets none starts every path at the work zero, not where the last project started it.
+    ProcessSettings& process = ncProcessSettings();
+    const ProcessSettings start;
+    process.settingOrigin = start.settingOrigin;
+    process.pathStartXYZ = start.pathStartXYZ;
+    process.pathStartUVW = start.pathStartUVW;
+    process.referencePointXYZ = start.referencePointXYZ;
+    process.axisInitialValue = start.axisInitialValue;
+    process.axisReferenceValue = start.axisReferenceValue;
+    process.initialToolFromMachine = start.initialToolFromMachine;
     o.files.masterModels.fill(std::wstring());
     o.files.masterMsf.clear();
     o.files.useMasterMsf = false;
@@ -353,6 +390,7 @@ long guiTermLoadPrj(const wchar_t* projectPath)
     const std::wstring path = projectPath ? projectPath : L"";
     if (!path.empty())
         startProjectLogs(path);
+    restoreRelativePick();
     applyStartupWorkFile();
     if (!path.empty()) {
         g_projectFolder = pathFolderOf(path.c_str());

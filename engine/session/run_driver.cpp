@@ -836,7 +836,7 @@ void prepareRun()
         simReset();
         cncFullReset();
         prgSetExecStart();
-        ncRunInitProgram();
+        ncRunInitProgram(false); // the run's own call below reports a missing program once
         run.progressCount = 0.0; // the pre-scan's moves make the progress total
         runPreScan();
         g_preparedExtents = motRunExtents();
@@ -856,7 +856,7 @@ void prepareRun()
     widenExtentsByWorkUnit();
     cncFullReset();
     prgSetExecStart();
-    ncRunInitProgram();
+    ncRunInitProgram(true);
     run.progressCount = 0.0;
     run.blockCounter = 0;
     run.temporaryStop = -1;

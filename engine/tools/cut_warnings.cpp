@@ -28,17 +28,7 @@ long at(int site) { return msgLocation(kReportFunction, site); }
 bool gridMode() { return (engState().ncEngineModeFlags & kModeMaskGridStock) != 0; }
 bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
-void setDetail(const wchar_t* workName)
-{
-    ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
-    if (workName) {
-        std::wstring text = msgDetailText();
-        text += L" / ";
-        text += workName;
-        ncSetErrorText(text.c_str());
-    }
-}
+void setDetail(const wchar_t* workName) { wrkSetCutDetail(workName); }
 
 void report(long code, int site) { msgReport(code, 0, at(site), 0); }
 
@@ -229,6 +219,18 @@ long wrkReportCutWarnings(int work, const wchar_t* workName, const tagToolList* 
         reportMillingTool(work, workName, tool);
     reportAnyTool(work, workName);
     return 0;
+}
+
+void wrkSetCutDetail(const wchar_t* workName)
+{
+    ncSetErrorText(wrkToolDetailText().c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
+    if (workName) {
+        std::wstring text = msgDetailText();
+        text += L" / ";
+        text += workName;
+        ncSetErrorText(text.c_str());
+    }
 }
 
 std::wstring wrkToolDetailText() { return wrkToolDetailText(ncToolState().currentToolNumber); }

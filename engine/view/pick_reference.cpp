@@ -10,6 +10,7 @@
 #include "core/engine_state.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
+#include "ncdata/nc_status_items.h"
 #include "sl_rvl.h"
 #include "sl_vec.h"
 #include "txl_stock.h"
@@ -95,10 +96,29 @@ long guiStdPickGetPick(txpos* point)
     return 0;
 }
 
-txpos guiStdPickGetCur(long)
+namespace {
+
+// An axis as the program sees it: its value less its offset, doubled on a diameter axis;
+// 0 for an axis without a value and for a value within 1e-10 of 0.
+double programAxis(const StatusPositionSource& a)
+{
+    if (!a.current)
+        return 0;
+    double v = *a.current - (a.subtract ? *a.subtract : 0.0);
+    if (a.diameter && (*a.diameter & 1))
+        v *= 2;
+    return std::fabs(v) < 1e-10 ? 0.0 : v;
+}
+
+} // namespace
+
+txpos guiStdPickGetCur(long kind)
 {
     CEngineLockGuard lock;
-    return motPathMotion().lastPosition;
+    if (kind == 0) // a base relative to the standard point: where the tool stands
+        return motPathMotion().lastPosition;
+    const StatusPositionSource* axes = ncStatusInputs().axes;
+    return {programAxis(axes[kStatX]), programAxis(axes[kStatY]), programAxis(axes[kStatZ])};
 }
 
 txpos guiGetWork0p(long unit)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/hole_view.h"
+#include "cycles/lathe_cycles.h"
 #include "dxf/dxf_overlay_draw.h"
 #include "view/vm_view.h"
 
@@ -85,6 +86,14 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
     glPopAttrib();
 }
 
+void viewDrawLatheCycleLayer(postures&, uint32_t flags)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    lcDrawCycleArea(static_cast<int>(flags));
+    glPopAttrib();
+}
+
 namespace {
 
 std::array<ViewLayer, kViewLayerCount>& layers()
@@ -106,7 +115,9 @@ void viewCreateLayerTable()
                 ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
                 ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden},
                 ViewLayer{"holes", holeDrawLayer, holeLayerHidden},
-                ViewLayer{"watch points", viewDrawWatchPointsLayer, viewWatchPointsHidden}};
+                ViewLayer{"lathe cycle", viewDrawLatheCycleLayer, neverHidden},
+                ViewLayer{"watch points", viewDrawWatchPointsLayer, viewWatchPointsHidden},
+                ViewLayer{"message marker", viewDrawMessageMarkerLayer, viewMessageMarkerHidden}};
 }
 
 void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }

@@ -5,16 +5,22 @@
 #include <cstdint>
 
 struct postures;
+struct txpos;
 
 // The works: each stock through the stock engine's draw slot.
 void viewDrawWorksLayer(postures& view, uint32_t flags);
 // The tool path: rapid moves dashed yellow, cutting moves solid.
 void viewDrawToolPathLayer(postures& view, uint32_t flags);
+// The contour of the lathe cycle in progress, else of the last one run.
+void viewDrawLatheCycleLayer(postures& view, uint32_t flags);
 // The current tool and holder of each path at its tip position.
 void viewDrawToolLayer(postures& view, uint32_t flags);
 // The shown points of the coordinate watch set, while the set is switched on.
 void viewDrawWatchPointsLayer(postures& view, uint32_t flags);
 bool viewWatchPointsHidden(const postures& view);
+// The point of the message the message pane shows, while one is set.
+void viewDrawMessageMarkerLayer(postures& view, uint32_t flags);
+bool viewMessageMarkerHidden(const postures& view);
 
 // One layer of the view: drawn in table order, picked in reverse.
 struct ViewLayer {
@@ -23,12 +29,14 @@ struct ViewLayer {
     bool (*hidden)(const postures& view);
 };
 // The layer table of the started engine (works, machine model, tool, tool path, DXF
-// overlay, holes, watch points); built by guiInitDll.
-constexpr size_t kViewLayerCount = 7;
+// overlay, holes, lathe cycle, watch points, message marker); built by guiInitDll.
+constexpr size_t kViewLayerCount = 9;
 void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();
+// Sets (on) or clears the point the message-position layer marks, in world coordinates.
+void viewSetMessageMarker(bool on, const txpos& at);
 
 // The section display's plane for what is cut open with the stock (the machine model): on
 // with the plane a*x + b*y + c*z + d >= 0 of the side kept; off draws it whole.

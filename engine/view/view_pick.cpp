@@ -5,6 +5,7 @@
 #include "analysis/hole_view.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
+#include "cycles/lathe_cycles.h"
 #include "dxf/dxf_pick.h"
 #include "gui_view.h"
 #include "view/vm_view.h"
@@ -108,6 +109,15 @@ long guiPickTxView(long number, long flags, long x, long y)
     const bool turningPass = listed || !(flags & kViewPickForms);
     bool tileStock = false, profileForm = false, formListed = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
+    // the lathe cycle's contour is drawn over the stock: a click on it picks its element (its
+    // selection pass sets the pick point its own way, which the passes below must not take)
+    const int32_t pickX = slot->view->pickX, pickY = slot->view->pickY;
+    const bool onContour = listed && lcPickContourElement(slot->view, static_cast<int>(x), static_cast<int>(y)) == 1;
+    slot->view->pickX = pickX, slot->view->pickY = pickY;
+    if (onContour) {
+        slEndDraw(slot->view, 0);
+        return 1;
+    }
     if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkPickNearestStock(slot))) >= 0) {
         viewRecordPick(stockWork); // for the measuring tools
         hit = 1;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "gui_work.h"
@@ -74,6 +75,9 @@ long batchResultFileSwitch(int16_t on)
     r.file = std::move(file);
     r.lines = 0;
     r.secondPath = programPathWith(r.secondExtension);
+    // the controller saves its common variables beside the program as the run starts
+    if (!r.secondPath.empty())
+        cncHookRequestText(kCncCommonVariablesOut, r.secondPath.data());
     return 0;
 }
 

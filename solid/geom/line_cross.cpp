@@ -1,7 +1,9 @@
 // Line cross lists: a probe segment long enough to pass through the whole solid is
-// crossed with each of its polygons, and the crossings are kept sorted along the line.
+// crossed with each of its polygons or B-rep faces, and the crossings are kept sorted
+// along the line.
 #include "geom/record_alloc.h"
 #include "sl_box.h"
+#include "sl_brep.h"
 #include "sl_g3.h"
 #include "sl_geom_status.h"
 #include "sl_linecross.h"
@@ -76,6 +78,35 @@ bool hitPolygon(const Probe& probe, const tagfacetlist& polygon, txpos* point)
     return hit;
 }
 
+// Where the probe meets the face's triangle, when it does. The triangle's plane takes the
+// face's stored normal, as the face is shaded and collided with.
+bool hitFace(const Probe& probe, const tagBreps& solid, const tagBrepFacets& face, txpos* point)
+{
+    const txpos& q0 = solid.vtbl[face.vid[0]].pos;
+    const txpos& q1 = solid.vtbl[face.vid[1]].pos;
+    const txpos& q2 = solid.vtbl[face.vid[2]].pos;
+    SLg3tri tri{};
+    txpos normal = face.pnrm;
+    if (slG3BuildTri1Nrm3Vrtx(&tri, &normal, q0.x, q0.y, q0.z, q1.x, q1.y, q1.z, q2.x, q2.y, q2.z) != 0)
+        return false;
+    SLg3sol sol{};
+    slG3SolLSegXPlane(&probe.segment, &tri.plane, &sol);
+    *point = {sol.x, sol.y, sol.z};
+    return sol.code != 0 && slG3LocVrtxOnTri(sol.x, sol.y, sol.z, &tri) != 2;
+}
+
+long addCrossing(SLlinecross* lc, const Probe& probe, txpos origin, txpos point, txpos normal)
+{
+    auto* c = createZeroed<SLcrossing>();
+    if (!c)
+        return kSlErrNoMemory;
+    c->point = point;
+    c->normal = normal;
+    c->key = Dot(Sub(point, origin), probe.unit);
+    insertSorted(lc, c);
+    return 0;
+}
+
 } // namespace
 
 SLlinecross* slCreateLineCross() { return createZeroed<SLlinecross>(); }
@@ -94,13 +125,29 @@ long slBuildLineCrossFacet(SLlinecross* lc, txpos origin, txpos direction, const
         txpos point;
         if (!slIsCross3DMinMaxD(&box, &probe.box) || !hitPolygon(probe, *p, &point))
             continue;
-        auto* c = createZeroed<SLcrossing>();
-        if (!c)
+        if (addCrossing(lc, probe, origin, point, unitNormal(p->vertices)) != 0)
             return kSlErrNoMemory;
-        c->point = point;
-        c->normal = unitNormal(p->vertices);
-        c->key = Dot(Sub(point, origin), probe.unit);
-        insertSorted(lc, c);
+    }
+    return 0;
+}
+
+// Faces taken out of the solid (life bit 0 clear) are no part of its surface.
+long slBuildLineCrossBrep(SLlinecross* lc, txpos origin, txpos direction, const tagBreps* solid)
+{
+    if (!lc || !solid || Dot(direction, direction) == 0)
+        return kSlErrGeneral;
+    lc->origin = origin;
+    lc->direction = direction;
+    const tagMinMax3& m = solid->minmax;
+    const Probe probe = makeProbe(origin, direction, {m.minx, m.miny, m.minz}, {m.maxx, m.maxy, m.maxz});
+    for (int32_t f = 0; f < solid->fcnt; ++f) {
+        const tagBrepFacets& face = solid->ftbl[f];
+        txpos point;
+        if (!(face.life & 1) || !slIsCross3DMinMaxD(&face.minmax, &probe.box) || !hitFace(probe, *solid, face, &point))
+            continue;
+        const txpos q[3] = {solid->vtbl[face.vid[0]].pos, solid->vtbl[face.vid[1]].pos, solid->vtbl[face.vid[2]].pos};
+        if (addCrossing(lc, probe, origin, point, unitNormal(q)) != 0)
+            return kSlErrNoMemory;
     }
     return 0;
 }

@@ -25,8 +25,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include <sys/wait.h>
 #include <cwchar>
+
+#include <sys/wait.h>
 
 #include "analysisdlg/distribution_dlg.h"
 #include "analysisdlg/graph_dlg.h"
@@ -661,16 +662,15 @@ protected:
         const std::string command = "cd '" + folder + "' && XDG_RUNTIME_DIR='" + folder + "/batch-run' XDG_DATA_HOME='" +
                                     folder + "/batch-data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
                                     "' -brenmo_%_ -batchmode -batch grid_safemon.txb > batch.log 2>&1";
-        // The example's batch reports its collisions, so it ends with the status of a batch with errors.
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), kBatchRanWithErrorsExit);
+        ASSERT_EQ(WEXITSTATUS(status), kBatchRanWithErrorsExit) << "the job's collisions are errors of the batch";
         Start(L"-brenmo_%_");
     }
 };
 
-// Run > Safe monitor records lists the batch's two collisions, banded by recording, each with
-// its Load button (TX_GUI_SAFE_MONITOR_SCREENSHOT names the PNG of the list).
+// Run > Safe monitor records lists the batch's two collisions and the warning of its first
+// cut (the coolant is off), banded by recording, each with its Load button (TX_GUI_SAFE_MONITOR_SCREENSHOT names the PNG of the list).
 TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
 {
     const std::wstring project = platFromUtf8((data_.path() / "grid_safemon.prjx").string());
@@ -690,14 +690,14 @@ TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
             return IDCANCEL;
         EXPECT_EQ(form->windowTitle(), QStringLiteral("SafeMonitor"));
         rows = list.List(CSafeMonitor::kRecords).GetItemCount();
-        block = list.List(CSafeMonitor::kRecords).GetCellInfo(1, 3).strText;
+        block = list.List(CSafeMonitor::kRecords).GetCellInfo(2, 3).strText;
         if (const char* screenshot = std::getenv("TX_GUI_SAFE_MONITOR_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
         }
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("Safe monitor &records..."));
-    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(rows, 3);
     EXPECT_EQ(block, L"G01 Z#26 F#9");
 }
 

@@ -22,6 +22,10 @@ namespace {
 // A batch that ran to its end with errors.
 constexpr int kRanWithErrorsExit = 8;
 
+// The batch report of the example job: no errors and its two warnings (it cuts without M03
+// and M08).
+constexpr const char* kJobReport = "0,2,3\n";
+
 // The example job as job.txb runs it, with the tool load and the program given.
 std::string jobBatch(const std::string& toolLoads, const std::string& stock = "LOADBOXMATERIAL 100 80 30\n")
 {
@@ -69,7 +73,7 @@ TEST_F(BatchFailures, AFailedToolLoadKeepsTheToolsLoadedBefore)
 {
     const ProgramOutcome good = Run(jobBatch("LOADTOOLSET job.tol\n"));
     ASSERT_EQ(good.status, 0) << good.output;
-    ASSERT_EQ(Read(L"report.txt"), "0,0,3\n") << good.output;
+    ASSERT_EQ(Read(L"report.txt"), kJobReport) << good.output;
     const double volume = CutVolume();
 
     const struct {
@@ -203,7 +207,7 @@ TEST_F(BatchFailures, RunningOutOfMemoryEndsTheRunInWords)
     GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address-space limit";
 #endif
     const ProgramOutcome first = Run(jobBatch("LOADTOOLSET job.tol\n"));
-    ASSERT_EQ(Read(L"report.txt"), "0,0,3\n") << first.output;
+    ASSERT_EQ(Read(L"report.txt"), kJobReport) << first.output;
     const std::string earlier = Read(L"job.wrk");
     for (const int megabytes : {300, 600, 1200}) {
         SCOPED_TRACE(megabytes);

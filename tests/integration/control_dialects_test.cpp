@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,6 @@ namespace {
 constexpr size_t kCuttingTimeColumn = 6; // "Cutting time(min)" of the machining report
 constexpr size_t kOtherTimeColumn = 7;   // "Other time(min)"
 constexpr double kNoDwell = -1.0;
-// Some dialects count a refused statement's error more than once: such a row asks for one
-// error at least.
-constexpr int kSomeErrors = -1;
 
 struct Hole {
     double x, y;
@@ -94,12 +92,7 @@ void check(const Case& c)
     const Outcome out = runCase(c);
     ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
     ASSERT_NE(out.report.find(','), std::string::npos) << out.run.output;
-    const int errors = std::atoi(out.report.c_str());
-    if (c.errors == kSomeErrors) {
-        EXPECT_GE(errors, 1) << out.run.output;
-    } else {
-        EXPECT_EQ(errors, c.errors) << out.run.output;
-    }
+    EXPECT_EQ(std::atoi(out.report.c_str()), c.errors) << out.run.output;
     EXPECT_EQ(out.report.substr(out.report.find(',')), ",0,3\n") << "no warning, and the run ended";
     if (c.endsAt) {
         EXPECT_NE(out.run.output.find(std::string("$  ") + c.endsAt), std::string::npos) << out.run.output;
@@ -147,6 +140,21 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "nedac.mch"})
         check({"G65 B and C", machine, "%\nO1000\nG65 P9100 B3. C5.\nM30\nO9100\nG90 G00 X[#2*10.] Y[#3*10.] Z50.\nM99\n%\n",
                0, "X30.0000, Y50.0000, Z50.0000"});
+    // FANUC 7M calls by L: L203 runs program 200 three times; it has no G65
+    check({"7M L203", "fanuc_7m.mch", "%\nO100\nG90 G00 X0 Y10. Z50.\nL203\nM30\nO200\nG91 G00 X10.\nG90\nM99\n%\n", 0,
+           "X30.0000, Y10.0000, Z50.0000"});
+    check({"7M G65", "fanuc_7m.mch", "G90 G00 X0 Y10. Z50.\nG65 P9100\nM30\n", 1, "X0.0000, Y10.0000, Z50.0000"});
+    // a lathe's macro takes the arguments B, C and V too: X40. (a diameter, shown as 20), Z 3*2*5
+    for (const char* machine : {"fanuc_t.mch", "fanuc_lathe.mch", "meldas_500l.mch"})
+        check({"G65 A B C V on a lathe", machine,
+               "%\nO1000\nG65 P9100 A40. B3. C2. V5.\nM30\nO9100\nG00 X#1 Z[#2*#3*#22]\nM99\n%\n", 0,
+               "X20.0000, Y0.0000, Z30.0000"});
+    // NEDAC_M has no custom macro: M123 calls O123 (and M98 L2 it twice more), M199 returns;
+    // G65 is no code of its definition and moves nothing
+    const char* const nedacM = "%\nO1000\nG90 G00 X0 Y10. Z50.\nM123\nM98 L2\nM30\nO123\nG91 G00 X10.\nG90\nM199\n%\n";
+    check({"NEDAC_M M123", "nedac_m.mch", nedacM, 0, "X30.0000, Y10.0000, Z50.0000"});
+    check({"NEDAC_M G65", "nedac_m.mch", "G90 G00 X0 Y10. Z50.\nG65 P9100 A2.\nM30\n", 1,
+           "X0.0000, Y10.0000, Z50.0000"});
     // TOSNUC sets offsets with G58 and G59: G10 is refused and sets nothing
     check({"TOSNUC G10", "tosnuc_m.mch", "G10 L2 P1 X50.\nG90 G54 G00 X10. Y10. Z50.\nM30\n", 1,
            "X10.0000, Y10.0000, Z50.0000"});
@@ -161,17 +169,20 @@ TEST(ControlDialects, UnlistedCodesAreRefused)
         check({"G2.5 G0.5 G17.5 G90.1", machine, fractional, 4, "X10.0000, Y10.0000, Z50.0000"});
     check({"SIEMENS G2.5", "siemens.mch", "G90 G00 X10 Y10 Z50\nG2.5 X50\nM30\n", 1,
            "X10.0000, Y10.0000, Z50.0000"});
-    // G68.2 is not built: refused, no move to Z20
-    check({"G68.2", "fanuc_mill.mch", "G90 G00 X10. Y10. Z50.\nG68.2 X50. Y40. Z20. I0. J30. K0.\nM30\n", 1,
-           "X10.0000, Y10.0000, Z50.0000"});
+    // G68.2 X Y Z I J K tilts the feature frame at the origin X Y Z by the Euler angles I, J, K (Z, then the new X,
+    // then the new Z); the block itself moves nothing. At (20, 30, 0) turned I90: (10, 0, 50) is (20, 40, 50); I90 J90
+    // turns (0, 0, 10) to (10, 0, 0); G69 takes the frame off again.
+    for (const char* machine : {"fanuc_mill.mch", "fanuc30i.mch"}) {
+        check({"G68.2 I90", machine, "G90 G00 X10. Y10. Z50.\nG68.2 X20. Y30. Z0 I90. J0 K0\nG00 X10. Y0 Z50.\nM30\n", 0,
+               "X20.0000, Y40.0000, Z50.0000"});
+        check({"G68.2 I90 J90", machine, "G90 G00 X10. Y10. Z50.\nG68.2 X0 Y0 Z0 I90. J90. K0\nG00 X0 Y0 Z10.\nM30\n", 0,
+               "X10.0000, Y0.0000, Z0.0000"});
+        check({"G68.2 then G69", machine, "G68.2 X20. Y30. Z0 I90. J0 K0\nG69\nG90 G00 X10. Y10. Z50.\nM30\n", 0,
+               "X10.0000, Y10.0000, Z50.0000"});
+    }
     // the OSP lathes know G94-G97
     check({"OSP G94-G97", "osp_l.mch", "G97 S500 M03\nG94\nG00 X50. Z10.\nG96 S100\nG95\nG97 S500\nM05\nM30\n", 0,
            nullptr});
-    // HEIDENHAIN cycle 26 has no transform here: refused rather than cut at the wrong size
-    check({"HEIDENHAIN cycle 26", "heidenhain.mch",
-           "BEGIN PGM PART MM\nCYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1.5 CCX+0\nL X+10 Y+10 Z+50 FMAX\n"
-           "END PGM PART MM\n",
-           kSomeErrors, nullptr});
 }
 
 // G80 without a move does not make the next G98 cycle forget the Z before it: the hole at
@@ -180,25 +191,110 @@ TEST(ControlDialects, UnlistedCodesAreRefused)
 TEST(ControlDialects, HoleCyclesAndTheirCancel)
 {
     for (const char* machine : {"fanuc_mill.mch", "meldas_m.mch", "fanuc_16m.mch"})
-        check({"G80 then G98", machine, "G90 G54 G00 X0 Y0 Z50.\nG80\nG98 G81 X30. Y10. Z20. R32. F100.\nG80\nM30\n",
+        check({"G80 then G98", machine, "G90 G54 G00 X0 Y0 Z50. S1000 M03 M08\nG80\nG98 G81 X30. Y10. Z20. R32. F100.\nG80\nM30\n",
                0, "X30.0000, Y10.0000, Z50.0000", {{30.0, 10.0}}});
     check({"G73 and G76", "fanuc_mill.mch",
-           "G90 G54 G00 X0 Y0 Z50.\nS1000 M03\nG98 G73 X20. Y20. Z20. R32. Q3. F100.\nG76 X40. Q0.5\nG80\nM05\nM30\n",
+           "G90 G54 G00 X0 Y0 Z50.\nS1000 M03 M08\nG98 G73 X20. Y20. Z20. R32. Q3. F100.\nG76 X40. Q0.5\nG80\nM05\nM30\n",
            0, "X40.0000, Y20.0000, Z50.0000", {{20.0, 20.0}, {40.0, 20.0}}});
     // a frame block under an MCALL is not a move: holes at (20, 20) and, ATRANS X10 on, (30, 40)
     check({"SIEMENS ATRANS under MCALL", "siemens.mch",
-           "G90 G17 G54\nT3 M06\nS900 M03\nG01 F150.\nG00 X50. Y40. Z50.\nMCALL CYCLE81(50,30,2,20)\nX20. Y20.\n"
+           "G90 G17 G54\nT3 M06\nS900 M03 M08\nG01 F150.\nG00 X50. Y40. Z50.\nMCALL CYCLE81(50,30,2,20)\nX20. Y20.\n"
            "ATRANS X10.\nX20. Y40.\nMCALL\nTRANS\nM05\nM30\n",
            0, nullptr, {{20.0, 20.0}, {30.0, 40.0}}});
 }
 
 // YASNAC reads ATAN with both values inside its bracket; the other dialects' ATAN[a]/[b] is
-// refused rather than read as atan(a) / b.
+// refused rather than read as atan(a) / b: one error, the malformed ATAN.
 TEST(ControlDialects, YasnacAtanForms)
 {
     check({"ATAN[40./30.] and ATAN[40.]/[30.]", "yasnac.mch",
-           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", kSomeErrors,
+           "#1=ATAN[40./30.]\nG90 G00 X#1 Y10. Z50.\n#2=ATAN[40.]/[30.]\nM30\n", 1,
            "X53.1301, Y10.0000, Z50.0000"});
+}
+
+// A statement that cannot be evaluated is one error, however the dialect reads it, and its
+// block moves nothing: the search run before the run tells nothing, and the parser does not
+// read the refused statement again as words.
+TEST(ControlDialects, FailingStatementIsOneError)
+{
+    const char* const open = "G90 G00 X10. Y10. Z50.\nG00 X30. #2=[1+2\nM30\n";
+    for (const char* machine : {"fanuc_mill.mch", "fanuc_16m.mch", "fanuc_0m.mch", "yasnac.mch", "meldas_m.mch",
+                                "nedac.mch"})
+        check({"#2=[1+2", machine, open, 1, "X10.0000, Y10.0000, Z50.0000"});
+    check({"FN 99", "heidenhain.mch", "BEGIN PGM P MM\nL X+10 Y+10 Z+50 FMAX\nFN 99: Q1=1\nEND PGM P MM\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
+    // a cycle the dialect reads but does not carry out warns once
+    const Outcome cycle16 = runCase({"CYCL DEF 16", "heidenhain.mch",
+                                     "BEGIN PGM P MM\nCYCL DEF 16.0 OUTLINE\nL X+10 Y+10 Z+50 FMAX\nEND PGM P MM\n", 0,
+                                     nullptr});
+    EXPECT_EQ(cycle16.report, "0,1,3\n") << cycle16.run.output;
+}
+
+// APPR and DEP join the contour L X+0 Y+20 -> L X+50 Y+20 from (-20, 40), at F100 above the
+// box, so that the cutting time gives the path's length (mm / 100). Worked by hand, with the
+// tool left of the contour (the side RL puts it on):
+//   APPR LT LEN15: to (-15, 20), then 15 along: 20.6155 + 15; DEP LT LEN12.5: 12.5 on to (62.5, 20).
+//   APPR LN LEN10: to (0, 30), then 10 down: 22.3607 + 10; DEP LN LEN8: 8 up to (50, 28).
+//   APPR CT CCA90 R+5: centre (0, 25), to (-5, 25) then a quarter turn: 21.2132 + 7.8540;
+//     DEP CT CCA90 R+5: centre (50, 25), a quarter turn to (55, 25).
+//   APPR LCT R5: the line touches the circle about (0, 25) at 24.4949 from the start, then
+//     48.41 degrees of arc: 4.2243; DEP LCT to (70, 40) the same, mirrored.
+// CTP after a plain L from the start (28.2843): from (50, 20) heading +X to CC (50, 40) at
+// PR 20, PA 90: the half circle about CC.
+TEST(ControlDialects, HeidenhainApproachAndDeparture)
+{
+    struct Join {
+        const char* approach;
+        const char* departure;
+        double pathLength;
+        const char* endsAt;
+    };
+    const Join joins[] = {
+        {"APPR LT X+0 Y+20 LEN15 R0 F100", "DEP LT LEN12.5", 98.1155, "X62.5000, Y20.0000, Z50.0000"},
+        {"APPR LN X+0 Y+20 LEN10 R0 F100", "DEP LN LEN8", 90.3607, "X50.0000, Y28.0000, Z50.0000"},
+        {"APPR CT X+0 Y+20 CCA90 R+5 R0 F100", "DEP CT CCA90 R+5", 86.9212, "X55.0000, Y25.0000, Z50.0000"},
+        {"APPR LCT X+0 Y+20 R5 R0 F100", "DEP LCT X+70 Y+40 R5", 107.4384, "X70.0000, Y40.0000, Z50.0000"},
+        {"L X+0 Y+20 F100", "CC X+50 Y+40\nCTP PR+20 PA+90", 28.2843 + 50.0 + 62.8319, "X50.0000, Y60.0000, Z50.0000"},
+    };
+    for (const Join& j : joins) {
+        const std::string program = std::string("BEGIN PGM JOIN MM\nL Z+50 R0 FMAX\nL X-20 Y+40 FMAX\n") + j.approach +
+                                    "\nL X+50 Y+20\n" + j.departure + "\nEND PGM JOIN MM\n";
+        const Case c{j.approach, "heidenhain.mch", program.c_str(), 0, j.endsAt};
+        check(c);
+        EXPECT_NEAR(runCase(c).cuttingMinutes * 100.0, j.pathLength, 0.01) << j.approach;
+    }
+    // an outside contour cut with the tool's radius: approached and left by arcs of R10
+    check({"APPR LCT RL around a block", "heidenhain.mch",
+           "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
+           "APPR LCT X+10 Y+10 R10 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\nDEP LCT X-20 Y-20 R10 F1000\n"
+           "L Z+100 R0 FMAX\nM5\nEND PGM CONT MM\n",
+           0, nullptr});
+    // a departure ends the compensation: DEP LT LEN20 from (10, 10) heading -X leaves the
+    // tool's centre at (-10, 10), and the retract after it needs no R0; DEP CT CCA90 R+10 ends
+    // at (0, 0), the arc's end, once the retract has taken the offset off
+    const std::string around = "BEGIN PGM CONT MM\nTOOL CALL 1 Z S3000\nL Z+35 R0 FMAX M3\nL X-20 Y-20 FMAX\nL Z+25 F300\n"
+                               "APPR LT X+10 Y+10 LEN15 RL F400\nL Y+70\nL X+90\nL Y+10\nL X+10\n";
+    check({"DEP LT under RL", "heidenhain.mch", (around + "DEP LT LEN20 F1000\nL Z+100 FMAX\nM5\nEND PGM CONT MM\n").c_str(),
+           0, "X-10.0000, Y10.0000, Z100.0000"});
+    check({"DEP CT under RL", "heidenhain.mch",
+           (around + "DEP CT CCA90 R+10 F1000\nL Z+100 FMAX\nM5\nEND PGM CONT MM\n").c_str(), 0,
+           "X0.0000, Y0.0000, Z100.0000"});
+}
+
+// Cycle 26 scales each axis about its own centre: X10 at 1.5 about CCX+20 is 5, Y10 at 2
+// about 0 is 20; factors of 1 take it off again.
+TEST(ControlDialects, HeidenhainAxisSpecificScaling)
+{
+    const char* const scaled = "BEGIN PGM P MM\nCYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1.5 Y2 CCX+20\n"
+                               "L X+10 Y+10 Z+50 FMAX\n";
+    check({"26.1 X1.5 Y2 CCX+20", "heidenhain.mch", (std::string(scaled) + "END PGM P MM\n").c_str(), 0,
+           "X5.0000, Y20.0000, Z50.0000"});
+    check({"26.1 X1 Y1", "heidenhain.mch",
+           (std::string(scaled) + "CYCL DEF 26.0 AXIS-SPECIFIC SCALING\nCYCL DEF 26.1 X1 Y1\nL X+10 Y+10 Z+50 FMAX\n"
+                                  "END PGM P MM\n").c_str(),
+           0, "X10.0000, Y10.0000, Z50.0000"});
+    check({"26.1 X0", "heidenhain.mch", "BEGIN PGM P MM\nCYCL DEF 26.1 X0\nL X+10 Y+10 Z+50 FMAX\nEND PGM P MM\n", 1,
+           "X10.0000, Y10.0000, Z50.0000"});
 }
 
 // An error on the program's first line is the program's, not the batch line's: "%" is no
@@ -234,9 +330,9 @@ TEST(ControlDialects, DwellForms)
 // of its dialect to the hand end point (a lathe's X shown as the radius: X100. is 50).
 TEST(ControlDialects, EveryControllerRowRunsItsDefinition)
 {
-    const char* const mill = "G90 G54 G00 X10. Y20. Z50.\nS1000 M03\nG01 Z28. F300.\nX60.\nG00 Z50.\nM05\nM30\n";
-    const char* const ospMill = "G15 H1\nG00 X10. Y20. Z50.\nS1000 M03\nG01 Z28. F300\nX60.\nG00 Z50.\nM05\nM02\n";
-    const char* const ospLathe = "G00 X60. Z5.\nS500 M03\nG01 Z-20. F0.2\nX80.\nG00 X100. Z50.\nM05\nM02\n";
+    const char* const mill = "G90 G54 G00 X10. Y20. Z50.\nS1000 M03 M08\nG01 Z28. F300.\nX60.\nG00 Z50.\nM05\nM30\n";
+    const char* const ospMill = "G15 H1\nG00 X10. Y20. Z50.\nS1000 M03 M08\nG01 Z28. F300\nX60.\nG00 Z50.\nM05\nM02\n";
+    const char* const ospLathe = "G00 X60. Z5.\nS500 M04 M08\nG01 Z-20. F0.2\nX80.\nG00 X100. Z50.\nM05\nM02\n";
     for (const char* machine : {"meldas_m2a.mch", "nedac_m.mch", "tosnuc520.mch", "tosnuc600.mch"})
         check({"mill", machine, mill, 0, "X60.0000, Y20.0000, Z50.0000"});
     for (const char* machine : {"ospu100m.mch", "osp7000.mch"})
@@ -262,6 +358,34 @@ TEST(ControlDialects, SiemensDwellKeepsTheFeed)
                                  "G90 G17 G54\nT1 M06\nG0 X0 Y10 Z50\nG1 X10 F100\nG4 F1.5\nG1 X20\nM30\n", 0, nullptr});
     EXPECT_NEAR(out.cuttingMinutes, 0.2, 0.0001) << out.run.output;
     EXPECT_NEAR(out.otherSeconds, 1.5 + 5.0, 0.00006 * 60.0) << "the dwell and the tool change";
+}
+
+// The batch result file's second file takes the common variables #500-#999 as a run starts,
+// one line each, "<null>" for a null one: the second CUT saves what the first one set. It
+// is the FANUC_CNC, 30i and CNCEX hooks' request, which serve while hooks are preferred (the
+// settings' MacroRecorder 1).
+TEST(ControlDialects, BatchResultSavesTheCommonVariables)
+{
+    const TempFolder folder{"dialect-"}, runtime{"dialect-runtime-"}, data{"dialect-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    std::filesystem::create_directories(data.path() / "txshell");
+    writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
+               "<config><Common><MacroRecorder>1</MacroRecorder></Common></config>");
+    std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/fanuc30i.mch", platToUtf8(folder.file(L"m.mch")));
+    writeBytes(folder.file(L"part.nc"), "#500=12.5\n#502=-3.\nG90 G00 X10. Y10. Z50.\nM30\n");
+    writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT part.nc\n"
+                                        "VANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
+    const ProgramOutcome run = runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream file(readBytes(folder.file(L"part.cmv")));
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 500u) << run.output;
+    EXPECT_EQ(lines[0], "12.5 ");
+    EXPECT_EQ(lines[1], "<null> ");
+    EXPECT_EQ(lines[2], "-3 ");
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(ControllerRun, Fanuc16MOffsetAddsTheValueTwoHundredFurtherOn)
         const Outcome out = run("fanuc_16m.mch", std::string("%\nO1000\nG90 G21 G17 G40 G49 G80\nG10 L10 P1 R5.\n") +
                                                      c.offsetBlock +
                                                      "G43 H1 Z50.\n#100=#5083\nT1 M06\nG54 G00 X10. Y20. Z35.\n"
-                                                     "S3000 M03\nG01 Z[30.-#100] F300.\nX60. F600.\nG00 Z35.\nM30\n%\n");
+                                                     "S3000 M03 M08\nG01 Z[30.-#100] F300.\nX60. F600.\nG00 Z35.\nM30\n%\n");
         EXPECT_EQ(out.report, "0,0,3\n");
         EXPECT_NEAR(out.cutVolume, slotVolume(c.length), 0.01 * slotVolume(c.length));
     }
@@ -62,7 +62,7 @@ TEST(ControllerRun, TosnucDollarNameCallsItsProgram)
     for (const char* letter : {"$", "O"}) {
         SCOPED_TRACE(letter);
         const std::string name = std::string(letter) + "SLOT";
-        const Outcome out = run("tosnuc_m.mch", "O3000\nG90 G17 G40 G80 G54\nT1 M06\nS3000 M03\nG65 " + name +
+        const Outcome out = run("tosnuc_m.mch", "O3000\nG90 G17 G40 G80 G54\nT1 M06\nS3000 M03 M08\nG65 " + name +
                                                     " A35. Q2.\nM30\n" + name +
                                                     "\nG00 X[VA] Y10. Z32.\nG01 Z[30.-VQ] F300.\nY70. F600.\n"
                                                     "G00 Z50.\nM99\n");
@@ -97,7 +97,7 @@ TEST(ControllerRun, SiemensSwivelToRotaryPositionsGiven)
         SCOPED_TRACE(c.name);
         const MachineBatch batch;
         const ProgramOutcome outcome = batch.runDefinition(
-            swivelHead, std::string("T1 D1\nG00 X0 Y0 Z50\n") + c.swivel + "\nG01 X10 Y0 Z0 F100\nM30\n", "CUT part.h\nPPOS\n");
+            swivelHead, std::string("T1 D1\nG00 X0 Y0 Z50 S3000 M03 M08\n") + c.swivel + "\nG01 X10 Y0 Z0 F100\nM30\n", "CUT part.h\nPPOS\n");
         EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         EXPECT_EQ(batch.report(), c.report) << outcome.output;
         EXPECT_NE(outcome.output.find(std::string("$  ") + c.endsAt), std::string::npos) << outcome.output;

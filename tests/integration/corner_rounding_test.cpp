@@ -46,7 +46,7 @@ void PrintTo(const CornerCase& c, std::ostream* out) { *out << c.name; }
 
 std::string fanucContour(const std::string& first, const std::string& second)
 {
-    return "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35.\nG01 Z28. F300.\nG01 X60. " + first + " F1000\nG01 Y60. " +
+    return "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35. S3000 M03 M08\nG01 Z28. F300.\nG01 X60. " + first + " F1000\nG01 Y60. " +
            second + "\nG01 X10.\nG00 Z35.\nM30\n";
 }
 
@@ -57,14 +57,14 @@ std::vector<CornerCase> cases()
         {"FanucRoundingAfterChamfer", true, fanucContour(",C5.", ",R5."), {7, 45, kChamfer, 40, kQuarter, 45}},
         {"FanucChamferAfterRounding", true, fanucContour(",R5.", ",C5."), {7, 45, kQuarter, 40, kChamfer, 45}},
         {"SiemensRndAfterRnd", false,
-         "G90 G17 G54\nT1 M06\nG0 X10 Y10 Z35\nG1 Z28 F300\nG1 X60 RND=5 F1000\nY60 RND=5\nX10\nG0 Z35\nM30\n",
+         "G90 G17 G54\nT1 M06\nG0 X10 Y10 Z35 S3000 M03 M08\nG1 Z28 F300\nG1 X60 RND=5 F1000\nY60 RND=5\nX10\nG0 Z35\nM30\n",
          {7, 45, kQuarter, 40, kQuarter, 45}},
     };
 }
 
 class CornerRun : public ::testing::TestWithParam<CornerCase> {
 protected:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 TEST_P(CornerRun, EveryCornerOfTheContourIsMade)
@@ -90,7 +90,7 @@ TEST(CornerRunMessages, ArcTooSmallForItsChordIsOneErrorWithTheFiguresApartFromT
     const MachineBatch batch;
     const ProgramOutcome outcome =
         batch.runDefinition(fanucWithCorners(),
-                            "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35.\nG01 Z28. F300.\nG02 X60. Y10. R5. F1000\nM30\n",
+                            "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35. S3000 M03 M08\nG01 Z28. F300.\nG02 X60. Y10. R5. F1000\nM30\n",
                             "CUT part.h\n");
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     EXPECT_NE(outcome.output.find("(chord=50.000000, R=5.000000: G02 X60. Y10. R5. F1000)"), std::string::npos)

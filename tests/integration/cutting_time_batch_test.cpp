@@ -88,11 +88,11 @@ TEST(CuttingTimeBatch, ConstantSurfaceSpeedTurnsAtTheSpeedOfTheMovesRadius)
         double minutes;
     } cases[] = {
         // 0.2 a turn at 1000 turns a minute: 10 of radius in 10 / 200 minutes
-        {"G97 speed", "G97 S1000 M03\nG99\nG00 X40. Z5.\nG01 X20. F0.2\n", 10.0 / 200.0},
+        {"G97 speed", "G97 S1000 M04 M08\nG99\nG00 X40. Z5.\nG01 X20. F0.2\n", 10.0 / 200.0},
         // from radius 20 to 10 the move is charged at 10 + 0.7 x 10 = 17
-        {"G96 facing", "G96 S200 M03\nG99\nG00 X40. Z5.\nG01 X20. F0.2\n", 10.0 / (0.2 * speedAt(200.0, 17.0))},
+        {"G96 facing", "G96 S200 M04 M08\nG99\nG00 X40. Z5.\nG01 X20. F0.2\n", 10.0 / (0.2 * speedAt(200.0, 17.0))},
         // along Z at radius 20: 25 long
-        {"G96 along Z", "G96 S200 M03\nG99\nG00 X40. Z5.\nG01 Z-20. F0.2\n", 25.0 / (0.2 * speedAt(200.0, 20.0))},
+        {"G96 along Z", "G96 S200 M04 M08\nG99\nG00 X40. Z5.\nG01 Z-20. F0.2\n", 25.0 / (0.2 * speedAt(200.0, 20.0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

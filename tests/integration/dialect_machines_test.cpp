@@ -43,7 +43,7 @@ protected:
     }
 
 private:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 // The D10 end mill runs 2 deep along X from (10, 20) to (60, 20), RND R5, then along Y to
@@ -52,7 +52,7 @@ private:
 // corner would sweep r^2 (4 - pi) / 4 more outside it.
 TEST_F(DialectMachineRun, HeidenhainRndCutsTheRoundedCorner)
 {
-    run("heidenhain.mch", "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL Z+35 FMAX\nL X+10 Y+20 FMAX\nL Z+28 F300\n"
+    run("heidenhain.mch", "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL Z+35 FMAX M03 M08\nL X+10 Y+20 FMAX\nL Z+28 F300\n"
                           "L X+60 F600\nRND R5\nL Y+50\nL Z+35 FMAX\nEND PGM PART MM\n");
     const double r = 5.0, length = 45.0 + kPi / 2.0 * 5.0 + 25.0;
     const double exact = (2.0 * r * length + kPi * r * r) * 2.0;
@@ -63,7 +63,7 @@ TEST_F(DialectMachineRun, HeidenhainRndCutsTheRoundedCorner)
 // at (50, 60), and the hole report lists it there.
 TEST_F(DialectMachineRun, HeidenhainRotationMovesTheHoleAndTheReportFollows)
 {
-    run("heidenhain.mch", "BEGIN PGM PART MM\nTOOL CALL 3 Z S1500\nL Z+50 FMAX\nCYCL DEF 7.0 DATUM SHIFT\n"
+    run("heidenhain.mch", "BEGIN PGM PART MM\nTOOL CALL 3 Z S1500\nL Z+50 FMAX M03 M08\nCYCL DEF 7.0 DATUM SHIFT\n"
                           "CYCL DEF 7.1 X+50\nCYCL DEF 7.2 Y+40\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
                           "CYCL DEF 200 DRILLING ~\nQ200=2 ;SET-UP CLEARANCE ~\nQ201=-10 ;DEPTH ~\n"
                           "Q206=150 ;FEED RATE FOR PLUNGING ~\nQ202=10 ;PLUNGING DEPTH ~\nQ210=0 ;DWELL TIME AT TOP ~\n"
@@ -91,12 +91,12 @@ TEST_F(DialectMachineRun, TheCompensatedPathKeepsTheControllersOffset)
     };
     const Case cases[] = {
         {"heidenhain.mch",
-         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000 DL+0.2 DR-0.1\nL Z+35 FMAX\nL X+0 Y+0 RL F600\nL X+50 Y+0\n"
+         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000 DL+0.2 DR-0.1\nL Z+35 FMAX M03 M08\nL X+0 Y+0 RL F600\nL X+50 Y+0\n"
          "END PGM PART MM\n",
          2.9},
         {"heidenhain.mch",
-         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000\nL Z+35 FMAX\nL X+0 Y+0 RL F600\nL X+50 Y+0\nEND PGM PART MM\n", 3.0},
-        {"fanuc_mill.mch", "G90 G17 G54\nT1 M06\nG10 L13 P1 R-0.1\nG00 X0 Y0 Z35.\nG41 D1 G01 X0 Y0 F600.\nX50.\nM30\n",
+         "BEGIN PGM PART MM\nTOOL CALL 2 Z S1000\nL Z+35 FMAX M03 M08\nL X+0 Y+0 RL F600\nL X+50 Y+0\nEND PGM PART MM\n", 3.0},
+        {"fanuc_mill.mch", "G90 G17 G54\nT1 M06\nG10 L13 P1 R-0.1\nG00 X0 Y0 Z35. S3000 M03 M08\nG41 D1 G01 X0 Y0 F600.\nX50.\nM30\n",
          4.9},
     };
     for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST_F(DialectMachineRun, AMoveInsideACycleDrillsOnTosnucAndCancelsElsewhere)
     const Case cases[] = {{"tosnuc_m.mch", {10, 30, 40}}, {"fanuc_mill.mch", {10}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machine);
-        run(c.machine, "G90 G17 G54\nT3 M06\nG00 X10. Y40. Z50.\nG99 G81 X10. R32. Z20. F100.\nG01 X30.\nX40.\nG80\n"
+        run(c.machine, "G90 G17 G54\nT3 M06\nG00 X10. Y40. Z50. S1000 M03 M08\nG99 G81 X10. R32. Z20. F100.\nG01 X30.\nX40.\nG80\n"
                        "G00 Z50.\nM30\n",
             c.holes.size() == 1 ? "0,1,3\n" : "0,0,3\n"); // the cancelled cycle's drill moves in the air
         const std::vector<std::string> rows = holeRows();
@@ -142,7 +142,7 @@ TEST_F(DialectMachineRun, AMoveInsideACycleDrillsOnTosnucAndCancelsElsewhere)
 TEST_F(DialectMachineRun, FanucTapeMarkG10AndG53)
 {
     run("fanuc_mill.mch", "%\nO1000 (SLOT)\nG90 G21 G17 G40 G49 G80\nG10 L2 P1 X50. Y0 Z0\nG54 G00 X-40. Y20. Z35.\n"
-                          "T1 M06\nS3000 M03\nG01 Z28. F300.\nX10. F600.\nG00 Z35.\nG53 Z0.\nM05\nM30\n%\n");
+                          "T1 M06\nS3000 M03 M08\nG01 Z28. F300.\nX10. F600.\nG00 Z35.\nG53 Z0.\nM05\nM30\n%\n");
     const double exact = (2.0 * 5.0 * 50.0 + kPi * 25.0) * 2.0;
     EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
 }
@@ -150,14 +150,14 @@ TEST_F(DialectMachineRun, FanucTapeMarkG10AndG53)
 // An unlisted code is an error that the batch counts; its block cuts nothing.
 TEST_F(DialectMachineRun, FanucUnlistedCodeIsAnErrorOfTheBatch)
 {
-    run("fanuc_mill.mch", "G90 G54 G00 X10. Y20. Z35.\nT1 M06\nG01 Z28. F300.\nG123 X60.\nM30\n", "1,0,3\n");
+    run("fanuc_mill.mch", "G90 G54 G00 X10. Y20. Z35.\nT1 M06\nS3000 M03 M08\nG01 Z28. F300.\nG123 X60.\nM30\n", "1,0,3\n");
     EXPECT_NEAR(cutVolume(), kPi * 25.0 * 2.0, 0.02 * kPi * 25.0 * 2.0) << "the plunge only";
 }
 
 // MELDAS M98 P2000 L2 runs O2000 twice: two slots 2 deep, 10 wide, 40 long, 30 apart.
 TEST_F(DialectMachineRun, MeldasM98RunsItsProgramLTimes)
 {
-    run("meldas_m.mch", "%\nO1000\nG90 G54 G00 X20. Y10. Z35.\nT1 M06\n#100=20.\nM98 P2000 L2\nM30\nO2000\n"
+    run("meldas_m.mch", "%\nO1000\nG90 G54 G00 X20. Y10. Z35.\nT1 M06\nS3000 M03 M08\n#100=20.\nM98 P2000 L2\nM30\nO2000\n"
                         "G00 X#100 Y10. Z35.\nG01 Z28. F300.\nY50. F600.\nG00 Z35.\n#100=#100+30.\nM99\n%\n");
     const double slot = (2.0 * 5.0 * 40.0 + kPi * 25.0) * 2.0;
     EXPECT_NEAR(cutVolume(), 2.0 * slot, 0.005 * 2.0 * slot);

@@ -96,7 +96,9 @@ protected:
 TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)
 {
     EXPECT_EQ(engRunState().runKind, kRunIdle);
-    EXPECT_EQ(run_.messages, "");
+    // the job starts neither spindle nor coolant: its first cut says both, once
+    EXPECT_EQ(run_.messages, "-6000 The tool cuts with the coolant off. [T1G01 X110. F1200.]\n"
+                             "-6001 The tool cuts with the spindle stopped. [T1G01 X110. F1200.]\n");
 
     const RunTotals& totals = motRunTotals();
     EXPECT_NEAR(totals.cutTime, job.cuttingTime(), job.cuttingTime() * 0.001);

@@ -88,11 +88,14 @@ TEST_F(GridJobRecords, TheJobLeavesThreeRecordedStocksAndAMonitorWindowEvery50Bl
     for (int32_t ibn : ibns)
         std::printf(" %d", ibn);
     std::printf("\n");
-    std::vector<int32_t> windows;
+    // a record at the start of each window of 50 blocks, and the job's one warning (block 9,
+    // its first cut, runs with the coolant off) as the list's one error record
+    std::vector<int32_t> expectedIbns;
     for (int32_t ibn = 1; ibn <= blocks; ibn += 50)
-        windows.push_back(ibn);
-    EXPECT_EQ(ibns, windows);
-    EXPECT_EQ(*guiSafeMon_GetListCount(), 0); // no error record
+        expectedIbns.push_back(ibn);
+    expectedIbns.insert(expectedIbns.begin() + 1, 9);
+    EXPECT_EQ(ibns, expectedIbns);
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 1);
 }
 
 // The example batch of the monitor run by txshell (the job with the collision check on):
@@ -123,12 +126,17 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
     std::vector<safemoninfo*> records;
     for (safemoninfo* r = guiSafeMon_GetInfo(); r; r = r->next)
         records.push_back(r);
-    // the first rapid runs through the stock (block 7), the drill's shank enters it (59); the
-    // third window's record was needed by neither and went with its files
+    // the first rapid runs through the stock (block 7), the first cut runs with the coolant off
+    // (9), the drill's shank enters it (59); the third window's record was needed by none and
+    // went with its files
     const struct {
         int32_t fileno, ibn, errorno;
         const wchar_t* block;
-    } expected[] = {{1, 1, 0, L"O1000"}, {0, 7, -5001, L"G00 X-10. Y0."}, {2, 51, 0, nullptr}, {0, 60, -5000, L"G01 Z#26 F#9"}};
+    } expected[] = {{1, 1, 0, L"O1000"},
+                    {0, 7, -5001, L"G00 X-10. Y0."},
+                    {0, 9, -6000, L"G01 X110. F1200."},
+                    {2, 51, 0, nullptr},
+                    {0, 60, -5000, L"G01 Z#26 F#9"}};
     ASSERT_EQ(records.size(), std::size(expected));
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i]->fileno, expected[i].fileno) << i;
@@ -138,7 +146,7 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
             EXPECT_EQ(std::wstring(records[i]->block), expected[i].block) << i;
         }
     }
-    EXPECT_EQ(*guiSafeMon_GetListCount(), 2);
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 3);
     for (const wchar_t* gone : {L"/job/A0000000003.wrk", L"/job/B0000000003.wrk"})
         EXPECT_FALSE(platPathExists((monitor + gone).c_str())) << platToUtf8(gone);
 
@@ -163,14 +171,14 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
     };
     // the second collision replays from the batch's own stock at block 50, the first from the
     // uncut box; both end with the stock the batch saved, as does a whole run here
-    const std::vector<GridCell3> fromSecond = restore(records[3]);
+    const std::vector<GridCell3> fromSecond = restore(records[4]);
     const std::vector<GridCell3> fromFirst = restore(records[1]);
     ASSERT_EQ(guiSafeMon_LoadFiles(records[0]), 0);
     treset_sw(0);
     const std::vector<GridCell3> whole = runToTheEnd();
     ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
     const std::vector<GridCell3>& saved = grdModel().cells;
-    EXPECT_TRUE(sameCells(fromSecond, saved)) << "restored at block " << records[3]->ibn;
+    EXPECT_TRUE(sameCells(fromSecond, saved)) << "restored at block " << records[4]->ibn;
     EXPECT_TRUE(sameCells(fromFirst, saved)) << "restored at block " << records[1]->ibn;
     EXPECT_TRUE(sameCells(whole, saved)) << "the whole run";
     guiSafeMon_RestoreWrk();

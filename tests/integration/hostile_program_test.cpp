@@ -91,7 +91,7 @@ protected:
     }
     double removed() { return stockBefore_ - jobStockVolume(); }
 
-    const ExampleJob job_;
+    const ExampleJob job_{};
     const TempFolder scratch_{"hostile-program-"};
     const std::wstring& folder_ = scratch_.folder();
     double stockBefore_ = 0.0;
@@ -183,7 +183,7 @@ TEST_F(HostileProgram, RefusedValueLeavesTheVariableAsItWas)
 // Within range the same move cuts what its length implies.
 TEST_F(HostileProgram, MacroValueWithinRangeCutsItsSlot)
 {
-    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n#1=120.\nG01 X#1 F1200.\nG00 Z40.\nM30\n");
+    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40. S3000 M03 M08\nG01 Z25. F300.\n#1=120.\nG01 X#1 F1200.\nG00 Z40.\nM30\n");
     EXPECT_EQ(reportedErrors(), "");
     const double slot = job_.stockX * 2.0 * job_.toolRadius * (job_.stockZ - 25.0);
     EXPECT_NEAR(removed(), slot, slot * 0.02);

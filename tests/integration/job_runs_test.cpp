@@ -41,7 +41,7 @@ constexpr double kG55[3] = {30.0, -10.0, 5.0};
 // part is written by every program in G54, the work offset the definition selects at the
 // start (program Z = machine Z + 2).
 const char* const kApproach = "T1 M06\n"
-                              "G90 G00 X-20. Y35. Z42.\n"
+                              "G90 G00 X-20. Y35. Z42. S3000 M03 M08\n"
                               "G00 Z27.\n"
                               "G01 X40. F600.\n"
                               "G02 X40. Y25. Z26.5 I0. J-5.\n"

@@ -635,7 +635,7 @@ protected:
     {
         const std::wstring path = scratch_.folder() + L"plunge.nc";
         std::ofstream(platToUtf8(path), std::ios::binary)
-            << "O3101\nM60\nT0404\nG98 G17 S2000\nG00 X-20. Y-15. Z-95.\nG01 Z-105. F100.\nX20.\n"
+            << "O3101\nM60\nT0404\nG98 G17 S2000 M03 M08\nG00 X-20. Y-15. Z-95.\nG01 Z-105. F100.\nX20.\n"
                "G00 Z-95.\nX0. Y15.\nZ-105.\nZ-90.\nM61\nM30\n";
         return path;
     }

@@ -28,8 +28,8 @@ size_t countOf(const std::string& text, const std::string& part)
 // T1 goes down past the table's top from the machine's zero: the rapid meets the table
 // (one machine collision), and the feed after it meets it again only with T1 hung in the
 // sub set too, where the tool hangs.
-const char* const kPlain = "G90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100.\nG01 Z-110. F300.\nG00 Z0\nM30\n";
-const char* const kAttaching = "G90 G00 X0 Y0 Z0\nT1 M06\nM50 X0 Y1 A2\nG00 Z-100.\nG01 Z-110. F300.\nG00 Z0\nM30\n";
+const char* const kPlain = "G90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100. S3000 M03 M08\nG01 Z-110. F300.\nG00 Z0\nM30\n";
+const char* const kAttaching = "G90 G00 X0 Y0 Z0\nT1 M06\nM50 X0 Y1 A2\nG00 Z-100. S3000 M03 M08\nG01 Z-110. F300.\nG00 Z0\nM30\n";
 
 TEST(MachineModelReset, ARunStartsWithoutTheSubSetsAnEarlierRunHung)
 {

@@ -45,7 +45,7 @@ std::vector<FormulaCase> cases()
 
 class ProgramFormulaRun : public ::testing::TestWithParam<FormulaCase> {
 protected:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 TEST_P(ProgramFormulaRun, TheRunChecksTheDefinitionsFormulas)

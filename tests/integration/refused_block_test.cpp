@@ -52,7 +52,7 @@ std::vector<RefusedBlockCase> cases()
         {"FanucLocalDivisionByZero", "fanuc_mill.mch", isoProgram("#1=40.", "#1=90. #2=1/0", "X#1"),
          "Division by zero"},
         {"Fanuc0MCommonOverflow", "fanuc_0m.mch", isoProgram("#100=40.", "#100=90. #2=EXP[1000]", "X#100"),
-         "The macro statement cannot be evaluated"},
+         "(EXP of 1000: its result is too large)"},
         {"Fanuc30iIndexOutOfRange", "fanuc30i.mch", isoProgram("#1=40.", "#1=90. #[#3+100000]=1.", "X#1"),
          "The variable cannot be written"},
         {"Fanuc7MUnlistedCode", "fanuc_7m.mch", isoProgram("R140000", "R190000 G123", "XR1"),
@@ -65,17 +65,17 @@ std::vector<RefusedBlockCase> cases()
         {"FanucWorkOffsetVariable", "fanuc_mill.mch", offsetProgram("G54", "#5221=0.", "#5221=70. #2=1/0"),
          "Division by zero"},
         {"MeldasOutOfDomain", "meldas_m.mch", isoProgram("#1=40.", "#1=90. #2=ACOS[2]", "X#1"),
-         "The macro statement cannot be evaluated"},
+         "(ACOS of 2: it takes values from -1 to 1 only)"},
         {"YasnacOverflow", "yasnac.mch", isoProgram("#1=40.", "#1=90. #2=EXP[1000]", "X#1"),
-         "The macro statement cannot be evaluated"},
+         "(EXP of 1000: its result is too large)"},
         {"NedacOutOfDomain", "nedac.mch", isoProgram("#1=40.", "#1=90. #2=ACOS[2]", "X#1"),
-         "The macro statement cannot be evaluated"},
+         "(ACOS of 2: it takes values from -1 to 1 only)"},
         {"AsahiIndexOutOfRange", "asahi8450.mch", isoProgram("#1=40.", "#1=90. #[#3+100000]=1.", "X#1"),
          "The variable cannot be written"},
         {"SiemensRParameterDivisionByZero", "siemens.mch", isoProgram("R1=40", "R1=90 R2=1/0", "X=R1"),
-         "the statement cannot be calculated"},
+         "(R1=90 R2=1/0: a division by zero)"},
         {"SiemensRParameterOverflow", "siemens.mch", isoProgram("R1=40", "R1=90 R2=EXP(1000)", "X=R1"),
-         "the statement cannot be calculated"},
+         "(R1=90 R2=EXP(1000): EXP of 1000: its result is too large)"},
         {"SiemensRParameterIndexOutOfRange", "siemens.mch", isoProgram("R1=40", "R1=90 R[R3-5]=1", "X=R1"),
          "the statement cannot be calculated"},
         {"SiemensWorkOffsetVariable", "siemens.mch",
@@ -86,7 +86,7 @@ std::vector<RefusedBlockCase> cases()
         {"HeidenhainQParameterDivisionByZero", "heidenhain.mch",
          "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL X+10 Y+40 Z+35 FMAX\nQ1 = 40\nFN 4: Q1 = 90 DIV 0\n"
          "L Z+28 F300\nL X+Q1 F600\nL Z+35 FMAX\nEND PGM PART MM\n",
-         "the statement cannot be calculated"},
+         "(FN 4: Q1 = 90 DIV 0: a division by zero)"},
         {"OspCommonVariable", "osp_m.mch", isoProgram("VC1=40.", "VC1=90. VC2=1/0", "X=VC1", "G15 H1"),
          "Division by zero"},
         {"OspLocalVariable", "osp_m.mch", isoProgram("XE=40.", "XE=90. VC2=1/0", "X=XE", "G15 H1"),
@@ -100,7 +100,7 @@ std::vector<RefusedBlockCase> cases()
 
 class RefusedBlockRun : public ::testing::TestWithParam<RefusedBlockCase> {
 protected:
-    const MachineBatch batch_;
+    const MachineBatch batch_{};
 };
 
 TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
@@ -110,7 +110,7 @@ TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
     ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
     EXPECT_NE(outcome.output.find(c.refusal), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("Message -"), std::string::npos) << outcome.output;
-    EXPECT_NE(batch_.report().rfind("0,", 0), 0u) << "the refusal is an error of the batch: " << batch_.report();
+    EXPECT_EQ(batch_.report().rfind("1,", 0), 0u) << "one refused block, one error: " << batch_.report() << outcome.output;
     EXPECT_NEAR(batch_.cutVolume(), kSlot, 0.01 * kSlot) << outcome.output;
 }
 

@@ -59,7 +59,7 @@ void writeHexagonalBar(const std::string& path)
 
 // Milling from the start: the D10 flat end mill plunges 5 deep at the axis and runs to X10.,
 // a diameter: 5 along X.
-const char* const kProgram = "O3200\nM60\nT0404\nG98 G17 S2000\nG00 X0. Y0.\nZ-95.\nG01 Z-105. F100.\nX10.\n"
+const char* const kProgram = "O3200\nM60\nT0404\nG98 G17 S2000 M03 M08\nG00 X0. Y0.\nZ-95.\nG01 Z-105. F100.\nX10.\n"
                              "G00 Z-90.\nM61\nM30\n";
 constexpr double kMillRadius = 5;
 constexpr double kSlotVolume = 5 * (5 * 2 * kMillRadius + kPi * kMillRadius * kMillRadius);

@@ -535,7 +535,7 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
         dock->setWidget(inside);
         for (const auto& [id, text] : pane.buttons) {
             QAction* action = bar->addAction(txToQt(text));
-            QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id] {
+            QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id = id] {
                 if (target)
                     target->OnCmdMsg(id, CN_COMMAND, nullptr);
             });

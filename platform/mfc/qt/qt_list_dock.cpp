@@ -90,7 +90,7 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     }
     for (const auto& [id, text] : pane.buttons) {
         QAction* action = bar->addAction(txToQt(text));
-        QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id, view, view2] {
+        QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id = id, view, view2] {
             view->Delegate()->CommitOpen(); // a typed value goes in before the command acts
             if (target)
                 target->OnCmdMsg(id, CN_COMMAND, nullptr);

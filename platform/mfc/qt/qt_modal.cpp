@@ -367,7 +367,7 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     for (const auto& [key, shortcut] : keys) {
         auto* keyShortcut = new QShortcut(QKeySequence(key), &qt);
         keyShortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(keyShortcut, &QShortcut::activated, &qt, [&form, afterInput, shortcut] {
+        QObject::connect(keyShortcut, &QShortcut::activated, &qt, [&form, afterInput, shortcut = shortcut] {
             if (form.FormShortcut(shortcut))
                 afterInput();
         });

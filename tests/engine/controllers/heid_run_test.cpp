@@ -186,8 +186,8 @@ TEST_F(HeidenhainRun, UnsupportedFunctionsWarnOncePerBlock)
         std::vector<long> messages;
     } cases[] = {
         {"CHF 2", {kMsgBadWordValue}},   {"RND R5", {kMsgBadWordValue}},
-        {"APPR LT X+1 Y+2", {kMsgBadWordValue}}, {"DEP LT", {kMsgBadWordValue}},
-        {"CTP X+5", {kMsgBadWordValue}}, {"TCPM F TCP", {kMsgBadWordValue}},
+        {"APPR XY X+1 Y+2", {kMsgBadWordValue}}, {"DEP", {kMsgBadWordValue}},
+        {"TCPM F TCP", {kMsgBadWordValue}},
         {"BLK FORM 0.1 Z X+0 Y+0 Z-40", {}}, {"l X+20", {}},
     };
     for (const Case& c : cases) {

@@ -3,11 +3,16 @@
 #include <cwctype>
 #include <vector>
 
+#include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/status_items.h"
 #include "motion/rotary_step.h"
 #include "sl_rvl_ops.h"
 #include "tools/offset_memory.h"
+#include "view/pick_list.h"
+#include "gui_axis_settings.h"
+#include "gui_pick_reference.h"
+#include "txl_biteshape.h"
 #include "engine/core/engine_fixture.h"
 
 namespace {
@@ -85,6 +90,24 @@ TEST(EngineStartup, OffsetsWrittenByProgramsGoWithTheEngine)
     double length = -1;
     ASSERT_TRUE(toolGetOffset(OffsetTable::Length, 1, false, &length));
     EXPECT_EQ(length, 0.0);
+    guiTermDll();
+}
+
+// What the user picked and where the paths start belong to the engine that had them: the
+// next engine starts with nothing picked and every path at the work zero.
+TEST(EngineStartup, PicksAndStartPointsGoWithTheEngine)
+{
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    pickAddStockPoint(0, {1, 2, 3}, {0, 0, 1});
+    guiSetInitAxis(txpos{10, 20, 150}, txpos{0, 0, 0});
+    txpos picked{};
+    ASSERT_EQ(guiStdPickGetPick(&picked), 0);
+    guiTermDll();
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    EXPECT_EQ(guiStdPickGetPick(&picked), -1);
+    EXPECT_EQ(ncProcessSettings().pathStartXYZ[0].z, 0.0);
     guiTermDll();
 }
 
@@ -177,6 +200,21 @@ TEST(EngineStartup, ArcDivisionIntoEqualPiecesFollowsItsStartupFlag)
         guiTermDll();
     }
     slSetRvlArcDiv(0); // the mode lives for the process
+}
+
+// Each start fixes the inserts' arc division from its own block: a start without the flag
+// after one with it divides as usual again.
+TEST(EngineStartup, InsertArcDivisionFollowsItsStartupFlag)
+{
+    for (const int16_t flag : {1, 0}) {
+        tagGUIPackParams params{};
+        params.flags[kFlagQor] = 1;
+        params.flags[kFlagArcDivisionOne] = flag;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        ASSERT_EQ(guiInitDll(1), 0);
+        EXPECT_EQ(txlGetBiteArcDiv(), flag);
+        guiTermDll();
+    }
 }
 
 TEST(EngineStartup, ParameterFieldsReadBackOnlyTheReturnedFlagsAndText1)

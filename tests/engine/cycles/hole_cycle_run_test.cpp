@@ -4,6 +4,7 @@
 #include "core/modal_state.h"
 #include "core/tool_state.h"
 #include "cycles/hole_cycles.h"
+#include "handlers/axis_paths.h"
 #include "handlers/machine_functions.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 #include "motion/motion_state.h"
@@ -395,6 +396,89 @@ TEST_F(DiameterRCycleRun, TheRWordCountsHalfAlongXOnlyAndOnceForEveryHole)
                 ++atR;
         EXPECT_EQ(atR, 5) << c.plane;
         EXPECT_TRUE(reported().empty()) << c.plane;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A quill W (axis 5) runs parallel to Z; the second definition adds a tool-rotating axis U.
+class ParallelAxisCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override { ProgramRun::SetUp(); }
+    void load(const std::string& extraAxes)
+    {
+        loadMachine("ADD_AXIS_1 W 5 Z_AXIS\n" + extraAxes, {{"L4F5.3", "L4W5.3U5.3F5.3"}});
+    }
+    static double programW() { return ncAxisValues().program[4]; }
+    static std::vector<MofRecord> recordsOf(MotionRecordKind kind)
+    {
+        std::vector<MofRecord> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (motRecordKindOfCode(r.code) == kind)
+                out.push_back(r);
+        return out;
+    }
+};
+
+// The block's W word makes W drill: every move of the hole leaves Z at 50, W goes to the R
+// level 2 and the bottom -20, and G99 leaves W at 2.
+TEST_F(ParallelAxisCycleRun, TheBlocksParallelWordDrillsWithThatAxis)
+{
+    load("");
+    run("G90 G00 X0 Y0 Z50. W10.\n", "G99 G81 X10. W-20. R2. F100.\n");
+    const std::vector<CycleMove> expected = {{kRapid, kCycle, 10, 0, 50}, {29, kMarker, 10, 0, 50},
+                                             {kRapid, kCycle, 10, 0, 50}, {kFeed, kCycle, 10, 0, 50},
+                                             {kRapid, kCycle, 10, 0, 50}};
+    EXPECT_EQ(cycleMoves(), expected);
+    EXPECT_NEAR(programW(), 2.0, 1e-9);
+    EXPECT_NEAR(programZ(), 50.0, 1e-9);
+    EXPECT_EQ(cycHoleCycleState().drillingAxis, L'W' - L' ');
+    EXPECT_TRUE(reported().empty());
+}
+
+// On a path with a tool-rotating axis the moves of the parallel axis go as multi-axis records
+// that carry that axis's value (30) and turn nothing; the positioning stays a straight move.
+TEST_F(ParallelAxisCycleRun, ParallelMovesCarryTheToolRotatingAxis)
+{
+    load("ADD_AXIS_2 U 6 NO_RELATION TOOLROT\n");
+    run("G90 G00 X0 Y0 Z50. W10. U30.\n", "G98 G81 X10. W-20. R2. F100.\n");
+    const std::vector<MofRecord> parallel = recordsOf(MotionRecordKind::MultiAxisMove);
+    ASSERT_EQ(parallel.size(), 4u) << "approach, feed, retract and the return to the initial level";
+    for (const MofRecord& r : parallel) {
+        EXPECT_NEAR(r.values[2], 50.0, 1e-9);
+        EXPECT_NEAR(r.values[3] + r.values[4] + r.values[5], 0.0, 1e-9);
+        EXPECT_NEAR(r.values[20], 30.0, 1e-9);
+    }
+    EXPECT_EQ(parallel[1].header.motionType, kFeed);
+    EXPECT_NEAR(programW(), 10.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// The spindle's C axis (axis 4) starts clamped.
+class ClampedSpindleCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine("CLAMP_ON M50 4 INITIAL\n", {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G183"},
+                                                 {"MC_CYCLE80          G80", "L_CYCLE83 G183\nMC_CYCLE80 G80"}});
+    }
+};
+
+// A turning drilling block with an M word frees the clamped C: turning C after it is quiet,
+// while without the M word the first C move is reported as a clamped axis moving.
+TEST_F(ClampedSpindleCycleRun, AnMWordOfTheTurningCycleFreesTheSpindleAxis)
+{
+    constexpr long kClampedAxisMoved = -2033;
+    for (const char* mWord : {"", " M45"}) {
+        SCOPED_TRACE(mWord);
+        runWhole(std::string("G90 G00 X0 Y0 Z50.\nG183 Z-10. R2. F100.") + mWord + "\nG80\nG00 C90.\nM30\n");
+        EXPECT_EQ(timesReported(kClampedAxisMoved), *mWord ? 0 : 1);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/cut_graph.h"
 #include "analysis/load_analysis.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
@@ -32,6 +33,17 @@ constexpr int kBassItemFirstStep = 3;
 class LatheExampleRun : public ExampleMachineRun {
 protected:
     LatheExampleRun() : ExampleMachineRun("lathe.mch") {}
+    // a turning centre: M03 and M04 turn the work, whose direction the insert's hand is held to
+    void SetUp() override
+    {
+        ExampleMachineRun::SetUp();
+        engState().turning = true;
+    }
+    void TearDown() override
+    {
+        engState().turning = false;
+        ExampleMachineRun::TearDown();
+    }
 };
 
 TEST_F(LatheExampleRun, CuttingLengthAndTimeOfTheExample)
@@ -107,7 +119,7 @@ protected:
         if (!bass)
             return -1;
         const double before = slVolumeBass(bass);
-        runLathe("T0101\nG99 S500 M03\n" + program + "G00 X60. Z10.\n");
+        runLathe("T0101\nG99 S500 M04\nM08\n" + program + "G00 X60. Z10.\n");
         slBassThreadPoolWait();
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
             if (n->msg.code < 0)

@@ -300,8 +300,9 @@ TEST_F(OspMillRun, IncrementalProgramsRunTheCyclesAbsoluteAndStayIncremental)
             ASSERT_EQ(records.size(), expected.size() + 2) << c.incremental; // the first rapid and the X5.
             for (size_t n = 0; n < expected.size(); ++n) {
                 const MofRecord& r = *records[n + 1];
-                if (expected[n].type == kCutType)
+                if (expected[n].type == kCutType) {
                     EXPECT_EQ(r.header.flags & kMofFlagIncremental, 0u) << c.incremental << " move " << n;
+                }
                 EXPECT_EQ(round4(r.values[0]), expected[n].x) << c.incremental << " move " << n;
                 EXPECT_EQ(round4(r.values[1]), expected[n].y) << c.incremental << " move " << n;
                 EXPECT_EQ(round4(r.values[2]), expected[n].z) << c.incremental << " move " << n;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/modal_state.h"
+#include "cycles/hole_cycles.h"
+#include "handlers/axis_paths.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_record_kinds.h"
 #include "support/record_codes.h"
@@ -67,6 +69,23 @@ TEST_F(OspTurnRun, AxialHoleApproachesByTheClearanceAndReturns)
                                            {kLineRecord, 84, 0, 100, 0},     {kLineRecord, kRapid, 0, 95, 0},
                                            {kLineRecord, kCut, 0, -20, 0},   {kLineRecord, kRapid, 0, 95, 0}};
     EXPECT_EQ(records(), expected);
+}
+
+// With a second axis V parallel to Z (axis 5) a block with V-30. alone drills with V from
+// where it stands (0): K5. approaches to V-5, the feed goes to V-30 and the return to V-5,
+// every record leaving Z at 100; M136 brings V back to 0.
+TEST_F(OspTurnRun, AParallelAxisWordDrillsWithThatAxis)
+{
+    for (const auto& [mWord, endsAt] : {std::pair{"", -5.0}, std::pair{" M136", 0.0}}) {
+        SCOPED_TRACE(mWord);
+        loadLathe({{"ADDRESS     GM/", "ADDRESS     GM/V5.3"}}, "ADD_AXIS_1 V 5 Z_AXIS\n", "osp_l.mch");
+        runLathe(std::string("S500 M03\nG00 X0 Z100. V0\nG181 K5. V-30. F0.1") + mWord + "\nG180\n");
+        EXPECT_TRUE(reported().empty());
+        for (const TurnRecord& r : records())
+            EXPECT_NEAR(r.z, 100.0, 1e-9);
+        EXPECT_NEAR(ncAxisValues().program[4], endsAt, 1e-9);
+        EXPECT_NEAR(cycHoleCycleState().bottomLevel, -30.0, 1e-9);
+    }
 }
 
 TEST_F(OspTurnRun, InitialLevelReturnAndHolesAroundC)

@@ -1,6 +1,7 @@
 // The hole cycles of the second dialect in programs run by the run driver: the second R
 // level and its feed, the shift at the bottom, the rapid return, pecks from I and J.
 #include "cycles/hole_cycles.h"
+#include "handlers/axis_paths.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 #include "motion/motion_state.h"
 
@@ -21,9 +22,24 @@ protected:
             replaced.emplace_back(std::string("MC_CYCLE") + g + "          G" + g,
                                   std::string("MC_CYCLE") + g + "_SEICOS G" + g);
         replaced.emplace_back("MC_CYCLE82          G82", "MC_CYCLE82_SEICOS G82 1");
-        loadMachine("MC_CYCLE73_RETURN_VAL  0.5\n", replaced);
+        replaced.emplace_back("L4F5.3", "L4W5.3F5.3");
+        loadMachine("MC_CYCLE73_RETURN_VAL  0.5\nADD_AXIS_1 W 5 Z_AXIS\n", replaced);
     }
 };
+
+// A quill W (axis 5) runs parallel to Z: the block's W word drills with W from where W stands
+// (10) to the R level 2 and the bottom -20, and G98 brings W back to 10, Z staying at 50.
+TEST_F(SeicosCycleRun, TheBlocksParallelWordDrillsWithThatAxis)
+{
+    run("G90 G00 X0 Y0 Z50. W10.\n", "G98 G81 X10. W-20. R2. F100.\n");
+    const std::vector<CycleMove> expected = {{kRapid, kCycle, 10, 0, 50}, {29, kLineKindCycle2, 10, 0, 50},
+                                             {kRapid, kCycle, 10, 0, 50}, {kFeed, kCycle, 10, 0, 50},
+                                             {kRapid, kCycle, 10, 0, 50}, {kRapid, kCycle, 10, 0, 50}};
+    EXPECT_EQ(cycleMoves(), expected);
+    EXPECT_NEAR(ncAxisValues().program[4], 10.0, 1e-9);
+    EXPECT_NEAR(cycHoleCycleState().bottomLevel, -20.0, 1e-9);
+    EXPECT_NEAR(programZ(), 50.0, 1e-9);
+}
 
 TEST_F(SeicosCycleRun, PeckDepthFromIAndJIsAccounted)
 {

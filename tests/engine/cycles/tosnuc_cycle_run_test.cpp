@@ -2,6 +2,7 @@
 // of two-stage drilling and multi-boring, the last feed of back boring, the straight
 // return to machine zero and the accounted pecks.
 #include "cycles/hole_cycles.h"
+#include "handlers/axis_paths.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 #include "motion/motion_state.h"
 
@@ -14,12 +15,13 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        loadMachine("NC_PARAM  N0301  0.5\nNC_PARAM  N0302  0.25\n",
+        loadMachine("NC_PARAM  N0301  0.5\nNC_PARAM  N0302  0.25\nADD_AXIS_1 W 5 Z_AXIS\n",
                     {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G77 G78 G186"},
                      {"MC_CYCLE80          G80", "MC_CYCLE77 G77 tosnuc\nMC_CYCLE78 G78 tosnuc\n"
                                                 "MC_CYCLE_MULTIBORING G186 tosnuc\nMC_CYCLE80 G80"},
                      {"MC_CYCLE87          G87", "MC_CYCLE87 G87 tosnuc"},
-                     {"MC_CYCLE_RETURN_TO_INITIAL", "MC_CYCLE_RETURN_TO_MCHZERO G197\nMC_CYCLE_RETURN_TO_INITIAL"}});
+                     {"MC_CYCLE_RETURN_TO_INITIAL", "MC_CYCLE_RETURN_TO_MCHZERO G197\nMC_CYCLE_RETURN_TO_INITIAL"},
+                     {"L4F5.3", "L4W5.3F5.3"}});
     }
     // The drilling-axis levels of the moves after the marker.
     static std::vector<std::pair<int, double>> levelsAfterMarker(int marker)
@@ -34,6 +36,20 @@ protected:
         return out;
     }
 };
+
+// A quill W (axis 5) parallel to Z drills the two stages of G77 when the block names it: W
+// goes from 10 to R 2, feeds to the K level -5 and the bottom -20 and comes back to 2, while
+// every move leaves Z at 50.
+TEST_F(TosnucCycleRun, TheBlocksParallelWordDrillsTheStagesWithThatAxis)
+{
+    run("G90 G00 X0 Y0 Z50. W10.\n", "G99 G77 X10. R2. K-5. W-20. Q3. F100.\n");
+    for (const CycleMove& m : cycleMoves())
+        EXPECT_NEAR(m.z, 50.0, 1e-9);
+    EXPECT_EQ(cycleMoves().size(), 6u) << "positioning, marker, approach, two feeds, retract";
+    EXPECT_NEAR(ncAxisValues().program[4], 2.0, 1e-9);
+    EXPECT_NEAR(cycHoleCycleState().kLevel, -5.0, 1e-9);
+    EXPECT_NEAR(cycHoleCycleState().bottomLevel, -20.0, 1e-9);
+}
 
 TEST_F(TosnucCycleRun, MultiBoringPassesTheWallsLevelByLevel)
 {

@@ -242,7 +242,7 @@ TEST_F(TosnucEvenFaceTile, OneLevelFacesTheWholeRectangle)
         SLbass* bass = wrkTileBassOf(0);
         ASSERT_NE(bass, nullptr);
         const double before = slVolumeBass(bass);
-        open(std::string("T1M6\nG90 G00 X0 Y0 Z10.\n") + c.block + "M30\n");
+        open(std::string("T1M6\nS3000M03M08\nG90 G00 X0 Y0 Z10.\n") + c.block + "M30\n");
         ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 10.0));
         msgRebuildFilteredList(0);
         for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)

@@ -19,7 +19,7 @@ TEST_F(FiveAxisRun, ATiltedFlatMillRemovesWhatItsRingSolidSweeps)
 {
     const double before = gridVolume5();
     // a diagonal pass 10 deep, entered and left outside the box; the program ends on it
-    run("T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
+    run("T1M6\nS3000M03M08\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
     const FiveAxisCutState& s = grdFiveAxisState();
     EXPECT_NEAR(s.posture[2][2], std::cos(30 * M_PI / 180), 1e-9) << "the head's tilt reaches the cut";
     EXPECT_EQ(s.axial, 0);
@@ -36,12 +36,12 @@ TEST_F(FiveAxisRun, ATiltedFlatMillRemovesWhatItsRingSolidSweeps)
 TEST_F(FiveAxisRun, APlungeAlongTheTiltedAxisCutsOnlyTheEnds)
 {
     // find the posture first, then plunge 20 along the axis, off it by 0.05 degrees
-    run("T1M6\nG90G00X50.Y50.Z60.\nM30\n", 30);
+    run("T1M6\nS3000M03M08\nG90G00X50.Y50.Z60.\nM30\n", 30);
     const txpos top{50, 50, 10};
     txpos bottom = alongAxis(top, -20);
     bottom.y += 20 * std::tan(0.05 * M_PI / 180);
     char program[200];
-    std::snprintf(program, sizeof program, "T1M6\nG90G00X%.3fY%.3fZ%.3f\nG01X%.3fY%.3fZ%.3fF500\nM30\n", top.x, top.y,
+    std::snprintf(program, sizeof program, "T1M6\nS3000M03M08\nG90G00X%.3fY%.3fZ%.3f\nG01X%.3fY%.3fZ%.3fF500\nM30\n", top.x, top.y,
                   top.z, bottom.x, bottom.y, bottom.z);
     const double before = gridVolume5();
     run(program, 30);
@@ -79,7 +79,7 @@ TEST_F(FiveAxisArcRun, QuarterArcsRemoveTheirAnalyticSweptVolume)
     for (const Case& c : cases) {
         buildBox(30, 30, 10, 0.1);
         const double before = volume();
-        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
+        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.S3000M03M08\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
         EXPECT_NE(grdFiveAxisState().arcClass, 0u) << c.tool;
         const double removed = before - volume();
         std::printf("%s: removed %.2f mm3, analytic %.2f, error %+.2f %%\n", c.tool, removed, c.expected,
@@ -105,7 +105,7 @@ TEST_F(FiveAxisArcRun, EveryCellOfAQuarterArcIsTheSweptToolsLowestSurface)
     } cases[] = {{"T1", false, 0}, {"T2", true, r * (1 - std::cos(7.5 * M_PI / 180))}};
     for (const auto& c : cases) {
         buildBox(30, 30, 10, pitch);
-        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
+        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.S3000M03M08\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
         const GridStock& g = grdModel();
         const double tip = g.maxz - d;
         int checked = 0, wrong = 0;

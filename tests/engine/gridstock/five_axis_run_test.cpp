@@ -21,7 +21,7 @@ namespace {
 TEST_F(FiveAxisRun, RapidsChangeNothing)
 {
     const double before = gridVolume5();
-    run("T1M6\nG90G00X-20.Y10.Z30.\nZ-10.\nX120.Y90.\nM30\n", 30);
+    run("T1M6\nS3000M03M08\nG90G00X-20.Y10.Z30.\nZ-10.\nX120.Y90.\nM30\n", 30);
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(grdFiveAxisState().pairsWritten, 0);
 }
@@ -45,7 +45,7 @@ TEST_F(FiveAxisRun, TheTouchQueryFindsWhereTheToolFirstMeetsTheStock)
         {"plunging turned", 30, {50, 50, 20}, {50, 50, -5}, true, 0.7},
     };
     for (const auto& c : cases) {
-        run("T1M6\nG90G00X-30.Y50.Z30.\nM30\n", c.b);
+        run("T1M6\nS3000M03M08\nG90G00X-30.Y50.Z30.\nM30\n", c.b);
         double fraction = -1;
         EXPECT_EQ(wrkToolTouchWorks(c.from, c.to, &fraction), c.touched) << c.label;
         EXPECT_NEAR(fraction, c.fraction, 0.015) << c.label;
@@ -55,10 +55,10 @@ TEST_F(FiveAxisRun, TheTouchQueryFindsWhereTheToolFirstMeetsTheStock)
 TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
 {
     const double before = gridVolume5();
-    run("T2M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
+    run("T2M6\nS3000M03M08\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90014");
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a tapered flat end mill (T2) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
 }
 
 // A face mill (round inserts D10 reaching radius 24, shank D40 from 5 above the tip) plunges
@@ -87,12 +87,12 @@ TEST_F(FiveAxisRun, AFaceMillPlungesWithTheOutlineOfItsSolids)
         SCOPED_TRACE(c.name);
         buildBox(100, 100, 50, 0.5);
         const double before = gridVolume5();
-        run(std::string("T7M6\nG90G00X50.Y50.Z30.\n") + c.moves + "M30\n", 0);
+        run(std::string("T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\n") + c.moves + "M30\n", 0);
         std::printf("%s: removed %.3f mm3, outline %.3f\n", c.name, before - gridVolume5(), c.removed);
         EXPECT_NEAR(before - gridVolume5(), c.removed, c.removed * 0.03); // the 24-point rings lose 1.1 %
         EXPECT_EQ(failures(), c.failures);
     }
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90015");
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a face mill (T7) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
 }
 
 // A cutter wider below than above must not plunge into material along its axis: the first
@@ -106,12 +106,12 @@ TEST_F(FiveAxisRun, APlungeOfACutterWiderBelowIntoTheStockIsReported)
         const char* moves;
         long reports;
     } cases[] = {
-        {"T-slot plunge into the stock", "T7M6\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 1},
-        {"T-slot rapid plunge", "T7M6\nG90G00X50.Y50.Z30.\nZ-10.\n", 0},
-        {"T-slot plunge ending above the stock", "T7M6\nG90G00X50.Y50.Z30.\nG01Z5.F500\n", 0},
-        {"T-slot sideways after the plunge", "T7M6\nG90G00X-20.Y50.Z30.\nZ-5.\nG01X50.F500\n", 0},
-        {"flat mill plunge", "T1M6\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 0},
-        {"bull nose plunge", "T8M6\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 0},
+        {"T-slot plunge into the stock", "T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 1},
+        {"T-slot rapid plunge", "T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nZ-10.\n", 0},
+        {"T-slot plunge ending above the stock", "T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z5.F500\n", 0},
+        {"T-slot sideways after the plunge", "T7M6\nS3000M03M08\nG90G00X-20.Y50.Z30.\nZ-5.\nG01X50.F500\n", 0},
+        {"flat mill plunge", "T1M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 0},
+        {"bull nose plunge", "T8M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,14 +177,14 @@ protected:
             }
         return flagged;
     }
-    static constexpr const char* kPass = "T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n";
+    static constexpr const char* kPass = "T1M6\nS3000M03M08\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n";
 };
 
 TEST_F(FiveAxisRunFaults, ASilhouetteCollapsedOntoThreePointsIsReportedAndLeavesNoHitRecords)
 {
     loadTools("/1 STD_HOLDER 40 60\nT3 FLAT 0.01 0.01 0.005 1 /1\n");
     const double before = gridVolume5();
-    run("T3M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
+    run("T3M6\nS3000M03M08\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
     EXPECT_EQ(failures(), std::vector<long>{kMsgSubtractFailed});
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(flaggedLinks(), 0);
@@ -243,7 +243,7 @@ TEST_F(FiveAxisRunFaults, ADamagedCellChainIsReportedAndItsWalkEnds)
 
 TEST_F(FiveAxisRunFaults, BadPosturesAndFarMovesNeverReachTheIntegerCells)
 {
-    run("T1M6\nG90G00X50.Y50.Z60.\nM30\n", 30);
+    run("T1M6\nS3000M03M08\nG90G00X50.Y50.Z60.\nM30\n", 30);
     const double before = gridVolume5();
     const txpos origin = grdWorkOrigin(0);
     const auto at = [&](double x, double y, double z) { return txpos{origin.x + x, origin.y + y, origin.z + z}; };
@@ -279,7 +279,7 @@ TEST_F(FiveAxisRun, APointPickedOnACutFloorFindsItsMoveAtToolLevelZero)
     EXPECT_EQ(grdAtan2Safe(1, 0), M_PI / 2);
     EXPECT_NEAR(grdAtan2Safe(1, 1), M_PI / 4, 1e-15);
     // an upright slot 5 deep along X at Y50, then a second one along Y at X20
-    constexpr const char* kSlots = "T1M6\nG90G00X-20.Y50.Z30.\nG01Z-5.F500\nX120.\nG00Z30.\nX20.Y-20.\nG01Z-3.\n"
+    constexpr const char* kSlots = "T1M6\nS3000M03M08\nG90G00X-20.Y50.Z30.\nG01Z-5.F500\nX120.\nG00Z30.\nX20.Y-20.\nG01Z-3.\n"
                                    "Y120.\nG00Z30.\nM30\n";
     run(kSlots, 0);
     const double cut = gridVolume5();

@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(stkSlots().save, nullptr);
         ASSERT_NE(stkSlots().load, nullptr);
         // a tilted pass, then a cell of three spans and one whose records went back to the pool
-        run("T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
+        run("T1M6\nS3000M03M08\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
         const CellSpan three[] = {{100, 0, 1, 2, 3, 0}, {300, 200, 1, 2, 3, 0}, {500, 400, 1, 2, 3, 0}};
         ASSERT_EQ(zmapStoreCellSpans(stackedHead(), 3, three), 0);
         ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 3, three), 0);
@@ -89,7 +89,7 @@ TEST_F(FiveAxisWorkFile, SaveLoadSaveGivesTheSameBytesAndVolume)
     EXPECT_TRUE(withoutDate(bytesOf(second)) == withoutDate(bytes));
 
     // the loaded grid cuts on: its free list and pools are the saved ones
-    run("T1M6\nG90G00X50.Y-20.Z30.\nG01Z-5.F500\nY120.\nM30\n", 0);
+    run("T1M6\nS3000M03M08\nG90G00X50.Y-20.Z30.\nG01Z-5.F500\nY120.\nM30\n", 0);
     EXPECT_LT(gridVolume5(), volume - 1000);
     EXPECT_EQ(failures(), std::vector<long>{});
 }

@@ -257,8 +257,12 @@ TEST_F(GridRun, ExampleJobRunsWithoutErrors)
     const size_t seen = messageCodes().size();
     run(exampleFile("job.nc"));
     const std::vector<long> codes = messageCodes();
+    std::vector<long> warnings;
     for (size_t i = seen; i < codes.size(); ++i)
-        EXPECT_GE(codes[i], 0) << "message " << i;
+        if (codes[i] < 0)
+            warnings.push_back(codes[i]);
+    // the job has no M03 and no M08 on purpose: its first cut says both, once
+    EXPECT_EQ(warnings, (std::vector<long>{-6000, -6001}));
     // the hand value of the job's removed volume; the grid's lattice adds a little
     EXPECT_NEAR(before - gridVolume(), 16258.7, 16258.7 * 0.01);
 }
@@ -382,12 +386,12 @@ TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
         double exact;
     } cases[] = {
         {"face mill, one pass", exampleFile("facemill.tol"),
-         "T7 M06\nG00 X-30. Y0. Z40.\nG01 Z29. F1000\nX130.\nG00 Z50.\nM30\n", 100 * (19 + flank)},
+         "T7 M06\nG00 X-30. Y0. Z40. S1000 M03 M08\nG01 Z29. F1000\nX130.\nG00 Z50.\nM30\n", 100 * (19 + flank)},
         {"face mill, facing program", exampleFile("facemill.tol"), facing, 8000},
         {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n",
-         "T1 M06\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 21 * 100},
+         "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 21 * 100},
         {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n",
-         "T1 M06\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 9 * 100},
+         "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 9 * 100},
     };
     for (const auto& c : cases) {
         loadTools(c.tools);

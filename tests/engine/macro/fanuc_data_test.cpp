@@ -12,6 +12,7 @@
 #include "core/nc_word_defs.h"
 #include "engine/macro/macro_fixture.h"
 #include "engine/ncdata/block_word_values.h"
+#include "handlers/radius_comp.h"
 #include "handlers/skip_move.h"
 #include "handlers/tool_change.h"
 #include "handlers/work_offsets.h"
@@ -233,6 +234,7 @@ TEST_F(FanucDataTest, EngineValuesReadLiveAndReadOnlyOnesRefuseWrites)
     m.feedModal = 250;
     m.spindleSpeedModal = 1200;
     m.programRotary = {61, 62, 63};
+    ncRadiusComp().dCodeModal = 12;
     struct Case {
         long number;
         double value;
@@ -242,7 +244,7 @@ TEST_F(FanucDataTest, EngineValuesReadLiveAndReadOnlyOnesRefuseWrites)
                  {5061, 41, false},   {5062, 42, false},   {5063, 43, false},  {5076, 51, false},
                  {5077, 52, false},   {5078, 53, false},   {5081, 31, false},  {5082, 32, false},
                  {5083, 33, false},   {4109, 250, false},  {4119, 1200, false}, {4120, 0, true},
-                 {4130, -1, true},    {4102, 62, false},   {2001, 0, true}};
+                 {4130, -1, true},    {4102, 62, false},   {4107, 12, false},  {2001, 0, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(read(c.number).value, c.value) << c.number;
         EXPECT_EQ(cnc_->WriteVariable(vardatsNumber(7), c.number), c.writable) << c.number;

@@ -37,6 +37,7 @@ TEST_F(MacroTest, RoundUsesTheGivenUnit)
     EXPECT_NEAR(eval(L"ROUND[-1.2344]", 0.001).value, -1.234, 1e-9);
 }
 
+// One message for each failed statement, from the step that failed.
 TEST_F(MacroTest, SyntaxErrorsGiveTheirCodesAndMessages)
 {
     struct Case {
@@ -50,13 +51,13 @@ TEST_F(MacroTest, SyntaxErrorsGiveTheirCodesAndMessages)
         {L"*2", -14, {kMsgMacroSyntax}},
         {L"[1", -1, {kMsgMacroBracket}},
         {L"1]", -1, {kMsgMacroBracket}},
-        {L"1/0", kMacroOperationFailed, {kMsgMacroDivideByZero, kMsgMacroSyntax}},
-        {L"1/#9", kMacroOperationFailed, {kMsgMacroDivideByZero, kMsgMacroSyntax}},
-        {L"1 EQ 1 EQ 1", -1, {kMsgMacroSyntax, kMsgMacroSyntax}},
-        {L"EQ 1", -1, {kMsgMacroSyntax, kMsgMacroSyntax}},
-        {L"SIN-3", kMacroOperationFailed, {kMsgMacroFunctionArgument, kMsgMacroSyntax}},
+        {L"1/0", kMacroOperationFailed, {kMsgMacroDivideByZero}},
+        {L"1/#9", kMacroOperationFailed, {kMsgMacroDivideByZero}},
+        {L"1 EQ 1 EQ 1", -1, {kMsgMacroSyntax}},
+        {L"EQ 1", -1, {kMsgMacroSyntax}},
+        {L"SIN-3", kMacroOperationFailed, {kMsgMacroFunctionArgument}},
         {L"ATAN[1,2,3]", -2, {kMsgMacroSyntax}}, // the group fails before the function
-        {L"ATAN5", kMacroOperationFailed, {kMsgMacroAtanForm, kMsgMacroSyntax}},
+        {L"ATAN5", kMacroOperationFailed, {kMsgMacroAtanForm}},
     };
     messageCodes();
     for (const Case& c : cases) {
@@ -66,23 +67,26 @@ TEST_F(MacroTest, SyntaxErrorsGiveTheirCodesAndMessages)
     }
 }
 
-TEST_F(MacroTest, FailedGroupCarriesItsCodeInTheDetailText)
+// Overflow and functions outside their domain fail like an operation that cannot be done,
+// and the message says which function and why.
+TEST_F(MacroTest, NonFiniteResultsFailTheirGroupWithTheCause)
 {
-    eval(L"1/0");
-    ASSERT_NE(msgList(), nullptr);
-    ASSERT_NE(msgList()->last, nullptr);
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"DetailCode.-90");
-}
-
-// Overflow and functions outside their domain fail like an operation that cannot be done.
-TEST_F(MacroTest, NonFiniteResultsFailTheirGroup)
-{
-    for (const wchar_t* text : {L"EXP[1000]", L"ACOS[2]", L"LN[0]", L"EXP[700]*EXP[700]"}) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* detail;
+    } cases[] = {
+        {L"EXP[1000]", L"EXP of 1000: its result is too large"},
+        {L"ACOS[2]", L"ACOS of 2: it takes values from -1 to 1 only"},
+        {L"ASIN[-1.5]", L"ASIN of -1.5: it takes values from -1 to 1 only"},
+        {L"LN[0]", L"LN of 0: it takes values above 0 only"},
+        {L"EXP[700]*EXP[700]", L"the result is too large to be a number"},
+    };
+    for (const auto& c : cases) {
         messageCodes();
-        const tagMacroEvalResult r = eval(text);
-        EXPECT_EQ(r.errorCode, kMacroOperationFailed) << text;
-        EXPECT_EQ(messageCodes(), std::vector<long>{kMsgMacroSyntax}) << text;
-        EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"DetailCode.-90") << text;
+        const tagMacroEvalResult r = eval(c.text);
+        EXPECT_EQ(r.errorCode, kMacroOperationFailed) << c.text;
+        EXPECT_EQ(messageCodes(), std::vector<long>{kMsgMacroSyntax}) << c.text;
+        EXPECT_EQ(std::wstring(msgList()->last->msg.detail), c.detail) << c.text;
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(MacroRecorderTest, BoltCircleRunRecordsStoresReadsAndCalls)
             for (const MacroVarRecord& r : list)
                 EXPECT_EQ(r.flag, flag) << kind;
             const auto& all = records.GetRecord(0).at(name);
-            EXPECT_EQ(std::count_if(all.begin(), all.end(), [flag](const MacroVarRecord& r) { return r.flag == flag; }),
+            EXPECT_EQ(std::count_if(all.begin(), all.end(), [flag = flag](const MacroVarRecord& r) { return r.flag == flag; }),
                       static_cast<long>(list.size()))
                 << platToUtf8(name);
         }

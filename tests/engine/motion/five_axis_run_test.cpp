@@ -142,7 +142,7 @@ void expectSteppedTableTurn()
     EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
 }
 
-constexpr const char* kTableTurnProgram = "G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n";
+constexpr const char* kTableTurnProgram = "G90G00X0Y0Z100.B0C0S3000M03M08\nG01X50.C90.F1000.\nM30\n";
 
 TEST_F(FiveAxisRun, ATableTurnIsSteppedAndEachStepCarriesItsAngle)
 {
@@ -304,7 +304,7 @@ TEST_F(FiveAxisRun, ARotaryWordOfAHoleCycleTurnsAsTheWordSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cycle);
         openTableMachine();
-        open(std::string("G90G00X10.Y0Z100.C0\n") + c.cycle + "\nG80\nM30\n");
+        open(std::string("G90G00X10.Y0Z100.C0S3000M03M08\n") + c.cycle + "\nG80\nM30\n");
         blockexec();
         blockexec();
         EXPECT_NEAR(kinCurrentRecord().angleCache[2], c.angle, 1e-9);

@@ -1,5 +1,6 @@
 #include "engine/motion/motion_fixture.h"
 
+#include "handlers/machine_functions.h"
 #include "motion/motion_buffer.h"
 #include "motion/run_reset.h"
 #include "stockengine/stock_engine.h"
@@ -18,6 +19,11 @@ void MotionTest::SetUp()
     motResetRunState();
     ncModal() = ModalState{};
     ncModal().feedModal = 1000.0;
+    // the moves cut as a program that starts the spindle and the coolant cuts
+    MachineFunctionState& functions = ncMachineFunctions();
+    functions = MachineFunctionState{};
+    functions.ncSpindleState = kSpindleClockwise;
+    functions.ncCoolantState = 1;
     cuts().clear();
     // the engine starts with work 0, so every move reaches the cut slot once
     stkSlots().cut = [](int32_t, const StockCutMove& move) -> int32_t {

@@ -11,6 +11,7 @@
 #include "core/run_options.h"
 #include "core/run_report.h"
 #include "engine/core/engine_fixture.h"
+#include "gui_axis_settings.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -248,6 +249,9 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     std::wcscpy(masters.paths[8], L"/models/cell.msf");
     guiSetSimSetting(kFileSettings, &masters, false);
     ncProcessSettings().settingOrigin = {1, 2, 3};
+    guiSetInitAxis(txpos{10, 20, 150}, txpos{1, 2, 3});
+    guiSetReferenceAxis(1, txpos{5, 6, 7});
+    guiSetInitialToolFromM(1);
     runOptions().debug.switches[0] = 1;
     tagGUIPackParams userSettings{};
     userSettings.flags[2] = 1; // "EnableCheckHHCycle"
@@ -276,6 +280,11 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     EXPECT_EQ(static_cast<uint32_t>(files.ints[0]) & 0x20, 0u);
     EXPECT_EQ(loadFile(kPathMachineModel, 0, L"/jobs").result, -1);
     EXPECT_EQ(ncProcessSettings().settingOrigin.x, 0.0);
+    tagGUIPackParams z{};
+    ASSERT_EQ(guiGetAxisPosSetting(2, &z), 0);
+    EXPECT_EQ(z.dbls[0], 0.0) << "the last project's start point is not the next one's";
+    EXPECT_EQ(ncProcessSettings().referencePointXYZ[1].x, 0.0);
+    EXPECT_EQ(guiGetInitialToolFromM(), 0);
     EXPECT_EQ(runOptions().debug.switches[0], 0);
     tagGUIPackParams kept{};
     guiGetTempEnvSetting(&kept);

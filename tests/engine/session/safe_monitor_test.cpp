@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/session/grid_session_fixture.h"
@@ -105,13 +106,14 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
     contexec();
     EXPECT_TRUE(gridBytes() == uninterrupted); // watching does not change the cut
     guiSafeMon_UnLink();
-    // without errors, each window of 50 blocks starts with a forced record with files
+    // each window of 50 blocks starts with a forced record with files; the job's one warning
+    // (its first cut runs with the coolant off) is a record of its own in the first window
     const std::vector<const safemoninfo*> records = recordList();
-    ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[0]->ibn, 1);
-    EXPECT_EQ(records[1]->ibn, 51);
+    std::vector<std::pair<int32_t, int32_t>> blockAndError;
+    for (const safemoninfo* r : records)
+        blockAndError.emplace_back(r->ibn, r->errorno);
+    EXPECT_EQ(blockAndError, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {9, -6000}, {51, 0}, {101, 0}}));
     for (const safemoninfo* r : records) {
-        EXPECT_EQ(r->errorno, 0);
         EXPECT_EQ(std::wstring(r->nc), L"O1000");
         EXPECT_EQ(r->filenames, std::vector<std::wstring>{L"O1000.nc"});
     }
@@ -119,7 +121,10 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
     std::erase(copy, '\r');
     EXPECT_EQ(copy, exampleBytes("job.nc"));
 
+    const safemoninfo* checkpoint = nullptr; // the window record whose files a restore reads
     for (const safemoninfo* r : records) {
+        if (r->fileno != 0)
+            checkpoint = r;
         safemoninfo* picked = const_cast<safemoninfo*>(r);
         buildExampleBox();
         ASSERT_EQ(guiSafeMon_LoadFiles(picked), 0) << r->ibn;
@@ -129,7 +134,7 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
         std::vector<std::wstring> copies;
         guiSafeMon_GetNCforReplay(copies);
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(copies[0], monitorFolder() + L"/O1000@" + std::to_wstring(r->fileno) + std::to_wstring(r->ibn) + L".nc");
+        EXPECT_EQ(copies[0], monitorFolder() + L"/O1000@" + std::to_wstring(checkpoint->fileno) + std::to_wstring(r->ibn) + L".nc");
         guiSafeMon_Replay();
         // the replay stops before the picked block and leaves the checkpoint stock as it was
         if (r->ibn > 1) {
@@ -148,8 +153,9 @@ TEST_F(SafeMonitor, ATruncatedCheckpointFileLeavesTheStock)
 {
     loadExampleJob();
     const std::vector<const safemoninfo*> records = runWatchedEvery50Blocks();
-    ASSERT_GE(records.size(), 2u);
-    const std::wstring b = smonPairFile(*records[1], L'B', records[1]->fileno);
+    const auto second = std::find_if(records.begin(), records.end(), [](const safemoninfo* r) { return r->ibn == 51; });
+    ASSERT_NE(second, records.end()) << "the second window's record";
+    const std::wstring b = smonPairFile(**second, L'B', (*second)->fileno);
     const std::string whole = readBytes(b);
     ASSERT_GT(whole.size(), 100u);
     writeBytes(b, whole.substr(0, whole.size() / 2));
@@ -158,7 +164,7 @@ TEST_F(SafeMonitor, ATruncatedCheckpointFileLeavesTheStock)
     const std::string before = gridBytes();
     int32_t seen = -1;
     messageCodesAfter(seen);
-    EXPECT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 1);
+    EXPECT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(*second)), 1);
     const std::vector<long> codes = messageCodesAfter(seen);
     EXPECT_NE(std::find(codes.begin(), codes.end(), -7L), codes.end());
     EXPECT_TRUE(gridBytes() == before);
@@ -202,7 +208,7 @@ TEST_F(SafeMonitor, AnErrorBlockRecordsTheStockBeforeAndAfterIt)
     loadTools(kTwoTools);
     buildBox(0.5);
     // the rapid move down into the stock is the error block
-    openProgram(L"O2000.nc", "O2000\nG90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+    openProgram(L"O2000.nc", "O2000\nG90 G17 G54 T1 M06\nG00 X10. Y8. Z5. S3000 M03 M08\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
                              "X25. Y30.\nG00 Z-3.\nG00 Z50.\nM30\n");
     ASSERT_EQ(guiSafeMon_Record(kSafeMonEveryError, 0), 0);
     std::map<int32_t, std::string> stockAfter;
@@ -447,7 +453,7 @@ protected:
 TEST_F(FiveAxisSafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
 {
     // passes across the box at two depths: 120 blocks, each cutting
-    std::string program = "O5000\nG90 G17 G54 T1 M06\nG00 X-10. Y5. Z5.\nG01 Z-2. F500.\n";
+    std::string program = "O5000\nG90 G17 G54 T1 M06\nG00 X-10. Y5. Z5. S3000 M03 M08\nG01 Z-2. F500.\n";
     for (int pass = 0; pass < 116; ++pass)
         program += (pass % 2 ? "X-10. Y" : "X70. Y") + std::to_string(5 + (pass % 58)) + ".\n";
     program += "G00 Z50.\nM30\n";

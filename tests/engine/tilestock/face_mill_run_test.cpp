@@ -26,7 +26,7 @@ std::string ExampleFile(const char* name)
 }
 
 // Into the side of the box at atan(10 / 50) = 11.3 degrees.
-constexpr const char* kRampProgram = "T7M6\nG90G00X-30.Y40.Z35.\nG01X20.Z25.F1000\nG00Z50.\nM30\n";
+constexpr const char* kRampProgram = "T7M6\nG90G00X-30.Y40.Z35.S1000M03M08\nG01X20.Z25.F1000\nG00Z50.\nM30\n";
 
 class FaceMillRun : public TileEngineTest {
 protected:

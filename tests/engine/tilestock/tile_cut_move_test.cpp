@@ -305,7 +305,7 @@ TEST_F(TileRun, ProgramCutsTheWorkAndTheVolumeIsCollectedAfterTheRun)
 {
     wrkTotalCutVolume(true);
     // A plunge beside the stock, then the same slot as above.
-    ASSERT_EQ(prgOpenProgram(writeFile("T1M6\nG90G00X-10.Y15.Z25.\nG01Z15.F500\nX30.\nG00Z50.\nM30\n").c_str()),
+    ASSERT_EQ(prgOpenProgram(writeFile("T1M6\nS3000M03M08\nG90G00X-10.Y15.Z25.\nG01Z15.F500\nX30.\nG00Z50.\nM30\n").c_str()),
               0);
     runOptions().simSwitches |= kSimCutting;
     treset_sw(0);

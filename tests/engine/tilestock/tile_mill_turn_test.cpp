@@ -49,7 +49,7 @@ constexpr double kBarRadius = 21, kBarLength = 50, kShoulderRadius = 20, kShould
 // its tip at the depth: T2 (25 mm of flutes) or T3 (70 mm).
 std::string millAround(const char* depth = "-10.", const char* tool = "T0202")
 {
-    std::string program = std::string(tool) + "\nG98 S1000 M03\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z" +
+    std::string program = std::string(tool) + "\nG98 S1000 M03 M08\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z" +
                           depth + " F500.\n";
     for (int k = 1; k <= 72; ++k) {
         const double a = 5.0 * k * M_PI / 180;
@@ -57,7 +57,7 @@ std::string millAround(const char* depth = "-10.", const char* tool = "T0202")
         std::snprintf(block, sizeof block, "G01 X%.3f Y%.3f\n", 50 * std::cos(a), 25 * std::sin(a));
         program += block;
     }
-    return program + "G01 X60.\nG00 Z5.\nG00 X70.\n";
+    return program + "G01 X60.\nG00 Z5.\nG00 X70.\nM09\n";
 }
 
 class TileMillTurn : public ExampleMachineRun {

@@ -32,9 +32,9 @@ namespace {
 
 // A slot 10 wide and 5 deep straight through the 40 x 30 x 20 box along X, entered from
 // outside: its volume is exact, without round ends inside the stock.
-constexpr const char* kSlotProgram = "T1M6\nG90G00X-10.Y15.Z25.\nG01Z15.F500\nX50.\nG00Z50.\nM30\n";
+constexpr const char* kSlotProgram = "T1M6\nG90G00X-10.Y15.Z25.S3000M03M08\nG01Z15.F500\nX50.\nG00Z50.\nM30\n";
 constexpr double kSlotVolume = 40 * 10 * 5;
-constexpr const char* kAirProgram = "T1M6\nG90G00X-10.Y15.Z50.\nG01X50.F500\nG00Z60.\nM30\n";
+constexpr const char* kAirProgram = "T1M6\nG90G00X-10.Y15.Z50.S3000M03M08\nG01X50.F500\nG00Z60.\nM30\n";
 
 class TileRunTest : public TileEngineTest {
 protected:
@@ -161,12 +161,12 @@ TEST_F(TileRunAccounting, APlungeOfACutterWiderBelowIntoTheStockIsReported)
         const char* moves;
         long reports;
     } cases[] = {
-        {"T-slot plunge into the stock", "T7M6\nG90G00X20.Y15.Z30.\nG01Z10.F500\n", 1},
-        {"T-slot rapid plunge", "T7M6\nG90G00X20.Y15.Z30.\nZ10.\n", 0},
-        {"T-slot plunge ending above the stock", "T7M6\nG90G00X20.Y15.Z30.\nG01Z25.F500\n", 0},
-        {"T-slot sideways into the stock", "T7M6\nG90G00X-20.Y15.Z30.\nZ15.\nG01X20.F500\n", 0},
-        {"flat mill plunge", "T1M6\nG90G00X20.Y15.Z30.\nG01Z10.F500\n", 0},
-        {"bull nose plunge", "T3M6\nG90G00X20.Y15.Z30.\nG01Z10.F500\n", 0},
+        {"T-slot plunge into the stock", "T7M6\nG90G00X20.Y15.Z30.S3000M03M08\nG01Z10.F500\n", 1},
+        {"T-slot rapid plunge", "T7M6\nG90G00X20.Y15.Z30.S3000M03M08\nZ10.\n", 0},
+        {"T-slot plunge ending above the stock", "T7M6\nG90G00X20.Y15.Z30.S3000M03M08\nG01Z25.F500\n", 0},
+        {"T-slot sideways into the stock", "T7M6\nG90G00X-20.Y15.Z30.S3000M03M08\nZ15.\nG01X20.F500\n", 0},
+        {"flat mill plunge", "T1M6\nG90G00X20.Y15.Z30.S3000M03M08\nG01Z10.F500\n", 0},
+        {"bull nose plunge", "T3M6\nG90G00X20.Y15.Z30.S3000M03M08\nG01Z10.F500\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +248,7 @@ protected:
         buildBox(0, 40, 30, 20, kFineness);
         EXPECT_EQ(guiBatchSetCutVolume(1), 0);
         char program[128];
-        std::snprintf(program, sizeof program, "T1M6\nG90G00X%.3fY-10.Z30.\nG01Z17.F500\nY40.\nG00Z60.\nM30\n", x);
+        std::snprintf(program, sizeof program, "T1M6\nG90G00X%.3fY-10.Z30.S3000M03M08\nG01Z17.F500\nY40.\nG00Z60.\nM30\n", x);
         prepare(program);
         txpos out{};
         // No block turns the head yet (the rotary moves are not built): set it for the run.

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "analysis/model_comp.h"
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
+#include "gui_modelcomp.h"
 #include "gridstock/grid_path_pick.h"
 #include "gui_measure.h"
 #include "core/program_text.h"
@@ -317,6 +320,55 @@ TEST_P(GridMeasureTest, ThePickedCellIsReadForDiagnosis)
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridMeasureTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
                          [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
+
+// The model comparison with a design work file colours the grid where it departs from the
+// design: against the uncut box the slots' floors are gouges (their top faces in the gouge
+// colour); the uncut box against the cut grid stands above it in the slots, the material
+// above the design in the uncut colour. Elsewhere, and once the comparison ends, the cells
+// keep their own colour.
+TEST_F(GridImageTest, AComparedGridShowsItsGougesAndItsUncutMaterial)
+{
+    const auto colourOf = [](const auto& classes) {
+        return Rgb{static_cast<int>(std::lround(classes[0] * 255)), static_cast<int>(std::lround(classes[1] * 255)),
+                   static_cast<int>(std::lround(classes[2] * 255))};
+    };
+    const Rgb gouge = colourOf(compState().settings.gougeColours), uncut = colourOf(compState().settings.uncutColours);
+    const std::wstring box = scratch_.folder() + L"/box.wrk", slots = scratch_.folder() + L"/slots.wrk";
+    ASSERT_EQ(wrkSaveGridWork(0, box.c_str()), 0);
+    runSlots();
+    ASSERT_EQ(wrkSaveGridWork(0, slots.c_str()), 0);
+    const long plane = topPlane();
+    ASSERT_GE(plane, 0);
+    const auto compareWith = [&](const std::wstring& design) {
+        tagGUIPackParams p{};
+        std::wcsncpy(p.paths[0], design.c_str(), kGuiPathChars - 1);
+        ASSERT_EQ(guiSetDesignModelComp(&p), 0);
+        ASSERT_EQ(guiDoModelComp(), 0);
+    };
+    // 3 off the first slot's path, whose line is drawn over the stock
+    const txpos floor{50, 43, 25}, top{50, 10, 30};
+    const auto shown = [&](const txpos& at) {
+        EXPECT_EQ(guiSetPlaneTxView(view_, plane), 0);
+        EXPECT_EQ(guiDrawTxView(view_), 0);
+        const auto w = shownAt(view_, at);
+        return surfacePixels().at(w[0], w[1]);
+    };
+    const Rgb ownFloor = shown(floor), ownTop = shown(top);
+    ASSERT_NE(ownFloor, gouge);
+    ASSERT_NE(shown({floor.x, floor.y, 30}), uncut);
+
+    compareWith(box);
+    EXPECT_EQ(shown(floor), gouge);
+    EXPECT_EQ(shown(top), ownTop);
+    guiTermModelComp();
+    EXPECT_EQ(shown(floor), ownFloor) << "the comparison ended";
+
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0); // the uncut box again
+    compareWith(slots);
+    EXPECT_EQ(shown({floor.x, floor.y, 30}), uncut);
+    EXPECT_EQ(shown(top), ownTop);
+    guiTermModelComp();
+}
 
 // The section display over the example job's cut grid, whose pocket (X 30 to 70 along Y 40)
 // is 24 deep into the top faced to 29.

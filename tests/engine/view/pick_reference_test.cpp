@@ -1,12 +1,16 @@
 // What picked points are measured against: the standard point and the relative-coordinate
 // state the pick pane reads back, a work unit's origin by its position type, and the
 // angle between two picked directions.
+#include "engine/view/view_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include "gui_pick_reference.h"
+#include "motion/motion_state.h"
 #include "gui_work.h"
 #include "work/work_units.h"
 
@@ -78,6 +82,29 @@ TEST(PickReference, AWorkUnitsOriginIsItsOwnPointOnlyWhenItNamesOne)
     EXPECT_EQ(guiGetWork0p(3).x, 0) << "a missing unit";
     EXPECT_EQ(guiGetWork0p(-1).x, 0);
     wrkDeleteUnit(2);
+}
+
+// The relative-coordinate dialog's "current position": relative to the standard point it is
+// where the tool stands in machine coordinates, relative to the program zero it is the
+// program's own X, Y and Z. After G92 makes the tool's place X0 Y0 Z5 of the program, the
+// tool still stands at X10 Y20 Z30 of the machine.
+TEST_F(ViewJobTest, TheCurrentPositionOfARelativeBaseIsInTheBasesFrame)
+{
+    const std::wstring program = scratch_.folder() + L"/current.nc";
+    std::ofstream(platToUtf8(program)) << "G90 G54 G00 X10. Y20. Z30.\nG92 X0 Y0 Z5.\n";
+    ASSERT_EQ(jobRun(program), 0);
+    const txpos machine = motPathMotion().lastPosition;
+    const struct {
+        long kind;
+        txpos expected;
+    } cases[] = {{0, machine}, {1, {0, 0, 5}}, {2, {0, 0, 5}}};
+    for (const auto& c : cases) {
+        const txpos p = guiStdPickGetCur(c.kind);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.kind;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.kind;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-9) << c.kind;
+    }
+    EXPECT_NEAR(machine.x, 10, 1e-9) << "the tool stays where it stood";
 }
 
 } // namespace

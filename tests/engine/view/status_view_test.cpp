@@ -26,7 +26,7 @@ protected:
     void TearDown() override { guiTermDll(); }
 
     const TempFolder scratch_{"tx-status-view-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
 };
 
 constexpr int32_t kToolItem = 9, kMoveModeItem = 10, kSpindleItem = 12, kRadiusCompItem = 14, kFirstMacroItem = 100;

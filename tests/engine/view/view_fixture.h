@@ -135,6 +135,6 @@ protected:
     }
 
     const TempFolder scratch_{"tx-view-test-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     std::unique_ptr<PlatDrawSurface> surface_;
 };

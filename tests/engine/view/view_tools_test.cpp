@@ -597,9 +597,12 @@ TEST_F(StlViewTest, ADivisionWritesTwoFilesMeetingAtThePlane)
 
 TEST_F(StlViewTest, BadCallsChangeNothing)
 {
+    // an earlier test's model may still be loaded, its file gone with that test's folder:
+    // either way there is nothing to save, and a failed load keeps what was loaded
     EXPECT_EQ(guiSaveSTLView(0, (tempFolder_ + L"x.stl").c_str(), nullptr), -1) << "no model";
+    const long loadedBefore = guiGetInfoSTLView(nullptr, nullptr, nullptr);
     EXPECT_EQ(guiLoadSTLView((tempFolder_ + L"missing.stl").c_str()), -1);
-    EXPECT_EQ(guiGetInfoSTLView(nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(guiGetInfoSTLView(nullptr, nullptr, nullptr), loadedBefore);
     const std::wstring box = writeStlBox(10, 10, 10, L"b.stl"); // binary
     ASSERT_EQ(guiLoadSTLView(box.c_str()), 0);
     EXPECT_EQ(guiGetFormatSTLView() & 1, 1) << "a binary file";

@@ -1,9 +1,13 @@
-// The coordinate watch points the window sets through the settings exchange, seen in what
-// the view draws: a shown point of a shown set is a mark at its place, anything else none.
+// Marks over the scene, seen in what the view draws: the coordinate watch points the window
+// sets through the settings exchange (a shown point of a shown set is a mark at its place,
+// anything else none) and the point of the message the message pane shows.
 #include "engine/view/view_fixture.h"
 
 #include <cwchar>
 #include <memory>
+
+#include "core/message_list.h"
+#include "gui_messages.h"
 
 namespace {
 
@@ -50,6 +54,32 @@ TEST_F(WatchPointsTest, AShownPointOfAShownSetIsMarkedWhereItIs)
         EXPECT_EQ(picture.near(x1, y1, kWatchColour, 2), c.firstOn && c.displayed);
         EXPECT_EQ(picture.near(x2, y2, kWatchColour, 2), c.secondOn && c.displayed);
     }
+}
+
+// A message that names a point (here a gouge at the stock's top, X50 Y0) is marked there
+// while the message pane shows it, and no longer once the pane lets it go.
+TEST_F(WatchPointsTest, TheShownMessagesPointIsMarked)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    const Rgb kMarkerColour{255, 0, 255};
+    const long serial = msgReport(-2004, 0, 0, kMsgNoBlockPosition);
+    const txpos at{50, 0, 29};
+    ASSERT_EQ(msgSetPosition(serial, &at, kMsgPositionPoint), 0);
+    long shown = -1;
+    for (long n = 0; const tagMessage* m = guiGetMessage(n); ++n)
+        if (m->hasPosition)
+            shown = n;
+    ASSERT_GE(shown, 0);
+    const auto [x, y] = shownAt(view, at);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_FALSE(surfacePixels().near(x, y, kMarkerColour, 3)) << "no message shown yet";
+    ASSERT_EQ(guiSetShowMessPos(shown), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_TRUE(surfacePixels().near(x, y, kMarkerColour, 3));
+    ASSERT_EQ(guiSetShowMessPos(-1), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_FALSE(surfacePixels().near(x, y, kMarkerColour, 3));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/run_state.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -58,6 +59,8 @@ protected:
         const std::wstring path = scratch_.file(L"errors.nc");
         writeBytes(path, kFailingProgram);
         ASSERT_EQ(jobRun(path), 0);
+        for (int stop = 0; stop < 4 && !engRunState().mainProgramEnded; ++stop)
+            contexec(); // the run stops at each error
         pending_ = guiGetErrorCount();
         ASSERT_GE(pending_, 2) << "the run left too few errors to show";
     }
@@ -77,7 +80,7 @@ protected:
     }
 
     const TempFolder scratch_{"error-list-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     HeadlessBackend backend_{TxModalPolicy::Strict};
     std::wstring unanswered_;
     CTxshellApp app_{L"/"};

@@ -40,7 +40,7 @@ protected:
     }
 
     const TempFolder scratch_{"frame-tools-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
 };
 
 TEST_F(FrameToolCommands, ThePickAttributeIsOfferedWithAPickToolAndReachesTheEngine)

@@ -56,7 +56,7 @@ protected:
     }
 
     const TempFolder scratch_{"line-colours-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
 };
 
 // The path cuts at F150 to F1200: the dialog proposes 360, 570, 780, 990; Cancel switches

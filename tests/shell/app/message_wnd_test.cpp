@@ -26,19 +26,19 @@ constexpr UINT kPaneId = 149;
 constexpr int32_t kMessagePrefixes = 0x1C;
 constexpr int kRowsPerPage = 5;
 
-// A run of the example job's machine and tools that reports each kind: a macro typo
-// (error) twice, a zero feed (warning), two tool changes (plain) and, at the end, the
-// smallest and largest programmed positions (information with a position). Two tool
+// A run of the example job's machine and tools that reports each kind: a zero feed (warning,
+// from the search run), two tool changes (plain), a macro typo (error, once) and, at the end,
+// the smallest and largest programmed positions (information with a position). Two tool
 // changes, so that each is a change whatever tool an earlier test left in the spindle.
 constexpr const char* kReportingProgram =
     "O1234\nN5 T3 M06\nN10 T1 M06\nG90 G00 X10. Y20. Z50.\nN30 X#\nN40 G00 X30.\nG00 X40.\nG00 X50.\nN50 G01 Z25. F0\nM30\n";
 // Rows of that run, in list order.
-constexpr int kRowError = 0;
-constexpr int kRowWarning = 1;
-constexpr int kRowToolChange = 3;
-constexpr int kRowSmallest = 5;
-constexpr int kRowLargest = 6;
-constexpr int kRunRows = 7;
+constexpr int kRowWarning = 0;
+constexpr int kRowToolChange = 2;
+constexpr int kRowError = 3;
+constexpr int kRowSmallest = 4;
+constexpr int kRowLargest = 5;
+constexpr int kRunRows = 6;
 
 class RecordingHost : public CMessageWndHost {
 public:
@@ -134,7 +134,7 @@ protected:
     }
 
     const TempFolder scratch_{"message-pane-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     HeadlessBackend backend_{TxModalPolicy::Strict};
     std::vector<std::wstring> unanswered_;
     RecordingHost host_;
@@ -164,13 +164,13 @@ TEST_F(MessagePane, RunMessagesFillTheListAndTheCategoryCounts)
     EXPECT_EQ(list().GetItemCount(), kRunRows);
     EXPECT_EQ(pane_.GetTotalCount(), kRunRows);
     EXPECT_EQ(buttonText(ID_MESSAGE_KIND_MESSAGES), L"4 Messages");
-    EXPECT_EQ(buttonText(ID_MESSAGE_KIND_ERRORS), L"2 Errors");
+    EXPECT_EQ(buttonText(ID_MESSAGE_KIND_ERRORS), L"1 Errors");
     EXPECT_EQ(buttonText(ID_MESSAGE_KIND_WARNINGS), L"1 Warnings");
-    EXPECT_EQ(pane_.GetToolTipText(), L"Messages : 4, Errors : 2, Warnings : 1");
+    EXPECT_EQ(pane_.GetToolTipText(), L"Messages : 4, Errors : 1, Warnings : 1");
 
     // The image of a row is its message's kind.
-    EXPECT_EQ(rowImages(), (std::vector<int>{kMsgError, kMsgWarning, kMsgPlain, kMsgPlain, kMsgError,
-                                             kMsgInformation, kMsgInformation}));
+    EXPECT_EQ(rowImages(), (std::vector<int>{kMsgWarning, kMsgPlain, kMsgPlain, kMsgError, kMsgInformation,
+                                             kMsgInformation}));
     EXPECT_EQ(rowText(kRowToolChange), L"Tool change T1 D10.000 L60.000 E25.000");
     EXPECT_TRUE(endsWith(rowText(kRowWarning), L"    ==> N50 G01 Z25. F0")) << rowText(kRowWarning);
     const TXLISTCELLINFO& cell = list().GetCellInfo(kRowWarning, 0);
@@ -198,10 +198,10 @@ TEST_F(MessagePane, HidingACategoryFiltersTheListButNotTheCounts)
     list().Click(kRowWarning, 0);
     EXPECT_TRUE(bar().PressButton(ID_MESSAGE_KIND_ERRORS));
     EXPECT_EQ(pane_.GetShowMask(), kMessageMaskAll & ~kMessageMaskErrors);
-    EXPECT_EQ(list().GetItemCount(), kRunRows - 2);
+    EXPECT_EQ(list().GetItemCount(), kRunRows - 1);
     EXPECT_EQ(list().GetSelectedItem(), -1);
     EXPECT_EQ(rowImages(), (std::vector<int>{kMsgWarning, kMsgPlain, kMsgPlain, kMsgInformation, kMsgInformation}));
-    EXPECT_EQ(buttonText(ID_MESSAGE_KIND_ERRORS), L"2 Errors");
+    EXPECT_EQ(buttonText(ID_MESSAGE_KIND_ERRORS), L"1 Errors");
     EXPECT_EQ(buttonText(ID_MESSAGE_KIND_MESSAGES), L"4 Messages");
     bar().OnUpdateCmdUI();
     EXPECT_EQ(bar().GetButtonCheck(bar().CommandToIndex(ID_MESSAGE_KIND_ERRORS)), 0);
@@ -213,7 +213,7 @@ TEST_F(MessagePane, HidingACategoryFiltersTheListButNotTheCounts)
     guiSetMessageID(-2506, 0);
     pane_.UpdateMessages();
     EXPECT_EQ(list().GetItemCount(), 1);
-    EXPECT_EQ(buttonText(ID_MESSAGE_KIND_ERRORS), L"3 Errors");
+    EXPECT_EQ(buttonText(ID_MESSAGE_KIND_ERRORS), L"2 Errors");
     EXPECT_EQ(pane_.GetTotalCount(), kRunRows + 1);
 
     EXPECT_TRUE(bar().PressButton(ID_MESSAGE_KIND_ERRORS));

@@ -87,7 +87,7 @@ protected:
     }
 
     const TempFolder scratch_{"pick-reference-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
 };
 
 TEST_F(PickReferenceCommands, TheStandardPointDialogShowsThePanesPointAndOnOkTheEngineTakesTheTypedOne)
@@ -258,7 +258,7 @@ TEST_F(PickReferenceCommands, TheRelativeDialogFillsMarkedAxesAndSendsTheSwitchT
         {"the pick less the standard point, x only", {1, 0, {1, 2, 3}}, true, {markX, fromPick}, {1, 0, {9, 2, 3}}},
         {"a fill clears its marks", {1, 0, {1, 2, 3}}, true, {markX, fillZero, fromPick}, {1, 0, {0, 2, 3}}},
         {"nothing picked: nothing taken", {1, 0, {1, 2, 3}}, false, {markX, fromPick}, {1, 0, {1, 2, 3}}},
-        {"the current position, z", {1, 1, {1, 2, 3}}, true, {markZ, fromCurrent}, {1, 1, {1, 2, 9}}},
+        {"the current position, z", {1, 0, {1, 2, 3}}, true, {markZ, fromCurrent}, {1, 0, {1, 2, 9}}},
         {"switched off: the base as shown", {1, 2, {1, 2, 3}}, true, {on}, {0, 2, {1, 2, 3}}},
         {"off: the base controls refuse clicks", {0, 0, {1, 2, 3}}, true, {markX, fillZero}, {0, 0, {1, 2, 3}}},
         {"kind 2 needs the second kind", {1, 0, {0, 0, 0}}, true, {two, other, two}, {1, 2, {0, 0, 0}}},

@@ -111,7 +111,7 @@ protected:
     }
 
     const TempFolder scratch_{"pick-pane-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     CPickWnd pane_;
 };
 

@@ -47,8 +47,9 @@ protected:
 };
 
 // Opened as the grid edition's project load opens it, the list shows the two collisions of
-// the index; the Load button of the second restores its window's stock, read back as the
-// volume of the window's checkpoint file, and the replay stops before the recorded block.
+// the index and the warning of the first cut (the coolant is off); the Load button of the
+// second collision restores its window's stock, read back as the volume of the window's
+// checkpoint file, and the replay stops before the recorded block.
 TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
 {
     const TempFolder folder{"safemon-list-"}, runtime{"safemon-list-runtime-"}, data{"safemon-list-data-"};
@@ -72,11 +73,12 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     CSafeMonitor dialog(nullptr, false);
     dialog.OnInitDialog();
     CTxListCtrlEx& rows = dialog.List(CSafeMonitor::kRecords);
-    ASSERT_EQ(rows.GetItemCount(), 2);
+    const wchar_t* blocks[] = {L"G00 X-10. Y0.", L"G01 X110. F1200.", L"G01 Z#26 F#9"};
+    const int rowCount = static_cast<int>(std::size(blocks));
+    ASSERT_EQ(rows.GetItemCount(), rowCount);
     EXPECT_TRUE(dialog.IsShown(CSafeMonitor::kRecords));
     EXPECT_FALSE(dialog.IsShown(CSafeMonitor::kNotices));
-    const wchar_t* blocks[] = {L"G00 X-10. Y0.", L"G01 Z#26 F#9"};
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < rowCount; ++row) {
         EXPECT_EQ(rows.GetCellInfo(row, 3).strText, blocks[row]) << row;
         EXPECT_FALSE(rows.GetCellInfo(row, 4).strText.empty()) << row;
         EXPECT_EQ(rows.GetCellInfo(row, 2).strText.find(L"job"), 0u) << "the program's copy";
@@ -90,17 +92,18 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     EXPECT_EQ(rows.GetCellInfo(0, 0).nButtonState, DFCS_CHECKED);
     dialog.FormClicked(CSafeMonitor::kTickAll);
     dialog.FormClicked(CSafeMonitor::kTickAll);
-    EXPECT_EQ(rows.GetCellInfo(0, 0).nButtonState, 0u);
-    EXPECT_EQ(rows.GetCellInfo(1, 0).nButtonState, 0u);
+    for (int row = 0; row < rowCount; ++row)
+        EXPECT_EQ(rows.GetCellInfo(row, 0).nButtonState, 0u) << row;
     dialog.OnOK();
     EXPECT_EQ(dialog.m_nModalResult, IDOK) << "closing loads nothing";
 
     CSafeMonitor again(nullptr, false);
     again.OnInitDialog();
-    const safemoninfo* second = again.RecordOfRow(1);
+    const int secondCollisionRow = rowCount - 1;
+    const safemoninfo* second = again.RecordOfRow(secondCollisionRow);
     ASSERT_NE(second, nullptr);
     const int32_t block = second->ibn;
-    again.List(CSafeMonitor::kRecords).Click(1, 1, true);
+    again.List(CSafeMonitor::kRecords).Click(secondCollisionRow, 1, true);
     EXPECT_EQ(again.m_nModalResult, CSafeMonitor::kLoaded);
     std::vector<std::wstring> copies;
     guiSafeMon_GetNCforReplay(copies);

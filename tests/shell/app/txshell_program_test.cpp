@@ -155,7 +155,8 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
     ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
     EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
     EXPECT_TRUE(fs::exists(workFile("job.wrk"))) << outcome.output;
-    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,3\n");
+    // the job's two warnings: it cuts without M03 and M08
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,2,3\n");
 
     fs::remove(workFile("job.wrk"));
     writeBytes(platFromUtf8(workFile("bad.txb")),
@@ -172,7 +173,7 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
 TEST_F(TxshellProgram, LoadVmPutsTheStockOnTheMachineModelForTheCut)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "mill3.msf"});
-    writeBytes(platFromUtf8(workFile("short.nc")), "G90 G54 T1 M06\nG00 X10. Y10. Z40.\nG01 X50. F500.\nM30\n");
+    writeBytes(platFromUtf8(workFile("short.nc")), "G90 G54 T1 M06\nG00 X10. Y10. Z40. S3000 M03 M08\nG01 X50. F500.\nM30\n");
     const std::string setUp = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
     const std::string cut = "CUT short.nc ic_asw_a_\nEXIT\n";
     writeBytes(platFromUtf8(workFile("vm.txb")), setUp + "LOAD_VM on mill3.msf\n" + cut);

@@ -24,6 +24,8 @@ namespace {
 
 constexpr uint32_t kOptCutComp = 0x10;
 constexpr uint32_t kOptCollision = 0x40;
+// The example job has no M03 and no M08: each run of it says so once, at its first cut.
+const std::wstring kJobWarnings = L"-6000 [T1G01 X110. F1200.]\n-6001 [T1G01 X110. F1200.]\n";
 
 // A scratch folder with the example's machine, tools and program, an engine started in
 // it, and a batch run through the runner.
@@ -164,7 +166,7 @@ TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
 // itself (here a part of the first: its passes over the top).
 TEST_F(BatchRun, AStockKeptBeforeACutIsWhatTheNextCutCuts)
 {
-    writeBytes(scratch_.file(L"face.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0.\nG00 Z29.\n"
+    writeBytes(scratch_.file(L"face.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0. S3000 M03 M08\nG00 Z29.\n"
                                           "G01 X110. F1200.\nG01 Y8.\nG01 X-10.\nG00 Z40.\nM30\n");
     ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ face-only.wrk\n", L"face.txb"),
               kBatchCompleted);
@@ -175,7 +177,7 @@ TEST_F(BatchRun, AStockKeptBeforeACutIsWhatTheNextCutCuts)
     ASSERT_EQ(run("LBOX 100 80 30\nCUT job.nc ic_asw_b_ kept/before.wrk\nLW kept/before.wrk\n"
                   "CUT face.nc ic_asw_a_ restored.wrk\n"),
               kBatchCompleted);
-    EXPECT_EQ(engineMessages(), L"");
+    EXPECT_EQ(engineMessages(), kJobWarnings);
     ASSERT_FALSE(readBytes(scratch_.file(L"kept/before.wrk")).empty());
     EXPECT_TRUE(readBytes(scratch_.file(L"restored.wrk")) == faceOnly) << "the restored box was not what was cut";
 
@@ -224,7 +226,7 @@ TEST_F(BatchRun, SweepFileStocksAreCutAsTheShapeTheyOutline)
     writeBytes(scratch_.file(L"box.swp"), "xyplane 0 30\nfrom 0 0\nline 0 80\n100 80\n100 0\n");
     const double box = totalOf("LBOX 100 80 30");
     const double swept = totalOf("LSWP box.swp");
-    EXPECT_EQ(engineMessages(), L"");
+    EXPECT_EQ(engineMessages(), kJobWarnings + kJobWarnings);
     EXPECT_EQ(workRecord(0).shape, kShapeSweepFile);
     EXPECT_GT(box, 16000.0);
     EXPECT_NEAR(swept, box, box * 0.005);
@@ -267,7 +269,7 @@ TEST_F(BatchRun, TheCutVolumeIsReportedForTheCutAfterCutVolumeOn)
 {
     std::filesystem::copy_file(platToUtf8(scratch_.file(L"job.nc")), platToUtf8(scratch_.file(L"second.nc")));
     ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUTVOLUME\nCUT job.nc\nCUT second.nc\n"), kBatchCompleted);
-    EXPECT_EQ(engineMessages(), L"");
+    EXPECT_EQ(engineMessages(), kJobWarnings + kJobWarnings);
     const std::string report = readBytes(scratch_.file(L"job.csv"));
     ASSERT_EQ(report.rfind("No,Tool,Volume(mm3),Time(s),Length(mm),F,S,Block\r\n", 0), 0u) << report;
     const size_t total = report.rfind("Total,,");

@@ -215,6 +215,35 @@ TEST(ExampleBatch, OptimisedToolFileIsWrittenAndReloads)
     }
 }
 
+// The user lines of a tool file ("U" and a number) go through the run untouched: a user
+// record (U1 to U74) comes back with its 20 values, a tool-kind record (U90001, the flat
+// end mill) with its 14, and a number of neither is dropped.
+TEST(ExampleBatch, UserLinesOfTheToolFileAreWrittenBack)
+{
+    const TempFolder scratch{"example-batch-user-"}, runtime{"example-user-runtime-"}, data{"example-user-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    writeBytes(scratch.file(L"job.tol"), readBytes(scratch.file(L"job.tol")) + "U3 1.5 2\nU90001 7\nU99 5\n");
+    writeBytes(scratch.file(L"run.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                         "CUT job.nc\nSAVEOPTTOLFILE out.tol\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    const std::string written = readBytes(scratch.file(L"out.tol"));
+    // A whole line: the values, then the end of the line (CRLF in the file's form).
+    auto hasLine = [&written](const std::string& head, int zeros) {
+        std::string line = head;
+        for (int i = 0; i < zeros; ++i)
+            line += " 0.0000";
+        const size_t at = written.find(line);
+        return at != std::string::npos && (written[at + line.size()] == '\r' || written[at + line.size()] == '\n');
+    };
+    EXPECT_TRUE(hasLine("U3 1.5000 2.0000", 18)) << written;
+    EXPECT_TRUE(hasLine("U90001 7.0000", 13)) << written;
+    EXPECT_EQ(written.find("U99"), std::string::npos) << written;
+}
+
 // A tool file that cannot be written fails the line and keeps the file that was there.
 TEST(ExampleBatch, OptimisedToolFileFailureKeepsTheOldFile)
 {

@@ -72,7 +72,7 @@ protected:
     CCmdUIProbe state(UINT id) { return CCmdUIProbe::Query(pane_, id); }
 
     const TempFolder scratch_{"file-view-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     CommandListener main_;
     CFileView pane_;
     std::wstring project_;

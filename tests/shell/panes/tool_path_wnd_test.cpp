@@ -83,7 +83,7 @@ protected:
     }
 
     const TempFolder scratch_{"tool-path-pane-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     std::unique_ptr<PlatDrawSurface> surface_;
     RapidListener main_;
     CToolPathWnd pane_;

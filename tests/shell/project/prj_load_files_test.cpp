@@ -1,6 +1,7 @@
 // A project loaded as the program loads one: afterwards the engine names the files the
 // project's files section gave, absolute under the project's folder, a later project
-// replaces them all, and the run's log and report files are the project's own.
+// replaces them all, the run's log and report files are the project's own, and the
+// relative-coordinate base the project kept is the pick pane's again.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -8,6 +9,7 @@
 
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_pick_reference.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
@@ -127,6 +129,35 @@ TEST_F(PrjLoadFilesTest, ALaterProjectForgetsTheFilesOfTheFirst)
     }
     EXPECT_FALSE(platPathExists(folder.file(L"second.log").c_str()));
     EXPECT_FALSE(platPathExists(folder.file(L"second.txt").c_str()));
+}
+
+TEST_F(PrjLoadFilesTest, TheRelativeBaseTheProjectKeptIsTheRelativePickAgain)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<std::string> lines;
+        int on;
+        int kind;
+        txpos origin;
+    } cases[] = {
+        {"a kept base", {".statuspanel.xrelative \"12.5\"", ".statuspanel.yrelative \"-40\"", ".statuspanel.zrelative \"0.25\"",
+                         ".statuspanel.xyztype \"2\""}, 1, 2, {12.5, -40, 0.25}},
+        {"no Z of the base", {".statuspanel.xrelative \"12.5\"", ".statuspanel.yrelative \"-40\""}, 0, 0, {0, 0, 0}},
+        {"no base", {".mchfile \"mill.mch\""}, 0, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        tagGUIPackParams off{};
+        ASSERT_EQ(guiSetRelativePick(&off), 0);
+        CTxProjectHolder holder;
+        ASSERT_EQ(holder.Load(writeProject(L"relative.prjx", c.lines).c_str()), 0) << c.name;
+        tagGUIPackParams got{};
+        ASSERT_EQ(guiGetRelativePick(&got), 0);
+        EXPECT_EQ(got.ints[0], c.on) << c.name;
+        EXPECT_EQ(got.ints[1], c.kind) << c.name;
+        EXPECT_DOUBLE_EQ(got.dbls[0], c.origin.x) << c.name;
+        EXPECT_DOUBLE_EQ(got.dbls[1], c.origin.y) << c.name;
+        EXPECT_DOUBLE_EQ(got.dbls[2], c.origin.z) << c.name;
+    }
 }
 
 } // namespace

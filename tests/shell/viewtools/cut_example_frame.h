@@ -51,6 +51,6 @@ protected:
 
     std::unique_ptr<PlatDrawSurface> surface_;
     const TempFolder scratch_{"view-tool-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     long view_ = -1;
 };

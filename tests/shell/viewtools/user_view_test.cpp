@@ -63,7 +63,7 @@ protected:
 
     std::unique_ptr<PlatDrawSurface> surface_;
     const TempFolder scratch_{"user-views-"};
-    const ExampleJob job_;
+    const ExampleJob job_{};
     HeadlessBackend backend_;
     long view_ = -1;
 };

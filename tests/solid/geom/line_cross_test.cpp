@@ -1,4 +1,5 @@
 #include "sl_box.h"
+#include "sl_brep.h"
 #include "sl_linecross.h"
 #include "sl_primitives.h"
 #include "solid/geom/geom_test_util.h"
@@ -64,6 +65,58 @@ TEST_F(LineCrossTest, MissingLineLeavesListEmpty)
     EXPECT_EQ(slBuildLineCrossFacet(lc_, outside, {0, 0, 0}, solid_), -1);
     EXPECT_EQ(slBuildLineCrossFacet(nullptr, outside, {1, 0, 0}, solid_), -1);
     EXPECT_EQ(slDestroyLineCross(nullptr), nullptr);
+}
+
+// A B-rep box of 4 x 2 x 2 about the origin: each line, kept off the diagonals that split
+// its faces into triangles, enters and leaves through one face each, at the distances and
+// with the outward normals worked out by hand.
+TEST(LineCrossBrep, ALineEntersAndLeavesTheBoxThroughOneFaceEach)
+{
+    tagBreps* box = slCreateBrep();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(slBuildBrepBox(box, 4, 2, 2, 0, {0, 0, 0}), 0);
+    struct Case {
+        txpos origin, direction;
+        txpos first, last;   // the points, nearest along the direction first
+        txpos firstNormal;   // the normal at the first point; the last's is its opposite
+        double firstKey, lastKey;
+        bool passesBeside;
+    } cases[] = {
+        {{0, 0.3, 0.2}, {3, 0, 0}, {-2, 0.3, 0.2}, {2, 0.3, 0.2}, {-1, 0, 0}, -2, 2, false},
+        {{1, 0.2, 0.1}, {0, 0, -5}, {1, 0.2, 1}, {1, 0.2, -1}, {0, 0, 1}, -0.9, 1.1, false},
+        {{-3, 0.4, -0.7}, {0, 1, 0}, {}, {}, {}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SLlinecross* lc = slCreateLineCross();
+        ASSERT_EQ(slBuildLineCrossBrep(lc, c.origin, c.direction, box), 0);
+        std::vector<const SLcrossing*> got;
+        for (const SLcrossing* x = lc->first; x; x = x->next)
+            got.push_back(x);
+        if (c.passesBeside) {
+            EXPECT_TRUE(got.empty());
+            slDestroyLineCross(lc);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 2u) << c.origin.x;
+        const txpos* want[] = {&c.first, &c.last};
+        const double keys[] = {c.firstKey, c.lastKey};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(got[i]->point.x, want[i]->x, 1e-9);
+            EXPECT_NEAR(got[i]->point.y, want[i]->y, 1e-9);
+            EXPECT_NEAR(got[i]->point.z, want[i]->z, 1e-9);
+            EXPECT_NEAR(got[i]->key, keys[i], 1e-9);
+            const double sign = i == 0 ? 1 : -1;
+            EXPECT_NEAR(got[i]->normal.x, sign * c.firstNormal.x, 1e-12);
+            EXPECT_NEAR(got[i]->normal.y, sign * c.firstNormal.y, 1e-12);
+            EXPECT_NEAR(got[i]->normal.z, sign * c.firstNormal.z, 1e-12);
+        }
+        slDestroyLineCross(lc);
+    }
+    EXPECT_EQ(slBuildLineCrossBrep(nullptr, {0, 0, 0}, {1, 0, 0}, box), -1);
+    SLlinecross* lc = slCreateLineCross();
+    EXPECT_EQ(slBuildLineCrossBrep(lc, {0, 0, 0}, {1, 0, 0}, nullptr), -1);
+    slDestroyLineCross(lc);
+    slDestroyBrep(box);
 }
 
 } // namespace

@@ -206,7 +206,7 @@ protected:
     const BassBarVector second_ = board({bar(0x20, 20), bar(0x10, 24)});
     const BassBarVector third_ = board({bar(0x20, 30), bar(0x10, 34)});
     const BassBarVector fourth_ = board({bar(0x20, 40), bar(0x10, 44)});
-    const BassBarVector empty_;
+    const BassBarVector empty_{};
 };
 
 // The boards' bars lie on pixel centres: each run stops below its top bar's row.

@@ -1,0 +1,84 @@
+// The grid editions' checks through txshell: what a face mill moved sideways in the 5-axis
+// grid and a turning tool in either grid report, and what the 3-axis grid's collision check
+// of the example job costs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+struct Session {
+    TempFolder folder{"gridchk-"}, runtime{"gridchk-runtime-"}, data{"gridchk-data-"};
+    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+
+    ProgramOutcome run(const char* edition, const std::string& batch)
+    {
+        writeBytes(folder.file(L"b.txb"), batch);
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {edition, "-batchmode", "-batch", "b.txb"});
+    }
+};
+
+// The facing program moves the face mill sideways five times: the grid cuts it only along
+// its axis, and says so once, naming the tool, not at every move.
+TEST(GridChecksBatch, AFaceMillMovedSidewaysInTheFiveAxisGridIsReportedOnceInWords)
+{
+    Session s;
+    copyExampleFiles(s.folder, {"job.mch", "facemill.tol", "facemill.nc"});
+    const ProgramOutcome outcome =
+        s.run("-kestal_%_", "LOADMACHINE job.mch\nLOADTOOLSET facemill.tol\nLOADBOXMATERIAL 100 80 30\n"
+                            "CUT facemill.nc\nCUT facemill.nc\nEXIT\n");
+    // once in each of the two runs
+    EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
+    EXPECT_NE(outcome.output.find("a face mill (T7) moved other than along its axis"), std::string::npos)
+        << outcome.output;
+}
+
+// Neither grid cuts with a turning insert: each run says so once, at the tool's first move.
+TEST(GridChecksBatch, ATurningToolInAGridIsReportedOnceARun)
+{
+    for (const char* edition : {"-brenmo_%_", "-kestal_%_"}) {
+        SCOPED_TRACE(edition);
+        Session s;
+        copyExampleFiles(s.folder, {"job.mch"});
+        writeBytes(s.folder.file(L"turn.tol"), "T1 0 1 RIGHTBITE OUTERCUT 2 95 25 20 20 16 5 Q 80 12.7 0.8\n");
+        writeBytes(s.folder.file(L"p.nc"), "G90 G54\nT1 M06\nG00 X-30. Y0. Z40.\nG01 Z29. F1000\nX130.\nY35.\nM30\n");
+        const ProgramOutcome outcome =
+            s.run(edition, "LOADMACHINE job.mch\nLOADTOOLSET turn.tol\nLOADBOXMATERIAL 100 80 30\n"
+                           "CUT p.nc\nCUT p.nc\nEXIT\n");
+        EXPECT_EQ(occurrences(outcome.output, "error -7005"), 2u) << outcome.output;
+        EXPECT_EQ(occurrences(outcome.output, "p.nc:3: error -7005"), 2u) << outcome.output;
+    }
+}
+
+// The check screens each cell by the lowest the holder and tool can reach over it before it
+// searches the swept surface exactly: checked, the example job takes about what it takes
+// unchecked (the exact search over every cell under the holder took some 25 times as long).
+TEST(GridChecksBatch, TheExampleJobsCollisionCheckCostsAboutWhatItsCutDoes)
+{
+    Session s;
+    copyExampleFiles(s.folder);
+    const std::string load = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
+    const ProgramOutcome plain = s.run("-brenmo_%_", load + "CUT job.nc\nEXIT\n");
+    const ProgramOutcome checked = s.run("-brenmo_%_", load + "COLLISIONCHECK ON\nCUT job.nc\nEXIT\n");
+    EXPECT_NE(checked.output.find("error -5000: The tool meets the stock above its cutting part."), std::string::npos)
+        << checked.output;
+    EXPECT_NE(checked.output.find("error -5001: A rapid move meets the stock."), std::string::npos) << checked.output;
+    EXPECT_LT(checked.seconds, 4 * plain.seconds + 1.0) << "checked " << checked.seconds << " s, plain "
+                                                        << plain.seconds << " s";
+}
+
+} // namespace
