@@ -523,10 +523,9 @@ tagTmfcb* tableFrames(const txpos& axis)
     return t.frames;
 }
 
-// The transform with the table standing at C, its rotations after the engine's tool posture
-// in rot and inv; null at C 0 (the machine's own frame) or out of memory.
-tagMltx* tableStandingAt(double c, const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool, tagSLm4x4s* rot,
-                         tagSLm4x4s* inv)
+// The transform with the table standing at C; null at C 0 (the machine's own frame) or out
+// of memory.
+const tagMltx* tableStandingAt(double c)
 {
     if (c == 0.0 || !tableFrames(turnCentreStock->settingPos))
         return nullptr;
@@ -535,8 +534,6 @@ tagMltx* tableStandingAt(double c, const tagSLm4x4s& toMachine, const tagSLm4x4s
     double a = 0, b = 0;
     txlSetRotPos(table, 0, 0, c + 360.0);
     table->transform(table, 3, &a, &b, &c, nullptr);
-    *rot = slM4x4Concate(toMachine, table->rotMatrix);
-    *inv = slM4x4Concate(table->invRotMatrix, toTool);
     return table;
 }
 
@@ -550,11 +547,15 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
     const double c0 = path.lastStepAngles[2], c1 = kinCurrentRecord().turnedAngles[2];
     const bool turns = c0 != c1 && move.motionType != kMotionTypeRapid && path.feedRate > 0.0;
     if (!turns) {
-        tagSLm4x4s rot = toMachine, inv = toTool;
-        const tagMltx* table = tableStandingAt(c1, toMachine, toTool, &rot, &inv);
-        const txpos start = table ? txlGetStockRelPos(table, move.start) : move.start;
-        const txpos end = table ? txlGetStockRelPos(table, move.end) : move.end;
-        return txlMillCutBrep(brep, tool, flags, start, end, blockOffset, path.feedRate, path.spindleSpeed, &rot, &inv);
+        const tagMltx* table = tableStandingAt(c1);
+        if (!table)
+            return txlMillCutBrep(brep, tool, flags, move.start, move.end, blockOffset, path.feedRate,
+                                  path.spindleSpeed, &toMachine, &toTool);
+        const tagSLm4x4s rot = slM4x4Concate(toMachine, table->rotMatrix);
+        const tagSLm4x4s inv = slM4x4Concate(table->invRotMatrix, toTool);
+        return txlMillCutBrep(brep, tool, flags, txlGetStockRelPos(table, move.start),
+                              txlGetStockRelPos(table, move.end), blockOffset, path.feedRate, path.spindleSpeed, &rot,
+                              &inv);
     }
     tagTmfcb* list = tableFrames(turnCentreStock->settingPos);
     if (!list)
@@ -628,9 +629,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         const long flags = plane | turn | (checkCollisions ? 0x1000 : 0);
         // an arc in the face plane is cut where the table holds the stock; its mesh keeps
         // the tool's posture (the table turns the stock about the arc's own axis)
-        tagSLm4x4s rot{}, inv{};
-        const tagMltx* table =
-            plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2], toMachine, toTool, &rot, &inv) : nullptr;
+        const tagMltx* table = plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2]) : nullptr;
         const auto onStock = [table](const txpos& p) { return table ? txlGetStockRelPos(table, p) : p; };
         v = txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre), path.feedRate,
                            path.spindleSpeed, &toMachine, &toTool);
