@@ -1,10 +1,12 @@
-// The turning mode's cut slot. A turning move cuts the stock's revolved profile once, at the
-// first step of the move, with the insert outline; later steps only test the insert against
-// the profile. In turn-mill mode milling tools cut the B-rep step by step. The stock changes
+// The turning mode's cut slot. A turning move cuts the stock's revolved profile with the
+// insert outline: a feed move the run divides into steps frame by frame as the tool gets
+// there, any other move once, at its first step, its later steps only testing the insert
+// against the profile. In turn-mill mode milling tools cut the B-rep step by step. The stock changes
 // form only on the first cut of the other kind (or when the chuck-table gap changes while
 // the spindle turns); a stopped spindle never converts and, with a gap set, never turns.
 #include "tilestock/turn_centre_cut.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_vec.h"
 #include "txl_biteshape.h"
+#include "txl_frames.h"
 #include "txl_magazine.h"
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
@@ -56,6 +59,23 @@ TurnMillCounts g_counts;
 // What the steps of the milled move under way removed so far: a move cut in steps (an
 // arc) is one row of the cutting graph, recorded at its last step.
 double g_milledMoveVolume = 0.0;
+
+// The table C of a milling step on the turn-centre stock: the stock stands on the spindle,
+// which a milling move turns as a table about the turning axis. The transform follows the
+// run's own angles (no wrap), the head's posture stays the engine's.
+struct TableTurn {
+    tagMltx* mltx = nullptr;
+    tagTmfcb* frames = nullptr;
+    double travel = 0.0; // of the move under way: rotary degrees count like lengths
+    ~TableTurn()
+    {
+        txlDestroyTmfCB(frames);
+        txlDestroyMltx(mltx);
+    }
+};
+TableTurn g_tableTurn;
+constexpr double kTableFrameRate = 1.0;
+constexpr int kTableDivisionsPerTurn = 36;
 
 // The tool kind of the path's current tool (kind code x 1e8 + tool number); negative for none.
 double currentToolValue() { return motPathMotion().cutting.toolValue; }
@@ -258,6 +278,106 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
         raiseOnce(kWarnRapidCollision, work);
 }
 
+// The frames of the turning move under way. A feed move the run divides into steps is cut
+// frame by frame as the tool gets there, so that every step leaves the stock cut so far.
+struct TurnFrames {
+    tagTmfcb* list = nullptr;
+    bool underWay = false;
+    double removed = 0.0; // by the frames cut so far, for the cutting graph's one row
+    ~TurnFrames() { txlDestroyTmfCB(list); }
+};
+TurnFrames g_turnFrames;
+// The builder's per-revolution division of an arc's frames, as the whole-move cut divides it.
+constexpr int kFrameDivisionsPerTurn = 36;
+
+struct TurnCut {
+    long flags = 0;
+    double feed = 0.0, spindle = 0.0;
+    bool thread = false;
+};
+
+TurnCut turnCutOf(int16_t motionType, bool checkCollisions)
+{
+    const long flags = turningFlags(motionType, checkCollisions);
+    const PathMotion& path = motPathMotion();
+    // A thread move marks the elements it makes with its lead, so that they show as a thread.
+    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
+    return {thread ? flags | kTurnThread : flags, thread ? ncModal().threadLead : path.feedRate, path.spindleSpeed,
+            thread};
+}
+
+// Frames of the move at about one a step: the frame rate that gives the move's steps over its
+// time, within the builder's limits.
+bool buildTurnFrames(const TurnCut& cut, const txpos& start, const txpos& end, const txpos& centre)
+{
+    const CurrentMove& m = motionExecState();
+    if (m.stepCount <= 1 || cut.thread || !(cut.flags & kTurnCutting) || !(cut.feed > 0.0))
+        return false;
+    if (!g_turnFrames.list && !(g_turnFrames.list = txlCreateTmfCB()))
+        return false;
+    const double seconds = moveLength(m) / cut.feed * 60.0;
+    const double rate = std::clamp(seconds > 0.0 ? m.stepCount / seconds : 30.0, 1.0, 30.0);
+    txlBuildTmfs(g_turnFrames.list, cut.flags, start, end, centre, cut.feed, 0.0, rate, kFrameDivisionsPerTurn);
+    return true;
+}
+
+// Cuts the frames that end within the current step's share of the move (all that are left at
+// its last step); a stop or a touch ends the walk with its result.
+long cutTurnFrames(TXLtcstock* s, tagBiteShape* shape, const TurnCut& cut)
+{
+    tagTmfcb* list = g_turnFrames.list;
+    const CurrentMove& m = motionExecState();
+    const bool last = (motStepState().flagWord & kStepFlagLast) != 0 || m.stepIndex >= m.stepCount - 1;
+    // half a frame short of the share's end, so that a frame ending on it is not missed
+    const double frames = (m.stepIndex + 1.0) / m.stepCount * list->frameCount;
+    const double t = last ? HUGE_VAL : (frames - 0.5) * list->frameStep;
+    long result = 0;
+    while (tagTmf* frame = txlGetTmfAttr(list, t)) {
+        const long r = txlTurnCutRvlByTmf(s->turnRvl, shape, cut.flags, list, frame, cut.feed, cut.spindle);
+        if (r == -109 || (r <= kTurnTouchMarked && r >= kTurnTouchSideways))
+            return r;
+        result = std::max(result, r);
+    }
+    return result;
+}
+
+// The run's answer to a turning cut's result.
+int32_t turnCutOutcome(long r, int32_t work, int16_t motionType, bool checkCollisions)
+{
+    if (r == -109) {
+        raiseOnce(kWarnTurningStop, work);
+        return 0;
+    }
+    const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
+    if (r > 0 || touched)
+        ++g_counts.turnCutCount;
+    if (touched && checkCollisions) {
+        raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        return kEngFailed;
+    }
+    return r > 0 || touched ? 1 : 0;
+}
+
+// A later step of a framed move: its share of the frames, the move's removal recorded at its
+// last step.
+int32_t nextTurnStep(TXLtcstock* s, int32_t work, const StockCutMove& move)
+{
+    const TurnCut cut = turnCutOf(move.motionType, move.checkCollisions);
+    const InsertFacingAxis facing(move.tool->biteShape, g_turnFrames.list->startPos);
+    const bool account = accountsCutVolume(move.tool, move.motionType);
+    const double before = account ? slVolumeRvl(s->turnRvl) : 0;
+    const long r = cutTurnFrames(s, move.tool->biteShape, cut);
+    const CurrentMove& m = motionExecState();
+    if (account) {
+        g_turnFrames.removed += before - slVolumeRvl(s->turnRvl);
+        if (txlIsTmfEmpty(g_turnFrames.list))
+            recordCutVolume(g_turnFrames.removed, moveLength(m));
+    }
+    if (txlIsTmfEmpty(g_turnFrames.list))
+        g_turnFrames.underWay = false;
+    return turnCutOutcome(r, work, move.motionType, move.checkCollisions);
+}
+
 int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 {
     tagToolList* tool = move.tool;
@@ -271,49 +391,41 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     // A stopped spindle with the table off the turning axis turns nothing.
     const bool cutting = tool && tool->biteShape && !(std::fabs(gap) > kSameGap && spindle == 0);
     if (motionExecState().stepIndex != 0) {
+        if (g_turnFrames.underWay && cutting && s->turnRvl)
+            return nextTurnStep(s, work, move);
         if (cutting && checkCollisions)
             testInsert(s, tool, p0, p1, work);
         return 0;
     }
+    g_turnFrames.underWay = false;
     prepareForTurning(s, spindle, gap);
     if (!cutting || !s->turnRvl)
         return 0;
-    const long flags = turningFlags(motionType, checkCollisions);
-    if (flags == 0)
+    const TurnCut cut = turnCutOf(motionType, checkCollisions);
+    if (cut.flags == 0)
         return 0;
     const CurrentMove& m = motionExecState();
     txpos start = slvec::Sub(m.start, s->settingPos), end = slvec::Sub(m.end, s->settingPos);
     txpos centre = slvec::Sub(m.centre, s->settingPos);
-    const bool arc = (flags & (kTurnArcCw | kTurnArcCcw)) != 0;
+    const bool arc = (cut.flags & (kTurnArcCw | kTurnArcCcw)) != 0;
     start.y -= gap;
     end.y -= gap;
     centre.y -= gap;
     if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1)
         return 0; // off the turning plane: not a turning move
-    const PathMotion& path = motPathMotion();
-    // A thread move marks the elements it makes with its lead, so that they show as a thread.
-    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
-    const long cutFlags = thread ? flags | kTurnThread : flags;
-    const double feed = thread ? ncModal().threadLead : path.feedRate;
+    if (buildTurnFrames(cut, start, end, centre)) {
+        g_turnFrames.underWay = true;
+        g_turnFrames.removed = 0.0;
+        return nextTurnStep(s, work, move);
+    }
     const InsertFacingAxis facing(tool->biteShape, start);
     const bool account = accountsCutVolume(tool, motionType);
     const double before = account ? slVolumeRvl(s->turnRvl) : 0;
-    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cutFlags, start, end, centre, prgCurrentBlockOffset(),
-                                 feed, path.spindleSpeed, 0);
+    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cut.flags, start, end, centre, prgCurrentBlockOffset(),
+                                 cut.feed, cut.spindle, 0);
     if (account)
         recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
-    if (r == -109) {
-        raiseOnce(kWarnTurningStop, work);
-        return 0;
-    }
-    const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
-    if (r > 0 || touched)
-        ++g_counts.turnCutCount;
-    if (touched && checkCollisions) {
-        raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
-        return kEngFailed;
-    }
-    return r > 0 || touched ? 1 : 0;
+    return turnCutOutcome(r, work, motionType, checkCollisions);
 }
 
 int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
@@ -332,8 +444,11 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     if (account) {
         g_milledMoveVolume += before - slVolumeBrep(s->brep);
         const CurrentMove& m = motionExecState();
-        if ((motStepState().flagWord & kStepFlagLast) != 0 || m.stepCount <= 1) {
-            recordCutVolume(g_milledMoveVolume, moveLength(m));
+        // a five-axis move flags every step as its record's last: the move's last is its count's
+        if (m.stepCount <= 1 || ((motStepState().flagWord & kStepFlagLast) != 0 && m.stepIndex >= m.stepCount - 1)) {
+            // a move that only turns the table travels on the stock all the same
+            const double length = moveLength(m);
+            recordCutVolume(g_milledMoveVolume, length > 0.0 ? length : g_tableTurn.travel);
             g_milledMoveVolume = 0.0;
         }
     }
@@ -390,6 +505,78 @@ int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
 
 namespace {
 
+
+// The transform about the stock's axis, its frame list attached; null when out of memory.
+tagTmfcb* tableFrames(const txpos& axis)
+{
+    TableTurn& t = g_tableTurn;
+    if (!t.mltx && !(t.mltx = txlCreateMltx()))
+        return nullptr;
+    if (!t.frames && !(t.frames = txlCreateTmfCB()))
+        return nullptr;
+    constexpr int codes[3] = {1, 1, 1}, modes[3] = {3, 3, 3};
+    constexpr double signs[3] = {1, 1, 1};
+    txlSetRotCenter(t.mltx, L'C', {axis.x, axis.y, 0});
+    if (txlSetMltxType(t.mltx, kMltxSpindleBTableC, codes, modes, signs) < 0)
+        return nullptr;
+    txlSetMltxToTmf5(t.frames, t.mltx);
+    return t.frames;
+}
+
+// The transform with the table standing at C; null at C 0 (the machine's own frame) or out
+// of memory.
+const tagMltx* tableStandingAt(double c)
+{
+    if (c == 0.0 || !tableFrames(turnCentreStock->settingPos))
+        return nullptr;
+    tagMltx* table = g_tableTurn.mltx;
+    // the advance turns the table only from a position it does not hold
+    double a = 0, b = 0;
+    txlSetRotPos(table, 0, 0, c + 360.0);
+    table->transform(table, 3, &a, &b, &c, nullptr);
+    return table;
+}
+
+// A linear step on the B-rep with the table at C0 at its start and C1 at its end, cut on
+// the stock with the tool in the engine's posture then turned with the table: a step that
+// turns the table frame by frame, one that stands still where the table holds the stock.
+long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const StockCutMove& move, long blockOffset,
+                        const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool)
+{
+    const PathMotion& path = motPathMotion();
+    const double c0 = path.lastStepAngles[2], c1 = kinCurrentRecord().turnedAngles[2];
+    const bool turns = c0 != c1 && move.motionType != kMotionTypeRapid && path.feedRate > 0.0;
+    if (!turns) {
+        const tagMltx* table = tableStandingAt(c1);
+        if (!table)
+            return txlMillCutBrep(brep, tool, flags, move.start, move.end, blockOffset, path.feedRate,
+                                  path.spindleSpeed, &toMachine, &toTool);
+        const tagSLm4x4s rot = slM4x4Concate(toMachine, table->rotMatrix);
+        const tagSLm4x4s inv = slM4x4Concate(table->invRotMatrix, toTool);
+        return txlMillCutBrep(brep, tool, flags, txlGetStockRelPos(table, move.start),
+                              txlGetStockRelPos(table, move.end), blockOffset, path.feedRate, path.spindleSpeed, &rot,
+                              &inv);
+    }
+    tagTmfcb* list = tableFrames(turnCentreStock->settingPos);
+    if (!list)
+        return kEngNoMemory;
+    txlBuildTmfs5(list, 1, move.start, 0, 0, c0, move.end, 0, 0, c1, path.feedRate, 0, kTableFrameRate,
+                  kTableDivisionsPerTurn);
+    if (motionExecState().stepIndex == 0)
+        g_tableTurn.travel = 0.0;
+    g_tableTurn.travel += txlGetMotionLength5(1, move.start, move.end, 0, 0, c1 - c0);
+    long result = 0;
+    while (tagTmf* frame = txlGetTmfAttr(list, HUGE_VAL)) {
+        frame->rotMatrix = slM4x4Concate(toMachine, frame->rotMatrix);
+        frame->invRotMatrix = slM4x4Concate(frame->invRotMatrix, toTool);
+        const long r = txlMillCutBrepByTmf(brep, tool, flags, list, frame, path.feedRate, path.spindleSpeed);
+        if (r < 0)
+            return r;
+        result = result != 0 ? result : r;
+    }
+    return result;
+}
+
 // The mounted attachment's parts swept over the move against the B-rep stock: a part that
 // meets it raises the work's attachment warning.
 void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos& end, int32_t work)
@@ -440,8 +627,12 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
                                                                                                          : 0x80;
         const long turn = static_cast<int16_t>(m.kind) & 0x8 ? 0x9 : 0x5;
         const long flags = plane | turn | (checkCollisions ? 0x1000 : 0);
-        v = txlMillArcBrep(brep, tool, flags, m.start, m.end, m.centre, path.feedRate, path.spindleSpeed, &toMachine,
-                           &toTool);
+        // an arc in the face plane is cut where the table holds the stock; its mesh keeps
+        // the tool's posture (the table turns the stock about the arc's own axis)
+        const tagMltx* table = plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2]) : nullptr;
+        const auto onStock = [table](const txpos& p) { return table ? txlGetStockRelPos(table, p) : p; };
+        v = txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre), path.feedRate,
+                           path.spindleSpeed, &toMachine, &toTool);
         return v != 0 ? 1 : 0;
     }
     default: break;
@@ -450,8 +641,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     long flags = rapid ? 2 : 3;
     if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    v = txlMillCutBrep(brep, tool, flags, start, end, blockOffset, path.feedRate, path.spindleSpeed, &toMachine,
-                       &toTool);
+    v = cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool);
     if (checkCollisions) {
         if (v == -1020 || v == -1021 || v == -1022 || v == -1024)
             raiseOnce(rapid ? kWarnRapidCollision : kWarnFeedShank, work);

@@ -1,7 +1,8 @@
 // The turn-milling example's batch through txshell in the turning edition: the cut-volume
 // CSV has one row per cutting move, the milled half-ring arc too, however many steps the
 // run cuts it in; a right-angle head mounted on the turning centre is checked against the
-// bar it mills.
+// bar it mills; with the spindle as a C table, a milling move that turns it cuts the stock
+// turning under the tool.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -45,6 +46,90 @@ TEST(TurnMillBatch, TheMilledArcIsOneRowOfTheCutVolumeFile)
     EXPECT_NE(arc.find(",28.274,47.124,100.0,2000,G03 X-30. Y0. I-15. J0."), std::string::npos) << arc;
     EXPECT_NEAR(std::stod(arc.substr(5)), 942.5, 942.5 * 0.005) << arc;
     EXPECT_EQ(rows[6].rfind("Total,", 0), 0u) << rows[6];
+}
+
+// The example's machine with its spindle as the C axis of the milling moves, and polar
+// interpolation in X and C (G12.1, G13.1).
+std::string withTableC(const std::string& machine)
+{
+    std::string out;
+    std::istringstream in(machine);
+    for (std::string line; std::getline(in, line);) {
+        out += line;
+        if (line.rfind("ADDRESS", 0) == 0)
+            out += "C5.3";
+        out += "\n";
+        if (line.rfind("Y_AXIS", 0) == 0)
+            out += "C_AXIS      C  4  +GC\n";
+    }
+    return out + "POLARCOORD_ON     G12.1  XC\nPOLARCOORD_CANCEL G13.1\n";
+}
+
+// The cut-volume rows of a program run on that machine after the 1 mm facing of the bar,
+// with the end mill T4 in turn-milling mode.
+std::vector<std::string> rowsOnTableC(const std::string& milling)
+{
+    const TempFolder folder{"turnmill-table-"}, runtime{"turnmill-runtime-"}, data{"turnmill-data-"};
+    copyExampleFiles(folder, {"turnmill.mch", "turnmill.tol", "turnmill.txb"});
+    writeBytes(folder.file(L"turnmill.mch"), withTableC(readBytes(folder.file(L"turnmill.mch"))));
+    writeBytes(folder.file(L"turnmill.nc"), "O3102\nT0101\nG99 S800 M03\nG00 X64. Z-101.\nG01 X0. F0.2\n"
+                                            "G00 Z-90.\nM05\nM60\nT0404\nG98 G17 S2000\n" +
+                                                milling + "G00 Z-90.\nM61\nM30\n");
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turnmill.txb"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    return linesOf(readBytes(folder.file(L"turnmill.csv")));
+}
+
+double volumeOf(const std::string& row) { return std::stod(row.substr(row.find(",T4,") + 4)); }
+
+// The end mill D10 plunges 2 deep at radius 15 and the spindle turns 90 degrees under it as
+// C: a quarter of the ring between radii 10 and 20, 2 deep, less the plunge's disc and plus
+// the end's half disc, which cancel: pi (20^2 - 10^2) / 4 * 2 = 471.2 mm3, timed as 90
+// degrees at F100 (54 s). Then at C90 a pass to X-30 crosses the bar on the turned stock from
+// the groove's end: 30 x 10 less the 5 x 5 corner of the groove's band outside the plunge's
+// disc (25 - 19.63), 2 deep: 589.3 mm3 (600 if the table's turn were left out).
+TEST(TurnMillBatch, AMoveThatTurnsTheTableCutsTheTurningStock)
+{
+    const std::vector<std::string> rows =
+        rowsOnTableC("G00 X30. Y0. C0.\nZ-95.\nG01 Z-103. F100.\nC90.\nX-30.\n");
+    // header, the facing, the plunge, the table's turn, the pass, the totals
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_NE(rows[3].find(",54.000,90.000,100.0,2000,C90."), std::string::npos) << rows[3];
+    EXPECT_NEAR(volumeOf(rows[3]), 471.2, 471.2 * 0.005) << rows[3];
+    EXPECT_NE(rows[4].find(",X-30."), std::string::npos) << rows[4];
+    EXPECT_NEAR(volumeOf(rows[4]), 589.3, 589.3 * 0.01) << rows[4];
+}
+
+// The example's half-ring groove, then the same arc with the spindle turned to C180: it cuts
+// the other half of the ring, less the two half discs the first arc's ends already took,
+// 2 deep: (pi (20^2 - 10^2) / 2 - 2 x 39.27) * 2 = 785.4 mm3 (nothing if the table's turn
+// were left out); both arcs as the tool's 36 sides cut them.
+TEST(TurnMillBatch, AnArcAtATurnedTableCutsWhereTheStockNowStands)
+{
+    const std::string arc = "G01 Z-103.\nG03 X-30. Y0. I-15. J0.\nG00 Z-95.\n";
+    const std::vector<std::string> rows =
+        rowsOnTableC("G00 X30. Y0. C0.\nZ-95.\nG01 F100.\n" + arc + "C180.\nX30. Y0.\n" + arc);
+    // header, the facing, the plunge, the arc, the second plunge, the second arc, the totals
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_NEAR(volumeOf(rows[3]), 942.5, 942.5 * 0.005) << rows[3];
+    EXPECT_NEAR(volumeOf(rows[5]), 785.4, 785.4 * 0.005) << rows[5];
+}
+
+// Under polar interpolation the slot of the example, programmed in the face's X (a
+// diameter) and C as Y, runs as X and C: from (10, -15) to (-10, -15), 5 deep into the faced
+// end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes.
+TEST(TurnMillBatch, APolarSlotIsCutOnTheTurningStock)
+{
+    const std::vector<std::string> rows =
+        rowsOnTableC("G00 X40. Y0. C0.\nG12.1\nG00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\nG00 Z-95.\nG13.1\n");
+    ASSERT_GT(rows.size(), 4u);
+    double slot = 0;
+    for (std::size_t i = 3; i + 1 < rows.size(); ++i)
+        slot += volumeOf(rows[i]);
+    EXPECT_NEAR(slot, 1000.0, 1000.0 * 0.005);
 }
 
 // The definition's index head (M70 on, M71 off) turns the end mill onto the spindle's

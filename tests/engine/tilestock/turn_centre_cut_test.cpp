@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -235,6 +236,39 @@ TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
     EXPECT_GT(plain, 0.9 * kPiValue * (900 - 625) * 50);
     EXPECT_NEAR(removedBy({25, 0, -10}, {25, 0, 50}, halfTurnAboutX), plain, 1e-3 * plain);
     EXPECT_GT(std::fabs(removedBy({25, 0, -10}, {25, 0, 50}, kKinIdentity) - plain), 5e-3 * plain);
+}
+
+
+// A feed move the run divides into steps is cut as the tool gets there: after the first of
+// five steps of a pass at radius 25 from the bar's end (Z100) to Z50, the bar is turned over
+// its first 10 mm only; after the last, over the whole 50.
+TEST_F(TurnCentreCut, ASteppedMoveCutsAsTheToolGetsThere)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/lathe_turn.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_NE(toolInsertShape(toolGetCurrentToolList(0)), nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    motPathMotion().feedRate = 100;
+    const txpos from{25, 0, 100}, to{25, 0, 50};
+    CurrentMove& m = motionExecState();
+    m.start = from;
+    m.end = to;
+    m.stepCount = 5;
+    const double before = slVolumeRvl(stock_->turnRvl), ring = kPiValue * (900 - 625);
+    std::vector<double> removed;
+    for (m.stepIndex = 0; m.stepIndex < m.stepCount; ++m.stepIndex) {
+        motStepState().flagWord = m.stepIndex == m.stepCount - 1 ? kStepFlagLast : 0;
+        cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, tileCurrentTool()});
+        removed.push_back(before - slVolumeRvl(stock_->turnRvl));
+    }
+    // Ahead of the tool the insert leaves its own shape on the bar: the 0.8 nose about
+    // (25.8, 0.8) above the tool point and the main edge tangent to it, 5 degrees back from
+    // the radial (a 95-degree holder), out to radius 30: 158.15 mm3 by midpoint sums of
+    // 2 pi r times the height of that outline.
+    const double ahead = 158.15;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(removed[k], ring * 10 * (k + 1) - ahead, 0.001 * ring * 50) << "step " << k;
 }
 
 } // namespace
