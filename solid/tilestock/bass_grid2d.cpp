@@ -20,10 +20,11 @@ constexpr int kMaxTasks = 16;
 // Neighbour steps (column, row), clockwise from up-left with z to the right and r upward.
 constexpr int32_t kDirections[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
 
-int32_t CountFor(double extent, double cell)
+// The cells an extent needs, as a double: a huge count is refused before it is converted.
+double CountFor(double extent, double cell)
 {
     const double whole = std::trunc(extent / cell);
-    return static_cast<int32_t>(whole) + 1 + (extent - whole * cell >= kEps ? 1 : 0);
+    return whole + 1 + (extent - whole * cell >= kEps ? 1 : 0);
 }
 
 struct GridCopy {
@@ -71,7 +72,7 @@ long CGrid2DBTR::Init(double z0, double z1, double rMax, double cell)
 {
     if (!(cell > 0) || !std::isfinite(z0) || !std::isfinite(z1) || !std::isfinite(rMax) || z1 < z0 || rMax < 0)
         return kSlErrGeneral;
-    const double columns = double(CountFor(z1 - z0, cell)), rows = double(CountFor(rMax, cell));
+    const double columns = CountFor(z1 - z0, cell), rows = CountFor(rMax, cell);
     if (!(columns * rows <= 1e9))
         return kSlErrNoMemory;
     try {

@@ -13,6 +13,7 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(BatchExitStatus, ABatchThatRanWithErrorsExitsWithItsOwnStatus)
 // the program. The report line counts them.
 TEST_F(BatchExitStatus, AnEndlessProgramIsCutOffWithAnError)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TX_ADDRESS_SANITIZED)
     GTEST_SKIP() << "tens of millions of blocks: the normal build runs them, the sanitizers would take too long";
 #endif
     Write(L"goto.nc", "N10 GOTO10\nM30\n");

@@ -16,6 +16,7 @@
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(BatchFailures, RunningOutOfMemoryEndsTheRunInWords)
     const char* prlimit = "/usr/bin/prlimit";
     if (!std::filesystem::exists(prlimit))
         GTEST_SKIP() << "no prlimit";
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TX_ADDRESS_SANITIZED)
     GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address-space limit";
 #endif
     const ProgramOutcome first = Run(jobBatch("LOADTOOLSET job.tol\n"));

@@ -28,6 +28,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
 // calling the program endless, and the run goes to the program's end without an error.
 TEST_F(HostileProgram, TenMillionBlocksOfAFiniteLoopRunToTheirEnd)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TX_ADDRESS_SANITIZED)
     GTEST_SKIP() << "tens of millions of blocks: the normal build runs them, the sanitizers would take too long";
 #endif
     run("G90 G00 X-20. Y40. Z40.\n#1=0\nWHILE[#1LT2500000]DO1\nG00 X-10.\nX-20.\n#1=#1+1\nEND1\nM30\n");

@@ -19,6 +19,7 @@
 #include "txl_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int jobCoarsestFineness() { return bassItem(kBassItemFirstStep); }
 
 int jobTestFineness()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TX_ADDRESS_SANITIZED)
     return jobCoarsestFineness();
 #else
     return jobDefaultFineness();

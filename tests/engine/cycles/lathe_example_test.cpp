@@ -18,12 +18,13 @@
 #include "tools/tool_files.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/tile_turn_move.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
 // The sanitizer build turns the bar at the coarsest fineness to keep within its time; the
 // figure holds there as well.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TX_ADDRESS_SANITIZED)
 constexpr bool kSanitizerBuild = true;
 #else
 constexpr bool kSanitizerBuild = false;

@@ -15,7 +15,10 @@ constexpr txpos kRounding{-5.566166674539299, -1.2422481269885584, -0.0837551723
 
 TEST(SharedVectors, RoundAsOneExpressionPerComponentInTheWrittenOrder)
 {
-    const txpos a = kRounding, b{0.1, -7.25, 3.3};
+    // read at run time: clang folds a constant a*b + c as one fused operation, which the
+    // arithmetic of a run never does, and the case would then test other numbers
+    const volatile double rounding[3] = {kRounding.x, kRounding.y, kRounding.z};
+    const txpos a{rounding[0], rounding[1], rounding[2]}, b{0.1, -7.25, 3.3};
     struct Case {
         const char* what;
         double got, expected;

@@ -8,6 +8,7 @@
 
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_subtract.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::vector<FacetsPtr> BuildTools(const std::vector<Move>& moves)
 
 // Under the sanitizers a quarter of the moves still keeps every worker count busy with
 // moves in flight, at a quarter of the time.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TX_ADDRESS_SANITIZED)
 constexpr int kManyMoves = 250;
 #else
 constexpr int kManyMoves = 1000;
