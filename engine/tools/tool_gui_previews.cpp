@@ -66,6 +66,14 @@ long biteCause(long result)
     }
 }
 
+// The overflow flag belongs to the user profile sent last; a tool of another kind has no
+// profile, so a flag left from an earlier user tool must not refuse it.
+bool userProfileOverflows(const tagToolList& tool)
+{
+    const bool user = tool.kind == kToolUserDef || tool.kind == kBiteUserDef || tool.kind == kBiteUserDef2;
+    return user && toolProfileOverflow();
+}
+
 long overflowRejected(long site)
 {
     report(kMsgToolRejected, kCauseProfileTooLong, site);
@@ -80,6 +88,7 @@ int guiInitPreviewToolData()
     tagToolList& tool = toolPreviewTool();
     tool.DeleteShape();
     tool.InitParams();
+    toolProfileOverflow() = 0;
     return 0;
 }
 
@@ -87,7 +96,7 @@ long guiSetPreviewTool()
 {
     CEngineLockGuard guard;
     toolBuildPreviewShape(toolPreviewTool());
-    return toolProfileOverflow() ? overflowRejected(1) : 0;
+    return userProfileOverflows(toolPreviewTool()) ? overflowRejected(1) : 0;
 }
 
 long guiSetPreviewBite()
@@ -96,7 +105,7 @@ long guiSetPreviewBite()
     tagToolList& insert = toolPreviewInsert();
     insert = toolPreviewTool();
     insert.next = nullptr;
-    if (toolProfileOverflow())
+    if (userProfileOverflows(insert))
         return overflowRejected(2);
     if (txlChkBiteParams(&insert) < 0)
         return kEngFailed;
@@ -156,7 +165,7 @@ long guiCheckBiteParams()
         report(kMsgToolRejected, biteCause(result), 6);
         return result;
     }
-    if ((tool.kind == kBiteUserDef || tool.kind == kBiteUserDef2) && toolProfileOverflow())
+    if (userProfileOverflows(tool))
         return overflowRejected(7);
     return result;
 }

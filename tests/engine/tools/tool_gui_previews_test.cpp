@@ -92,6 +92,18 @@ TEST_F(ToolPreviews, UserToolWithTooManyProfileLevelsIsRefused)
     EXPECT_EQ(guiCheckMillParams(), -1);
     EXPECT_EQ(causeOf(-1121), -1148);
 
+    // A flat tool has no profile: the refused user tool before it must not refuse it, whether
+    // the preview starts afresh or the flat tool's groups are sent over the user tool.
+    previewTool(kToolFlat, 10.0, 50.0, 20.0);
+    EXPECT_EQ(guiSetPreviewTool(), 0);
+    previewTool(kToolUserDef, 0.0, 0.0, 20.0, points.data());
+    tagGUIPackParams flat{};
+    flat.ints[2] = flat.ints[4] = kToolFlat;
+    flat.dbls[0] = 10.0, flat.dbls[1] = 50.0, flat.dbls[2] = flat.dbls[6] = 20.0;
+    guiSetPreviewToolParam((1u << 1) | (1u << 4), &flat, nullptr, nullptr, nullptr);
+    EXPECT_EQ(guiSetPreviewTool(), 0);
+    EXPECT_EQ(guiCheckMillParams(), 0);
+
     const std::vector<double> few{4.0, 0.0, 0.0, 4.0, 30.0, 0.0, 0.0, 0.0, 0.0};
     previewTool(kToolUserDef, 0.0, 0.0, 20.0, few.data());
     EXPECT_EQ(toolProfileOverflow(), 0);
