@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kCheckFunction = 0x1A3;
 constexpr long kMsgCoolantOff = -6000;
 constexpr long kMsgSpindleStopped = -6001;
 constexpr long kMsgInsertHand = -6014;
@@ -28,7 +27,7 @@ void warnOnce(int16_t& said, long code, int site)
 {
     said = 1;
     wrkSetCutDetail(nullptr);
-    msgReport(code, 0, msgLocation(kCheckFunction, site), 0);
+    msgReport(code, 0, msgLocation(kCutCheckFunction, site), 0);
 }
 
 // The work spindle of the path's unit: a SpindleTurn, or -1 without a unit.

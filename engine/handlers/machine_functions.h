@@ -17,7 +17,8 @@ struct MachineFunctionState {
     double gearRangeMin = 0.0;   // 0 none
     double gearRangeMax = 0.0;   // 0 none
     // The cutting check warns once about a stopped spindle, coolant off or a zero feed; a
-    // spindle start clears the first, coolant on the second.
+    // spindle start clears the first, coolant on or a tool unload the second, a tool unload
+    // the third.
     int16_t ncSpindleWarned = 0;
     int16_t coolantOffWarned = 0;
     int16_t zeroFeedWarned = 0;
@@ -50,6 +51,8 @@ inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }
 double cutSpindleSpeedForDiameter(bool report, double r1, double r2);
 
 constexpr long kMsgZeroFeed = -6002; // a cutting move with zero feed
+// The function word of the warnings below: advice before a move, not a collision.
+constexpr int32_t kCutCheckFunction = 0x1A3;
 
 // Before a cutting move (motion type 3; other types pass): warns once per run of cutting
 // with the coolant off (-6000), with the milling tool's spindle or a turning tool's work

@@ -153,6 +153,9 @@ void ncUnloadTool()
     toolTakeOffCurrentStation(channel);
     toolSetCurrentStation(channel, 0);
     mofPutToolStation(static_cast<double>(ncCurrentPath()), 0.0);
+    // the next tool's first cut is warned of again
+    MachineFunctionState& f = ncMachineFunctions();
+    f.coolantOffWarned = f.zeroFeedWarned = 0;
 }
 
 void ncLoadTool(bool)

@@ -14,6 +14,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "gridstock/grid_model.h"
+#include "handlers/machine_functions.h"
 #include "gui_files.h"
 #include "gui_safemon.h"
 #include "nc_data.h"
@@ -58,16 +59,20 @@ std::wstring blockText(int64_t position)
 }
 
 // The error events the block reported: messages with a number below 0 shown as warnings or
-// errors. The first of them is captured for the record.
+// errors. The first of them is captured for the record; the advice given before a cutting
+// move (coolant, spindle, feed) yields to a collision or error of the same block.
 void captureEvents()
 {
     SafeMonState& s = smon();
     const MessageList* list = msgList();
+    bool capturedAdvice = false;
     for (const MessageNode* n = list ? list->first : nullptr; n; n = n->next) {
         if (n->serial <= s.messageSerialBefore || n->msg.code >= 0 ||
             (n->msg.kind != kMsgWarning && n->msg.kind != kMsgError))
             continue;
-        if (++s.eventCount == 1) {
+        const bool advice = (n->msg.location & 0xFFFFFF) == kCutCheckFunction;
+        if (++s.eventCount == 1 || (capturedAdvice && !advice)) {
+            capturedAdvice = advice;
             s.capturedCode = n->msg.code;
             s.capturedMessage = n->msg.text;
             s.capturedBlock = blockText(engRunState().fetchedBlock);

@@ -62,8 +62,9 @@ TEST_F(BatchExitStatus, ACleanBatchExitsZero)
 {
     const ProgramOutcome run = Run(JobBatch{}.text());
     EXPECT_EQ(run.status, kCleanExit) << run.output;
-    // warnings leave a batch clean: the job cuts without M03 and M08
-    EXPECT_EQ(Read(L"report.txt"), "0,2,3\n") << run.output;
+    // warnings leave a batch clean: the job cuts without M03 and M08 (the coolant said again
+    // for the drill)
+    EXPECT_EQ(Read(L"report.txt"), "0,3,3\n") << run.output;
 }
 
 // Each batch runs to its end; what went wrong is an error of the report line and the exit

@@ -25,7 +25,7 @@ constexpr int kRanWithErrorsExit = 8;
 
 // The batch report of the example job: no errors and its two warnings (it cuts without M03
 // and M08).
-constexpr const char* kJobReport = "0,2,3\n";
+constexpr const char* kJobReport = "0,3,3\n";
 
 // The example job as job.txb runs it, with the tool load and the program given.
 std::string jobBatch(const std::string& toolLoads, const std::string& stock = "LOADBOXMATERIAL 100 80 30\n")

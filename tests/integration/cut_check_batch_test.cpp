@@ -1,9 +1,9 @@
 // The check before a cutting move as a batch user meets it, through txshell: cutting with
 // the coolant off, with the spindle stopped, with a turning insert set for the other spindle
 // direction or at a zero feed is said once per run, and said again only after the switch
-// that put it right. Milling on the example mill's definition, turning on the turning
-// example's (also in the milling edition), and milling on the turn-milling example's after
-// M60.
+// that put it right; a tool change lets the next tool be told of the coolant and the feed.
+// Milling on the example mill's definition, turning on the turning example's (also in the
+// milling edition), and milling on the turn-milling example's after M60.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +87,8 @@ TEST(CutCheckBatch, CuttingWithoutCoolantOrSpindleIsSaidOncePerRunAndAgainAfterT
         "S3000 M03\n" + passes + "M05\n" + passes + "M03\nM05\n" + passes, // stopped twice
         "M08\n" + passes + "M09\n" + passes + "M08\nM09\n" + passes,       // off twice
         started + unfed + unfed,                                   // no F word at all, said once
+        passes + "T1 M06\n" + passes,                              // the next tool is warned again
+        started + unfed + "T1 M06\n" + started + unfed,            // of its zero feed too
     };
     const std::string lathe[] = {
         "G99 S800 M04\nM08\n" + turn, // the plain insert with the work turning its way
@@ -105,6 +107,8 @@ TEST(CutCheckBatch, CuttingWithoutCoolantOrSpindleIsSaidOncePerRunAndAgainAfterT
         {"mill spindle stopped after a start", Setup::kMill, mill[2].c_str(), 1, 2, 0, 0},
         {"mill coolant off after it was on", Setup::kMill, mill[3].c_str(), 2, 1, 0, 0},
         {"mill without a feed", Setup::kMill, mill[4].c_str(), 0, 0, 0, 1},
+        {"mill without either, a tool change between", Setup::kMill, mill[5].c_str(), 2, 1, 0, 0},
+        {"mill without a feed, a tool change between", Setup::kMill, mill[6].c_str(), 0, 0, 0, 2},
         {"lathe insert with the spindle", Setup::kLathe, lathe[0].c_str(), 0, 0, 0, 0},
         {"lathe insert against the spindle", Setup::kLathe, lathe[1].c_str(), 0, 0, 1, 0},
         {"lathe work spindle stopped", Setup::kLathe, lathe[2].c_str(), 0, 1, 0, 0},

@@ -88,14 +88,15 @@ TEST_F(GridJobRecords, TheJobLeavesThreeRecordedStocksAndAMonitorWindowEvery50Bl
     for (int32_t ibn : ibns)
         std::printf(" %d", ibn);
     std::printf("\n");
-    // a record at the start of each window of 50 blocks, and the job's one warning (block 9,
-    // its first cut, runs with the coolant off) as the list's one error record
+    // a record at the start of each window of 50 blocks, and the job's warnings (block 9, its
+    // first cut, and block 60, the drill's, run with the coolant off) as the error records
     std::vector<int32_t> expectedIbns;
     for (int32_t ibn = 1; ibn <= blocks; ibn += 50)
         expectedIbns.push_back(ibn);
     expectedIbns.insert(expectedIbns.begin() + 1, 9);
+    expectedIbns.insert(expectedIbns.begin() + 3, 60);
     EXPECT_EQ(ibns, expectedIbns);
-    EXPECT_EQ(*guiSafeMon_GetListCount(), 1);
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 2);
 }
 
 // The example batch of the monitor run by txshell (the job with the collision check on):

@@ -261,8 +261,9 @@ TEST_F(GridRun, ExampleJobRunsWithoutErrors)
     for (size_t i = seen; i < codes.size(); ++i)
         if (codes[i] < 0)
             warnings.push_back(codes[i]);
-    // the job has no M03 and no M08 on purpose: its first cut says both, once
-    EXPECT_EQ(warnings, (std::vector<long>{-6000, -6001}));
+    // the job has no M03 and no M08 on purpose: its first cut says both, once, and the drill's
+    // first cut after its tool change the coolant again
+    EXPECT_EQ(warnings, (std::vector<long>{-6000, -6001, -6000}));
     // the hand value of the job's removed volume; the grid's lattice adds a little
     EXPECT_NEAR(before - gridVolume(), 16258.7, 16258.7 * 0.01);
 }

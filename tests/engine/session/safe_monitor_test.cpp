@@ -106,13 +106,13 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
     contexec();
     EXPECT_TRUE(gridBytes() == uninterrupted); // watching does not change the cut
     guiSafeMon_UnLink();
-    // each window of 50 blocks starts with a forced record with files; the job's one warning
-    // (its first cut runs with the coolant off) is a record of its own in the first window
+    // each window of 50 blocks starts with a forced record with files; the job's warnings
+    // (its first cut and the drill's run with the coolant off) are records of their own
     const std::vector<const safemoninfo*> records = recordList();
     std::vector<std::pair<int32_t, int32_t>> blockAndError;
     for (const safemoninfo* r : records)
         blockAndError.emplace_back(r->ibn, r->errorno);
-    EXPECT_EQ(blockAndError, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {9, -6000}, {51, 0}, {101, 0}}));
+    EXPECT_EQ(blockAndError, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {9, -6000}, {51, 0}, {60, -6000}, {101, 0}}));
     for (const safemoninfo* r : records) {
         EXPECT_EQ(std::wstring(r->nc), L"O1000");
         EXPECT_EQ(r->filenames, std::vector<std::wstring>{L"O1000.nc"});

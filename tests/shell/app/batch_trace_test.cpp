@@ -72,7 +72,7 @@ TEST_F(BatchTrace, ExampleBatchRunsStepByStepThroughTheFrame)
     // the engine's own posts reach the frame's window
     EXPECT_NE(std::find(handled.begin(), handled.end(), WM_ENGINE_PROGRESS), handled.end());
     EXPECT_TRUE(fs::exists(work.path() / "job.wrk"));
-    EXPECT_EQ(readBytes(platFromUtf8(report)), "0,2,3\n"); // the job cuts without M03 and M08
+    EXPECT_EQ(readBytes(platFromUtf8(report)), "0,3,3\n"); // the job cuts without M03 and M08
     struct stat info {};
     ASSERT_EQ(::stat(report.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -156,7 +156,7 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
     EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
     EXPECT_TRUE(fs::exists(workFile("job.wrk"))) << outcome.output;
     // the job's two warnings: it cuts without M03 and M08
-    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,2,3\n");
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,3,3\n");
 
     fs::remove(workFile("job.wrk"));
     writeBytes(platFromUtf8(workFile("bad.txb")),
@@ -333,14 +333,15 @@ namespace {
 // program ends, the index beside the project keeps the collisions and those pairs; the pairs
 // no record needs go. The 3-axis grid edition sees the first rapid through the stock and the
 // drill's shank in the stock (first and second window), the 5-axis grid edition the holder
-// near the stock in that rapid; each pair in its edition's body.
+// near the stock in that rapid and the drill's first cut without coolant (second window);
+// each pair in its edition's body.
 TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
     const struct {
         const char *edition, *body;
         std::vector<const char*> kept, gone;
-    } editions[] = {{"-brenmo_%_", "SOLID3", {"1", "2"}, {"3"}}, {"-kestal_%_", "SOLID5", {"1"}, {"2", "3"}}};
+    } editions[] = {{"-brenmo_%_", "SOLID3", {"1", "2"}, {"3"}}, {"-kestal_%_", "SOLID5", {"1", "2"}, {"3"}}};
     for (const auto& e : editions) {
         fs::remove_all(workFile("grid_safemon"));
         const ProgramOutcome outcome = run({e.edition, "-batchmode", "-batch", "grid_safemon.txb"});
