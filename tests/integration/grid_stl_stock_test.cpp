@@ -1,0 +1,71 @@
+// An STL file as the stock of the 3-axis grid edition, through txshell: its facets are
+// rasterised into the height grid, so a box read from STL is the grid LOADBOXMATERIAL builds
+// for the same box, before the example job and after it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using Corner = std::array<double, 3>;
+
+// The 100 x 80 x 30 box of the example job as a text STL, its outward faces two triangles each.
+std::string boxStl()
+{
+    const double x = 100, y = 80, z = 30;
+    const std::array<std::array<Corner, 4>, 6> faces{{
+        {{{0, 0, 0}, {0, y, 0}, {x, y, 0}, {x, 0, 0}}},
+        {{{0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}}},
+        {{{0, 0, 0}, {x, 0, 0}, {x, 0, z}, {0, 0, z}}},
+        {{{0, y, 0}, {0, y, z}, {x, y, z}, {x, y, 0}}},
+        {{{0, 0, 0}, {0, 0, z}, {0, y, z}, {0, y, 0}}},
+        {{{x, 0, 0}, {x, y, 0}, {x, y, z}, {x, 0, z}}},
+    }};
+    std::string text = "solid box\n";
+    auto vertex = [&text](const Corner& c) {
+        text += "   vertex " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    };
+    for (const auto& f : faces)
+        for (const std::array<int, 3>& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+            text += " facet normal 0 0 0\n  outer loop\n";
+            for (int i : t)
+                vertex(f[static_cast<size_t>(i)]);
+            text += "  endloop\n endfacet\n";
+        }
+    return text + "endsolid box\n";
+}
+
+std::string volumesOf(const std::string& log)
+{
+    std::string lines;
+    for (size_t at = log.find("Stock volume"); at != std::string::npos; at = log.find("Stock volume", at + 1))
+        lines += log.substr(at, log.find_first_of("\r\n", at) - at) + "\n";
+    return lines;
+}
+
+TEST(GridStlStock, ABoxReadFromStlIsTheGridOfTheSameBox)
+{
+    const TempFolder folder{"gridstl-"}, runtime{"gridstl-runtime-"}, data{"gridstl-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc"});
+    writeBytes(folder.file(L"box.stl"), boxStl());
+    const std::string cut = "PRINTVOLUME\nCUT job.nc\nPRINTVOLUME\n";
+    writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADSTL box.stl\n" + cut +
+                                          "LOADBOXMATERIAL 100 80 30\n" + cut + "EXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "b.txb"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    // each cell stands for the square of one pitch about its grid point: (100 + 0.2) x
+    // (80 + 0.2) x 30 before the cut; the job then removes the same cells from either grid
+    const std::string figures = "Stock volume 241081.200 mm3\nStock volume 224776.972 mm3\n";
+    EXPECT_EQ(volumesOf(readBytes(folder.file(L"b.log"))), figures + figures) << outcome.output;
+}
+
+} // namespace
