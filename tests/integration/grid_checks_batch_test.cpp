@@ -1,6 +1,6 @@
 // The grid editions' checks through txshell: what a face mill moved sideways in the 5-axis
 // grid and a turning tool in either grid report, and what the 3-axis grid's collision check
-// of the example job costs.
+// of the example job costs; against it, what the tile edition's check of the job reports.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +79,20 @@ TEST(GridChecksBatch, TheExampleJobsCollisionCheckCostsAboutWhatItsCutDoes)
     EXPECT_NE(checked.output.find("error -5001: A rapid move meets the stock."), std::string::npos) << checked.output;
     EXPECT_LT(checked.seconds, 4 * plain.seconds + 1.0) << "checked " << checked.seconds << " s, plain "
                                                         << plain.seconds << " s";
+}
+
+// The tile stock checks a plunge of a plain tool for its edge and holder only: the example
+// job's first rapid through the stock is reported, the drill's plunge below its 2.4 mm point
+// (block 60) is not, as the 3-axis grid reports it.
+TEST(GridChecksBatch, TheTileEditionChecksTheExampleJobsRapidButNotTheDrillsPlunge)
+{
+    Session s;
+    copyExampleFiles(s.folder);
+    const ProgramOutcome checked = s.run("-qor_%_", "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n"
+                                                    "LOADBOXMATERIAL 100 80 30\nCOLLISIONCHECK ON\nCUT job.nc\nEXIT\n");
+    EXPECT_EQ(occurrences(checked.output, "job.nc:7: error -5001: A rapid move meets the stock."), 1u)
+        << checked.output;
+    EXPECT_EQ(occurrences(checked.output, "error -5000"), 0u) << checked.output;
 }
 
 } // namespace
