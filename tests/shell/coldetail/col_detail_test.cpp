@@ -4,12 +4,15 @@
 // links a detail offers the button, and the preview's caption bar keeps to its locks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "coldetail/col_detail_dlg.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_view.h"
+#include "gui_vm.h"
 #include "integration/job_session.h"
 #include "mfc/modal_host.h"
 #include "motion/col_detail.h"
@@ -116,6 +119,47 @@ TEST_F(ColDetail, AMachineCollisionNamesAndDrawsBothComponents)
     // closing the detail ends its preview: the engine's three preview views are never used up
     for (int again = 0; again < 4; ++again)
         EXPECT_TRUE(openDetail(*collision).previewOpened) << again;
+}
+
+// A collision of the axes moved by hand after the run is told as a manual move, not in the
+// run's last block (M30), and links its detail all the same.
+TEST_F(ColDetail, AManualMoveAfterTheRunIsToldWithoutTheRunsLastBlock)
+{
+    ASSERT_NE(runCollision(), nullptr);
+    double values[15] = {};
+    values[2] = -400; // the head into the table
+    ASSERT_GE(guiVmManualMove(values, nullptr), 0);
+    const tagMessage* manual = nullptr;
+    for (long i = 0; i < guiGetMessageTotalCount(); ++i)
+        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollisionManual)
+            manual = m;
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(std::wstring(manual->text), L"Machine collision in a manual move: head meets table");
+    EXPECT_EQ(std::wstring(manual->detail).find(L"M30"), std::wstring::npos) << platToUtf8(manual->detail);
+    const Seen seen = openDetail(*manual);
+    ASSERT_TRUE(seen.opened) << "the manual move's collision offers its detail";
+    EXPECT_EQ(seen.values[0] + L" / " + seen.values[1], L"head / table");
+    guiLoadVmAxisVal();
+}
+
+// The detail of a collision in a feed move names the tool, the feed and the spindle speed the
+// program gave (the status line's T3 F600 S1000), not zeros.
+TEST_F(ColDetail, AMachineCollisionInAFeedMoveShowsTheProgramsToolFeedAndSpeed)
+{
+    const std::filesystem::path program = std::filesystem::path(platToUtf8(scratch_.folder())) / "feed_collide.nc";
+    std::ofstream(program) << "O2001\nG90 G00 X0 Y0 Z0\nT3 M06\nS1000 M03\nG01 Z-210. F600\nM30\n";
+    ASSERT_EQ(guiFileOpenMch(example("mill3.mch").c_str()), 0);
+    ASSERT_GE(vmLoadModel(example("mill3.msf").c_str()), 0);
+    ASSERT_EQ(setMachineCollisionSwitch(true), 0);
+    ASSERT_EQ(jobRun(platFromUtf8(program.string())), 0);
+    const tagMessage* collision = nullptr;
+    for (long i = 0; i < guiGetMessageTotalCount() && !collision; ++i)
+        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollision)
+            collision = m;
+    ASSERT_NE(collision, nullptr);
+    const Seen seen = openDetail(*collision);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.summary, L" Tool  :  3\n Feed  :  600.0000\n Spindle speed  :  1000.0000\n");
 }
 
 TEST_F(ColDetail, ACutIntoAProtectedPartShowsItsDistanceAndDepthAndAPlainMessageNoButton)
