@@ -42,17 +42,29 @@ protected:
         guiTermDll();
         EXPECT_EQ(unanswered_, L"");
     }
-    // The machine collision of collide.nc on the mill3 model.
-    const tagMessage* runCollision()
+    // The machine collision of the program (collide.nc by default) on the mill3 model.
+    const tagMessage* runCollision(const std::wstring& program = example("collide.nc"))
     {
         EXPECT_EQ(guiFileOpenMch(example("mill3.mch").c_str()), 0);
         EXPECT_GE(vmLoadModel(example("mill3.msf").c_str()), 0);
         EXPECT_EQ(setMachineCollisionSwitch(true), 0);
-        EXPECT_EQ(jobRun(example("collide.nc")), 0);
+        EXPECT_EQ(jobRun(program), 0);
+        return lastMessage(kMsgMachineCollision);
+    }
+    // The head driven into the table at F600 by T3 with the spindle at 1000.
+    const tagMessage* runFeedCollision()
+    {
+        const std::filesystem::path program = std::filesystem::path(platToUtf8(scratch_.folder())) / "feed.nc";
+        std::ofstream(program) << "O2001\nG90 G00 X0 Y0 Z0\nT3 M06\nS1000 M03\nG01 Z-210. F600\nM30\n";
+        return runCollision(platFromUtf8(program.string()));
+    }
+    static const tagMessage* lastMessage(long code)
+    {
+        const tagMessage* found = nullptr;
         for (long i = 0; i < guiGetMessageTotalCount(); ++i)
-            if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollision)
-                return m;
-        return nullptr;
+            if (const tagMessage* m = guiGetMessage(i); m && m->code == code)
+                found = m;
+        return found;
     }
     // What the message list offered and the detail it opened showed.
     struct Seen {
@@ -125,20 +137,18 @@ TEST_F(ColDetail, AMachineCollisionNamesAndDrawsBothComponents)
 // run's last block (M30), and links its detail all the same.
 TEST_F(ColDetail, AManualMoveAfterTheRunIsToldWithoutTheRunsLastBlock)
 {
-    ASSERT_NE(runCollision(), nullptr);
+    ASSERT_NE(runFeedCollision(), nullptr);
     double values[15] = {};
     values[2] = -400; // the head into the table
     ASSERT_GE(guiVmManualMove(values, nullptr), 0);
-    const tagMessage* manual = nullptr;
-    for (long i = 0; i < guiGetMessageTotalCount(); ++i)
-        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollisionManual)
-            manual = m;
+    const tagMessage* manual = lastMessage(kMsgMachineCollisionManual);
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(std::wstring(manual->text), L"Machine collision in a manual move: head meets table");
     EXPECT_EQ(std::wstring(manual->detail).find(L"M30"), std::wstring::npos) << platToUtf8(manual->detail);
     const Seen seen = openDetail(*manual);
     ASSERT_TRUE(seen.opened) << "the manual move's collision offers its detail";
     EXPECT_EQ(seen.values[0] + L" / " + seen.values[1], L"head / table");
+    EXPECT_EQ(seen.summary.substr(0, 12), L" Tool  :  3\n") << "the tool in the spindle";
     guiLoadVmAxisVal();
 }
 
@@ -146,16 +156,7 @@ TEST_F(ColDetail, AManualMoveAfterTheRunIsToldWithoutTheRunsLastBlock)
 // program gave (the status line's T3 F600 S1000), not zeros.
 TEST_F(ColDetail, AMachineCollisionInAFeedMoveShowsTheProgramsToolFeedAndSpeed)
 {
-    const std::filesystem::path program = std::filesystem::path(platToUtf8(scratch_.folder())) / "feed_collide.nc";
-    std::ofstream(program) << "O2001\nG90 G00 X0 Y0 Z0\nT3 M06\nS1000 M03\nG01 Z-210. F600\nM30\n";
-    ASSERT_EQ(guiFileOpenMch(example("mill3.mch").c_str()), 0);
-    ASSERT_GE(vmLoadModel(example("mill3.msf").c_str()), 0);
-    ASSERT_EQ(setMachineCollisionSwitch(true), 0);
-    ASSERT_EQ(jobRun(platFromUtf8(program.string())), 0);
-    const tagMessage* collision = nullptr;
-    for (long i = 0; i < guiGetMessageTotalCount() && !collision; ++i)
-        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollision)
-            collision = m;
+    const tagMessage* collision = runFeedCollision();
     ASSERT_NE(collision, nullptr);
     const Seen seen = openDetail(*collision);
     ASSERT_TRUE(seen.opened);
