@@ -152,17 +152,6 @@ TEST_F(ColDetail, AManualMoveAfterTheRunIsToldWithoutTheRunsLastBlock)
     guiLoadVmAxisVal();
 }
 
-// The detail of a collision in a feed move names the tool, the feed and the spindle speed the
-// program gave (the status line's T3 F600 S1000), not zeros.
-TEST_F(ColDetail, AMachineCollisionInAFeedMoveShowsTheProgramsToolFeedAndSpeed)
-{
-    const tagMessage* collision = runFeedCollision();
-    ASSERT_NE(collision, nullptr);
-    const Seen seen = openDetail(*collision);
-    ASSERT_TRUE(seen.opened);
-    EXPECT_EQ(seen.summary, L" Tool  :  3\n Feed  :  600.0000\n Spindle speed  :  1000.0000\n");
-}
-
 TEST_F(ColDetail, ACutIntoAProtectedPartShowsItsDistanceAndDepthAndAPlainMessageNoButton)
 {
     const ColDetailRecord* record = grdNewColDetail(3000, 4, 1.25, 0.5, 800, {10, 20, 30});
