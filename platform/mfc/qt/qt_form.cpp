@@ -482,19 +482,37 @@ private:
     TxFormWidgets m_widgets;
 };
 
+// Whether the buttons are one choice: at most one of them checked. Radio buttons that follow
+// each other in a form with two checked are choices the form does not tell apart.
+bool oneChoice(const QButtonGroup* group)
+{
+    if (!group)
+        return false;
+    const QList<QAbstractButton*> buttons = group->buttons();
+    return std::count_if(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isChecked(); }) <= 1;
+}
+
 // A radio button of a group of buttons that follow each other in the form: the group is one
 // Tab stop (its checked button), the arrow keys move to the group's next or previous button and
 // click it, as in the desktop's dialogs. The dialog's click decides which button is checked.
+// Buttons of several choices (two checked) stay a Tab stop each.
 class TxQtRadioButton : public QRadioButton {
 public:
     TxQtRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) { setAutoExclusive(false); }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (oneChoice(group()))
+            QRadioButton::focusInEvent(event); // the group's Tab stop moves here
+        else
+            QWidget::focusInEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         const int key = event->key();
         const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
-        if (!group() || (!forward && key != Qt::Key_Up && key != Qt::Key_Left)) {
+        if (!oneChoice(group()) || (!forward && key != Qt::Key_Up && key != Qt::Key_Left)) {
             QRadioButton::keyPressEvent(event);
             return;
         }
@@ -596,14 +614,18 @@ const TxFormEntry* holderOf(const std::vector<TxFormEntry>& entries, const TxFor
     return holder;
 }
 
-// The group's Tab stop on its checked button, unless the focus is in the group already.
-void keepTabStopChecked(QAbstractButton& checked)
+// The group's Tab stop on its checked button (the first without one), unless the focus is in
+// the group already; several choices keep a Tab stop on each button.
+void keepTabStop(const QButtonGroup& group)
 {
-    QButtonGroup* group = checked.group();
-    if (!group || group->buttons().contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())))
+    const QList<QAbstractButton*> buttons = group.buttons();
+    if (buttons.isEmpty() || buttons.contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())))
         return;
-    for (QAbstractButton* button : group->buttons())
-        button->setFocusPolicy(button == &checked ? Qt::StrongFocus : Qt::ClickFocus);
+    const bool one = oneChoice(&group);
+    const auto checked = std::find_if(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isChecked(); });
+    const QAbstractButton* stop = checked != buttons.end() ? *checked : buttons.front();
+    for (QAbstractButton* button : buttons)
+        button->setFocusPolicy(!one || button == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // Radio buttons that follow each other on one page and in one box are a group of their own.
@@ -832,8 +854,8 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             browse->setEnabled(!state.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         button->setChecked(state.checked);
-        if (state.checked)
-            keepTabStopChecked(*button);
+        if (const QButtonGroup* group = button->group())
+            keepTabStop(*group);
         // a check box's picture follows its state: set again only when the dialog gave another
         const auto shownImage = static_cast<qulonglong>(reinterpret_cast<uintptr_t>(state.image.get()));
         if (button->property(kImageProperty).toULongLong() != shownImage) {
