@@ -447,6 +447,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-5013, L"The cut is reported."},
     {-5020, L"Machine collision: %s meets %s in block %s"},
     {-5021, L"Axis beyond its stroke: %s at %.3f, limits %.3f to %.3f in block %s"},
+    {-5022, L"Machine collision in a manual move: %s meets %s"},
     {-5030, L"The tool enters the collision region."},
     {-5031, L"The tool change is away from the tool-change position."},
     {-5040, L"The tap runs before the hole is drilled."},

@@ -194,10 +194,13 @@ void vmReportCollisions(long flags, long location)
     while (vmlGetCollisionResult(g_model, &pair) == 1) {
         wchar_t names[160];
         std::swprintf(names, 160, L"%ls / %ls", pair.name1, pair.name2);
-        const std::wstring block = CurrentBlockText();
+        const bool manual = (flags & 1) != 0;
+        const std::wstring block = manual ? std::wstring() : CurrentBlockText();
         const std::wstring detail = block + L" (" + names + L" )";
         ncSetErrorBlockText(detail.c_str());
-        const long code = vmHolderOptimisationMode() ? kMsgMachineCollisionHolderOpt : kMsgMachineCollision;
+        const long code = manual                       ? kMsgMachineCollisionManual
+                          : vmHolderOptimisationMode() ? kMsgMachineCollisionHolderOpt
+                                                       : kMsgMachineCollision;
         const long serial = msgReport(code, 0, location, flags, pair.name1, pair.name2, block);
         if (serial > 0)
             keepCollisionDetail(serial, pair);

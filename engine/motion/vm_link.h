@@ -7,6 +7,7 @@ struct SLview;
 
 constexpr long kMsgMachineCollision = -5020;
 constexpr long kMsgMachineCollisionHolderOpt = -5055;
+constexpr long kMsgMachineCollisionManual = -5022; // a move of the axes by hand has no block
 constexpr long kLocationMachineReport = 392;
 
 // While the holder optimisation runs on the tile stock, the model's collisions and the axes'
@@ -38,6 +39,7 @@ long vmUpdateAxisPositions();
 // The other way: the model's 15 axis values become the current axis values (a model moved
 // outside the run's moves is shown as it stands); the model's result, 0 without a model.
 long vmReadAxisValues();
+// flags bit 0: the axes were moved by hand, not by the program's block
 void vmReportCollisions(long flags, long location = kLocationMachineReport);
 // Turns further axis slot (a head or turret axis of the model) to value: the turn from the
 // store's current values is checked and each colliding pair reported at location, then the

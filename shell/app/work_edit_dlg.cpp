@@ -412,8 +412,9 @@ BOOL CWorkEdit::OnInitDialog()
     TxFillWorkChoice(*this, kWorks, m_workIds);
 
     const int32_t modes = guiBatchGetModeFlags();
+    // the 5-axis grid turns over but has no turn about Z, so that page is not offered
     if (anyMode(modes, kModeGrid5))
-        m_pages = {kAnchor, kZRotation, kReverse, kColor};
+        m_pages = {kAnchor, kReverse, kColor};
     else if (anyMode(modes, kModeGrid3))
         m_pages = {kAnchor, kZRotation, kColor};
     else if (anyMode(modes, kModeTurning))

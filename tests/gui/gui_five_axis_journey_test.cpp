@@ -104,6 +104,24 @@ TEST_F(FiveAxisJourney, TheStockEditListsTheSizeOfTheBlockMadeInTheDialogs)
     EXPECT_EQ(applied, size);
 }
 
+// Edit the stock on the 5-axis grid offers the pages the grid can do: it turns over but has no
+// turn about Z (the page was offered and its Apply did nothing).
+TEST_F(FiveAxisJourney, TheStockEditOffersNoTurnAboutZ)
+{
+    setUpBlockInTheDialogs();
+    ASSERT_TRUE(offeredStock_);
+    QStringList pages;
+    qt_->AddResponder(CWorkEdit::IDD, [&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        if (auto* bar = onTop<QTabBar>(CWorkEdit::kTabs))
+            for (int t = 0; t < bar->count(); ++t)
+                pages << bar->tabText(t);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Edit the stock..."));
+    EXPECT_EQ(pages.join(QLatin1Char(',')).toStdString(), "Anchor point,Turn over,Colour");
+}
+
 // The 5-axis grid journey from a machine definition alone: the block set up in the dialogs,
 // job.tol and five_axis.h opened, Cutting on, Run. The tilted pass and the quarter circle
 // remove 8,128.1 mm3 (examples/README.md: the arc pi R r d + pi r^2 d = 1,178.1 with R 20,

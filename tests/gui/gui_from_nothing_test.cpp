@@ -108,6 +108,67 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
     EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
 }
 
+// The kind of the shape dialog chosen with the keys: the kinds' buttons are one Tab stop (Tab
+// from the checked kind reaches the first size, where it took a press for each kind), the
+// arrow keys check the next or the previous kind, and Return on a kind presses OK.
+TEST_F(FromNothingWindow, TheShapeKindsAreOneTabStopAndReturnOnAKindPressesOk)
+{
+    constexpr UINT kFirstKind = 1452, kKinds = 15;
+    const auto checkedKind = [] {
+        for (UINT b = 0; b < kKinds; ++b)
+            if (auto* radio = onTop<QRadioButton>(kFirstKind + b); radio && radio->isChecked())
+                return radio;
+        return static_cast<QRadioButton*>(nullptr);
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::activeModalWidget()->windowHandle(), key, modifiers);
+        QTest::qWait(50);
+    };
+    QString afterTab;
+    bool backOnKind = false, downChecksNext = false, upChecksBack = false, ended = false;
+    qt_->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        QRadioButton* box = checkedKind();
+        if (!box)
+            return IDCANCEL;
+        userClick(box);
+        press(Qt::Key_Tab);
+        afterTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        backOnKind = QApplication::focusWidget() == box;
+        press(Qt::Key_Down);
+        QRadioButton* next = checkedKind();
+        downChecksNext = next && next != box && QApplication::focusWidget() == next;
+        press(Qt::Key_Up);
+        upChecksBack = checkedKind() == box && QApplication::focusWidget() == box;
+        const char* sizes[] = {"100", "80", "30"};
+        for (UINT v = 0; v < 3; ++v) {
+            userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + v));
+            userType(sizes[v]);
+        }
+        userClick(checkedKind());
+        press(Qt::Key_Return);
+        ended = dialog.IsEnded();
+        return IDCANCEL;
+    });
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
+        QTest::qWait(100);
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_EQ(afterTab.toStdString(), std::to_string(CSetWrkJigShape::kValue)) << "one Tab from the kind";
+    EXPECT_TRUE(backOnKind) << "Shift+Tab from the first size goes back to the checked kind";
+    EXPECT_TRUE(downChecksNext) << "Down checks the next kind";
+    EXPECT_TRUE(upChecksBack) << "Up checks the kind before";
+    EXPECT_TRUE(ended) << "Return on a kind presses OK";
+}
+
 // File > Tool setting > the first mill kind's button: the mill editor opened from the setting's
 // tab page takes the pointer's clicks (the number field clicked takes the typed number, Close
 // clicked ends it).

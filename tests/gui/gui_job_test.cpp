@@ -108,6 +108,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
+#include "motion/vm_link.h"
 #include "app/vm_err_check.h"
 #include "vmpane/vm_comp_batch_add.h"
 #include "vmpane/vm_comp_select.h"
@@ -4038,6 +4039,45 @@ TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
 // each in its colour (the preview window's pixels as the X server holds them); its caption
 // bar, opened by the mouse at the preview's top edge, offers zoom and pan but no turn, and a
 // zoom changes the picture. (TX_GUI_COLLISION_DETAIL_SCREENSHOT names the PNG of the detail.)
+// A collision in a feed move run from the window: its detail names the program's tool, feed and
+// spindle speed (the status line's T3 F600 S1000), not zeros.
+TEST_F(GuiJob, TheCollisionDetailNamesTheProgramsToolFeedAndSpeed)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    const std::string program = data() + "/feed.nc";
+    std::ofstream(program) << "O2001\nG90 G00 X0 Y0 Z0\nT3 M06\nS1000 M03\nG01 Z-210. F600\nM30\n";
+    openNc(platFromUtf8(program));
+    guiResetMessage(0);
+    std::wstring summary;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        auto& list = static_cast<CTxMessageDlg&>(dialog);
+        if (list.IsShown(CTxMessageDlg::kDetail)) {
+            qt.AddResponder(IDD_TX_COL_DETAIL, [&](CDialogEx& shown) {
+                summary = static_cast<CTxColDetail&>(shown).Control(CTxColDetail::kSummary).text;
+                return INT_PTR(IDCANCEL);
+            });
+            list.OnButton(CTxMessageDlg::kDetail);
+        }
+        return CTxMessageDlg::kContinue;
+    });
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    EXPECT_EQ(platToUtf8(summary), " Tool  :  3\n Feed  :  600.0000\n Spindle speed  :  1000.0000\n");
+    // the head moved into the table by hand after the run: the tool in the spindle still T3
+    double values[15] = {};
+    values[2] = -400;
+    ASSERT_GE(guiVmManualMove(values, nullptr), 0);
+    long linked = -1;
+    for (long i = 0; i < guiGetMessageTotalCount(); ++i)
+        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollisionManual)
+            linked = m->linkedRecord;
+    tagGUIPackParams detail{};
+    ASSERT_EQ(guiGetColDetail(linked, &detail), 0);
+    EXPECT_EQ(detail.ints[0], 3);
+    EXPECT_EQ(detail.dbls[2], 600);
+    guiLoadVmAxisVal();
+}
+
 TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)
 {
     TxQtBackend& qt = *session_->qt;

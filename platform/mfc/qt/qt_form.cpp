@@ -1,6 +1,8 @@
 // The widgets of the form's control kinds.
 #include "mfc/qt/qt_form.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -480,6 +482,55 @@ private:
     TxFormWidgets m_widgets;
 };
 
+// Whether the buttons are one choice: at most one of them checked. Radio buttons that follow
+// each other in a form with two checked are choices the form does not tell apart.
+bool oneChoice(const QButtonGroup* group)
+{
+    if (!group)
+        return false;
+    const QList<QAbstractButton*> buttons = group->buttons();
+    return std::count_if(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isChecked(); }) <= 1;
+}
+
+// A radio button of a group of buttons that follow each other in the form: the group is one
+// Tab stop (its checked button), the arrow keys move to the group's next or previous button and
+// click it, as in the desktop's dialogs. The dialog's click decides which button is checked.
+// Buttons of several choices (two checked) stay a Tab stop each.
+class TxQtRadioButton : public QRadioButton {
+public:
+    TxQtRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) { setAutoExclusive(false); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (oneChoice(group()))
+            QRadioButton::focusInEvent(event); // the group's Tab stop moves here
+        else
+            QWidget::focusInEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        if (!oneChoice(group()) || (!forward && key != Qt::Key_Up && key != Qt::Key_Left)) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        const QList<QAbstractButton*> buttons = group()->buttons();
+        const qsizetype count = buttons.size();
+        const qsizetype at = buttons.indexOf(this);
+        for (qsizetype step = 1; step < count; ++step) {
+            QAbstractButton* next = buttons[(at + (forward ? step : count - step)) % count];
+            if (next->isEnabled() && next->isVisible()) {
+                next->setFocus(Qt::OtherFocusReason);
+                next->click();
+                break;
+            }
+        }
+        event->accept();
+    }
+};
+
 QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& form)
 {
     const QString text = txToQt(entry.text);
@@ -487,11 +538,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     case TxFormKind::Edit: return new QLineEdit(parent);
     case TxFormKind::KeyCapture: return new TxQtKeyCapture(parent);
     case TxFormKind::CheckBox: return new QCheckBox(text, parent);
-    case TxFormKind::RadioButton: {
-        auto* radio = new QRadioButton(text, parent);
-        radio->setAutoExclusive(false); // the dialog's click decides
-        return radio;
-    }
+    case TxFormKind::RadioButton: return new TxQtRadioButton(text, parent);
     case TxFormKind::PushButton: {
         auto* button = new QPushButton(text, parent);
         button->setAutoDefault(false); // Enter stays OK's
@@ -567,6 +614,41 @@ const TxFormEntry* holderOf(const std::vector<TxFormEntry>& entries, const TxFor
     return holder;
 }
 
+// The group's Tab stop on its checked button (the first without one), unless the focus is in
+// the group already; several choices keep a Tab stop on each button.
+void keepTabStop(const QButtonGroup& group)
+{
+    const QList<QAbstractButton*> buttons = group.buttons();
+    if (buttons.isEmpty() || buttons.contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())))
+        return;
+    const bool one = oneChoice(&group);
+    const auto checked = std::find_if(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isChecked(); });
+    const QAbstractButton* stop = checked != buttons.end() ? *checked : buttons.front();
+    for (QAbstractButton* button : buttons)
+        button->setFocusPolicy(!one || button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Radio buttons that follow each other on one page and in one box are a group of their own.
+void groupRadioButtons(const std::vector<TxFormEntry>& entries, const std::vector<QWidget*>& made, QWidget* parent)
+{
+    QButtonGroup* group = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool radio = entries[i].kind == TxFormKind::RadioButton;
+        const bool follows = i > 0 && entries[i - 1].kind == TxFormKind::RadioButton &&
+                             entries[i - 1].page == entries[i].page &&
+                             holderOf(entries, entries[i - 1]) == holderOf(entries, entries[i]);
+        if (!radio) {
+            group = nullptr;
+            continue;
+        }
+        if (!group || !follows) {
+            group = new QButtonGroup(parent);
+            group->setExclusive(false);
+        }
+        group->addButton(static_cast<QAbstractButton*>(made[i]));
+    }
+}
+
 } // namespace
 
 QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* widgets)
@@ -629,6 +711,7 @@ QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* wi
         }
         into->addWidget(made[i], row, column, rowSpan, entry.columnSpan);
     }
+    groupRadioButtons(entries, made, parent);
     return grid;
 }
 
@@ -771,6 +854,8 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             browse->setEnabled(!state.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         button->setChecked(state.checked);
+        if (const QButtonGroup* group = button->group())
+            keepTabStop(*group);
         // a check box's picture follows its state: set again only when the dialog gave another
         const auto shownImage = static_cast<qulonglong>(reinterpret_cast<uintptr_t>(state.image.get()));
         if (button->property(kImageProperty).toULongLong() != shownImage) {

@@ -75,7 +75,7 @@ TEST_F(MessageApiTest, AdjustableMessagesForTheOptionsPage)
     EXPECT_EQ(guiSetShowMessCategory(3), 0); // NC program errors are not adjustable
     EXPECT_EQ(guiGetMessageAttrStr(0, nullptr), -1);
     const long all = guiGetVariableMessAttrCount();
-    EXPECT_EQ(all, 62);
+    EXPECT_EQ(all, 63);
     EXPECT_EQ(guiSetShowMessCategory(0), all);
     EXPECT_EQ(guiSetShowMessCategory(2), 22);
     std::vector<tagGUIMessAttr> attrs(all);

@@ -14,7 +14,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 465u);
+    ASSERT_EQ(rows.size(), 466u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)
@@ -344,7 +344,7 @@ TEST(MessageTexts, BindingRegisteredMessageTexts)
     EXPECT_STREQ(langMessageText(*msgFindDefinition(-2004)), L"bad word");
     EXPECT_EQ(msgFindDefinition(-2004)->infoIndex, -1);
     EXPECT_EQ(langMessageText(*msgFindDefinition(-2005)), nullptr);
-    EXPECT_EQ(langAdjustableCount(), 62);
+    EXPECT_EQ(langAdjustableCount(), 63);
     guiInitErrorMessLanguage(engMessageTexts(), engMessageTextCount(), engMessageInfoTexts(),
                              engMessageInfoTextCount());
 }

@@ -500,7 +500,8 @@ TEST_F(VmApi, JogsAndManualMovesMoveTheModelAndTheFirstOneIsRestored)
     values[2] = -400;
     msgRebuildFilteredList(0);
     EXPECT_EQ(guiSetVmAxisVal(values, nullptr, 1), 0);
-    EXPECT_FALSE(details(kMsgMachineCollision).empty());
+    EXPECT_TRUE(details(kMsgMachineCollision).empty()) << "a move by hand has no block";
+    EXPECT_FALSE(details(kMsgMachineCollisionManual).empty());
     guiLoadVmAxisVal();
 }
 

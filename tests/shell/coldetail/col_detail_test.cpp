@@ -4,12 +4,15 @@
 // links a detail offers the button, and the preview's caption bar keeps to its locks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "coldetail/col_detail_dlg.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_view.h"
+#include "gui_vm.h"
 #include "integration/job_session.h"
 #include "mfc/modal_host.h"
 #include "motion/col_detail.h"
@@ -39,17 +42,29 @@ protected:
         guiTermDll();
         EXPECT_EQ(unanswered_, L"");
     }
-    // The machine collision of collide.nc on the mill3 model.
-    const tagMessage* runCollision()
+    // The machine collision of the program (collide.nc by default) on the mill3 model.
+    const tagMessage* runCollision(const std::wstring& program = example("collide.nc"))
     {
         EXPECT_EQ(guiFileOpenMch(example("mill3.mch").c_str()), 0);
         EXPECT_GE(vmLoadModel(example("mill3.msf").c_str()), 0);
         EXPECT_EQ(setMachineCollisionSwitch(true), 0);
-        EXPECT_EQ(jobRun(example("collide.nc")), 0);
+        EXPECT_EQ(jobRun(program), 0);
+        return lastMessage(kMsgMachineCollision);
+    }
+    // The head driven into the table at F600 by T3 with the spindle at 1000.
+    const tagMessage* runFeedCollision()
+    {
+        const std::filesystem::path program = std::filesystem::path(platToUtf8(scratch_.folder())) / "feed.nc";
+        std::ofstream(program) << "O2001\nG90 G00 X0 Y0 Z0\nT3 M06\nS1000 M03\nG01 Z-210. F600\nM30\n";
+        return runCollision(platFromUtf8(program.string()));
+    }
+    static const tagMessage* lastMessage(long code)
+    {
+        const tagMessage* found = nullptr;
         for (long i = 0; i < guiGetMessageTotalCount(); ++i)
-            if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollision)
-                return m;
-        return nullptr;
+            if (const tagMessage* m = guiGetMessage(i); m && m->code == code)
+                found = m;
+        return found;
     }
     // What the message list offered and the detail it opened showed.
     struct Seen {
@@ -116,6 +131,25 @@ TEST_F(ColDetail, AMachineCollisionNamesAndDrawsBothComponents)
     // closing the detail ends its preview: the engine's three preview views are never used up
     for (int again = 0; again < 4; ++again)
         EXPECT_TRUE(openDetail(*collision).previewOpened) << again;
+}
+
+// A collision of the axes moved by hand after the run is told as a manual move, not in the
+// run's last block (M30), and links its detail all the same.
+TEST_F(ColDetail, AManualMoveAfterTheRunIsToldWithoutTheRunsLastBlock)
+{
+    ASSERT_NE(runFeedCollision(), nullptr);
+    double values[15] = {};
+    values[2] = -400; // the head into the table
+    ASSERT_GE(guiVmManualMove(values, nullptr), 0);
+    const tagMessage* manual = lastMessage(kMsgMachineCollisionManual);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(std::wstring(manual->text), L"Machine collision in a manual move: head meets table");
+    EXPECT_EQ(std::wstring(manual->detail).find(L"M30"), std::wstring::npos) << platToUtf8(manual->detail);
+    const Seen seen = openDetail(*manual);
+    ASSERT_TRUE(seen.opened) << "the manual move's collision offers its detail";
+    EXPECT_EQ(seen.values[0] + L" / " + seen.values[1], L"head / table");
+    EXPECT_EQ(seen.summary.substr(0, 12), L" Tool  :  3\n") << "the tool in the spindle";
+    guiLoadVmAxisVal();
 }
 
 TEST_F(ColDetail, ACutIntoAProtectedPartShowsItsDistanceAndDepthAndAPlainMessageNoButton)
