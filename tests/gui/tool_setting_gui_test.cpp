@@ -4,40 +4,58 @@
 #include "gui/edition_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
+#include <string>
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "mfc/file_dialog.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The example's project opened from File > Open project.
 class ToolSettingWindow : public EditionWindowTest {
 protected:
-    void SetUp() override
+    void Open(const std::string& example)
     {
-        QtTest::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char* name : {"lathe.mch", "lathe.nc", "lathe.tol", "lathe.prjx"})
-            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        for (const char* extension : {".mch", ".nc", ".tol", ".prjx"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / (example + extension), data_.path() / (example + extension));
         Start(L"-qor_%_");
-        const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
+        const std::wstring project = platFromUtf8((data_.path() / (example + ".prjx")).string());
         qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
             static_cast<CFileDialog&>(dialog).m_paths = {project};
             return IDOK;
         });
         ASSERT_TRUE(trigger("&Open project..."));
         ASSERT_TRUE(waitForJob());
+    }
+    // Types the text into the editor's field as the user does, the field's text after it.
+    QString typed(QWidget* form, UINT id, const QString& text)
+    {
+        // a value with presets is a drop-down combo box, its edit inside
+        auto* combo = form ? form->findChild<QComboBox*>(QString::number(id)) : nullptr;
+        QLineEdit* field = combo ? combo->lineEdit() : form ? form->findChild<QLineEdit*>(QString::number(id)) : nullptr;
+        if (!field)
+            return QStringLiteral("no field");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        qt_->ProcessEventsFor(50);
+        return field->text();
     }
 };
 
@@ -55,6 +73,9 @@ bool shown(QWidget* form, UINT id)
 
 TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToolNeedsNoSave)
 {
+    Open("lathe");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     int height = 0, closeBottom = 0;
     QString feedLabel;
     bool directionShown = true;
@@ -85,6 +106,47 @@ TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToo
     EXPECT_EQ(feedLabel, QStringLiteral("Feed per revolution")) << "an insert has no teeth";
     EXPECT_FALSE(directionShown) << "nor a milling direction";
     EXPECT_EQ(frame_->QuerySaveTolFile(0), IDNO) << "nothing was changed: no question";
+}
+
+// The example's T3, a drill D8: 118 typed into its point angle and 2.4 into its cutting length
+// stay as typed while the editor follows each with the other: a point of 118 degrees is
+// 4 / tan 59 = 2.4034 long, one 2.4 long has 2 atan(4 / 2.4) = 118.0725 degrees.
+TEST_F(ToolSettingWindow, TheDrillEditorTakesTheTypedPointAngleAndCuttingLength)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr int kDrillRow = 2;
+    constexpr UINT kPointAngle = CToolMillParam::kFirstValue + 2, kCuttingLength = CToolMillParam::kFirstValue + 4;
+    QString angle, length, lengthAfterAngle;
+    double storedAngle = 0, storedLength = 0;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            angle = typed(form, kPointAngle, QStringLiteral("118"));
+            lengthAfterAngle = typed(form, kCuttingLength, QString());
+            length = typed(form, kCuttingLength, QStringLiteral("2.4"));
+            auto& param = dynamic_cast<CToolMillParam&>(*dynamic_cast<CToolMill&>(editor).ParamDlg());
+            if (auto* save = form ? form->findChild<QPushButton*>(QString::number(CToolMill::kSave)) : nullptr)
+                save->click();
+            storedAngle = param.m_dParam[2];
+            storedLength = param.m_dParam[4];
+            if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolMill::kClose)) : nullptr)
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kDrillRow);
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(angle, QStringLiteral("118")) << "not 1.018";
+    EXPECT_NEAR(lengthAfterAngle.toDouble(), 2.4034, 1e-3);
+    EXPECT_EQ(length, QStringLiteral("2.4")) << "not 2.04";
+    EXPECT_DOUBLE_EQ(storedLength, 2.4);
+    EXPECT_NEAR(storedAngle, 118.0725, 1e-3);
 }
 
 } // namespace
