@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "mfc/file_dialog.h"
@@ -147,6 +148,41 @@ TEST_F(ToolSettingWindow, TheDrillEditorTakesTheTypedPointAngleAndCuttingLength)
     EXPECT_EQ(length, QStringLiteral("2.4")) << "not 2.04";
     EXPECT_DOUBLE_EQ(storedLength, 2.4);
     EXPECT_NEAR(storedAngle, 118.0725, 1e-3);
+}
+
+// T1 saved as it was leaves the tool data as the file has them: no question when another
+// tool file is opened; saved with another name, it asks.
+TEST_F(ToolSettingWindow, SavingAnUnchangedToolAsksNothingAChangedOneAsks)
+{
+    Open("lathe");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const auto saveT1 = [&](const QString& name) {
+        qt_->AddResponder(CToolSetting::IDD, [&, name](CDialogEx& dialog) {
+            qt_->AddResponder(CToolBite::IDD, [&, name](CDialogEx&) {
+                qt_->ProcessEventsFor(200);
+                QWidget* form = QApplication::activeModalWidget();
+                if (!name.isEmpty())
+                    typed(form, CToolBite::kName, name);
+                if (auto* save = form ? form->findChild<QPushButton*>(QString::number(CToolBite::kSave)) : nullptr)
+                    save->click();
+                if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolBite::kClose)) : nullptr)
+                    close->click();
+                return IDOK;
+            });
+            dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+            if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+                ok->click();
+            return IDOK;
+        });
+        return trigger("Too&l setting...");
+    };
+    ASSERT_TRUE(saveT1(QString()));
+    EXPECT_EQ(frame_->QuerySaveTolFile(0), IDNO) << "saved as it was: nothing to save";
+    ASSERT_TRUE(saveT1(QStringLiteral("renamed insert")));
+    qt_->ScriptBox(IDS_SAVE_CHANGED_TOOLS, IDCANCEL);
+    EXPECT_EQ(frame_->QuerySaveTolFile(0), IDCANCEL) << "a changed name is asked about";
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
 }
 
 } // namespace
