@@ -10,15 +10,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "mfc/file_dialog.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_mill_pages.h"
 #include "tooldlg/tool_mill_param.h"
@@ -183,6 +187,46 @@ TEST_F(ToolSettingWindow, SavingAnUnchangedToolAsksNothingAChangedOneAsks)
     qt_->ScriptBox(IDS_SAVE_CHANGED_TOOLS, IDCANCEL);
     EXPECT_EQ(frame_->QuerySaveTolFile(0), IDCANCEL) << "a changed name is asked about";
     EXPECT_EQ(qt_->UnusedScripts(), 0u);
+}
+
+// Pixels of the widget, as the X server shows it, that are not its corner's colour.
+size_t drawnPixels(QWidget* widget)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!widget || !TxQtGrabPixels(*widget, &width, &height, &rgba) || rgba.empty())
+        return 0;
+    size_t drawn = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        drawn += !std::equal(&rgba[i], &rgba[i] + 3, rgba.data());
+    return drawn;
+}
+
+// The example's holder 1, a collet holder D40 L60, in its editor's preview: the body of the
+// holder, not its outline (a line around it covers some hundred pixels, the body thousands).
+TEST_F(ToolSettingWindow, TheHolderEditorPreviewsTheHolderAsABody)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr int kHolderOneRow = 4; // after the three tools and holder 0
+    size_t drawn = 0;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(300);
+            QWidget* form = QApplication::activeModalWidget();
+            drawn = drawnPixels(form ? form->findChild<QWidget*>(QString::number(CToolHolder::kPreview)) : nullptr);
+            if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolHolder::kClose)) : nullptr)
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kHolderOneRow);
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_GT(drawn, 3000u);
 }
 
 } // namespace
