@@ -398,7 +398,11 @@ bool CMainFrame::SaveIndexHeadsThroughDialog(long unit)
 void CMainFrame::ToolDataLoaded(long unit)
 {
     m_nToolDataModified = 0;
-    m_toolDataAsLoaded[unit] = toolDataText(unit);
+    // a batch keeps no copy to compare with: an edit after it is asked about
+    if (App().m_dwBatchMode)
+        m_toolDataAsLoaded.erase(unit);
+    else
+        m_toolDataAsLoaded[unit] = toolDataText(unit);
 }
 
 int CMainFrame::QuerySaveTolFile(long unit)
