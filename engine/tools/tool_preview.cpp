@@ -41,12 +41,34 @@ namespace {
 
 constexpr long kPreviewMill = 64, kPreviewInsert = 128, kPreviewHolder = 256;
 constexpr long kEdgeColour = 2, kShankColour = 3, kHolderColour = 4, kOutlineColour = 7;
+constexpr long kShapeDivisions = 36;
 
 // The preview solid's holder: the one its tool names among the last tool channel's.
 tagHolderList* previewToolHolder(const tagToolList& tool)
 {
     tagToolMagazine* magazine = toolGuiMagazine(toolLastToolChannel());
     return magazine ? txlGetHolderList(magazine, tool.holderNo) : nullptr;
+}
+
+// The holder as the solid a tool in it shows: the rings of a hair-thin flat end mill held by
+// it, drawn without the tool. A holder whose rings cannot be made keeps its outline.
+void drawPreviewHolder(tagHolderList& holder)
+{
+    constexpr double kThin = 1e-3;
+    constexpr long kHolderShaded = 0x2 | 0x10;
+    tagToolList tool;
+    tool.kind = kToolFlat;
+    tool.dia = tool.shankDia = tool.length = tool.edgeLength = kThin;
+    tool.holderNo = holder.id;
+    if (txlBuildToolShape(&tool, &holder, 1, 0.0, kShapeDivisions) != 0 || !tool.millShape ||
+        tool.millShape->ringcount <= tool.millShape->toolring + 1) {
+        txlDrawHolderOutline(&holder, 0.0);
+        return;
+    }
+    glPushMatrix();
+    glTranslated(0.0, 0.0, -tool.length); // the holder's end where the outline has it
+    txlShowToolEx(kHolderShaded, &tool, kEdgeColour, kShankColour, kHolderColour);
+    glPopMatrix();
 }
 
 } // namespace
@@ -67,7 +89,7 @@ void toolDrawPreviewProfile(long kind)
     else if (kind == kPreviewInsert)
         txlShowBite(0x1 | 0x2 | 0x10, toolPreviewInsert().biteShape, kEdgeColour, kHolderColour);
     else if (tagHolderList* holder = toolShownPreviewHolder())
-        txlDrawHolderOutline(holder, 0.0);
+        drawPreviewHolder(*holder);
     glPopAttrib();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1110,6 +1111,8 @@ public:
     // Whether changed tool data or index-head data of the unit are to be saved first, the
     // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
     int QuerySaveTolFile(long unit);
+    // The unit's tool data were loaded or saved: nothing to save until they differ.
+    void ToolDataLoaded(long unit);
     int QuerySaveIdxFile(long unit);
     // The index-head data changed since they were last read or saved: asked at close.
     void SetIdxModified() { m_bIndexHeadsModified = TRUE; }
@@ -1124,6 +1127,9 @@ public:
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
     // them sets them, a load or save clears them.
     int16_t m_nToolDataModified = 0;
+    // Each tool unit's data as a file of them read at its last load or save: an edit that
+    // leaves them so asks nothing.
+    std::map<long, std::string> m_toolDataAsLoaded;
     BOOL m_bIndexHeadsModified = FALSE;
 
     CTxStatusBarEx m_wndStatusBar;

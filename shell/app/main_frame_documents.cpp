@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <fstream>
+#include <filesystem>
+#include <sstream>
 #include <iterator>
 #include <vector>
 
@@ -25,6 +28,8 @@
 #include "gui_work.h"
 #include "mfc/modal_host.h"
 #include "nc_data.h"
+#include "plat_files.h"
+#include "tx_file.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 
@@ -44,6 +49,19 @@ int chosenSlot(const CTxFileDialog& dialog)
 }
 
 // A Yes/No/Cancel question; IDYES, IDNO or IDCANCEL.
+// The unit's tool data as their file would hold them; empty when they cannot be written.
+std::string toolDataText(long unit)
+{
+    std::wstring path;
+    if (!TxMakeTempFileName(L"txtools", &path))
+        return {};
+    std::ostringstream text;
+    if (guiSaveTolFile(unit, path.c_str()) == 0)
+        text << std::ifstream(std::filesystem::path(path), std::ios::binary).rdbuf();
+    platRemoveFile(path.c_str());
+    return text.str();
+}
+
 int askToSave(UINT textId) { return AfxMessageBox(TxshellString(textId).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, textId); }
 
 } // namespace
@@ -308,7 +326,7 @@ void CMainFrame::LoadTolFile(long unit, const std::wstring& path, bool showError
 
 void CMainFrame::AfterToolFileLoad(long unit)
 {
-    m_nToolDataModified = 0;
+    ToolDataLoaded(unit);
     if (unit == 0)
         UpdateWatchedFile(kWatchedToolFile);
     guiInitStationVm(unit, 1);
@@ -377,9 +395,22 @@ bool CMainFrame::SaveIndexHeadsThroughDialog(long unit)
 
 // ---- save questions -------------------------------------------------------------------
 
+void CMainFrame::ToolDataLoaded(long unit)
+{
+    m_nToolDataModified = 0;
+    // a batch keeps no copy to compare with: an edit after it is asked about
+    if (App().m_dwBatchMode)
+        m_toolDataAsLoaded.erase(unit);
+    else
+        m_toolDataAsLoaded[unit] = toolDataText(unit);
+}
+
 int CMainFrame::QuerySaveTolFile(long unit)
 {
     if (m_nToolDataModified != 1)
+        return IDNO;
+    if (const auto loaded = m_toolDataAsLoaded.find(unit);
+        loaded != m_toolDataAsLoaded.end() && !loaded->second.empty() && loaded->second == toolDataText(unit))
         return IDNO;
     const int answer = askToSave(IDS_SAVE_CHANGED_TOOLS);
     if (answer == IDYES)

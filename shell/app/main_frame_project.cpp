@@ -141,6 +141,7 @@ void CMainFrame::LoadProjectToolFiles()
             continue;
         if (guiLoadTolFile(channel, path.c_str(), 0, 0) < 0)
             m_wndMessage.UpdateMessages();
+        ToolDataLoaded(channel);
         if (channel == 0)
             UpdateWatchedFileText(kWatchedToolFile, path);
     }

@@ -281,6 +281,7 @@ void CLibToolTab::RefreshView()
     m_pView = guiToolLib_GetView(m_traits.type);
     m_dialog.List(Id(kList)).SetItemCountEx(m_pView ? m_pView->shownCount : 0);
     FitColumns();
+    ShowCount();
 }
 
 const tagToolViewItem* CLibToolTab::RowItem(int row)

@@ -265,10 +265,7 @@ BOOL CToolBite::OnInitDialog()
     Control(kPages).selection = kCutPage;
     m_cut.Bind(*this);
     m_cut.SetParams(m_kept);
-    // an insert has no finishing group: its values travel as they are
-    for (UINT id : {CToolCut::kBase + 1579, CToolCut::kValue3, CToolCut::kBase + 2306, CToolCut::kLower3,
-                    CToolCut::kBase + 2307, CToolCut::kUpper3})
-        Control(id).visible = false;
+    m_cut.ShowForInsert();
     // an entry of the library is not copied into the library, keeps no conditions, and is
     // saved once, then the editor closes
     Control(kSaveAsNew).visible = m_bLibMode;

@@ -85,7 +85,7 @@ std::vector<TxFormItem> buildItems()
         {S::kNewH, K::PushButton, kTextNewH, 11, 3},
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
-        {S::kPages, K::Tab, 0, kPageRow, 0, 19, 6},
+        {S::kPages, K::Tab, 0, kPageRow, 0, 15, 6},
     };
     CToolSettingTabMill::AddItems(items, kMillPage, kPageRow + 1);
     CToolSettingTabBite::AddItems(items, kTurningPage, kPageRow + 1);

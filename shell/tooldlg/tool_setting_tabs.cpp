@@ -64,8 +64,13 @@ std::wstring text(UINT id)
 }
 
 using K = TxFormKind;
+// six to a row, as many as the page's columns: the dialog keeps within a 1,000-pixel screen
+constexpr size_t kPerRow = 6;
 
-// The buttons in rows of five from the grid's place `first` on, below the page's first row;
+// The place of the row after the last of `count` places.
+size_t nextRow(size_t count) { return (count + kPerRow - 1) / kPerRow * kPerRow; }
+
+// The buttons in rows of six from the grid's place `first` on, below the page's first row;
 // a kind's picture above its button.
 void addKindButtons(std::vector<TxFormItem>& items, std::span<const TxKindButton> buttons, int page, int row,
                     size_t first = 0, int rowShift = 0)
@@ -77,7 +82,7 @@ void addKindButtons(std::vector<TxFormItem>& items, std::span<const TxKindButton
         // an attachment's caption is its button's own
         const UINT name = mill ? mill->nameId : insert ? insert->nameId : TxAttachmentCaptionId(kind) ? TxAttachmentCaptionId(kind) : TxHolderKindNameId(kind);
         const size_t place = first + i;
-        const int at = row + 1 + 2 * static_cast<int>(place / 5) + rowShift, column = static_cast<int>(place % 5);
+        const int at = row + 1 + 2 * static_cast<int>(place / kPerRow) + rowShift, column = static_cast<int>(place % kPerRow);
         items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, at, column, 1, 1, page});
         items.push_back({buttons[i].id, K::PushButton, name, at + 1, column, 1, 1, page});
     }
@@ -87,7 +92,7 @@ void addKindButtons(std::vector<TxFormItem>& items, std::span<const TxKindButton
 void addAttachments(std::vector<TxFormItem>& items, std::span<const TxKindButton> buttons, int page, int row,
                     size_t first, UINT label)
 {
-    items.push_back({label, K::Label, kTextAttachmentsLabel, row + 1 + 2 * static_cast<int>(first / 5), 0, 1, 6, page});
+    items.push_back({label, K::Label, kTextAttachmentsLabel, row + 1 + 2 * static_cast<int>(first / kPerRow), 0, 1, 6, page});
     addKindButtons(items, buttons, page, row, first, 1);
 }
 
@@ -128,14 +133,14 @@ void CToolSettingTabMill::AddItems(std::vector<TxFormItem>& items, int page, int
     items.push_back({kMillLabel, K::Label, kTextNewLabel, row, 0, 1, 6, page});
     addKindButtons(items, kMillButtons, page, row);
     // the holders start a row of their own
-    const size_t firstHolder = (std::size(kMillButtons) + 4) / 5 * 5;
+    const size_t firstHolder = nextRow(std::size(kMillButtons));
     addKindButtons(items, kHolderButtons, page, row, firstHolder);
     // the tool library's menu after the last holder's button
     const size_t library = firstHolder + std::size(kHolderButtons);
-    const int libraryRow = row + 1 + 2 * static_cast<int>(library / 5), libraryColumn = static_cast<int>(library % 5);
+    const int libraryRow = row + 1 + 2 * static_cast<int>(library / kPerRow), libraryColumn = static_cast<int>(library % kPerRow);
     items.push_back({kLibraryMenu + kPictureOfButton, K::Image, 0, libraryRow, libraryColumn, 1, 1, page});
     items.push_back({kLibraryMenu, K::MenuButton, kTextLibraryCaption, libraryRow + 1, libraryColumn, 1, 1, page});
-    addAttachments(items, kMillAttachmentButtons, page, row, (library + 1 + 4) / 5 * 5, kAttachmentLabel);
+    addAttachments(items, kMillAttachmentButtons, page, row, nextRow(library + 1), kAttachmentLabel);
 }
 
 void CToolSettingTabMill::Bind(CTxFormDialog& form, DWORD edition)
@@ -186,17 +191,20 @@ void CToolSettingTabBite::AddItems(std::vector<TxFormItem>& items, int page, int
 {
     items.push_back({kInsertLabel, K::Label, kTextNewLabel, row, 0, 1, 6, page});
     addKindButtons(items, kInsertButtons, page, row);
-    const size_t firstTurnAttachment = (std::size(kInsertButtons) + 1 + 4) / 5 * 5;
+    const size_t insertLibrary = std::size(kInsertButtons);
+    const size_t firstTurnAttachment = nextRow(insertLibrary + 1);
     addAttachments(items, kTurnAttachmentButtons, page, row, firstTurnAttachment, kAttachmentLabel);
     // the attachment library after the last attachment's button
     const size_t attachmentLibrary = firstTurnAttachment + std::size(kTurnAttachmentButtons);
-    const int attachmentLibraryRow = row + 2 + 2 * static_cast<int>(attachmentLibrary / 5);
-    const int attachmentLibraryColumn = static_cast<int>(attachmentLibrary % 5);
+    const int attachmentLibraryRow = row + 2 + 2 * static_cast<int>(attachmentLibrary / kPerRow);
+    const int attachmentLibraryColumn = static_cast<int>(attachmentLibrary % kPerRow);
     items.push_back({kAttachmentLibraryButton + kPictureOfButton, K::Image, 0, attachmentLibraryRow, attachmentLibraryColumn, 1, 1, page});
     items.push_back({kAttachmentLibraryButton, K::PushButton, kTextLibraryCaption, attachmentLibraryRow + 1, attachmentLibraryColumn, 1, 1, page});
     // the library's inserts after the last kind's button, its picture above it
-    items.push_back({kInsertLibrary + kPictureOfButton, K::Image, 0, row + 5, 2, 1, 1, page});
-    items.push_back({kInsertLibrary, K::PushButton, kInsertLibrary, row + 6, 2, 1, 2, page});
+    const int insertLibraryRow = row + 1 + 2 * static_cast<int>(insertLibrary / kPerRow);
+    const int insertLibraryColumn = static_cast<int>(insertLibrary % kPerRow);
+    items.push_back({kInsertLibrary + kPictureOfButton, K::Image, 0, insertLibraryRow, insertLibraryColumn, 1, 1, page});
+    items.push_back({kInsertLibrary, K::PushButton, kInsertLibrary, insertLibraryRow + 1, insertLibraryColumn, 1, 2, page});
 }
 
 void CToolSettingTabBite::Bind(CTxFormDialog& form)

@@ -23,6 +23,16 @@
 
 namespace {
 
+// A D offset the loaded tool data lack, added as the tool setting's D offset button adds one:
+// the tool data then differ from their file, and the changed flag tells the truth.
+void changeToolData()
+{
+    constexpr long kDOffsets = 4, kNewOffset = 99;
+    guiAddToollist(0, kDOffsets, kNewOffset, nullptr);
+    tagGUIPackParams commit{};
+    guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
+}
+
 TEST(FileDialogKinds, EachKindOffersItsSlotsAndPreselectsItsDefault)
 {
     const struct {
@@ -317,6 +327,7 @@ TEST_F(ProjectFileCommands, ClosingSavesTheProjectInTheCurrentForm)
     std::filesystem::copy_file(platToUtf8(job_.file(L"job.prjx")), platToUtf8(job_.file(L"legacy.prj")));
     openProject(job_.file(L"legacy.prj"));
     // Cancel in the question about changed tool data keeps the window and writes nothing
+    changeToolData();
     frame_.m_nToolDataModified = 1;
     boxes_.answers[IDS_SAVE_CHANGED_TOOLS] = IDCANCEL;
     frame_.SendMessage(WM_CLOSE);
@@ -470,6 +481,8 @@ TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << (c.tools ? " tools " : " heads ") << c.answer);
+        if (c.tools)
+            changeToolData();
         frame_.m_nToolDataModified = c.tools ? 1 : 0;
         frame_.m_bIndexHeadsModified = !c.tools;
         const UINT question = c.tools ? IDS_SAVE_CHANGED_TOOLS : IDS_SAVE_CHANGED_INDEX_HEADS;

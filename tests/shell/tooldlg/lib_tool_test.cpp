@@ -89,7 +89,7 @@ TEST_F(LibTool, ImportedToolsAreListedSearchedAndSorted)
         dialog.List(page.Id(T::kList)).HeaderClick(1);
         descending = rows(page, 1);
     });
-    EXPECT_EQ(countAfterImport, L"0");
+    EXPECT_EQ(countAfterImport, L"3") << "the count follows the import at once";
     EXPECT_EQ(kinds, (std::vector<std::wstring>{L"Flat end mill", L"Ball end mill", L"Drill"}));
     ASSERT_EQ(sizes.size(), 3u);
     EXPECT_EQ(sizes[0].rfind(L"D:10.0000  L:60.0000", 0), 0u) << platToUtf8(sizes[0]);

@@ -1,0 +1,232 @@
+// File > Tool setting in the window on the lathe example: the dialog fits a 1,000-pixel
+// screen with its Close button, T1's insert editor names turning conditions, and opening and
+// closing the editor without a change leaves no tool data to save.
+#include "gui/edition_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_strings.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_view_peer.h"
+#include "plat_text.h"
+#include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_mill_param.h"
+#include "tooldlg/tool_setting_dlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example's project opened from File > Open project.
+class ToolSettingWindow : public EditionWindowTest {
+protected:
+    void Open(const std::string& example)
+    {
+        for (const char* extension : {".mch", ".nc", ".tol", ".prjx"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / (example + extension), data_.path() / (example + extension));
+        Start(L"-qor_%_");
+        const std::wstring project = platFromUtf8((data_.path() / (example + ".prjx")).string());
+        qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("&Open project..."));
+        ASSERT_TRUE(waitForJob());
+    }
+    // Types the text into the editor's field as the user does, the field's text after it.
+    QString typed(QWidget* form, UINT id, const QString& text)
+    {
+        // a value with presets is a drop-down combo box, its edit inside
+        auto* combo = form ? form->findChild<QComboBox*>(QString::number(id)) : nullptr;
+        QLineEdit* field = combo ? combo->lineEdit() : form ? form->findChild<QLineEdit*>(QString::number(id)) : nullptr;
+        if (!field)
+            return QStringLiteral("no field");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        qt_->ProcessEventsFor(50);
+        return field->text();
+    }
+};
+
+QString labelText(QWidget* form, UINT id)
+{
+    auto* label = form ? form->findChild<QLabel*>(QString::number(id)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+bool shown(QWidget* form, UINT id)
+{
+    QWidget* widget = form ? form->findChild<QWidget*>(QString::number(id)) : nullptr;
+    return widget && widget->isVisible();
+}
+
+TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToolNeedsNoSave)
+{
+    Open("lathe");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    int height = 0, closeBottom = 0;
+    QString feedLabel;
+    bool directionShown = true;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->ProcessEventsFor(200);
+        QWidget* window = QApplication::activeModalWidget();
+        height = window ? window->frameGeometry().height() : 0;
+        if (auto* ok = window ? window->findChild<QPushButton*>(QStringLiteral("ok")) : nullptr)
+            closeBottom = ok->mapTo(window, ok->rect().bottomLeft()).y();
+        qt_->AddResponder(CToolBite::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            feedLabel = labelText(form, CToolCut::kBase + 1576);
+            directionShown = shown(form, CToolCut::kBase + 2277) || shown(form, CToolCut::kChoice);
+            if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolBite::kClose)) : nullptr)
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, 1000) << "the whole dialog on a 1,000-pixel screen";
+    EXPECT_LE(closeBottom, 1000);
+    EXPECT_EQ(feedLabel, QStringLiteral("Feed per revolution")) << "an insert has no teeth";
+    EXPECT_FALSE(directionShown) << "nor a milling direction";
+    EXPECT_EQ(frame_->QuerySaveTolFile(0), IDNO) << "nothing was changed: no question";
+}
+
+// The example's T3, a drill D8: 118 typed into its point angle and 2.4 into its cutting length
+// stay as typed while the editor follows each with the other: a point of 118 degrees is
+// 4 / tan 59 = 2.4034 long, one 2.4 long has 2 atan(4 / 2.4) = 118.0725 degrees.
+TEST_F(ToolSettingWindow, TheDrillEditorTakesTheTypedPointAngleAndCuttingLength)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr int kDrillRow = 2;
+    constexpr UINT kPointAngle = CToolMillParam::kFirstValue + 2, kCuttingLength = CToolMillParam::kFirstValue + 4;
+    QString angle, length, lengthAfterAngle;
+    double storedAngle = 0, storedLength = 0;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            angle = typed(form, kPointAngle, QStringLiteral("118"));
+            lengthAfterAngle = typed(form, kCuttingLength, QString());
+            length = typed(form, kCuttingLength, QStringLiteral("2.4"));
+            auto& param = dynamic_cast<CToolMillParam&>(*dynamic_cast<CToolMill&>(editor).ParamDlg());
+            if (auto* save = form ? form->findChild<QPushButton*>(QString::number(CToolMill::kSave)) : nullptr)
+                save->click();
+            storedAngle = param.m_dParam[2];
+            storedLength = param.m_dParam[4];
+            if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolMill::kClose)) : nullptr)
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kDrillRow);
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(angle, QStringLiteral("118")) << "not 1.018";
+    EXPECT_NEAR(lengthAfterAngle.toDouble(), 2.4034, 1e-3);
+    EXPECT_EQ(length, QStringLiteral("2.4")) << "not 2.04";
+    EXPECT_DOUBLE_EQ(storedLength, 2.4);
+    EXPECT_NEAR(storedAngle, 118.0725, 1e-3);
+}
+
+// T1 saved as it was leaves the tool data as the file has them: no question when another
+// tool file is opened; saved with another name, it asks.
+TEST_F(ToolSettingWindow, SavingAnUnchangedToolAsksNothingAChangedOneAsks)
+{
+    Open("lathe");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const auto saveT1 = [&](const QString& name) {
+        qt_->AddResponder(CToolSetting::IDD, [&, name](CDialogEx& dialog) {
+            qt_->AddResponder(CToolBite::IDD, [&, name](CDialogEx&) {
+                qt_->ProcessEventsFor(200);
+                QWidget* form = QApplication::activeModalWidget();
+                if (!name.isEmpty())
+                    typed(form, CToolBite::kName, name);
+                if (auto* save = form ? form->findChild<QPushButton*>(QString::number(CToolBite::kSave)) : nullptr)
+                    save->click();
+                if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolBite::kClose)) : nullptr)
+                    close->click();
+                return IDOK;
+            });
+            dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+            if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+                ok->click();
+            return IDOK;
+        });
+        return trigger("Too&l setting...");
+    };
+    ASSERT_TRUE(saveT1(QString()));
+    EXPECT_EQ(frame_->QuerySaveTolFile(0), IDNO) << "saved as it was: nothing to save";
+    ASSERT_TRUE(saveT1(QStringLiteral("renamed insert")));
+    qt_->ScriptBox(IDS_SAVE_CHANGED_TOOLS, IDCANCEL);
+    EXPECT_EQ(frame_->QuerySaveTolFile(0), IDCANCEL) << "a changed name is asked about";
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+}
+
+// Pixels of the widget, as the X server shows it, that are not its corner's colour.
+size_t drawnPixels(QWidget* widget)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!widget || !TxQtGrabPixels(*widget, &width, &height, &rgba) || rgba.empty())
+        return 0;
+    size_t drawn = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        drawn += !std::equal(&rgba[i], &rgba[i] + 3, rgba.data());
+    return drawn;
+}
+
+// The example's holder 1, a collet holder D40 L60, in its editor's preview: the body of the
+// holder, not its outline (a line around it covers some hundred pixels, the body thousands).
+TEST_F(ToolSettingWindow, TheHolderEditorPreviewsTheHolderAsABody)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr int kHolderOneRow = 4; // after the three tools and holder 0
+    size_t drawn = 0;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(300);
+            QWidget* form = QApplication::activeModalWidget();
+            drawn = drawnPixels(form ? form->findChild<QWidget*>(QString::number(CToolHolder::kPreview)) : nullptr);
+            if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolHolder::kClose)) : nullptr)
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kHolderOneRow);
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_GT(drawn, 3000u);
+}
+
+} // namespace
