@@ -1320,6 +1320,13 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     ASSERT_NE(window, nullptr);
     const Image ruled = windowPixels();
     EXPECT_GT(differingPixels(plain, ruled), kFewPixels) << "the ruler is drawn";
+    // over the example's stock the ticks come every 1 and 5 mm (a tenth of that before, shown
+    // as 0 and 0 and drawn as a line without ticks)
+    for (const auto& [edit, shown] : {std::pair{CRuler::kTicks, "5"}, std::pair{CRuler::kTicks + 1, "1"}}) {
+        auto* ticks = window->findChild<QLineEdit*>(QString::number(edit));
+        ASSERT_NE(ticks, nullptr);
+        EXPECT_EQ(ticks->text().toStdString(), shown);
+    }
     auto* step = window->findChild<QLineEdit*>(QString::number(CRuler::kStep));
     ASSERT_NE(step, nullptr);
     step->selectAll();
