@@ -17,6 +17,7 @@
 #include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
+#include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/model_comp.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "app/key_mouse_bind.h"
