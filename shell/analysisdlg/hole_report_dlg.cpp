@@ -478,8 +478,10 @@ void CHoleReport::HolePicked()
     List(kHoles).EnsureVisible(static_cast<int>(row));
     TakeHole(static_cast<int>(row));
     const auto hole = holeData(static_cast<int>(row), m_nFilter);
-    if (!hole)
+    if (!hole) {
+        ShowStatesAgain();
         return;
+    }
     const std::array<double, 3> at{hole->dbls[0], hole->dbls[1], hole->dbls[2]};
     if (m_bPicked) {
         const double dx = at[0] - m_lastPick[0], dy = at[1] - m_lastPick[1], dz = at[2] - m_lastPick[2];
@@ -489,4 +491,5 @@ void CHoleReport::HolePicked()
     }
     m_bPicked = true;
     m_lastPick = at;
+    ShowStatesAgain(); // the pick came from the view, not from the report's own controls
 }

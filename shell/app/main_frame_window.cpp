@@ -574,8 +574,10 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
         DxfDisplay()->EndPick();
     // another tool's pick closes the hole report, which picks holes while it is open
-    if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr)
+    if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr) {
         holes->OnCancel();
+        AfxGetBackend().CloseModeless(*holes);
+    }
     SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
