@@ -386,7 +386,10 @@ LRESULT CHoleReport::OnCellInfo(WPARAM list, LPARAM lParam)
     if (list == reinterpret_cast<WPARAM>(&List(kHoles))) {
         cell->strText = HoleCell(cell->nItem, cell->nSubItem);
         const auto hole = holeData(cell->nItem, m_nFilter);
-        if (hole && hole->leadInts[3] > 0) {
+        if (cell->nItem == List(kHoles).GetSelectedItem()) {
+            cell->clrBack = kSelectedBack;
+            cell->clrText = kSelectedText;
+        } else if (hole && hole->leadInts[3] > 0) {
             bool flagged = false;
             for (int p = 0; p < kMostProcessStates; ++p)
                 flagged = flagged || hole->ints[2 + p] == kProcessFlagged;

@@ -22,7 +22,9 @@ public:
     static constexpr UINT kDetail = 2143, kDetailOption = 2737, kDetailPoints = 1972, kDetailDistances = 1973,
                           kStepFirst = 1898, kStepBack = 1899, kStepOn = 1900, kStepLast = 2115;
     static constexpr int kDetailPointRows = 7, kDetailDistanceRows = 3;
-    // A hole with a process the check flagged, and a hole with processes otherwise.
+    // The chosen hole, a hole with a process the check flagged, and a hole with processes
+    // otherwise.
+    static constexpr COLORREF kSelectedBack = RGB(0, 0, 255), kSelectedText = RGB(220, 220, 220);
     static constexpr COLORREF kFlaggedBack = RGB(255, 0, 0), kFlaggedText = RGB(220, 220, 220),
                               kDrilledBack = RGB(255, 150, 0), kDrilledText = RGB(20, 20, 20);
 

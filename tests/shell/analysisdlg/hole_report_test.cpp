@@ -92,7 +92,8 @@ TEST_F(HoleReport, TheHolesOfTheRunAreListedWithTheirProcessesAndStops)
             seen.names = report.Control(CHoleReport::kProcessNames).text;
         };
         look(all);
-        EXPECT_EQ(holes.GetCellInfo(0, 0).clrBack, CHoleReport::kDrilledBack) << "a hole with processes";
+        EXPECT_EQ(holes.GetCellInfo(0, 0).clrBack, CHoleReport::kSelectedBack) << "the chosen hole";
+        EXPECT_EQ(holes.GetCellInfo(1, 0).clrBack, CHoleReport::kDrilledBack) << "a hole with processes";
         for (int filter = 0; filter < 4; ++filter) {
             report.FormSelected(CHoleReport::kFilter, filter);
             perFilter.push_back(holes.GetItemCount());

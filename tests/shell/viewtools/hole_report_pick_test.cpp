@@ -44,6 +44,7 @@ TEST_F(HoleReportPick, TwoHolesPickedInTheViewShowTheirDistance)
     EXPECT_EQ(pick(80, 20), 1);
     EXPECT_EQ(distance(), L"") << "nothing picked before";
     EXPECT_EQ(pick(20, 60), 3);
+    EXPECT_EQ(report->List(H::kHoles).GetCellInfo(3, 0).clrBack, H::kSelectedBack) << "drawn as the chosen hole";
     EXPECT_EQ(distance(), L"Distance from the hole picked before : 72.1110 (X -60.0000, Y 40.0000, Z 0.0000)");
     EXPECT_EQ(pick(20, 60), 3);
     EXPECT_EQ(distance(), L"Distance from the hole picked before : 0.0000 (X 0.0000, Y 0.0000, Z 0.0000)");
