@@ -92,6 +92,8 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pVmReplay);
     if (m_pMeasure)
         AfxGetBackend().CloseModeless(*m_pMeasure);
+    if (m_pHoleReport)
+        AfxGetBackend().CloseModeless(*m_pHoleReport);
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach
     m_pDxfDisplay.reset();
