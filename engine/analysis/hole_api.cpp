@@ -154,6 +154,7 @@ int guiGetHoleProcessData(long index, tagGUIPackParams* block)
     copyText(block->texts[1], p.cycleText);
     const double values[4] = {p.feed, p.spindleSpeed, p.zLevel, p.rLevel};
     std::copy(values, values + 4, block->dbls);
+    block->ints[0] = static_cast<int32_t>(index + 1); // numbered as the hole report numbers it
     block->ints[2] = p.toolNumber;
     return 0;
 }

@@ -62,6 +62,10 @@ struct DrawOptions {
     int32_t toolShow = 0;        // bits 1 to 32 of the tool display
 };
 
+// Machine milliseconds one frame of the playback shows at each speed level: the example
+// job's two minutes take a minute at the slowest.
+inline constexpr std::array<double, 5> kDefaultAnimSpeeds{200, 800, 3200, 12800, 51200};
+
 struct RunOptions {
     uint32_t simSwitches = kSimDisplay; // settings type 1 bits as last set
     std::array<double, 3> simDoubles{0.0, 0.1, 0.05};
@@ -75,7 +79,7 @@ struct RunOptions {
     int16_t errorsOnlySwitch = 0;
     bool toolChangeStop = false;
     int32_t animSlider = 4; // flat out until the window's slider says otherwise
-    std::array<double, 5> animSpeeds{};
+    std::array<double, 5> animSpeeds = kDefaultAnimSpeeds;
     double animWait = 0.0;
     int32_t plotOutMode = 0;
     int16_t plotOutSwitch = 0;

@@ -24,20 +24,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-// Machine time over shown time at the slider's positions 0 to 3: the example job's two
-// minutes take a minute at the slowest; position 4 runs flat out.
-constexpr std::array<double, 4> kPlaybackFactors{2, 8, 32, 128};
 // A frame of the stock costs a good part of this, so the tool moves at ten frames a second.
 constexpr Millis kFrame{100};
+constexpr int kFastestLevel = 4; // runs flat out
 constexpr int kRapidStep = 5;
 constexpr double kFallbackFeed = 3000.0; // mm/min, for a move without a feed
 
-// The step's machine time in minutes: rapids at the machine's rapid rate, the rest at the
-// programmed feed.
+// The step's machine time in minutes: at the fixed animation feed when one is set, else
+// rapids at the machine's rapid rate and the rest at the programmed feed.
 double stepMinutes(const txpos& from, const txpos& to, int stepType)
 {
     const double length = std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
     double speed = stepType == kRapidStep ? mchDef().rates.rapidXY : motPathMotion().feedRate;
+    if (runOptions().animWait > 0)
+        speed = runOptions().animWait;
     if (!(speed > 1e-5))
         speed = kFallbackFeed;
     return length / speed;
@@ -58,8 +58,14 @@ void viewForgetPlayedSteps() { g_played.fill(PlayedStep{}); }
 
 double viewPlaybackFactor(int slider)
 {
-    return slider >= 0 && slider < static_cast<int>(kPlaybackFactors.size()) ? kPlaybackFactors[static_cast<size_t>(slider)]
-                                                                             : 0.0;
+    // a level's frame time is the machine time one frame shows
+    if (slider < 0 || slider >= kFastestLevel)
+        return 0.0;
+    const auto level = static_cast<size_t>(slider);
+    double frameTime = runOptions().animSpeeds[level];
+    if (!std::isfinite(frameTime) || !(frameTime > 0))
+        frameTime = kDefaultAnimSpeeds[level]; // a file's zero plays as the default does
+    return frameTime / kFrame.count();
 }
 
 void viewPlayStep(const txpos& to, int stepType)

@@ -3,8 +3,8 @@
 #pragma once
 #include "sl_types.h"
 
-// The factor machine time is sped up by at each slider position (0 slowest); 0 for the
-// fastest position, which runs flat out.
+// The factor machine time is sped up by at each slider position (0 slowest): the level's
+// frame time (run options) over a frame's; 0 for the fastest position, which runs flat out.
 double viewPlaybackFactor(int slider);
 // Plays the current path's steps up to `to` in the active view, from where the tool was last
 // drawn, once they owe a frame's time; nothing in a batch, at the fastest speed or for the

@@ -141,14 +141,14 @@ long guiInitRuler()
     g_ruler.shown = true;
     txpos lo{}, hi{};
     if (!g_ruler.ticksSet && worksBox(&lo, &hi)) {
-        // the ticks of the first call follow the stock: a tenth and half of its largest extent,
-        // rounded down to a power of ten
+        // the ticks of the first call follow the stock: a tenth and half of its largest extent
+        // rounded down to a power of ten, then that power and five times it; whole millimetres
+        // at least, as the ruler's window edits them
         const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-        const double decade = std::pow(10.0, std::floor(std::log10(std::max(extent, 1.0))));
-        g_ruler.ticks[0] = decade / 100;
-        g_ruler.ticks[1] = decade / 20;
-        g_ruler.ticks[2] = decade / 10;
-        g_ruler.ticks[3] = decade / 2;
+        const double decade = std::pow(10.0, std::floor(std::log10(std::max(extent, 10.0))));
+        const double ticks[4] = {decade / 10, decade / 2, decade, decade * 5};
+        for (int i = 0; i < 4; ++i)
+            g_ruler.ticks[i] = std::max(1.0, std::round(ticks[i]));
         g_ruler.origin = lo;
         g_ruler.length = extent;
         g_ruler.ticksSet = true;

@@ -4,6 +4,7 @@
 #include "analysisdlg/hole_report_dlg.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "analysisdlg/hole_report_select.h"
@@ -22,7 +23,8 @@ constexpr UINT kTextCoordPrefix = 20700, kTextProgram = 21026, kTextMachineZero 
 constexpr UINT kTextFilter = 21027, kTextCoord = 21028, kTextWorkColumn = 20246;
 constexpr UINT kTextProcessNo = 21029, kTextProcessValue = 21030, kTextTool = 20248, kTextCycle = 20249;
 constexpr UINT kTextDetail = 21401, kTextDetailOption = 21402, kTextMachineCoords = 21403, kTextAlongAxis = 21404,
-               kTextStepFirst = 21405, kTextStepBack = 21406, kTextStepOn = 21407, kTextStepLast = 21408;
+               kTextStepFirst = 21405, kTextStepBack = 21406, kTextStepOn = 21407, kTextStepLast = 21408,
+               kTextDistance = 21399;
 using H = CHoleReport;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Hole report"},
@@ -51,6 +53,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextStepBack, L"<"},
     {kTextStepOn, L">"},
     {kTextStepLast, L">|"},
+    {kTextDistance, L"Distance from the hole picked before"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -71,6 +74,7 @@ constexpr TxFormItem kItems[] = {
     {H::kStepLast, K::PushButton, kTextStepLast, 5, 3},
     {H::kDetailPoints, K::List, 0, 6, 0, 1, 2},
     {H::kDetailDistances, K::List, 0, 6, 2, 1, 2},
+    {H::kPickDistance, K::Label, 0, 7, 0, 1, 4},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
 
@@ -300,6 +304,7 @@ void CHoleReport::TakeHole(int row)
     }
     if (guiCheckHoleReport() != 0)
         Control(kProcessNames).text = names;
+    Control(kPickDistance).text.clear();
     CountMarks();
     if (m_services.redrawViews)
         m_services.redrawViews();
@@ -381,7 +386,10 @@ LRESULT CHoleReport::OnCellInfo(WPARAM list, LPARAM lParam)
     if (list == reinterpret_cast<WPARAM>(&List(kHoles))) {
         cell->strText = HoleCell(cell->nItem, cell->nSubItem);
         const auto hole = holeData(cell->nItem, m_nFilter);
-        if (hole && hole->leadInts[3] > 0) {
+        if (cell->nItem == List(kHoles).GetSelectedItem()) {
+            cell->clrBack = kSelectedBack;
+            cell->clrText = kSelectedText;
+        } else if (hole && hole->leadInts[3] > 0) {
             bool flagged = false;
             for (int p = 0; p < kMostProcessStates; ++p)
                 flagged = flagged || hole->ints[2 + p] == kProcessFlagged;
@@ -419,6 +427,7 @@ void CHoleReport::FormSelected(UINT id, int index)
         ShowFilter(index);
     } else if (id == kCoord && index >= 0) {
         guiSetCoord(m_bCoordFixed ? kCoordWork : index);
+        m_bPicked = false; // the next pick's distance would mix two coordinate systems
         List(kHoles).SetItemCountEx(static_cast<int>(holeCount(m_nFilter)));
     } else if (id == kDetailOption && index >= 0) {
         m_nDetailOption = index == 0 ? 0 : 1;
@@ -459,4 +468,31 @@ void CHoleReport::Close(INT_PTR result)
     if (m_services.redrawViews)
         m_services.redrawViews();
     EndDialog(static_cast<int>(result));
+    if (m_ended)
+        m_ended();
+}
+
+void CHoleReport::HolePicked()
+{
+    long row = 0;
+    if (guiGetCurHoleIndex(&row, m_nFilter) != 0)
+        return; // no hole of the filter
+    List(kHoles).SelectItem(static_cast<int>(row));
+    List(kHoles).EnsureVisible(static_cast<int>(row));
+    TakeHole(static_cast<int>(row));
+    const auto hole = holeData(static_cast<int>(row), m_nFilter);
+    if (!hole) {
+        ShowStatesAgain();
+        return;
+    }
+    const std::array<double, 3> at{hole->dbls[0], hole->dbls[1], hole->dbls[2]};
+    if (m_bPicked) {
+        const double dx = at[0] - m_lastPick[0], dy = at[1] - m_lastPick[1], dz = at[2] - m_lastPick[2];
+        Control(kPickDistance).text = text(kTextDistance) + TxFormatString(L" : %.4lf (X %.4lf, Y %.4lf, Z %.4lf)",
+                                                                           std::sqrt(dx * dx + dy * dy + dz * dz),
+                                                                           dx, dy, dz);
+    }
+    m_bPicked = true;
+    m_lastPick = at;
+    ShowStatesAgain(); // the pick came from the view, not from the report's own controls
 }

@@ -4,20 +4,27 @@
 // mode lists the chosen cycle's reference points and peck depths and steps the tool through
 // the cycle in the views.
 #pragma once
+#include <array>
+#include <functional>
 #include <string>
 
 #include "analysisdlg/analysis_services.h"
 #include "mfc/form_dialog.h"
 
+// The frame's pick bit while the report is open: a click on a shown hole picks it.
+constexpr long PICKMODE_HOLE = 0x400000;
+
 class CHoleReport : public TxDynamic<CHoleReport, CTxFormDialog, "CHoleReport"> {
 public:
     static constexpr UINT IDD = 577;
     static constexpr UINT kFilter = 1965, kCoord = 2600, kHoles = 1967, kProcesses = 1968, kMarks = 1970,
-                          kProcessNames = 1004, kReport = 1897;
+                          kProcessNames = 1004, kPickDistance = 1005, kReport = 1897;
     static constexpr UINT kDetail = 2143, kDetailOption = 2737, kDetailPoints = 1972, kDetailDistances = 1973,
                           kStepFirst = 1898, kStepBack = 1899, kStepOn = 1900, kStepLast = 2115;
     static constexpr int kDetailPointRows = 7, kDetailDistanceRows = 3;
-    // A hole with a process the check flagged, and a hole with processes otherwise.
+    // The chosen hole, a hole with a process the check flagged, and a hole with processes
+    // otherwise.
+    static constexpr COLORREF kSelectedBack = RGB(0, 0, 255), kSelectedText = RGB(220, 220, 220);
     static constexpr COLORREF kFlaggedBack = RGB(255, 0, 0), kFlaggedText = RGB(220, 220, 220),
                               kDrilledBack = RGB(255, 150, 0), kDrilledText = RGB(20, 20, 20);
 
@@ -42,6 +49,11 @@ public:
     std::wstring DetailDistanceCell(int row, int column) const;
     // Whether the coordinate choice is fixed at 2 (no hole has a work coordinate).
     bool CoordFixed() const { return m_bCoordFixed; }
+    // A hole picked in the view (the engine's current hole): its row is chosen, and the
+    // distance from the hole picked before it shown.
+    void HolePicked();
+    // Called once the report has closed (the window leaves its hole pick).
+    std::function<void()> m_ended;
 
 private:
     void FillCoordChoice();
@@ -68,4 +80,6 @@ private:
     int16_t m_nDetail = 0;       // 1 once the detail mode was entered
     int16_t m_nDetailOption = 0; // 1: the points along the hole's axis from its entrance
     int m_nProcessRow = 0;
+    bool m_bPicked = false; // a hole was picked in the view since the coordinates last changed
+    std::array<double, 3> m_lastPick{};
 };

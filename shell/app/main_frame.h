@@ -61,6 +61,7 @@ class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
+class CHoleReport;
 class CModelComp;
 class CModelCompQor;
 class CTxKeyMouseBind;
@@ -825,8 +826,11 @@ public:
     void OnReports();
     // The times summed since the last reset, their reset and the cutting history.
     void OnReportReset();
-    // The holes the last run drilled, with their processes and their report table.
+    // The holes the last run drilled, with their processes and their report table; modeless,
+    // with the views picking holes while it is open.
     void OnHoleReport();
+    // The window in the hole report's slot, null when none is open.
+    CHoleReport* HoleReportWindow() const;
     // The hole report's detail mode on (the show elements it needs) or ended (as they were).
     void ShowHoleDetail(bool shown);
     bool m_bHoleDetailShown = false;
@@ -1162,6 +1166,8 @@ public:
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
     // The ruler's slot, kept the same way.
     std::unique_ptr<CRuler> m_pRuler;
+    // The hole report's slot, kept the same way.
+    std::unique_ptr<CHoleReport> m_pHoleReport;
     // The model comparison of the tile-stock editions, modeless, and the views' binding it
     // installs while open (with the binding it replaced).
     std::unique_ptr<CModelCompQor> m_pModelCompQor;

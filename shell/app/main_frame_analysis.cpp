@@ -124,7 +124,24 @@ void CMainFrame::OnHoleReport()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    CHoleReport(AnalysisServices(), this).DoModal();
+    if (CHoleReport* open = HoleReportWindow()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
+    if (m_pHoleReport)
+        AfxGetBackend().CloseModeless(*m_pHoleReport);
+    SetPickMode(PICKMODE_HOLE, true);
+    m_pHoleReport = std::make_unique<CHoleReport>(AnalysisServices(), this);
+    m_pHoleReport->m_ended = [this] {
+        if (m_lPickMode & PICKMODE_HOLE)
+            SetPickMode(0, true);
+    };
+    AfxGetBackend().ShowModeless(*m_pHoleReport);
+}
+
+CHoleReport* CMainFrame::HoleReportWindow() const
+{
+    return m_pHoleReport && !m_pHoleReport->IsEnded() ? m_pHoleReport.get() : nullptr;
 }
 
 void CMainFrame::OnHoleComparison()

@@ -31,6 +31,7 @@
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
+#include "analysisdlg/hole_report_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
@@ -572,6 +573,11 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the two-point adjustment of a DXF layer ends with its pick mode
     if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
         DxfDisplay()->EndPick();
+    // another tool's pick closes the hole report, which picks holes while it is open
+    if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr) {
+        holes->OnCancel();
+        AfxGetBackend().CloseModeless(*holes);
+    }
     SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
@@ -651,6 +657,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
             SolidDispWindow()->Apply();
         }
     }
+    if ((m_lPickMode & PICKMODE_HOLE) && HoleReportWindow())
+        HoleReportWindow()->HolePicked();
     if ((m_lPickMode & PICKMODE_DXF_ADJUST) && DxfDisplay() && DxfDisplay()->Adjust())
         DxfDisplay()->Adjust()->Picked();
     if (m_lPickMode & kPickPointTool)

@@ -122,9 +122,12 @@ BOOL CAnimSetting::WriteValues()
     for (size_t i = 0; i < values.size(); ++i)
         if (m_texts[i] != m_loadedTexts[i] && !TxParseNumber(m_texts[i], values[i]))
             values[i] = 0.0; // not a number: refused below as not above zero
+    // a typed value is checked against its neighbours; one in use but not typed must still be
+    // above zero (a fixed feed of 0 switched on)
     for (size_t i = 0; i < values.size(); ++i) {
-        const bool typed = m_texts[i] != m_loadedTexts[i] && Control(editOf(i)).enabled;
-        if (const UINT refusal = typed ? Refusal(i, values) : 0) {
+        const bool typed = m_texts[i] != m_loadedTexts[i];
+        const UINT untypedRefusal = values[i] >= kLeast ? 0 : kTextNotAboveZero;
+        if (const UINT refusal = !Control(editOf(i)).enabled ? 0 : typed ? Refusal(i, values) : untypedRefusal) {
             AfxMessageBox(refusal, MB_ICONERROR);
             return FALSE;
         }

@@ -60,6 +60,8 @@
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "app/work_edit_dlg.h"
+#include "analysisdlg/hole_report_dlg.h"
+#include "gui_hole.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
@@ -1321,6 +1323,13 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     ASSERT_NE(window, nullptr);
     const Image ruled = windowPixels();
     EXPECT_GT(differingPixels(plain, ruled), kFewPixels) << "the ruler is drawn";
+    // over the example's stock the ticks come every 1 and 5 mm (a tenth of that before, shown
+    // as 0 and 0 and drawn as a line without ticks)
+    for (const auto& [edit, shown] : {std::pair{CRuler::kTicks, "5"}, std::pair{CRuler::kTicks + 1, "1"}}) {
+        auto* ticks = window->findChild<QLineEdit*>(QString::number(edit));
+        ASSERT_NE(ticks, nullptr);
+        EXPECT_EQ(ticks->text().toStdString(), shown);
+    }
     auto* step = window->findChild<QLineEdit*>(QString::number(CRuler::kStep));
     ASSERT_NE(step, nullptr);
     step->selectAll();
@@ -1339,6 +1348,62 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     EXPECT_EQ(frame_->RulerWindow(), nullptr);
     EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
     EXPECT_LE(differingPixels(plain, windowPixels()), kFewPixels) << "the ruler is gone";
+}
+
+// Run > Hole report after holes.nc ran with the hole check on: the report stays open beside
+// the view, and two holes clicked in the view from above, (80, 20) then (20, 60), are chosen
+// in turn, sqrt(60² + 40²) = 72.1110 apart (TX_GUI_HOLE_REPORT_SCREENSHOT names the PNG of the
+// report then).
+TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
+{
+    TxQtBackend& qt = *session_->qt;
+    // the simulation page's "Check holes", as its OK leaves it
+    const DWORD options = frame_->m_dwSimOptions;
+    frame_->m_dwSimOptions |= kSimHoleCheck;
+    guiSetHoleCheck(1);
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "holes.nc", fs::path(data()) / "holes.nc",
+                  fs::copy_options::overwrite_existing);
+    openNc(platFromUtf8(data()) + L"/holes.nc");
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    ASSERT_TRUE(session_->trigger("&Hole report..."));
+    qt.ProcessEventsFor(200);
+    CHoleReport* report = frame_->HoleReportWindow();
+    ASSERT_NE(report, nullptr) << "open beside the views";
+    EXPECT_EQ(report->List(CHoleReport::kHoles).GetItemCount(), 5);
+    EXPECT_TRUE(frame_->m_lPickMode & PICKMODE_HOLE);
+    const auto click = [&](double x, double y) {
+        const auto at = shownAt({x, y, 30});
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at[0], at[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at[0], at[1]));
+        qt.ProcessEventsFor(200);
+        return report->List(CHoleReport::kHoles).GetSelectedItem();
+    };
+    EXPECT_EQ(click(80, 20), 1) << "holes.nc drills (20, 20) first, then (80, 20)";
+    EXPECT_EQ(click(20, 60), 3);
+    EXPECT_EQ(platToUtf8(report->Control(CHoleReport::kPickDistance).text),
+              "Distance from the hole picked before : 72.1110 (X -60.0000, Y 40.0000, Z 0.0000)");
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CHoleReport::kHoles)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    if (const char* screenshot = std::getenv("TX_GUI_HOLE_REPORT_SCREENSHOT")) {
+        // the report alone: it is taller than the screen leaves below the view
+        window->move(QPoint(0, 0));
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(grabWithBar(*window, *window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->HoleReportWindow(), nullptr);
+    EXPECT_FALSE(frame_->m_lPickMode & PICKMODE_HOLE) << "the view picks nothing once it closed";
+    // the example job back, its stock cut again, for the tests after this one
+    frame_->m_dwSimOptions = options;
+    guiSetHoleCheck(0);
+    openNc(platFromUtf8(data()) + L"/job.nc");
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
 }
 
 // The work a view shows: the toolbar's work combo lists every work and the example's one

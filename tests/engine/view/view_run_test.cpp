@@ -8,6 +8,9 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "view/tool_path.h"
+#include "view/view_playback.h"
+#include "core/run_options.h"
+#include "gui_engine.h"
 #include "core/engine_lock.h"
 #include "motion/mof_file.h"
 #include "core/lock_hand_over.h"
@@ -509,3 +512,24 @@ TEST_F(ViewJobTest, AWaitingThreadGetsTheLockInsideABlockWithoutChangingTheCut)
 }
 
 } // namespace
+
+// The animation page's frame times set the playback's speed at each slider level: a level's
+// frame time of 400 ms of machine time shows four times faster than real time; the fastest
+// level runs flat out, and a zero from a stored file plays as the default does.
+TEST_F(ViewJobTest, TheSpeedLevelsFrameTimeSetsThePlaybacksSpeed)
+{
+    tagGUIPackParams block{};
+    guiGetSimSetting(6, &block);
+    EXPECT_DOUBLE_EQ(viewPlaybackFactor(0), block.dbls[0] / 100) << "the default levels";
+    const double frameTimes[5] = {100, 400, 0, 6400, 9000};
+    std::copy_n(frameTimes, 5, block.dbls);
+    guiSetSimSetting(6, &block, false);
+    EXPECT_DOUBLE_EQ(viewPlaybackFactor(0), 1.0);
+    EXPECT_DOUBLE_EQ(viewPlaybackFactor(1), 4.0);
+    EXPECT_DOUBLE_EQ(viewPlaybackFactor(2), kDefaultAnimSpeeds[2] / 100);
+    EXPECT_DOUBLE_EQ(viewPlaybackFactor(3), 64.0);
+    EXPECT_EQ(viewPlaybackFactor(4), 0.0);
+    EXPECT_EQ(viewPlaybackFactor(-1), 0.0);
+    std::copy(kDefaultAnimSpeeds.begin(), kDefaultAnimSpeeds.end(), block.dbls);
+    guiSetSimSetting(6, &block, false);
+}

@@ -70,7 +70,7 @@ TEST_F(HoleReport, TheHolesOfTheRunAreListedWithTheirProcessesAndStops)
 {
     struct Seen {
         int holes = -1, processes = -1, marks = -1;
-        std::wstring firstHole[3], process[4], names;
+        std::wstring firstHole[3], process[5], names;
     } all, several;
     std::vector<int> perFilter;
     bool fixed = false, coordShown = false;
@@ -86,13 +86,14 @@ TEST_F(HoleReport, TheHolesOfTheRunAreListedWithTheirProcessesAndStops)
                 seen.firstHole[c] = holes.GetCellInfo(0, c + 2).strText;
             seen.processes = processes.GetItemCount();
             processes.Click(processes.GetItemCount() - 1, 0);
-            for (int c = 0; c < 4; ++c)
-                seen.process[c] = processes.GetCellInfo(processes.GetItemCount() - 1, c + 2).strText;
+            for (int c = 0; c < 5; ++c)
+                seen.process[c] = processes.GetCellInfo(processes.GetItemCount() - 1, c + 1).strText;
             seen.marks = report.List(CHoleReport::kMarks).GetItemCount();
             seen.names = report.Control(CHoleReport::kProcessNames).text;
         };
         look(all);
-        EXPECT_EQ(holes.GetCellInfo(0, 0).clrBack, CHoleReport::kDrilledBack) << "a hole with processes";
+        EXPECT_EQ(holes.GetCellInfo(0, 0).clrBack, CHoleReport::kSelectedBack) << "the chosen hole";
+        EXPECT_EQ(holes.GetCellInfo(1, 0).clrBack, CHoleReport::kDrilledBack) << "a hole with processes";
         for (int filter = 0; filter < 4; ++filter) {
             report.FormSelected(CHoleReport::kFilter, filter);
             perFilter.push_back(holes.GetItemCount());
@@ -109,10 +110,11 @@ TEST_F(HoleReport, TheHolesOfTheRunAreListedWithTheirProcessesAndStops)
     EXPECT_EQ(all.firstHole[1], L"20.0000");
     EXPECT_EQ(all.firstHole[2], L"32.0000");
     EXPECT_EQ(all.processes, 2) << "spotted with T2, then drilled with T3";
-    EXPECT_EQ(all.process[0], L"T3");
-    EXPECT_EQ(all.process[1], L"G83 /Z15.0000 /R32.0000");
-    EXPECT_EQ(all.process[2], L"150.0000");
-    EXPECT_EQ(all.process[3], L"900.0000");
+    EXPECT_EQ(all.process[0], L"2") << "the second process, as the report and its CSV number it";
+    EXPECT_EQ(all.process[1], L"T3");
+    EXPECT_EQ(all.process[2], L"G83 /Z15.0000 /R32.0000");
+    EXPECT_EQ(all.process[3], L"150.0000");
+    EXPECT_EQ(all.process[4], L"900.0000");
     EXPECT_EQ(all.names, L"G81\r\nG83\r\n");
     EXPECT_GT(all.marks, 1) << "the drill's pecks and the bottom";
     EXPECT_EQ(perFilter, (std::vector<int>{5, 1, 4, 0}));

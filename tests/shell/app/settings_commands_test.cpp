@@ -253,6 +253,9 @@ TEST_F(SettingsCommands, TheDisplayPageSetsTheShowWordAndWhatNewViewsStartWith)
 TEST_F(SettingsCommands, TheAnimationPageSetsTheLevelsAndRefusesTimesOutOfOrder)
 {
     tagGUIPackParams block{};
+    guiGetSimSetting(6, &block);
+    for (int i = 0; i < CAnimSetting::kLevels; ++i)
+        EXPECT_GT(block.dbls[i], i > 0 ? block.dbls[i - 1] : 0.0) << "the defaults: ascending frame times above 0";
     for (int i = 0; i < CAnimSetting::kLevels; ++i)
         block.dbls[i] = 10.0 * (i + 1);
     guiSetSimSetting(6, &block, false);
@@ -266,6 +269,8 @@ TEST_F(SettingsCommands, TheAnimationPageSetsTheLevelsAndRefusesTimesOutOfOrder)
         {CAnimSetting::kFirstStep + 2, L"45", L"A level's frame time cannot be greater than the faster level's."},
         {CAnimSetting::kFirstStep, L"0", L"Enter a number greater than 0."},
         {CAnimSetting::kFixedFeed, L"abc", L"Enter a number greater than 0."},
+        {CAnimSetting::kFixedFeed, L"0.0", L"Enter a number greater than 0."},
+        {CAnimSetting::kFirstStep, L"0.0", L"Enter a number greater than 0."},
     };
     std::vector<std::wstring> texts;
     showSheet([&](CSimSettingsPropSheet& sheet) {

@@ -83,6 +83,8 @@ TEST_F(Ruler, TicksAreWholeNumbersAndStepsMoveAndLengthenTheRuler)
     // the first opening takes its ticks from the stock; the ones set after it stay
     R* first = open();
     ASSERT_NE(first, nullptr);
+    for (UINT tick = R::kTicks; tick < R::kTicks + 4; ++tick)
+        EXPECT_GE(TxLeadingNumber(first->Control(tick).text), 1) << "a tick every millimetre at least";
     first->OnCancel();
     auto ticks = engineRuler();
     ticks->dbls[1] = 2.7;
