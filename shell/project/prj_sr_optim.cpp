@@ -3,8 +3,11 @@
 #include "project/prj_sr_optim.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <memory>
 
 #include "foundation/shell_status.h"
+#include "gui_load.h"
 #include "gui_optimize.h"
 
 namespace {
@@ -154,10 +157,10 @@ void CTxPrjSrOptim::RegisterNumbers()
     }
 }
 
-// The cutting-load settings stay as the file had them until the engine keeps them.
 void CTxPrjSrOptim::GetFromEngine()
 {
     GetOutputSetting();
+    GetLoadSettings();
     for (const SettingGroup& group : SettingGroups()) {
         const auto params = PrjGetEngineSetting(group.type);
         if (!params)
@@ -182,8 +185,7 @@ void CTxPrjSrOptim::GetOutputSetting()
 // The output switches and margins go as the whole output setting; the feed and angle
 // values through their setters (both forms of the angle values, whatever the feed-value
 // mode); the corner, air-cut and approach settings as whole settings; then the machine-time
-// switch and override. The cutting-load settings stay as the file had them until the engine
-// keeps them.
+// switch and override and the cutting-load options.
 void CTxPrjSrOptim::SetToEngine()
 {
     SetOutputSetting();
@@ -201,6 +203,38 @@ void CTxPrjSrOptim::SetToEngine()
     }
     guiSetOptM(static_cast<int16_t>(m_optimiseMachineTime));
     guiSetOptmtsOverrideS(m_machineTimeOverrides[1]);
+    SetLoadSettings();
+}
+
+// The two evaluation switches of the analysis, and of its optimised program the feed step
+// per revolution, the file name and where it is written.
+void CTxPrjSrOptim::GetLoadSettings()
+{
+    tagGUIPackParams analysis{};
+    if (guiGetLoadSetting(&analysis) == 0) {
+        m_loadPerSpin = (analysis.ints[0] & kLoadPerSpindleTurn) ? 1 : 0;
+        m_loadOnlyMax = (analysis.ints[0] & kLoadOnlyMaximum) ? 1 : 0;
+    }
+    auto program = std::make_unique<tagGUIPackParams>();
+    if (guiGetLoadOptSetting(program.get()) == 0) {
+        m_loadPitchPerRevolution = program->dbls[3];
+        m_loadFile.assign(program->paths[0], wcsnlen(program->paths[0], kGuiPathChars));
+        m_saveNcToFolder = program->flags[0] ? 1 : 0;
+    }
+}
+
+// The feed limits of the optimised program that the section does not hold stay the engine's.
+void CTxPrjSrOptim::SetLoadSettings()
+{
+    guiSetLoadPerSpin(static_cast<int16_t>(m_loadPerSpin));
+    guiSetLoadOnlyMax(static_cast<int16_t>(m_loadOnlyMax));
+    auto program = std::make_unique<tagGUIPackParams>();
+    if (guiGetLoadOptSetting(program.get()) != 0)
+        return;
+    program->dbls[3] = m_loadPitchPerRevolution;
+    program->flags[0] = static_cast<int16_t>(m_saveNcToFolder);
+    guiSetLoadOptSetting(program.get());
+    guiSetLoadOptFilePath(m_loadFile.c_str());
 }
 
 void CTxPrjSrOptim::SetFeedValues()

@@ -38,6 +38,8 @@ private:
     void GetOutputSetting();
     void SetOutputSetting();
     void SetFeedValues();
+    void GetLoadSettings();
+    void SetLoadSettings();
 
     uint32_t m_outputs = 0; // output switches, as the engine's output setting bits
     double m_outputValues[3] = {}; // edge, tool and Z retract

@@ -83,6 +83,11 @@ TEST_F(NcRenumber, BlocksGetFreshSequenceNumbers)
         {{}, "G01X1N5\n", L"N0010G01X1|"},
         {{}, "O2000\nG01X1\nG01X2\n", L"O2000|N2000G01X1|N2010G01X2|"},
         {{4, 10, 10, 1, 0}, "G00X0\nO2000\nG01X1\n", L"N0010G00X0|O2000|N0020G01X1|"},
+        // start 10, step 10, restart ticked: the start serves the blocks before the first
+        // program number; after O1000 the count goes on from 1000
+        {{4, 10, 10, 1, 1}, "G00X0\nO1000\nG90\nT1\n", L"N0010G00X0|O1000|N1000G90|N1010T1|"},
+        // the new word takes the old one's place: what followed it stays as it was
+        {{}, "N5 G90 G17\nN6G01X1\n", L"N0010 G90 G17|N0020G01X1|"},
         {{}, "/1G01X1\n", L"/1N0010G01X1|"},
         {{}, "G00X0\n\nG01X1\n", L"N0010G00X0||N0020G01X1|"},
         {{3, 1234, 1, 1, 1}, "G01X1\n", L"N234G01X1|"},

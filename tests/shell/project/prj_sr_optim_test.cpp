@@ -1,9 +1,10 @@
-// The feed optimisation section: the output switches and values reach the engine's
-// optimisation output setting after a load, the other settings are kept while the engine
-// refuses them, and the feed-source word and the removal volumes of older files read as
+// The feed optimisation section: the output switches and values and the cutting-load options
+// reach the engine after a load, the other settings are kept while the engine refuses them,
+// and the feed-source word and the removal volumes of older files read as
 // the section decides.
 #include <gtest/gtest.h>
 
+#include "gui_load.h"
 #include "shell/project/prj_section_fixture.h"
 
 namespace {
@@ -106,6 +107,34 @@ TEST_F(PrjOptimSectionTest, OptimisationValuesReachTheEngine)
     const auto machineTime = engineSetting(16);
     EXPECT_EQ(machineTime->flags[1], 1);
     EXPECT_EQ(machineTime->dbls[1], 80.0);
+}
+
+// The cutting-load options of a loaded file are what the load analysis's options show and
+// its next run uses; a save writes what was changed there since.
+TEST_F(PrjOptimSectionTest, CuttingLoadOptionsReachTheEngineAndComeBack)
+{
+    ASSERT_EQ(load(kHeader21, {".operation.ucLoadPerSpin ON", ".operation.ucLoadOnlyMax ON", ".operation.ucOptSaveNcDir ON",
+                               ".operation.cFileName_Opt \"load/opt.nc\"", ".operation.optim_pitchf_mpr 0.150000"}),
+              0);
+    tagGUIPackParams analysis{};
+    ASSERT_EQ(guiGetLoadSetting(&analysis), 0);
+    EXPECT_EQ(analysis.ints[0] & (kLoadPerSpindleTurn | kLoadOnlyMaximum), kLoadPerSpindleTurn | kLoadOnlyMaximum);
+    auto program = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetLoadOptSetting(program.get()), 0);
+    EXPECT_EQ(program->dbls[3], 0.15);
+    EXPECT_EQ(program->flags[0], 1);
+    EXPECT_EQ(std::wstring(program->paths[0]), folder.file(L"load/opt.nc"));
+    EXPECT_EQ(program->dbls[0], 2000.0) << "the limits the section does not hold stay";
+
+    guiSetLoadOnlyMax(0);
+    guiSetLoadOptSaveNcDir(0);
+    guiSetLoadOptFilePath(L"");
+    const std::string text = savedText();
+    EXPECT_TRUE(hasLine(text, ".operation.ucLoadPerSpin ON")) << text;
+    EXPECT_TRUE(hasLine(text, ".operation.ucLoadOnlyMax OFF")) << text;
+    EXPECT_TRUE(hasLine(text, ".operation.ucOptSaveNcDir OFF")) << text;
+    EXPECT_TRUE(hasLine(text, ".operation.optim_pitchf_mpr 0.150000")) << text;
+    EXPECT_FALSE(hasLine(text, ".operation.cFileName_Opt \"load/opt.nc\"")) << text;
 }
 
 TEST_F(PrjOptimSectionTest, FeedSourceWordsAndOldRemovalVolumes)
