@@ -270,7 +270,7 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     EXPECT_EQ(settingBits(5), 0u);
     tagGUIPackParams after{};
     guiGetSimSetting(6, &after);
-    EXPECT_EQ(after.dbls[0], 0.0);
+    EXPECT_EQ(after.dbls[0], kDefaultAnimSpeeds[0]) << "the default frame time";
     EXPECT_EQ(after.ints[0], RunOptions{}.animSlider) << "the default speed";
     tagGUIPackParams files{};
     guiGetSimSetting(kFileSettings, &files);
