@@ -575,17 +575,24 @@ void cancelCompAfterTheJoin(bool cancels)
         heidCallKeyword(L"RADIUS_COMP_CANCEL", L'G', 40);
 }
 
+// The join's form and the block's path words; false when the block ends there (its form
+// is warned of as not carried out, or a number could not be read).
+bool readJoinBlock(int32_t first, Join* join)
+{
+    if (!readJoinForm(first, join)) {
+        heidWarnNotCarriedOut();
+        return false;
+    }
+    heidReadPathWords(first + 1);
+    return !heidState().numberError;
+}
+
 } // namespace
 
 void heidApproachBlock(int32_t first)
 {
     Join join;
-    if (!readJoinForm(first, &join)) {
-        heidWarnNotCarriedOut();
-        return;
-    }
-    heidReadPathWords(first + 1);
-    if (heidState().numberError)
+    if (!readJoinBlock(first, &join))
         return;
     double a[3], q[3];
     if (join.polar)
@@ -623,12 +630,7 @@ void heidApproachBlock(int32_t first)
 void heidDepartureBlock(int32_t first)
 {
     Join join;
-    if (!readJoinForm(first, &join)) {
-        heidWarnNotCarriedOut();
-        return;
-    }
-    heidReadPathWords(first + 1);
-    if (heidState().numberError)
+    if (!readJoinBlock(first, &join))
         return;
     double q[3];
     heidCurrentPosition(q);
