@@ -157,9 +157,13 @@ int rememberedIndex(AddressIndexCache& cache, const AddressDefinition* address, 
     return cache.index;
 }
 
-// The status text of a sequence number: N100, or N12.5 for a value with a fraction.
-std::wstring sequenceText(wchar_t letter, double value)
+// The status text of a sequence number: N100, N12.5 for a value with a fraction, or the
+// letter and the name of an OSP sequence name.
+std::wstring sequenceText(wchar_t letter, const BlockWord& w)
 {
+    if (cncIsOspController() && w.text[0])
+        return std::wstring(1, letter) + w.text;
+    const double value = w.value;
     wchar_t text[64];
     if (value != std::trunc(value))
         std::swprintf(text, 64, L"%lc%.15g", static_cast<wint_t>(letter), value);
@@ -293,7 +297,7 @@ long kwSequenceNumber(const BlockWords&, AddressDefinition* address, KeywordDefi
         return 0;
     flags.sequenceSeen = 1;
     if (w)
-        ncStatusInputs().sequence = sequenceText(address ? address->letter : L'N', w->value);
+        ncStatusInputs().sequence = sequenceText(address ? address->letter : L'N', *w);
     const std::wstring& text = ncStatusInputs().sequence;
     std::wstring& name = reportProcessName();
     if (reportGroupingMode().grouping == 1 && !ncInSearchRun() && name.empty() && text.starts_with(L'N'))
