@@ -14,10 +14,12 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
+#include "sl_color.h"
 #include "sl_facet_ops.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
+#include "sl_view.h"
 #include "txl_stock.h"
 #include "txl_tcstock.h"
 #include "vml_machine.h"
@@ -333,7 +335,17 @@ void wrkDrawJigsAndChucks()
             const tagSLm4x4s placement = wrkItemPlacement(*item);
             glPushMatrix();
             glMultMatrixd(placement.m);
-            slShowFacets(facets, 0);
+            // the set-up colour, or red once a tool or holder has met the item
+            const int16_t* marks = item->motItemCollisionMarks;
+            const bool hit = marks[0] || marks[1] || marks[2];
+            constexpr long kShaded = 1;
+            constexpr float kAlpha = 0.5f;
+            slRender(kShaded);
+            if (hit)
+                slSetColorRGBA(1, 0, 0, kAlpha);
+            else
+                slSetColorRGBA(item->col[0] / 255.0f, item->col[1] / 255.0f, item->col[2] / 255.0f, kAlpha);
+            slShowFacets(facets, kShaded | kSlShowKeepColour);
             glPopMatrix();
         });
 }
