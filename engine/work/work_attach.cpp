@@ -323,29 +323,32 @@ tagSLm4x4s wrkItemPlacement(const WorkItem& item)
     return m;
 }
 
+void wrkDrawItemFacets(const WorkItem& item, const tagfacets* facets, bool hit)
+{
+    if (!facets)
+        return;
+    const tagSLm4x4s placement = wrkItemPlacement(item);
+    glPushMatrix();
+    glMultMatrixd(placement.m);
+    constexpr long kShaded = 1;
+    constexpr float kAlpha = 0.5f;
+    slRender(kShaded);
+    if (hit)
+        slSetColorRGBA(1, 0, 0, kAlpha);
+    else
+        slSetColorRGBA(item.col[0] / 255.0f, item.col[1] / 255.0f, item.col[2] / 255.0f, kAlpha);
+    slShowFacets(facets, kShaded | kSlShowKeepColour);
+    glPopMatrix();
+}
+
 void wrkDrawJigsAndChucks()
 {
     if (model() >= 0 || !shown(kWrkKindJig))
         return;
     for (const int32_t kind : {kWrkKindJig, kWrkKindChuck})
         wrkForEachItem(kind, [kind](int32_t unit, WorkItem* item) {
-            const tagfacets* facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets;
-            if (!facets)
-                return;
-            const tagSLm4x4s placement = wrkItemPlacement(*item);
-            glPushMatrix();
-            glMultMatrixd(placement.m);
-            // the set-up colour, or red once a tool or holder has met the item
             const int16_t* marks = item->motItemCollisionMarks;
-            const bool hit = marks[0] || marks[1] || marks[2];
-            constexpr long kShaded = 1;
-            constexpr float kAlpha = 0.5f;
-            slRender(kShaded);
-            if (hit)
-                slSetColorRGBA(1, 0, 0, kAlpha);
-            else
-                slSetColorRGBA(item->col[0] / 255.0f, item->col[1] / 255.0f, item->col[2] / 255.0f, kAlpha);
-            slShowFacets(facets, kShaded | kSlShowKeepColour);
-            glPopMatrix();
+            wrkDrawItemFacets(*item, kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets,
+                              marks[0] || marks[1] || marks[2]);
         });
 }
