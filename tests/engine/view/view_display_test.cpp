@@ -293,7 +293,7 @@ TEST_F(ViewDisplayTest, AJigShowsItsSetUpColourAndRedOnceAToolHasMetIt)
 // facets, in its set-up colour, and a pick names the work.
 class DisplayOnlyView : public ViewDisplayTest {
 protected:
-    int edition() const override { return kFlagPelmor; }
+    int startEdition() const override { return kFlagPelmor; }
     void TearDown() override
     {
         ViewDisplayTest::TearDown();
