@@ -20,6 +20,7 @@
 #include "sl_vec.h"
 #include "sl_view.h"
 #include "drawing/frame_outside_lock.h"
+#include "stockengine/stock_engine.h"
 #include "view/attachment_preview.h"
 #include "view/holder_opt_preview.h"
 #include "view/view_draw.h"
@@ -338,6 +339,8 @@ void viewDrawPreviewItems(long number)
         assemDrawCallback(&viewSlotTable()[static_cast<size_t>(number)], 0);
     if (p->kind == kPreviewStlView)
         drawStlViewModel();
+    if (const auto drawCollision = stkSlots().drawCollisionPreview; p->kind == kPreviewCollision && drawCollision)
+        drawCollision(&viewSlotTable()[static_cast<size_t>(number)]);
     if (showsEditedWork(p->kind) && wrkEditedWork() >= 0) {
         // the edited work alone, as the edit places it
         postures& slot = viewSlotTable()[static_cast<size_t>(number)];
