@@ -26,7 +26,7 @@ constexpr double kDegree = M_PI / 180.0;
 constexpr long kShowOutline = 34; // edges of the faces turned to the viewer
 constexpr long kShowSection = 2;  // a flat section: its edges from either side
 constexpr long kShowOwnColour = 0x100;
-constexpr int32_t kShapeSweepBox = 12928;
+constexpr int32_t kShapeSweepBox = 12928; // a sweep shape shown by its bounds, like the sweep file
 
 std::array<tagSolid*, kWrkSolidCount> g_solids{};
 
