@@ -122,8 +122,6 @@ void grdDrawColPreviewLayer(const ColPreviewServices& services)
 
 namespace {
 
-constexpr long kPreviewToolWithHolder = 64; // what toolDrawPreviewProfile draws of the preview tool
-
 // The preview tool's stencil pass: it marks where the tool covers the window, drawing nothing.
 void previewToolStencil(void*, int stencilPass)
 {
@@ -140,7 +138,7 @@ void previewToolStencil(void*, int stencilPass)
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_ALWAYS); // the drawn tool's own depth must not hide it from the pass
-    toolDrawPreviewProfile(kPreviewToolWithHolder);
+    toolDrawPreviewProfile(kPreviewMill);
     glPopAttrib();
 }
 
@@ -152,7 +150,7 @@ void grdDrawCollisionPreview(postures* view)
         return;
     // The shaded tool is drawn first and the overlay over it, unhidden: the marked region
     // lies in the tool's middle plane, behind its near faces.
-    toolDrawPreviewProfile(kPreviewToolWithHolder);
+    toolDrawPreviewProfile(kPreviewMill);
     ColPreviewServices services = grdGlColPreviewServices(view->view);
     services.drawProfile = previewToolStencil;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);

@@ -295,7 +295,9 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
     txpos a{}, b{};
     // the tool dialogs' previews show their tool, insert or holder; the assembly's its items;
     // the holder optimisation's its level
-    if (toolPreviewBox(p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b)) ||
+    // the collision preview shows the preview tool where its engine draws it
+    const bool collisionTool = p.kind == kPreviewCollision && stkSlots().drawCollisionPreview;
+    if (toolPreviewBox(collisionTool ? kPreviewMill : p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b)) ||
         (p.kind == kPreviewIndexHead && pvHolderOptPreviewBox(holderLevel(p), &a, &b))) {
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);

@@ -176,9 +176,10 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     EXPECT_EQ(gridImageRenders(slot(), true), partials);
 }
 
-// The collision detail's preview in the grid edition draws the colliding tool and marks in
-// red what of it lies beyond the collision's limit point; a limit beyond the whole tool marks
-// nothing, and a preview of another kind draws no overlay at all.
+// The collision detail's preview in the grid edition, fitted to the colliding tool (the
+// example's T1, D10 on a holder of radius 20, 120 long together) side on: red marks what of
+// the tool lies beyond the collision's limit point, x past x0 and z below z0; a limit beyond
+// the holder's radius marks nothing, and a preview of another kind draws no overlay.
 TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
 {
     constexpr int kSide = 200;
@@ -194,6 +195,7 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
         const long number = guiInitPreview(nullptr, surface.get(), kind, kSide, kSide, nullptr);
         EXPECT_GE(number, 6);
         EXPECT_EQ(guiSetPlaneTxView(number, 1), 0); // along -Y: x to the right, z up
+        EXPECT_EQ(guiSetMinMaxPreview(number, 0, kind, 1), 0);
         EXPECT_EQ(guiDrawTxView(number), 0);
         const Picture shown = surfacePixels(surface.get());
         EXPECT_EQ(guiTermPreview(number, kind), 0);
@@ -212,16 +214,16 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
         ColPreviewLimit limit;
         bool marked, lines;
     } cases[] = {
-        {"the tool's length beyond its axis", kPreviewCollision, {0, 200}, true, true},
-        {"a limit beyond the whole tool, its lines out of sight", kPreviewCollision, {1000, 200}, false, false},
-        {"a shapes preview", kPreviewShapes, {0, 200}, false, false},
+        {"the tool's whole length beyond its axis", kPreviewCollision, {0, 200}, true, true},
+        {"beyond the holder's radius", kPreviewCollision, {25, 200}, false, true},
+        {"a shapes preview", kPreviewShapes, {0, 10}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         grdColPreviewLimit() = c.limit;
         const std::array<int, 2> counts = drawn(c.kind);
-        EXPECT_EQ(counts[0] > 0, c.marked);
-        EXPECT_EQ(counts[1] > 0, c.lines);
+        EXPECT_EQ(counts[0] > 0, c.marked) << counts[0];
+        EXPECT_EQ(counts[1] > 0, c.lines) << counts[1];
     }
     grdColPreviewLimit() = {};
 }
