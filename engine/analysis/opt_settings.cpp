@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/axis_table.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/run_options.h"
 #include "gui_optimize.h"
 #include "mchdef/mch_definition.h"
 #include "motion/rotary_step.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_attach.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -303,8 +307,12 @@ void guiBatchSetOptimize(int16_t any)
     motRotaryStepSettings().batchOptimize = any != 0; // rapid rotary moves then take the configured step
 }
 
+// The leaning-holder check needs the attachment the batch names to be one the current
+// channel can mount: 1 when its attachment list has that number.
 int16_t guiBatchSetOptimizeFMT(long list)
 {
+    CEngineLockGuard guard;
     runOptions().optToolSetting = static_cast<int32_t>(list);
-    return 0; // no magazine keeps attachment lists yet
+    tagAttachList** attachments = &toolChannelRecord(toolChannelOfPath(ncCurrentPath())).attachList;
+    return txlGetAttachList(attachments, list) ? 1 : 0;
 }

@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+#include "drawing/view_postures.h"
 #include "sl_view.h"
 #include "sl_view_overlay.h"
+#include "tools/tool_preview.h"
 
 namespace {
 
@@ -116,4 +118,46 @@ void grdDrawColPreviewLayer(const ColPreviewServices& services)
     grdDrawColPreviewOverlay(services);
     if (services.drawProfile)
         services.drawProfile(services.view, 0);
+}
+
+namespace {
+
+// The preview tool's stencil pass: it marks where the tool covers the window, drawing nothing.
+void previewToolStencil(void*, int stencilPass)
+{
+    if (!stencilPass)
+        return;
+    // the tool's drawing sets its own render state: whatever it enables goes with the pass
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
+                 GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS); // the drawn tool's own depth must not hide it from the pass
+    toolDrawPreviewProfile(kPreviewMill);
+    glPopAttrib();
+}
+
+} // namespace
+
+void grdDrawCollisionPreview(postures* view)
+{
+    if (!view || !view->view)
+        return;
+    // The shaded tool is drawn first and the overlay over it, unhidden: the marked region
+    // lies in the tool's middle plane, behind its near faces.
+    toolDrawPreviewProfile(kPreviewMill);
+    ColPreviewServices services = grdGlColPreviewServices(view->view);
+    services.drawProfile = previewToolStencil;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    grdDrawColPreviewLayer(services);
+    glPopAttrib();
 }

@@ -31,3 +31,7 @@ ColPreviewServices grdGlColPreviewServices(void* view);
 long grdDrawColPreviewOverlay(const ColPreviewServices& services);
 // The layer: the profile's stencil pass, the overlay, the profile's visible pass.
 void grdDrawColPreviewLayer(const ColPreviewServices& services);
+
+struct postures;
+// The layer in an engine view: the preview tool's solid as its profile, with the overlay.
+void grdDrawCollisionPreview(postures* view);

@@ -22,6 +22,7 @@
 #include "core/engine_state.h"
 #include "view/view_layers.h"
 #include "work/section_snapshots.h"
+#include "work/work_solid.h"
 #include "drawing/view_postures.h"
 #include "core/engine_status.h"
 
@@ -470,8 +471,11 @@ void drawSectionProfile(int32_t work)
 
 void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags)
 {
-    if (work != grdModel().ownerWork)
+    // a work the grid holds no model of shows its display solid
+    if (work != grdModel().ownerWork) {
+        wrkShowGridWork(work, view, flags);
         return;
+    }
     if (grdModel().mode == kGridMode3Axis)
         gridDrawCallbackA(nullptr, view, flags);
     else

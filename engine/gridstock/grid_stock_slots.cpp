@@ -13,6 +13,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
+#include "gridstock/col_preview.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/first_contact.h"
 #include "gridstock/grid_edit.h"
@@ -159,6 +160,7 @@ void installSlots(StockEngineSlots& slots)
     slots.save = wrkSaveGridWork;
     slots.buildOutline = gridOutlineSlot;
     slots.draw = gridDrawWorkSlot;
+    slots.drawCollisionPreview = grdDrawCollisionPreview;
     slots.workFileModelInfo = gridModelInfo;
     slots.modelPitch = modelPitch;
     grdInstallEditSlots(slots);

@@ -200,6 +200,9 @@ struct StockEngineSlots {
     // Runs measure with the work's stock standing upright (its posture set aside), then puts
     // the posture back.
     void (*whileStockUpright)(int32_t work, const std::function<void()>& measure) = nullptr;
+    // Draws the collision preview of the engine's collision records (the preview tool in a
+    // side view, what lies beyond the collision's limit point marked) into the view.
+    void (*drawCollisionPreview)(postures* view) = nullptr;
     StockEditSlots edit; // the work edit's steps
 
     // The cut-volume accounting of an engine whose cuts run as queued tasks (the tile stock):

@@ -44,6 +44,7 @@
 #include "work/work_gui.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
+#include "work/work_solid.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
 
@@ -450,6 +451,7 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 void engFreeStockModels()
 {
     wrkFreeStockPolygons(-1);
+    wrkDestroyWorkSolid(-1);
     wrkClearFeaturePicks(); // the picks belong to the stocks that go, and so does the search
     cutFreeTCStock();
     if (!tileMode())
@@ -501,5 +503,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
 
 void wrkDisplayInstallSlots(StockEngineSlots& slots)
 {
+    slots.draw = wrkShowGridWork;
+    slots.stockBox = wrkWorkSolidBox;
     slots.workFileModelInfo = tileModelInfo;
 }

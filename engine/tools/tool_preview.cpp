@@ -39,7 +39,6 @@ long toolBuildPreviewShape(const tagToolList& tool)
 
 namespace {
 
-constexpr long kPreviewMill = 64, kPreviewInsert = 128, kPreviewHolder = 256;
 constexpr long kEdgeColour = 2, kShankColour = 3, kHolderColour = 4, kOutlineColour = 7;
 constexpr long kShapeDivisions = 36;
 

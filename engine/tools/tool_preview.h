@@ -11,6 +11,9 @@ long toolBuildPreviewShape(const tagToolList& tool);
 // The copy last built (its solid, when the build succeeded).
 tagToolList& toolPreviewShapeTool();
 
+// The tool dialogs' preview kinds.
+constexpr long kPreviewMill = 64, kPreviewInsert = 128, kPreviewHolder = 256;
+
 // Draws what a tool dialog's preview of that kind shows (64 the preview tool with its
 // holder, 128 the preview insert, 256 the preview holder) into the current GL context.
 void toolDrawPreviewProfile(long kind);

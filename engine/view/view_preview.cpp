@@ -20,6 +20,7 @@
 #include "sl_vec.h"
 #include "sl_view.h"
 #include "drawing/frame_outside_lock.h"
+#include "stockengine/stock_engine.h"
 #include "view/attachment_preview.h"
 #include "view/holder_opt_preview.h"
 #include "view/view_draw.h"
@@ -294,7 +295,9 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
     txpos a{}, b{};
     // the tool dialogs' previews show their tool, insert or holder; the assembly's its items;
     // the holder optimisation's its level
-    if (toolPreviewBox(p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b)) ||
+    // the collision preview shows the preview tool where its engine draws it
+    const bool collisionTool = p.kind == kPreviewCollision && stkSlots().drawCollisionPreview;
+    if (toolPreviewBox(collisionTool ? kPreviewMill : p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b)) ||
         (p.kind == kPreviewIndexHead && pvHolderOptPreviewBox(holderLevel(p), &a, &b))) {
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);
@@ -338,6 +341,8 @@ void viewDrawPreviewItems(long number)
         assemDrawCallback(&viewSlotTable()[static_cast<size_t>(number)], 0);
     if (p->kind == kPreviewStlView)
         drawStlViewModel();
+    if (const auto drawCollision = stkSlots().drawCollisionPreview; p->kind == kPreviewCollision && drawCollision)
+        drawCollision(&viewSlotTable()[static_cast<size_t>(number)]);
     if (showsEditedWork(p->kind) && wrkEditedWork() >= 0) {
         // the edited work alone, as the edit places it
         postures& slot = viewSlotTable()[static_cast<size_t>(number)];

@@ -18,6 +18,9 @@ constexpr long kPreviewStlView = 8192;
 // scrap erase removes the piece cut free under it.
 constexpr long kPreviewWorkErase = 0x4000;
 constexpr long kPreviewWorkScrap = 0x40000;
+// The collision detail's preview: the colliding tool with the region beyond the collision's
+// limit point marked, where the stock engine draws one, besides its facet slots.
+constexpr long kPreviewCollision = 0x10000;
 // The set-up's and the shape dialogs' previews: shape solids in facet slots; a pick finds
 // the nearest placed facet under the cursor (guiGetPreviewPickInfo).
 constexpr long kPreviewShapes = 16;

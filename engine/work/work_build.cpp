@@ -31,6 +31,7 @@
 #include "work/work_cut.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
+#include "work/work_solid.h"
 
 namespace {
 
@@ -410,8 +411,10 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
     bool builtAsSaved = false;
     if (path[0] == 0) {
         const long result = buildUnfiledWork(work, fallback);
-        if (result == kNothingToBuild)
+        if (result == kNothingToBuild) {
+            wrkDestroyWorkSolid(work->id);
             return 0;
+        }
         if (result < 0)
             return result;
         builtAsSaved = result == kBuiltAsSaved;
@@ -423,6 +426,8 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
                 return result;
         }
         wrkPlaceAndAttachWork(unit, work);
+        if (wrkKeepsDisplaySolids())
+            wrkBuildWorkSolid(work->matrix, work->pos, work->id, &work->shape);
     }
     work->state = 0;
     return 0;

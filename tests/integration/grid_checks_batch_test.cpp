@@ -1,8 +1,11 @@
 // The grid editions' checks through txshell: what a face mill moved sideways in the 5-axis
 // grid and a turning tool in either grid report, and what the 3-axis grid's collision check
-// of the example job costs; against it, what the tile edition's check of the job reports.
+// of the example job costs; against it, what the tile edition's check of the job reports;
+// the leaning-holder check the batch turns on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "support/example_files.h"
@@ -93,6 +96,66 @@ TEST(GridChecksBatch, TheTileEditionChecksTheExampleJobsRapidButNotTheDrillsPlun
     EXPECT_EQ(occurrences(checked.output, "job.nc:7: error -5001: A rapid move meets the stock."), 1u)
         << checked.output;
     EXPECT_EQ(occurrences(checked.output, "error -5000"), 0u) << checked.output;
+}
+
+// The leaning-holder check from the batch: "OPTIMIZE tool fm 0" names the index head IDX0,
+// which leans the ball end mill 30 degrees; a pass with the tip d below the flat top leaves
+// the holder (radius 20, its nose at the projection length L along the tool from the tip)
+// clear of the top once the nose's low rim, pivoting about the ball's centre (r 5), lies
+// above it: L = r + (20 sin 30 - r + d) / cos 30. The run report gives the lengths in steps
+// of four 0.2 mm cells along the lean, 4 * 0.2 / sin 30 = 1.6 mm. A head the channel lacks
+// leaves the option off.
+TEST(GridChecksBatch, TheBatchsHolderCheckReportsTheClearLengthsOfTheLeaningHolder)
+{
+    constexpr double kStep = 1.6, kBall = 5, kHolder = 20;
+    const double s30 = std::sin(M_PI / 6), c30 = std::cos(M_PI / 6);
+    const struct {
+        const char* name;
+        int head;
+        int depth;
+        bool checked;
+    } cases[] = {
+        {"tip on the top", 0, 0, true},
+        {"tip 5 deep", 0, 5, true},
+        {"a head the channel lacks", 7, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        copyExampleFiles(s.folder, {"job.mch"});
+        writeBytes(s.folder.file(L"m.mch"), readBytes(s.folder.file(L"job.mch")) +
+                                                "\nINDEXHEAD_LIB heads.idx\nCHANGE_INDEXHEAD  M60  IDX0\n");
+        writeBytes(s.folder.file(L"heads.idx"), "IDX0 IDX_STDTYPE_2 0 0 0 0 60 0\n");
+        writeBytes(s.folder.file(L"t.tol"), "/1 STD_HOLDER 40 60\nT1 BALL 10 50 20 2 /1\n<    CUTTER_XYZ 0 0 -5\n");
+        const std::string z = std::to_string(30 - static_cast<int>(c.depth)) + ".";
+        writeBytes(s.folder.file(L"p.nc"), "O1\nG90 G17 G54 T1 M06\nM60\nG00 X50. Y10. Z150.\nG01 Z" + z +
+                                               " F500.\nY50.\nG00 Z150.\nM30\n");
+        // the run report is the base project's, b.txt beside it
+        writeBytes(s.folder.file(L"b.prjx"), "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00\n"
+                                             ".mchfile m.mch\n.tolfiles1 t.tol\n.WUD0.work 0 8451 Stock 0\n"
+                                             ".wrkjig.param 100 60 0 0 30 0 0 0 0 0 0 0 0\n");
+        const ProgramOutcome outcome = s.run("-brenmo_%_", "FROMPOINT 50 10 150\nOPTIMIZE tool fm " +
+                                                               std::to_string(c.head) +
+                                                               "\nREPORT clear\nCUT p.nc\nREPORT time\nEXIT\n");
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.checked ? "$  OPTIMIZE(FMT) on" : "$  OPTIMIZE off"), std::string::npos)
+            << outcome.output;
+        const std::string report = readBytes(s.folder.file(L"b.txt"));
+        const size_t part = report.find("Holder check of the leaning tool");
+        ASSERT_EQ(part != std::string::npos, c.checked) << report;
+        if (!c.checked)
+            continue;
+        EXPECT_NE(report.find("Tool 1  Holder 1  Attachment 0", part), std::string::npos) << report;
+        EXPECT_NE(report.find("Result: clear", part), std::string::npos) << report;
+        const size_t range = report.find("Projection lengths keeping the holder clear", part);
+        ASSERT_NE(range, std::string::npos) << report;
+        double from = 0, to = 0;
+        ASSERT_EQ(std::sscanf(report.c_str() + report.find('\n', range) + 1, "%lf to %lf", &from, &to), 2) << report;
+        const double first = kBall + (kHolder * s30 - kBall + c.depth) / c30;
+        EXPECT_GE(from, first - 1e-9) << "hand figure " << first;
+        EXPECT_LT(from, first + kStep) << "hand figure " << first;
+        EXPECT_GT(to, from);
+    }
 }
 
 } // namespace

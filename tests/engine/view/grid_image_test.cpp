@@ -6,11 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 
 #include "analysis/model_comp.h"
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
 #include "gridstock/grid_image.h"
+#include "view/view_preview.h"
+#include "txl_magazine.h"
+#include "tools/tool_preview.h"
+#include "tools/tool_gui_state.h"
+#include "tools/channel_tools.h"
+#include "plat_draw_surface.h"
+#include "gridstock/col_preview.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
 #include "gui_modelcomp.h"
@@ -166,6 +174,58 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     slot()->width = kWidth, slot()->height = kHeight;
     EXPECT_EQ(gridImageRenders(slot()), renders);
     EXPECT_EQ(gridImageRenders(slot(), true), partials);
+}
+
+// The collision detail's preview in the grid edition, fitted to the colliding tool (the
+// example's T1, D10 on a holder of radius 20, 120 long together) side on: red marks what of
+// the tool lies beyond the collision's limit point, x past x0 and z below z0; a limit beyond
+// the holder's radius marks nothing, and a preview of another kind draws no overlay.
+TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
+{
+    constexpr int kSide = 200;
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSide, kSide, &error);
+    ASSERT_TRUE(surface) << error;
+    const tagToolList* tool = txlGetToolList(toolChannelRecord(0).magazine, 1, L'T');
+    ASSERT_NE(tool, nullptr);
+    toolPreviewTool() = *tool;
+    toolPreviewTool().next = nullptr;
+    ASSERT_EQ(toolBuildPreviewShape(toolPreviewTool()), 0);
+    const auto drawn = [&](long kind) {
+        const long number = guiInitPreview(nullptr, surface.get(), kind, kSide, kSide, nullptr);
+        EXPECT_GE(number, 6);
+        EXPECT_EQ(guiSetPlaneTxView(number, 1), 0); // along -Y: x to the right, z up
+        EXPECT_EQ(guiSetMinMaxPreview(number, 0, kind, 1), 0);
+        EXPECT_EQ(guiDrawTxView(number), 0);
+        const Picture shown = surfacePixels(surface.get());
+        EXPECT_EQ(guiTermPreview(number, kind), 0);
+        std::array<int, 2> counts{}; // red, the limit lines' magenta
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const Rgb c = shown.at(x, y);
+                counts[0] += c == Rgb{255, 0, 0};
+                counts[1] += c == Rgb{255, 0, 255};
+            }
+        return counts;
+    };
+    const struct {
+        const char* name;
+        long kind;
+        ColPreviewLimit limit;
+        bool marked, lines;
+    } cases[] = {
+        {"the tool's whole length beyond its axis", kPreviewCollision, {0, 200}, true, true},
+        {"beyond the holder's radius", kPreviewCollision, {25, 200}, false, true},
+        {"a shapes preview", kPreviewShapes, {0, 10}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grdColPreviewLimit() = c.limit;
+        const std::array<int, 2> counts = drawn(c.kind);
+        EXPECT_EQ(counts[0] > 0, c.marked) << counts[0];
+        EXPECT_EQ(counts[1] > 0, c.lines) << counts[1];
+    }
+    grdColPreviewLimit() = {};
 }
 
 // The works' extent the section display's slider spans: the grid's box where the work stands,
