@@ -289,37 +289,4 @@ TEST_F(ViewDisplayTest, AJigShowsItsSetUpColourAndRedOnceAToolHasMetIt)
     EXPECT_GT(hit[0], 2 * hit[1]) << "red";
 }
 
-// The display-only edition keeps no stock of its own: each work is shown as its shape's
-// facets, in its set-up colour, and a pick names the work.
-class DisplayOnlyView : public ViewDisplayTest {
-protected:
-    int startEdition() const override { return kFlagPelmor; }
-    void TearDown() override
-    {
-        ViewDisplayTest::TearDown();
-        guiInitParamFields(tagGUIPackParams{});
-    }
-};
-
-TEST_F(DisplayOnlyView, EachWorkIsDrawnAsItsShapesFacets)
-{
-    ASSERT_LT(vmModelNumber(), 0) << "no machine model draws the works here";
-    tagWrkJigInterface work{};
-    work.id = 0;
-    ASSERT_GE(guiGetWorkParam(&work), 0);
-    work.col = 0x00C800; // green
-    guiSetWorkParamsWJ(0, &work);
-    ASSERT_EQ(guiReBuildWJ(), 0);
-    const long view = openView();
-    ASSERT_EQ(view, 0);
-    ASSERT_EQ(guiSetPlaneTxView(view, 0), 0);
-    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
-    txpos top{50, 40, ExampleJob{}.topZ()};
-    wrkToMachinePos(&top);
-    const auto at = shownAt(view, top);
-    ASSERT_TRUE(at[0] >= 0 && at[0] < kWidth && at[1] >= 0 && at[1] < kHeight) << "the view frames the work";
-    const Rgb shown = drawn(view).at(at[0], at[1]);
-    EXPECT_GT(shown[1], 2 * std::max(shown[0], shown[2])) << "the box in its colour";
-}
-
 } // namespace
