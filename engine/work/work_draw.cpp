@@ -76,6 +76,23 @@ void drawWorkFacets(int32_t id, bool picking)
         glPopName();
 }
 
+// On the machine a stock rides with the component its unit stands on: drawn moved as far as
+// the axes have carried that component, where the model checks it for collisions.
+template <class Draw>
+void drawCarried(int32_t work, bool onMachine, Draw draw)
+{
+    int32_t unit = -1;
+    tagSLm4x4s moved{};
+    if (!onMachine || !wrkFindWork(work, &unit) || !wrkUnitDisplacement(unit, &moved)) {
+        draw();
+        return;
+    }
+    glPushMatrix();
+    glMultMatrixd(moved.m);
+    draw();
+    glPopMatrix();
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -123,7 +140,7 @@ const tagSLpolygon4* wrkEnsureStockPolygon(int32_t work)
     return outline;
 }
 
-void wrkDrawWorks(postures* view, uint32_t flags)
+void wrkDrawWorks(postures* view, uint32_t flags, bool onMachine)
 {
     if (!view)
         return;
@@ -135,12 +152,13 @@ void wrkDrawWorks(postures* view, uint32_t flags)
     if (draw && !picking)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
-        if (view->shownWork < 0 || view->shownWork == work) {
-            if (draw)
-                draw(work, view, flags);
-            else
-                drawWorkFacets(work, picking);
-        }
+        if (view->shownWork < 0 || view->shownWork == work)
+            drawCarried(work, onMachine, [&] {
+                if (draw)
+                    draw(work, view, flags);
+                else
+                    drawWorkFacets(work, picking);
+            });
     if (picking)
         return;
     wrkDrawJigsAndChucks();
