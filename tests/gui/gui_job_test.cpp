@@ -4172,6 +4172,24 @@ TEST_F(GuiJob, TheCollisionDetailNamesTheProgramsToolFeedAndSpeed)
     EXPECT_EQ(detail.ints[0], 3);
     EXPECT_EQ(detail.dbls[2], 600);
     guiLoadVmAxisVal();
+    // Run > Reset takes the tool off the spindle and cancels the feed: the status line shows
+    // neither any more (it kept T3 F600), and a jog into the table after it names no tool
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    qt.ProcessEventsFor(100);
+    const std::wstring status = frame_->m_wndStatusBar.GetPaneText(0);
+    EXPECT_EQ(status.find(L"T3"), std::wstring::npos) << platToUtf8(status);
+    EXPECT_EQ(status.find(L"F600"), std::wstring::npos) << platToUtf8(status);
+    guiResetMessage(0);
+    ASSERT_GE(guiVmManualMove(values, nullptr), 0);
+    linked = -1;
+    for (long i = 0; i < guiGetMessageTotalCount(); ++i)
+        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollisionManual)
+            linked = m->linkedRecord;
+    detail = {};
+    ASSERT_EQ(guiGetColDetail(linked, &detail), 0);
+    EXPECT_EQ(detail.ints[0], 0);
+    guiLoadVmAxisVal();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
 }
 
 TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)
