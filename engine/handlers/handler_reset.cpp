@@ -68,7 +68,8 @@ void takeDefinitionSettings()
     ncTakeFeedAddress();
 }
 
-// A run starts with the spindle and coolant off and no surface speed in force.
+// A run starts with the spindle and coolant off, no surface speed in force, no tool on the
+// spindle and no feed: the status line says so until the program gives them again.
 void resetMachineFunctions()
 {
     ncMachineFunctions() = MachineFunctionState{};
@@ -79,6 +80,9 @@ void resetMachineFunctions()
     status.spindle2.clear();
     status.spindle3.clear();
     status.coolant.clear();
+    status.tool.clear();
+    status.feed.clear();
+    status.pendingFeed.clear();
 }
 
 } // namespace

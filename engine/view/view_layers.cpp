@@ -50,7 +50,7 @@ void setStepColour(const ToolPathPoint& step, bool highlighted, const LineColour
 
 } // namespace
 
-void viewDrawWorksLayer(postures& view, uint32_t flags) { wrkDrawWorks(&view, flags); }
+void viewDrawWorksLayer(postures& view, uint32_t flags) { wrkDrawWorks(&view, flags, !vmViewLayerHidden(view)); }
 
 void viewDrawToolPathLayer(postures& view, uint32_t)
 {

@@ -159,6 +159,24 @@ long wrkUnitBasePoint(int32_t unit, txpos* point)
     return 0;
 }
 
+bool wrkUnitDisplacement(int32_t unit, tagSLm4x4s* moved)
+{
+    const long base = model() < 0 ? -1 : vmlGetVmSetSpecCompID(model(), kVmTypeWork, unit);
+    txpos homeOrigin{}, nowOrigin{};
+    tagSLm4x4s homeTurn{}, nowTurn{};
+    if (base < 0 || vmlGetVmCompMchPos0(model(), base, &homeOrigin, &homeTurn) != 0 ||
+        vmlGetVmCompMchPos(model(), base, &nowOrigin, &nowTurn) != 0)
+        return false;
+    tagSLm4x4s home{}, now{}, homeInverse{}, shift{};
+    slM4x4pTransPosn(&shift, &homeOrigin);
+    slM4x4pConcate(&home, &homeTurn, &shift);
+    slM4x4pTransPosn(&shift, &nowOrigin);
+    slM4x4pConcate(&now, &nowTurn, &shift);
+    slInvertMatrix(&homeInverse, &home);
+    slM4x4pConcate(moved, &homeInverse, &now);
+    return true;
+}
+
 long wrkSpecCompId(int32_t kind, int32_t id)
 {
     const long bit = kind == kWrkKindWork ? kVmSpecWork : kind == kWrkKindJig ? kVmSpecFixture : kVmSpecChuck;

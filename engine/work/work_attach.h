@@ -20,6 +20,11 @@ long wrkSpecCompId(int32_t kind, int32_t id);
 // (machine coordinates). 0, or the machine model's failure.
 long wrkUnitBasePoint(int32_t unit, txpos* point);
 
+// The move the axes have made of the unit's base component since it stood with every axis at
+// zero (machine coordinates, row-vector form): what carries the unit's stock with its table.
+// False without a machine model or a base component.
+bool wrkUnitDisplacement(int32_t unit, tagSLm4x4s* moved);
+
 // Hangs the item (kind 1 work, 2 jig, 3 chuck) under its unit's base component, replacing
 // the component it had; the model's error state of the component survives. 0, -1 for a
 // work of the 3-axis grid (it is not attached), -7, -9998 or a facet-build failure.

@@ -58,6 +58,23 @@ void updateEngineOutline(int32_t work)
         vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
 }
 
+// On the machine a stock rides with the component its unit stands on: drawn moved as far as
+// the axes have carried that component, where the model checks it for collisions.
+template <class Draw>
+void drawCarried(int32_t work, bool onMachine, Draw draw)
+{
+    int32_t unit = -1;
+    tagSLm4x4s moved{};
+    if (!onMachine || !wrkFindWork(work, &unit) || !wrkUnitDisplacement(unit, &moved)) {
+        draw();
+        return;
+    }
+    glPushMatrix();
+    glMultMatrixd(moved.m);
+    draw();
+    glPopMatrix();
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -105,7 +122,7 @@ const tagSLpolygon4* wrkEnsureStockPolygon(int32_t work)
     return outline;
 }
 
-void wrkDrawWorks(postures* view, uint32_t flags)
+void wrkDrawWorks(postures* view, uint32_t flags, bool onMachine)
 {
     if (!view)
         return;
@@ -118,7 +135,7 @@ void wrkDrawWorks(postures* view, uint32_t flags)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; draw && work < kWrkWorkTableSize; ++work)
         if (view->shownWork < 0 || view->shownWork == work)
-            draw(work, view, flags);
+            drawCarried(work, onMachine, [&] { draw(work, view, flags); });
     if (picking)
         return;
     wrkDrawJigsAndChucks();

@@ -8,8 +8,10 @@ struct tagRvls;
 struct tagSLpolygon4;
 struct txpos;
 
-// Draws each work that has a stock through the engine's draw slot (nothing without one).
-void wrkDrawWorks(postures* view, uint32_t flags);
+// Draws each work that has a stock through the engine's draw slot (nothing without one);
+// onMachine: the view shows the machine model, so each stock is drawn where its table has
+// carried it.
+void wrkDrawWorks(postures* view, uint32_t flags, bool onMachine = false);
 // Rebuilds the coarse outline of every work's tile stock and hands each to the machine
 // model, when one is loaded, as the shape of the work's component. 0.
 long wrkUpdateStockPolygons(postures* view);

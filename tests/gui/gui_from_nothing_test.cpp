@@ -4,6 +4,7 @@
 #include "gui/user_input.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,8 @@
 #include "gui_work.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_mill_param.h"
+#include "support/scratch_folder.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
 #include "workdlg/set_wrkjig_add.h"
@@ -258,6 +261,56 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
     if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+}
+
+// The tile journey with its tool made in Tool setting, not read from a file: the first mill
+// kind's button, number 1 and diameter 10 typed into its editor, Save; a program then cuts a
+// slot 40 long and 3 deep with it, seen in the view from above.
+TEST_F(FromNothingWindow, AToolMadeInToolSettingCutsTheStockSetUpInTheDialogs)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    bool saved = false;
+    qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        userClick(onTop<QLineEdit>(CToolMill::kNumber));
+        userType("1");
+        // the diameter is a value combo: its presets beside the typed number
+        auto* diameter = onTop<QComboBox>(CToolMillParam::kFirstValue);
+        userClick(diameter ? diameter->lineEdit() : onTop<QLineEdit>(CToolMillParam::kFirstValue));
+        userType("10");
+        userClick(onTop<QPushButton>(CToolMill::kSave));
+        QTest::qWait(100);
+        userClick(onTop<QPushButton>(CToolMill::kClose));
+        QTest::qWait(50);
+        saved = dialog.IsEnded();
+        return IDCANCEL;
+    });
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        QTest::qWait(200);
+        userClick(onTop<QPushButton>(CToolSettingTabMill::kFirstMillKind));
+        QTest::qWait(200);
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    ASSERT_TRUE(saved);
+    writeBytes(dataFile("slot.nc"), "O1\nG90 G17 G40 G80 G54\nT1 M06\nS1000 M03\nG00 X30. Y40.\nG00 Z40.\n"
+                                    "G01 Z27. F500.\nG01 X70.\nG00 Z40.\nM30\n");
+    openFile("Open &NC programs...", "slot.nc");
+    const Image before = viewFromAbove(*frame_, *qt_);
+    runCutting();
+    EXPECT_NE(frame_->MessagePaneText().find(L"Tool change T1 D10.000"), std::wstring::npos)
+        << platToUtf8(frame_->MessagePaneText());
+    // the slot from X25 to X75 and Y35 to Y45, 3 below the top, as the view from above shows it
+    const Image after = viewFromAbove(*frame_, *qt_);
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    size_t changed = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            changed += after.at(x, y) != before.at(x, y);
+    EXPECT_GT(changed, 200u) << "the slot the new tool cut";
+    EXPECT_EQ(frame_->MessagePaneText().find(L"rror"), std::wstring::npos) << platToUtf8(frame_->MessagePaneText());
 }
 
 // Program > Renumber changes the program; File > Open NC programs then asks whether to save

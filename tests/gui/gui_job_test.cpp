@@ -3071,6 +3071,37 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
     frame_->SetSliderValue(2);
 }
 
+// The stock stands on mill3's table, which the X axis carries: after collide.nc's last move
+// (X320) the stock is drawn on the table at X320 with the fixture, and after Reset back where
+// the program's zero is.
+TEST_F(GuiJob, TheStockRidesWithTheTableTheXAxisCarries)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    EXPECT_TRUE(runReportsMachineCollision());
+    const auto shown = [&] {
+        viewWidget()->repaint();
+        qt.ProcessEventsFor(100);
+        return windowPixels();
+    };
+    const auto pixel = [&](const Image& image, const txpos& at) {
+        const auto p = shownAt(at);
+        return image.at(p[0], p[1]);
+    };
+    const auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        return std::abs(a[0] - b[0]) < 20 && std::abs(a[1] - b[1]) < 20 && std::abs(a[2] - b[2]) < 20;
+    };
+    const txpos top{50, 40, 30}, carried{370, 40, 30};
+    const Image afterRun = shown();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    const Image afterReset = shown();
+    const std::array<int, 3> stock = pixel(afterReset, top);
+    EXPECT_TRUE(near(pixel(afterRun, carried), stock))
+        << "at X320: " << pixel(afterRun, carried)[0] << "," << pixel(afterRun, carried)[1] << ","
+        << pixel(afterRun, carried)[2] << " the stock " << stock[0] << "," << stock[1] << "," << stock[2];
+    EXPECT_FALSE(near(pixel(afterRun, top), stock)) << "the stock left the program's zero with the table";
+}
+
 // The machine-model pane from the View menu: the mill model's components in their groups in
 // the dock's tree, a component clicked there shows its properties, and a value typed into the
 // grid reaches the model. (TX_GUI_MACHINE_MODEL_SCREENSHOT names the window's picture.)
@@ -4141,6 +4172,24 @@ TEST_F(GuiJob, TheCollisionDetailNamesTheProgramsToolFeedAndSpeed)
     EXPECT_EQ(detail.ints[0], 3);
     EXPECT_EQ(detail.dbls[2], 600);
     guiLoadVmAxisVal();
+    // Run > Reset takes the tool off the spindle and cancels the feed: the status line shows
+    // neither any more (it kept T3 F600), and a jog into the table after it names no tool
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    qt.ProcessEventsFor(100);
+    const std::wstring status = frame_->m_wndStatusBar.GetPaneText(0);
+    EXPECT_EQ(status.find(L"T3"), std::wstring::npos) << platToUtf8(status);
+    EXPECT_EQ(status.find(L"F600"), std::wstring::npos) << platToUtf8(status);
+    guiResetMessage(0);
+    ASSERT_GE(guiVmManualMove(values, nullptr), 0);
+    linked = -1;
+    for (long i = 0; i < guiGetMessageTotalCount(); ++i)
+        if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollisionManual)
+            linked = m->linkedRecord;
+    detail = {};
+    ASSERT_EQ(guiGetColDetail(linked, &detail), 0);
+    EXPECT_EQ(detail.ints[0], 0);
+    guiLoadVmAxisVal();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
 }
 
 TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)

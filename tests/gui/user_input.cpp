@@ -1,5 +1,6 @@
 #include "gui/user_input.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
@@ -72,6 +73,8 @@ void userType(const QString& text)
     ASSERT_NE(focused, nullptr);
     if (auto* edit = qobject_cast<QLineEdit*>(focused))
         edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll(); // a value combo takes the keys in its line
     for (const QChar c : text)
         QTest::keyClick(focused->window()->windowHandle(), c.toLatin1());
 }

@@ -21,6 +21,7 @@
 #include "support/scratch_folder.h"
 #include "vml_machine.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
@@ -129,6 +130,66 @@ TEST_F(WorkAttach, TheStockHangsOnTheTableAndMovesWithItThroughTheRun)
     EXPECT_NEAR(after.x - before.x, tableAfter.x - tableBefore.x, 1e-9);
     EXPECT_NEAR(after.y - before.y, tableAfter.y - tableBefore.y, 1e-9);
     EXPECT_NEAR(after.z - before.z, tableAfter.z - tableBefore.z, 1e-9);
+}
+
+// How far the axes carried a unit's base component, the move that draws its stock on the
+// machine: the run's X and Y move of mill3's table, and a quarter turn of a rotary table that
+// stands 100 off the machine's origin, with its work set point 50 off its centre: the point
+// turns about the table's centre, not about the origin.
+TEST_F(WorkAttach, TheStockIsCarriedAsFarAsTheAxesMovedItsTable)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    txpos home{};
+    ASSERT_EQ(wrkUnitBasePoint(0, &home), 0);
+    tagSLm4x4s moved{};
+    ASSERT_TRUE(wrkUnitDisplacement(0, &moved));
+    const txpos still = slMultiM4x4(home, &moved);
+    EXPECT_NEAR(still.x - home.x, 0, 1e-9) << "nothing moved yet";
+    const txpos tableBefore = machinePosition(kTableId);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const txpos tableAfter = machinePosition(kTableId);
+    ASSERT_TRUE(wrkUnitDisplacement(0, &moved));
+    const txpos carried = slMultiM4x4(home, &moved);
+    EXPECT_NEAR(carried.x - home.x, tableAfter.x - tableBefore.x, 1e-9);
+    EXPECT_NEAR(carried.y - home.y, tableAfter.y - tableBefore.y, 1e-9);
+    EXPECT_NEAR(carried.z - home.z, tableAfter.z - tableBefore.z, 1e-9);
+
+    guiVmUnload();
+    std::string model = readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf"));
+    // the work set point moves from the table to the rotary table on it
+    const size_t tableSetPoint = model.find("COMP_SETPOINT\t\t\tWORK 0");
+    ASSERT_NE(tableSetPoint, std::string::npos);
+    model.erase(tableSetPoint, model.find('\n', tableSetPoint) - tableSetPoint);
+    model += "COMP_START\n   COMP_ID\t6\n   COMP_NAME\trotary\n   PARENT_ID\t3\n"
+             "   COMP_PRIMTYPE\tBOX 200.0 200.0 20.0\n   COMP_OFFSET\t100.0 0.0 35.0\n"
+             "   COMP_SETPOINT\tWORK 0 50.0 0.0 10.0\nCOMP_END\n"
+             "AXIS_START\t4\n   AXIS_NAME\t\"C\"\n   AXIS_MOVE\t+C_AXIS\n   AXIS_COMP\t6\nAXIS_END\n";
+    const std::wstring rotary = platFromUtf8(scratch_.path().string() + "/rotary.msf");
+    writeBytes(rotary, model);
+    ASSERT_GE(guiVmLoad(rotary.c_str()), 0);
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_EQ(wrkUnitBasePoint(0, &home), 0);
+    // every linear axis at zero, C a quarter turn
+    txpos centre{};
+    vmlGetVmCompMchPos0(vmModelNumber(), 6, &centre, nullptr);
+    double values[kVmMainAxes] = {};
+    values[3] = 90;
+    ASSERT_GE(vmlTranslate(vmModelNumber(), values, nullptr, 0), 0);
+    ASSERT_TRUE(wrkUnitDisplacement(0, &moved));
+    const txpos turned = slMultiM4x4(home, &moved);
+    EXPECT_NEAR(std::hypot(home.x - centre.x, home.y - centre.y), 50, 1e-9);
+    EXPECT_NEAR(std::hypot(turned.x - centre.x, turned.y - centre.y), 50, 1e-9) << "the set point keeps its radius";
+    EXPECT_NEAR(turned.x, centre.x, 1e-9) << "a quarter turn: " << turned.x << " " << turned.y;
+    EXPECT_NEAR(turned.z, home.z, 1e-9);
+    // the stock's own component, hung under the rotary table, stands where the move puts it
+    const txpos stock = specPosition(kVmSpecWork);
+    tagSLm4x4s stockHome{};
+    txpos stockHomeOrigin{};
+    vmlGetVmCompMchPos0(vmModelNumber(), vmlGetSpecCompID(vmModelNumber(), kVmSpecWork), &stockHomeOrigin, &stockHome);
+    const txpos stockCarried = slMultiM4x4(stockHomeOrigin, &moved);
+    EXPECT_NEAR(stockCarried.x, stock.x, 1e-9);
+    EXPECT_NEAR(stockCarried.y, stock.y, 1e-9);
+    EXPECT_NEAR(stockCarried.z, stock.z, 1e-9);
 }
 
 TEST_F(WorkAttach, ARunStartsWithTheStockBuiltSinceTheAttach)

@@ -5,6 +5,7 @@
 // elsewhere shifts, marks that are the engine's, and the find commands' start positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -105,9 +106,18 @@ public:
         m_view.GetBuffer()->InsertTextUndo(at.line, at.col, text, endLine, endColumn, kNcEditDrop, false);
         return DROPEFFECT_MOVE;
     }
-    UINT PopupMenu(const std::vector<std::pair<UINT, std::wstring>>&, CPoint) override { return 0; }
+    UINT PopupMenu(const std::vector<std::pair<UINT, std::wstring>>& items, CPoint) override
+    {
+        offered.clear();
+        for (const auto& item : items)
+            if (item.first != 0)
+                offered.push_back(item.first);
+        return chosen;
+    }
 
     int updates = 0;
+    std::vector<UINT> offered; // the commands of the last context menu
+    UINT chosen = 0;           // the command the user picks from it
     std::wstring dragged;
     CPoint dropAt;
 
@@ -734,6 +744,35 @@ TEST_F(NcEditorView, DraggingTheSelectionElsewhereMovesItAsOneUndoStep)
     EXPECT_FALSE(view_.HasSelection());
     EXPECT_EQ(view_.GetCaret(), (Pos{6, 1}));
     EXPECT_EQ(StoreText(), loaded);
+    view_.SetPeer(nullptr);
+}
+
+// The right button opens the context menu with the commands that apply where it was pressed:
+// inside a selection it stays and Copy is offered and copies it; elsewhere the caret moves
+// there, Copy and Cut are not offered and Select all picked selects the whole program.
+TEST_F(NcEditorView, TheContextMenuOffersTheCommandsThatApplyAndRunsThePickedOne)
+{
+    Load("G00 X0.\nG01 X100. Y5.\nM30\n");
+    ScriptedPeer peer(view_);
+    view_.SetPeer(&peer);
+    Focus();
+    const auto offered = [&](UINT command) {
+        return std::find(peer.offered.begin(), peer.offered.end(), command) != peer.offered.end();
+    };
+    view_.SelectRange(1, 4, 9);
+    peer.chosen = kCopy;
+    view_.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, TextPoint({6, 1}));
+    EXPECT_TRUE(offered(kCopy) && offered(kCut));
+    EXPECT_EQ(view_.GetSelectedText(), L"X100.");
+    std::wstring copied;
+    ASSERT_TRUE(TxGetClipboard().GetText(copied));
+    EXPECT_EQ(copied, L"X100.");
+
+    peer.chosen = kSelectAll;
+    view_.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, TextPoint({2, 0}));
+    EXPECT_FALSE(offered(kCopy) || offered(kCut)) << "nothing was selected where the button was pressed";
+    EXPECT_TRUE(offered(kPaste)) << "the clipboard holds text";
+    EXPECT_EQ(view_.GetSelectedText(), L"G00 X0.\nG01 X100. Y5.\nM30");
     view_.SetPeer(nullptr);
 }
 
