@@ -146,9 +146,36 @@ CHoleReport* CMainFrame::HoleReportWindow() const
 
 void CMainFrame::OnHoleComparison()
 {
+    if (CHoleComp* open = HoleCompWindow()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    CHoleComp(AnalysisServices(), this).DoModal();
+    if (m_pHoleComp)
+        AfxGetBackend().CloseModeless(*m_pHoleComp);
+    TxAnalysisServices services = AnalysisServices();
+    services.closed = [this] {
+        ChangeViewFlags(VIEWSTATE_HOLE_COMP_OPEN, 0);
+        RedrawViews();
+    };
+    m_pHoleComp = std::make_unique<CHoleComp>(std::move(services), this);
+    ChangeViewFlags(0, VIEWSTATE_HOLE_COMP_OPEN);
+    AfxGetBackend().ShowModeless(*m_pHoleComp);
+    RedrawViews();
+}
+
+// Open, its own view-state bit does not disable the command: it brings the window up.
+void CMainFrame::OnUpdateHoleComparison(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    const DWORD others = app.UiViewFlags & ~(HoleCompWindow() ? VIEWSTATE_HOLE_COMP_OPEN : 0);
+    cmdUI->Enable(((app.UiBusyFlags | others) & kBusyHighBits) == 0 && !app.m_dwBatchMode);
+}
+
+CHoleComp* CMainFrame::HoleCompWindow() const
+{
+    return m_pHoleComp && !m_pHoleComp->IsEnded() ? m_pHoleComp.get() : nullptr;
 }
 
 void CMainFrame::OnCuttingGraph()

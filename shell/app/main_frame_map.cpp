@@ -211,7 +211,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnHoleReport>(ID_HOLE_REPORT),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_HOLE_REPORT),
     msgmap::OnCommand<&F::OnHoleComparison>(ID_HOLE_COMPARISON),
-    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_HOLE_COMPARISON),
+    msgmap::OnUpdate<&F::OnUpdateHoleComparison>(ID_HOLE_COMPARISON),
     msgmap::OnCommand<&F::OnCuttingGraph>(ID_CUTTING_GRAPH),
     msgmap::OnUpdate<&F::OnUpdateCuttingGraph>(ID_CUTTING_GRAPH),
     msgmap::OnCommandRange<&F::OnLineColorMode>(ID_LINE_COLOR_KIND, ID_LINE_COLOR_TOOL),
