@@ -26,10 +26,12 @@ constexpr GLushort kRapidStipple = 0x0F0F;
 // Each process of the hole in its own colour, in the order they were made.
 constexpr std::array<std::array<GLubyte, 3>, 4> kProcessColours{{{0, 120, 255}, {0, 180, 0}, {255, 140, 0}, {200, 0, 200}}};
 
-// Two unit vectors across the axis, at right angles to it and to each other.
+// Two unit vectors across the axis, at right angles to it and to each other; the first lies
+// in the plane the report's cycle preview looks at (XZ, or YZ for a hole along Y), so that
+// the tool and the level marks drawn along it face the viewer.
 void across(const txpos& axis, txpos* u, txpos* v)
 {
-    const txpos other = std::abs(axis.x) < 0.9 ? txpos{1, 0, 0} : txpos{0, 1, 0};
+    const txpos other = std::abs(axis.y) < 0.9 ? txpos{0, 1, 0} : txpos{1, 0, 0};
     *u = slvec::Unit(slvec::Cross(axis, other));
     *v = slvec::Cross(axis, *u);
 }
@@ -126,7 +128,8 @@ void drawHole(const HoleRecord& hole)
         vertex(bottom + side * radius);
     }
     glEnd();
-    for (size_t k = 0; k < hole.processes.size(); ++k) {
+    // the last process first: a later one usually goes deeper and would hide the earlier
+    for (size_t k = hole.processes.size(); k-- > 0;) {
         const HoleProcess& p = hole.processes[k];
         const auto& colour = kProcessColours[k % kProcessColours.size()];
         glColor3ub(colour[0], colour[1], colour[2]);

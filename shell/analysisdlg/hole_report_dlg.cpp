@@ -10,6 +10,7 @@
 #include "analysisdlg/hole_report_select.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
+#include "gui_view.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
 #include "tx_format.h"
@@ -211,6 +212,19 @@ void CHoleReport::OpenPreviews()
         }
         preview->ApplyFit(true);
     }
+    FaceCycle(List(kHoles).GetSelectedItem());
+}
+
+// The cycle preview looks at the hole from the side, across the hole's axis, and is fitted
+// to the cycle.
+void CHoleReport::FaceCycle(int row)
+{
+    constexpr long kFrontPlane = 1, kSidePlane = 2; // looking along Y, along X
+    const auto hole = row >= 0 ? holeData(row, m_nFilter) : nullptr;
+    if (hole && m_cycleView.PreviewId() >= 0)
+        guiSetPlaneTxView(m_cycleView.PreviewId(),
+                          std::abs(hole->dbls[4]) > std::abs(hole->dbls[3]) ? kSidePlane : kFrontPlane);
+    m_cycleView.ApplyFit(true);
 }
 
 CTxPreview* CHoleReport::PreviewOf(UINT id)
@@ -356,7 +370,7 @@ void CHoleReport::TakeHole(int row)
     Control(kPickDistance).text.clear();
     CountMarks();
     m_holeView.ApplyFit(true);
-    m_cycleView.ApplyFit(true);
+    FaceCycle(row);
     if (m_services.redrawViews)
         m_services.redrawViews();
 }

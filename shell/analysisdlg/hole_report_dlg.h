@@ -78,6 +78,7 @@ private:
     void EnableDetailControls(bool on);
     void StepCycle(UINT id);
     void OpenPreviews();
+    void FaceCycle(int row);
     CTxPreview* PreviewOf(UINT id);
     std::wstring HoleCell(int row, int column) const;
     std::wstring ProcessCell(int row, int column) const;
