@@ -398,9 +398,8 @@ void guiGetModelComp(tagGUIPackParams* p)
         const TurnCompareSettings& turn = compTurnSettings();
         copyPath(p->paths[0], turn.dxfPath);
         const bool present = state.result;
-        const bool inForce = present || turn.tolerancesChosen;
-        p->dbls[0] = inForce ? turn.toleranceA : kDefaultTurnTolerance;
-        p->dbls[3] = inForce ? turn.toleranceB : kDefaultTurnTolerance;
+        p->dbls[0] = present ? turn.toleranceA : kDefaultTurnTolerance;
+        p->dbls[3] = present ? turn.toleranceB : kDefaultTurnTolerance;
         p->flags[2] = present ? 1 : 0;
         setTail(*p, 18, s.referencePoint);
         return;

@@ -28,7 +28,7 @@ GUI_API long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* work
 // [9..17] their colours (0 to 1), [18..20] the reference point, [21..23] and [24..26] the
 // area corners, [27..29] the design rotation in degrees; flags[1] 1 for a work-file design,
 // flags[3] the area switch. Turning: paths[0], dbls[0] and dbls[3] the tolerances (of the
-// result present or chosen, else 0.1 each), flags[2] 1 with a result present, trailDbls[18..20] the placement point.
+// result present, else 0.1 each), flags[2] 1 with a result present, trailDbls[18..20] the placement point.
 GUI_API void guiGetModelComp(tagGUIPackParams* params);
 // One group per call; every call (a zeroed block too) discards the result in force:
 // leadInts[4] = 1 a new design in paths[0] (tile: ".stl", ".rvl", ".wrk" in any case;
