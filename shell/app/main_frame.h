@@ -289,7 +289,8 @@ constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
 constexpr DWORD VIEWSTATE_MODEL_COMP_OPEN = 0x200000;
 // The turned stock's comparison window is open.
 constexpr DWORD VIEWSTATE_TURN_MODEL_COMP_OPEN = 0x800000;
-// The hole comparison is open: a run would change the holes its results point into.
+// The hole report or the hole comparison is open: a run would change the holes they show.
+constexpr DWORD VIEWSTATE_HOLE_REPORT_OPEN = 0x10000;
 constexpr DWORD VIEWSTATE_HOLE_COMP_OPEN = 0x1000000;
 // The ruler over the views (tile-stock editions).
 constexpr UINT ID_RULER = 32860;
@@ -832,6 +833,7 @@ public:
     // The holes the last run drilled, with their processes and their report table; modeless,
     // with the views picking holes while it is open.
     void OnHoleReport();
+    void OnUpdateHoleReport(CCmdUI* cmdUI);
     // The window in the hole report's slot, null when none is open.
     CHoleReport* HoleReportWindow() const;
     // The hole report's detail mode on (the show elements it needs) or ended (as they were).
@@ -842,6 +844,8 @@ public:
     void OnHoleComparison();
     void OnUpdateHoleComparison(CCmdUI* cmdUI);
     CHoleComp* HoleCompWindow() const;
+    // Enabled while nothing but the open window's own view-state bit keeps the frame busy.
+    bool IdleButFor(DWORD ownViewState) const;
     // The cutting graph of the last run; offered while the cutting-load analysis is on, in
     // the editions that have one.
     void OnCuttingGraph();

@@ -209,7 +209,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnReportReset>(ID_REPORT_RESET),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORT_RESET),
     msgmap::OnCommand<&F::OnHoleReport>(ID_HOLE_REPORT),
-    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_HOLE_REPORT),
+    msgmap::OnUpdate<&F::OnUpdateHoleReport>(ID_HOLE_REPORT),
     msgmap::OnCommand<&F::OnHoleComparison>(ID_HOLE_COMPARISON),
     msgmap::OnUpdate<&F::OnUpdateHoleComparison>(ID_HOLE_COMPARISON),
     msgmap::OnCommand<&F::OnCuttingGraph>(ID_CUTTING_GRAPH),

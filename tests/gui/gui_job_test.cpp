@@ -1387,6 +1387,11 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     ASSERT_NE(report, nullptr) << "open beside the views";
     EXPECT_EQ(report->List(CHoleReport::kHoles).GetItemCount(), 5);
     EXPECT_TRUE(frame_->m_lPickMode & PICKMODE_HOLE);
+    QAction* run = findAction(*session_->peer->Window(), QStringLiteral("&Run"));
+    QAction* command = findAction(*session_->peer->Window(), QStringLiteral("&Hole report..."));
+    qt.ProcessEventsFor(50);
+    EXPECT_FALSE(run->isEnabled()) << "a run would renew the holes the report lists";
+    EXPECT_TRUE(command->isEnabled() && command->isChecked()) << "ticked while the views pick holes";
     const auto click = [&](double x, double y) {
         const auto at = shownAt({x, y, 30});
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at[0], at[1]));
@@ -1414,6 +1419,7 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     qt.ProcessEventsFor(200);
     EXPECT_EQ(frame_->HoleReportWindow(), nullptr);
     EXPECT_FALSE(frame_->m_lPickMode & PICKMODE_HOLE) << "the view picks nothing once it closed";
+    EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_HOLE_REPORT_OPEN);
     backToExampleJob(options);
 }
 
