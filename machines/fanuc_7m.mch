@@ -24,7 +24,8 @@ MODAL_GROUP   2  G17 G18 G19
 MODAL_GROUP   3  G90 G91
 MODAL_GROUP   7  G40 G41 G42
 MODAL_GROUP   8  G49 G43 G44
-MODAL_GROUP   9  G80 G81 G82 G83 G84 G85 G86 G87 G88 G89
+# G80-G89 form no modal group: they are program calls whose modal state the control keeps, and
+# a block of axis words under G81 positions the tool before its cycle program runs.
 MODAL_GROUP  10  G98 G99
 MODAL_GROUP  14  G54 G55 G56 G57 G58 G59
 MODAL_GROUP_M 0  M05 M03 M04

@@ -117,6 +117,10 @@ struct tagToolListData {
     // Set for a move the tool must not cut with (a plunge of a cutter wider below than
     // above): the 5-axis grid reports the first removal it makes, then clears it.
     int16_t contactReport;
+    // The highest and lowest spindle speed programmed while the tool was mounted (both 0
+    // before the first).
+    double highestSpeed;
+    double lowestSpeed;
 };
 
 class TXL_API tagToolList : public tagToolListData {

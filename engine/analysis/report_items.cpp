@@ -21,6 +21,8 @@ enum Item {
     kItemRapidSeconds, kItemOtherSeconds, kItemCutClock,
     // the customer variant's process sheet
     kItemRapidClock, kItemTotalClock, kItemRemark,
+    // offered by both lists behind their own items: the processes' names and comments
+    kItemProcessName, kItemProcessComment,
 };
 constexpr int kShownAtFirst = kItemToolChanges + 1;
 
@@ -56,11 +58,21 @@ const std::vector<ReportItem> kItems = {
     {L"OtherSeconds", L"Other time(s)", 90},
     {L"CutClock", L"Cutting time(h:m:s)", 100},
 };
+const std::vector<ReportItem> kProcessItems = {
+    {L"ProcessName", L"Process name", 100},
+    {L"Comment", L"Comment", 160},
+};
+const std::vector<ReportItem> kBaseItems = [] {
+    std::vector<ReportItem> items = kItems;
+    items.insert(items.end(), kProcessItems.begin(), kProcessItems.end());
+    return items;
+}();
 const std::vector<ReportItem> kCustomerItems = [] {
     std::vector<ReportItem> items = kItems;
     items.push_back({L"RapidClock", L"Rapid time(h:m:s)", 100});
     items.push_back({L"TotalClock", L"Total time(h:m:s)", 100});
     items.push_back({L"Remark", L"Remark", 120});
+    items.insert(items.end(), kProcessItems.begin(), kProcessItems.end());
     return items;
 }();
 
@@ -130,7 +142,7 @@ ReportSelection allShown()
 
 } // namespace
 
-const std::vector<ReportItem>& reportItems() { return variant().customer ? kCustomerItems : kItems; }
+const std::vector<ReportItem>& reportItems() { return variant().customer ? kCustomerItems : kBaseItems; }
 
 void reportSetCustomerVariant(bool on) { variant().customer = on; }
 bool reportCustomerVariant() { return variant().customer; }
@@ -149,6 +161,9 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
 {
     const ReportFigures& f = entry.figures;
     const bool total = row == 0;
+    // the plain list has no customer items before its process items
+    if (!variant().customer && item >= kItemRapidClock)
+        item += kItemProcessName - kItemRapidClock;
     switch (item) {
     case kItemNo: return total ? L"Total" : std::to_wstring(row);
     case kItemTool: return total ? L"" : toolList(entry.tools);
@@ -182,6 +197,8 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
     case kItemCutClock: return clock(f.cutTime);
     case kItemRapidClock: return clock(f.rapidTime);
     case kItemTotalClock: return clock(f.rapidTime + f.cutTime + f.otherTime);
+    case kItemProcessName: return total ? L"" : entry.processName;
+    case kItemProcessComment: return total ? L"" : entry.processComment;
     case kItemRemark:
     default: return L"";
     }

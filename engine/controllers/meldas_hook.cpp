@@ -19,6 +19,7 @@
 FanucDialect meldasDialect()
 {
     FanucDialect d = fanucClassicDialect();
+    d.initEmptiesNonVolatile = false;
     d.extendedWorkCount = 48;
     d.secondOffsetStep = kNoSecondOffset;
     d.repeatInProgramWord = false;

@@ -35,6 +35,7 @@ bool threeDigits(const wchar_t* text) { return isDigit(text[0]) && isDigit(text[
 FanucDialect nedacDialect()
 {
     FanucDialect d = fanucClassicDialect();
+    d.initEmptiesNonVolatile = false;
     d.nonVolatileLast = 1140;
     d.extendedWorkCount = 48;
     d.secondOffsetStep = kNoSecondOffset;

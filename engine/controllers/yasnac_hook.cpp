@@ -34,6 +34,7 @@ const MacroKeywordRow kYasnacFunctions[] = {
 FanucDialect yasnacDialect()
 {
     FanucDialect d = fanucClassicDialect();
+    d.initEmptiesNonVolatile = false;
     d.nonVolatileLast = 1140;
     d.answersHoleDetail = false;
     d.secondOffsetStep = kNoSecondOffset;

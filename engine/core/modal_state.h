@@ -155,6 +155,7 @@ struct ModalState {
     double feedMin = 999999.999999;
     double rapidFeedThreshold = 0.0;
 
+    double eCodeModal = 0.0;       // the last E word a block wrote, as the programs read it back
     double threadLead = 0.0;       // the lead in force, kept from thread block to thread block
     double threadStartAngle = 0.0; // degrees of the spindle where the next thread starts
     // Degrees of the spindle where the last thread move ended, so that a thread move right

@@ -43,15 +43,16 @@ int64_t g_compactFrom = kCompactTextFromChars;
 struct TextWindow {
     std::vector<wchar_t> chars;
     int64_t start = 0; // the position of chars[0]
+    size_t held = 0;   // the characters of the text; a cut long block has one more, its end
 
     bool covers(int64_t from, int64_t to) const
     {
-        return !chars.empty() && from >= start && to < start + static_cast<int64_t>(chars.size());
+        return held > 0 && from >= start && to < start + static_cast<int64_t>(held);
     }
     int64_t positionOf(const wchar_t* p) const
     {
         const std::less<const wchar_t*> before;
-        if (chars.empty() || before(p, chars.data()) || !before(p, chars.data() + chars.size()))
+        if (held == 0 || before(p, chars.data()) || !before(p, chars.data() + held))
             return kNoIndex;
         return start + (p - chars.data());
     }
@@ -120,8 +121,23 @@ bool windowHoldsBlock(const TextWindow& w, int64_t position)
     return w.covers(from, last);
 }
 
+// Decodes a block longer than a window: the window's characters around `position`, closed
+// by an end of block where the block goes on, so that a walk stops at the window's end.
+void decodeLongBlock(TextWindow& w, int64_t position, int64_t from, int64_t last)
+{
+    const std::vector<uint8_t>& b = g_compact.bytes;
+    const int64_t start = std::max(from, position - kWindowChars / 2);
+    const int64_t to = std::min(last, start + kWindowChars - 1);
+    w.start = start;
+    w.chars.assign(b.begin() + start, b.begin() + to + 1);
+    w.held = w.chars.size();
+    if (to < last)
+        w.chars.push_back(g_text.syntax.endOfBlock);
+}
+
 // The window's text at `position`. When the window does not hold the block it is decoded
-// anew with the block in its middle, so that walks either way pass through it.
+// anew with the block in its middle, so that walks either way pass through it; a block
+// longer than a window is held from a little before `position` on.
 const wchar_t* windowAt(TextWindow& w, int64_t position)
 {
     const std::vector<uint8_t>& b = g_compact.bytes;
@@ -130,11 +146,15 @@ const wchar_t* windowAt(TextWindow& w, int64_t position)
         return L"";
     int64_t from = 0, last = 0;
     blockSpan(position, &from, &last);
-    if (!w.covers(from, last)) {
+    if (last - from >= kWindowChars) {
+        if (!w.covers(position, std::min(last, position + kWindowChars / 4)))
+            decodeLongBlock(w, position, from, last);
+    } else if (!w.covers(from, last)) {
         const int64_t start = std::max<int64_t>(0, from - kWindowChars / 2);
         const int64_t to = std::min(size - 1, std::max(last, from + kWindowChars / 2));
         w.start = start;
         w.chars.assign(b.begin() + start, b.begin() + to + 1);
+        w.held = w.chars.size();
     }
     return w.chars.data() + (position - w.start);
 }
@@ -856,9 +876,47 @@ namespace {
 
 bool holdsText(int64_t position) { return position >= 0 && position < g_text.ncProgramTextEnd && prgHasBuffer(); }
 
-// The characters [position, end) of the text, a stored position in the program.
+// A block's copy keeps at most this many characters inside one comment: a comment is read
+// for its words (a process name, a tool definition, a message), and a program of one huge
+// commented line is never held wide in memory.
+constexpr int64_t kCommentCopyChars = 65536;
+
+// The characters [position, end) without the inside of each comment past its first
+// kCommentCopyChars characters. The comment characters themselves are all kept, so the
+// scanner nests and closes the comments as it would in the whole text.
+void copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
+{
+    const SyntaxChars& s = g_text.syntax;
+    text.clear();
+    int level = 0;
+    int64_t inside = 0;
+    for (int64_t i = position; i < end; ++i) {
+        const wchar_t c = rawAt(i);
+        if (level == 0) {
+            if (c == s.commentStart && prgCharClass(c) != kClassBlank) {
+                level = 1;
+                inside = 0;
+            }
+            text += c;
+            continue;
+        }
+        // as the scanner reads it: a character that both opens and closes closes
+        const bool closes = c == s.commentEnd;
+        const bool opens = !closes && c == s.commentStart;
+        level += opens ? 1 : closes ? -1 : 0;
+        if (opens || closes || ++inside <= kCommentCopyChars)
+            text += c;
+    }
+}
+
+// The characters [position, end) of the text, a stored position in the program; a comment
+// beyond the bound above is shortened.
 void copyText(std::wstring& text, int64_t position, int64_t end)
 {
+    if (end - position > kCommentCopyChars) {
+        copyBoundingComments(text, position, end);
+        return;
+    }
     if (!g_compact.active) {
         text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
         return;

@@ -363,8 +363,7 @@ bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
 // A move the grid does not cut: its message names the tool and the block.
 void refuseMove(long code, int32_t site)
 {
-    ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
+    wrkSetCutDetail(nullptr);
     msgReport(code, 0, msgLocation(kGridCutLocation, site), 0);
 }
 
@@ -449,9 +448,7 @@ void reportJigContact()
     ++w.gridCollisionCount;
     w.collisionMarker = 1;
     w.engAlarmWord |= kToolStatusCollision;
-    std::wstring detail = wrkToolDetailText();
-    ncSetErrorText(detail.c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
+    wrkSetCutDetail(nullptr);
     if (const std::wstring name = assemblyNameAt(contact.ix, contact.iy); !name.empty()) {
         const wchar_t* joint = langGetGuiText(kTextContactName);
         ncSetErrorText((msgDetailText() + (joint && !std::wcschr(joint, L'%') ? joint : L" : ") + name).c_str());

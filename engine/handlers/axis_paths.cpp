@@ -15,6 +15,7 @@
 #include "handlers/work_offsets.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
+#include "motion/motion_state.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
@@ -532,6 +533,7 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path, bool increm
         if (a.isAdditional && a.keywordCode >= kFirstAddAxisKeyword && a.keywordCode < kFirstAddAxisKeyword + kAddAxisKeywords)
             v.additionalTravel[static_cast<size_t>(a.keywordCode - kFirstAddAxisKeyword)] = std::fabs(v.current[k] - old);
     });
+    motPathMotion().parallelShift = v.parallelAxisShift; // the moves that follow carry the tool tip with it
     return shift + v.parallelAxisShift;
 }
 
@@ -554,6 +556,7 @@ txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path)
         addParallelShift(n);
         bookkeeping(n);
     });
+    motPathMotion().parallelShift = v.parallelAxisShift; // the moves that follow carry the tool tip with it
     return shift + v.parallelAxisShift;
 }
 

@@ -141,8 +141,9 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
     if (!address)
         return 0; // a feed word another handler passed on: taken
     ModalState& m = ncModal();
-    // a feed of zero would cut in no time at all: said once, where it is written
-    if (m.feedModal <= 0) {
+    // a feed of zero would cut in no time at all: said once, where it is written (the search
+    // pass before a run meets the block again in the run)
+    if (m.feedModal <= 0 && !ncInSearchRun()) {
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
         ncMachineFunctions().zeroFeedWarned = 1; // the cut that follows says it no more
     }

@@ -1,6 +1,7 @@
 // The resets of the handlers' state at run start and before every block.
 #include "core/axis_table.h"
 #include "core/modal_state.h"
+#include "core/process_comment.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
@@ -18,6 +19,7 @@
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/reference_returns.h"
+#include "handlers/report_state.h"
 #include "handlers/run_control.h"
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/tool_change.h"
@@ -113,6 +115,8 @@ void engineRunReset()
     ncCollisionRegion().axisCollisionRegionOn = 0;
     ncArcSettings().radiusSignFlip = 0;
     ncRunControl().sequenceSeen = 0;
+    reportProcessName().clear();
+    ncProcessCommentRead().request = 0; // its serial goes on: the report's entries hold to it
     const TravelRange kept = ncTravelRange();
     ncTravelRange() = TravelRange{};
     ncTravelRange().trackingOn = kept.trackingOn;
@@ -148,4 +152,5 @@ void ncHandlerBlockReset()
     ncFeedSettings().blockFeed.reset();
     ncMachineFunctions().blockSpeed.reset();
     ncCornerEngines().chamferRequest = ncCornerEngines().filletRequest = 0;
+    ncRunControl().sequenceSeen = 0; // a stop names its process only by its own block's number
 }

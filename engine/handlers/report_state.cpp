@@ -3,6 +3,7 @@
 #include "handlers/report_state.h"
 
 #include "core/modal_state.h"
+#include "core/process_comment.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "handlers/length_comp.h"
@@ -19,7 +20,10 @@ namespace {
 struct ReportRecord {
     std::vector<ReportEntry> entries;
     int processCount = 0;
+    std::wstring processName;
 };
+
+constexpr size_t kProcessNameChars = 64;
 
 ReportRecord& record()
 {
@@ -75,14 +79,23 @@ ReportEntry* openEntry()
     return !r.entries.empty() && r.entries.back().open ? &r.entries.back() : nullptr;
 }
 
+// What an entry takes from the run when it closes or is read while open.
+void settleFromRun(ReportEntry& e)
+{
+    e.figures = figuresUpToNow(e);
+    e.lengthOffset = ncLengthComp().lengthOffsetNumber;
+    e.spindleSpeed = ncModal().spindleSpeedModal;
+    const ProcessCommentRead& read = ncProcessCommentRead();
+    if (read.serial != e.commentSerial)
+        e.processComment = read.text;
+}
+
 void closeOpen()
 {
     ReportEntry* e = openEntry();
     if (!e)
         return;
-    e->figures = figuresUpToNow(*e);
-    e->lengthOffset = ncLengthComp().lengthOffsetNumber;
-    e->spindleSpeed = ncModal().spindleSpeedModal;
+    settleFromRun(*e);
     e->open = false;
 }
 
@@ -118,6 +131,7 @@ void openNew(int kind, const std::vector<int32_t>& tools, bool newProcess)
         noteTool(e, t);
     e.open = true;
     e.openedAt = reportRunFiguresNow();
+    e.commentSerial = ncProcessCommentRead().serial;
     r.entries.push_back(std::move(e));
 }
 
@@ -191,11 +205,8 @@ std::vector<ReportEntry> reportSettledEntries()
     std::vector<ReportEntry> out;
     for (const ReportEntry& e : record().entries) {
         ReportEntry settled = e;
-        if (e.open) {
-            settled.figures = figuresUpToNow(e);
-            settled.lengthOffset = ncLengthComp().lengthOffsetNumber;
-            settled.spindleSpeed = ncModal().spindleSpeedModal;
-        }
+        if (e.open)
+            settleFromRun(settled);
         if (hasContent(settled))
             out.push_back(std::move(settled));
     }
@@ -218,6 +229,23 @@ ToolUsage reportToolUsage(int32_t toolNumber)
             mine.push_back(entry);
     const ReportFigures f = reportSum(mine);
     return {f.rapidTime + f.cutTime, f.cutTime, f.cutLength};
+}
+
+std::wstring& reportProcessName() { return record().processName; }
+
+void reportStoreProcessName()
+{
+    std::wstring& name = record().processName;
+    if (name.size() > kProcessNameChars)
+        name.resize(kProcessNameChars);
+    if (ReportEntry* e = reportGroupingMode().grouping == 1 ? openEntry() : nullptr)
+        e->processName = name;
+}
+
+bool reportProcessNameDiffers(const std::wstring& text)
+{
+    const std::wstring& name = record().processName;
+    return (!name.empty() && !openEntry()) || text != name;
 }
 
 void reportClearEntries()

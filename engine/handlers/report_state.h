@@ -40,6 +40,9 @@ struct ReportEntry {
     double diameter = 0.0;          // of that tool
     int32_t lengthOffset = 0;       // H number in force when the entry closed
     double spindleSpeed = 0.0;      // S in force when the entry closed
+    std::wstring processName;       // grouping by process: the sequence number that named it
+    std::wstring processComment;    // and the comment of its first line
+    uint32_t commentSerial = 0;     // the process comments kept before it opened
     ReportFigures figures;          // closed parts
     bool open = false;
     ReportFigures openedAt;         // the run's totals when it (re)opened
@@ -62,5 +65,13 @@ std::vector<ReportEntry> reportSettledEntries();
 ReportFigures reportSum(const std::vector<ReportEntry>& entries);
 // The tool dialog's usage source: the settled entries that began with the tool, summed.
 ToolUsage reportToolUsage(int32_t toolNumber);
+// The name the next process split gives the closing process (at most 64 characters).
+std::wstring& reportProcessName();
+// Copies the process name into the open process entry, when there is one.
+void reportStoreProcessName();
+// Whether the text differs from the process name; also true when a name is set but no
+// process entry is open.
+bool reportProcessNameDiffers(const std::wstring& text);
+
 // Drops every entry and the tool-change counts.
 void reportClearEntries();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
@@ -16,6 +17,9 @@
 #include "motion/mof_records.h"
 #include "motion/move_accounting.h"
 #include "ncdata/nc_status_items.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_tool.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -153,6 +157,25 @@ void ncStopSpindle()
     statTouchItem(kStatSpindle);
 }
 
+namespace {
+
+// The mounted tool keeps the range of the speeds it was run at; its first speed starts it.
+void widenToolSpeedRange(double speed)
+{
+    tagToolList* tool = toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath()));
+    if (!tool)
+        return;
+    constexpr double kNoSpeed = 1e-10;
+    if (std::fabs(tool->highestSpeed) > kNoSpeed || std::fabs(tool->lowestSpeed) > kNoSpeed) {
+        tool->highestSpeed = std::max(tool->highestSpeed, speed);
+        tool->lowestSpeed = std::min(tool->lowestSpeed, speed);
+    } else {
+        tool->highestSpeed = tool->lowestSpeed = speed;
+    }
+}
+
+} // namespace
+
 long kwSpindleSpeed(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
@@ -170,6 +193,7 @@ long kwSpindleSpeed(const BlockWords& words, AddressDefinition* address, Keyword
     mofPutSpindleSpeed(speed);
     ncStatusInputs().spindle2 = statFormatAddressValue(letter, speed, false);
     statTouchItem(kStatSpindle);
+    widenToolSpeedRange(speed);
     followSpeedWithFeed(speed);
     return 0;
 }

@@ -3,11 +3,14 @@
 #include "handlers/run_control.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/controller_select.h"
 #include "core/engine_texts.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/process_comment.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
@@ -21,6 +24,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "core/engine_status.h"
 #include "gui_optimize.h"
 
@@ -82,6 +86,60 @@ void noteProgramStop()
               runningBlockLine(), ncCurrentBlockText().c_str());
 }
 
+bool splitsProcess(int kind)
+{
+    const ReportGrouping& g = reportGroupingMode();
+    return g.grouping == 1 && (kind == kReportEntryM30 || (kind == kReportEntryM00 && g.splitAtM00) ||
+                               (kind == kReportEntryM01 && g.splitAtM01));
+}
+
+// A process split of the machining report (entries by process): the closing process keeps
+// the name it has, and a stop block with a sequence number names the next one by it.
+void nameProcessAtSplit()
+{
+    std::wstring& name = reportProcessName();
+    std::wstring& sequence = ncStatusInputs().sequence;
+    reportStoreProcessName();
+    if (ncRunControl().sequenceSeen != 1) {
+        name.clear();
+        sequence.clear();
+    } else if (reportProcessNameDiffers(sequence)) {
+        name = sequence;
+    } else {
+        name.clear();
+        reportStoreProcessName();
+        if (sequence.starts_with(L'N'))
+            name = sequence;
+    }
+}
+
+// After a stop the comments of the next line become the new process's comment.
+void askForProcessComment(bool rewind)
+{
+    ProcessCommentRead& read = ncProcessCommentRead();
+    if (rewind) {
+        read.request = 0;
+        return;
+    }
+    if (ncInSearchRun()) {
+        read.text.clear();
+        return;
+    }
+    read.request = 1;
+    read.lineStart = prgBlockEndFrom(ncCurrentBlockPos()) + 1;
+}
+
+// The report entry of a stop; a process split names the processes around it.
+void reportStop(int kind)
+{
+    const bool split = splitsProcess(kind);
+    if (split && !ncInSearchRun())
+        nameProcessAtSplit();
+    reportAddEntry(0, kind);
+    if (split)
+        askForProcessComment(kind == kReportEntryM30);
+}
+
 // Index of an address the handler remembers once per definition load.
 struct AddressIndexCache {
     int32_t serial = -1;
@@ -97,6 +155,21 @@ int rememberedIndex(AddressIndexCache& cache, const AddressDefinition* address, 
             ncReportBlockMessage(-2004, location);
     }
     return cache.index;
+}
+
+// The status text of a sequence number: N100, N12.5 for a value with a fraction, or the
+// letter and the name of an OSP sequence name.
+std::wstring sequenceText(wchar_t letter, const BlockWord& w)
+{
+    if (cncIsOspController() && w.text[0])
+        return std::wstring(1, letter) + w.text;
+    const double value = w.value;
+    wchar_t text[64];
+    if (value != std::trunc(value))
+        std::swprintf(text, 64, L"%lc%.15g", static_cast<wint_t>(letter), value);
+    else
+        std::swprintf(text, 64, L"%lc%ld", static_cast<wint_t>(letter), static_cast<long>(value));
+    return text;
 }
 
 const BlockWord* wordAtIndex(int index)
@@ -129,7 +202,7 @@ long kwMachineStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def
     if (ncInPreScan())
         return 0;
     RunControlFlags& flags = ncRunControl();
-    reportAddEntry(0, kReportEntryM00);
+    reportStop(kReportEntryM00);
     ncMachineFunctions().ncActionTime += ncStopTimes().m00;
     ++flags.programStops;
     if (!(runOptions().simSwitches & kSimM00NoStop)) {
@@ -149,7 +222,7 @@ long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* de
         ncStopSpindleCoolant(def);
         noteProgramStop();
     }
-    reportAddEntry(0, kReportEntryM01);
+    reportStop(kReportEntryM01);
     ncMachineFunctions().ncActionTime += ncStopTimes().m01;
     ++ncRunControl().optionalStops;
     return 0;
@@ -189,7 +262,7 @@ long kwRewindStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
     }
     ncStopSpindleCoolant(def);
     run.programEnd = 1;
-    reportAddEntry(0, kReportEntryM30);
+    reportStop(kReportEntryM30);
     endMainProgram();
     markRewindStopReached();
     // the automatic optimisation's runs reached the program's end: the optimising run (the
@@ -223,6 +296,12 @@ long kwSequenceNumber(const BlockWords&, AddressDefinition* address, KeywordDefi
     if (ncInPreScan())
         return 0;
     flags.sequenceSeen = 1;
+    if (w)
+        ncStatusInputs().sequence = sequenceText(address ? address->letter : L'N', *w);
+    const std::wstring& text = ncStatusInputs().sequence;
+    std::wstring& name = reportProcessName();
+    if (reportGroupingMode().grouping == 1 && !ncInSearchRun() && name.empty() && text.starts_with(L'N'))
+        name = text;
     statTouchItem(kStatusSequence);
     return 0;
 }

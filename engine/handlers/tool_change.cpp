@@ -25,6 +25,7 @@
 #include "handlers/tool_orientation.h"
 #include "handlers/turret_formats.h"
 #include "kinematics/kin_orientation.h"
+#include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
@@ -101,6 +102,24 @@ void putToolDefinition(const tagToolList& r, int channel)
     values[11] = r.number;
     values[13] = channel;
     mofPutToolDefinition(values);
+}
+
+// A change with the machine outside the definition's tool-change box is told; the box is
+// in machine coordinates, where the spindle stands for the change.
+void checkToolChangePosition(int tool)
+{
+    constexpr long kLocationToolLoad = 291;
+    const MchMachine& m = mchDef().machine;
+    if (!m.toolChangeBoxSwitch || tool <= 0 || ncInSearchRun())
+        return;
+    const txpos& p = ncModal().machinePos;
+    const tagMinMax3& box = m.toolChangeBox;
+    if (p.x >= box.minx && p.x <= box.maxx && p.y >= box.miny && p.y <= box.maxy && p.z >= box.minz && p.z <= box.maxz)
+        return;
+    wchar_t address[32];
+    std::swprintf(address, 32, L"T%d", tool);
+    ncSetErrorText(address);
+    msgReport(kMsgToolChangeAwayFromPosition, 0, msgLocation(kLocationToolLoad, 2), 0);
 }
 
 // Mounts the tool on the path's tool channel; the record when the magazine has it.
@@ -184,6 +203,7 @@ void ncLoadTool(bool)
     ncTravelRange().toolLowestZ = ncProcessSettings().pathStartXYZ[channel >= 0 && channel < kMaxChannels ? channel : 0].z;
     ncLengthComp().loadedToolLength = 0.0;
     t.toolLoadedInBlock = 1;
+    checkToolChangePosition(t.currentToolNumber);
 }
 
 void ncRequestTool(int number, wchar_t letter)

@@ -6,6 +6,7 @@
 
 // A T word and tool change calling a tool the tool file does not hold.
 constexpr long kMsgToolNotInToolFile = -1965;
+constexpr long kMsgToolChangeAwayFromPosition = -5031;
 
 void ncLoadTool(bool attach);
 // A T word asks for a tool: it becomes the next tool, the one asked for before it standby.

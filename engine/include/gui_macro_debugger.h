@@ -137,6 +137,9 @@ GUI_API void guiSetDeleteFlagMacroWatch(int index, int32_t row);
 GUI_API int guiMdbgSetStepOver();
 GUI_API int guiMdbgSetStepOut();
 GUI_API void guiMdbgSetTrace(int16_t level);
+// On: each initialisation of a FANUC-family controller empties the non-volatile commons
+// (#500-#999 and their neighbours); off (the default): they keep their values.
+GUI_API void guiSetInitNonvolvars(int16_t value);
 // The part-trace file at the path stored for text files: 0, or -1 when it cannot be opened.
 GUI_API int guiMdbgOpenPartTrace();
 GUI_API void guiMdbgClosePartTrace();

@@ -107,6 +107,11 @@ GUI_API void guiOutputWorkProperty(long bits);
 GUI_API long guiCheckRvlStock(const wchar_t* path);
 // The next run reset checks the milling tools of the last run against the works' stock.
 GUI_API void guiSetMinToolDia();
+// With the custom CAM start-up option: its file becomes the tool file "Euklid.tol" beside it,
+// those tools go into the current channel's magazine and work 0 becomes the box or bar of its
+// stock contour, then the engine is reset. Called once the start-up project is loaded, since
+// that load empties the magazines and sets the works; failures leave the set-up as it was.
+GUI_API void trxParseCustom();
 
 // Grid model memory: the sizes the set-up offers, in MB.
 constexpr long kGuiModelMemoryMinMB = 10;

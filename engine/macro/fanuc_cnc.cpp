@@ -7,6 +7,7 @@
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "macro/macro_syntax.h"
+#include "macro/macro_values.h"
 #include "macro/program_flow.h"
 #include "tools/offset_memory.h"
 
@@ -30,6 +31,8 @@ void CNCFanuc30i::CreatePcodeVariables() { pcode_ = ncBuildVariableTable<CNcFanu
 
 void CNCFanucBase::Initialise()
 {
+    if (dialect_.initEmptiesNonVolatile)
+        macResetNonVolatileVars();
     CreateVariableTables();
     for (CNCSystemVariables* table : {static_cast<CNCSystemVariables*>(local_.get()),
                                       static_cast<CNCSystemVariables*>(common_.get()),

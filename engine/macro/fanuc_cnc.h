@@ -70,6 +70,7 @@ struct FanucDialect {
     bool answersHoleDetail = false;  // request 7016
     bool commonVariableFiles = true; // requests 7024 and 7025
     uint32_t nonVolatileLast = 1140;
+    bool initEmptiesNonVolatile = true; // the user's switch may empty them at initialisation
     // The classic offset memory: #2001 H and #2401 D values without wear variables; offset n
     // answers value n plus value n + secondOffsetStep (0: the wear value), and G10 L10/L12 write.
     bool classicOffsets = false;

@@ -7,6 +7,7 @@
 
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
+#include "core/run_state.h"
 #include "cycles/lathe_cycles.h"
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
@@ -293,6 +294,8 @@ void CNCFanucBase::CreateVariableTables()
 
 void CNCFanucBase::EndOfBlock(InsertedBlock&)
 {
+    if (const BlockWord& e = ncBlockWordsAsRead().at(L'E'); e.present && !ncInPreScan())
+        ncModal().eCodeModal = e.value;
     if (ncLatheCycleCell)
         lcEndOfBlock(); // a lathe cycle's contour may end with this block
     if (!ncParameterInputMode())

@@ -99,6 +99,7 @@ struct EngineValueRow {
 
 const EngineValueRow kModalRows[] = {
     {4102, makeValue<CTxVarBcodeModal>, false},       {4107, makeValue<CTxVarDcodeModal>, false},
+    {4108, makeValue<CTxVarEcodeModal>, false},
     {4109, makeValue<CTxVarFcodeModal>, false},       {4111, makeValue<CTxVarHcodeModal>, false},
     {4113, makeValue<CTxVarMcodeModal>, false},
     {4114, makeValue<CTxVarSequenceNumber>, false},   {4115, makeValue<CTxVarProgramNumber>, false},

@@ -52,6 +52,7 @@ std::unique_ptr<CTxVariables> macroToolOffsetVariable(OffsetTable table, bool we
 
 CTxVarBcodeModal::CTxVarBcodeModal() : CTxVarEngineDouble([] { return &ncModal().programRotary.y; }) {}
 CTxVarDcodeModal::CTxVarDcodeModal() : CTxVarEngineDouble([] { return &ncRadiusComp().dCodeModal; }) {}
+CTxVarEcodeModal::CTxVarEcodeModal() : CTxVarEngineDouble([] { return &ncModal().eCodeModal; }) {}
 CTxVarFcodeModal::CTxVarFcodeModal() : CTxVarEngineDouble([] { return &ncModal().feedModal; }) {}
 CTxVarHcodeModal::CTxVarHcodeModal() : CTxVarEngineDouble([] { return &ncLengthComp().hCodeModal; }) {}
 CTxVarScodeModal::CTxVarScodeModal() : CTxVarEngineDouble([] { return &ncModal().spindleSpeedModal; }) {}

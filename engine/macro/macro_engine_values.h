@@ -68,6 +68,10 @@ class CTxVarDcodeModal : public CTxVarEngineDouble {
 public:
     CTxVarDcodeModal();
 };
+class CTxVarEcodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarEcodeModal();
+};
 class CTxVarFcodeModal : public CTxVarEngineDouble {
 public:
     CTxVarFcodeModal();

@@ -11,6 +11,7 @@
 #include "core/store_journal.h"
 #include "macro/macro_eval.h"
 #include "macro/program_flow.h"
+#include "gui_macro_debugger.h"
 
 namespace {
 
@@ -45,6 +46,28 @@ MacroVariableStore& ncMacroStore()
     static MacroVariableStore store;
     return store;
 }
+
+namespace {
+
+bool& initNonVolatileVars()
+{
+    static bool on = false;
+    return on;
+}
+
+} // namespace
+
+void macSetInitNonVolatileVars(bool on) { initNonVolatileVars() = on; }
+
+void macResetNonVolatileVars()
+{
+    if (!initNonVolatileVars())
+        return;
+    for (vardats& value : ncMacroStore().nonVolatileCommons)
+        macroResetValue(value);
+}
+
+void guiSetInitNonvolvars(int16_t value) { macSetInitNonVolatileVars(value != 0); }
 
 bool CTxVariables::ReadValue(uint32_t index, vardats& value)
 {

@@ -26,6 +26,11 @@ struct MacroVariableStore {
 };
 MacroVariableStore& ncMacroStore();
 
+// The controllers' initialisation empties the non-volatile commons only while the user's
+// switch for it is on; otherwise their values outlive every reset and every new definition.
+void macSetInitNonVolatileVars(bool on);
+void macResetNonVolatileVars();
+
 // Messages the alarm variables raise.
 constexpr long kMsgMacroStopMessage = -2098;
 

@@ -35,13 +35,15 @@ txpos transform(const txpos& p, const KinM4& frame)
 }
 
 txpos frameOrigin() { return motPathMotion().frameOrigin; }
+// The machine point of the records' origin: the frame's, carried on by the parallel axes.
+txpos recordOrigin() { return slvec::Add(frameOrigin(), motPathMotion().parallelShift); }
 
 // A record's point (in the frame of its producer) as a machine point of the tool tip. A
 // record with several points passes the frame it took once: reading it compares the
 // transforms it is made of.
 txpos toMachine(const txpos& recordPoint, const KinM4& frame)
 {
-    return slvec::Add(transform(recordPoint, frame), frameOrigin());
+    return slvec::Add(transform(recordPoint, frame), recordOrigin());
 }
 
 txpos toMachine(const txpos& recordPoint) { return toMachine(recordPoint, kinProgramFrame()); }
@@ -114,7 +116,7 @@ void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecord
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4 frame = kinProgramFrame();
-    const txpos recordStart = posMultiM4x4(slvec::Sub(m.start, frameOrigin()), kinProgramFrameInverse());
+    const txpos recordStart = posMultiM4x4(slvec::Sub(m.start, recordOrigin()), kinProgramFrameInverse());
     txpos recordEnd = recordStart, recordCentre = recordStart;
     coord(recordEnd, ax.first) = in.next();
     coord(recordEnd, ax.second) = in.next();
@@ -381,7 +383,7 @@ void executeTurningMove(PathMotion& path, CurrentMove& m, RecordReader& in, Moti
 // A position without a move: the next move, and its cut, start there.
 void setPosition(CurrentMove& m, const txpos& recordPoint)
 {
-    m.end = slvec::Add(recordPoint, frameOrigin());
+    m.end = slvec::Add(recordPoint, recordOrigin());
     motPathMotion().lastStepPoint = m.end;
 }
 
@@ -460,7 +462,7 @@ void ncGetWorkPositionXYZ(txpos* out)
 {
     // Without lathe offsets and work shifts the work position is the path's position, in
     // the frame of the records.
-    *out = slvec::Sub(motPathMotion().lastPosition, frameOrigin());
+    *out = slvec::Sub(motPathMotion().lastPosition, recordOrigin());
 }
 
 txpos motOriginToolPosition(int withoutOffsets)

@@ -56,6 +56,10 @@ struct PathMotion {
     // whatever work offset, coordinate shift or machine-coordinate block produced them.
     txpos frameOrigin{0, 0, 0};
     txpos toolOffsetVector{0, 0, 0}; // tool tip to the spindle point, of the same record
+    // Where the additional axes parallel to X, Y or Z (a quill W along Z) carry the tool tip
+    // beyond the point of the records: set by the interpreter as those axes move, added to
+    // every point the executor reads, while the machine's X, Y and Z stay where they are.
+    txpos parallelShift{0, 0, 0};
     double sequenceNumber = 0.0;
     CuttingData cutting;
     std::array<double, 2> toolValues{};

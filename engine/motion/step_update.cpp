@@ -181,8 +181,9 @@ void computeAxisTargets(const txpos& stepPoint, bool onTables)
     // origin when the path transforms its program frame).
     const PathMotion& path = motPathMotion();
     const KinPathRecord& r = kinCurrentRecord();
-    txpos spindle{stepPoint.x + path.toolOffsetVector.x, stepPoint.y + path.toolOffsetVector.y,
-                  stepPoint.z + path.toolOffsetVector.z};
+    const txpos& p = path.parallelShift; // the parallel axes move the tip, not X, Y and Z
+    txpos spindle{stepPoint.x - p.x + path.toolOffsetVector.x, stepPoint.y - p.y + path.toolOffsetVector.y,
+                  stepPoint.z - p.z + path.toolOffsetVector.z};
     txpos machinePoint;
     if (r.transformFlag) {
         const txpos o = path.frameOrigin;

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
+#include "core/process_comment.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/store_journal.h"
 #include "ncdata/block_words.h"
@@ -359,6 +362,29 @@ long BlockScanner::ScanComment(const wchar_t*& p)
     }
 }
 
+// On the line after a program stop each closing comment character hands the text from the
+// innermost open character on to the machining report as the next process's comment.
+void keepProcessComments(const wchar_t* open, const wchar_t* close)
+{
+    ProcessCommentRead& read = ncProcessCommentRead();
+    if (!read.request || read.lineStart != ncCurrentBlockPos())
+        return;
+    const ParserSettings& s = ncParserSettings();
+    std::vector<const wchar_t*> opens;
+    for (const wchar_t* p = open; p <= close; ++p) {
+        const bool closes = *p == s.commentClose && (*p != s.commentOpen || !opens.empty());
+        if (closes && !opens.empty()) {
+            read.text.assign(opens.back() + 1, p);
+            if (read.text.size() > kProcessCommentChars)
+                read.text.resize(kProcessCommentChars);
+            ++read.serial;
+            opens.pop_back();
+        } else if (!closes && *p == s.commentOpen) {
+            opens.push_back(p);
+        }
+    }
+}
+
 // Where the scan goes on "after" the position a statement handed back: never past the
 // end of the block, whose terminating NUL or end-of-block character the statement may
 // have stopped on.
@@ -486,6 +512,7 @@ long BlockScanner::Scan()
             }
             if (m_output)
                 ncOutputAppendText(open, static_cast<size_t>(p - open + 1));
+            keepProcessComments(open, p);
             ++p;
             continue;
         }

@@ -15,6 +15,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/text_scan.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/nc_program_list.h"
 #include "ncdata/nc_run_text.h"
 #include "core/engine_status.h"
@@ -296,6 +297,78 @@ int ncAtBlockStart(int64_t position)
     return isBlockEnd(at(i)) ? 1 : 0;
 }
 
+namespace {
+
+// Where the block before the one at blockStart starts; -1 at the start of the text.
+int64_t previousBlockStart(int64_t blockStart)
+{
+    const int64_t first = text().prgTextStart;
+    if (blockStart - 1 <= first)
+        return kNoIndex;
+    int64_t i = blockStart - 2;
+    while (i >= first && !isBlockEnd(at(i)))
+        --i;
+    return i + 1;
+}
+
+// What the block at start holds for the header test: nothing but blanks and comments, the
+// tape mark, or an end of program (M02, M30 or M99).
+enum class BlockKind { Empty, ProgramEnd, Other };
+
+BlockKind blockKindAt(int64_t start)
+{
+    const SyntaxChars& x = text().syntax;
+    bool empty = true;
+    for (int64_t i = start; i < text().ncProgramTextEnd && !isBlockEnd(at(i)); ++i) {
+        const wchar_t c = at(i);
+        if (c == x.commentStart && c != 0) {
+            while (i + 1 < text().ncProgramTextEnd && at(i + 1) != x.commentEnd && !isBlockEnd(at(i + 1)))
+                ++i;
+            continue;
+        }
+        if (isBlank(c))
+            continue;
+        if (c == L'%' && empty)
+            return BlockKind::ProgramEnd;
+        empty = false;
+        if (c == L'M' && isDigit(at(i + 1))) {
+            const double code = scanReadNumberAt(prgAt(i + 1));
+            if (code == 2.0 || code == 30.0 || code == 99.0)
+                return BlockKind::ProgramEnd;
+        }
+    }
+    return empty ? BlockKind::Empty : BlockKind::Other;
+}
+
+// A program letter of the definition that also calls programs (the L of a 7M) heads a
+// program only where a program starts: first in the text, after the tape mark or after the
+// block that ended the program before. Elsewhere the same word is a call.
+bool startsProgramAt(int64_t blockStart)
+{
+    for (int64_t b = previousBlockStart(blockStart); b >= 0; b = previousBlockStart(b)) {
+        const BlockKind kind = blockKindAt(b);
+        if (kind != BlockKind::Empty)
+            return kind == BlockKind::ProgramEnd;
+    }
+    return true;
+}
+
+bool isDefinitionProgramLetter(wchar_t c)
+{
+    return c != 0 && !isProgramAddress(c) && mchDef().words.ncProgramAddressLetters.find(c) != std::wstring::npos;
+}
+
+// The header test of a block's first word at i.
+bool headsProgram(const AddressSet& addresses, int64_t blockStart, int64_t i)
+{
+    const wchar_t c = prgCharAt(i);
+    if (addresses.has(c))
+        return readsProgramNumber(i, true);
+    return isDefinitionProgramLetter(c) && readsProgramNumber(i) && startsProgramAt(blockStart);
+}
+
+} // namespace
+
 int64_t prgNextProgramHeader(int64_t position)
 {
     const SyntaxChars x = text().syntax;
@@ -326,7 +399,7 @@ int64_t prgNextProgramHeader(int64_t position)
             }
             if (blockEnd(c))
                 break;
-            if (onlySkipMarks && addresses.has(c) && readsProgramNumber(i, true))
+            if (onlySkipMarks && headsProgram(addresses, blockStart, i))
                 return blockStart;
             const bool skipLevel = c >= L'1' && c <= L'9' && at(i - 1) == L'/';
             onlySkipMarks = onlySkipMarks && (isBlank(c) || c == L'/' || skipLevel);

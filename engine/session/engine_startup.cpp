@@ -64,7 +64,6 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "drawing/cut_shades.h"
-#include "work/custom_cam.h"
 #include "stockengine/stock_engine.h"
 #include "txl_biteshape.h"
 #include "tilestock/tile_cut_volume.h"
@@ -344,7 +343,6 @@ int guiInitDll(long flags)
     }
     initLibrarySettings();
     engState().initialised = true;
-    trxParseCustom(); // a job handed over by an outside CAM system sets tools and work 0
     return result;
 }
 

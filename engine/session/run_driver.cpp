@@ -524,7 +524,8 @@ long runPreScan()
         ncAtcPassBlock(text);
         runOneBlock(text.c_str());
         prgReleaseStackedBlocks(-1);
-        restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
+        // the copy may be shorter than the block (a long comment), the block's end is not
+        restoreCallStopMark(text.empty() ? previous : std::clamp(block.end, previous, t.ncProgramTextEnd));
         if (!moved || run.programEnd == 1 || run.ncCycleStopRequest || run.ncSearchAlarm)
             break;
         progress.afterBlock(previous);

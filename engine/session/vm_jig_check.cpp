@@ -236,12 +236,7 @@ tagfacets* jawRingOf(const WorkItem& chuck)
 
 void reportHit(long code, const WorkItem& item)
 {
-    ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
-    std::wstring text = msgDetailText();
-    text += L" / ";
-    text += item.name;
-    ncSetErrorText(text.c_str());
+    wrkSetCutDetail(item.name);
     msgReport(code, 0, kLocationJigCheck, 0);
 }
 

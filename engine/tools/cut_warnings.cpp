@@ -223,8 +223,10 @@ long wrkReportCutWarnings(int work, const wchar_t* workName, const tagToolList* 
 
 void wrkSetCutDetail(const wchar_t* workName)
 {
-    ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
+    // A blank keeps the tool number apart from the block's first word ("T1 G01 X110.").
+    ncSetErrorText((wrkToolDetailText() + L" ").c_str());
+    if (!prgIsEmpty())
+        ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     if (workName) {
         std::wstring text = msgDetailText();
         text += L" / ";

@@ -79,6 +79,6 @@ constexpr long kMsgHolderOptCollisionAuto = -7017;
 // GUI text 9039 with the current tool number: the start of every cut report's detail.
 std::wstring wrkToolDetailText();
 std::wstring wrkToolDetailText(int toolNumber);
-// The detail of a cut report: that text, then the current block; with a work name (null for
+// The detail of a cut report: that text, a blank, then the current block; with a work name (null for
 // none) " / name" after them.
 void wrkSetCutDetail(const wchar_t* workName);

@@ -31,8 +31,7 @@ void grdReportAskedContact(tagToolList& tool, int32_t location)
 {
     if (!tool.contactReport)
         return;
-    ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
+    wrkSetCutDetail(nullptr);
     msgReport(kMsgToolMustNotCut, 0, location, 0);
     tool.contactReport = 0;
 }

@@ -11,7 +11,9 @@
 #include "drawing/view_postures.h"
 #include "view/view_layers.h"
 #include "view/view_slots.h"
+#include "work/work_build.h"
 #include "work/work_draw.h"
+#include "work/work_placement.h"
 #include "work/work_units.h"
 
 #include <algorithm>
@@ -19,11 +21,20 @@
 
 namespace {
 
-// The box of the work's stock where it stands; false without one.
+// The box of the work's stock where it stands (an engine that keeps no stock: the box of
+// the work's facets); false without one.
 bool stockBox(int32_t work, txpos* min, txpos* max)
 {
     const StockEngineSlots& slots = stkSlots();
-    return slots.stockBox && slots.stockBox(work, min, max);
+    if (slots.stockBox)
+        return slots.stockBox(work, min, max);
+    const WorkItem* item = wrkFindItem(kWrkKindWork, work);
+    if (!item || !item->shape.facets)
+        return false;
+    txpos at = item->pos;
+    wrkToMachinePos(&at);
+    wrkGetWorkMinMax(max, at.x, at.y, at.z, work, min);
+    return true;
 }
 
 // Widens min..max by the works' boxes; false when there is no work.

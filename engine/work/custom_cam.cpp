@@ -328,14 +328,21 @@ void trxParseCustom()
         return;
     tagWrkJigInterface record{};
     record.id = 0;
-    const bool found = wrkGetWorkParam(&record) == 0 && record.id == 0;
+    long unit = wrkGetWorkParam(&record);
+    if (unit < 0) {
+        // a start without a stock (every batch starts from a reset) takes work 0 of unit 0
+        // with its defaults, so that the handed-over contour is what the run cuts
+        record = tagWrkJigInterface{};
+        wrkDefaultWorkParam(&record);
+        unit = 0;
+    }
     tagWrkJigInterface shaped = record;
     if ((stock.bar ? customCamBar(shaped, stock) : customCamBox(shaped, stock)) != 0)
         return;
     toolLoadTolFile(toolChannelOfPath(ncCurrentPath()), toolFile.c_str(), 0);
     pathSetName(kPathWorkFile, 0, L"", kPathSetPath);
-    if (found)
-        wrkSetWorkParam(shaped.unit, &shaped);
+    if (wrkCreateUnit(static_cast<int32_t>(unit)) == 0)
+        wrkSetWorkParam(static_cast<int32_t>(unit), &shaped);
     wrkSetupChanged() = 1;
     wrkBuildWorks(0, 0);
     treset_sw(1);

@@ -11,9 +11,6 @@
 
 constexpr int kCustomCamMaxPoints = 100;
 
-// Does everything at start-up; failures leave the set-up as it was.
-void trxParseCustom();
-
 // The tool list of the input as tool-file lines, written to toolFile in one go only when
 // the whole list converts. 0 or -1.
 long customCamWriteTools(const wchar_t* input, const wchar_t* toolFile);

@@ -14,10 +14,12 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
+#include "sl_color.h"
 #include "sl_facet_ops.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
+#include "sl_view.h"
 #include "txl_stock.h"
 #include "txl_tcstock.h"
 #include "vml_machine.h"
@@ -321,19 +323,32 @@ tagSLm4x4s wrkItemPlacement(const WorkItem& item)
     return m;
 }
 
+void wrkDrawItemFacets(const WorkItem& item, const tagfacets* facets, bool hit)
+{
+    if (!facets)
+        return;
+    const tagSLm4x4s placement = wrkItemPlacement(item);
+    glPushMatrix();
+    glMultMatrixd(placement.m);
+    constexpr long kShaded = 1;
+    constexpr float kAlpha = 0.5f;
+    slRender(kShaded);
+    if (hit)
+        slSetColorRGBA(1, 0, 0, kAlpha);
+    else
+        slSetColorRGBA(item.col[0] / 255.0f, item.col[1] / 255.0f, item.col[2] / 255.0f, kAlpha);
+    slShowFacets(facets, kShaded | kSlShowKeepColour);
+    glPopMatrix();
+}
+
 void wrkDrawJigsAndChucks()
 {
     if (model() >= 0 || !shown(kWrkKindJig))
         return;
     for (const int32_t kind : {kWrkKindJig, kWrkKindChuck})
         wrkForEachItem(kind, [kind](int32_t unit, WorkItem* item) {
-            const tagfacets* facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets;
-            if (!facets)
-                return;
-            const tagSLm4x4s placement = wrkItemPlacement(*item);
-            glPushMatrix();
-            glMultMatrixd(placement.m);
-            slShowFacets(facets, 0);
-            glPopMatrix();
+            const int16_t* marks = item->motItemCollisionMarks;
+            wrkDrawItemFacets(*item, kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets,
+                              marks[0] || marks[1] || marks[2]);
         });
 }

@@ -45,6 +45,9 @@ long wrkSetWorkShowShape(const WorkItem* item, bool rotating);
 // The jig or chuck's placement in machine coordinates: its own rotation, then its table
 // position.
 tagSLm4x4s wrkItemPlacement(const WorkItem& item);
+// An item's facets where wrkItemPlacement places it, half transparent in its set-up colour,
+// or red when hit (a tool or holder has met it).
+void wrkDrawItemFacets(const WorkItem& item, const tagfacets* facets, bool hit);
 // Without a machine model: every jig and chuck drawn where wrkItemPlacement places it, while
 // the display settings show them (with a model its components draw them).
 void wrkDrawJigsAndChucks();

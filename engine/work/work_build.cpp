@@ -285,8 +285,7 @@ long buildRevolvedChuck(WorkItem* chuck)
         body.rvlFacets = slDestroyFacets(body.rvlFacets);
         return result < 0 ? result : kEngOperationFailed;
     }
-    // jaws from a DXF profile have no revolved form here: the turning check sweeps their ring
-    if (chuck->jaw.code != kShapeNone && chuck->jaw.code != kShapeJawDxf) {
+    if (chuck->jaw.code != kShapeNone) {
         result = wrkBuildShapeFacets(&chuck->jaw, 0, kWrkFacetsRevolved);
         if (result < 0 || !chuck->jaw.rvlFacets) {
             report(kMsgRevolvedFacets, result, 14, chuck->name);

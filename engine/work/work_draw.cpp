@@ -58,6 +58,24 @@ void updateEngineOutline(int32_t work)
         vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
 }
 
+// An engine that keeps no stock of its own shows each work as its shape's facets, named
+// for picking by its unit (1 up) and its identifier.
+void drawWorkFacets(int32_t id, bool picking)
+{
+    int32_t unit = 0;
+    const WorkItem* work = wrkFindItem(kWrkKindWork, id, &unit);
+    if (!work || !work->shape.facets)
+        return;
+    if (picking) {
+        glLoadName(static_cast<GLuint>(unit + 1));
+        glPushName(static_cast<GLuint>(unit + 1));
+        glLoadName(static_cast<GLuint>(id));
+    }
+    wrkDrawItemFacets(*work, work->shape.facets, false);
+    if (picking)
+        glPopName();
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -107,18 +125,22 @@ const tagSLpolygon4* wrkEnsureStockPolygon(int32_t work)
 
 void wrkDrawWorks(postures* view, uint32_t flags)
 {
+    if (!view)
+        return;
     const StockEngineSlots& slots = stkSlots();
     const bool picking = (flags & kPickBits) != 0;
     // while the view is being turned, panned or zoomed the engine's fast drawing serves
-    const StockDrawSlot draw = !picking && view && view->dragging && slots.drawOutline ? slots.drawOutline : slots.draw;
-    if (!draw || !view)
-        return;
+    const StockDrawSlot draw = !picking && view->dragging && slots.drawOutline ? slots.drawOutline : slots.draw;
     // the machine model shows each stock by its outline, rebuilt with every drawing
-    if (!picking)
+    if (draw && !picking)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
-        if (view->shownWork < 0 || view->shownWork == work)
-            draw(work, view, flags);
+        if (view->shownWork < 0 || view->shownWork == work) {
+            if (draw)
+                draw(work, view, flags);
+            else
+                drawWorkFacets(work, picking);
+        }
     if (picking)
         return;
     wrkDrawJigsAndChucks();

@@ -20,6 +20,8 @@
 #include "sl_scramble.h"
 #include "sl_stl.h"
 #include "sl_sweep.h"
+#include "sl_wireframe.h"
+#include "sl_brep.h"
 #include "tx_file.h"
 #include "sl_geom_status.h"
 #include "core/engine_status.h"
@@ -114,6 +116,37 @@ tagfacets* moved(tagfacets* set, double dz)
     return set;
 }
 
+// A jaw drawn as a DXF outline (x axial, y radial): read into a revolved solid by the
+// wireframe route, one (axial, radial less the clamp offset) point per form, last form first.
+std::vector<JawPoint> dxfJawProfile(const WorkShapeDef* shape)
+{
+    std::vector<JawPoint> points;
+    tagRvls* solid = slCreateRvl();
+    tagWireframe* outline = slCreateWireFrame();
+    if (solid && outline && slBuildWireFrameDXF(outline, nullptr, shape->path) == 0 &&
+        slMakeWireframeOnLineList(outline, 0, slGetSubGrid(solid)) == 0 &&
+        slChangRotOneLineWireFrame(outline, kWfCw) >= 0 && slCnvWireFrameToRvl(solid, outline, kWfClipAxisY, 0) >= 0)
+        for (const tagRvlForms* f = solid->forms; f; f = f->next)
+            points.insert(points.begin(), JawPoint{f->start.z, f->start.x - shape->dims[4]});
+    slDestroyWireFrame(outline);
+    slDestroyRvl(solid);
+    return points;
+}
+
+// One jaw of a DXF outline in its revolved form, as a revolved solid moved along the axis
+// to the jaw set's offset; null when the outline gives no jaw.
+tagRvls* dxfJawSolid(const WorkShapeDef* shape)
+{
+    tagfacets* jaw = wrkSweepJaws(shape, dxfJawProfile(shape), true);
+    tagRvls* solid = jaw ? slCreateRvl() : nullptr;
+    if (solid && slCnvFacetsToRvl(solid, jaw, 0) == 0 && solid->forms)
+        slTransRvl(solid, txpos{0, 0, shape->dims[7]});
+    else
+        solid = slDestroyRvl(solid);
+    slDestroyFacets(jaw);
+    return solid;
+}
+
 tagfacets* jawSetFacets(const WorkShapeDef* shape)
 {
     std::vector<JawPoint> profile;
@@ -147,7 +180,8 @@ tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
     case kShapeJawStl: return moved(turned(readStl(shape->path, result), 2, d[9]), d[7]);
     case kShapeJawOuter:
     case kShapeJawInner:
-    case kShapeJawBlock: return jawSetFacets(shape);
+    case kShapeJawBlock:
+    case kShapeJawDxf: return jawSetFacets(shape);
     case kShapeSweepFile: return sweepFacets(shape->path, result);
     case kShapeRvlFile: return revolvedFileFacets(shape->path, kRvlBuildProfileFile, result);
     case kShapeDxfFile:
@@ -236,6 +270,12 @@ tagfacets* revolvedFacets(const WorkShapeDef* shape)
         // the jaws' profile widened to the corners a jaw of its width sweeps
         std::vector<JawPoint> profile;
         return wrkJawProfile(shape, &profile, true) == 0 ? revolvedProfile(profile, d[7]) : nullptr;
+    }
+    case kShapeJawDxf: {
+        tagRvls* solid = dxfJawSolid(shape);
+        tagfacets* set = facetsOfRvl(solid, 0);
+        slDestroyRvl(solid);
+        return set;
     }
     default: return nullptr;
     }
@@ -410,6 +450,13 @@ long wrkBuildShapeRvl(WorkShapeDef* shape)
             }
         break;
     }
+    case kShapeJawDxf:
+        if (tagRvls* jaw = dxfJawSolid(shape)) {
+            std::swap(solid->forms, jaw->forms);
+            slDestroyRvl(jaw);
+            result = 0;
+        }
+        break;
     default: break;
     }
     if (result != 0 || !solid->forms) {
@@ -431,6 +478,7 @@ long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, boo
     case kShapeJawBlock: *points = blockProfile(d[2] - d[4], d[1], d[5], w); return 0;
     case kShapeJawOuter: *points = outerProfile(d[3] - d[4], d[1], d[2], d[5], d[6], w); return 0;
     case kShapeJawInner: *points = innerProfile(d[3] - d[4], d[1], d[2], d[5], d[6], w); return 0;
+    case kShapeJawDxf: *points = dxfJawProfile(shape); return 0; // swept at half width when revolved
     default: points->clear(); return kEngFailed;
     }
 }

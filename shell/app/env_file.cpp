@@ -14,6 +14,7 @@
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
 #include "gui_hole.h"
+#include "gui_macro_debugger.h"
 #include "gui_report.h"
 #include "gui_vm.h"
 #include "plat_files.h"
@@ -307,6 +308,7 @@ void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)
         block.dbls[1] = 1e-7;
     block.dbls[2] = decimal(L"RotatePlaneTolerance", -1.0);
     guiSetTempEnvSetting(&block);
+    guiSetInitNonvolvars(xml.GetInt(L"Common", L"InitNonVolatileVars", 0) != 0 ? 1 : 0);
 }
 
 namespace {

@@ -42,6 +42,7 @@
 #include "gui_view.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_work.h"
 #include "mfc/modal_host.h"
 #include "mfc/win_thread.h"
 #include "plat_clock.h"
@@ -427,6 +428,10 @@ void CMainFrame::ShowAfterStartup()
 {
     m_nStartupStep = 0;
     App().CloseSplash(); // the start-up load is over: the frame is what the user sees now
+    // A job handed over by an outside CAM system sets tools and work 0 over what the start-up
+    // project brought (a batch's own start loads its project again: it converts after that).
+    if (!App().m_dwBatchMode)
+        trxParseCustom();
     if (!m_pCurrentJob) {
         guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
         ShowToolsUnlessSet();

@@ -20,6 +20,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_work.h"
 #include "plat_files.h"
 #include "tx_file_path.h"
 
@@ -190,6 +191,7 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
         guiSetMessage(kMsgBatchProjectNotLoaded, 0, kBatchMessageFunction, 0, 1, nullptr);
         why.clear();
     }
+    trxParseCustom(); // the outside CAM system's tools and stock over the batch's project
     m_pBatch->RemoveAll();
     UINT next = WM_CLOSE;
     if (m_pBatch->ReadBatchFile() && m_pBatch->ParseCommands()) {

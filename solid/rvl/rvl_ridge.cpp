@@ -1,11 +1,13 @@
 // The ridge of overlapping profile elements: a walk along their outer envelope, starting
 // at the largest radius and turning, at every crossing, onto the element that heads
 // furthest to the left (outward for a profile running clockwise), until it is back.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "rvl/rvl_internal.h"
 #include "sl_angle.h"
+#include "sl_grid.h"
 
 namespace {
 
@@ -46,17 +48,78 @@ bool NearBoth(P2 a, P2 b, double tolerance)
     return std::fabs(a.z - b.z) < tolerance && std::fabs(a.x - b.x) < tolerance;
 }
 
+// The elements that may pass within `reach` of a point, from a uniform grid over the
+// profile: each cell lists, in element order, the elements whose box widened by the reach
+// meets the cell, so the cell holding a point lists every element near it.
+class NearGrid {
+public:
+    NearGrid(const std::vector<RidgeSeg>& segs, double reach)
+    {
+        if (segs.empty())
+            return;
+        double zmin = segs[0].zmin, zmax = segs[0].zmax, xmin = segs[0].xmin, xmax = segs[0].xmax;
+        for (const RidgeSeg& e : segs) {
+            zmin = std::fmin(zmin, e.zmin), zmax = std::fmax(zmax, e.zmax);
+            xmin = std::fmin(xmin, e.xmin), xmax = std::fmax(xmax, e.xmax);
+        }
+        // about one element a cell; a cell wider than twice the grid's margin
+        const double pad = 2 * reach + 1e-6;
+        zmin -= pad, zmax += pad, xmin -= pad, xmax += pad;
+        const double margin = reach;
+        const auto cells = [&](double extent) {
+            const double side = std::ceil(std::sqrt(static_cast<double>(segs.size())));
+            return static_cast<unsigned long>(std::fmax(1.0, std::fmin(side, std::floor(extent / (3 * margin)))));
+        };
+        grid_ = slCreateGrid2D();
+        if (!grid_ || slBuildGrid2D(grid_, cells(zmax - zmin), cells(xmax - xmin), zmin, zmax, xmin, xmax, margin,
+                                    margin) != 0) {
+            grid_ = slDestroyGrid2D(grid_, nullptr);
+            return;
+        }
+        lists_.resize(static_cast<size_t>(grid_->nx) * grid_->ny);
+        for (size_t j = 0; j < segs.size(); ++j)
+            Register(segs[j], static_cast<long>(j), reach);
+        for (size_t k = 0; k < lists_.size(); ++k)
+            grid_->cells[k] = &lists_[k];
+    }
+    ~NearGrid() { slDestroyGrid2D(grid_, nullptr); }
+    NearGrid(const NearGrid&) = delete;
+    NearGrid& operator=(const NearGrid&) = delete;
+
+    // The elements listed in the cell holding the point; null when the grid cannot tell
+    // (the caller then looks at every element).
+    const std::vector<long>* Near(P2 c) const
+    {
+        long zcells[2], xcells[2];
+        if (!grid_ || slFindGrid2DPoint(grid_, c.z, c.x, zcells, xcells) != 0)
+            return nullptr;
+        return static_cast<const std::vector<long>*>(grid_->cells[zcells[0] + xcells[0] * grid_->nx]);
+    }
+
+private:
+    long CellOf(double v, double min, double size, uint32_t n) const
+    {
+        return std::clamp(static_cast<long>((v - min) / size), 0L, static_cast<long>(n) - 1);
+    }
+    void Register(const RidgeSeg& e, long index, double reach)
+    {
+        const taggrid2d& g = *grid_;
+        const long z0 = CellOf(e.zmin - reach, g.minx, g.width, g.nx), z1 = CellOf(e.zmax + reach, g.minx, g.width, g.nx);
+        const long x0 = CellOf(e.xmin - reach, g.miny, g.height, g.ny), x1 = CellOf(e.xmax + reach, g.miny, g.height, g.ny);
+        for (long ix = x0; ix <= x1; ++ix)
+            for (long iz = z0; iz <= z1; ++iz)
+                lists_[static_cast<size_t>(iz + ix * static_cast<long>(g.nx))].push_back(index);
+    }
+
+    taggrid2d* grid_ = nullptr;
+    std::vector<std::vector<long>> lists_;
+};
+
 class Ridge {
 public:
-    Ridge(const tagRvlForms* elements, long count, double tolerance) : t_(tolerance)
+    Ridge(const tagRvlForms* elements, long count, double tolerance)
+        : t_(tolerance), segs_(Segments(elements, count, tolerance)), near_(segs_, kRefineReach * tolerance)
     {
-        for (long i = 0; i < count; ++i) {
-            const tagRvlForms& f = elements[i];
-            const P2 a{f.start.z, f.start.x};
-            const P2 b{f.end.z, f.end.x};
-            segs_.push_back({a, b, std::fmin(a.z, b.z) - t_, std::fmin(a.x, b.x) - t_, std::fmax(a.z, b.z) + t_,
-                             std::fmax(a.x, b.x) + t_, &f});
-        }
     }
 
     long Walk(tagRvlForms** chain)
@@ -233,21 +296,42 @@ private:
         return false;
     }
 
-    // Among the elements through the chosen point, the one heading further left.
+    static std::vector<RidgeSeg> Segments(const tagRvlForms* elements, long count, double t)
+    {
+        std::vector<RidgeSeg> segs;
+        for (long i = 0; i < count; ++i) {
+            const tagRvlForms& f = elements[i];
+            const P2 a{f.start.z, f.start.x};
+            const P2 b{f.end.z, f.end.x};
+            segs.push_back({a, b, std::fmin(a.z, b.z) - t, std::fmin(a.x, b.x) - t, std::fmax(a.z, b.z) + t,
+                            std::fmax(a.x, b.x) + t, &f});
+        }
+        return segs;
+    }
+
+    // Among the elements through the chosen point, the one heading further left (the first
+    // of equals, in element order).
     long Refine(const Candidate& chosen, double phi0) const
     {
         long best = chosen.index;
         double bestDelta = chosen.delta;
-        const double h = 10 * t_;
-        for (size_t j = 0; j < segs_.size(); ++j) {
-            const RidgeSeg& e = segs_[j];
+        const double h = kRefineReach * t_;
+        const auto consider = [&](long j) {
+            const RidgeSeg& e = segs_[static_cast<size_t>(j)];
             if (NearBoth(e.end, chosen.at, h) || !PassesSquare(e, chosen.at, h))
-                continue;
+                return;
             const double delta = RelativeAngle(e.Dir(), phi0);
             if (delta > bestDelta) {
                 bestDelta = delta;
-                best = static_cast<long>(j);
+                best = j;
             }
+        };
+        if (const std::vector<long>* near = near_.Near(chosen.at)) {
+            for (const long j : *near)
+                consider(j);
+        } else {
+            for (size_t j = 0; j < segs_.size(); ++j)
+                consider(static_cast<long>(j));
         }
         return best;
     }
@@ -263,8 +347,12 @@ private:
         return std::fabs(foot.z - c.z) <= h && std::fabs(foot.x - c.x) <= h;
     }
 
+    // how near the chosen point an element passes to be a turn onto it, in tolerances
+    static constexpr double kRefineReach = 10;
+
     double t_;
     std::vector<RidgeSeg> segs_;
+    NearGrid near_;
     long startIndex_ = -1;
 };
 

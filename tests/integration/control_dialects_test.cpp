@@ -160,6 +160,33 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
            "X10.0000, Y10.0000, Z50.0000"});
 }
 
+// A 7M tape as its programmers punch it: the main program without a header, then the
+// sub-programs headed by L in hundreds after the end of the one before. G81 makes every
+// following axis block position the tool and then run program 8100 (Y up by 1 each: X20
+// and X40 give Y12), G80 runs 8000 (Z down 10), L203 runs 200 three times and L2 once
+// (X40 + 4 x 10). An L in hundreds inside a program is no header: L8200 after L82 calls
+// nothing, while the one after M99 heads program 8200.
+TEST(ControlDialects, Fanuc7MFindsItsProgramsByTheirLHeaders)
+{
+    const char* const subPrograms = "L200\nG91 G00 X10.\nG90\nM99\nL8100\nG91 Y1.\nG90\nM99\n"
+                                    "L8000\nG91 Z-10.\nG90\nM99\nL8200\nG91 Y5.\nG90\nM99\n%\n";
+    const std::string cycles = std::string("%\nG90 G00 X0 Y10. Z50.\nG81\nX20.\nX40.\nG80\nL203\nL2\nM30\n") + subPrograms;
+    check({"L headers and cycle programs", "fanuc_7m.mch", cycles.c_str(), 0, "X80.0000, Y12.0000, Z40.0000"});
+    const std::string headerInside = std::string("%\nG90 G00 X0 Y10. Z50.\nL82\nL8200\nM30\n") + subPrograms;
+    check({"L8200 inside the main program", "fanuc_7m.mch", headerInside.c_str(), 0, "X0.0000, Y15.0000, Z50.0000"});
+}
+
+// #4108 reads back the last E word a block wrote (0 before any), as #4109 does the F word:
+// Z goes to 0 + 7, then to 2.5 x 10 after the E block.
+TEST(ControlDialects, TheModalEReadsBackTheLastEWord)
+{
+    for (const char* machine : {"fanuc_lathe.mch", "fanuc_t.mch"}) {
+        check({"before any E", machine, "G00 X70. Z5.\nG00 Z[#4108+7.]\nM30\n", 0, "X35.0000, Y0.0000, Z7.0000"});
+        check({"after E2.5", machine, "G00 X70. Z5.\nG00 Z4. E2.5\nX72.\nG00 Z[#4108*10.]\nM30\n", 0,
+               "X36.0000, Y0.0000, Z25.0000"});
+    }
+}
+
 // A code the definition does not list, whole or with a decimal, is refused and moves nothing;
 // a fractional code it lists runs.
 TEST(ControlDialects, UnlistedCodesAreRefused)
@@ -386,6 +413,40 @@ TEST(ControlDialects, BatchResultSavesTheCommonVariables)
     EXPECT_EQ(lines[0], "12.5 ");
     EXPECT_EQ(lines[1], "<null> ");
     EXPECT_EQ(lines[2], "-3 ");
+}
+
+// A common variable of the non-volatile block outlives a new machine definition unless the
+// settings' InitNonVolatileVars empties the block as the controller is set up again: the
+// second program sets nothing and the result file shows what #500 holds as it starts.
+TEST(ControlDialects, TheSettingEmptiesTheNonVolatileCommonsAtANewDefinition)
+{
+    struct Row {
+        const char* setting;
+        const char* first; // #500 as the second run starts
+    };
+    for (const Row row : {Row{"", "12.5 "}, Row{"<InitNonVolatileVars>0</InitNonVolatileVars>", "12.5 "},
+                          Row{"<InitNonVolatileVars>1</InitNonVolatileVars>", "<null> "}}) {
+        SCOPED_TRACE(row.setting);
+        const TempFolder folder{"dialect-"}, runtime{"dialect-runtime-"}, data{"dialect-data-"};
+        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+        const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+        std::filesystem::create_directories(data.path() / "txshell");
+        writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
+                   std::string("<config><Common><MacroRecorder>1</MacroRecorder>") + row.setting +
+                       "</Common></config>");
+        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/fanuc30i.mch", platToUtf8(folder.file(L"m.mch")));
+        writeBytes(folder.file(L"set.nc"), "#500=12.5\nG90 G00 X10. Y10. Z50.\nM30\n");
+        writeBytes(folder.file(L"part.nc"), "G90 G00 X20. Y10. Z50.\nM30\n");
+        writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT set.nc\n"
+                                            "LOADMACHINE m.mch\nVANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
+        const ProgramOutcome run =
+            runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::istringstream file(readBytes(folder.file(L"part.cmv")));
+        std::string first;
+        std::getline(file, first);
+        EXPECT_EQ(first, row.first) << run.output;
+    }
 }
 
 } // namespace

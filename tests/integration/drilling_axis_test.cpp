@@ -70,7 +70,8 @@ void expectProcesses(const Outcome& out, const std::vector<Process>& expected)
 // so the tool's tip goes to Z 50 + W. G99 leaves W at the R level 2 (tip at 52), the modal X40.
 // drills the same depth W-20 (tip 30) with W, and a block with only W-25. under G98 drills
 // again at (40, 10) to tip 25 and returns W to its initial 10. The tool's end point is read
-// back from W's end positions: X from #5004 after the G98 hole (10), Y after the first (2).
+// back from W's end positions: X from #5004 after the G98 hole (10), Y after the first (2);
+// W10 holds the tip at Z 50 + 10.
 TEST(DrillingAxis, FanucQuillDrillsWithWWhileZStands)
 {
     const std::string definition = withParallelAxis("fanuc_mill.mch", "W5.3", "ADD_AXIS_1 W 4 Z_AXIS", 4);
@@ -79,7 +80,7 @@ TEST(DrillingAxis, FanucQuillDrillsWithWWhileZStands)
                                         "G80\nG00 X#1 Y#2\nM05\nM30\n");
     ASSERT_EQ(out.run.status, batchExitForOutput(out.run.output)) << out.run.output;
     EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
-    EXPECT_NE(out.run.output.find("$  X10.0000, Y2.0000, Z50.0000"), std::string::npos) << out.run.output;
+    EXPECT_NE(out.run.output.find("$  X10.0000, Y2.0000, Z60.0000"), std::string::npos) << out.run.output;
     expectProcesses(out, {{30.0, 10.0, 30.0, 52.0}, {40.0, 10.0, 30.0, 52.0}, {40.0, 10.0, 25.0, 52.0}});
 }
 
@@ -97,8 +98,9 @@ TEST(DrillingAxis, FanucBlockWithoutTheAxisWordDrillsWithZ)
 }
 
 // An OSP lathe with a second axis V along Z: G181 with V drills with V from where V stands (0)
-// while Z stays at 10, K5. approaching to V-5 (tip 5) and feeding to V-30 (tip -20). The
-// same block with Z-30. instead drills with Z and ends at the approach level Z5.
+// while Z stays at 10, K5. approaching to V-5 (tip 5) and feeding to V-30 (tip -20), and the
+// tip ends at the approach level 5 with V. The same block with Z-30. instead drills with Z
+// and ends at the approach level Z5.
 TEST(DrillingAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
 {
     const std::string definition = withParallelAxis("osp_l.mch", "V5.3", "ADD_AXIS_1 V 5 Z_AXIS", 5);
@@ -108,7 +110,7 @@ TEST(DrillingAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
         const char* endsAt;
         double zLevel;
     } cases[] = {
-        {"V drills", "V-30.", "$  X0.0000, Y0.0000, Z10.0000", -20.0},
+        {"V drills", "V-30.", "$  X0.0000, Y0.0000, Z5.0000", -20.0},
         {"Z drills", "Z-30.", "$  X0.0000, Y0.0000, Z5.0000", -30.0},
     };
     for (const Case& c : cases) {
@@ -123,12 +125,13 @@ TEST(DrillingAxis, OspLatheDrillsWithTheParallelAxisItsBlockNames)
 }
 
 // The plunge-and-traverse G190 plunges with V the same way: K2. approaches V to -2, the passes
-// go to V-6 and across to X30. (radius 15), and the tool ends with Z still at 10 and X at its
-// start (radius 25); with Z-6. the plunges go with Z and end at the approach Z8.
+// go to V-6 and across to X30. (radius 15), and the tool ends with Z still at 10, V at the
+// approach -2 (tip 8) and X at its start (radius 25); with Z-6. the plunges go with Z and
+// end at the approach Z8.
 TEST(DrillingAxis, OspPlungeAndTraverseGoesWithTheParallelAxis)
 {
     const std::string definition = withParallelAxis("osp_l.mch", "V5.3", "ADD_AXIS_1 V 5 Z_AXIS", 5);
-    for (const auto& [drillWord, endsAt] : {std::pair{"V-6.", "$  X25.0000, Y0.0000, Z10.0000"},
+    for (const auto& [drillWord, endsAt] : {std::pair{"V-6.", "$  X25.0000, Y0.0000, Z8.0000"},
                                            std::pair{"Z-6.", "$  X25.0000, Y0.0000, Z8.0000"}}) {
         SCOPED_TRACE(drillWord);
         const Outcome out = run(definition, std::string("G00 X50. Z10. V0\nS500 M03 M08\nG190 X30. ") + drillWord +
@@ -156,6 +159,36 @@ TEST(DrillingAxis, LatheFaceDrillingRecordsItsDepthAlongZ)
     EXPECT_EQ(out.report, "0,0,3\n") << out.run.output;
     EXPECT_NE(out.run.output.find("$  X0.0000, Y0.0000, Z5.0000"), std::string::npos) << out.run.output;
     expectProcesses(out, {{0.0, 0.0, -20.0, 5.0}});
+}
+
+// The quill W carries the D10 end mill along Z, so its moves cut: in the 30 high box, from
+// Z30. W-5. plunges 5 deep (pi x 25 x 5 = 392.7 mm3) and X60. then cuts the rest of the 50
+// long slot (2 x 5 x 50 x 5 = 2500); G81 feeds W from the R level -15 (tip 35) to W-25.
+// (tip 25), a hole 5 deep into the box. The program position stays Z50 throughout.
+TEST(DrillingAxis, TheParallelAxisCarriesTheToolThatCuts)
+{
+    const std::string definition = withParallelAxis("fanuc_mill.mch", "W5.3", "ADD_AXIS_1 W 4 Z_AXIS", 4);
+    constexpr double kPlunge = 3.14159265358979 * 25.0 * 5.0;
+    struct Case {
+        const char* name;
+        const char* moves;
+        double volume;
+    } cases[] = {
+        {"G01 W-5. then X60.", "G00 X10. Y20. Z50. W20.\nG01 W-20. F300.\nW-25.\nX60. F600.\nG00 W0\n",
+         kPlunge + 2500.0},
+        {"G81 with W", "G00 X30. Y20. Z50. W0\nG98 G81 X30. Y20. W-25. R-15. F100.\nG80\n", kPlunge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MachineBatch batch;
+        const ProgramOutcome run = batch.runDefinition(
+            definition, std::string("G90 G21 G17 G40 G49 G80\nT1 M06\nS3000 M03 M08\n") + c.moves + "M05\nM30\n",
+            "CUTVOLUME on\nCUT part.h\nPPOS\n");
+        ASSERT_EQ(run.status, batchExitForOutput(run.output)) << run.output;
+        EXPECT_EQ(batch.report(), "0,0,3\n") << run.output;
+        EXPECT_NEAR(batch.cutVolume(), c.volume, 0.01 * c.volume) << run.output;
+        EXPECT_NE(run.output.find("Z50.0000"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace

@@ -98,9 +98,9 @@ TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)
     EXPECT_EQ(engRunState().runKind, kRunIdle);
     // the job starts neither spindle nor coolant: its first cut says both, once; the drill's
     // first cut after its tool change is told of the coolant again
-    EXPECT_EQ(run_.messages, "-6000 The tool cuts with the coolant off. [T1G01 X110. F1200.]\n"
-                             "-6001 The tool cuts with the spindle stopped. [T1G01 X110. F1200.]\n"
-                             "-6000 The tool cuts with the coolant off. [T3G01 Z#26 F#9]\n");
+    EXPECT_EQ(run_.messages, "-6000 The tool cuts with the coolant off. [T1 G01 X110. F1200.]\n"
+                             "-6001 The tool cuts with the spindle stopped. [T1 G01 X110. F1200.]\n"
+                             "-6000 The tool cuts with the coolant off. [T3 G01 Z#26 F#9]\n");
 
     const RunTotals& totals = motRunTotals();
     EXPECT_NEAR(totals.cutTime, job.cuttingTime(), job.cuttingTime() * 0.001);

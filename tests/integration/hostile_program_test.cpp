@@ -54,13 +54,15 @@ std::string reportedErrors()
     return out;
 }
 
-bool reported(long code)
+int timesReported(long code)
 {
+    int times = 0;
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-        if (n->msg.code == code)
-            return true;
-    return false;
+        times += n->msg.code == code;
+    return times;
 }
+
+bool reported(long code) { return timesReported(code) > 0; }
 
 class HostileProgram : public ::testing::Test {
 protected:
@@ -269,11 +271,11 @@ TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
     EXPECT_EQ(engRunState().blockCounter, 1);
 }
 
-// A feed of zero is reported where it is written: the move would cut in no time at all.
-TEST_F(HostileProgram, ZeroFeedIsReported)
+// A feed of zero is reported once, where it is written: the move would cut in no time at all.
+TEST_F(HostileProgram, ZeroFeedIsReportedOnce)
 {
-    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F0\nM30\n");
-    EXPECT_TRUE(reported(kMsgZeroFeed)) << reportedErrors();
+    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F0\nX10.\nM30\n");
+    EXPECT_EQ(timesReported(kMsgZeroFeed), 1) << reportedErrors();
     EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
 }
 

@@ -46,9 +46,9 @@ JobFiles jobExampleFiles()
     return {examplePath("job.mch"), examplePath("job.tol"), examplePath("job.nc")};
 }
 
-int jobStartEngine(const std::wstring& dataFolder, bool singleWorker)
+int jobStartEngine(const std::wstring& dataFolder, bool singleWorker, int edition)
 {
-    if (const int rc = startEngineIn(dataFolder, singleWorker); rc != 0)
+    if (const int rc = startEngineIn(dataFolder, singleWorker, edition < 0 ? kFlagQor : edition); rc != 0)
         return rc;
     // The simulation switch that lets moves remove material, as the GUI's settings turn it on.
     tagGUIPackParams simulation{};

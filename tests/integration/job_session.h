@@ -16,8 +16,9 @@ struct JobFiles {
 JobFiles jobExampleFiles();
 
 // Starts the engine with its data folder and cutting switched on; a single pool worker
-// when asked, else the engine's own choice. 0 on success.
-int jobStartEngine(const std::wstring& dataFolder, bool singleWorker);
+// when asked, else the engine's own choice; in the edition of that start-up flag (-1: the
+// tile-stock edition). 0 on success.
+int jobStartEngine(const std::wstring& dataFolder, bool singleWorker, int edition = -1);
 
 // The tile stock's default and coarsest fineness.
 int jobDefaultFineness();

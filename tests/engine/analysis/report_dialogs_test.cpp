@@ -183,12 +183,12 @@ TEST_F(ReportDialogs, AxisCodesOutsideTheirRangesAreKept)
 
 TEST_F(ReportDialogs, OrderTextAndDecimalsRoundTrip)
 {
-    EXPECT_EQ(itemCount(kHistory), 30);
+    EXPECT_EQ(itemCount(kHistory), 32);
     tagGUIPackParams env{};
     env.flags[0] = 0;
     guiGetReportEnv(&env);
     const std::wstring order = env.texts[0];
-    EXPECT_EQ(std::count(order.begin(), order.end(), L':'), 29);
+    EXPECT_EQ(std::count(order.begin(), order.end(), L':'), 31);
 
     tagGUIPackParams set{};
     set.flags[0] = 0;
@@ -226,9 +226,9 @@ TEST_F(ReportDialogs, OrderTextAndDecimalsRoundTrip)
 
 TEST_F(ReportDialogs, TheCustomerVariantAddsItemsAndASectionPerBuild)
 {
-    EXPECT_EQ(itemCount(kProcess), 30);
+    EXPECT_EQ(itemCount(kProcess), 32);
     guisetPrsheetCustom(1);
-    EXPECT_EQ(itemCount(kProcess), 33);
+    EXPECT_EQ(itemCount(kProcess), 35);
     EXPECT_EQ(guiGetMultipleSheetSize(), 1);
     tagGUIPackParams items{};
     items.ints[0] = kProcess;
@@ -249,7 +249,7 @@ TEST_F(ReportDialogs, TheCustomerVariantAddsItemsAndASectionPerBuild)
     guiTermReport(kProcess);
     EXPECT_EQ(guiGetMultipleSheetSize(), 1);
     guisetPrsheetCustom(0);
-    EXPECT_EQ(itemCount(kProcess), 30);
+    EXPECT_EQ(itemCount(kProcess), 32);
     EXPECT_EQ(guiInitReport(3), 0);
     guiTermReport(3);
 }

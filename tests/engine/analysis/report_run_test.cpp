@@ -170,6 +170,36 @@ TEST_F(ReportRun, GroupingDecidesTheRows)
     EXPECT_EQ(getterRows(kHistory).size(), 1u) << "only the total row is left";
 }
 
+// Entries by process split at the stops: a process is named by the first sequence number
+// it meets, the next one by the stop block's own number, and takes the comment of the line
+// after its stop (the outer one of nested comments, which closes last).
+TEST_F(ReportRun, ProcessesTakeTheirNamesAndCommentsAtTheStops)
+{
+    const std::wstring nc = program("O1\nG90 G17 G54\nN10 T1 M06\nG00 X-10. Y0.\nG00 Z40.\nG01 X0. F600.\nN20 M00\n"
+                                    "(FINISH PASS)\nG01 X30. F600.\nN30 M01\n(DRILL (DEEP))\nT3 M06\nG01 Z35. F100.\n"
+                                    "M00\n(NOT NAMED)\nG01 Z34. F100.\nM30\n");
+    setOptions(0x7, 4);
+    guiSetOpStop(1);
+    ASSERT_EQ(jobRun(nc), 0);
+    for (int stop = 0; stop < 3; ++stop)
+        contexec(); // on past each stop
+    chooseItems(L"Process ProcessName Comment Tool");
+    const std::wstring csv = scratch_.file(L"processes.csv");
+    ASSERT_EQ(guiOutputCSVReport(csv.c_str()), 0);
+    const std::vector<std::string> lines = csvLines(readBytes(csv));
+    const std::vector<std::string> expected = {
+        "Process,Process name,Comment,Tool",
+        "1,N10,,T1",
+        "2,N20,FINISH PASS,T1",
+        "3,N30,DRILL (DEEP),T1 T3",
+        "4,,NOT NAMED,T3", // a stop without a number leaves the next process unnamed
+    };
+    ASSERT_GE(lines.size(), expected.size()) << readBytes(csv);
+    for (size_t r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(lines[r], expected[r]);
+    setOptions(0, 4);
+}
+
 // The output-item text orders the columns; an unknown name is a warning and is skipped.
 TEST_F(ReportRun, OutputItemsChooseAndOrderColumns)
 {

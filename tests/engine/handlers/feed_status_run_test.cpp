@@ -90,4 +90,24 @@ TEST_F(StatusItemsRun, TheItemsShowWhatTheProgramPutIntoForce)
     }
 }
 
+// The sequence item shows the number of the block that gave one, in whole numbers or with
+// its fraction, or an OSP sequence name.
+TEST_F(StatusItemsRun, TheSequenceItemShowsTheBlocksNumber)
+{
+    const struct {
+        const char* program;
+        const wchar_t* text;
+        const char* machine;
+    } cases[] = {{"N100 G01 X10. F200.\nM30\n", L"N100", ""},
+                 {"N12.5 G01 X10. F200.\nM30\n", L"N12.5", ""},
+                 {"NABC G01 X10. F200.\nM02\n", L"NABC", "MACRO  OSP_M\n"}};
+    for (const auto& c : cases) {
+        loadMachine(c.machine);
+        open(c.program);
+        step(1);
+        const std::wstring text = ncFormatStatusItem(kStatSequence, nullptr);
+        EXPECT_NE(text.find(c.text), std::wstring::npos) << c.program << std::string(text.begin(), text.end());
+    }
+}
+
 } // namespace

@@ -12,6 +12,10 @@
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
 #include "support/record_codes.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 #include "work/work_units.h"
 
 namespace {
@@ -79,6 +83,26 @@ TEST_F(MachineFunctionRun, StopsShowTheirCodesAndANewRunStartsStopped)
     EXPECT_EQ(ncMachineFunctions().ncSpindleState, 0) << "a new run does not inherit a turning spindle";
     EXPECT_EQ(ncMachineFunctions().ncCoolantState, 0);
     EXPECT_TRUE(spindleItem().empty());
+}
+
+// The mounted tool keeps the range of the speeds it ran at; a tool mounted later starts its
+// own from its first speed.
+TEST_F(MachineFunctionRun, EachToolKeepsTheRangeOfItsSpeeds)
+{
+    loadMachine("");
+    ASSERT_EQ(toolLoadTolFile(0, writeFile("T1 FLAT 10 50 20 1\nT2 FLAT 6 50 20 1\n", L"tol-").c_str(), 0), kToolOk);
+    open("T1 M06\nS1000 M03\nS3000\nS500\nT2 M06\nS2500\nS2000\nM30\n");
+    step(7);
+    struct Case {
+        int tool;
+        double highest, lowest;
+    };
+    for (const Case c : {Case{1, 3000.0, 500.0}, Case{2, 2500.0, 2000.0}}) {
+        const tagToolList* tool = txlExistToolList(toolChannelRecord(0).magazine, c.tool, L'T');
+        ASSERT_NE(tool, nullptr) << c.tool;
+        EXPECT_DOUBLE_EQ(tool->highestSpeed, c.highest) << c.tool;
+        EXPECT_DOUBLE_EQ(tool->lowestSpeed, c.lowest) << c.tool;
+    }
 }
 
 TEST_F(MachineFunctionRun, SpeedFactorOfTheBinding)

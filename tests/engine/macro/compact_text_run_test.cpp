@@ -81,6 +81,10 @@ TEST_F(CompactTextRunTest, ARunOverTheBytesGoesAsOverTheWideText)
          "#101=0\n#105=0\nM98 P2\n" + filler(400) + "M98 P2\nGOTO999\nO0002\n#105=#105+1\n" + filler(400) +
              "M99\nN999\nM30\n",
          {-1, 1200, -1, -1, -1, 2, -1}},
+        {"words behind a comment longer than a window, with a comment inside it, still run",
+         "#100=1\nG90 G01 X3. F100. (" + std::string(100000, 'C') + "(INNER)" + std::string(100000, 'C') +
+             ") Y4.\n(" + std::string(200000, 'D') + ")\n#101=#5001\n#102=#5002\nM30\n",
+         {1, 3, 4, -1, -1, -1, -1}},
         {"an alarm far into the text quotes its block",
          "#101=0\n#106=1\n" + filler(800) + "#3000=1(FAR ALARM)\n#106=2\nM30\n",
          {-1, 800, -1, -1, -1, -1, 2}, L"#3000=1(FAR ALARM)"},

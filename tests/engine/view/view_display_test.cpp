@@ -3,13 +3,17 @@
 // bits, fine display on the tile stock, and the tool circles the run leaves on the path.
 #include "engine/view/view_fixture.h"
 
+#include "core/engine_state.h"
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "motion/motion_state.h"
+#include "motion/vm_link.h"
 #include "support/machine_collision_switch.h"
 #include "view/tool_circles.h"
 #include "drawing/view_postures.h"
 #include "sl_view.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
 
 #include <cmath>
 
@@ -251,6 +255,71 @@ TEST_F(ViewDisplayTest, ViewsGetTheSystemFontAndTheEditTriadIsLettered)
     EXPECT_GT(pixelsChanged(lettered, plain), 20u) << "three letters";
     ASSERT_EQ(printed.width, kWidth);
     EXPECT_LT(pixelsChanged(printed, lettered), pixelsChanged(lettered, plain) / 4) << "the screenshot's letters";
+}
+
+// A jig is drawn in the colour the set-up gave it; once a tool or holder has met it the jig
+// shows red, so the user sees which one was hit.
+TEST_F(ViewDisplayTest, AJigShowsItsSetUpColourAndRedOnceAToolHasMetIt)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 0), 0);
+    tagGUIPackParams show{};
+    show.ints[0] = show.ints[1] = 0x10000; // the jigs and chucks shown
+    guiSetSimSetting(5, &show, false);
+    tagWrkJigInterface jig{};
+    guiGetDefaultParamWJ(kGuiJigKind, &jig);
+    jig.shape = kShapeBox;
+    jig.dims[0] = jig.dims[1] = 20;
+    jig.dims[4] = 100;
+    jig.pos = {40, 30, 0};
+    jig.col = 0x00C000; // green
+    ASSERT_EQ(guiSetJigParamsWJ(0, &jig), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
+    WorkItem* item = wrkFindItem(kWrkKindJig, 0);
+    ASSERT_NE(item, nullptr);
+    txpos top{50, 40, 100};
+    wrkToMachinePos(&top);
+    const auto at = shownAt(view, top);
+    const Rgb plain = drawn(view).at(at[0], at[1]);
+    EXPECT_GT(plain[1], 2 * plain[0]) << "green";
+    item->motItemCollisionMarks[1] = 1; // its holder met it
+    const Rgb hit = drawn(view).at(at[0], at[1]);
+    EXPECT_GT(hit[0], 2 * hit[1]) << "red";
+}
+
+// The display-only edition keeps no stock of its own: each work is shown as its shape's
+// facets, in its set-up colour, and a pick names the work.
+class DisplayOnlyView : public ViewDisplayTest {
+protected:
+    int startEdition() const override { return kFlagPelmor; }
+    void TearDown() override
+    {
+        ViewDisplayTest::TearDown();
+        guiInitParamFields(tagGUIPackParams{});
+    }
+};
+
+TEST_F(DisplayOnlyView, EachWorkIsDrawnAsItsShapesFacets)
+{
+    ASSERT_LT(vmModelNumber(), 0) << "no machine model draws the works here";
+    tagWrkJigInterface work{};
+    work.id = 0;
+    ASSERT_GE(guiGetWorkParam(&work), 0);
+    work.col = 0x00C800; // green
+    guiSetWorkParamsWJ(0, &work);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 0), 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
+    txpos top{50, 40, ExampleJob{}.topZ()};
+    wrkToMachinePos(&top);
+    const auto at = shownAt(view, top);
+    ASSERT_TRUE(at[0] >= 0 && at[0] < kWidth && at[1] >= 0 && at[1] < kHeight) << "the view frames the work";
+    const Rgb shown = drawn(view).at(at[0], at[1]);
+    EXPECT_GT(shown[1], 2 * std::max(shown[0], shown[2])) << "the box in its colour";
 }
 
 } // namespace

@@ -76,9 +76,11 @@ protected:
         surface_ = platCreatePbufferSurface(kWidth, kHeight, &error);
         if (!surface_)
             GTEST_SKIP() << "no headless GL context here: " << error;
-        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false, startEdition()), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobTestFineness()), 0);
     }
+    // The start-up flag of the edition the engine starts in; -1: the tile-stock edition.
+    virtual int startEdition() const { return -1; }
 
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // Facets of work shapes: which dimensions feed each primitive, the axis of the lying bars,
 // STL shape files, the result codes of failures, and jaw profiles and jaw sets.
 #include <cmath>
+#include <cwchar>
 #include <tuple>
 
 #include "engine/work/work_fixture.h"
@@ -304,6 +305,56 @@ TEST_F(WorkShapeTest, JawSetHasItsJawsAroundTheAxis)
     slDestroyFacets(ring);
     WorkShapeDef none{};
     EXPECT_EQ(wrkJawEnvelopeFacets(none), nullptr);
+}
+
+// A jaw drawn as a DXF outline (x along the axis, y radial) is the block jaw of the same
+// outline: the same jaw set, the same revolved form, both moved in by the clamp offset.
+TEST_F(WorkShapeTest, AJawDrawnAsADxfOutlineIsTheBlockJawOfTheSameOutline)
+{
+    const double corners[][2] = {{0, 30}, {20, 30}, {20, 45}, {0, 45}};
+    tagWireframe* outline = nullptr;
+    for (int i = 3; i >= 0; --i) {
+        const double* a = corners[i];
+        const double* b = corners[(i + 1) % 4];
+        tagWireframe* line = slBuildWireFrameLine1(a[0], a[1], 0, b[0], b[1], 0);
+        line->next = outline;
+        outline = line;
+    }
+    const std::wstring dxf = tempFolder_ + L"jaw.dxf";
+    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), outline, 0), 0);
+    slDestroyWireFrame(outline);
+    for (const double clamp : {0.0, 2.0}) {
+        SCOPED_TRACE(clamp);
+        WorkShapeDef block{};
+        block.code = kShapeJawBlock;
+        block.dims[1] = 15, block.dims[2] = 30, block.dims[5] = 20;
+        WorkShapeDef drawn{};
+        drawn.code = kShapeJawDxf;
+        std::wcscpy(drawn.path, dxf.c_str());
+        for (WorkShapeDef* jaw : {&block, &drawn})
+            jaw->dims[0] = 10, jaw->dims[4] = clamp, jaw->dims[7] = 5, jaw->dims[8] = 3;
+        for (const int32_t kind : {kWrkFacetsMain, kWrkFacetsRevolved}) {
+            ASSERT_EQ(wrkBuildShapeFacets(&block, 0, kind), 0);
+            ASSERT_EQ(wrkBuildShapeFacets(&drawn, 0, kind), 0) << kind;
+            const tagfacets* want = kind == kWrkFacetsMain ? block.facets : block.rvlFacets;
+            const tagfacets* got = kind == kWrkFacetsMain ? drawn.facets : drawn.rvlFacets;
+            ASSERT_NE(got, nullptr) << kind;
+            const Box w = boxOf(want), g = boxOf(got);
+            for (const auto& [a, b] : {std::pair{w.min, g.min}, std::pair{w.max, g.max}}) {
+                EXPECT_NEAR(a.x, b.x, 1e-6) << kind;
+                EXPECT_NEAR(a.y, b.y, 1e-6) << kind;
+                EXPECT_NEAR(a.z, b.z, 1e-6) << kind;
+            }
+        }
+        ASSERT_EQ(wrkBuildShapeRvl(&drawn), 0);
+        double zLow = 0, zHigh = 0, rLow = 0, rHigh = 0;
+        slGetRvlMinMax(drawn.rvl, &zLow, &zHigh, &rLow, &rHigh);
+        EXPECT_NEAR(zLow, 5, 1e-6) << "in front of the axial offset";
+        EXPECT_NEAR(zHigh, 25, 1e-6);
+        EXPECT_NEAR(rHigh, std::hypot(45.0 - clamp, 5.0), 0.1) << "out to the jaw's outer corners";
+        wrkFreeShapeObjects(&block);
+        wrkFreeShapeObjects(&drawn);
+    }
 }
 
 // The revolved form of a lathe chuck's jaws and body: the solid they sweep turning about

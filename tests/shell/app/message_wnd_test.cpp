@@ -27,11 +27,11 @@ constexpr int32_t kMessagePrefixes = 0x1C;
 constexpr int kRowsPerPage = 5;
 
 // A run of the example job's machine and tools that reports each kind: a zero feed (warning,
-// from the search run), two tool changes (plain), a macro typo (error, once) and, at the end,
+// said where the F word is written), two tool changes (plain), a macro typo (error, once) and, at the end,
 // the smallest and largest programmed positions (information with a position). Two tool
 // changes, so that each is a change whatever tool an earlier test left in the spindle.
 constexpr const char* kReportingProgram =
-    "O1234\nN5 T3 M06\nN10 T1 M06\nG90 G00 X10. Y20. Z50.\nN30 X#\nN40 G00 X30.\nG00 X40.\nG00 X50.\nN50 G01 Z25. F0\nM30\n";
+    "O1234\nN2 G90 G00 Z50. F0\nN5 T3 M06\nN10 T1 M06\nG90 G00 X10. Y20. Z50.\nN30 X#\nN40 G00 X30.\nG00 X40.\nG00 X50.\nN50 G00 Z25.\nM30\n";
 // Rows of that run, in list order.
 constexpr int kRowWarning = 0;
 constexpr int kRowToolChange = 2;
@@ -172,7 +172,7 @@ TEST_F(MessagePane, RunMessagesFillTheListAndTheCategoryCounts)
     EXPECT_EQ(rowImages(), (std::vector<int>{kMsgWarning, kMsgPlain, kMsgPlain, kMsgError, kMsgInformation,
                                              kMsgInformation}));
     EXPECT_EQ(rowText(kRowToolChange), L"Tool change T1 D10.000 L60.000 E25.000");
-    EXPECT_TRUE(endsWith(rowText(kRowWarning), L"    ==> N50 G01 Z25. F0")) << rowText(kRowWarning);
+    EXPECT_TRUE(endsWith(rowText(kRowWarning), L"    ==> N2 G90 G00 Z50. F0")) << rowText(kRowWarning);
     const TXLISTCELLINFO& cell = list().GetCellInfo(kRowWarning, 0);
     EXPECT_EQ(cell.clrBack, 0x000000u);
     EXPECT_EQ(cell.clrText, 0xFFFFFFu);

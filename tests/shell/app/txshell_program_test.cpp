@@ -389,9 +389,9 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
          "grid_safemon.txb",
          "grid_safemon.log",
          {"Cutter radius compensation cancelled", "error : A rapid move meets the stock.  [E:-5001, F:422, I:11]",
-          "    ==> T1G00 X-10. Y0. / Stock",
+          "    ==> T1 G00 X-10. Y0. / Stock",
           "error : The tool meets the stock above its cutting part.  [E:-5000, F:422, I:9]",
-          "    ==> T3G01 Z#26 F#9 / Stock"}},
+          "    ==> T3 G01 Z#26 F#9 / Stock"}},
     };
     for (const auto& r : runs) {
         std::vector<std::string> args{r.edition, "-batchmode", "-batch", r.batch};

@@ -5,6 +5,7 @@
 
 #include "shell/app/setup_add.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -173,6 +174,46 @@ TEST_F(ChuckSetUp, TheJawDialogSwitchesJawsOffFollowsTheChucksLengthAndRefusesAS
     };
     boxes_.AddResponder(Jaws::IDD, [&check](CDialogEx& dialog) {
         check(dynamic_cast<Jaws&>(dialog));
+        dialog.EndDialog(IDCANCEL);
+        return IDCANCEL;
+    });
+    openSetUp([](CSetWrkJigDlg& setup) { pressAdd(setup, CSetWrkJigAdd::kAddChuck); });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+}
+
+// A jaw drawn in a DXF file (x along the axis, y radial: a block 20 long from radius 30 to
+// 45) is built from its outline: the dialog's preview shows it and hands the jaw back.
+TEST_F(ChuckSetUp, AJawDrawnInADxfFileIsBuiltFromItsOutline)
+{
+    const fs::path dxf = root_ / "jaw.dxf";
+    {
+        std::ofstream out(dxf);
+        out << "0\nSECTION\n2\nENTITIES\n";
+        const double corners[][2] = {{0, 30}, {20, 30}, {20, 45}, {0, 45}};
+        for (int i = 0; i < 4; ++i) {
+            const double* a = corners[i];
+            const double* b = corners[(i + 1) % 4];
+            out << "0\nLINE\n8\n0\n10\n" << a[0] << "\n20\n" << a[1] << "\n30\n0\n11\n" << b[0] << "\n21\n"
+                << b[1] << "\n31\n0\n";
+        }
+        out << "0\nENDSEC\n0\nEOF\n";
+    }
+    bool seen = false;
+    boxes_.AddResponder(Jaws::IDD, [&](CDialogEx& dialog) {
+        auto& jaws = dynamic_cast<Jaws&>(dialog);
+        seen = true;
+        jaws.SelectJawKind(3);
+        jaws.FormTyped(Jaws::kJawFile, platFromUtf8(dxf.string()));
+        EXPECT_FALSE(jaws.JawPreviewFailed());
+        txpos min{}, max{};
+        guiGetPreviewFacetMinMax(jaws.Preview(), 1, &min, &max);
+        EXPECT_NEAR(max.z - min.z, 20, 1e-6) << "the outline's length along the axis";
+        EXPECT_NEAR(std::max({max.x, -min.x, max.y, -min.y}), 45, 0.5) << "out to the outline's radius";
+        auto chuck = std::make_unique<tagGUIPackParams>();
+        auto jawBlock = std::make_unique<tagGUIPackParams>();
+        EXPECT_EQ(jaws.GetParams(chuck.get(), jawBlock.get()), 0);
+        EXPECT_EQ(jawBlock->ints[0], kDxfJaw);
         dialog.EndDialog(IDCANCEL);
         return IDCANCEL;
     });

@@ -26,7 +26,7 @@ constexpr uint32_t kOptCutComp = 0x10;
 constexpr uint32_t kOptCollision = 0x40;
 // The example job has no M03 and no M08: each run of it says so once, at its first cut.
 const std::wstring kJobWarnings =
-    L"-6000 [T1G01 X110. F1200.]\n-6001 [T1G01 X110. F1200.]\n-6000 [T3G01 Z#26 F#9]\n";
+    L"-6000 [T1 G01 X110. F1200.]\n-6001 [T1 G01 X110. F1200.]\n-6000 [T3 G01 Z#26 F#9]\n";
 
 // A scratch folder with the example's machine, tools and program, an engine started in
 // it, and a batch run through the runner.

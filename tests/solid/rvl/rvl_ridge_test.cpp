@@ -49,7 +49,18 @@ TEST(RvlRidge, EnvelopeOfOverlappingProfiles)
          {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{2, 0}, {2, 4}, {6, 4}, {6, 0}}, {{4, 0}, {4, 4}, {8, 4}, {8, 0}}},
          M_PI * 16 * 8},
     };
-    for (const Case& c : cases) {
+    // many elements, so that the walk's turns are looked up across the cells of its grid
+    Case many{"forty squares along z, stepping up and down", {}, 0};
+    for (int i = 0; i < 40; ++i) {
+        const double z = 2.0 * i, x = i % 2 ? 5.0 : 4.0;
+        many.polygons.push_back({{z, 0}, {z, x}, {z + 4, x}, {z + 4, 0}});
+    }
+    // the odd squares (radius 5) cover z 2..82 end to end, the even ones (4) stand out of
+    // them only over 0..2
+    many.volume = M_PI * (16 * 2 + 25 * 80);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(many);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         std::vector<tagRvlForms> elements;
         for (const Corners& p : c.polygons)
