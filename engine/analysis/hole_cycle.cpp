@@ -126,16 +126,20 @@ void step(long by, bool toEnd)
 
 } // namespace
 
-// The detail view's tool point: false without a cycle laid out.
-bool holeCycleToolPoint(txpos* point, size_t* stepIndex)
+bool holeCycleShown(HoleCycleView* view)
 {
     CEngineLockGuard lock;
     const HoleCycleMoves* m = report().moves.get();
-    if (!m || m->points.empty())
+    CycleGeometry g;
+    if (!m || m->points.empty() || !currentCycle(&g))
         return false;
-    put(point, m->points[m->step]);
-    if (stepIndex)
-        *stepIndex = m->step;
+    view->stops = m->points;
+    view->step = m->step;
+    view->i = g.i;
+    view->r = g.r;
+    view->z = g.z;
+    view->axis = g.axis;
+    view->toolDiameter = holHoleList().Current()->processes[static_cast<size_t>(report().process)].toolDiameter;
     return true;
 }
 

@@ -449,6 +449,7 @@ void guiSetTolModelComp(tagGUIPackParams* p)
         compDiscardResult();
         compTurnSettings().toleranceA = p->dbls[0];
         compTurnSettings().toleranceB = p->dbls[3];
+        compTurnSettings().tolerancesChosen = true;
         return;
     }
     if (const auto setTolerances = stkSlots().setComparisonTolerances) {
@@ -563,4 +564,32 @@ long guiGetShowElmModelComp()
 {
     CEngineLockGuard lock;
     return compState().settings.showMask;
+}
+
+long guiGetModelCompT(tagGUIPackParams* p)
+{
+    if (!p)
+        return kEngFailed;
+    CEngineLockGuard lock;
+    const TurnCompareSettings& turn = compTurnSettings();
+    p->dbls[0] = turn.tolerancesChosen ? turn.toleranceA : 0;
+    p->dbls[3] = turn.tolerancesChosen ? turn.toleranceB : 0;
+    return 0;
+}
+
+long guiSetModelCompT(tagGUIPackParams* p)
+{
+    if (!p || !std::isfinite(p->dbls[0]) || !std::isfinite(p->dbls[3]))
+        return kEngFailed;
+    CEngineLockGuard lock;
+    TurnCompareSettings& turn = compTurnSettings();
+    const TurnCompareSettings defaults;
+    const double inner = p->dbls[0] > 0 ? p->dbls[0] : defaults.toleranceA;
+    const double outer = p->dbls[3] > 0 ? p->dbls[3] : defaults.toleranceB;
+    if (inner != turn.toleranceA || outer != turn.toleranceB)
+        compDiscardResult(); // a result of other tolerances is no longer the one in force
+    turn.toleranceA = inner;
+    turn.toleranceB = outer;
+    turn.tolerancesChosen = p->dbls[0] > 0 || p->dbls[3] > 0;
+    return 0;
 }

@@ -8,6 +8,7 @@ struct TurnCompareSettings {
     std::wstring dxfPath;       // the target drawing; empty means no comparison
     double toleranceA = 0.01;   // each at least 0.01
     double toleranceB = 0.01;
+    bool tolerancesChosen = false; // given by a project, the dialog or the batch
     std::wstring folder;        // where the comparison work file goes
     std::wstring modelPath;     // the first work's comparison-model path; names the file
     bool save = true;           // save the comparison work file

@@ -27,8 +27,8 @@ GUI_API long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* work
 // dbls[0..2] gouge and dbls[3..5] uncut thresholds (0: class off), trailDbls[0..8] and
 // [9..17] their colours (0 to 1), [18..20] the reference point, [21..23] and [24..26] the
 // area corners, [27..29] the design rotation in degrees; flags[1] 1 for a work-file design,
-// flags[3] the area switch. Turning: paths[0], dbls[0] and dbls[3] the tolerances,
-// flags[2] 1 with a result present, trailDbls[18..20] the placement point.
+// flags[3] the area switch. Turning: paths[0], dbls[0] and dbls[3] the tolerances (of the
+// result present, else 0.1 each), flags[2] 1 with a result present, trailDbls[18..20] the placement point.
 GUI_API void guiGetModelComp(tagGUIPackParams* params);
 // One group per call; every call (a zeroed block too) discards the result in force:
 // leadInts[4] = 1 a new design in paths[0] (tile: ".stl", ".rvl", ".wrk" in any case;
@@ -42,6 +42,13 @@ GUI_API long guiSetDesignModelComp(tagGUIPackParams* params);
 // dbls[3] uncut tolerance. A used class (above 1e-10) after an unused one, a class not
 // above the one before or a colour outside 0..1 refuses the block (-3113 reported).
 GUI_API void guiSetTolModelComp(tagGUIPackParams* params);
+// The turned stock's comparison tolerances as a project keeps them: dbls[0] the inner and
+// dbls[3] the outer offset of the drawing. The getter gives them once they were chosen (by
+// a project, the dialog or the batch), else 0 each. The setter takes each value above 0
+// and puts back the default for one of 0 or below (a project without them); 0, or -1 for a
+// null block or a value that is no number.
+GUI_API long guiGetModelCompT(tagGUIPackParams* params);
+GUI_API long guiSetModelCompT(tagGUIPackParams* params);
 // Tile stock: the area switch, the divisions (above 100 taken as 100) and the corners
 // given (null: kept); discards the result. Divisions of 0 or below and non-finite corners
 // are refused (-3113 reported), nothing changes.

@@ -21,6 +21,7 @@
 #include "sl_view.h"
 #include "drawing/frame_outside_lock.h"
 #include "stockengine/stock_engine.h"
+#include "analysis/hole_preview.h"
 #include "view/attachment_preview.h"
 #include "view/holder_opt_preview.h"
 #include "view/view_draw.h"
@@ -302,7 +303,8 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);
     }
-    if ((p.kind == kPreviewStlView && stlViewBox(&a, &b)) || (showsEditedWork(p.kind) && wrkEditedWorkBox(&a, &b))) {
+    if ((p.kind == kPreviewStlView && stlViewBox(&a, &b)) || (showsEditedWork(p.kind) && wrkEditedWorkBox(&a, &b)) ||
+        holePreviewBox(p.kind, &a, &b)) {
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);
     }
@@ -343,6 +345,7 @@ void viewDrawPreviewItems(long number)
         drawStlViewModel();
     if (const auto drawCollision = stkSlots().drawCollisionPreview; p->kind == kPreviewCollision && drawCollision)
         drawCollision(&viewSlotTable()[static_cast<size_t>(number)]);
+    holeDrawPreview(p->kind);
     if (showsEditedWork(p->kind) && wrkEditedWork() >= 0) {
         // the edited work alone, as the edit places it
         postures& slot = viewSlotTable()[static_cast<size_t>(number)];

@@ -421,4 +421,6 @@ void CHoleComp::Close(INT_PTR result)
     if (m_services.redrawViews)
         m_services.redrawViews();
     EndDialog(static_cast<int>(result));
+    if (m_services.closed)
+        m_services.closed();
 }

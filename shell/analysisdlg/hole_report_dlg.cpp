@@ -1,6 +1,6 @@
 // The hole report as a form: the filter and the coordinate choice above three owner-data
 // lists (holes, the processes of the chosen hole, the stops of the chosen process), the
-// process names beside them and the report button below.
+// process names beside them and the report button below; the two previews on the right.
 #include "analysisdlg/hole_report_dlg.h"
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "analysisdlg/hole_report_select.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
+#include "gui_view.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
 #include "tx_format.h"
@@ -75,6 +76,8 @@ constexpr TxFormItem kItems[] = {
     {H::kDetailPoints, K::List, 0, 6, 0, 1, 2},
     {H::kDetailDistances, K::List, 0, 6, 2, 1, 2},
     {H::kPickDistance, K::Label, 0, 7, 0, 1, 4},
+    {H::kHolePreview, K::Preview, 0, 0, 4, 4, 1},
+    {H::kCyclePreview, K::Preview, 0, 4, 4, 4, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
 
@@ -96,7 +99,7 @@ constexpr const wchar_t* kDetailDistanceNames[] = {L"Q |R - P1|", L"B |P1 - P2|"
 constexpr int kGapRow = 3;
 constexpr UINT kDetailControls[] = {CHoleReport::kDetailOption, CHoleReport::kStepFirst, CHoleReport::kStepBack,
                                     CHoleReport::kStepOn,       CHoleReport::kStepLast,  CHoleReport::kDetailPoints,
-                                    CHoleReport::kDetailDistances};
+                                    CHoleReport::kDetailDistances, CHoleReport::kCyclePreview};
 
 // The current cycle's I, R, Z and the bottoms of its first three pecks.
 std::array<txpos, 6> detailPoints(int16_t option)
@@ -162,7 +165,7 @@ std::wstring CHoleReport::FormOkText() { return text(kTextClose); }
 
 bool CHoleReport::FormSize(int& width, int& height)
 {
-    width = 720;
+    width = 1040;
     height = 760;
     return true;
 }
@@ -189,11 +192,69 @@ BOOL CHoleReport::OnInitDialog()
     guiSetShowHole(1);
     guiInitHoleState(0);
     ShowFilter(0);
+    OpenPreviews();
     if (guiCheckHoleReport() == 0)
         Control(kProcessNames).text = text(kTextNoReport);
     Control(kDetail).enabled = guiEnableHoleDetail() != 0;
     EnableDetailControls(false);
     return result;
+}
+
+// The previews may turn, zoom and scroll the hole but keep the plane they opened in.
+void CHoleReport::OpenPreviews()
+{
+    for (auto [preview, kind] : {std::pair{&m_holeView, kHolePreviewKind}, std::pair{&m_cycleView, kCyclePreviewKind}}) {
+        preview->SetLockFlags(CTxPreview::kNoViewSwitch | CTxPreview::kNoRotation);
+        if (preview->Init(kind) != 0) {
+            if (m_services.showErrors)
+                m_services.showErrors();
+            continue;
+        }
+        preview->ApplyFit(true);
+    }
+    FaceCycle(List(kHoles).GetSelectedItem());
+}
+
+// The cycle preview looks at the hole from the side, across the hole's axis, and is fitted
+// to the cycle.
+void CHoleReport::FaceCycle(int row)
+{
+    constexpr long kFrontPlane = 1, kSidePlane = 2; // looking along Y, along X
+    const auto hole = row >= 0 ? holeData(row, m_nFilter) : nullptr;
+    if (hole && m_cycleView.PreviewId() >= 0)
+        guiSetPlaneTxView(m_cycleView.PreviewId(),
+                          std::abs(hole->dbls[4]) > std::abs(hole->dbls[3]) ? kSidePlane : kFrontPlane);
+    m_cycleView.ApplyFit(true);
+}
+
+CTxPreview* CHoleReport::PreviewOf(UINT id)
+{
+    return id == kHolePreview ? &m_holeView : id == kCyclePreview ? &m_cycleView : nullptr;
+}
+
+void CHoleReport::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (CTxPreview* preview = PreviewOf(id))
+        preview->OnSurface(surface);
+}
+
+void CHoleReport::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (CTxPreview* preview = PreviewOf(id))
+        preview->OnPaint(surface);
+}
+
+unsigned CHoleReport::FormCaptionButtons(UINT id)
+{
+    const CTxPreview* preview = PreviewOf(id);
+    return preview ? preview->CaptionButtons() : 0;
+}
+
+void CHoleReport::FormCaptionClicked(UINT id, int button)
+{
+    if (CTxPreview* preview = PreviewOf(id))
+        preview->OnCaptionButton(button);
 }
 
 void CHoleReport::EnableDetailControls(bool on)
@@ -213,6 +274,7 @@ void CHoleReport::EnterDetailMode()
     }
     EnableDetailControls(true);
     TakeProcess(m_nProcessRow);
+    m_cycleView.ApplyFit(true);
 }
 
 void CHoleReport::StepCycle(UINT id)
@@ -223,6 +285,7 @@ void CHoleReport::StepCycle(UINT id)
     case kStepOn: guiHoleCycleNext(); break;
     default: guiHoleCycleEnd(); break;
     }
+    RedrawPreview(kCyclePreview);
     if (m_services.redrawViews)
         m_services.redrawViews();
 }
@@ -306,6 +369,8 @@ void CHoleReport::TakeHole(int row)
         Control(kProcessNames).text = names;
     Control(kPickDistance).text.clear();
     CountMarks();
+    m_holeView.ApplyFit(true);
+    FaceCycle(row);
     if (m_services.redrawViews)
         m_services.redrawViews();
 }
@@ -315,6 +380,8 @@ void CHoleReport::TakeProcess(int row)
     m_nProcessRow = row;
     guiSetCurProcess(row, m_nDetail);
     CountMarks();
+    RedrawPreview(kHolePreview);
+    m_cycleView.ApplyFit(true); // another cycle: another length
     ShowProcessLine();
 }
 
@@ -458,6 +525,8 @@ void CHoleReport::OnCancel() { Close(IDCANCEL); }
 
 void CHoleReport::Close(INT_PTR result)
 {
+    m_holeView.Term();
+    m_cycleView.Term();
     if (m_services.storeHoleCoord)
         m_services.storeHoleCoord(guiGetCoord());
     if (m_nDetail && m_services.holeDetailShown)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysisdlg/analysis_services.h"
+#include "coldetail/tx_preview.h"
 #include "mfc/form_dialog.h"
 
 // The frame's pick bit while the report is open: a click on a shown hole picks it.
@@ -21,6 +22,10 @@ public:
                           kProcessNames = 1004, kPickDistance = 1005, kReport = 1897;
     static constexpr UINT kDetail = 2143, kDetailOption = 2737, kDetailPoints = 1972, kDetailDistances = 1973,
                           kStepFirst = 1898, kStepBack = 1899, kStepOn = 1900, kStepLast = 2115;
+    // The chosen hole with its processes' depths; the chosen process's cycle with the tool
+    // where the steps left it (shown in the detail mode).
+    static constexpr UINT kHolePreview = 1969, kCyclePreview = 1971;
+    static constexpr long kHolePreviewKind = 1024, kCyclePreviewKind = 0x100000;
     static constexpr int kDetailPointRows = 7, kDetailDistanceRows = 3;
     // The chosen hole, a hole with a process the check flagged, and a hole with processes
     // otherwise.
@@ -38,12 +43,18 @@ public:
     bool FormButtonShown(UINT id) override { return id == IDOK; }
     std::wstring FormOkText() override;
     bool FormSize(int& width, int& height) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+    unsigned FormCaptionButtons(UINT id) override;
+    void FormCaptionClicked(UINT id, int button) override;
 
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
 
     long Filter() const { return m_nFilter; }
     bool DetailMode() const { return m_nDetail != 0; }
+    const CTxPreview& HolePreview() const { return m_holeView; }
+    const CTxPreview& CyclePreview() const { return m_cycleView; }
     // A cell of the detail points (I, R, Z, a gap, P1 to P3 by X, Y, Z) or distances lists.
     std::wstring DetailPointCell(int row, int column) const;
     std::wstring DetailDistanceCell(int row, int column) const;
@@ -66,6 +77,9 @@ private:
     void EnterDetailMode();
     void EnableDetailControls(bool on);
     void StepCycle(UINT id);
+    void OpenPreviews();
+    void FaceCycle(int row);
+    CTxPreview* PreviewOf(UINT id);
     std::wstring HoleCell(int row, int column) const;
     std::wstring ProcessCell(int row, int column) const;
     std::wstring MarkCell(int row, int column) const;
@@ -82,4 +96,6 @@ private:
     int m_nProcessRow = 0;
     bool m_bPicked = false; // a hole was picked in the view since the coordinates last changed
     std::array<double, 3> m_lastPick{};
+    CTxPreview m_holeView{*this, kHolePreview, nullptr};
+    CTxPreview m_cycleView{*this, kCyclePreview, nullptr};
 };

@@ -130,8 +130,13 @@ void CModelComp::InitGrid(const tagGUIPackParams& settings)
 
 void CModelComp::InitTurning(const tagGUIPackParams& settings)
 {
-    Control(kUncut).text = TxFormatString(L"%.2lf", settings.dbls[3]);
-    Control(kGouge).text = TxFormatString(L"%.2lf", settings.dbls[0]);
+    // without a result the form starts from the tolerances a project or the last comparison
+    // chose, so that they are the ones the next comparison runs with
+    tagGUIPackParams chosen{};
+    if (settings.flags[2] == 1 || guiGetModelCompT(&chosen) != 0)
+        chosen = tagGUIPackParams{};
+    Control(kUncut).text = TxFormatString(L"%.2lf", chosen.dbls[3] > 0 ? chosen.dbls[3] : settings.dbls[3]);
+    Control(kGouge).text = TxFormatString(L"%.2lf", chosen.dbls[0] > 0 ? chosen.dbls[0] : settings.dbls[0]);
     for (UINT id : {kBuildWork, kUncutLimit, kGougeLimit})
         Control(id).visible = false;
     Control(kPointX).text = Shown(settings.trailDbls[18]);

@@ -17,6 +17,7 @@
 #include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
+#include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/model_comp.h"
 #include "analysisdlg/model_comp_dlg.h"
@@ -95,6 +96,8 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pMeasure);
     if (m_pHoleReport)
         AfxGetBackend().CloseModeless(*m_pHoleReport);
+    if (m_pHoleComp)
+        AfxGetBackend().CloseModeless(*m_pHoleComp);
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach
     m_pDxfDisplay.reset();

@@ -61,6 +61,7 @@ class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
+class CHoleComp;
 class CHoleReport;
 class CModelComp;
 class CModelCompQor;
@@ -288,6 +289,9 @@ constexpr DWORD VIEWSTATE_RULER_OPEN = 0x80000;
 constexpr DWORD VIEWSTATE_MODEL_COMP_OPEN = 0x200000;
 // The turned stock's comparison window is open.
 constexpr DWORD VIEWSTATE_TURN_MODEL_COMP_OPEN = 0x800000;
+// The hole report or the hole comparison is open: a run would change the holes they show.
+constexpr DWORD VIEWSTATE_HOLE_REPORT_OPEN = 0x10000;
+constexpr DWORD VIEWSTATE_HOLE_COMP_OPEN = 0x1000000;
 // The ruler over the views (tile-stock editions).
 constexpr UINT ID_RULER = 32860;
 // The section display (the turning sector in the turning edition) and the section display
@@ -829,14 +833,19 @@ public:
     // The holes the last run drilled, with their processes and their report table; modeless,
     // with the views picking holes while it is open.
     void OnHoleReport();
+    void OnUpdateHoleReport(CCmdUI* cmdUI);
     // The window in the hole report's slot, null when none is open.
     CHoleReport* HoleReportWindow() const;
     // The hole report's detail mode on (the show elements it needs) or ended (as they were).
     void ShowHoleDetail(bool shown);
     bool m_bHoleDetailShown = false;
     DWORD m_dwShowElementsBeforeDetail = 0;
-    // The holes of the last run against a DXF layer's circle centres.
+    // The holes of the last run against a DXF layer's circle centres; modeless, once.
     void OnHoleComparison();
+    void OnUpdateHoleComparison(CCmdUI* cmdUI);
+    CHoleComp* HoleCompWindow() const;
+    // Enabled while nothing but the open window's own view-state bit keeps the frame busy.
+    bool IdleButFor(DWORD ownViewState) const;
     // The cutting graph of the last run; offered while the cutting-load analysis is on, in
     // the editions that have one.
     void OnCuttingGraph();
@@ -1168,6 +1177,8 @@ public:
     std::unique_ptr<CRuler> m_pRuler;
     // The hole report's slot, kept the same way.
     std::unique_ptr<CHoleReport> m_pHoleReport;
+    // The hole comparison's slot, kept the same way.
+    std::unique_ptr<CHoleComp> m_pHoleComp;
     // The model comparison of the tile-stock editions, modeless, and the views' binding it
     // installs while open (with the binding it replaced).
     std::unique_ptr<CModelCompQor> m_pModelCompQor;

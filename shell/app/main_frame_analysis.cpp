@@ -135,8 +135,24 @@ void CMainFrame::OnHoleReport()
     m_pHoleReport->m_ended = [this] {
         if (m_lPickMode & PICKMODE_HOLE)
             SetPickMode(0, true);
+        ChangeViewFlags(VIEWSTATE_HOLE_REPORT_OPEN, 0);
     };
     AfxGetBackend().ShowModeless(*m_pHoleReport);
+    ChangeViewFlags(0, VIEWSTATE_HOLE_REPORT_OPEN);
+    RedrawViews();
+}
+
+// Ticked while the views pick holes for the report.
+void CMainFrame::OnUpdateHoleReport(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(IdleButFor(HoleReportWindow() ? VIEWSTATE_HOLE_REPORT_OPEN : 0));
+    cmdUI->SetCheck((m_lPickMode & PICKMODE_HOLE) != 0);
+}
+
+bool CMainFrame::IdleButFor(DWORD ownViewState) const
+{
+    const CTxshellApp& app = App();
+    return ((app.UiBusyFlags | (app.UiViewFlags & ~ownViewState)) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
 }
 
 CHoleReport* CMainFrame::HoleReportWindow() const
@@ -146,9 +162,34 @@ CHoleReport* CMainFrame::HoleReportWindow() const
 
 void CMainFrame::OnHoleComparison()
 {
+    if (CHoleComp* open = HoleCompWindow()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    CHoleComp(AnalysisServices(), this).DoModal();
+    if (m_pHoleComp)
+        AfxGetBackend().CloseModeless(*m_pHoleComp);
+    TxAnalysisServices services = AnalysisServices();
+    services.closed = [this] {
+        ChangeViewFlags(VIEWSTATE_HOLE_COMP_OPEN, 0);
+        RedrawViews();
+    };
+    m_pHoleComp = std::make_unique<CHoleComp>(std::move(services), this);
+    ChangeViewFlags(0, VIEWSTATE_HOLE_COMP_OPEN);
+    AfxGetBackend().ShowModeless(*m_pHoleComp);
+    RedrawViews();
+}
+
+// Open, its own view-state bit does not disable the command: it brings the window up.
+void CMainFrame::OnUpdateHoleComparison(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(IdleButFor(HoleCompWindow() ? VIEWSTATE_HOLE_COMP_OPEN : 0));
+}
+
+CHoleComp* CMainFrame::HoleCompWindow() const
+{
+    return m_pHoleComp && !m_pHoleComp->IsEnded() ? m_pHoleComp.get() : nullptr;
 }
 
 void CMainFrame::OnCuttingGraph()

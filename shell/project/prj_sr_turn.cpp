@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "gui_modelcomp.h"
 #include "gui_section.h"
 #include "gui_work.h"
 
@@ -36,12 +37,20 @@ void CTxPrjSrTurn::GetFromEngine()
     guiGetSolidDispT(&mode, &m_viewSectionBegin, &m_viewSectionEnd, &flag);
     m_viewSection = static_cast<int32_t>(mode);
     m_viewSectionType = static_cast<int32_t>(flag);
+    auto tolerances = std::make_unique<tagGUIPackParams>();
+    guiGetModelCompT(tolerances.get());
+    m_innerTolerance = tolerances->dbls[0];
+    m_outerTolerance = tolerances->dbls[3];
 }
 
 void CTxPrjSrTurn::SetToEngine()
 {
     const long mode = m_viewSection, flag = m_viewSectionType;
     guiSetSolidDispT(&mode, &m_viewSectionBegin, &m_viewSectionEnd, &flag);
+    auto tolerances = std::make_unique<tagGUIPackParams>();
+    tolerances->dbls[0] = m_innerTolerance;
+    tolerances->dbls[3] = m_outerTolerance;
+    guiSetModelCompT(tolerances.get());
 }
 
 int CTxPrjSrWrkPrp::RegisterText(const wchar_t* key, int32_t id, std::wstring& text)

@@ -1,7 +1,6 @@
-// Two small sections of a project: the turning section view with its tolerance
-// compensation, and the section output and measurement collation properties. The section
-// view, the section output and the collation are the engine's settings; the tolerance
-// compensation has no engine setting and keeps what a file held.
+// Two small sections of a project: the turning section view with the turned stock's
+// comparison tolerances, and the section output and measurement collation properties, all
+// of them the engine's settings.
 #pragma once
 #include "project/prj_serializer.h"
 

@@ -60,6 +60,7 @@
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "app/work_edit_dlg.h"
+#include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
 #include "gui_hole.h"
 #include "analysisdlg/model_comp_dlg.h"
@@ -361,6 +362,27 @@ protected:
             seen += shown.at(at[0], at[1]) != shown.at(top[0], top[1]);
         }
         return seen;
+    }
+    // holes.nc run with the simulation page's "Check holes" on, as its OK leaves it; the
+    // simulation options it had.
+    DWORD runHolesChecked()
+    {
+        const DWORD options = frame_->m_dwSimOptions;
+        frame_->m_dwSimOptions |= kSimHoleCheck;
+        guiSetHoleCheck(1);
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "holes.nc", fs::path(data()) / "holes.nc",
+                      fs::copy_options::overwrite_existing);
+        openNc(platFromUtf8(data()) + L"/holes.nc");
+        EXPECT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+        return options;
+    }
+    // The example job back, its stock cut again, for the tests after this one.
+    void backToExampleJob(DWORD options)
+    {
+        frame_->m_dwSimOptions = options;
+        guiSetHoleCheck(0);
+        openNc(platFromUtf8(data()) + L"/job.nc");
+        ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
     }
     // File > Open NC programs with the file, then Reset.
     void openNc(const std::wstring& path)
@@ -1357,14 +1379,7 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
 TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
 {
     TxQtBackend& qt = *session_->qt;
-    // the simulation page's "Check holes", as its OK leaves it
-    const DWORD options = frame_->m_dwSimOptions;
-    frame_->m_dwSimOptions |= kSimHoleCheck;
-    guiSetHoleCheck(1);
-    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "holes.nc", fs::path(data()) / "holes.nc",
-                  fs::copy_options::overwrite_existing);
-    openNc(platFromUtf8(data()) + L"/holes.nc");
-    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    const DWORD options = runHolesChecked();
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     ASSERT_TRUE(session_->trigger("&Hole report..."));
     qt.ProcessEventsFor(200);
@@ -1372,6 +1387,11 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     ASSERT_NE(report, nullptr) << "open beside the views";
     EXPECT_EQ(report->List(CHoleReport::kHoles).GetItemCount(), 5);
     EXPECT_TRUE(frame_->m_lPickMode & PICKMODE_HOLE);
+    QAction* run = findAction(*session_->peer->Window(), QStringLiteral("&Run"));
+    QAction* command = findAction(*session_->peer->Window(), QStringLiteral("&Hole report..."));
+    qt.ProcessEventsFor(50);
+    EXPECT_FALSE(run->isEnabled()) << "a run would renew the holes the report lists";
+    EXPECT_TRUE(command->isEnabled() && command->isChecked()) << "ticked while the views pick holes";
     const auto click = [&](double x, double y) {
         const auto at = shownAt({x, y, 30});
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at[0], at[1]));
@@ -1399,11 +1419,42 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     qt.ProcessEventsFor(200);
     EXPECT_EQ(frame_->HoleReportWindow(), nullptr);
     EXPECT_FALSE(frame_->m_lPickMode & PICKMODE_HOLE) << "the view picks nothing once it closed";
-    // the example job back, its stock cut again, for the tests after this one
-    frame_->m_dwSimOptions = options;
-    guiSetHoleCheck(0);
-    openNc(platFromUtf8(data()) + L"/job.nc");
-    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_HOLE_REPORT_OPEN);
+    backToExampleJob(options);
+}
+
+// The hole comparison stays open beside the views, once: a second command brings the same
+// window up. While it is open nothing runs that would change the holes its results point
+// into; closing it gives the run back.
+TEST_F(GuiJob, TheHoleComparisonStaysOpenBesideTheViewsAndHoldsTheRunsBack)
+{
+    TxQtBackend& qt = *session_->qt;
+    const DWORD options = runHolesChecked();
+    QAction* run = findAction(*session_->peer->Window(), QStringLiteral("&Run"));
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(session_->trigger("Hole &comparison..."));
+    qt.ProcessEventsFor(200);
+    CHoleComp* comparison = frame_->HoleCompWindow();
+    ASSERT_NE(comparison, nullptr) << "open beside the views";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window keeps its input";
+    EXPECT_EQ(comparison->List(CHoleComp::kDirections).GetItemCount(), 1) << "every hole of holes.nc points down";
+    EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_HOLE_COMP_OPEN);
+    EXPECT_FALSE(run->isEnabled()) << "a run would renew the holes under the results";
+    ASSERT_TRUE(session_->trigger("Hole &comparison..."));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->HoleCompWindow(), comparison) << "the open window, not a second one";
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CHoleComp::kResults)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->HoleCompWindow(), nullptr);
+    EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_HOLE_COMP_OPEN);
+    EXPECT_TRUE(run->isEnabled());
+    backToExampleJob(options);
 }
 
 // The work a view shows: the toolbar's work combo lists every work and the example's one

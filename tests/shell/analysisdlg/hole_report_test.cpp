@@ -1,6 +1,7 @@
 // The hole report after holes.nc ran with the hole check on: the five holes with their
 // processes and stops, the filters, the coordinate choice offered for holes drilled in a
 // work coordinate, and the report table with the rows the batch's hole check writes.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "mfc/modal_host.h"
+#include "plat_draw_surface.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 
@@ -35,6 +37,35 @@ std::vector<std::string> csvRows(const std::wstring& path)
     if (!rows.empty())
         rows.erase(rows.begin());
     return rows;
+}
+
+// What a preview of the report shows, painted anew: how many pixels have the colour and
+// the mean height (rows from the bottom) of those that have it.
+struct PreviewColour {
+    size_t pixels = 0;
+    double meanRow = 0;
+};
+PreviewColour previewColour(CHoleReport& report, UINT id, const std::array<uint8_t, 3>& colour)
+{
+    report.RedrawPreview(id);
+    PlatDrawSurface* surface = report.PreviewSurface(id);
+    PreviewColour seen;
+    int width = 0, height = 0;
+    if (!surface || !surface->MakeCurrent())
+        return seen;
+    surface->Size(&width, &height);
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    surface->Done();
+    double rows = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        if (std::equal(colour.begin(), colour.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i))) {
+            ++seen.pixels;
+            rows += static_cast<double>(i / 4 / size_t(width));
+        }
+    seen.meanRow = seen.pixels ? rows / static_cast<double>(seen.pixels) : 0;
+    return seen;
 }
 
 class HoleReport : public ::testing::Test {
@@ -290,6 +321,53 @@ TEST_F(HoleReport, TheDetailModeListsTheCyclesPointsAndPecks)
     for (const std::wstring& d : distances)
         EXPECT_NEAR(std::abs(std::wcstod(d.c_str(), nullptr)), 5.0, 1e-6) << platToUtf8(d);
     EXPECT_EQ(detailShown, (std::vector<bool>{true, false})) << "once on, given back at the close";
+}
+
+// The hole preview draws each process of the chosen hole in its own colour (the spot drill
+// first, then the drill); the cycle preview, live in the detail mode, moves the tool down
+// the hole as the steps go from the initial level to R and on to the first peck.
+TEST_F(HoleReport, ThePreviewsShowTheChosenHoleAndTheToolWhereTheStepsLeftIt)
+{
+    constexpr std::array<uint8_t, 3> kFirstProcess{0, 120, 255}, kSecondProcess{0, 180, 0}, kTool{0, 220, 0};
+    PreviewColour spotted[2], centre[2], tool[3];
+    bool cycleLockedBefore = false, cycleLiveAfter = false, opened = false;
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        using H = CHoleReport;
+        auto& report = dynamic_cast<H&>(dialog);
+        opened = report.HolePreview().PreviewId() >= 0 && report.CyclePreview().PreviewId() >= 0;
+        spotted[0] = previewColour(report, H::kHolePreview, kFirstProcess);
+        spotted[1] = previewColour(report, H::kHolePreview, kSecondProcess);
+        report.List(H::kHoles).Click(4, 0); // the centre: drilled only
+        centre[0] = previewColour(report, H::kHolePreview, kFirstProcess);
+        centre[1] = previewColour(report, H::kHolePreview, kSecondProcess);
+        report.List(H::kHoles).Click(0, 0);
+        report.List(H::kProcesses).Click(1, 0); // the G83
+        cycleLockedBefore = !report.Control(H::kCyclePreview).enabled;
+        report.Control(H::kDetail).enabled = true; // whatever the controller answers
+        report.FormClicked(H::kDetail);
+        cycleLiveAfter = report.Control(H::kCyclePreview).enabled;
+        report.FormClicked(H::kStepFirst);
+        tool[0] = previewColour(report, H::kCyclePreview, kTool);
+        report.FormClicked(H::kStepOn);
+        tool[1] = previewColour(report, H::kCyclePreview, kTool);
+        report.FormClicked(H::kStepOn);
+        tool[2] = previewColour(report, H::kCyclePreview, kTool);
+        report.OnOK();
+        opened = opened && report.HolePreview().PreviewId() < 0 && report.CyclePreview().PreviewId() < 0;
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    EXPECT_TRUE(opened) << "both previews open with the report and end with it";
+    EXPECT_GT(spotted[0].pixels, 0u);
+    EXPECT_GT(spotted[1].pixels, 0u) << "a spotted hole was drilled after";
+    EXPECT_GT(centre[0].pixels, 0u);
+    EXPECT_EQ(centre[1].pixels, 0u) << "the centre hole has one process";
+    EXPECT_TRUE(cycleLockedBefore);
+    EXPECT_TRUE(cycleLiveAfter);
+    for (const PreviewColour& at : tool)
+        ASSERT_GT(at.pixels, 0u);
+    EXPECT_GT(tool[0].meanRow, tool[1].meanRow) << "from the initial level Z50 down to R32";
+    EXPECT_GT(tool[1].meanRow, tool[2].meanRow) << "and on to the first peck, Z27";
 }
 
 } // namespace

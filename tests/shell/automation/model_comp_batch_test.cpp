@@ -1,7 +1,7 @@
 // The batch's analyses at run time: MODELCOMP and MODELCOMPEX against the work file the
 // example batch's CUT wrote (a first tolerance below the stock's least tolerance fails when
 // the line runs, the batch goes on), in-process and through the txshell program; ENTHICK on
-// the 3-axis grid edition of the example.
+// the 3-axis grid edition of the example; the turned bar against its drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,36 @@ TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
     // the frame removed the grown stocks' temporary files when it closed
     for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
         EXPECT_EQ(entry.path().filename().string().find("_tx$thickenstock"), std::string::npos) << entry.path();
+}
+
+// In the turning edition MODELCOMP compares the turned bar with a drawing and writes the
+// marked profile beside it; a tolerance below the least the comparison takes fails when the
+// line runs.
+TEST(ModelCompBatch, TheTurningEditionComparesTheTurnedBarWithItsDrawing)
+{
+    const TempFolder scratch{"model-comp-turning-"}, runtime{"model-comp-turning-runtime-"},
+        data{"model-comp-turning-data-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"lathe.tol", "lathe.nc"});
+    for (const char* from : {"machines/fanuc_lathe.mch", "tests/data/dxf_overlay/profile.dxf"})
+        std::filesystem::copy_file(std::filesystem::path(TX_SOURCE_DIR) / from,
+                                   scratch.path() / std::filesystem::path(from).filename());
+    const std::string job = "LOADMACHINE fanuc_lathe.mch\nLOADTOOLSET lathe.tol\nLOADBARMATERIAL 42 50 0 0 -50\nCUT lathe.nc\n";
+    const std::filesystem::path marked = scratch.path() / "modelcompT.cmp";
+
+    writeBytes(scratch.file(L"small.txb"), job + "MODELCOMP profile.dxf 0.001 0.05\nEXIT\n");
+    ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-dravik_%_", "-batchmode", "-batch", "small.txb"});
+    EXPECT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+    EXPECT_NE(outcome.output.find("error -3114"), std::string::npos) << outcome.output;
+    EXPECT_FALSE(std::filesystem::exists(marked));
+
+    writeBytes(scratch.file(L"turn.txb"), job + "MODELCOMP profile.dxf 0.05 0.05\nEXIT\n");
+    outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turn.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_TRUE(std::filesystem::exists(marked)) << outcome.output;
 }
 
 // Starts the grid edition on the example's machine and tools.

@@ -191,4 +191,31 @@ TEST_F(FileViewPane, TheCommandsFollowTheClickedRow)
     EXPECT_FALSE(state(ID_FILE_VIEW_REFRESH).enabled);
 }
 
+// Pack for support hands the kinds of the checked rows, in row order, to the package; the
+// rows stay checked when no package job started and are cleared once one did.
+TEST_F(FileViewPane, PackForSupportTakesTheCheckedRowsKindsAndClearsThemOnceItStarted)
+{
+    std::vector<std::vector<int>> packed;
+    bool started = false;
+    pane_.m_services.pack = [&](const std::vector<int>& kinds) {
+        packed.push_back(kinds);
+        return started;
+    };
+    EXPECT_FALSE(state(ID_FILE_VIEW_PACK).enabled) << "nothing checked";
+    const int nc = rowOf(L"CH1"), machine = rowOf(L"MCH");
+    pane_.List().Click(nc, 0, true);
+    pane_.List().Click(machine, 0, true);
+    ASSERT_EQ(pane_.CheckedCount(), 2);
+    EXPECT_TRUE(state(ID_FILE_VIEW_PACK).enabled);
+    ASSERT_LT(nc, machine) << "the programs' rows come before the machine's";
+    const std::vector<int> kinds{5, 2}; // NC programs, machine definition
+
+    pane_.OnCmdMsg(ID_FILE_VIEW_PACK, CN_COMMAND, nullptr);
+    EXPECT_EQ(pane_.CheckedCount(), 2) << "no job started: the choice is kept";
+    started = true;
+    pane_.OnCmdMsg(ID_FILE_VIEW_PACK, CN_COMMAND, nullptr);
+    EXPECT_EQ(packed, (std::vector<std::vector<int>>{kinds, kinds}));
+    EXPECT_EQ(pane_.CheckedCount(), 0);
+}
+
 } // namespace
