@@ -172,6 +172,13 @@ struct TxFrameLayout {
     std::function<unsigned long()> autoHideRevision;
 };
 
+// Where a 3D view's child window is in the client area: its rectangle and how it is shown.
+struct TxViewPlace {
+    enum Show { Normal, Minimised, Maximised };
+    int x = 0, y = 0, width = 0, height = 0;
+    Show show = Normal;
+};
+
 // A 3D view's native window. The surface draws into it from any thread (one at a time,
 // released with Done before another takes it); Qt never paints it.
 class TxViewPeer {
@@ -186,6 +193,9 @@ public:
     // The view's child window shown (not activated, not maximised) at (x, y) of the client
     // area with that outer size.
     virtual void Place(int, int, int, int) {}
+    // Its place now (false when the back-end has no window), and the view put back there.
+    virtual bool GetPlace(TxViewPlace*) const { return false; }
+    virtual void SetPlace(const TxViewPlace&) {}
 };
 
 class TxFramePeer {

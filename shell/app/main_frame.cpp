@@ -436,8 +436,11 @@ void CMainFrame::ShowAfterStartup()
         PostMessage(UM_BATCH_START);
         return;
     }
-    if (m_pPeer)
+    if (m_pPeer) {
+        RestoreViewPlacements();
+        RestoreViewCount(true);
         return; // the window shows it
+    }
     // Without a window the open job is all there is to see: say which one it is and how
     // the program ends.
     const std::wstring& project = App().m_strProjectFile;
@@ -664,6 +667,7 @@ void CMainFrame::OnClose()
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {
         SaveBarStates();
+        SaveViewPlacements();
         CUdefPointFile(app.m_szUserDataDir).Save();
         StoreMacroDebuggerLayout(0);
         // the project file is written back on the way out; the last state names it

@@ -762,6 +762,13 @@ public:
     void OnUpdateShadeViews(CCmdUI* cmdUI);
     // Every view to the engine's default plane for the machine.
     void ResetViewsDefaultPlane();
+    // The views' places, planes and display flags kept for the next session, and taken
+    // back from the last one (as many views opened as it had).
+    void SaveViewPlacements();
+    void RestoreViewPlacements();
+    // The views a project kept: their count (unless keepLayout) and each one's last posture;
+    // without them, every view to the default plane (unless keepLayout).
+    void RestoreViewCount(bool keepLayout);
     // A view's window was closed: the view goes (wParam: its engine view number).
     LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();

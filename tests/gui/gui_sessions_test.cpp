@@ -1,0 +1,161 @@
+// What the window keeps from one session to the next: the user's views come back with
+// their places, planes and shading, as many as there were; and a project opened later
+// brings back the views it was saved with.
+#include "gui/gui_window.h"
+#include "gui/qt_session.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_view.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "plat_text.h"
+#include "support/private_user_folders.h"
+
+namespace {
+
+constexpr int kJobTimeoutMs = 300000;
+
+class WindowSessions : public QtTest, public PrivateUserFolders {
+protected:
+    // A session of the program: started, its start-up load waited for.
+    void Start()
+    {
+        app_ = std::make_unique<CTxshellApp>(L"/");
+        app_->m_arguments = {L"-qor_%_"};
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = DynamicDownCast<CMainFrame>(app_->m_pMainWnd);
+        ASSERT_NE(frame_, nullptr);
+        peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
+        ASSERT_NE(peer_, nullptr);
+        // the start-up is over when the frame has closed the start-up window
+        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !app_->m_pSplash; });
+        waitForJob();
+    }
+    void waitForJob()
+    {
+        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame_->HasCurrentJob() && frame_->m_nStartupStep == 0; });
+        qt_->ProcessEventsFor(100);
+    }
+    // The user closes the window (as its close box does): the program ends. The quit it
+    // posts is the program's, taken here so that the test's event loop goes on.
+    void Close()
+    {
+        frame_->SendMessage(WM_CLOSE);
+        MSG quit;
+        EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the window closed";
+        app_->ExitInstance();
+        app_.reset();
+        frame_ = nullptr;
+    }
+    void TearDown() override
+    {
+        if (app_)
+            app_->ExitInstance();
+    }
+    bool trigger(const char* text)
+    {
+        QAction* action = findAction(*peer_->Window(), QString::fromUtf8(text));
+        qt_->ProcessEventsFor(50);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        qt_->ProcessEventsFor(100);
+        return true;
+    }
+    QList<QMdiSubWindow*> children() const { return peer_->Client()->subWindowList(QMdiArea::CreationOrder); }
+    // The user clicks into the view's window: it becomes the active one.
+    void activate(int child)
+    {
+        peer_->Client()->setActiveSubWindow(children()[child]);
+        qt_->ProcessEventsFor(100);
+    }
+
+    std::unique_ptr<CTxshellApp> app_;
+    CMainFrame* frame_ = nullptr;
+    TxQtFramePeer* peer_ = nullptr;
+};
+
+TEST_F(WindowSessions, TheViewsComeBackWithTheirPlacesPlanesAndShading)
+{
+    const QRect moved(20, 30, 320, 240);
+    long shadedSecond = 0;
+    {
+        SCOPED_TRACE("first session");
+        Start();
+        ASSERT_TRUE(trigger("Layout: three side by side"));
+        ASSERT_EQ(children().size(), 3);
+        activate(1);
+        ASSERT_TRUE(trigger("Plane &2"));
+        ASSERT_TRUE(trigger("S&haded"));
+        shadedSecond = frame_->ViewAt(1)->m_lDispFlags & kDispShaded;
+        activate(2);
+        ASSERT_TRUE(trigger("Plane &1"));
+        children()[0]->setGeometry(moved); // the user drags the first view's borders
+        qt_->ProcessEventsFor(100);
+        Close();
+    }
+    {
+        SCOPED_TRACE("second session");
+        Start();
+        ASSERT_EQ(frame_->ViewCount(), 3u);
+        ASSERT_EQ(children().size(), 3);
+        EXPECT_EQ(children()[0]->geometry(), moved);
+        EXPECT_EQ(frame_->ViewAt(1)->m_lPlane, 2);
+        EXPECT_EQ(frame_->ViewAt(2)->m_lPlane, 1);
+        EXPECT_EQ(frame_->ViewAt(1)->m_lDispFlags & kDispShaded, shadedSecond);
+        EXPECT_EQ(guiGetShadeTxView(frame_->ViewAt(1)->m_lViewNo), shadedSecond) << "the engine draws it so";
+        ASSERT_TRUE(trigger("Layout: one view"));
+        Close();
+    }
+    {
+        SCOPED_TRACE("a session after one with a single view");
+        Start();
+        EXPECT_EQ(frame_->ViewCount(), 1u) << "the views of the longer session before are not brought back";
+        EXPECT_TRUE(children()[0]->isMaximized());
+    }
+}
+
+// A project saved while two views were open: opened in a window of one view, its two views
+// come back, each turned as it was when the project was saved.
+TEST_F(WindowSessions, AProjectOpenedBringsBackTheViewsItWasSavedWith)
+{
+    Start();
+    ASSERT_TRUE(trigger("Layout: two side by side"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    const long second = frame_->ViewAt(1)->m_lViewNo;
+    ASSERT_EQ(guiSetPlaneTxView(second, 2), 0);
+    wchar_t saved[512] = {};
+    ASSERT_GT(guiGetPostureTxView(second, saved, 512), 0);
+    const std::wstring project = platFromUtf8((data_.path() / "two_views").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Save project &as..."));
+    waitForJob();
+
+    ASSERT_TRUE(trigger("Layout: one view"));
+    ASSERT_EQ(frame_->ViewCount(), 1u);
+    const std::wstring file = project + L".prjx";
+    qt_->AddResponder(kTxFileDialogTemplate, [file](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {file};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    waitForJob();
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    EXPECT_EQ(children().size(), 2);
+    wchar_t restored[512] = {};
+    ASSERT_GT(guiGetPostureTxView(frame_->ViewAt(1)->m_lViewNo, restored, 512), 0);
+    EXPECT_EQ(std::wstring(restored), std::wstring(saved));
+}
+
+} // namespace
