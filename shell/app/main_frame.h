@@ -946,8 +946,11 @@ public:
     void EnsureSafeMonOptions();
     void StartSafeMonitorReplay();
     void EndSafeMonitorReplay();
+    // The first program opened in channel 0 and shown in its pane.
+    void OpenNcForRun(const std::vector<std::wstring>& programs);
     BOOL m_bSafeMonLink = FALSE;
     BOOL m_bReplayPending = FALSE;
+    std::vector<std::wstring> m_ncBeforeReplay; // the programs a reset after the replay reopens
     // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
     void OnAddInSettings();
