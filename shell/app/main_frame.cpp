@@ -38,6 +38,8 @@
 #include "automation/tx_batch.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_vm.h"
+#include "gui_work_recorder.h"
 #include "gui_view.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -436,6 +438,10 @@ void CMainFrame::ShowAfterStartup()
         PostMessage(UM_BATCH_START);
         return;
     }
+    if (App().m_dwStartFlags & kStartWithToolList) {
+        PostMessage(UM_TOOLDATA_MODE);
+        return;
+    }
     if (m_pPeer) {
         RestoreViewPlacements();
         RestoreViewCount(true);
@@ -491,6 +497,9 @@ void CMainFrame::StartSimulation(DWORD mode)
     // the verification run keeps the drawing switched off from the optimising run's end
     if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
         ApplyRunDisplay(m_nRunLockDisplay);
+    // a recorder that starts a new record for this run shows it in its list
+    if (m_bWorkRecorder && guiWorkRecorderExecInit())
+        UpdateWorkRecorderPane();
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
@@ -678,6 +687,7 @@ void CMainFrame::OnClose()
         }
         SaveLastState();
     }
+    guiVmAllUnload(); // the machine models go before the window
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
     DestroyWindow();
 }

@@ -421,6 +421,9 @@ public:
     // Test mode: read the list, run its current item (its settings, its log folder, the
     // controller told, the project loaded), run the job once.
     LRESULT OnTestLoad(WPARAM, LPARAM);
+    // Started only to edit a tool list another program handed over: the tool settings,
+    // then the program ends.
+    LRESULT OnToolDataMode(WPARAM, LPARAM);
     LRESULT OnTestItem(WPARAM, LPARAM);
     LRESULT OnTestRun(WPARAM, LPARAM);
     // The run of a test ended: its result recorded and the program closed.

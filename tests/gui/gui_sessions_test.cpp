@@ -17,6 +17,7 @@
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
+#include "tooldlg/tool_setting_dlg.h"
 #include "support/private_user_folders.h"
 
 namespace {
@@ -26,10 +27,10 @@ constexpr int kJobTimeoutMs = 300000;
 class WindowSessions : public QtTest, public PrivateUserFolders {
 protected:
     // A session of the program: started, its start-up load waited for.
-    void Start()
+    void Start(std::vector<std::wstring> arguments = {L"-qor_%_"})
     {
         app_ = std::make_unique<CTxshellApp>(L"/");
-        app_->m_arguments = {L"-qor_%_"};
+        app_->m_arguments = std::move(arguments);
         ASSERT_TRUE(app_->InitInstance());
         frame_ = DynamicDownCast<CMainFrame>(app_->m_pMainWnd);
         ASSERT_NE(frame_, nullptr);
@@ -156,6 +157,33 @@ TEST_F(WindowSessions, AProjectOpenedBringsBackTheViewsItWasSavedWith)
     wchar_t restored[512] = {};
     ASSERT_GT(guiGetPostureTxView(frame_->ViewAt(1)->m_lViewNo, restored, 512), 0);
     EXPECT_EQ(std::wstring(restored), std::wstring(saved));
+}
+
+// Started by another program only to edit the tool list it hands over: the tool settings
+// open by themselves, and closing them ends the program without asking about the tools.
+// (Last of the file: the program's end stops the test's event loop too.)
+TEST_F(WindowSessions, AToolListHandedOverOpensTheToolSettingsAndClosingThemEndsTheProgram)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    int shown = 0;
+    std::wstring listed;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        ++shown;
+        auto& setting = dynamic_cast<CToolSetting&>(dialog);
+        listed = setting.RowItem(0) ? setting.CellText(0, 0) : L"";
+        return IDOK;
+    });
+    app_ = std::make_unique<CTxshellApp>(L"/");
+    app_->m_arguments = {L"-qor_%_", L"-fm_in_tp", L"(" + tools + L")"};
+    ASSERT_TRUE(app_->InitInstance());
+    frame_ = DynamicDownCast<CMainFrame>(app_->m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    const HWND window = frame_->GetSafeHwnd();
+    qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(window); });
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(listed.empty()) << "the handed tools are listed";
+    EXPECT_FALSE(IsWindow(window)) << "the program ended";
+    EXPECT_TRUE(app_->m_shownBoxes.empty()) << "no question about the tools";
 }
 
 } // namespace
