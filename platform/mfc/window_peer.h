@@ -36,6 +36,11 @@ struct TxDockText {
     std::function<bool()> shown;
     std::function<void()> closed;
     UINT paneId = 0; // the pane's command id, naming it in the docking places; 0 none
+    // A toolbar above the text: each button's command and its state requests go to target;
+    // its text is read again when the GUI goes idle.
+    std::vector<UINT> buttons{};
+    std::function<std::wstring(UINT)> buttonText{};
+    CCmdTarget* target = nullptr;
 };
 
 // A dockable pane showing a property grid (two columns, name and value); read again when

@@ -1320,6 +1320,7 @@ private:
     std::vector<std::unique_ptr<CTxshellView>> m_views;
     long m_lActiveViewNo = -1;
     int m_nMessageTextCount = -1;
+    int m_nMessageTextShown = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
     std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;

@@ -351,12 +351,14 @@ std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& e
 
 std::wstring CMainFrame::MessagePaneText()
 {
-    const int total = m_wndMessage.GetTotalCount();
-    if (total == m_nMessageTextCount)
+    // the messages of the kinds the pane's category buttons show
+    const int total = m_wndMessage.GetTotalCount(), shown = m_wndMessage.GetShownCount();
+    if (total == m_nMessageTextCount && shown == m_nMessageTextShown)
         return m_strMessageText;
     m_nMessageTextCount = total;
+    m_nMessageTextShown = shown;
     m_strMessageText.clear();
-    for (int row = 0; row < total; ++row)
+    for (int row = 0; row < shown; ++row)
         if (const tagMessage* message = guiGetMessage(row))
             m_strMessageText += TxMessageRowText(*message) + L"\n";
     return m_strMessageText;
@@ -383,7 +385,9 @@ void CMainFrame::CreateWindowPeer()
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
                                 [this](int row) { m_wndMessage.PickMessage(row); },
                                 [this] { return m_wndMessage.IsVisible() != FALSE; },
-                                [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE});
+                                [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE,
+                                CMessageWnd::CategoryButtons(),
+                                [this](UINT id) { return m_wndMessage.CategoryText(id); }, &m_wndMessage});
     TxDockGrid pick;
     pick.title = TxshellString(kPickPaneTitle);
     pick.grid = &m_wndPick.Grid();

@@ -5,6 +5,9 @@
 #include "gui/qt_session.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -13,6 +16,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "gui_messages.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -157,6 +161,45 @@ TEST_F(WindowSessions, AProjectOpenedBringsBackTheViewsItWasSavedWith)
     wchar_t restored[512] = {};
     ASSERT_GT(guiGetPostureTxView(frame_->ViewAt(1)->m_lViewNo, restored, 512), 0);
     EXPECT_EQ(std::wstring(restored), std::wstring(saved));
+}
+
+// The Messages pane's category buttons in the window: each shows its count, and pressing
+// one hides that kind's messages from the pane and shows them again.
+TEST_F(WindowSessions, TheMessagesPanesCategoryButtonsFilterItsMessages)
+{
+    Start();
+    guiResetMessage(0);
+    guiSetMessage(0, 0, 108, 0, 1, L"a note for the pane");
+    guiSetMessageID(-2506, 0); // an error
+    frame_->m_wndMessage.UpdateMessages();
+    QDockWidget* messages = nullptr;
+    for (QDockWidget* dock : peer_->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QString::fromStdWString(frame_->m_wndMessage.GetWindowText()))
+            messages = dock;
+    ASSERT_NE(messages, nullptr);
+    qt_->ProcessEventsFor(100);
+    const auto button = [messages](const char* name) -> QAction* {
+        for (QAction* action : messages->findChild<QToolBar*>()->actions())
+            if (action->text().endsWith(QString::fromUtf8(name)))
+                return action;
+        return nullptr;
+    };
+    const auto shown = [messages] { return messages->findChild<QPlainTextEdit*>()->toPlainText(); };
+    ASSERT_NE(button("Messages"), nullptr);
+    EXPECT_EQ(button("Messages")->text(), QStringLiteral("1 Messages"));
+    EXPECT_EQ(button("Errors")->text(), QStringLiteral("1 Errors"));
+    EXPECT_EQ(button("Warnings")->text(), QStringLiteral("0 Warnings"));
+    EXPECT_TRUE(button("Messages")->isChecked());
+    ASSERT_TRUE(shown().contains(QStringLiteral("a note for the pane")));
+
+    button("Messages")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_FALSE(button("Messages")->isChecked());
+    EXPECT_FALSE(shown().contains(QStringLiteral("a note for the pane"))) << shown().toStdString();
+    EXPECT_FALSE(shown().isEmpty()) << "the error stays";
+    button("Messages")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_TRUE(shown().contains(QStringLiteral("a note for the pane")));
 }
 
 // Started by another program only to edit the tool list it hands over: the tool settings
