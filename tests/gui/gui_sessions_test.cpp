@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/main_frame.h"
@@ -164,7 +165,8 @@ TEST_F(WindowSessions, AProjectOpenedBringsBackTheViewsItWasSavedWith)
 }
 
 // The Messages pane's category buttons in the window: each shows its count, and pressing
-// one hides that kind's messages from the pane and shows them again.
+// one hides that kind's messages from the pane and shows them again
+// (TX_GUI_MESSAGE_BUTTONS_SCREENSHOT names the PNG of the window).
 TEST_F(WindowSessions, TheMessagesPanesCategoryButtonsFilterItsMessages)
 {
     Start();
@@ -192,6 +194,9 @@ TEST_F(WindowSessions, TheMessagesPanesCategoryButtonsFilterItsMessages)
     EXPECT_TRUE(button("Messages")->isChecked());
     ASSERT_TRUE(shown().contains(QStringLiteral("a note for the pane")));
 
+    if (const char* screenshot = std::getenv("TX_GUI_MESSAGE_BUTTONS_SCREENSHOT")) {
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     button("Messages")->trigger();
     qt_->ProcessEventsFor(100);
     EXPECT_FALSE(button("Messages")->isChecked());
