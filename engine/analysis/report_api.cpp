@@ -155,9 +155,8 @@ long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
     for (int i = 0; i < count; ++i) {
         items->ints[i] = s.positions[i];
         items->flags[i] = 1;
-        // the block has 32 text slots: the customer variant's last item goes without its name
-        if (i < kBlockTextSlots)
-            copyText(items->texts[i], reportItems()[i].name);
+        if (wchar_t* name = guiPackItemName(*items, i))
+            copyText(name, reportItems()[i].name);
     }
     return 0;
 }

@@ -36,6 +36,20 @@ static_assert(offsetof(tagGUIPackParams, trailDbls) ==
 static_assert(sizeof(tagGUIPackParams) ==
               1888 + (32 * kGuiTextChars + 16 * kGuiPathChars) * sizeof(wchar_t));
 
+// The name slot of item i in a block that lists named items: the text slots first, then the
+// path slots for the items beyond them (a list of more than 32 items); null past both.
+inline wchar_t* guiPackItemName(tagGUIPackParams& block, int i)
+{
+    constexpr int kTexts = 32, kPaths = 16;
+    if (i < 0 || i >= kTexts + kPaths)
+        return nullptr;
+    return i < kTexts ? block.texts[i] : block.paths[i - kTexts];
+}
+inline const wchar_t* guiPackItemName(const tagGUIPackParams& block, int i)
+{
+    return guiPackItemName(const_cast<tagGUIPackParams&>(block), i);
+}
+
 // The inner failure named by a message: its text, detail, location and number.
 struct MessageCause {
     wchar_t text[256];

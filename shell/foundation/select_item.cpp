@@ -30,7 +30,8 @@ int CSelectItem::SetItems(const tagGUIPackParams* block)
     for (int i = 0; i < count; ++i) {
         m_block.ints[i] = block->ints[i];
         m_block.flags[i] = block->flags[i];
-        std::wcsncpy(m_block.texts[i], block->texts[i], kGuiTextChars - 1);
+        if (wchar_t* name = guiPackItemName(m_block, i))
+            std::wcsncpy(name, guiPackItemName(*block, i), kGuiTextChars - 1);
     }
     m_available.clear();
     m_chosen.clear();
@@ -73,7 +74,8 @@ int CSelectItem::GetItems(tagGUIPackParams* block) const
     for (int i = 0; i < count; ++i) {
         block->ints[i] = items.ints[i];
         block->flags[i] = items.flags[i];
-        std::wcsncpy(block->texts[i], items.texts[i], kGuiTextChars);
+        if (wchar_t* name = guiPackItemName(*block, i))
+            std::wcsncpy(name, guiPackItemName(items, i), kGuiTextChars);
     }
     return 0;
 }

@@ -63,7 +63,8 @@ LRESULT CSelectItemForm::OnCellInfo(WPARAM list, LPARAM lParam)
     if (id && cell->nItem >= 0 && cell->nItem < static_cast<int>(rows.size())) {
         tagGUIPackParams names{};
         m_chooser.GetItems(&names);
-        cell->strText = names.texts[rows[static_cast<size_t>(cell->nItem)]];
+        const wchar_t* name = guiPackItemName(names, rows[static_cast<size_t>(cell->nItem)]);
+        cell->strText = name ? name : L"";
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "app/app_strings.h"
 #include "app/report_select.h"
+#include "foundation/select_item.h"
 #include "gui_engine.h"
 #include "gui_report.h"
 #include "integration/example_job.h"
@@ -73,6 +74,27 @@ protected:
     const TempFolder scratch_{"report-select-"};
     const ExampleJob job_{};
 };
+
+// The process report lists more items than the block has text slots: every one keeps its
+// name on the way through the chooser and back.
+TEST_F(CustomerReportSelect, EveryItemKeepsItsNameThroughTheChooser)
+{
+    tagGUIPackParams block{};
+    block.ints[0] = 0; // the process report
+    long options = 0, decimals = 0;
+    ASSERT_EQ(guiGetReportItem(&options, &decimals, &block), 0);
+    const int count = block.leadInts[0];
+    ASSERT_GT(count, 32);
+    CSelectItem chooser;
+    ASSERT_EQ(chooser.SetItems(&block), 0);
+    tagGUIPackParams back{};
+    ASSERT_EQ(chooser.GetItems(&back), 0);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_NE(guiPackItemName(back, i), nullptr) << i;
+        EXPECT_NE(guiPackItemName(back, i)[0], L'\0') << "item " << i;
+        EXPECT_EQ(std::wstring(guiPackItemName(back, i)), std::wstring(guiPackItemName(block, i))) << i;
+    }
+}
 
 TEST_F(CustomerReportSelect, EachTickedProgramGetsASectionAndNoneTickedTheStartProgram)
 {
