@@ -14,6 +14,7 @@
 #include "core/run_options.h"
 #include "gui_holder_opt.h"
 #include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
 #include "plat_text.h"
 #include "stockengine/cut_observers.h"
 #include "stockengine/stock_engine.h"
@@ -80,6 +81,17 @@ HolderTool* toolOf(int32_t number)
             return &t;
     return nullptr;
 }
+
+// The tool the machine model lengthens while the optimisation runs on the tile stock.
+bool stickOutTool(VmStickOutTool* out)
+{
+    tagToolList* tool = tileCurrentTool();
+    if (!tool || !tool->IsMillTool())
+        return false;
+    *out = {tool->length, &tool->requiredProtrusion, &tool->toolAllowance};
+    return true;
+}
+const bool g_stickOutInstalled = (vmStickOutSource() = stickOutTool, true);
 
 txpos g_stepEnd{};
 
