@@ -20,10 +20,12 @@
 #include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
 #include "tx_file.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "vml_machine.h"
 #include "tools/current_tool.h"
 #include "core/engine_status.h"
 
@@ -88,7 +90,13 @@ bool stickOutTool(VmStickOutTool* out)
     tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->IsMillTool())
         return false;
-    *out = {tool->length, &tool->requiredProtrusion, &tool->toolAllowance};
+    *out = {tool->length, &tool->requiredProtrusion, &tool->toolAllowance, -1};
+    const long channel = std::max(toolChannelOfPath(mchDef().machine.currentPath), 0L);
+    const long setIndex = toolChannelRecord(channel).station.componentSet - 1;
+    if (setIndex >= 0) {
+        const long comp = vmlGetSpecCompID(vmModelNumber(), toolVmCompId(channel, setIndex, kToolCompTool, kToolSetType));
+        out->cutterComp = comp >= 0 ? comp : -1;
+    }
     return true;
 }
 const bool g_stickOutInstalled = (vmStickOutSource() = stickOutTool, true);

@@ -48,6 +48,7 @@ constexpr long kToolAssemblyMask = 0x0E000000;
 // Only the cutter's own pairs: the holder is what the stick-out must free.
 constexpr long kCutterMask = 0x08000000;
 constexpr double kStickOutStep = 1.0;
+constexpr long kCompPropCheck = 22; // a component's collision check, "1" on
 constexpr int32_t kAxisCodeX = 56, kAxisCodeY = 57, kAxisCodeZ = 58;
 
 // The choice of rotary solutions keeps the axes in their stroke while a model is loaded,
@@ -120,25 +121,18 @@ long holderCollides(double* values, double* further)
     return hit;
 }
 
-// The model carries the tool at its full length; the holder may come down to where the
-// tool's stick-out puts it. From there the spindle is raised a step at a time, and the
-// stick-out with it, until the holder is free of the machine, at most to twice the tool's
-// length. The axes then return to the program's position.
-void adjustStickOut()
+void checkCutter(long comp, bool on)
 {
-    VmStickOutTool tool;
-    const VmStickOutSource source = vmStickOutSource();
-    if (!vmHolderOptimisationMode() || !source || !source(&tool) || !tool.stickOut || !tool.optimisedLength)
-        return;
+    if (comp >= 0)
+        vmlSetCompProperty(g_model, comp, on ? L"1" : L"0", kCompPropCheck);
+}
+
+// From the stick-out's pose the spindle is raised a step at a time, and the stick-out with
+// it, until the holder is free of the machine, at most to twice the tool's length.
+void raiseStickOut(const VmStickOutTool& tool, const txpos& u)
+{
     AxisValueStore& s = axisValues();
-    const AxisValueStore saved = s;
-    const txpos u = spindleAxis();
-    shiftTargets(u, -(tool.length - *tool.stickOut));
-    long hit = holderCollides(s.target.data(), s.furtherTarget.data());
-    if (hit <= 0) {
-        s = saved; // free where the stick-out puts it: nothing to lengthen
-        return;
-    }
+    long hit = 1;
     while (hit > 0) {
         shiftTargets(u, kStickOutStep);
         *tool.stickOut += kStickOutStep;
@@ -159,11 +153,33 @@ void adjustStickOut()
     axisOverTravelMarks().fill(0);
     if (vmlCollisionCheck(g_model, nullptr, nullptr, 0, kCutterMask, false) > 0)
         msgReport(kMsgStickOutStillCollides, 0, kLocationStickOut, 0);
+}
+
+// The model carries the tool at its full length; the holder may come down to where the
+// tool's stick-out puts it. The cutter then reaches below the tip by what the holder
+// covers, so only the holder and what carries it are checked there.
+void adjustStickOut()
+{
+    VmStickOutTool tool;
+    const VmStickOutSource source = vmStickOutSource();
+    if (!vmHolderOptimisationMode() || !source || !source(&tool) || !tool.stickOut || !tool.optimisedLength)
+        return;
+    AxisValueStore& s = axisValues();
+    const AxisValueStore saved = s;
+    const txpos u = spindleAxis();
+    shiftTargets(u, -(tool.length - *tool.stickOut));
+    checkCutter(tool.cutterComp, false);
+    const bool meets = holderCollides(s.target.data(), s.furtherTarget.data()) > 0;
+    if (meets)
+        raiseStickOut(tool, u);
     s = saved;
-    resetModelStatus();
-    axisOverTravelMarks().fill(0);
-    vmUpdateAxisPositions();
-    vmReportCollisions(0);
+    if (meets) { // the model back where the program stands
+        resetModelStatus();
+        axisOverTravelMarks().fill(0);
+        vmUpdateAxisPositions();
+        vmReportCollisions(0);
+    }
+    checkCutter(tool.cutterComp, true);
 }
 
 } // namespace

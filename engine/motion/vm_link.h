@@ -14,12 +14,14 @@ constexpr long kMsgStickOutBeyondTwiceLength = -3154;
 constexpr long kLocationStickOut = 17;
 
 // The current milling tool as the holder optimisation lengthens it against the model: its
-// length and the two stick-out figures it raises (how far the tool sticks out of its holder,
-// and the optimised length kept beside it).
+// length, the two stick-out figures it raises (how far the tool sticks out of its holder,
+// and the optimised length kept beside it) and the model's component of its cutter (-1 for
+// none).
 struct VmStickOutTool {
     double length = 0.0;
     double* stickOut = nullptr;
     double* optimisedLength = nullptr;
+    long cutterComp = -1;
 };
 // Installed by the holder optimisation, which knows the tools: false when the path's
 // current tool is no milling tool.
