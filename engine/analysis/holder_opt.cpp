@@ -14,15 +14,18 @@
 #include "core/run_options.h"
 #include "gui_holder_opt.h"
 #include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
 #include "plat_text.h"
 #include "stockengine/cut_observers.h"
 #include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
 #include "tx_file.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "vml_machine.h"
 #include "tools/current_tool.h"
 #include "core/engine_status.h"
 
@@ -80,6 +83,23 @@ HolderTool* toolOf(int32_t number)
             return &t;
     return nullptr;
 }
+
+// The tool the machine model lengthens while the optimisation runs on the tile stock.
+bool stickOutTool(VmStickOutTool* out)
+{
+    tagToolList* tool = tileCurrentTool();
+    if (!tool || !tool->IsMillTool())
+        return false;
+    *out = {tool->length, &tool->requiredProtrusion, &tool->toolAllowance, -1};
+    const long channel = std::max(toolChannelOfPath(mchDef().machine.currentPath), 0L);
+    const long setIndex = toolChannelRecord(channel).station.componentSet - 1;
+    if (setIndex >= 0) {
+        const long comp = vmlGetSpecCompID(vmModelNumber(), toolVmCompId(channel, setIndex, kToolCompTool, kToolSetType));
+        out->cutterComp = comp >= 0 ? comp : -1;
+    }
+    return true;
+}
+const bool g_stickOutInstalled = (vmStickOutSource() = stickOutTool, true);
 
 txpos g_stepEnd{};
 

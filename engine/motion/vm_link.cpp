@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cwchar>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/run_options.h"
 #include "core/tool_state.h"
 #include "kinematics/kin_rotary_axis.h"
+#include "sl_matrix.h"
 #include "motion/axis_values.h"
 #include "motion/col_detail.h"
 #include "motion/motion_state.h"
@@ -43,6 +45,11 @@ constexpr long kDrawWire = 2, kDrawShaded = 1, kDrawPick = 0x10000001;
 
 // Pairs touching by the tool assembly of the active set-up are left to the jig check.
 constexpr long kToolAssemblyMask = 0x0E000000;
+// Only the cutter's own pairs: the holder is what the stick-out must free.
+constexpr long kCutterMask = 0x08000000;
+constexpr double kStickOutStep = 1.0;
+constexpr long kCompPropCheck = 22; // a component's collision check, "1" on
+constexpr int32_t kAxisCodeX = 56, kAxisCodeY = 57, kAxisCodeZ = 58;
 
 // The choice of rotary solutions keeps the axes in their stroke while a model is loaded,
 // from where each axis stands, to the model's decimal tolerance.
@@ -75,7 +82,113 @@ void keepCollisionDetail(long serial, const tagVmColInterfaces& pair)
     msgSetLinkedRecord(serial, r->serial);
 }
 
+void resetModelStatus()
+{
+    vmlInitShowStatus(g_model);
+    vmlInitErrorStatus(g_model);
+}
+
+// The tool axis in the machine frame: the spindle's z through its set-up matrix, pointing
+// from the tip into the spindle.
+txpos spindleAxis()
+{
+    txpos point{0, 0, 0};
+    tagSLm4x4s m{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    if (vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, 0, 0, &point, &m) != 0)
+        return {0, 0, 1};
+    const txpos u = slMultiM3x3({0, 0, 1}, &m);
+    const double n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    return n > 1e-10 ? txpos{u.x / n, u.y / n, u.z / n} : txpos{0, 0, 1};
+}
+
+// Moves the X, Y, Z targets by distance along the tool axis u.
+void shiftTargets(const txpos& u, double distance)
+{
+    AxisValueStore& s = axisValues();
+    const int axes[3] = {axisIndexOfReference(kAxisCodeX), axisIndexOfReference(kAxisCodeY),
+                         axisIndexOfReference(kAxisCodeZ)};
+    const double by[3] = {u.x * distance, u.y * distance, u.z * distance};
+    for (int k = 0; k < 3; ++k)
+        if (axes[k] >= 0)
+            s.target[static_cast<size_t>(axes[k])] += by[k];
+}
+
+long holderCollides(double* values, double* further)
+{
+    const long hit = vmlCollisionCheck(g_model, values, further, 0, kCutterMask, false);
+    if (hit > 0)
+        vmReportCollisions(0);
+    return hit;
+}
+
+void checkCutter(long comp, bool on)
+{
+    if (comp >= 0)
+        vmlSetCompProperty(g_model, comp, on ? L"1" : L"0", kCompPropCheck);
+}
+
+// From the stick-out's pose the spindle is raised a step at a time, and the stick-out with
+// it, until the holder is free of the machine, at most to twice the tool's length.
+void raiseStickOut(const VmStickOutTool& tool, const txpos& u)
+{
+    AxisValueStore& s = axisValues();
+    long hit = 1;
+    while (hit > 0) {
+        shiftTargets(u, kStickOutStep);
+        *tool.stickOut += kStickOutStep;
+        *tool.optimisedLength += kStickOutStep;
+        s.current = s.target;
+        s.furtherCurrent = s.furtherTarget;
+        resetModelStatus();
+        // the pose itself, not the millimetre the spindle rose through
+        vmUpdateAxisPositions();
+        hit = holderCollides(nullptr, nullptr);
+        if (*tool.stickOut > 2.0 * tool.length) {
+            msgReport(kMsgStickOutBeyondTwiceLength, 0, kLocationStickOut, 0);
+            break;
+        }
+    }
+    vmReportStrokeResult(0);
+    resetModelStatus();
+    axisOverTravelMarks().fill(0);
+    if (vmlCollisionCheck(g_model, nullptr, nullptr, 0, kCutterMask, false) > 0)
+        msgReport(kMsgStickOutStillCollides, 0, kLocationStickOut, 0);
+}
+
+// The model carries the tool at its full length; the holder may come down to where the
+// tool's stick-out puts it. The cutter then reaches below the tip by what the holder
+// covers, so only the holder and what carries it are checked there.
+void adjustStickOut()
+{
+    VmStickOutTool tool;
+    const VmStickOutSource source = vmStickOutSource();
+    if (!vmHolderOptimisationMode() || !source || !source(&tool) || !tool.stickOut || !tool.optimisedLength)
+        return;
+    AxisValueStore& s = axisValues();
+    const AxisValueStore saved = s;
+    const txpos u = spindleAxis();
+    shiftTargets(u, -(tool.length - *tool.stickOut));
+    checkCutter(tool.cutterComp, false);
+    const bool meets = holderCollides(s.target.data(), s.furtherTarget.data()) > 0;
+    if (meets)
+        raiseStickOut(tool, u);
+    s = saved;
+    if (meets) { // the model back where the program stands
+        resetModelStatus();
+        axisOverTravelMarks().fill(0);
+        vmUpdateAxisPositions();
+        vmReportCollisions(0);
+    }
+    checkCutter(tool.cutterComp, true);
+}
+
 } // namespace
+
+VmStickOutSource& vmStickOutSource()
+{
+    static VmStickOutSource source = nullptr;
+    return source;
+}
 
 long& vmCurrentComp()
 {
@@ -184,6 +297,7 @@ long vmCheckCollisionNow()
             divideCount = vmlGetColCheckDivideCount(g_model);
         vmReportCollisions(0);
     }
+    adjustStickOut();
     vmHistoryAdd(divideCount);
     return result;
 }

@@ -9,6 +9,24 @@ constexpr long kMsgMachineCollision = -5020;
 constexpr long kMsgMachineCollisionHolderOpt = -5055;
 constexpr long kMsgMachineCollisionManual = -5022; // a move of the axes by hand has no block
 constexpr long kLocationMachineReport = 392;
+constexpr long kMsgStickOutStillCollides = -3152;
+constexpr long kMsgStickOutBeyondTwiceLength = -3154;
+constexpr long kLocationStickOut = 17;
+
+// The current milling tool as the holder optimisation lengthens it against the model: its
+// length, the two stick-out figures it raises (how far the tool sticks out of its holder,
+// and the optimised length kept beside it) and the model's component of its cutter (-1 for
+// none).
+struct VmStickOutTool {
+    double length = 0.0;
+    double* stickOut = nullptr;
+    double* optimisedLength = nullptr;
+    long cutterComp = -1;
+};
+// Installed by the holder optimisation, which knows the tools: false when the path's
+// current tool is no milling tool.
+using VmStickOutSource = bool (*)(VmStickOutTool* out);
+VmStickOutSource& vmStickOutSource();
 
 // While the holder optimisation runs on the tile stock, the model's collisions and the axes'
 // over-travel are reported under numbers of their own: they are what the optimisation meets,
@@ -32,7 +50,8 @@ long& vmCurrentComp();
 // Brings the model to the run's start: status cleared, axes at the store's values.
 void vmResetForRun();
 // Checks the step from the current axis values to the targets and reports what collides;
-// the model's result, 0 without a model.
+// while the holder optimisation runs, the tool's stick-out is then lengthened until its
+// holder clears the model. The model's result, 0 without a model.
 long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();

@@ -5,7 +5,8 @@
 // 45 degrees about X: B -45 with C 270 and B +45 with C 90 both stand the tool along its
 // normal, and from B0 C0 the shortest rule takes B -45. And an extra axis of the model
 // (VMACT_AXIS) is checked for collisions where its move ends, and the holder optimisation
-// reports what it meets under its own numbers.
+// reports what it meets under its own numbers and lengthens the tool's stick-out until its
+// holder clears the machine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,6 +129,59 @@ TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOw
             std::string("LOAD_VM on mill3.msf\n") + c.setting + "CUT part.h\n"));
         EXPECT_NE(output.find(c.collision), std::string::npos) << output;
         EXPECT_NE(output.find(c.overTravel), std::string::npos) << output;
+    }
+}
+
+// A clamp of 40 x 40 standing on the table 35 in front of where the tool stands at X-150 Y0;
+// no clamp for height 0.
+std::string clampOnTheTable(int height)
+{
+    if (height == 0)
+        return "";
+    return "\n#\nCOMP_START\nCOMP_ID 6\nCOMP_NAME clamp\nPARENT_ID 3\nCOMP_PRIMTYPE BOX 40 40 " + std::to_string(height) +
+           "\nCOMP_OFFSET 150 115 " + std::to_string(25.0 + height / 2.0) +
+           "\nCOLLISION_CHECK YES\nCOMP_SHOW YES\nCOMP_NOT_COLLISION_ID 3\nCOMP_END\n";
+}
+
+// The example mill with a clamp of 40 x 40 on the table beside the tool (T1 D10 60 long, T2
+// D6 50 long, both in a holder of D40 and 60): the tip stands at 80 - 10 over the table for
+// T1 (90 - 10 for T2), 10 from the clamp, so only the holder meets it. The model carries the
+// tool at its full length, where the holder clears a clamp of 100; the optimisation lets it
+// come down to the tool's stick-out and raises the stick-out a millimetre at a time until the
+// holder is 0.5 (the model's least margin) clear: T1 30.5 over its tip, so 31, T2 21, and the
+// tool file's length is that plus the 5 of TOOLMARGIN. A clamp of 185 would need more than
+// twice T2's length: it stops at 101, and the holder still meets the clamp. Without a clamp,
+// T1's tip 5 over the table leaves its holder 65 clear: the cutter, which reaches into the
+// table where the holder comes down, lengthens nothing.
+TEST(MachineModelRun, TheHolderOptimisationLengthensTheStickOutUntilTheHolderClearsTheMachine)
+{
+    struct Case {
+        const char* tool;
+        const char* plunge;
+        int clampHeight; // 0: no clamp
+        const char* optimisedTool; // its line in the optimised tool file
+        bool beyondTwiceTheLength;
+    } cases[] = {
+        {"T1", "Z-10.", 100, "T1  FLAT  10.0000 36.0000 ", false},
+        {"T2", "Z-10.", 100, "T2  BALL  6.0000 26.0000 ", false},
+        {"T2", "Z-10.", 185, "T2  BALL  6.0000 106.0000 ", true},
+        {"T1", "Z-75.", 0, "T1  FLAT  10.0000 5.0000 ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " clamp " + std::to_string(c.clampHeight));
+        const MachineBatch batch;
+        writeBytes(batch.file(L"c.msf"), exampleText("mill3.msf") + clampOnTheTable(c.clampHeight));
+        const std::string output = outputOf(batch.runDefinition(
+            exampleText("mill3.mch"), std::string("O1\nG90 G00 X-150. Y0 Z0\n") + c.tool + " M06\nG00 " + c.plunge + "\nG00 Z0\nM30\n",
+            "LOAD_VM on c.msf\nOPTIMIZE tool\nTOOLMARGIN 5\nCUT part.h\nSAVEOPTTOLFILE out.tol\n"));
+        const std::string tools = readBytes(batch.file(L"out.tol"));
+        EXPECT_NE(tools.find(c.optimisedTool), std::string::npos) << tools;
+        EXPECT_EQ(output.find("part.h:4: error -5055: Machine collision during holder optimisation: HOLDER-1 meets clamp") !=
+                      std::string::npos,
+                  c.clampHeight != 0)
+            << output;
+        for (const char* code : {"part.h:4: error -3154", "part.h:4: error -3152"})
+            EXPECT_EQ(output.find(code) != std::string::npos, c.beyondTwiceTheLength) << code << ": " << output;
     }
 }
 
