@@ -1,6 +1,7 @@
 // The project's process sheet as a batch user meets it, through txshell: the project beside
-// the batch chooses the report's columns, and its times-by-D option makes the report's
-// entries the processes instead of the tool loads.
+// the batch chooses the report's columns (the custom sheet's with the customer report variant
+// of the user's settings), and its times-by-D option makes the report's entries the
+// processes instead of the tool loads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,18 @@ TEST(ProcessSheetBatch, TheProjectChoosesTheReportColumns)
     ASSERT_GE(report.size(), 3u);
     EXPECT_EQ(report.front(), "No,Total time(min),Tool");
     EXPECT_EQ(report.back().substr(0, 6), "Total,");
+}
+
+// With the customer report variant chosen in the user's settings the custom sheet's items
+// are the report's.
+TEST(ProcessSheetBatch, TheCustomerVariantTakesTheCustomSheet)
+{
+    const ExampleBatch batch;
+    batch.settings("<config><Common><ProcessSheetCustom>1</ProcessSheetCustom></Common></config>");
+    batch.append("job.prjx", ".ProcessSheet.Item No,Tool No,Tool\r\n.ProcessSheetEx.Item No No,TotalTime\r\n");
+    const std::vector<std::string> report = reportOf(batch);
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report.front(), "No,Total time(min)");
 }
 
 // The example job loads two tools: by tool it has two entries, by process one (the

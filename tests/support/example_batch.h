@@ -42,6 +42,12 @@ public:
     {
         writeBytes(folder_.file(platFromUtf8(name)), read(name) + lines);
     }
+    // The user's settings file the run reads at start-up.
+    void settings(const std::string& xml) const
+    {
+        std::filesystem::create_directories(data_.path() / "txshell");
+        writeBytes(platFromUtf8((data_.path() / "txshell" / "txshell2025.xml").string()), xml);
+    }
 
 private:
     std::string path(const char* name) const { return platToUtf8(folder_.file(platFromUtf8(name))); }
