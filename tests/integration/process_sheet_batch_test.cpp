@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "integration/example_job.h"
 #include "support/csv_lines.h"
 #include "support/example_batch.h"
 
 namespace {
 
-constexpr size_t kTotalTimeColumn = 8; // "Total time(min)" of the default columns
+constexpr size_t kCutTimeColumn = 6, kTotalTimeColumn = 8; // of the default columns
 
 std::vector<std::string> reportOf(const ExampleBatch& batch)
 {
@@ -44,16 +45,37 @@ TEST(ProcessSheetBatch, TheCustomerVariantTakesTheCustomSheet)
     EXPECT_EQ(report.front(), "No,Total time(min)");
 }
 
-// The example job loads two tools: by tool it has two entries, by process one (the
-// program has no stop and no sequence number to split it), with the same total.
+// The example job loads two tools: by tool it has two entries, by process one (the program
+// has no stop and no sequence number to split it), and with the split at M01 an M01 after the
+// facing ends the first process there; the total stays the same.
 TEST(ProcessSheetBatch, TimesByDGroupTheReportByProcess)
 {
-    const ExampleBatch byTool, byProcess;
-    byProcess.append("job.prjx", ".ProcessSheetOption.OutputTimesByD ON\r\n");
-    const std::vector<std::string> tools = reportOf(byTool), processes = reportOf(byProcess);
+    const ExampleJob job;
+    const struct Case {
+        const char* name;
+        const char* sheet;   // project lines
+        const char* program; // the line "G00 X40. Y40." after the facing becomes this
+        size_t entries;
+    } cases[] = {
+        {"by process", ".ProcessSheetOption.OutputTimesByD ON\r\n", nullptr, 1},
+        {"by process split at M01",
+         ".ProcessSheetOption.OutputTimesByD ON\r\n.ProcessSheetOption.optstop ON\r\n", "\nM01\nG00 X40. Y40.\n", 2},
+    };
+    const ExampleBatch byTool;
+    const std::vector<std::string> tools = reportOf(byTool);
     ASSERT_EQ(tools.size(), 4u) << "headings, two tools, total";
-    ASSERT_EQ(processes.size(), 3u) << "headings, one process, total";
-    EXPECT_NEAR(csvNumberAt(processes.back(), kTotalTimeColumn), csvNumberAt(tools.back(), kTotalTimeColumn), 1e-4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExampleBatch batch(c.program ? "\nG00 X40. Y40.\n" : "", c.program ? c.program : "");
+        batch.append("job.prjx", c.sheet);
+        const std::vector<std::string> report = reportOf(batch);
+        ASSERT_EQ(report.size(), c.entries + 2) << "headings, the entries, total";
+        EXPECT_NEAR(csvNumberAt(report.back(), kTotalTimeColumn), csvNumberAt(tools.back(), kTotalTimeColumn), 1e-4);
+        if (c.program) {
+            EXPECT_NEAR(csvNumberAt(report[1], kCutTimeColumn), job.facingLength() / job.faceFeed, 1e-4)
+                << "the first process is the facing";
+        }
+    }
 }
 
 } // namespace
