@@ -11,6 +11,8 @@ constexpr UINT WM_SIZE = 0x0005;
 // WM_SIZE's wParam for a top-level window.
 constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 constexpr UINT WM_PAINT = 0x000F;
+// A native window's frame became active (wParam TRUE) or inactive (FALSE).
+constexpr UINT WM_NCACTIVATE = 0x0086;
 
 // Input of native windows: keys carry the virtual-key code in wParam; mouse messages the
 // MK_ button and modifier bits in wParam and the client point (x low word, y high word)

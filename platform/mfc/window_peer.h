@@ -36,6 +36,11 @@ struct TxDockText {
     std::function<bool()> shown;
     std::function<void()> closed;
     UINT paneId = 0; // the pane's command id, naming it in the docking places; 0 none
+    // A toolbar above the text: each button's command and its state requests go to target;
+    // its text is read again when the GUI goes idle.
+    std::vector<UINT> buttons{};
+    std::function<std::wstring(UINT)> buttonText{};
+    CCmdTarget* target = nullptr;
 };
 
 // A dockable pane showing a property grid (two columns, name and value); read again when
@@ -172,6 +177,13 @@ struct TxFrameLayout {
     std::function<unsigned long()> autoHideRevision;
 };
 
+// Where a 3D view's child window is in the client area: its rectangle and how it is shown.
+struct TxViewPlace {
+    enum Show { Normal, Minimised, Maximised };
+    int x = 0, y = 0, width = 0, height = 0;
+    Show show = Normal;
+};
+
 // A 3D view's native window. The surface draws into it from any thread (one at a time,
 // released with Done before another takes it); Qt never paints it.
 class TxViewPeer {
@@ -186,6 +198,9 @@ public:
     // The view's child window shown (not activated, not maximised) at (x, y) of the client
     // area with that outer size.
     virtual void Place(int, int, int, int) {}
+    // Its place now (false when the back-end has no window), and the view put back there.
+    virtual bool GetPlace(TxViewPlace*) const { return false; }
+    virtual void SetPlace(const TxViewPlace&) {}
 };
 
 class TxFramePeer {

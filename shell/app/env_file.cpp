@@ -226,6 +226,7 @@ void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
     statusColour(text(L"VmColColor"), &block.flags[0]);
     statusColour(text(L"VmStrokeColor"), &block.flags[3]);
     guiSetVmShowSetting(&block);
+    guiSetVmActAxis(static_cast<int16_t>(xml ? xml->GetInt(L"Common", L"VmActAxis", 1) : 1));
 }
 
 void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)

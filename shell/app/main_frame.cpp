@@ -39,6 +39,8 @@
 #include "automation/tx_batch.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_vm.h"
+#include "gui_work_recorder.h"
 #include "gui_view.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -444,8 +446,15 @@ void CMainFrame::ShowAfterStartup()
         PostMessage(UM_BATCH_START);
         return;
     }
-    if (m_pPeer)
+    if (App().m_dwStartFlags & kStartWithToolList) {
+        PostMessage(UM_TOOLDATA_MODE);
+        return;
+    }
+    if (m_pPeer) {
+        RestoreViewPlacements();
+        RestoreViewCount(true);
         return; // the window shows it
+    }
     // Without a window the open job is all there is to see: say which one it is and how
     // the program ends.
     const std::wstring& project = App().m_strProjectFile;
@@ -496,6 +505,9 @@ void CMainFrame::StartSimulation(DWORD mode)
     // the verification run keeps the drawing switched off from the optimising run's end
     if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
         ApplyRunDisplay(m_nRunLockDisplay);
+    // a recorder that starts a new record for this run shows it in its list
+    if (m_bWorkRecorder && guiWorkRecorderExecInit())
+        UpdateWorkRecorderPane();
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
@@ -672,6 +684,7 @@ void CMainFrame::OnClose()
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {
         SaveBarStates();
+        SaveViewPlacements();
         CUdefPointFile(app.m_szUserDataDir).Save();
         StoreMacroDebuggerLayout(0);
         // the project file is written back on the way out; the last state names it
@@ -682,6 +695,7 @@ void CMainFrame::OnClose()
         }
         SaveLastState();
     }
+    guiVmAllUnload(); // the machine models go before the window
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
     DestroyWindow();
 }

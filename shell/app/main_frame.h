@@ -425,6 +425,9 @@ public:
     // Test mode: read the list, run its current item (its settings, its log folder, the
     // controller told, the project loaded), run the job once.
     LRESULT OnTestLoad(WPARAM, LPARAM);
+    // Started only to edit a tool list another program handed over: the tool settings,
+    // then the program ends.
+    LRESULT OnToolDataMode(WPARAM, LPARAM);
     LRESULT OnTestItem(WPARAM, LPARAM);
     LRESULT OnTestRun(WPARAM, LPARAM);
     // The run of a test ended: its result recorded and the program closed.
@@ -766,6 +769,13 @@ public:
     void OnUpdateShadeViews(CCmdUI* cmdUI);
     // Every view to the engine's default plane for the machine.
     void ResetViewsDefaultPlane();
+    // The views' places, planes and display flags kept for the next session, and taken
+    // back from the last one (as many views opened as it had).
+    void SaveViewPlacements();
+    void RestoreViewPlacements();
+    // The views a project kept: their count (unless keepLayout) and each one's last posture;
+    // without them, every view to the default plane (unless keepLayout).
+    void RestoreViewCount(bool keepLayout);
     // A view's window was closed: the view goes (wParam: its engine view number).
     LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
@@ -948,8 +958,11 @@ public:
     void EnsureSafeMonOptions();
     void StartSafeMonitorReplay();
     void EndSafeMonitorReplay();
+    // The first program opened in channel 0 and shown in its pane.
+    void OpenNcForRun(const std::vector<std::wstring>& programs);
     BOOL m_bSafeMonLink = FALSE;
     BOOL m_bReplayPending = FALSE;
+    std::vector<std::wstring> m_ncBeforeReplay; // the programs a reset after the replay reopens
     // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
     void OnAddInSettings();
@@ -1318,6 +1331,7 @@ private:
     std::vector<std::unique_ptr<CTxshellView>> m_views;
     long m_lActiveViewNo = -1;
     int m_nMessageTextCount = -1;
+    int m_nMessageTextShown = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
     std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;

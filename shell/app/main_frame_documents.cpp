@@ -472,7 +472,9 @@ int CMainFrame::QuerySaveAll()
     for (long channel = 0; channel < m_nChannelCount; ++channel)
         if (QuerySaveNc(channel) == IDCANCEL)
             return IDCANCEL;
-    for (long unit = 0; unit < guiGetTUDCnt(); ++unit)
+    // a tool list handed over for editing is the handing program's to keep
+    const bool handedTools = (App().m_dwStartFlags & kStartWithToolList) != 0;
+    for (long unit = 0; unit < guiGetTUDCnt() && !handedTools; ++unit)
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;
     return QuerySaveMachineModel();

@@ -61,6 +61,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnBatchStartAsync>(UM_BATCH_START_ASYNC),
     msgmap::OnMessage<&F::OnTestIgnored>(UM_TEST_IGNORED),
     msgmap::OnMessage<&F::OnTestLoad>(UM_TEST_LOAD),
+    msgmap::OnMessage<&F::OnToolDataMode>(UM_TOOLDATA_MODE),
     msgmap::OnMessage<&F::OnTestItem>(UM_TEST_ITEM),
     msgmap::OnMessage<&F::OnTestRun>(UM_TEST_RUN),
 

@@ -1,10 +1,12 @@
 // The frame's safe-monitor commands: the link that records the run being watched, the list of
 // recorded blocks with the replay of the one loaded, and the disk-space figures.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/busy_flags.h"
 #include "app/main_frame.h"
+
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
@@ -54,17 +56,27 @@ void CMainFrame::OnSafeMonitorList()
         StartSafeMonitorReplay();
 }
 
+void CMainFrame::OpenNcForRun(const std::vector<std::wstring>& programs)
+{
+    if (!programs.empty() && guiFileOpenNc(0, 0, programs.front().c_str()) >= 0)
+        ShowNcProgram(0, programs.front());
+}
+
 void CMainFrame::StartSafeMonitorReplay()
 {
     std::vector<std::wstring> programs;
     guiSafeMon_GetNCforReplay(programs);
-    if (!programs.empty() && guiFileOpenNc(0, 0, programs.front().c_str()) >= 0)
-        ShowNcProgram(0, programs.front());
+    // the engine notes every program opened: the ones open now are taken before the
+    // record's copy replaces them, for the reset after the replay to open again
+    guiSafeMon_RestoreNc(0, m_ncBeforeReplay);
+    OpenNcForRun(programs);
     guiResetMessage(0);
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
     EnsureSafeMonOptions();
     m_bReplayPending = StartJob(std::make_unique<CTxThreadSafeMonitor>(this), CTxThreadSafeMonitorProc::RuntimeClass());
+    if (!m_bReplayPending)
+        OpenNcForRun(std::exchange(m_ncBeforeReplay, {}));
 }
 
 void CMainFrame::OnSafeMonitorLink()
@@ -119,11 +131,15 @@ void CMainFrame::EnsureSafeMonOptions()
         OnCmdMsg(ID_SIM_OPTION_800000, CN_COMMAND, nullptr);
 }
 
-// After a replay the stock is the restored record's: the next reset gives the works back.
+// After a replay the stock and the program are the restored record's: the next reset gives
+// the works and the programs open before it back.
 void CMainFrame::EndSafeMonitorReplay()
 {
     if (!m_bReplayPending)
         return;
+    std::vector<std::wstring> copy;
+    guiSafeMon_RestoreNc(0, copy); // the record's copy, noted when it was opened
+    OpenNcForRun(std::exchange(m_ncBeforeReplay, {}));
     guiSafeMon_RestoreWrk();
     m_bReplayPending = FALSE;
 }

@@ -112,6 +112,16 @@ void CMainFrame::OnToolSetting()
         SendMessage(UM_MANUAL_TOOL, dialog.m_nMountChannel, dialog.m_nMountTool);
 }
 
+LRESULT CMainFrame::OnToolDataMode(WPARAM, LPARAM)
+{
+    if (!App().m_strToolListFile.empty())
+        LoadTolFile(0, App().m_strToolListFile, true, 0, false); // as File > Open tools does
+    CToolSetting dialog(this, m_toolServices);
+    dialog.DoModal();
+    PostMessage(WM_CLOSE);
+    return 0;
+}
+
 void CMainFrame::OnToolLibrary()
 {
     // the libraries are the engine's while the dialog is open: not while a run goes on

@@ -20,6 +20,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "app/view_placements.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
@@ -350,12 +351,14 @@ std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& e
 
 std::wstring CMainFrame::MessagePaneText()
 {
-    const int total = m_wndMessage.GetTotalCount();
-    if (total == m_nMessageTextCount)
+    // the messages of the kinds the pane's category buttons show
+    const int total = m_wndMessage.GetTotalCount(), shown = m_wndMessage.GetShownCount();
+    if (total == m_nMessageTextCount && shown == m_nMessageTextShown)
         return m_strMessageText;
     m_nMessageTextCount = total;
+    m_nMessageTextShown = shown;
     m_strMessageText.clear();
-    for (int row = 0; row < total; ++row)
+    for (int row = 0; row < shown; ++row)
         if (const tagMessage* message = guiGetMessage(row))
             m_strMessageText += TxMessageRowText(*message) + L"\n";
     return m_strMessageText;
@@ -382,7 +385,9 @@ void CMainFrame::CreateWindowPeer()
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
                                 [this](int row) { m_wndMessage.PickMessage(row); },
                                 [this] { return m_wndMessage.IsVisible() != FALSE; },
-                                [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE});
+                                [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE,
+                                CMessageWnd::CategoryButtons(),
+                                [this](UINT id) { return m_wndMessage.CategoryText(id); }, &m_wndMessage});
     TxDockGrid pick;
     pick.title = TxshellString(kPickPaneTitle);
     pick.grid = &m_wndPick.Grid();
@@ -434,14 +439,23 @@ bool CMainFrame::AddView()
 
 void CMainFrame::OnFileNewView() { AddView(); }
 
+namespace {
+
+// The layout of each count: 1 view 33098, 2 views 33099, 3 views 33101, 4 views 33103,
+// 5 views 33104, 6 views 33105.
+UINT StandardLayoutOf(size_t views)
+{
+    constexpr UINT kStandardLayout[] = {0, 0, 1, 3, 5, 6, 7};
+    return ID_VIEW_LAYOUT_FIRST + kStandardLayout[std::min(views, kMaxViews)];
+}
+
+} // namespace
+
 void CMainFrame::OnTileViews()
 {
-    // the layout of each count: 1 view 33098, 2 views 33099, 3 views 33101, 4 views 33103,
-    // 5 views 33104, 6 views 33105
-    constexpr UINT kStandardLayout[] = {0, 0, 1, 3, 5, 6, 7};
     if (m_views.empty() || m_views.size() > kMaxViews)
         return;
-    OnArrangeViews(ID_VIEW_LAYOUT_FIRST + kStandardLayout[m_views.size()]);
+    OnArrangeViews(StandardLayoutOf(m_views.size()));
 }
 
 void CMainFrame::OnUpdateFileNewView(CCmdUI* cmdUI) { cmdUI->Enable(m_pPeer && m_views.size() < kMaxViews); }
@@ -532,6 +546,54 @@ void CMainFrame::ResetViewsDefaultPlane()
 {
     for (const auto& view : m_views)
         view->SetPlane(std::max(0L, guiGetDefaultPlaneTxView(view->m_lViewNo)));
+}
+
+void CMainFrame::SaveViewPlacements()
+{
+    if (!m_pPeer)
+        return; // no window: the last session's places stand
+    std::vector<TxViewPlacementRecord> records;
+    for (const auto& view : m_views) {
+        TxViewPlacementRecord record{{}, view->m_lPlane, view->m_lDispFlags};
+        if (view->Peer())
+            view->Peer()->GetPlace(&record.place);
+        records.push_back(record);
+    }
+    TxSaveViewPlacements(TxLayoutStore(), BarStateProfile(), records);
+}
+
+void CMainFrame::RestoreViewPlacements()
+{
+    if (!m_pPeer)
+        return;
+    const std::vector<TxViewPlacementRecord> records = TxLoadViewPlacements(TxLayoutStore(), BarStateProfile());
+    while (m_views.size() < records.size() && AddView()) {
+    }
+    for (size_t i = 0; i < records.size() && i < m_views.size(); ++i) {
+        CTxshellView& view = *m_views[i];
+        if (view.Peer())
+            view.Peer()->SetPlace(records[i].place);
+        view.SetPlane(records[i].plane);
+        view.SetDisplayFlags(records[i].dispFlags);
+    }
+}
+
+void CMainFrame::RestoreViewCount(bool keepLayout)
+{
+    constexpr long kLastPosturePlane = 114; // + main view number: the project's posture
+    const long count = guiGetLastViewCnt();
+    if (count <= 0) {
+        if (!keepLayout)
+            ResetViewsDefaultPlane();
+        return;
+    }
+    if (!keepLayout)
+        OnArrangeViews(StandardLayoutOf(static_cast<size_t>(count)));
+    for (const auto& view : m_views) {
+        guiSetPlaneTxView(view->m_lViewNo, view->m_lViewNo + kLastPosturePlane);
+        view->m_lPlane = std::max(0L, guiGetDefaultPlaneTxView(view->m_lViewNo));
+        guiDrawTxView(view->m_lViewNo);
+    }
 }
 
 void CMainFrame::RedrawViews()
@@ -745,7 +807,11 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
     // the NC pane that had the focus last takes the editor's commands
     if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
-    if (View() && View()->OnCmdMsg(id, code, extra, probeOnly))
+    // the active view takes the view commands, as an MDI frame's active child does
+    CWnd* active = MDIGetActive();
+    if (!active)
+        active = View();
+    if (active && active->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
     const BOOL handled = CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
     if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {

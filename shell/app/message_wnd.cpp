@@ -149,10 +149,18 @@ void CMessageWnd::RecalcColumnWidth()
 
 void CMessageWnd::SetCategoryTexts()
 {
-    for (size_t i = 0; i < std::size(kCategories); ++i) {
-        const std::wstring text = std::to_wstring(m_aLastCounts[i]) + L" " + categoryName(kCategories[i]);
-        m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(kCategories[i].command), text.c_str());
-    }
+    for (const Category& category : kCategories)
+        m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(category.command), CategoryText(category.command).c_str());
+}
+
+std::vector<UINT> CMessageWnd::CategoryButtons() { return {std::begin(kToolBarButtons), std::end(kToolBarButtons)}; }
+
+std::wstring CMessageWnd::CategoryText(UINT id) const
+{
+    for (size_t i = 0; i < std::size(kCategories); ++i)
+        if (kCategories[i].command == id)
+            return std::to_wstring(m_aLastCounts[i]) + L" " + categoryName(kCategories[i]);
+    return std::wstring();
 }
 
 void CMessageWnd::UpdateMessages()

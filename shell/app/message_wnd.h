@@ -84,6 +84,9 @@ public:
     CTxDockableToolBar& GetToolBar() { return m_wndToolBar; }
     int GetShowMask() const { return m_nShowMask; }
     int GetShownCount() const { return m_nShownCount; }
+    // The category buttons (messages, errors, warnings) and each one's text: its count and name.
+    static std::vector<UINT> CategoryButtons();
+    std::wstring CategoryText(UINT id) const;
     int GetTotalCount() const { return m_nTotalCount; }
     bool IsMessageSelected() const { return m_bMessageSelected; }
     bool IsSelectedWithoutPosition() const { return m_bSelectedNoPosition; }

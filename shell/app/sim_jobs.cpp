@@ -184,7 +184,12 @@ BOOL CTxThreadLoadPrj::End()
     } else if (m_nPhase != 1 && frame) {
         frame->ChangeViewFlags(0x80000000, 0);
     }
-    return CTxThreadAction::End();
+    if (!CTxThreadAction::End())
+        return FALSE;
+    // a project opened later brings its views back; the start-up's waits for the window
+    if (m_nPhase == 2 && frame && !(m_dwBusyFlags & kBusyStartupLoad))
+        frame->RestoreViewCount(false);
+    return TRUE;
 }
 
 // Busy bits of the analysis jobs: the frame's batch follow-up posts the next line for them.

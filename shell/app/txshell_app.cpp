@@ -324,6 +324,7 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
     }
     if (cl.ToolListClosed()) {
         m_dwStartFlags |= kStartWithToolList;
+        m_strToolListFile = cl.PathValue(CCLInfo::kPathTools);
         m_bBackground = TRUE;
     }
     m_bAppNameGiven = cl.Flag(CCLInfo::kAppName);

@@ -177,6 +177,7 @@ public:
     // and the controller's socket or status file (it also gets the batch report at exit).
     std::wstring m_strTestList;
     std::wstring m_strTestLogDir;
+    std::wstring m_strToolListFile; // the tool file handed over for editing (-fm_in_tp)
     std::wstring m_strTestController;
     // "-convstl": the file that receives the STL of work 0 when a batch has completed.
     std::wstring m_strConvertStl;

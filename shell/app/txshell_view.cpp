@@ -310,6 +310,10 @@ LRESULT CTxshellView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case UM_VIEW_TOGGLE_SHADE: OnToggleShade(); return 0;
+    case WM_NCACTIVATE:
+        if (wParam && m_pMainFrame && m_pMainFrame->MDIGetActive() != this)
+            m_pMainFrame->MDIActivate(this); // the view commands go to this view from now on
+        return 0;
     case WM_CLOSE:
         // the frame lets the view go after this message, not inside it
         if (m_pMainFrame)

@@ -699,19 +699,24 @@ protected:
         ASSERT_EQ(WEXITSTATUS(status), kBatchRanWithErrorsExit) << "the job's collisions are errors of the batch";
         Start(L"-brenmo_%_");
     }
+    // The batch's project opened from File > Open project.
+    void openProject()
+    {
+        const std::wstring project = platFromUtf8((data_.path() / "grid_safemon.prjx").string());
+        qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("&Open project..."));
+        ASSERT_TRUE(waitForJob());
+    }
 };
 
 // Run > Safe monitor records lists the batch's two collisions and the warning of its first
 // cut (the coolant is off), banded by recording, each with its Load button (TX_GUI_SAFE_MONITOR_SCREENSHOT names the PNG of the list).
 TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
 {
-    const std::wstring project = platFromUtf8((data_.path() / "grid_safemon.prjx").string());
-    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("&Open project..."));
-    ASSERT_TRUE(waitForJob());
+    ASSERT_NO_FATAL_FAILURE(openProject());
     int rows = -1;
     std::wstring block;
     qt_->AddResponder(IDD_SAFE_MONITOR, [&](CDialogEx& dialog) -> INT_PTR {
@@ -731,6 +736,32 @@ TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
     ASSERT_TRUE(trigger("Safe monitor &records..."));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(block, L"G01 Z#26 F#9");
+}
+
+// A record loaded from the list is replayed with its copy of the program; the reset after it
+// gives the stock and the program open before the replay back.
+TEST_F(SafeMonitorWindow, TheResetAfterAReplayReopensTheProgramOpenBeforeIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const auto program = [] {
+        std::wstring path;
+        CNcDataManager::GetInstance().GetFileName(0, 0, path);
+        return fs::path(platToUtf8(path));
+    };
+    const fs::path before = program();
+    ASSERT_EQ(before.filename(), "job.nc");
+    qt_->AddResponder(IDD_SAFE_MONITOR, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& list = dynamic_cast<CSafeMonitor&>(dialog);
+        list.List(CSafeMonitor::kRecords).Click(2, 1, true); // the second collision's Load button
+        return list.m_nModalResult;
+    });
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    ASSERT_TRUE(trigger("Safe monitor &records..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_NE(program(), before) << "the replay runs the record's copy";
+    ASSERT_TRUE(trigger("R&eset"));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(program(), before);
 }
 
 class AutomaticOptimisationWindow : public EditionWindowTest {

@@ -148,11 +148,14 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         if (pane.linePicked)
             text->viewport()->installEventFilter(new LinePickFilter(text, pane.linePicked));
         dock->setWidget(text);
+        std::vector<std::pair<UINT, std::wstring>> buttons;
+        for (UINT id : pane.buttons)
+            buttons.emplace_back(id, pane.buttonText ? pane.buttonText(id) : std::wstring());
         if (pane.closed)
             dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
         m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
         NameDock(pane.paneId, dock);
-        m_docks.push_back({pane, dock, text, {}});
+        m_docks.push_back({pane, dock, text, {}, AddDockToolBar(*dock, buttons, pane.target)});
     }
     for (const TxDockGrid& pane : layout.gridPanes)
         AddGridDock(pane);
@@ -523,25 +526,7 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
     } else {
         dock->setWidget(tree);
     }
-    std::vector<std::pair<UINT, QAction*>> buttons;
-    if (!pane.buttons.empty()) {
-        // the toolbar goes above whatever the dock shows
-        auto* inside = new QWidget(dock);
-        auto* column = new QVBoxLayout(inside);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new QToolBar(inside);
-        column->addWidget(bar);
-        column->addWidget(dock->widget());
-        dock->setWidget(inside);
-        for (const auto& [id, text] : pane.buttons) {
-            QAction* action = bar->addAction(txToQt(text));
-            QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id = id] {
-                if (target)
-                    target->OnCmdMsg(id, CN_COMMAND, nullptr);
-            });
-            buttons.emplace_back(id, action);
-        }
-    }
+    std::vector<std::pair<UINT, QAction*>> buttons = AddDockToolBar(*dock, pane.buttons, pane.target);
     if (pane.closed)
         dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
@@ -714,6 +699,12 @@ void TxQtFramePeer::Refresh()
     }
     for (Dock& dock : m_docks) {
         SyncDockFrame(*dock.dock, dock.source.shown);
+        if (dock.source.target)
+            RefreshDockButtons(*dock.source.target, dock.buttons);
+        for (const auto& [id, action] : dock.buttons)
+            if (const QString text = txToQt(dock.source.buttonText ? dock.source.buttonText(id) : std::wstring());
+                action->text() != text)
+                action->setText(text);
         std::wstring now = dock.source.text ? dock.source.text() : std::wstring();
         if (now == dock.shown)
             continue;

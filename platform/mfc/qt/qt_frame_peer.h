@@ -86,6 +86,7 @@ private:
         QDockWidget* dock;
         QPlainTextEdit* text;
         std::wstring shown;
+        std::vector<std::pair<UINT, QAction*>> buttons;
     };
     // One shown item of a dock's tree: its depth, text, item and whether it is selected.
     struct GridTreeRow {
@@ -192,6 +193,10 @@ private:
     static void RefreshListDock(ListDock& dock);
     // Each button's enabled and checked state as the target's update handlers give it.
     static void RefreshDockButtons(CCmdTarget& target, const std::vector<std::pair<UINT, QAction*>>& buttons);
+    // A toolbar above what the dock shows, its buttons the target's commands.
+    static std::vector<std::pair<UINT, QAction*>> AddDockToolBar(QDockWidget& dock,
+                                                                 const std::vector<std::pair<UINT, std::wstring>>& buttons,
+                                                                 CCmdTarget* target);
     void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);
     void RefreshCommands();
     void RefreshStatus();

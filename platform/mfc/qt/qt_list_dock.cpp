@@ -9,8 +9,10 @@
 #include "mfc/qt/qt_text.h"
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QMenu>
 #include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,6 +108,31 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     NameDock(pane.paneId, dock);
     dock->hide();
     m_listDocks.push_back(std::move(shown));
+}
+
+std::vector<std::pair<UINT, QAction*>> TxQtFramePeer::AddDockToolBar(
+    QDockWidget& dock, const std::vector<std::pair<UINT, std::wstring>>& buttons, CCmdTarget* target)
+{
+    std::vector<std::pair<UINT, QAction*>> actions;
+    if (buttons.empty())
+        return actions;
+    // the toolbar goes above whatever the dock shows
+    auto* inside = new QWidget(&dock);
+    auto* column = new QVBoxLayout(inside);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(inside);
+    column->addWidget(bar);
+    column->addWidget(dock.widget());
+    dock.setWidget(inside);
+    for (const auto& [id, text] : buttons) {
+        QAction* action = bar->addAction(txToQt(text));
+        QObject::connect(action, &QAction::triggered, bar, [target, id = id] {
+            if (target)
+                target->OnCmdMsg(id, CN_COMMAND, nullptr);
+        });
+        actions.emplace_back(id, action);
+    }
+    return actions;
 }
 
 void TxQtFramePeer::RefreshDockButtons(CCmdTarget& target, const std::vector<std::pair<UINT, QAction*>>& buttons)

@@ -99,6 +99,13 @@ std::unique_ptr<TxViewPeer> TxQtViewPeer::Create(QMdiArea& client, CWnd& view, c
     child->setWindowTitle(txToQt(title));
     child->setAttribute(Qt::WA_DeleteOnClose, false);
     child->installEventFilter(new CloseAsksTheView(child, view.GetSafeHwnd()));
+    // the user clicking into a view makes it the active one: the view hears it as its
+    // frame's activation
+    QObject::connect(child, &QMdiSubWindow::windowStateChanged, child,
+                     [hwnd = view.GetSafeHwnd()](Qt::WindowStates before, Qt::WindowStates now) {
+                         if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                             SendMessageW(hwnd, WM_NCACTIVATE, TRUE, 0);
+                     });
     child->showMaximized();
     peer->m_frame = child;
     // the native window exists from here on; the X server must know it before EGL uses it
@@ -115,6 +122,9 @@ TxQtViewPeer::~TxQtViewPeer()
     m_surface.reset(); // before its window goes
     if (m_frame) {
         m_frame->hide();
+        // out of the client's list at once: the views arranged next are the ones left
+        if (auto* child = qobject_cast<QMdiSubWindow*>(m_frame); child && child->mdiArea())
+            child->mdiArea()->removeSubWindow(child);
         m_frame->deleteLater();
     }
 }
@@ -172,6 +182,33 @@ void TxQtViewPeer::Place(int x, int y, int width, int height)
     m_frame->showNormal();
     m_frame->setGeometry(x, y, width, height);
     m_frame->repaint();
+}
+
+bool TxQtViewPeer::GetPlace(TxViewPlace* place) const
+{
+    if (!m_frame)
+        return false;
+    const QRect rect = m_frame->geometry();
+    *place = {rect.x(), rect.y(), rect.width(), rect.height(), TxViewPlace::Normal};
+    if (m_frame->isMinimized())
+        place->show = TxViewPlace::Minimised;
+    else if (m_frame->isMaximized())
+        place->show = TxViewPlace::Maximised;
+    return true;
+}
+
+void TxQtViewPeer::SetPlace(const TxViewPlace& place)
+{
+    if (!m_frame)
+        return;
+    if (place.show == TxViewPlace::Maximised) {
+        m_frame->showMaximized();
+        return;
+    }
+    if (place.width > 0 && place.height > 0)
+        Place(place.x, place.y, place.width, place.height);
+    if (place.show == TxViewPlace::Minimised)
+        m_frame->showMinimized();
 }
 
 void TxQtViewPeer::Activate()

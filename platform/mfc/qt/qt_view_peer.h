@@ -41,6 +41,8 @@ public:
     unsigned long NativeWindow() const override;
     void Activate() override;
     void Place(int x, int y, int width, int height) override;
+    bool GetPlace(TxViewPlace* place) const override;
+    void SetPlace(const TxViewPlace& place) override;
 
 private:
     TxQtViewPeer() = default;

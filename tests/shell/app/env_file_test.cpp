@@ -1,6 +1,7 @@
 // The settings file as an object: where it lies, how an older release's file is carried
 // over, and the protocol every settings group is written with.
 #include "app/env_file.h"
+#include "gui_vm.h"
 #include "gui_hole.h"
 #include "gui_report.h"
 #include "app/txshell_app.h"
@@ -275,6 +276,21 @@ protected:
     std::wstring path() const { return folder() + L"txshell2025.xml"; }
     void write(const std::string& common) { writeBytes(path(), "<config><Common>" + common + "</Common></config>"); }
 };
+
+// The machine model's moving-axis display is on unless the settings file switches it off.
+TEST_F(ViewBindingsFile, TheMovingAxisDisplayFollowsTheSettingsFile)
+{
+    const struct {
+        const char* common;
+        uint8_t shown;
+    } cases[] = {{"<VmActAxis>0</VmActAxis>", 0}, {"", 1}, {"<VmActAxis>1</VmActAxis>", 1}};
+    for (const auto& c : cases) {
+        write(c.common);
+        guiSetVmActAxis(c.shown ? 0 : 1);
+        ASSERT_TRUE(CEnvFile(folder(), kEditionQor, 27).Load(0));
+        EXPECT_EQ(guiIsVmActAxis(), c.shown) << c.common;
+    }
+}
 
 TEST_F(ViewBindingsFile, StoredBindingsReachTheLiveTablesWithOutOfRangeOperationsDropped)
 {

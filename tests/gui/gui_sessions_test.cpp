@@ -1,0 +1,237 @@
+// What the window keeps from one session to the next: the user's views come back with
+// their places, planes and shading, as many as there were; and a project opened later
+// brings back the views it was saved with.
+#include "gui/gui_window.h"
+#include "gui/qt_session.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_messages.h"
+#include "gui_view.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "plat_text.h"
+#include "tooldlg/tool_setting_dlg.h"
+#include "support/private_user_folders.h"
+
+namespace {
+
+constexpr int kJobTimeoutMs = 300000;
+
+class WindowSessions : public QtTest, public PrivateUserFolders {
+protected:
+    // A session of the program: started, its start-up load waited for.
+    void Start(std::vector<std::wstring> arguments = {L"-qor_%_"})
+    {
+        app_ = std::make_unique<CTxshellApp>(L"/");
+        app_->m_arguments = std::move(arguments);
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = DynamicDownCast<CMainFrame>(app_->m_pMainWnd);
+        ASSERT_NE(frame_, nullptr);
+        peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
+        ASSERT_NE(peer_, nullptr);
+        // the start-up is over when the frame has closed the start-up window
+        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !app_->m_pSplash; });
+        waitForJob();
+    }
+    void waitForJob()
+    {
+        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame_->HasCurrentJob() && frame_->m_nStartupStep == 0; });
+        qt_->ProcessEventsFor(100);
+    }
+    // The user closes the window (as its close box does): the program ends. The quit it
+    // posts is the program's, taken here so that the test's event loop goes on.
+    void Close()
+    {
+        frame_->SendMessage(WM_CLOSE);
+        MSG quit;
+        EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the window closed";
+        app_->ExitInstance();
+        app_.reset();
+        frame_ = nullptr;
+    }
+    void TearDown() override
+    {
+        if (app_)
+            app_->ExitInstance();
+    }
+    bool trigger(const char* text)
+    {
+        QAction* action = findAction(*peer_->Window(), QString::fromUtf8(text));
+        qt_->ProcessEventsFor(50);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        qt_->ProcessEventsFor(100);
+        return true;
+    }
+    QList<QMdiSubWindow*> children() const { return peer_->Client()->subWindowList(QMdiArea::CreationOrder); }
+    // The user clicks into the view's window: it becomes the active one.
+    void activate(int child)
+    {
+        peer_->Client()->setActiveSubWindow(children()[child]);
+        qt_->ProcessEventsFor(100);
+    }
+
+    std::unique_ptr<CTxshellApp> app_;
+    CMainFrame* frame_ = nullptr;
+    TxQtFramePeer* peer_ = nullptr;
+};
+
+TEST_F(WindowSessions, TheViewsComeBackWithTheirPlacesPlanesAndShading)
+{
+    const QRect moved(20, 30, 320, 240);
+    long shadedSecond = 0;
+    {
+        SCOPED_TRACE("first session");
+        Start();
+        ASSERT_TRUE(trigger("Layout: three side by side"));
+        ASSERT_EQ(children().size(), 3);
+        activate(1);
+        ASSERT_TRUE(trigger("Plane &2"));
+        ASSERT_TRUE(trigger("S&haded"));
+        shadedSecond = frame_->ViewAt(1)->m_lDispFlags & kDispShaded;
+        activate(2);
+        ASSERT_TRUE(trigger("Plane &1"));
+        children()[0]->setGeometry(moved); // the user drags the first view's borders
+        qt_->ProcessEventsFor(100);
+        Close();
+    }
+    {
+        SCOPED_TRACE("second session");
+        Start();
+        ASSERT_EQ(frame_->ViewCount(), 3u);
+        ASSERT_EQ(children().size(), 3);
+        EXPECT_EQ(children()[0]->geometry(), moved);
+        EXPECT_EQ(frame_->ViewAt(1)->m_lPlane, 2);
+        EXPECT_EQ(frame_->ViewAt(2)->m_lPlane, 1);
+        EXPECT_EQ(frame_->ViewAt(1)->m_lDispFlags & kDispShaded, shadedSecond);
+        EXPECT_EQ(guiGetShadeTxView(frame_->ViewAt(1)->m_lViewNo), shadedSecond) << "the engine draws it so";
+        ASSERT_TRUE(trigger("Layout: one view"));
+        Close();
+    }
+    {
+        SCOPED_TRACE("a session after one with a single view");
+        Start();
+        EXPECT_EQ(frame_->ViewCount(), 1u) << "the views of the longer session before are not brought back";
+        EXPECT_TRUE(children()[0]->isMaximized());
+    }
+}
+
+// A project saved while two views were open: opened in a window of one view, its two views
+// come back, each turned as it was when the project was saved.
+TEST_F(WindowSessions, AProjectOpenedBringsBackTheViewsItWasSavedWith)
+{
+    Start();
+    ASSERT_TRUE(trigger("Layout: two side by side"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    const long second = frame_->ViewAt(1)->m_lViewNo;
+    ASSERT_EQ(guiSetPlaneTxView(second, 2), 0);
+    wchar_t saved[512] = {};
+    ASSERT_GT(guiGetPostureTxView(second, saved, 512), 0);
+    const std::wstring project = platFromUtf8((data_.path() / "two_views").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Save project &as..."));
+    waitForJob();
+
+    ASSERT_TRUE(trigger("Layout: one view"));
+    ASSERT_EQ(frame_->ViewCount(), 1u);
+    const std::wstring file = project + L".prjx";
+    qt_->AddResponder(kTxFileDialogTemplate, [file](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {file};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    waitForJob();
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    EXPECT_EQ(children().size(), 2);
+    wchar_t restored[512] = {};
+    ASSERT_GT(guiGetPostureTxView(frame_->ViewAt(1)->m_lViewNo, restored, 512), 0);
+    EXPECT_EQ(std::wstring(restored), std::wstring(saved));
+}
+
+// The Messages pane's category buttons in the window: each shows its count, and pressing
+// one hides that kind's messages from the pane and shows them again
+// (TX_GUI_MESSAGE_BUTTONS_SCREENSHOT names the PNG of the window).
+TEST_F(WindowSessions, TheMessagesPanesCategoryButtonsFilterItsMessages)
+{
+    Start();
+    guiResetMessage(0);
+    guiSetMessage(0, 0, 108, 0, 1, L"a note for the pane");
+    guiSetMessageID(-2506, 0); // an error
+    frame_->m_wndMessage.UpdateMessages();
+    QDockWidget* messages = nullptr;
+    for (QDockWidget* dock : peer_->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QString::fromStdWString(frame_->m_wndMessage.GetWindowText()))
+            messages = dock;
+    ASSERT_NE(messages, nullptr);
+    qt_->ProcessEventsFor(100);
+    const auto button = [messages](const char* name) -> QAction* {
+        for (QAction* action : messages->findChild<QToolBar*>()->actions())
+            if (action->text().endsWith(QString::fromUtf8(name)))
+                return action;
+        return nullptr;
+    };
+    const auto shown = [messages] { return messages->findChild<QPlainTextEdit*>()->toPlainText(); };
+    ASSERT_NE(button("Messages"), nullptr);
+    EXPECT_EQ(button("Messages")->text(), QStringLiteral("1 Messages"));
+    EXPECT_EQ(button("Errors")->text(), QStringLiteral("1 Errors"));
+    EXPECT_EQ(button("Warnings")->text(), QStringLiteral("0 Warnings"));
+    EXPECT_TRUE(button("Messages")->isChecked());
+    ASSERT_TRUE(shown().contains(QStringLiteral("a note for the pane")));
+
+    if (const char* screenshot = std::getenv("TX_GUI_MESSAGE_BUTTONS_SCREENSHOT")) {
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    button("Messages")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_FALSE(button("Messages")->isChecked());
+    EXPECT_FALSE(shown().contains(QStringLiteral("a note for the pane"))) << shown().toStdString();
+    EXPECT_FALSE(shown().isEmpty()) << "the error stays";
+    button("Messages")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_TRUE(shown().contains(QStringLiteral("a note for the pane")));
+}
+
+// Started by another program only to edit the tool list it hands over: the tool settings
+// open by themselves, and closing them ends the program without asking about the tools.
+// (Last of the file: the program's end stops the test's event loop too.)
+TEST_F(WindowSessions, AToolListHandedOverOpensTheToolSettingsAndClosingThemEndsTheProgram)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    int shown = 0;
+    std::wstring listed;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        ++shown;
+        auto& setting = dynamic_cast<CToolSetting&>(dialog);
+        listed = setting.RowItem(0) ? setting.CellText(0, 0) : L"";
+        return IDOK;
+    });
+    app_ = std::make_unique<CTxshellApp>(L"/");
+    app_->m_arguments = {L"-qor_%_", L"-fm_in_tp", L"(" + tools + L")"};
+    ASSERT_TRUE(app_->InitInstance());
+    frame_ = DynamicDownCast<CMainFrame>(app_->m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    const HWND window = frame_->GetSafeHwnd();
+    qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(window); });
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(listed.empty()) << "the handed tools are listed";
+    EXPECT_FALSE(IsWindow(window)) << "the program ended";
+    EXPECT_TRUE(app_->m_shownBoxes.empty()) << "no question about the tools";
+}
+
+} // namespace
