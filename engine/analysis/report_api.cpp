@@ -172,20 +172,27 @@ long guiSetReportItem(long options, long decimals, tagGUIPackParams* items)
     s.options = options;
     if (decimals >= kReportDecimalsMin && decimals <= kReportDecimalsMax)
         s.decimals = static_cast<int>(decimals);
-    reportGroupingMode().grouping = (options & kReportOptionByProcess) ? 1 : 0;
-    reportGroupingMode().splitAtM00 = (options & kReportOptionSplitM00) ? 1 : 0;
-    reportGroupingMode().splitAtM01 = (options & kReportOptionSplitM01) ? 1 : 0;
+    reportApplyGrouping(options);
     g_cursors[g_currentKind] = ReportCursor{reportBuildRows(g_currentKind), 0};
     if (g_currentKind == kReportProcess)
         reportAddSection();
     return 0;
 }
 
-void reportChooseItems(long kind, const wchar_t* text)
+void reportApplyGrouping(long options)
+{
+    reportGroupingMode().grouping = (options & kReportOptionByProcess) ? 1 : 0;
+    reportGroupingMode().splitAtM00 = (options & kReportOptionSplitM00) ? 1 : 0;
+    reportGroupingMode().splitAtM01 = (options & kReportOptionSplitM01) ? 1 : 0;
+}
+
+void reportChooseItems(long kind, const wchar_t* text, bool keepWhenNoneKnown)
 {
     ReportSelection& s = reportSelection(kind);
     std::vector<int> positions(s.positions.size(), -1);
-    std::wistringstream words(text);
+    std::wstring names(text);
+    std::replace(names.begin(), names.end(), L',', L' ');
+    std::wistringstream words(names);
     std::wstring word;
     int column = 0;
     while (words >> word) {
@@ -197,7 +204,8 @@ void reportChooseItems(long kind, const wchar_t* text)
             positions[item] = column++;
         }
     }
-    s.positions = positions;
+    if (column > 0 || !keepWhenNoneKnown)
+        s.positions = positions;
 }
 
 void guiSetOutputItem(const wchar_t* text)

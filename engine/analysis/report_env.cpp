@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/report_items.h"
+#include "analysis/report_rows.h"
 #include "core/engine_lock.h"
 #include "gui_report.h"
 #include "tx_format.h"
@@ -38,6 +39,45 @@ bool readOrder(const std::wstring& text, size_t count, std::vector<int>* positio
         (*positions)[i] = v < 0 ? -1 : static_cast<int>(v);
     }
     return true;
+}
+
+// The process sheet's option bits that are report options; the sheet's other bits (print
+// choices of the sheet) are held here so that a project keeps them.
+struct SheetReportBit {
+    long sheet;
+    long report;
+};
+constexpr SheetReportBit kSheetReportBits[] = {
+    {0x2, kReportOptionByProcess}, // times by D: the entries are the processes
+    {0x80, kReportOptionSplitM00},
+    {0x100, kReportOptionSplitM01},
+};
+long g_heldSheetBits = 0;
+
+long sheetBits(long reportOptions)
+{
+    long bits = g_heldSheetBits;
+    for (const SheetReportBit& b : kSheetReportBits)
+        bits = (reportOptions & b.report) ? bits | b.sheet : bits & ~b.sheet;
+    return bits;
+}
+
+long withSheetBits(long reportOptions, long sheet)
+{
+    g_heldSheetBits = sheet;
+    for (const SheetReportBit& b : kSheetReportBits)
+        reportOptions = (sheet & b.sheet) ? reportOptions | b.report : reportOptions & ~b.report;
+    return reportOptions;
+}
+
+// The kind's shown item names in column order, joined by commas (a project line's value
+// holds no blank).
+std::wstring itemNames(long kind)
+{
+    std::wstring names;
+    for (const int item : reportShownItems(reportSelection(kind)))
+        names += (names.empty() ? L"" : L",") + std::wstring(reportItems()[item].name);
+    return names;
 }
 
 } // namespace
@@ -84,14 +124,11 @@ void guiSetReportEnv(const tagGUIPackParams* block)
 void guiGetReportItemSetting(wchar_t* text, long* options)
 {
     CEngineLockGuard guard;
-    const ReportSelection& s = reportSelection(kReportProcess);
     if (options)
-        *options = s.options;
+        *options = sheetBits(reportSelection(kReportProcess).options);
     if (!text)
         return;
-    std::wstring names;
-    for (const int item : reportShownItems(s))
-        names += (names.empty() ? L"" : L" ") + std::wstring(reportItems()[item].name);
+    const std::wstring names = itemNames(kReportProcess) + L" " + itemNames(kReportCuttingHistory);
     const size_t n = std::min(names.size(), kItemTextChars);
     std::wmemcpy(text, names.c_str(), n);
     text[n] = 0;
@@ -100,11 +137,13 @@ void guiGetReportItemSetting(wchar_t* text, long* options)
 void guiSetReportItemSetting(const wchar_t* processItems, const wchar_t* historyItems, long options)
 {
     CEngineLockGuard guard;
-    if (processItems)
-        reportChooseItems(kReportProcess, processItems);
-    if (historyItems)
-        reportChooseItems(kReportCuttingHistory, historyItems);
-    reportSelection(kReportProcess).options = options;
+    if (processItems && *processItems)
+        reportChooseItems(kReportProcess, processItems, true);
+    if (historyItems && *historyItems)
+        reportChooseItems(kReportCuttingHistory, historyItems, true);
+    long& reportOptions = reportSelection(kReportProcess).options;
+    reportOptions = withSheetBits(reportOptions, options);
+    reportApplyGrouping(reportOptions);
 }
 
 void guisetPrsheetCustom(long value)

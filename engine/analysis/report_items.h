@@ -25,9 +25,12 @@ void reportSetCustomerVariant(bool on);
 bool reportCustomerVariant();
 // The name of the report section being built (the customer variant's sheet).
 std::wstring& reportSheetName();
-// Chooses and orders the kind's columns by the blank-separated item names; an unknown name
-// is warned (-3993) and skipped.
-void reportChooseItems(long kind, const wchar_t* text);
+// Chooses and orders the kind's columns by the item names, separated by blanks or commas;
+// an unknown name is warned (-3993) and skipped. keepWhenNoneKnown: a text without a known
+// name leaves the columns as they were.
+void reportChooseItems(long kind, const wchar_t* text, bool keepWhenNoneKnown = false);
+// Sets the run's report grouping from the option bits of the process report.
+void reportApplyGrouping(long options);
 // The customer variant's sections: each report build adds one; ending the process report
 // drops them.
 void reportAddSection();

@@ -42,11 +42,15 @@ GUI_API void guiGetReportEnv(tagGUIPackParams* block);
 // their items, a value that is no number refuses the text); leadInts[0] >= 1: ints[0] holds
 // decimals, taken when 2 to 4.
 GUI_API void guiSetReportEnv(const tagGUIPackParams* block);
-// The process report's shown item names in column order, blank-separated, into text (at
-// most 259 characters and the end), and its option bits; null pointers are skipped.
+// The process sheet: the process report's and the cutting history's shown item names in
+// column order, each report's joined by commas, the two separated by a blank, into text (at
+// most 259 characters and the end); and the sheet's option bits: 0x2 the entries by
+// process, 0x80 and 0x100 split at M00 and M01 (the report options 0x1, 0x2, 0x4), the
+// other bits as last set. Null pointers are skipped.
 GUI_API void guiGetReportItemSetting(wchar_t* text, long* options);
-// The process report's and the cutting history's items by name (null keeps a report's
-// items; unknown names are warned as -3993 and skipped) and the process report's options.
+// The process sheet's items by name, separated by blanks or commas (a null or empty text
+// keeps a report's items, as does a text without a known name; unknown names are warned as
+// -3993 and skipped), and its option bits as above, which also set the next run's grouping.
 GUI_API void guiSetReportItemSetting(const wchar_t* processItems, const wchar_t* historyItems, long options);
 // 1 switches to the customer variant (33 items, one report section per build); 0 back.
 GUI_API void guisetPrsheetCustom(long value);

@@ -11,6 +11,7 @@
 #include "foundation/tx_gui_xml.h"
 #include "app/option_record.h"
 #include "gui_report.h"
+#include "project/prj_serialize_manager.h"
 #include "gui_view.h"
 
 namespace {
@@ -50,6 +51,7 @@ void CEnvFile::ApplyToStartedEngine()
 {
     // the engine start resets the report variant the settings file chose
     guisetPrsheetCustom(Options().processSheetCustom == 1 ? 1 : 0);
+    CTxPrjSerializeManager::SetCustomSheet(Options().processSheetCustom == 1);
     CTxGuiXML xml;
     if (!OpenDocument(xml))
         return;

@@ -94,6 +94,9 @@ void writeItemLine(const std::wstring& key, const TxPrjValues& values, CTxPrjLin
     out.WriteLine(PrjJoinFields(fields));
 }
 
+// The customer report variant's process sheet (the settings file's choice).
+bool g_customSheet = false;
+
 } // namespace
 
 std::wstring PrjMessageText(unsigned id)
@@ -139,6 +142,8 @@ long CTxPrjSerializeManager::EngineInitSave() { return guiInitSavePrj(); }
 
 void CTxPrjSerializeManager::EnableSections() { m_bSectionEnabled.fill(true); }
 
+void CTxPrjSerializeManager::SetCustomSheet(bool on) { g_customSheet = on; }
+
 std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int index)
 {
     switch (index) {
@@ -147,7 +152,7 @@ std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int inde
     case kPrjSectionAxis: return std::make_unique<CTxPrjSrAxis>();
     case kPrjSectionDrawOption: return std::make_unique<CTxPrjSrDrawOption>();
     case kPrjSectionSetting: return std::make_unique<CTxPrjSrSetting>();
-    case kPrjSectionSheet: return std::make_unique<CTxPrjSrSheet>();
+    case kPrjSectionSheet: return std::make_unique<CTxPrjSrSheet>(g_customSheet);
     case kPrjSectionStatus: return std::make_unique<CTxPrjSrStatus>();
     case kPrjSectionToolColor: return std::make_unique<CTxPrjSrToolColor>();
     case kPrjSectionView: return std::make_unique<CTxPrjSrView>();

@@ -61,6 +61,9 @@ public:
     long DispatchLine(const TxPrjValues& fields, const std::wstring& rawLine);
 
     CTxPrjSerializer* GetSection(int index) const;
+    // The process sheet's items are the custom sheet's while the program runs with the
+    // customer report variant (the settings file's choice, fixed at start-up).
+    static void SetCustomSheet(bool on);
     const std::wstring& GetErrorText() const { return m_strErrorText; }
     int32_t GetLoadedType() const { return m_nLoadedType; }
 

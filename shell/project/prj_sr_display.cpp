@@ -4,12 +4,14 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_report.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
 #include "tx_format.h"
 
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -58,6 +60,7 @@ constexpr TxPrjFlagKey kSheetFlagKeys[] = {
 };
 constexpr uint32_t kSheetFeedTypeBit = 32;
 constexpr uint32_t kSheetNoToolChangeLinesBit = CTxPrjSrSheet::kNoToolChangeLinesBit;
+constexpr size_t kSheetItemChars = 259;
 
 constexpr const wchar_t* kPostureNames[CTxPrjSrView::kPostureValues] = {
     L"usebackimage", L"simplecolorR", L"simplecolorG", L"simplecolorB", L"startcolorR",
@@ -276,6 +279,27 @@ void CTxPrjSrSheet::RegisterItems()
     SetWindow(RegisterOnOff(L".ProcessSheetOption.fvalue_lastspec", 1293, &m_lastSpecFeed), kPrjLevelType1, kPrjLevelVersion20);
     AddCommand(L".ProcessSheetOption.feed_type", kIdFeedType);
     AddCommand(L".ProcessSheetOption.prstoolchange", kIdToolChangeLines);
+}
+
+void CTxPrjSrSheet::GetFromEngine()
+{
+    wchar_t text[kSheetItemChars + 1] = {};
+    long options = 0;
+    guiGetReportItemSetting(text, &options);
+    m_options = static_cast<uint32_t>(options);
+    if (!m_customSheet)
+        m_options |= kNoToolChangeLinesBit;
+    std::wistringstream pieces(text);
+    std::wstring first, second;
+    if (pieces >> first >> second) {
+        ActiveItems()[0] = first;
+        ActiveItems()[1] = second;
+    }
+}
+
+void CTxPrjSrSheet::SetToEngine()
+{
+    guiSetReportItemSetting(ActiveItems()[0].c_str(), ActiveItems()[1].c_str(), static_cast<long>(m_options));
 }
 
 long CTxPrjSrSheet::WriteItem(int32_t id)

@@ -80,8 +80,10 @@ public:
     static constexpr uint32_t kNoToolChangeLinesBit = 64;
 
     void RegisterItems() override;
-    void GetFromEngine() override {}
-    void SetToEngine() override {}
+    // The engine's process sheet: the items of the process report and of the cutting
+    // history, one text each, and the option bits.
+    void GetFromEngine() override;
+    void SetToEngine() override;
     long WriteItem(int32_t id) override;
     long ReadItem(int32_t id) override;
     bool IsWriteItem(int32_t id) override;

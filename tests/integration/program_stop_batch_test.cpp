@@ -4,61 +4,16 @@
 // written from the stock as it stands.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "integration/example_job.h"
-#include "plat_text.h"
 #include "support/csv_lines.h"
-#include "support/example_files.h"
-#include "support/program_run.h"
-#include "support/scoped_env.h"
-#include "support/scratch_folder.h"
+#include "support/example_batch.h"
 
 namespace {
 
-const std::vector<const char*> kJobFiles{"job.mch", "job.tol", "job.nc", "job.txb", "job.prjx"};
 constexpr size_t kCutTimeColumn = 6; // "Cutting time(min)" of the report
-
-// The example job in a folder of its own, its program edited first.
-class ExampleBatch {
-public:
-    explicit ExampleBatch(const std::string& fromLine = {}, const std::string& toLines = {},
-                          const std::string& batchLineBeforeCut = {})
-    {
-        for (const char* name : kJobFiles)
-            std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name, path(name));
-        if (!fromLine.empty())
-            replaceLine("job.nc", fromLine, toLines);
-        if (!batchLineBeforeCut.empty())
-            replaceLine("job.txb", "CUT job.nc ic_asw_a_ job.wrk",
-                        batchLineBeforeCut + "\nCUT job.nc ic_asw_a_ job.wrk");
-    }
-    ProgramOutcome run() const
-    {
-        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime_.path().string()};
-        const ScopedEnv dataEnv{"XDG_DATA_HOME", data_.path().string()};
-        return runProgram(TXSHELL_PROGRAM, folder_.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
-    }
-    std::string read(const char* name) const { return readBytes(folder_.file(platFromUtf8(name))); }
-    bool exists(const char* name) const { return std::filesystem::exists(path(name)); }
-
-private:
-    std::string path(const char* name) const { return platToUtf8(folder_.file(platFromUtf8(name))); }
-    // The line that holds `from` (the first) becomes `to`.
-    void replaceLine(const char* name, const std::string& from, const std::string& to)
-    {
-        std::string text = read(name);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << name << ": " << from;
-        text.replace(at, from.size(), to);
-        writeBytes(folder_.file(platFromUtf8(name)), text);
-    }
-
-    const TempFolder folder_{"program-stop-"}, runtime_{"program-stop-runtime-"}, data_{"program-stop-data-"};
-};
 
 double reportCuttingTime(const ExampleBatch& batch)
 {

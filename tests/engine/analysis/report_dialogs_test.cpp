@@ -207,13 +207,6 @@ TEST_F(ReportDialogs, OrderTextAndDecimalsRoundTrip)
     EXPECT_EQ(std::wstring(env.texts[0]).substr(0, 6), L"1:0:-1");
     EXPECT_EQ(env.ints[0], 2);
 
-    // the item texts of the settings file
-    guiSetReportItemSetting(L"No CutTime Bogus Tool", L"No Tool", 0x1);
-    wchar_t text[260] = {};
-    long options = 0;
-    guiGetReportItemSetting(text, &options);
-    EXPECT_EQ(std::wstring(text), L"No CutTime Tool");
-    EXPECT_EQ(options, 0x1);
     guiSetReportItemSetting(L"No Tool Name Diameter H RapidTime CutTime OtherTime TotalTime RapidLength CutLength F S "
                             L"ToolChanges",
                             L"No Tool Name Diameter H RapidTime CutTime OtherTime TotalTime RapidLength CutLength F S "
@@ -222,6 +215,67 @@ TEST_F(ReportDialogs, OrderTextAndDecimalsRoundTrip)
     set.leadInts[3] = 0;
     set.ints[0] = 4;
     guiSetReportEnv(&set);
+}
+
+std::wstring sheetText(long* options = nullptr)
+{
+    wchar_t text[260] = {};
+    long bits = 0;
+    guiGetReportItemSetting(text, &bits);
+    if (options)
+        *options = bits;
+    return text;
+}
+
+long processOptions()
+{
+    tagGUIPackParams items{};
+    items.ints[0] = kProcess;
+    long options = 0, decimals = 0;
+    guiGetReportItem(&options, &decimals, &items);
+    return options;
+}
+
+// The process sheet is one text per report (names joined by commas, the two texts by a
+// blank) and the sheet's option bits, three of which are the process report's grouping.
+TEST_F(ReportDialogs, TheProcessSheetCarriesBothReportsItemsAndItsOptions)
+{
+    const std::wstring before = sheetText();
+    guiSetReportItemSetting(L"No CutTime Bogus Tool", L"No,Tool", 0);
+    EXPECT_EQ(sheetText(), L"No,CutTime,Tool No,Tool");
+    guiSetReportItemSetting(L"Bogus", L"", 0);
+    EXPECT_EQ(sheetText(), L"No,CutTime,Tool No,Tool") << "no known name, or none, keeps a report's items";
+
+    const struct {
+        long sheet;
+        long report; // of the report options 0x1, 0x2, 0x4
+    } cases[] = {
+        {0x2, 0x1},         // times by D: the entries are the processes
+        {0x2 | 0x80, 0x3},  // and split at M00
+        {0x2 | 0x100, 0x5}, // and split at M01
+        {0x1 | 0x8 | 0x40 | 0x200, 0}, // print choices of the sheet only: held
+    };
+    for (const auto& c : cases) {
+        guiSetReportItemSetting(nullptr, nullptr, c.sheet);
+        EXPECT_EQ(processOptions() & 0x7, c.report) << c.sheet;
+        long options = 0;
+        sheetText(&options);
+        EXPECT_EQ(options, c.sheet);
+    }
+
+    // the report dialog's grouping comes back as the sheet's, its held bits kept
+    tagGUIPackParams items{};
+    items.ints[0] = kProcess;
+    long options = 0, decimals = 0;
+    guiGetReportItem(&options, &decimals, &items);
+    ASSERT_EQ(guiSetReportItem(0x1 | 0x4, decimals, &items), 0);
+    guiTermReport(kProcess);
+    sheetText(&options);
+    EXPECT_EQ(options, 0x1 | 0x8 | 0x40 | 0x200 | 0x2 | 0x100);
+
+    const size_t blank = before.find(L' ');
+    guiSetReportItemSetting(before.substr(0, blank).c_str(), before.substr(blank + 1).c_str(), 0);
+    EXPECT_EQ(processOptions() & 0x7, 0);
 }
 
 TEST_F(ReportDialogs, TheCustomerVariantAddsItemsAndASectionPerBuild)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui_report.h"
 #include "gui_status.h"
 #include "gui_view.h"
 #include "project/prj_sr_display.h"
@@ -33,11 +34,11 @@ const PrjSectionLines kDisplayJobs[] = {
       ".statuspanel.macro 0 #100", ".statuspanel.macro 29 #530"}},
     {"process sheet",
      kHeader21,
-     {".ProcessSheet.Item ITEM1 ITEM2", ".ProcessSheetOption.dhvalue_noprint ON", ".ProcessSheetOption.dia_with_rad ON",
+     {".ProcessSheet.Item No,Tool,CutTime No,TotalTime", ".ProcessSheetOption.dhvalue_noprint ON", ".ProcessSheetOption.dia_with_rad ON",
       ".ProcessSheetOption.dia_with_taper OFF", ".ProcessSheetOption.OutputTimesByD ON",
       ".ProcessSheetOption.OutputTimesUntilFirstTool ON", ".ProcessSheetOption.feed_type 1", ".ProcessSheetOption.prstoolchange 0",
       ".ProcessSheetOption.mchstop ON", ".ProcessSheetOption.optstop ON", ".ProcessSheetOption.MachineStop ON"}},
-    {"process sheet of version 2.0", kHeader20, {".ProcessSheetOption.fvalue_lastspec ON", ".ProcessSheet.Item ONLY"}},
+    {"process sheet of version 2.0", kHeader20, {".ProcessSheetOption.fvalue_lastspec ON", ".ProcessSheet.Item Tool,No No"}},
 };
 
 using PrjDisplaySectionTest = PrjSectionTest;
@@ -289,26 +290,23 @@ TEST_F(PrjDisplaySectionTest, TheStatusSettingsOfTheDialogAreWhatTheNextSaveWrit
     EXPECT_EQ(text.find(".statuspanel.item 2"), std::string::npos);
 }
 
-// The custom sheet reads and writes its own items and keeps the tool-change lines on
-// when the file asks for them.
-class CustomSheetManager : public CTxPrjSerializeManager {
-protected:
-    std::unique_ptr<CTxPrjSerializer> CreateSection(int index) override
-    {
-        if (index == kPrjSectionSheet)
-            return std::make_unique<CTxPrjSrSheet>(true);
-        return CTxPrjSerializeManager::CreateSection(index);
-    }
-};
-
+// The custom sheet, chosen by the settings at start-up, reads and writes its own items,
+// hands them to the engine and keeps the tool-change lines on when the file asks for them.
 TEST_F(PrjDisplaySectionTest, CustomSheetKeepsItsItemsAndToolChangeLines)
 {
-    CustomSheetManager custom;
-    ASSERT_EQ(custom.Load(write(kHeader21, {".ProcessSheetEx.Item X Y", ".ProcessSheet.Item A B", ".ProcessSheetOption.prstoolchange 1"}), false), 0);
+    CTxPrjSerializeManager::SetCustomSheet(true);
+    CTxPrjSerializeManager custom;
+    ASSERT_EQ(custom.Load(write(kHeader21, {".ProcessSheetEx.Item No,Tool No,CutTime", ".ProcessSheet.Item A B", ".ProcessSheetOption.prstoolchange 1"}), false), 0);
+    wchar_t items[260] = {};
+    long options = 0;
+    guiGetReportItemSetting(items, &options);
+    EXPECT_EQ(std::wstring(items), L"No,Tool No,CutTime");
+    EXPECT_EQ(options & CTxPrjSrSheet::kNoToolChangeLinesBit, 0);
     std::wstring text;
     ASSERT_EQ(custom.SaveToText(folder.file(L"job.prjx"), 2, 1, true, nullptr, &text), 0);
+    CTxPrjSerializeManager::SetCustomSheet(false);
     const std::string saved = "\n" + platToUtf8(bodyOf(text));
-    EXPECT_TRUE(hasLine(saved, ".ProcessSheetEx.Item X Y"));
+    EXPECT_TRUE(hasLine(saved, ".ProcessSheetEx.Item No,Tool No,CutTime"));
     EXPECT_TRUE(hasLine(saved, ".ProcessSheetOption.prstoolchange 1"));
     EXPECT_TRUE(hasLine(saved, ".ProcessSheet.Item A B")) << "the standard items are kept as an unknown line";
 }
