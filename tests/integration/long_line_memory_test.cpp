@@ -22,12 +22,12 @@ double childrenPeakBytes()
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
-// The diagonal from (-20, 40) to (-10, 30) as the report's cut length.
+// The report's cut length of all tools.
 double cutLength(const MachineBatch& batch, const ProgramOutcome& outcome)
 {
     const std::vector<std::string> rows = csvLines(readBytes(batch.file(L"r.csv")));
     EXPECT_GE(rows.size(), 2u) << outcome.output;
-    return rows.size() < 2 ? 0.0 : csvNumberAt(rows[1], 0);
+    return rows.size() < 2 ? 0.0 : csvNumberAt(rows.back(), 0);
 }
 
 constexpr const char* kReportCommands = "CUT part.h\nREPORT time r.csv \"CutLength RapidLength\"\n";
@@ -52,13 +52,15 @@ TEST(LongLine, ACommentedLineIsHeldOnceAndItsWordsRun)
     const MachineBatch batch;
     const ProgramOutcome outcome = batch.run("fanuc_mill.mch", program, kReportCommands);
     EXPECT_LE(childrenPeakBytes() - idlePeak, 3.0 * kCommentBytes);
+    // the diagonal behind the comment: from (-20, 40) to (-10, 30)
     EXPECT_NEAR(cutLength(batch, outcome), 14.1421, 1e-4);
 }
 
 struct LongWordsCase {
     const char* name;
-    const char* start; // the line's first words
-    const char* unit;  // repeated to the line's length
+    const char* before; // the blocks before the line
+    const char* start;  // the line's first words
+    const char* unit;   // repeated to the line's length
 };
 
 void PrintTo(const LongWordsCase& c, std::ostream* out) { *out << c.name; }
@@ -77,21 +79,29 @@ TEST_P(LongWords, AreRefusedOnceWithinTheMemoryBound)
     line.reserve(kLineBytes + unit.size());
     while (line.size() < kLineBytes)
         line += unit;
-    const std::string program = "O1\nG90 G00 X-20. Y40. Z40.\n" + line + "\nG01 X-10. Y30. F600.\nM30\n";
-    line = std::string();
+    const auto program = [&](const std::string& longLine) {
+        return "O1\nG90 G00 X-20. Y40. Z40.\n" + std::string(GetParam().before) + longLine +
+               "\nG01 X-10. Y30. F600.\nG40 X-20.\nM30\n";
+    };
     const MachineBatch batch;
-    const ProgramOutcome outcome = batch.run("fanuc_mill.mch", program, kReportCommands);
+    const ProgramOutcome outcome = batch.run("fanuc_mill.mch", program(line), kReportCommands);
     EXPECT_LE(childrenPeakBytes() - idlePeak, 3.0 * kLineBytes);
     EXPECT_EQ(occurrences(outcome.output, "error -2027: The block is too long."), 1u) << outcome.output.substr(0, 2000);
     EXPECT_EQ(occurrences(outcome.output, "error"), 1u) << outcome.output.substr(0, 2000);
-    EXPECT_NEAR(cutLength(batch, outcome), 14.1421, 1e-4);
+    // the refused line does nothing: the cut is the one of the program without it
+    const MachineBatch without;
+    const ProgramOutcome reference = without.run("fanuc_mill.mch", program(""), kReportCommands);
+    EXPECT_NEAR(cutLength(batch, outcome), cutLength(without, reference), 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(LongLine, LongWords,
-                         testing::Values(LongWordsCase{"AddressWords", "G01 X-10. F600. ", "X1."},
-                                         LongWordsCase{"SequenceNumbers", "", "N1"},
-                                         LongWordsCase{"MacroExpression", "#1=-10.", "+0"},
-                                         LongWordsCase{"Blanks", "G01 X-10.", " "}),
+                         testing::Values(LongWordsCase{"AddressWords", "", "G01 X-10. F600. ", "X1."},
+                                         LongWordsCase{"SequenceNumbers", "", "", "N1"},
+                                         LongWordsCase{"MacroExpression", "", "#1=-10.", "+0"},
+                                         LongWordsCase{"Blanks", "", "G01 X-10.", " "},
+                                         // the compensation reads the line ahead of the run
+                                         LongWordsCase{"ReadAheadByCompensation", "T1 M06\nG41 D1 G01 X-15. F600.\n",
+                                                       "G01 X-10. F600. ", "X1."}),
                          [](const testing::TestParamInfo<LongWordsCase>& info) { return info.param.name; });
 
 // A comment after a macro statement is not part of the statement: the statement runs however
