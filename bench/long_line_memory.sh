@@ -1,8 +1,9 @@
 #!/bin/sh
-# Peak memory of a CUT of a program whose one line holds a 100 MB comment, through txshell as
-# a batch user runs it, against the idle engine (a program of one block). The run should
-# stay within three times the line's bytes above the idle engine: the program's bytes are
-# held once, and no wide copy of the whole line is made.
+# Peak memory of a CUT of a program whose one line holds a 100 MB comment, and of one whose
+# line holds 100 MB of words (refused as longer than the block buffer), through txshell as a
+# batch user runs it, against the idle engine (a program of one block). Each run should stay
+# within three times the line's bytes above the idle engine: the program's bytes are held
+# once, and no wide copy of the whole line is made.
 #
 #   bench/long_line_memory.sh [build folder] [line megabytes]
 set -eu
@@ -21,8 +22,13 @@ printf 'O1000\nM30\n' >"$work/idle.nc"
     head -c $((megabytes * 1000000)) /dev/zero | tr '\0' 'C'
     printf ') Y30.\nM30\n'
 } >"$work/line.nc"
+{
+    printf 'O1000\nG90 G00 X-20. Y40. Z40.\nG01 X-10. F600. '
+    head -c $((megabytes * 1000000 / 3)) /dev/zero | tr '\0' 'X' | sed 's/X/X1./g'
+    printf '\nY30.\nM30\n'
+} >"$work/words.nc"
 
-for name in idle line; do
+for name in idle line words; do
     printf 'LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT %s.nc\nEXIT\n' "$name" \
         >"$work/$name.txb"
     start=$(date +%s.%N)

@@ -10,6 +10,7 @@ struct StackedBlock {
     std::wstring text;        // the whole block, up to its end-of-block character
     bool readByLookAhead = false;
     int32_t index = 0;
+    bool whole = true;        // false: longer than the block buffer, its text left empty
 };
 
 struct LookAheadQueue {

@@ -881,16 +881,23 @@ bool holdsText(int64_t position) { return position >= 0 && position < g_text.ncP
 // commented line is never held wide in memory.
 constexpr int64_t kCommentCopyChars = 65536;
 
+// The copy ends after this many characters, comments shortened: a block longer than that is
+// longer than the controller's block buffer, and its copy is not run.
+constexpr size_t kBlockBufferChars = 2 * kCommentCopyChars;
+
 // The characters [position, end) without the inside of each comment past its first
 // kCommentCopyChars characters. The comment characters themselves are all kept, so the
-// scanner nests and closes the comments as it would in the whole text.
-void copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
+// scanner nests and closes the comments as it would in the whole text. False when the copy
+// ended at the block buffer's size.
+bool copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
 {
     const SyntaxChars& s = g_text.syntax;
     text.clear();
     int level = 0;
     int64_t inside = 0;
     for (int64_t i = position; i < end; ++i) {
+        if (text.size() >= kBlockBufferChars)
+            return false;
         const wchar_t c = rawAt(i);
         if (level == 0) {
             if (c == s.commentStart && prgCharClass(c) != kClassBlank) {
@@ -907,41 +914,41 @@ void copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
         if (opens || closes || ++inside <= kCommentCopyChars)
             text += c;
     }
+    return true;
 }
 
 // The characters [position, end) of the text, a stored position in the program; a comment
-// beyond the bound above is shortened.
-void copyText(std::wstring& text, int64_t position, int64_t end)
+// beyond the bound above is shortened. False when the copy ended at the block buffer's size.
+bool copyText(std::wstring& text, int64_t position, int64_t end)
 {
-    if (end - position > kCommentCopyChars) {
-        copyBoundingComments(text, position, end);
-        return;
-    }
+    if (end - position > kCommentCopyChars)
+        return copyBoundingComments(text, position, end);
     if (!g_compact.active) {
         text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
-        return;
+        return true;
     }
     text.resize(static_cast<size_t>(end - position));
     for (int64_t i = position; i < end; ++i)
         text[static_cast<size_t>(i - position)] = static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)]);
+    return true;
 }
 
 } // namespace
 
-void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
+bool prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
 {
     text.clear();
     if (!holdsText(position))
-        return;
+        return true;
     const int64_t limit = maxChars < static_cast<size_t>(g_text.ncProgramTextEnd - position)
                               ? position + static_cast<int64_t>(maxChars)
                               : g_text.ncProgramTextEnd;
-    copyText(text, position, firstBlockEnd(position, limit));
+    return copyText(text, position, firstBlockEnd(position, limit));
 }
 
-void prgCopyBlockSpan(std::wstring& text, const TextSpan& block)
+bool prgCopyBlockSpan(std::wstring& text, const TextSpan& block)
 {
     text.clear();
-    if (holdsText(block.start))
-        copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
+    return !holdsText(block.start) ||
+           copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
 }

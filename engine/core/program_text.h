@@ -155,8 +155,9 @@ int32_t prgCurrentBlockOffset();
 int64_t ncCurrentBlockPos();
 // The block text from a position up to its end-of-block character, at most maxChars.
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars);
-// The same into `text`, whose room is kept from block to block.
-void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars);
+// The same into `text`, whose room is kept from block to block; false when the block is
+// longer than the block buffer, and the copy holds only its first part.
+bool prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars);
 // The text of a block whose end is known (the cursor's block, say) into `text`, without
-// looking for the end again.
-void prgCopyBlockSpan(std::wstring& text, const TextSpan& block);
+// looking for the end again; false as above.
+bool prgCopyBlockSpan(std::wstring& text, const TextSpan& block);

@@ -39,6 +39,15 @@ std::wstring statementText(const wchar_t* text)
     return buffer;
 }
 
+// The end of the block a statement stands in: past its statement text when a long comment
+// follows the statement.
+const wchar_t* blockEndOf(const wchar_t* text)
+{
+    while (*text && !prgIsBlockEnd(*text))
+        ++text;
+    return text;
+}
+
 tagMacroEvalResult evaluate(const wchar_t* text, size_t count, double unit)
 {
     tagMacroEvalResult r;
@@ -183,7 +192,7 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
     if (!row)
         return RunAssignmentOrValue(text, buffer, value, unit);
     const size_t rest = static_cast<size_t>(row->length);
-    const wchar_t* end = text + buffer.size();
+    const wchar_t* end = blockEndOf(text);
     switch (row->code) {
     case kStmtIf:
         return RunIf(text, buffer, rest);
@@ -286,7 +295,7 @@ const wchar_t* CNCFanucBase::RunIf(const wchar_t* text, const std::wstring& buff
     const tagMacroEvalResult condition = evaluate(base + rest, buffer.size() - rest, 1.0);
     if (condition.errorCode != 0 || condition.value == 0.0) {
         SetOutcome(kOutcomeBlockDone);
-        return text + buffer.size();
+        return blockEndOf(text);
     }
     const MacroKeywordRow* follow = macroFindKeyword(skipBlanks(condition.endOfText));
     if (dialect_.ifNeedsFollower && (!follow || (follow->code != kStmtGoto && follow->code != kStmtThen)))

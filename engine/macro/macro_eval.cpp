@@ -293,7 +293,8 @@ const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
             if (!appendOperator(scan, cls, p))
                 return scan.consumedEnd;
         } else if (operandClass) {
-            if (c == L'#' && previousIsOperandOrClose(scan))
+            // a comment after the statement is no operand of it, however long it is
+            if (*p == chars.commentStart || (c == L'#' && previousIsOperandOrClose(scan)))
                 return scan.consumedEnd;
             if (!startOperand(scan, cls, p, c))
                 return scan.consumedEnd;

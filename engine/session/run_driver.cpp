@@ -63,6 +63,10 @@ constexpr int32_t kFnBlockexec = 110;
 constexpr int32_t kFnContexec = 133;
 constexpr int32_t kFnTreset = 111;
 constexpr int32_t kFnExtremes = 333;
+constexpr int32_t kFnCopiedBlock = 334;
+constexpr long kMsgBlockTooLong = -2027; // the block is too long
+// The start of a refused block its message shows.
+constexpr size_t kRefusedBlockChars = 256;
 constexpr long kMsgRunBlocked = -3930;
 constexpr long kMsgRewindStopReached = -3932;
 constexpr long kExtremesFlags = 33;
@@ -322,6 +326,25 @@ void runOneBlock(const wchar_t* text)
     }
 }
 
+namespace {
+
+// Runs a block's copy; a block longer than the block buffer (its copy cut short) is refused
+// as a whole, as a controller refuses a block that overruns its buffer, rather than run in
+// part. The pre-scan skips it; the run tells it.
+void runCopiedBlock(const wchar_t* text, bool whole)
+{
+    if (whole) {
+        runOneBlock(text);
+        return;
+    }
+    if (engRunState().runKind == kRunPreScan)
+        return;
+    ncSetErrorBlockText(prgBlockTextAt(engRunState().fetchedBlock, kRefusedBlockChars).c_str());
+    msgReport(kMsgBlockTooLong, 0, msgLocation(kFnCopiedBlock, 0), 0);
+}
+
+} // namespace
+
 const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index)
 {
     RunState& run = engRunState();
@@ -364,9 +387,14 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
     t.readPointer = t.currentBlock;
     run.fetchedIndex = ++run.blockCounter;
     if (kind == kFetchLookAhead) {
-        std::wstring copy = prgBlockTextAt(run.fetchedBlock, std::wstring::npos);
+        // a block longer than the block buffer is refused when it runs: the look-ahead
+        // reads nothing of it
+        std::wstring copy;
+        const bool whole = prgCopyBlockText(copy, run.fetchedBlock, std::wstring::npos);
+        if (!whole)
+            copy.clear();
         if (q.stackedBlocks.empty() || run.fetchedIndex > q.stackedBlocks.back().index) {
-            q.stackedBlocks.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex});
+            q.stackedBlocks.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex, whole});
             if (engStartup().flag(kFlagTraceMode)) {
                 wchar_t line[64];
                 std::swprintf(line, 64, L"-stacked-->%zu>", q.stackedBlocks.back().text.size());
@@ -519,10 +547,10 @@ long runPreScan()
         const bool moved = prgCursorToNextBlock() == 0;
         if (moved)
             prgMakeCursorBlockCurrent();
-        prgCopyBlockSpan(text, block);
+        const bool whole = prgCopyBlockSpan(text, block);
         run.fetchedBlock = previous;
         ncAtcPassBlock(text);
-        runOneBlock(text.c_str());
+        runCopiedBlock(text.c_str(), whole);
         prgReleaseStackedBlocks(-1);
         // the copy may be shorter than the block (a long comment), the block's end is not
         restoreCallStopMark(text.empty() ? previous : std::clamp(block.end, previous, t.ncProgramTextEnd));
@@ -584,6 +612,15 @@ private:
     }
 };
 
+// Whether the stacked block of the index (the one the run fetched) was copied whole.
+bool stackedBlockWhole(int32_t index)
+{
+    for (const StackedBlock& node : lookAheadQueue().stackedBlocks)
+        if (node.index == index)
+            return node.whole;
+    return true;
+}
+
 // Fetches the next block and runs it; false when there was none.
 bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 {
@@ -600,10 +637,10 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     smonBeforeBlock();
     if (lookAheadQueue().stackedBlocks.empty()) {
         FetchedBlockCopy copy;
-        prgCopyBlockText(copy.text(), position, std::wstring::npos);
-        runOneBlock(copy.text().c_str());
+        const bool whole = prgCopyBlockText(copy.text(), position, std::wstring::npos);
+        runCopiedBlock(copy.text().c_str(), whole);
     } else {
-        runOneBlock(text);
+        runCopiedBlock(text, stackedBlockWhole(run.fetchedIndex));
     }
     wrecAfterBlock();
     smonAfterBlock();
