@@ -158,6 +158,8 @@ TEST_F(OptimizeBatch, CompensatedBlocksKeepTheirFeedOnlyWhileTheFlagIsSet)
 
 namespace {
 
+const char* const kFreshStock = "LOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n";
+
 // The example job through the txshell program: the optimised programs of both OUTFILE forms,
 // their feeds, and the stock they cut when they run again.
 struct ProgramScratch {
@@ -171,6 +173,14 @@ struct ProgramScratch {
         return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", name});
     }
     std::string file(const char* name) const { return readBytes(folder.file(platFromUtf8(name))); }
+    // Writes <stem>.nc and cuts it from a fresh stock: the volume it removed.
+    double cutVolume(const std::string& stem, const std::string& program) const
+    {
+        writeBytes(folder.file(platFromUtf8(stem + ".nc")), program);
+        const ProgramOutcome plain = run("plain.txb", std::string(kFreshStock) + "CUT " + stem + ".nc\n");
+        EXPECT_EQ(plain.status, 0) << plain.output;
+        return volume((stem + ".csv").c_str());
+    }
     // The cut volume CUTVOLUME reported for a program (its report beside it).
     // The volume cell of the cutting graph's totals line ("Total,,<volume>,...").
     double volume(const char* report) const
@@ -193,8 +203,6 @@ std::vector<double> feeds(const std::string& program)
     }
     return out;
 }
-
-const char* const kFreshStock = "LOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n";
 
 TEST(OptimizeProgram, BothOutputFormsCutTheStockTheProgramCuts)
 {
@@ -243,6 +251,37 @@ double firstFeed(const std::string& program, const std::string& start)
     return -1.0;
 }
 
+// The lines of the block that ends with the line starting with the text (its F word cut
+// off): the block's own line and the axis-word pieces it was split into, each as its text
+// without the F word and its feed.
+std::vector<std::pair<std::string, double>> blockPieces(const std::string& program, const std::string& end)
+{
+    std::vector<std::pair<std::string, double>> lines;
+    std::istringstream in(program);
+    for (std::string line; std::getline(in, line);) {
+        const size_t f = line.find(" F");
+        lines.push_back({line.substr(0, f), f == std::string::npos ? -1.0 : std::atof(line.c_str() + f + 2)});
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].first != end)
+            continue;
+        size_t first = i;
+        while (first > 0 && std::string("XYZ").find(lines[first].first[0]) != std::string::npos)
+            --first;
+        return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.begin() + static_cast<std::ptrdiff_t>(i) + 1};
+    }
+    return {};
+}
+
+// The feeds of those lines.
+std::vector<double> blockFeeds(const std::string& program, const std::string& end)
+{
+    std::vector<double> feeds;
+    for (const auto& piece : blockPieces(program, end))
+        feeds.push_back(piece.second);
+    return feeds;
+}
+
 // The Z-angle, approach and corner rules as the example batch sets them, on the example job
 // with the program's feeds as the default: the slow-downs are rates of a block's own feed.
 TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
@@ -254,20 +293,23 @@ TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string opt = s.file("job.nc.opt");
     struct Case {
-        const char* line;
-        double feed;
+        const char* end; // the block's last line
+        std::vector<double> feeds;
         const char* why;
     };
     for (const Case& c : {
-             Case{"G01 X110.", 480, "the first facing pass enters the stock: 40 % of F1200"},
-             Case{"G01 Y8.", 2400, "the step-over beside the stock cuts nothing: F_MAX"},
-             Case{"G01 X-10.", 480, "each pass enters the stock after the step-over"},
-             Case{"G01 Z24.", 120, "the pocket's plunge: down 90 at 50 %, entering the stock at 40 % of F300"},
-             Case{"G01 X60.", 300, "the slot after the plunge's corner: 50 % of F600"},
-             Case{"G01 X65.", 300, "before the pocket's first corner"},
-             Case{"G01 Z19.", 60, "each drilling enters the stock: 40 % of F150"},
+             Case{"X110.", {2400, 480, 2400}, "the first facing pass enters the stock from air: F_MAX, 40 % of F1200, "
+                                              "then the pass, half the tool's width, at F_MAX"},
+             Case{"G01 Y8.", {2400}, "the step-over beside the stock cuts nothing: F_MAX"},
+             Case{"X-10.", {2400, 480, 2400}, "each pass enters the stock after the step-over"},
+             Case{"G01 Z24.", {120}, "the pocket's plunge starts 2 mm over the faced top: no air piece, and the "
+                                     "approach piece reaches its end: 40 % of F300"},
+             Case{"G01 X60.", {300}, "the slot after the plunge's corner: 50 % of F600"},
+             Case{"G01 X65.", {300}, "before the pocket's first corner"},
+             Case{"Z19.", {60, 75}, "each drilling enters the stock: 40 % of F150 to the drill's radius past the "
+                                    "top, then down 90 at 50 %"},
          })
-        EXPECT_EQ(firstFeed(opt, c.line), c.feed) << c.why << "\n" << opt;
+        EXPECT_EQ(blockFeeds(opt, c.end), c.feeds) << c.why << "\n" << opt;
 }
 
 // The approach distance of the example batch's APROACH line: at 2 mm only the pocket's
@@ -299,6 +341,66 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
     EXPECT_EQ(firstFeed(far, "G01 Y47."), firstFeed(near, "G01 Y47.")) << far;
 }
 
+// With the approach rule on, a straight cut that starts in air is written in pieces where it
+// meets the stock. By hand, for the slot of the D10 flat end mill from X-30 to X50 (the stock
+// begins at X0): the tool's edge meets it at X-5, so the air piece ends 2 mm (the approach
+// distance) before, at X-7 (AIRCUT feed 2000), the approach piece where the axis is the
+// radius past the contact, at X0 (50 % of F600), and the cut runs on at the slot's own feed.
+// The D6 ball's plunge from Z35 meets the top at Z30: air to Z32, approach to Z27, the cut to
+// Z25 at F400. A move that never meets the stock stays whole, and without the rule no block
+// is split. The optimised program cuts what the program cuts: by hand the slot
+// 50 · 10 · 5 + π · 5² · 5 / 2 = 2,696.3 mm³ and the ball's plunge 5 deep
+// π · 3² · 2 + 2π · 3³ / 3 = 113.1 mm³. The tile stock meets the tool within 0.2 mm of the
+// figures by hand.
+TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
+{
+    const ProgramScratch s;
+    const double volume = s.cutVolume("enter", "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-30. Y40.\nG00 Z25.\n"
+                                               "G01 X50. F600.\nG00 Z35.\nG01 X-20. Y10. F600.\nT2 M06\nG00 X20. Y20.\n"
+                                               "G00 Z35.\nG01 Z25. F400.\nG00 Z35.\nM30\n");
+    EXPECT_NEAR(volume, 2696.3 + 113.1, 30.0);
+    struct Piece {
+        double position, feed;
+    };
+    struct Case {
+        const char* approach;
+        const char* end; // the block's last line
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"APROACH on 2 50\n", "X50.", {{-7, 2000}, {0, 300}, {50, 600}}},
+        {"APROACH on 2 50\n", "Z25.", {{32, 2000}, {27, 200}, {25, 400}}},
+        {"APROACH on 2 50\n", "G01 X-20. Y10.", {{-20, 2000}}},
+        {"APROACH off\n", "G01 X50.", {{50, 600}}},
+        {"APROACH off\n", "G01 Z25.", {{25, 400}}},
+    };
+    std::map<std::string, std::string> optimised;
+    for (const char* approach : {"APROACH on 2 50\n", "APROACH off\n"}) {
+        const ProgramOutcome outcome =
+            s.run("enter.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 3000\nBASEDIST 200\n"
+                                           "AIRCUT on 2000\nOUTFILE *.opt\nOUTFORM withdot\n") +
+                                   approach + kFreshStock + "CUT enter.nc\n");
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+        optimised[approach] = s.file("enter.nc.opt");
+        const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT enter.nc.opt\n");
+        ASSERT_EQ(rerun.status, 0) << rerun.output;
+        EXPECT_NEAR(s.volume("enter.nc.csv"), volume, 0.01) << approach;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.approach) + c.end);
+        const std::string& opt = optimised[c.approach];
+        const auto pieces = blockPieces(opt, c.end);
+        ASSERT_EQ(pieces.size(), c.pieces.size()) << opt;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const std::string& words = pieces[i].first;
+            const size_t axis = words.find_last_of("XZ");
+            ASSERT_NE(axis, std::string::npos) << words;
+            EXPECT_NEAR(std::atof(words.c_str() + axis + 1), c.pieces[i].position, 0.2) << words;
+            EXPECT_EQ(pieces[i].second, c.pieces[i].feed) << words;
+        }
+    }
+}
+
 // BASEDIST, the segment distance: a long straight cut is measured in segments, so a block
 // that runs through air before it cuts a full slot keeps the slot's feed. Measured as one
 // move its removal rate is averaged over the air and it would run the slot 160/60 times too
@@ -306,12 +408,9 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
 TEST(OptimizeProgram, TheSegmentDistanceLetsTheHeaviestStretchOfAMoveSetItsFeed)
 {
     const ProgramScratch s;
-    writeBytes(s.folder.file(L"seg.nc"), "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y20.\nG00 Z27.\n"
-                                         "G01 X0. F600.\nG01 X40.\nG00 Z35.\nG00 X-100. Y50.\nG00 Z27.\n"
-                                         "G01 X60.\nG00 Z35.\nM30\n");
-    const ProgramOutcome plain = s.run("plain.txb", std::string(kFreshStock) + "CUT seg.nc\n");
-    ASSERT_EQ(plain.status, 0) << plain.output;
-    const double volume = s.volume("seg.csv");
+    const double volume = s.cutVolume("seg", "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y20.\nG00 Z27.\n"
+                                             "G01 X0. F600.\nG01 X40.\nG00 Z35.\nG00 X-100. Y50.\nG00 Z27.\n"
+                                             "G01 X60.\nG00 Z35.\nM30\n");
     ASSERT_GT(volume, 0.0);
     std::map<int, std::string> optimised;
     for (int distance : {10, 200}) {
