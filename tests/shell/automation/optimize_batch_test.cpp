@@ -167,17 +167,17 @@ struct ProgramScratch {
     ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
     ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     ProgramScratch() { copyExampleFiles(folder); }
-    ProgramOutcome run(const std::string& name, const std::string& lines) const
+    ProgramOutcome run(const std::string& name, const std::string& lines, const char* edition = "-qor_%_") const
     {
         writeBytes(folder.file(platFromUtf8(name)), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + lines + "EXIT\n");
-        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", name});
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {edition, "-batchmode", "-batch", name});
     }
     std::string file(const char* name) const { return readBytes(folder.file(platFromUtf8(name))); }
     // Writes <stem>.nc and cuts it from a fresh stock: the volume it removed.
-    double cutVolume(const std::string& stem, const std::string& program) const
+    double cutVolume(const std::string& stem, const std::string& program, const char* edition = "-qor_%_") const
     {
         writeBytes(folder.file(platFromUtf8(stem + ".nc")), program);
-        const ProgramOutcome plain = run("plain.txb", std::string(kFreshStock) + "CUT " + stem + ".nc\n");
+        const ProgramOutcome plain = run("plain.txb", std::string(kFreshStock) + "CUT " + stem + ".nc\n", edition);
         EXPECT_EQ(plain.status, 0) << plain.output;
         return volume((stem + ".csv").c_str());
     }
@@ -350,15 +350,21 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
 // Z25 at F400. A move that never meets the stock stays whole, and without the rule no block
 // is split. The optimised program cuts what the program cuts: by hand the slot
 // 50 · 10 · 5 + π · 5² · 5 / 2 = 2,696.3 mm³ and the ball's plunge 5 deep
-// π · 3² · 2 + 2π · 3³ / 3 = 113.1 mm³. The tile stock meets the tool within 0.2 mm of the
-// figures by hand.
-TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
+// π · 3² · 2 + 2π · 3³ / 3 = 113.1 mm³. The 3-axis grid meets the tool where the figures by
+// hand say (to its height unit), the tile stock within 0.2 mm; the grid's removed cells differ
+// by a few where a move is cut in two (2 to 4 mm³ here, the cells at the joint).
+struct Edition {
+    const char* name;
+    double position, volume; // how near the pieces' ends and the re-cut volume come
+};
+
+void expectSplitPieces(const Edition& edition)
 {
     const ProgramScratch s;
     const double volume = s.cutVolume("enter", "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-30. Y40.\nG00 Z25.\n"
                                                "G01 X50. F600.\nG00 Z35.\nG01 X-20. Y10. F600.\nT2 M06\nG00 X20. Y20.\n"
-                                               "G00 Z35.\nG01 Z25. F400.\nG00 Z35.\nM30\n");
-    EXPECT_NEAR(volume, 2696.3 + 113.1, 30.0);
+                                               "G00 Z35.\nG01 Z25. F400.\nG00 Z35.\nM30\n", edition.name);
+    EXPECT_NEAR(volume, 2696.3 + 113.1, (2696.3 + 113.1) * 0.02);
     struct Piece {
         double position, feed;
     };
@@ -379,12 +385,12 @@ TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
         const ProgramOutcome outcome =
             s.run("enter.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 3000\nBASEDIST 200\n"
                                            "AIRCUT on 2000\nOUTFILE *.opt\nOUTFORM withdot\n") +
-                                   approach + kFreshStock + "CUT enter.nc\n");
+                                   approach + kFreshStock + "CUT enter.nc\n", edition.name);
         ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         optimised[approach] = s.file("enter.nc.opt");
-        const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT enter.nc.opt\n");
+        const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT enter.nc.opt\n", edition.name);
         ASSERT_EQ(rerun.status, 0) << rerun.output;
-        EXPECT_NEAR(s.volume("enter.nc.csv"), volume, 0.01) << approach;
+        EXPECT_NEAR(s.volume("enter.nc.csv"), volume, edition.volume) << approach;
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.approach) + c.end);
@@ -395,9 +401,17 @@ TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
             const std::string& words = pieces[i].first;
             const size_t axis = words.find_last_of("XZ");
             ASSERT_NE(axis, std::string::npos) << words;
-            EXPECT_NEAR(std::atof(words.c_str() + axis + 1), c.pieces[i].position, 0.2) << words;
+            EXPECT_NEAR(std::atof(words.c_str() + axis + 1), c.pieces[i].position, edition.position) << words;
             EXPECT_EQ(pieces[i].second, c.pieces[i].feed) << words;
         }
+    }
+}
+
+TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
+{
+    for (const Edition& edition : {Edition{"-qor_%_", 0.2, 0.01}, Edition{"-brenmo_%_", 0.002, 5.0}}) {
+        SCOPED_TRACE(edition.name);
+        expectSplitPieces(edition);
     }
 }
 
