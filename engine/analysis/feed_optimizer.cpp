@@ -450,8 +450,9 @@ txpos programPointOf(const txpos& machine)
     return posMultiM4x4(slvec::Sub(machine, origin), kinProgramFrameInverse());
 }
 
-// With the approach rule on, a straight cut of an absolute-mode block that starts in air
-// and meets the stock marks its block for the split (before the move cuts the stock).
+// With the approach rule on in the 3-axis grid, a straight cut of an absolute-mode block
+// that starts in air and meets the stock marks its block for the split (before the move
+// cuts the stock).
 void measureAirSplit()
 {
     Optimiser& o = opt();
@@ -459,7 +460,10 @@ void measureAirSplit()
     AirSplit& split = blockOfMove().split;
     o.pending.entersBySplit = false;
     o.pending.airLength = 0.0;
-    if (++split.moves != 1 || !s.approach || o.pending.perRevolution || ncModal().incrementalMode != 0)
+    // only the 3-axis grid tells exactly where a tool first meets its stock: the tile
+    // stock's touch test samples the tool's rim and can find the contact late
+    if (++split.moves != 1 || !gridMode() || !s.approach || o.pending.perRevolution ||
+        ncModal().incrementalMode != 0)
         return;
     const CurrentMove& m = motionExecState();
     const double length = slvec::Length(slvec::Sub(m.end, m.start));
