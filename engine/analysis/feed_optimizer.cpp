@@ -287,6 +287,24 @@ std::vector<std::wstring> splitLines(const QueuedBlock& b, double cutFeed)
     return lines;
 }
 
+// A block is split only when its one straight cut was measured entering the stock and its
+// line says where the cut ends; the moves of any other block are measured and slowed as
+// whole moves.
+void settleSplits()
+{
+    for (const QueuedBlock& b : opt().blocks) {
+        const bool oneEnteringCut = b.split.moves == 1 && std::all_of(b.moves.begin(), b.moves.end(), [](size_t i) {
+                                        return opt().moves[i].entersBySplit;
+                                    });
+        if (oneEnteringCut && endsAsWritten(b))
+            continue;
+        for (size_t i : b.moves) {
+            opt().moves[i].entersBySplit = false;
+            opt().moves[i].airLength = 0.0;
+        }
+    }
+}
+
 // The block's lines with the feed its moves allow; its line unchanged when it does not cut
 // or runs per revolution, in pieces when it enters the stock from air.
 std::vector<std::wstring> optimisedLines(const QueuedBlock& b)
@@ -304,10 +322,7 @@ std::vector<std::wstring> optimisedLines(const QueuedBlock& b)
         return {b.line};
     feed = pitched(feed);
     opt().lastFeeds.push_back(feed);
-    const bool oneEnteringCut = b.split.moves == 1 && std::all_of(b.moves.begin(), b.moves.end(), [](size_t i) {
-                                    return opt().moves[i].entersBySplit;
-                                });
-    if (oneEnteringCut && endsAsWritten(b))
+    if (!b.moves.empty() && opt().moves[b.moves.front()].entersBySplit)
         return splitLines(b, feed);
     return {optReplaceFeed(b.line, feedText(feed))};
 }
@@ -572,6 +587,7 @@ void optFlushBlockQueue()
         return; // the optimisation queued nothing: the lines are not its own
     takeParserLines();
     slBassThreadPoolWait();
+    settleSplits();
     std::map<int32_t, double> targets;
     for (const QueuedBlock& b : o.blocks)
         for (size_t i : b.moves)
