@@ -19,8 +19,11 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "macro/macro_debug_stack.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_program_transform.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_output_block.h"
+#include "ncdata/parser_context.h"
 #include "plat_text.h"
 #include "sl_bass_pool.h"
 #include "stockengine/stock_readings.h"
@@ -29,6 +32,8 @@
 #include "txl_tool.h"
 #include "tools/current_tool.h"
 #include "analysis/move_cut_volume.h"
+#include "sl_vec.h"
+#include "work/tool_touch.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -44,6 +49,17 @@ struct QueuedMove {
     bool perRevolution = false, afterRapid = false;
     double* volume = nullptr; // filled by the pool's accounting task
     txpos in{0, 0, 0}, out{0, 0, 0}; // directions at the start and the end
+    bool entersBySplit = false;      // its block is split where it enters the stock
+    double airLength = 0.0;          // then its length before the tool meets the stock
+};
+
+// A straight cut that starts in air and meets the stock on its way is written in up to
+// three pieces: the air up to the approach distance before the tool meets the stock, the
+// approach until the tool's axis has gone half its diameter past that point, and the cut.
+struct AirSplit {
+    int moves = 0;             // the block's straight cuts measured: only a block of one is split
+    double air = 0.0, approach = 0.0; // where the air and the approach pieces end, as shares of the move
+    txpos from{0, 0, 0}, to{0, 0, 0}; // the move in the program's coordinates
 };
 
 struct QueuedBlock {
@@ -52,6 +68,7 @@ struct QueuedBlock {
     bool keepFeed = false; // run under cutter radius compensation with the setting that spares it
     bool lineTaken = false;
     int64_t position = -1; // the block's text position: its moves' records carry it
+    AirSplit split;
 };
 
 struct Optimiser {
@@ -98,7 +115,11 @@ double defaultFeed(const QueuedMove& m)
     return s.feedMode == kOptFeedSpecified ? s.defaultFeed : m.feed;
 }
 
-double rateOf(const QueuedMove& m) { return *m.volume * defaultFeed(m) / std::max(m.length, kShortestMove); }
+// A move split where it enters the stock removes its volume along its length from there.
+double rateOf(const QueuedMove& m)
+{
+    return *m.volume * defaultFeed(m) / std::max(m.length - std::min(m.airLength, m.length), kShortestMove);
+}
 
 bool cuts(const QueuedMove& m) { return *m.volume > kAirVolume; }
 
@@ -125,7 +146,7 @@ void chooseMoveFeeds(const std::map<int32_t, double>& targets)
     o.moveFeeds.clear();
     for (const QueuedMove& m : o.moves) {
         o.moveFeeds.push_back(removalRateFeed(m, targets));
-        rules.push_back({cuts(m), m.afterRapid, m.tool, m.length, defaultFeed(m), m.in, m.out});
+        rules.push_back({cuts(m), m.afterRapid, m.tool, m.length, defaultFeed(m), m.in, m.out, m.entersBySplit});
     }
     optApplyFeedRules(rules, o.moveFeeds);
     for (double& f : o.moveFeeds)
@@ -180,24 +201,130 @@ std::wstring feedText(double feed)
     return text;
 }
 
-// The block's line with the feed its moves allow; unchanged when it does not cut or runs
-// per revolution.
-std::wstring optimisedLine(const QueuedBlock& b)
+// A position as the optimised program writes its values: to the least increment with the
+// point, or in whole increments without it.
+std::wstring positionText(double value)
+{
+    const double increment = ncLeastInputIncrement() > 0.0 ? ncLeastInputIncrement() : 0.001;
+    if (!optOutputOn(kOptPeriodout))
+        return TxFormatString(L"%ld", std::lround(value / increment));
+    const int decimals = std::clamp(static_cast<int>(std::lround(-std::log10(increment))), 0, 5);
+    std::wstring text = TxFormatString(L"%.*f", decimals, value);
+    if (text.find(L'.') == std::wstring::npos)
+        text += L'.';
+    while (text.back() == L'0')
+        text.pop_back();
+    return text == L"-0." ? L"0." : text;
+}
+
+// The axis words of a point of the split move: the axes the move changes.
+std::wstring axesAt(const AirSplit& split, double share)
+{
+    const double from[3] = {split.from.x, split.from.y, split.from.z};
+    const double to[3] = {split.to.x, split.to.y, split.to.z};
+    std::wstring text;
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(to[axis] - from[axis]) > 1e-9)
+            text += (text.empty() ? L"" : L" ") + std::wstring(1, L"XYZ"[axis]) +
+                    positionText(from[axis] + (to[axis] - from[axis]) * share);
+    return text;
+}
+
+// The feeds of the split's air and approach pieces: the air-cut feed (F_MAX without one)
+// and the approach rule's slow-down of the move's default feed, within F_MIN and F_MAX.
+std::pair<double, double> splitFeeds(const QueuedMove& m)
+{
+    const OptSettings& s = optSettings();
+    const double high = std::max(s.minFeed, s.maxFeed);
+    const double air = s.airCut ? s.airSpeed : s.maxFeed;
+    const double slow = s.feedMode == kOptFeedSpecified ? s.approachFeed : s.approachRate * 0.01 * defaultFeed(m);
+    return {pitched(std::clamp(air, s.minFeed, high)), pitched(std::clamp(slow, s.minFeed, high))};
+}
+
+// The split's end in the program's coordinates is what the block's line says: the pieces'
+// points are taken in the frame the line is written in.
+bool endsAsWritten(const QueuedBlock& b)
+{
+    const double from[3] = {b.split.from.x, b.split.from.y, b.split.from.z};
+    const double to[3] = {b.split.to.x, b.split.to.y, b.split.to.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(to[axis] - from[axis]) <= 1e-9)
+            continue;
+        double written = 0.0;
+        if (!optAxisValue(b.line, L"XYZ"[axis], &written))
+            return false;
+        // a word without its point may be written in whole increments
+        const double increments = written * ncLeastInputIncrement();
+        if (std::fabs(written - to[axis]) > 1e-3 && std::fabs(increments - to[axis]) > 1e-3)
+            return false;
+    }
+    return true;
+}
+
+// The split block's lines: its own line ends the air piece (so its other words act where
+// the block starts), the approach and the cut follow as axis words with their feeds.
+std::vector<std::wstring> splitLines(const QueuedBlock& b, double cutFeed)
+{
+    const AirSplit& split = b.split;
+    const auto [airFeed, approachFeed] = splitFeeds(opt().moves[b.moves.front()]);
+    struct Piece {
+        double end, feed;
+    };
+    std::vector<Piece> pieces;
+    constexpr double kWholeShare = 1e-9; // a piece shorter than this share of the move is none
+    if (split.air > kWholeShare)
+        pieces.push_back({split.air, airFeed});
+    pieces.push_back({split.approach, approachFeed});
+    if (split.approach < 1.0 - kWholeShare)
+        pieces.push_back({1.0, cutFeed});
+    pieces.back().end = 1.0;
+    std::vector<std::wstring> lines;
+    for (const Piece& p : pieces) {
+        const std::wstring axes = axesAt(split, p.end);
+        const std::wstring line = lines.empty() ? optReplaceAxes(b.line, axes) : axes;
+        lines.push_back(optReplaceFeed(line, feedText(p.feed)));
+    }
+    return lines;
+}
+
+// A block is split only when its one straight cut was measured entering the stock and its
+// line says where the cut ends; the moves of any other block are measured and slowed as
+// whole moves.
+void settleSplits()
+{
+    for (const QueuedBlock& b : opt().blocks) {
+        const bool oneEnteringCut = b.split.moves == 1 && std::all_of(b.moves.begin(), b.moves.end(), [](size_t i) {
+                                        return opt().moves[i].entersBySplit;
+                                    });
+        if (oneEnteringCut && endsAsWritten(b))
+            continue;
+        for (size_t i : b.moves) {
+            opt().moves[i].entersBySplit = false;
+            opt().moves[i].airLength = 0.0;
+        }
+    }
+}
+
+// The block's lines with the feed its moves allow; its line unchanged when it does not cut
+// or runs per revolution, in pieces when it enters the stock from air.
+std::vector<std::wstring> optimisedLines(const QueuedBlock& b)
 {
     if (b.keepFeed)
-        return b.line;
+        return {b.line};
     double feed = -1.0;
     for (size_t i : b.moves) {
         if (opt().moves[i].perRevolution)
-            return b.line;
+            return {b.line};
         const double f = opt().moveFeeds[i];
         feed = feed < 0.0 ? f : std::min(feed, f);
     }
     if (feed < 0.0 || b.line.empty())
-        return b.line;
+        return {b.line};
     feed = pitched(feed);
     opt().lastFeeds.push_back(feed);
-    return optReplaceFeed(b.line, feedText(feed));
+    if (!b.moves.empty() && opt().moves[b.moves.front()].entersBySplit)
+        return splitLines(b, feed);
+    return {optReplaceFeed(b.line, feedText(feed))};
 }
 
 bool samePath(const std::wstring& a, const std::wstring& b)
@@ -249,7 +376,7 @@ void takeParserLines()
             blocks.back().line = std::move(*line);
             blocks.back().lineTaken = true;
         } else {
-            blocks.push_back({std::move(*line), {}, false, true, -1});
+            blocks.push_back({std::move(*line), {}, false, true, -1, {}});
         }
     }
 }
@@ -284,7 +411,7 @@ void optQueueBlock()
     // the block that started the compensation made a compensated move as well
     if (keep && !blocks.empty())
         blocks.back().keepFeed = true;
-    blocks.push_back({{}, {}, keep, false, prgIsEmpty() ? -1 : prgCurrentBlockText()});
+    blocks.push_back({{}, {}, keep, false, prgIsEmpty() ? -1 : prgCurrentBlockText(), {}});
 }
 
 bool optBeginMoveCutVolume(int16_t motionType)
@@ -329,6 +456,45 @@ QueuedBlock& blockOfMove()
     return blocks.back();
 }
 
+// A machine point of the tool tip in the program's coordinates: less the origin the move's
+// records are given from, back through the program's transforms.
+txpos programPointOf(const txpos& machine)
+{
+    const PathMotion& path = motPathMotion();
+    const txpos origin = slvec::Add(path.frameOrigin, path.parallelShift);
+    return posMultiM4x4(slvec::Sub(machine, origin), kinProgramFrameInverse());
+}
+
+// With the approach rule on in the 3-axis grid, a straight cut of an absolute-mode block
+// that starts in air and meets the stock marks its block for the split (before the move
+// cuts the stock).
+void measureAirSplit()
+{
+    Optimiser& o = opt();
+    const OptSettings& s = optSettings();
+    AirSplit& split = blockOfMove().split;
+    o.pending.entersBySplit = false;
+    o.pending.airLength = 0.0;
+    // only the 3-axis grid tells exactly where a tool first meets its stock: the tile
+    // stock's touch test samples the tool's rim and can find the contact late
+    if (++split.moves != 1 || !gridMode() || !s.approach || o.pending.perRevolution ||
+        ncModal().incrementalMode != 0)
+        return;
+    const CurrentMove& m = motionExecState();
+    const double length = slvec::Length(slvec::Sub(m.end, m.start));
+    double inAir = 1.0;
+    if (!(length > kShortestMove) || !wrkToolTouchWorks(m.start, m.end, &inAir) || !(inAir > 0.0))
+        return;
+    const double toContact = inAir * length;
+    const double radius = motPathMotion().cutting.diameter * 0.5;
+    split.air = std::max(toContact - s.approachDistance, 0.0) / length;
+    split.approach = std::min((toContact + radius) / length, 1.0);
+    split.from = programPointOf(m.start);
+    split.to = programPointOf(m.end);
+    o.pending.entersBySplit = true;
+    o.pending.airLength = toContact;
+}
+
 // Queues the pending move (or segment of it) of that length for its block; the slot its
 // removed volume goes to.
 double* queuePending(double length)
@@ -359,9 +525,10 @@ void addSegmentsToGraph(const float* graphBefore)
 
 double optSegmentDistance(int16_t motionType)
 {
-    const Optimiser& o = opt();
+    Optimiser& o = opt();
     if (!o.accounting || motionType != kMotionTypeCutting || motionExecState().kind != MotionRecordKind::Line)
         return 0.0;
+    measureAirSplit();
     return optSettings().distance;
 }
 
@@ -375,6 +542,7 @@ void optSegmentBoundary()
     const txpos& b = m.prevStepPoint;
     const double along = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
     double* slot = queuePending(along - o.segmentsLength);
+    o.pending.airLength = std::max(o.pending.airLength - (along - o.segmentsLength), 0.0);
     o.segmentsLength = along;
     o.pending.afterRapid = false;
     if (gridMode()) {
@@ -419,6 +587,7 @@ void optFlushBlockQueue()
         return; // the optimisation queued nothing: the lines are not its own
     takeParserLines();
     slBassThreadPoolWait();
+    settleSplits();
     std::map<int32_t, double> targets;
     for (const QueuedBlock& b : o.blocks)
         for (size_t i : b.moves)
@@ -426,11 +595,10 @@ void optFlushBlockQueue()
                 targets[m.tool] = std::max(targets[m.tool], rateOf(m));
     o.lastFeeds.clear();
     chooseMoveFeeds(targets);
-    for (const QueuedBlock& b : o.blocks) {
-        const std::wstring line = optimisedLine(b);
-        if (!line.empty())
-            optOpenOutputFile(line);
-    }
+    for (const QueuedBlock& b : o.blocks)
+        for (const std::wstring& line : optimisedLines(b))
+            if (!line.empty())
+                optOpenOutputFile(line);
     clearQueue();
     commitOutputFile();
 }

@@ -1,6 +1,7 @@
 // The feed word of an optimised program's line, put in place of the block's own.
 #include "analysis/opt_block_text.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <vector>
 
@@ -38,7 +39,47 @@ std::vector<Piece> splitBlock(const std::wstring& block)
     return pieces;
 }
 
+bool axisAddress(wchar_t a) { return a == L'X' || a == L'Y' || a == L'Z'; }
+
 } // namespace
+
+std::wstring optReplaceAxes(const std::wstring& line, const std::wstring& axesText)
+{
+    std::wstring out;
+    bool placed = false, skippedWord = false;
+    for (const Piece& p : splitBlock(line)) {
+        if (axisAddress(p.address())) {
+            if (!placed)
+                out += axesText;
+            placed = skippedWord = true;
+            continue;
+        }
+        // the blank after a dropped word goes with it
+        if (skippedWord && p.kind == Piece::Other && p.text == L" " && !out.empty() && out.back() == L' ') {
+            skippedWord = false;
+            continue;
+        }
+        skippedWord = false;
+        out += p.text;
+    }
+    if (!placed)
+        out += (out.empty() || out.back() == L' ' ? L"" : L" ") + axesText;
+    while (!out.empty() && out.back() == L' ')
+        out.pop_back();
+    return out;
+}
+
+bool optAxisValue(const std::wstring& line, wchar_t axis, double* value)
+{
+    for (const Piece& p : splitBlock(line)) {
+        if (p.address() != axis)
+            continue;
+        wchar_t* end = nullptr;
+        *value = std::wcstod(p.text.c_str() + 1, &end);
+        return end && *end == 0 && end != p.text.c_str() + 1;
+    }
+    return false;
+}
 
 std::wstring optReplaceFeed(const std::wstring& line, const std::wstring& feedText)
 {

@@ -64,7 +64,8 @@ void approachTheStock(const std::vector<OptRuleMove>& moves, std::vector<double>
     for (size_t i = 0; i < moves.size(); ++i) {
         if (!moves[i].cuts || (i > 0 && joined(moves[i - 1], moves[i])))
             continue;
-        feeds[i] = std::min(feeds[i], ruleFeed(slow, moves[i]));
+        if (!moves[i].entersBySplit)
+            feeds[i] = std::min(feeds[i], ruleFeed(slow, moves[i]));
         if (i + 1 < moves.size() && joined(moves[i], moves[i + 1]))
             slowAhead(moves, feeds, i + 1, s.approachDistance - moves[i].length, slow);
     }

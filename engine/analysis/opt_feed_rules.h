@@ -16,6 +16,8 @@ struct OptRuleMove {
     int tool = 0;
     double length = 0.0, defaultFeed = 0.0;
     txpos in{0, 0, 0}, out{0, 0, 0}; // the direction at the start and at the end
+    bool entersBySplit = false; // its block is split where it enters the stock: the split's own
+                                // approach piece takes the slow-down
 };
 
 // The slow-down of a corner by its angle in whole degrees (the angle between the two moves,

@@ -615,13 +615,10 @@ bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, 
 
 namespace {
 
-// The tool-length optimisation: the cutting length must reach the highest material a cut
-// met above the tip, and the tool must protrude past the highest stock under its holder's
-// reach along the move (and at least its cutting length).
-void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, const txpos& a, const txpos& b)
+// The tool must protrude past the highest stock under its holder's reach along the move:
+// the holder's least clearance over the stock is what the tool could be shorter.
+void raiseProtrusionToHolderReach(tagToolList& tool, const txpos& a, const txpos& b)
 {
-    if (std::isfinite(swept.engaged))
-        tool.edgeAllowance = std::max(tool.edgeAllowance, swept.engaged);
     if (GridCutter holder; gridHolderOfProfile(toolShapeBlock(), &holder)) {
         GridCutter reach;
         reach.radius = holder.radius; // a flat disc at the tip: every cell above it under the holder
@@ -629,6 +626,16 @@ void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, cons
         if (std::isfinite(under.engaged))
             tool.toolAllowance = std::max(tool.toolAllowance, under.engaged);
     }
+}
+
+// The tool-length optimisation: the cutting length must reach the highest material a cut
+// met above the tip, and the protrusion clear the stock under the holder (and be at least
+// the cutting length).
+void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, const txpos& a, const txpos& b)
+{
+    if (std::isfinite(swept.engaged))
+        tool.edgeAllowance = std::max(tool.edgeAllowance, swept.engaged);
+    raiseProtrusionToHolderReach(tool, a, b);
     tool.toolAllowance = std::max(tool.toolAllowance, tool.edgeAllowance);
 }
 
@@ -765,6 +772,9 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
             motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {
         swept = grdRapidProbe3Axis(work, *tool, cutter, a, b, colour);
+        // a tool shortened to the cuts' needs must also keep its holder clear on the rapids
+        if ((runOptions().optOutputs & kOptT) && engRunState().cuttingRun)
+            raiseProtrusionToHolderReach(*tool, a, b);
     }
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;

@@ -155,7 +155,10 @@ TEST_F(GridRun, TheSegmentDistanceMeasuresAStraightCutPieceByPiece)
 // The tool-length optimisation: the cutting length must reach the deepest engagement, and the
 // protrusion keep the holder (the default holder, 40 across) above the highest stock near
 // the move. On the 50 x 50 x 10 box lowered by 5 where x < 25, a cut at Z-6 up to X15
-// engages 1 mm, and the full-height stock from X25 stands 6 mm over the tip.
+// engages 1 mm, and the full-height stock from X25 stands 6 mm over the tip. A rapid at Z-4
+// beside that stock passes 1 mm over the lowered part but leaves the holder 4 mm short of
+// the full-height stock: with the stock collision check on the protrusion keeps the holder
+// clear of it, without the check the rapids are not looked at.
 TEST_F(GridRun, TheToolLengthOptimisationFindsTheLengthsTheCutNeeds)
 {
     loadTools("T1 FLAT 6 50 20 1\n");
@@ -163,13 +166,18 @@ TEST_F(GridRun, TheToolLengthOptimisationFindsTheLengthsTheCutNeeds)
         const char* name;
         const char* moves;
         double edge, protrusion;
+        bool check = false;
     } cases[] = {
         {"beside the step", "G00 X5. Y25. Z5.\nG01 Z-6. F200.\nX15.\n", 1, 6},
         {"air only: the last run's lengths are gone", "G00 X5. Y25. Z5.\nG01 X15. F200.\n", 0, 0},
+        {"a rapid beside the step, checked", "G00 X5. Y25. Z5.\nG00 Z-4.\nX15.\n", 0, 4, true},
+        {"a rapid beside the step, unchecked", "G00 X5. Y25. Z5.\nG00 Z-4.\nX15.\n", 0, 0, false},
     };
     guiSetOptT(1);
+    const uint32_t switches = runOptions().simSwitches;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        runOptions().simSwitches = c.check ? (switches | kSimStockCollisionCheck) : (switches & ~kSimStockCollisionCheck);
         buildBox(0.2);
         GridStock& g = grdModel();
         const auto lowered = static_cast<uint16_t>(grdHeight(g, g.maxz - 5));
@@ -183,6 +191,7 @@ TEST_F(GridRun, TheToolLengthOptimisationFindsTheLengthsTheCutNeeds)
         EXPECT_NEAR(tool->edgeAllowance, c.edge, unit);
         EXPECT_NEAR(tool->toolAllowance, c.protrusion, unit);
     }
+    runOptions().simSwitches = switches;
     guiSetOptT(0);
 }
 

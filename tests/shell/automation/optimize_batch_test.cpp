@@ -158,6 +158,8 @@ TEST_F(OptimizeBatch, CompensatedBlocksKeepTheirFeedOnlyWhileTheFlagIsSet)
 
 namespace {
 
+const char* const kFreshStock = "LOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n";
+
 // The example job through the txshell program: the optimised programs of both OUTFILE forms,
 // their feeds, and the stock they cut when they run again.
 struct ProgramScratch {
@@ -165,12 +167,20 @@ struct ProgramScratch {
     ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
     ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     ProgramScratch() { copyExampleFiles(folder); }
-    ProgramOutcome run(const std::string& name, const std::string& lines) const
+    ProgramOutcome run(const std::string& name, const std::string& lines, const char* edition = "-qor_%_") const
     {
         writeBytes(folder.file(platFromUtf8(name)), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + lines + "EXIT\n");
-        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", name});
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {edition, "-batchmode", "-batch", name});
     }
     std::string file(const char* name) const { return readBytes(folder.file(platFromUtf8(name))); }
+    // Writes <stem>.nc and cuts it from a fresh stock: the volume it removed.
+    double cutVolume(const std::string& stem, const std::string& program, const char* edition = "-qor_%_") const
+    {
+        writeBytes(folder.file(platFromUtf8(stem + ".nc")), program);
+        const ProgramOutcome plain = run("plain.txb", std::string(kFreshStock) + "CUT " + stem + ".nc\n", edition);
+        EXPECT_EQ(plain.status, 0) << plain.output;
+        return volume((stem + ".csv").c_str());
+    }
     // The cut volume CUTVOLUME reported for a program (its report beside it).
     // The volume cell of the cutting graph's totals line ("Total,,<volume>,...").
     double volume(const char* report) const
@@ -193,8 +203,6 @@ std::vector<double> feeds(const std::string& program)
     }
     return out;
 }
-
-const char* const kFreshStock = "LOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n";
 
 TEST(OptimizeProgram, BothOutputFormsCutTheStockTheProgramCuts)
 {
@@ -241,6 +249,28 @@ double firstFeed(const std::string& program, const std::string& start)
             return std::atof(line.c_str() + f + 2);
     }
     return -1.0;
+}
+
+// The lines of the block that ends with the line starting with the text (its F word cut
+// off): the block's own line and the axis-word pieces it was split into, each as its text
+// without the F word and its feed.
+std::vector<std::pair<std::string, double>> blockPieces(const std::string& program, const std::string& end)
+{
+    std::vector<std::pair<std::string, double>> lines;
+    std::istringstream in(program);
+    for (std::string line; std::getline(in, line);) {
+        const size_t f = line.find(" F");
+        lines.push_back({line.substr(0, f), f == std::string::npos ? -1.0 : std::atof(line.c_str() + f + 2)});
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].first != end)
+            continue;
+        size_t first = i;
+        while (first > 0 && std::string("XYZ").find(lines[first].first[0]) != std::string::npos)
+            --first;
+        return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.begin() + static_cast<std::ptrdiff_t>(i) + 1};
+    }
+    return {};
 }
 
 // The Z-angle, approach and corner rules as the example batch sets them, on the example job
@@ -299,6 +329,73 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
     EXPECT_EQ(firstFeed(far, "G01 Y47."), firstFeed(near, "G01 Y47.")) << far;
 }
 
+// In the 3-axis grid edition, with the approach rule on, a straight cut that starts in air is
+// written in pieces where it meets the stock. By hand, for the slot of the D10 flat end mill from X-30 to X50 (the stock
+// begins at X0): the tool's edge meets it at X-5, so the air piece ends 2 mm (the approach
+// distance) before, at X-7 (AIRCUT feed 2000), the approach piece where the axis is the
+// radius past the contact, at X0 (50 % of F600), and the cut runs on at the slot's own feed.
+// The D6 ball's plunge from Z35 meets the top at Z30: air to Z32, approach to Z27, the cut to
+// Z25 at F400. A move that never meets the stock stays whole, and without the rule no block
+// is split. The optimised program cuts what the program cuts: by hand the slot
+// 50 · 10 · 5 + π · 5² · 5 / 2 = 2,696.3 mm³ and the ball's plunge 5 deep
+// π · 3² · 2 + 2π · 3³ / 3 = 113.1 mm³. The grid meets the tool where the figures by hand say
+// (to its height unit); its removed cells differ by a few where a move is cut in two (2 to
+// 4 mm³ here, the cells at the joint). The tile edition, whose touch test samples the tool's
+// rim, splits nothing.
+TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
+{
+    const char* const grid = "-brenmo_%_";
+    const ProgramScratch s;
+    const double volume = s.cutVolume("enter", "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-30. Y40.\nG00 Z25.\n"
+                                               "G01 X50. F600.\nG00 Z35.\nG01 X-20. Y10. F600.\nT2 M06\nG00 X20. Y20.\n"
+                                               "G00 Z35.\nG01 Z25. F400.\nG00 Z35.\nM30\n", grid);
+    EXPECT_NEAR(volume, 2696.3 + 113.1, (2696.3 + 113.1) * 0.02);
+    struct Piece {
+        double position, feed;
+    };
+    struct Case {
+        const char* approach;
+        const char* end; // the block's last line
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"APROACH on 2 50\n", "X50.", {{-7, 2000}, {0, 300}, {50, 600}}},
+        {"APROACH on 2 50\n", "Z25.", {{32, 2000}, {27, 200}, {25, 400}}},
+        {"APROACH on 2 50\n", "G01 X-20. Y10.", {{-20, 2000}}},
+        {"APROACH off\n", "G01 X50.", {{50, 600}}},
+        {"APROACH off\n", "G01 Z25.", {{25, 400}}},
+    };
+    std::map<std::string, std::string> optimised;
+    for (const char* approach : {"APROACH on 2 50\n", "APROACH off\n"}) {
+        const ProgramOutcome outcome =
+            s.run("enter.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 3000\nBASEDIST 200\n"
+                                           "AIRCUT on 2000\nOUTFILE *.opt\nOUTFORM withdot\n") +
+                                   approach + kFreshStock + "CUT enter.nc\n", grid);
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+        optimised[approach] = s.file("enter.nc.opt");
+        const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT enter.nc.opt\n", grid);
+        ASSERT_EQ(rerun.status, 0) << rerun.output;
+        EXPECT_NEAR(s.volume("enter.nc.csv"), volume, 5.0) << approach;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.approach) + c.end);
+        const std::string& opt = optimised[c.approach];
+        const auto pieces = blockPieces(opt, c.end);
+        ASSERT_EQ(pieces.size(), c.pieces.size()) << opt;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const std::string& words = pieces[i].first;
+            const size_t axis = words.find_last_of("XZ");
+            ASSERT_NE(axis, std::string::npos) << words;
+            EXPECT_NEAR(std::atof(words.c_str() + axis + 1), c.pieces[i].position, 0.002) << words;
+            EXPECT_EQ(pieces[i].second, c.pieces[i].feed) << words;
+        }
+    }
+    const ProgramOutcome tile =
+        s.run("enter.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nAPROACH on 2 50\nOUTFILE *.opt\n") +
+                               kFreshStock + "CUT enter.nc\n");
+    ASSERT_EQ(tile.status, batchExitForOutput(tile.output)) << tile.output;
+    EXPECT_EQ(blockPieces(s.file("enter.nc.opt"), "G01 X50.").size(), 1u) << s.file("enter.nc.opt");
+}
 // BASEDIST, the segment distance: a long straight cut is measured in segments, so a block
 // that runs through air before it cuts a full slot keeps the slot's feed. Measured as one
 // move its removal rate is averaged over the air and it would run the slot 160/60 times too
@@ -306,12 +403,9 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
 TEST(OptimizeProgram, TheSegmentDistanceLetsTheHeaviestStretchOfAMoveSetItsFeed)
 {
     const ProgramScratch s;
-    writeBytes(s.folder.file(L"seg.nc"), "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y20.\nG00 Z27.\n"
-                                         "G01 X0. F600.\nG01 X40.\nG00 Z35.\nG00 X-100. Y50.\nG00 Z27.\n"
-                                         "G01 X60.\nG00 Z35.\nM30\n");
-    const ProgramOutcome plain = s.run("plain.txb", std::string(kFreshStock) + "CUT seg.nc\n");
-    ASSERT_EQ(plain.status, 0) << plain.output;
-    const double volume = s.volume("seg.csv");
+    const double volume = s.cutVolume("seg", "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y20.\nG00 Z27.\n"
+                                             "G01 X0. F600.\nG01 X40.\nG00 Z35.\nG00 X-100. Y50.\nG00 Z27.\n"
+                                             "G01 X60.\nG00 Z35.\nM30\n");
     ASSERT_GT(volume, 0.0);
     std::map<int, std::string> optimised;
     for (int distance : {10, 200}) {
