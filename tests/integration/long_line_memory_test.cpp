@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/machine_batch.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ double childrenPeakBytes()
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+// The peak of the programs run since idlePeak was read stays within bound above it. Under
+// AddressSanitizer the shadow memory and the freed-block quarantine are no memory of the
+// program's, so only the results are checked there.
+void expectPeakWithin(double idlePeak, double bound)
+{
+#if defined(TX_ADDRESS_SANITIZED)
+    (void)idlePeak;
+    (void)bound;
+#else
+    EXPECT_LE(childrenPeakBytes() - idlePeak, bound);
+#endif
 }
 
 // The report's cut length of all tools.
@@ -51,7 +65,7 @@ TEST(LongLine, ACommentedLineIsHeldOnceAndItsWordsRun)
                                 ") Y30.\nM30\n";
     const MachineBatch batch;
     const ProgramOutcome outcome = batch.run("fanuc_mill.mch", program, kReportCommands);
-    EXPECT_LE(childrenPeakBytes() - idlePeak, 3.0 * kCommentBytes);
+    expectPeakWithin(idlePeak, 3.0 * kCommentBytes);
     // the diagonal behind the comment: from (-20, 40) to (-10, 30)
     EXPECT_NEAR(cutLength(batch, outcome), 14.1421, 1e-4);
 }
@@ -85,7 +99,7 @@ TEST_P(LongWords, AreRefusedOnceWithinTheMemoryBound)
     };
     const MachineBatch batch;
     const ProgramOutcome outcome = batch.run("fanuc_mill.mch", program(line), kReportCommands);
-    EXPECT_LE(childrenPeakBytes() - idlePeak, 3.0 * kLineBytes);
+    expectPeakWithin(idlePeak, 3.0 * kLineBytes);
     EXPECT_EQ(occurrences(outcome.output, "error -2027: The block is too long."), 1u) << outcome.output.substr(0, 2000);
     EXPECT_EQ(occurrences(outcome.output, "error"), 1u) << outcome.output.substr(0, 2000);
     // the refused line does nothing: the cut is the one of the program without it
