@@ -2562,6 +2562,45 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
 
+// Run > Run, then in the stock dialog "Box around the last run" (a mill's; the lathe's bar
+// command is hidden): the shape becomes the box around the example job's cutting moves, 120
+// by 80 (X -10..110, Y 0..80) and 12 * 1.03 high (Z 19..31, 3 % deeper below), placed at X -10
+// (TX_GUI_STOCK_AUTOSIZE_SCREENSHOT names the PNG).
+TEST_F(GuiJob, TheStockDialogSizesTheStockAroundTheLastRun)
+{
+    runReportsMachineCollision();
+    bool boxShown = false, barHidden = false;
+    QString shape, x, z;
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* box = formControl<QPushButton>(CWorkDlg::kAutoBox);
+        auto* bar = formControl<QPushButton>(CWorkDlg::kAutoBar);
+        boxShown = box && box->isVisible();
+        barHidden = !bar || !bar->isVisible();
+        if (box)
+            box->click();
+        QTest::qWait(100);
+        if (auto* label = formControl<QLabel>(CWorkDlg::kShapeText))
+            shape = label->text();
+        if (auto* edit = formControl<QLineEdit>(CWorkDlg::kPosX))
+            x = edit->text();
+        if (auto* edit = formControl<QLineEdit>(CWorkDlg::kPosX + 2))
+            z = edit->text();
+        if (const char* screenshot = std::getenv("TX_GUI_STOCK_AUTOSIZE_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(barHidden);
+    for (const char* value : {"120", "80", "12.36"})
+        EXPECT_TRUE(shape.contains(QString::fromLatin1(value))) << shape.toStdString() << " lacks " << value;
+    EXPECT_EQ(x, QStringLiteral("-10.0"));
+    EXPECT_EQ(z, QStringLiteral("18.64"));
+}
+
 // File > Stock assembly in the window: a part added with Add... (a named box from the shape
 // dialog) is listed by its number, name and kind and drawn in the preview
 // (TX_GUI_ASSEMBLY_SCREENSHOT names the PNG).

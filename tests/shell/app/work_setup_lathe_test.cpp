@@ -193,4 +193,45 @@ TEST_F(LatheProject, TheTurnedStockSavedAsDxfIsItsProfileWithTheNosesFillets)
     EXPECT_EQ(WEXITSTATUS(status), 0) << command;
 }
 
+// After Run on the lathe project the stock dialog offers "Bar around the last run" (the box
+// command is hidden): the bar reaches the largest radius the cutting moves reach, 20 (the
+// finished D40; the roughing passes below it), and spans their Z, from the shoulder's end at
+// Z-40 to the cycle's start at Z2.
+TEST_F(LatheProject, TheStockDialogSizesTheBarAroundTheLastRun)
+{
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
+    answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+    waitForJobEnd();
+    pump();
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    bool onlyTheBar = false;
+    tagWrkJigInterface sized{};
+    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        onlyTheBar = work.Control(CWorkDlg::kAutoBar).visible && !work.Control(CWorkDlg::kAutoBox).visible;
+        work.FormClicked(CWorkDlg::kAutoBar);
+        work.GetItem(sized);
+        work.OnCancel();
+        return IDCANCEL;
+    });
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnCancel();
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_TRUE(onlyTheBar);
+    constexpr int32_t kBar = 8706;
+    EXPECT_EQ(sized.shape, kBar);
+    EXPECT_NEAR(sized.dims[1], 40, 1e-6) << "diameter";
+    EXPECT_NEAR(sized.dims[5], 42, 1e-6) << "length";
+    EXPECT_NEAR(sized.pos.x, 0, 1e-6);
+    EXPECT_NEAR(sized.pos.z, -40, 1e-6);
+}
+
 } // namespace
