@@ -150,6 +150,15 @@ class LatheProject : public LatheSetUp {
 protected:
     int EditionFlag() const override { return kTurningEdition; }
     DWORD Edition() const override { return kEditionDravik; }
+    // File > Open project of the lathe example's own project, with its bar.
+    void openLatheProject()
+    {
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
+        answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        pump();
+    }
 };
 
 // File > Save stock as DXF after Run on the lathe project: read back by ezdxf, the drawing
@@ -160,11 +169,7 @@ protected:
 // at Z-50), and rounds the corner of material towards the programmed point.
 TEST_F(LatheProject, TheTurnedStockSavedAsDxfIsItsProfileWithTheNosesFillets)
 {
-    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
-    answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
-    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
-    waitForJobEnd();
-    pump();
+    openLatheProject();
     tagGUIPackParams cutting{};
     cutting.ints[0] = cutting.ints[1] = kSimCutting;
     ASSERT_EQ(guiSetSimSetting(1, &cutting, false), 0);
@@ -199,11 +204,7 @@ TEST_F(LatheProject, TheTurnedStockSavedAsDxfIsItsProfileWithTheNosesFillets)
 // Z-40 to the cycle's start at Z2.
 TEST_F(LatheProject, TheStockDialogSizesTheBarAroundTheLastRun)
 {
-    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
-    answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
-    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
-    waitForJobEnd();
-    pump();
+    openLatheProject();
     frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
     waitForJobEnd();
     pump();
