@@ -2286,6 +2286,93 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
         << shadeAfter[0] << " " << shadeAfter[1] << " " << shadeAfter[2] << ": nothing deviates, the top is grey";
 }
 
+// The example job cut in the window, then Run > Model comparison against a design box of the
+// stock's size 0.5 under its faced top: "Show the design", ticked when the design is chosen,
+// shows it over the stock with its box's edges in the frame colour; a result shows its
+// classes with the box unticked, and ticked again the design and its edges come back
+// (TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT names the PNG of the window).
+TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
+{
+    ASSERT_TRUE(session_->openTheExampleProject());
+    timedRun();
+    const std::string design = data() + "/design.stl";
+    {
+        // the box 100 x 80 x 28.5 as twelve facets, two a face (normals left to the reader)
+        std::ofstream stl(design);
+        const double x[2] = {0, 100}, y[2] = {0, 80}, z[2] = {0, 28.5};
+        const auto corner = [&](int i) { return std::array<double, 3>{x[i & 1], y[(i >> 1) & 1], z[(i >> 2) & 1]}; };
+        constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        stl << "solid design\n";
+        for (const auto& f : kFaces)
+            for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+                stl << "facet normal 0 0 0\nouter loop\n";
+                for (int v : t)
+                    stl << "vertex " << corner(v)[0] << " " << corner(v)[1] << " " << corner(v)[2] << "\n";
+                stl << "endloop\nendfacet\n";
+            }
+        stl << "endsolid design\n";
+    }
+    using M = CModelCompQor;
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(100);
+    M* comparison = frame_->ModelCompWindow();
+    ASSERT_NE(comparison, nullptr);
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(M::kCompare)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
+        static_cast<CFileDialog&>(chooser).m_paths = {platFromUtf8(design)};
+        return IDOK;
+    });
+    // the view's pixels in the frame colour (173, 132, 118)
+    const auto edges = [&] {
+        const Image shown = viewFromAbove();
+        int n = 0;
+        for (int py = 0; py < shown.height; ++py)
+            for (int px = 0; px < shown.width; ++px) {
+                const auto c = shown.at(px, py);
+                n += std::abs(c[0] - 173) <= 2 && std::abs(c[1] - 132) <= 2 && std::abs(c[2] - 118) <= 2;
+            }
+        return n;
+    };
+    form->move(427, 595); // off the stock in the view
+    QTest::qWait(300);
+    const int beforeDesign = edges();
+    if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
+        browse->click();
+    qt.ProcessEventsFor(300);
+    auto* showDesign = form->findChild<QCheckBox*>(QString::number(M::kShowDesign));
+    ASSERT_NE(showDesign, nullptr);
+    const bool tickedOnLoad = showDesign->isChecked();
+    const int loaded = edges();
+    if (auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare)))
+        compare->click();
+    for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
+        QTest::qWait(50);
+    const bool compared = comparison->HasResult();
+    qt.ProcessEventsFor(200);
+    const bool tickedWithResult = showDesign->isChecked();
+    const int result = edges();
+    showDesign->click();
+    qt.ProcessEventsFor(200);
+    const int resultWithDesign = edges();
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT"))
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    ASSERT_TRUE(compared);
+    EXPECT_TRUE(tickedOnLoad);
+    EXPECT_FALSE(tickedWithResult) << "the result is shown in its classes";
+    EXPECT_GT(loaded, beforeDesign + 100) << loaded << " against " << beforeDesign;
+    EXPECT_GT(resultWithDesign, result + 100) << resultWithDesign << " against " << result;
+}
+
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,
 // its size beside the engine's preview of it; Cancel leaves the engine's stock as it was
 // (TX_GUI_STOCK_SETUP_SCREENSHOT names the PNG of the form).
