@@ -349,7 +349,16 @@ protected:
         return work;
     }
 
-    // The view seen from above and aslant (plane 3), as the X server holds it.
+    // The model comparison's modeless form beside the views, found by its Compare button.
+    static QDialog* modelCompForm()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget);
+                shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CModelCompQor::kCompare)))
+                return shown;
+        return nullptr;
+    }
+        // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     // The example's drilled holes seen from above against the top's shade.
     int holesSeen(const Image& shown) const
@@ -2202,11 +2211,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     qt.ProcessEventsFor(100);
     M* comparison = frame_->ModelCompWindow();
     ASSERT_NE(comparison, nullptr) << "open beside the views";
-    QDialog* form = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(M::kCompare)))
-            form = shown;
+    QDialog* form = modelCompForm();
     ASSERT_NE(form, nullptr);
     EXPECT_NE(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
     EXPECT_NE(dynamic_cast<CModelCompKeyMouseBind*>(CTxKeyMouseBind::m_pCurrent), nullptr)
@@ -2288,8 +2293,9 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
 
 // The example job cut in the window, then Run > Model comparison against a design box of the
 // stock's size 0.5 under its faced top: "Show the design", ticked when the design is chosen,
-// shows it over the stock with its box's edges in the frame colour; a result shows its
-// classes with the box unticked, and ticked again the design and its edges come back
+// shows it over the stock with its box's edges in the frame colour, unticked they go; a
+// result shows its classes with the box unticked, and ticked again the design and its edges
+// come back
 // (TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT names the PNG of the window).
 TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
 {
@@ -2318,11 +2324,7 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     qt.ProcessEventsFor(100);
     M* comparison = frame_->ModelCompWindow();
     ASSERT_NE(comparison, nullptr);
-    QDialog* form = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(M::kCompare)))
-            form = shown;
+    QDialog* form = modelCompForm();
     ASSERT_NE(form, nullptr);
     qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
         static_cast<CFileDialog&>(chooser).m_paths = {platFromUtf8(design)};
@@ -2341,7 +2343,6 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     };
     form->move(427, 595); // off the stock in the view
     QTest::qWait(300);
-    const int beforeDesign = edges();
     if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
         browse->click();
     qt.ProcessEventsFor(300);
@@ -2349,6 +2350,11 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     ASSERT_NE(showDesign, nullptr);
     const bool tickedOnLoad = showDesign->isChecked();
     const int loaded = edges();
+    showDesign->click();
+    qt.ProcessEventsFor(200);
+    const int loadedHidden = edges();
+    showDesign->click();
+    qt.ProcessEventsFor(200);
     if (auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare)))
         compare->click();
     for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
@@ -2369,7 +2375,7 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     ASSERT_TRUE(compared);
     EXPECT_TRUE(tickedOnLoad);
     EXPECT_FALSE(tickedWithResult) << "the result is shown in its classes";
-    EXPECT_GT(loaded, beforeDesign + 100) << loaded << " against " << beforeDesign;
+    EXPECT_GT(loaded, loadedHidden + 100) << loaded << " against " << loadedHidden;
     EXPECT_GT(resultWithDesign, result + 100) << resultWithDesign << " against " << result;
 }
 
