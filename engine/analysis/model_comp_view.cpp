@@ -4,6 +4,7 @@
 #include "analysis/model_comp.h"
 #include "sl_bass.h"
 #include "sl_bass_compare.h"
+#include "sl_facet_ops.h"
 #include "sl_facets.h"
 #include "sl_view.h"
 
@@ -70,6 +71,26 @@ CSlAreaMap areaMapOf(const ModelCompAreas& areas)
     return map;
 }
 
+// The box's bottom and top as closed loops and its four upright edges.
+void drawBoxEdges(const txpos& lo, const txpos& hi)
+{
+    for (const double z : {lo.z, hi.z}) {
+        glBegin(GL_LINE_LOOP);
+        glVertex3d(lo.x, lo.y, z);
+        glVertex3d(hi.x, lo.y, z);
+        glVertex3d(hi.x, hi.y, z);
+        glVertex3d(lo.x, hi.y, z);
+        glEnd();
+    }
+    glBegin(GL_LINES);
+    for (const double x : {lo.x, hi.x})
+        for (const double y : {lo.y, hi.y}) {
+            glVertex3d(x, y, lo.z);
+            glVertex3d(x, y, hi.z);
+        }
+    glEnd();
+}
+
 void raise(int8_t& reached, long level) { reached = std::max<int8_t>(reached, static_cast<int8_t>(level)); }
 
 // Every area holding a class of that kind, as a wire box in the class's colour.
@@ -108,6 +129,27 @@ void compBuildResultAreas(ModelCompState& s)
         const long level = std::max(0L, compReachedClass(gouge ? s.settings.gouge : s.settings.uncut, std::fabs(value)));
         raise((gouge ? s.areas.gouge : s.areas.uncut)[static_cast<size_t>(index)], level);
     }
+}
+
+void compDrawDesign(int32_t work)
+{
+    const ModelCompState& s = compState();
+    txpos lo{}, hi{};
+    if (!(s.settings.showMask & kCompShowDesign) || work != s.settings.targetWork || !s.placed ||
+        slGetMinMaxFacets(&lo, &hi, s.placed.get()) != 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_LIGHTING_BIT);
+    // translucent, so that the stock shows through where the design covers it
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    slShowFacets(s.placed.get(), 1 | kSlShowTranslucent);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glLineWidth(1.0f);
+    glColor3fv(kContourColour);
+    drawBoxEdges(lo, hi);
+    glPopAttrib();
 }
 
 void compDrawResult(int32_t work)

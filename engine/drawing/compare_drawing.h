@@ -12,5 +12,7 @@ struct CompareDrawing {
     bool (*fillResultView)(int32_t work, BassMdlcmpView* view, uint32_t* flags, SLbass** graded) = nullptr;
     // The result's line overlays over the drawn compared work.
     void (*drawResult)(int32_t work) = nullptr;
+    // The design beside the drawn compared work, with its box.
+    void (*drawDesign)(int32_t work) = nullptr;
 };
 CompareDrawing& viewCompareDrawing();

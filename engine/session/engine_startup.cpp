@@ -325,7 +325,7 @@ int guiInitDll(long flags)
     engConnectMotionSinks();
     ncSetToolPathSearch(viewHighlightToolPathAt);
     toolSetUsageSource(reportToolUsage);
-    viewCompareDrawing() = {compFillResultView, compDrawResult};
+    viewCompareDrawing() = {compFillResultView, compDrawResult, compDrawDesign};
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;

@@ -93,6 +93,8 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
         slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
     else
         slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
+    if (!(flags & kPickBits) && comparison.drawDesign)
+        comparison.drawDesign(work);
     if (!(flags & kPickBits) && comparison.drawResult)
         comparison.drawResult(work);
     view->cutSection = false;

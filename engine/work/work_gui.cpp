@@ -120,6 +120,12 @@ long guiAutoCalcWorkSize(tagGUIPackParams* params)
         params->dbls[5] = atLeastTiny(box.maxz - box.minz);
         setTail(params, 0, 0, box.minz);
     }
+    // the moves are in the turned table's frame; the stock stands on the table
+    if (const KinM4& table = kinCurrentRecord().tableTransform; table != kKinIdentity) {
+        const txpos placed = posMultiM4x4({params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]},
+                                          kinM4x4Inverse(table));
+        setTail(params, placed.x, placed.y, placed.z);
+    }
     return 0;
 }
 

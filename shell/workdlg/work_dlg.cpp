@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "gui_work.h"
 #include "mfc/string_table.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_vm_work_dlg.h"
@@ -20,7 +21,7 @@ constexpr UINT kTextCaption = 708, kTextFromShape = 20256, kTextFromFile = 1961,
                kTextWorkFile = 1962, kTextOption = 20146, kTextOptionFirst = 20236, kTextOptionSecond = 20237,
                kTextBarAxis = 20201, kTextAxisX = 33068, kTextAxisY = 33069, kTextAxisZ = 33070,
                kTextPosition = 20333, kTextRotation = 1642, kTextPrecision = 1439, kTextBufferSize = 1440,
-               kTextMachineWork = 2358;
+               kTextMachineWork = 2358, kTextAutoBox = 33108, kTextAutoBar = 33109;
 using W = CWorkDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -39,6 +40,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextPosition, L"Position"},
     {kTextRotation, L"Rotation (degrees)"},
     {kTextMachineWork, L"In the machine model..."},
+    {kTextAutoBox, L"Box around the last run"},
+    {kTextAutoBar, L"Bar around the last run"},
     {W::kPosX, L"X"},
     {W::kPosX + 1, L"Y"},
     {W::kPosX + 2, L"Z"},
@@ -55,6 +58,9 @@ constexpr TxFormItem kItems[] = {
     {W::kFromFile, K::RadioButton, kTextFromFile, 0, 1},
     {W::kShapeButton, K::PushButton, kTextShapeButton, 1, 0},
     {W::kShapeText, K::Label, 0, 1, 1, 1, 3},
+    // a mill's stock is sized as a box, a lathe's as a bar: only one of the two is shown
+    {W::kAutoBox, K::PushButton, kTextAutoBox, 2, 2, 1, 2},
+    {W::kAutoBar, K::PushButton, kTextAutoBar, 2, 2, 1, 2},
     {W::kBarAxis, K::ComboDropList, kTextBarAxis, 2, 0},
     {W::kWorkFile, K::BrowseEdit, kTextWorkFile, 3, 0, 1, 3},
     {kPositionLabel, K::Label, kTextPosition, 4, 0},
@@ -109,6 +115,8 @@ BOOL CWorkDlg::OnInitDialog()
     const BOOL shown = CTxFormDialog::OnInitDialog();
     CreateModelPage();
     Control(kMachineWork).visible = m_bMachineModel != 0;
+    Control(kAutoBox).visible = !m_bLathe;
+    Control(kAutoBar).visible = m_bLathe != 0;
     ShowShape();
     return shown;
 }
@@ -197,7 +205,7 @@ void CWorkDlg::ShowShape()
 void CWorkDlg::UpdateControls()
 {
     const bool fromFile = Control(kFromFile).checked;
-    Control(kShapeButton).enabled = !fromFile;
+    Control(kShapeButton).enabled = Control(kAutoBox).enabled = Control(kAutoBar).enabled = !fromFile;
     Control(kWorkFile).enabled = fromFile;
     Control(kBarAxis).enabled = !fromFile && m_bBarKinds && isBar(m_nShape);
     Control(kOption).enabled = ((m_nModeFlags & kTurningModes) && m_bLathe) || (m_nModeFlags & kTurning);
@@ -228,6 +236,25 @@ void CWorkDlg::OnButton(UINT id)
         OnMachineWork();
     else if (id == kFromWorkCoord)
         PositionFromWorkCoord();
+    else if (id == kAutoBox || id == kAutoBar)
+        SizeFromLastRun(id == kAutoBox ? kBox : kCylinder);
+}
+
+bool CWorkDlg::SizeFromLastRun(int32_t shape)
+{
+    tagGUIPackParams block{};
+    block.leadInts[0] = 1;
+    block.ints[0] = shape;
+    if (guiAutoCalcWorkSize(&block) != 0)
+        return false;
+    UpdateData(true); // the rotation typed so far stays
+    m_nShape = block.ints[0];
+    std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
+    m_ptPos = {block.trailDbls[0], block.trailDbls[1], block.trailDbls[2]};
+    m_bModified = 1;
+    UpdateData(false);
+    ShowShape();
+    return true;
 }
 
 void CWorkDlg::PositionFromWorkCoord()

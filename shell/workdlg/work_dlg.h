@@ -14,7 +14,7 @@ public:
     static constexpr UINT IDD = 708;
     static constexpr UINT kFromShape = 1960, kFromFile = 1961, kShapeButton = 1855, kShapeText = 1472,
                           kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108,
-                          kMachineWork = 2358, kFromWorkCoord = 33021;
+                          kMachineWork = 2358, kFromWorkCoord = 33021, kAutoBox = 33108, kAutoBar = 33109;
 
     explicit CWorkDlg(uint32_t modeFlags = 0) : TxDynamic(IDD), m_nModeFlags(modeFlags) {}
     ~CWorkDlg() override;
@@ -36,6 +36,9 @@ public:
     void FormMoved(UINT id, int position) override;
     // How the stock stands in the machine model (only with a machine model loaded).
     void OnMachineWork();
+    // The stock becomes the box (a mill's) or the bar (a lathe's) around the moves of the last
+    // run; false, and nothing changes, when no run has moved.
+    bool SizeFromLastRun(int32_t shape);
 
     // The sub-page of the stock model the engine runs: the grid's precision and buffer
     // size, or the tile stock's density; at most one exists, while the dialog is open.

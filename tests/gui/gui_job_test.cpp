@@ -349,7 +349,16 @@ protected:
         return work;
     }
 
-    // The view seen from above and aslant (plane 3), as the X server holds it.
+    // The model comparison's modeless form beside the views, found by its Compare button.
+    static QDialog* modelCompForm()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget);
+                shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CModelCompQor::kCompare)))
+                return shown;
+        return nullptr;
+    }
+        // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     // The example's drilled holes seen from above against the top's shade.
     int holesSeen(const Image& shown) const
@@ -2202,11 +2211,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     qt.ProcessEventsFor(100);
     M* comparison = frame_->ModelCompWindow();
     ASSERT_NE(comparison, nullptr) << "open beside the views";
-    QDialog* form = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(M::kCompare)))
-            form = shown;
+    QDialog* form = modelCompForm();
     ASSERT_NE(form, nullptr);
     EXPECT_NE(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
     EXPECT_NE(dynamic_cast<CModelCompKeyMouseBind*>(CTxKeyMouseBind::m_pCurrent), nullptr)
@@ -2284,6 +2289,94 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     EXPECT_NE(shadeAfter, shadeBefore);
     EXPECT_TRUE(shadeAfter[0] == shadeAfter[1] && shadeAfter[1] == shadeAfter[2])
         << shadeAfter[0] << " " << shadeAfter[1] << " " << shadeAfter[2] << ": nothing deviates, the top is grey";
+}
+
+// The example job cut in the window, then Run > Model comparison against a design box of the
+// stock's size 0.5 under its faced top: "Show the design", ticked when the design is chosen,
+// shows it over the stock with its box's edges in the frame colour, unticked they go; a
+// result shows its classes with the box unticked, and ticked again the design and its edges
+// come back
+// (TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT names the PNG of the window).
+TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
+{
+    ASSERT_TRUE(session_->openTheExampleProject());
+    timedRun();
+    const std::string design = data() + "/design.stl";
+    {
+        // the box 100 x 80 x 28.5 as twelve facets, two a face (normals left to the reader)
+        std::ofstream stl(design);
+        const double x[2] = {0, 100}, y[2] = {0, 80}, z[2] = {0, 28.5};
+        const auto corner = [&](int i) { return std::array<double, 3>{x[i & 1], y[(i >> 1) & 1], z[(i >> 2) & 1]}; };
+        constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        stl << "solid design\n";
+        for (const auto& f : kFaces)
+            for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+                stl << "facet normal 0 0 0\nouter loop\n";
+                for (int v : t)
+                    stl << "vertex " << corner(v)[0] << " " << corner(v)[1] << " " << corner(v)[2] << "\n";
+                stl << "endloop\nendfacet\n";
+            }
+        stl << "endsolid design\n";
+    }
+    using M = CModelCompQor;
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(100);
+    M* comparison = frame_->ModelCompWindow();
+    ASSERT_NE(comparison, nullptr);
+    QDialog* form = modelCompForm();
+    ASSERT_NE(form, nullptr);
+    qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
+        static_cast<CFileDialog&>(chooser).m_paths = {platFromUtf8(design)};
+        return IDOK;
+    });
+    // the view's pixels in the frame colour (173, 132, 118)
+    const auto edges = [&] {
+        const Image shown = viewFromAbove();
+        int n = 0;
+        for (int py = 0; py < shown.height; ++py)
+            for (int px = 0; px < shown.width; ++px) {
+                const auto c = shown.at(px, py);
+                n += std::abs(c[0] - 173) <= 2 && std::abs(c[1] - 132) <= 2 && std::abs(c[2] - 118) <= 2;
+            }
+        return n;
+    };
+    form->move(427, 595); // off the stock in the view
+    QTest::qWait(300);
+    if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
+        browse->click();
+    qt.ProcessEventsFor(300);
+    auto* showDesign = form->findChild<QCheckBox*>(QString::number(M::kShowDesign));
+    ASSERT_NE(showDesign, nullptr);
+    const bool tickedOnLoad = showDesign->isChecked();
+    const int loaded = edges();
+    showDesign->click();
+    qt.ProcessEventsFor(200);
+    const int loadedHidden = edges();
+    showDesign->click();
+    qt.ProcessEventsFor(200);
+    if (auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare)))
+        compare->click();
+    for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
+        QTest::qWait(50);
+    const bool compared = comparison->HasResult();
+    qt.ProcessEventsFor(200);
+    const bool tickedWithResult = showDesign->isChecked();
+    const int result = edges();
+    showDesign->click();
+    qt.ProcessEventsFor(200);
+    const int resultWithDesign = edges();
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT"))
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    ASSERT_TRUE(compared);
+    EXPECT_TRUE(tickedOnLoad);
+    EXPECT_FALSE(tickedWithResult) << "the result is shown in its classes";
+    EXPECT_GT(loaded, loadedHidden + 100) << loaded << " against " << loadedHidden;
+    EXPECT_GT(resultWithDesign, result + 100) << resultWithDesign << " against " << result;
 }
 
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,
@@ -2560,6 +2653,45 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
+}
+
+// Run > Run, then in the stock dialog "Box around the last run" (a mill's; the lathe's bar
+// command is hidden): the shape becomes the box around the example job's cutting moves, 120
+// by 80 (X -10..110, Y 0..80) and 12 * 1.03 high (Z 19..31, 3 % deeper below), placed at X -10
+// (TX_GUI_STOCK_AUTOSIZE_SCREENSHOT names the PNG).
+TEST_F(GuiJob, TheStockDialogSizesTheStockAroundTheLastRun)
+{
+    runReportsMachineCollision();
+    bool boxShown = false, barHidden = false;
+    QString shape, x, z;
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* box = formControl<QPushButton>(CWorkDlg::kAutoBox);
+        auto* bar = formControl<QPushButton>(CWorkDlg::kAutoBar);
+        boxShown = box && box->isVisible();
+        barHidden = !bar || !bar->isVisible();
+        if (box)
+            box->click();
+        QTest::qWait(100);
+        if (auto* label = formControl<QLabel>(CWorkDlg::kShapeText))
+            shape = label->text();
+        if (auto* edit = formControl<QLineEdit>(CWorkDlg::kPosX))
+            x = edit->text();
+        if (auto* edit = formControl<QLineEdit>(CWorkDlg::kPosX + 2))
+            z = edit->text();
+        if (const char* screenshot = std::getenv("TX_GUI_STOCK_AUTOSIZE_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(barHidden);
+    for (const char* value : {"120", "80", "12.36"})
+        EXPECT_TRUE(shape.contains(QString::fromLatin1(value))) << shape.toStdString() << " lacks " << value;
+    EXPECT_EQ(x, QStringLiteral("-10.0"));
+    EXPECT_EQ(z, QStringLiteral("18.64"));
 }
 
 // File > Stock assembly in the window: a part added with Add... (a named box from the shape

@@ -254,7 +254,7 @@ TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
     for (int c = 1; c < 3; ++c)
         EXPECT_NEAR(double(middle[c]) / middle[0], settings.trailDbls[c] / settings.trailDbls[0], 0.02)
             << "channel " << c << " of " << int(middle[0]) << " " << int(middle[1]) << " " << int(middle[2]);
-    guiSetShowElmModelComp(2); // the design model only
+    guiSetShowElmModelComp(0); // no class colours
     EXPECT_EQ(drawn(), plain);
     guiSetShowElmModelComp(1);
     EXPECT_EQ(drawn(), coloured);
@@ -264,7 +264,8 @@ TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
 }
 
 // The area overlays over the compared work: the region's outer faces in the frame colour and
-// the areas holding deviations in their class colours, drawn as lines over the stock.
+// the areas holding deviations in their class colours, drawn as lines over the stock; the
+// design shown beside the stock brings its box in the frame colour.
 TEST_F(ModelComp, TheAreaOverlaysShowTheRegionAndTheAreasHoldingDeviations)
 {
     std::string error;
@@ -299,7 +300,10 @@ TEST_F(ModelComp, TheAreaOverlaysShowTheRegionAndTheAreasHoldingDeviations)
         const char* name;
         long mask;
         const double* colour;
-    } cases[] = {{"contours", 1 | 4, frame}, {"gouge areas", 1 | 8, gougeColour}, {"uncut areas", 1 | 16, uncutColour}};
+    } cases[] = {{"contours", 1 | 4, frame},
+                 {"gouge areas", 1 | 8, gougeColour},
+                 {"uncut areas", 1 | 16, uncutColour},
+                 {"the design with its box", 1 | 2, frame}};
     for (const auto& c : cases) {
         guiSetShowElmModelComp(1);
         const long without = pixelsIn(c.colour);

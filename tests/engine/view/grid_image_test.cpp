@@ -191,6 +191,12 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
     toolPreviewTool() = *tool;
     toolPreviewTool().next = nullptr;
     ASSERT_EQ(toolBuildPreviewShape(toolPreviewTool()), 0);
+    // The red and the limit lines' magenta pixels of the preview; red pixels that lie on the
+    // near side of the limit (left of x0 or above z0, one pixel of rounding aside) count as
+    // misplaced.
+    struct Counts {
+        int red = 0, magenta = 0, misplaced = 0;
+    };
     const auto drawn = [&](long kind) {
         const long number = guiInitPreview(nullptr, surface.get(), kind, kSide, kSide, nullptr);
         EXPECT_GE(number, 6);
@@ -198,16 +204,21 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
         EXPECT_EQ(guiSetMinMaxPreview(number, 0, kind, 1), 0);
         EXPECT_EQ(guiDrawTxView(number), 0);
         const Picture shown = surfacePixels(surface.get());
+        double limit[3] = {};
+        viewProjectPoint(number, {grdColPreviewLimit().x0, 0, grdColPreviewLimit().z0}, limit); // y up
         EXPECT_EQ(guiTermPreview(number, kind), 0);
-        std::array<int, 2> counts{}; // red, the limit lines' magenta
+        Counts counts;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const Rgb c = shown.at(x, y);
-                counts[0] += c == Rgb{255, 0, 0};
-                counts[1] += c == Rgb{255, 0, 255};
+                const bool red = c == Rgb{255, 0, 0};
+                counts.red += red;
+                counts.magenta += c == Rgb{255, 0, 255};
+                counts.misplaced += red && (x < limit[0] - 1 || kSide - 1 - y > limit[1] + 1);
             }
         return counts;
     };
+    // the cutter is z 0..60 and x within 5 of the axis, the holder z 60..120 within 20
     const struct {
         const char* name;
         long kind;
@@ -215,15 +226,19 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
         bool marked, lines;
     } cases[] = {
         {"the tool's whole length beyond its axis", kPreviewCollision, {0, 200}, true, true},
+        {"the cutter below the limit", kPreviewCollision, {0, 45}, true, true},
+        {"the cutter's rim below the limit", kPreviewCollision, {4, 20}, true, true},
+        {"the holder's side", kPreviewCollision, {19, 200}, true, true},
         {"beyond the holder's radius", kPreviewCollision, {25, 200}, false, true},
         {"a shapes preview", kPreviewShapes, {0, 10}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         grdColPreviewLimit() = c.limit;
-        const std::array<int, 2> counts = drawn(c.kind);
-        EXPECT_EQ(counts[0] > 0, c.marked) << counts[0];
-        EXPECT_EQ(counts[1] > 0, c.lines) << counts[1];
+        const Counts counts = drawn(c.kind);
+        EXPECT_EQ(counts.red > 0, c.marked) << counts.red;
+        EXPECT_EQ(counts.magenta > 0, c.lines) << counts.magenta;
+        EXPECT_EQ(counts.misplaced, 0);
     }
     grdColPreviewLimit() = {};
 }

@@ -110,20 +110,23 @@ protected:
         return alone;
     }
 
-    // The view's surface (or another one) as drawn last, rows from the top.
+    // The view's surface (or another one) as drawn last, rows from the top, at the surface's
+    // own size.
     Picture surfacePixels(PlatDrawSurface* surface = nullptr)
     {
         PlatDrawSurface& from = surface ? *surface : *surface_;
-        Picture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
+        int width = 0, height = 0;
+        from.Size(&width, &height);
+        Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4)};
         CEngineLockGuard lock;
         EXPECT_TRUE(from.MakeCurrent());
         std::vector<uint8_t> bottomUp(picture.rgba.size());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         from.Done();
-        const size_t stride = size_t{kWidth} * 4;
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(bottomUp.data() + stride * static_cast<size_t>(kHeight - 1 - y), stride,
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(bottomUp.data() + stride * static_cast<size_t>(height - 1 - y), stride,
                         picture.rgba.data() + stride * static_cast<size_t>(y));
         return picture;
     }

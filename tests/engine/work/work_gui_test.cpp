@@ -16,6 +16,7 @@
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "kinematics/kin_path_record.h"
 #include "plat_text.h"
 #include "sl_color.h"
 #include "support/scratch_folder.h"
@@ -155,6 +156,18 @@ TEST_F(WorkGui, AutoSizeFollowsTheMovesOfTheLastRun)
     EXPECT_NEAR(bar.dbls[5], 10, 1e-9);
     EXPECT_NEAR(bar.trailDbls[2], -10, 1e-9);
     EXPECT_EQ(guiAutoCalcWorkSize(nullptr), 0);
+
+    // on a table shifted by (10, 0, 5) the stock's corner is the moves' corner taken back
+    KinM4& table = kinCurrentRecord().tableTransform;
+    table = kKinIdentity;
+    table[3] = 10, table[11] = 5;
+    const tagGUIPackParams sizes = p;
+    ASSERT_EQ(guiAutoCalcWorkSize(&p), 0);
+    table = kKinIdentity;
+    EXPECT_EQ(std::memcmp(p.dbls, sizes.dbls, sizeof p.dbls), 0) << "the sizes stay";
+    EXPECT_NEAR(p.trailDbls[0], -10, 1e-9);
+    EXPECT_NEAR(p.trailDbls[1], 0, 1e-9);
+    EXPECT_NEAR(p.trailDbls[2], -15.3, 1e-9);
 }
 
 // The stock takes the other shape, the work's record stays; a shape that cannot be built

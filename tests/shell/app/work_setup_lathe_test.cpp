@@ -150,6 +150,15 @@ class LatheProject : public LatheSetUp {
 protected:
     int EditionFlag() const override { return kTurningEdition; }
     DWORD Edition() const override { return kEditionDravik; }
+    // File > Open project of the lathe example's own project, with its bar.
+    void openLatheProject()
+    {
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
+        answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        pump();
+    }
 };
 
 // File > Save stock as DXF after Run on the lathe project: read back by ezdxf, the drawing
@@ -160,11 +169,7 @@ protected:
 // at Z-50), and rounds the corner of material towards the programmed point.
 TEST_F(LatheProject, TheTurnedStockSavedAsDxfIsItsProfileWithTheNosesFillets)
 {
-    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx", root_ / "examples/lathe.prjx");
-    answers_ = {platFromUtf8((root_ / "examples/lathe.prjx").string())};
-    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
-    waitForJobEnd();
-    pump();
+    openLatheProject();
     tagGUIPackParams cutting{};
     cutting.ints[0] = cutting.ints[1] = kSimCutting;
     ASSERT_EQ(guiSetSimSetting(1, &cutting, false), 0);
@@ -191,6 +196,43 @@ TEST_F(LatheProject, TheTurnedStockSavedAsDxfIsItsProfileWithTheNosesFillets)
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+}
+
+// After Run on the lathe project the stock dialog offers "Bar around the last run" (the box
+// command is hidden): the bar reaches the largest radius the cutting moves reach, 20 (the
+// finished D40; the roughing passes below it), and spans their Z, from the shoulder's end at
+// Z-40 to the cycle's start at Z2.
+TEST_F(LatheProject, TheStockDialogSizesTheBarAroundTheLastRun)
+{
+    openLatheProject();
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    bool onlyTheBar = false;
+    tagWrkJigInterface sized{};
+    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        onlyTheBar = work.Control(CWorkDlg::kAutoBar).visible && !work.Control(CWorkDlg::kAutoBox).visible;
+        work.FormClicked(CWorkDlg::kAutoBar);
+        work.GetItem(sized);
+        work.OnCancel();
+        return IDCANCEL;
+    });
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnCancel();
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_TRUE(onlyTheBar);
+    constexpr int32_t kBar = 8706;
+    EXPECT_EQ(sized.shape, kBar);
+    EXPECT_NEAR(sized.dims[1], 40, 1e-6) << "diameter";
+    EXPECT_NEAR(sized.dims[5], 42, 1e-6) << "length";
+    EXPECT_NEAR(sized.pos.x, 0, 1e-6);
+    EXPECT_NEAR(sized.pos.z, -40, 1e-6);
 }
 
 } // namespace

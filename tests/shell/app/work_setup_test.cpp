@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
@@ -257,6 +258,58 @@ TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
     });
     EXPECT_FALSE(applied);
     EXPECT_FALSE(frame_.HasCurrentJob());
+}
+
+// The stock dialog's "Box around the last run" (a mill's: the lathe's bar command is hidden)
+// answered with OK: before any run it changes nothing; after Run > Run it makes the stock
+// the box around the example job's cutting moves, X -10..110 (the facing passes), Y 0..80
+// and Z 19..31 (the drill's bottom to where the pocket's plunge and the drilling start), 3 %
+// deeper below, and OK writes it.
+TEST_F(WorkSetUp, TheStockBecomesTheBoxAroundTheLastRunsMoves)
+{
+    bool onlyTheBox = false;
+    const auto sizeFromTheRun = [&] {
+        boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
+            auto& work = dynamic_cast<CWorkDlg&>(dialog);
+            onlyTheBox = work.Control(CWorkDlg::kAutoBox).visible && !work.Control(CWorkDlg::kAutoBar).visible;
+            work.FormClicked(CWorkDlg::kAutoBox);
+            work.OnOK();
+            return IDOK;
+        });
+        openSetUp([&](CSetWrkJigDlg& setup) {
+            setup.FormClicked(CSetWrkJigDlg::kEditItem);
+            setup.OnOK();
+        });
+        EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+        waitForJobEnd();
+        pump();
+    };
+    const tagWrkJigInterface before = engineWork();
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    sizeFromTheRun();
+    EXPECT_TRUE(onlyTheBox);
+    const tagWrkJigInterface unrun = engineWork();
+    EXPECT_EQ(std::memcmp(&before, &unrun, sizeof before), 0) << "no moves, no size";
+
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    sizeFromTheRun();
+    const tagWrkJigInterface work = engineWork();
+    constexpr int32_t kBox = 8451;
+    EXPECT_EQ(work.shape, kBox);
+    const struct {
+        const char* name;
+        double value, expected;
+    } figures[] = {
+        {"x length", work.dims[0], 120}, {"y length", work.dims[1], 80}, {"z length", work.dims[4], 12 * 1.03},
+        {"x", work.pos.x, -10},          {"y", work.pos.y, 0},           {"z", work.pos.z, 19 - 12 * 0.03},
+    };
+    for (const auto& f : figures)
+        EXPECT_NEAR(f.value, f.expected, 1e-6) << f.name;
+    EXPECT_EQ(errorLists_, 0) << platToUtf8(errorTexts_);
 }
 
 } // namespace
