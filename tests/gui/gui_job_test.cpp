@@ -3274,14 +3274,23 @@ TEST_F(GuiJob, TheStockRidesWithTheTableTheXAxisCarries)
     const auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
         return std::abs(a[0] - b[0]) < 20 && std::abs(a[1] - b[1]) < 20 && std::abs(a[2] - b[2]) < 20;
     };
-    const txpos top{50, 40, 30}, carried{370, 40, 30};
+    const txpos top{50, 40, 30};
     const Image afterRun = shown();
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     const Image afterReset = shown();
     const std::array<int, 3> stock = pixel(afterReset, top);
-    EXPECT_TRUE(near(pixel(afterRun, carried), stock))
-        << "at X320: " << pixel(afterRun, carried)[0] << "," << pixel(afterRun, carried)[1] << ","
-        << pixel(afterRun, carried)[2] << " the stock " << stock[0] << "," << stock[1] << "," << stock[2];
+    // the stock's top over a 3 x 3 grid, seen at X320 after the run as at the zero after the
+    // reset; the tool or an axis label drawn over the stock may hide a point or two
+    int matching = 0;
+    std::string seen;
+    for (const double x : {20.0, 50.0, 80.0})
+        for (const double y : {20.0, 40.0, 60.0}) {
+            const std::array<int, 3> atX320 = pixel(afterRun, txpos{x + 320, y, 30}), atZero = pixel(afterReset, txpos{x, y, 30});
+            matching += near(atX320, atZero);
+            seen += " (" + std::to_string(atX320[0]) + "," + std::to_string(atX320[1]) + "," + std::to_string(atX320[2]) +
+                    " / " + std::to_string(atZero[0]) + "," + std::to_string(atZero[1]) + "," + std::to_string(atZero[2]) + ")";
+        }
+    EXPECT_GE(matching, 7) << "the stock's top at X320 after the run / at the zero after the reset:" << seen;
     EXPECT_FALSE(near(pixel(afterRun, top), stock)) << "the stock left the program's zero with the table";
 }
 
