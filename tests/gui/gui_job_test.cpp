@@ -2366,8 +2366,16 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     showDesign->click();
     qt.ProcessEventsFor(200);
     const int resultWithDesign = edges();
-    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT"))
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_DESIGN_SCREENSHOT")) {
+        // the form stands over the main window, which the picture cannot see through: it
+        // steps aside for the picture
+        const QPoint at = form->pos();
+        form->move(session_->peer->Window()->frameGeometry().right() + 10, at.y());
+        qt.ProcessEventsFor(300);
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+        form->move(at);
+        qt.ProcessEventsFor(100);
+    }
     if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
         close->click();
     qt.ProcessEventsFor(100);
