@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "app/app_strings.h"
 #include "mfc/string_table.h"
@@ -15,14 +16,19 @@ namespace {
 
 TEST(StringIds, EveryIdHasOneText)
 {
-    // the tables a window enters when it is first used
+    // the tables a window enters when it is first used; a test run before this one in the
+    // same process may have renamed a text on purpose, so only the clashes these tables make
+    // count
+    const size_t before = TxStringClashes().size();
     TxshellAddStrings();
     NcPaneAddStrings();
     CTarvex::AddStrings();
 
     std::ostringstream clashes;
-    for (const TxStringClash& clash : TxStringClashes())
-        clashes << clash.id << ": \"" << platToUtf8(clash.earlier) << "\" and \"" << platToUtf8(clash.later) << "\"\n";
+    const std::vector<TxStringClash> seen = TxStringClashes();
+    for (size_t i = before; i < seen.size(); ++i)
+        clashes << seen[i].id << ": \"" << platToUtf8(seen[i].earlier) << "\" and \"" << platToUtf8(seen[i].later)
+                << "\"\n";
     EXPECT_EQ(clashes.str(), "") << "ids entered with two texts";
 }
 
