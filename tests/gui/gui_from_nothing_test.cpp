@@ -45,6 +45,19 @@ protected:
         Start(L"-qor_%_");
     }
     void setUpStockInTheDialogs();
+    // Tool setting from the menu, its first milling kind clicked (the mill editor opens, which
+    // the test's own responder drives), then Cancel.
+    bool openMillEditorFromToolSetting()
+    {
+        qt_->AddResponder(CToolSetting::IDD, [this](CDialogEx&) {
+            QTest::qWait(200);
+            userClick(onTop<QPushButton>(CToolSettingTabMill::kFirstMillKind));
+            QTest::qWait(200);
+            userClick(buttonOnTop("cancel"));
+            return IDCANCEL;
+        });
+        return trigger("Too&l setting...");
+    }
 };
 
 // The main thread's processor time while its event loop runs undisturbed for that long.
@@ -191,14 +204,7 @@ TEST_F(FromNothingWindow, TheMillEditorOpenedFromToolSettingTakesClicks)
         return IDCANCEL;
     });
     qt_->ScriptBox(0, IDNO, TxResponderLife::Standing); // a question on closing an unsaved tool
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
-        QTest::qWait(200);
-        userClick(onTop<QPushButton>(CToolSettingTabMill::kFirstMillKind));
-        QTest::qWait(200);
-        userClick(buttonOnTop("cancel"));
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    ASSERT_TRUE(openMillEditorFromToolSetting());
     EXPECT_TRUE(typed) << "the clicked number field takes the typed number";
     EXPECT_TRUE(ended) << "Close clicked ends the editor";
 }
@@ -286,14 +292,7 @@ TEST_F(FromNothingWindow, AToolMadeInToolSettingCutsTheStockSetUpInTheDialogs)
         saved = dialog.IsEnded();
         return IDCANCEL;
     });
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
-        QTest::qWait(200);
-        userClick(onTop<QPushButton>(CToolSettingTabMill::kFirstMillKind));
-        QTest::qWait(200);
-        userClick(buttonOnTop("cancel"));
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    ASSERT_TRUE(openMillEditorFromToolSetting());
     ASSERT_TRUE(saved);
     writeBytes(dataFile("slot.nc"), "O1\nG90 G17 G40 G80 G54\nT1 M06\nS1000 M03\nG00 X30. Y40.\nG00 Z40.\n"
                                     "G01 Z27. F500.\nG01 X70.\nG00 Z40.\nM30\n");
