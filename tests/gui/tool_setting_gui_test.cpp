@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ protected:
         });
         ASSERT_TRUE(trigger("&Open project..."));
         ASSERT_TRUE(waitForJob());
+    }
+    // Tool setting from the menu: arm (which sets up the editor's responder) runs in the open
+    // dialog, then the row is double-clicked and the dialog closed with OK.
+    bool editRowInToolSetting(int row, std::function<void(CDialogEx&)> arm)
+    {
+        qt_->AddResponder(CToolSetting::IDD, [arm, row](CDialogEx& dialog) {
+            arm(dialog);
+            dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(row);
+            if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+                ok->click();
+            return IDOK;
+        });
+        return trigger("Too&l setting...");
     }
     // Types the text into the editor's field as the user does, the field's text after it.
     QString typed(QWidget* form, UINT id, const QString& text)
@@ -84,7 +98,7 @@ TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToo
     int height = 0, closeBottom = 0;
     QString feedLabel;
     bool directionShown = true;
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+    ASSERT_TRUE(editRowInToolSetting(0, [&](CDialogEx&) {
         qt_->ProcessEventsFor(200);
         QWidget* window = QApplication::activeModalWidget();
         height = window ? window->frameGeometry().height() : 0;
@@ -99,12 +113,7 @@ TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToo
                 close->click();
             return IDOK;
         });
-        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
-        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
-            ok->click();
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    }));
     EXPECT_GT(height, 0);
     EXPECT_LE(height, 1000) << "the whole dialog on a 1,000-pixel screen";
     EXPECT_LE(closeBottom, 1000);
@@ -125,7 +134,7 @@ TEST_F(ToolSettingWindow, TheDrillEditorTakesTheTypedPointAngleAndCuttingLength)
     constexpr UINT kPointAngle = CToolMillParam::kFirstValue + 2, kCuttingLength = CToolMillParam::kFirstValue + 4;
     QString angle, length, lengthAfterAngle;
     double storedAngle = 0, storedLength = 0;
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+    ASSERT_TRUE(editRowInToolSetting(kDrillRow, [&](CDialogEx&) {
         qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
             qt_->ProcessEventsFor(200);
             QWidget* form = QApplication::activeModalWidget();
@@ -141,12 +150,7 @@ TEST_F(ToolSettingWindow, TheDrillEditorTakesTheTypedPointAngleAndCuttingLength)
                 close->click();
             return IDOK;
         });
-        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kDrillRow);
-        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
-            ok->click();
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    }));
     EXPECT_EQ(angle, QStringLiteral("118")) << "not 1.018";
     EXPECT_NEAR(lengthAfterAngle.toDouble(), 2.4034, 1e-3);
     EXPECT_EQ(length, QStringLiteral("2.4")) << "not 2.04";
@@ -162,7 +166,7 @@ TEST_F(ToolSettingWindow, SavingAnUnchangedToolAsksNothingAChangedOneAsks)
     if (IsSkipped() || HasFatalFailure())
         return;
     const auto saveT1 = [&](const QString& name) {
-        qt_->AddResponder(CToolSetting::IDD, [&, name](CDialogEx& dialog) {
+        return editRowInToolSetting(0, [&, name](CDialogEx&) {
             qt_->AddResponder(CToolBite::IDD, [&, name](CDialogEx&) {
                 qt_->ProcessEventsFor(200);
                 QWidget* form = QApplication::activeModalWidget();
@@ -174,12 +178,7 @@ TEST_F(ToolSettingWindow, SavingAnUnchangedToolAsksNothingAChangedOneAsks)
                     close->click();
                 return IDOK;
             });
-            dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
-            if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
-                ok->click();
-            return IDOK;
         });
-        return trigger("Too&l setting...");
     };
     ASSERT_TRUE(saveT1(QString()));
     EXPECT_EQ(frame_->QuerySaveTolFile(0), IDNO) << "saved as it was: nothing to save";
@@ -211,7 +210,7 @@ TEST_F(ToolSettingWindow, TheHolderEditorPreviewsTheHolderAsABody)
         return;
     constexpr int kHolderOneRow = 4; // after the three tools and holder 0
     size_t drawn = 0;
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+    ASSERT_TRUE(editRowInToolSetting(kHolderOneRow, [&](CDialogEx&) {
         qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
             qt_->ProcessEventsFor(300);
             QWidget* form = QApplication::activeModalWidget();
@@ -220,12 +219,7 @@ TEST_F(ToolSettingWindow, TheHolderEditorPreviewsTheHolderAsABody)
                 close->click();
             return IDOK;
         });
-        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kHolderOneRow);
-        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
-            ok->click();
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    }));
     EXPECT_GT(drawn, 3000u);
 }
 
