@@ -362,38 +362,6 @@ TEST_F(GridLoadWindow, TheProjectsThicknessAndSectionTextsReachTheDialogsAndCome
     EXPECT_EQ(qt_->UnusedScripts(), 0u);
 }
 
-// View > Stock height at a point... after load.nc was cut: the faced top (Z29 of the 30 high
-// box), the pocket's floor (Z24 at its centre X50 Y40) and, off the stock, the grid's lowest Z;
-// the dialog stays open from one query to the next.
-TEST_F(GridLoadWindow, TheStockHeightAtAPointIsTheCutStocksTop)
-{
-    ASSERT_NO_FATAL_FAILURE(cutProject());
-    std::vector<double> heights;
-    qt_->AddResponder(CZSpecify::IDD, [&](CDialogEx& dialog) -> INT_PTR {
-        auto& query = dynamic_cast<CZSpecify&>(dialog);
-        qt_->ProcessEventsFor(200);
-        QWidget* form = QApplication::activeModalWidget();
-        if (!form)
-            return IDCANCEL;
-        for (const auto& [x, y] : {std::pair{L"10", L"10"}, std::pair{L"50", L"40"}, std::pair{L"200", L"200"}}) {
-            query.Control(CZSpecify::kX).text = x;
-            query.Control(CZSpecify::kY).text = y;
-            query.ShowStatesAgain();
-            if (auto* button = form->findChild<QPushButton*>(QString::number(CZSpecify::kQuery)))
-                button->click();
-            qt_->ProcessEventsFor(100);
-            auto* z = form->findChild<QLabel*>(QString::number(CZSpecify::kZ));
-            heights.push_back(z ? z->text().toDouble() : -1);
-        }
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("Stock height at a point..."));
-    ASSERT_EQ(heights.size(), 3u);
-    EXPECT_NEAR(heights[0], 29, 0.05) << "the faced top";
-    EXPECT_NEAR(heights[1], 24, 0.05) << "the pocket's floor";
-    EXPECT_NEAR(heights[2], 0, 0.05) << "off the stock: the grid's lowest Z";
-}
-
 // View > Section of the stock after load.nc was cut: the profile along Y = 40 across the box
 // to a new text file has the 176 points the batch's section of the same cut writes; the
 // dialog stays open for another section (TX_GUI_SECTION_INFO_SCREENSHOT names its picture).
@@ -589,8 +557,9 @@ TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
 }
 
 // View > Stock height at a point after load.nc was cut: the pocket's floor at (50, 40) is 24
-// high, the faced top beside it 29, and each query lists the cells found as messages; the
-// dialog stays open between queries (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture).
+// high, the faced top beside it 29, off the stock the grid's lowest Z, and each query lists
+// the cells found as messages; the dialog stays open between queries, its shown height the
+// query's (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture).
 TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
 {
     ASSERT_NO_FATAL_FAILURE(cutProject());
@@ -601,7 +570,7 @@ TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
         QWidget* form = QApplication::activeModalWidget();
         if (!form)
             return IDCANCEL;
-        for (const auto& [x, y] : {std::pair{L"50", L"40"}, std::pair{L"10", L"10"}}) {
+        for (const auto& [x, y] : {std::pair{L"50", L"40"}, std::pair{L"10", L"10"}, std::pair{L"200", L"200"}}) {
             query.Control(CZSpecify::kX).text = x;
             query.Control(CZSpecify::kY).text = y;
             query.ShowStatesAgain();
@@ -609,6 +578,8 @@ TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
                 button->click();
             qt_->ProcessEventsFor(100);
             heights.push_back(std::wcstod(query.Control(CZSpecify::kZ).text.c_str(), nullptr));
+            auto* shown = form->findChild<QLabel*>(QString::number(CZSpecify::kZ));
+            EXPECT_NEAR(shown ? shown->text().toDouble() : -1, heights.back(), 0.05) << "the height shown";
         }
         if (const char* screenshot = std::getenv("TX_GUI_Z_HEIGHT_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
@@ -618,9 +589,10 @@ TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
         return IDOK;
     });
     ASSERT_TRUE(trigger("Stock height at a point..."));
-    ASSERT_EQ(heights.size(), 2u);
-    EXPECT_NEAR(heights[0], 24, 0.01);
-    EXPECT_NEAR(heights[1], 29, 0.01);
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_NEAR(heights[0], 24, 0.01) << "the pocket's floor";
+    EXPECT_NEAR(heights[1], 29, 0.01) << "the faced top";
+    EXPECT_NEAR(heights[2], 0, 0.05) << "off the stock: the grid's lowest Z";
 }
 
 } // namespace
@@ -793,8 +765,9 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
     ASSERT_TRUE(trigger("&Open project..."));
     ASSERT_TRUE(waitForJob());
     guiSetOptT(1);
-    if (!(frame_->m_dwSimOptions & 0x2))
+    if (!(frame_->m_dwSimOptions & 0x2)) {
         ASSERT_TRUE(trigger("&Cutting"));
+    }
     ASSERT_EQ(guiGetOptAutoMode(), 1);
     ASSERT_TRUE(trigger("&Run") && waitForJob());
     qt_->ProcessEventsFor(300, [&] { return !frame_->HasCurrentJob(); });
