@@ -32,6 +32,10 @@ struct TxDockText {
     std::wstring title;
     std::function<std::wstring()> text;
     std::function<void(int line)> linePicked; // a double click on a line of the text, when set
+    // A click on a line selects it, when set; the line shown selected (-1 none), read again
+    // when the GUI goes idle.
+    std::function<void(int line)> lineClicked;
+    std::function<int()> selectedLine;
     // Shown while shown() says so (always when unset); the close box calls closed.
     std::function<bool()> shown;
     std::function<void()> closed;

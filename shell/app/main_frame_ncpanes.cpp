@@ -112,7 +112,7 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
         if (m_pNcPanes->GetPane(channel))
             layout.tabPanes.push_back(NcPaneDock(channel));
     if (CNcPgnoWnd* pane = m_pPgnoPane.get())
-        layout.dockPanes.push_back({pane->GetWindowText(), [this] { return ProgramNumberText(); }, {},
+        layout.dockPanes.push_back({pane->GetWindowText(), [this] { return ProgramNumberText(); }, {}, {}, {},
                                     [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); },
                                     ID_VIEW_PROGRAM_NUMBER_PANE});
 }

@@ -384,10 +384,12 @@ void CMainFrame::CreateWindowPeer()
     // program pane, an error's dialog
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
                                 [this](int row) { m_wndMessage.PickMessage(row); },
+                                [this](int row) { m_wndMessage.SelectMessage(row); },
+                                [this] { return m_wndMessage.SelectedMessage(); },
                                 [this] { return m_wndMessage.IsVisible() != FALSE; },
                                 [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE,
-                                CMessageWnd::CategoryButtons(),
-                                [this](UINT id) { return m_wndMessage.CategoryText(id); }, &m_wndMessage});
+                                CMessageWnd::PaneButtons(),
+                                [this](UINT id) { return m_wndMessage.PaneButtonText(id); }, &m_wndMessage});
     TxDockGrid pick;
     pick.title = TxshellString(kPickPaneTitle);
     pick.grid = &m_wndPick.Grid();

@@ -24,6 +24,22 @@ constexpr Category kCategories[] = {
     {ID_MESSAGE_KIND_WARNINGS, IDS_MESSAGE_KIND_WARNINGS, kMessageMaskWarnings, 0x2},
 };
 constexpr UINT kToolBarButtons[] = {ID_MESSAGE_KIND_MESSAGES, ID_MESSAGE_KIND_ERRORS, ID_MESSAGE_KIND_WARNINGS};
+// The commands the window's pane offers beside the category buttons, and their texts.
+struct PaneCommand {
+    UINT command;
+    UINT textId;
+};
+constexpr UINT IDS_MESSAGE_PREVIOUS = 21095;
+constexpr UINT IDS_MESSAGE_NEXT = 21096;
+constexpr UINT IDS_MESSAGE_SHOW_OBJECT = 21097;
+constexpr UINT IDS_MESSAGE_SHOW_POSITION = 21098;
+constexpr UINT IDS_MESSAGE_HIDE_POSITION = 21099;
+constexpr UINT IDS_MESSAGE_CLEAR = 21100;
+constexpr PaneCommand kPaneCommands[] = {
+    {ID_MESSAGE_PREVIOUS, IDS_MESSAGE_PREVIOUS},         {ID_MESSAGE_NEXT, IDS_MESSAGE_NEXT},
+    {ID_MESSAGE_SHOW_OBJECT, IDS_MESSAGE_SHOW_OBJECT},   {ID_MESSAGE_SHOW_POSITION, IDS_MESSAGE_SHOW_POSITION},
+    {ID_MESSAGE_HIDE_POSITION, IDS_MESSAGE_HIDE_POSITION}, {ID_MESSAGE_CLEAR, IDS_MESSAGE_CLEAR},
+};
 // The enable bit of each button; errors can always be filtered.
 constexpr int kButtonEnableMessages = 0x1;
 constexpr int kButtonEnableWarnings = 0x2;
@@ -32,6 +48,12 @@ constexpr TxStringEntry kPaneStrings[] = {
     {IDS_MESSAGE_KIND_MESSAGES, L"Messages"},
     {IDS_MESSAGE_KIND_ERRORS, L"Errors"},
     {IDS_MESSAGE_KIND_WARNINGS, L"Warnings"},
+    {IDS_MESSAGE_PREVIOUS, L"Previous"},
+    {IDS_MESSAGE_NEXT, L"Next"},
+    {IDS_MESSAGE_SHOW_OBJECT, L"Show its block"},
+    {IDS_MESSAGE_SHOW_POSITION, L"Mark its place"},
+    {IDS_MESSAGE_HIDE_POSITION, L"Hide the mark"},
+    {IDS_MESSAGE_CLEAR, L"Clear"},
 };
 // The pane's texts are in the string table from the start; a later entry (a language
 // table) replaces them.
@@ -65,12 +87,14 @@ IdleHost g_idleHost;
 
 int engineCount(long kindMask) { return static_cast<int>(std::max(guiGetMessageCount(kindMask), 0L)); }
 
-std::wstring categoryName(const Category& category)
+std::wstring loadText(UINT id)
 {
-    std::wstring name;
-    AfxLoadString(category.nameId, name);
-    return name;
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
 }
+
+std::wstring categoryName(const Category& category) { return loadText(category.nameId); }
 
 } // namespace
 
@@ -162,6 +186,32 @@ std::wstring CMessageWnd::CategoryText(UINT id) const
             return std::to_wstring(m_aLastCounts[i]) + L" " + categoryName(kCategories[i]);
     return std::wstring();
 }
+
+std::vector<UINT> CMessageWnd::PaneButtons()
+{
+    std::vector<UINT> buttons = CategoryButtons();
+    for (const PaneCommand& command : kPaneCommands)
+        buttons.push_back(command.command);
+    return buttons;
+}
+
+std::wstring CMessageWnd::PaneButtonText(UINT id) const
+{
+    for (const PaneCommand& command : kPaneCommands)
+        if (command.command == id)
+            return loadText(command.textId);
+    return CategoryText(id);
+}
+
+void CMessageWnd::SelectMessage(int row)
+{
+    if (row < 0 || row >= m_nShownCount)
+        return;
+    m_wndList.SelectItem(row);
+    TakeSelection(row);
+}
+
+int CMessageWnd::SelectedMessage() const { return m_bMessageSelected ? m_wndList.GetSelectedItem() : -1; }
 
 void CMessageWnd::UpdateMessages()
 {

@@ -87,6 +87,15 @@ public:
     // The category buttons (messages, errors, warnings) and each one's text: its count and name.
     static std::vector<UINT> CategoryButtons();
     std::wstring CategoryText(UINT id) const;
+    // What the window's pane offers above its rows: the category buttons, then the commands
+    // that step through the messages, show or hide a message's place and clear the list;
+    // each button's text (a category's with its count).
+    static std::vector<UINT> PaneButtons();
+    std::wstring PaneButtonText(UINT id) const;
+    // A row clicked in the window's pane selects it, as a click in the list does; the row
+    // the pane shows selected, -1 none.
+    void SelectMessage(int row);
+    int SelectedMessage() const;
     int GetTotalCount() const { return m_nTotalCount; }
     bool IsMessageSelected() const { return m_bMessageSelected; }
     bool IsSelectedWithoutPosition() const { return m_bSelectedNoPosition; }
