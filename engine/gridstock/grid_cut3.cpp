@@ -66,7 +66,16 @@ constexpr double kNoPlanarMotion = 1e-18;
 struct PlanarMove {
     txpos a, d;
     double qa;
+    // a flat tool, or a move along the axis (a cell's distance from the axis stays as it
+    // is): the surface over a cell is z(t) plus a constant, lowest at an end
+    bool lowestAtAnEnd;
 };
+
+PlanarMove planarMove(const GridCutter& c, const txpos& a, const txpos& b)
+{
+    const double qa = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    return {a, {b.x - a.x, b.y - a.y, b.z - a.z}, qa, c.flatBottom() || qa < kNoPlanarMotion};
+}
 
 // The interval of t in [0, 1] where the cell lies under the tool; false when it never does.
 bool interval(const PlanarMove& m, double px, double py, double r2, double* t0, double* t1)
@@ -105,9 +114,7 @@ Lowest lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double
 {
     const double z0 = surfaceAt(c, m, px, py, t0), z1 = surfaceAt(c, m, px, py, t1);
     Lowest best = z0 <= z1 ? Lowest{z0, t0} : Lowest{z1, t1};
-    // flat, or a move along the axis (the cell's distance from the axis stays as it is): the
-    // surface over the cell is z(t) plus a constant, lowest at an end
-    if (c.flatBottom() || m.qa < kNoPlanarMotion)
+    if (m.lowestAtAnEnd)
         return best;
     double lo = t0, hi = t1;
     if (!c.convex) {
@@ -572,7 +579,7 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
     if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
         !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.originY, g.sx, g.ny, &y0, &y1))
         return out;
-    const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
+    const PlanarMove m = planarMove(cutter, a, b);
     const double r2 = r * r;
     // a cell no higher than the surface's lowest point over the whole move keeps its height
     // wherever the tool passes: the rounding is monotonic, so this skips only cells the finer
@@ -612,7 +619,7 @@ bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, 
     const GridStock& g = grdModel();
     if (!finite(a) || !finite(b) || !(cutter.radius > 0) || ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
         return false;
-    const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
+    const PlanarMove m = planarMove(cutter, a, b);
     const double px = g.originX + ix / g.sx, py = g.originY + iy / g.sx;
     double t0, t1;
     if (!interval(m, px, py, cutter.radius * cutter.radius, &t0, &t1))
