@@ -362,6 +362,13 @@ BlockWord ncBlockWordAsLeft(wchar_t letter)
     return word;
 }
 
+const BlockWord* ncUntargetedWord(wchar_t letter)
+{
+    Tables& t = tables();
+    const int i = letter - L' ';
+    return t.targets.set >> i & 1 ? nullptr : &t.live.words[i];
+}
+
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
 {
     for (int n = 0; n < count; ++n)
