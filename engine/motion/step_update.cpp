@@ -220,11 +220,24 @@ void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
         axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
 }
 
+// The steps taken to each side of the pair of steps about an axis direction. The pair's
+// index may be one off where the direction falls on a step; past that, a step a whole step
+// further from the direction than the nearer of the pair lies short of it by at least
+// r (cos(d/2) - cos(d)) >= 0.3 r d^2 (d <= 1 rad; the radius changes by far less over a
+// few steps). One step aside does where that is far more than the values' rounding (about
+// 2e-16 of the centre's and the radius's size, the angle's rounding with it), two otherwise.
+int stepsAside(const ArcStepping& a, int32_t to)
+{
+    const double d = a.stepAngle, r = a.startRadius;
+    const double turned = std::fabs(a.startAngle) + to * d;
+    const double rounding = 1e-15 * (std::fabs(a.centre1) + std::fabs(a.centre2) + r * (1.0 + turned));
+    return d <= 1.0 && 0.3 * r * d * d > 1e3 * rounding ? 1 : 2;
+}
+
 // An arc's steps k in [from, to] that may hold its extreme coordinates: the two ends (the
 // normal moves linearly) and, about every angle where the arc turns through an axis
-// direction, the nearest steps with two to each side. Step values nearer to an extreme
-// than two steps differ from it by far more than their rounding, so no other step can
-// hold a smaller or larger coordinate.
+// direction, the nearest steps with the steps aside. No other step can hold a smaller or
+// larger coordinate.
 void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::vector<int32_t>& ks)
 {
     ks.assign({from, to});
@@ -232,9 +245,10 @@ void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::
     const double quarter = std::numbers::pi / 2;
     const double lo = a.startAngle + perStep * from, hi = a.startAngle + perStep * to;
     const double first = std::floor(std::min(lo, hi) / quarter) - 1, last = std::ceil(std::max(lo, hi) / quarter) + 1;
+    const int aside = stepsAside(a, to);
     for (double q = first; q <= last; ++q) {
         const double k = std::floor((q * quarter - a.startAngle) / perStep);
-        for (double d = -2; d <= 3; ++d)
+        for (double d = -aside; d <= aside + 1; ++d)
             if (k + d >= from && k + d <= to)
                 ks.push_back(static_cast<int32_t>(k + d));
     }

@@ -91,6 +91,10 @@ const ArcProgram kArcPrograms[] = {
      false, 0, true, false},
     {"a step list that fills many times over in one arc", "",
      "G90G00X0.Y0.Z5.\nG01X10.F1000.\nG03X10.Y0.I-10.J0.\nG01X20.\nG02X20.Y0.I-5.J0.\nM30\n", false, 37, true, true},
+    // the axis directions fall between two steps, nearer the later one
+    {"arcs whose extremes lie between their steps", "",
+     "G90G00X10.Y0.4Z5.\nG01Z-1.F1000.\nG03X-10.Y-0.4I-10.J-0.4\nM30\n", false, 0, true,
+     false},
     // X is beyond its stroke one least increment past it
     {"an arc that reaches X's stroke limit", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
      "G90G00X80.Y0.Z5.\nG01X99.F1000.\nG02X99.Y0.I0.5J0.\nM30\n", false, 0, true, false},
