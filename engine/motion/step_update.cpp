@@ -264,18 +264,25 @@ bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
     const PathMotion& path = motPathMotion();
     const KinPathRecord& r = kinCurrentRecord();
     const txpos& shift = tables.originShift;
-    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (int corner = 0; corner < 8; ++corner) {
-        txpos p{(corner & 1 ? b.maxx : b.minx) + path.toolOffsetVector.x,
-                (corner & 2 ? b.maxy : b.miny) + path.toolOffsetVector.y,
-                (corner & 4 ? b.maxz : b.minz) + path.toolOffsetVector.z};
-        const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
-        const txpos m = posMultiM4x4({p.x - o.x, p.y - o.y, p.z - o.z}, r.inverseMatrix);
-        const double v[3] = {m.x + o.x + shift.x, m.y + o.y + shift.y, m.z + o.z + shift.z};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], v[i]);
-            hi[i] = std::max(hi[i], v[i]);
+    const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
+    const txpos& tip = path.toolOffsetVector;
+    const double from[3] = {b.minx + tip.x - o.x, b.miny + tip.y - o.y, b.minz + tip.z - o.z};
+    const double to[3] = {b.maxx + tip.x - o.x, b.maxy + tip.y - o.y, b.maxz + tip.z - o.z};
+    const double origin[3] = {o.x + shift.x, o.y + shift.y, o.z + shift.z};
+    // The inverse chain is affine: over the box each axis value is least (greatest) where
+    // each coordinate takes the end its factor makes least (greatest). The sums round
+    // otherwise than the corners' would, by far less than the margin below.
+    const KinM4& m = r.inverseMatrix;
+    double lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = hi[i] = m[4 * i + 3];
+        for (int j = 0; j < 3; ++j) {
+            const double u = m[4 * i + j] * from[j], w = m[4 * i + j] * to[j];
+            lo[i] += std::min(u, w);
+            hi[i] += std::max(u, w);
         }
+        lo[i] += origin[i];
+        hi[i] += origin[i];
     }
     const int32_t refs[3] = {kRefX, kRefY, kRefZ};
     for (int i = 0; i < 3; ++i) {
