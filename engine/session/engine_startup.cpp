@@ -196,8 +196,11 @@ bool stepsWatched() { return vmJigCheckWatching() || ncAxisFollowWatching(); }
 void engConnectMotionSinks()
 {
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
-    motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool,
-                  holeRecordFromMove};
+    motSinks() = MotionSinks{.cutStep = wrkCutAllWorks,
+                             .beginMoveCutVolume = optBeginMoveCutVolume,
+                             .endMoveCutVolume = optEndMoveCutVolume,
+                             .setupCutTool = toolSetupCurrentCutTool,
+                             .recordHole = holeRecordFromMove};
     motSinks().checkBeforeCut = cutCheckTurningBite;
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
