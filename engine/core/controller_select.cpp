@@ -12,7 +12,8 @@
 namespace {
 
 DialectSelection g_selection;
-DialectSlots g_slots;
+// installed while the library loads: constant-initialised, so no initialisation runs after it
+constinit DialectSlots g_slots;
 
 // The active controller object, or null when the hook serves or no class is active.
 CncDialect* activeObject()

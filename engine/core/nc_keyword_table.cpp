@@ -11,7 +11,7 @@
 
 namespace {
 
-const NcKeywordRow* g_rows = nullptr;
+constinit const NcKeywordRow* g_rows = nullptr;
 
 // Codes whose lines are settings.
 constexpr int32_t kSettingCodes[] = {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const BlockWords* g_currentBlockWords = nullptr;
+constinit const BlockWords* g_currentBlockWords = nullptr;
 
 bool equalsIgnoringCase(const wchar_t* a, const wchar_t* b)
 {
