@@ -183,11 +183,10 @@ BlockWordTable& ncBlockWords()
         settleTargets();
     return tables().live;
 }
-const BlockWords& ncCurrentBlockWords()
-{
-    static const BlockWords live(tables().live);
-    return live;
-}
+namespace {
+const BlockWords g_liveWords(tables().live);
+const bool g_liveWordsInstalled = (ncInstallCurrentBlockWords(g_liveWords), true);
+} // namespace
 BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
 BlockState& ncBlockState() { return tables().state; }
 int16_t& ncBlockConsumed() { return tables().state.moveDone; }

@@ -4,25 +4,23 @@
 
 #include <utility>
 
+#include "core/cnc_dialect.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
-#include "macro/cnc_controller.h"
-#include "ncdata/block_parser.h"
-#include "ncdata/block_words.h"
-#include "ncdata/nc_program_text.h"
-#include "tools/offset_memory.h"
+#include "core/tool_state.h"
 
 namespace {
 
 DialectSelection g_selection;
+// installed while the library loads: constant-initialised, so no initialisation runs after it
+constinit DialectSlots g_slots;
 
 // The active controller object, or null when the hook serves or no class is active.
-CNC* activeObject()
+CncDialect* activeObject()
 {
     if (g_selection.cncDialectHook)
         return nullptr;
-    CncClassHolder& holder = cncGetClassHolder();
-    return holder.classActive ? holder.object.get() : nullptr;
+    return g_slots.activeObject();
 }
 
 long callHook(long request, wchar_t* text = nullptr, void* data = nullptr, long count = 0,
@@ -34,6 +32,8 @@ long callHook(long request, wchar_t* text = nullptr, void* data = nullptr, long 
 } // namespace
 
 DialectSelection& cncSelection() { return g_selection; }
+
+DialectSlots& cncDialectSlots() { return g_slots; }
 
 namespace {
 
@@ -71,17 +71,16 @@ void cncSelectController(size_t row, const std::vector<std::wstring>& options)
 {
     const auto& table = cncControllerTable();
     const ControllerRow& chosen = table[row < table.size() ? row : 0];
-    g_selection.ncBlockParseCallback = ncParseBlockWords;
+    g_selection.ncBlockParseCallback = g_slots.genericParser;
     g_selection.cncDialectHook = chosen.hook;
     g_selection.controllerId = chosen.id;
     g_selection.options = options;
-    CNC* object = cncSelectClassObject(chosen.id, options);
+    CncDialect* object = g_slots.selectObject(chosen.id, options);
     if (!g_selection.preferHook) {
         if (object)
             g_selection.cncDialectHook = nullptr;
     } else if (chosen.hook) {
-        cncGetClassHolder().object.reset();
-        cncGetClassHolder().classActive = false;
+        g_slots.dropObject();
         object = nullptr;
     }
     if (!object && !g_selection.cncDialectHook) {
@@ -103,7 +102,7 @@ InsertedBlock* g_parsingBlockInserted = nullptr;
 BlockParse cncParseBlock(const wchar_t* text)
 {
     if (!g_selection.ncBlockParseCallback)
-        g_selection.ncBlockParseCallback = ncParseBlockWords;
+        g_selection.ncBlockParseCallback = g_slots.genericParser;
     BlockParse parse;
     if (g_parsingBlockInserted) {
         parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, *g_parsingBlockInserted);
@@ -126,7 +125,7 @@ BlockParse cncParseBlock(const wchar_t* text)
 void cncPreScanBlock(const wchar_t* text)
 {
     InsertedBlock outsideABlock; // nothing runs after a block read outside a parse
-    ncParseBlockWords(kRequestPreScan, text, g_parsingBlockInserted ? *g_parsingBlockInserted : outsideABlock);
+    g_slots.genericParser(kRequestPreScan, text, g_parsingBlockInserted ? *g_parsingBlockInserted : outsideABlock);
 }
 
 void cncInitialise()
@@ -134,7 +133,7 @@ void cncInitialise()
     toolSecondOffsetStep() = 0; // a controller whose offsets add a later value sets it again
     if (g_selection.cncDialectHook)
         callHook(kCncInitialise);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->Initialise();
 }
 
@@ -142,7 +141,7 @@ void cncReset()
 {
     if (g_selection.cncDialectHook)
         callHook(kCncReset);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->Reset();
 }
 
@@ -150,7 +149,7 @@ void cncFullReset()
 {
     if (g_selection.cncDialectHook) {
         callHook(kCncFullReset);
-    } else if (CNC* o = activeObject()) {
+    } else if (CncDialect* o = activeObject()) {
         o->FullReset();
         o->mdbgRecorderClear();
     }
@@ -160,7 +159,7 @@ void cncEndOfBlock(InsertedBlock& inserted)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncEndOfBlock, nullptr, &inserted);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->EndOfBlock(inserted);
 }
 
@@ -170,7 +169,7 @@ void* executeStatement(wchar_t* text, void* data, long count)
 {
     if (g_selection.cncDialectHook)
         return reinterpret_cast<void*>(callHook(kCncExecuteStatement, text, data, count));
-    if (CNC* o = activeObject())
+    if (CncDialect* o = activeObject())
         return o->ExecuteStatement(text, data, count);
     return nullptr;
 }
@@ -192,16 +191,12 @@ void* cncExecuteStatement(wchar_t* text, void* data, long count)
     }
     if (!next || msgErrorsReported() == errors)
         return next;
-    ncStatement().ncStatementOutcome = kStmtFailed;
-    wchar_t* end = text;
-    while (*end && !ncIsBlockEndChar(*end))
-        ++end;
-    return end;
+    return g_slots.refuseStatement(text);
 }
 
 wchar_t cncStatementSign()
 {
-    const CNC* o = activeObject();
+    const CncDialect* o = activeObject();
     return o ? o->StatementSign() : 0;
 }
 
@@ -209,7 +204,7 @@ void cncEndOfWords()
 {
     if (g_selection.cncDialectHook)
         callHook(kCncEndOfWords);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->EndOfWords();
 }
 
@@ -217,7 +212,7 @@ void cncReadVariable(void* data, long count)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncReadVariable, nullptr, data, count);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->ReadVariable(data, count);
 }
 
@@ -225,15 +220,13 @@ void evtNotify(long code, long count2)
 {
     if (g_selection.cncDialectHook)
         callHook(code, nullptr, nullptr, 0, nullptr, nullptr, count2);
-    else if (code >= 7021 && code <= 7023)
-        cncGetClassHolder();
 }
 
 void cncEndOfCallLevel(void* obj, void* data2)
 {
     if (g_selection.cncDialectHook) {
         callHook(kCncEndOfCallLevel, nullptr, nullptr, 0, obj, data2);
-    } else if (CNC* o = activeObject()) {
+    } else if (CncDialect* o = activeObject()) {
         o->EndOfCallLevel(obj, data2);
         o->CustomCall(obj, data2);
     }
@@ -243,7 +236,7 @@ void cncCustomCall(void* obj, void* data2)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncCustomCall, nullptr, nullptr, 0, obj, data2);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->CustomCall(obj, data2);
 }
 
@@ -251,7 +244,7 @@ void cncCallMacroByCode(long code, void* obj, void* data2)
 {
     if (g_selection.cncDialectHook)
         callHook(code, nullptr, nullptr, 0, obj, data2);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->CallMacroByCode(code, obj, data2);
 }
 
@@ -259,7 +252,7 @@ void cncEndOfMacro()
 {
     if (g_selection.cncDialectHook)
         callHook(kCncEndOfMacro);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->EndOfMacro();
 }
 
@@ -268,17 +261,17 @@ void cncAddressNumericText(wchar_t* text)
     g_selection.ncAddressNumber = kNotSet;
     if (g_selection.cncDialectHook)
         callHook(kCncAddressNumericText, text);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->AddressNumericText(text);
 }
 
-bool cncDialectAnswers() { return g_selection.cncDialectHook != nullptr || cncGetClassObject() != nullptr; }
+bool cncDialectAnswers() { return g_selection.cncDialectHook != nullptr || g_slots.currentObject() != nullptr; }
 
 void cncSelectWorkCoordinate(void* obj, void* data2)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncSelectWorkCoordinate, nullptr, nullptr, 0, obj, data2);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->SelectWorkCoordinate(obj, data2);
 }
 
@@ -286,7 +279,7 @@ void cncSetWorkCoordIndex(void* obj, void* data2)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncSetWorkCoordIndex, nullptr, nullptr, 0, obj, data2);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->SetWorkCoordIndex();
 }
 
@@ -294,7 +287,7 @@ void cncGetToolOffsetValue(void* data, void* obj, void* data2)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncGetToolOffsetValue, nullptr, data, 0, obj, data2);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->GetToolOffsetValue(obj, data2, data);
 }
 
@@ -302,7 +295,7 @@ void cncSetDataByG10(void* obj, void* data2)
 {
     if (g_selection.cncDialectHook)
         callHook(kCncSetDataByG10, nullptr, nullptr, 0, obj, data2);
-    else if (CNC* o = activeObject())
+    else if (CncDialect* o = activeObject())
         o->SetDataByG10(obj, data2);
 }
 
@@ -310,7 +303,7 @@ long cncGetLatheCycle()
 {
     if (g_selection.cncDialectHook)
         return callHook(kCncGetLatheCycle);
-    CNC* o = activeObject();
+    CncDialect* o = activeObject();
     return o ? o->GetLatheCycle() : 0;
 }
 
@@ -318,7 +311,7 @@ long cncQueryCycleOverride()
 {
     if (g_selection.cncDialectHook)
         return callHook(kCncQueryCycleOverride);
-    CNC* o = activeObject();
+    CncDialect* o = activeObject();
     return o ? o->QueryCycleOverride() : 0;
 }
 
@@ -326,7 +319,7 @@ uint8_t cncArcPermitted()
 {
     if (g_selection.cncDialectHook)
         return 1;
-    CNC* o = activeObject();
+    CncDialect* o = activeObject();
     return (o && g_selection.arcQueryOption) ? o->ArcPermitted() : 1;
 }
 
@@ -334,7 +327,7 @@ bool cncIsOspController()
 {
     if (g_selection.cncDialectHook)
         return g_selection.controllerId >= 14 && g_selection.controllerId <= 17;
-    CNC* o = activeObject();
+    CncDialect* o = activeObject();
     return o ? o->IsOsp() : false;
 }
 
