@@ -75,16 +75,28 @@ const std::deque<CutGraphRecord>& graphRecords()
 long graphSaveCsv(const wchar_t* path)
 {
     slBassThreadPoolWait();
-    std::vector<CsvRow> rows = {{L"No", L"Tool", L"Volume(mm3)", L"Time(s)", L"Length(mm)", L"F", L"S", L"Block"}};
+    // Row by row: a long run's file is never held whole.
+    const std::deque<CutGraphRecord>& list = records();
     double volume = 0.0, seconds = 0.0, length = 0.0;
     size_t n = 0;
-    for (const CutGraphRecord& r : records()) {
-        rows.push_back({std::to_wstring(++n), L"T" + std::to_wstring(r.tool), number(r.volume, 3), number(r.seconds, 3),
-                        number(r.length, 3), number(r.feed, 1), number(r.spindleSpeed, 0), r.block});
-        volume += r.volume;
-        seconds += r.seconds;
-        length += r.length;
-    }
-    rows.push_back({L"Total", L"", number(volume, 3), number(seconds, 3), number(length, 3), L"", L"", L""});
-    return csvWriteFile(path, rows);
+    bool headed = false, totalled = false;
+    return csvWriteRows(path, [&](CsvRow& row) {
+        if (!headed) {
+            headed = true;
+            row = {L"No", L"Tool", L"Volume(mm3)", L"Time(s)", L"Length(mm)", L"F", L"S", L"Block"};
+        } else if (n < list.size()) {
+            const CutGraphRecord& r = list[n++];
+            row = {std::to_wstring(n), L"T" + std::to_wstring(r.tool), number(r.volume, 3), number(r.seconds, 3),
+                   number(r.length, 3), number(r.feed, 1), number(r.spindleSpeed, 0), r.block};
+            volume += r.volume;
+            seconds += r.seconds;
+            length += r.length;
+        } else if (!totalled) {
+            totalled = true;
+            row = {L"Total", L"", number(volume, 3), number(seconds, 3), number(length, 3), L"", L"", L""};
+        } else {
+            return false;
+        }
+        return true;
+    });
 }
