@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/busy_flags.h"
-#include "app/message_wnd.h"
+#include "foundation/busy_flags.h"
+#include "panes/message_wnd.h"
 #include "app/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"

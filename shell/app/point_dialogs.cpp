@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "app/string_helpers.h"
+#include "foundation/string_helpers.h"
 #include "app/txshell_app.h"
 #include "gui_pick_reference.h"
 #include "mfc/form_dialog.h"

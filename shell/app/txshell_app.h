@@ -13,7 +13,7 @@
 #include "app/app_strings.h"
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
-#include "app/key_mouse_bind.h"
+#include "foundation/key_mouse_bind.h"
 #include "app/splash_wnd.h"
 #include "mfc/tx_dialog.h"
 #include "mfc/win_app.h"

@@ -28,8 +28,8 @@
 #include <set>
 
 #include "app/main_frame.h"
-#include "app/mdbg_panes.h"
-#include "app/mdbg_recorder.h"
+#include "mdbg/mdbg_panes.h"
+#include "mdbg/mdbg_recorder.h"
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
 #include "mfc/file_dialog.h"

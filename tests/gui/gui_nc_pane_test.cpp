@@ -24,12 +24,12 @@
 #include <iterator>
 
 #include "app/app_strings.h"
-#include "app/env_file.h"
+#include "settings/env_file.h"
 #include "app/main_frame.h"
-#include "app/nc_print_frame.h"
-#include "app/nc_print.h"
-#include "app/nc_print_setup.h"
-#include "app/option_record.h"
+#include "printing/nc_print_frame.h"
+#include "printing/nc_print.h"
+#include "printing/nc_print_setup.h"
+#include "settings/option_record.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
 #include "mfc/print_device.h"

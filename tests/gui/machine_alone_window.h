@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/work_edit_dlg.h"
+#include "setupcmds/work_edit_dlg.h"
 #include "gui/gui_window.h"
 #include "gui_engine.h"
 #include "mfc/file_dialog.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "app/toolbar_layout.h"
+#include "toolbars/toolbar_layout.h"
 #include "mfc/frame_wnd.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/win_app.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/batch_wnd.h"
-#include "app/busy_flags.h"
+#include "panes/batch_wnd.h"
+#include "foundation/busy_flags.h"
 #include "automation/batch_command.h"
 #include "automation/tx_batch.h"
 #include "gui_messages.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/colour_button.h"
+#include "options/colour_button.h"
 #include "mfc/cmd_target.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cut_colour_bar.h"
+#include "options/cut_colour_bar.h"
 #include "mfc/cmd_target.h"
 
 namespace {

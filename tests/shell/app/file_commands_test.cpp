@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "app/app_strings.h"
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "app/tx_file_dialog.h"
-#include "app/vm_err_check.h"
+#include "setupcmds/vm_err_check.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_tools.h"

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/batch_wnd.h"
-#include "app/toolbar_layout.h"
+#include "panes/batch_wnd.h"
+#include "toolbars/toolbar_layout.h"
 #include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_wnd.h"
+#include "panes/message_wnd.h"
 #include "core/program_text.h"
 #include "gui_engine.h"
 #include "gui_messages.h"

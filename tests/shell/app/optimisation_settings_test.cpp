@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/load_analysis_options.h"
+#include "optimisation/load_analysis_options.h"
 #include "app/main_frame.h"
-#include "app/optim_sheet.h"
+#include "optimisation/optim_sheet.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"

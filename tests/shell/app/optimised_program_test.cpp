@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/load_analysis_page.h"
-#include "app/opt_holder_dlg.h"
-#include "app/optim_sheet.h"
-#include "app/processing_optimize_dlg.h"
+#include "optimisation/load_analysis_page.h"
+#include "optimisation/opt_holder_dlg.h"
+#include "optimisation/optim_sheet.h"
+#include "optimisation/processing_optimize_dlg.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_tools.h"

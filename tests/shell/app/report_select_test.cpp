@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_strings.h"
-#include "app/report_select.h"
+#include "analysiscmds/report_select.h"
 #include "foundation/select_item.h"
 #include "gui_engine.h"
 #include "gui_report.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cut_colour_block.h"
-#include "app/env_file.h"
-#include "app/key_mouse_bind.h"
-#include "app/option_record.h"
-#include "app/sim_settings_sheet.h"
-#include "app/busy_flags.h"
+#include "foundation/cut_colour_block.h"
+#include "settings/env_file.h"
+#include "foundation/key_mouse_bind.h"
+#include "settings/option_record.h"
+#include "options/sim_settings_sheet.h"
+#include "foundation/busy_flags.h"
 #include "app/txshell_app.h"
 #include "gui_messages.h"
 #include "gui_view.h"

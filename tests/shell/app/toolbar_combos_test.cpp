@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "mfc/tx_edit.h"

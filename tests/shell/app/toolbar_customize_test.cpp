@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/toolbar_customize.h"
-#include "app/toolbar_layout.h"
+#include "toolbars/toolbar_customize.h"
+#include "toolbars/toolbar_layout.h"
 #include "app/txshell_view.h"
 #include "mfc/list_ctrl_ex.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_settings_sheet.h"
+#include "options/sim_settings_sheet.h"
 #include "gui_files.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"

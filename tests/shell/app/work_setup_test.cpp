@@ -23,7 +23,7 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
-#include "app/stock_library_path.h"
+#include "setupcmds/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
 #include "mfc/list_ctrl_ex.h"
 #include "workdlg/jig_chuck_dlg.h"

@@ -12,7 +12,7 @@
 #include "app/tx_file_dialog.h"
 #include "gui_tools.h"
 #include "ncpanes/tx_message_dlg.h"
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "mfc/cmd_target.h"
 #include "mfc/tx_edit.h"
 #include "plat_text.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "app/work_edit_dlg.h"
+#include "setupcmds/work_edit_dlg.h"
 #include "cut_example_frame.h"
 #include "gui_batch.h"
 #include "gui_engine.h"

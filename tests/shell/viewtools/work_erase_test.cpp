@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/main_frame.h"
-#include "app/option_record.h"
+#include "settings/option_record.h"
 #include "cut_example_frame.h"
 #include "gui_engine.h"
 #include "gui_files.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/vm_err_check.h"
+#include "setupcmds/vm_err_check.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "integration/job_session.h"
