@@ -15,7 +15,7 @@
 #include "analysisdlg/thick_dlg.h"
 #include "settings/env_file.h"
 #include "foundation/key_mouse_bind.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "foundation/user_messages.h"
 #include "settings/option_record.h"
 #include "analysiscmds/report_select.h"

@@ -5,7 +5,7 @@
 #include "app/thread_jobs.h"
 #include "foundation/shell_status.h"
 #include "gui_types.h"
-#include "mfc/tx_progress.h"
+#include "tx_progress.h"
 
 class CTxThreadReportProc : public TxDynamic<CTxThreadReportProc, CTxThreadProc, "CTxThreadReportProc"> {
 public:

@@ -9,10 +9,10 @@
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_report.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "nc_data.h"
-#include "mfc/string_table.h"
-#include "mfc/win_app.h"
+#include "string_table.h"
+#include "win_app.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gui_pick_reference.h"
 #include "gui_vm.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "sl_vec.h"
 #include "tx_format.h"
 

@@ -7,8 +7,8 @@
 #include "foundation/string_helpers.h"
 #include "app/txshell_app.h"
 #include "gui_pick_reference.h"
-#include "mfc/form_dialog.h"
-#include "mfc/string_table.h"
+#include "form_dialog.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

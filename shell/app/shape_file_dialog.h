@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/tx_file_dialog.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "tooldlg/tool_services.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 

@@ -15,8 +15,8 @@
 #include "app/instance_lock.h"
 #include "foundation/key_mouse_bind.h"
 #include "app/splash_wnd.h"
-#include "mfc/tx_dialog.h"
-#include "mfc/win_app.h"
+#include "tx_dialog.h"
+#include "win_app.h"
 #include "project/prj_serialize_manager.h"
 #include "win_types.h"
 

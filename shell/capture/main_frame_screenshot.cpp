@@ -10,7 +10,7 @@
 #include "app/txshell_view.h"
 #include "gui_engine.h"
 #include "gui_view.h"
-#include "mfc/window_peer.h"
+#include "window_peer.h"
 #include "plat_image.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "settings/option_record.h"
 #include "capture/screen_shot_ratio.h"
 #include "app/txshell_app.h"
-#include "mfc/image_encoders.h"
+#include "image_encoders.h"
 #include "plat_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "settings/option_record.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

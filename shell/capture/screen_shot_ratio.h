@@ -2,7 +2,7 @@
 // kept in proportion when asked, with the size in pixels they give. The percentages and
 // the proportion switch last for the program's run.
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_SCREEN_SHOT_RATIO = 759;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/settings_store.h"
-#include "mfc/window_peer.h"
+#include "settings_store.h"
+#include "window_peer.h"
 
 // The display flags a placement keeps: shading, revolved, fine and the tool-path bits.
 constexpr long kPlacementDispMask = 0x6B;

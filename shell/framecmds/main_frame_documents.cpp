@@ -26,7 +26,7 @@
 #include "gui_pick_reference.h"
 #include "gui_tools.h"
 #include "gui_work.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "nc_data.h"
 #include "plat_files.h"
 #include "tx_file.h"

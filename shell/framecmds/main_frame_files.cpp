@@ -9,7 +9,7 @@
 #include "app/txshell_app.h"
 #include "gui_tools.h"
 #include "gui_files.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "foundation/shell_status.h"
 
 namespace {

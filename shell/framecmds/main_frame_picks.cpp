@@ -8,7 +8,7 @@
 #include "app/txshell_view.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "automation/addin_manager.h"
 #include "gui_engine.h"
 #include "gui_load.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_edit.h"
+#include "string_table.h"
+#include "tx_edit.h"
 #include "tx_format.h"
 
 namespace {

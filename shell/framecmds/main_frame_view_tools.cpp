@@ -10,7 +10,7 @@
 #include "app/txshell_view.h"
 #include "gui_batch.h"
 #include "gui_section.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "panes/file_view.h"
 #include "viewtools/measure_collate_dlg.h"
 #include "viewtools/measure_dlg.h"

@@ -11,8 +11,8 @@
 #include "gui_engine.h"
 #include "gui_macro_debugger.h"
 #include "gui_optimize.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The macro debugger's menu resource.
 #include "mdbg/mdbg_menus.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

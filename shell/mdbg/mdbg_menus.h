@@ -1,7 +1,7 @@
 // The macro debugger's menus: one menu resource whose sub-menus are the panes' column-pair
 // menu, the panes' shared context menu and the recorder's record and call menu.
 #pragma once
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
 constexpr UINT IDR_MDBG_MENUS = 630;
 constexpr int kMdbgColumnsMenu = 1, kMdbgContextMenu = 2, kMdbgRecorderMenu = 3;

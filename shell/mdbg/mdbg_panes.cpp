@@ -10,7 +10,7 @@
 #include "foundation/string_helpers.h"
 #include "settings/option_record.h"
 #include "app/txshell_app.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "panes/mdbg_file.h"
 #include "tx_format.h"
 

@@ -12,11 +12,11 @@
 
 #include "mdbg/mdbg_menus.h"
 #include "gui_macro_debugger.h"
-#include "mfc/afx_collections.h"
-#include "mfc/dockable_pane.h"
-#include "mfc/dockable_toolbar.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/window_peer.h"
+#include "afx_collections.h"
+#include "dockable_pane.h"
+#include "dockable_toolbar.h"
+#include "list_ctrl_ex.h"
+#include "window_peer.h"
 
 // The panes' window ids (also the View menu commands that show them).
 constexpr UINT ID_VIEW_MDBG_STACK_PANE = 32855, ID_VIEW_MDBG_LOCAL_PANE = 32979, ID_VIEW_MDBG_VAR_PANE_FIRST = 33158,

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "panes/message_wnd.h"
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "tx_format.h"
 

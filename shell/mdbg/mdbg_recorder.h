@@ -10,9 +10,9 @@
 
 #include "mdbg/mdbg_panes.h"
 #include "gui_macro_debug.h"
-#include "mfc/form_dialog.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/tree_ctrl_ex.h"
+#include "form_dialog.h"
+#include "list_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
 
 constexpr UINT IDD_MDBG_RECORDER = 807, IDD_MDBG_RECORDER_VAR = 823, IDD_MDBG_RECORDER_CALL = 824;
 // To the main window: show a recorded block in the NC pane (wParam 1, lParam

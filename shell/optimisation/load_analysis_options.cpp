@@ -10,7 +10,7 @@
 #include "app/txshell_app.h"
 #include "gui_files.h"
 #include "gui_load.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_file_path.h"
 
 namespace {

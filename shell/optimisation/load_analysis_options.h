@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CLoadAnalysisOpt : public TxDynamic<CLoadAnalysisOpt, CTxFormDialog, "CLoadAnalysisOpt"> {
 public:

@@ -8,7 +8,7 @@
 #include "optimisation/optim_sheet.h"
 #include "optimisation/processing_optimize_dlg.h"
 #include "gui_report.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"

@@ -12,9 +12,9 @@
 #include "gui_holder_opt.h"
 #include "gui_tools.h"
 #include "gui_view.h"
-#include "mfc/image_list.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "image_list.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_pictures.h"
 

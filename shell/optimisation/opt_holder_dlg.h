@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/select_item.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_services.h"
 

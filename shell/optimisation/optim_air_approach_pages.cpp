@@ -6,7 +6,7 @@
 #include "app/app_strings.h"
 #include "optimisation/optim_feed_mode.h"
 #include "optimisation/optim_pictures.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

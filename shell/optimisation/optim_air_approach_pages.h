@@ -4,7 +4,7 @@
 // else as a rate (%), over a distance; the other form is kept as it was.
 #pragma once
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIM_AIR = 344, IDD_OPTIM_APPROACH = 345;
 

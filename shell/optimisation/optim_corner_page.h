@@ -4,7 +4,7 @@
 // page shows and edits those of the sheet's feed mode and keeps the others.
 #pragma once
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIM_CORNER = 343;
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

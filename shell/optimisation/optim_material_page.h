@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIM_MATERIAL = 346;
 

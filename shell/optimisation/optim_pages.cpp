@@ -8,7 +8,7 @@
 #include "optimisation/optim_pictures.h"
 #include "tooldlg/tool_select_holder.h"
 #include "tooldlg/tool_services.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 #include "tooldlg/tool_select_holder.h"
 
 constexpr UINT IDD_OPTIM_MAIN = 340, IDD_OPTIM_FEED = 341;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "mfc/image_list.h"
+#include "image_list.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The sketches beside the feed optimisation pages' values: line drawings made by the program,
 // black on white, entered as bitmaps 351 to 356 at their first use.
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // The feed modes, the Z angle, the corner slow-down, the corner's angle ranges, the air cut
 // and the approach.

@@ -6,7 +6,7 @@
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
 #include "gui_load.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

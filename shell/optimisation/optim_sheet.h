@@ -9,7 +9,7 @@
 #include "optimisation/optim_material_page.h"
 #include "optimisation/optim_pages.h"
 #include "optimisation/optim_zangle_page.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIM_SETTINGS = 349;
 

@@ -4,7 +4,7 @@
 // mode's values, so that switching there and back loses nothing.
 #pragma once
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIM_ZANGLE = 342;
 

@@ -14,8 +14,8 @@
 #include "gui_optimize.h"
 #include "gui_report.h"
 #include "gui_tools.h"
-#include "mfc/afx_collections.h"
-#include "mfc/string_table.h"
+#include "afx_collections.h"
+#include "string_table.h"
 #include "nc_data.h"
 #include "plat_text.h"
 

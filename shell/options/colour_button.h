@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "mfc/cmd_target.h"
-#include "mfc/colour_cells.h"
-#include "mfc/dialog_form.h"
+#include "cmd_target.h"
+#include "colour_cells.h"
+#include "dialog_form.h"
 #include "win_types.h"
 
 constexpr COLORREF kTxAutomaticColour = static_cast<COLORREF>(-1);

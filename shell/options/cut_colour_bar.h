@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "options/colour_button.h"
-#include "mfc/colour_cells.h"
-#include "mfc/dialog_form.h"
+#include "colour_cells.h"
+#include "dialog_form.h"
 #include "win_types.h"
 
 // The engine's current cut colours into colours; the number of colours.

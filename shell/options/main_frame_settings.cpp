@@ -15,7 +15,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "gui_engine.h"
 #include "gui_work_recorder.h"
-#include "mfc/folder_dialog.h"
+#include "folder_dialog.h"
 #include "plat_text.h"
 
 void CMainFrame::OnSimSettings()

@@ -2,7 +2,7 @@
 #pragma once
 #include <span>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 struct TxBitBox {
     UINT id;

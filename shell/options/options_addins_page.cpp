@@ -3,10 +3,10 @@
 
 #include "settings/env_file.h"
 #include "app/txshell_app.h"
-#include "mfc/folder_dialog.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "list_ctrl_ex.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

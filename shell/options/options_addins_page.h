@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "automation/addin_manager.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_ADDINS = 658;
 

@@ -3,8 +3,8 @@
 
 #include "options/options_sim_page.h"
 #include "foundation/string_helpers.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/txshell_app.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "options/colour_button.h"
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_COLOURS = 337;
 

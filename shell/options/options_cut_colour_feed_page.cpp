@@ -12,7 +12,7 @@
 #include "settings/env_file.h"
 #include "foundation/shell_status.h"
 #include "gui_view.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

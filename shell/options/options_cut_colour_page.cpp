@@ -12,8 +12,8 @@
 #include "app/tx_file_dialog.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_view.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

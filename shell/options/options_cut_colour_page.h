@@ -8,7 +8,7 @@
 
 #include "options/cut_colour_bar.h"
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_CUT_COLOURS = 775;
 

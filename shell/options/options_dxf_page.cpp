@@ -3,7 +3,7 @@
 
 #include "settings/env_file.h"
 #include "dxfdlg/dxf_display_dlg.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

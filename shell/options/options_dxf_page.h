@@ -3,7 +3,7 @@
 // page applies itself at OK: to the engine, then to the settings file.
 #pragma once
 #include "gui_dxf.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_DXF = 789;
 

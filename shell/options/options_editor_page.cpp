@@ -7,9 +7,9 @@
 #include "settings/env_file.h"
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

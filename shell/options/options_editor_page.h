@@ -4,7 +4,7 @@
 // views read, and to the settings file; the frame then redraws the editor views.
 #pragma once
 #include "ncpanes/tarvex.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_NC_EDITOR = 631;
 

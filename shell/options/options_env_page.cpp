@@ -8,8 +8,8 @@
 #include "foundation/string_helpers.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/app_strings.h"
 #include "settings/env_file.h"
 #include "app/tx_file_dialog.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "foundation/key_mouse_bind.h"
 #include "foundation/shortcut_keys.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_KEY_MOUSE = 478;
 // What the host page asks of its binding pages; wParam is the CEnvFile* both share. Store:

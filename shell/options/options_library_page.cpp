@@ -5,8 +5,8 @@
 #include "settings/env_file.h"
 #include "settings/option_record.h"
 #include "app/tx_file_dialog.h"
-#include "mfc/folder_dialog.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "string_table.h"
 
 namespace {
 

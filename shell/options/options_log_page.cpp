@@ -1,7 +1,7 @@
 // The run-log page.
 #include "options/options_log_page.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the engine after OK.
 #pragma once
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_LOG = 751;
 

@@ -12,8 +12,8 @@
 #include "settings/option_settings.h"
 #include "app/txshell_app.h"
 #include "gui_messages.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

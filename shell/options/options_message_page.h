@@ -9,7 +9,7 @@
 
 #include "settings/message_attr_list.h"
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_MESSAGES = 578;
 

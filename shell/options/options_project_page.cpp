@@ -9,8 +9,8 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

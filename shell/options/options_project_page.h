@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_PROJECT = 347;
 

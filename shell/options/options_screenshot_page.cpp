@@ -11,8 +11,8 @@
 #include "settings/option_record.h"
 #include "capture/screen_shot.h"
 #include "app/txshell_app.h"
-#include "mfc/folder_dialog.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "string_table.h"
 
 namespace {
 

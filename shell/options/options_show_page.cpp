@@ -6,7 +6,7 @@
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
 #include "app/txshell_app.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // option record and the settings file, written by the page itself at OK).
 #pragma once
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_DISPLAY = 335;
 

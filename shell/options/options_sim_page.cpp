@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "app/txshell_app.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gui_types.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_SIMULATION = 331;
 constexpr UINT IDD_STOCK_RESOLUTION = 766;

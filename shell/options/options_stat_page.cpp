@@ -6,9 +6,9 @@
 
 #include "app/app_strings.h"
 #include "gui_engine.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "plat_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "options/stat_view_layout.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_STATUS_VIEWS = 338;
 

@@ -7,8 +7,8 @@
 #include "foundation/busy_flags.h"
 #include "settings/env_file.h"
 #include "app/txshell_app.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "textinput/text_input_format_dlg.h"
 
 namespace {

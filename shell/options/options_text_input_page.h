@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 #include "textinput/text_input.h"
 
 constexpr UINT IDD_OPTIONS_TEXT_INPUT = 767;

@@ -9,7 +9,7 @@
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
 #include "gui_engine.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // machining time of the NC status list. The page applies itself at OK: the unit to the
 // engine, which refreshes its status items, and to the settings file.
 #pragma once
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_TIME_DISPLAY = 795;
 

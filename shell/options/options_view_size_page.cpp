@@ -4,8 +4,8 @@
 #include "settings/env_file.h"
 #include "foundation/string_helpers.h"
 #include "gui_engine.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

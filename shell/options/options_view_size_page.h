@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_VIEW_SIZE = 735;
 

@@ -10,8 +10,8 @@
 #include "settings/option_settings.h"
 #include "foundation/string_helpers.h"
 #include "gui_vm.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "options/option_bit_boxes.h"
 #include "settings/option_record.h"
 #include "gui_vm.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // took it to the settings file.
 #pragma once
 #include "options/colour_button.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 // "Display": the second category's label and this page's caption. The number is the sheet's own:
 // the tool setting dialog and the machine-model pane give 20060 texts of their own.

@@ -5,7 +5,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "automation/addin_manager.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "options/options_view_size_page.h"
 #include "options/options_vm_page.h"
 #include "options/options_vm_show_page.h"
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 #include "workdlg/work_recorder_setting.h"
 
 class CMainFrame;

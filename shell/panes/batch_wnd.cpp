@@ -5,7 +5,7 @@
 #include <string>
 
 #include "automation/tx_batch.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "mfc/dockable_pane.h"
-#include "mfc/image_list.h"
-#include "mfc/list_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "image_list.h"
+#include "list_ctrl_ex.h"
 
 namespace TXBATCH {
 class CTxBatch;

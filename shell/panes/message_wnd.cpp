@@ -6,7 +6,7 @@
 
 #include "foundation/busy_flags.h"
 #include "gui_messages.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "ncpanes/tx_message_dlg.h"
 
 namespace {

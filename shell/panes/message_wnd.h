@@ -7,9 +7,9 @@
 
 #include "coldetail/col_detail_dlg.h"
 #include "gui_types.h"
-#include "mfc/dockable_pane.h"
-#include "mfc/dockable_toolbar.h"
-#include "mfc/list_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "dockable_toolbar.h"
+#include "list_ctrl_ex.h"
 
 // Commands of the pane.
 constexpr UINT ID_MESSAGE_SHOW_OBJECT = 32990;

@@ -4,7 +4,7 @@
 #include "printing/nc_print.h"
 #include "printing/nc_print_frame.h"
 #include "gui_files.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "ncpanes/nc_pane_host.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"

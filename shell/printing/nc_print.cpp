@@ -14,7 +14,7 @@
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
 #include "app/txshell_app.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "ncpanes/nc_buffer.h"
 
 namespace TXNCPRINT {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/print_device.h"
+#include "print_device.h"
 
 class CNcBuffer;
 class CWnd;

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "printing/nc_print.h"
-#include "mfc/print_device.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_static.h"
+#include "print_device.h"
+#include "string_table.h"
+#include "tx_static.h"
 
 namespace TXNCPRINT {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "mfc/afx_collections.h"
-#include "mfc/form_dialog.h"
+#include "afx_collections.h"
+#include "form_dialog.h"
 
 class CNcBuffer;
 

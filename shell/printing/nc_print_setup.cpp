@@ -7,8 +7,8 @@
 #include <cwchar>
 #include <iterator>
 
-#include "mfc/print_device.h"
-#include "mfc/string_table.h"
+#include "print_device.h"
+#include "string_table.h"
 
 namespace TXNCPRINT {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_NC_PRINT_SETUP = 752;
 

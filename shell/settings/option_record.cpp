@@ -1,7 +1,7 @@
 // The option record's defaults and its DPI scaling.
 #include "settings/option_record.h"
 
-#include "mfc/view.h"
+#include "view.h"
 
 namespace {
 

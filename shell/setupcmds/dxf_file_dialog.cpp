@@ -1,7 +1,7 @@
 // The DXF overlay's file dialog and its load-all-layers check box.
 #include "setupcmds/dxf_file_dialog.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

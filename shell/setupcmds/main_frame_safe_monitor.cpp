@@ -12,8 +12,8 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_safemon.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "nc_data.h"
 #include "workdlg/safe_monitor_dlg.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/shell_status.h"
 #include "foundation/user_messages.h"
 #include "gui_tools.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tooldlg/lib_tool_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tools_wnd.h"

@@ -18,7 +18,7 @@
 
 #include "analysisdlg/model_comp.h"
 #include "foundation/busy_flags.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "settings/env_file.h"
 #include "app/point_dialogs.h"
 #include "app/point_menu_button.h"

@@ -10,8 +10,8 @@
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "gui_work_recorder.h"
-#include "mfc/folder_dialog.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "workdlg/work_recorder_wnd.h"
 

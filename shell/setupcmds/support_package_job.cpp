@@ -12,7 +12,7 @@
 #include "gui_vm.h"
 #include "gui_attach.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "nc_data.h"
 #include "plat_text.h"
 

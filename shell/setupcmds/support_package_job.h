@@ -6,7 +6,7 @@
 
 #include "app/thread_jobs.h"
 #include "automation/support_package.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr DWORD kBusySupportPackage = 0x80000020;
 constexpr UINT IDS_JOB_SUPPORT_PACKAGE = 20116;

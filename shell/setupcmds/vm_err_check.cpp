@@ -5,7 +5,7 @@
 
 #include "app/tx_file_dialog.h"
 #include "gui_vm.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_file.h"
 #include "tx_format.h"
 #include "vmpane/vm_strings.h"

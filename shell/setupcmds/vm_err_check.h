@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_VM_ERR_CHECK = 748;
 

@@ -13,9 +13,9 @@
 #include "gui_view.h"
 #include "gui_view_colours.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "workdlg/work_erase_dlg.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/point_menu_button.h"
 #include "coldetail/tx_preview.h"
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // What the dialog asks of the program around it; any may be empty.
 struct TxWorkEditServices {

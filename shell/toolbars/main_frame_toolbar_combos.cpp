@@ -11,7 +11,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 #include "gui_work.h"
 
 std::wstring FrameCommandText(UINT id);

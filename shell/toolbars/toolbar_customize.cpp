@@ -6,9 +6,9 @@
 
 #include "app/main_frame.h"
 #include "toolbars/toolbar_layout.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
-#include "mfc/toolbar_ex.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
+#include "toolbar_ex.h"
 
 namespace {
 

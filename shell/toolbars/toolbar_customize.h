@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
-#include "mfc/window_peer.h"
+#include "form_dialog.h"
+#include "window_peer.h"
 
 class CMainFrame;
 class CTxToolBarEx;

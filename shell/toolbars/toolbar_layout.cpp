@@ -9,9 +9,9 @@
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
 #include "foundation/tx_gui_xml.h"
-#include "mfc/string_table.h"
-#include "mfc/settings_store.h"
-#include "mfc/win_app.h"
+#include "string_table.h"
+#include "settings_store.h"
+#include "win_app.h"
 #include "tx_file_path.h"
 
 namespace {

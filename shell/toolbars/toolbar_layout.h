@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
-#include "mfc/toolbar_ex.h"
+#include "form_dialog.h"
+#include "toolbar_ex.h"
 
 // Each byte as two letters from A to P, its low four bits first.
 std::wstring TxToolBarBytesText(const std::vector<BYTE>& bytes);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_buttons.h"
 #include "tooldlg/tool_services.h"
 

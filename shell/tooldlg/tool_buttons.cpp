@@ -1,8 +1,8 @@
 // The kind buttons: captions from the kind catalogue, pictures from the buttons' bitmaps.
 #include "tooldlg/tool_buttons.h"
 
-#include "mfc/image_list.h"
-#include "mfc/string_table.h"
+#include "image_list.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_pictures.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CTxToolButton {
 public:

@@ -2,8 +2,8 @@
 #include "tooldlg/tool_facemill_prim.h"
 
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

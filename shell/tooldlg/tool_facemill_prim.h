@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_services.h"
 
 class CToolFacemillPrim : public TxDynamic<CToolFacemillPrim, CTxFormDialog, "CToolFacemillPrim"> {

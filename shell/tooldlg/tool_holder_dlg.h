@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_holder_param.h"
 #include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_services.h"

@@ -7,7 +7,7 @@
 
 
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_services.h"
 

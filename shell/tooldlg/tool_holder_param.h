@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine_status_codes.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tooldlg/tool_services.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_params_dlg.h"
 
 // Two values: the removed volume's upper and lower limit (dbls[29], dbls[30]).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_params_dlg.h"
 
 // The report values of the tool: two times in the engine's time unit and three values.

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"

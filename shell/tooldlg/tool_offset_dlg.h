@@ -5,7 +5,7 @@
 #pragma once
 #include <array>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_services.h"
 
 // What tells the three kinds apart.

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_services.h"
 
 class CToolParams : public TxDynamic<CToolParams, CTxFormDialog, "CToolParams"> {

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mfc/image_list.h"
+#include "image_list.h"
 
 constexpr int kPictureColumns = 30, kPictureRows = 124, kPictureCutColours = 120;
 constexpr int kPictureRowHolders = 120, kPictureRowOffsets = 121, kPictureRowChannels = 122,

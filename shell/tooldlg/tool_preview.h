@@ -2,7 +2,7 @@
 // off-screen surface until the window gives its own), fitted and drawn again after each
 // change, drawn when the form paints it and closed with the editor.
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_services.h"
 
 class TxToolPreview {

@@ -6,10 +6,10 @@
 #include <cwchar>
 
 #include "gui_dxf.h"
-#include "mfc/form_dialog.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
-#include "mfc/view.h"
+#include "form_dialog.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
+#include "view.h"
 #include "tooldlg/tool_select_layer.h"
 
 namespace {

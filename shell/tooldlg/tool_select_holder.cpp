@@ -5,7 +5,7 @@
 
 #include "gui_attach.h"
 #include "gui_tools.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_services.h"
 

@@ -1,7 +1,7 @@
 // The chooser of a holder or an attachment of a channel: a list of them, the row picked
 // on OK (or a double click) giving the number.
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CToolSelectHolder : public TxDynamic<CToolSelectHolder, CTxFormDialog, "CToolSelectHolder"> {
 public:

@@ -1,7 +1,7 @@
 // The chooser of a layer of the DXF drawing the engine has just read, for a profile taken
 // from it: the layer names in a list, the index chosen on OK (-1 for none).
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_services.h"
 
 class CToolSelLayer : public TxDynamic<CToolSelLayer, CTxFormDialog, "CToolSelLayer"> {

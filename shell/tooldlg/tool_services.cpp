@@ -6,9 +6,9 @@
 
 #include "foundation/shell_status.h"
 #include "gui_view.h"
-#include "mfc/form_dialog.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "form_dialog.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 
 namespace {

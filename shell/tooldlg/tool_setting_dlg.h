@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_setting_tabs.h"
 #include "tooldlg/tool_services.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_services.h"
 
 class CToolSettingLib : public TxDynamic<CToolSettingLib, CTxFormDialog, "CToolSettingLib"> {

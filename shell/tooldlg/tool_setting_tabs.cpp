@@ -4,7 +4,7 @@
 #include <iterator>
 #include <span>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 #include "tooldlg/tool_services.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_buttons.h"
 
 struct TxEditorTarget;

@@ -2,7 +2,7 @@
 // never frees: the engine rebuilds it on every read.
 #include "workdlg/safe_monitor_dlg.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

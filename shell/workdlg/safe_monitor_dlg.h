@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui_safemon.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_SAFE_MONITOR = 325;
 

@@ -2,8 +2,8 @@
 #include "workdlg/work_recorder_setting.h"
 
 #include "gui_work_recorder.h"
-#include "mfc/folder_dialog.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "string_table.h"
 
 namespace {
 

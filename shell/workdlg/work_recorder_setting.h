@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 constexpr UINT IDD_WORK_RECORDER_SETTING = 787;
 

@@ -2,7 +2,7 @@
 #include "workdlg/work_recorder_wnd.h"
 
 #include "gui_messages.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

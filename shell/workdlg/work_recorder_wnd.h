@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui_work_recorder.h"
-#include "mfc/dockable_pane.h"
-#include "mfc/list_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "list_ctrl_ex.h"
 
 constexpr UINT IDC_WORK_RECORDER_LIST = 33299;
 // The frame's recorder commands: open the record folder, switch recording on or off, delete

@@ -55,7 +55,7 @@
 #include "gui_work.h"
 #include "gui_view_colours.h"
 #include "gui_view.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "nc_data.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"

@@ -12,7 +12,7 @@
 
 #include "mdbg/mdbg_menus.h"
 #include "mdbg/mdbg_panes.h"
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 #include "panes/file_view.h"
 
 namespace {

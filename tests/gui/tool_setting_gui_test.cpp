@@ -19,7 +19,7 @@
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"

@@ -18,7 +18,7 @@
 #include "foundation/user_messages.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "support/scratch_folder.h"

@@ -9,7 +9,7 @@
 #include "automation/batch_command.h"
 #include "automation/tx_batch.h"
 #include "gui_messages.h"
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 #include "ncpanes/tx_message_dlg.h"
 
 namespace {

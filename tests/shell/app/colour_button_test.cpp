@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "options/colour_button.h"
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 
 namespace {
 

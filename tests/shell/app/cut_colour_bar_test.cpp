@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "options/cut_colour_bar.h"
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "gui_view.h"
 #include "gui_vm.h"
 #include "nc_data.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 

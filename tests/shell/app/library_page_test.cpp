@@ -10,7 +10,7 @@
 #include "settings/option_record.h"
 #include "options/sim_settings_sheet.h"
 #include "setupcmds/stock_library_path.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "shell/app/interactive_frame.h"
 
 namespace {

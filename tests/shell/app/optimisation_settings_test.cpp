@@ -17,7 +17,7 @@
 #include "gui_files.h"
 #include "gui_load.h"
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
 #include "tooldlg/tool_select_holder.h"
 

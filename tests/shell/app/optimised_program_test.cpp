@@ -20,7 +20,7 @@
 #include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_tools.h"
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 #include "plat_text.h"
 #include "app/tx_file_dialog.h"
 #include "ncpanes/tx_message_dlg.h"

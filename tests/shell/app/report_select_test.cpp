@@ -10,7 +10,7 @@
 #include "gui_report.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "nc_data.h"
 #include "ncdata/nc_program_list.h"
 #include "support/scratch_folder.h"

@@ -5,7 +5,7 @@
 #include "capture/screen_shot.h"
 #include "options/options_screenshot_page.h"
 #include "capture/screen_shot_ratio.h"
-#include "mfc/image_encoders.h"
+#include "image_encoders.h"
 #include "plat_image.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"

@@ -12,7 +12,7 @@
 #include "foundation/busy_flags.h"
 #include "gui_engine.h"
 #include "gui_view.h"
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "toolbars/toolbar_customize.h"
 #include "toolbars/toolbar_layout.h"
 #include "app/txshell_view.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 
 namespace {
 

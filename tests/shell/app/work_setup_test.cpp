@@ -25,7 +25,7 @@
 #include "shell/app/bar_set_up.h"
 #include "setupcmds/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/append_sample_dlg.h"

@@ -8,8 +8,8 @@
 
 #include "gui_engine.h"
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "tooldlg/tool_mill_dlg.h"

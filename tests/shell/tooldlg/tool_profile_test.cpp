@@ -7,8 +7,8 @@
 
 #include "gui_messages.h"
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/view.h"
+#include "list_ctrl_ex.h"
+#include "view.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_holder_dlg.h"

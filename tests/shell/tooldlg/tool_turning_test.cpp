@@ -13,7 +13,7 @@
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_mill_pages.h"
 #include "tooldlg/tool_params_dlg.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "tooldlg/tool_setting_lib.h"
 
 namespace {

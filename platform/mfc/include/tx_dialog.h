@@ -2,8 +2,8 @@
 // caption's context-help button, which asks the application for the help topic of the
 // dialog's help id.
 #pragma once
-#include "mfc/control_wnd.h"
-#include "mfc/modal_host.h"
+#include "control_wnd.h"
+#include "modal_host.h"
 
 // The help file's command that shows the topic of a context id.
 constexpr UINT HH_HELP_CONTEXT = 15;

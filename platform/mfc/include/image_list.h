@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "mfc/tx_static.h"
+#include "tx_static.h"
 
 struct TxBitmap {
     int bitsPerPixel = 24;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 
 // Pane styles.
 constexpr UINT SBPS_NOBORDERS = 0x0100;

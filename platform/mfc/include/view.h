@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/control_wnd.h"
-#include "mfc/tx_static.h"
+#include "control_wnd.h"
+#include "tx_static.h"
 
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_ERASEBKGND = 0x0014;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 // Device metrics asked with GetDeviceCaps: printable width and height in pixels, pixels
 // per inch across and down.

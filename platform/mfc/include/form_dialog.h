@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "mfc/dialog_form.h"
-#include "mfc/image_list.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/tree_ctrl_ex.h"
-#include "mfc/tx_dialog.h"
+#include "dialog_form.h"
+#include "image_list.h"
+#include "list_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
+#include "tx_dialog.h"
 #include "plat_draw_surface.h"
 
 struct TxFormItem {

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "mfc/afx_collections.h"
-#include "mfc/frame_wnd.h"
-#include "mfc/image_list.h"
-#include "mfc/tx_edit.h"
+#include "afx_collections.h"
+#include "frame_wnd.h"
+#include "image_list.h"
+#include "tx_edit.h"
 
 // Messages the list sends its parent.
 constexpr UINT UM_LIST_CELLINFO = 2024;     // lParam: TXLISTCELLINFO*

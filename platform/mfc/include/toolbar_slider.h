@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "mfc/control_wnd.h"
+#include "control_wnd.h"
 
 constexpr DWORD TBS_VERT = 0x0002;
 constexpr DWORD TBS_NOTICKS = 0x0010;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // Sheet flags: no Apply button, a help button.
 constexpr DWORD PSH_NOAPPLYNOW = 0x80;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 class CMFCWindowsManagerDialog : public TxDynamic<CMFCWindowsManagerDialog, CDialogEx, "CMFCWindowsManagerDialog"> {
 public:

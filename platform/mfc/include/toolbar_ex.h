@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/control_wnd.h"
-#include "mfc/frame_wnd.h"
+#include "control_wnd.h"
+#include "frame_wnd.h"
 
 class CTxSettingsStore;
 

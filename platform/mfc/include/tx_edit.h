@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/control_wnd.h"
+#include "control_wnd.h"
 
 constexpr UINT UM_EDIT_COMMIT = WM_USER + 1100;      // 2124, wParam the control id
 constexpr UINT UM_EDIT_CONTEXTMENU = WM_USER + 1101; // 2125, wParam the control id

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/settings_store.h"
+#include "frame_wnd.h"
+#include "settings_store.h"
 
 class CWinApp : public TxDynamic<CWinApp, CCmdTarget, "CWinApp"> {
 public:

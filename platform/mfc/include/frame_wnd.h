@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 #include "plat_window.h"
 
 // A window's state: its title and its place among parent and children. A window leaves

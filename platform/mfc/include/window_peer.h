@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/property_grid.h"
-#include "mfc/tree_ctrl_ex.h"
-#include "mfc/tx_static.h"
+#include "frame_wnd.h"
+#include "property_grid.h"
+#include "tree_ctrl_ex.h"
+#include "tx_static.h"
 
 class CMFCStatusBar;
 class CTxToolBarEx;

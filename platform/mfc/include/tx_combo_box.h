@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
 constexpr UINT UM_COMBO_COMMIT = WM_USER + 1102; // 2126, wParam the control id
 constexpr DWORD CBS_SIMPLE = 0x1;

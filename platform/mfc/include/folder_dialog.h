@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 constexpr UINT kTxFolderDialogTemplate = 0x7E01;
 // Browse flags: folders of the file system only, the chooser's newer look.

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/window_peer.h"
+#include "frame_wnd.h"
+#include "window_peer.h"
 
 class CDialogEx : public TxDynamic<CDialogEx, CWnd, "CDialogEx"> {
 public:

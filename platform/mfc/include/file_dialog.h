@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 constexpr UINT kTxFileDialogTemplate = 0x7E00;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 
 struct TxRect {
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 
 using DWORD_PTR = uintptr_t; // a data word that may hold a pointer
 

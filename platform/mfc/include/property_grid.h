@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/toolbar_slider.h"
+#include "frame_wnd.h"
+#include "toolbar_slider.h"
 
 using DWORD_PTR = uintptr_t; // a data word that may hold a pointer
 

@@ -10,8 +10,8 @@
 // drags; the share of the height each child gets is stored with the pane's docking state
 // ("Ratio1", "Ratio2").
 #pragma once
-#include "mfc/frame_wnd.h"
-#include "mfc/tx_static.h"
+#include "frame_wnd.h"
+#include "tx_static.h"
 
 class CDockablePane : public TxDynamic<CDockablePane, CWnd, "CDockablePane"> {
 public:

@@ -7,8 +7,8 @@
 #include <span>
 #include <type_traits>
 
-#include "mfc/afx_object.h"
-#include "mfc/afx_win_names.h"
+#include "afx_object.h"
+#include "afx_win_names.h"
 
 class CCmdTarget;
 class CCmdUI;

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "mfc/toolbar_ex.h"
-#include "mfc/tx_edit.h"
+#include "toolbar_ex.h"
+#include "tx_edit.h"
 
 class CTxDockableToolBar : public TxDynamic<CTxDockableToolBar, CTxToolBarEx, "CTxDockableToolBar"> {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/toolbar_slider.h"
+#include "toolbar_slider.h"
 
 // Custom-draw stages and parts, and the answers to them.
 constexpr DWORD CDDS_PREPAINT = 0x1;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/afx_object.h"
+#include "afx_object.h"
 #include "win_types.h"
 
 class CCommandLineInfo : public TxDynamic<CCommandLineInfo, CObject, "CCommandLineInfo"> {

@@ -2,7 +2,7 @@
 // The layer counts the workers that still run and joins every worker when the program
 // ends: a worker still running then is a bug, reported before it is waited for.
 #pragma once
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 
 using AFX_THREADPROC = UINT (*)(void* param);
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "mfc/thread_messages.h"
-#include "mfc/tx_dialog.h"
+#include "thread_messages.h"
+#include "tx_dialog.h"
 
 constexpr UINT IDD_TX_PROGRESS = 799;
 constexpr UINT IDC_TX_PROGRESS_BAR = 2210;

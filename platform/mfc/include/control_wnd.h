@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 #include "plat_window_gui.h"
 
 constexpr UINT WM_SETFOCUS = 0x0007;
