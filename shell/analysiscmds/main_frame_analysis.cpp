@@ -375,3 +375,32 @@ void CMainFrame::OnUpdateThicknessCheck(CCmdUI* cmdUI)
     constexpr int32_t kModeGrid3Axis = 0x1;
     cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeGrid3Axis) != 0);
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::AnalysisCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnReports>(ID_REPORTS),
+        msgmap::OnCommand<&F::OnReportReset>(ID_REPORT_RESET),
+        msgmap::OnCommand<&F::OnHoleReport>(ID_HOLE_REPORT),
+        msgmap::OnUpdate<&F::OnUpdateHoleReport>(ID_HOLE_REPORT),
+        msgmap::OnCommand<&F::OnHoleComparison>(ID_HOLE_COMPARISON),
+        msgmap::OnUpdate<&F::OnUpdateHoleComparison>(ID_HOLE_COMPARISON),
+        msgmap::OnCommand<&F::OnCuttingGraph>(ID_CUTTING_GRAPH),
+        msgmap::OnUpdate<&F::OnUpdateCuttingGraph>(ID_CUTTING_GRAPH),
+        msgmap::OnCommandRange<&F::OnLineColorMode>(ID_LINE_COLOR_KIND, ID_LINE_COLOR_TOOL),
+        msgmap::OnUpdate<&F::OnUpdateLineColorMode>(ID_LINE_COLOR_KIND),
+        msgmap::OnUpdate<&F::OnUpdateLineColorMode>(ID_LINE_COLOR_TOOL),
+        msgmap::OnCommand<&F::OnDistributionFeed>(ID_DISTRIBUTION_FEED),
+        msgmap::OnUpdate<&F::OnUpdateDistribution>(ID_DISTRIBUTION_FEED),
+        msgmap::OnCommand<&F::OnDistributionLoad>(ID_DISTRIBUTION_LOAD),
+        msgmap::OnUpdate<&F::OnUpdateDistribution>(ID_DISTRIBUTION_LOAD),
+        msgmap::OnCommand<&F::OnTileModelComparison>(ID_TILE_MODEL_COMPARISON),
+        msgmap::OnUpdate<&F::OnUpdateTileModelComparison>(ID_TILE_MODEL_COMPARISON),
+        msgmap::OnCommand<&F::OnThicknessCheck>(ID_THICKNESS_CHECK),
+        msgmap::OnUpdate<&F::OnUpdateThicknessCheck>(ID_THICKNESS_CHECK),
+        msgmap::OnCommand<&F::OnStockProperties>(ID_STOCK_PROPERTIES),
+        msgmap::OnUpdate<&F::OnUpdateStockProperties>(ID_STOCK_PROPERTIES),
+    };
+    return kCommands;
+}

@@ -694,3 +694,31 @@ void CMainFrame::OnWatchdogTick()
     App().m_bQuitRequested = true;
     PostMessage(WM_CLOSE);
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::CoreCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnWmCreate<&F::OnCreate>(),
+        msgmap::OnWmClose<&F::OnClose>(),
+        msgmap::OnWmTimer<&F::OnTimer>(),
+        msgmap::OnMessage<&F::OnEngineRunEnd>(WM_ENGINE_RUN_END),
+        msgmap::OnMessage<&F::OnEngineStatus>(WM_ENGINE_STATUS),
+        msgmap::OnMessage<&F::OnEngineProgress>(WM_ENGINE_PROGRESS),
+        msgmap::OnMessage<&F::OnThreadFinished>(UM_THREAD_FINISHED),
+        msgmap::OnMessage<&F::OnThreadBusy>(UM_THREAD_BUSY),
+        msgmap::OnMessage<&F::OnThreadProgress>(UM_THREAD_PROGRESS),
+        msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
+        msgmap::OnMessage<&F::OnSize>(WM_SIZE),
+        msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
+        msgmap::OnCommand<&F::OnRunOneBlock>(ID_RUN_ONE_BLOCK),
+        msgmap::OnCommand<&F::OnRunContinuous>(ID_RUN_CONTINUOUS),
+        msgmap::OnCommand<&F::OnRunStop>(ID_RUN_STOP),
+        msgmap::OnCommand<&F::OnRunReset>(ID_RUN_RESET),
+        msgmap::OnUpdate<&F::OnUpdateRunOneBlock>(ID_RUN_ONE_BLOCK),
+        msgmap::OnUpdate<&F::OnUpdateRunContinuous>(ID_RUN_CONTINUOUS),
+        msgmap::OnUpdate<&F::OnUpdateRunStop>(ID_RUN_STOP),
+        msgmap::OnUpdate<&F::OnUpdateRunReset>(ID_RUN_RESET),
+    };
+    return kCommands;
+}

@@ -339,6 +339,36 @@ public:
 
     const TxMessageMap* GetMessageMap() const override;
     static const TxMessageMap* GetThisMessageMap();
+    // The frame's messages and commands, one part per command group, each defined beside its
+    // handlers; the message map routes through the parts in the order framecmds/ gives them.
+    static std::span<const TxMsgMapEntry> CoreCommands();
+    static std::span<const TxMsgMapEntry> DockPaneCommands();
+    static std::span<const TxMsgMapEntry> PaneCommands();
+    static std::span<const TxMsgMapEntry> WindowCommands();
+    static std::span<const TxMsgMapEntry> ViewToolsCommands();
+    static std::span<const TxMsgMapEntry> SettingsCommands();
+    static std::span<const TxMsgMapEntry> StatusMenusCommands();
+    static std::span<const TxMsgMapEntry> FilesCommands();
+    static std::span<const TxMsgMapEntry> DocumentsCommands();
+    static std::span<const TxMsgMapEntry> ToolsCommands();
+    static std::span<const TxMsgMapEntry> BatchCommands();
+    static std::span<const TxMsgMapEntry> TestCommands();
+    static std::span<const TxMsgMapEntry> OptionsCommands();
+    static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
+    static std::span<const TxMsgMapEntry> NcPaneCommands();
+    static std::span<const TxMsgMapEntry> PrintCommands();
+    static std::span<const TxMsgMapEntry> ScreenshotCommands();
+    static std::span<const TxMsgMapEntry> MachineModelCommands();
+    static std::span<const TxMsgMapEntry> WorkCommands();
+    static std::span<const TxMsgMapEntry> DxfCommands();
+    static std::span<const TxMsgMapEntry> AnalysisCommands();
+    static std::span<const TxMsgMapEntry> OptimisationCommands();
+    static std::span<const TxMsgMapEntry> WorkRecorderCommands();
+    static std::span<const TxMsgMapEntry> MacroDebugCommands();
+    static std::span<const TxMsgMapEntry> SafeMonitorCommands();
+    static std::span<const TxMsgMapEntry> MdbgPanesCommands();
+    static std::span<const TxMsgMapEntry> PicksCommands();
+    static std::span<const TxMsgMapEntry> BarsCommands();
     // Commands go to the view first, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
 

@@ -131,3 +131,16 @@ int CMainFrame::TakeScreenShot(UINT id)
     m_strLastScreenShot = result == CScreenShot::kSaved ? shot.m_strSavedPath : std::wstring();
     return result;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::ScreenshotCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+        msgmap::OnUpdateRange<&F::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+        msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN, ID_CAPTURE_WINDOW_AGAIN),
+        msgmap::OnUpdate<&F::OnUpdateCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN),
+        msgmap::OnCommand<&F::OnCaptureButton>(ID_CAPTURE_BUTTON),
+    };
+    return kCommands;
+}

@@ -384,3 +384,21 @@ void CMainFrame::ShowCurrentBatchLine()
     if (m_pBatchPane && m_pBatch)
         m_pBatchPane->EnsureItemVisible(m_pBatch->GetCurrentIndex());
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::BatchCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),
+        msgmap::OnMessage<&F::OnBatchNext>(UM_BATCH_NEXT),
+        msgmap::OnMessage<&F::OnBatchAfterReset>(UM_BATCH_AFTER_RESET),
+        msgmap::OnMessage<&F::OnBatchAfterRun>(UM_BATCH_AFTER_RUN),
+        msgmap::OnMessage<&F::OnBatchRunSim>(UM_BATCH_RUN_SIM),
+        msgmap::OnMessage<&F::OnBatchResetSim>(UM_BATCH_RESET_SIM),
+        msgmap::OnMessage<&F::OnBatchLoad>(UM_BATCH_LOAD),
+        msgmap::OnMessage<&F::OnBatchStartAsync>(UM_BATCH_START_ASYNC),
+        msgmap::OnCommand<&F::OnOpenBatchFile>(ID_FILE_OPEN_BATCH),
+        msgmap::OnUpdate<&F::OnUpdateOpenBatchFile>(ID_FILE_OPEN_BATCH),
+    };
+    return kCommands;
+}

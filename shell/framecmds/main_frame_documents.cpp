@@ -3,6 +3,7 @@
 // dialog and the engine's own load or save; and the questions whether changed tool and
 // index-head data and changed stocks are to be saved first.
 #include "app/main_frame.h"
+#include "capture/screen_shot.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -478,4 +479,44 @@ int CMainFrame::QuerySaveAll()
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;
     return QuerySaveMachineModel();
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::DocumentsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnOfferMachineEdit>(UM_OFFER_MACHINE_EDIT),
+        msgmap::OnCommand<&F::OnFileOpenMachine>(ID_FILE_OPEN_MACHINE),
+        msgmap::OnCommand<&F::OnFileOpenNc>(ID_FILE_OPEN_NC),
+        msgmap::OnCommand<&F::OnFileOpenNcTab>(ID_FILE_OPEN_NC_TAB),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_NC_PRINT),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_NC_PRINT_PREVIEW),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_CAPTURE_BUTTON),
+        msgmap::OnCommand<&F::OnFileCloseNc>(ID_FILE_CLOSE_NC),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_FILE_CLOSE_NC),
+        msgmap::OnCommand<&F::OnFileSaveNc>(ID_FILE_SAVE_NC),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_FILE_SAVE_NC),
+        msgmap::OnCommand<&F::OnFileOpenStock>(ID_FILE_OPEN_STOCK),
+        msgmap::OnCommand<&F::OnFileSaveStock>(ID_FILE_SAVE_STOCK),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_FILE_SAVE_STOCK),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_FILE_SAVE_STOCK_STL),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_FILE_SAVE_STOCK_DXF),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_BUILD),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STOCK_ASSEMBLY),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_JIG_ASSEMBLY),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP_BUTTON),
+        msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_PROCESS_SETTINGS),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_DXF_DISPLAY),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORTS),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORT_RESET),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STL_VIEW),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_WORK_EDIT),
+        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_SIM_SETTINGS),
+        msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),
+        msgmap::OnCommand<&F::OnFileSaveTools>(ID_FILE_SAVE_TOOLS),
+        msgmap::OnCommand<&F::OnFileOpenIndexHeads>(ID_FILE_OPEN_INDEX_HEADS),
+        msgmap::OnCommand<&F::OnFileSaveIndexHeads>(ID_FILE_SAVE_INDEX_HEADS),
+    };
+    return kCommands;
 }

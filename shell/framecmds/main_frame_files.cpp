@@ -134,3 +134,12 @@ LRESULT CMainFrame::OnCheckWatchedFiles(WPARAM, LPARAM)
             QueryReloadChangedFile(kind);
     return 0;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::FilesCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
+    };
+    return kCommands;
+}

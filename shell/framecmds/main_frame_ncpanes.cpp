@@ -265,3 +265,17 @@ void CMainFrame::OnShowProgramNumbers()
         m_pPgnoPane->ShowPane(TRUE);
     }
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::NcPaneCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnShowProgramNumbers>(ID_SHOW_PROGRAM_NUMBERS),
+        msgmap::OnMessage<&F::OnNcShowSourceLine>(WM_NC_SHOW_SOURCE_LINE),
+        msgmap::OnMessage<&F::OnNcExecLineToCaret>(WM_NC_EXEC_LINE_TO_CARET),
+        msgmap::OnMessage<&F::OnNcFindDialogGone>(WM_NC_FIND_DIALOG_GONE),
+        msgmap::OnMessage<&F::OnNcFind>(WM_NC_FIND),
+        msgmap::OnMessage<&F::OnNcMarkFound>(WM_NC_MARK_FOUND),
+    };
+    return kCommands;
+}

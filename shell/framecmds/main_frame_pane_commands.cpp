@@ -336,3 +336,53 @@ void CMainFrame::OnFitAllViews()
 }
 
 void CMainFrame::OnUpdateFitAllViews(CCmdUI* cmdUI) { cmdUI->Enable(!(App().UiViewFlags & 0x80000000)); }
+
+std::span<const TxMsgMapEntry> CMainFrame::PaneCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_TOOL_PATH_PANE, ID_VIEW_TOOL_PATH_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_TOOL_PATH_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_COORD_WATCH_PANE, ID_VIEW_COORD_WATCH_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_COORD_WATCH_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_FILE_PANE, ID_VIEW_FILE_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_FILE_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_NC_PANE_FIRST, ID_NC_PANE_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdatePaneCommand>(ID_NC_PANE_FIRST, ID_NC_PANE_LAST),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_MACHINE_MODEL_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MACHINE_MODEL_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_WORK_RECORDER_PANE, ID_VIEW_WORK_RECORDER_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_STACK_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_LOCAL_PANE),
+        msgmap::OnUpdateRange<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_VAR_PANE_FIRST, ID_VIEW_MDBG_VAR_PANE_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_WATCH_PANE_FIRST, ID_VIEW_MDBG_WATCH_PANE_LAST),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_MDBG_PANES_BUTTON),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_BATCH_PANE, ID_VIEW_BATCH_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_BATCH_PANE),
+        msgmap::OnCommandRange<&F::OnLayoutCommand>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateLayoutCommand>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_BUTTON),
+        msgmap::OnCommand<&F::OnLayoutButton>(ID_VIEW_LAYOUT_BUTTON),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_MESSAGE_PANE, ID_VIEW_MESSAGE_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MESSAGE_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_TOOL_PANE, ID_VIEW_TOOL_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_TOOL_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_PROGRAM_NUMBER_PANE, ID_VIEW_PROGRAM_NUMBER_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_PROGRAM_NUMBER_PANE),
+        msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_PICK_PANE, ID_VIEW_PICK_PANE),
+        msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_PICK_PANE),
+        msgmap::OnCommand<&F::OnPanesButton>(ID_PANES_BUTTON),
+        msgmap::OnCommand<&F::OnCloseAllViews>(ID_CLOSE_ALL_VIEWS),
+        msgmap::OnCommand<&F::OnDeleteToolPath>(ID_DELETE_TOOL_PATH),
+        msgmap::OnUpdate<&F::OnUpdateDeleteToolPath>(ID_DELETE_TOOL_PATH),
+        msgmap::OnUpdate<&F::OnUpdateCloseAllViews>(ID_CLOSE_ALL_VIEWS),
+        msgmap::OnCommand<&F::OnDefaultPaneLayout>(ID_DEFAULT_PANE_LAYOUT),
+        msgmap::OnCommand<&F::OnAutoHidePanes>(ID_AUTO_HIDE_PANES),
+        msgmap::OnCommandRange<&F::OnToolBarSet>(ID_TOOLBAR_SET_1, ID_TOOLBAR_SET_1),
+        msgmap::OnCommandRange<&F::OnToolBarSet>(ID_TOOLBAR_SET_2, ID_TOOLBAR_SET_2),
+        msgmap::OnCommandRange<&F::OnViewsToolPathMode>(ID_VIEWS_TOOL_PATH_FIRST, ID_VIEWS_TOOL_PATH_LAST),
+        msgmap::OnCommand<&F::OnFitAllViews>(ID_FIT_ALL_VIEWS),
+        msgmap::OnUpdate<&F::OnUpdateFitAllViews>(ID_FIT_ALL_VIEWS),
+    };
+    return kCommands;
+}

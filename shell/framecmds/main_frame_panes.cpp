@@ -238,3 +238,12 @@ void CMainFrame::SavePaneStates()
         if (CTxDockablePane* pane = PaneOfCommand(id))
             pane->SaveState(profile.c_str());
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::DockPaneCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
+    };
+    return kCommands;
+}

@@ -126,3 +126,22 @@ void CMainFrame::OnUpdatePickReference(CCmdUI* cmdUI)
     cmdUI->SetCheck(0);
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewFrozen));
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::PicksCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_ONE, ID_PICK_TWO),
+        msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_ONE),
+        msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_TWO),
+        msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_SEVERAL, ID_PICK_SEVERAL),
+        msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_SEVERAL),
+        msgmap::OnCommand<&F::OnTakePicks>(ID_PICK_TAKE),
+        msgmap::OnUpdate<&F::OnUpdateTakePicks>(ID_PICK_TAKE),
+        msgmap::OnCommand<&F::OnSetStandardPoint>(ID_PICK_STANDARD_POINT),
+        msgmap::OnUpdate<&F::OnUpdatePickReference>(ID_PICK_STANDARD_POINT),
+        msgmap::OnCommand<&F::OnRelativeCoord>(ID_PICK_RELATIVE_COORD),
+        msgmap::OnUpdate<&F::OnUpdatePickReference>(ID_PICK_RELATIVE_COORD),
+    };
+    return kCommands;
+}

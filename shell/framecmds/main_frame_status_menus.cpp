@@ -160,3 +160,12 @@ LRESULT CMainFrame::OnStatusBarClick(WPARAM pane, LPARAM)
         SendMessage(WM_COMMAND, chosen, 0);
     return 0;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::StatusMenusCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnStatusBarClick>(UM_STATUSBAR_CLICK),
+    };
+    return kCommands;
+}

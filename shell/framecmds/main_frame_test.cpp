@@ -125,3 +125,15 @@ void CMainFrame::TestRunEnded()
     app.m_nRunResult = StopFlagSet() ? kRunResultStopped : kRunResultCompleted;
     PostMessage(WM_CLOSE);
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::TestCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnTestIgnored>(UM_TEST_IGNORED),
+        msgmap::OnMessage<&F::OnTestLoad>(UM_TEST_LOAD),
+        msgmap::OnMessage<&F::OnTestItem>(UM_TEST_ITEM),
+        msgmap::OnMessage<&F::OnTestRun>(UM_TEST_RUN),
+    };
+    return kCommands;
+}

@@ -287,3 +287,27 @@ void CMainFrame::OnUpdateSolidDispPick(CCmdUI* cmdUI)
     cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
                   engineMode(kModeSectionPlanes));
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::ViewToolsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnPickOther>(UM_VIEW_PICK_OTHER),
+        msgmap::OnCommand<&F::OnMeasure>(ID_MEASURE),
+        msgmap::OnCommand<&F::OnRuler>(ID_RULER),
+        msgmap::OnUpdate<&F::OnUpdateRuler>(ID_RULER),
+        msgmap::OnUpdate<&F::OnUpdateMeasure>(ID_MEASURE),
+        msgmap::OnCommand<&F::OnMeasureCollate>(ID_MEASURE_COLLATE),
+        msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_MEASURE_COLLATE),
+        msgmap::OnCommand<&F::OnSectionInfo>(ID_SECTION_INFO),
+        msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_SECTION_INFO),
+        msgmap::OnCommand<&F::OnZHeight>(ID_Z_HEIGHT),
+        msgmap::OnCommand<&F::OnSolidDisp>(ID_SOLID_DISP),
+        msgmap::OnUpdate<&F::OnUpdateSolidDisp>(ID_SOLID_DISP),
+        msgmap::OnCommand<&F::OnSolidDispPick>(ID_SOLID_DISP_PICK),
+        msgmap::OnUpdate<&F::OnUpdateSolidDispPick>(ID_SOLID_DISP_PICK),
+        msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_Z_HEIGHT),
+        msgmap::OnCommand<&F::OnUserViews>(ID_USER_VIEWS),
+    };
+    return kCommands;
+}

@@ -823,3 +823,39 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
     }
     return handled;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::WindowCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
+        msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),
+        msgmap::OnCommand<&F::OnFileOpenProject>(ID_FILE_OPEN_PROJECT),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_PROJECT),
+        msgmap::OnCommand<&F::OnFileSaveProjectAs>(ID_FILE_SAVE_PROJECT_AS),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_SAVE_PROJECT_AS),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_MACHINE),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_NC),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_NC_TAB),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_STOCK),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_SETTING),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_LIBRARY),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_TOOLS),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_SAVE_TOOLS),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_INDEX_HEADS),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_SAVE_INDEX_HEADS),
+        msgmap::OnCommand<&F::OnAppExit>(ID_APP_EXIT),
+        msgmap::OnCommand<&F::OnFileNewView>(ID_FILE_NEW),
+        msgmap::OnUpdate<&F::OnUpdateFileNewView>(ID_FILE_NEW),
+        msgmap::OnCommand<&F::OnWindowManager>(ID_WINDOW_MANAGER),
+        msgmap::OnUpdate<&F::OnUpdateWindowManager>(ID_WINDOW_MANAGER),
+        msgmap::OnCommand<&F::OnPickPoint>(ID_PICK_POINT),
+        msgmap::OnCommandRange<&F::OnPickAttr>(ID_PICK_ATTR_1, ID_PICK_ATTR_0),
+        msgmap::OnUpdateRange<&F::OnUpdatePickAttr>(ID_PICK_ATTR_1, ID_PICK_ATTR_0),
+        msgmap::OnCommand<&F::OnTileViews>(ID_WINDOW_TILE_VERT),
+        msgmap::OnUpdate<&F::OnUpdatePickPoint>(ID_PICK_POINT),
+        msgmap::OnCommandRange<&F::OnShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
+        msgmap::OnUpdateRange<&F::OnUpdateShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
+    };
+    return kCommands;
+}

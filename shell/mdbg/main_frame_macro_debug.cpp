@@ -160,3 +160,23 @@ void CMainFrame::OnUpdateMacroViewTrace(CCmdUI* cmdUI)
 {
     cmdUI->Enable(MacroDebugIdle() && m_nTraceState == 0 && m_bTraceSaved);
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::MacroDebugCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnMacroStepOver>(ID_MACRO_STEP_OVER),
+        msgmap::OnUpdate<&F::OnUpdateMacroStep>(ID_MACRO_STEP_OVER),
+        msgmap::OnCommand<&F::OnMacroStepOut>(ID_MACRO_STEP_OUT),
+        msgmap::OnUpdate<&F::OnUpdateMacroStep>(ID_MACRO_STEP_OUT),
+        msgmap::OnCommandRange<&F::OnMacroTraceLevel>(ID_MACRO_TRACE_LEVEL_FIRST, ID_MACRO_TRACE_LEVEL_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateMacroTraceLevel>(ID_MACRO_TRACE_LEVEL_FIRST, ID_MACRO_TRACE_LEVEL_LAST),
+        msgmap::OnCommand<&F::OnMacroTrace>(ID_MACRO_TRACE),
+        msgmap::OnUpdate<&F::OnUpdateMacroTrace>(ID_MACRO_TRACE),
+        msgmap::OnCommand<&F::OnMacroPartTrace>(ID_MACRO_PART_TRACE),
+        msgmap::OnUpdate<&F::OnUpdateMacroPartTrace>(ID_MACRO_PART_TRACE),
+        msgmap::OnCommand<&F::OnMacroViewTrace>(ID_MACRO_VIEW_TRACE),
+        msgmap::OnUpdate<&F::OnUpdateMacroViewTrace>(ID_MACRO_VIEW_TRACE),
+    };
+    return kCommands;
+}

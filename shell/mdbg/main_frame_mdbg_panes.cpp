@@ -244,3 +244,20 @@ void CMainFrame::StoreMacroDebuggerLayout(int load)
         }
     }
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::MdbgPanesCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_STACK_PANE, ID_VIEW_MDBG_STACK_PANE),
+        msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_LOCAL_PANE, ID_VIEW_MDBG_LOCAL_PANE),
+        msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_VAR_PANE_FIRST, ID_VIEW_MDBG_VAR_PANE_LAST),
+        msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_WATCH_PANE_FIRST, ID_VIEW_MDBG_WATCH_PANE_LAST),
+        msgmap::OnCommand<&F::OnMdbgPanesButton>(ID_MDBG_PANES_BUTTON),
+        msgmap::OnMessage<&F::OnMacroVarsChanged>(WM_ENGINE_MACRO_VARS),
+        msgmap::OnMessage<&F::OnMdbgWatchAdded>(UM_MDBG_WATCH_ADDED),
+        msgmap::OnCommand<&F::OnMdbgRecorder>(ID_MDBG_RECORDER),
+        msgmap::OnMessage<&F::OnRecorderBreakBlock>(UM_RECORDER_BREAK_BLOCK),
+    };
+    return kCommands;
+}

@@ -201,3 +201,17 @@ void CMainFrame::OptimisationRunEnd()
     dialog->OnCancel();
     AfxMessageBox(kTextRunAbandoned, MB_OK | MB_ICONINFORMATION);
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::OptimisationCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
+        msgmap::OnUpdate<&F::OnUpdateFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
+        msgmap::OnCommand<&F::OnLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),
+        msgmap::OnUpdate<&F::OnUpdateLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),
+        msgmap::OnCommand<&F::OnHolderOptimisation>(ID_HOLDER_OPTIMISATION),
+        msgmap::OnUpdate<&F::OnUpdateHolderOptimisation>(ID_HOLDER_OPTIMISATION),
+    };
+    return kCommands;
+}

@@ -317,3 +317,52 @@ void CMainFrame::OnUpdateRotateStep(CCmdUI* cmdUI)
     cmdUI->SetCheck(cmdUI->m_nID == m_nRotateStepChoice ? 1 : 0);
     cmdUI->Enable(!(App().UiBusyFlags & kBusyContinuousRun));
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::OptionsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
+        msgmap::OnCommandRange<&F::OnSimOptionSwitch>(ID_SIM_OPTION_800000, ID_SIM_OPTION_800000),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOptionSwitch>(ID_SIM_OPTION_800000, ID_SIM_OPTION_800000),
+        msgmap::OnCommandRange<&F::OnSimOptionSwitch>(ID_SIM_OPTION_2000000, ID_SIM_OPTION_2000000),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOptionSwitch>(ID_SIM_OPTION_2000000, ID_SIM_OPTION_2000000),
+        msgmap::OnCommandRange<&F::OnSimOptionSwitch>(ID_SIM_OPTION_10000, ID_SIM_OPTION_10000),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOptionSwitch>(ID_SIM_OPTION_10000, ID_SIM_OPTION_10000),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_CHOICE_10, ID_SHOW_CHOICE_10),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_CHOICE_10, ID_SHOW_CHOICE_10),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_CHOICE_40, ID_SHOW_CHOICE_40),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_CHOICE_40, ID_SHOW_CHOICE_40),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_1, ID_SHOW_ELEMENT_1),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_1, ID_SHOW_ELEMENT_1),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_2, ID_SHOW_ELEMENT_2),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_2, ID_SHOW_ELEMENT_2),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_4, ID_SHOW_ELEMENT_4),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_4, ID_SHOW_ELEMENT_4),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_8, ID_SHOW_ELEMENT_8),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_8, ID_SHOW_ELEMENT_8),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_100, ID_SHOW_ELEMENT_100),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_100, ID_SHOW_ELEMENT_100),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_200, ID_SHOW_ELEMENT_200),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_200, ID_SHOW_ELEMENT_200),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_400, ID_SHOW_ELEMENT_400),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_400, ID_SHOW_ELEMENT_400),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_8000, ID_SHOW_ELEMENT_8000),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_8000, ID_SHOW_ELEMENT_8000),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_10000, ID_SHOW_ELEMENT_10000),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_10000, ID_SHOW_ELEMENT_10000),
+        msgmap::OnCommandRange<&F::OnBreakPointMode>(ID_BREAK_POINT_FIRST, ID_BREAK_POINT_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateBreakPointMode>(ID_BREAK_POINT_FIRST, ID_BREAK_POINT_LAST),
+        msgmap::OnCommand<&F::OnOptionalStop>(ID_OPTIONAL_STOP),
+        msgmap::OnUpdate<&F::OnUpdateOptionalStop>(ID_OPTIONAL_STOP),
+        msgmap::OnCommandRange<&F::OnOptionalSkip>(ID_OPTIONAL_SKIP_FIRST, ID_OPTIONAL_SKIP_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateOptionalSkip>(ID_OPTIONAL_SKIP_FIRST, ID_OPTIONAL_SKIP_LAST),
+        msgmap::OnCommand<&F::OnAnimSlower>(ID_ANIM_SLOWER),
+        msgmap::OnCommand<&F::OnAnimSpeed>(ID_ANIM_SPEED),
+        msgmap::OnCommand<&F::OnAnimFaster>(ID_ANIM_FASTER),
+        msgmap::OnCommandRange<&F::OnRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
+    };
+    return kCommands;
+}

@@ -161,3 +161,14 @@ void CMainFrame::OpenEditorSettings()
         PostMessage(WM_OPEN_SETTINGS_PAGE, IDD_OPTIONS_NC_EDITOR, 0);
 }
 
+std::span<const TxMsgMapEntry> CMainFrame::SettingsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnOpenSettingsPage>(WM_OPEN_SETTINGS_PAGE),
+        msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),
+        msgmap::OnCommand<&F::OnAddInSettings>(ID_ADDIN_SETTINGS),
+        msgmap::OnUpdate<&F::OnUpdateAddInSettings>(ID_ADDIN_SETTINGS),
+    };
+    return kCommands;
+}

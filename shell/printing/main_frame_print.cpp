@@ -75,3 +75,15 @@ bool CMainFrame::ShowPrintPreview(int channel)
     AfxGetBackend().ShowModeless(*m_pPreview);
     return true;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::PrintCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnNcPrintCommand>(ID_NC_PRINT),
+        msgmap::OnCommand<&F::OnNcPreviewCommand>(ID_NC_PRINT_PREVIEW),
+        msgmap::OnMessage<&F::OnNcPrint>(WM_NC_PRINT),
+        msgmap::OnMessage<&F::OnNcPreview>(WM_NC_PREVIEW),
+    };
+    return kCommands;
+}

@@ -120,3 +120,16 @@ void CMainFrame::OnToolpathPlot()
 }
 
 void CMainFrame::OnUpdateToolpathOut(CCmdUI* cmdUI) { cmdUI->Enable((App().UiBusyFlags & kBusyOneBlock) == 0); }
+
+std::span<const TxMsgMapEntry> CMainFrame::DxfCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),
+        msgmap::OnCommand<&F::OnToolpathDxf>(ID_TOOLPATH_DXF),
+        msgmap::OnUpdate<&F::OnUpdateToolpathOut>(ID_TOOLPATH_DXF),
+        msgmap::OnCommand<&F::OnToolpathPlot>(ID_TOOLPATH_PLOT),
+        msgmap::OnUpdate<&F::OnUpdateToolpathOut>(ID_TOOLPATH_PLOT),
+    };
+    return kCommands;
+}

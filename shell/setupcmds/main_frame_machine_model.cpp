@@ -449,3 +449,39 @@ void CMainFrame::OnUpdateVmUnload(CCmdUI* cmdUI)
 {
     cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::MachineModelCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnFileOpenMachineModel>(ID_FILE_OPEN_MACHINE_MODEL),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenMachineModel>(ID_FILE_OPEN_MACHINE_MODEL),
+        msgmap::OnCommand<&F::OnFileSaveMachineModel>(ID_FILE_SAVE_MACHINE_MODEL),
+        msgmap::OnUpdate<&F::OnUpdateFileOpenMachineModel>(ID_FILE_SAVE_MACHINE_MODEL),
+        msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_MOVE_AXIS, ID_VM_MOVE_AXIS),
+        msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_MOVE_AXIS),
+        msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_MCH_COORD, ID_VM_MCH_COORD),
+        msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_MCH_COORD),
+        msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_COL_DETAIL, ID_VM_COL_DETAIL),
+        msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_COL_DETAIL),
+        msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_BATCH_ADD, ID_VM_BATCH_ADD),
+        msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_BATCH_ADD),
+        msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_SET_SPEC, ID_VM_SET_SPEC),
+        msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_SET_SPEC),
+        msgmap::OnCommandRange<&F::OnVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
+        msgmap::OnUpdateRange<&F::OnUpdateVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
+        msgmap::OnCommandRange<&F::OnVmJog>(ID_VM_JOG_ZERO, ID_VM_JOG_MINUS),
+        msgmap::OnUpdateRange<&F::OnUpdateVmJog>(ID_VM_JOG_ZERO, ID_VM_JOG_MINUS),
+        msgmap::OnCommand<&F::OnVmNextJogAxis>(ID_VM_JOG_AXIS),
+        msgmap::OnCommandRange<&F::OnVmRenderSwitch>(ID_VM_RENDER_FIRST, ID_VM_RENDER_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateVmRenderSwitch>(ID_VM_RENDER_FIRST, ID_VM_RENDER_LAST),
+        msgmap::OnCommand<&F::OnVmReplay>(ID_VM_REPLAY),
+        msgmap::OnUpdate<&F::OnUpdateVmReplay>(ID_VM_REPLAY),
+        msgmap::OnCommand<&F::OnVmReplayRecord>(ID_VM_REPLAY_RECORD),
+        msgmap::OnUpdate<&F::OnUpdateVmReplayRecord>(ID_VM_REPLAY_RECORD),
+        msgmap::OnCommand<&F::OnVmUnload>(ID_VM_UNLOAD),
+        msgmap::OnUpdate<&F::OnUpdateVmUnload>(ID_VM_UNLOAD),
+        msgmap::OnUpdate<&F::OnUpdateVmNextJogAxis>(ID_VM_JOG_AXIS),
+    };
+    return kCommands;
+}

@@ -143,3 +143,17 @@ void CMainFrame::EndSafeMonitorReplay()
     guiSafeMon_RestoreWrk();
     m_bReplayPending = FALSE;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::SafeMonitorCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnSafeMonitorList>(ID_SAFE_MONITOR_LIST),
+        msgmap::OnUpdate<&F::OnUpdateSafeMonitorList>(ID_SAFE_MONITOR_LIST),
+        msgmap::OnCommand<&F::OnSafeMonitorSizes>(ID_SAFE_MONITOR_SIZES),
+        msgmap::OnUpdate<&F::OnUpdateSafeMonitorSizes>(ID_SAFE_MONITOR_SIZES),
+        msgmap::OnCommand<&F::OnSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
+        msgmap::OnUpdate<&F::OnUpdateSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
+    };
+    return kCommands;
+}

@@ -152,3 +152,16 @@ LRESULT CMainFrame::OnManualAttachment(WPARAM, LPARAM number)
     UpdateMachineModelPane();
     return 0;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::ToolsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnManualTool>(UM_MANUAL_TOOL),
+        msgmap::OnMessage<&F::OnManualAttachment>(UM_MANUAL_ATTACHMENT),
+        msgmap::OnMessage<&F::OnToolDataMode>(UM_TOOLDATA_MODE),
+        msgmap::OnCommand<&F::OnToolSetting>(ID_TOOL_SETTING),
+        msgmap::OnCommand<&F::OnToolLibrary>(ID_TOOL_LIBRARY),
+    };
+    return kCommands;
+}

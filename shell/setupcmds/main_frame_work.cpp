@@ -418,3 +418,27 @@ void CMainFrame::AfterWorksRebuild()
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::WorkCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnFileSaveStockAs>(ID_FILE_SAVE_STOCK_STL, ID_FILE_SAVE_STOCK_STL),
+        msgmap::OnCommandRange<&F::OnFileSaveStockAs>(ID_FILE_SAVE_STOCK_DXF, ID_FILE_SAVE_STOCK_DXF),
+        msgmap::OnCommand<&F::OnWorkBuild>(ID_WORK_BUILD),
+        msgmap::OnCommand<&F::OnWorkFromIges>(ID_WORK_FROM_IGES),
+        msgmap::OnUpdate<&F::OnUpdateWorkFromIges>(ID_WORK_FROM_IGES),
+        msgmap::OnCommand<&F::OnWorkSetUp>(ID_WORK_SETUP),
+        msgmap::OnCommand<&F::OnWorkSetUp>(ID_WORK_SETUP_BUTTON),
+        msgmap::OnCommand<&F::OnStockAssembly>(ID_STOCK_ASSEMBLY),
+        msgmap::OnCommand<&F::OnJigAssembly>(ID_JIG_ASSEMBLY),
+        msgmap::OnCommand<&F::OnProcessSettings>(ID_PROCESS_SETTINGS),
+        msgmap::OnCommand<&F::OnModelComparison>(ID_MODEL_COMPARISON),
+        msgmap::OnUpdate<&F::OnUpdateModelComparison>(ID_MODEL_COMPARISON),
+        msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
+        msgmap::OnCommand<&F::OnWorkScrap>(ID_WORK_SCRAP),
+        msgmap::OnCommand<&F::OnWorkEdit>(ID_WORK_EDIT),
+        msgmap::OnUpdate<&F::OnUpdateWorkScrap>(ID_WORK_SCRAP),
+    };
+    return kCommands;
+}

@@ -167,3 +167,22 @@ void CMainFrame::OnUpdateWorkRecorderFolder(CCmdUI* cmdUI)
 {
     cmdUI->Enable(WorkRecorderCommandsIdle() && !m_strWorkRecorderDir.empty());
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::WorkRecorderCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnWorkRecorder>(ID_WORK_RECORDER),
+        msgmap::OnUpdate<&F::OnUpdateWorkRecorder>(ID_WORK_RECORDER),
+        msgmap::OnCommand<&F::OnWorkRecorderRestore>(ID_WORK_RECORDER_RESTORE),
+        msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_RESTORE),
+        msgmap::OnCommand<&F::OnWorkRecorderDelete>(ID_WORK_RECORDER_DELETE),
+        msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_DELETE),
+        msgmap::OnCommand<&F::OnWorkRecorderDeleteAll>(ID_WORK_RECORDER_DELETE_ALL),
+        msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_DELETE_ALL),
+        msgmap::OnCommand<&F::OnWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
+        msgmap::OnUpdate<&F::OnUpdateWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
+        msgmap::OnMessage<&F::OnWorkRecorderStored>(WM_ENGINE_RECORDER_SETUP),
+    };
+    return kCommands;
+}

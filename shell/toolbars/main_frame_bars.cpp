@@ -261,3 +261,13 @@ BOOL CMainFrame::ImportToolBarLayout(const std::wstring& path)
     SaveBarStates();
     return TRUE;
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::BarsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnToolBarLayout>(ID_VIEW_TOOLBAR_LAYOUT),
+        msgmap::OnCommand<&F::OnCustomizeToolBars>(ID_VIEW_CUSTOMIZE),
+    };
+    return kCommands;
+}

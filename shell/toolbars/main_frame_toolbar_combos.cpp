@@ -427,3 +427,23 @@ void CMainFrame::OnUpdateWorkDisplay(CCmdUI* cmdUI)
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000) && !app.m_dwBatchMode &&
                   (app.m_dwEdition == 0 || (app.m_dwEdition & (kEditionQor | kEditionRx5)) != 0));
 }
+
+std::span<const TxMsgMapEntry> CMainFrame::ToolbarCombosCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnBreakPointCombo>(ID_BREAK_POINT_COMBO),
+        msgmap::OnUpdate<&F::OnUpdateBreakPointCombo>(ID_BREAK_POINT_COMBO),
+        msgmap::OnCommand<&F::OnRotateStepCombo>(ID_ROTATE_STEP_COMBO),
+        msgmap::OnUpdate<&F::OnUpdateRotateStepCombo>(ID_ROTATE_STEP_COMBO),
+        msgmap::OnCommand<&F::OnViewpointCombo>(ID_VIEWPOINT_COMBO),
+        msgmap::OnCommand<&F::OnWorkCombo>(ID_WORK_COMBO),
+        msgmap::OnUpdate<&F::OnUpdateWorkCombo>(ID_WORK_COMBO),
+        msgmap::OnCommandRange<&F::OnWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
+        msgmap::OnUpdate<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_COMBO),
+        msgmap::OnCommand<&F::OnMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
+        msgmap::OnUpdate<&F::OnUpdateMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
+    };
+    return kCommands;
+}
