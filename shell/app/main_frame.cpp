@@ -6,7 +6,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 #include "panes/batch_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"

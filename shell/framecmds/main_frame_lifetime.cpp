@@ -29,7 +29,7 @@
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 CMainFrame::CMainFrame() = default;
 

@@ -10,7 +10,7 @@
 #include "foundation/busy_flags.h"
 #include "app/main_frame.h"
 #include "mdbg/mdbg_panes.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"

@@ -4,7 +4,7 @@
 #include "app/main_frame.h"
 #include "mdbg/mdbg_panes.h"
 #include "capture/screen_shot.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 #include "panes/batch_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"

@@ -16,7 +16,7 @@
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_pictures.h"
+#include "toolparts/tool_pictures.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "foundation/select_item.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_preview.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_preview.h"
+#include "toolparts/tool_services.h"
 
 constexpr UINT IDD_OPT_HOLDER = 564, IDD_OPT_HOLDER_SELECT = 647;
 

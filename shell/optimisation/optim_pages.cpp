@@ -6,8 +6,8 @@
 
 #include "app/app_strings.h"
 #include "optimisation/optim_pictures.h"
-#include "tooldlg/tool_select_holder.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_select_holder.h"
+#include "toolparts/tool_services.h"
 #include "string_table.h"
 
 namespace {

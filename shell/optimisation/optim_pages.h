@@ -8,7 +8,7 @@
 
 #include "gui_types.h"
 #include "property_sheet.h"
-#include "tooldlg/tool_select_holder.h"
+#include "toolparts/tool_select_holder.h"
 
 constexpr UINT IDD_OPTIM_MAIN = 340, IDD_OPTIM_FEED = 341;
 // Sent by the feed page to its sheet when the user chooses another feed mode (wParam: 0

@@ -29,7 +29,7 @@
 #include "options/options_vm_page.h"
 #include "options/options_vm_show_page.h"
 #include "property_sheet.h"
-#include "workdlg/work_recorder_setting.h"
+#include "recorder/work_recorder_setting.h"
 
 class CMainFrame;
 

@@ -15,7 +15,7 @@
 #include "modal_host.h"
 #include "string_table.h"
 #include "nc_data.h"
-#include "workdlg/safe_monitor_dlg.h"
+#include "recorder/safe_monitor_dlg.h"
 
 namespace {
 

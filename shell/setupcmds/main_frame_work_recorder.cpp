@@ -13,7 +13,7 @@
 #include "folder_dialog.h"
 #include "string_table.h"
 #include "plat_text.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "gui_tools.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_buttons.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_buttons.h"
+#include "toolparts/tool_services.h"
 
 class CLibTool;
 

@@ -11,7 +11,7 @@
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

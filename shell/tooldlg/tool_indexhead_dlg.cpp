@@ -12,7 +12,7 @@
 #include "gui_view.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
-#include "tooldlg/tool_pictures.h"
+#include "toolparts/tool_pictures.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "gui_types.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_preview.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_preview.h"
+#include "toolparts/tool_services.h"
 
 class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndexheadShape"> {
 public:

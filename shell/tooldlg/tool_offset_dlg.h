@@ -6,7 +6,7 @@
 #include <array>
 
 #include "form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 // What tells the three kinds apart.
 struct TxOffsetKind {

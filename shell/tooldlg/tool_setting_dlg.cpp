@@ -13,7 +13,7 @@
 #include "textinput/text_input.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
-#include "tooldlg/tool_pictures.h"
+#include "toolparts/tool_pictures.h"
 
 namespace {
 

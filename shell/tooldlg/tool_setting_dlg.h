@@ -11,7 +11,7 @@
 #include "gui_tools.h"
 #include "form_dialog.h"
 #include "tooldlg/tool_setting_tabs.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CToolSetting : public TxDynamic<CToolSetting, CTxFormDialog, "CToolSetting"> {
 public:

@@ -7,7 +7,7 @@
 
 #include "gui_tools.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CToolSettingLib : public TxDynamic<CToolSettingLib, CTxFormDialog, "CToolSettingLib"> {
 public:

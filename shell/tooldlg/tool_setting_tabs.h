@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "form_dialog.h"
-#include "tooldlg/tool_buttons.h"
+#include "toolparts/tool_buttons.h"
 
 struct TxEditorTarget;
 

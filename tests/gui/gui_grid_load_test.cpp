@@ -39,7 +39,7 @@
 #include "viewtools/section_info_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/z_specify_dlg.h"
-#include "workdlg/safe_monitor_dlg.h"
+#include "recorder/safe_monitor_dlg.h"
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"

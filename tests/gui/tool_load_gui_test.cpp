@@ -17,7 +17,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
-#include "tooldlg/tool_load_pages.h"
+#include "toolparts/tool_load_pages.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_mill_pages.h"
-#include "tooldlg/tool_mill_param.h"
+#include "toolparts/tool_mill_pages.h"
+#include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "panes/tool_path_wnd.h"
 #include "plat_window_gui.h"
 #include "workdlg/set_wrkjig_dlg.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 namespace {
 

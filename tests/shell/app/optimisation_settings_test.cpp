@@ -19,7 +19,7 @@
 #include "gui_tools.h"
 #include "list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
-#include "tooldlg/tool_select_holder.h"
+#include "toolparts/tool_select_holder.h"
 
 namespace {
 

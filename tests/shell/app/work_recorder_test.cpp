@@ -13,7 +13,7 @@
 #include "string_table.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 namespace {
 

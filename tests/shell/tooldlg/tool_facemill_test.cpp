@@ -8,7 +8,7 @@
 #include "gui_tools.h"
 #include "list_ctrl_ex.h"
 #include "tool_dialogs_fixture.h"
-#include "tooldlg/tool_facemill_prim.h"
+#include "toolparts/tool_facemill_prim.h"
 #include "tooldlg/tool_mill_dlg.h"
 
 namespace {

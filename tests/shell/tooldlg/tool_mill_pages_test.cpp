@@ -13,7 +13,7 @@
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 #include "tool_dialogs_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_profile_table.h"
+#include "toolparts/tool_profile_table.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The face mill's primitive dialogs as forms over a table of named sizes.
-#include "tooldlg/tool_facemill_prim.h"
+#include "toolparts/tool_facemill_prim.h"
 
 #include "gui_tools.h"
 #include "list_ctrl_ex.h"

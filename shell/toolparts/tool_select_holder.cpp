@@ -1,5 +1,5 @@
 // The holder and attachment chooser over the channel's lists.
-#include "tooldlg/tool_select_holder.h"
+#include "toolparts/tool_select_holder.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "gui_tools.h"
 #include "string_table.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 namespace {
 

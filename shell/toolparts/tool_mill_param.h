@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "form_dialog.h"
-#include "tooldlg/tool_params_dlg.h"
-#include "tooldlg/tool_profile_table.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_params_dlg.h"
+#include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_services.h"
 
 struct tagGUIPackParams;
 

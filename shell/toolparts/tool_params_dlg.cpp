@@ -1,5 +1,5 @@
 // The preset dialog as a form with a list of twenty editable values.
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 
 #include <algorithm>
 

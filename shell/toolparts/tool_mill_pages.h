@@ -11,7 +11,7 @@
 
 #include "gui_types.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 
 // The report values of the tool: two times in the engine's time unit and three values.
 class CToolReport {

@@ -1,5 +1,5 @@
 // The work-recorder page over the engine's recorder settings.
-#include "workdlg/work_recorder_setting.h"
+#include "recorder/work_recorder_setting.h"
 
 #include "gui_work_recorder.h"
 #include "folder_dialog.h"

@@ -3,7 +3,7 @@
 // change, drawn when the form paints it and closed with the editor.
 #pragma once
 #include "form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class TxToolPreview {
 public:

@@ -10,7 +10,7 @@
 
 #include "gui_types.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 
 // Two values: the removed volume's upper and lower limit (dbls[29], dbls[30]).
 class CToolLoad {

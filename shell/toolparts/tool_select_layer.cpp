@@ -1,5 +1,5 @@
 // The layer chooser as a form over the engine's layer map.
-#include "tooldlg/tool_select_layer.h"
+#include "toolparts/tool_select_layer.h"
 
 #include "foundation/shell_status.h"
 #include "gui_dxf.h"

@@ -1,10 +1,10 @@
 // The kind buttons: captions from the kind catalogue, pictures from the buttons' bitmaps.
-#include "tooldlg/tool_buttons.h"
+#include "toolparts/tool_buttons.h"
 
 #include "image_list.h"
 #include "string_table.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_pictures.h"
+#include "toolparts/tool_pictures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CToolParams : public TxDynamic<CToolParams, CTxFormDialog, "CToolParams"> {
 public:

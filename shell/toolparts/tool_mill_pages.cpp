@@ -1,5 +1,5 @@
 // The milling tool editor's tab pages as parts of its form.
-#include "tooldlg/tool_mill_pages.h"
+#include "toolparts/tool_mill_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "string_table.h"
 #include "time_convert.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_pictures.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_pictures.h"
+#include "toolparts/tool_services.h"
 
 namespace {
 

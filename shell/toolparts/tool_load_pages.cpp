@@ -1,11 +1,11 @@
 // The turning insert editor's cutting-load pages as parts of its form.
-#include "tooldlg/tool_load_pages.h"
+#include "toolparts/tool_load_pages.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "string_table.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tool editors' engine preview.
-#include "tooldlg/tool_preview.h"
+#include "toolparts/tool_preview.h"
 
 #include "gui_view.h"
 

@@ -1,5 +1,5 @@
 // The profile table's rows, their commands and their DXF import.
-#include "tooldlg/tool_profile_table.h"
+#include "toolparts/tool_profile_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "view.h"
-#include "tooldlg/tool_select_layer.h"
+#include "toolparts/tool_select_layer.h"
 
 namespace {
 

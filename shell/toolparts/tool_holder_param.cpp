@@ -1,6 +1,6 @@
 // The holder shapes: a single holder's dimensions by its kind's row, and a combined
 // holder's pieces over the engine's combined-holder editor.
-#include "tooldlg/tool_holder_param.h"
+#include "toolparts/tool_holder_param.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -9,7 +9,7 @@
 #include "gui_tools.h"
 #include "list_ctrl_ex.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 namespace {
 

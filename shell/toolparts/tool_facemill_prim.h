@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CToolFacemillPrim : public TxDynamic<CToolFacemillPrim, CTxFormDialog, "CToolFacemillPrim"> {
 public:

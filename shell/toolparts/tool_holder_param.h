@@ -11,8 +11,8 @@
 
 #include "engine_status_codes.h"
 #include "form_dialog.h"
-#include "tooldlg/tool_profile_table.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_services.h"
 
 struct TXLISTCELLINFO;
 struct tagGUIPackParams;

@@ -1,5 +1,5 @@
 // The tool dialogs' shared helpers.
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,6 +1,6 @@
 // The milling tool shapes: the dimensions of a kind's row, a user-defined tool's outline and
 // a face mill's primitives, each exchanged with the engine's tool entry and preview tool.
-#include "tooldlg/tool_mill_param.h"
+#include "toolparts/tool_mill_param.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "foundation/shell_status.h"
 #include "foundation/tool_kinds.h"
 #include "gui_tools.h"
-#include "tooldlg/tool_facemill_prim.h"
+#include "toolparts/tool_facemill_prim.h"
 
 namespace {
 

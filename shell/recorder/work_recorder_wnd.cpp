@@ -1,5 +1,5 @@
 // The work recorder's pane over the engine's record list.
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 #include "gui_messages.h"
 #include "string_table.h"

@@ -1,6 +1,6 @@
 // The tool pictures drawn as polylines in a unit square (y downwards, the tool's tip at
 // the bottom, an insert's cutting corner at the lower left).
-#include "tooldlg/tool_pictures.h"
+#include "toolparts/tool_pictures.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The safe monitor's list over the engine's record chain, which the dialog reads in place and
 // never frees: the engine rebuilds it on every read.
-#include "workdlg/safe_monitor_dlg.h"
+#include "recorder/safe_monitor_dlg.h"
 
 #include "string_table.h"
 #include "tx_format.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CTxFormDialog;
 class CWnd;

@@ -2,7 +2,7 @@
 // from it: the layer names in a list, the index chosen on OK (-1 for none).
 #pragma once
 #include "form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CToolSelLayer : public TxDynamic<CToolSelLayer, CTxFormDialog, "CToolSelLayer"> {
 public:
