@@ -9,7 +9,7 @@
 #include "gui_files.h"
 #include "gui_graph.h"
 #include "gui_load.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

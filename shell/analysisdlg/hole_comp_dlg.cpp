@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "gui_dxf.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

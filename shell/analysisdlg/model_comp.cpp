@@ -10,7 +10,7 @@
 #include "gui_files.h"
 #include "gui_modelcomp.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "app/txshell_app.h"
 #include "foundation/shell_status.h"
 #include "gui_files.h"
-#include "mfc/modal_host.h"
-#include "mfc/win_app.h"
+#include "modal_host.h"
+#include "win_app.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/shell_status_codes.h"
 #include "gui_view.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

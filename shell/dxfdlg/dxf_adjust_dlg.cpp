@@ -6,7 +6,7 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/pick_switch_images.h"
 #include "gui_dxf.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "viewtools/view_tool_services.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/tx_dialog.h"
+#include "tx_dialog.h"
 
 class CSelectItem : public TxDynamic<CSelectItem, CTxDialog, "CSelectItem"> {
 public:

@@ -3,7 +3,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

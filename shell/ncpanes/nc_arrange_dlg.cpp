@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "gui_ncedit.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

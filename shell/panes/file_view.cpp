@@ -8,7 +8,7 @@
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_file_path.h"
 
 namespace {

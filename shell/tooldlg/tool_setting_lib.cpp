@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "gui_files.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"

@@ -9,8 +9,8 @@
 #include "gui_measure.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

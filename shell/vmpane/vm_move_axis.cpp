@@ -5,7 +5,7 @@
 #include <iterator>
 #include <memory>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_pane_host.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "tx_format.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_strings.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 
 namespace {

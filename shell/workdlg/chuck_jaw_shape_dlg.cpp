@@ -8,7 +8,7 @@
 #include "gui_messages.h"
 #include "gui_view.h"
 #include "foundation/shell_status.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_item_dlg.h"
 

@@ -10,8 +10,8 @@
 
 #include "gui_axis_settings.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "textinput/text_input.h"
 #include "tx_format.h"
 #include "workdlg/calc_wcoord_dlg.h"

@@ -21,7 +21,7 @@
 #include "app/txshell_view.h"
 #include "gui_messages.h"
 #include "gui_view.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_setting_dlg.h"

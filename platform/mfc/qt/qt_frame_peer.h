@@ -22,8 +22,8 @@
 #include <optional>
 #include <vector>
 
-#include "mfc/toolbar_ex.h"
-#include "mfc/window_peer.h"
+#include "toolbar_ex.h"
+#include "window_peer.h"
 
 class TxQtListView;
 

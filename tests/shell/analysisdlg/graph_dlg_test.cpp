@@ -16,7 +16,7 @@
 #include "gui_graph.h"
 #include "gui_load.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
 #include "support/example_files.h"
