@@ -211,7 +211,10 @@ void CMessageWnd::SelectMessage(int row)
     TakeSelection(row);
 }
 
-int CMessageWnd::SelectedMessage() const { return m_bMessageSelected ? m_wndList.GetSelectedItem() : -1; }
+int CMessageWnd::SelectedMessage() const
+{
+    return m_bMessageSelected ? m_wndList.GetSelectedItem() : kNoMessageSelected;
+}
 
 void CMessageWnd::UpdateMessages()
 {

@@ -93,7 +93,8 @@ public:
     static std::vector<UINT> PaneButtons();
     std::wstring PaneButtonText(UINT id) const;
     // A row clicked in the window's pane selects it, as a click in the list does; the row
-    // the pane shows selected, -1 none.
+    // the pane shows selected, kNoMessageSelected for none.
+    static constexpr int kNoMessageSelected = -1;
     void SelectMessage(int row);
     int SelectedMessage() const;
     int GetTotalCount() const { return m_nTotalCount; }

@@ -193,6 +193,21 @@ class LayeringCheck(unittest.TestCase):
                 for words in expected:
                     self.assertIn(words, output)
 
+    def test_a_listed_definition_above_passes_and_its_return_asks_for_the_line(self):
+        self.write("engine/core/planted.h", "struct PlantedFrame {\n    void OnCut();\n};\nvoid plantedTool();\n")
+        self.write("engine/session/planted.cpp", '#include "core/planted.h"\n'
+                   "void PlantedFrame::OnCut() {}\nvoid plantedTool() {}\n")
+        self.write("cmake/layers-upward.txt",
+                   "defined-above engine: PlantedFrame::*\ndefined-above engine: plantedTool\n", append=True)
+        status, output = self.run_check()
+        self.assertEqual(status, 0, output)
+        self.write("engine/session/planted.cpp", '#include "core/planted.h"\nvoid PlantedFrame::OnCut() {}\n')
+        self.write("engine/core/planted.cpp", '#include "core/planted.h"\nvoid plantedTool() {}\n')
+        status, output = self.run_check()
+        self.assertEqual(status, 1, output)
+        self.assertIn("plantedTool of engine is defined beside its declaration now: delete the line", output)
+        self.assertNotIn("PlantedFrame::*", output)
+
     def test_what_a_folder_may_declare_without_defining_it_passes(self):
         files = {
             # a slot: the lower folder declares and defines the entry, the upper one installs it

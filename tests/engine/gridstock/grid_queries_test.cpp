@@ -1,7 +1,7 @@
 // The questions each edition's stock engine answers: both grid editions answer the run's,
 // the views' and the analyses' questions; only the 3-axis grid prepares a tool footprint and
 // compares its stock with a design, so the 5-axis grid's comparison is refused by the
-// analysis, and another engine answers none of them but where its stock stands.
+// analysis, and another engine answers none of them but where its stock stands and its STL.
 #include <gtest/gtest.h>
 
 #include "core/engine_state.h"
@@ -42,11 +42,12 @@ TEST_F(GridQueries, EachEditionAnswersTheQuestionsItsStockCan)
         const bool shared[] = {s.startRun != nullptr,      s.addToolReport != nullptr,   s.forgetRunChecks != nullptr,
                                s.pickStock != nullptr,       s.cutDetailAt != nullptr,
                                s.materialSampling != nullptr, s.materialAt != nullptr,   s.stockAbove != nullptr,
-                               s.cellArea != nullptr,      s.checkWorkFile != nullptr,   s.exportStl != nullptr,
+                               s.cellArea != nullptr,      s.checkWorkFile != nullptr,
                                s.builtPitch != nullptr,    s.cellSize != nullptr};
         for (size_t i = 0; i < std::size(shared); ++i)
             EXPECT_EQ(shared[i], c.shared) << "shared question " << i;
         EXPECT_NE(s.stockBox, nullptr) << "every edition with a stock tells where its stock stands";
+        EXPECT_NE(s.exportStl, nullptr) << "and writes its stock as STL";
         const bool threeAxis[] = {s.prepareCuttingTool != nullptr, s.compareWithDesign != nullptr,
                                   s.discardComparison != nullptr,  s.resetComparison != nullptr,
                                   s.setComparisonDesign != nullptr, s.comparisonSettings != nullptr,
