@@ -55,6 +55,7 @@ struct GuiWorkCoordEntry {
     auto& axisKind(int i) const { return b.ints[i]; }
     auto& additionalAxis(int i) const { return b.flags[i]; }
     auto& axisLetter(int i) const { return b.texts[i][0]; }
+    auto& axisInternalCode(int i) const { return b.ints[10 + i]; }
     auto& name() const { return b.texts[0]; } // get only, over the first axis letter
     auto& value(int i) const { return b.dbls[i]; }
 };
@@ -83,4 +84,13 @@ struct GuiStockProgress {
     auto& shown() const { return b.flags[0]; }
     auto& cancellable() const { return b.flags[1]; }
     auto& operation() const { return b.ints[0]; }
+};
+
+// The shape kinds a shape chooser leaves out: their codes, counted by the integer count, and
+// flag 0 = 1 for a turning set-up.
+template <class Block>
+struct GuiExcludedShapes {
+    Block& b;
+    auto& code(int i) const { return b.ints[i]; }
+    auto& turning() const { return b.flags[0]; }
 };

@@ -117,9 +117,9 @@ int CToolMillParam::SaveCurrent()
 
 int CToolMillParam::SaveLibrary(tagGUIPackParams* entry)
 {
-    const GuiToolEntry tool{*entry};
     if (!entry)
         return static_cast<int>(kShellFailed);
+    const GuiToolEntry tool{*entry};
     ExchangeValues(true);
     std::copy(m_dParam.begin(), m_dParam.end(), entry->dbls);
     return static_cast<int>(guiAddToolLibList(kToolLibrary, tool.number(), entry, nullptr, 0));
@@ -253,9 +253,9 @@ int CToolMillParamUdef::SaveCurrent()
 
 int CToolMillParamUdef::SaveLibrary(tagGUIPackParams* entry)
 {
-    const GuiToolEntry tool{*entry};
     if (!entry)
         return static_cast<int>(kShellFailed);
+    const GuiToolEntry tool{*entry};
     ExchangePoints(true);
     tool.dimension(6) = m_dParam;
     return static_cast<int>(guiAddToolLibList(kToolLibrary, tool.number(), entry, m_points.data(),

@@ -1,6 +1,7 @@
-// The shell reads and fills the engine's parameter block only through the named views beside
-// each call's declaration (engine/include/gui_*_views.h): a bare position such as
-// block.ints[7] reads a wrong field without a compile error when one index is off.
+// The shell reads and fills the engine's parameter block only through named views: beside each
+// call's declaration (engine/include/gui_*_views.h), or beside the dialog that passes a block
+// of its own (a *_views.h header). A bare position such as block.ints[7] reads a wrong field
+// without a compile error when one index is off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +60,7 @@ TEST(PackViews, NoShellSourceReadsTheBlockByPosition)
             continue;
         const std::string relative = fs::relative(entry.path(), TX_SOURCE_DIR).string();
         const std::string name = entry.path().filename().string();
-        if (isMainFrameFile(name))
+        if (isMainFrameFile(name) || name.ends_with("_views.h"))
             continue;
         const bool listed = kNotYetOnViews.count(name) > 0;
         std::ifstream in(entry.path());
