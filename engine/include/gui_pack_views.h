@@ -29,3 +29,14 @@ struct GuiPackShape {
     auto& kindName() const { return b.texts[0]; }
     auto& file() const { return b.paths[0]; }
 };
+
+// The tail doubles as points (counted by the point count): point i is trailDbls[3i..3i+2].
+template <class Block>
+struct GuiPackPoints {
+    Block& b;
+    txpos get(int i) const { return {b.trailDbls[3 * i], b.trailDbls[3 * i + 1], b.trailDbls[3 * i + 2]}; }
+    void set(int i, const txpos& v) const
+    {
+        b.trailDbls[3 * i] = v.x, b.trailDbls[3 * i + 1] = v.y, b.trailDbls[3 * i + 2] = v.z;
+    }
+};
