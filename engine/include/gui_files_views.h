@@ -8,4 +8,5 @@ struct GuiRegisteredPath {
     auto& kind() const { return b.ints[0]; }
     auto& index() const { return b.ints[1]; }
     auto& path() const { return b.paths[0]; }
+    auto& chosenFiles() const { return b.ints[2]; } // a file dialog's own count of the files chosen
 };

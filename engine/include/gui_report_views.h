@@ -27,12 +27,13 @@ struct GuiReportTimes {
     auto& toolChange() const { return b.dbls[4]; }
 };
 
-// The items of guiGet/SetReportItem, item i by item i.
+// The items of guiGet/SetReportItem and guiGet/SetHoleReportItem, item i by item i (counted
+// by the integer, text and flag counts).
 template <class Block>
 struct GuiReportItems {
     Block& b;
     auto& column(int i) const { return b.ints[i]; } // -1 hidden
-    auto& given(int i) const { return b.flags[i]; }
+    auto& kind(int i) const { return b.flags[i]; } // 1: the user chooses the item
     auto& name(int i) const { return b.texts[i]; }
 };
 

@@ -1,0 +1,13 @@
+// Named views of the view calls' blocks.
+#pragma once
+#include "gui_pack_views.h"
+
+// A collision detail (guiGetColDetail).
+template <class Block>
+struct GuiColDetail {
+    Block& b;
+    auto& tool() const { return b.ints[0]; }
+    auto& component(int i) const { return b.ints[1 + i]; } // -1 for a stock collision
+    auto& componentName(int i) const { return b.texts[i]; }
+    auto& value(int i) const { return b.dbls[i]; } // distance from the tool axis, depth, feed, speed
+};
