@@ -13,11 +13,15 @@ struct GuiModelCompSettings {
     auto& gouge(int i) const { return b.dbls[i]; }     // a threshold or tolerance, 0: class off
     auto& uncut(int i) const { return b.dbls[3 + i]; }
     auto& threshold(int i) const { return b.dbls[i]; } // gouge 0-2, then uncut 0-2
+    auto& innerOffset() const { return b.dbls[0]; }    // turning, as a project keeps it
+    auto& outerOffset() const { return b.dbls[3]; }
     auto& uncutLimit() const { return b.dbls[6]; }     // solid: the largest accepted tolerances
     auto& gougeLimit() const { return b.dbls[7]; }
     auto& resultUncut() const { return b.dbls[8]; }    // solid: the tolerances of the result
     auto& resultGouge() const { return b.dbls[9]; }
     auto& colour(int i) const { return b.trailDbls[i]; } // red, green, blue per class, gouge then uncut
+    auto& gougeColour(int i) const { return b.trailDbls[i]; }
+    auto& uncutColour(int i) const { return b.trailDbls[9 + i]; }
     auto& point(int axis) const { return b.trailDbls[18 + axis]; } // reference or placement point
     auto& areaCorner1(int axis) const { return b.trailDbls[21 + axis]; }
     auto& areaCorner2(int axis) const { return b.trailDbls[24 + axis]; }

@@ -11,5 +11,6 @@ struct GuiSection {
     auto& second(int axis) const { return b.trailDbls[3 + axis]; }
     auto& polygonName() const { return b.texts[0]; }
     auto& code(int i) const { return b.texts[1 + i]; } // separator, line end, line feed
+    auto& text(int i) const { return b.texts[i]; }     // the polygon name, then the codes
     auto& file() const { return b.paths[0]; }
 };

@@ -11,3 +11,10 @@ struct GuiColDetail {
     auto& componentName(int i) const { return b.texts[i]; }
     auto& value(int i) const { return b.dbls[i]; } // distance from the tool axis, depth, feed, speed
 };
+
+// A main view's kept last posture as text (guiGetLastPstInfo).
+template <class Block>
+struct GuiLastPosture {
+    Block& b;
+    auto& text() const { return b.texts[0]; }
+};

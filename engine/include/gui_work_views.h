@@ -94,3 +94,12 @@ struct GuiExcludedShapes {
     auto& code(int i) const { return b.ints[i]; }
     auto& turning() const { return b.flags[0]; }
 };
+
+// The offsets of a work-coordinate entry (guiGet/SetWorkCoordOffset, ...OffsetOld,
+// ...FixtureOffset): the offsets, and of the fixture set its flag.
+template <class Block>
+struct GuiWorkCoordOffsets {
+    Block& b;
+    auto& offset(int i) const { return b.dbls[i]; }
+    auto& fixtureFlag() const { return b.ints[0]; }
+};
