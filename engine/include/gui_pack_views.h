@@ -34,6 +34,7 @@ struct GuiPackShape {
 template <class Block>
 struct GuiPackPoints {
     Block& b;
+    auto& coord(int i, int axis) const { return b.trailDbls[3 * i + axis]; }
     txpos get(int i) const { return {b.trailDbls[3 * i], b.trailDbls[3 * i + 1], b.trailDbls[3 * i + 2]}; }
     void set(int i, const txpos& v) const
     {
