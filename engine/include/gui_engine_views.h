@@ -25,6 +25,7 @@ struct GuiSimAnimation {
     auto& slider() const { return b.ints[0]; }
     auto& stepWait() const { return b.dbls[5]; }
     auto& waitOn() const { return b.flags[0]; }
+    auto& displayLock() const { return b.flags[1]; }
 };
 
 // Type 7, tool colours: ten colour selections, the three tool colours and their mode.
@@ -58,12 +59,13 @@ struct GuiSimOptimStage {
     auto& namedText(int i) const { return b.texts[2 + i]; } // type 16
 };
 
-// Type 21, view size.
+// Type 21, view size (and guiSetViewShowSize).
 template <class Block>
 struct GuiSimViewSize {
     Block& b;
-    auto& size() const { return b.ints[0]; }
-    auto& second() const { return b.ints[1]; }
+    auto& size(int i) const { return b.ints[i]; } // 0 the mark, 1 the point size
+    auto& markSize() const { return b.ints[0]; }
+    auto& pointSize() const { return b.ints[1]; }
 };
 
 // The plot output settings (guiGet/SetPlotOutSetting).

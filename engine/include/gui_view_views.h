@@ -18,3 +18,12 @@ struct GuiLastPosture {
     Block& b;
     auto& text() const { return b.texts[0]; }
 };
+
+// The colour table of the cut-colour and colour-map calls: 32-bit colours (0x00BBGGRR) packed
+// over the trailing doubles from kGuiColourTableDouble on, counted by the colour count.
+constexpr int kGuiColourTableDouble = 48;
+template <class Block>
+struct GuiColourTable {
+    Block& b;
+    auto& start() const { return b.trailDbls[kGuiColourTableDouble]; }
+};

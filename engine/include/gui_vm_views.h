@@ -23,3 +23,13 @@ struct GuiMoveDirections {
     auto& keyword(int k) const { return b.texts[k]; }
     auto& rotary(int k) const { return b.flags[k]; }
 };
+
+// The drawing settings of guiGet/SetVmShowSetting: the colours as 0-255 red, green, blue.
+template <class Block>
+struct GuiVmShow {
+    Block& b;
+    auto& options() const { return b.ints[0]; }
+    auto& errorHighlight() const { return b.ints[1]; }
+    auto& collisionColour(int c) const { return b.flags[c]; }
+    auto& strokeColour(int c) const { return b.flags[3 + c]; }
+};

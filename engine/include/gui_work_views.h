@@ -103,3 +103,11 @@ struct GuiWorkCoordOffsets {
     auto& offset(int i) const { return b.dbls[i]; }
     auto& fixtureFlag() const { return b.ints[0]; }
 };
+
+// A work's name (guiGetWorkName).
+template <class Block>
+struct GuiWorkName {
+    Block& b;
+    auto& work() const { return b.ints[0]; }
+    auto& name() const { return b.texts[0]; }
+};

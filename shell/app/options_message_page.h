@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/message_attr_list.h"
+#include "gui_engine_views.h"
 #include "gui_types.h"
 #include "mfc/property_sheet.h"
 
@@ -26,7 +27,7 @@ public:
 
     CMessSetting();
     // Kind 24 of the engine's settings: ints[0] the switches, ints[1] the mask.
-    void LoadParams(const tagGUIPackParams& block) { messageOptions = static_cast<DWORD>(block.ints[0]) & kMask; }
+    void LoadParams(const tagGUIPackParams& block) { messageOptions = static_cast<DWORD>(GuiSimSwitches{block}.bits()) & kMask; }
     void SaveParams(tagGUIPackParams& block) const;
     BOOL OnInitDialog() override;
     void DoDataExchange(TxFormExchange& exchange) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/stat_view_layout.h"
+#include "gui_engine_views.h"
 #include "mfc/property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_STATUS_VIEWS = 338;
@@ -79,7 +80,7 @@ public:
     CStatSetting();
     ~CStatSetting() override;
     // Whether macro-variable items may be added.
-    void LoadParams(const tagGUIPackParams& block) { m_bMacros = block.ints[0] != 0; }
+    void LoadParams(const tagGUIPackParams& block) { m_bMacros = GuiSimSwitches{block}.bits() != 0; }
 
     // One tab per channel; the first shown.
     BOOL OnInitDialog() override;
