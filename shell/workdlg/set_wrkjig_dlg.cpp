@@ -135,18 +135,18 @@ std::wstring infoValues(txpos p)
     return line;
 }
 
-// The preview's solid of an item: its shape code, values and file.
-tagGUIPackParams shapeBlock(const CWrkJigChuckDlg& page)
+// A preview's solid: a shape code, its file and its values.
+tagGUIPackParams shapeBlock(int32_t code, const std::wstring& file, const double (&values)[kWrkShapeDims])
 {
     tagGUIPackParams block{};
     const GuiPackCounts count{block};
     const GuiPackShape shape{block};
     count.ints() = 1;
-    shape.code() = page.m_nShape;
+    shape.code() = code;
     count.paths() = 1;
-    TxCopyToField(page.m_strShapeFile, shape.file(), kGuiPathChars);
+    TxCopyToField(file, shape.file(), kGuiPathChars);
     count.dbls() = kWrkShapeDims;
-    std::copy_n(page.m_dParam, kWrkShapeDims, block.dbls);
+    std::copy_n(values, kWrkShapeDims, block.dbls);
     return block;
 }
 
@@ -649,7 +649,7 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
             AllocFacetIds(index);
         if (!work || !page.m_bFromFile || modelShape) {
             guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
-            tagGUIPackParams block = shapeBlock(page);
+            tagGUIPackParams block = shapeBlock(page.m_nShape, page.m_strShapeFile, page.m_dParam);
             const GuiPackCounts count{block};
             const GuiPackShape shape{block};
             if (modelShape && page.m_bVmFlag) {
@@ -739,16 +739,8 @@ void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
     }
     if (rebuild) {
         // the jaws as the run sees them: moved in by their travel while they are closed
-        tagGUIPackParams block{};
-        const GuiPackCounts count{block};
-        const GuiPackShape shape{block};
-        count.ints() = 1;
-        shape.code() = chuck.m_nJawShape;
-        count.paths() = 1;
-        TxCopyToField(chuck.m_strJawFile, shape.file(), kGuiPathChars);
-        count.dbls() = kWrkShapeDims;
-        std::copy_n(chuck.m_dJawParam, kWrkShapeDims, block.dbls);
-        shape.value(4) = chuck.m_bJawPos ? chuck.m_dJawPos : 0.0;
+        tagGUIPackParams block = shapeBlock(chuck.m_nJawShape, chuck.m_strJawFile, chuck.m_dJawParam);
+        GuiPackShape{block}.value(4) = chuck.m_bJawPos ? chuck.m_dJawPos : 0.0;
         if (guiCreatePreviewFacet(preview, chuck.m_nJawPreviewId, &block) != 0)
             ShowErrors();
     }
