@@ -1,7 +1,9 @@
 // The 3-axis grid's cut against the tile stock through the run driver: the small program (a
 // slot and a pocket of 1500 + 45 pi mm3 with a 6 mm flat end mill) on a fresh 50 x 50 x 10
 // box each iteration, and a zigzag of 10,000 moves of 2 mm across a slot 1 deep. Counters:
-// moves per second of the run (the stock's build not counted) and the removed volume.
+// moves per second of the run (the stock's build not counted) and the removed volume. Then
+// the example job in the grid edition on its 100 x 80 x 30 box, with the stock collision
+// check off and on: what the check adds to the run is the difference of the two.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,8 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
 #include "gui_engine.h"
@@ -47,15 +51,16 @@ void useStock(Stock stock)
     wrkSelectStockEngine();
 }
 
-long buildBox(double pitch)
+long buildBox(const txpos& size, const txpos& corner, double pitch)
 {
     tagWrkJigInterface work{};
     work.id = 0;
     wrkDefaultWorkParam(&work);
     work.shape = kShapeBox;
-    work.dims[0] = work.dims[1] = 50;
-    work.dims[4] = 10;
-    work.pos = {0.0, 0.0, -10};
+    work.dims[0] = size.x;
+    work.dims[1] = size.y;
+    work.dims[4] = size.z;
+    work.pos = corner;
     work.prec = pitch;
     work.fineness = jobDefaultFineness();
     if (const long rc = wrkSetWorkParam(0, &work); rc != 0)
@@ -87,7 +92,7 @@ void run(benchmark::State& state, Stock stock, double pitch, const std::string& 
     int64_t runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (buildBox(pitch) != 0) {
+        if (buildBox({50, 50, 10}, {0, 0, -10}, pitch) != 0) {
             state.SkipWithError("the stock could not be built");
             break;
         }
@@ -116,6 +121,42 @@ void BM_ZigzagGrid(benchmark::State& state)
 }
 void BM_ZigzagTile(benchmark::State& state) { run(state, Stock::kTile, 0.2, zigzag(), kZigzagMoves); }
 
+// The example job as grid.txb runs it, its run timed without the box's build.
+void BM_ExampleJobGrid(benchmark::State& state)
+{
+    const bool checked = state.range(0) != 0;
+    const TempFolder data("bench-grid-job-");
+    const JobFiles files = jobExampleFiles();
+    if (jobStartEngine(data.folder(), false, kFlagBrenmo) != 0 || guiFileOpenMch(files.mch.c_str()) != 0 ||
+        toolLoadTolFile(0, files.tol.c_str(), 0) != 0) {
+        state.SkipWithError("the engine could not be set up");
+        guiTermDll();
+        return;
+    }
+    if (checked)
+        runOptions().simSwitches |= kSimStockCollisionCheck;
+    msgSwitches().kindPrefixes = true; // as in batch mode: the job's collisions do not stop the run
+    double seconds = 0, removed = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (buildBox({100, 80, 30}, {0, 0, 0}, 0.2) != 0) {
+            state.SkipWithError("the stock could not be built");
+            break;
+        }
+        const double before = volume(Stock::kGrid);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        jobRun(files.nc);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        removed = before - volume(Stock::kGrid);
+        ++runs;
+    }
+    state.counters["run_ms"] = runs > 0 ? 1000 * seconds / static_cast<double>(runs) : 0;
+    state.counters["removed_mm3"] = removed;
+    guiTermDll();
+}
+
 } // namespace
 
 // pitch in tenths of a millimetre
@@ -123,3 +164,5 @@ BENCHMARK(BM_SmallProgramGrid)->Arg(2)->Arg(1)->Iterations(20)->Unit(benchmark::
 BENCHMARK(BM_SmallProgramTile)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZigzagGrid)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZigzagTile)->Iterations(1)->Unit(benchmark::kMillisecond);
+// the stock collision check off, on
+BENCHMARK(BM_ExampleJobGrid)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "stockcut/clearance_checks.h"
+#include "stockcut/sweep/standard_tool_sweep.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
 
@@ -167,11 +168,19 @@ ShapeCopy CopyOfPiece(const tagToolShape& piece, size_t slot)
     return last[slot];
 }
 
-// Queues one task per piece (or one for the whole solid on a level move or without pieces).
+// A standard tool's move is handed on at once, its volume worked out by the stock per board;
+// any other tool queues one mesh task per piece (or one for the whole solid on a level move
+// or without pieces).
 long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move, long flags, long colour,
                     BassSubtractResult* result)
 {
     const tagToolShape* solid = tool.millShape;
+    tagBassSweepTool standard;
+    if (slBassSubtractTakesSweeps(bass) && txl::ToolStandsUpright(*move.posture, *move.toolFrame) &&
+        txl::StandardToolSweep(*solid, tool.edgeLength, colour, standard)) {
+        slBassSubtractPushSweep(bass, slBassThreadPoolPushSerialTarget(), standard, move.from, move.to, result);
+        return kTxlStockOk;
+    }
     const txpos d = slvec::Sub(move.to, move.from);
     const bool whole = !solid->edgepieces || std::abs(ToToolFrame(d, *move.toolFrame).z) < kZero;
     size_t slot = whole ? 0 : 1;

@@ -29,12 +29,24 @@ std::wstring csvQuoteCell(const std::wstring& cell)
 
 long csvWriteFile(const wchar_t* path, const std::vector<CsvRow>& rows)
 {
+    size_t next = 0;
+    return csvWriteRows(path, [&](CsvRow& row) {
+        if (next == rows.size())
+            return false;
+        row = rows[next++];
+        return true;
+    });
+}
+
+long csvWriteRows(const wchar_t* path, const std::function<bool(CsvRow&)>& nextRow)
+{
     if (!path || !*path)
         return kEngErrOpen;
     CTxFile file(kCsvCodePage);
     if (!file.OpenWrite(path))
         return kEngErrOpen;
-    for (const CsvRow& row : rows) {
+    CsvRow row;
+    while (nextRow(row)) {
         std::wstring line;
         for (size_t c = 0; c < row.size(); ++c)
             line += (c ? L"," : L"") + csvQuoteCell(row[c]);

@@ -475,8 +475,8 @@ void measureAirSplit()
     AirSplit& split = blockOfMove().split;
     o.pending.entersBySplit = false;
     o.pending.airLength = 0.0;
-    // only the 3-axis grid tells exactly where a tool first meets its stock: the tile
-    // stock's touch test samples the tool's rim and can find the contact late
+    // the split follows the 3-axis grid's walk to the first cell the tool meets; the other
+    // editions slow the whole entering block instead
     if (++split.moves != 1 || !gridMode() || !s.approach || o.pending.perRevolution ||
         ncModal().incrementalMode != 0)
         return;

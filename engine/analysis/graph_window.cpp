@@ -38,14 +38,18 @@ GraphWindow& window()
     return w;
 }
 
-// The records the window shows: those of its tool, in run order.
-std::vector<const CutGraphRecord*> shownRecords()
+bool isShown(const CutGraphRecord& r) { return window().tool == 0 || r.tool == window().tool; }
+
+// The indices of the records the window shows: those of its tool, in run order.
+std::vector<size_t> shownRecords()
 {
-    std::vector<const CutGraphRecord*> shown;
-    const long tool = window().tool;
-    for (const CutGraphRecord& r : graphRecords())
-        if (tool == 0 || r.tool == tool)
-            shown.push_back(&r);
+    std::vector<size_t> shown;
+    size_t index = 0;
+    for (const CutGraphRecord& r : graphRecords()) {
+        if (isShown(r))
+            shown.push_back(index);
+        ++index;
+    }
     return shown;
 }
 
@@ -101,10 +105,11 @@ long guiGetTotalValueGraph(double* volume, double* minutes)
         return kEngFailed;
     CEngineLockGuard lock;
     double v = 0, seconds = 0;
-    for (const CutGraphRecord* r : shownRecords()) {
-        v += r->volume;
-        seconds += r->seconds;
-    }
+    for (const CutGraphRecord& r : graphRecords())
+        if (isShown(r)) {
+            v += r.volume;
+            seconds += r.seconds;
+        }
     *volume = v;
     *minutes = seconds / 60.0;
     return 0;
@@ -168,12 +173,13 @@ long guiGetPickResultGraph(tagGUIPackParams* block)
     *block = tagGUIPackParams{};
     CEngineLockGuard lock;
     const GraphWindow& w = window();
-    const std::vector<const CutGraphRecord*> shown = shownRecords();
+    const std::vector<size_t> shown = shownRecords();
+    const CutGraphRecords& records = graphRecords();
     const auto valid = [&](size_t i) { return i != kNothing && i < shown.size(); };
     if (!interval) {
         if (!valid(w.point))
             return kEngFailed;
-        const CutGraphRecord& r = *shown[w.point];
+        const CutGraphRecord r = records[shown[w.point]];
         block->dbls[0] = r.volume;
         block->dbls[2] = r.seconds;
         block->dbls[3] = r.length;
@@ -182,8 +188,9 @@ long guiGetPickResultGraph(tagGUIPackParams* block)
         block->dbls[7] = r.feed;
         block->dbls[8] = r.spindleSpeed != 0 ? r.feed / r.spindleSpeed : 0;
         for (size_t i = 0; i <= w.point; ++i) {
-            block->dbls[9] += shown[i]->volume;
-            block->dbls[10] += shown[i]->seconds;
+            const CutGraphRecord before = records[shown[i]];
+            block->dbls[9] += before.volume;
+            block->dbls[10] += before.seconds;
         }
         return 0;
     }
@@ -191,18 +198,21 @@ long guiGetPickResultGraph(tagGUIPackParams* block)
         return kEngFailed;
     if (valid(w.first)) {
         block->flags[0] = 1;
-        block->dbls[0] = shown[w.first]->volume;
-        block->dbls[4] = shown[w.first]->tool;
+        const CutGraphRecord first = records[shown[w.first]];
+        block->dbls[0] = first.volume;
+        block->dbls[4] = first.tool;
     }
     if (valid(w.second)) {
         block->flags[1] = 1;
-        block->dbls[1] = shown[w.second]->volume;
-        block->dbls[5] = shown[w.second]->tool;
+        const CutGraphRecord second = records[shown[w.second]];
+        block->dbls[1] = second.volume;
+        block->dbls[5] = second.tool;
     }
     if (valid(w.first) && valid(w.second))
         for (size_t i = std::min(w.first, w.second); i <= std::max(w.first, w.second); ++i) {
-            block->dbls[10] += shown[i]->volume;
-            block->dbls[11] += shown[i]->seconds;
+            const CutGraphRecord between = records[shown[i]];
+            block->dbls[10] += between.volume;
+            block->dbls[11] += between.seconds;
         }
     return 0;
 }
@@ -308,12 +318,14 @@ std::vector<GraphPoint> graphShownPoints()
     const GraphWindow& w = window();
     std::vector<GraphPoint> points;
     double along = 0, volume = 0;
-    for (const CutGraphRecord* r : shownRecords()) {
-        along += w.horizontal == kHorizontalLength    ? r->length
-                 : w.horizontal == kHorizontalMinutes ? r->seconds / 60.0
-                                                      : r->seconds;
-        volume += r->volume;
-        points.push_back({along, quantity(*r, w.vertical, volume)});
+    for (const CutGraphRecord& r : graphRecords()) {
+        if (!isShown(r))
+            continue;
+        along += w.horizontal == kHorizontalLength    ? r.length
+                 : w.horizontal == kHorizontalMinutes ? r.seconds / 60.0
+                                                      : r.seconds;
+        volume += r.volume;
+        points.push_back({along, quantity(r, w.vertical, volume)});
     }
     return points;
 }
@@ -374,6 +386,6 @@ int64_t guiGetPickPositionGraph()
 {
     CEngineLockGuard lock;
     const GraphWindow& w = window();
-    const std::vector<const CutGraphRecord*> shown = shownRecords();
-    return w.pickMode == kPointPick && w.point < shown.size() ? shown[w.point]->blockPosition : 0;
+    const std::vector<size_t> shown = shownRecords();
+    return w.pickMode == kPointPick && w.point < shown.size() ? graphRecords()[shown[w.point]].blockPosition : 0;
 }

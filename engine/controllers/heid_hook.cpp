@@ -81,6 +81,9 @@ constexpr HeidKeyword kKeywords[] = {
     {L"APPR", heidApproachBlock, kStatusFunction},
     {L"DEP", heidDepartureBlock, kStatusFunction},
     {L"TCPM", nullptr, 0},
+    // FUNCTION TCPM and the other functions are not run: refused as TCPM is, never passed
+    // over as a plain block (the moves after them would be cut without them in a word)
+    {L"FUNCTION", nullptr, 0},
 };
 
 const HeidKeyword* heidFindKeyword(int32_t first)

@@ -32,6 +32,32 @@ struct InsertedBlock {
 using BlockParseFn = long (*)(long request, const wchar_t* text, InsertedBlock& inserted);
 using StoredCallback = bool (*)(void* argument);
 
+// Requests of the block-parse slot.
+constexpr long kRequestParseBlock = 1211; // parse the block and run its keywords
+constexpr long kRequestPreScan = 1212;    // read the words and select, run nothing
+
+class CncDialect;
+
+// What the selection reaches above core, installed as the library loads: the controller
+// objects (made and kept by the controller class family), the generic block parser and the
+// statement record of the block being parsed.
+struct DialectSlots {
+    // The current controller object while its class is active, else null.
+    CncDialect* (*activeObject)() = nullptr;
+    // The current controller object, active or not.
+    CncDialect* (*currentObject)() = nullptr;
+    // Destroys the current object and makes the one of the id's class current; null when the
+    // id has no class.
+    CncDialect* (*selectObject)(long controllerId, const std::vector<std::wstring>& options) = nullptr;
+    // Destroys the current object: a preferred hook serves instead.
+    void (*dropObject)() = nullptr;
+    // The block parser every selection starts with, and the one the pre-scan reads with.
+    BlockParseFn genericParser = nullptr;
+    // Marks the statement being run as failed; returns where its block's text ends.
+    wchar_t* (*refuseStatement)(wchar_t* text) = nullptr;
+};
+DialectSlots& cncDialectSlots();
+
 // Request codes of the controller protocol.
 enum CncRequest : long {
     kCncInitialise = 1,

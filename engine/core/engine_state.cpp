@@ -3,6 +3,7 @@
 #include "core/engine_state.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/lookahead_queue.h"
 #include "core/program_extents.h"
@@ -50,4 +51,29 @@ std::wstring& initialModalBlock()
 {
     static std::wstring block;
     return block;
+}
+
+void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (engState().frame)
+        PostMessageW(engState().frame, message, wParam, lParam);
+}
+
+bool runAllocWorkBuffers()
+{
+    const size_t bytes = static_cast<size_t>(engState().lookAheadStackSize) * kWorkRecordBytes;
+    try {
+        for (auto& buffer : engState().workBuffers)
+            buffer.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        runFreeWorkBuffers();
+        return false;
+    }
+    return true;
+}
+
+void runFreeWorkBuffers()
+{
+    for (auto& buffer : engState().workBuffers)
+        std::vector<uint8_t>().swap(buffer);
 }

@@ -118,7 +118,3 @@ void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam);
 bool runAllocWorkBuffers();
 // Releases the buffers' memory; a second call does nothing.
 void runFreeWorkBuffers();
-// The machine-definition defaults: the handler slots and stored callbacks of the dialect
-// selection, and the first controller selected and initialised. Start-up and every
-// definition read begin with them.
-void engResetDefinitionDefaults();

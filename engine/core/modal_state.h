@@ -195,9 +195,3 @@ void ncCarryThreadPhase(double travelZ);
 void ncResetModalState(bool turningMachine);
 
 inline bool ncIsZero(double v) { return v < kZeroTolerance && v > -kZeroTolerance; }
-
-// Run start: the modal state, offsets, tool and reference state of every handler.
-void engineRunReset();
-// Before every block: the one-block values go back (position compensation, machine
-// coordinates, head move, a one-block work offset) and the block's flags are cleared.
-void ncHandlerBlockReset();

@@ -19,8 +19,10 @@ constexpr int kNcKeywordRowCount = 578;
 constexpr int32_t kKeywordFlagExclusive = 8;
 constexpr int32_t kKeywordFlagRunFirst = 0x100000;
 
-// The table, ended by a row with a null keyword.
+// The table, ended by a row with a null keyword. Its rows bind handlers above core: the
+// library installs them as it loads.
 const NcKeywordRow* ncKeywordTable();
+void ncInstallKeywordTable(const NcKeywordRow* rows);
 // Row index of the first row whose keyword equals keyword exactly, or -1.
 int mchFindKeyword(const NcKeywordRow* table, const wchar_t* keyword);
 // True when lines of this code are settings (they never bind a handler).

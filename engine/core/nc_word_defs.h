@@ -15,6 +15,8 @@ class BlockWords; // ncdata/block_words.h
 // The words of the block being run, for a caller that runs a handler (or a helper that reads
 // words) outside the dispatch of a block's words: a modal default, a controller's hook.
 const BlockWords& ncCurrentBlockWords();
+// The block-word store, above core, installs its live words as the library loads.
+void ncInstallCurrentBlockWords(const BlockWords& words);
 
 // A keyword handler: the block's words (read-only), the address whose word selected the
 // definition, and the definition. The address and the definition are null when the

@@ -6,3 +6,9 @@ ToolState& ncToolState()
     static ToolState state;
     return state;
 }
+
+int32_t& toolSecondOffsetStep()
+{
+    static int32_t step = 0;
+    return step;
+}

@@ -27,3 +27,7 @@ struct ToolState {
     std::vector<int32_t> missingToolsReported;
 };
 ToolState& ncToolState();
+
+// The offset memories without wear values keep the value every offset number n adds at n plus
+// this distance (0: none); the controller sets it when it initialises.
+int32_t& toolSecondOffsetStep();

@@ -61,11 +61,21 @@ constexpr double kInvPhi = 0.6180339887498949;
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // The straight move in the plane: a cell at (px, py) lies under the tool for the t where
-// q(t) = qa t^2 + qb t + qc <= radius^2.
+// q(t) = qa t^2 + qb t + qc <= radius^2; below kNoPlanarMotion the move runs along the axis.
+constexpr double kNoPlanarMotion = 1e-18;
 struct PlanarMove {
     txpos a, d;
     double qa;
+    // a flat tool, or a move along the axis (a cell's distance from the axis stays as it
+    // is): the surface over a cell is z(t) plus a constant, lowest at an end
+    bool lowestAtAnEnd;
 };
+
+PlanarMove planarMove(const GridCutter& c, const txpos& a, const txpos& b)
+{
+    const double qa = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    return {a, {b.x - a.x, b.y - a.y, b.z - a.z}, qa, c.flatBottom() || qa < kNoPlanarMotion};
+}
 
 // The interval of t in [0, 1] where the cell lies under the tool; false when it never does.
 bool interval(const PlanarMove& m, double px, double py, double r2, double* t0, double* t1)
@@ -73,7 +83,7 @@ bool interval(const PlanarMove& m, double px, double py, double r2, double* t0, 
     const double ex = m.a.x - px, ey = m.a.y - py;
     const double qb = 2 * (ex * m.d.x + ey * m.d.y);
     const double qc = ex * ex + ey * ey - r2;
-    if (m.qa < 1e-18) {
+    if (m.qa < kNoPlanarMotion) {
         if (qc > 0)
             return false;
         *t0 = 0, *t1 = 1;
@@ -104,8 +114,8 @@ Lowest lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double
 {
     const double z0 = surfaceAt(c, m, px, py, t0), z1 = surfaceAt(c, m, px, py, t1);
     Lowest best = z0 <= z1 ? Lowest{z0, t0} : Lowest{z1, t1};
-    if (c.flatBottom())
-        return best; // flat: the surface is z(t) alone, lowest at an end
+    if (m.lowestAtAnEnd)
+        return best;
     double lo = t0, hi = t1;
     if (!c.convex) {
         // a surface that is not convex: bracket the lowest of a few samples first
@@ -569,17 +579,24 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
     if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
         !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.originY, g.sx, g.ny, &y0, &y1))
         return out;
-    const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
+    const PlanarMove m = planarMove(cutter, a, b);
     const double r2 = r * r;
+    // a cell no higher than the surface's lowest point over the whole move keeps its height
+    // wherever the tool passes: the rounding is monotonic, so this skips only cells the finer
+    // test below would skip, before the cell's interval is solved
+    const int32_t untouched = heightUnitsOf(g, std::min(a.z, b.z) + floor);
     for (int32_t iy = y0; iy <= y1; ++iy) {
         const double py = g.originY + iy / g.sx;
+        GridCell3* row = &g.cells[static_cast<size_t>(iy) * g.rowLength];
         for (int32_t ix = x0; ix <= x1; ++ix) {
+            GridCell3& cell = row[ix];
+            const int32_t before = cell.height & kGridHeightBits;
+            if (before <= untouched)
+                continue;
             const double px = g.originX + ix / g.sx;
             double t0, t1;
             if (!interval(m, px, py, r2, &t0, &t1))
                 continue;
-            GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
-            const int32_t before = cell.height & kGridHeightBits;
             // the exact search only where the surface's lowest possible height over the cell,
             // rounded as a cut rounds it, lies below the cell's top
             if (heightUnitsOf(g, std::min(m.a.z + t0 * m.d.z, m.a.z + t1 * m.d.z) + floor) >= before)
@@ -602,7 +619,7 @@ bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, 
     const GridStock& g = grdModel();
     if (!finite(a) || !finite(b) || !(cutter.radius > 0) || ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
         return false;
-    const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
+    const PlanarMove m = planarMove(cutter, a, b);
     const double px = g.originX + ix / g.sx, py = g.originY + iy / g.sx;
     double t0, t1;
     if (!interval(m, px, py, cutter.radius * cutter.radius, &t0, &t1))
@@ -639,18 +656,20 @@ void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, cons
     tool.toolAllowance = std::max(tool.toolAllowance, tool.edgeAllowance);
 }
 
-// The stock a rapid is probed for: over the whole tool, or for a user-defined profile over
-// its tip diameter only.
-GridCutter rapidProbeOf(const tagToolList& tool, const GridCutter& cutter)
+// The user-defined profile's tip, whose stock a rapid is probed for; false when the whole
+// tool is probed.
+bool rapidProbeTip(const tagToolList& tool, const GridCutter& cutter, GridCutter* tip)
 {
-    GridCutter probe = cutter;
-    const double tip = tool.param4 / 2;
-    if (tool.kind != kToolUserDef || !(tip > 0) || tip >= cutter.radius)
-        return probe;
-    probe.radius = tip;
-    std::erase_if(probe.spans, [&](const GridCutterSpan& s) { return s.r0 >= tip; });
-    return probe;
+    const double radius = tool.param4 / 2;
+    if (tool.kind != kToolUserDef || !(radius > 0) || radius >= cutter.radius)
+        return false;
+    *tip = cutter;
+    tip->radius = radius;
+    std::erase_if(tip->spans, [&](const GridCutterSpan& s) { return s.r0 >= radius; });
+    return true;
 }
+
+uint16_t collisionColourOf(uint16_t colour) { return static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour); }
 
 // A rapid that meets the stock is cut all the same, so that the damage shows, and reported.
 // A user-defined profile's rapid is always cut; it is a collision only where its tip
@@ -658,12 +677,18 @@ GridCutter rapidProbeOf(const tagToolList& tool, const GridCutter& cutter)
 GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const GridCutter& cutter, const txpos& a,
                          const txpos& b, uint16_t colour)
 {
-    const GridSweepResult probe = grdSweepTool3Axis(rapidProbeOf(tool, cutter), a, b, false, colour);
+    GridCutter tip;
+    if (!rapidProbeTip(tool, cutter, &tip)) {
+        // probed over the whole tool, the cut is its own probe: a cell it writes is a contact,
+        // and without one it writes nothing
+        const GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, collisionColourOf(colour));
+        if (swept.lowered > 0)
+            wrkRaiseWorkWarning(kWarnRapidCollision, work);
+        return swept;
+    }
+    const GridSweepResult probe = grdSweepTool3Axis(tip, a, b, false, colour);
     const bool met = probe.lowered > 0 || probe.protectedHits > 0;
-    if (!met && tool.kind != kToolUserDef)
-        return probe;
-    const uint16_t shown = met ? static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour) : colour;
-    GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, shown);
+    GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, met ? collisionColourOf(colour) : colour);
     if (probe.lowered > 0)
         wrkRaiseWorkWarning(kWarnRapidCollision, work);
     if (!met)

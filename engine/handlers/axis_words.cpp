@@ -186,6 +186,28 @@ struct OwnFields {
 
 OwnFields ownFields(const BlockWord& w) { return {w.present, w.diameterMode, w.value}; }
 
+// Whether converting w onto its own letter leaves it as it is: a linear word written with a
+// point (or counted in increments of one) already in its diameter mode, or arc words whose
+// present occurrences are all so. Most axis words of a program are, and the check spares
+// them a copy of the record.
+bool ownConversionKeeps(const AxisWordRule& rule, const BlockWord& w)
+{
+    const auto unscaled = [](const BlockWord& o) { return o.hasPoint || ncLeastInputIncrement() == 1.0; };
+    switch (rule.kind) {
+    case WordKind::Absolute: {
+        const uint8_t mode = w.diameterMode == 0 ? rule.defaultMode : w.diameterMode;
+        return mode == w.diameterMode && !(mode & kDiameter) && unscaled(w) && w.value == w.value;
+    }
+    case WordKind::Arc:
+        for (const BlockWord* o = &w; o; o = o->next)
+            if (o->present && (!unscaled(*o) || o->value != o->value))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool sameOwnFields(const OwnFields& a, const OwnFields& b)
 {
     return a.present == b.present && a.diameterMode == b.diameterMode && a.value == b.value;
@@ -209,6 +231,8 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     // compared, since this runs for every axis word of every block.
     const wchar_t letter = address->letter;
     if (letter == rule.target) {
+        if (const BlockWord* live = ncUntargetedWord(letter); live && ownConversionKeeps(rule, *live))
+            return 0;
         BlockWord own = ncBlockWordAsLeft(letter);
         const OwnFields before = ownFields(own);
         convertWord(rule, own, own);

@@ -1,4 +1,6 @@
 // The resets of the handlers' state at run start and before every block.
+#include "handlers/handler_reset.h"
+
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "core/process_comment.h"

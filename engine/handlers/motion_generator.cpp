@@ -47,10 +47,14 @@ bool anyPresent(const MoveWord (&words)[3])
     return words[0].present || words[1].present || words[2].present;
 }
 
-MoveWord moveWordOf(const BlockWords& words, wchar_t letter)
+// Filled in place: a returned word copied into the caller's record stalls on its partial
+// stores, and every move of a program reads nine.
+void readMoveWord(const BlockWords& words, wchar_t letter, MoveWord& into)
 {
     const BlockWord* w = words.word(letter);
-    return {w->present != 0, w->value, w->negative};
+    into.present = w->present != 0;
+    into.value = w->value;
+    into.negative = w->negative;
 }
 
 // Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
@@ -206,9 +210,9 @@ MoveWords motBlockMoveWords(const BlockWords& block)
     constexpr wchar_t kToolAxisLetters[3] = {L'I', L'J', L'K'};
     MoveWords words;
     for (int i = 0; i < 3; ++i) {
-        words.linear[i] = moveWordOf(block, kLinearLetters[i]);
-        words.rotary[i] = moveWordOf(block, kRotaryLetters[i]);
-        words.toolAxis[i] = moveWordOf(block, kToolAxisLetters[i]);
+        readMoveWord(block, kLinearLetters[i], words.linear[i]);
+        readMoveWord(block, kRotaryLetters[i], words.rotary[i]);
+        readMoveWord(block, kToolAxisLetters[i], words.toolAxis[i]);
     }
     words.additionalAxis = ncBlockState().additionalAxisWordSeen != 0;
     words.incremental = ncWordsIncremental(block);

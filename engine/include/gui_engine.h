@@ -89,12 +89,14 @@ GUI_API void guiGetOCCDeflection(const wchar_t* path, double& deflection);
 // the bits given) that the engine reads itself.
 constexpr uint32_t kSimDisplay = 0x1;
 constexpr uint32_t kSimCutting = 0x2;
+constexpr uint32_t kSimCutterCheck = 0x8; // every cut of a checked move is reported
 constexpr uint32_t kSimStockCollisionCheck = 0x40; // the stock engines check the tool against the stock
 constexpr uint32_t kSimHoleCheck = 0x100;
 constexpr uint32_t kSimM00NoStop = 0x10000;
 constexpr uint32_t kSimPositionExtremes = 0x20000;
 constexpr uint32_t kSimStopAtRewindStop = 0x40000;
 constexpr uint32_t kSimMachineCollision = 0x800000;
+constexpr uint32_t kSimJigCollision = 0x2000000; // works and jigs take part in the machine model's checks
 // The stock resolution of works built from shapes, double 2 (at least kMinStockResolution):
 // the chord tolerance of the revolved stocks' division while the bit is set.
 constexpr uint32_t kSimStockResolution = 0x20000000;

@@ -1,46 +1,17 @@
-// The controller class family's base: the operations through which the interpreter asks a
-// controller object for dialect services, the class holder and the class factory.
+// The controller class family's base: the dialect requests of the interface it derives from,
+// the calls and the macro debugger's view, the class holder and the class factory.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/cnc_dialect.h"
 #include "macro/macro_recorder.h"
 
-struct InsertedBlock;
-
-class CNC {
+class CNC : public CncDialect {
 public:
-    virtual ~CNC() = default;
-    virtual void Initialise() {}
-    virtual void Reset() {}
-    virtual void FullReset() {}
-    virtual void mdbgRecorderClear() { recorder.Clear(); }
-    // The block ends; a block the dialect runs after it goes to inserted.
-    virtual void EndOfBlock(InsertedBlock& /*inserted*/) {}
-    virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
-    // The sign that begins the dialect's statements when each begins with it, an opening
-    // bracket or two capital letters: the block scanner offers ExecuteStatement no other
-    // position. 0: a statement may begin at any character, and every one is offered. A class
-    // that overrides ExecuteStatement says again which of the two it is.
-    virtual wchar_t StatementSign() const { return 0; }
-    virtual void EndOfWords() {}
-    virtual void ReadVariable(void* /*data*/, long /*count*/) {}
-    virtual void EndOfCallLevel(void* /*obj*/, void* /*data2*/) {}
-    virtual void CustomCall(void* /*obj*/, void* /*data2*/) {}
-    virtual void CallMacroByCode(long /*code*/, void* /*obj*/, void* /*data2*/) {}
-    virtual void EndOfMacro() {}
-    virtual void AddressNumericText(wchar_t* /*text*/) {}
-    virtual void SelectWorkCoordinate(void* /*obj*/, void* /*data2*/) {}
-    virtual void SetWorkCoordIndex() {}
-    // The H or D offset of the address definition obj into the vardats data; data2, when not
-    // null, is the BlockWord whose value is the offset number (null: the block's word).
-    virtual void GetToolOffsetValue(void* /*obj*/, void* /*data2*/, void* /*data*/) {}
-    virtual long GetLatheCycle() { return 0; }
-    virtual long QueryCycleOverride() { return 0; }
-    virtual uint8_t ArcPermitted() { return 1; }
-    virtual bool IsOsp() { return false; }
+    void mdbgRecorderClear() override { recorder.Clear(); }
     virtual void CallMacroG65(void* /*word*/, void* /*definition*/) {}
     virtual void CallSubprogramM98(void* /*word*/, void* /*definition*/) {}
     // Hands one local variable (a value record) to the controller's local table.
@@ -53,8 +24,7 @@ public:
     virtual void CancelModalCall() {}
     virtual void CallModalAfterMove() {}
     virtual void SetProgramNumber(void* /*word*/, void* /*definition*/) {}
-    // Data setting (G10) and the record whose offset every selection adds (the external one).
-    virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
+    // The record whose offset every selection adds (the external one).
     virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
     // The macro debugger's view: the class's name, the text of a vacant value, and the
     // variables a block refers to (each read is handed to the debugger while it collects).

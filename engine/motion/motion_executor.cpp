@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "core/axis_table.h"
@@ -127,7 +128,10 @@ void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecord
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
     txpos helical = recordEnd;
     coord(helical, ax.normal) = in.next();
-    txpos helicalEnd = toMachine(helical, frame);
+    // a planar arc ends where its helix would: the same point through the same transforms
+    const bool planar = std::bit_cast<uint64_t>(coord(helical, ax.normal)) ==
+                        std::bit_cast<uint64_t>(coord(recordEnd, ax.normal));
+    txpos helicalEnd = planar ? m.end : toMachine(helical, frame);
     m.helicalEnd = coord(helicalEnd, ax.normal);
     // A mirror turns the arc the other way round.
     if (determinant3(frame) < 0)

@@ -174,7 +174,23 @@ txpos tableShiftOfOrigin()
     return cachedShift;
 }
 
-void computeAxisTargets(const txpos& stepPoint, bool onTables)
+// Whether a step is taken on the tables and, when it is, where they carry the origin: both
+// stand for all the steps of one move, the tables standing still through it.
+struct TablesAtStep {
+    bool on = false;
+    txpos originShift{0, 0, 0};
+};
+
+TablesAtStep tablesAtStep()
+{
+    TablesAtStep t;
+    t.on = stepOnTables();
+    if (t.on)
+        t.originShift = tableShiftOfOrigin();
+    return t;
+}
+
+void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
 {
     // The step point is the tool tip in machine coordinates; the axes carry the spindle
     // point, through the inverse of the path's kinematic chain (about the records'
@@ -194,8 +210,8 @@ void computeAxisTargets(const txpos& stepPoint, bool onTables)
     }
     // The inverse chain turns about the origin; tables turn about their own lines, as the
     // cut has them, which shifts the point by where the tables carry the origin.
-    if (onTables) {
-        const txpos shift = tableShiftOfOrigin();
+    if (tables.on) {
+        const txpos& shift = tables.originShift;
         machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
     }
     const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
@@ -204,11 +220,24 @@ void computeAxisTargets(const txpos& stepPoint, bool onTables)
         axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
 }
 
+// The steps taken to each side of the pair of steps about an axis direction. The pair's
+// index may be one off where the direction falls on a step; past that, a step a whole step
+// further from the direction than the nearer of the pair lies short of it by at least
+// r (cos(d/2) - cos(d)) >= 0.3 r d^2 (d <= 1 rad; the radius changes by far less over a
+// few steps). One step aside does where that is far more than the values' rounding (about
+// 2e-16 of the centre's and the radius's size, the angle's rounding with it), two otherwise.
+int stepsAside(const ArcStepping& a, int32_t to)
+{
+    const double d = a.stepAngle, r = a.startRadius;
+    const double turned = std::fabs(a.startAngle) + to * d;
+    const double rounding = 1e-15 * (std::fabs(a.centre1) + std::fabs(a.centre2) + r * (1.0 + turned));
+    return d <= 1.0 && 0.3 * r * d * d > 1e3 * rounding ? 1 : 2;
+}
+
 // An arc's steps k in [from, to] that may hold its extreme coordinates: the two ends (the
 // normal moves linearly) and, about every angle where the arc turns through an axis
-// direction, the nearest steps with two to each side. Step values nearer to an extreme
-// than two steps differ from it by far more than their rounding, so no other step can
-// hold a smaller or larger coordinate.
+// direction, the nearest steps with the steps aside. No other step can hold a smaller or
+// larger coordinate.
 void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::vector<int32_t>& ks)
 {
     ks.assign({from, to});
@@ -216,9 +245,10 @@ void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::
     const double quarter = std::numbers::pi / 2;
     const double lo = a.startAngle + perStep * from, hi = a.startAngle + perStep * to;
     const double first = std::floor(std::min(lo, hi) / quarter) - 1, last = std::ceil(std::max(lo, hi) / quarter) + 1;
+    const int aside = stepsAside(a, to);
     for (double q = first; q <= last; ++q) {
         const double k = std::floor((q * quarter - a.startAngle) / perStep);
-        for (double d = -2; d <= 3; ++d)
+        for (double d = -aside; d <= aside + 1; ++d)
             if (k + d >= from && k + d <= to)
                 ks.push_back(static_cast<int32_t>(k + d));
     }
@@ -229,24 +259,30 @@ void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::
 // Whether the axis targets of every point in the box stay inside the stroke limits of
 // X, Y and Z by more than the rounding of the inverse chain, and the marks of an axis
 // reported over its stroke already keep it quiet anyway.
-bool boxInsideStrokes(const tagMinMax3& b)
+bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
 {
     const PathMotion& path = motPathMotion();
     const KinPathRecord& r = kinCurrentRecord();
-    // the tables stand still through an arc: where they carry the origin is one shift
-    const txpos shift = stepOnTables() ? tableShiftOfOrigin() : txpos{0, 0, 0};
-    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (int corner = 0; corner < 8; ++corner) {
-        txpos p{(corner & 1 ? b.maxx : b.minx) + path.toolOffsetVector.x,
-                (corner & 2 ? b.maxy : b.miny) + path.toolOffsetVector.y,
-                (corner & 4 ? b.maxz : b.minz) + path.toolOffsetVector.z};
-        const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
-        const txpos m = posMultiM4x4({p.x - o.x, p.y - o.y, p.z - o.z}, r.inverseMatrix);
-        const double v[3] = {m.x + o.x + shift.x, m.y + o.y + shift.y, m.z + o.z + shift.z};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], v[i]);
-            hi[i] = std::max(hi[i], v[i]);
+    const txpos& shift = tables.originShift;
+    const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
+    const txpos& tip = path.toolOffsetVector;
+    const double from[3] = {b.minx + tip.x - o.x, b.miny + tip.y - o.y, b.minz + tip.z - o.z};
+    const double to[3] = {b.maxx + tip.x - o.x, b.maxy + tip.y - o.y, b.maxz + tip.z - o.z};
+    const double origin[3] = {o.x + shift.x, o.y + shift.y, o.z + shift.z};
+    // The inverse chain is affine: over the box each axis value is least (greatest) where
+    // each coordinate takes the end its factor makes least (greatest). The sums round
+    // otherwise than the corners' would, by far less than the margin below.
+    const KinM4& m = r.inverseMatrix;
+    double lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = hi[i] = m[4 * i + 3];
+        for (int j = 0; j < 3; ++j) {
+            const double u = m[4 * i + j] * from[j], w = m[4 * i + j] * to[j];
+            lo[i] += std::min(u, w);
+            hi[i] += std::max(u, w);
         }
+        lo[i] += origin[i];
+        hi[i] += origin[i];
     }
     const int32_t refs[3] = {kRefX, kRefY, kRefZ};
     for (int i = 0; i < 3; ++i) {
@@ -317,23 +353,50 @@ void rememberLastStep(PathMotion& path, const txpos& q, bool onTables, const txp
     path.lastStepWorkPointKnown = onWorkKnown;
 }
 
+// Points of an arc's steps already worked out for this skip: the step the stepping loop made
+// last and the extreme candidates (ascending). Each is motArcStepPoint's value, so taking it
+// from here instead of computing it again leaves every bit as it was.
+class KnownArcSteps {
+public:
+    KnownArcSteps(const ArcStepping& a, const std::vector<int32_t>& steps, const std::vector<txpos>& points)
+        : a_(a), steps_(steps), points_(points)
+    {
+    }
+    txpos at(int32_t k) const
+    {
+        const ArcStepMade& made = motLastArcStep();
+        if (made.serial == a_.serial && made.step == k)
+            return made.point;
+        // the candidates' points come in as they are worked out; the steps asked for after
+        // them are the last candidates or next to them
+        for (size_t i = std::min(steps_.size(), points_.size()); i-- > 0 && steps_[i] >= k;)
+            if (steps_[i] == k)
+                return points_[i];
+        return motArcStepPoint(a_, k);
+    }
+
+private:
+    const ArcStepping& a_;
+    const std::vector<int32_t>& steps_;
+    const std::vector<txpos>& points_;
+};
+
 // The axis store and the path as stepping from .. to of the arc would have left them: the
 // store's targets are step to's, its previous ones the step's before, and the next step's
 // checks start from step to's point. Nothing else a step leaves differs when nothing needed
 // the steps one by one: no cut, no model, no watcher, no stroke crossed.
-void leaveAsSteppedTo(const ArcStepping& a, int32_t from, int32_t to, int type)
+void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int type, const TablesAtStep& tables)
 {
-    const txpos q = motArcStepPoint(a, to);
-    const bool onTables = stepOnTables();
+    const txpos q = known.at(to);
     if (to > from)
-        computeAxisTargets(motArcStepPoint(a, to - 1), onTables);
-    computeAxisTargets(q, onTables);
+        computeAxisTargets(known.at(to - 1), tables);
+    computeAxisTargets(q, tables);
     axisValuesCommit();
     axisValues().moved.fill(0);
     PathMotion& path = motPathMotion();
     if (followsToolPosition(type))
         path.toolPosition = q;
-    rememberLastStep(path, q, onTables, {0, 0, 0}, false);
+    rememberLastStep(path, q, tables.on, {0, 0, 0}, false);
 }
 
 } // namespace
@@ -357,13 +420,15 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     static std::vector<txpos> extremes;
     extremeStepCandidates(a, from, to, candidates);
     extremes.clear();
+    const KnownArcSteps known(a, candidates, extremes);
     for (const int32_t k : candidates) {
-        extremes.push_back(motArcStepPoint(a, k));
+        extremes.push_back(known.at(k));
         extendBox(reach, extremes.back());
     }
     // the step after them checks its stroke moved from the step before them
     extendBox(reach, motArcStepPoint(a, to + 1));
-    if (!boxInsideStrokes(reach))
+    const TablesAtStep tables = tablesAtStep();
+    if (!boxInsideStrokes(reach, tables))
         return false;
     const auto view = motSinks().toolViewSteps;
     if (motSinks().toolView && !view(from, count, type))
@@ -372,7 +437,7 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
-    leaveAsSteppedTo(a, from, to, type);
+    leaveAsSteppedTo(known, from, to, type, tables);
     return true;
 }
 
@@ -396,7 +461,7 @@ uint8_t motStepColour(int pathClass, int stepType)
     return stepType == kRapidStep ? 13 : 1;
 }
 
-void motComputeAxisTargets(const txpos& stepPoint) { computeAxisTargets(stepPoint, stepOnTables()); }
+void motComputeAxisTargets(const txpos& stepPoint) { computeAxisTargets(stepPoint, tablesAtStep()); }
 
 void motUpdateToolView(const txpos& point, int stepType)
 {
@@ -465,17 +530,17 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
     const bool checked = running && toolIsThere(type);
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
-        const bool onTables = stepOnTables();
-        computeAxisTargets(q, onTables);
+        const TablesAtStep tables = tablesAtStep();
+        computeAxisTargets(q, tables);
         const size_t stored = s.steps.size();
         recordStep(s, q, type, pathClass, reducedType);
         txpos onWork{0, 0, 0};
-        const bool known = cutStep(s, type, p0, q, onTables, onWork);
+        const bool known = cutStep(s, type, p0, q, tables.on, onWork);
         const auto jigs = motSinks().checkToolAgainstJigs;
         // a step that hit a jig is drawn in the collision colour
         if (checked && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
             s.steps.back().colour = motStepColour(1, type);
-        rememberLastStep(path, q, onTables, onWork, known);
+        rememberLastStep(path, q, tables.on, onWork, known);
     }
     if (checked && motSinks().axisFollowCheck)
         motSinks().axisFollowCheck(axisValues().current.data(), axisValues().target.data(), kMachineAxes);

@@ -497,6 +497,10 @@ long BlockScanner::Scan()
 {
     const ParserSettings& s = ncParserSettings();
     const bool textRun = m_runKind == kRunInitialModal;
+    // every character is classed: the program text's table is read in place
+    ncCharClass(L'A'); // builds the table on first use
+    const uint8_t* const classes = prgText().classes;
+    const auto classOf = [classes](wchar_t c) { return c >= 0 && c < 256 ? int{classes[c]} : int{kClassOther}; };
     for (const wchar_t* p = m_text;;) {
         const wchar_t c = *p;
         if (c == 0) {
@@ -546,7 +550,7 @@ long BlockScanner::Scan()
             if (handled)
                 continue;
         }
-        switch (ncCharClass(c)) {
+        switch (classOf(c)) {
         case kCharBlank:
             Output(c);
             break;

@@ -2,13 +2,8 @@
 // the keyword definitions of its address and then runs the selected keyword handlers.
 #pragma once
 #include <cstdint>
+#include "core/controller_select.h"
 #include "core/engine_status.h"
-
-struct InsertedBlock;
-
-// Requests.
-constexpr long kRequestParseBlock = 1211; // parse the block and run its keywords
-constexpr long kRequestPreScan = 1212;    // read the words and select, run nothing
 
 // Parser messages.
 constexpr long kMsgTooManyIntDigits = -2015;

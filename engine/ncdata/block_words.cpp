@@ -183,11 +183,10 @@ BlockWordTable& ncBlockWords()
         settleTargets();
     return tables().live;
 }
-const BlockWords& ncCurrentBlockWords()
-{
-    static const BlockWords live(tables().live);
-    return live;
-}
+namespace {
+const BlockWords g_liveWords(tables().live);
+const bool g_liveWordsInstalled = (ncInstallCurrentBlockWords(g_liveWords), true);
+} // namespace
 BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
 BlockState& ncBlockState() { return tables().state; }
 int16_t& ncBlockConsumed() { return tables().state.moveDone; }
@@ -360,6 +359,13 @@ BlockWord ncBlockWordAsLeft(wchar_t letter)
         word.value = target.value;
     }
     return word;
+}
+
+const BlockWord* ncUntargetedWord(wchar_t letter)
+{
+    Tables& t = tables();
+    const int i = letter - L' ';
+    return t.targets.set >> i & 1 ? nullptr : &t.live.words[i];
 }
 
 BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)

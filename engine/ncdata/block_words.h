@@ -128,6 +128,9 @@ void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content);
 // it, the table and the targets left as they are. Its presence counts a spend; its chain is
 // the table's.
 BlockWord ncBlockWordAsLeft(wchar_t letter);
+// The live table's record of letter (" " to "Z") while no target stands in for it, so that
+// reading it in place gives what ncBlockWordAsLeft would copy; null while one does.
+const BlockWord* ncUntargetedWord(wchar_t letter);
 // Drops every target: a handler that empties the block's words for words of its own.
 void ncDropBlockTargets();
 

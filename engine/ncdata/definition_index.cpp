@@ -6,7 +6,9 @@
 #include "core/engine_status.h"
 #include "ncdata/parser_context.h"
 
-namespace {
+namespace definition_index_detail {
+
+constinit DefinitionIndex g_index;
 
 void rebuild(DefinitionIndex& index, const ParserDefinitions& defs)
 {
@@ -22,7 +24,7 @@ void rebuild(DefinitionIndex& index, const ParserDefinitions& defs)
         index.Add(a);
 }
 
-} // namespace
+} // namespace definition_index_detail
 
 void DefinitionIndex::Add(AddressDefinition* address)
 {
@@ -85,11 +87,3 @@ AddressDefinition* DefinitionIndex::FirstOfLetter(wchar_t c) const
     return addresses[firstOfLetter[slot]].address;
 }
 
-const DefinitionIndex& ncDefinitionIndex()
-{
-    static DefinitionIndex index;
-    const ParserDefinitions& defs = ncParserDefinitions();
-    if (!index.built || defs.serial != index.serial || defs.ncFunctionBindings != index.list)
-        rebuild(index, defs);
-    return index;
-}

@@ -12,6 +12,7 @@
 
 #include "core/nc_word_defs.h"
 #include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 struct IndexedDefinition {
     KeywordDefinition* def = nullptr;
@@ -41,9 +42,14 @@ struct DefinitionIndex {
     // per address, the entries of its any-value definitions in list order
     std::vector<int32_t> anyValue;
     // the first address of each letter from " " to "Z" in list order; -1 none
-    std::array<int16_t, kPrimaryWordCount> firstOfLetter{};
+    std::array<int16_t, kPrimaryWordCount> firstOfLetter = noLetters();
 
-    DefinitionIndex() { firstOfLetter.fill(-1); }
+    static constexpr std::array<int16_t, kPrimaryWordCount> noLetters()
+    {
+        std::array<int16_t, kPrimaryWordCount> none{};
+        none.fill(-1);
+        return none;
+    }
     // Appends address and its definitions.
     void Add(AddressDefinition* address);
     // The entry of address, or null when it is not an address of the indexed list.
@@ -54,5 +60,18 @@ struct DefinitionIndex {
     int32_t FindCode(const IndexedAddress& address, double value) const;
 };
 
-// The index of the parser's current definitions (rebuilt first when they changed).
-const DefinitionIndex& ncDefinitionIndex();
+// The index of the parser's current definitions (rebuilt first when they changed). Every
+// word of a block asks: the check is inline over a constant-initialised index.
+namespace definition_index_detail {
+extern constinit DefinitionIndex g_index;
+void rebuild(DefinitionIndex& index, const ParserDefinitions& defs);
+} // namespace definition_index_detail
+
+inline const DefinitionIndex& ncDefinitionIndex()
+{
+    using namespace definition_index_detail;
+    const ParserDefinitions& defs = ncParserDefinitions();
+    if (!g_index.built || defs.serial != g_index.serial || defs.ncFunctionBindings != g_index.list)
+        rebuild(g_index, defs);
+    return g_index;
+}

@@ -19,11 +19,25 @@ int32_t g_syncedDefinitionState = 0;
 
 } // namespace
 
-ParserSettings& ncParserSettings()
+namespace parser_context_detail {
+
+constinit ParserSettings g_settings;
+constinit ParserDefinitions g_definitions;
+
+void takeDefinitionWords(uint64_t serial)
 {
-    static ParserSettings settings;
-    return settings;
+    ParserDefinitions& defs = g_definitions;
+    defs.serial = serial;
+    NcWordDefinitions& words = mchDef().words;
+    defs.ncFunctionBindings = words.addresses;
+    defs.groupsG = words.gGroups.data();
+    defs.groupsM = words.mGroups.data();
+    defs.interpolationGroup = words.interpolationGroup;
+    defs.cycleGroup = words.cycleMoveGroup;
+    defs.rapidMove = words.defaultMotion[kMotionRapid];
 }
+
+} // namespace parser_context_detail
 
 double& ncLeastInputIncrement() { return ncParserSettings().leastIncrement; }
 
@@ -34,24 +48,6 @@ int ncAddressChangeAllowed()
     const BlockWord& m = t.at(L'M');
     const bool callRead = (g.present && (g.value == 65.0 || g.value >= 100.0)) || (m.present && m.value == 98.0);
     return callRead ? 0 : 1;
-}
-
-ParserDefinitions& ncParserDefinitions()
-{
-    static ParserDefinitions defs;
-    // the machine definition's words serve until a test installs its own; they are taken
-    // again only when they have changed
-    if (const uint64_t serial = mchWordsSerial(); !defs.installed && defs.serial != serial) {
-        defs.serial = serial;
-        NcWordDefinitions& words = mchDef().words;
-        defs.ncFunctionBindings = words.addresses;
-        defs.groupsG = words.gGroups.data();
-        defs.groupsM = words.mGroups.data();
-        defs.interpolationGroup = words.interpolationGroup;
-        defs.cycleGroup = words.cycleMoveGroup;
-        defs.rapidMove = words.defaultMotion[kMotionRapid];
-    }
-    return defs;
 }
 
 void ncInvalidateParserSettings() { g_syncedDefinitionState = 0; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/nc_word_defs.h"
+#include "mchdef/mch_settings.h"
 
 // Character classes: the program text's one table (prgCharClass).
 enum NcCharClassCode : uint8_t {
@@ -61,7 +62,16 @@ struct ModalCallView {
     void* endOfLevelDefinition = nullptr;
 };
 
-ParserSettings& ncParserSettings();
+// The scanner asks for the settings and the definitions at every word: their accessors
+// are inline over records that are constant-initialised (no start-up order to mind).
+namespace parser_context_detail {
+extern constinit ParserSettings g_settings;
+extern constinit ParserDefinitions g_definitions;
+// Takes the machine definition's words into g_definitions when they changed.
+void takeDefinitionWords(uint64_t serial);
+} // namespace parser_context_detail
+
+inline ParserSettings& ncParserSettings() { return parser_context_detail::g_settings; }
 // The least input increment (0.001 unless the definition gives one): the scale of a number
 // written without a decimal point.
 double& ncLeastInputIncrement();
@@ -69,7 +79,15 @@ double& ncLeastInputIncrement();
 // has read a call (G65, a G code of 100 or more, M98), whose arguments keep their letters.
 int ncAddressChangeAllowed();
 // The words the parser searches: the installed set, else those of the machine definition.
-ParserDefinitions& ncParserDefinitions();
+inline ParserDefinitions& ncParserDefinitions()
+{
+    using namespace parser_context_detail;
+    // the machine definition's words serve until a test installs its own; they are taken
+    // again only when they have changed
+    if (const uint64_t serial = mchWordsSerial(); !g_definitions.installed && g_definitions.serial != serial)
+        takeDefinitionWords(serial);
+    return g_definitions;
+}
 // Takes the scanner settings and the duplicate-word rules from the machine definition
 // after each read, and the optional-skip switches from the run options.
 void ncSyncParserSettings();

@@ -40,7 +40,6 @@ constexpr int kBassItemLastStep = 4;
 constexpr int kBassItemDefaultStep = 5;
 
 constexpr double kNoWorkPrecision = 0.2;
-constexpr uint32_t kSimCutterCheck = 0x8;
 
 // Indices of the size fields of a box and a bar record.
 constexpr int kDimBoxX = 0, kDimBoxY = 1, kDimBoxZ = 4;

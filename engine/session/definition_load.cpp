@@ -19,6 +19,7 @@
 #include "macro/program_flow.h"
 #include "mchdef/mch_settings.h"
 #include "ncdata/word_duplication.h"
+#include "session/engine_startup.h"
 #include "session/sim_reset.h"
 #include "tx_file.h"
 #include "ncdata/block_words.h"

@@ -196,8 +196,11 @@ bool stepsWatched() { return vmJigCheckWatching() || ncAxisFollowWatching(); }
 void engConnectMotionSinks()
 {
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
-    motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool,
-                  holeRecordFromMove};
+    motSinks() = MotionSinks{.cutStep = wrkCutAllWorks,
+                             .beginMoveCutVolume = optBeginMoveCutVolume,
+                             .endMoveCutVolume = optEndMoveCutVolume,
+                             .setupCutTool = toolSetupCurrentCutTool,
+                             .recordHole = holeRecordFromMove};
     motSinks().checkBeforeCut = cutCheckTurningBite;
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
@@ -212,12 +215,6 @@ void engConnectMotionSinks()
 }
 
 
-void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (engState().frame)
-        PostMessageW(engState().frame, message, wParam, lParam);
-}
-
 void engResetDefinitionDefaults()
 {
     DialectSelection& d = cncSelection();
@@ -225,25 +222,6 @@ void engResetDefinitionDefaults()
     d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
     cncSelectDefaultController();
     cncInitialise();
-}
-
-bool runAllocWorkBuffers()
-{
-    const size_t bytes = static_cast<size_t>(engState().lookAheadStackSize) * kWorkRecordBytes;
-    try {
-        for (auto& buffer : engState().workBuffers)
-            buffer.assign(bytes, 0);
-    } catch (const std::bad_alloc&) {
-        runFreeWorkBuffers();
-        return false;
-    }
-    return true;
-}
-
-void runFreeWorkBuffers()
-{
-    for (auto& buffer : engState().workBuffers)
-        std::vector<uint8_t>().swap(buffer);
 }
 
 int guiInitParamFields(tagGUIPackParams params)

@@ -47,10 +47,9 @@ constexpr int kFlagStartupWorkFile = 27;
 constexpr int kStartupWorkFilePath = 6;
 
 // Simulation-switch bits that mean something only with cutting on; the last of them only
-// with the grid option on as well.
-constexpr uint32_t kSimGridOption = 0x40;
-constexpr uint32_t kSimNeedsGridOption = 0x80;
-constexpr uint32_t kSimNeedsCutting = 0x4 | kSimGridOption | kSimNeedsGridOption;
+// with the stock collision check on as well.
+constexpr uint32_t kSimNeedsCollisionCheck = 0x80;
+constexpr uint32_t kSimNeedsCutting = 0x4 | kSimStockCollisionCheck | kSimNeedsCollisionCheck;
 constexpr long kSimSwitchSettings = 1;
 constexpr long kFileSettings = 17;
 constexpr uint32_t kReopenLastWorks = 0x2;
@@ -263,14 +262,14 @@ void dropWhatNeedsAStockEngine()
     fileApi().reopenLastWorks = 0;
 }
 
-// The options that only mean something with cutting on, or with the grid option on.
+// The options that only mean something with cutting on, or with the stock collision check on.
 void reconcileCuttingOptions()
 {
     const uint32_t switches = runOptions().simSwitches;
     if (!(switches & kSimCutting))
         setMaskedSetting(kSimSwitchSettings, 0, kSimNeedsCutting);
-    else if (!(switches & kSimGridOption))
-        setMaskedSetting(kSimSwitchSettings, 0, kSimNeedsGridOption);
+    else if (!(switches & kSimStockCollisionCheck))
+        setMaskedSetting(kSimSwitchSettings, 0, kSimNeedsCollisionCheck);
 }
 
 void removeIfFile(const std::wstring& path)

@@ -44,7 +44,6 @@ enum SimSettingType : long {
 constexpr uint32_t kSimRebuildBits = 0x10 | 0x100;
 constexpr uint32_t kSimToolCollisionValue = 0x4000000;
 constexpr uint32_t kSimProjectValue = 0x10000000;
-constexpr uint32_t kSimJigCollision = 0x2000000;
 // Type 5 bits that show the works and the jigs and chucks on the machine model.
 constexpr uint32_t kDrawShowWorks = 0x1;
 constexpr uint32_t kDrawShowJigs = 0x10000;

@@ -19,6 +19,7 @@
 #include "core/status_items.h"
 #include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
+#include "handlers/handler_reset.h"
 #include "handlers/machine_functions.h"
 #include "handlers/report_state.h"
 #include "handlers/feed_dwell.h"

@@ -22,6 +22,7 @@
 #include "motion/mof_records.h"
 #include "motion/motion_buffer.h"
 #include "motion/vm_link.h"
+#include "gui_engine.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
 #include "sl_collision_query.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-constexpr uint32_t kSimJigCollision = 0x2000000;
 constexpr double kLeastPitch = 0.01;
 constexpr wchar_t kErrorStateColliding = 2;
 

@@ -20,6 +20,9 @@
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "sl_facets.h"
+#include "sl_stl.h"
+#include "sl_vec.h"
 #include "sl_wireframe.h"
 #include "gui_work.h"
 #include "txl_cwj.h"
@@ -525,6 +528,44 @@ void turnEditProperties(long, tagGUIPackParams* params)
 
 bool turnMeasure(int32_t, StockMeasures* m) { return wrkTurnStockVolume(&m->volume, &m->size, &m->centre) == 0; }
 
+// Writes the mesh's triangles as STL, moved to where the stock stands.
+long writeMeshStl(const SLfacet& mesh, const txpos& at, const wchar_t* path, bool text)
+{
+    const long triangles = slGetTriangleCnt(&mesh);
+    if (triangles < 0)
+        return kEngOperationFailed; // a polygon that is no triangle has no STL form
+    slSetWriteTypeSTL(text ? 1 : 0);
+    slSetFacetCntSTL(static_cast<int>(triangles));
+    if (slOpenFileSTL(path) != 0)
+        return kEngErrOpen;
+    for (const tagfacetlist* t = mesh.polygons; t; t = t->next) {
+        const txpos* v = t->vertices;
+        if (slWriteTriangleSTL(slGetNrmFacet(t, 1), slvec::Add(v[0], at), slvec::Add(v[1], at),
+                               slvec::Add(v[2], at)) != 0) {
+            slCloseFileSTL();
+            return kEngErrWrite;
+        }
+    }
+    return slCloseFileSTL() == 0 ? 0 : kEngErrWrite;
+}
+
+// The turned stock as STL where it stands: the solid when the views draw the solid, else
+// the turned profile swept about the spindle axis in its steps.
+long turnExportStl(int32_t, const wchar_t* path, bool text)
+{
+    const TXLtcstock* s = cutTurnCentreStock();
+    if (!s || !s->turnRvl || !s->turnRvl->forms)
+        return kEngFailed;
+    SLfacet* mesh = slCreateFacet();
+    if (!mesh)
+        return kEngNoMemory;
+    const bool solid = (engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep;
+    long status = solid ? slCnvBrepToFacet(mesh, s->brep) : slCnvRvlToFacet(mesh, s->turnRvl, 0.0);
+    status = status == 0 ? writeMeshStl(*mesh, s->settingPos, path, text) : kEngOperationFailed;
+    slDestroyFacet(mesh);
+    return status;
+}
+
 } // namespace
 
 void wrkTurnInstallSlots(StockEngineSlots& slots)
@@ -538,6 +579,7 @@ void wrkTurnInstallSlots(StockEngineSlots& slots)
     slots.stockBoxAt = wrkTileStockBoxAt;
     slots.machineComponent = turnMachineComponent;
     slots.measureStock = turnMeasure;
+    slots.exportStl = turnExportStl;
     slots.workFileModelInfo = turningModelInfo;
     slots.edit.step = turnEditStep;
     slots.edit.properties = turnEditProperties;

@@ -10,6 +10,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/tool_state.h"
+#include "gui_engine.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 
@@ -18,7 +19,6 @@ namespace {
 CutWarningStates g_warnings;
 
 constexpr long kTextToolNumber = 9039;
-constexpr uint32_t kSimCutReport = 0x8;
 constexpr uint32_t kStatusToolBit = 0x10;
 constexpr uint32_t kStatusHolderBit = 0x20;
 constexpr int32_t kReportFunction = 0x1A6;
@@ -151,7 +151,7 @@ void reportMillingTool(int w, const wchar_t* name, const tagToolList* tool)
         report(kMsgRapidCollision, 0x0B);
         rapid = kWarnReported;
     }
-    if ((runOptions().simSwitches & kSimCutReport) && s.cutHappened) {
+    if ((runOptions().simSwitches & kSimCutterCheck) && s.cutHappened) {
         setDetail(nullptr);
         report(kMsgCutReport, 0x0E);
         s.cutHappened = 0;

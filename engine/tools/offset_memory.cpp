@@ -27,12 +27,6 @@ double toolOffsetWear(int n)
     return inTable(m, n + kOffsetWearBase) ? m.geometry[n + kOffsetWearBase] : 0.0;
 }
 
-int32_t& toolSecondOffsetStep()
-{
-    static int32_t step = 0;
-    return step;
-}
-
 double toolOffsetLength(int n)
 {
     const int32_t step = toolSecondOffsetStep();

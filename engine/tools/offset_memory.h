@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/tool_state.h"
+
 constexpr int kOffsetCountNormal = 2000;
 constexpr int kOffsetCountLarge = 10000;
 constexpr int kOffsetWearBase = 1000;
@@ -35,9 +37,6 @@ double toolOffsetGeometry(int n);
 double toolOffsetWear(int n);
 void toolSetOffsetGeometry(int n, double value);
 
-// The offset memories without wear values keep the value every offset number n adds at n plus
-// this distance (0: none); the controller sets it when it initialises.
-int32_t& toolSecondOffsetStep();
 // The length an H number gives: its geometry entry plus the entry the second-value distance
 // further on.
 double toolOffsetLength(int n);

@@ -17,6 +17,7 @@
 #include "sl_color.h"
 #include "sl_facet_ops.h"
 #include "sl_facets.h"
+#include "gui_engine.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
 #include "sl_view.h"
@@ -32,10 +33,9 @@ namespace {
 constexpr int32_t kFnWorkAttach = 376;
 constexpr long kCollideAsTileStock = 2;
 constexpr long kCollideAsRevolved = 3;
-// Display settings (draw options) and the jig-collision switch (simulation switches).
+// Display settings (draw options).
 constexpr uint32_t kDrawShowWorks = 0x1;
 constexpr uint32_t kDrawShowJigs = 0x10000;
-constexpr uint32_t kSimJigCollision = 0x2000000;
 constexpr double kAngleEpsilon = 1e-10;
 
 long model() { return vmModelNumber(); }

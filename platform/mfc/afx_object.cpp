@@ -1,5 +1,5 @@
 // The run-time class of CObject, kind tests and the by-name class table.
-#include "mfc/afx_object.h"
+#include "afx_object.h"
 
 #include <map>
 #include <mutex>

@@ -1,5 +1,5 @@
 // Dispatch over the message-map chain, and the command-state objects.
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 
 namespace {
 

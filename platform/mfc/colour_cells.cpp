@@ -1,5 +1,5 @@
 // The cells of a colour grid.
-#include "mfc/colour_cells.h"
+#include "colour_cells.h"
 
 #include <algorithm>
 #include <cmath>

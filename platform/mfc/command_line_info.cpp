@@ -1,5 +1,5 @@
 // Splitting the command line into parameters and switches.
-#include "mfc/command_line_info.h"
+#include "command_line_info.h"
 
 #include "plat_text.h"
 

@@ -1,6 +1,6 @@
 // The child control's state (id, owner, style, place, enabled, shown) kept headless and
 // mirrored on a native widget by a GUI back-end.
-#include "mfc/control_wnd.h"
+#include "control_wnd.h"
 
 BOOL CControlWnd::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {

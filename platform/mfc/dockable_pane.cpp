@@ -1,15 +1,15 @@
 // Docking pane state and creation; the program panes' split layout of their children and its
 // stored ratios.
-#include "mfc/dockable_pane.h"
+#include "dockable_pane.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
-#include "mfc/control_wnd.h"
-#include "mfc/settings_store.h"
-#include "mfc/view.h"
-#include "mfc/win_app.h"
+#include "control_wnd.h"
+#include "settings_store.h"
+#include "view.h"
+#include "win_app.h"
 
 namespace {
 

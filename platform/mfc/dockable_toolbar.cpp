@@ -1,5 +1,5 @@
 // The pane toolbar's drop-down menu button.
-#include "mfc/dockable_toolbar.h"
+#include "dockable_toolbar.h"
 
 std::wstring CTxDockableToolBarMenuButton::ShownText() const
 {

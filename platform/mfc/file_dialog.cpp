@@ -1,6 +1,6 @@
 // The file dialog's filter string split into descriptions and patterns for the back-end that
 // shows it (or the headless responder that answers it), and the caller's check boxes.
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 
 #include <algorithm>
 

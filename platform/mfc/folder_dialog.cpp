@@ -1,12 +1,12 @@
 // The folder chooser: title and start folder cut to 259 characters, the answer taken from the
 // back-end or the headless responder.
-#include "mfc/folder_dialog.h"
+#include "folder_dialog.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "plat_text.h"
 
 namespace {

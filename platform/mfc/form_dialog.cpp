@@ -1,11 +1,11 @@
 // Layout records of the dialogs and the form dialog's control states and data exchange.
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "mfc/file_dialog.h"
-#include "mfc/string_table.h"
+#include "file_dialog.h"
+#include "string_table.h"
 #include "plat_draw_surface.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Command routing through frames.
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "mfc/win_app.h"
+#include "win_app.h"
 
 CWnd::~CWnd()
 {

@@ -1,5 +1,5 @@
 // The built-in encoders (PNG through libpng, BMP written here) and the back-end's hooks.
-#include "mfc/image_encoders.h"
+#include "image_encoders.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The bitmap table and the image lists cut from its bitmaps.
-#include "mfc/image_list.h"
+#include "image_list.h"
 #include "plat_status.h"
 
 #include <map>

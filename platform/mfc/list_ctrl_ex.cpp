@@ -1,12 +1,12 @@
 // Virtual list state, the cell queries to the parent and the in-place editors.
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <utility>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The headless modal host: responders, scripted answers and the policy for the rest.
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "mfc/string_table.h"
-#include "mfc/win_app.h"
+#include "string_table.h"
+#include "win_app.h"
 #include "plat_text.h"
 
 namespace {

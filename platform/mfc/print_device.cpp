@@ -1,5 +1,5 @@
 // The back-end's print devices: one maker, set by a GUI back-end when it starts.
-#include "mfc/print_device.h"
+#include "print_device.h"
 
 #include <atomic>
 

@@ -1,5 +1,5 @@
 // Property grid state.
-#include "mfc/property_grid.h"
+#include "property_grid.h"
 
 #include "plat_status.h"
 

@@ -1,11 +1,11 @@
 // Property sheets and pages: the category tree, pages laid out from their templates, and Apply
 // and OK writing only the pages the user changed.
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 #include <algorithm>
 
-#include "mfc/string_table.h"
-#include "mfc/win_app.h"
+#include "string_table.h"
+#include "win_app.h"
 #include "plat_status.h"
 
 // ---- CTxPropertyPage ------------------------------------------------------------------

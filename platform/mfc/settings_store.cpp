@@ -1,7 +1,7 @@
 // The settings store over the shared settings XML document. Names are encoded into XML
 // element names (registry paths hold '\' and blanks); values carry a type letter and an
 // end mark, because the document trims text and drops empty values.
-#include "mfc/settings_store.h"
+#include "settings_store.h"
 
 #include <cerrno>
 #include <cstdio>

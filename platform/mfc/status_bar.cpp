@@ -1,10 +1,10 @@
 // Status-bar pane state, layout and clicks.
-#include "mfc/status_bar.h"
+#include "status_bar.h"
 
 #include <algorithm>
 
-#include "mfc/settings_store.h"
-#include "mfc/win_app.h"
+#include "settings_store.h"
+#include "win_app.h"
 #include "plat_status.h"
 #include "plat_window_gui.h"
 

@@ -1,5 +1,5 @@
 // The string table: one map behind a lock, filled once at start-up and read from any thread.
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 #include <mutex>
 #include <unordered_map>

@@ -1,11 +1,11 @@
 // Toolbar buttons, their command state and their stored layout.
-#include "mfc/toolbar_ex.h"
+#include "toolbar_ex.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "mfc/settings_store.h"
-#include "mfc/win_app.h"
+#include "settings_store.h"
+#include "win_app.h"
 #include "plat_status.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The toolbar slider of one command: every copy shows the same range and position, and a
 // position the user gives sends the command to the owning frame.
-#include "mfc/toolbar_slider.h"
+#include "toolbar_slider.h"
 
 #include <algorithm>
 

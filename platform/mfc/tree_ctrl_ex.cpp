@@ -1,5 +1,5 @@
 // Tree items, their rows and the program tree's clicks.
-#include "mfc/tree_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
 
 #include <algorithm>
 

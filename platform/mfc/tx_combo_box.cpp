@@ -1,6 +1,6 @@
 // Combo boxes: items, selection, drop-down state and the edit part, with the program's commit
 // on Enter or focus loss.
-#include "mfc/tx_combo_box.h"
+#include "tx_combo_box.h"
 
 BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {

@@ -1,8 +1,8 @@
 // The program's dialog base: modeless creation and the caption's help button, which asks the
 // application for the dialog's help topic.
-#include "mfc/tx_dialog.h"
+#include "tx_dialog.h"
 
-#include "mfc/win_app.h"
+#include "win_app.h"
 
 BOOL CTxDialog::Create(UINT templateId, CWnd* parent) { return CreateModeless(templateId, parent); }
 

@@ -1,6 +1,6 @@
 // Edit fields: text, selection, caret and modified flag, with the program's commit on Enter or
 // focus loss and arithmetic input in numeric fields.
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <map>
 #include <mutex>
 
-#include "mfc/string_table.h"
-#include "mfc/tx_expression.h"
+#include "string_table.h"
+#include "tx_expression.h"
 
 void CEdit::SetSel(int start, int end, BOOL noScroll)
 {

@@ -1,6 +1,6 @@
 // The arithmetic a user may type into a numeric field (+ - * /, signed operands, parentheses,
 // numbers and named variables): parsed once into a tree, evaluated as often as needed.
-#include "mfc/tx_expression.h"
+#include "tx_expression.h"
 
 #include <cmath>
 #include <cwchar>

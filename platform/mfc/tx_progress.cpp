@@ -1,8 +1,8 @@
 // The wait dialog of a background job: it starts the job on opening, shows its status and
 // progress, and closes when the job reports it has finished.
-#include "mfc/tx_progress.h"
+#include "tx_progress.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 CTxProgress::CTxProgress(CWnd* parent) : TxDynamic(IDD_TX_PROGRESS, parent) {}
 

@@ -1,6 +1,6 @@
 // A trackbar that can paint a colour scale under its channel and name the value band of its
 // thumb in a tooltip.
-#include "mfc/tx_slider.h"
+#include "tx_slider.h"
 
 #include <algorithm>
 #include <cmath>

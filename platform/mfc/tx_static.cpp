@@ -1,5 +1,5 @@
 // What the static controls paint.
-#include "mfc/tx_static.h"
+#include "tx_static.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Self-drawn views: the paint context, point font, caret, scroll state, focus, capture and
 // input-method text, kept headless and drawn by a GUI back-end.
-#include "mfc/view.h"
+#include "view.h"
 
 #include <algorithm>
 #include <utility>

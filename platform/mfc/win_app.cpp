@@ -1,13 +1,13 @@
 // The application object's profile settings and message-box hook.
-#include "mfc/win_app.h"
+#include "win_app.h"
 
 #include <atomic>
 #include <cassert>
 #include <cwchar>
 
-#include "mfc/command_line_info.h"
-#include "mfc/modal_host.h"
-#include "mfc/win_thread.h"
+#include "command_line_info.h"
+#include "modal_host.h"
+#include "win_thread.h"
 #include "plat_status.h"
 #include "plat_window.h"
 

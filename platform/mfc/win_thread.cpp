@@ -1,5 +1,5 @@
 // The worker table: each worker's thread and object, its live count, reaping and joining.
-#include "mfc/win_thread.h"
+#include "win_thread.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The window list of an MDI frame.
-#include "mfc/windows_manager.h"
+#include "windows_manager.h"
 
 #include <algorithm>
 

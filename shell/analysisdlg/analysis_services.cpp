@@ -1,8 +1,8 @@
 // The analysis dialogs' message boxes.
 #include "analysisdlg/analysis_services.h"
 
-#include "mfc/string_table.h"
-#include "mfc/modal_host.h"
+#include "string_table.h"
+#include "modal_host.h"
 
 int TxAnalysisBox(std::initializer_list<UINT> textIds, UINT type)
 {

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "gui_view.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_static.h"
+#include "string_table.h"
+#include "tx_static.h"
 #include "tx_format.h"
 
 namespace {

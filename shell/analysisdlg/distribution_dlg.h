@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CDistributionF : public TxDynamic<CDistributionF, CTxFormDialog, "CDistributionF"> {
 public:

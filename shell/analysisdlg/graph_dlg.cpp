@@ -11,7 +11,7 @@
 #include "gui_graph_views.h"
 #include "gui_load.h"
 #include "gui_load_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

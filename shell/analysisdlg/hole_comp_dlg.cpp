@@ -8,7 +8,7 @@
 #include "gui_dxf.h"
 #include "gui_dxf_views.h"
 #include "gui_hole_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "analysisdlg/analysis_services.h"
 #include "foundation/shell_status.h"
 #include "gui_hole.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // The drawing's page inside the comparison's tab: the drawn layers with their circle
 // counts; choosing one makes it the current layer of the drawing and redraws the views.

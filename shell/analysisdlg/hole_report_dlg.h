@@ -10,7 +10,7 @@
 
 #include "analysisdlg/analysis_services.h"
 #include "coldetail/tx_preview.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // The frame's pick bit while the report is open: a click on a shown hole picks it.
 constexpr long PICKMODE_HOLE = 0x400000;

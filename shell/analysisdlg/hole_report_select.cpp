@@ -2,7 +2,7 @@
 #include "analysisdlg/hole_report_select.h"
 
 #include "gui_hole.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

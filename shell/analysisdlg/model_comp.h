@@ -10,7 +10,7 @@
 
 #include "analysisdlg/analysis_services.h"
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CModelComp : public TxDynamic<CModelComp, CTxFormDialog, "CModelComp"> {
 public:

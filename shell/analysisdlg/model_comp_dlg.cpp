@@ -13,7 +13,7 @@
 #include "gui_modelcomp_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

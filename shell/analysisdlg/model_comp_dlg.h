@@ -11,7 +11,7 @@
 
 #include "analysisdlg/analysis_services.h"
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CModelCompQor : public TxDynamic<CModelCompQor, CTxFormDialog, "CModelCompQor"> {
 public:

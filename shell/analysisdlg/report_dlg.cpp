@@ -13,8 +13,8 @@
 #include "gui_report.h"
 #include "gui_report_views.h"
 #include "gui_tools.h"
-#include "mfc/print_device.h"
-#include "mfc/string_table.h"
+#include "print_device.h"
+#include "string_table.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysisdlg/analysis_services.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CReport : public TxDynamic<CReport, CTxFormDialog, "CReport"> {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/print_device.h"
+#include "print_device.h"
 
 // What a report hands the printer: the title, the headings with their widths on screen, the
 // sheets' rows, and the header cells (label, value) below the title row.

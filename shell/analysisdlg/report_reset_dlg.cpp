@@ -7,7 +7,7 @@
 #include "gui_report.h"
 #include "gui_report_views.h"
 #include "gui_tools.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "time_convert.h"
 #include "tx_format.h"
 

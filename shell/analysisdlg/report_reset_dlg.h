@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "analysisdlg/analysis_services.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CReportReset : public TxDynamic<CReportReset, CTxFormDialog, "CReportReset"> {
 public:

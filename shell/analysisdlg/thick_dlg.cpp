@@ -7,7 +7,7 @@
 #include "gui_files.h"
 #include "gui_files_views.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysisdlg/analysis_services.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CThick : public TxDynamic<CThick, CTxFormDialog, "CThick"> {
 public:

@@ -19,7 +19,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <mutex>
 
-#include "mfc/string_table.h"
-#include "mfc/tx_progress.h"
+#include "string_table.h"
+#include "tx_progress.h"
 #include "app/splash_wnd.h"
 
 namespace {

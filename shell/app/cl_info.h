@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/command_line_info.h"
+#include "command_line_info.h"
 
 struct ClSwitch; // one row of the switch table
 

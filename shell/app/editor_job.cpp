@@ -16,8 +16,8 @@
 #include "foundation/shell_status.h"
 #include "gui_files.h"
 #include "gui_files_views.h"
-#include "mfc/modal_host.h"
-#include "mfc/win_app.h"
+#include "modal_host.h"
+#include "win_app.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
 

@@ -1,27 +1,24 @@
-// The main frame's window, state words, timers, background jobs and run control.
+// The main frame's window, state words, timers, background jobs and run control. It is made
+// and torn down in framecmds/, which knows every family's windows it holds.
 #include "ncpanes/nc_code_list.h"
-#include "app/mdbg_recorder.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
-#include "app/mdbg_panes.h"
-#include "workdlg/work_recorder_wnd.h"
-#include "app/batch_wnd.h"
+#include "recorder/work_recorder_wnd.h"
+#include "panes/batch_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
-#include "app/processing_optimize_dlg.h"
-#include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
 #include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/model_comp.h"
 #include "analysisdlg/model_comp_dlg.h"
-#include "app/key_mouse_bind.h"
+#include "foundation/key_mouse_bind.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"
@@ -31,7 +28,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
@@ -45,8 +42,8 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_work.h"
-#include "mfc/modal_host.h"
-#include "mfc/win_thread.h"
+#include "modal_host.h"
+#include "win_thread.h"
 #include "plat_clock.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
@@ -70,43 +67,6 @@ std::wstring CMainFrame::CountdownText(long secondsLeft)
     wchar_t text[128];
     std::swprintf(text, std::size(text), L"%ld %ls", secondsLeft, TxshellString(IDS_SECONDS_LEFT).c_str());
     return text;
-}
-
-CMainFrame::CMainFrame() = default;
-
-CMainFrame::~CMainFrame()
-{
-    // A worker must never outlive the work object it runs on.
-    if (m_pCurrentJob)
-        AfxJoinAllThreads();
-    m_pCurrentJob.reset();
-    m_pBatch.reset();
-    // the views must not keep the comparison's binding once it is gone
-    if (m_pModelCompBind && CTxKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
-        CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
-    if (m_pModelCompQor)
-        AfxGetBackend().CloseModeless(*m_pModelCompQor);
-    if (m_pModelComp)
-        AfxGetBackend().CloseModeless(*m_pModelComp);
-    if (m_pNcCodeList)
-        AfxGetBackend().CloseModeless(*m_pNcCodeList);
-    if (m_pMdbgRecorder)
-        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
-    if (m_pVmReplay)
-        AfxGetBackend().CloseModeless(*m_pVmReplay);
-    if (m_pMeasure)
-        AfxGetBackend().CloseModeless(*m_pMeasure);
-    if (m_pHoleReport)
-        AfxGetBackend().CloseModeless(*m_pHoleReport);
-    if (m_pHoleComp)
-        AfxGetBackend().CloseModeless(*m_pHoleComp);
-    // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
-    // their toolkit handlers reach
-    m_pDxfDisplay.reset();
-    DestroyWindowPeer();
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
-        app->m_pMainWnd = nullptr;
-    DestroyWindow();
 }
 
 CTxshellApp& CMainFrame::App() const { return *DynamicDownCast<CTxshellApp>(AfxGetApp()); }
@@ -733,4 +693,32 @@ void CMainFrame::OnWatchdogTick()
                  static_cast<long long>(kWatchdogQuietMs / 1000));
     App().m_bQuitRequested = true;
     PostMessage(WM_CLOSE);
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::CoreCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnWmCreate<&F::OnCreate>(),
+        msgmap::OnWmClose<&F::OnClose>(),
+        msgmap::OnWmTimer<&F::OnTimer>(),
+        msgmap::OnMessage<&F::OnEngineRunEnd>(WM_ENGINE_RUN_END),
+        msgmap::OnMessage<&F::OnEngineStatus>(WM_ENGINE_STATUS),
+        msgmap::OnMessage<&F::OnEngineProgress>(WM_ENGINE_PROGRESS),
+        msgmap::OnMessage<&F::OnThreadFinished>(UM_THREAD_FINISHED),
+        msgmap::OnMessage<&F::OnThreadBusy>(UM_THREAD_BUSY),
+        msgmap::OnMessage<&F::OnThreadProgress>(UM_THREAD_PROGRESS),
+        msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
+        msgmap::OnMessage<&F::OnSize>(WM_SIZE),
+        msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
+        msgmap::OnCommand<&F::OnRunOneBlock>(ID_RUN_ONE_BLOCK),
+        msgmap::OnCommand<&F::OnRunContinuous>(ID_RUN_CONTINUOUS),
+        msgmap::OnCommand<&F::OnRunStop>(ID_RUN_STOP),
+        msgmap::OnCommand<&F::OnRunReset>(ID_RUN_RESET),
+        msgmap::OnUpdate<&F::OnUpdateRunOneBlock>(ID_RUN_ONE_BLOCK),
+        msgmap::OnUpdate<&F::OnUpdateRunContinuous>(ID_RUN_CONTINUOUS),
+        msgmap::OnUpdate<&F::OnUpdateRunStop>(ID_RUN_STOP),
+        msgmap::OnUpdate<&F::OnUpdateRunReset>(ID_RUN_RESET),
+    };
+    return kCommands;
 }

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "app/busy_flags.h"
-#include "app/message_wnd.h"
+#include "foundation/busy_flags.h"
+#include "panes/message_wnd.h"
 #include "app/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "app/work_jobs.h"
 #include "analysisdlg/analysis_services.h"
-#include "mfc/afx_collections.h"
-#include "mfc/status_bar.h"
-#include "mfc/toolbar_ex.h"
-#include "mfc/toolbar_slider.h"
-#include "mfc/tx_edit.h"
-#include "mfc/window_peer.h"
+#include "afx_collections.h"
+#include "status_bar.h"
+#include "toolbar_ex.h"
+#include "toolbar_slider.h"
+#include "tx_edit.h"
+#include "window_peer.h"
 #include "ncpanes/nc_pane_host.h"
 #include "automation/test_list.h"
 #include "panes/coord_watch.h"
@@ -339,6 +339,36 @@ public:
 
     const TxMessageMap* GetMessageMap() const override;
     static const TxMessageMap* GetThisMessageMap();
+    // The frame's messages and commands, one part per command group, each defined beside its
+    // handlers; the message map routes through the parts in the order framecmds/ gives them.
+    static std::span<const TxMsgMapEntry> CoreCommands();
+    static std::span<const TxMsgMapEntry> DockPaneCommands();
+    static std::span<const TxMsgMapEntry> PaneCommands();
+    static std::span<const TxMsgMapEntry> WindowCommands();
+    static std::span<const TxMsgMapEntry> ViewToolsCommands();
+    static std::span<const TxMsgMapEntry> SettingsCommands();
+    static std::span<const TxMsgMapEntry> StatusMenusCommands();
+    static std::span<const TxMsgMapEntry> FilesCommands();
+    static std::span<const TxMsgMapEntry> DocumentsCommands();
+    static std::span<const TxMsgMapEntry> ToolsCommands();
+    static std::span<const TxMsgMapEntry> BatchCommands();
+    static std::span<const TxMsgMapEntry> TestCommands();
+    static std::span<const TxMsgMapEntry> OptionsCommands();
+    static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
+    static std::span<const TxMsgMapEntry> NcPaneCommands();
+    static std::span<const TxMsgMapEntry> PrintCommands();
+    static std::span<const TxMsgMapEntry> ScreenshotCommands();
+    static std::span<const TxMsgMapEntry> MachineModelCommands();
+    static std::span<const TxMsgMapEntry> WorkCommands();
+    static std::span<const TxMsgMapEntry> DxfCommands();
+    static std::span<const TxMsgMapEntry> AnalysisCommands();
+    static std::span<const TxMsgMapEntry> OptimisationCommands();
+    static std::span<const TxMsgMapEntry> WorkRecorderCommands();
+    static std::span<const TxMsgMapEntry> MacroDebugCommands();
+    static std::span<const TxMsgMapEntry> SafeMonitorCommands();
+    static std::span<const TxMsgMapEntry> MdbgPanesCommands();
+    static std::span<const TxMsgMapEntry> PicksCommands();
+    static std::span<const TxMsgMapEntry> BarsCommands();
     // Commands go to the view first, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
 
@@ -556,7 +586,7 @@ public:
     void SetSliderValue(int n);
     void OnRotateStep(UINT id);
     void OnUpdateRotateStep(CCmdUI* cmdUI);
-    // The toolbar combos' choices (main_frame_toolbar_combos.cpp).
+    // The toolbar combos' choices (toolbars/main_frame_toolbar_combos.cpp).
     void OnBreakPointCombo();
     void OnUpdateBreakPointCombo(CCmdUI* cmdUI);
     void OnRotateStepCombo();
@@ -602,7 +632,7 @@ public:
     void RedrawViews() override;
     TxColDetailServices ColDetailServices() override;
 
-    // What the NC panes ask of the frame (main_frame_ncpanes.cpp).
+    // What the NC panes ask of the frame (framecmds/main_frame_ncpanes.cpp).
     uint32_t BusyFlags() const override;
     uint32_t ViewFlags() const override;
     uint32_t ModeFlags() const override;
@@ -641,7 +671,7 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
-    // NC printing (main_frame_print.cpp): the Program menu's print and preview commands
+    // NC printing (printing/main_frame_print.cpp): the Program menu's print and preview commands
     // post to the frame, which prints the current program of the channel's pane or opens
     // its preview (one at a time, reopened where the last one was left).
     void OnNcPrintCommand();
@@ -651,7 +681,7 @@ public:
     bool PrintChannelProgram(int channel);
     bool ShowPrintPreview(int channel);
     TXNCPRINT::CNcPrintFrame* PrintPreview() const { return m_pPreview.get(); }
-    // Screenshots (main_frame_screenshot.cpp): a capture command becomes the capture
+    // Screenshots (capture/main_frame_screenshot.cpp): a capture command becomes the capture
     // button's choice and captures its target; 1 when saved or copied, 2 otherwise.
     void OnCaptureCommand(UINT id);
     void OnCaptureButton();
@@ -661,7 +691,7 @@ public:
     // The file the last capture wrote (empty when it wrote none).
     const std::wstring& LastScreenShot() const { return m_strLastScreenShot; }
 
-    // The tool-path pane (main_frame_panes.cpp): made with the window, shown by command 209,
+    // The tool-path pane (framecmds/main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
     void CreateToolPathPane();
     void AddToolPathDock(TxFrameLayout& layout);
@@ -669,14 +699,14 @@ public:
     void RefreshToolPathPane();
     void FollowActiveViewInToolPathPane();
     CToolPathWnd* ToolPathPane() const { return m_pToolPathPane.get(); }
-    // The coordinate watch pane (main_frame_panes.cpp): made with the window, hidden at
+    // The coordinate watch pane (framecmds/main_frame_panes.cpp): made with the window, hidden at
     // first, shown by command 32974; read again from the engine after a project load.
     void CreateCoordWatchPane();
     void AddCoordWatchDock(TxFrameLayout& layout);
     void OnShowCoordWatchPane();
     void RefreshCoordWatchPane();
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch.get(); }
-    // The project file list pane (main_frame_panes.cpp): made with the window, shown by
+    // The project file list pane (framecmds/main_frame_panes.cpp): made with the window, shown by
     // command 133, its rows built anew after a project load.
     void CreateFilePane();
     void AddFilePaneDock(TxFrameLayout& layout);
@@ -685,7 +715,7 @@ public:
     CFileView* FilePane() const { return m_pFileView.get(); }
     // What a coordinate watch (the pane or a scratch one) asks of the frame.
     CoordWatchServices WatchServices();
-    // The pane, view-layout and toolbar commands (main_frame_pane_commands.cpp). A pane
+    // The pane, view-layout and toolbar commands (framecmds/main_frame_pane_commands.cpp). A pane
     // command shows its pane and becomes what the panes button repeats; a layout command
     // arranges the views and becomes what the layouts button repeats.
     void OnPaneCommand(UINT id);
@@ -896,7 +926,7 @@ public:
     void OnSimSettings();
     // The feed optimisation settings on their first page, or on the cutting load page, in the
     // editions that offer them: loaded from the engine, shown, and after OK handed back
-    // (main_frame_optimisation.cpp).
+    // (optimisation/main_frame_optimisation.cpp).
     void OnFeedOptimisationSettings();
     void OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI);
     void OnLoadAnalysisSettings();
@@ -997,7 +1027,7 @@ public:
     void ShowCurrentBatchLine();
     CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }
     std::unique_ptr<CBatchWnd> m_pBatchPane;
-    // The macro-debugger panes (main_frame_mdbg_panes.cpp): made with the window, told of
+    // The macro-debugger panes (mdbg/main_frame_mdbg_panes.cpp): made with the window, told of
     // loads, resets and stops, their layout kept per controller dialect.
     void CreateMdbgPanes();
     void AddMdbgDocks(TxFrameLayout& layout);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "app/main_frame.h"
-#include "app/message_wnd.h"
+#include "panes/message_wnd.h"
 #include "app/point_dialogs.h"
 #include "app/txshell_app.h"
 #include "foundation/shell_status.h"
@@ -16,7 +16,7 @@
 #include "gui_pick_reference.h"
 #include "gui_vm.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "sl_vec.h"
 #include "tx_format.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "mfc/dockable_pane.h"
-#include "mfc/dockable_toolbar.h"
-#include "mfc/property_grid.h"
+#include "dockable_pane.h"
+#include "dockable_toolbar.h"
+#include "property_grid.h"
 #include "sl_types.h"
 
 struct tagGUIPackParams;

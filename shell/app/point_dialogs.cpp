@@ -4,11 +4,11 @@
 #include <cwchar>
 #include <memory>
 
-#include "app/string_helpers.h"
+#include "foundation/string_helpers.h"
 #include "app/txshell_app.h"
 #include "gui_pick_reference.h"
-#include "mfc/form_dialog.h"
-#include "mfc/string_table.h"
+#include "form_dialog.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

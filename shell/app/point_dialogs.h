@@ -8,8 +8,8 @@
 
 #include "app/point_menu_button.h"
 #include "gui_types.h"
-#include "mfc/dialog_form.h"
-#include "mfc/tx_dialog.h"
+#include "dialog_form.h"
+#include "tx_dialog.h"
 
 constexpr UINT IDD_SET_POINT = 609;
 constexpr UINT IDD_RELATIVE_COORD = 322;

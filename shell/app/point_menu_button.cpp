@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/wcoord_select.h"
 #include "workdlg/work_pos_select.h"
 

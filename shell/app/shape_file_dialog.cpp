@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "gui_engine.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "workdlg/shape_file_option.h"
 
 namespace {

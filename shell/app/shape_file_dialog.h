@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/tx_file_dialog.h"
-#include "mfc/file_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "file_dialog.h"
+#include "toolparts/tool_services.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 // The Tessellation button's press: the STEP filter must be shown and a file that exists

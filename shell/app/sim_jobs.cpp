@@ -16,7 +16,7 @@
 #include "gui_files.h"
 #include "gui_modelcomp.h"
 #include "gui_work.h"
-#include "mfc/win_app.h"
+#include "win_app.h"
 #include "plat_text.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "mfc/image_list.h"
-#include "mfc/window_peer.h"
+#include "image_list.h"
+#include "window_peer.h"
 
 constexpr UINT kSplashBitmap = 474, kSplashBitmapQor = 475, kSplashBitmapRx5 = 480;
 constexpr UINT IDS_SPLASH_STARTING = 40055, IDS_SPLASH_ENGINE_PARAMS = 40056, IDS_SPLASH_SETTINGS = 40057,

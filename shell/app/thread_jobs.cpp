@@ -10,8 +10,8 @@
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
 #include "foundation/user_messages.h"
-#include "mfc/win_app.h"
-#include "mfc/win_thread.h"
+#include "win_app.h"
+#include "win_thread.h"
 
 namespace {
 

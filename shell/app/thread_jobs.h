@@ -6,8 +6,8 @@
 #pragma once
 #include <memory>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/tx_progress.h"
+#include "frame_wnd.h"
+#include "tx_progress.h"
 
 class CTxThreadProc : public TxDynamic<CTxThreadProc, CObject, "CTxThreadProc"> {
 public:

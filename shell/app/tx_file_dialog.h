@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/afx_collections.h"
-#include "mfc/file_dialog.h"
+#include "afx_collections.h"
+#include "file_dialog.h"
 
 constexpr int kTxFileKinds = 34;
 constexpr int kTxFilterSlots = 35;

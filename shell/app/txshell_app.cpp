@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "app/app_signals.h"
-#include "app/batch_report.h"
-#include "app/env_file.h"
+#include "automation/batch_report.h"
+#include "settings/env_file.h"
 #include "app/main_frame.h"
 #include "app/shape_file_dialog.h"
 #include "automation/addin_manager.h"
@@ -142,6 +142,10 @@ CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(sta
 {
     CSaveWrk::SetHost({[this] { return m_dwBatchMode != 0; }, [this] { ShowErrorList(); }});
     CSetWrkJigShape::SetFileChooser(TxChooseShapeFile);
+    CEnvFile::SetHomeFinder([] {
+        const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+        return app ? CEnvFile::Home{app->m_szUserDataDir, app->m_dwEdition} : CEnvFile::Home{};
+    });
 }
 
 CTxshellApp::~CTxshellApp()

@@ -13,10 +13,10 @@
 #include "app/app_strings.h"
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
-#include "app/key_mouse_bind.h"
+#include "foundation/key_mouse_bind.h"
 #include "app/splash_wnd.h"
-#include "mfc/tx_dialog.h"
-#include "mfc/win_app.h"
+#include "tx_dialog.h"
+#include "win_app.h"
 #include "project/prj_serialize_manager.h"
 #include "win_types.h"
 

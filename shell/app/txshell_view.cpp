@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/busy_flags.h"
-#include "app/key_mouse_bind.h"
+#include "foundation/busy_flags.h"
+#include "foundation/key_mouse_bind.h"
 #include "app/main_frame.h"
-#include "app/option_record.h"
+#include "settings/option_record.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "gui_view.h"

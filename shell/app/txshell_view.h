@@ -5,7 +5,7 @@
 #pragma once
 #include <memory>
 
-#include "mfc/window_peer.h"
+#include "window_peer.h"
 
 class CMainFrame;
 

@@ -18,7 +18,7 @@
 #include "gui_modelcomp.h"
 #include "gui_view.h"
 #include "gui_work.h"
-#include "mfc/win_app.h"
+#include "win_app.h"
 
 namespace {
 

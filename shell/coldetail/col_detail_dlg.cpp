@@ -7,7 +7,7 @@
 #include "gui_view.h"
 #include "gui_view_views.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "coldetail/tx_preview.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_TX_COL_DETAIL = 648;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CTxPreview {
 public:

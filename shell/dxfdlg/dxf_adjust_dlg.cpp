@@ -7,7 +7,7 @@
 #include "foundation/pick_switch_images.h"
 #include "gui_dxf.h"
 #include "gui_dxf_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "viewtools/view_tool_services.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CDxfDisplay;
 

@@ -10,10 +10,10 @@
 
 #include "gui_dxf_views.h"
 #include "gui_hole.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "foundation/user_messages.h"
-#include "mfc/thread_messages.h"
+#include "thread_messages.h"
 #include "tx_format.h"
 #include "viewtools/view_tool_services.h"
 #include "workdlg/wcoord_select.h"

@@ -11,7 +11,7 @@
 
 #include "dxfdlg/dxf_services.h"
 #include "gui_dxf.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CDxfDisplay;
 class CDxfDisplay3View;

@@ -6,9 +6,9 @@
 
 #include "dxfdlg/dxf_display_dlg.h"
 #include "gui_dxf_views.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "viewtools/view_tool_services.h"
 #include "workdlg/wcoord_select.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui_dxf.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CDxfDisplay;
 

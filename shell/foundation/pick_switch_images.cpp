@@ -1,6 +1,6 @@
 #include "foundation/pick_switch_images.h"
 
-#include "mfc/image_list.h"
+#include "image_list.h"
 
 namespace {
 

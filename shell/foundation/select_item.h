@@ -8,7 +8,7 @@
 
 #include "gui_pack_views.h"
 #include "gui_types.h"
-#include "mfc/tx_dialog.h"
+#include "tx_dialog.h"
 
 class CSelectItem : public TxDynamic<CSelectItem, CTxDialog, "CSelectItem"> {
 public:

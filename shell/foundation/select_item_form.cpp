@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

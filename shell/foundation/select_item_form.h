@@ -5,7 +5,7 @@
 #include <span>
 
 #include "foundation/select_item.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CSelectItemForm : public TxDynamic<CSelectItemForm, CTxFormDialog, "CSelectItemForm"> {
 public:

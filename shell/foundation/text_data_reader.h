@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/afx_collections.h"
+#include "afx_collections.h"
 
 class CTxFile;
 

@@ -4,7 +4,7 @@
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
 #include "gui_tools_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's own window messages: what the engine, the worker threads, the batch runner
 // and the test controller post to the main frame, and what the frame posts to itself.
 #pragma once
-#include "mfc/thread_messages.h"
+#include "thread_messages.h"
 #include "win_types.h"
 
 // From the engine, to the window it was given with guiSetFrameHwnd.

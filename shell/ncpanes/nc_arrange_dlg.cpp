@@ -6,7 +6,7 @@
 
 #include "gui_ncedit.h"
 #include "gui_ncedit_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The renumbering rules of the N words: digits, start, step, leading zeros and whether
 // the count starts again at each program number. The store keeps them between uses.
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_NC_ARRANGE = 315;
 

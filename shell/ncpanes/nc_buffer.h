@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 
 class CNcDataManager;
 class CNcDataNcWordParser;

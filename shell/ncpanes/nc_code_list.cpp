@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "foundation/tx_gui_xml.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "plat_text.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/form_dialog.h"
+#include "list_ctrl_ex.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_NC_CODE_LIST = 821;
 constexpr UINT IDC_NC_CODE_LIST = 2736;

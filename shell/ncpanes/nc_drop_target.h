@@ -2,7 +2,7 @@
 // drop point as one undo step; a drop back into the text being dragged only moves the
 // caret. Nothing is taken while a run or a job holds the program.
 #pragma once
-#include "mfc/view.h"
+#include "view.h"
 
 class CTarvex;
 class TxNcUiState;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "ncpanes/nc_pane_host.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_strings.h"

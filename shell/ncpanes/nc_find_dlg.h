@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_NC_FIND = 636;
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "mfc/dockable_pane.h"
-#include "mfc/tree_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "tree_ctrl_ex.h"
 
 class CNcPaneHost;
 

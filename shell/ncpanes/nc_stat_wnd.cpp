@@ -9,7 +9,7 @@
 #include "gui_engine.h"
 #include "gui_ncedit.h"
 #include "gui_status.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "nc_data.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "ncpanes/nc_stat_manager.h"

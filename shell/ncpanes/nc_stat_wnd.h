@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/dockable_pane.h"
+#include "dockable_pane.h"
 #include "ncpanes/nc_doc.h"
 #include "ncpanes/nc_drop_target.h"
 #include "ncpanes/nc_tab_ctrl.h"

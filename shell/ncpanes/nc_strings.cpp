@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/list_ctrl_ex.h"
+#include "frame_wnd.h"
+#include "list_ctrl_ex.h"
 
 class CNcTabCtrl : public TxDynamic<CNcTabCtrl, CWnd, "CNcTabCtrl"> {
 public:

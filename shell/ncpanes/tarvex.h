@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "mfc/image_list.h"
-#include "mfc/settings_store.h"
-#include "mfc/view.h"
+#include "image_list.h"
+#include "settings_store.h"
+#include "view.h"
 #include "ncpanes/nc_buffer.h"
 
 // What the view asks of the pane that holds it (the channel's NC pane).

@@ -9,7 +9,7 @@
 
 #include "ncpanes/tarvex.h"
 
-#include "mfc/image_list.h"
+#include "image_list.h"
 #include "ncpanes/nc_mark_icons.h"
 #include "plat_image.h"
 

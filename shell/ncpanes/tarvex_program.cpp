@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "gui_ncedit.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "nc_data.h"
 #include "ncpanes/tarvex.h"
 

@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "gui_messages.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 
 namespace {
 

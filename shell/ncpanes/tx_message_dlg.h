@@ -10,7 +10,7 @@
 
 #include "coldetail/col_detail_dlg.h"
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_TX_MESSAGE = 570;
 

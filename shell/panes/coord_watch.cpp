@@ -9,9 +9,9 @@
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_engine_views.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_edit.h"
+#include "modal_host.h"
+#include "string_table.h"
+#include "tx_edit.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/dockable_pane.h"
-#include "mfc/list_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "list_ctrl_ex.h"
 #include "win_types.h"
 
 constexpr int kMostWatchPoints = 15;

@@ -9,7 +9,7 @@
 #include "gui_files_views.h"
 #include "gui_tools.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_file_path.h"
 
 namespace {

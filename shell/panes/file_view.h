@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/dockable_pane.h"
-#include "mfc/list_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "list_ctrl_ex.h"
 
 constexpr UINT ID_VIEW_FILE_PANE = 133;
 constexpr UINT kFilePaneTitle = 155;

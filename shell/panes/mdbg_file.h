@@ -4,7 +4,7 @@
 // order. One object serves one exchange; the document goes to the file when the object is
 // destroyed after a change. A file that is no readable document is neither read nor written.
 #pragma once
-#include "mfc/afx_collections.h"
+#include "afx_collections.h"
 #include "tx_xml.h"
 
 class CMdbgFile {

@@ -12,7 +12,7 @@
 #include "gui_view.h"
 #include "gui_work.h"
 #include "gui_work_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

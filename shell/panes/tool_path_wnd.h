@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/dockable_pane.h"
-#include "mfc/tree_ctrl_ex.h"
+#include "dockable_pane.h"
+#include "tree_ctrl_ex.h"
 
 constexpr UINT ID_VIEW_TOOL_PATH_PANE = 209;
 constexpr UINT kToolPathPaneTitle = 210;

@@ -8,8 +8,8 @@
 #include "gui_engine.h"
 #include "gui_engine_views.h"
 #include "gui_work.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 
 namespace {
 

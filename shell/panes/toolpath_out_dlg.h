@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // What the dialogs ask of the program around them; any may be empty.
 struct TxToolpathOutServices {

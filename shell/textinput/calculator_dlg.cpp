@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
-#include "mfc/tx_expression.h"
+#include "form_dialog.h"
+#include "tx_expression.h"
 
 class CCalculator;
 

@@ -10,10 +10,10 @@
 #include "gui_tools.h"
 #include "gui_tools_views.h"
 #include "gui_types.h"
-#include "mfc/file_dialog.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_expression.h"
+#include "file_dialog.h"
+#include "modal_host.h"
+#include "string_table.h"
+#include "tx_expression.h"
 #include "textinput/text_input_file_dlg.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CTextInputFileDlg : public TxDynamic<CTextInputFileDlg, CTxFormDialog, "CTextInputFileDlg"> {
 public:

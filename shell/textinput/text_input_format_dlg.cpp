@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "textinput/calculator_dlg.h"
 #include "tx_format.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "textinput/text_input.h"
 
 class CTextInputSettingDlg : public TxDynamic<CTextInputSettingDlg, CTxFormDialog, "CTextInputSettingDlg"> {

@@ -7,8 +7,8 @@
 #include "foundation/shell_status.h"
 #include "gui_files_views.h"
 #include "gui_files.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_buttons.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_buttons.h"
+#include "toolparts/tool_services.h"
 
 class CLibTool;
 

@@ -9,10 +9,10 @@
 #include "gui_tools.h"
 #include "gui_tools_views.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

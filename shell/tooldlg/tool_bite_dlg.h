@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_load_pages.h"
-#include "tooldlg/tool_mill_pages.h"
-#include "tooldlg/tool_preview.h"
-#include "tooldlg/tool_profile_table.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_load_pages.h"
+#include "toolparts/tool_mill_pages.h"
+#include "toolparts/tool_preview.h"
+#include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_services.h"
 
 class CToolBite : public TxDynamic<CToolBite, CTxFormDialog, "CToolBite"> {
 public:

@@ -8,8 +8,8 @@
 #include "gui_tools_views.h"
 #include "gui_tools.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_setting_dlg.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_holder_param.h"
-#include "tooldlg/tool_preview.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_holder_param.h"
+#include "toolparts/tool_preview.h"
+#include "toolparts/tool_services.h"
 
 class CToolHolder : public TxDynamic<CToolHolder, CTxFormDialog, "CToolHolder"> {
 public:

@@ -11,9 +11,9 @@
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_view.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
-#include "tooldlg/tool_pictures.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
+#include "toolparts/tool_pictures.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

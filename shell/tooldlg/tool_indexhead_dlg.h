@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_preview.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_preview.h"
+#include "toolparts/tool_services.h"
 
 class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndexheadShape"> {
 public:

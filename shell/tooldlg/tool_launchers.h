@@ -2,7 +2,7 @@
 // editor is loaded from it and run modally; IDCANCEL without a dialog when the entry is not
 // there. The notify window hears of each stored item (UM_ITEM_STORED).
 #pragma once
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CWnd;
 

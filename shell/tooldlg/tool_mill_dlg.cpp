@@ -11,11 +11,11 @@
 #include "gui_tools_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
-#include "tooldlg/tool_facemill_prim.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
+#include "toolparts/tool_facemill_prim.h"
 #include "foundation/tool_kinds.h"
-#include "tooldlg/tool_select_holder.h"
+#include "toolparts/tool_select_holder.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_mill_pages.h"
-#include "tooldlg/tool_mill_param.h"
-#include "tooldlg/tool_params_dlg.h"
-#include "tooldlg/tool_preview.h"
-#include "tooldlg/tool_profile_table.h"
-#include "tooldlg/tool_select_holder.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_mill_pages.h"
+#include "toolparts/tool_mill_param.h"
+#include "toolparts/tool_params_dlg.h"
+#include "toolparts/tool_preview.h"
+#include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_select_holder.h"
+#include "toolparts/tool_services.h"
 
 class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
 public:

@@ -10,7 +10,7 @@
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 const TxOffsetKind kOffsetD{534, 4, 0x100001, 0x100000, L"D", 0x8000000};
 const TxOffsetKind kOffsetH{535, 5, 0x200001, 0x200000, L"H", 0x10000000};

@@ -5,8 +5,8 @@
 #pragma once
 #include <array>
 
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_services.h"
 
 // What tells the three kinds apart.
 struct TxOffsetKind {

@@ -11,11 +11,11 @@
 #include "gui_tools_views.h"
 #include "gui_files.h"
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "textinput/text_input.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
-#include "tooldlg/tool_pictures.h"
+#include "toolparts/tool_pictures.h"
 
 namespace {
 

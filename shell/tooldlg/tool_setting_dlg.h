@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tooldlg/tool_setting_tabs.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 
 class CToolSetting : public TxDynamic<CToolSetting, CTxFormDialog, "CToolSetting"> {
 public:

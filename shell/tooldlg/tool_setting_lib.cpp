@@ -5,8 +5,8 @@
 
 #include "gui_files.h"
 #include "gui_files_views.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"

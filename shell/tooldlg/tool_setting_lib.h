@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_services.h"
+#include "form_dialog.h"
+#include "toolparts/tool_services.h"
 
 class CToolSettingLib : public TxDynamic<CToolSettingLib, CTxFormDialog, "CToolSettingLib"> {
 public:

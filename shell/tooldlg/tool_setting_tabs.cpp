@@ -4,10 +4,10 @@
 #include <iterator>
 #include <span>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
-#include "tooldlg/tool_services.h"
+#include "toolparts/tool_services.h"
 #include "tooldlg/tool_setting_lib.h"
 
 namespace {

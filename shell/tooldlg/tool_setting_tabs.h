@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "mfc/form_dialog.h"
-#include "tooldlg/tool_buttons.h"
+#include "form_dialog.h"
+#include "toolparts/tool_buttons.h"
 
 struct TxEditorTarget;
 

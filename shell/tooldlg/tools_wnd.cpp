@@ -7,8 +7,8 @@
 #include "foundation/shell_status.h"
 #include "gui_tools_views.h"
 #include "gui_tools.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_edit.h"
+#include "string_table.h"
+#include "tx_edit.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "mfc/dockable_pane.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/tree_ctrl_ex.h"
-#include "tooldlg/tool_services.h"
+#include "dockable_pane.h"
+#include "list_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
+#include "toolparts/tool_services.h"
 
 constexpr UINT IDC_TOOLS_TREE = 33129, IDC_TOOLS_LINES = 33128;
 // The pane's commands: edit the chosen item; mount the chosen tool by hand; the frame's tool

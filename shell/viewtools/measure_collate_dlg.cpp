@@ -9,7 +9,7 @@
 #include "gui_files_views.h"
 #include "gui_work.h"
 #include "gui_work_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

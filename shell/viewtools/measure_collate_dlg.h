@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "viewtools/view_tool_services.h"
 
 class CMeasureCollate : public TxDynamic<CMeasureCollate, CTxFormDialog, "CMeasureCollate"> {

@@ -10,8 +10,8 @@
 #include "gui_measure_views.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "gui_measure.h"
 #include "gui_measure_views.h"
 #include "gui_pick.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "workdlg/wcoord_select.h"
 #include "workdlg/work_pos_select.h"
 

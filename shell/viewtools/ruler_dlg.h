@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "viewtools/view_tool_services.h"
 
 constexpr long PICKMODE_RULER = 0x200000;

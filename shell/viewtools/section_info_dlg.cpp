@@ -9,8 +9,8 @@
 #include "gui_pick_reference.h"
 #include "gui_section.h"
 #include "gui_section_views.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "viewtools/view_tool_services.h"
 
 class CSectionInfo : public TxDynamic<CSectionInfo, CTxFormDialog, "CSectionInfo"> {

@@ -8,7 +8,7 @@
 #include "foundation/shell_status_codes.h"
 #include "gui_engine.h"
 #include "gui_view.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "coldetail/tx_preview.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "viewtools/view_tool_services.h"
 
 class CStlViewDlg : public TxDynamic<CStlViewDlg, CTxFormDialog, "CStlViewDlg"> {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui_view.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CUserView : public TxDynamic<CUserView, CTxFormDialog, "CUserView"> {
 public:

@@ -2,7 +2,7 @@
 #include "viewtools/z_specify_dlg.h"
 
 #include "gui_work.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

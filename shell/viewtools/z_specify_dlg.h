@@ -2,7 +2,7 @@
 // the stock's Z there (the grid's lowest Z where it has no cell); the engine reports the
 // cells it found as messages. The dialog stays open for further queries.
 #pragma once
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "viewtools/view_tool_services.h"
 
 class CZSpecify : public TxDynamic<CZSpecify, CTxFormDialog, "CZSpecify"> {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fnmatch.h>
 
-#include "mfc/folder_dialog.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "vmpane/vm_strings.h"
 

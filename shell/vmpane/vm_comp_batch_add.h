@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_VM_COMP_BATCH_ADD = 776;
 

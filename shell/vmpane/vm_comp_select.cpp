@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "vmpane/vm_strings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "vmpane/vm_tree_ctrl.h"
 
 constexpr UINT IDD_VM_COMP_SELECT = 712;

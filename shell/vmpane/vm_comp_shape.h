@@ -2,7 +2,7 @@
 // shape chooser's form; on OK the caller takes the block and sends it to the model.
 #pragma once
 #include "gui_types.h"
-#include "mfc/property_grid.h"
+#include "property_grid.h"
 #include "win_types.h"
 
 class CVmCompShape {

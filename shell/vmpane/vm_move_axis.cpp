@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gui_vm_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_pane_host.h"

@@ -2,7 +2,7 @@
 // points, axes). The preview ends on OK and on Cancel.
 #pragma once
 #include "coldetail/tx_preview.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CVmPreviewDialog : public TxDynamic<CVmPreviewDialog, CTxFormDialog, "CVmPreviewDialog"> {
 public:

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "mfc/dockable_pane.h"
+#include "dockable_pane.h"
 #include "vmpane/vm_property.h"
 #include "vmpane/vm_tree_ctrl.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "gui_vm_views.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "tx_format.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_strings.h"

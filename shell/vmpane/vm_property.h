@@ -9,7 +9,7 @@
 
 #include "gui_types.h"
 #include "gui_vm.h"
-#include "mfc/property_grid.h"
+#include "property_grid.h"
 
 class CVmPaneHost;
 class CVmShapeDlgProp;

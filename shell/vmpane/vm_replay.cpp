@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gui_vm.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "vmpane/vm_strings.h"
 

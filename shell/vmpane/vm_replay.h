@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_VM_REPLAY = 783;
 

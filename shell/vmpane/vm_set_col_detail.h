@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui_vm.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 constexpr UINT IDD_VM_SET_COL_DETAIL = 736;
 

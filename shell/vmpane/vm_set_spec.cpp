@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "gui_view.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_strings.h"

@@ -2,7 +2,7 @@
 // whole on OK.
 #include "vmpane/vm_set_spec.h"
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "tx_format.h"
 #include "vmpane/vm_strings.h"
 

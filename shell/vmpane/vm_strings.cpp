@@ -4,8 +4,8 @@
 #include <map>
 
 #include "gui_vm.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "tx_format.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // carries its component's id; the tree reads everything from the engine and keeps nothing
 // else.
 #pragma once
-#include "mfc/tree_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
 
 class CVmTreeCtrl : public TxDynamic<CVmTreeCtrl, CTreeCtrl, "CVmTreeCtrl"> {
 public:

@@ -1,7 +1,7 @@
 // The library entry's number and comment.
 #include "workdlg/append_sample_dlg.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

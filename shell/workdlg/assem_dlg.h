@@ -9,7 +9,7 @@
 
 #include "coldetail/tx_preview.h"
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 struct TxAssemServices {
     std::function<void()> showErrors;                        // the engine's collected errors shown

@@ -8,7 +8,7 @@
 
 #include "gui_work.h"
 #include "gui_work_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/work_coord_views.h"
 

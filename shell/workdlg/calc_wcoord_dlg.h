@@ -4,7 +4,7 @@
 // chosen target row. Nothing reaches the engine from here.
 #pragma once
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CCalcWcoord : public TxDynamic<CCalcWcoord, CTxFormDialog, "CCalcWcoord"> {
 public:

@@ -9,7 +9,7 @@
 #include "gui_view.h"
 #include "foundation/shell_status.h"
 #include "gui_work_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_item_dlg.h"
 

@@ -9,7 +9,7 @@
 #include "coldetail/tx_preview.h"
 #include "gui_types.h"
 #include "gui_work.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "workdlg/shape_kinds.h"
 
 // A chuck or jaw kind: its button, shape code, name, its values and its file kind (0: none).

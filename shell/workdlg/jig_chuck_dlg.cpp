@@ -10,7 +10,7 @@
 #include <memory>
 #include <tuple>
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/shape_kinds.h"

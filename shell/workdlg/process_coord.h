@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "workdlg/coord_value_table.h"
 
 class CProcessCoord : public TxDynamic<CProcessCoord, CTxFormDialog, "CProcessCoord"> {

@@ -8,8 +8,8 @@
 #include "gui_engine.h"
 #include "gui_work.h"
 #include "gui_work_views.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "workdlg/setup_format.h"
 

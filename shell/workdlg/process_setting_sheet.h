@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 #include "workdlg/process_coord.h"
 
 class CProcessAxisSetting : public TxDynamic<CProcessAxisSetting, CTxPropertyPage, "CProcessAxisSetting"> {

@@ -1,7 +1,7 @@
 // The machine-model settings of a stock.
 #include "workdlg/set_vm_work_dlg.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 
 namespace {

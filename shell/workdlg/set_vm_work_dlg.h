@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CSetVmWorkDlg : public TxDynamic<CSetVmWorkDlg, CTxFormDialog, "CSetVmWorkDlg"> {
 public:

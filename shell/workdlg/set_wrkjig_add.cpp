@@ -1,7 +1,7 @@
 // The set-up's add page: its buttons by the engine's modes.
 #include "workdlg/set_wrkjig_add.h"
 
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

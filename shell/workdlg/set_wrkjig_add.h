@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CSetWrkJigAdd : public TxDynamic<CSetWrkJigAdd, CTxFormDialog, "CSetWrkJigAdd"> {
 public:

@@ -11,8 +11,8 @@
 
 #include "coldetail/tx_preview.h"
 #include "gui_work.h"
-#include "mfc/afx_collections.h"
-#include "mfc/form_dialog.h"
+#include "afx_collections.h"
+#include "form_dialog.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_list.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wcoord_select.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "workdlg/coord_value_table.h"
 
 // The placement commands the item list and the jig page share (zero, a work coordinate taken

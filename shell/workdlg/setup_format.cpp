@@ -9,8 +9,8 @@
 #include <cwchar>
 #include <locale.h>
 
-#include "mfc/string_table.h"
-#include "mfc/tx_expression.h"
+#include "string_table.h"
+#include "tx_expression.h"
 
 
 namespace {

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "gui_engine.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "workdlg/setup_format.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CShapeFileOption : public TxDynamic<CShapeFileOption, CTxFormDialog, "CShapeFileOption"> {
 public:

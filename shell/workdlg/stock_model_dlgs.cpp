@@ -7,8 +7,8 @@
 
 #include "gui_measure.h"
 #include "gui_measure_views.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "tx_format.h"
 #include "workdlg/setup_format.h"
 

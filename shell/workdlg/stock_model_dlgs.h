@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CSetPrecBufsizeDlg {
 public:

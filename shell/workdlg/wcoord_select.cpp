@@ -6,8 +6,8 @@
 
 #include "gui_axis_settings.h"
 #include "gui_engine.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "workdlg/work_coord_views.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "workdlg/coord_value_table.h"
 #include "workdlg/process_coord.h"
 

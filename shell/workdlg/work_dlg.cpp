@@ -8,7 +8,7 @@
 
 #include "gui_work.h"
 #include "gui_work_views.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_vm_work_dlg.h"
 #include "workdlg/setup_format.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "coldetail/tx_preview.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 // What the dialog asks of the program around it; any may be empty.
 struct TxWorkEraseServices {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 class CWorkPosSelect : public TxDynamic<CWorkPosSelect, CTxFormDialog, "CWorkPosSelect"> {
 public:

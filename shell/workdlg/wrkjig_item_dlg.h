@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gui_work.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "workdlg/coord_value_table.h"
 
 class CWrkJigChuckDlg : public TxDynamic<CWrkJigChuckDlg, CTxFormDialog, "CWrkJigChuckDlg"> {

@@ -9,8 +9,8 @@
 
 #include "gui_work.h"
 #include "gui_work_views.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "workdlg/setup_format.h"
 

@@ -10,7 +10,7 @@
 
 #include "coldetail/tx_preview.h"
 #include "gui_types.h"
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "workdlg/select_shape.h"
 #include "workdlg/wrkjig_lib.h"
 

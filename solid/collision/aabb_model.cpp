@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "facets/facet_internal.h"
 #include "sl_facets.h"
 
 namespace {
@@ -264,6 +265,11 @@ SL_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model)
     std::free(model);
     return nullptr;
 }
+
+namespace {
+// The meshes, below the collision queries, free the trees they hold through this.
+const bool g_treeReleaseInstalled = (slfacet::TreeReleaseSlot() = slDestroyAABBTreeModel, true);
+} // namespace
 
 SL_API long slBuildAABBTreeModelFacet(SLfacet* mesh)
 {

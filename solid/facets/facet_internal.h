@@ -37,15 +37,17 @@ void FreePolygonList(tagfacetlist* list);
 
 } // namespace slfacet
 
-// Frees a collision tree with everything it holds; defined by the collision queries. A
-// weak reference, so meshes work (and own no tree) in a library built without them.
-tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* tree) __attribute__((weak));
-
 namespace slfacet {
+// Frees a collision tree with everything it holds. The collision queries, which build the
+// trees and sit above the meshes, install it as the library loads; without them it stays
+// null and meshes own no tree.
+using TreeRelease = tagaabbtreemodel* (*)(tagaabbtreemodel* tree);
+TreeRelease& TreeReleaseSlot();
+
 inline void ReleaseTree(tagaabbtreemodel** tree)
 {
-    if (*tree != nullptr && slDestroyAABBTreeModel != nullptr)
-        slDestroyAABBTreeModel(*tree);
+    if (*tree != nullptr && TreeReleaseSlot() != nullptr)
+        TreeReleaseSlot()(*tree);
     *tree = nullptr;
 }
 } // namespace slfacet

@@ -8,6 +8,12 @@
 
 namespace slfacet {
 
+TreeRelease& TreeReleaseSlot()
+{
+    static TreeRelease release = nullptr;
+    return release;
+}
+
 void PackNormal(txpos normal, tagNrm8s* record)
 {
     const tagNrm8s packed = slFPos3ToNrm8(normal);

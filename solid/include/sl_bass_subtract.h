@@ -2,6 +2,7 @@
 // worker pool, moves strictly in push order; results per move, the stock's running status,
 // the volume cut between two points of the move sequence and the per-tile Z map.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,25 @@ SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tag
 // (released with slReleaseFacets and free).
 SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix,
                                BassSubtractResult* result);
+// A tool of revolution standing on the stock's Z axis, tip at its lowest point: the end
+// below a cylinder of `radius` up to `height` above the tip. A move of such a tool is cut
+// without a mesh: its swept volume is worked out over each board it reaches.
+enum class BassSweepEnd : int32_t { Flat, Ball, Bull, Cone };
+struct tagBassSweepTool {
+    BassSweepEnd end = BassSweepEnd::Flat;
+    double radius = 0;
+    double cornerRadius = 0;  // bull-nose corner
+    double coneRise = 0;      // cone: height gained per unit of radius
+    double height = 0;        // top of the swept part above the tip
+    uint8_t colour = 0;
+};
+// True when the stock takes such moves: it has its engine and is not turned on the table.
+SL_API bool slBassSubtractTakesSweeps(SLbass* stock);
+// Fills a place taken with slBassThreadPoolPushSerialTarget with the straight move of the
+// tool from `from` to `to` (stock body coordinates of the tip). A tool or move the closed
+// form cannot take (no radius, not finite) is refused with kSlBassErrBadArgument.
+SL_API void slBassSubtractPushSweep(SLbass* stock, BassTicket ticket, const tagBassSweepTool& tool, txpos from,
+                                    txpos to, BassSubtractResult* result);
 // Records `code` (negative) as the result of a move whose volume could not be made and
 // closes its place in turn, so that later moves still apply in order.
 SL_API void slBassSubtractFail(SLbass* stock, BassTicket ticket, long code, BassSubtractResult* result);

@@ -57,7 +57,9 @@ SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset)
         const double zs = f->start.z + zOffset, ze = f->end.z + zOffset;
         for (int32_t k = 0; k < n; ++k) {
             const double c0 = std::cos(k * step), s0 = std::sin(k * step);
-            const double c1 = std::cos((k + 1) * step), s1 = std::sin((k + 1) * step);
+            // the last step ends on the first one's angle exactly: the seam's points agree
+            const int32_t next = (k + 1) % n;
+            const double c1 = std::cos(next * step), s1 = std::sin(next * step);
             const double cm = std::cos((k + 0.5) * step), sm = std::sin((k + 0.5) * step);
             const txpos outward{dz * cm, dz * sm, -dx};
             const txpos a = Turned(f->start.x, zs, c0, s0), b = Turned(f->start.x, zs, c1, s1);

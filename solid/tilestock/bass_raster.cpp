@@ -21,10 +21,9 @@ constexpr uint8_t kFacingDown = 0x20;
 constexpr uint8_t kMarkerFlag = 0x02;
 constexpr uint8_t kFlatInside = 0x01;
 
-// Floor division by a tile, for negative positions as well.
 int32_t TileOf(int32_t u)
 {
-    return u >= 0 ? u / kTile : -((-u + kTile - 1) / kTile);
+    return BassTileOfPosition(u);
 }
 
 struct FixVertex {
@@ -45,63 +44,16 @@ txpos Lerp(const txpos& a, const txpos& b, double f)
     return txpos{a.x - (a.x - b.x) * f, a.y - (a.y - b.y) * f, a.z - (a.z - b.z) * f};
 }
 
-// Rounds to the nearest unit, but never onto a tile border that the value does not lie on.
 int32_t RoundOffBorder(double t)
 {
-    int32_t r = static_cast<int32_t>(std::trunc(t + 0.5));
-    if (r % kTile == 0) {
-        if (t > r)
-            ++r;
-        else if (t < r)
-            --r;
-    }
-    return r;
+    return BassRoundOffBorder(t);
 }
-
-// The batch of entries handed to the callback.
-class RasterBuffer {
-public:
-    RasterBuffer(const BassRasterTarget& target, SLbass* stock) : target_(target), stock_(stock) {}
-
-    void Put(int32_t column, int32_t row, int32_t z, int32_t position, const tagNrm8x2s& entry)
-    {
-        column_[count_] = column;
-        row_[count_] = row;
-        z_[count_] = z;
-        position_[count_] = position;
-        entries_[count_] = entry;
-        ++count_;
-    }
-    tagNrm8x2s& Last(int back = 0) { return entries_[count_ - 1 - back]; }
-    int& LastPosition(int back = 0) { return position_[count_ - 1 - back]; }
-    // Called after the second entry of a pair: a full batch leaves at once.
-    void PairDone()
-    {
-        if (count_ == kBassRasterBatch)
-            Flush();
-    }
-    void Flush()
-    {
-        target_.Emit(stock_, count_, z_, position_, entries_, column_, row_);
-        count_ = 0;
-    }
-
-private:
-    const BassRasterTarget& target_;
-    SLbass* stock_;
-    int count_ = 0;
-    int column_[kBassRasterBatch];
-    int row_[kBassRasterBatch];
-    int z_[kBassRasterBatch];
-    int position_[kBassRasterBatch];
-    tagNrm8x2s entries_[kBassRasterBatch];
-};
 
 // One pass over the boards of one direction. For the X pass the along coordinate u is x and
 // boards lie at y = 1024k; the Y pass exchanges the two.
 class BoardPass {
 public:
-    BoardPass(const BassRasterTarget& t, RasterBuffer& buf, int32_t alongCount, bool xPass, const FixVertex v[3],
+    BoardPass(const BassRasterTarget& t, BassRasterBatch& buf, int32_t alongCount, bool xPass, const FixVertex v[3],
               uint8_t facing, int alongSign, uint8_t smooth, uint8_t colour)
         : t_(t), buf_(buf), xPass_(xPass), ua_(xPass ? 0 : 1), wa_(xPass ? 1 : 0), alongCount_(alongCount),
           facing_(facing), alongSign_(alongSign), smooth_(smooth), colour_(colour)
@@ -209,25 +161,10 @@ private:
 
     tagNrm8x2s Entry(const txpos& upper, const txpos& lower, uint8_t flags) const
     {
-        tagNrm8x2s e{};
-        slFPos3ToNrm8x2(upper, reinterpret_cast<char*>(e.n1));
-        slFPos3ToNrm8x2(lower, reinterpret_cast<char*>(e.n2));
-        e.colourLow = colour_;
-        e.colour = colour_;
-        e.flags = flags;
-        return e;
+        return BassRasterEntry(upper, lower, colour_, flags);
     }
     // Most ends carry one normal as both: it is packed once.
-    tagNrm8x2s Entry(const txpos& normal, uint8_t flags) const
-    {
-        tagNrm8x2s e{};
-        slFPos3ToNrm8x2(normal, reinterpret_cast<char*>(e.n1));
-        std::copy(e.n1, e.n1 + 3, e.n2);
-        e.colourLow = colour_;
-        e.colour = colour_;
-        e.flags = flags;
-        return e;
-    }
+    tagNrm8x2s Entry(const txpos& normal, uint8_t flags) const { return BassRasterEntry(normal, colour_, flags); }
     void Put(int32_t along, int32_t z, int32_t position, const tagNrm8x2s& e)
     {
         if (xPass_)
@@ -260,24 +197,10 @@ private:
     {
         if (!InWindow(column))
             return;
-        const int32_t start = column * kTile;
-        const bool caseN = alongSign_ < 0;
-        auto pos = [&](const SectionEnd& e) { return caseN ? start + kTile - e.u : e.u - start; };
-        const SectionEnd& nearEnd = caseN ? b : a;
-        const SectionEnd& farEnd = caseN ? a : b;
-        const int32_t pn = pos(nearEnd), pf = pos(farEnd);
-        const uint8_t base = Base();
-        if (facing_ == kFacingDown) {
-            Put(column, nearEnd.z, pn, Entry(nearEnd.n, base | (pn == 0 ? kBarUpperSolid : 0)));
-            const bool crossed = singleTile && caseN;  // far end A carries B's normal as its upper one
-            Put(column, farEnd.z, pf,
-                crossed ? Entry(b.n, farEnd.n, base | kBarClassMask) : Entry(farEnd.n, base | kBarClassMask));
-        } else {
-            Put(column, farEnd.z, pf, Entry(farEnd.n, base | kBarClassMask));
-            Put(column, nearEnd.z, pn, Entry(nearEnd.n, base | (pn == 0 ? kBarLowerSolid : 0)));
-        }
-        if (singleTile && pn == kBassFullWidth && pf == kBassFullWidth)
-            buf_.LastPosition(0) = buf_.LastPosition(1) = kBassFullWidthMark;
+        const BassPiecePair pair = BassSlopedPiece(column, {a.u, a.z, a.n}, {b.u, b.z, b.n}, facing_ == kFacingDown,
+                                                   alongSign_, Base(), colour_, singleTile);
+        for (int k = 0; k < 2; ++k)
+            Put(column, pair.z[k], pair.position[k], pair.entry[k]);
         buf_.PairDone();
     }
 
@@ -418,7 +341,7 @@ private:
     }
 
     const BassRasterTarget& t_;
-    RasterBuffer& buf_;
+    BassRasterBatch& buf_;
     bool xPass_;
     int ua_, wa_;
     int32_t alongCount_;
@@ -432,6 +355,75 @@ private:
 };
 
 } // namespace
+
+int32_t BassRoundOffBorder(double t)
+{
+    auto r = static_cast<int32_t>(std::trunc(t + 0.5));
+    if (r % kTile == 0) {
+        if (t > r)
+            ++r;
+        else if (t < r)
+            --r;
+    }
+    return r;
+}
+
+int32_t BassTileOfPosition(int32_t u)
+{
+    return u >= 0 ? u / kTile : -((-u + kTile - 1) / kTile);
+}
+
+tagNrm8x2s BassRasterEntry(const txpos& upper, const txpos& lower, uint8_t colour, uint8_t flags)
+{
+    tagNrm8x2s e{};
+    slFPos3ToNrm8x2(upper, reinterpret_cast<char*>(e.n1));
+    slFPos3ToNrm8x2(lower, reinterpret_cast<char*>(e.n2));
+    e.colourLow = colour;
+    e.colour = colour;
+    e.flags = flags;
+    return e;
+}
+
+tagNrm8x2s BassRasterEntry(const txpos& normal, uint8_t colour, uint8_t flags)
+{
+    tagNrm8x2s e{};
+    slFPos3ToNrm8x2(normal, reinterpret_cast<char*>(e.n1));
+    std::copy(e.n1, e.n1 + 3, e.n2);
+    e.colourLow = colour;
+    e.colour = colour;
+    e.flags = flags;
+    return e;
+}
+
+BassPiecePair BassSlopedPiece(int32_t column, const BassPieceEnd& a, const BassPieceEnd& b, bool facingDown,
+                              int alongSign, uint8_t base, uint8_t colour, bool singleTile)
+{
+    const int32_t start = column * kTile;
+    const bool caseN = alongSign < 0;
+    auto pos = [&](const BassPieceEnd& e) { return caseN ? start + kTile - e.u : e.u - start; };
+    const BassPieceEnd& nearEnd = caseN ? b : a;
+    const BassPieceEnd& farEnd = caseN ? a : b;
+    const int32_t pn = pos(nearEnd), pf = pos(farEnd);
+    BassPiecePair pair{};
+    auto set = [&](int k, const BassPieceEnd& e, int32_t p, const tagNrm8x2s& entry) {
+        pair.z[k] = e.z;
+        pair.position[k] = p;
+        pair.entry[k] = entry;
+    };
+    if (facingDown) {
+        set(0, nearEnd, pn, BassRasterEntry(nearEnd.n, colour, static_cast<uint8_t>(base | (pn == 0 ? kBarUpperSolid : 0))));
+        const bool crossed = singleTile && caseN;  // far end A carries B's normal as its upper one
+        set(1, farEnd, pf,
+            crossed ? BassRasterEntry(b.n, farEnd.n, colour, base | kBarClassMask)
+                    : BassRasterEntry(farEnd.n, colour, base | kBarClassMask));
+    } else {
+        set(0, farEnd, pf, BassRasterEntry(farEnd.n, colour, base | kBarClassMask));
+        set(1, nearEnd, pn, BassRasterEntry(nearEnd.n, colour, static_cast<uint8_t>(base | (pn == 0 ? kBarLowerSolid : 0))));
+    }
+    if (singleTile && pn == kBassFullWidth && pf == kBassFullWidth)
+        pair.position[0] = pair.position[1] = kBassFullWidthMark;
+    return pair;
+}
 
 BassRasterTarget::BassRasterTarget(int32_t mode, int32_t c0, int32_t r0, int32_t c1, int32_t r1,
                                    BassRasterCallback cb)
@@ -516,7 +508,7 @@ void ScanFixed(const BassRasterTarget& target, SLbass* stock, const RawVertex ra
     if (allBeyond(0, target.fixColBegin, target.fixColEnd) || allBeyond(1, target.fixRowBegin, target.fixRowEnd))
         return;
 
-    RasterBuffer buf(target, stock);
+    BassRasterBatch buf(target, stock);
     const double e1[3] = {v[1].d[0] - v[0].d[0], v[1].d[1] - v[0].d[1], v[1].d[2] - v[0].d[2]};
     const double e2[3] = {v[2].d[0] - v[0].d[0], v[2].d[1] - v[0].d[1], v[2].d[2] - v[0].d[2]};
     double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};

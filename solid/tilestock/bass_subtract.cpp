@@ -143,12 +143,18 @@ void BassSubtract::Place(tagfacets* facets, const tagSLm4x4s* matrix) const
     }
 }
 
-bool BassSubtract::MeetsStock(const tagfacets* f) const
+bool BassSubtract::MeetsStock(const txpos& boxMin, const txpos& boxMax) const
 {
     const txpos& lo = stock_->MinInBody;
     const txpos& hi = stock_->MaxInBody;
-    return lo.x <= f->boxMax.x && f->boxMin.x <= hi.x && lo.y <= f->boxMax.y && f->boxMin.y <= hi.y &&
-           lo.z <= f->boxMax.z && f->boxMin.z <= hi.z;
+    return lo.x <= boxMax.x && boxMin.x <= hi.x && lo.y <= boxMax.y && boxMin.y <= hi.y && lo.z <= boxMax.z &&
+           boxMin.z <= hi.z;
+}
+
+bool BassSubtract::TakesSweeps() const
+{
+    return std::fabs(stock_->dRotA) <= kPostureEpsilon && std::fabs(stock_->dRotB) <= kPostureEpsilon &&
+           std::fabs(stock_->dRotC) <= kPostureEpsilon;
 }
 
 namespace {
@@ -212,7 +218,6 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
         facets = nullptr;
     }
     BassMoveRecord* move = nullptr;
-    std::vector<BassTask> tasks;
     try {
         move = moves_.Take();
     } catch (...) {
@@ -225,17 +230,46 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     move->ticket = ticket;
     move->result = result;
     move->facets = facets;
+    move->swept = false;
+    Queue(move);
+}
+
+void BassSubtract::PushSweep(BassTicket ticket, const tagBassSweepTool& tool, const txpos& from, const txpos& to,
+                             BassSubtractResult* result)
+{
+    BassMoveRecord* move = nullptr;
     try {
-        if (facets && PlanShading(move, tasks)) {
+        move = moves_.Take();
+    } catch (...) {
+        Fail(result, BassFailureCode());
+        pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+        return;
+    }
+    move->ticket = ticket;
+    move->result = result;
+    move->facets = nullptr;
+    move->swept = move->sweep.Set(tool, from, to);
+    // A volume that cannot be worked out would be no cut or a wrong one: the move is refused.
+    if (!move->swept)
+        Fail(result, kSlBassErrBadArgument);
+    Queue(move);
+}
+
+void BassSubtract::Queue(BassMoveRecord* move)
+{
+    std::vector<BassTask> tasks;
+    try {
+        if ((move->facets || move->swept) && PlanShading(move, tasks)) {
             StartShading(move, tasks);
             return;
         }
     } catch (...) {
-        Fail(result, BassFailureCode());
+        Fail(move->result, BassFailureCode());
     }
     // Nothing to shade: the move only takes its turn.
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
+    move->swept = false;
     MoveReady(move, -1);
 }
 
@@ -315,14 +349,15 @@ void BassSubtract::AdmitParked()
 // tile of the stock.
 bool BassSubtract::PlanShading(BassMoveRecord* move, std::vector<BassTask>& tasks)
 {
-    const tagfacets* facets = move->facets;
-    if (!MeetsStock(facets))
+    const txpos& boxMin = move->swept ? move->sweep.boxMin : move->facets->boxMin;
+    const txpos& boxMax = move->swept ? move->sweep.boxMax : move->facets->boxMax;
+    if (!MeetsStock(boxMin, boxMax))
         return false;
     const BassTiles& tiles = *stock_->pTiles;
     const txpos& o = stock_->BassOriginInBody;
     const double r = tiles.dInvTileSize;
-    const auto [xl, xh] = TileSpan(facets->boxMin.x, facets->boxMax.x, o.x, r, tiles.nTileCntX);
-    const auto [yl, yh] = TileSpan(facets->boxMin.y, facets->boxMax.y, o.y, r, tiles.nTileCntY);
+    const auto [xl, xh] = TileSpan(boxMin.x, boxMax.x, o.x, r, tiles.nTileCntX);
+    const auto [yl, yh] = TileSpan(boxMin.y, boxMax.y, o.y, r, tiles.nTileCntY);
     if (xh <= xl || yh <= yl)
         return false;
     const BassBlockPlan plan = BassPlanBlocks(xh - xl, yh - yl);
@@ -371,7 +406,10 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
         tile->y0 = item.y0;
         tile->x1 = item.x1;
         tile->y1 = item.y1;
-        Shade(move->facets, *packet, *tile);
+        if (move->swept)
+            ShadeSweep(move->sweep, *packet, *tile);
+        else
+            Shade(move->facets, *packet, *tile);
         if (!tile->tiles.empty())
             bars = BuildBlockBars(*packet, *tile);
     });
@@ -439,7 +477,24 @@ void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractW
         return;
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
+    move->swept = false;
     MoveReady(move, worker);
+}
+
+BassRasterTarget BassSubtract::ShadeTarget(SubtractPacket& packet, SubtractWorkingTile& tile)
+{
+    return BassRasterTarget(kRasterModeSubtract, static_cast<int32_t>(tile.x0), static_cast<int32_t>(tile.y0),
+                            static_cast<int32_t>(tile.x1), static_cast<int32_t>(tile.y1),
+                            [this, &packet, &tile](SLbass*, int count, int* const z, int* const position,
+                                                   tagNrm8x2s* const entries, int* column, int* row) {
+                                AddShadeBars(packet, tile, count, z, position, entries, column, row);
+                            });
+}
+
+void BassSubtract::ShadeSweep(const BassLineSweep& sweep, SubtractPacket& packet, SubtractWorkingTile& tile)
+{
+    tile.tiles.clear();
+    BassShadeLineSweep(ShadeTarget(packet, tile), stock_, sweep, zRanges);
 }
 
 void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile)
@@ -448,12 +503,7 @@ void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, Subtra
     if (!facets || facets->triangleCount <= 0)
         return;
     const uint8_t attribute = facets->attributes ? facets->attributes[0] : 0;
-    BassRasterTarget target(kRasterModeSubtract, static_cast<int32_t>(tile.x0), static_cast<int32_t>(tile.y0),
-                            static_cast<int32_t>(tile.x1), static_cast<int32_t>(tile.y1),
-                            [this, &packet, &tile](SLbass*, int count, int* const z, int* const position,
-                                                   tagNrm8x2s* const entries, int* column, int* row) {
-                                AddShadeBars(packet, tile, count, z, position, entries, column, row);
-                            });
+    const BassRasterTarget target = ShadeTarget(packet, tile);
     const double d = stock_->dTileSize;
     const txpos& o = stock_->BassOriginInBody;
     const double X0 = tile.x0 * d + o.x, X1 = tile.x1 * d + o.x, Y0 = tile.y0 * d + o.y, Y1 = tile.y1 * d + o.y;

@@ -15,6 +15,7 @@
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "tilestock/bass_board_boolean.h"
+#include "tilestock/bass_line_sweep.h"
 #include "tilestock/bass_packet.h"
 #include "tilestock/bass_raster.h"
 #include "tilestock/bass_record.h"
@@ -76,6 +77,9 @@ struct BassMoveRecord {
     BassTicket ticket = 0;
     BassSubtractResult* result = nullptr;
     tagfacets* facets = nullptr;
+    // A move of a tool whose volume is worked out per board instead of shaded from facets.
+    BassLineSweep sweep;
+    bool swept = false;
     std::atomic<long> blocksPending{0};  // blocks still shading
     // The fields below are guarded by the engine's lane lock.
     std::vector<BassBuiltBlock> blocks;
@@ -178,6 +182,10 @@ public:
     ~BassSubtract();
 
     void Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result);
+    void PushSweep(BassTicket ticket, const tagBassSweepTool& tool, const txpos& from, const txpos& to,
+                   BassSubtractResult* result);
+    // False when the stock is turned: a sweep is worked out in the stock's own axes.
+    bool TakesSweeps() const;
     long GetResult();
     // Records a failed move in its result and the stock's running status.
     void Fail(BassSubtractResult* result, long code);
@@ -222,7 +230,9 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
-    bool MeetsStock(const tagfacets* facets) const;
+    bool MeetsStock(const txpos& boxMin, const txpos& boxMax) const;
+    // Plans and starts the shading of a move that has its volume, or hands it on unshaded.
+    void Queue(BassMoveRecord* move);
     bool PlanShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
     // Starts the shading of a planned move now or parks it.
     void StartShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
@@ -236,6 +246,8 @@ private:
     void AdmitParked();
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
     void Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile);
+    void ShadeSweep(const BassLineSweep& sweep, SubtractPacket& packet, SubtractWorkingTile& tile);
+    BassRasterTarget ShadeTarget(SubtractPacket& packet, SubtractWorkingTile& tile);
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile);

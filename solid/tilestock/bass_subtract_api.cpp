@@ -73,6 +73,23 @@ SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* face
     engine->Push(ticket, facets, matrix, result);
 }
 
+SL_API bool slBassSubtractTakesSweeps(SLbass* stock)
+{
+    const BassSubtract* engine = BassEngineOf(stock);
+    return engine && engine->TakesSweeps();
+}
+
+SL_API void slBassSubtractPushSweep(SLbass* stock, BassTicket ticket, const tagBassSweepTool& tool, txpos from,
+                                    txpos to, BassSubtractResult* result)
+{
+    BassSubtract* engine = BassEngineOf(stock);
+    if (!engine) {
+        slBassThreadPoolPushSerial(ticket, [](int32_t) { slBassThreadPoolAdvanceSerial(); });
+        return;
+    }
+    engine->PushSweep(ticket, tool, from, to, result);
+}
+
 SL_API void slBassSubtractFail(SLbass* stock, BassTicket ticket, long code, BassSubtractResult* result)
 {
     if (BassSubtract* engine = BassEngineOf(stock))

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/options_key_mouse_page.h"
+#include "options/options_key_mouse_page.h"
 
 namespace {
 

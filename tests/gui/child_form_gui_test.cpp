@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 namespace {
 

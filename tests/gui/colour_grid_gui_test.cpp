@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 
-#include "mfc/colour_cells.h"
-#include "mfc/form_dialog.h"
+#include "colour_cells.h"
+#include "form_dialog.h"
 
 namespace {
 

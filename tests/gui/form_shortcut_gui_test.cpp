@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 namespace {
 

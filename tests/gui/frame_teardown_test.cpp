@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 #include "mfc/qt/qt_frame_peer.h"
-#include "mfc/view.h"
+#include "view.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/batch_wnd.h"
-#include "app/busy_flags.h"
+#include "panes/batch_wnd.h"
+#include "foundation/busy_flags.h"
 #include "automation/batch_command.h"
 #include "automation/tx_batch.h"
 #include "mfc/qt/qt_view_peer.h"

@@ -23,7 +23,7 @@
 #include "gui_work.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_mill_param.h"
+#include "toolparts/tool_mill_param.h"
 #include "support/scratch_folder.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"

@@ -10,9 +10,9 @@
 
 #include <cstdlib>
 
-#include "app/mdbg_menus.h"
-#include "app/mdbg_panes.h"
-#include "mfc/tx_edit.h"
+#include "mdbg/mdbg_menus.h"
+#include "mdbg/mdbg_panes.h"
+#include "tx_edit.h"
 #include "panes/file_view.h"
 
 namespace {

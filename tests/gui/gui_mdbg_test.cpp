@@ -28,12 +28,12 @@
 #include <set>
 
 #include "app/main_frame.h"
-#include "app/mdbg_panes.h"
-#include "app/mdbg_recorder.h"
+#include "mdbg/mdbg_panes.h"
+#include "mdbg/mdbg_recorder.h"
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
-#include "mfc/file_dialog.h"
-#include "mfc/tx_edit.h"
+#include "file_dialog.h"
+#include "tx_edit.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +21,7 @@
 #include "app/txshell_view.h"
 #include "gui_messages.h"
 #include "gui_view.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_setting_dlg.h"
@@ -205,6 +207,68 @@ TEST_F(WindowSessions, TheMessagesPanesCategoryButtonsFilterItsMessages)
     button("Messages")->trigger();
     qt_->ProcessEventsFor(100);
     EXPECT_TRUE(shown().contains(QStringLiteral("a note for the pane")));
+}
+
+// The Messages pane's own commands in the window: a click selects a message, Next and
+// Previous step the selection (the row marked in the pane) and Clear empties the list
+// (TX_GUI_MESSAGE_STEP_SCREENSHOT names the PNG of the window).
+TEST_F(WindowSessions, TheMessagesPaneStepsThroughItsMessagesAndClearsThem)
+{
+    Start();
+    guiResetMessage(0);
+    for (const wchar_t* text : {L"first note", L"second note", L"third note"})
+        guiSetMessage(0, 0, 108, 0, 1, text);
+    frame_->m_wndMessage.UpdateMessages();
+    QDockWidget* messages = nullptr;
+    for (QDockWidget* dock : peer_->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QString::fromStdWString(frame_->m_wndMessage.GetWindowText()))
+            messages = dock;
+    ASSERT_NE(messages, nullptr);
+    messages->show();
+    qt_->ProcessEventsFor(100);
+    const auto button = [messages](const char* name) -> QAction* {
+        for (QAction* action : messages->findChild<QToolBar*>()->actions())
+            if (action->text() == QString::fromUtf8(name))
+                return action;
+        return nullptr;
+    };
+    auto* text = messages->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    const auto markedLine = [text] {
+        const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
+        return marks.size() == 1 ? marks.front().cursor.blockNumber() : -1;
+    };
+    for (const char* name : {"Previous", "Next", "Clear", "Mark its place", "Hide the mark", "Show its block"})
+        ASSERT_NE(button(name), nullptr) << name;
+    EXPECT_FALSE(button("Next")->isEnabled()) << "nothing is selected yet";
+    EXPECT_TRUE(button("Clear")->isEnabled());
+
+    const QPoint firstRow = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(0))).center();
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, firstRow);
+    qt_->ProcessEventsFor(100);
+    EXPECT_EQ(frame_->m_wndMessage.SelectedMessage(), 0);
+    EXPECT_EQ(markedLine(), 0);
+    ASSERT_TRUE(button("Next")->isEnabled());
+    button("Next")->trigger();
+    button("Next")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_EQ(frame_->m_wndMessage.SelectedMessage(), 2);
+    EXPECT_EQ(markedLine(), 2);
+    button("Next")->trigger(); // the last row stays
+    button("Previous")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_EQ(markedLine(), 1);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("second note")));
+    if (const char* screenshot = std::getenv("TX_GUI_MESSAGE_STEP_SCREENSHOT")) {
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+
+    button("Clear")->trigger();
+    qt_->ProcessEventsFor(100);
+    EXPECT_EQ(guiGetMessageTotalCount(), 0);
+    EXPECT_TRUE(text->toPlainText().isEmpty()) << text->toPlainText().toStdString();
+    EXPECT_EQ(markedLine(), -1);
+    EXPECT_FALSE(button("Clear")->isEnabled());
 }
 
 // Started by another program only to edit the tool list it hands over: the tool settings

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/work_edit_dlg.h"
+#include "setupcmds/work_edit_dlg.h"
 #include "gui/gui_window.h"
 #include "gui_engine.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "plat_text.h"
 
 inline std::vector<std::wstring> sizeRows(const CWorkEdit& edit)

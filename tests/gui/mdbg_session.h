@@ -15,10 +15,10 @@
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
-#include "app/mdbg_recorder.h"
-#include "app/option_record.h"
+#include "mdbg/mdbg_recorder.h"
+#include "settings/option_record.h"
 #include "app/txshell_app.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"

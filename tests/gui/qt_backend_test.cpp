@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "app/thread_jobs.h"
-#include "mfc/file_dialog.h"
-#include "mfc/string_table.h"
-#include "mfc/win_app.h"
-#include "mfc/property_grid.h"
+#include "file_dialog.h"
+#include "string_table.h"
+#include "win_app.h"
+#include "property_grid.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"

@@ -15,7 +15,7 @@
 
 #include "app/shape_file_dialog.h"
 #include "gui_engine.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "workdlg/shape_file_option.h"

@@ -13,11 +13,11 @@
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
-#include "tooldlg/tool_load_pages.h"
+#include "toolparts/tool_load_pages.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

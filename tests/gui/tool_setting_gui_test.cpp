@@ -19,14 +19,14 @@
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_mill_pages.h"
-#include "tooldlg/tool_mill_param.h"
+#include "toolparts/tool_mill_pages.h"
+#include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

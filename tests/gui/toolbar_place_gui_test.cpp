@@ -9,10 +9,10 @@
 #include <array>
 #include <memory>
 
-#include "app/toolbar_layout.h"
-#include "mfc/frame_wnd.h"
+#include "toolbars/toolbar_layout.h"
+#include "frame_wnd.h"
 #include "mfc/qt/qt_frame_peer.h"
-#include "mfc/win_app.h"
+#include "win_app.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <string>
 
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 #include "tx_format.h"
 
 namespace {

@@ -181,6 +181,23 @@ TEST_F(JobRuns, RotatedMirroredAndScaledProgramsCutTheSameSlot)
     }
 }
 
+// The example's D6 ball end mill along the stock, its tip 3 below the top (program Z29 is
+// machine Z27): a half cylinder of radius 3 the stock's 100 long, 450 pi mm3 by hand, and
+// the same stock whatever the frame the same path is written in.
+TEST_F(JobRuns, ABallSlotRemovesTheHalfCylinderWorkedOutByHand)
+{
+    const char* const slot = "T2 M06\nG90 G00 X-20. Y35. Z42. S3000 M03 M08\nG00 Z29.\nG01 X100. F600.\n"
+                             "G00 Z42.\nM30\n";
+    const RunResult r = run(slot);
+    ASSERT_EQ(r.errors, "");
+    const double expected = 450 * std::numbers::pi;
+    EXPECT_NEAR(r.removed, expected, expected * 0.005);
+    const RunResult shifted = run("T2 M06\nG55\nG90 G00 X-40. Y50. Z35. S3000 M03 M08\nG00 Z22.\n"
+                                  "G01 X80. F600.\nG00 Z35.\nM30\n");
+    EXPECT_EQ(shifted.errors, "");
+    EXPECT_TRUE(shifted.stockBytes == r.stockBytes) << "the stock differs";
+}
+
 // The last cutting-condition value of a tool line is the tool's life cut length: the
 // program cuts about 96 mm with T1.
 TEST_F(JobRuns, ToolLifeFromTheToolFileWarnsOnceWhenTheRunCutsPastIt)

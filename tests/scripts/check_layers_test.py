@@ -157,6 +157,77 @@ class LayeringCheck(unittest.TestCase):
                 for words in expected:
                     self.assertIn(words, output)
 
+    def test_a_function_defined_outside_the_folder_that_declares_it_fails(self):
+        # core is the engine's lowest folder and session its highest
+        cases = [
+            # (what is planted, files to write, words the failure holds)
+            ("a free function declared in core, defined in session",
+             {"engine/core/planted.h": "long plantedCount(int channel);\n",
+              "engine/session/planted.cpp": '#include "core/planted.h"\nlong plantedCount(int channel) { return channel; }\n'},
+             ["engine/core/planted.h: declares plantedCount, which engine/core does not define",
+              "engine/session/planted.cpp (engine/session, above it)"]),
+            ("a member function of a core record, defined in session",
+             {"engine/core/planted.h": "struct PlantedRecord {\n    long Size() const;\n};\n",
+              "engine/session/planted.cpp": '#include "core/planted.h"\nlong PlantedRecord::Size() const { return 0; }\n'},
+             ["engine/core/planted.h: declares PlantedRecord::Size"]),
+            ("a namespaced function whose definition names its namespace",
+             {"engine/core/planted.h": "namespace planted {\nvoid Reset();\n}\n",
+              "engine/session/planted.cpp": '#include "core/planted.h"\nvoid planted::Reset() {}\n'},
+             ["engine/core/planted.h: declares planted::Reset"]),
+            ("a call by name up past the includes: declared in the calling file",
+             {"engine/core/planted.cpp": "long plantedCut(int move);\nlong plantedMove() { return plantedCut(1); }\n",
+              "engine/session/planted.cpp": "long plantedCut(int move) { return move; }\n"},
+             ["engine/core/planted.cpp: declares plantedCut"]),
+            ("a definition below its declaration",
+             {"engine/session/planted.h": "void plantedLow();\n",
+              "engine/core/planted.cpp": "void plantedLow() {}\n"},
+             ["engine/session/planted.h: declares plantedLow", "(engine/core, below it)"]),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                self.setUp()
+                for path, text in files.items():
+                    self.write(path, text)
+                status, output = self.run_check()
+                self.assertEqual(status, 1, output)
+                for words in expected:
+                    self.assertIn(words, output)
+
+    def test_what_a_folder_may_declare_without_defining_it_passes(self):
+        files = {
+            # a slot: the lower folder declares and defines the entry, the upper one installs it
+            "engine/core/planted_slot.h": "using PlantedSink = long (*)(int);\nPlantedSink& plantedSink();\n"
+                                          "long plantedThroughSink(int value);\n",
+            "engine/core/planted_slot.cpp": '#include "core/planted_slot.h"\n'
+                                            "PlantedSink& plantedSink() { static PlantedSink sink = nullptr; return sink; }\n"
+                                            "long plantedThroughSink(int value) { return plantedSink()(value); }\n",
+            "engine/session/planted_install.cpp": '#include "core/planted_slot.h"\nnamespace {\n'
+                                                  "long plantedCutAll(int value) { return value; }\n"
+                                                  "const bool g_installed = (plantedSink() = plantedCutAll, true);\n}\n",
+            # the library's public header: its functions are defined where they are built
+            "engine/include/planted_api.h": "long plantedExport(int value);\n",
+            "engine/session/planted_api.cpp": "long plantedExport(int value) { return value; }\n",
+            # another library's function, or a declaration of one nobody defines
+            "engine/core/planted_other.h": "long slPlantedElsewhere(int value);\n",
+            # a file's own helpers take no declaration's name from another folder
+            "engine/core/planted_own.h": "long plantedOwn(int value);\n",
+            "engine/core/planted_own.cpp": '#include "core/planted_own.h"\n'
+                                           "long plantedOwn(int value) { return value; }\n",
+            "engine/session/planted_helpers.cpp": "namespace {\nlong plantedOwn(int value) { return -value; }\n}\n"
+                                                  "static long plantedOwn(int a, int b) { return a + b; }\n",
+            # words that only look like a declaration or would unbalance the braces
+            "engine/core/planted_text.cpp": "// long plantedCommented(int value);\n"
+                                            'const char* plantedBrace() { return "{ long plantedQuoted(int); "; }\n'
+                                            "#define PLANTED_MACRO(x) long plantedMacro(int x);\n",
+            "engine/session/planted_text.cpp": "long plantedCommented(int value) { return value; }\n"
+                                               "long plantedQuoted(int value) { return value; }\n"
+                                               "long plantedMacro(int value) { return value; }\n",
+        }
+        for path, text in files.items():
+            self.write(path, text)
+        status, output = self.run_check()
+        self.assertEqual(status, 0, output)
+
     def test_a_listed_include_between_peers_fails(self):
         self.plant_library("top\nleft right\nbottom\n")
         self.write("planted/right/right.h", "")

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "mfc/form_dialog.h"
-#include "mfc/image_list.h"
-#include "mfc/string_table.h"
+#include "form_dialog.h"
+#include "image_list.h"
+#include "string_table.h"
 
 namespace form_gallery {
 

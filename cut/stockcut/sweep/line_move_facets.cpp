@@ -74,6 +74,15 @@ Landmarks FindLandmarks(const tagToolShape* tool, double cutLimit, LimitRule rul
     return m;
 }
 
+} // namespace
+
+int SweptTopRing(const tagToolShape* tool, double cutLimit)
+{
+    return TopRing(tool, cutLimit, LimitRule::WithSlack);
+}
+
+namespace {
+
 enum class MoveCase { ZeroLength, AxialPlunge, AxialRetract, ComputedPlunge, Level, Inclined };
 
 SweptSurface Surface(const tagToolShape* tool, txpos move, int bottom, int top)

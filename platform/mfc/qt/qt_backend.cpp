@@ -17,11 +17,11 @@
 
 #include "mfc/qt/qt_backend_impl.h"
 #include "mfc/qt/qt_frame_peer.h"
-#include "mfc/image_encoders.h"
+#include "image_encoders.h"
 #include "mfc/qt/qt_print.h"
 #include "mfc/qt/qt_text.h"
 #include "plat_window_gui.h"
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
 namespace {
 

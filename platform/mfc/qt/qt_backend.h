@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 class QDialog;
 

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "mfc/dialog_form.h"
+#include "dialog_form.h"
 
 class QLabel;
 

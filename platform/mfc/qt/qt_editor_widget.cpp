@@ -22,7 +22,7 @@
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_text.h"
-#include "mfc/view.h"
+#include "view.h"
 
 namespace {
 

@@ -36,13 +36,13 @@
 #include <algorithm>
 #include <map>
 
-#include "mfc/colour_cells.h"
-#include "mfc/list_ctrl_ex.h"
+#include "colour_cells.h"
+#include "list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_text.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_static.h"
+#include "string_table.h"
+#include "tx_static.h"
 
 namespace {
 

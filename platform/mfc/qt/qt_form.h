@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "mfc/dialog_form.h"
+#include "dialog_form.h"
 
 // The widget of each record, in the records' order.
 using TxFormWidgets = std::vector<std::pair<UINT, QWidget*>>;

@@ -22,7 +22,7 @@
 #include "mfc/qt/qt_caption_wnd.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 
 namespace {
 

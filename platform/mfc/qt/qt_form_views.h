@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "mfc/dialog_form.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/tree_ctrl_ex.h"
+#include "dialog_form.h"
+#include "list_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
 #include "plat_draw_surface.h"
 
 // An icon of ours as a pixmap, its transparent pixels kept.

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -28,11 +29,11 @@
 
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
-#include "mfc/status_bar.h"
-#include "mfc/toolbar_ex.h"
-#include "mfc/toolbar_slider.h"
-#include "mfc/tree_ctrl_ex.h"
-#include "mfc/view.h"
+#include "status_bar.h"
+#include "toolbar_ex.h"
+#include "toolbar_slider.h"
+#include "tree_ctrl_ex.h"
+#include "view.h"
 #include "plat_window_gui.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -108,26 +109,58 @@ private:
     int m_pane;
 };
 
-// A double click on a line of a text pane names that line (0 the first) to the pane's owner.
+// A click and a double click on a line of a text pane name that line (0 the first) to the
+// pane's owner, each when the owner asked for it.
 class LinePickFilter : public QObject {
 public:
-    LinePickFilter(QPlainTextEdit* text, std::function<void(int)> picked) : QObject(text), m_text(text), m_picked(std::move(picked)) {}
+    LinePickFilter(QPlainTextEdit* text, std::function<void(int)> clicked, std::function<void(int)> picked)
+        : QObject(text), m_text(text), m_clicked(std::move(clicked)), m_picked(std::move(picked))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto line = [this, event] {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            m_picked(m_text->cursorForPosition(at).blockNumber());
+            return m_text->cursorForPosition(at).blockNumber();
+        };
+        if (event->type() == QEvent::MouseButtonDblClick && m_picked) {
+            m_picked(line());
             return true;
         }
+        if (event->type() == QEvent::MouseButtonRelease && m_clicked &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_clicked(line());
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QPlainTextEdit* m_text;
+    std::function<void(int)> m_clicked;
     std::function<void(int)> m_picked;
 };
+
+// Marks the selected line of a text pane across its width, and keeps it in sight when it
+// changed; -1 marks none.
+void ShowSelectedLine(QPlainTextEdit& text, int line, bool moved)
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextBlock block = text.document()->findBlockByNumber(line);
+    if (line >= 0 && block.isValid()) {
+        QTextEdit::ExtraSelection mark;
+        mark.format.setBackground(text.palette().highlight());
+        mark.format.setForeground(text.palette().highlightedText());
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.cursor = QTextCursor(block);
+        marks.push_back(mark);
+        if (moved) {
+            text.setTextCursor(QTextCursor(block));
+            text.ensureCursorVisible();
+        }
+    }
+    text.setExtraSelections(marks);
+}
 
 } // namespace
 
@@ -145,8 +178,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         auto* dock = new QDockWidget(txToQt(pane.title), m_window);
         auto* text = new QPlainTextEdit(dock);
         text->setReadOnly(true);
-        if (pane.linePicked)
-            text->viewport()->installEventFilter(new LinePickFilter(text, pane.linePicked));
+        if (pane.linePicked || pane.lineClicked)
+            text->viewport()->installEventFilter(new LinePickFilter(text, pane.lineClicked, pane.linePicked));
         dock->setWidget(text);
         std::vector<std::pair<UINT, std::wstring>> buttons;
         for (UINT id : pane.buttons)
@@ -706,10 +739,16 @@ void TxQtFramePeer::Refresh()
                 action->text() != text)
                 action->setText(text);
         std::wstring now = dock.source.text ? dock.source.text() : std::wstring();
-        if (now == dock.shown)
-            continue;
-        dock.shown = std::move(now);
-        dock.text->setPlainText(txToQt(dock.shown));
+        const bool changed = now != dock.shown;
+        if (changed) {
+            dock.shown = std::move(now);
+            dock.text->setPlainText(txToQt(dock.shown));
+        }
+        const int selected = dock.source.selectedLine ? dock.source.selectedLine() : -1;
+        if (changed || selected != dock.selectedLine) {
+            ShowSelectedLine(*dock.text, selected, selected != dock.selectedLine);
+            dock.selectedLine = selected;
+        }
     }
     for (GridDock& dock : m_gridDocks)
         RefreshGridDock(dock);

@@ -22,8 +22,8 @@
 #include <optional>
 #include <vector>
 
-#include "mfc/toolbar_ex.h"
-#include "mfc/window_peer.h"
+#include "toolbar_ex.h"
+#include "window_peer.h"
 
 class TxQtListView;
 
@@ -87,6 +87,7 @@ private:
         QPlainTextEdit* text;
         std::wstring shown;
         std::vector<std::pair<UINT, QAction*>> buttons;
+        int selectedLine = -1; // the line marked selected, -1 none
     };
     // One shown item of a dock's tree: its depth, text, item and whether it is selected.
     struct GridTreeRow {

@@ -1,9 +1,9 @@
 // A frame's dock of an owner-data list: the list's own view (its cells asked of the list's
 // owner, its in-place editors the list's) below a toolbar of the owner's commands, whose
 // states follow the owner's update handlers whenever the GUI goes idle.
-#include "mfc/cmd_target.h"
-#include "mfc/dockable_toolbar.h"
-#include "mfc/list_ctrl_ex.h"
+#include "cmd_target.h"
+#include "dockable_toolbar.h"
+#include "list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_text.h"

@@ -19,16 +19,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "mfc/dialog_form.h"
-#include "mfc/file_dialog.h"
-#include "mfc/windows_manager.h"
+#include "dialog_form.h"
+#include "file_dialog.h"
+#include "windows_manager.h"
 #include "mfc/qt/qt_print.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_form.h"
 #include "mfc/qt/qt_sheet.h"
 #include "mfc/qt/qt_text.h"
-#include "mfc/tx_dialog.h"
-#include "mfc/tx_progress.h"
+#include "tx_dialog.h"
+#include "tx_progress.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <QPrinter>
 #include <QTimer>
 
-#include "mfc/image_encoders.h"
+#include "image_encoders.h"
 #include "mfc/qt/qt_text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Qt's print support behind the page device and the print dialog.
 #pragma once
-#include "mfc/modal_host.h"
-#include "mfc/print_device.h"
+#include "modal_host.h"
+#include "print_device.h"
 
 // Makes Qt the maker of print devices and the lister of fixed-pitch fonts.
 void txInstallQtPrinting();

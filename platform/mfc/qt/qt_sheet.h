@@ -1,8 +1,8 @@
 // The Qt windows of the property sheet and of the folder chooser. A scripted answer is given
 // from inside the window's own loop, as for the other dialogs.
 #pragma once
-#include "mfc/folder_dialog.h"
-#include "mfc/property_sheet.h"
+#include "folder_dialog.h"
+#include "property_sheet.h"
 
 // The sheet's tree of categories and pages on the left, the active page's form on the
 // right, OK, Cancel and (unless the sheet has none) Apply below; its end result.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/window_peer.h"
+#include "window_peer.h"
 
 class TxQtNativeView : public QWidget {
 public:

@@ -142,6 +142,10 @@ TEST(StockTouch, ToolAboveTheBoxTouchesItsTopAfterTen)
     // Sideways from beside the box: the side face at x = 0 is 5 + 20 away from the axis.
     ASSERT_EQ(txlMillTouchStock(stock.get(), &tool, {-25, 40, 10}, {0, 40, 10}, nullptr, &distance), 1);
     EXPECT_NEAR(distance, 20, TileHeight(stock.get()));
+    // A facing pass along the box's edge: the axis on the face y = 0 grazes it, the half of
+    // the tool over the box meets the side face as early.
+    ASSERT_EQ(txlMillTouchStock(stock.get(), &tool, {-30, 0, 29}, {110, 0, 29}, nullptr, &distance), 1);
+    EXPECT_NEAR(distance, 25, TileHeight(stock.get()));
     // Nothing below the tool's path: no touch, the output stays.
     distance = -1;
     EXPECT_EQ(txlMillTouchStock(stock.get(), &tool, {50, 140, 40}, {50, 140, 0}, nullptr, &distance), 0);
@@ -246,3 +250,4 @@ TEST(StockTouch, FacetTouchLeavesThePlacementAsItWas)
 }
 
 } // namespace
+

@@ -154,11 +154,14 @@ TEST_F(SectionVolumeCut, RandomMovesCutLikeTheClassicSolids)
             ++compared;
             apart += std::fabs(other->second - z) > tile + 1e-9 ? 1 : 0;
         }
-        // Along the cut edges the two solids' facets leave the bars a hair apart, and the closed
-        // surface follows the bars: a few cells on an edge take the top of the wall beside them
-        // in one stock and not in the other. They stay below one cell in a thousand.
+        // Along the cut edges the two solids leave the bars a hair apart, and the closed surface
+        // follows the bars: a few cells on an edge take the top of the wall beside them in one
+        // stock and not in the other. Between two meshes they stay below one cell in a
+        // thousand; a classic ball is cut in closed form, the exact sphere against the section
+        // tool's rings of 36 points and 10-degree arcs, and keeps below one in two hundred.
+        const bool exact = c.kind == kToolBall;
         EXPECT_GT(compared, 1000);
-        EXPECT_LE(apart, compared / 1000) << "of " << compared << " cells; tile " << tile;
+        EXPECT_LE(apart, compared / (exact ? 200 : 1000)) << "of " << compared << " cells; tile " << tile;
         section.DeleteShapeCoreEx();
     }
 }

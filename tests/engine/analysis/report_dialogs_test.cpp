@@ -148,15 +148,16 @@ TEST_F(ReportDialogs, AClickPicksTheNearestRecordAndLeadsToItsBlock)
         ASSERT_EQ(guiPickGraph(c.x, kHeight / 2, kWidth, kHeight), 0) << c.x;
         tagGUIPackParams block{};
         ASSERT_EQ(guiGetPickResultGraph(&block), 0);
-        const CutGraphRecord& r = graphRecords()[c.record];
+        const CutGraphRecord r = graphRecords()[c.record];
+        const std::wstring blockText = graphBlockText(r);
         EXPECT_EQ(block.dbls[4], r.tool) << c.x;
         EXPECT_NEAR(block.dbls[2], r.seconds, 1e-9) << c.x;
         // the position leads to the block that made the record
         const int64_t position = guiGetPickPositionGraph();
         ASSERT_GT(position, 0) << c.x;
         const std::wstring text = prgBlockTextAt(prgText().prgTextStart + position, 256);
-        EXPECT_NE(r.block, L"");
-        EXPECT_EQ(text.substr(0, r.block.size()), r.block) << c.x;
+        EXPECT_NE(blockText, L"");
+        EXPECT_EQ(text.substr(0, blockText.size()), blockText) << c.x;
     }
     guiSetPickModeGraph(0);
     EXPECT_EQ(guiGetPickPositionGraph(), 0) << "switched off, nothing is picked";

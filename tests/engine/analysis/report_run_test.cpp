@@ -2,6 +2,7 @@
 // of its tools run through treset_sw/contexec on the job's stock.
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <sstream>
 
 #include "analysis/cut_graph.h"
@@ -267,6 +268,42 @@ TEST_F(ReportRun, CutVolumeGraphSumsToTheRemovedVolume)
     guiBatchSetCutVolume(0);
     ASSERT_EQ(jobRun(program("O2\nT1 M06\nG00 X-10. Y0. Z40.\nM30\n")), 0);
     EXPECT_EQ(graphRecordCount(), 0u);
+}
+
+// A run with more cutting moves than a page of graph records, with no memory for finished
+// pages: the records and their block texts go to files, and every volume the pool writes
+// late still lands in its record.
+TEST_F(ReportRun, CutVolumeGraphKeepsEveryRecordOfALongRun)
+{
+    const size_t savedLimit = pagedListMemoryLimit();
+    pagedListSetMemoryLimit(0);
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    const size_t moves = 2 * CutGraphRecords::kChunkItems + 10;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(3) << "O3\nT1 M06\nG00 X-10. Y0. Z40.\nG00 Z29.\nG01 X0. F6000.\n";
+    for (size_t i = 1; i <= moves; ++i)
+        text << "G01 X" << (i % 2 ? 100 : 0) << ". Y" << 80.0 * static_cast<double>(i) / static_cast<double>(moves)
+             << "\n";
+    text << "G00 Z40.\nM30\n";
+    const double before = jobStockVolume();
+    ASSERT_EQ(jobRun(program(text.str())), 0);
+    const double removed = before - jobStockVolume();
+    ASSERT_EQ(graphRecordCount(), moves + 1);
+    EXPECT_NEAR(graphTotalVolume(), removed, removed * 0.005);
+
+    const std::wstring csv = scratch_.file(L"long.csv");
+    ASSERT_GE(guiFileSaveCsvGraph(csv.c_str()), 0);
+    const std::vector<std::string> lines = csvLines(readBytes(csv));
+    ASSERT_EQ(lines.size(), moves + 3);
+    double volume = 0.0;
+    for (size_t i = 1; i + 1 < lines.size(); ++i)
+        volume += csvNumberAt(lines[i], 2);
+    EXPECT_NEAR(volume, removed, removed * 0.005);
+    EXPECT_EQ(csvCells(lines[1]).at(7), "G01 X0. F6000.");
+    const CutGraphRecord last = graphRecords()[moves];
+    EXPECT_EQ(csvCells(lines[moves + 1]).at(7), "G01 X0. Y80.000") << "the last text, from the file";
+    EXPECT_EQ(graphBlockText(last), L"G01 X0. Y80.000");
+    pagedListSetMemoryLimit(savedLimit);
 }
 
 } // namespace

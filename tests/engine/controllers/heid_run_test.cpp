@@ -187,7 +187,7 @@ TEST_F(HeidenhainRun, UnsupportedFunctionsWarnOncePerBlock)
     } cases[] = {
         {"CHF 2", {kMsgBadWordValue}},   {"RND R5", {kMsgBadWordValue}},
         {"APPR XY X+1 Y+2", {kMsgBadWordValue}}, {"DEP", {kMsgBadWordValue}},
-        {"TCPM F TCP", {kMsgBadWordValue}},
+        {"TCPM F TCP", {kMsgBadWordValue}}, {"FUNCTION TCPM F TCP AXIS POS PATHCTRL AXIS", {kMsgBadWordValue}},
         {"BLK FORM 0.1 Z X+0 Y+0 Z-40", {}}, {"l X+20", {}},
     };
     for (const Case& c : cases) {

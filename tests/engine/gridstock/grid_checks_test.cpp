@@ -225,6 +225,9 @@ TEST_F(GridChecks, RapidsIntoTheStockAreCutAndReportedWithTheCheckOn)
         if (check) {
             EXPECT_NEAR(removed, 600, 600 * 0.025);
             EXPECT_EQ(reported(kMsgRapidCollision).size(), 1u);
+            const GridStock& g = grdModel();
+            const GridCell3& slot = g.cells[static_cast<size_t>(grdCellY(g, 25)) * g.rowLength + grdCellX(g, 25)];
+            EXPECT_EQ(slot.top & 0xFF00, kGridCollisionColour) << "the rapid's cut shows as a collision";
         } else {
             EXPECT_EQ(removed, 0);
             EXPECT_TRUE(reported(kMsgRapidCollision).empty());

@@ -73,15 +73,30 @@ TEST_F(GridCut3, SlotsAndGroovesRemoveTheirExactVolumes)
     }
 }
 
-TEST_F(GridCut3, BallPlungeLeavesAHemisphere)
+// A move along the axis leaves the tool's imprint at its lower end, whichever way it runs.
+TEST_F(GridCut3, PlungesAndRetractsLeaveTheToolsImprintAtTheirLowerEnd)
 {
-    buildFull(0.1);
-    const double before = gridVolume();
-    grdSweepTool3Axis(cutter(5, 5), {50, 50, 60}, {50, 50, 45}, true, 7);
-    const double exact = 2.0 / 3.0 * kPi * 125;
-    EXPECT_NEAR(before - gridVolume(), exact, exact * 0.01);
-    EXPECT_NEAR(heightAt(50, 50), 45, 1 / grid().hs);
-    EXPECT_NEAR(heightAt(53, 50), 45 + 5 - 4, 1 / grid().hs);
+    const struct {
+        const char* name;
+        GridCutter tool;
+        txpos from, to;
+        double volume; // removed below the top, 0 when not checked
+    } cases[] = {
+        {"ball plunge", cutter(5, 5), {50, 50, 60}, {50, 50, 45}, 2.0 / 3.0 * kPi * 125},
+        {"ball retract", cutter(5, 5), {50, 50, 45}, {50, 50, 60}, 2.0 / 3.0 * kPi * 125},
+        {"bull-nose plunge", cutter(5, 2), {50, 50, 60}, {50, 50, 45}, 0},
+        {"bull-nose retract", cutter(5, 2), {50, 50, 45}, {50, 50, 60}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildFull(0.1);
+        const double before = gridVolume();
+        grdSweepTool3Axis(c.tool, c.from, c.to, true, 7);
+        if (c.volume > 0)
+            EXPECT_NEAR(before - gridVolume(), c.volume, c.volume * 0.01);
+        for (double r : {0.0, 2.0, 3.5, 4.5})
+            EXPECT_NEAR(heightAt(50 + r, 50), 45 + c.tool.heightAt(r), 1 / grid().hs) << "r " << r;
+    }
 }
 
 // A ramp of the tool through the full box: every probe cell against dense samples of the

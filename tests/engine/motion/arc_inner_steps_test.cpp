@@ -11,6 +11,7 @@
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
+#include "kinematics/kin_path_record.h"
 #include "motion/axis_values.h"
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
@@ -76,6 +77,7 @@ struct ArcProgram {
     const char* name;
     const char* definitionLines; // appended to the fixture definition
     const char* program;
+    bool offCentreTable;         // a C table whose line stands off the origin
     int32_t stepListSize;        // 0: the engine's
     bool inStroke;               // no step beyond a stroke: the inner steps go in one go
     bool singleBlocks;           // run block by block, else continuously
@@ -86,21 +88,46 @@ const ArcProgram kArcPrograms[] = {
      "G90G00X0.Y0.Z5.\nG01X10.Z-1.F1000.\nG03X20.Y10.I0.J10.\nG02X20.Y10.I0.J5.\nG02X30.Y20.R10.\n"
      "G03X40.Y30.R-10.\nG18G02X50.Z-11.I10.K0.\nG19G03Y40.Z-1.J10.K0.\nG17G02X40.Y40.I-5.J0.Z-6.\n"
      "G00Z5.\nG02X50.Y40.I5.J5.\nM30\n",
-     0, true, false},
+     false, 0, true, false},
     {"a step list that fills many times over in one arc", "",
-     "G90G00X0.Y0.Z5.\nG01X10.F1000.\nG03X10.Y0.I-10.J0.\nG01X20.\nG02X20.Y0.I-5.J0.\nM30\n", 37, true, true},
+     "G90G00X0.Y0.Z5.\nG01X10.F1000.\nG03X10.Y0.I-10.J0.\nG01X20.\nG02X20.Y0.I-5.J0.\nM30\n", false, 37, true, true},
+    // the axis directions fall between two steps, nearer the later one
+    {"arcs whose extremes lie between their steps", "",
+     "G90G00X10.Y0.4Z5.\nG01Z-1.F1000.\nG03X-10.Y-0.4I-10.J-0.4\nM30\n", false, 0, true,
+     false},
     // X is beyond its stroke one least increment past it
     {"an arc that reaches X's stroke limit", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
-     "G90G00X80.Y0.Z5.\nG01X99.F1000.\nG02X99.Y0.I0.5J0.\nM30\n", 0, true, false},
+     "G90G00X80.Y0.Z5.\nG01X99.F1000.\nG02X99.Y0.I0.5J0.\nM30\n", false, 0, true, false},
     {"an arc across X's stroke", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
-     "G90G00X80.Y0.Z5.\nG01X90.F1000.\nG02X90.Y0.I6.J0.\nM30\n", 0, false, true},
+     "G90G00X80.Y0.Z5.\nG01X90.F1000.\nG02X90.Y0.I6.J0.\nM30\n", false, 0, false, true},
+    // the axes carry each step turned about the table's line, which the turned table shifts
+    {"arcs on a table turned about a line off the origin", "C_AXIS_ORIGIN  10.  5.\r\n",
+     "G90G00X0.Y0.Z5.C30.\nG01X10.Z-1.F1000.\nG03X20.Y10.I0.J10.\nG01C75.\nG02X30.Y20.R10.\nM30\n", true, 0,
+     true, false},
 };
+
+std::string definitionOf(const ArcProgram& p)
+{
+    if (!p.offCentreTable)
+        return fixtureDefinitionBytes() + p.definitionLines;
+    return fixtureDefinitionWith({{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3C5.3"},
+                                  {"Z_AXIS      Z  3  +GZ", std::string("Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\n") +
+                                                               p.definitionLines + "MULTIAXIS   TABLE_C 0 0 0 1 1 1 0"}});
+}
 
 class ArcInnerSteps : public EngineTest {
 protected:
+    void TearDown() override
+    {
+        // the table and its handler are engine-wide: the next test's machine has neither
+        kinPathRecords().fill(KinPathRecord{});
+        kinEngine().slots.fill(nullptr);
+        EngineTest::TearDown();
+    }
+
     RunResult run(const ArcProgram& p, bool everyStep)
     {
-        EXPECT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes() + p.definitionLines, L"mch-").c_str()), 0);
+        EXPECT_EQ(guiFileOpenMch(writeFile(definitionOf(p), L"mch-").c_str()), 0);
         EXPECT_EQ(prgOpenProgram(writeFile(p.program).c_str()), 0);
         const int32_t stackSize = engState().lookAheadStackSize;
         if (p.stepListSize > 0)

@@ -95,13 +95,11 @@ TEST_F(ViewDisplayTest, TheRunLeavesAToolCircleAtEachMovesEnd)
     const long view = openView();
     ASSERT_EQ(view, 0);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-    const auto& chain = viewToolCircleBlocks();
-    ASSERT_FALSE(chain.empty());
+    ASSERT_FALSE(viewToolCircles().empty());
     bool facingEnd = false;
-    for (const ToolCircleBlock& block : chain)
-        for (const ToolCircle& c : block.circles)
-            facingEnd |= std::fabs(c.centre.x - 110) < 1e-9 && std::fabs(c.centre.y) < 1e-9 &&
-                         std::fabs(c.centre.z - 29) < 1e-9 && std::fabs(c.diameter - 10) < 1e-9;
+    for (const ToolCircle& c : viewToolCircles())
+        facingEnd |= std::fabs(c.centre.x - 110) < 1e-9 && std::fabs(c.centre.y) < 1e-9 &&
+                     std::fabs(c.centre.z - 29) < 1e-9 && std::fabs(c.diameter - 10) < 1e-9;
     EXPECT_TRUE(facingEnd) << "the first facing cut ends at X110 Y0 Z29 with the D10 end mill";
 
     const Picture picture = drawn(view);
@@ -111,22 +109,21 @@ TEST_F(ViewDisplayTest, TheRunLeavesAToolCircleAtEachMovesEnd)
     EXPECT_FALSE(drawn(view).near(rim[0], rim[1], kCircleColour, 2)) << "and goes with the path";
 }
 
-TEST_F(ViewDisplayTest, ToolCirclesAreKeptInChainedBlocksOf1280)
+// A long run's circles outgrow the memory the paged lists may keep: the older ones go to a
+// file and still come back, every one in order.
+TEST_F(ViewDisplayTest, ToolCirclesComeBackInOrderBeyondTheMemoryBudget)
 {
     CuttingData& tool = motPathMotion().cutting;
     const CuttingData saved = tool;
+    const size_t savedLimit = pagedListMemoryLimit();
+    pagedListSetMemoryLimit(0);
     tool.toolValue = 100000001; // T1
     tool.toolNumber = 1;
     tool.diameter = 10;
     viewResetToolCircles();
-    for (int i = 0; i < 1281; ++i)
+    constexpr int kCircles = 5000; // more than two chunks
+    for (int i = 0; i < kCircles; ++i)
         viewAddToolCircle(i, 0);
-    const auto& chain = viewToolCircleBlocks();
-    ASSERT_EQ(chain.size(), 2u);
-    EXPECT_EQ(chain[0].circles.size(), 1280u);
-    ASSERT_EQ(chain[1].circles.size(), 1u);
-    EXPECT_EQ(chain[1].circles[0].centre.x, 1280);
-    EXPECT_EQ(chain[1].circles[0].diameter, 10);
 
     tool.toolValue = -1; // no cutting tool
     viewAddToolCircle(0, 0);
@@ -134,7 +131,18 @@ TEST_F(ViewDisplayTest, ToolCirclesAreKeptInChainedBlocksOf1280)
     tool.diameter = 0;
     viewAddToolCircle(0, 0);
     viewAddToolCircle(NAN, 0);
-    EXPECT_EQ(chain[1].circles.size(), 1u) << "no circle without a tool, a diameter or a point";
+    const PagedList<ToolCircle>& circles = viewToolCircles();
+    ASSERT_EQ(circles.size(), static_cast<size_t>(kCircles)) << "no circle without a tool, a diameter or a point";
+    int next = 0;
+    for (const ToolCircle& c : circles) {
+        ASSERT_EQ(c.centre.x, next) << "circle " << next;
+        ASSERT_EQ(c.diameter, 10);
+        ++next;
+    }
+    EXPECT_EQ(circles[1].centre.x, 1) << "read back by index from the file";
+    viewResetToolCircles();
+    EXPECT_TRUE(circles.empty());
+    pagedListSetMemoryLimit(savedLimit);
     tool = saved;
 }
 

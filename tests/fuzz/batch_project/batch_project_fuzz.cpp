@@ -12,13 +12,13 @@
 #include <string>
 #include <thread>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "support/scratch_folder.h"

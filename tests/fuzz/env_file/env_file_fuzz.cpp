@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/env_file.h"
+#include "settings/env_file.h"
 #include "app/txshell_app.h"
 #include "support/scratch_folder.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "support/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,4 @@
-#include "mfc/afx_object.h"
+#include "afx_object.h"
 
 #include <gtest/gtest.h>
 

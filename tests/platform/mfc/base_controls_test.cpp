@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "mfc/tx_combo_box.h"
-#include "mfc/tx_dialog.h"
-#include "mfc/tx_edit.h"
-#include "mfc/string_table.h"
-#include "mfc/tx_expression.h"
-#include "mfc/win_app.h"
+#include "tx_combo_box.h"
+#include "tx_dialog.h"
+#include "tx_edit.h"
+#include "string_table.h"
+#include "tx_expression.h"
+#include "win_app.h"
 
 namespace {
 

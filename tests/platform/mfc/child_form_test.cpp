@@ -1,14 +1,14 @@
 // Forms inside a form: a page of a tab control that is a form of its own takes input only
 // while its tab is chosen, a child page's change counts as its host page's, and the links
 // a host and its children keep are refused where they would make no tree.
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "mfc/frame_wnd.h"
-#include "mfc/win_app.h"
+#include "frame_wnd.h"
+#include "win_app.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "mfc/colour_cells.h"
+#include "colour_cells.h"
 
 namespace {
 

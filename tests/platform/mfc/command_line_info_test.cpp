@@ -1,4 +1,4 @@
-#include "mfc/command_line_info.h"
+#include "command_line_info.h"
 
 #include <gtest/gtest.h>
 

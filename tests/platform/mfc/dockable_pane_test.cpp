@@ -1,11 +1,11 @@
-#include "mfc/dockable_pane.h"
+#include "dockable_pane.h"
 
 #include <gtest/gtest.h>
 
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/settings_store.h"
-#include "mfc/tx_edit.h"
-#include "mfc/win_app.h"
+#include "list_ctrl_ex.h"
+#include "settings_store.h"
+#include "tx_edit.h"
+#include "win_app.h"
 #include "support/scratch_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mfc/dockable_toolbar.h"
+#include "dockable_toolbar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Dialogs laid out as data: each control kind's state as the user changes it, the data
 // exchange that OK runs and Cancel does not, and the layout's texts.
-#include "mfc/form_dialog.h"
+#include "form_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "support/form_gallery.h"
 
 namespace {

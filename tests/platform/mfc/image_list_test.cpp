@@ -1,6 +1,6 @@
 // Image lists from bitmap strips and grids: image sizes, colour flags by depth, and the
 // cells a grid gives as icons.
-#include "mfc/image_list.h"
+#include "image_list.h"
 
 #include <gtest/gtest.h>
 

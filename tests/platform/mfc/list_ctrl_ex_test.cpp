@@ -1,4 +1,4 @@
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 
 #include <gtest/gtest.h>
 

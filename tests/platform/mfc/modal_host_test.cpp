@@ -1,12 +1,12 @@
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "mfc/string_table.h"
-#include "mfc/win_app.h"
+#include "string_table.h"
+#include "win_app.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "mfc/string_table.h"
-#include "mfc/tx_progress.h"
-#include "mfc/tx_slider.h"
+#include "string_table.h"
+#include "tx_progress.h"
+#include "tx_slider.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Property sheets of form pages: what OK, Apply and Cancel write, when Apply is on, the
 // tree in recorded order, the start and reopen pages and the help topic; the folder
 // chooser's answers; and the grid's slider property.
-#include "mfc/property_sheet.h"
+#include "property_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "mfc/folder_dialog.h"
-#include "mfc/property_grid.h"
-#include "mfc/win_app.h"
+#include "folder_dialog.h"
+#include "property_grid.h"
+#include "win_app.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

@@ -1,9 +1,9 @@
-#include "mfc/settings_store.h"
+#include "settings_store.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "mfc/win_app.h"
+#include "win_app.h"
 #include "support/scratch_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "mfc/status_bar.h"
+#include "status_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "mfc/settings_store.h"
-#include "mfc/win_app.h"
+#include "settings_store.h"
+#include "win_app.h"
 #include "plat_window_gui.h"
 #include "support/scratch_fixture.h"
 

@@ -1,13 +1,13 @@
 // A toolbar's layout in the settings store: its key, what a save keeps and a load gives
 // back, a missing or unreadable layout, and which toolbars the program-wide save takes.
-#include "mfc/toolbar_ex.h"
+#include "toolbar_ex.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "mfc/settings_store.h"
-#include "mfc/win_app.h"
+#include "settings_store.h"
+#include "win_app.h"
 #include "support/scratch_fixture.h"
 
 namespace {

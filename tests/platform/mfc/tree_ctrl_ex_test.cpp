@@ -1,6 +1,6 @@
 // The tree control: its rows, what a point hits, emptying an item, and the clicks the
 // program's tree reports to its parent.
-#include "mfc/tree_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the static controls paint: swatch gradients, the grey copy of a disabled icon, the
 // group box's frame and caption, and the label that has the window behind it repaint.
-#include "mfc/tx_static.h"
+#include "tx_static.h"
 
 #include <gtest/gtest.h>
 

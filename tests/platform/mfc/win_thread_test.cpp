@@ -1,4 +1,4 @@
-#include "mfc/win_thread.h"
+#include "win_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mfc/frame_wnd.h"
+#include "frame_wnd.h"
 
 #include <gtest/gtest.h>
 

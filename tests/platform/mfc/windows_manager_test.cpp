@@ -1,6 +1,6 @@
 // The window list of an MDI frame: what it lists and selects, the help button, and what
 // activating and closing do to the frame's children.
-#include "mfc/windows_manager.h"
+#include "windows_manager.h"
 
 #include <gtest/gtest.h>
 

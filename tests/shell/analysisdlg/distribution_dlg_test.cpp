@@ -7,7 +7,7 @@
 
 #include "analysisdlg/distribution_dlg.h"
 #include "gui_view.h"
-#include "mfc/tx_static.h"
+#include "tx_static.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gui_graph.h"
 #include "gui_load.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
 #include "support/example_files.h"
@@ -132,7 +132,7 @@ TEST_F(CuttingGraph, TheAxesFollowTheLoadSettingsAndTheEngine)
     // across the summed length, up each move's feed
     const std::vector<GraphPoint> points = graphShownPoints();
     ASSERT_FALSE(points.empty());
-    EXPECT_DOUBLE_EQ(points.front().y, graphRecords().front().feed);
+    EXPECT_DOUBLE_EQ(points.front().y, graphRecords()[0].feed);
     EXPECT_NEAR(points.back().x, [] {
         double length = 0;
         for (const CutGraphRecord& r : graphRecords())
@@ -177,7 +177,7 @@ TEST_F(CuttingGraph, PicksInTheGraphReadTheRecordsAndShowTheNcLine)
     ASSERT_NE(surface, nullptr);
     surface->Size(&width, &height);
     const std::wstring& result = graph.Control(CGraph::kPickResult).text;
-    const std::deque<CutGraphRecord>& records = graphRecords();
+    const CutGraphRecords& records = graphRecords();
     ASSERT_GT(records.size(), 2u);
 
     graph.FormPreviewClicked(CGraph::kPreview, 0, height / 2);
@@ -188,7 +188,7 @@ TEST_F(CuttingGraph, PicksInTheGraphReadTheRecordsAndShowTheNcLine)
     EXPECT_TRUE(graph.Control(CGraph::kPointPick).checked);
     EXPECT_EQ(graph.MouseMode(), CGraph::kMouseModeStart | CGraph::kMousePoint);
     graph.FormPreviewClicked(CGraph::kPreview, 0, height / 2);
-    const CutGraphRecord& first = records.front();
+    const CutGraphRecord first = records[0];
     EXPECT_NE(result.find(L"Tool number\r\n     " + std::to_wstring(first.tool) + L"\r\n"), std::wstring::npos) << result;
     EXPECT_NE(result.find(L"Cutting time(sec)\r\n     " + CGraph::PickValueText(first.seconds, 4) + L"\r\n"),
               std::wstring::npos)

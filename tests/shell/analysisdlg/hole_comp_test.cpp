@@ -12,7 +12,7 @@
 #include "gui_engine.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

@@ -18,7 +18,7 @@
 #include "gui_report.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_draw_surface.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"

@@ -13,7 +13,7 @@
 #include "gui_modelcomp.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "support/scratch_folder.h"
 
 namespace {

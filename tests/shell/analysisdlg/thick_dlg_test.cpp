@@ -13,7 +13,7 @@
 #include "gui_files.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
 #include "support/example_files.h"

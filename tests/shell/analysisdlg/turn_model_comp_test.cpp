@@ -11,7 +11,7 @@
 #include "analysisdlg/model_comp.h"
 #include "engine/work/turning_bar.h"
 #include "gui_modelcomp.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
 #include "sl_rvl.h"

@@ -1,7 +1,7 @@
 // The add-ins page on its own (one library ticked per kind, OK binds the manager) and the
 // add-in keys it stores in the settings file.
-#include "app/env_file.h"
-#include "app/options_addins_page.h"
+#include "settings/env_file.h"
+#include "options/options_addins_page.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
 #include "tx_xml.h"

@@ -3,7 +3,7 @@
 // string and file helpers and opening a file in its desktop program.
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "shell/app/app_env.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "app/tx_file_dialog.h"
 #include "gui_assembly.h"
 #include "gui_messages.h"
-#include "mfc/view.h"
+#include "view.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"

@@ -2,7 +2,7 @@
 // whose end face is at Z0 (the lathe example's bar): the shape dialog takes the cylinder's
 // diameter and length, the stock dialog its position.
 #pragma once
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/batch_wnd.h"
-#include "app/busy_flags.h"
+#include "panes/batch_wnd.h"
+#include "foundation/busy_flags.h"
 #include "automation/batch_command.h"
 #include "automation/tx_batch.h"
 #include "gui_messages.h"
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 #include "ncpanes/tx_message_dlg.h"
 
 namespace {

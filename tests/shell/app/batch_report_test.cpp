@@ -1,4 +1,4 @@
-#include "app/batch_report.h"
+#include "automation/batch_report.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/colour_button.h"
-#include "mfc/cmd_target.h"
+#include "options/colour_button.h"
+#include "cmd_target.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cut_colour_bar.h"
-#include "mfc/cmd_target.h"
+#include "options/cut_colour_bar.h"
+#include "cmd_target.h"
 
 namespace {
 

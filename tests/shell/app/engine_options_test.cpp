@@ -1,6 +1,6 @@
 // The engine option keys of the settings file: what the load makes of them, and that the
 // engine still has them when the program's run uses them.
-#include "app/env_file.h"
+#include "settings/env_file.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"

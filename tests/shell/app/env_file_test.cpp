@@ -1,6 +1,6 @@
 // The settings file as an object: where it lies, how an older release's file is carried
 // over, and the protocol every settings group is written with.
-#include "app/env_file.h"
+#include "settings/env_file.h"
 #include "gui_vm.h"
 #include "gui_hole.h"
 #include "gui_report.h"

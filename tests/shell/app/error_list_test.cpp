@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/run_state.h"
-#include "app/key_mouse_bind.h"
+#include "foundation/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"

@@ -8,16 +8,16 @@
 #include <fstream>
 
 #include "app/app_strings.h"
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "app/tx_file_dialog.h"
-#include "app/vm_err_check.h"
+#include "setupcmds/vm_err_check.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "gui_view.h"
 #include "gui_vm.h"
 #include "nc_data.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 

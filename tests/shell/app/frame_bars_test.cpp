@@ -6,16 +6,16 @@
 
 #include <algorithm>
 
-#include "app/batch_wnd.h"
-#include "app/toolbar_layout.h"
+#include "panes/batch_wnd.h"
+#include "toolbars/toolbar_layout.h"
 #include "gui_work.h"
-#include "mfc/file_dialog.h"
-#include "mfc/windows_manager.h"
+#include "file_dialog.h"
+#include "windows_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "plat_window_gui.h"
 #include "workdlg/set_wrkjig_dlg.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // them is on) and the stock properties written to the message list, over the example job.
 #include <gtest/gtest.h>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "gui_pick.h"

@@ -1,6 +1,6 @@
 // The graphics environment report's text: the driver lines and buffer sizes read on a GL
 // surface, and what is left out without one.
-#include "app/graphic_env.h"
+#include "capture/graphic_env.h"
 #include "plat_draw_surface.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"

@@ -12,8 +12,8 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
-#include "mfc/file_dialog.h"
-#include "mfc/modal_host.h"
+#include "file_dialog.h"
+#include "modal_host.h"
 #include "shell/app/app_env.h"
 #include "shell/app/frame_queue.h"
 

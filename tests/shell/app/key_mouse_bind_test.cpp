@@ -1,6 +1,6 @@
 // The dispatch every view's bindings share: a bound key runs the view operation of its number,
 // a reversed wheel runs the opposite one, and what nothing binds is left to the view.
-#include "app/key_mouse_bind.h"
+#include "foundation/key_mouse_bind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The last-state file: its record as bytes, the file written whole and read whole, and the
 // main frame that writes it on an interactive close and reads it at an interactive start.
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "app/main_frame.h"
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "app/env_file.h"
-#include "app/option_record.h"
-#include "app/sim_settings_sheet.h"
-#include "app/stock_library_path.h"
-#include "mfc/file_dialog.h"
+#include "settings/env_file.h"
+#include "settings/option_record.h"
+#include "options/sim_settings_sheet.h"
+#include "setupcmds/stock_library_path.h"
+#include "file_dialog.h"
 #include "shell/app/interactive_frame.h"
 
 namespace {

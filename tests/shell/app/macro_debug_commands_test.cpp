@@ -8,7 +8,7 @@
 #include "app/main_frame.h"
 #include "gui_files.h"
 #include "gui_macro_debugger.h"
-#include "mfc/file_dialog.h"
+#include "file_dialog.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
 

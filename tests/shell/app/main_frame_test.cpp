@@ -1,5 +1,6 @@
 // The main frame on its own queue with a manual clock: the status-bar timers, the job slot
-// and its busy word, progress forwarding, deferred closing and the watchdog.
+// and its busy word, progress forwarding, deferred closing and the watchdog; and the routing
+// of its messages through the command groups' parts of its map.
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
@@ -224,3 +225,42 @@ TEST_F(FrameOnClock, WatchdogClosesABatchThatStandsStill)
 }
 
 } // namespace
+
+namespace {
+
+bool sameKey(const TxMsgMapEntry& a, const TxMsgMapEntry& b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case TxMsgKind::Message:
+        return a.message == b.message;
+    case TxMsgKind::Registered:
+        return a.registered == b.registered;
+    case TxMsgKind::Command:
+    case TxMsgKind::Update:
+        return a.firstId <= b.lastId && b.firstId <= a.lastId;
+    }
+    return false;
+}
+
+} // namespace
+
+// The map looks a message up part by part, so an entry that a group adds for a message or
+// command another group already takes would never be reached.
+TEST(FrameRouting, NoMessageOrCommandIsTakenByTwoCommandGroups)
+{
+    const TxMessageMap* base = CMDIFrameWndEx::GetThisMessageMap();
+    std::vector<const TxMessageMap*> parts;
+    for (const TxMessageMap* map = CMainFrame::GetThisMessageMap(); map && map != base; map = map->base())
+        parts.push_back(map);
+    ASSERT_GT(parts.size(), 1u);
+    ASSERT_EQ(parts.back()->base(), base);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            for (const TxMsgMapEntry& a : parts[i]->entries)
+                for (const TxMsgMapEntry& b : parts[j]->entries)
+                    EXPECT_FALSE(sameKey(a, b)) << "parts " << i << " and " << j << " both take message "
+                                                << a.message << ", ids " << a.firstId << "-" << a.lastId;
+}
+

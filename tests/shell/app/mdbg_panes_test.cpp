@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/mdbg_panes.h"
-#include "app/option_record.h"
+#include "mdbg/mdbg_panes.h"
+#include "settings/option_record.h"
 #include "gui_macro_debugger.h"
 #include "panes/mdbg_file.h"
 #include "support/scratch_folder.h"

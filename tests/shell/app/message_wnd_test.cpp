@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/message_wnd.h"
+#include "panes/message_wnd.h"
 #include "core/program_text.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
-#include "mfc/string_table.h"
+#include "modal_host.h"
+#include "string_table.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_files.h"
 #include "plat_text.h"

@@ -1,9 +1,9 @@
 // NC printing on a recording page device: the device layout and its refusals, the header
 // and footer placeholders, how lines become rows, columns and pages, the page loop of a
 // print job, and the set-up dialog the layout is changed with.
-#include "app/nc_print.h"
-#include "app/nc_print_setup.h"
-#include "app/option_record.h"
+#include "printing/nc_print.h"
+#include "printing/nc_print_setup.h"
+#include "settings/option_record.h"
 
 #include <gtest/gtest.h>
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/load_analysis_options.h"
+#include "optimisation/load_analysis_options.h"
 #include "app/main_frame.h"
-#include "app/optim_sheet.h"
+#include "optimisation/optim_sheet.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_load.h"
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
-#include "tooldlg/tool_select_holder.h"
+#include "toolparts/tool_select_holder.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/load_analysis_page.h"
-#include "app/opt_holder_dlg.h"
-#include "app/optim_sheet.h"
-#include "app/processing_optimize_dlg.h"
+#include "optimisation/load_analysis_page.h"
+#include "optimisation/opt_holder_dlg.h"
+#include "optimisation/optim_sheet.h"
+#include "optimisation/processing_optimize_dlg.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_tools.h"
-#include "mfc/cmd_target.h"
+#include "cmd_target.h"
 #include "plat_text.h"
 #include "app/tx_file_dialog.h"
 #include "ncpanes/tx_message_dlg.h"

@@ -1,9 +1,9 @@
 // The option record and its keys in the settings file: the defaults without a file, what a
 // stored value must be to be taken, and every group's keys coming back from the file as
 // they were saved.
-#include "app/env_file.h"
-#include "app/option_record.h"
-#include "app/option_settings.h"
+#include "settings/env_file.h"
+#include "settings/option_record.h"
+#include "settings/option_settings.h"
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_dxf.h"

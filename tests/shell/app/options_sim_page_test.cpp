@@ -1,6 +1,6 @@
 // The simulation page on its own: which bits each edition lets the user change, the rules
 // that tie the boxes together, and the values exchanged with the engine's block.
-#include "app/options_sim_page.h"
+#include "options/options_sim_page.h"
 #include "app/txshell_app.h"
 #include "plat_text.h"
 

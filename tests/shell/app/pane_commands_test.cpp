@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/batch_wnd.h"
-#include "app/busy_flags.h"
+#include "panes/batch_wnd.h"
+#include "foundation/busy_flags.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"

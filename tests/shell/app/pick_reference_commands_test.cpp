@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "panes/coord_watch.h"
 #include "workdlg/wcoord_select.h"
 #include "workdlg/work_pos_select.h"

@@ -10,7 +10,7 @@
 #include "app/main_frame.h"
 #include "gui_axis_settings.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "plat_text.h"
 #include "shell/app/work_setup_fixture.h"
 #include "workdlg/process_setting_sheet.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "gui_files.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"

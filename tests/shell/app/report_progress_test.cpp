@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
-#include "app/report_jobs.h"
-#include "app/report_select.h"
+#include "analysiscmds/report_jobs.h"
+#include "analysiscmds/report_select.h"
 #include "gui_engine.h"
 #include "gui_report.h"
 #include "integration/example_job.h"

@@ -8,8 +8,8 @@
 
 #include "analysisdlg/report_dlg.h"
 #include "app/main_frame.h"
-#include "app/report_select.h"
-#include "mfc/list_ctrl_ex.h"
+#include "analysiscmds/report_select.h"
+#include "list_ctrl_ex.h"
 #include "plat_text.h"
 #include "shell/app/work_setup_fixture.h"
 

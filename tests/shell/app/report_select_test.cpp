@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/app_strings.h"
-#include "app/report_select.h"
+#include "analysiscmds/report_select.h"
 #include "foundation/select_item.h"
 #include "gui_engine.h"
 #include "gui_report.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "nc_data.h"
 #include "ncdata/nc_program_list.h"
 #include "support/scratch_folder.h"

@@ -14,7 +14,7 @@
 #include "support/batch_exit.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
-#include "workdlg/safe_monitor_dlg.h"
+#include "recorder/safe_monitor_dlg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Screenshots without a window: the file name from its template, the free name beside an
 // earlier capture, the sizes the percentages and the size dialog give, the built-in
 // encoders' files, and what happens with nothing to capture or no clipboard.
-#include "app/option_record.h"
-#include "app/screen_shot.h"
-#include "app/options_screenshot_page.h"
-#include "app/screen_shot_ratio.h"
-#include "mfc/image_encoders.h"
+#include "settings/option_record.h"
+#include "capture/screen_shot.h"
+#include "options/options_screenshot_page.h"
+#include "capture/screen_shot_ratio.h"
+#include "image_encoders.h"
 #include "plat_image.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"

@@ -1,4 +1,4 @@
-#include "app/env_file.h"
+#include "settings/env_file.h"
 #include "app/instance_lock.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"

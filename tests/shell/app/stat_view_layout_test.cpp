@@ -1,7 +1,7 @@
 // The status views' layout as the options sheet edits it: the buttons' moves between the
 // lists, the order kept dense, macro-variable items one channel at a time, and the check
 // of a typed variable number.
-#include "app/stat_view_layout.h"
+#include "options/stat_view_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/shape_file_dialog.h"
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
-#include "mfc/tx_progress.h"
+#include "tx_progress.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "viewtools/stl_view_dlg.h"

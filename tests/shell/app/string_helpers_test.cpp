@@ -1,5 +1,5 @@
 // The string and number helpers with the cases their callers meet.
-#include "app/string_helpers.h"
+#include "foundation/string_helpers.h"
 
 #include <gtest/gtest.h>
 

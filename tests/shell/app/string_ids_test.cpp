@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app_strings.h"
-#include "mfc/string_table.h"
+#include "string_table.h"
 #include "ncpanes/nc_strings.h"
 #include "ncpanes/tarvex.h"
 #include "plat_text.h"

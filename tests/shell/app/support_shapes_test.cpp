@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/support_package_job.h"
+#include "setupcmds/support_package_job.h"
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "plat_text.h"

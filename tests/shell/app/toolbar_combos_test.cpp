@@ -9,10 +9,10 @@
 #include <memory>
 #include <set>
 
-#include "app/busy_flags.h"
+#include "foundation/busy_flags.h"
 #include "gui_engine.h"
 #include "gui_view.h"
-#include "mfc/tx_edit.h"
+#include "tx_edit.h"
 
 namespace {
 

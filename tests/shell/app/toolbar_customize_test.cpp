@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "app/toolbar_customize.h"
-#include "app/toolbar_layout.h"
+#include "toolbars/toolbar_customize.h"
+#include "toolbars/toolbar_layout.h"
 #include "app/txshell_view.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 
 namespace {
 

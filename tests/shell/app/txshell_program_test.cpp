@@ -1,6 +1,6 @@
 // The txshell program run as a user runs it: its exit status and what it tells on stderr.
 #include "app/instance_lock.h"
-#include "app/last_state.h"
+#include "foundation/last_state.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
 #include "support/batch_exit.h"

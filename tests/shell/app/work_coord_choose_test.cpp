@@ -9,7 +9,7 @@
 
 #include "gui_engine.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "panes/coord_watch.h"
 #include "workdlg/wcoord_select.h"
 #include "shell/app/work_setup_fixture.h"

@@ -10,7 +10,7 @@
 #include "gui_engine.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "plat_text.h"
 #include "workdlg/setup_format.h"
 #include "shell/app/work_setup_fixture.h"

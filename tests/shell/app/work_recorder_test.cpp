@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_settings_sheet.h"
+#include "options/sim_settings_sheet.h"
 #include "gui_files.h"
 #include "gui_work_recorder.h"
-#include "mfc/folder_dialog.h"
-#include "mfc/string_table.h"
+#include "folder_dialog.h"
+#include "string_table.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
-#include "workdlg/work_recorder_wnd.h"
+#include "recorder/work_recorder_wnd.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gui_pick_reference.h"
 #include "gui_view.h"
 #include "gui_work.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "shell/app/setup_add.h"
 #include "shell/app/work_setup_fixture.h"
 #include "support/stl_box.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "workdlg/wrkjig_lib.h"

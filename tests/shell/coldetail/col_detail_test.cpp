@@ -14,7 +14,7 @@
 #include "gui_view.h"
 #include "gui_vm.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "motion/col_detail.h"
 #include "motion/vm_link.h"
 #include "ncpanes/tx_message_dlg.h"

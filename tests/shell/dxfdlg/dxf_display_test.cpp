@@ -14,8 +14,8 @@
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
-#include "mfc/thread_messages.h"
+#include "modal_host.h"
+#include "thread_messages.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/options_dxf_page.h"
+#include "options/options_dxf_page.h"
 #include "app/txshell_app.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"

@@ -10,7 +10,7 @@
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/tx_message_dlg.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

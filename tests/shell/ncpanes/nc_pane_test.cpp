@@ -20,7 +20,7 @@
 #include "gui_status.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "nc_data.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "ncpanes/nc_find_dlg.h"

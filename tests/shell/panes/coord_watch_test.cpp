@@ -9,8 +9,8 @@
 
 #include "gui_engine.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
-#include "mfc/tx_edit.h"
+#include "modal_host.h"
+#include "tx_edit.h"
 #include "panes/coord_watch.h"
 #include "support/scratch_folder.h"
 

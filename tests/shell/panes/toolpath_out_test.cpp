@@ -14,7 +14,7 @@
 #include "gui_engine.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "panes/toolpath_out_dlg.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "textinput/calculator_dlg.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "textinput/calculator_dlg.h"
 #include "textinput/text_input_format_dlg.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/tx_gui_xml.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "support/scratch_folder.h"
 #include "textinput/text_input.h"
 #include "textinput/text_input_file_dlg.h"

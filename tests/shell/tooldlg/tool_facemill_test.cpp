@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
+#include "list_ctrl_ex.h"
 #include "tool_dialogs_fixture.h"
-#include "tooldlg/tool_facemill_prim.h"
+#include "toolparts/tool_facemill_prim.h"
 #include "tooldlg/tool_mill_dlg.h"
 
 namespace {

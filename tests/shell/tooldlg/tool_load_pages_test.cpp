@@ -11,7 +11,7 @@
 #include "gui_tools.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
-#include "tooldlg/tool_load_pages.h"
+#include "toolparts/tool_load_pages.h"
 
 namespace {
 

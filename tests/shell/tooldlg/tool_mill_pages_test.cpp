@@ -8,12 +8,12 @@
 
 #include "gui_engine.h"
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/string_table.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_params_dlg.h"
+#include "toolparts/tool_params_dlg.h"
 #include "tool_dialogs_fixture.h"
 
 namespace {

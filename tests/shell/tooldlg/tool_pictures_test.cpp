@@ -5,9 +5,9 @@
 
 #include "gui_dxf.h"
 #include "plat_text.h"
-#include "tooldlg/tool_buttons.h"
-#include "tooldlg/tool_pictures.h"
-#include "tooldlg/tool_select_layer.h"
+#include "toolparts/tool_buttons.h"
+#include "toolparts/tool_pictures.h"
+#include "toolparts/tool_select_layer.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {

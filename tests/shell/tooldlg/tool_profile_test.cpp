@@ -7,13 +7,13 @@
 
 #include "gui_messages.h"
 #include "gui_tools.h"
-#include "mfc/list_ctrl_ex.h"
-#include "mfc/view.h"
+#include "list_ctrl_ex.h"
+#include "view.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
-#include "tooldlg/tool_profile_table.h"
+#include "toolparts/tool_profile_table.h"
 
 namespace {
 

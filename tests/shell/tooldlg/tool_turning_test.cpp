@@ -11,9 +11,9 @@
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
-#include "tooldlg/tool_mill_pages.h"
-#include "tooldlg/tool_params_dlg.h"
-#include "mfc/list_ctrl_ex.h"
+#include "toolparts/tool_mill_pages.h"
+#include "toolparts/tool_params_dlg.h"
+#include "list_ctrl_ex.h"
 #include "tooldlg/tool_setting_lib.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "gui_section.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "support/scratch_folder.h"
 #include "viewtools/section_info_dlg.h"
 

@@ -11,7 +11,7 @@
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_files.h"
 #include "support/scratch_folder.h"
 #include "support/stl_box.h"

@@ -11,7 +11,7 @@
 #include "gui_view.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_draw_surface.h"
 #include "support/scratch_folder.h"
 #include "viewtools/user_view_dlg.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "app/work_edit_dlg.h"
+#include "setupcmds/work_edit_dlg.h"
 #include "cut_example_frame.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -19,8 +19,8 @@
 #include "integration/example_job.h"
 #include "mchdef/mch_definition.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
-#include "mfc/view.h"
+#include "modal_host.h"
+#include "view.h"
 #include "plat_draw_surface.h"
 #include "support/scratch_folder.h"
 #include "work/work_edit.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/main_frame.h"
-#include "app/option_record.h"
+#include "settings/option_record.h"
 #include "cut_example_frame.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -18,7 +18,7 @@
 #include "gui_work.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_draw_surface.h"
 #include "support/scratch_folder.h"
 #include "view/view_draw.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/vm_err_check.h"
+#include "setupcmds/vm_err_check.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "integration/job_session.h"
-#include "mfc/file_dialog.h"
-#include "mfc/modal_host.h"
+#include "file_dialog.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

@@ -9,7 +9,7 @@
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 

@@ -13,7 +13,7 @@
 #include "gui_messages.h"
 #include "gui_vm.h"
 #include "integration/job_session.h"
-#include "mfc/modal_host.h"
+#include "modal_host.h"
 #include "plat_text.h"
 #include "support/machine_collision_switch.h"
 #include "support/scratch_folder.h"

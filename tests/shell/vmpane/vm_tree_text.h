@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "mfc/tree_ctrl_ex.h"
+#include "tree_ctrl_ex.h"
 #include "plat_text.h"
 
 // The tree as indented lines: two blanks a level, "[x] " before a ticked item, the item's

@@ -1,0 +1,99 @@
+// Recognises the standard tool ends from a classic solid's tip outline and checks that the
+// rings above the end keep its radius up to the top of the swept part.
+#include "stockcut/sweep/standard_tool_sweep.h"
+
+#include <cmath>
+
+namespace txl {
+
+namespace {
+
+constexpr int kLine = 0;
+constexpr int kArc = 1;
+constexpr double kSame = 1e-9;
+
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) <= kSame * std::max(1.0, std::fabs(b));
+}
+
+bool IsLine(const OutlineElm& e, double angle)
+{
+    return e.kind == kLine && Near(e.angle, angle);
+}
+
+// The end of the outline as one of the four kinds, with its radius.
+bool ClassifyEnd(const tagToolShape& shape, tagBassSweepTool& out)
+{
+    const OutlineElm* o = shape.outline;
+    if (shape.outlinecount == 1 && IsLine(o[0], 0) && Near(o[0].z, 0)) {
+        out.end = BassSweepEnd::Flat;
+        out.radius = o[0].x;
+        return true;
+    }
+    if (shape.outlinecount == 1 && o[0].kind == kArc && Near(o[0].radius, o[0].x) && Near(o[0].z, o[0].x)) {
+        out.end = BassSweepEnd::Ball;
+        out.radius = o[0].x;
+        return true;
+    }
+    if (shape.outlinecount == 1 && o[0].kind == kLine && o[0].angle > 0 && o[0].angle < 90 && o[0].x > 0) {
+        out.end = BassSweepEnd::Cone;
+        out.radius = o[0].x;
+        out.coneRise = o[0].z / o[0].x;
+        return true;
+    }
+    // A bull-nose: the flat to R - c, then a convex quarter arc of radius c.
+    if (shape.outlinecount == 2 && IsLine(o[0], 0) && Near(o[0].z, 0) && o[1].kind == kArc && o[1].radius > 0 &&
+        Near(o[1].x - o[0].x, o[1].radius) && Near(o[1].z, o[1].radius)) {
+        out.end = BassSweepEnd::Bull;
+        out.radius = o[1].x;
+        out.cornerRadius = o[1].radius;
+        return true;
+    }
+    return false;
+}
+
+// Only the ball end is handed on for now. Flat and bull-nose ends: the level pieces of the
+// short moves of a contour leave a stock that, saved and read back, closes its surface with
+// doubled edges, and the cause is not yet found. Cone points: reading the stock back merges
+// their sampled sections' nearly straight runs of bars, and its surface then encloses a
+// volume a part in a billion off the stock's own.
+bool TakesClosedForm(BassSweepEnd end)
+{
+    return end == BassSweepEnd::Ball;
+}
+
+} // namespace
+
+bool StandardToolSweep(const tagToolShape& shape, double cutLimit, long colour, tagBassSweepTool& out)
+{
+    out = tagBassSweepTool{};
+    if (!ClassifyEnd(shape, out) || !(out.radius > 0) || !TakesClosedForm(out.end))
+        return false;
+    const int top = SweptTopRing(&shape, cutLimit);
+    const int tip = shape.tipring;
+    if (tip < 0 || top < tip || top >= shape.ringcount || top >= kRingCapacity)
+        return false;
+    const double endHeight = shape.outline[shape.outlinecount - 1].z;
+    // The end's own top ring and every ring above it up to the swept top keep the radius.
+    for (int k = tip; k <= top; ++k)
+        if (!Near(shape.ringpos[k][0], out.radius) || !Near(shape.ringpos[k][kRingPoints], 0))
+            return false;
+    if (!(shape.ringz[top] + kSame >= endHeight) || !Near(shape.ringz[tip], endHeight))
+        return false;
+    out.height = shape.ringz[top];
+    out.colour = static_cast<uint8_t>(colour);
+    return true;
+}
+
+bool ToolStandsUpright(const tagSLm4x4s& posture, const tagSLm4x4s& toolFrame)
+{
+    for (int i = 0; i < 16; ++i) {
+        const double identity = (i % 5 == 0) ? 1.0 : 0.0;
+        if (std::fabs(posture.m[i] - identity) > 1e-12 || std::fabs(toolFrame.m[i] - identity) > 1e-12)
+            return false;
+    }
+    return true;
+}
+
+} // namespace txl

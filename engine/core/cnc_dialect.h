@@ -1,0 +1,43 @@
+// The requests a controller object serves for the interpreter: the interface through which
+// the controller selection asks the active dialect's object for a service. The controller
+// class family derives from it; each request does nothing until a dialect overrides it.
+#pragma once
+#include <cstdint>
+
+struct InsertedBlock;
+
+class CncDialect {
+public:
+    virtual ~CncDialect() = default;
+    virtual void Initialise() {}
+    virtual void Reset() {}
+    virtual void FullReset() {}
+    // Empties what the object recorded of the running program for the macro recorder.
+    virtual void mdbgRecorderClear() {}
+    // The block ends; a block the dialect runs after it goes to inserted.
+    virtual void EndOfBlock(InsertedBlock& /*inserted*/) {}
+    virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
+    // The sign that begins the dialect's statements when each begins with it, an opening
+    // bracket or two capital letters: the block scanner offers ExecuteStatement no other
+    // position. 0: a statement may begin at any character, and every one is offered. A class
+    // that overrides ExecuteStatement says again which of the two it is.
+    virtual wchar_t StatementSign() const { return 0; }
+    virtual void EndOfWords() {}
+    virtual void ReadVariable(void* /*data*/, long /*count*/) {}
+    virtual void EndOfCallLevel(void* /*obj*/, void* /*data2*/) {}
+    virtual void CustomCall(void* /*obj*/, void* /*data2*/) {}
+    virtual void CallMacroByCode(long /*code*/, void* /*obj*/, void* /*data2*/) {}
+    virtual void EndOfMacro() {}
+    virtual void AddressNumericText(wchar_t* /*text*/) {}
+    virtual void SelectWorkCoordinate(void* /*obj*/, void* /*data2*/) {}
+    virtual void SetWorkCoordIndex() {}
+    // The H or D offset of the address definition obj into the vardats data; data2, when not
+    // null, is the BlockWord whose value is the offset number (null: the block's word).
+    virtual void GetToolOffsetValue(void* /*obj*/, void* /*data2*/, void* /*data*/) {}
+    // Data setting (G10).
+    virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
+    virtual long GetLatheCycle() { return 0; }
+    virtual long QueryCycleOverride() { return 0; }
+    virtual uint8_t ArcPermitted() { return 1; }
+    virtual bool IsOsp() { return false; }
+};

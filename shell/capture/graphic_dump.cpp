@@ -1,0 +1,83 @@
+// The graphics environment report run ("grdump" on the command line, Ctrl with the view's
+// shading toggle): the driver report, the engine's drawing dump of the first view, both
+// packed into a ZIP archive on the desktop.
+#include <filesystem>
+#include <system_error>
+
+#include "capture/graphic_env.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_engine.h"
+#include "gui_view.h"
+#include "modal_host.h"
+#include "string_table.h"
+#include "plat_draw_surface.h"
+#include "plat_text.h"
+#include "tx_zip.h"
+
+namespace {
+
+constexpr long kDumpSettingGroup = 7;
+constexpr int kDumpViewSize = 200;
+constexpr int kDumpColourBits = 24;
+constexpr long kDumpPlane = 3;
+constexpr UINT kTextDumpError = 27011, kTextDumpFinished = 27012;
+constexpr TxStringEntry kStrings[] = {
+    {kTextDumpError, L"grdump error."},
+    {kTextDumpFinished, L"Dump process is finished."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+} // namespace
+
+void CTxshellApp::DumpGraphicEnvironment()
+{
+    if (!m_pFrame)
+        return;
+    // the dump is of one small view, the same size on every screen
+    m_pFrame->OnArrangeViews(ID_VIEW_LAYOUT_FIRST);
+    CTxshellView* view = m_pFrame->View();
+    if (!view)
+        return;
+    if (TxViewPeer* peer = view->Peer())
+        peer->Place(0, 0, kDumpViewSize, kDumpViewSize);
+    // the group's first four switches are off while the dump is drawn, then as they were
+    tagGUIPackParams block{};
+    guiGetSimSetting(kDumpSettingGroup, &block);
+    int16_t kept[4];
+    for (int i = 0; i < 4; ++i) {
+        kept[i] = block.flags[i];
+        block.flags[i] = 0;
+    }
+    guiSetSimSetting(kDumpSettingGroup, &block, false);
+    view->SetPlane(kDumpPlane);
+    guiZoomKeyTxView(view->m_lViewNo, 0);
+
+    const std::filesystem::path folder = std::filesystem::path(platToUtf8(m_szUserDataDir)) / "GrDump";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    {
+        // a surface of the display the views use: the same driver answers for it
+        std::string why;
+        const auto surface = platCreatePbufferSurface(kDumpViewSize, kDumpViewSize, &why);
+        CTxGraphicEnv env(surface.get(), kDumpViewSize, kDumpViewSize, kDumpColourBits);
+        if (env.WriteGLEnvironmentReport(platFromUtf8((folder / "TxGraphicEnv.txt").string())) == 0)
+            AfxMessageBox(kTextDumpError, MB_OK);
+    }
+    const std::wstring dumpFolder = platFromUtf8(folder.string()) + L"/";
+    guiOpenGraphicDump(view->m_lViewNo, dumpFolder.c_str());
+    view->SetShade(true); // the engine draws the shaded view into the dump
+    guiCloseGraphicDump(view->m_lViewNo);
+
+    guiGetSimSetting(kDumpSettingGroup, &block);
+    for (int i = 0; i < 4; ++i)
+        block.flags[i] = kept[i];
+    guiSetSimSetting(kDumpSettingGroup, &block, false);
+
+    // a report of the same second replaces the earlier archive
+    const std::wstring archive = TxDesktopFolder(m_szUserDataDir) + L"/" + TxGraphicDumpName();
+    TxZipWriter zip;
+    if (zip.Open(archive) && zip.AddFolder(platFromUtf8(folder.string()), "GrDump") && zip.Close())
+        AfxMessageBox(kTextDumpFinished, MB_ICONINFORMATION);
+}

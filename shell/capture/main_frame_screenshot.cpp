@@ -1,0 +1,146 @@
+// The capture commands of the main window: the chosen target becomes what the toolbar's
+// capture button repeats; a view is read back from its own framebuffer, the window is
+// grabbed from its own window, and the screenshot options decide the rest.
+#include <algorithm>
+
+#include "app/main_frame.h"
+#include "settings/option_record.h"
+#include "capture/screen_shot.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_engine.h"
+#include "gui_view.h"
+#include "window_peer.h"
+#include "plat_image.h"
+
+namespace {
+
+constexpr long kBackgroundSetting = 7;
+constexpr size_t kCaptureChoice = 3; // the capture button's entry of m_nMenuButtonState
+
+// Keeps the view's picture in memory.
+class MemorySink : public PlatImageSink {
+public:
+    bool Write(int width, int height, const uint8_t* rgba) override
+    {
+        m_width = width;
+        m_height = height;
+        m_rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        return true;
+    }
+    const std::string& Error() const override { return m_error; }
+
+    int m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_rgba;
+
+private:
+    std::string m_error;
+};
+
+bool isCapture(UINT id)
+{
+    return (id >= ID_CAPTURE_ACTIVE_VIEW && id <= ID_CAPTURE_RECTANGLE) || id == ID_CAPTURE_WINDOW_AGAIN;
+}
+
+} // namespace
+
+void CMainFrame::OnCaptureCommand(UINT id)
+{
+    if (!isCapture(id))
+        return;
+    m_nMenuButtonState[kCaptureChoice] = id;
+    SetMenuButtonChoice(ID_CAPTURE_BUTTON, id);
+    TakeScreenShot(id);
+}
+
+void CMainFrame::OnCaptureButton() { TakeScreenShot(m_nMenuButtonState[kCaptureChoice]); }
+
+void CMainFrame::OnUpdateCaptureCommand(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    const UINT id = cmdUI->m_nID;
+    bool enabled = app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000);
+    if (id == ID_CAPTURE_ACTIVE_VIEW)
+        enabled = enabled && MDIGetActive() != nullptr;
+    else if (id >= ID_CAPTURE_VIEW_FIRST && id <= ID_CAPTURE_VIEW_LAST)
+        enabled = enabled && id - ID_CAPTURE_VIEW_FIRST < m_views.size();
+    else if (id == ID_CAPTURE_RECTANGLE)
+        enabled = false; // no dragged rectangle: the window shows no frozen picture to drag over
+    cmdUI->Enable(enabled);
+}
+
+bool CMainFrame::CaptureView(CScreenShot& shot)
+{
+    auto* view = DynamicDownCast<CTxshellView>(MDIGetActive());
+    if (!view || !view->Peer())
+        return false;
+    int width = 0, height = 0;
+    view->Peer()->Size(&width, &height);
+    MemorySink sink;
+    if (width <= 0 || height <= 0 || guiPrintTxView(view->m_lViewNo, &sink, 0, width, height) != 0)
+        return false;
+    shot.SetCapture(sink.m_width, sink.m_height, std::move(sink.m_rgba));
+    return true;
+}
+
+int CMainFrame::TakeScreenShot(UINT id)
+{
+    if (!isCapture(id) || id == ID_CAPTURE_RECTANGLE)
+        return CScreenShot::kNothing;
+    if (id >= ID_CAPTURE_VIEW_FIRST && id <= ID_CAPTURE_VIEW_LAST) {
+        const size_t index = id - ID_CAPTURE_VIEW_FIRST;
+        if (index >= m_views.size())
+            return CScreenShot::kNothing;
+        MDIActivate(m_views[index].get());
+    }
+    // The views take the screenshot background for the capture, and their own afterwards.
+    const TxOptionRecord& o = Options();
+    tagGUIPackParams saved{};
+    bool changed = false;
+    if ((o.screenShotSwitches & 0x8) && guiGetSimSetting(kBackgroundSetting, &saved) == 0) {
+        const COLORREF colour = o.screenShotBackground;
+        if (saved.flags[0] != 0 || saved.flags[1] != GetRValue(colour) || saved.flags[2] != GetGValue(colour) ||
+            saved.flags[3] != GetBValue(colour)) {
+            tagGUIPackParams plain = saved;
+            plain.flags[0] = 0;
+            plain.flags[1] = GetRValue(colour);
+            plain.flags[2] = GetGValue(colour);
+            plain.flags[3] = GetBValue(colour);
+            changed = guiSetSimSetting(kBackgroundSetting, &plain, false) == 0;
+            if (changed)
+                RedrawViews();
+        }
+    }
+    CScreenShot shot(id);
+    shot.LoadOptions();
+    bool captured = false;
+    if (id == ID_CAPTURE_WINDOW || id == ID_CAPTURE_WINDOW_AGAIN) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        captured = m_pPeer && m_pPeer->Grab(&width, &height, &rgba);
+        if (captured)
+            shot.SetCapture(width, height, std::move(rgba));
+    } else {
+        captured = CaptureView(shot);
+    }
+    if (changed) {
+        guiSetSimSetting(kBackgroundSetting, &saved, false);
+        RedrawViews();
+    }
+    const int result = captured ? shot.SaveCapture() : CScreenShot::kNothing;
+    m_strLastScreenShot = result == CScreenShot::kSaved ? shot.m_strSavedPath : std::wstring();
+    return result;
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::ScreenshotCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+        msgmap::OnUpdateRange<&F::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+        msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN, ID_CAPTURE_WINDOW_AGAIN),
+        msgmap::OnUpdate<&F::OnUpdateCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN),
+        msgmap::OnCommand<&F::OnCaptureButton>(ID_CAPTURE_BUTTON),
+    };
+    return kCommands;
+}

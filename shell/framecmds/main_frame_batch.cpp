@@ -1,0 +1,404 @@
+// Batch mode of the main frame: each step of the batch is a message the frame posts to
+// itself or that the end of a job posts, so the engine's jobs run on workers while the
+// frame's queue keeps moving.
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "app/main_frame.h"
+#include "app/sim_jobs.h"
+#include "app/txshell_app.h"
+#include "foundation/user_messages.h"
+#include "automation/addin_manager.h"
+#include "automation/engine_batch_host.h"
+#include "automation/tx_batch.h"
+#include "panes/batch_wnd.h"
+#include "foundation/busy_flags.h"
+#include "app/tx_file_dialog.h"
+#include "foundation/shell_status.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_work.h"
+#include "plat_files.h"
+#include "tx_file_path.h"
+
+namespace {
+
+// The batch runner's host inside the program: engine calls as the plain host makes them,
+// but every step is posted to the frame's queue.
+class FrameBatchHost : public TXBATCH::EngineBatchHost {
+public:
+    explicit FrameBatchHost(CMainFrame& frame) : frame_(frame) { toStderr = true; }
+    void Post(unsigned message, intptr_t lParam) override { frame_.PostMessage(message, 0, lParam); }
+
+    uint32_t SimOptions() override { return frame_.m_dwSimOptions; }
+    void UpdateSimOptions(uint32_t bits, uint32_t mask) override
+    {
+        frame_.m_dwSimOptions = (frame_.m_dwSimOptions & ~mask) | (bits & mask);
+        frame_.UpdateSimOptions(mask);
+    }
+    uint32_t ShowElements() override { return frame_.m_dwShowElements; }
+    void UpdateShowElements(uint32_t bits, uint32_t mask) override
+    {
+        frame_.m_dwShowElements = (frame_.m_dwShowElements & ~mask) | (bits & mask);
+        frame_.UpdateShowElements(mask);
+    }
+    void SendFrameCommand(unsigned id) override { frame_.SendMessage(WM_COMMAND, id, 0); }
+    void SendFrameMessage(unsigned message, intptr_t lParam) override { frame_.SendMessage(message, 0, lParam); }
+    // The analyses are frame jobs; their end posts the next step (FollowUpInBatch).
+    bool StartModelCompJob() override
+    {
+        return frame_.StartJob(std::make_unique<CTxThreadModelComp>(&frame_), CTxThreadModelCompProc::RuntimeClass());
+    }
+    bool StartThickJob(double thickness, const std::wstring& path) override
+    {
+        return frame_.StartJob(std::make_unique<CTxThreadThick>(&frame_, thickness, path),
+                               CTxThreadThickProc::RuntimeClass());
+    }
+    long RunNumber() override { return frame_.App().m_nRunNo; }
+    // The countdown's end posts the next step.
+    void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
+    // Programs and machine definitions go through the add-in bound to their kind when there
+    // is one; the first file it produces is opened.
+    long OpenNcFile(long channel, const std::wstring& path) override
+    {
+        return EngineBatchHost::OpenNcFile(channel, Converted(kAddInLoadNc, path));
+    }
+    // The machine's index heads come with it, as they do when the window opens a machine.
+    long OpenMachineFile(const std::wstring& path) override
+    {
+        const long status = EngineBatchHost::OpenMachineFile(Converted(kAddInLoadMch, path));
+        if (status == 0)
+            frame_.LoadMachineIndexHeads();
+        return status;
+    }
+    // An add-in bound to work saving takes the save over when it names a file.
+    std::wstring WorkSaveTarget(const std::wstring& path, long work) override
+    {
+        CTxAddInManager* addIns = frame_.App().m_pAddIns.get();
+        if (addIns && (addIns->kindMask & kAddInSaveWork) && addIns->SaveFile(path, work))
+            return addIns->outputList.front();
+        return path;
+    }
+    std::wstring FormatNumber(double value) override
+    {
+        std::wstring text;
+        frame_.App().FormatNumber(value, &text, FALSE);
+        return text;
+    }
+
+private:
+    std::wstring Converted(uint32_t kind, const std::wstring& path)
+    {
+        CTxAddInManager* addIns = frame_.App().m_pAddIns.get();
+        if (addIns && (addIns->kindMask & kind) && addIns->LoadFile(kind, path))
+            return addIns->outputList.front();
+        return path;
+    }
+
+    CMainFrame& frame_;
+};
+
+// Simulation setting 22: flags that would stop an unattended run to ask the user.
+constexpr long kSimSettingInteractiveStops = 22;
+constexpr int32_t kInteractiveStopBits = 0x2 | 0x4;
+
+void clearInteractiveStops()
+{
+    tagGUIPackParams params{};
+    if (guiGetSimSetting(kSimSettingInteractiveStops, &params) != 0)
+        return;
+    params.ints[0] &= ~kInteractiveStopBits;
+    guiSetSimSetting(kSimSettingInteractiveStops, &params, false);
+}
+
+// The batch's message log beside it, "<batch>.log": the log its project would start, and
+// the batch's own when it has none.
+std::wstring batchLogPath(const std::wstring& batchFile)
+{
+    CTxFilePath path;
+    std::wstring log;
+    if (path.SetPath(batchFile.c_str()))
+        path.ReplaceExtension(&log, L".log");
+    return log;
+}
+
+// A batch reports what went wrong before it ran (its project) as an error of its run:
+// kMsgBatchProjectNotLoaded (foundation/shell_status.h).
+constexpr long kBatchMessageFunction = 108;
+
+} // namespace
+
+BOOL CMainFrame::EnsureBatch()
+{
+    if (!m_pBatch) {
+        m_pBatchHost = std::make_unique<FrameBatchHost>(*this);
+        m_pBatch = std::make_unique<TXBATCH::CTxBatch>(*m_pBatchHost);
+        if (m_pBatchPane)
+            m_pBatchPane->SetBatch(m_pBatch.get());
+    }
+    return m_pBatch != nullptr;
+}
+
+LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
+{
+    const std::wstring& batchFile = App().m_strBatchFile;
+    // Nobody can answer a file dialog in a batch: the command line names the file.
+    if (batchFile.empty() || !EnsureBatch()) {
+        PostMessage(WM_CLOSE);
+        return 0;
+    }
+    guiInitPathName();
+    // a batch file of another form is read as the file its add-in produces
+    std::wstring toRead = batchFile;
+    CTxAddInManager* addIns = App().m_pAddIns.get();
+    if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
+        toRead = addIns->outputList.front();
+    m_pBatch->SetBatchFile(batchFile, toRead);
+    OnShowBatchPane();
+    static_cast<FrameBatchHost&>(*m_pBatchHost).EchoMessagesToStderr(batchFile);
+    if (const std::wstring log = batchLogPath(batchFile); !log.empty()) {
+        if (platPathExists(log.c_str()) && !platIsDirectory(log.c_str()))
+            platRemoveFile(log.c_str());
+        guiSetLogFileName(log.c_str());
+    }
+    // A batch starts from its own project when it has one and never writes it.
+    if (!StartLoadProject(kBusyReset | kBusyBatchReload, txBatchProjectToLoad(batchFile), true))
+        PostMessage(WM_CLOSE);
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
+{
+    constexpr UINT kKeepShowElementsParam = 16;
+    if (!guiGetParamFieldU(kKeepShowElementsParam)) {
+        m_dwShowElements &= ~0xEu;
+        UpdateShowElements(0x7E);
+        m_dwSimOptions &= ~0x1u;
+        UpdateSimOptions(0x1);
+    }
+    ChangeBusyFlags(0, kBusyBatchStep);
+    App().m_nRunResult = kRunResultRunning;
+    guiSetBatchPathName(App().m_strBatchFile.c_str());
+    // a project that failed to load may have taken the log elsewhere: it goes on beside the batch
+    if (const std::wstring log = batchLogPath(App().m_strBatchFile); !log.empty())
+        guiSetLogFileName(log.c_str());
+    if (std::wstring& why = App().m_strBatchProjectError; !why.empty()) {
+        std::replace(why.begin(), why.end(), L'\n', L' ');
+        guiBatchSetDetailString(why.c_str());
+        guiSetMessage(kMsgBatchProjectNotLoaded, 0, kBatchMessageFunction, 0, 1, nullptr);
+        why.clear();
+    }
+    trxParseCustom(); // the outside CAM system's tools and stock over the batch's project
+    m_pBatch->RemoveAll();
+    UINT next = WM_CLOSE;
+    if (m_pBatch->ReadBatchFile() && m_pBatch->ParseCommands()) {
+        clearInteractiveStops();
+        m_dwSimOptions |= kSimCutting;
+        UpdateSimOptions(0x42);
+        m_dwShowElements &= ~0x1580u;
+        UpdateShowElements(0x1580);
+        next = UM_BATCH_RESET_SIM;
+    } else {
+        App().m_bBatchUnreadable = true;
+        App().m_nRunResult = kRunResultNotRun;
+    }
+    if (m_pBatchPane)
+        m_pBatchPane->RefreshList();
+    PostMessage(next);
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchResetSim(WPARAM, LPARAM)
+{
+    OnRunReset();
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchAfterReset(WPARAM, LPARAM)
+{
+    if (!m_pBatch)
+        return 0;
+    if (m_pBatch->GetState() == TXBATCH::kResultCut) {
+        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
+            current->BeforeRun();
+        PostMessage(UM_BATCH_RUN_SIM);
+    } else {
+        PostMessage(UM_BATCH_NEXT);
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchRunSim(WPARAM, LPARAM)
+{
+    ChangeBusyFlags(kBusyBatchStep, 0);
+    App().m_nRunResult = kRunResultRunning;
+    StartSimulation(kBusyContinuousRun);
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchAfterRun(WPARAM, LPARAM)
+{
+    if (!m_pBatch)
+        return 0;
+    bool stopped = StopFlagSet();
+    TXBATCH::CBCommand* current = m_pBatch->GetCurrent();
+    if (m_pBatch->GetState() == TXBATCH::kResultCut) {
+        if (stopped && guiGetProgramStopped()) {
+            // The program's own stop ends this CUT: its message (line and block) is in the
+            // log, its outputs are written from the stock as it stands, and the batch goes on.
+            m_bBatchProgramStopped = TRUE;
+            stopped = false;
+        } else if (stopped) {
+            // The batch halts here and its work file is not written. Nobody can resume a
+            // batch that runs without a window: it closes as stopped.
+            if (current)
+                current->displayStatus = TXBATCH::kStatusStopped;
+            ShowCurrentBatchLine();
+            App().m_nRunResult = kRunResultStopped;
+            PostMessage(WM_CLOSE);
+            return 0;
+        }
+        if (current)
+            current->AfterRun();
+    }
+    PostMessage(UM_BATCH_NEXT);
+    if (stopped)
+        App().m_nRunResult = kRunResultStopped;
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchNext(WPARAM, LPARAM)
+{
+    if (!m_pBatch)
+        return 0;
+    ChangeBusyFlags(0, kBusyBatchStep);
+    App().m_nRunResult = kRunResultRunning;
+    m_pBatch->RunNext();
+    ShowCurrentBatchLine();
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchStartAsync(WPARAM, LPARAM lParam)
+{
+    if (m_pBatch && lParam >= TXBATCH::kResultAsyncFirst && lParam <= TXBATCH::kResultWait)
+        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
+            current->StartAsync();
+    return 0;
+}
+
+void CMainFrame::SetBatchCountdown(BOOL start, long seconds)
+{
+    m_nCountdownTotal = seconds;
+    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
+    if (start && seconds > 0 && !m_bProgressShown) {
+        ChangeBusyFlags(0, kBusyOtherJob | kBusyCountdown);
+        m_bProgressShown = TRUE;
+        m_nProgress = 0;
+        m_wndStatusBar.EnablePaneProgressBar(pane, seconds);
+        m_strStatusText = CountdownText(seconds);
+        SetPaneText(ID_INDICATOR_JOB_TEXT, m_strStatusText);
+        SetTimer(kTimerCountdown, kCountdownPeriodMs);
+    } else if (!start && m_bProgressShown) {
+        m_wndStatusBar.DisablePaneProgressBar(pane);
+        m_strStatusText.clear();
+        SetPaneText(ID_INDICATOR_JOB_TEXT, L"");
+        m_bProgressShown = FALSE;
+        ChangeBusyFlags(kBusyOtherJob | kBusyCountdown, 0);
+        if (App().m_dwBatchMode)
+            PostMessage(UM_BATCH_NEXT);
+    }
+}
+
+// ---- the batch pane ---------------------------------------------------------------------
+
+namespace {
+constexpr int kBatchPaneWidth = 300, kBatchPaneHeight = 240;
+}
+
+void CMainFrame::CreateBatchPane()
+{
+    m_pBatchPane = std::make_unique<CBatchWnd>();
+    if (!m_pBatchPane->Create(L"", this, ID_VIEW_BATCH_PANE)) {
+        m_pBatchPane.reset();
+        return;
+    }
+    m_pBatchPane->SetClientSize(kBatchPaneWidth, kBatchPaneHeight);
+    m_pBatchPane->ShowPane(FALSE);
+    m_pBatchPane->SetBatch(m_pBatch.get());
+    m_pBatchPane->RefreshList();
+}
+
+void CMainFrame::AddBatchDock(TxFrameLayout& layout)
+{
+    if (CBatchWnd* pane = m_pBatchPane.get()) {
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), {}));
+        layout.listPanes.back().paneId = ID_VIEW_BATCH_PANE;
+    }
+}
+
+void CMainFrame::OnShowBatchPane()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pBatchPane)
+        m_pBatchPane->ShowPane(TRUE);
+}
+
+void CMainFrame::OnOpenBatchFile()
+{
+    if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
+        return;
+    constexpr int kKindBatch = 17, kNoDefaultSlot = -1;
+    CTxFileDialog dialog(TRUE, this, kKindBatch, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK || !EnsureBatch())
+        return;
+    const std::wstring chosen = dialog.GetPathName();
+    // a batch file of another form is read as the file its add-in produces
+    std::wstring toRead = chosen;
+    CTxAddInManager* addIns = App().m_pAddIns.get();
+    if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, chosen))
+        toRead = addIns->outputList.front();
+    m_pBatch->RemoveAll();
+    m_pBatch->SetBatchFile(chosen, toRead);
+    if (m_pBatch->ReadBatchFile())
+        m_pBatch->ParseCommands(); // each line shows whether it parsed
+    if (m_pBatchPane) {
+        m_pBatchPane->RefreshList();
+        m_pBatchPane->ShowPane(TRUE);
+    }
+    if (guiGetErrorCount() > 0)
+        App().ShowErrorList();
+}
+
+void CMainFrame::OnUpdateOpenBatchFile(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode &&
+                  !(app.m_dwEdition & (kEditionPelmor | kEditionDravik)));
+}
+
+void CMainFrame::ShowCurrentBatchLine()
+{
+    if (m_pBatchPane && m_pBatch)
+        m_pBatchPane->EnsureItemVisible(m_pBatch->GetCurrentIndex());
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::BatchCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),
+        msgmap::OnMessage<&F::OnBatchNext>(UM_BATCH_NEXT),
+        msgmap::OnMessage<&F::OnBatchAfterReset>(UM_BATCH_AFTER_RESET),
+        msgmap::OnMessage<&F::OnBatchAfterRun>(UM_BATCH_AFTER_RUN),
+        msgmap::OnMessage<&F::OnBatchRunSim>(UM_BATCH_RUN_SIM),
+        msgmap::OnMessage<&F::OnBatchResetSim>(UM_BATCH_RESET_SIM),
+        msgmap::OnMessage<&F::OnBatchLoad>(UM_BATCH_LOAD),
+        msgmap::OnMessage<&F::OnBatchStartAsync>(UM_BATCH_START_ASYNC),
+        msgmap::OnCommand<&F::OnOpenBatchFile>(ID_FILE_OPEN_BATCH),
+        msgmap::OnUpdate<&F::OnUpdateOpenBatchFile>(ID_FILE_OPEN_BATCH),
+    };
+    return kCommands;
+}

@@ -1,0 +1,145 @@
+// The main frame's file memory: the last-state file written on closing and read at
+// start-up, and the watched files whose changes by other programs it offers to reload.
+#include <vector>
+
+#include "app/app_strings.h"
+#include "settings/env_file.h"
+#include "foundation/last_state.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "gui_tools.h"
+#include "gui_files.h"
+#include "modal_host.h"
+#include "foundation/shell_status.h"
+
+namespace {
+
+// The engine's path kinds of the watched kinds 1 to 3 (machine definition, tool file, NC
+// program); the project's path is the application's own.
+constexpr int32_t kEnginePathKinds[kWatchedKindCount] = {0, 2, 3, 5};
+// The question's first line, by watched kind.
+constexpr UINT kChangedFileTexts[kWatchedKindCount] = {IDS_PROJECT_CHANGED, IDS_MACHINE_CHANGED, IDS_TOOL_FILE_CHANGED,
+                                                       IDS_NC_PROGRAM_CHANGED};
+
+bool isWatchedKind(int kind) { return kind >= 0 && kind < kWatchedKindCount; }
+
+// The engine's current path of a watched kind in channel 0; empty when it has none.
+std::wstring enginePath(int kind)
+{
+    tagGUIPackParams params{};
+    params.ints[0] = kEnginePathKinds[kind];
+    params.ints[1] = 0;
+    if (guiGetPathName(&params) < 0)
+        return {};
+    params.paths[0][kGuiPathChars - 1] = 0;
+    return params.paths[0];
+}
+
+} // namespace
+
+// ---- last state ---------------------------------------------------------------------
+
+std::wstring CMainFrame::GetLastStatePath() const
+{
+    const CTxshellApp& app = App();
+    return txLastStatePath(app.m_szUserDataDir, app.m_strEditionName, (app.m_dwEnvFlags & kEnvPerEditionFolders) != 0);
+}
+
+long CMainFrame::SaveLastState()
+{
+    const CTxshellApp& app = App();
+    if (app.m_bGraphicDump || app.m_dwBatchMode > 0xFFFF)
+        return 0;
+    if ((app.m_dwEnvFlags & kEnvNoProjectUpdate) && !CEnvFile::FileExists(app.m_strProjectFile))
+        return 0;
+    const std::wstring path = GetLastStatePath();
+    if (path.empty())
+        return 0; // no per-user folder: nothing is written to the current folder
+    if (txWriteLastState(path, app.m_strProjectFile))
+        return 0;
+    const std::wstring text = TxshellString(IDS_LAST_STATE_NOT_WRITTEN) + L"\n" + path;
+    AfxMessageBox(text.c_str(), MB_ICONERROR, IDS_LAST_STATE_NOT_WRITTEN);
+    return kShellFailed;
+}
+
+std::wstring CMainFrame::ReadLastState() const
+{
+    const CTxshellApp& app = App();
+    if (app.m_dwBatchMode || (app.m_dwEnvFlags & kEnvSkipLastState))
+        return {};
+    const std::wstring path = GetLastStatePath();
+    return path.empty() ? std::wstring() : txReadLastState(path);
+}
+
+// ---- watched files ------------------------------------------------------------------
+
+void CMainFrame::UpdateWatchedFile(int kind)
+{
+    if (!isWatchedKind(kind))
+        return;
+    UpdateWatchedFileText(kind, kind == kWatchedProject ? App().m_strProjectFile : enginePath(kind));
+}
+
+void CMainFrame::UpdateWatchedFileText(int kind, const std::wstring& path)
+{
+    if (isWatchedKind(kind))
+        m_watchedFiles.Update(kind, path);
+}
+
+void CMainFrame::ClearWatchedNcFile() { m_watchedFiles.Forget(kWatchedNcProgram); }
+
+bool CMainFrame::QueryReloadChangedFile(int kind)
+{
+    const TxWatchedFile* file = isWatchedKind(kind) ? m_watchedFiles.Find(kind) : nullptr;
+    if (!file)
+        return false;
+    const std::wstring path = file->path;
+    const UINT textId = kChangedFileTexts[kind];
+    const std::wstring text = TxshellString(textId) + L"\n" + path + L"\n" + TxshellString(IDS_RELOAD_CHANGED_FILE);
+    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, textId) != IDYES)
+        return false;
+    long result = 0;
+    switch (kind) {
+    case kWatchedProject:
+        StartLoadProject(kBusyReset, path, true); // the job loads every file of the project again
+        break;
+    case kWatchedMachine:
+        result = guiFileOpenMch(path.c_str());
+        break;
+    case kWatchedToolFile:
+        result = guiLoadTolFile(0, path.c_str(), 0, 0);
+        break;
+    default:
+        result = guiFileOpenNc(0, 0, path.c_str());
+        if (result >= 0)
+            ShowNcProgram(0, path);
+        break;
+    }
+    if (result < 0)
+        m_wndMessage.UpdateMessages();
+    return true;
+}
+
+LRESULT CMainFrame::OnCheckWatchedFiles(WPARAM, LPARAM)
+{
+    const CTxshellApp& app = App();
+    if (app.UiBusyFlags > 0xFFFF || app.UiViewFlags > 0xFFFF || app.m_dwBatchMode)
+        return 0;
+    const std::vector<int> changed = m_watchedFiles.TakeChanged();
+    // Reloading the project reloads every other file with it.
+    if (!changed.empty() && changed.front() == kWatchedProject && QueryReloadChangedFile(kWatchedProject))
+        return 0;
+    for (int kind : changed)
+        if (kind != kWatchedProject)
+            QueryReloadChangedFile(kind);
+    return 0;
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::FilesCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
+    };
+    return kCommands;
+}

@@ -1,0 +1,69 @@
+// The main frame made and torn down: it holds the windows of every family of dialogs and
+// panes, so its tear-down needs them all complete.
+#include "analysisdlg/hole_comp_dlg.h"
+#include "analysisdlg/hole_report_dlg.h"
+#include "analysisdlg/model_comp.h"
+#include "analysisdlg/model_comp_dlg.h"
+#include "app/main_frame.h"
+#include "app/txshell_view.h"
+#include "automation/tx_batch.h"
+#include "dxfdlg/dxf_display_dlg.h"
+#include "foundation/key_mouse_bind.h"
+#include "mdbg/mdbg_panes.h"
+#include "mdbg/mdbg_recorder.h"
+#include "modal_host.h"
+#include "win_app.h"
+#include "win_thread.h"
+#include "ncpanes/nc_code_list.h"
+#include "ncpanes/nc_pgno_wnd.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "optimisation/processing_optimize_dlg.h"
+#include "panes/batch_wnd.h"
+#include "panes/file_view.h"
+#include "panes/tool_path_wnd.h"
+#include "panes/udef_point_file.h"
+#include "printing/nc_print_frame.h"
+#include "viewtools/measure_dlg.h"
+#include "viewtools/ruler_dlg.h"
+#include "viewtools/solid_disp_dlg.h"
+#include "vmpane/vm_pane_host.h"
+#include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_replay.h"
+#include "recorder/work_recorder_wnd.h"
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    // A worker must never outlive the work object it runs on.
+    if (m_pCurrentJob)
+        AfxJoinAllThreads();
+    m_pCurrentJob.reset();
+    m_pBatch.reset();
+    // the views must not keep the comparison's binding once it is gone
+    if (m_pModelCompBind && CTxKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
+        CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
+    if (m_pModelCompQor)
+        AfxGetBackend().CloseModeless(*m_pModelCompQor);
+    if (m_pModelComp)
+        AfxGetBackend().CloseModeless(*m_pModelComp);
+    if (m_pNcCodeList)
+        AfxGetBackend().CloseModeless(*m_pNcCodeList);
+    if (m_pMdbgRecorder)
+        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
+    if (m_pVmReplay)
+        AfxGetBackend().CloseModeless(*m_pVmReplay);
+    if (m_pMeasure)
+        AfxGetBackend().CloseModeless(*m_pMeasure);
+    if (m_pHoleReport)
+        AfxGetBackend().CloseModeless(*m_pHoleReport);
+    if (m_pHoleComp)
+        AfxGetBackend().CloseModeless(*m_pHoleComp);
+    // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
+    // their toolkit handlers reach
+    m_pDxfDisplay.reset();
+    DestroyWindowPeer();
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+    DestroyWindow();
+}

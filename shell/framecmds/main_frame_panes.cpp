@@ -1,0 +1,249 @@
+// The frame's docking panes beside the NC panes: the tool-path pane made with the window,
+// shown from the View menu and read again after every run step, reset and load; the
+// coordinate watch pane, hidden until the View menu shows it; the project file list; and which
+// panes are shown, kept in the settings file for the next start. The pane's note that rapid
+// moves were switched needs no answer here: the view's own filter draws them or not, and
+// bit 0x20 of the view's display word means "hide the tool path" in this window.
+#include <memory>
+
+#include "panes/batch_wnd.h"
+#include "app/editor_job.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_view.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "panes/file_view.h"
+#include "panes/tool_path_wnd.h"
+#include "workdlg/wcoord_select.h"
+#include "panes/udef_point_file.h"
+
+namespace {
+
+constexpr int kToolPathPaneWidth = 240, kToolPathPaneHeight = 400;
+constexpr int kCoordWatchPaneWidth = 300, kCoordWatchPaneHeight = 240;
+constexpr int kFilePaneWidth = 300, kFilePaneHeight = 240;
+
+} // namespace
+
+TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
+{
+    TxDockList dock;
+    dock.title = [&pane] { return pane.GetWindowText(); };
+    dock.list = &list;
+    dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
+    dock.closed = [&pane] { pane.ShowPane(FALSE); };
+    dock.buttons = std::move(buttons);
+    dock.target = &pane;
+    return dock;
+}
+
+void CMainFrame::CreateToolPathPane()
+{
+    m_pToolPathPane = std::make_unique<CToolPathWnd>();
+    if (!m_pToolPathPane->Create(L"", this, ID_VIEW_TOOL_PATH_PANE)) {
+        m_pToolPathPane.reset();
+        return;
+    }
+    m_pToolPathPane->m_redrawViews = [this] { RedrawViews(); };
+    m_pToolPathPane->SetClientSize(kToolPathPaneWidth, kToolPathPaneHeight);
+    m_pToolPathPane->ShowPane(FALSE);
+    m_pToolPathPane->LoadState(BarStateProfile().c_str());
+    m_pToolPathPane->UpdatePosture(-1);
+}
+
+void CMainFrame::AddToolPathDock(TxFrameLayout& layout)
+{
+    CToolPathWnd* pane = m_pToolPathPane.get();
+    if (!pane)
+        return;
+    TxDockTree tree;
+    tree.title = [pane] { return pane->GetWindowText(); };
+    tree.tree = &pane->Tree();
+    tree.shown = [pane] { return pane->IsVisible() != FALSE; };
+    tree.closed = [pane] { pane->ShowPane(FALSE); };
+    tree.switchText = CToolPathWnd::RunOnlyText();
+    tree.switchDown = [pane] { return pane->ListsRunOnly(); };
+    // the switch is the pane's own command, not the frame's
+    tree.switchPressed = [pane] { pane->OnCmdMsg(ID_TOOL_PATH_RUN_ONLY, CN_COMMAND, nullptr); };
+    tree.paneId = ID_VIEW_TOOL_PATH_PANE;
+    layout.treePanes.push_back(std::move(tree));
+}
+
+void CMainFrame::OnShowToolPathPane()
+{
+    if ((App().UiBusyFlags & kBusyOneBlock) || !m_pToolPathPane)
+        return;
+    // the command shows the pane; its close box hides it again
+    m_pToolPathPane->ShowPane(TRUE);
+    if (m_pToolPathPane->IsVisible())
+        m_pToolPathPane->UpdatePosture(-1);
+}
+
+
+void CMainFrame::RefreshToolPathPane()
+{
+    if (!m_pToolPathPane)
+        return;
+    m_pToolPathPane->RebuildTree(-1);
+    m_pToolPathPane->UpdatePosture(-1);
+}
+
+void CMainFrame::FollowActiveViewInToolPathPane()
+{
+    if (m_pToolPathPane && m_lActiveViewNo != m_pToolPathPane->ShownView())
+        m_pToolPathPane->UpdatePosture(static_cast<int>(m_lActiveViewNo));
+}
+
+LRESULT CMainFrame::OnSimStepDone(WPARAM, LPARAM)
+{
+    RefreshToolPathPane();
+    return 0;
+}
+
+CoordWatchServices CMainFrame::WatchServices()
+{
+    CoordWatchServices services;
+    services.redrawViews = [this] { RedrawViews(); };
+    services.idle = [this] { return GuiIdle(); };
+    services.running = [this] { return (App().UiBusyFlags & kBusyOneBlock) != 0; };
+    services.formatNumber = [this](double value) {
+        std::wstring shown;
+        App().FormatNumber(value, &shown, FALSE);
+        return shown;
+    };
+    services.chooseWorkCoord = [this](txpos* origin, std::wstring* name) {
+        CWCoordSelect chooser(this);
+        if (chooser.DoModal() != IDOK)
+            return false;
+        *origin = chooser.m_vPos;
+        *name = chooser.m_strName;
+        return true;
+    };
+    return services;
+}
+
+void CMainFrame::CreateCoordWatchPane()
+{
+    // the user's named points of the last session, which the pane edits
+    CUdefPointFile(App().m_szUserDataDir).Load();
+    m_pCoordWatch = std::make_unique<CCoordWatch>();
+    m_pCoordWatch->m_services = WatchServices();
+    if (!m_pCoordWatch->Create(L"", this, ID_VIEW_COORD_WATCH_PANE)) {
+        m_pCoordWatch.reset();
+        return;
+    }
+    m_pCoordWatch->SetClientSize(kCoordWatchPaneWidth, kCoordWatchPaneHeight);
+    m_pCoordWatch->ShowPane(FALSE);
+    m_pCoordWatch->LoadState(BarStateProfile().c_str());
+}
+
+void CMainFrame::AddCoordWatchDock(TxFrameLayout& layout)
+{
+    if (CCoordWatch* pane = m_pCoordWatch.get()) {
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), pane->ToolBarCommands()));
+        layout.listPanes.back().paneId = ID_VIEW_COORD_WATCH_PANE;
+    }
+}
+
+void CMainFrame::OnShowCoordWatchPane()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pCoordWatch)
+        m_pCoordWatch->ShowPane(TRUE);
+}
+
+
+void CMainFrame::RefreshCoordWatchPane()
+{
+    if (m_pCoordWatch)
+        m_pCoordWatch->CoordWatchFillList(false);
+}
+
+void CMainFrame::CreateFilePane()
+{
+    m_pFileView = std::make_unique<CFileView>();
+    FileViewServices& services = m_pFileView->m_services;
+    services.idle = [this] { return GuiIdle(); };
+    services.running = [this] { return (App().UiBusyFlags & kBusyOneBlock) != 0; };
+    services.projectPath = [this] { return App().m_strProjectFile; };
+    services.runNumber = [this] { return static_cast<long>(App().m_nRunNo); };
+    services.openInEditor = [this](int kind, int index, bool) {
+        StartJob(std::make_unique<CTxThreadInvoke>(this, true, kind, index, 0, L""), CTxThreadInvokeProc::RuntimeClass());
+    };
+    services.openFolder = [](const std::wstring& folder) { ShellOpenFile(folder.c_str()); };
+    services.pack = [this](const std::vector<int>& kinds) { return StartSupportPackage(kinds) == 1; };
+    if (!m_pFileView->Create(L"", this, ID_VIEW_FILE_PANE)) {
+        m_pFileView.reset();
+        return;
+    }
+    m_pFileView->SetClientSize(kFilePaneWidth, kFilePaneHeight);
+    m_pFileView->ShowPane(FALSE);
+    m_pFileView->LoadState(BarStateProfile().c_str());
+    m_pFileView->RebuildList();
+}
+
+void CMainFrame::AddFilePaneDock(TxFrameLayout& layout)
+{
+    if (CFileView* pane = m_pFileView.get()) {
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), CFileView::ToolBarCommands()));
+        layout.listPanes.back().paneId = ID_VIEW_FILE_PANE;
+    }
+}
+
+void CMainFrame::OnShowFilePane()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pFileView)
+        m_pFileView->ShowPane(TRUE);
+}
+
+
+void CMainFrame::RefreshFilePane()
+{
+    if (m_pFileView)
+        m_pFileView->RebuildList();
+}
+
+namespace {
+
+// The panes whose shown state and splits the settings file keeps; the tool-path, watch and
+// file panes read theirs as they are made.
+constexpr UINT kKeptPanes[] = {ID_VIEW_TOOL_PATH_PANE,      ID_VIEW_COORD_WATCH_PANE, ID_VIEW_FILE_PANE,
+                               ID_VIEW_MESSAGE_PANE,        ID_VIEW_TOOL_PANE,        ID_VIEW_PROGRAM_NUMBER_PANE,
+                               ID_NC_PANE_FIRST,            ID_VIEW_BATCH_PANE,       ID_VIEW_WORK_RECORDER_PANE,
+                               ID_VIEW_PICK_PANE};
+constexpr UINT kPanesLoadedHere[] = {ID_VIEW_MESSAGE_PANE, ID_VIEW_TOOL_PANE,  ID_VIEW_PROGRAM_NUMBER_PANE,
+                                     ID_NC_PANE_FIRST,     ID_VIEW_BATCH_PANE, ID_VIEW_WORK_RECORDER_PANE};
+
+} // namespace
+
+void CMainFrame::LoadPaneStates()
+{
+    const std::wstring profile = BarStateProfile();
+    for (UINT id : kPanesLoadedHere)
+        if (CTxDockablePane* pane = PaneOfCommand(id))
+            pane->LoadState(profile.c_str());
+    // the pick pane is made when first shown: it is made now when the last window closed
+    // with it shown (an unmade pane reads what was stored for it)
+    CTxDockablePane stored;
+    if (!m_wndPick.IsCreated() && stored.LoadState(profile.c_str(), static_cast<int>(ID_VIEW_PICK_PANE)) &&
+        stored.IsVisible() && ShowPickPane())
+        m_wndPick.LoadState(profile.c_str());
+}
+
+void CMainFrame::SavePaneStates()
+{
+    const std::wstring profile = BarStateProfile();
+    for (UINT id : kKeptPanes)
+        if (CTxDockablePane* pane = PaneOfCommand(id))
+            pane->SaveState(profile.c_str());
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::DockPaneCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
+    };
+    return kCommands;
+}

@@ -1,0 +1,148 @@
+// The cutting load analysis's options dialog.
+#include "optimisation/load_analysis_options.h"
+
+#include <cwchar>
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "foundation/string_helpers.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "gui_files.h"
+#include "gui_load.h"
+#include "string_table.h"
+#include "tx_file_path.h"
+
+namespace {
+
+using D = CLoadAnalysisOpt;
+constexpr UINT kTextTitle = 583, kTextMaximum = 21013, kTextMinimum = 21014, kTextStep = 21015,
+               kTextStepPerTurn = 21016, kTextFile = 21017, kTextNameOnly = 21018, kTextBrowse = 21019;
+constexpr UINT kNumberIds[] = {D::kMaximumFeed, D::kMinimumFeed, D::kFeedStep, D::kFeedStepPerTurn};
+// The NC program's file kind, for the folder and for browsing.
+constexpr int kNcProgramKind = 5;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextTitle, L"Load analysis options"},
+    {kTextMaximum, L"Largest feed (mm/min)"},
+    {kTextMinimum, L"Smallest feed (mm/min)"},
+    {kTextStep, L"Feed step (mm/min)"},
+    {kTextStepPerTurn, L"Feed step per revolution (mm/rev)"},
+    {kTextFile, L"Optimised NC program"},
+    {kTextNameOnly, L"Only a file name: write it beside the NC program"},
+    {kTextBrowse, L"Browse..."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {D::kMaximumFeed, K::Edit, kTextMaximum, 0, 1},
+    {D::kMinimumFeed, K::Edit, kTextMinimum, 1, 1},
+    {D::kFeedStep, K::Edit, kTextStep, 2, 1},
+    {D::kFeedStepPerTurn, K::Edit, kTextStepPerTurn, 3, 1},
+    {D::kFile, K::Edit, kTextFile, 4, 1},
+    {D::kBrowse, K::PushButton, kTextBrowse, 4, 2},
+    {D::kNameOnly, K::CheckBox, kTextNameOnly, 5, 0, 1, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextTitle, kItems}), true);
+
+std::wstring numberText(double value)
+{
+    std::wstring text;
+    if (auto* app = dynamic_cast<CTxshellApp*>(AfxGetApp()))
+        app->FormatNumber(value, &text, TRUE);
+    else
+        FormatDoubleValue(text, value);
+    return text;
+}
+
+// The folder of the engine's last NC program; empty without one.
+std::wstring ncProgramFolder()
+{
+    tagGUIPackParams block{};
+    block.ints[0] = kNcProgramKind;
+    if (guiGetPathName(&block) != 0 || !block.paths[0][0])
+        return {};
+    block.paths[0][kGuiPathChars - 1] = 0;
+    CTxFilePath path;
+    return path.SetPath(block.paths[0]) ? path.GetDirectory() : std::wstring();
+}
+
+} // namespace
+
+CLoadAnalysisOpt::CLoadAnalysisOpt(CWnd* parent) : TxDynamic(IDD, parent) {}
+
+BOOL CLoadAnalysisOpt::OnInitDialog()
+{
+    tagGUIPackParams block{};
+    guiGetLoadOptSetting(&block);
+    for (size_t i = 0; i < std::size(m_strNumbers); ++i)
+        m_strNumbers[i] = numberText(block.dbls[i]);
+    block.paths[0][kGuiPathChars - 1] = 0;
+    m_strFile = block.paths[0];
+    m_bNameOnly = block.flags[0] != 0;
+    if (m_strFile.empty()) {
+        m_strFile = kDefaultFile;
+        m_bNameOnly = true;
+    }
+    const BOOL result = CTxFormDialog::OnInitDialog();
+    ShowNameOnly();
+    return result;
+}
+
+void CLoadAnalysisOpt::DoDataExchange(TxFormExchange& exchange)
+{
+    for (size_t i = 0; i < std::size(kNumberIds); ++i)
+        exchange.Text(kNumberIds[i], m_strNumbers[i]);
+    exchange.Text(kFile, m_strFile);
+    exchange.Check(kNameOnly, m_bNameOnly);
+}
+
+void CLoadAnalysisOpt::ShowNameOnly()
+{
+    UpdateData(true);
+    CTxFilePath file;
+    if (!m_strFile.empty() && file.SetPath(m_strFile.c_str())) {
+        if (m_bNameOnly) {
+            m_strFile = file.GetFileName();
+        } else if (const std::wstring folder = ncProgramFolder(); !folder.empty()) {
+            m_strFile = folder + file.GetStem() + file.GetExtension();
+        }
+    }
+    Control(kBrowse).enabled = !m_bNameOnly;
+    UpdateData(false);
+}
+
+void CLoadAnalysisOpt::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kNameOnly)
+        ShowNameOnly();
+}
+
+void CLoadAnalysisOpt::OnButton(UINT id)
+{
+    if (id != kBrowse)
+        return;
+    UpdateData(true);
+    CTxFileDialog chooser(TRUE, this, kNcProgramKind, 0, FALSE, -1);
+    if (!m_strFile.empty())
+        chooser.SetInitialPath(m_strFile.c_str());
+    if (chooser.DoModal() != IDOK || chooser.GetPathName().empty())
+        return;
+    m_strFile = chooser.GetPathName();
+    UpdateData(false);
+}
+
+void CLoadAnalysisOpt::OnOK()
+{
+    UpdateData(true);
+    tagGUIPackParams block{};
+    for (size_t i = 0; i < std::size(m_strNumbers); ++i)
+        block.dbls[i] = std::wcstod(m_strNumbers[i].c_str(), nullptr);
+    if (!m_strFile.empty())
+        std::wcsncpy(block.paths[0], m_strFile.c_str(), kGuiPathChars - 1);
+    block.flags[0] = m_bNameOnly ? 1 : 0;
+    guiSetLoadOptSetting(&block);
+    EndDialog(IDOK);
+}

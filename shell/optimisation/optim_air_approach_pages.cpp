@@ -1,0 +1,194 @@
+// The feed optimisation sheet's air-cut and approach pages.
+#include "optimisation/optim_air_approach_pages.h"
+
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "optimisation/optim_feed_mode.h"
+#include "optimisation/optim_pictures.h"
+#include "string_table.h"
+
+namespace {
+
+using A = COptimAirSetting;
+using P = COptimApproachSetting;
+constexpr UINT kTextAirPage = 21710, kTextAirOn = 21711, kTextAirSpeed = 21712, kTextNearSpeed = 21713,
+               kTextNearDistance = 21714, kTextNearGroup = 21715;
+constexpr UINT kTextApproachPage = 21720, kTextApproachOn = 21721, kTextApproachValue = 21722,
+               kTextApproachDistance = 21723;
+constexpr UINT kNearGroup = 1247;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextAirPage, L"Air cut"},
+    {kTextAirOn, L"Set the feed of moves that cut nothing"},
+    {kTextAirSpeed, L"Feed in the air"},
+    {kTextNearGroup, L"Close to the stock"},
+    {kTextNearSpeed, L"Feed close to the stock"},
+    {kTextNearDistance, L"Counted as close within"},
+    {kTextApproachPage, L"Approach"},
+    {kTextApproachOn, L"Slow down cuts entering the stock"},
+    {kTextApproachValue, L"Feed of the entering cut"},
+    {kTextApproachDistance, L"Over the distance"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kAirItems[] = {
+    {A::kOn, K::CheckBox, kTextAirOn, 0, 0, 1, 2},
+    {A::kModeLabel, K::Label, 0, 0, 2, 1, 2},
+    {A::kSpeed, K::Edit, kTextAirSpeed, 1, 0},
+    {A::kUnits[0], K::Label, 0, 1, 2},
+    {kNearGroup, K::GroupBox, kTextNearGroup, 2, 0, 2, 3},
+    {A::kNearSpeed, K::Edit, kTextNearSpeed, 2, 0},
+    {A::kUnits[1], K::Label, 0, 2, 2},
+    {A::kDistance, K::Edit, kTextNearDistance, 3, 0},
+    {A::kUnits[2], K::Label, 0, 3, 2},
+    {A::kPicture, K::Image, 0, 1, 3, 4, 1},
+};
+[[maybe_unused]] const bool g_airLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_AIR, kTextAirPage, kAirItems}), true);
+
+constexpr TxFormItem kApproachItems[] = {
+    {P::kOn, K::CheckBox, kTextApproachOn, 0, 0, 1, 2},
+    {P::kModeLabel, K::Label, 0, 0, 2, 1, 2},
+    {P::kValue, K::Edit, kTextApproachValue, 1, 0},
+    {P::kValueUnit, K::Label, 0, 1, 2},
+    {P::kDistance, K::Edit, kTextApproachDistance, 2, 0},
+    {P::kDistanceUnit, K::Label, 0, 2, 2},
+    {P::kPicture, K::Image, 0, 1, 3, 4, 1},
+};
+[[maybe_unused]] const bool g_approachLayoutAdded =
+    (AfxAddFormLayout({IDD_OPTIM_APPROACH, kTextApproachPage, kApproachItems}), true);
+
+constexpr UINT kAirValueIds[] = {A::kSpeed, A::kNearSpeed, A::kDistance};
+constexpr size_t kApproachFeed = 0, kApproachRate = 1, kApproachDistance = 2;
+
+void loadGroup(const tagGUIPackParams& block, int16_t& mode, int16_t& on, double (&values)[3])
+{
+    mode = block.flags[0];
+    on = block.flags[1];
+    for (size_t i = 0; i < std::size(values); ++i)
+        values[i] = block.dbls[i];
+}
+
+// The mode is the feed page's to store.
+void storeGroup(tagGUIPackParams& block, int16_t on, const double (&values)[3])
+{
+    block.flags[1] = on;
+    for (size_t i = 0; i < std::size(values); ++i)
+        block.dbls[i] = values[i];
+}
+
+} // namespace
+
+COptimAirSetting::COptimAirSetting() : TxDynamic(IDD_OPTIM_AIR) {}
+
+void COptimAirSetting::LoadFromBlock(const tagGUIPackParams& block) { loadGroup(block, m_nMode, m_bOn, m_values); }
+
+void COptimAirSetting::StoreToBlock(tagGUIPackParams& block) const { storeGroup(block, m_bOn, m_values); }
+
+void COptimAirSetting::SetMode(int16_t mode)
+{
+    m_nMode = mode;
+    if (m_bCreated)
+        Control(kModeLabel).text = OptimFeedModeName(mode);
+}
+
+BOOL COptimAirSetting::OnInitDialog()
+{
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimAirPicture);
+    Control(kUnits[0]).text = L"mm/min";
+    Control(kUnits[1]).text = L"mm/min";
+    Control(kUnits[2]).text = L"mm";
+    Control(kModeLabel).text = OptimFeedModeName(m_nMode);
+    Control(kOn).checked = m_bOn == 1;
+    for (size_t i = 0; i < std::size(kAirValueIds); ++i)
+        Control(kAirValueIds[i]).text = OptimNumberText(m_values[i]);
+    Enable();
+    return result;
+}
+
+void COptimAirSetting::Enable()
+{
+    const bool on = Control(kOn).checked;
+    for (UINT id : kAirValueIds)
+        Control(id).enabled = on;
+    for (UINT id : kUnits)
+        Control(id).enabled = on;
+    Control(kNearGroup).enabled = on;
+    Control(kPicture).enabled = on;
+}
+
+void COptimAirSetting::FormClicked(UINT id)
+{
+    CTxPropertyPage::FormClicked(id);
+    if (id == kOn)
+        Enable();
+}
+
+BOOL COptimAirSetting::WriteValues()
+{
+    if (!m_bCreated)
+        return TRUE;
+    m_bOn = Control(kOn).checked ? 1 : 0;
+    for (size_t i = 0; i < std::size(kAirValueIds); ++i)
+        m_values[i] = OptimNumberOf(Control(kAirValueIds[i]).text);
+    return TRUE;
+}
+
+COptimApproachSetting::COptimApproachSetting() : TxDynamic(IDD_OPTIM_APPROACH) {}
+
+void COptimApproachSetting::LoadFromBlock(const tagGUIPackParams& block)
+{
+    loadGroup(block, m_nMode, m_bOn, m_values);
+}
+
+void COptimApproachSetting::StoreToBlock(tagGUIPackParams& block) const { storeGroup(block, m_bOn, m_values); }
+
+void COptimApproachSetting::ShowModeValue(int16_t mode)
+{
+    m_nMode = mode;
+    if (!m_bCreated)
+        return;
+    Control(kModeLabel).text = OptimFeedModeName(mode);
+    Control(kValueUnit).text = OptimFeedModeUnit(mode);
+    Control(kValue).text = OptimNumberText(m_values[mode == kOptimFeedsGiven ? kApproachFeed : kApproachRate]);
+}
+
+BOOL COptimApproachSetting::OnInitDialog()
+{
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimApproachPicture);
+    Control(kDistanceUnit).text = L"mm";
+    ShowModeValue(m_nMode);
+    Control(kOn).checked = m_bOn == 1;
+    Enable();
+    Control(kDistance).text = OptimNumberText(m_values[kApproachDistance]);
+    return result;
+}
+
+void COptimApproachSetting::Enable()
+{
+    const bool on = Control(kOn).checked;
+    for (UINT id : {kValue, kDistance, kValueUnit, kDistanceUnit, kPicture})
+        Control(id).enabled = on;
+}
+
+void COptimApproachSetting::FormClicked(UINT id)
+{
+    CTxPropertyPage::FormClicked(id);
+    if (id == kOn)
+        Enable();
+}
+
+BOOL COptimApproachSetting::WriteValues()
+{
+    if (!m_bCreated)
+        return TRUE;
+    m_bOn = Control(kOn).checked ? 1 : 0;
+    m_values[m_nMode == kOptimFeedsGiven ? kApproachFeed : kApproachRate] = OptimNumberOf(Control(kValue).text);
+    m_values[kApproachDistance] = OptimNumberOf(Control(kDistance).text);
+    return TRUE;
+}

@@ -1,0 +1,66 @@
+// The feed optimisation sheet's air-cut and approach pages. The air-cut page: the feed of
+// moves that cut nothing, and of those within a distance of the stock. The approach page:
+// the slow-down of a cut entering the stock, as a feed (mm/min) when the feeds are given,
+// else as a rate (%), over a distance; the other form is kept as it was.
+#pragma once
+#include "gui_types.h"
+#include "property_sheet.h"
+
+constexpr UINT IDD_OPTIM_AIR = 344, IDD_OPTIM_APPROACH = 345;
+
+class COptimAirSetting : public TxDynamic<COptimAirSetting, CTxPropertyPage, "COptimAirSetting"> {
+public:
+    static constexpr UINT kPicture = 1240;
+    static constexpr UINT kOn = 1239, kModeLabel = 1004, kSpeed = 1022, kNearSpeed = 1023, kDistance = 1024;
+    static constexpr UINT kUnits[] = {1005, 1006, 1007};
+
+    COptimAirSetting();
+
+    // Kind 14 of the engine's settings: flags[1] on, dbls[0..2] the feed, the feed near the
+    // stock and the distance counted as near.
+    void LoadFromBlock(const tagGUIPackParams& block);
+    void StoreToBlock(tagGUIPackParams& block) const;
+    // Only the mode's name is shown here.
+    void SetMode(int16_t mode);
+
+    BOOL OnInitDialog() override;
+    void FormClicked(UINT id) override;
+    BOOL WriteValues() override;
+
+private:
+    void Enable();
+
+    bool m_bCreated = false;
+    int16_t m_nMode = 0;
+    int16_t m_bOn = 0;
+    double m_values[3] = {};
+};
+
+class COptimApproachSetting : public TxDynamic<COptimApproachSetting, CTxPropertyPage, "COptimApproachSetting"> {
+public:
+    static constexpr UINT kPicture = 1251;
+    static constexpr UINT kOn = 1248, kModeLabel = 1004, kValue = 1022, kDistance = 1023, kValueUnit = 1005,
+                          kDistanceUnit = 1006;
+
+    COptimApproachSetting();
+
+    // Kind 15 of the engine's settings: flags[1] on, dbls[0] the feed (mm/min), dbls[1] the
+    // rate (%), dbls[2] the distance.
+    void LoadFromBlock(const tagGUIPackParams& block);
+    void StoreToBlock(tagGUIPackParams& block) const;
+    // The mode taken and, once shown, its name, unit and value shown; what was typed in the
+    // old mode's value is dropped.
+    void ShowModeValue(int16_t mode);
+
+    BOOL OnInitDialog() override;
+    void FormClicked(UINT id) override;
+    BOOL WriteValues() override;
+
+private:
+    void Enable();
+
+    bool m_bCreated = false;
+    int16_t m_nMode = 0;
+    int16_t m_bOn = 0;
+    double m_values[3] = {};
+};

@@ -1,0 +1,132 @@
+// The feed optimisation sheet's Z-angle page.
+#include "optimisation/optim_zangle_page.h"
+
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "optimisation/optim_feed_mode.h"
+#include "optimisation/optim_pictures.h"
+#include "string_table.h"
+
+namespace {
+
+using Z = COptimZangleSetting;
+constexpr UINT kTextPage = 21700, kTextOn = 21701, kTextDown90 = 21702, kTextDown60 = 21703,
+               kTextDown30 = 21704, kTextUp90 = 21705, kTextUp60 = 21706, kTextUp30 = 21707;
+constexpr size_t kSlots = 6;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextPage, L"Z angle"},
+    {kTextOn, L"Set the feed of moves going down or up"},
+    {kTextDown90, L"Down at 90 degrees"},
+    {kTextDown60, L"Down at 60 degrees"},
+    {kTextDown30, L"Down at 30 degrees"},
+    {kTextUp90, L"Up at 90 degrees"},
+    {kTextUp60, L"Up at 60 degrees"},
+    {kTextUp30, L"Up at 30 degrees"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {Z::kOn, K::CheckBox, kTextOn, 0, 0, 1, 2},
+    {Z::kModeLabel, K::Label, 0, 0, 2, 1, 2},
+    {Z::kValues[0], K::Edit, kTextDown90, 1, 0},
+    {Z::kUnits[0], K::Label, 0, 1, 2},
+    {Z::kValues[1], K::Edit, kTextDown60, 2, 0},
+    {Z::kUnits[1], K::Label, 0, 2, 2},
+    {Z::kValues[2], K::Edit, kTextDown30, 3, 0},
+    {Z::kUnits[2], K::Label, 0, 3, 2},
+    {Z::kValues[3], K::Edit, kTextUp90, 4, 0},
+    {Z::kUnits[3], K::Label, 0, 4, 2},
+    {Z::kValues[4], K::Edit, kTextUp60, 5, 0},
+    {Z::kUnits[4], K::Label, 0, 5, 2},
+    {Z::kValues[5], K::Edit, kTextUp30, 6, 0},
+    {Z::kUnits[5], K::Label, 0, 6, 2},
+    {Z::kPicture, K::Image, 0, 1, 3, 6, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_ZANGLE, kTextPage, kItems}), true);
+
+} // namespace
+
+COptimZangleSetting::COptimZangleSetting() : TxDynamic(IDD_OPTIM_ZANGLE) {}
+
+void COptimZangleSetting::LoadFromBlock(const tagGUIPackParams& block)
+{
+    m_nMode = block.flags[0];
+    m_bOn = block.flags[1];
+    for (size_t i = 0; i < std::size(m_values); ++i)
+        m_values[i] = block.dbls[i];
+}
+
+void COptimZangleSetting::StoreToBlock(tagGUIPackParams& block) const
+{
+    block.flags[0] = m_nMode;
+    block.flags[1] = m_bOn;
+    for (size_t i = 0; i < std::size(m_values); ++i)
+        block.dbls[i] = m_values[i];
+}
+
+double* COptimZangleSetting::ModeValues() { return m_values + (m_nMode == kOptimFeedsGiven ? 0 : kSlots); }
+
+void COptimZangleSetting::SetMode(int16_t mode)
+{
+    if (m_bCreated)
+        CollectModeValues();
+    m_nMode = mode;
+    if (m_bCreated)
+        ShowModeValues();
+}
+
+BOOL COptimZangleSetting::OnInitDialog()
+{
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimZanglePicture);
+    ShowModeValues();
+    return result;
+}
+
+void COptimZangleSetting::ShowModeValues()
+{
+    const double* values = ModeValues();
+    for (size_t i = 0; i < kSlots; ++i) {
+        Control(kValues[i]).text = OptimNumberText(values[i]);
+        Control(kUnits[i]).text = OptimFeedModeUnit(m_nMode);
+    }
+    Control(kModeLabel).text = OptimFeedModeName(m_nMode);
+    Control(kOn).checked = m_bOn == 1;
+    Enable();
+}
+
+void COptimZangleSetting::CollectModeValues()
+{
+    double* values = ModeValues();
+    for (size_t i = 0; i < kSlots; ++i)
+        values[i] = OptimNumberOf(Control(kValues[i]).text);
+    m_bOn = Control(kOn).checked ? 1 : 0;
+}
+
+void COptimZangleSetting::Enable()
+{
+    const bool on = Control(kOn).checked;
+    for (UINT id : kValues)
+        Control(id).enabled = on;
+    for (UINT id : kUnits)
+        Control(id).enabled = on;
+    Control(kPicture).enabled = on;
+}
+
+void COptimZangleSetting::FormClicked(UINT id)
+{
+    CTxPropertyPage::FormClicked(id);
+    if (id == kOn)
+        Enable();
+}
+
+BOOL COptimZangleSetting::WriteValues()
+{
+    if (m_bCreated)
+        CollectModeValues();
+    return TRUE;
+}

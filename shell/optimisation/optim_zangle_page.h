@@ -1,0 +1,42 @@
+// The feed optimisation sheet's Z-angle page: the feed of moves that go down or up at 90, 60
+// and 30 degrees, kept both as feeds (mm/min) and as rates (%). The page edits the values of
+// the sheet's feed mode; when the mode changes it first keeps what was typed as the old
+// mode's values, so that switching there and back loses nothing.
+#pragma once
+#include "gui_types.h"
+#include "property_sheet.h"
+
+constexpr UINT IDD_OPTIM_ZANGLE = 342;
+
+class COptimZangleSetting : public TxDynamic<COptimZangleSetting, CTxPropertyPage, "COptimZangleSetting"> {
+public:
+    static constexpr UINT kOn = 1222, kModeLabel = 1004, kPicture = 1223;
+    // down 90, 60, 30, then up 90, 60, 30
+    static constexpr UINT kValues[] = {1022, 1023, 1024, 1025, 1026, 1027};
+    static constexpr UINT kUnits[] = {1005, 1006, 1007, 1008, 1009, 1010};
+
+    COptimZangleSetting();
+
+    // Kind 12 of the engine's settings: flags[0] the mode, flags[1] on, dbls[0..5] the feeds,
+    // dbls[6..11] the rates.
+    void LoadFromBlock(const tagGUIPackParams& block);
+    void StoreToBlock(tagGUIPackParams& block) const;
+    // The sheet's feed mode changed: the edits kept as the old mode's values, the new
+    // mode's shown.
+    void SetMode(int16_t mode);
+
+    BOOL OnInitDialog() override;
+    void FormClicked(UINT id) override;
+    BOOL WriteValues() override;
+
+private:
+    void ShowModeValues();
+    void CollectModeValues();
+    void Enable();
+    double* ModeValues();
+
+    bool m_bCreated = false;
+    int16_t m_nMode = 0;
+    int16_t m_bOn = 0;
+    double m_values[12] = {};
+};

@@ -1,0 +1,368 @@
+// The main frame's simulation option switches: each changes the frame's option word by its
+// rule and sends the changed bits to the engine.
+#include "app/main_frame.h"
+
+#include "foundation/busy_flags.h"
+#include "app/txshell_app.h"
+#include "gui_engine.h"
+
+namespace {
+
+// The option word after command id toggled it: the bit, with the rules that keep
+// dependent switches consistent (cutting 0x2 under 0x4 and 0x40, 0x10 under 0x20, 0x40
+// under 0x80).
+DWORD toggledSimOptions(UINT id, DWORD options)
+{
+    switch (id) {
+    case ID_SIM_CUTTING:
+        if (!(options & 0x2))
+            return options | 0x2;
+        if (options & 0x4)
+            return options;
+        return options & ~0x42u;
+    case ID_SIM_OPTION_10:
+        if ((options & 0x30) == 0x30)
+            return options;
+        return options ^ 0x10;
+    case ID_SIM_OPTION_40:
+        if (!(options & 0x40))
+            return options | 0x42;
+        if (options & 0x80)
+            return options;
+        return options & ~0x40u;
+    default: return options;
+    }
+}
+
+DWORD simOptionMask(UINT id) { return id == ID_SIM_OPTION_10 ? 0x10 : 0x42; }
+
+DWORD simOptionBit(UINT id) { return id == ID_SIM_CUTTING ? kSimCutting : id == ID_SIM_OPTION_10 ? 0x10 : 0x40; }
+
+} // namespace
+
+DWORD txToggledSimOptions(UINT id, DWORD options) { return toggledSimOptions(id, options); }
+
+void CMainFrame::OnSimOption(UINT id)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    const DWORD options = toggledSimOptions(id, m_dwSimOptions);
+    if (options == m_dwSimOptions)
+        return;
+    m_dwSimOptions = options;
+    UpdateSimOptions(simOptionMask(id));
+}
+
+void CMainFrame::OnUpdateSimOption(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck((m_dwSimOptions & simOptionBit(cmdUI->m_nID)) ? 1 : 0);
+    cmdUI->Enable(App().UiBusyFlags <= 0xFFFF && !(App().UiViewFlags & kViewLocked));
+}
+
+// ---- break points, optional stop and block skips --------------------------------------
+
+namespace {
+
+constexpr UINT kFirstBreakPoint = ID_BREAK_POINT_FIRST;
+constexpr UINT kFirstSkip = ID_OPTIONAL_SKIP_FIRST;
+
+bool wordsFree(const CTxshellApp& app) { return app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF; }
+
+// Stops and skips may change unless a job runs, the views are locked or a batch runs.
+bool stopsChangeable(const CTxshellApp& app)
+{
+    return app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewLocked) && !app.m_dwBatchMode;
+}
+
+} // namespace
+
+void CMainFrame::OnBreakPointMode(UINT id)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_nBreakPointCommand = id;
+    guiSetStdBreakPoint(static_cast<int16_t>(1 << (id - kFirstBreakPoint)));
+    SelectComboData(ID_BREAK_POINT_COMBO, id);
+}
+
+void CMainFrame::OnUpdateBreakPointMode(CCmdUI* cmdUI)
+{
+    const UINT current = m_nBreakPointCommand ? m_nBreakPointCommand : kFirstBreakPoint;
+    cmdUI->SetCheck(cmdUI->m_nID == current ? 1 : 0);
+    cmdUI->Enable(wordsFree(App()) && !App().m_dwBatchMode);
+}
+
+void CMainFrame::OnOptionalStop()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_nOptionalStop = m_nOptionalStop ? 0 : 1;
+    guiSetOpStop(m_nOptionalStop);
+}
+
+void CMainFrame::OnUpdateOptionalStop(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(m_nOptionalStop ? 1 : 0);
+    cmdUI->Enable(stopsChangeable(App()));
+}
+
+void CMainFrame::OnOptionalSkip(UINT id)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    int16_t& level = m_nOptionalSkip[id - kFirstSkip];
+    level = level ? 0 : 1;
+    guiSetOpSkip(static_cast<long>(id - kFirstSkip), level);
+}
+
+void CMainFrame::OnUpdateOptionalSkip(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(m_nOptionalSkip[cmdUI->m_nID - kFirstSkip] ? 1 : 0);
+    cmdUI->Enable(stopsChangeable(App()));
+}
+
+// ---- further simulation options -------------------------------------------------------
+
+namespace {
+
+struct SimOptionSwitch {
+    UINT id;
+    DWORD bit;
+    bool checkedWhenClear;
+};
+
+constexpr SimOptionSwitch kSimOptionSwitches[] = {
+    {ID_SIM_OPTION_10000, 0x10000, true},
+    {ID_SIM_OPTION_2000000, 0x2000000, false},
+    {ID_SIM_OPTION_800000, 0x800000, false},
+};
+
+const SimOptionSwitch* simSwitch(UINT id)
+{
+    for (const SimOptionSwitch& entry : kSimOptionSwitches)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrame::OnSimOptionSwitch(UINT id)
+{
+    const SimOptionSwitch* entry = simSwitch(id);
+    if (!entry || (App().UiBusyFlags & kBusyOneBlock))
+        return;
+    m_dwSimOptions ^= entry->bit;
+    UpdateSimOptions(entry->bit);
+}
+
+void CMainFrame::OnUpdateSimOptionSwitch(CCmdUI* cmdUI)
+{
+    const SimOptionSwitch* entry = simSwitch(cmdUI->m_nID);
+    if (!entry)
+        return;
+    const CTxshellApp& app = App();
+    const bool set = (m_dwSimOptions & entry->bit) != 0;
+    cmdUI->SetCheck(set != entry->checkedWhenClear ? 1 : 0);
+    const bool free = app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewLocked);
+    const DWORD edition = app.m_dwEdition & kEditionMask;
+    switch (cmdUI->m_nID) {
+    case ID_SIM_OPTION_10000: cmdUI->Enable(free && !app.m_dwBatchMode); break;
+    case ID_SIM_OPTION_2000000:
+        cmdUI->Enable(free && edition >= kEditionKestal && !(edition == kEditionKestal && !m_bVmLoaded));
+        break;
+    default: cmdUI->Enable(free && m_bVmLoaded && edition >= kEditionKestal && !app.m_dwBatchMode); break;
+    }
+}
+
+// ---- show elements --------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kShowChoiceBits = 0x70;
+constexpr DWORD kShowChoiceMask = 126;
+
+// How each show-element switch changes the word: a choice sets its bit among 0x10, 0x20
+// and 0x40; a toggle flips its bit. Guarded switches do nothing while one block runs. No
+// switch is ever locked for "no drawing during runs": that setting is not kept.
+struct ShowElementSwitch {
+    UINT id;
+    DWORD bit;
+    bool choice;
+    bool guarded;
+    enum Rule { NotInAKestalRun, Unlocked, NotWhileBusy, QorOnly, NotBrenmo } rule;
+};
+
+constexpr ShowElementSwitch kShowSwitches[] = {
+    {ID_SHOW_CHOICE_10, 0x10, true, false, ShowElementSwitch::NotInAKestalRun},
+    {ID_SHOW_CHOICE_40, 0x40, true, false, ShowElementSwitch::NotInAKestalRun},
+    {ID_SHOW_ELEMENT_2, 0x2, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_4, 0x4, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_8, 0x8, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_1, 0x1, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_200, 0x200, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_100, 0x100, false, true, ShowElementSwitch::NotWhileBusy},
+    {ID_SHOW_ELEMENT_400, 0x400, false, true, ShowElementSwitch::NotWhileBusy},
+    {ID_SHOW_ELEMENT_8000, 0x8000, false, true, ShowElementSwitch::QorOnly},
+    {ID_SHOW_ELEMENT_10000, 0x10000, false, false, ShowElementSwitch::NotBrenmo},
+};
+
+const ShowElementSwitch* showSwitch(UINT id)
+{
+    for (const ShowElementSwitch& entry : kShowSwitches)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+DWORD txToggledShowElements(UINT id, DWORD elements)
+{
+    const ShowElementSwitch* entry = showSwitch(id);
+    if (!entry)
+        return elements;
+    if (entry->choice)
+        return (elements & ~kShowChoiceBits) | entry->bit;
+    return elements ^ entry->bit;
+}
+
+void CMainFrame::OnShowElement(UINT id)
+{
+    const ShowElementSwitch* entry = showSwitch(id);
+    if (!entry || (entry->guarded && (App().UiBusyFlags & kBusyOneBlock)))
+        return;
+    if (entry->choice && (m_dwShowElements & entry->bit))
+        return; // the choice is already on: nothing is sent
+    m_dwShowElements = txToggledShowElements(id, m_dwShowElements);
+    UpdateShowElements(entry->choice ? kShowChoiceMask : entry->bit);
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateShowElement(CCmdUI* cmdUI)
+{
+    const ShowElementSwitch* entry = showSwitch(cmdUI->m_nID);
+    if (!entry)
+        return;
+    const CTxshellApp& app = App();
+    cmdUI->SetCheck((m_dwShowElements & entry->bit) ? 1 : 0);
+    const bool locked = (app.UiViewFlags & kViewLocked) != 0;
+    const DWORD edition = app.m_dwEdition & kEditionMask;
+    bool enabled = !locked;
+    switch (entry->rule) {
+    case ShowElementSwitch::NotInAKestalRun:
+        enabled = enabled && !(edition == kEditionKestal && (app.UiBusyFlags & (kBusyContinuousRun | kBusyBatchStep)));
+        break;
+    case ShowElementSwitch::Unlocked: break;
+    case ShowElementSwitch::NotWhileBusy: enabled = enabled && app.UiBusyFlags <= 0xFFFF; break;
+    case ShowElementSwitch::QorOnly: enabled = enabled && edition == kEditionQor && app.UiBusyFlags <= 0xFFFF; break;
+    case ShowElementSwitch::NotBrenmo:
+        enabled = enabled && edition != kEditionBrenmo && !(edition == kEditionKestal && !m_bVmLoaded);
+        break;
+    }
+    cmdUI->Enable(enabled);
+}
+
+// ---- the animation speed -------------------------------------------------------------
+
+namespace {
+
+constexpr int kFastestAnimation = 4;
+constexpr int kFallbackAnimation = 2;
+
+} // namespace
+
+void CMainFrame::SetSliderValue(int n)
+{
+    if (n < 0 || n > kFastestAnimation)
+        return;
+    m_nAnimSpeed = n;
+    m_animSlider.SetValue(n, true);
+}
+
+void CMainFrame::OnAnimSlower()
+{
+    const int v = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED) - 1;
+    if (v >= 0)
+        SetSliderValue(v);
+}
+
+void CMainFrame::OnAnimSpeed()
+{
+    m_nAnimSpeed = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED);
+    if (guiSetAnimSlider(m_nAnimSpeed) < 0) {
+        m_nAnimSpeed = kFallbackAnimation;
+        guiSetAnimSlider(kFallbackAnimation);
+    }
+}
+
+void CMainFrame::OnAnimFaster()
+{
+    const int v = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED);
+    if (v < kFastestAnimation)
+        SetSliderValue(v + 1);
+}
+
+// ---- the turn step --------------------------------------------------------------------
+
+void CMainFrame::OnRotateStep(UINT id)
+{
+    m_nRotateStepChoice = id;
+    m_lRotateStep = kRotateStepDegrees[id - ID_ROTATE_STEP_FIRST];
+    SelectComboData(ID_ROTATE_STEP_COMBO, id);
+}
+
+void CMainFrame::OnUpdateRotateStep(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(cmdUI->m_nID == m_nRotateStepChoice ? 1 : 0);
+    cmdUI->Enable(!(App().UiBusyFlags & kBusyContinuousRun));
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::OptionsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommandRange<&F::OnSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
+        msgmap::OnCommandRange<&F::OnSimOptionSwitch>(ID_SIM_OPTION_800000, ID_SIM_OPTION_800000),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOptionSwitch>(ID_SIM_OPTION_800000, ID_SIM_OPTION_800000),
+        msgmap::OnCommandRange<&F::OnSimOptionSwitch>(ID_SIM_OPTION_2000000, ID_SIM_OPTION_2000000),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOptionSwitch>(ID_SIM_OPTION_2000000, ID_SIM_OPTION_2000000),
+        msgmap::OnCommandRange<&F::OnSimOptionSwitch>(ID_SIM_OPTION_10000, ID_SIM_OPTION_10000),
+        msgmap::OnUpdateRange<&F::OnUpdateSimOptionSwitch>(ID_SIM_OPTION_10000, ID_SIM_OPTION_10000),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_CHOICE_10, ID_SHOW_CHOICE_10),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_CHOICE_10, ID_SHOW_CHOICE_10),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_CHOICE_40, ID_SHOW_CHOICE_40),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_CHOICE_40, ID_SHOW_CHOICE_40),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_1, ID_SHOW_ELEMENT_1),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_1, ID_SHOW_ELEMENT_1),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_2, ID_SHOW_ELEMENT_2),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_2, ID_SHOW_ELEMENT_2),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_4, ID_SHOW_ELEMENT_4),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_4, ID_SHOW_ELEMENT_4),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_8, ID_SHOW_ELEMENT_8),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_8, ID_SHOW_ELEMENT_8),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_100, ID_SHOW_ELEMENT_100),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_100, ID_SHOW_ELEMENT_100),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_200, ID_SHOW_ELEMENT_200),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_200, ID_SHOW_ELEMENT_200),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_400, ID_SHOW_ELEMENT_400),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_400, ID_SHOW_ELEMENT_400),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_8000, ID_SHOW_ELEMENT_8000),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_8000, ID_SHOW_ELEMENT_8000),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_10000, ID_SHOW_ELEMENT_10000),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_10000, ID_SHOW_ELEMENT_10000),
+        msgmap::OnCommandRange<&F::OnBreakPointMode>(ID_BREAK_POINT_FIRST, ID_BREAK_POINT_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateBreakPointMode>(ID_BREAK_POINT_FIRST, ID_BREAK_POINT_LAST),
+        msgmap::OnCommand<&F::OnOptionalStop>(ID_OPTIONAL_STOP),
+        msgmap::OnUpdate<&F::OnUpdateOptionalStop>(ID_OPTIONAL_STOP),
+        msgmap::OnCommandRange<&F::OnOptionalSkip>(ID_OPTIONAL_SKIP_FIRST, ID_OPTIONAL_SKIP_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateOptionalSkip>(ID_OPTIONAL_SKIP_FIRST, ID_OPTIONAL_SKIP_LAST),
+        msgmap::OnCommand<&F::OnAnimSlower>(ID_ANIM_SLOWER),
+        msgmap::OnCommand<&F::OnAnimSpeed>(ID_ANIM_SPEED),
+        msgmap::OnCommand<&F::OnAnimFaster>(ID_ANIM_FASTER),
+        msgmap::OnCommandRange<&F::OnRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
+    };
+    return kCommands;
+}

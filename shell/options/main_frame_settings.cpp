@@ -1,0 +1,174 @@
+// The main frame's settings commands: the simulation settings sheet, opened on the page it
+// showed last, and the work recorder switched on and off, asking for its data folder when
+// it has none that exists.
+#include "app/main_frame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/app_strings.h"
+#include "settings/env_file.h"
+#include "options/sim_settings_sheet.h"
+#include "app/txshell_app.h"
+#include "foundation/busy_flags.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "gui_engine.h"
+#include "gui_work_recorder.h"
+#include "folder_dialog.h"
+#include "plat_text.h"
+
+void CMainFrame::OnSimSettings()
+{
+    if (DocumentCommandsBusy())
+        return;
+    OpenOptionsSheet(m_nSimSheetPage);
+}
+
+void CMainFrame::OnAddInSettings()
+{
+    if (DocumentCommandsBusy() || !App().m_pAddIns)
+        return;
+    OpenOptionsSheet(IDD_OPTIONS_ADDINS);
+}
+
+void CMainFrame::OnUpdateAddInSettings(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && app.m_pAddIns);
+}
+
+LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
+{
+    OpenOptionsSheet(static_cast<UINT>(page));
+    return 0;
+}
+
+namespace {
+
+// The pages that exchange engine settings, loaded before the sheet opens.
+void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed, int16_t runLockDisplay)
+{
+    tagGUIPackParams block{};
+    // the engine's own words: the frame's copies do not follow every switch (the run's
+    // display is set through the run commands, a project brings its own show word), and
+    // the pages hand back every bit
+    guiGetSimSetting(1, &block);
+    sheet.m_simPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(22, &block);
+    sheet.m_logPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(24, &block);
+    sheet.m_messagePage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(5, &block);
+    sheet.m_showPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(6, &block);
+    block.ints[0] = animSpeed; // the level the frame's slider shows
+    block.flags[1] = runLockDisplay;
+    sheet.m_animPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(7, &block);
+    sheet.m_colourPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    block.ints[0] = 1; // macro-variable status items: the engine shows them for every run
+    sheet.m_statPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(17, &block);
+    sheet.m_projectPage.LoadParams(block);
+}
+
+// The display pages go to the engine when the user changed them, so that an unchanged
+// page leaves the menus' switches as they are.
+void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
+{
+    tagGUIPackParams block{};
+    if (sheet.m_showPage.Written()) {
+        sheet.m_showPage.SaveParams(block);
+        frame.m_dwShowElements = static_cast<DWORD>(block.ints[0]);
+        guiSetSimSetting(5, &block, false);
+    }
+    if (sheet.m_animPage.Written()) {
+        block = tagGUIPackParams{};
+        sheet.m_animPage.SaveParams(block);
+        frame.SetSliderValue(block.ints[0]);
+        frame.m_nRunLockDisplay = block.flags[1];
+        guiSetSimSetting(6, &block, false);
+    }
+    if (sheet.m_colourPage.Written()) {
+        block = tagGUIPackParams{};
+        sheet.m_colourPage.SaveParams(block);
+        guiSetSimSetting(7, &block, false);
+        CEnvFile().SaveBackgroundColors(block.flags[0], &block.flags[1], &block.flags[4], &block.flags[7]);
+    }
+    if (sheet.m_statPage.ApplyToEngine() && frame.NcPanes())
+        frame.NcPanes()->RefreshStatLists(false);
+}
+
+// Every editor view of the NC panes takes the editor settings: its font, then its margin.
+void refreshEditorViews(CNcStatManager* panes)
+{
+    if (!panes)
+        return;
+    for (bool font : {true, false})
+        for (int channel = 0; channel < kNcChannels; ++channel)
+            if (CNcStatWnd* pane = panes->GetPane(channel))
+                for (int tab = 0; tab < pane->GetTabCount(); ++tab)
+                    if (CTarvex* view = pane->GetView(tab))
+                        font ? view->OnFontChanged() : view->ApplyEditorSettings();
+}
+
+} // namespace
+
+void CMainFrame::OpenOptionsSheet(UINT startPage)
+{
+    CSimSettingsPropSheet sheet(*this, startPage);
+    loadOptionPages(sheet, m_nAnimSpeed, m_nRunLockDisplay);
+    if (sheet.DoModal() == IDOK)
+        ApplyOptionPages(sheet);
+    m_nSimSheetPage = sheet.m_nReopenPage;
+    RedrawViews();
+}
+
+void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
+{
+    tagGUIPackParams block{};
+    sheet.m_simPage.SaveParams(block);
+    m_dwSimOptions = static_cast<DWORD>(block.ints[0]);
+    guiSetSimSetting(1, &block, false);
+    if (block.flags[0] == 1)
+        m_bResetRequired = TRUE; // a changed option takes effect after a reset
+    block = tagGUIPackParams{};
+    sheet.m_logPage.SaveParams(block);
+    guiSetSimSetting(22, &block, false);
+    block = tagGUIPackParams{};
+    sheet.m_messagePage.SaveParams(block);
+    guiSetSimSetting(24, &block, false);
+    applyDisplayPages(*this, sheet);
+    block = tagGUIPackParams{};
+    sheet.m_projectPage.SaveParams(block);
+    guiSetSimSetting(17, &block, false);
+    if (sheet.m_editorPage.Written())
+        refreshEditorViews(NcPanes());
+    UpdateWorkRecorderPane(); // the page may have named another record folder
+}
+
+void CMainFrame::OpenEditorSettings()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock))
+        PostMessage(WM_OPEN_SETTINGS_PAGE, IDD_OPTIONS_NC_EDITOR, 0);
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::SettingsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnMessage<&F::OnOpenSettingsPage>(WM_OPEN_SETTINGS_PAGE),
+        msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),
+        msgmap::OnCommand<&F::OnAddInSettings>(ID_ADDIN_SETTINGS),
+        msgmap::OnUpdate<&F::OnUpdateAddInSettings>(ID_ADDIN_SETTINGS),
+    };
+    return kCommands;
+}

@@ -1,0 +1,151 @@
+// The animation page.
+#include "options/options_anim_page.h"
+
+#include "foundation/string_helpers.h"
+#include "gui_engine_views.h"
+#include "modal_host.h"
+#include "options/options_sim_page.h"
+#include "string_table.h"
+
+namespace {
+
+constexpr UINT kTextPage = 20632, kTextSteps = 1160, kTextNotAboveZero = 40069, kTextBelowLower = 40070,
+               kTextAboveUpper = 40071;
+// The edits' labels: the five levels, then the fixed feed.
+constexpr UINT kFirstEditText = 21960; // the program's own numbers: 20634 is the tool holder chooser's
+constexpr UINT kFixedFeedIndex = CAnimSetting::kLevels;
+constexpr double kLeast = 1e-10;
+constexpr int kSlowest = 0, kFastest = 4;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextPage, L"Animation"},
+    {CAnimSetting::kSpeed, L"Speed (slow to fast)"},
+    {kTextSteps, L"Frame time of each speed level, in milliseconds"},
+    {kFirstEditText + 0, L"Slowest"},
+    {kFirstEditText + 1, L"Slow"},
+    {kFirstEditText + 2, L"Medium"},
+    {kFirstEditText + 3, L"Fast"},
+    {kFirstEditText + 4, L"Fastest"},
+    {CAnimSetting::kFixedFeedOn, L"Animate at a fixed feed instead of the programmed one"},
+    {kFirstEditText + 5, L"Fixed feed (mm/min)"},
+    {CAnimSetting::kDisplayLock, L"Draw nothing while a continuous run goes on"},
+    {kTextNotAboveZero, L"Enter a number greater than 0."},
+    {kTextBelowLower, L"A level's frame time cannot be smaller than the slower level's."},
+    {kTextAboveUpper, L"A level's frame time cannot be greater than the faster level's."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {CAnimSetting::kSpeed, K::Slider, CAnimSetting::kSpeed, 0, 1},
+    {kTextSteps, K::Label, kTextSteps, 1, 0, 1, 2},
+    {CAnimSetting::kFirstStep, K::Edit, kFirstEditText + 0, 2, 1},
+    {CAnimSetting::kFirstStep + 1, K::Edit, kFirstEditText + 1, 3, 1},
+    {CAnimSetting::kFirstStep + 2, K::Edit, kFirstEditText + 2, 4, 1},
+    {CAnimSetting::kFirstStep + 3, K::Edit, kFirstEditText + 3, 5, 1},
+    {CAnimSetting::kFirstStep + 4, K::Edit, kFirstEditText + 4, 6, 1},
+    {CAnimSetting::kFixedFeedOn, K::CheckBox, CAnimSetting::kFixedFeedOn, 7, 0, 1, 2},
+    {CAnimSetting::kFixedFeed, K::Edit, kFirstEditText + 5, 8, 1},
+    {CAnimSetting::kDisplayLock, K::CheckBox, CAnimSetting::kDisplayLock, 9, 0, 1, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_ANIMATION, kTextPage, kItems}), true);
+
+UINT editOf(size_t index)
+{
+    return index == kFixedFeedIndex ? CAnimSetting::kFixedFeed : CAnimSetting::kFirstStep + static_cast<UINT>(index);
+}
+
+} // namespace
+
+CAnimSetting::CAnimSetting() : TxDynamic(IDD_OPTIONS_ANIMATION) {}
+
+void CAnimSetting::LoadParams(const tagGUIPackParams& block)
+{
+    const GuiSimAnimation anim{block};
+    for (int i = 0; i < kLevels; ++i)
+        m_steps[i] = anim.speed(i);
+    m_nSpeed = anim.slider() >= kSlowest && anim.slider() <= kFastest ? anim.slider() : kFastest;
+    m_dFixedFeed = anim.stepWait();
+    m_bFixedFeed = anim.waitOn() == 1;
+    m_bDisplayLock = anim.displayLock() != 0;
+}
+
+void CAnimSetting::SaveParams(tagGUIPackParams& block) const
+{
+    const GuiSimAnimation anim{block};
+    for (int i = 0; i < kLevels; ++i)
+        anim.speed(i) = m_steps[i];
+    anim.slider() = m_nSpeed;
+    anim.stepWait() = m_dFixedFeed;
+    anim.waitOn() = m_bFixedFeed ? 1 : 0;
+    anim.displayLock() = m_bDisplayLock ? 1 : 0;
+}
+
+BOOL CAnimSetting::OnInitDialog()
+{
+    SetRange(kSpeed, kSlowest, kFastest);
+    for (int i = 0; i < kLevels; ++i)
+        m_texts[i] = TxFormatValue(m_steps[i]);
+    m_texts[kFixedFeedIndex] = TxFormatValue(m_dFixedFeed);
+    m_loadedTexts = m_texts;
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    Control(kFixedFeed).enabled = m_bFixedFeed;
+    return result;
+}
+
+void CAnimSetting::DoDataExchange(TxFormExchange& exchange)
+{
+    exchange.Position(kSpeed, m_nSpeed);
+    for (size_t i = 0; i < m_texts.size(); ++i)
+        exchange.Text(editOf(i), m_texts[i]);
+    exchange.Check(kFixedFeedOn, m_bFixedFeed);
+    exchange.Check(kDisplayLock, m_bDisplayLock);
+}
+
+UINT CAnimSetting::Refusal(size_t index, const std::array<double, kLevels + 1>& values) const
+{
+    const double v = values[index];
+    if (!(v >= kLeast))
+        return kTextNotAboveZero;
+    if (index == kFixedFeedIndex)
+        return 0;
+    if (index > 0 && values[index - 1] > v)
+        return kTextBelowLower;
+    if (index + 1 < kLevels && values[index + 1] < v)
+        return kTextAboveUpper;
+    return 0;
+}
+
+BOOL CAnimSetting::WriteValues()
+{
+    std::array<double, kLevels + 1> values{};
+    for (int i = 0; i < kLevels; ++i)
+        values[i] = m_steps[i];
+    values[kFixedFeedIndex] = m_dFixedFeed;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (m_texts[i] != m_loadedTexts[i] && !TxParseNumber(m_texts[i], values[i]))
+            values[i] = 0.0; // not a number: refused below as not above zero
+    // a typed value is checked against its neighbours; one in use but not typed must still be
+    // above zero (a fixed feed of 0 switched on)
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool typed = m_texts[i] != m_loadedTexts[i];
+        const UINT untypedRefusal = values[i] >= kLeast ? 0 : kTextNotAboveZero;
+        if (const UINT refusal = !Control(editOf(i)).enabled ? 0 : typed ? Refusal(i, values) : untypedRefusal) {
+            AfxMessageBox(refusal, MB_ICONERROR);
+            return FALSE;
+        }
+    }
+    for (int i = 0; i < kLevels; ++i)
+        m_steps[i] = values[i];
+    m_dFixedFeed = values[kFixedFeedIndex];
+    m_loadedTexts = m_texts;
+    m_bWritten = true;
+    return TRUE;
+}
+
+void CAnimSetting::FormClicked(UINT id)
+{
+    CTxPropertyPage::FormClicked(id);
+    if (id == kFixedFeedOn)
+        Control(kFixedFeed).enabled = Control(kFixedFeedOn).checked;
+}

@@ -1,0 +1,256 @@
+// The colour page.
+#include "options/options_colour_page.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/txshell_app.h"
+#include "gui_engine_views.h"
+#include "gui_view.h"
+#include "gui_view_colours.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
+
+namespace {
+
+using C = CColorSetting;
+constexpr UINT kTextPage = 21930, kTextTools = 21931, kTextBackground = 21932, kTextFirstColour = 21933,
+               kTextSecondColour = 21934, kFirstToolText = 21935;
+constexpr UINT kToolsLabel = 1167, kBackgroundLabel = 1177, kFirstColourLabel = 1178, kSecondColourLabel = 1179,
+               kFirstToolLabel = 1186;
+constexpr int16_t kOneColourMode = 0, kAcrossMode = 1, kUpMode = 2;
+// The tools' own colours as the palette's entries.
+constexpr int16_t kDefaultToolIndex[C::kToolColours] = {0, 0, 2};
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextPage, L"Colours"},
+    {kTextTools, L"Tools"},
+    {C::kOwnToolColours, L"Draw the tools in their own colours"},
+    {C::kChosenToolColours, L"Draw the tools in these colours"},
+    {kFirstToolText + 0, L"Milling tool"},
+    {kFirstToolText + 1, L"Turning insert"},
+    {kFirstToolText + 2, L"Holder"},
+    {kTextBackground, L"Background of the 3D views"},
+    {C::kOneColour, L"One colour"},
+    {C::kGradientUp, L"Two colours, from the bottom to the top"},
+    {C::kGradientAcross, L"Two colours, from the left to the right"},
+    {kTextFirstColour, L"Colour (bottom or left)"},
+    {kTextSecondColour, L"Second colour (top or right)"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {kToolsLabel, K::Label, kTextTools, 0, 0, 1, 3},
+    {C::kOwnToolColours, K::RadioButton, C::kOwnToolColours, 1, 0, 1, 3},
+    {C::kChosenToolColours, K::RadioButton, C::kChosenToolColours, 2, 0, 1, 3},
+    {kFirstToolLabel + 0, K::Label, kFirstToolText + 0, 3, 0},
+    {C::kFirstToolColour + 0, K::ColorButton, 0, 3, 1},
+    {kFirstToolLabel + 1, K::Label, kFirstToolText + 1, 4, 0},
+    {C::kFirstToolColour + 1, K::ColorButton, 0, 4, 1},
+    {kFirstToolLabel + 2, K::Label, kFirstToolText + 2, 5, 0},
+    {C::kFirstToolColour + 2, K::ColorButton, 0, 5, 1},
+    {kBackgroundLabel, K::Label, kTextBackground, 6, 0, 1, 3},
+    {C::kOneColour, K::RadioButton, C::kOneColour, 7, 0, 1, 3},
+    {C::kGradientUp, K::RadioButton, C::kGradientUp, 8, 0, 1, 3},
+    {C::kGradientAcross, K::RadioButton, C::kGradientAcross, 9, 0, 1, 3},
+    {kFirstColourLabel, K::Label, kTextFirstColour, 10, 0},
+    {C::kFirstColour, K::ColourGrid, 0, 10, 1},
+    {C::kFirstColourText, K::Label, 0, 10, 2},
+    {kSecondColourLabel, K::Label, kTextSecondColour, 11, 0},
+    {C::kSecondColour, K::ColourGrid, 0, 11, 1},
+    {C::kSecondColourText, K::Label, 0, 11, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_COLOURS, kTextPage, kItems}), true);
+
+constexpr UINT kGradientControls[] = {C::kOneColour, C::kGradientUp, C::kGradientAcross, kSecondColourLabel,
+                                      C::kSecondColour, C::kSecondColourText};
+
+std::wstring rgbText(COLORREF c)
+{
+    return std::to_wstring(GetRValue(c)) + L", " + std::to_wstring(GetGValue(c)) + L", " + std::to_wstring(GetBValue(c));
+}
+
+} // namespace
+
+// The editions of one background colour: any bit outside Qor and RX5.
+CColorSetting::CColorSetting(DWORD edition) : TxDynamic(IDD_OPTIONS_COLOURS), m_bGradients((edition & ~0x30u) == 0) {}
+
+void CColorSetting::LoadParams(const tagGUIPackParams& block)
+{
+    const GuiSimToolColours colours{block};
+    std::copy_n(block.flags, m_background.size(), m_background.begin());
+    std::copy_n(block.flags + m_background.size(), m_toolIndex.size(), m_toolIndex.begin());
+    m_nToolMode = colours.mode();
+}
+
+void CColorSetting::SaveParams(tagGUIPackParams& block) const
+{
+    const GuiSimToolColours colours{block};
+    std::copy(m_background.begin(), m_background.end(), block.flags);
+    std::copy(m_toolIndex.begin(), m_toolIndex.end(), block.flags + m_background.size());
+    colours.mode() = m_nToolMode;
+}
+
+COLORREF CColorSetting::Background(int colour) const
+{
+    const size_t at = 1 + static_cast<size_t>(colour) * 3;
+    return RGB(m_background[at], m_background[at + 1], m_background[at + 2]);
+}
+
+void CColorSetting::SetBackground(int colour, COLORREF value)
+{
+    const size_t at = 1 + static_cast<size_t>(colour) * 3;
+    m_background[at] = GetRValue(value);
+    m_background[at + 1] = GetGValue(value);
+    m_background[at + 2] = GetBValue(value);
+}
+
+BOOL CColorSetting::OnInitDialog()
+{
+    tagGUIPackParams block{};
+    const GuiPackCounts count{block};
+    count.colours() = kPaletteColours;
+    guiGetColor(&block);
+    m_palette.clear();
+    for (int i = 0; i < std::min(count.colours(), kPaletteColours); ++i)
+        m_palette.push_back(guiColorOfBlock(block, i) & 0xFFFFFF);
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    for (CTxColorButton& button : m_toolButtons) {
+        button = CTxColorButton{};
+        for (COLORREF colour : m_palette)
+            button.AddColor(colour);
+    }
+    std::wstring other;
+    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
+    m_backgroundBars[0].Create(kFirstColour, 5, other + L"...");
+    m_backgroundBars[1].Create(kSecondColour, 5, other + L"...");
+    Control(kChosenToolColours).checked = m_nToolMode == 1;
+    Control(kOwnToolColours).checked = m_nToolMode != 1;
+    ShowToolColours();
+    if (!m_bGradients) {
+        m_background[0] = kOneColourMode;
+        for (UINT id : kGradientControls)
+            Control(id).visible = false;
+    }
+    const int16_t mode = m_background[0];
+    Control(kGradientUp).checked = mode == kUpMode;
+    Control(kGradientAcross).checked = mode == kAcrossMode;
+    Control(kOneColour).checked = mode != kUpMode && mode != kAcrossMode;
+    ShowBackground();
+    return result;
+}
+
+void CColorSetting::ShowToolColours()
+{
+    const bool chosen = m_nToolMode == 1;
+    for (int i = 0; i < kToolColours; ++i) {
+        TxFormControl& control = Control(kFirstToolColour + static_cast<UINT>(i));
+        const int16_t index = chosen ? m_toolIndex[static_cast<size_t>(i)] : kDefaultToolIndex[i];
+        CTxColorButton& button = m_toolButtons[static_cast<size_t>(i)];
+        button.SetColor(index >= 0 && index < static_cast<int>(m_palette.size()) ? m_palette[static_cast<size_t>(index)]
+                                                                                 : kTxAutomaticColour);
+        button.Show(control);
+        control.enabled = chosen;
+    }
+}
+
+void CColorSetting::ShowBackground()
+{
+    const int16_t mode = Control(kGradientUp).checked ? kUpMode : Control(kGradientAcross).checked ? kAcrossMode : kOneColourMode;
+    m_background[0] = mode;
+    const bool gradient = mode != kOneColourMode;
+    for (UINT id : {kSecondColourLabel, kSecondColourText})
+        Control(id).enabled = gradient;
+    for (CTxColorBar& bar : m_backgroundBars)
+        bar.OnUpdateCmdUI(*this, FALSE);
+    const COLORREF first = Background(gradient ? 1 : 0);
+    const COLORREF second = gradient ? Background(2) : RGB(0, 0, 0);
+    m_backgroundBars[0].SetColor(first);
+    m_backgroundBars[0].Show(Control(kFirstColour));
+    Control(kFirstColourText).text = rgbText(first);
+    m_backgroundBars[1].SetColor(second);
+    m_backgroundBars[1].Show(Control(kSecondColour));
+    Control(kSecondColourText).text = rgbText(second);
+}
+
+const TxMessageMap* CColorSetting::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnUpdate<&CColorSetting::OnUpdateSecondColour>(kSecondColour),
+        msgmap::OnUpdate<&CColorSetting::OnUpdateFirstColour>(kFirstColour),
+    };
+    static constexpr TxMessageMap map{&CTxPropertyPage::GetThisMessageMap, entries};
+    return &map;
+}
+
+void CColorSetting::OnUpdateFirstColour(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CColorSetting::OnUpdateSecondColour(CCmdUI* ui) { ui->Enable(m_background[0] != kOneColourMode); }
+
+void CColorSetting::FormClicked(UINT id)
+{
+    CTxPropertyPage::FormClicked(id);
+    switch (id) {
+    case kOwnToolColours:
+    case kChosenToolColours:
+        Control(kOwnToolColours).checked = id == kOwnToolColours;
+        Control(kChosenToolColours).checked = id == kChosenToolColours;
+        m_nToolMode = id == kChosenToolColours ? 1 : 0;
+        ShowToolColours();
+        break;
+    case kOneColour:
+    case kGradientUp:
+    case kGradientAcross:
+        for (UINT radio : {kOneColour, kGradientUp, kGradientAcross})
+            Control(radio).checked = radio == id;
+        ShowBackground();
+        break;
+    default: break;
+    }
+}
+
+void CColorSetting::FormColored(UINT id, COLORREF colour)
+{
+    if (!IsShown(id) || !Control(id).enabled)
+        return;
+    if (id >= kFirstToolColour && id < kFirstToolColour + kToolColours) {
+        // only the palette's colours can be chosen: another leaves the colour as it was
+        if (m_toolButtons[id - kFirstToolColour].TakeChoice(colour)) {
+            const auto found = std::find(m_palette.begin(), m_palette.end(), colour);
+            m_toolIndex[id - kFirstToolColour] = static_cast<int16_t>(found - m_palette.begin());
+            SetModified();
+        }
+        ShowToolColours();
+        return;
+    }
+    for (CTxColorBar& bar : m_backgroundBars)
+        if (bar.GetDlgCtrlID() == id && bar.TakeChoice(colour))
+            OnBackgroundColour(id);
+}
+
+void CColorSetting::FormPopup(UINT id, bool open)
+{
+    if (id < kFirstToolColour || id >= kFirstToolColour + kToolColours || (open && (!IsShown(id) || !Control(id).enabled)))
+        return;
+    m_toolButtons[id - kFirstToolColour].FollowPopup(open);
+    ShowToolColours();
+}
+
+void CColorSetting::OnBackgroundColour(UINT bar)
+{
+    const COLORREF colour = m_backgroundBars[bar == kFirstColour ? 0 : 1].GetColor();
+    const bool gradient = m_background[0] != kOneColourMode;
+    if (bar == kFirstColour)
+        SetBackground(gradient ? 1 : 0, colour);
+    else if (gradient)
+        SetBackground(2, colour);
+    SetModified();
+    ShowBackground();
+}
+
+BOOL CColorSetting::WriteValues()
+{
+    m_bWritten = true;
+    return TRUE;
+}

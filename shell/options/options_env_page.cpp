@@ -1,0 +1,162 @@
+// The environment page.
+#include "options/options_env_page.h"
+
+#include "settings/env_file.h"
+#include "options/option_bit_boxes.h"
+#include "settings/option_record.h"
+#include "settings/option_settings.h"
+#include "foundation/string_helpers.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "modal_host.h"
+#include "string_table.h"
+
+namespace {
+
+constexpr UINT kTextPage = 348, kTextAtStart = 1265, kTextAtClosing = 1266, kTextEditor = 1267,
+               kTextExtensions = 2269, kTextDataFolder = 2270, kTextNextStart = 2271, kTextNoEditor = 2272;
+constexpr DWORD kOwnEditorBit = 0x4, kAbsolutePathsBit = 0x40, kNoUpdateBit = 0x1, kEditionFoldersBit = 0x2;
+constexpr int kTextFileKind = 24;
+
+constexpr TxBitBox kBoxes[] = {
+    {CEnvSetting::kDefaultProject, 0x8},   {CEnvSetting::kNoAnimation, 0x80},
+    {CEnvSetting::kNoProjectUpdate, 0x1},  {CEnvSetting::kOldProjectForm, 0x20},
+    {CEnvSetting::kEditionFolders, kEditionFoldersBit},
+};
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextPage, L"Environment"},
+    {kTextAtStart, L"At start"},
+    {CEnvSetting::kDefaultProject, L"Open the default project instead of the last one"},
+    {CEnvSetting::kNoAnimation, L"Start with the animation switched off"},
+    {kTextAtClosing, L"At closing"},
+    {CEnvSetting::kNoProjectUpdate, L"Do not save the project"},
+    {CEnvSetting::kOldProjectForm, L"Save the project in the old form as well"},
+    {kTextEditor, L"Text files open in"},
+    {CEnvSetting::kStandardEditor, L"The program's own viewer"},
+    {CEnvSetting::kOwnEditor, L"This program"},
+    {kTextExtensions, L"NC program extensions (separated by \":\", * for all)"},
+    {kTextDataFolder, L"Your data folder"},
+    {CEnvSetting::kEditionFolders, L"A data folder of its own for each edition*"},
+    {CEnvSetting::kRelativePaths, L"Save paths relative to the saved file"},
+    {kTextNextStart, L"* takes effect at the next start"},
+    {kTextNoEditor, L"Choose the program that opens text files."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {kTextAtStart, K::Label, kTextAtStart, 0, 0},
+    {CEnvSetting::kDefaultProject, K::CheckBox, CEnvSetting::kDefaultProject, 1, 0, 1, 2},
+    {CEnvSetting::kNoAnimation, K::CheckBox, CEnvSetting::kNoAnimation, 2, 0, 1, 2},
+    {kTextAtClosing, K::Label, kTextAtClosing, 3, 0},
+    {CEnvSetting::kNoProjectUpdate, K::CheckBox, CEnvSetting::kNoProjectUpdate, 4, 0, 1, 2},
+    {CEnvSetting::kOldProjectForm, K::CheckBox, CEnvSetting::kOldProjectForm, 5, 0, 1, 2},
+    {kTextEditor, K::Label, kTextEditor, 6, 0},
+    {CEnvSetting::kStandardEditor, K::RadioButton, CEnvSetting::kStandardEditor, 7, 0, 1, 2},
+    {CEnvSetting::kOwnEditor, K::RadioButton, CEnvSetting::kOwnEditor, 8, 0},
+    {CEnvSetting::kEditorPath, K::BrowseEdit, 0, 8, 1},
+    {CEnvSetting::kNcExtensions, K::Edit, kTextExtensions, 9, 1},
+    {CEnvSetting::kDataFolder, K::Edit, kTextDataFolder, 10, 1},
+    {CEnvSetting::kEditionFolders, K::CheckBox, CEnvSetting::kEditionFolders, 11, 0, 1, 2},
+    {CEnvSetting::kRelativePaths, K::CheckBox, CEnvSetting::kRelativePaths, 12, 0, 1, 2},
+    {kTextNextStart, K::Label, kTextNextStart, 13, 0, 1, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_ENVIRONMENT, kTextPage, kItems}), true);
+
+} // namespace
+
+std::wstring TxNormalisedExtensions(const std::wstring& text)
+{
+    std::wstring joined;
+    size_t at = 0;
+    while (true) {
+        const size_t colon = text.find(L':', at);
+        std::wstring part = text.substr(at, colon == std::wstring::npos ? std::wstring::npos : colon - at);
+        TxTrimLeftBlanks(part);
+        TxTrimRightBlanks(part);
+        if (part == L"*")
+            return L"";
+        joined += (at ? L":" : L"") + part;
+        if (colon == std::wstring::npos)
+            return joined;
+        at = colon + 1;
+    }
+}
+
+CEnvSetting::CEnvSetting(CTxshellApp& app) : TxDynamic(IDD_OPTIONS_ENVIRONMENT), m_app(app) {}
+
+BOOL CEnvSetting::OnInitDialog()
+{
+    m_dwFlags = m_app.m_dwEnvFlags;
+    m_nEditor = (m_dwFlags & kOwnEditorBit) ? 1 : 0;
+    m_strEditor = m_app.m_strTextEditor;
+    m_strExtensions = Options().ncExtensions;
+    m_strDataFolder = m_app.m_szUserDataDir;
+    Control(kDataFolder).readOnly = true;
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    EditorRule();
+    ExitRule();
+    return result;
+}
+
+void CEnvSetting::EditorRule() { Control(kEditorPath).enabled = Control(kOwnEditor).checked; }
+
+// Saving in the old form means nothing while the project is not saved at all.
+void CEnvSetting::ExitRule() { Control(kOldProjectForm).enabled = !Control(kNoProjectUpdate).checked; }
+
+void CEnvSetting::DoDataExchange(TxFormExchange& exchange)
+{
+    TxExchangeBitBoxes(exchange, kBoxes, m_dwFlags);
+    bool relative = !(m_dwFlags & kAbsolutePathsBit);
+    exchange.Check(kRelativePaths, relative);
+    m_dwFlags = relative ? (m_dwFlags & ~kAbsolutePathsBit) : (m_dwFlags | kAbsolutePathsBit);
+    exchange.Radio(kStandardEditor, m_nEditor);
+    exchange.Text(kEditorPath, m_strEditor);
+    exchange.Text(kNcExtensions, m_strExtensions);
+    exchange.Text(kDataFolder, m_strDataFolder);
+}
+
+BOOL CEnvSetting::WriteValues()
+{
+    const bool own = m_nEditor == 1;
+    std::wstring editor = m_strEditor;
+    TxTrimLeftBlanks(editor);
+    TxTrimRightBlanks(editor);
+    if (own && editor.empty()) {
+        AfxMessageBox(kTextNoEditor, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    m_dwFlags = own ? (m_dwFlags | kOwnEditorBit) : (m_dwFlags & ~kOwnEditorBit);
+    m_app.m_dwEnvFlags = m_dwFlags;
+    m_app.m_strTextEditor = own ? editor : std::wstring();
+    Options().ncExtensions = TxNormalisedExtensions(m_strExtensions);
+    const DWORD flags = m_dwFlags;
+    const std::wstring stored = m_app.m_strTextEditor;
+    CEnvFile().SaveGroup([flags, &stored](CEnvGroupWriter& writer) {
+        TxWriteGeneralSettings(writer, flags, stored, Options().ncExtensions);
+    });
+    return TRUE;
+}
+
+void CEnvSetting::FormClicked(UINT id)
+{
+    CTxPropertyPage::FormClicked(id);
+    if (id == kStandardEditor || id == kOwnEditor)
+        EditorRule();
+    if (id == kNoProjectUpdate)
+        ExitRule();
+}
+
+void CEnvSetting::OnBrowse(UINT id)
+{
+    if (id != kEditorPath)
+        return;
+    CTxFileDialog chooser(TRUE, this, kTextFileKind, 0, FALSE, -1);
+    if (!Control(id).text.empty())
+        chooser.SetInitialPath(Control(id).text.c_str());
+    if (chooser.DoModal() == IDOK && !chooser.GetPathName().empty()) {
+        Control(id).text = chooser.GetPathName();
+        SetModified();
+    }
+}

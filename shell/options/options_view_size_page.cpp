@@ -1,0 +1,81 @@
+// The view-size page.
+#include "options/options_view_size_page.h"
+
+#include "settings/env_file.h"
+#include "foundation/string_helpers.h"
+#include "gui_engine.h"
+#include "gui_engine_views.h"
+#include "modal_host.h"
+#include "string_table.h"
+
+namespace {
+
+constexpr UINT kTextPage = 2170, kTextHeading = 21090, kTextMarkSize = 21091, kTextPointSize = 21092,
+               kTextRefused = 20409;
+constexpr long kViewSizeKind = 21;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextPage, L"View sizes"},
+    {kTextHeading, L"How large the 3D view draws marks and points, in pixels"},
+    {kTextMarkSize, L"Mark size"},
+    {kTextPointSize, L"Point size"},
+    {CViewSizeSetting::kDefaults, L"Defaults"},
+    {kTextRefused, L"Enter a whole number greater than 0."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {kTextHeading, K::Label, kTextHeading, 0, 0, 1, 2},
+    {CViewSizeSetting::kMarkSize, K::Edit, kTextMarkSize, 1, 1},
+    {CViewSizeSetting::kPointSize, K::Edit, kTextPointSize, 2, 1},
+    {CViewSizeSetting::kDefaults, K::PushButton, CViewSizeSetting::kDefaults, 3, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_VIEW_SIZE, kTextPage, kItems}), true);
+
+} // namespace
+
+CViewSizeSetting::CViewSizeSetting() : TxDynamic(IDD_OPTIONS_VIEW_SIZE) {}
+
+BOOL CViewSizeSetting::OnInitDialog()
+{
+    tagGUIPackParams block{};
+    const GuiSimViewSize size{block};
+    guiGetSimSetting(kViewSizeKind, &block);
+    // an engine that was never given sizes draws at the defaults
+    m_strMarkSize = std::to_wstring(size.markSize() > 0 ? size.markSize() : kDefaultMarkSize);
+    m_strPointSize = std::to_wstring(size.pointSize() > 0 ? size.pointSize() : kDefaultPointSize);
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CViewSizeSetting::DoDataExchange(TxFormExchange& exchange)
+{
+    exchange.Text(kMarkSize, m_strMarkSize);
+    exchange.Text(kPointSize, m_strPointSize);
+}
+
+BOOL CViewSizeSetting::WriteValues()
+{
+    long mark = 0, point = 0;
+    if (!TxParseWholeNumber(m_strMarkSize, mark) || !TxParseWholeNumber(m_strPointSize, point) || mark < 1 ||
+        point < 1) {
+        AfxMessageBox(kTextRefused, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    tagGUIPackParams block{};
+    const GuiSimViewSize size{block};
+    size.markSize() = static_cast<int32_t>(mark);
+    size.pointSize() = static_cast<int32_t>(point);
+    if (guiSetSimSetting(kViewSizeKind, &block, false) == 0)
+        CEnvFile().SaveViewShowSize();
+    return TRUE;
+}
+
+void CViewSizeSetting::OnButton(UINT id)
+{
+    if (id != kDefaults)
+        return;
+    Control(kMarkSize).text = std::to_wstring(kDefaultMarkSize);
+    Control(kPointSize).text = std::to_wstring(kDefaultPointSize);
+    SetModified();
+}

@@ -1,0 +1,91 @@
+// The machine-model page.
+#include "options/options_vm_page.h"
+
+#include <cwchar>
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "settings/env_file.h"
+#include "settings/option_record.h"
+#include "settings/option_settings.h"
+#include "foundation/string_helpers.h"
+#include "gui_vm.h"
+#include "modal_host.h"
+#include "string_table.h"
+
+namespace {
+
+constexpr UINT kTextPage = 20330, kTextFiles = 20141, kTextCollisions = 20331, kTextReplayCount = 783,
+               kTextRefused = 20332;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextPage, L"Machine model"},
+    {kTextFiles, L"Files"},
+    {CVmSetting::kCopyStl, L"Copy the STL files with the machine model"},
+    {CVmSetting::kRelativePaths, L"Save paths relative to the saved file"},
+    {kTextCollisions, L"Collisions"},
+    {CVmSetting::kAllPairs, L"Check every pair of components, not only the first collision"},
+    {CVmSetting::kReplay, L"Record the moves before a collision for replay"},
+    {kTextReplayCount, L"Blocks kept for the replay"},
+    {kTextRefused, L"Enter a whole number from 1 to %d."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {2379, K::Label, kTextFiles, 0, 0, 1, 2},
+    {CVmSetting::kCopyStl, K::CheckBox, CVmSetting::kCopyStl, 1, 0, 1, 2},
+    {CVmSetting::kRelativePaths, K::CheckBox, CVmSetting::kRelativePaths, 2, 0, 1, 2},
+    {1751, K::Label, kTextCollisions, 3, 0, 1, 2},
+    {CVmSetting::kAllPairs, K::CheckBox, CVmSetting::kAllPairs, 4, 0, 1, 2},
+    {CVmSetting::kReplay, K::CheckBox, CVmSetting::kReplay, 5, 0, 1, 2},
+    {CVmSetting::kReplayCount, K::Edit, kTextReplayCount, 6, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_MACHINE_MODEL, kTextPage, kItems}), true);
+
+} // namespace
+
+CVmSetting::CVmSetting() : TxDynamic(IDD_OPTIONS_MACHINE_MODEL) {}
+
+BOOL CVmSetting::OnInitDialog()
+{
+    const CVmSettingParam settings;
+    m_lMaxReplayCount = settings.GetMaxReplayCount();
+    m_bCopyStl = (Options().vmOptionFlags & 0x1) != 0;
+    m_bRelativePaths = (Options().vmOptionFlags & 0x2) != 0;
+    m_bAllPairs = settings.GetAllColCheck() != 0;
+    m_bReplay = settings.GetReplay() != 0;
+    m_strReplayCount = std::to_wstring(settings.GetReplayCount());
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CVmSetting::DoDataExchange(TxFormExchange& exchange)
+{
+    exchange.Check(kCopyStl, m_bCopyStl);
+    exchange.Check(kRelativePaths, m_bRelativePaths);
+    exchange.Check(kAllPairs, m_bAllPairs);
+    exchange.Check(kReplay, m_bReplay);
+    exchange.Text(kReplayCount, m_strReplayCount);
+}
+
+BOOL CVmSetting::WriteValues()
+{
+    long count = 0;
+    if (!TxParseWholeNumber(m_strReplayCount, count) || count < 1 || count > m_lMaxReplayCount) {
+        wchar_t text[120];
+        std::swprintf(text, std::size(text), TxshellString(kTextRefused).c_str(), static_cast<int>(m_lMaxReplayCount));
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    DWORD& flags = Options().vmOptionFlags;
+    flags = (flags & ~0x3u) | (m_bCopyStl ? 0x1u : 0u) | (m_bRelativePaths ? 0x2u : 0u);
+    CVmSettingParam settings;
+    settings.SetAllColCheck(m_bAllPairs ? 1 : 0);
+    settings.SetReplay(m_bReplay ? 1 : 0);
+    settings.SetReplayCount(count);
+    settings.Apply(static_cast<long>(0xFFFFFFFF));
+    CEnvFile().SaveGroup([](CEnvGroupWriter& writer) {
+        TxWriteOptionGroup(writer, TxOptionGroup::MachineModel, 0, Options());
+    });
+    return TRUE;
+}

@@ -1,0 +1,25 @@
+// The options sheet's machine-model page: how the machine model's files are saved and how
+// its collisions are checked and replayed. It applies itself at the sheet's OK: the
+// switches to the engine, the file options to the option record, both to the settings file.
+#pragma once
+#include <string>
+
+#include "property_sheet.h"
+
+constexpr UINT IDD_OPTIONS_MACHINE_MODEL = 717;
+
+class CVmSetting : public TxDynamic<CVmSetting, CTxPropertyPage, "CVmSetting"> {
+public:
+    static constexpr UINT kCopyStl = 2337, kRelativePaths = 2338, kAllPairs = 2407, kReplay = 2578,
+                          kReplayCount = 1022;
+    CVmSetting();
+    BOOL OnInitDialog() override;
+    void DoDataExchange(TxFormExchange& exchange) override;
+    // A replay count outside 1 to the maximum is refused and the page stays open.
+    BOOL WriteValues() override;
+
+private:
+    long m_lMaxReplayCount = 0;
+    bool m_bCopyStl = false, m_bRelativePaths = false, m_bAllPairs = false, m_bReplay = false;
+    std::wstring m_strReplayCount;
+};

@@ -1,0 +1,189 @@
+// The print set-up dialog: the lists of fonts, sizes, spacings and columns, the gap kept
+// within 0 to 50 millimetres, and the placeholders the header and footer texts take.
+#include "printing/nc_print_setup.h"
+#include "foundation/shell_status.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
+#include "print_device.h"
+#include "string_table.h"
+
+namespace TXNCPRINT {
+namespace {
+
+constexpr UINT kTextCaption = 752, kTextFont = 2456, kTextSize = 2169, kTextSpacing = 2446, kTextColumns = 2449,
+               kTextHeader = 2451, kTextFooter = 2452, kTextGap = 2454;
+// Slot labels and the placeholder menu.
+constexpr UINT kTextLeft = 26500, kTextCentre = 26501, kTextRight = 26502, kTextField = 26503;
+constexpr UINT kTextFieldNames = 26504; // 26504-26509 the six menu entries
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextCaption, L"Print settings"},
+    {kTextFont, L"Font"},
+    {kTextSize, L"Size (points)"},
+    {kTextSpacing, L"Space between lines (of a line's height)"},
+    {kTextColumns, L"Columns"},
+    {kTextHeader, L"Header"},
+    {kTextFooter, L"Footer"},
+    {kTextGap, L"Gap between columns (mm)"},
+    {kTextLeft, L"Left"},
+    {kTextCentre, L"Centre"},
+    {kTextRight, L"Right"},
+    {kTextField, L"Insert"},
+    {kTextFieldNames, L"Page number"},
+    {kTextFieldNames + 1, L"Page count"},
+    {kTextFieldNames + 2, L"Date"},
+    {kTextFieldNames + 3, L"Time"},
+    {kTextFieldNames + 4, L"Full path"},
+    {kTextFieldNames + 5, L"File name"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using D = CNcPrintSetup;
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {D::kFace, K::ComboDropList, kTextFont, 0, 1, 1, 3},
+    {D::kSize, K::ComboDropList, kTextSize, 1, 1},
+    {D::kSpacing, K::ComboDropList, kTextSpacing, 2, 1},
+    {D::kColumns, K::ComboDropList, kTextColumns, 3, 1},
+    {D::kGap, K::Edit, kTextGap, 4, 1},
+    {D::kGapSpin, K::Spin, 0, 4, 2},
+    {kTextHeader, K::Label, kTextHeader, 5, 0},
+    {D::kSlotFirst, K::Edit, kTextLeft, 6, 1, 1, 2},
+    {D::kFieldMenuFirst, K::MenuButton, kTextField, 6, 3},
+    {D::kSlotFirst + 1, K::Edit, kTextCentre, 7, 1, 1, 2},
+    {D::kFieldMenuFirst + 1, K::MenuButton, kTextField, 7, 3},
+    {D::kSlotFirst + 2, K::Edit, kTextRight, 8, 1, 1, 2},
+    {D::kFieldMenuFirst + 2, K::MenuButton, kTextField, 8, 3},
+    {kTextFooter, K::Label, kTextFooter, 9, 0},
+    {D::kSlotFirst + 3, K::Edit, kTextLeft, 10, 1, 1, 2},
+    {D::kFieldMenuFirst + 3, K::MenuButton, kTextField, 10, 3},
+    {D::kSlotFirst + 4, K::Edit, kTextCentre, 11, 1, 1, 2},
+    {D::kFieldMenuFirst + 4, K::MenuButton, kTextField, 11, 3},
+    {D::kSlotFirst + 5, K::Edit, kTextRight, 12, 1, 1, 2},
+    {D::kFieldMenuFirst + 5, K::MenuButton, kTextField, 12, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_PRINT_SETUP, kTextCaption, kItems}), true);
+
+constexpr const wchar_t* kSpacings[] = {L"0", L"1/4", L"1/2", L"3/4", L"1"};
+constexpr const wchar_t* kFieldNames[] = {L"Page", L"Pages", L"Date", L"Time", L"Path", L"File"};
+
+std::wstring number(long value)
+{
+    wchar_t text[24];
+    std::swprintf(text, std::size(text), L"%ld", value);
+    return text;
+}
+
+// The entry of the list whose text is the value, -1 for none.
+int indexOf(const TxFormControl& control, const std::wstring& value)
+{
+    for (size_t i = 0; i < control.items.size(); ++i)
+        if (control.items[i] == value)
+            return static_cast<int>(i);
+    return kShellNoIndex;
+}
+
+const std::wstring* chosen(const TxFormControl& control)
+{
+    return control.selection >= 0 && static_cast<size_t>(control.selection) < control.items.size()
+               ? &control.items[static_cast<size_t>(control.selection)]
+               : nullptr;
+}
+
+} // namespace
+
+CNcPrintSetup::CNcPrintSetup(CWnd* parent) : TxDynamic(IDD_NC_PRINT_SETUP, parent) {}
+
+BOOL CNcPrintSetup::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    std::vector<std::wstring> faces = AfxFixedPitchFonts();
+    if (!m_strFace.empty() && indexOf(TxFormControl{.items = faces}, m_strFace) < 0)
+        faces.insert(faces.begin(), m_strFace); // a stored face this machine lacks stays choosable
+    SetItems(kFace, faces);
+    Control(kFace).selection = indexOf(Control(kFace), m_strFace);
+    std::vector<std::wstring> sizes;
+    for (long size = 6; size <= 24; ++size)
+        sizes.push_back(number(size));
+    SetItems(kSize, std::move(sizes));
+    Control(kSize).selection = indexOf(Control(kSize), number(m_nSize));
+    SetItems(kSpacing, {std::begin(kSpacings), std::end(kSpacings)});
+    Control(kSpacing).selection = m_nSpacing >= 0 && m_nSpacing < 5 ? m_nSpacing : -1;
+    SetItems(kColumns, {L"1", L"2", L"3", L"4"});
+    Control(kColumns).selection = indexOf(Control(kColumns), number(m_nColumns));
+    Control(kGap).text = number(m_nGap);
+    SetRange(kGapSpin, 0, 50);
+    Control(kGapSpin).position = m_nGap;
+    std::vector<std::wstring> fields;
+    for (UINT i = 0; i < std::size(kFieldNames); ++i) {
+        std::wstring text;
+        AfxLoadString(kTextFieldNames + i, text);
+        fields.push_back(text);
+    }
+    for (UINT slot = 0; slot < 6; ++slot) {
+        Control(kSlotFirst + slot).text = m_strSlots[slot];
+        SetItems(kFieldMenuFirst + slot, fields);
+    }
+    return TRUE;
+}
+
+bool CNcPrintSetup::InsertPlaceholder(UINT command, int selectionStart, int selectionEnd)
+{
+    const UINT edit = m_nMenuEdit;
+    m_nMenuEdit = 0;
+    if (edit < kSlotFirst || edit > kSlotFirst + 5 || command < kInsertPage || command > kInsertFile)
+        return false;
+    std::wstring inserted = L"&[" + std::wstring(kFieldNames[command - kInsertPage]) + L"]";
+    if (command == kInsertPath) // the full path: the folder, then the file name
+        inserted += L"&[File]";
+    std::wstring& text = Control(edit).text;
+    const size_t size = text.size();
+    const size_t start = std::min(static_cast<size_t>(std::max(selectionStart, 0)), size);
+    const size_t end = std::clamp(static_cast<size_t>(std::max(selectionEnd, 0)), start, size);
+    text = text.substr(0, start) + inserted + text.substr(end);
+    return true;
+}
+
+void CNcPrintSetup::OnMenu(UINT id, int item)
+{
+    if (id < kFieldMenuFirst || id > kFieldMenuFirst + 5 || item < 0 || item >= static_cast<int>(std::size(kFieldNames)))
+        return;
+    m_nMenuEdit = kSlotFirst + (id - kFieldMenuFirst);
+    const int end = static_cast<int>(Control(m_nMenuEdit).text.size());
+    InsertPlaceholder(kInsertPage + static_cast<UINT>(item), end, end);
+}
+
+void CNcPrintSetup::FormTyped(UINT id, const std::wstring& text)
+{
+    CTxFormDialog::FormTyped(id, id == kGap ? text.substr(0, 2) : text);
+    if (id == kGap)
+        Control(kGapSpin).position =
+            static_cast<int>(std::clamp<long>(std::wcstol(Control(kGap).text.c_str(), nullptr, 10), 0, 50));
+}
+
+void CNcPrintSetup::FormMoved(UINT id, int position)
+{
+    CTxFormDialog::FormMoved(id, position);
+    if (id == kGapSpin)
+        Control(kGap).text = number(Control(kGapSpin).position);
+}
+
+void CNcPrintSetup::OnOK()
+{
+    if (const std::wstring* face = chosen(Control(kFace)))
+        m_strFace = *face;
+    if (const std::wstring* size = chosen(Control(kSize)))
+        m_nSize = static_cast<int>(std::wcstol(size->c_str(), nullptr, 10));
+    m_nSpacing = Control(kSpacing).selection;
+    if (const std::wstring* columns = chosen(Control(kColumns)))
+        m_nColumns = static_cast<int>(std::wcstol(columns->c_str(), nullptr, 10));
+    m_nGap = static_cast<int>(std::clamp<long>(std::wcstol(Control(kGap).text.c_str(), nullptr, 10), 0, 50));
+    for (UINT slot = 0; slot < 6; ++slot)
+        m_strSlots[slot] = Control(kSlotFirst + slot).text;
+    EndDialog(IDOK);
+}
+
+} // namespace TXNCPRINT

@@ -1,0 +1,159 @@
+// The frame's safe-monitor commands: the link that records the run being watched, the list of
+// recorded blocks with the replay of the one loaded, and the disk-space figures.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/busy_flags.h"
+#include "app/main_frame.h"
+
+#include "app/sim_jobs.h"
+#include "app/txshell_app.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_safemon.h"
+#include "modal_host.h"
+#include "string_table.h"
+#include "nc_data.h"
+#include "recorder/safe_monitor_dlg.h"
+
+namespace {
+
+constexpr UINT kTextNoProgram = 40048;
+constexpr TxStringEntry kStrings[] = {{kTextNoProgram, L"Open an NC program in channel 1 before linking the safe monitor."}};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr DWORD kSimCollisionCheck = 0x40, kSimMachineCheck = 0x800000;
+
+} // namespace
+
+bool CMainFrame::SafeMonitorCommandsIdle() const
+{
+    const CTxshellApp& app = App();
+    const DWORD edition = app.m_dwEdition & kEditionMask;
+    return app.UiBusyFlags < 0x10000 && app.UiViewFlags < 0x10000 && !app.m_dwBatchMode &&
+           (edition == kEditionBrenmo || edition == kEditionKestal) && m_nChannelCount == 1;
+}
+
+void CMainFrame::OnUpdateSafeMonitorSizes(CCmdUI* cmdUI) { cmdUI->Enable(SafeMonitorCommandsIdle()); }
+
+void CMainFrame::OnUpdateSafeMonitorList(CCmdUI* cmdUI) { cmdUI->Enable(SafeMonitorCommandsIdle() && !m_bSafeMonLink); }
+
+void CMainFrame::OnSafeMonitorSizes()
+{
+    if (!SafeMonitorCommandsIdle())
+        return;
+    CSafeMonitor dialog(this, true);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnSafeMonitorList()
+{
+    if (!SafeMonitorCommandsIdle() || m_bSafeMonLink)
+        return;
+    CSafeMonitor dialog(this, false);
+    if (dialog.DoModal() == CSafeMonitor::kLoaded && !m_pCurrentJob)
+        StartSafeMonitorReplay();
+}
+
+void CMainFrame::OpenNcForRun(const std::vector<std::wstring>& programs)
+{
+    if (!programs.empty() && guiFileOpenNc(0, 0, programs.front().c_str()) >= 0)
+        ShowNcProgram(0, programs.front());
+}
+
+void CMainFrame::StartSafeMonitorReplay()
+{
+    std::vector<std::wstring> programs;
+    guiSafeMon_GetNCforReplay(programs);
+    // the engine notes every program opened: the ones open now are taken before the
+    // record's copy replaces them, for the reset after the replay to open again
+    guiSafeMon_RestoreNc(0, m_ncBeforeReplay);
+    OpenNcForRun(programs);
+    guiResetMessage(0);
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+    EnsureSafeMonOptions();
+    m_bReplayPending = StartJob(std::make_unique<CTxThreadSafeMonitor>(this), CTxThreadSafeMonitorProc::RuntimeClass());
+    if (!m_bReplayPending)
+        OpenNcForRun(std::exchange(m_ncBeforeReplay, {}));
+}
+
+void CMainFrame::OnSafeMonitorLink()
+{
+    if (App().m_dwBatchMode)
+        return;
+    if (m_bSafeMonLink) {
+        SetSafeMonitorLink(0, 0);
+        return;
+    }
+    std::wstring path;
+    if (!CNcDataManager::GetInstance().GetFileName(0, 0, path) || path.empty()) {
+        AfxMessageBox(kTextNoProgram, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    SetSafeMonitorLink(kSafeMonWindowByIbn, static_cast<long>(guiSafeMon_GetBlocks()));
+}
+
+void CMainFrame::OnUpdateSafeMonitorLink(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    const DWORD edition = app.m_dwEdition & kEditionMask;
+    cmdUI->SetCheck(m_bSafeMonLink ? 1 : 0);
+    cmdUI->Enable((app.UiBusyFlags & 0x80FF0000) == 0 && app.UiViewFlags < 0x10000 && !app.m_dwBatchMode &&
+                  (edition == kEditionBrenmo || edition == kEditionKestal) && m_nChannelCount == 1);
+}
+
+void CMainFrame::SetSafeMonitorLink(long mode, long blocks)
+{
+    if (mode < 1 || mode > 5) {
+        guiSafeMon_UnLink();
+        m_bSafeMonLink = FALSE;
+        ChangeBusyFlags(kBusySafeMonitorLink, 0);
+        return;
+    }
+    // a refused recording leaves everything as it was
+    if (guiSafeMon_Record(mode, static_cast<unsigned long>(blocks)) != 0)
+        return;
+    EnsureSafeMonOptions();
+    m_bSafeMonLink = TRUE;
+    ChangeBusyFlags(0, kBusySafeMonitorLink);
+}
+
+void CMainFrame::EnsureSafeMonOptions()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    // the monitor records collisions: the run must look for them
+    if (!(m_dwSimOptions & kSimCollisionCheck))
+        OnCmdMsg(ID_SIM_OPTION_40, CN_COMMAND, nullptr);
+    if (m_bVmLoaded && !(m_dwSimOptions & kSimMachineCheck))
+        OnCmdMsg(ID_SIM_OPTION_800000, CN_COMMAND, nullptr);
+}
+
+// After a replay the stock and the program are the restored record's: the next reset gives
+// the works and the programs open before it back.
+void CMainFrame::EndSafeMonitorReplay()
+{
+    if (!m_bReplayPending)
+        return;
+    std::vector<std::wstring> copy;
+    guiSafeMon_RestoreNc(0, copy); // the record's copy, noted when it was opened
+    OpenNcForRun(std::exchange(m_ncBeforeReplay, {}));
+    guiSafeMon_RestoreWrk();
+    m_bReplayPending = FALSE;
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::SafeMonitorCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnSafeMonitorList>(ID_SAFE_MONITOR_LIST),
+        msgmap::OnUpdate<&F::OnUpdateSafeMonitorList>(ID_SAFE_MONITOR_LIST),
+        msgmap::OnCommand<&F::OnSafeMonitorSizes>(ID_SAFE_MONITOR_SIZES),
+        msgmap::OnUpdate<&F::OnUpdateSafeMonitorSizes>(ID_SAFE_MONITOR_SIZES),
+        msgmap::OnCommand<&F::OnSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
+        msgmap::OnUpdate<&F::OnUpdateSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
+    };
+    return kCommands;
+}

@@ -1,0 +1,273 @@
+// The main frame's toolbars and status bar: which are made, their buttons and panes, and
+// their layout kept in the settings store from one session to the next.
+#include "app/main_frame.h"
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <utility>
+
+#include "app/app_strings.h"
+#include "toolbars/toolbar_customize.h"
+#include "toolbars/toolbar_layout.h"
+#include "app/txshell_app.h"
+#include "gui_engine.h"
+#include "gui_status.h"
+
+namespace {
+
+// A toolbar of the frame: its control (and resource) id, its title and its buttons
+// (0 a separator). Toolbars without buttons of their own yet are still made, so that
+// their places and ids stay as the window's layout has them.
+struct ToolBarSetUp {
+    UINT id;
+    UINT titleId;
+    const wchar_t* title; // when not from the string table
+    std::span<const UINT> buttons;
+};
+
+constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON,
+                                     ID_PANES_BUTTON};
+constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_RUN_STOP, ID_RUN_RESET, 0,
+                                       ID_SIM_CUTTING,    0,                ID_ANIM_SPEED,  0, ID_BREAK_POINT_COMBO};
+constexpr UINT kViewButtons[] = {ID_VIEWPOINT_COMBO, 0, ID_ROTATE_STEP_COMBO};
+constexpr UINT kWorkButtons[] = {ID_WORK_COMBO};
+constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
+constexpr UINT kMacroDebugButtons[] = {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE};
+// The stock and cutting toolbar: the set-up with its menu, what the run cuts and checks, and
+// the cutting analyses.
+constexpr UINT kCuttingButtons[] = {ID_WORK_SETUP_BUTTON,          0, ID_SIM_CUTTING, ID_SIM_OPTION_40, ID_SIM_OPTION_800000, 0,
+                                    ID_FEED_OPTIMISATION_SETTINGS, ID_LOAD_ANALYSIS_SETTINGS, ID_CUTTING_GRAPH,
+                                    ID_MODEL_COMPARISON};
+
+const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
+    {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
+    {477, IDS_TOOLBAR_SIMULATION, nullptr, kSimulationButtons},
+    {602, 1896, nullptr, {}},
+    {543, 20152, nullptr, kViewButtons},
+    {550, 20153, nullptr, kWorkButtons},
+    {555, 20154, nullptr, {}},
+    {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
+    {635, 631, nullptr, {}},
+    {178, 190, nullptr, kMacroDebugButtons},
+    {740, 0, L"DivevivUvazeva", {}},
+    {2262, IDS_TOOLBAR_CUTTING, nullptr, kCuttingButtons},
+    {2264, 2263, nullptr, {}},
+    {2268, 2267, nullptr, {}},
+};
+
+// The order in which the interactive window makes its toolbars.
+constexpr int kInteractiveOrder[] = {0, 1, 3, 4, 5, 2, 7, 8, 9, 10, 11, 12};
+
+constexpr UINT kStatusBarId = 59393;
+// The status bar's indicators, in pane order.
+constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
+constexpr int kProgressPaneWidth = 80;
+// The first pane: where the tool stands, its feed and the block in execution.
+constexpr int kStatusLinePane = 0;
+constexpr long kStatusLineChars = 512;
+// The add-in pane and the view-option pane report clicks.
+constexpr int kClickPanes[] = {4, 6};
+
+// The buttons an edition has no use for, by the first edition bit set: ranges of commands.
+struct CommandRange {
+    UINT first, last;
+};
+constexpr CommandRange kRemovedInBrenmo[] = {
+    {32819, 32819}, {32859, 32860}, {32902, 32902}, {32908, 32908}, {32941, 32941}, {32953, 32955},
+    {32965, 32965}, {32967, 32968}, {33097, 33097}, {33184, 33184}, {33206, 33206}, {33208, 33209},
+    {33211, 33212}};
+constexpr CommandRange kRemovedInKestal[] = {
+    {32818, 32819}, {32859, 32860}, {32870, 32870}, {32902, 32902}, {32965, 32965}, {32967, 32968},
+    {32985, 32985}, {32997, 32997}, {33000, 33002}, {33007, 33007}, {33153, 33153}, {33184, 33184},
+    {33206, 33206}, {33209, 33209}, {33212, 33212}};
+constexpr CommandRange kRemovedInPelmor[] = {
+    {32813, 32819}, {32859, 32860}, {32870, 32870}, {32873, 32873}, {32902, 32902}, {32965, 32965},
+    {32967, 32968}, {32976, 32976}, {32978, 32978}, {32985, 32985}, {32997, 32997}, {32999, 33002},
+    {33007, 33007}, {33130, 33130}, {33153, 33153}, {33184, 33184}, {33206, 33206}, {33209, 33209},
+    {33301, 33301}};
+constexpr CommandRange kRemovedInDravik[] = {
+    {32817, 32818}, {32859, 32860}, {32873, 32873}, {32902, 32902}, {32965, 32965}, {32967, 32968},
+    {32985, 32985}, {33000, 33002}, {33007, 33007}, {33130, 33130}, {33184, 33184}, {33206, 33206},
+    {33209, 33209}, {33212, 33212}, {33301, 33301}};
+constexpr CommandRange kRemovedInQor[] = {{32818, 32818}, {32873, 32873}, {32902, 32902}, {32965, 32965},
+                                          {32985, 32985}, {33000, 33002}, {33130, 33130}, {33184, 33184},
+                                          {33206, 33206}};
+constexpr CommandRange kRemovedInRx5[] = {
+    {32818, 32818}, {32873, 32873}, {32902, 32902}, {32941, 32941}, {32953, 32955}, {32965, 32965},
+    {32967, 32967}, {32985, 32985}, {33000, 33002}, {33123, 33124}, {33130, 33130}, {33184, 33184},
+    {33206, 33206}, {33209, 33209}, {33221, 33221}};
+constexpr std::pair<DWORD, std::span<const CommandRange>> kRemovedByEdition[] = {
+    {kEditionBrenmo, kRemovedInBrenmo}, {kEditionKestal, kRemovedInKestal}, {kEditionPelmor, kRemovedInPelmor},
+    {kEditionDravik, kRemovedInDravik}, {kEditionQor, kRemovedInQor},       {kEditionRx5, kRemovedInRx5}};
+
+std::span<const CommandRange> removedInEdition(DWORD edition)
+{
+    for (const auto& [bit, ranges] : kRemovedByEdition)
+        if (edition & bit)
+            return ranges;
+    return {};
+}
+
+} // namespace
+
+void CMainFrame::RemoveModeButtons(CTxToolBarEx& bar)
+{
+    for (const CommandRange& range : removedInEdition(App().m_dwEdition))
+        for (UINT id = range.first; id <= range.last; ++id)
+            for (int index = bar.CommandToIndex(id); index >= 0; index = bar.CommandToIndex(id)) {
+                bar.RemoveButton(index);
+                bar.RemoveResetButton(id);
+            }
+}
+
+bool CMainFrame::CreateToolBars()
+{
+    const auto create = [this](int index) {
+        const ToolBarSetUp& setUp = kToolBars[index];
+        CTxToolBarEx& bar = m_wndToolBar[index];
+        bar.SetWindowText(setUp.title ? setUp.title : TxshellString(setUp.titleId).c_str());
+        bar.SetOwner(this);
+        if (!bar.Create(this, setUp.id) || !bar.LoadToolBar(setUp.id, setUp.buttons))
+            return false;
+        RemoveModeButtons(bar);
+        ReplaceSpecialButtons(bar);
+        HideModeButtons(bar);
+        return true;
+    };
+    if (App().m_dwBatchMode)
+        return create(kBatchToolBar);
+    for (int index : kInteractiveOrder)
+        if (!create(index))
+            return false;
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    if (!m_wndStatusBar.Create(this, kStatusBarId) || !m_wndStatusBar.SetIndicators(kIndicators))
+        return false;
+    m_wndStatusBar.SetPaneStyle(1, SBPS_NOBORDERS);
+    m_wndStatusBar.SetPaneWidth(1, 0);
+    m_wndStatusBar.SetPaneWidth(2, kProgressPaneWidth);
+    for (int pane : kClickPanes)
+        m_wndStatusBar.AddClickPane(pane);
+    ShowStatusPaneTexts();
+    return true;
+}
+
+void CMainFrame::UpdateStatusLine()
+{
+    if (!m_wndStatusBar.GetSafeHwnd())
+        return;
+    if (!m_bStatusViewOpen) {
+        // the status items write their texts once a view is open: the first refresh
+        // tells the frame again (1525)
+        m_bStatusViewOpen = guiStatNC_CreateView(0) == 0;
+        if (m_bStatusViewOpen)
+            guiUpdateNcStat();
+    }
+    wchar_t line[kStatusLineChars];
+    if (guiStatNC_GetStatusLine(line, kStatusLineChars) >= 0)
+        m_wndStatusBar.SetPaneText(kStatusLinePane, line);
+}
+
+std::wstring CMainFrame::BarStateProfile() const
+{
+    const std::wstring& section = App().m_strRegSection;
+    return section.empty() ? std::wstring() : section + L"\\";
+}
+
+void CMainFrame::LoadBarStates()
+{
+    const std::wstring profile = BarStateProfile();
+    for (CTxToolBarEx& bar : m_wndToolBar)
+        if (bar.GetSafeHwnd() && bar.LoadState(profile.c_str())) {
+            RemoveModeButtons(bar); // a layout stored by another edition may hold them
+            ReplaceSpecialButtons(bar); // the stored buttons come without their menus
+            HideModeButtons(bar);
+        }
+    m_wndStatusBar.LoadState(profile.c_str());
+}
+
+void CMainFrame::SaveBarStates()
+{
+    const std::wstring profile = BarStateProfile();
+    SaveAllToolBarStates(profile.c_str());
+    m_wndStatusBar.SaveState(profile.c_str());
+    SavePaneStates();
+}
+
+std::vector<CTxToolBarEx*> CMainFrame::MadeToolBars()
+{
+    std::vector<CTxToolBarEx*> bars;
+    for (CTxToolBarEx& bar : m_wndToolBar)
+        if (bar.GetSafeHwnd())
+            bars.push_back(&bar);
+    return bars;
+}
+
+void CMainFrame::OnToolBarLayout()
+{
+    CTxToolBarsCustomizePage(*this).DoModal();
+}
+
+void CMainFrame::OnCustomizeToolBars()
+{
+    CTxToolBarsCustomizeDialog(*this).DoModal();
+}
+
+void CMainFrame::CustomiseToolBar(CTxToolBarEx& bar, const std::vector<UINT>* ids, bool shown)
+{
+    if (ids) {
+        // the buttons keep the texts they had; a new one is named as in the menus
+        std::vector<std::pair<UINT, std::wstring>> texts;
+        for (int index = 0; index < bar.GetCount(); ++index)
+            texts.emplace_back(bar.GetItemID(index), bar.GetButtonText(index));
+        bar.SetButtons(*ids);
+        for (int index = 0; index < bar.GetCount(); ++index) {
+            const UINT id = bar.GetItemID(index);
+            const auto had = std::find_if(texts.begin(), texts.end(), [id](const auto& t) { return t.first == id; });
+            const std::wstring text = had != texts.end() ? had->second : FrameCommandText(id);
+            if (id != 0 && !text.empty())
+                bar.SetButtonText(index, text.c_str());
+        }
+    } else {
+        bar.RestoreOriginalState();
+    }
+    // as after loading the stored layout at start
+    RemoveModeButtons(bar);
+    ReplaceSpecialButtons(bar);
+    HideModeButtons(bar);
+    bar.ShowPane(shown ? TRUE : FALSE);
+    SaveBarStates();
+}
+
+BOOL CMainFrame::ExportToolBarLayout(const std::wstring& path)
+{
+    return CTxToolBarsStore(MadeToolBars()).WriteXmlFile(path) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::ImportToolBarLayout(const std::wstring& path)
+{
+    if (!CTxToolBarsStore(MadeToolBars()).ApplyXmlFile(path))
+        return FALSE;
+    for (CTxToolBarEx* bar : MadeToolBars()) {
+        // as after loading the stored layout at start
+        RemoveModeButtons(*bar);
+        ReplaceSpecialButtons(*bar);
+        HideModeButtons(*bar);
+    }
+    SaveBarStates();
+    return TRUE;
+}
+
+std::span<const TxMsgMapEntry> CMainFrame::BarsCommands()
+{
+    using F = CMainFrame;
+    static constexpr TxMsgMapEntry kCommands[] = {
+        msgmap::OnCommand<&F::OnToolBarLayout>(ID_VIEW_TOOLBAR_LAYOUT),
+        msgmap::OnCommand<&F::OnCustomizeToolBars>(ID_VIEW_CUSTOMIZE),
+    };
+    return kCommands;
+}

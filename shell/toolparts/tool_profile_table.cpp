@@ -1,0 +1,321 @@
+// The profile table's rows, their commands and their DXF import.
+#include "toolparts/tool_profile_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "gui_dxf.h"
+#include "form_dialog.h"
+#include "list_ctrl_ex.h"
+#include "string_table.h"
+#include "view.h"
+#include "toolparts/tool_select_layer.h"
+
+namespace {
+
+constexpr double kOnAxis = 1e-10;
+constexpr UINT kTextInsert = 20934, kTextClear = 20935, kTextCut = 20936, kTextCopy = 20937, kTextPaste = 20938,
+               kTextDelete = 20939, kTextRow = 20940;
+constexpr TxStringEntry kStrings[] = {
+    {kTextInsert, L"Insert an empty row"}, {kTextClear, L"Clear the rows"}, {kTextCut, L"Cut the rows"},
+    {kTextCopy, L"Copy the rows"}, {kTextPaste, L"Paste rows"}, {kTextDelete, L"Delete the rows"},
+    {kTextRow, L"No."}, {TxProfileTable::kTextDxf, L"Outline from a DXF drawing..."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+std::wstring text(UINT id)
+{
+    std::wstring value;
+    AfxLoadString(id, value);
+    return value;
+}
+
+double& valueOf(TxProfilePoint& point, int column) { return column == 1 ? point.x : column == 2 ? point.z : point.r; }
+
+} // namespace
+
+void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
+{
+    m_pForm = &form;
+    CTxListCtrlEx& list = form.List(kList);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    // the columns once: the editor binds the table again after each change of kind
+    if (list.GetColumnCount() == 0) {
+        list.InsertColumn(0, text(kTextRow).c_str(), 60);
+        list.InsertColumn(1, L"X", 80);
+        list.InsertColumn(2, L"Z", 80);
+        if (withRadius)
+            list.InsertColumn(3, L"R", 80);
+    }
+    list.SetItemCountEx(static_cast<int>(m_rows.size()));
+}
+
+int TxProfileTable::Marked() const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].mark)
+            return static_cast<int>(i);
+    return 0;
+}
+
+void TxProfileTable::Mark(int row)
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].mark = static_cast<int>(i) == row ? 1 : 0;
+}
+
+double TxProfileTable::Length() const
+{
+    double length = 0.0;
+    for (const TxProfilePoint& row : m_rows)
+        length = std::max(length, row.z);
+    return length;
+}
+
+int TxProfileTable::ToEngine(std::vector<double>& triples) const
+{
+    triples.assign(3 * m_rows.size(), 0.0);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const TxProfilePoint& p = m_rows[i];
+        if (std::fabs(p.x) < kOnAxis && std::fabs(p.z) < kOnAxis)
+            continue;
+        if (std::fabs(p.x) < kOnAxis)
+            return static_cast<int>(3 * i);
+        triples[3 * i] = p.x, triples[3 * i + 1] = p.z, triples[3 * i + 2] = p.r;
+    }
+    return static_cast<int>(triples.size());
+}
+
+void TxProfileTable::FromEngine(const double* triples)
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].x = triples[3 * i], m_rows[i].z = triples[3 * i + 1], m_rows[i].r = triples[3 * i + 2];
+}
+
+void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
+{
+    if (cell.nItem < 0 || static_cast<size_t>(cell.nItem) >= m_rows.size())
+        return;
+    if (cell.nSubItem == 0) {
+        cell.strText = std::to_wstring(cell.nItem + 1);
+        cell.bButton = TRUE;
+        const bool checked = m_bOneMark ? m_rows[static_cast<size_t>(cell.nItem)].mark != 0 : m_ticked.count(cell.nItem) != 0;
+        cell.nButtonState = checked ? DFCS_CHECKED : 0;
+        return;
+    }
+    TxProfilePoint point = m_rows[static_cast<size_t>(cell.nItem)];
+    cell.strText = TxToolNumberText(valueOf(point, cell.nSubItem));
+    cell.nEditKind = kListEditText;
+    cell.nFormat = 2;
+}
+
+bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_rows.size() || column < 1 || column > 3)
+        return false;
+    // read back through the shown format: the value keeps the decimals the table shows
+    valueOf(m_rows[static_cast<size_t>(row)], column) = TxToolNumber(TxToolNumberText(TxToolNumber(typed)));
+    return true;
+}
+
+void TxProfileTable::Tick(int row)
+{
+    if (m_bOneMark) {
+        if (row >= 0 && static_cast<size_t>(row) < m_rows.size())
+            Mark(row);
+        return;
+    }
+    if (row >= 0 && static_cast<size_t>(row) < m_rows.size() && !m_ticked.erase(row))
+        m_ticked.insert(row);
+}
+
+std::vector<int> TxProfileTable::Chosen() const
+{
+    if (!m_ticked.empty())
+        return {m_ticked.begin(), m_ticked.end()};
+    const int selected = m_pForm ? m_pForm->List(kList).GetSelectedItem() : -1;
+    if (selected >= 0 && static_cast<size_t>(selected) < m_rows.size())
+        return {selected};
+    return {};
+}
+
+std::vector<std::pair<UINT, std::wstring>> TxProfileTable::MenuCommands() const
+{
+    const std::vector<int> rows = Chosen();
+    const bool consecutive = !rows.empty() && rows.back() - rows.front() + 1 == static_cast<int>(rows.size());
+    const bool lastChosen = !rows.empty() && rows.back() == static_cast<int>(m_rows.size()) - 1;
+    std::vector<std::pair<UINT, std::wstring>> commands;
+    const auto offer = [&](bool enabled, UINT id, UINT label) {
+        if (enabled)
+            commands.emplace_back(id, text(label));
+    };
+    offer(consecutive, kCut, kTextCut);
+    offer(consecutive, kCopy, kTextCopy);
+    offer(TxGetClipboard().HasText(), kPaste, kTextPaste);
+    offer(true, kClear, kTextClear);
+    offer(!lastChosen, kInsert, kTextInsert);
+    offer(true, kDelete, kTextDelete);
+    return commands;
+}
+
+std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
+{
+    std::wstring lines;
+    for (int row : rows) {
+        const TxProfilePoint& p = m_rows[static_cast<size_t>(row)];
+        lines += TxToolNumberText(p.x) + L"\t" + TxToolNumberText(p.z) + L"\t" + TxToolNumberText(p.r) + L"\r\n";
+    }
+    return lines;
+}
+
+void TxProfileTable::Paste(const std::wstring& text, int first)
+{
+    // whole lines of three tab-separated numbers, up to the first that is not one
+    std::vector<TxProfilePoint> read;
+    for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
+        const std::wstring line = text.substr(at, end - at);
+        const size_t tab1 = line.find(L'\t'), tab2 = tab1 == std::wstring::npos ? tab1 : line.find(L'\t', tab1 + 1);
+        if (line.empty() || tab2 == std::wstring::npos)
+            break;
+        read.push_back({0, std::wcstod(line.c_str(), nullptr), std::wcstod(line.c_str() + tab1 + 1, nullptr),
+                        std::wcstod(line.c_str() + tab2 + 1, nullptr)});
+    }
+    for (size_t i = 0; i < read.size() && static_cast<size_t>(first) + i < m_rows.size(); ++i)
+        m_rows[static_cast<size_t>(first) + i] = read[i];
+}
+
+void TxProfileTable::Insert(const std::vector<int>& rows)
+{
+    std::vector<TxProfilePoint> copy = m_rows;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        copy.insert(copy.begin() + *row, TxProfilePoint{});
+    std::copy_n(copy.begin(), m_rows.size(), m_rows.begin());
+}
+
+void TxProfileTable::Delete(const std::vector<int>& rows)
+{
+    std::vector<TxProfilePoint> copy = m_rows;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        copy.erase(copy.begin() + *row);
+    copy.resize(m_rows.size());
+    m_rows = copy;
+    m_ticked.clear();
+    if (m_pForm)
+        m_pForm->List(kList).SelectItem(rows.front());
+}
+
+bool TxProfileTable::Command(UINT id)
+{
+    const std::vector<int> rows = Chosen();
+    switch (id) {
+    case kCopy:
+    case kCut: {
+        const std::wstring lines = CopyText(rows);
+        if (lines.empty())
+            return false;
+        TxGetClipboard().SetText(lines);
+        if (id == kCopy)
+            return false;
+        for (int row : rows)
+            m_rows[static_cast<size_t>(row)] = {};
+        return true;
+    }
+    case kPaste: {
+        std::wstring clipboard;
+        if (rows.empty() || !TxGetClipboard().GetText(clipboard))
+            return false;
+        Paste(clipboard, rows.front());
+        return true;
+    }
+    case kClear: {
+        // a cleared marked row hands its mark to the row before it
+        int marked = -1;
+        for (int row : rows) {
+            if (m_rows[static_cast<size_t>(row)].mark)
+                marked = row;
+            m_rows[static_cast<size_t>(row)] = {};
+        }
+        if (m_bOneMark && marked >= 0)
+            Mark(std::max(0, marked - 1));
+        return !rows.empty();
+    }
+    case kInsert:
+        if (!rows.empty())
+            Insert(rows);
+        return !rows.empty();
+    case kDelete:
+        if (!rows.empty())
+            Delete(rows);
+        return !rows.empty();
+    default: return false;
+    }
+}
+
+bool TxProfileTable::ImportDxf(const std::wstring& path, int32_t kind, long maxElements, long layer)
+{
+    bool read = false;
+    if (guiBeginGetPosDXF(maxElements) == 0 && guiReadDxfFile(path.c_str()) == 0 &&
+        guiLoadDxfPosForTool(kind, layer, 0) == 0) {
+        std::vector<double> triples(3 * m_rows.size(), 0.0);
+        if (guiGetDxfPos(triples.data(), static_cast<long>(triples.size()), nullptr, kind) == 0) {
+            for (TxProfilePoint& row : m_rows)
+                row.mark = 0;
+            FromEngine(triples.data());
+            read = true;
+        }
+    }
+    guiEndGetPosDXF();
+    return read;
+}
+
+bool TxProfileTable::ImportChosenDxf(const TxToolServices& services, CWnd* parent, int32_t kind, long maxElements)
+{
+    const bool chooseLayer = GetKeyState(VK_SHIFT) < 0; // before any dialog takes the keys
+    const std::wstring path = services.openDxfFile ? services.openDxfFile() : std::wstring();
+    if (path.empty())
+        return false;
+    long layer = 0;
+    // the layer chooser lists the layers of the drawing read
+    if (chooseLayer && guiBeginGetPosDXF(maxElements) == 0 && guiReadDxfFile(path.c_str()) == 0) {
+        CToolSelLayer chooser(parent, services);
+        if (chooser.DoModal() == IDOK)
+            layer = chooser.m_nLayer;
+    }
+    if (ImportDxf(path, kind, maxElements, layer))
+        return true;
+    services.showErrors();
+    return false;
+}
+
+LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bool& changed)
+{
+    changed = false;
+    switch (message) {
+    case UM_LIST_CELLINFO:
+        if (auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam))
+            CellInfo(*cell);
+        return 0;
+    case UM_LIST_CLICK:
+        if (const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam); click && click->bOnButton) {
+            Tick(click->nItem);
+            changed = m_bOneMark; // the mark is part of the outline
+        }
+        return 0;
+    case UM_LIST_BEGINEDIT: return busy ? 0 : 1;
+    case UM_LIST_ENDEDIT:
+        if (const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam); info && info->item.pszText)
+            changed = SetCell(info->item.iItem, info->item.iSubItem, info->item.pszText);
+        return 0;
+    case UM_LIST_RCLICK: {
+        const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+        if (!click || click->nItem < 0 || click->nSubItem != 0 || !m_pForm)
+            return 0;
+        m_pForm->List(kList).SelectItem(click->nItem);
+        const UINT chosen = TxTrackPopupMenu({m_pForm->GetWindowText(), MenuCommands()}, click->x, click->y);
+        changed = chosen && Command(chosen);
+        return 0;
+    }
+    default: return 0;
+    }
+}

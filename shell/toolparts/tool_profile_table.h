@@ -1,0 +1,85 @@
+// A profile as a table of a fixed number of rows: X (the distance from the axis), Z (along
+// the axis) and R (the radius of the arc that ends at the point, 0 for a line). The user
+// holder takes its outline from it. Cells are typed in; the ticked rows (or the selected
+// one) are cut, copied, pasted, cleared, inserted and deleted; a DXF drawing's chain fills
+// the rows. Every command keeps the number of rows.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolparts/tool_services.h"
+
+class CTxFormDialog;
+class CWnd;
+struct TXLISTCELLINFO;
+
+struct TxProfilePoint {
+    int16_t mark = 0;
+    double x = 0, z = 0, r = 0;
+};
+
+class TxProfileTable {
+public:
+    static constexpr UINT kList = 1774, kDxf = 1775, kTextDxf = 20009;
+    // The row commands of the table's menu.
+    static constexpr UINT kInsert = 33189, kClear = 33190, kCut = 33191, kCopy = 33192, kPaste = 33193,
+                          kDelete = 33194;
+
+    explicit TxProfileTable(size_t rows) : m_rows(rows) {}
+    // The form's list gets the table's columns and rows; without radii there is no R column.
+    void Bind(CTxFormDialog& form, bool withRadius = true);
+    // One row carries the mark (an insert's outline says where its edge data sits): the
+    // row's box shows the mark, and a click on it moves the mark there instead of choosing
+    // the row for the commands.
+    void MarkOneRow() { m_bOneMark = true; }
+    // The marked row, 0 when none is; Mark(row) leaves that row alone marked.
+    int Marked() const;
+    void Mark(int row);
+    size_t Rows() const { return m_rows.size(); }
+    // The largest Z of the rows, 0 for none above 0.
+    double Length() const;
+
+    // The profile as the engine takes it: a triple per row up to the first row on the axis
+    // with a Z (the profile ends there); a row at the origin stays a zero triple. Returns
+    // the number of doubles filled; triples has three per row.
+    int ToEngine(std::vector<double>& triples) const;
+    void FromEngine(const double* triples);
+
+    // The list's events: the cell's text, a typed cell (rounded to the shown decimals), a
+    // click on a row's box.
+    void CellInfo(TXLISTCELLINFO& cell) const;
+    bool SetCell(int row, int column, const std::wstring& typed);
+    void Tick(int row);
+    // The menu of a right click on a row's number: the commands that can be given now.
+    std::vector<std::pair<UINT, std::wstring>> MenuCommands() const;
+    // A row command on the chosen rows: whether the rows changed.
+    bool Command(UINT id);
+    // The chain of the drawing's layer (0 for the first) as the rows, for the profile
+    // kind (holder or tool) that decides where the chain ends: false when the engine
+    // refused it (its error list says why), the rows then stay.
+    bool ImportDxf(const std::wstring& path, int32_t kind, long maxElements, long layer);
+    // The drawing the user chooses read as above; with Shift held the user also chooses its
+    // layer. False when nothing was read.
+    bool ImportChosenDxf(const TxToolServices& services, CWnd* parent, int32_t kind, long maxElements);
+    // A message of the form's list for an editor that hosts the table alone: the answer
+    // to it; changed tells whether the rows changed (the preview follows them). A right
+    // click on a row's number pops the row commands up; cells wait while busy.
+    LRESULT OnListMessage(UINT message, LPARAM lParam, bool busy, bool& changed);
+
+    std::vector<TxProfilePoint> m_rows;
+
+private:
+    // The ticked rows in ascending order, or else the selected one.
+    std::vector<int> Chosen() const;
+    std::wstring CopyText(const std::vector<int>& rows) const;
+    void Paste(const std::wstring& text, int first);
+    void Insert(const std::vector<int>& rows);
+    void Delete(const std::vector<int>& rows);
+
+    std::set<int> m_ticked;
+    CTxFormDialog* m_pForm = nullptr;
+    bool m_bOneMark = false;
+};
