@@ -8,7 +8,9 @@
 
 #include "gui_files.h"
 #include "gui_graph.h"
+#include "gui_graph_views.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "string_table.h"
 #include "tx_format.h"
 
@@ -164,12 +166,13 @@ BOOL CGraph::OnInitDialog()
 void CGraph::UpdateAxisLabels()
 {
     tagGUIPackParams settings{};
+    const GuiLoadSettings load{settings};
     if (guiGetLoadSetting(&settings) == 0) {
-        m_bPerTurn = (settings.ints[0] & kLoadPerSpindleTurn) != 0;
-        m_bOnlyMaximum = (settings.ints[0] & kLoadOnlyMaximum) != 0;
-        m_bExtraQuantity = settings.flags[0] == 1;
+        m_bPerTurn = (load.word() & kLoadPerSpindleTurn) != 0;
+        m_bOnlyMaximum = (load.word() & kLoadOnlyMaximum) != 0;
+        m_bExtraQuantity = load.extraQuantity() == 1;
         std::vector<std::wstring> channels;
-        for (int32_t c = 1; c <= settings.ints[1]; ++c)
+        for (int32_t c = 1; c <= load.toolLists(); ++c)
             channels.push_back(TxFormatString(L"TUD%ld", static_cast<long>(c)));
         SetItems(kChannel, std::move(channels));
         Control(kChannel).selection = 0;
@@ -190,10 +193,11 @@ void CGraph::FillTools()
     std::vector<std::wstring> names{text(kTextAllTools)};
     m_toolNumbers = {0};
     tagGUIPackParams tool{};
+    const GuiLoadTool t{tool};
     for (int16_t step = 1; guiGetToolInfoLoad(m_nChannel, step, 0, &tool) == 1; step = 2, tool = {})
-        if (tool.flags[0] == 1) {
-            names.emplace_back(tool.texts[0]);
-            m_toolNumbers.push_back(tool.ints[0]);
+        if (t.analysed() == 1) {
+            names.emplace_back(t.label());
+            m_toolNumbers.push_back(t.number());
         }
     SetItems(kTool, std::move(names));
     Control(kTool).selection = 0;
@@ -309,7 +313,8 @@ void CGraph::OnViewPicked()
 {
     const bool interval = Control(kIntervalPick).checked;
     tagGUIPackParams pick{};
-    pick.flags[0] = interval ? 1 : 0;
+    const GuiGraphPick p{pick};
+    p.interval() = interval ? 1 : 0;
     std::wstring result;
     if (guiGetPickResultGraph(&pick) != 0) {
         Control(kPickResult).text.clear();
@@ -318,31 +323,31 @@ void CGraph::OnViewPicked()
     }
     const std::wstring volume = text(kTextVolume);
     if (interval) {
-        if (pick.flags[0] == 1)
-            result += text(kTextFirstEnd) + L"\r\n" + valueLine(volume, pick.dbls[0], 4) +
-                      integerLine(text(kTextPickTool), pick.dbls[4]);
-        if (pick.flags[1] == 1)
-            result += kSeparator + text(kTextSecondEnd) + L"\r\n" + valueLine(volume, pick.dbls[1], 4) +
-                      integerLine(text(kTextPickTool), pick.dbls[5]);
-        if (pick.flags[0] == 1 && pick.flags[1] == 1)
-            result += kSeparator + valueLine(text(kTextIntervalVolume), pick.dbls[10], 4) +
-                      valueLine(text(kTextIntervalTime), pick.dbls[11], 4);
+        if (p.firstEnd() == 1)
+            result += text(kTextFirstEnd) + L"\r\n" + valueLine(volume, p.volume(), 4) +
+                      integerLine(text(kTextPickTool), p.tool());
+        if (p.secondEnd() == 1)
+            result += kSeparator + text(kTextSecondEnd) + L"\r\n" + valueLine(volume, p.secondVolume(), 4) +
+                      integerLine(text(kTextPickTool), p.secondTool());
+        if (p.firstEnd() == 1 && p.secondEnd() == 1)
+            result += kSeparator + valueLine(text(kTextIntervalVolume), p.intervalVolume(), 4) +
+                      valueLine(text(kTextIntervalTime), p.intervalTime(), 4);
     } else {
         const long vertical = VerticalCode();
         if (vertical == kRemovalRate)
-            result += valueLine(volume + L"(mm3/sec)", pick.dbls[2] != 0 ? pick.dbls[0] / pick.dbls[2] : 0, 4);
-        result += valueLine(volume, pick.dbls[0], 4);
-        result += valueLine(text(kTextPickTime) + L"(sec)", pick.dbls[2], 4);
-        result += valueLine(text(kTextPickLength), pick.dbls[3], 4);
-        result += integerLine(text(kTextPickTool), pick.dbls[4]);
-        result += valueLine(text(kTextSpindleSpeed), pick.dbls[6], 2);
-        result += valueLine(text(kTextFeed) + L"(mm/min)", pick.dbls[7], 2);
-        result += valueLine(text(kTextFeedPerTurn), pick.dbls[8], 4);
+            result += valueLine(volume + L"(mm3/sec)", p.time() != 0 ? p.volume() / p.time() : 0, 4);
+        result += valueLine(volume, p.volume(), 4);
+        result += valueLine(text(kTextPickTime) + L"(sec)", p.time(), 4);
+        result += valueLine(text(kTextPickLength), p.length(), 4);
+        result += integerLine(text(kTextPickTool), p.tool());
+        result += valueLine(text(kTextSpindleSpeed), p.speed(), 2);
+        result += valueLine(text(kTextFeed) + L"(mm/min)", p.feed(), 2);
+        result += valueLine(text(kTextFeedPerTurn), p.feedPerTurn(), 4);
         if (vertical == kExtraQuantity)
-            result += valueLine(text(kTextExtra), pick.dbls[9], 4);
+            result += valueLine(text(kTextExtra), p.further(0), 4);
         const int tool = Control(kTool).selection;
         if (tool >= 0 && tool < static_cast<int>(m_toolNumbers.size()) && m_toolNumbers[tool] == 0)
-            result += valueLine(text(kTextTimeFromStart) + L"(sec)", pick.dbls[10], 4);
+            result += valueLine(text(kTextTimeFromStart) + L"(sec)", p.further(1), 4);
         if (m_services.showSourceLine)
             m_services.showSourceLine(kSourceGraphPick);
         if (m_services.redrawViews)
@@ -362,12 +367,14 @@ void CGraph::FormTyped(UINT id, const std::wstring& typed)
 void CGraph::ShowBand()
 {
     tagGUIPackParams band{};
-    band.flags[0] = Control(kBand).checked ? 1 : 0;
-    band.leadInts[5] = 1;
-    band.leadInts[2] = 2;
+    const GuiGraphBand shown{band};
+    const GuiPackCounts count{band};
+    shown.shown() = Control(kBand).checked ? 1 : 0;
+    count.flags() = 1;
+    count.dbls() = 2;
     // a text that is not a number reads 0, as every typed number does
-    band.dbls[0] = std::wcstod(Control(kBandFrom).text.c_str(), nullptr);
-    band.dbls[1] = std::wcstod(Control(kBandTo).text.c_str(), nullptr);
+    shown.from() = std::wcstod(Control(kBandFrom).text.c_str(), nullptr);
+    shown.to() = std::wcstod(Control(kBandTo).text.c_str(), nullptr);
     guiShowUserRectGraph(&band);
     Repaint();
 }

@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include "gui_dxf.h"
+#include "gui_dxf_views.h"
+#include "gui_hole_views.h"
 #include "string_table.h"
 #include "tx_format.h"
 
@@ -175,7 +177,8 @@ BOOL CHoleComp::OnInitDialog()
     m_pCompare->Init(1);
     guiSetShowHole(1);
     tagGUIPackParams shown{};
-    shown.flags[0] = 1;
+    const GuiDxfDisplay dxf{shown};
+    dxf.shown() = 1;
     guiSetDxfDisplaySetting(1, &shown);
     Control(kTolerance).text = Number(m_pCompare->SetTolerance(0), true);
     addColumns(List(kDirections), {{L"No.", 40}, {text(kTextHoles), 55}, {L"I", 60}, {L"J", 60}, {L"K", 60}});
@@ -193,12 +196,13 @@ BOOL CHoleComp::OnInitDialog()
 void CHoleComp::FillDirections()
 {
     tagGUIPackParams block{};
+    const GuiHoleDirections dirs{block};
     const long count = m_pCompare->GetHoleDirParam(&block);
     m_directions.clear();
     m_directionHoles.clear();
     for (long i = 0; i < count; ++i) {
-        m_directions.push_back({block.trailDbls[3 * i], block.trailDbls[3 * i + 1], block.trailDbls[3 * i + 2]});
-        m_directionHoles.push_back(block.ints[i]);
+        m_directions.push_back({dirs.direction(i, 0), dirs.direction(i, 1), dirs.direction(i, 2)});
+        m_directionHoles.push_back(dirs.holes(i));
     }
     List(kDirections).SetItemCountEx(static_cast<int>(count));
     m_nDirection = count > 0 ? 0 : -1;

@@ -10,8 +10,10 @@
 #include "analysisdlg/hole_report_select.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
+#include "gui_hole_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 #include "tx_format.h"
 
@@ -223,7 +225,7 @@ void CHoleReport::FaceCycle(int row)
     const auto hole = row >= 0 ? holeData(row, m_nFilter) : nullptr;
     if (hole && m_cycleView.PreviewId() >= 0)
         guiSetPlaneTxView(m_cycleView.PreviewId(),
-                          std::abs(hole->dbls[4]) > std::abs(hole->dbls[3]) ? kSidePlane : kFrontPlane);
+                          std::abs(GuiHole{*hole}.value(4)) > std::abs(GuiHole{*hole}.value(3)) ? kSidePlane : kFrontPlane);
     m_cycleView.ApplyFit(true);
 }
 
@@ -321,7 +323,7 @@ void CHoleReport::FillCoordChoice()
     bool anyWork = false;
     for (int i = 0; i < holes && !anyWork; ++i)
         if (const auto hole = holeData(i, 0))
-            anyWork = hole->ints[0] > 0;
+            anyWork = GuiHole{*hole}.workCoord() > 0;
     m_bCoordFixed = holes > 0 && !anyWork;
     if (m_bCoordFixed) {
         SetItems(kCoord, {text(kTextWork)});
@@ -357,8 +359,8 @@ void CHoleReport::TakeHole(int row)
         guiSetCurProcess(0, m_nDetail);
         guiGetHoleProcessCount(&processes);
         if (const auto hole = holeData(row, m_nFilter))
-            for (int p = 0; p < std::min<int>(hole->leadInts[3], 32); ++p)
-                names += TxFormatString(L"%s\r\n", hole->texts[p]);
+            for (int p = 0; p < std::min<int>(GuiPackCounts{*hole}.texts(), 32); ++p)
+                names += TxFormatString(L"%s\r\n", GuiHole{*hole}.processName(p));
     }
     List(kProcesses).SetItemCountEx(static_cast<int>(processes));
     if (processes > 0) {
@@ -395,8 +397,9 @@ void CHoleReport::ShowProcessLine()
 void CHoleReport::CountMarks()
 {
     tagGUIPackParams marks{};
+    const GuiHoleMarks m{marks};
     guiGetHoleMarkPoints(&marks);
-    List(kMarks).SetItemCountEx(std::max(0, static_cast<int>(marks.ints[0])));
+    List(kMarks).SetItemCountEx(std::max(0, static_cast<int>(m.count())));
 }
 
 std::wstring CHoleReport::Number(double value) const
@@ -409,42 +412,46 @@ std::wstring CHoleReport::HoleCell(int row, int column) const
     const auto hole = holeData(row, m_nFilter);
     if (!hole)
         return {};
+    const GuiHole h{*hole};
     if (column == 0)
         return TxFormatString(L"%ld", static_cast<long>(row + 1));
     if (column == 1) {
-        if (hole->ints[0] < 0)
+        if (h.workCoord() < 0)
             return {};
         tagGUIPackParams work{};
-        guiGetWorkCoordData(0, hole->ints[0], &work);
-        return work.texts[0];
+        const GuiWorkCoordEntry entry{work};
+        guiGetWorkCoordData(0, h.workCoord(), &work);
+        return entry.name();
     }
-    return Number(hole->dbls[column - 2]);
+    return Number(h.value(column - 2));
 }
 
 std::wstring CHoleReport::ProcessCell(int row, int column) const
 {
     tagGUIPackParams process{};
+    const GuiHoleProcess p{process};
     if (guiGetHoleProcessData(row, &process) != 0)
         return {};
     switch (column) {
     case 0: return TxFormatString(L"%ld", static_cast<long>(row + 1));
-    case 1: return TxFormatString(L"%ld", static_cast<long>(process.ints[0]));
+    case 1: return TxFormatString(L"%ld", static_cast<long>(p.processValue()));
     case 2: {
-        const std::wstring tool = TxFormatString(L"T%ld", static_cast<long>(process.ints[2]));
-        return process.texts[0][0] ? tool + TxFormatString(L" (%s)", process.texts[0]) : tool;
+        const std::wstring tool = TxFormatString(L"T%ld", static_cast<long>(p.tool()));
+        return p.toolName()[0] ? tool + TxFormatString(L" (%s)", p.toolName()) : tool;
     }
-    case 3: return TxFormatString(L"%s /Z%.4lf /R%.4lf", process.texts[1], process.dbls[2], process.dbls[3]);
-    default: return Number(process.dbls[column - 4]);
+    case 3: return TxFormatString(L"%s /Z%.4lf /R%.4lf", p.cycle(), p.value(2), p.value(3));
+    default: return Number(p.value(column - 4));
     }
 }
 
 std::wstring CHoleReport::MarkCell(int row, int column) const
 {
     tagGUIPackParams marks{};
+    const GuiHoleMarks m{marks};
     guiGetHoleMarkPoints(&marks);
-    if (row < 0 || row >= marks.ints[0])
+    if (row < 0 || row >= m.count())
         return {};
-    return column == 0 ? TxFormatString(L"H%ld", static_cast<long>(row + 1)) : Number(marks.dbls[row]);
+    return column == 0 ? TxFormatString(L"H%ld", static_cast<long>(row + 1)) : Number(m.level(row));
 }
 
 LRESULT CHoleReport::OnCellInfo(WPARAM list, LPARAM lParam)
@@ -456,10 +463,10 @@ LRESULT CHoleReport::OnCellInfo(WPARAM list, LPARAM lParam)
         if (cell->nItem == List(kHoles).GetSelectedItem()) {
             cell->clrBack = kSelectedBack;
             cell->clrText = kSelectedText;
-        } else if (hole && hole->leadInts[3] > 0) {
+        } else if (hole && GuiPackCounts{*hole}.texts() > 0) {
             bool flagged = false;
             for (int p = 0; p < kMostProcessStates; ++p)
-                flagged = flagged || hole->ints[2 + p] == kProcessFlagged;
+                flagged = flagged || GuiHole{*hole}.processState(p) == kProcessFlagged;
             cell->clrBack = flagged ? kFlaggedBack : kDrilledBack;
             cell->clrText = flagged ? kFlaggedText : kDrilledText;
         }
@@ -554,7 +561,8 @@ void CHoleReport::HolePicked()
         ShowStatesAgain();
         return;
     }
-    const std::array<double, 3> at{hole->dbls[0], hole->dbls[1], hole->dbls[2]};
+    const GuiHole h{*hole};
+    const std::array<double, 3> at{h.value(0), h.value(1), h.value(2)};
     if (m_bPicked) {
         const double dx = at[0] - m_lastPick[0], dy = at[1] - m_lastPick[1], dz = at[2] - m_lastPick[2];
         Control(kPickDistance).text = text(kTextDistance) + TxFormatString(L" : %.4lf (X %.4lf, Y %.4lf, Z %.4lf)",

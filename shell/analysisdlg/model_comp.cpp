@@ -9,7 +9,9 @@
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_modelcomp.h"
+#include "gui_modelcomp_views.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 #include "tx_format.h"
 
@@ -102,10 +104,11 @@ BOOL CModelComp::OnInitDialog()
     const BOOL result = CTxFormDialog::OnInitDialog();
     m_bGrid = (guiBatchGetModeFlags() & kModeGridMask) == kModeGrid3Axis;
     tagGUIPackParams settings{};
+    const GuiModelCompSettings s{settings};
     guiGetModelComp(&settings);
-    Control(kDesign).text = settings.paths[0];
+    Control(kDesign).text = s.design();
     // a stock compared already is compared again only after it was reloaded
-    m_bResult = settings.flags[2] == 1;
+    m_bResult = s.hasResult() == 1;
     Control(kProgress).visible = false;
     if (m_bGrid)
         InitGrid(settings);
@@ -117,11 +120,12 @@ BOOL CModelComp::OnInitDialog()
 
 void CModelComp::InitGrid(const tagGUIPackParams& settings)
 {
+    const GuiModelCompSettings s{settings};
     // a present result shows the tolerances it was made with
-    Control(kUncut).text = TxFormatString(L"%.3lf", m_bResult ? settings.dbls[8] : settings.dbls[3]);
-    Control(kGouge).text = TxFormatString(L"%.3lf", m_bResult ? settings.dbls[9] : settings.dbls[0]);
-    m_dUncutLimit = settings.dbls[6];
-    m_dGougeLimit = settings.dbls[7];
+    Control(kUncut).text = TxFormatString(L"%.3lf", m_bResult ? s.resultUncut() : s.uncut(0));
+    Control(kGouge).text = TxFormatString(L"%.3lf", m_bResult ? s.resultGouge() : s.gouge(0));
+    m_dUncutLimit = s.uncutLimit();
+    m_dGougeLimit = s.gougeLimit();
     Control(kUncutLimit).text = TxFormatString(text(kTextLimit).c_str(), m_dUncutLimit);
     Control(kGougeLimit).text = TxFormatString(text(kTextLimit).c_str(), m_dGougeLimit);
     for (UINT id : {kPointX, kPointY, kPointZ, kPointMenu})
@@ -130,30 +134,34 @@ void CModelComp::InitGrid(const tagGUIPackParams& settings)
 
 void CModelComp::InitTurning(const tagGUIPackParams& settings)
 {
+    const GuiModelCompSettings s{settings};
     // without a result the form starts from the tolerances a project or the last comparison
     // chose, so that they are the ones the next comparison runs with
     tagGUIPackParams chosen{};
-    if (settings.flags[2] == 1 || guiGetModelCompT(&chosen) != 0)
+    const GuiModelCompSettings given{chosen};
+    if (s.hasResult() == 1 || guiGetModelCompT(&chosen) != 0)
         chosen = tagGUIPackParams{};
-    Control(kUncut).text = TxFormatString(L"%.2lf", chosen.dbls[3] > 0 ? chosen.dbls[3] : settings.dbls[3]);
-    Control(kGouge).text = TxFormatString(L"%.2lf", chosen.dbls[0] > 0 ? chosen.dbls[0] : settings.dbls[0]);
+    Control(kUncut).text = TxFormatString(L"%.2lf", given.uncut(0) > 0 ? given.uncut(0) : s.uncut(0));
+    Control(kGouge).text = TxFormatString(L"%.2lf", given.gouge(0) > 0 ? given.gouge(0) : s.gouge(0));
     for (UINT id : {kBuildWork, kUncutLimit, kGougeLimit})
         Control(id).visible = false;
-    Control(kPointX).text = Shown(settings.trailDbls[18]);
-    Control(kPointY).text = Shown(settings.trailDbls[19]);
-    Control(kPointZ).text = Shown(settings.trailDbls[20]);
+    Control(kPointX).text = Shown(s.point(0));
+    Control(kPointY).text = Shown(s.point(1));
+    Control(kPointZ).text = Shown(s.point(2));
     // the drawing lies on the spindle: only its place along it can be typed
     Control(kPointX).readOnly = Control(kPointY).readOnly = true;
     Control(kPointMenu).items = m_services.pointSources ? m_services.pointSources() : std::vector<std::wstring>{};
     Control(kPointMenu).visible = !Control(kPointMenu).items.empty();
     // the engine takes the shown state, so the views draw the drawing where the dialog says
     tagGUIPackParams state{};
-    state.leadInts[6] = 1;
+    const GuiModelCompSettings shown{state};
+    const GuiPackCounts count{state};
+    count.points() = 1;
     for (int axis = 0; axis < 3; ++axis)
-        state.trailDbls[18 + axis] = settings.trailDbls[18 + axis];
+        shown.point(axis) = s.point(axis);
     if (!Control(kDesign).text.empty()) {
-        state.leadInts[4] = 1;
-        Control(kDesign).text.copy(state.paths[0], kGuiPathChars - 1);
+        count.paths() = 1;
+        Control(kDesign).text.copy(shown.design(), kGuiPathChars - 1);
     }
     if (guiSetDesignModelComp(&state) != 0 && m_services.showErrors)
         m_services.showErrors();
@@ -182,8 +190,10 @@ void CModelComp::OnBrowse(UINT id)
     }
     Control(kDesign).text = path;
     tagGUIPackParams design{};
-    design.leadInts[4] = 1;
-    path.copy(design.paths[0], kGuiPathChars - 1);
+    const GuiModelCompSettings d{design};
+    const GuiPackCounts count{design};
+    count.paths() = 1;
+    path.copy(d.design(), kGuiPathChars - 1);
     if (guiSetDesignModelComp(&design) != 0 && m_services.showErrors)
         m_services.showErrors();
     if (m_services.redrawViews)
@@ -250,8 +260,10 @@ void CModelComp::OnMenu(UINT id, int item)
     Control(kPointY).text = Shown(0);
     Control(kPointZ).text = Shown(point.z);
     tagGUIPackParams placed{};
-    placed.leadInts[6] = 1;
-    placed.trailDbls[20] = point.z;
+    const GuiModelCompSettings p{placed};
+    const GuiPackCounts count{placed};
+    count.points() = 1;
+    p.point(2) = point.z;
     if (guiSetDesignModelComp(&placed) != 0 && m_services.showErrors)
         m_services.showErrors();
     if (m_services.redrawViews)
@@ -262,10 +274,12 @@ void CModelComp::OnMenu(UINT id, int item)
 void CModelComp::SendPoint()
 {
     tagGUIPackParams point{};
-    point.leadInts[6] = 1;
-    point.trailDbls[18] = number(Control(kPointX).text);
-    point.trailDbls[19] = number(Control(kPointY).text);
-    point.trailDbls[20] = number(Control(kPointZ).text);
+    const GuiModelCompSettings p{point};
+    const GuiPackCounts count{point};
+    count.points() = 1;
+    p.point(0) = number(Control(kPointX).text);
+    p.point(1) = number(Control(kPointY).text);
+    p.point(2) = number(Control(kPointZ).text);
     if (guiSetDesignModelComp(&point) != 0 && m_services.showErrors)
         m_services.showErrors();
     if (m_services.redrawViews)
@@ -284,8 +298,9 @@ void CModelComp::OnOK()
         return;
     }
     tagGUIPackParams tolerances{};
-    tolerances.dbls[0] = gouge;
-    tolerances.dbls[3] = uncut;
+    const GuiModelCompSettings t{tolerances};
+    t.gouge(0) = gouge;
+    t.uncut(0) = uncut;
     guiSetTolModelComp(&tolerances);
     JobBegins(kProgressComparison);
     if (!m_services.startModelComp || !m_services.startModelComp([this](long ended) { ComparisonEnded(ended); }))
@@ -302,8 +317,10 @@ bool CModelComp::StartGrid(const std::wstring& path, double uncut, double gouge)
         return false;
     }
     tagGUIPackParams design{};
-    design.leadInts[4] = 1;
-    path.copy(design.paths[0], kGuiPathChars - 1);
+    const GuiModelCompSettings d{design};
+    const GuiPackCounts count{design};
+    count.paths() = 1;
+    path.copy(d.design(), kGuiPathChars - 1);
     if (guiSetDesignModelComp(&design) != 0) {
         if (m_services.showErrors)
             m_services.showErrors();
@@ -315,10 +332,11 @@ bool CModelComp::StartGrid(const std::wstring& path, double uncut, double gouge)
 void CModelComp::JobBegins(int32_t operation)
 {
     tagGUIPackParams progress{};
-    progress.ints[0] = operation;
+    const GuiStockProgress p{progress};
+    p.operation() = operation;
     guiInitProgressWJ(&progress);
     // the engine says whether it reports the job's progress itself and can stop it
-    m_bCancellable = progress.flags[0] == 1 && progress.flags[1] == 1;
+    m_bCancellable = p.shown() == 1 && p.cancellable() == 1;
     m_bRunning = true;
     Control(kProgress).text = text(operation == kProgressBuildWork ? kTextBuilding : kTextComparing);
     Control(kProgress).visible = true;

@@ -10,6 +10,7 @@
 #include "foundation/pick_switch_images.h"
 #include "foundation/user_messages.h"
 #include "gui_modelcomp.h"
+#include "gui_modelcomp_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
 #include "string_table.h"
@@ -219,23 +220,24 @@ void CModelCompQor::FillTargets()
 
 void CModelCompQor::TakeSettings(const tagGUIPackParams& settings)
 {
-    Control(kDesign).text = settings.paths[0];
-    m_nReference = std::clamp<int>(settings.ints[0], 0, 2);
-    Control(kDivisions).text = TxFormatString(L"%d", static_cast<int>(settings.ints[1]));
+    const GuiModelCompSettings s{settings};
+    Control(kDesign).text = s.design();
+    m_nReference = std::clamp<int>(s.referenceKind(), 0, 2);
+    Control(kDivisions).text = TxFormatString(L"%d", static_cast<int>(s.areaDivisions()));
     for (int kind = 0; kind < kKinds; ++kind)
         for (int row = 0; row < kClasses; ++row) {
             Class& c = m_classes[kind][row];
-            c.threshold = settings.dbls[kClasses * kind + row];
+            c.threshold = s.threshold(kClasses * kind + row);
             c.on = c.threshold > kLeastValue && (row == 0 || m_classes[kind][row - 1].on);
-            c.colour = colourOf(&settings.trailDbls[9 * kind + 3 * row]);
+            c.colour = colourOf(&s.colour(9 * kind + 3 * row));
             Control(ClassThreshold(kind, row)).text = Trimmed(c.threshold);
         }
-    ShowPoint(kPointX, {settings.trailDbls[18], settings.trailDbls[19], settings.trailDbls[20]});
-    ShowPoint(kCorner1X, {settings.trailDbls[21], settings.trailDbls[22], settings.trailDbls[23]});
-    ShowPoint(kCorner2X, {settings.trailDbls[24], settings.trailDbls[25], settings.trailDbls[26]});
-    ShowPoint(kRotateX, {settings.trailDbls[27], settings.trailDbls[28], settings.trailDbls[29]});
-    m_bWorkDesign = settings.flags[1] != 0;
-    Control(kArea).checked = settings.flags[3] != 0;
+    ShowPoint(kPointX, {s.point(0), s.point(1), s.point(2)});
+    ShowPoint(kCorner1X, {s.areaCorner1(0), s.areaCorner1(1), s.areaCorner1(2)});
+    ShowPoint(kCorner2X, {s.areaCorner2(0), s.areaCorner2(1), s.areaCorner2(2)});
+    ShowPoint(kRotateX, {s.rotation(0), s.rotation(1), s.rotation(2)});
+    m_bWorkDesign = s.workFileDesign() != 0;
+    Control(kArea).checked = s.areaOn() != 0;
     Control(kWholeModel).checked = !Control(kArea).checked;
 }
 
@@ -253,14 +255,16 @@ void CModelCompQor::OnBrowse(UINT id)
 void CModelCompQor::ChooseDesign(const std::wstring& path)
 {
     tagGUIPackParams group{};
-    group.leadInts[4] = 1;
-    path.copy(group.paths[0], kGuiPathChars - 1);
+    const GuiModelCompSettings g{group};
+    const GuiPackCounts count{group};
+    count.paths() = 1;
+    path.copy(g.design(), kGuiPathChars - 1);
     if (guiSetDesignModelComp(&group) != 0) {
         if (m_services.showErrors)
             m_services.showErrors();
     } else {
         Control(kDesign).text = path;
-        m_bWorkDesign = group.flags[0] != 0;
+        m_bWorkDesign = g.isWorkFile() != 0;
         if (m_bWorkDesign)
             m_nReference = 0; // a work file lies where it was saved
     }
@@ -276,14 +280,16 @@ void CModelCompQor::SetDesignGroup(tagGUIPackParams& group)
 void CModelCompQor::SendReference()
 {
     tagGUIPackParams group{};
-    group.leadInts[0] = 1;
-    group.ints[0] = m_nReference;
+    const GuiModelCompSettings g{group};
+    const GuiPackCounts count{group};
+    count.ints() = 1;
+    g.referenceKind() = m_nReference;
     if (m_nReference == 2) {
-        group.leadInts[6] = 1;
+        count.points() = 1;
         const txpos point = Point(kPointX);
-        group.trailDbls[18] = point.x;
-        group.trailDbls[19] = point.y;
-        group.trailDbls[20] = point.z;
+        g.point(0) = point.x;
+        g.point(1) = point.y;
+        g.point(2) = point.z;
     }
     SetDesignGroup(group);
     Refresh(true);
@@ -292,11 +298,13 @@ void CModelCompQor::SendReference()
 void CModelCompQor::SendRotation()
 {
     tagGUIPackParams group{};
-    group.leadInts[6] = 1;
+    const GuiModelCompSettings g{group};
+    const GuiPackCounts count{group};
+    count.points() = 1;
     const txpos angles = Point(kRotateX);
-    group.trailDbls[27] = angles.x;
-    group.trailDbls[28] = angles.y;
-    group.trailDbls[29] = angles.z;
+    g.rotation(0) = angles.x;
+    g.rotation(1) = angles.y;
+    g.rotation(2) = angles.z;
     SetDesignGroup(group);
     Refresh(true);
 }
@@ -524,11 +532,12 @@ void CModelCompQor::Compare()
         return;
     }
     tagGUIPackParams block{};
+    const GuiModelCompSettings s{block};
     for (int kind = 0; kind < kKinds; ++kind)
         for (int row = 0; row < kClasses; ++row) {
             const Class& c = m_classes[kind][row];
-            block.dbls[kClasses * kind + row] = c.on ? c.threshold : 0;
-            putColour(c.colour, &block.trailDbls[9 * kind + 3 * row]);
+            s.threshold(kClasses * kind + row) = c.on ? c.threshold : 0;
+            putColour(c.colour, &s.colour(9 * kind + 3 * row));
         }
     guiSetTolModelComp(&block);
     m_bRunning = true;

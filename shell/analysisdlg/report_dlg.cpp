@@ -9,7 +9,9 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_report.h"
+#include "gui_report_views.h"
 #include "gui_tools.h"
 #include "print_device.h"
 #include "string_table.h"
@@ -76,18 +78,20 @@ UINT titleOf(long kind)
 std::unique_ptr<tagGUIPackParams> block(long kind, long extra)
 {
     auto params = std::make_unique<tagGUIPackParams>();
-    params->ints[0] = static_cast<int32_t>(kind);
-    params->ints[1] = static_cast<int32_t>(extra);
+    const GuiReportQuery query{*params};
+    query.kind() = static_cast<int32_t>(kind);
+    query.extra() = static_cast<int32_t>(extra);
     return params;
 }
 
 std::wstring pathName(long kind, long slot)
 {
     auto query = block(kind, slot);
-    if (guiGetPathName(query.get()) != 0 || !query->paths[0][0])
+    const GuiRegisteredPath found{*query};
+    if (guiGetPathName(query.get()) != 0 || !found.path()[0])
         return {};
     CTxFilePath path;
-    path.SetPath(query->paths[0]);
+    path.SetPath(found.path());
     return path.GetFileName();
 }
 
@@ -176,15 +180,16 @@ void CReport::ReadHeader()
 {
     auto header = block(m_nKind, m_nExtra);
     guiGetReportHeader(header.get());
+    const GuiReportQuery headings{*header};
     const bool tileStock = (m_services.edition & kTileStockEditions) != 0;
-    toolFileButtonState = m_nKind == kCuttingHistory && tileStock ? (header->flags[0] != 0 ? 1 : 0) : -1;
+    toolFileButtonState = m_nKind == kCuttingHistory && tileStock ? (headings.optimisedToolFile() != 0 ? 1 : 0) : -1;
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    const int columns = std::clamp(static_cast<int>(header->leadInts[0]), 0, 32);
+    const int columns = std::clamp(static_cast<int>(GuiPackCounts{*header}.ints()), 0, 32);
     for (int c = 0; c < columns; ++c) {
-        m_headings.emplace_back(header->texts[c]);
-        m_columnWidths.push_back(header->ints[c]);
-        list.InsertColumn(c, header->texts[c], header->ints[c]);
+        m_headings.emplace_back(headings.text(c));
+        m_columnWidths.push_back(headings.width(c));
+        list.InsertColumn(c, headings.text(c), headings.width(c));
     }
 }
 
@@ -198,17 +203,18 @@ void CReport::ReadSheets(int rowLists)
 void CReport::ReadRowList(int sheet, int list)
 {
     auto params = block(m_nKind, m_nExtra);
-    params->ints[3] = list;
+    const GuiReportQuery query{*params};
+    query.rowList() = list;
     const long expected = guiGetReportListCnt(params.get());
     Sheet& into = m_sheets[static_cast<size_t>(sheet)];
     std::vector<std::vector<std::wstring>> rows;
     std::vector<int16_t> flags;
-    params->ints[2] = sheet;
+    query.rowStart() = sheet;
     while (static_cast<long>(rows.size()) < expected && guiGetReport(params.get()) != 0) {
-        const int cells = std::clamp(static_cast<int>(params->leadInts[3]), 0, 32);
-        rows.emplace_back(params->texts, params->texts + cells);
-        flags.push_back(params->flags[0]);
-        params->ints[2] = -1;
+        const int cells = std::clamp(static_cast<int>(GuiPackCounts{*params}.texts()), 0, 32);
+        rows.emplace_back(&query.text(0), &query.text(0) + cells);
+        flags.push_back(query.totalRow());
+        query.rowStart() = -1;
     }
     // The process report and the cutting history come newest first with the total last;
     // the sheet shows them oldest first, the total still last.
@@ -217,7 +223,7 @@ void CReport::ReadRowList(int sheet, int list)
         std::reverse(flags.begin(), flags.end() - 1);
     }
     into.rows.insert(into.rows.end(), rows.begin(), rows.end());
-    into.flags.insert(into.flags.end(), flags.begin(), flags.end());
+    into.rowFlags.insert(into.rowFlags.end(), flags.begin(), flags.end());
 }
 
 void CReport::ShowSheet(int sheet)
@@ -255,7 +261,7 @@ LRESULT CReport::OnCellInfo(WPARAM list, LPARAM lParam)
     if (SplitsByToolFile() && cell->nItem == RowCount() - 1) {
         cell->clrBack = kTotalBack;
         cell->clrText = kMarkedText;
-    } else if (sheet.flags[static_cast<size_t>(cell->nItem)] != 0) {
+    } else if (sheet.rowFlags[static_cast<size_t>(cell->nItem)] != 0) {
         cell->clrBack = kFlaggedBack;
         cell->clrText = kMarkedText;
     }
@@ -299,9 +305,10 @@ void CReport::SaveToolFile()
 {
     auto query = block(kPathKindTools, currentSheet);
     std::wstring proposal;
-    if (guiGetPathName(query.get()) == 0 && query->paths[0][0]) {
+    const GuiRegisteredPath found{*query};
+    if (guiGetPathName(query.get()) == 0 && found.path()[0]) {
         CTxFilePath tools;
-        tools.SetPath(query->paths[0]);
+        tools.SetPath(found.path());
         proposal = tools.AddFileNameSuffix(L"_opt");
     }
     const std::wstring path =
@@ -329,9 +336,10 @@ TxReportPrintout CReport::Printout() const
         const auto number = [this](double value) {
             return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
         };
-        report.headerCells.push_back({text(kTextToolChangeTime), number(times->dbls[4])});
-        report.headerCells.push_back({text(kTextOtherTime), number(times->dbls[3])});
-        report.headerCells.push_back({text(kTextTotalTime), number(times->dbls[0])});
+        const GuiReportTimes time{*times};
+        report.headerCells.push_back({text(kTextToolChangeTime), number(time.toolChange())});
+        report.headerCells.push_back({text(kTextOtherTime), number(time.rest())});
+        report.headerCells.push_back({text(kTextTotalTime), number(time.total())});
     }
     return report;
 }

@@ -46,7 +46,7 @@ public:
 private:
     struct Sheet {
         std::vector<std::vector<std::wstring>> rows; // cells by row, then column
-        std::vector<int16_t> flags;                 // non-zero: a row the engine flagged
+        std::vector<int16_t> rowFlags;              // non-zero: a row the engine flagged
     };
     bool SplitsByToolFile() const { return m_nKind == kProcess || m_nKind == kCuttingHistory; }
     void ReadHeader();

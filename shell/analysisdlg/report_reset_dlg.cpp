@@ -5,6 +5,7 @@
 #include "analysisdlg/report_dlg.h"
 #include "gui_engine.h"
 #include "gui_report.h"
+#include "gui_report_views.h"
 #include "gui_tools.h"
 #include "string_table.h"
 #include "time_convert.h"
@@ -103,10 +104,11 @@ BOOL CReportReset::OnInitDialog()
 void CReportReset::FillTimes()
 {
     tagGUIPackParams times{};
+    const GuiReportTimes t{times};
     guiGetReportTime(&times);
     const std::wstring format = m_services.numberFormat ? m_services.numberFormat() : L"%.4lf";
     for (int i = 0; i < 4; ++i)
-        Control(kTimes[i]).text = timeText(m_nTimeUnit, format, times.dbls[i]);
+        Control(kTimes[i]).text = timeText(m_nTimeUnit, format, t.time(i));
 }
 
 void CReportReset::OnButton(UINT id)

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_work.h"
 #include "string_table.h"
 #include "tx_file_path.h"
@@ -65,10 +66,11 @@ BOOL CThick::OnInitDialog()
     Control(kThickness).text =
         m_services.formatNumber ? m_services.formatNumber(thickness) : TxFormatString(L"%.4lf", thickness);
     tagGUIPackParams last{};
-    last.ints[0] = kWorkFiles;
+    const GuiRegisteredPath path{last};
+    path.kind() = kWorkFiles;
     std::wstring lastWork;
     if (guiGetPathName(&last) == 0)
-        lastWork = last.paths[0];
+        lastWork = path.path();
     Control(kPath).text = TxThickProposal(lastWork, !lastWork.empty() && guiCheckStdWrk(lastWork.c_str()) != 0);
     return result;
 }
@@ -110,8 +112,9 @@ void CThick::CheckEnded(long result)
         return;
     }
     tagGUIPackParams last{};
-    last.ints[0] = kWorkFiles;
-    Control(kPath).text.copy(last.paths[0], kGuiPathChars - 1);
+    const GuiRegisteredPath path{last};
+    path.kind() = kWorkFiles;
+    Control(kPath).text.copy(path.path(), kGuiPathChars - 1);
     guiSetPathName(last);
     if (m_services.redrawViews)
         m_services.redrawViews();

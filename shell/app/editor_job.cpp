@@ -15,6 +15,7 @@
 #include "app/txshell_app.h"
 #include "foundation/shell_status.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "modal_host.h"
 #include "win_app.h"
 #include "plat_text.h"
@@ -94,12 +95,13 @@ BOOL CTxThreadInvoke::Start()
         return FALSE;
     if (m_bFromKind) {
         tagGUIPackParams block{};
-        block.ints[0] = m_nKind;
-        block.ints[1] = m_nChannel;
+        const GuiRegisteredPath path{block};
+        path.kind() = m_nKind;
+        path.index() = m_nChannel;
         if (guiGetPathName(&block) == -1)
             return FALSE;
         guiFileCloseForReadOnly(m_nKind, m_nChannel);
-        m_strPath = block.paths[0];
+        m_strPath = path.path();
     }
     CTxFilePath path;
     if (!path.SetPath(m_strPath.c_str()))

@@ -7,6 +7,7 @@
 
 #include "app/app_strings.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "plat_text.h"
 
 namespace {
@@ -106,15 +107,16 @@ void CTxFileDialog::SetInitialPath(const wchar_t* path)
 void CTxFileDialog::LoadInitialFolder()
 {
     tagGUIPackParams query{};
-    query.ints[0] = m_nKind;
-    query.ints[1] = m_nSelection;
+    const GuiRegisteredPath path{query};
+    path.kind() = m_nKind;
+    path.index() = m_nSelection;
     // the engine's internal backup of a stock is no file for the user to open or overwrite
-    if (guiGetPathName(&query) == 0 && query.paths[0][0] && !guiCheckStdWrk(query.paths[0])) {
-        m_strInitialPath = query.paths[0];
+    if (guiGetPathName(&query) == 0 && path.path()[0] && !guiCheckStdWrk(path.path())) {
+        m_strInitialPath = path.path();
         return;
     }
-    if (guiGetDirName(&query) == 0 && query.paths[0][0]) {
-        m_strInitialPath = query.paths[0];
+    if (guiGetDirName(&query) == 0 && path.path()[0]) {
+        m_strInitialPath = path.path();
         return;
     }
     std::lock_guard lock(g_folderMutex);
@@ -134,12 +136,14 @@ INT_PTR CTxFileDialog::DoModal()
         m_extensions.push_back(after(m_names.back(), L'.'));
     }
     m_params = {};
-    m_params.leadInts[0] = 3;
-    m_params.leadInts[4] = 1;
-    m_params.ints[0] = m_nKind;
-    m_params.ints[1] = m_nSelection;
-    m_params.ints[2] = static_cast<int32_t>(m_paths.size());
-    copyPath(m_params.paths[0], m_paths.front());
+    const GuiPackCounts count{m_params};
+    const GuiRegisteredPath chosen{m_params};
+    count.ints() = 3;
+    count.paths() = 1;
+    chosen.kind() = m_nKind;
+    chosen.index() = m_nSelection;
+    chosen.chosenFiles() = static_cast<int32_t>(m_paths.size());
+    copyPath(chosen.path(), m_paths.front());
     m_bPathChosen = true;
     return IDOK;
 }
@@ -168,10 +172,11 @@ std::wstring TxChooseEnginePath(BOOL open, CWnd* parent, int kind, const std::ws
 std::wstring TxEngineLastPath(int kind, int selection)
 {
     tagGUIPackParams query{};
-    query.ints[0] = kind;
-    query.ints[1] = selection;
+    const GuiRegisteredPath path{query};
+    path.kind() = kind;
+    path.index() = selection;
     if (guiGetPathName(&query) != 0)
         return {};
-    query.paths[0][kGuiPathChars - 1] = 0;
-    return query.paths[0];
+    path.path()[kGuiPathChars - 1] = 0;
+    return path.path();
 }

@@ -9,6 +9,7 @@
 #include "automation/batch_commands.h"
 #include "gui_batch.h"
 #include "gui_modelcomp.h"
+#include "gui_modelcomp_views.h"
 #include "gui_work.h"
 #include "plat_files.h"
 #include "tx_format.h"
@@ -74,14 +75,16 @@ public:
     {
         guiSetTargetIDModelComp(work_);
         tagGUIPackParams design{};
-        design.leadInts[4] = 1;
-        design_.copy(design.paths[0], kGuiPathChars - 1);
+        const GuiModelCompSettings d{design};
+        const GuiPackCounts count{design};
+        count.paths() = 1;
+        design_.copy(d.design(), kGuiPathChars - 1);
         if (areaGiven_) {
-            design.leadInts[0] = design.leadInts[6] = 1;
-            design.ints[0] = kReferenceAtPoint;
-            design.trailDbls[18] = area_.x;
-            design.trailDbls[19] = area_.y;
-            design.trailDbls[20] = area_.z;
+            count.ints() = count.points() = 1;
+            d.referenceKind() = kReferenceAtPoint;
+            d.point(0) = area_.x;
+            d.point(1) = area_.y;
+            d.point(2) = area_.z;
         }
         if (guiSetDesignModelComp(&design) != 0) {
             // no comparison with a design that did not load: an earlier one may still be held
@@ -126,31 +129,33 @@ private:
     // Solid and turning editions: one tolerance each, within the limits the edition gives.
     bool ValidOther(const tagGUIPackParams& block) const
     {
-        if (block.flags[2])
+        const GuiModelCompSettings s{block};
+        if (s.hasResult())
             return false;
-        const double gouge = hasFirst_ ? first_ : block.dbls[0];
-        const double uncut = hasSecond_ ? second_ : block.dbls[3];
-        const bool gougeFits = gouge > kUsed && (!(block.dbls[7] > 0) || gouge <= block.dbls[7]);
-        const bool uncutFits = uncut > kUsed && (!(block.dbls[6] > 0) || uncut <= block.dbls[6]);
+        const double gouge = hasFirst_ ? first_ : s.gouge(0);
+        const double uncut = hasSecond_ ? second_ : s.uncut(0);
+        const bool gougeFits = gouge > kUsed && (!(s.gougeLimit() > 0) || gouge <= s.gougeLimit());
+        const bool uncutFits = uncut > kUsed && (!(s.uncutLimit() > 0) || uncut <= s.uncutLimit());
         return gougeFits && uncutFits;
     }
     void SetTolerances()
     {
         tagGUIPackParams block{};
+        const GuiModelCompSettings s{block};
         guiGetModelComp(&block);
         if (EngineMode(kModeTileStock)) {
-            block.dbls[0] = first_;
-            block.dbls[1] = block.dbls[2] = 0;
+            s.gouge(0) = first_;
+            s.gouge(1) = s.gouge(2) = 0;
             if (hasSecond_) {
-                block.dbls[3] = second_;
-                block.dbls[4] = block.dbls[5] = 0;
+                s.uncut(0) = second_;
+                s.uncut(1) = s.uncut(2) = 0;
             }
-            if (block.flags[3])
-                guiSetAreaModelComp(0, block.ints[1], nullptr, nullptr);
+            if (s.areaOn())
+                guiSetAreaModelComp(0, s.areaDivisions(), nullptr, nullptr);
         } else {
-            block.dbls[0] = first_;
+            s.gouge(0) = first_;
             if (hasSecond_)
-                block.dbls[3] = second_;
+                s.uncut(0) = second_;
         }
         guiSetTolModelComp(&block);
     }

@@ -10,7 +10,9 @@
 #include "gui_files.h"
 #include "gui_holder_opt.h"
 #include "gui_report.h"
+#include "gui_report_views.h"
 #include "gui_section.h"
+#include "gui_section_views.h"
 #include "gui_tools.h"
 #include "gui_work.h"
 
@@ -332,7 +334,7 @@ private:
     static void SelectCuttingHistory()
     {
         tagGUIPackParams items{};
-        items.ints[0] = kReportCuttingHistory;
+        GuiReportQuery{items}.kind() = kReportCuttingHistory;
         long options = 0, decimals = 0;
         guiGetReportItem(&options, &decimals, &items);
     }
@@ -375,17 +377,18 @@ public:
                 return kStatusSyntaxError;
         if (!cut && !ReadInteger(first + 4, &step))
             return kStatusSyntaxError;
-        block_.ints[0] = commandIndex == kCmdPrintSectionZ  ? 1
+        const GuiSection section{block_};
+        section.kind() = commandIndex == kCmdPrintSectionZ  ? 1
                          : commandIndex == kCmdFileSectionZ ? 2
                          : commandIndex == kCmdAppendSectionZ ? 3
                          : commandIndex == kCmdIgesSectionZ ? 5
                                                             : 4;
-        block_.ints[1] = static_cast<int32_t>(step);
+        section.step() = static_cast<int32_t>(step);
         const double points[6] = {v[0], v[1], 0, v[2], v[3], 0};
-        std::copy(points, points + 6, block_.trailDbls);
+        std::copy(points, points + 6, &section.first(0));
         for (size_t t = 0; texts && t < 4; ++t)
-            std::wcsncpy(block_.texts[t], args[first + 5 + t].c_str(), kGuiTextChars - 1); // cut by the engine
-        std::wcsncpy(block_.paths[0], path.c_str(), kGuiPathChars - 1);
+            std::wcsncpy(section.text(t), args[first + 5 + t].c_str(), kGuiTextChars - 1); // cut by the engine
+        std::wcsncpy(section.file(), path.c_str(), kGuiPathChars - 1);
         return CBCommand::ParseArgs();
     }
     int Apply() override

@@ -7,6 +7,7 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "gui_work.h"
 #include "nc_data.h"
 #include "plat_text.h"
@@ -36,9 +37,10 @@ constexpr uint32_t kShowHolder = 0x4;
 void SwitchCuttingLoad(bool on)
 {
     tagGUIPackParams block{};
+    const GuiLoadSettings load{block};
     guiGetLoadSetting(&block);
     constexpr int32_t bits = kLoadAnalysisOn | kLoadRateTracking;
-    block.ints[0] = on ? block.ints[0] | bits : block.ints[0] & ~bits;
+    load.word() = on ? load.word() | bits : load.word() & ~bits;
     guiSetLoadSetting(&block);
 }
 

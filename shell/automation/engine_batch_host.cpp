@@ -9,6 +9,7 @@
 #include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
 #include "gui_batch.h"
+#include "gui_engine_views.h"
 #include "gui_tools.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -143,15 +144,17 @@ void EngineBatchHost::UnloadVm()
 uint32_t EngineBatchHost::SimOptions()
 {
     tagGUIPackParams params{};
+    const GuiSimSwitches sw{params};
     guiGetSimSetting(kSimSettings, &params);
-    return static_cast<uint32_t>(params.ints[0]);
+    return static_cast<uint32_t>(sw.bits());
 }
 
 void EngineBatchHost::UpdateSimOptions(uint32_t bits, uint32_t mask)
 {
     tagGUIPackParams params{};
-    params.ints[0] = static_cast<int32_t>(bits & mask);
-    params.ints[1] = static_cast<int32_t>(mask);
+    const GuiSimSwitches sw{params};
+    sw.bits() = static_cast<int32_t>(bits & mask);
+    sw.mask() = static_cast<int32_t>(mask);
     guiSetSimSetting(kSimSettings, &params, false);
 }
 

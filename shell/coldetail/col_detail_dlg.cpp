@@ -5,6 +5,7 @@
 
 #include "foundation/shell_status_codes.h"
 #include "gui_view.h"
+#include "gui_view_views.h"
 #include "gui_work.h"
 #include "string_table.h"
 
@@ -89,18 +90,19 @@ BOOL CTxColDetail::OnInitDialog()
 void CTxColDetail::ShowValues()
 {
     tagGUIPackParams block{};
+    const GuiColDetail detail{block};
     guiGetColDetail(m_nKey, &block);
-    m_anComponents[0] = block.ints[1];
-    m_anComponents[1] = block.ints[2];
+    m_anComponents[0] = detail.component(0);
+    m_anComponents[1] = detail.component(1);
     wchar_t summary[512];
-    std::swprintf(summary, 512, L" %ls  :  %d\n %ls  :  %.4lf\n %ls  :  %.4lf\n", textOf(kToolText).c_str(), block.ints[0],
-                  textOf(kFeedText).c_str(), block.dbls[2], textOf(kSpindleText).c_str(), block.dbls[3]);
+    std::swprintf(summary, 512, L" %ls  :  %d\n %ls  :  %.4lf\n %ls  :  %.4lf\n", textOf(kToolText).c_str(), detail.tool(),
+                  textOf(kFeedText).c_str(), detail.value(2), textOf(kSpindleText).c_str(), detail.value(3));
     Control(kSummary).text = summary;
     const bool machine = m_anComponents[0] >= 0;
     Control(kFirstLabel).text = textOf(machine ? kComponentText : kNearestText);
     Control(kSecondLabel).text = textOf(machine ? kMeetsText : kDepthText);
-    Control(kFirstValue).text = machine ? std::wstring(block.texts[0]) : Number(block.dbls[0]);
-    Control(kSecondValue).text = machine ? std::wstring(block.texts[1]) : Number(block.dbls[1]);
+    Control(kFirstValue).text = machine ? std::wstring(detail.componentName(0)) : Number(detail.value(0));
+    Control(kSecondValue).text = machine ? std::wstring(detail.componentName(1)) : Number(detail.value(1));
 }
 
 std::wstring CTxColDetail::Number(double value) const

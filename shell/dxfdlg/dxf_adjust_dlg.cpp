@@ -6,6 +6,7 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/pick_switch_images.h"
 #include "gui_dxf.h"
+#include "gui_dxf_views.h"
 #include "string_table.h"
 #include "viewtools/view_tool_services.h"
 
@@ -137,8 +138,9 @@ void CDxfAdjust::ShowPoint(bool target)
     for (UINT i = 0; i < 3; ++i)
         Control(first + i).text = m_display.Format(axis(const_cast<txpos&>(p), static_cast<int>(i)));
     auto marker = std::make_unique<tagGUIPackParams>();
-    marker->flags[0] = target ? 1 : 0;
-    marker->trailDbls[0] = p.x, marker->trailDbls[1] = p.y, marker->trailDbls[2] = p.z;
+    const GuiDxfMarker m{*marker};
+    m.target() = target ? 1 : 0;
+    m.point(0) = p.x, m.point(1) = p.y, m.point(2) = p.z;
     guiSetDxfAdjustInfo(marker.get());
 }
 
@@ -180,13 +182,14 @@ void CDxfAdjust::OnMenu(UINT id, int index)
 void CDxfAdjust::Picked()
 {
     auto pick = std::make_unique<tagGUIPackParams>();
-    pick->flags[0] = Control(kPickTarget).checked ? 1 : 0;
+    const GuiDxfMarker m{*pick};
+    m.target() = Control(kPickTarget).checked ? 1 : 0;
     if (guiGetDxfAdjustInfo(pick.get()) != 0)
         return;
-    const txpos point{pick->trailDbls[0], pick->trailDbls[1], pick->trailDbls[2]};
+    const txpos point{m.point(0), m.point(1), m.point(2)};
     if (Control(kPickBase).checked) {
         m_base = point;
-        m_lLayer = pick->ints[0];
+        m_lLayer = m.layer();
         ShowPoint(false);
         Control(kPickBase).checked = false;
         Control(kPickTarget).checked = true;

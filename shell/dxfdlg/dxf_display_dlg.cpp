@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "gui_dxf_views.h"
 #include "gui_hole.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
@@ -119,30 +120,34 @@ std::wstring text(UINT id)
 
 std::unique_ptr<tagGUIPackParams> block() { return std::make_unique<tagGUIPackParams>(); }
 
-long setting(long kind, int index = 0, int slot = 0)
+// A setting's value, or with layers the drawing's number of layers.
+long setting(long kind, int index = 0, bool layers = false)
 {
     auto p = block();
-    p->ints[0] = index;
+    const GuiDxfDisplay dxf{*p};
+    dxf.drawing() = index;
     guiGetDxfDisplaySetting(kind, p.get());
-    return p->ints[slot];
+    return layers ? dxf.layers() : dxf.value();
 }
 
 void setSetting(long kind, long value)
 {
     auto p = block();
+    const GuiDxfDisplay dxf{*p};
     if (kind == D::kSettingShown)
-        p->flags[0] = static_cast<int16_t>(value);
+        dxf.shown() = static_cast<int16_t>(value);
     else
-        p->ints[0] = static_cast<int32_t>(value);
+        dxf.value() = static_cast<int32_t>(value);
     guiSetDxfDisplaySetting(kind, p.get());
 }
 
 std::wstring drawingPath(int index)
 {
     auto p = block();
-    p->ints[0] = index;
+    const GuiDxfDisplay dxf{*p};
+    dxf.drawing() = index;
     guiGetDxfDisplaySetting(D::kSettingPath, p.get());
-    return std::wstring(p->paths[0], wcsnlen(p->paths[0], kGuiPathChars));
+    return std::wstring(dxf.file(), wcsnlen(dxf.file(), kGuiPathChars));
 }
 
 double& valueOf(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -290,7 +295,7 @@ BOOL CDxfDisplay::OnInitDialog()
     {
         auto p = block();
         guiGetDxfDisplaySetting(kSettingShown, p.get());
-        m_bShown = p->flags[0] == 1;
+        m_bShown = GuiDxfDisplay{*p}.shown() == 1;
     }
     setSetting(kSettingMode, kModeLayers);
     m_lDisplayMode = kModeLayers;
@@ -479,7 +484,7 @@ LRESULT CDxfDisplay::OnCellInfo(WPARAM list, LPARAM info)
     if (cell->nSubItem == 0)
         cell->strText = drawingPath(cell->nItem);
     else if (cell->nSubItem == 1)
-        cell->strText = TxFormatString(L"%d", static_cast<int>(setting(kSettingLayersOf, cell->nItem, 1)));
+        cell->strText = TxFormatString(L"%d", static_cast<int>(setting(kSettingLayersOf, cell->nItem, true)));
     return 0;
 }
 
@@ -839,7 +844,7 @@ BOOL CDxfLayerInfo::OnInitDialog()
         auto p = block();
         if (guiGetLayerShapeCount(static_cast<long>(i), p.get()) == 0)
             for (int k = 0; k < kDxfShapeKinds; ++k)
-                row.counts[k] = p->ints[k];
+                row.counts[k] = GuiDxfLayerShapes{*p}.count(k);
         m_rows.push_back(row);
     }
     CTxListCtrlEx& list = List(kList);

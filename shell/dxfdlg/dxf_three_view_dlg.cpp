@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dxfdlg/dxf_display_dlg.h"
+#include "gui_dxf_views.h"
 #include "list_ctrl_ex.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -149,7 +150,7 @@ BOOL CDxfDisplay3View::OnInitDialog()
     guiInitDxf3View();
     Refresh();
     auto mode = std::make_unique<tagGUIPackParams>();
-    mode->ints[0] = CDxfDisplay::kModeThreeViews;
+    GuiDxfDisplay{*mode}.value() = CDxfDisplay::kModeThreeViews;
     guiSetDxfDisplaySetting(CDxfDisplay::kSettingMode, mode.get());
     m_display.RedrawViews();
     return TRUE;

@@ -1,6 +1,5 @@
 // The cut-colour table of a parameter block as the engine's cut-colour calls fill and read
-// it: the count in leadInts[7], the colours (0x00BBGGRR) packed as 32-bit values over the
-// trailing doubles from the 49th on.
+// it: the colour count and the colour table of the block.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -8,20 +7,19 @@
 #include <vector>
 
 #include "gui_types.h"
+#include "gui_view_views.h"
 #include "win_types.h"
 
-constexpr int kCutColourCountSlot = 7;
-constexpr size_t kCutColourTableDouble = 48;
 constexpr size_t kCutColourTableSize = 120;
-static_assert(kCutColourTableDouble * sizeof(double) + kCutColourTableSize * sizeof(uint32_t) <=
+static_assert(kGuiColourTableDouble * sizeof(double) + kCutColourTableSize * sizeof(uint32_t) <=
               sizeof(tagGUIPackParams::trailDbls));
 
 inline std::vector<COLORREF> TxBlockCutColours(const tagGUIPackParams& block)
 {
     const auto count = static_cast<size_t>(
-        std::clamp<int32_t>(block.leadInts[kCutColourCountSlot], 0, static_cast<int32_t>(kCutColourTableSize)));
+        std::clamp<int32_t>(GuiPackCounts{block}.colours(), 0, static_cast<int32_t>(kCutColourTableSize)));
     std::vector<uint32_t> colours(count);
-    std::memcpy(colours.data(), &block.trailDbls[kCutColourTableDouble], count * sizeof(uint32_t));
+    std::memcpy(colours.data(), &GuiColourTable{block}.start(), count * sizeof(uint32_t));
     return {colours.begin(), colours.end()};
 }
 
@@ -30,6 +28,6 @@ inline void TxSetBlockCutColours(tagGUIPackParams& block, const std::vector<COLO
 {
     const size_t count = std::min(colours.size(), kCutColourTableSize);
     std::vector<uint32_t> packed(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(count));
-    std::memcpy(&block.trailDbls[kCutColourTableDouble], packed.data(), count * sizeof(uint32_t));
-    block.leadInts[kCutColourCountSlot] = static_cast<int32_t>(count);
+    std::memcpy(&GuiColourTable{block}.start(), packed.data(), count * sizeof(uint32_t));
+    GuiPackCounts{block}.colours() = static_cast<int32_t>(count);
 }

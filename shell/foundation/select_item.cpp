@@ -2,6 +2,7 @@
 // fixed items kept where they belong.
 #include "foundation/select_item.h"
 #include "foundation/shell_status.h"
+#include "gui_report_views.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -9,11 +10,16 @@
 
 namespace {
 
-// The item count stands in three of the block's leading integers.
-constexpr int kCountFields[] = {0, 3, 5};
 constexpr int kMostItems = 64; // the block's integer array
 
-int countOf(const tagGUIPackParams& block) { return std::clamp(block.leadInts[0], 0, kMostItems); }
+int countOf(const tagGUIPackParams& block) { return std::clamp(GuiPackCounts{block}.ints(), 0, kMostItems); }
+
+// The item count stands in the integer, text and flag counts.
+void setCount(tagGUIPackParams& block, int count)
+{
+    const GuiPackCounts counts{block};
+    counts.ints() = counts.texts() = counts.flags() = count;
+}
 
 } // namespace
 
@@ -25,11 +31,12 @@ int CSelectItem::SetItems(const tagGUIPackParams* block)
         return kShellFailed;
     const int count = countOf(*block);
     m_block = {};
-    for (const int field : kCountFields)
-        m_block.leadInts[field] = count;
+    setCount(m_block, count);
+    const GuiReportItems from{*block};
+    const GuiReportItems items{m_block};
     for (int i = 0; i < count; ++i) {
-        m_block.ints[i] = block->ints[i];
-        m_block.flags[i] = block->flags[i];
+        items.column(i) = from.column(i);
+        items.kind(i) = from.kind(i);
         if (wchar_t* name = guiPackItemName(m_block, i))
             std::wcsncpy(name, guiPackItemName(*block, i), kGuiTextChars - 1);
     }
@@ -38,23 +45,23 @@ int CSelectItem::SetItems(const tagGUIPackParams* block)
     m_availableSelected.clear();
     m_chosenSelected.clear();
     for (int i = 0; i < count; ++i)
-        if (m_block.flags[i] == kListedKind && m_block.ints[i] < 0)
+        if (items.kind(i) == kListedKind && items.column(i) < 0)
             m_available.push_back(i);
     // by increasing order, until no listed item has that order or a later one
     for (int order = 0;; ++order) {
         bool later = false;
         for (int i = 0; i < count; ++i) {
-            if (m_block.flags[i] != kListedKind)
+            if (items.kind(i) != kListedKind)
                 continue;
-            if (m_block.ints[i] == order)
+            if (items.column(i) == order)
                 m_chosen.push_back(i);
-            later = later || m_block.ints[i] >= order;
+            later = later || items.column(i) >= order;
         }
         if (!later)
             break;
     }
     const auto pinned = std::find(m_chosen.begin(), m_chosen.end(), m_nPinnedItem);
-    if (m_nPinnedItem >= 0 && pinned != m_chosen.end() && m_block.ints[m_nPinnedItem] > 0)
+    if (m_nPinnedItem >= 0 && pinned != m_chosen.end() && items.column(m_nPinnedItem) > 0)
         std::rotate(m_chosen.begin(), pinned, pinned + 1);
     return 0;
 }
@@ -64,16 +71,17 @@ int CSelectItem::GetItems(tagGUIPackParams* block) const
     if (!block)
         return kShellFailed;
     tagGUIPackParams items = m_block;
+    const GuiReportItems from{items};
+    const GuiReportItems to{*block};
     for (size_t row = 0; row < m_chosen.size(); ++row)
-        items.ints[m_chosen[row]] = static_cast<int32_t>(row);
+        from.column(m_chosen[row]) = static_cast<int32_t>(row);
     for (const int item : m_available)
-        items.ints[item] = -1;
+        from.column(item) = -1;
     const int count = countOf(items);
-    for (const int field : kCountFields)
-        block->leadInts[field] = count;
+    setCount(*block, count);
     for (int i = 0; i < count; ++i) {
-        block->ints[i] = items.ints[i];
-        block->flags[i] = items.flags[i];
+        to.column(i) = from.column(i);
+        to.kind(i) = from.kind(i);
         if (wchar_t* name = guiPackItemName(*block, i))
             std::wcsncpy(name, guiPackItemName(items, i), kGuiTextChars);
     }

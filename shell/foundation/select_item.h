@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "gui_pack_views.h"
 #include "gui_types.h"
 #include "tx_dialog.h"
 
@@ -43,7 +44,7 @@ public:
     int m_bSortChosen = 0;
 
 private:
-    int ItemCount() const { return m_block.leadInts[0]; }
+    int ItemCount() const { return GuiPackCounts{m_block}.ints(); }
     void Move(UINT from, bool all);
     void Step(int by);
 

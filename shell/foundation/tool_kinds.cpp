@@ -3,6 +3,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "string_table.h"
 
 namespace {
@@ -227,18 +228,20 @@ void GetToolHandNames(std::vector<std::wstring>& names)
 
 void GetBiteDefaultParams(int32_t kind, tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     const TxInsertKind* row = TxFindInsertKind(kind);
     if (!row)
         return;
     for (int i = 0; i < kInsertSlots; ++i) {
         const TxInsertSlot& slot = row->slots[i];
-        block.dbls[i] = slot.parameter ? defaultOf(kind, slot.parameter, slot.defaultValue) : slot.defaultValue;
+        tool.dimension(i) = slot.parameter ? defaultOf(kind, slot.parameter, slot.defaultValue) : slot.defaultValue;
     }
-    block.ints[3] = row->cutColour;
+    tool.cutColour() = row->cutColour;
 }
 
 void GetBiteShapeDefaults(int32_t shape, int32_t kind, tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     const TxInsertShape* row = TxFindInsertShape(shape);
     if (!row)
         return;
@@ -248,7 +251,7 @@ void GetBiteShapeDefaults(int32_t shape, int32_t kind, tagGUIPackParams& block)
             builtIn = &d;
     for (int j = 0; j < kShapeSlots; ++j) {
         const double value = builtIn ? builtIn->values[j] : 0.0;
-        block.dbls[26 + j] = row->parameter[j] ? defaultOf(kind, row->parameter[j], value) : value;
+        tool.insertExtra(j) = row->parameter[j] ? defaultOf(kind, row->parameter[j], value) : value;
     }
 }
 

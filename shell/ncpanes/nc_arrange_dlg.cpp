@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "gui_ncedit.h"
+#include "gui_ncedit_views.h"
 #include "string_table.h"
 
 namespace {
@@ -41,12 +42,13 @@ BOOL CNArrange::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
     tagGUIPackParams params{};
+    const GuiNcRenumber renumber{params};
     GetNArrange(&params);
-    m_nMaxDigits = params.ints[5];
+    m_nMaxDigits = renumber.mostDigits();
     for (int i = 0; i < 3; ++i)
-        Control(kDigits + static_cast<UINT>(i)).text = std::to_wstring(params.ints[i]);
-    Control(kLeadingZeros).checked = params.ints[3] != 0;
-    Control(kRestart).checked = params.ints[4] != 0;
+        Control(kDigits + static_cast<UINT>(i)).text = std::to_wstring(renumber.field(i));
+    Control(kLeadingZeros).checked = renumber.leadingZeros() != 0;
+    Control(kRestart).checked = renumber.restart() != 0;
     return TRUE;
 }
 
@@ -69,11 +71,12 @@ void CNArrange::OnOK()
     for (UINT id : {kDigits, kStart, kStep})
         CommitEdit(id);
     tagGUIPackParams params{};
-    params.ints[0] = static_cast<int32_t>(valueOf(Control(kDigits).text));
-    params.ints[1] = static_cast<int32_t>(valueOf(Control(kStart).text));
-    params.ints[2] = static_cast<int32_t>(valueOf(Control(kStep).text));
-    params.ints[3] = Control(kLeadingZeros).checked ? 1 : 0;
-    params.ints[4] = Control(kRestart).checked ? 1 : 0;
+    const GuiNcRenumber renumber{params};
+    renumber.digits() = static_cast<int32_t>(valueOf(Control(kDigits).text));
+    renumber.start() = static_cast<int32_t>(valueOf(Control(kStart).text));
+    renumber.step() = static_cast<int32_t>(valueOf(Control(kStep).text));
+    renumber.leadingZeros() = Control(kLeadingZeros).checked ? 1 : 0;
+    renumber.restart() = Control(kRestart).checked ? 1 : 0;
     SetNArrange(&params);
     EndDialog(IDOK);
 }

@@ -61,7 +61,7 @@ bool CNcCodeListFile::Read()
     for (size_t s = 1; s < sections.size(); ++s) {
         NCCODELISTDATA entry;
         for (int f = 0; f < kFields; ++f)
-            entry.texts[static_cast<size_t>(f)] = document.GetString(sections[s].c_str(), kFieldNames[f], L"");
+            entry.fields[static_cast<size_t>(f)] = document.GetString(sections[s].c_str(), kFieldNames[f], L"");
         m_entries.push_back(std::move(entry));
     }
     return true;
@@ -107,7 +107,7 @@ std::wstring CNcCodeList::CellText(int row, int column) const
         return {};
     for (const Descriptor& d : m_descriptors)
         if (d.shown && d.position == column)
-            return m_file.m_entries[static_cast<size_t>(row)].texts[static_cast<size_t>(d.field)];
+            return m_file.m_entries[static_cast<size_t>(row)].fields[static_cast<size_t>(d.field)];
     return {};
 }
 

@@ -23,7 +23,7 @@ public:
         int width = 80;
     };
     struct NCCODELISTDATA {
-        std::array<std::wstring, kFields> texts;
+        std::array<std::wstring, kFields> fields;
     };
 
     // The list file of a machine definition: its path without the extension and ".xml";

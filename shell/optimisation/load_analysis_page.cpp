@@ -6,6 +6,7 @@
 #include "app/app_strings.h"
 #include "optimisation/load_analysis_options.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 
@@ -81,11 +82,12 @@ const TxMessageMap* CLoadAnalysis::GetThisMessageMap()
 
 void CLoadAnalysis::LoadFromBlock(const tagGUIPackParams& block)
 {
-    m_nOptions = block.ints[0];
-    m_nToolListCount = std::clamp<int>(block.ints[1], 0, kMaxToolLists);
+    const GuiLoadSettings load{block};
+    m_nOptions = load.word();
+    m_nToolListCount = std::clamp<int>(load.toolLists(), 0, kMaxToolLists);
 }
 
-void CLoadAnalysis::StoreToBlock(tagGUIPackParams& block) const { block.ints[0] = m_nOptions; }
+void CLoadAnalysis::StoreToBlock(tagGUIPackParams& block) const { GuiLoadSettings{block}.word() = m_nOptions; }
 
 void CLoadAnalysis::SetOptions(int32_t options)
 {
@@ -198,9 +200,10 @@ void CLoadAnalysis::FillLists()
     if (!m_read[static_cast<size_t>(m_nToolList)]) {
         m_read[static_cast<size_t>(m_nToolList)] = true;
         tagGUIPackParams block{};
+        const GuiLoadTool tool{block};
         for (int16_t step = 1; guiGetToolInfoLoad(m_nToolList, step, 0, &block) == 1; step = 2) {
-            block.texts[0][kGuiTextChars - 1] = 0;
-            tools.push_back({block.ints[0], block.ints[1], block.texts[0], block.flags[0]});
+            tool.label()[kGuiTextChars - 1] = 0;
+            tools.push_back({tool.number(), tool.cutColour(), tool.label(), tool.analysed()});
             block = tagGUIPackParams{};
         }
     }

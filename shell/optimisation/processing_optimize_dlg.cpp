@@ -15,6 +15,7 @@
 #include "gui_report.h"
 #include "gui_tools.h"
 #include "afx_collections.h"
+#include "gui_tools_views.h"
 #include "string_table.h"
 #include "nc_data.h"
 #include "plat_text.h"
@@ -131,18 +132,17 @@ long CProcessingOptimize::AddOptimisedLengthOffsets()
 {
     constexpr long kChannel = 0, kFirst = 1, kNext = 2, kLengthOffsets = 5;
     constexpr uint32_t kLetterAndMilling = 0x2800000, kNumber = 0x1, kLengthOffsetValue = 0x200000, kCommit = 0;
-    constexpr int kLetterFlag = 3, kMillingFlag = 4, kNumberField = 1, kLengthOffsetField = 38;
     CArray<OffsetParam> found;
     const unsigned long maxOffset = guiGetMaxOffset();
     for (long step = kFirst; guiSetNextToolItem(kChannel, step, 0, nullptr) == 0; step = kNext) {
         tagGUIPackParams item{};
         guiGetCurToollistData(kLetterAndMilling, &item, nullptr, nullptr, nullptr);
-        if (item.flags[kLetterFlag] != L'T' || !item.flags[kMillingFlag])
+        if (GuiToolEntry{item}.letter() != L'T' || !GuiToolEntry{item}.isMill())
             continue;
         tagGUIPackParams number{};
         guiGetCurToollistData(kNumber, &number, nullptr, nullptr, nullptr);
         // the tool's own offset number is the tool's number
-        const int32_t h = number.ints[kNumberField];
+        const int32_t h = GuiToolEntry{number}.number();
         double length = 0;
         if (h <= 0 || static_cast<unsigned long>(h) >= maxOffset || !GetOptLengthOffset(h, &length))
             continue;
@@ -154,7 +154,7 @@ long CProcessingOptimize::AddOptimisedLengthOffsets()
         if (guiAddToollist(kChannel, kLengthOffsets, offset.number, nullptr) != 0)
             continue;
         tagGUIPackParams block{};
-        block.dbls[kLengthOffsetField] = offset.length;
+        GuiToolEntry{block}.hOffset() = offset.length;
         guiSetCurToollistData(kLengthOffsetValue, &block, nullptr, nullptr, nullptr);
         guiSetCurToollistData(kCommit, &block, nullptr, nullptr, nullptr);
         ++added;

@@ -1,9 +1,10 @@
 // The animation page.
 #include "options/options_anim_page.h"
 
-#include "options/options_sim_page.h"
 #include "foundation/string_helpers.h"
+#include "gui_engine_views.h"
 #include "modal_host.h"
+#include "options/options_sim_page.h"
 #include "string_table.h"
 
 namespace {
@@ -60,22 +61,24 @@ CAnimSetting::CAnimSetting() : TxDynamic(IDD_OPTIONS_ANIMATION) {}
 
 void CAnimSetting::LoadParams(const tagGUIPackParams& block)
 {
+    const GuiSimAnimation anim{block};
     for (int i = 0; i < kLevels; ++i)
-        m_steps[i] = block.dbls[i];
-    m_nSpeed = block.ints[0] >= kSlowest && block.ints[0] <= kFastest ? block.ints[0] : kFastest;
-    m_dFixedFeed = block.dbls[kLevels];
-    m_bFixedFeed = block.flags[0] == 1;
-    m_bDisplayLock = block.flags[1] != 0;
+        m_steps[i] = anim.speed(i);
+    m_nSpeed = anim.slider() >= kSlowest && anim.slider() <= kFastest ? anim.slider() : kFastest;
+    m_dFixedFeed = anim.stepWait();
+    m_bFixedFeed = anim.waitOn() == 1;
+    m_bDisplayLock = anim.displayLock() != 0;
 }
 
 void CAnimSetting::SaveParams(tagGUIPackParams& block) const
 {
+    const GuiSimAnimation anim{block};
     for (int i = 0; i < kLevels; ++i)
-        block.dbls[i] = m_steps[i];
-    block.ints[0] = m_nSpeed;
-    block.dbls[kLevels] = m_dFixedFeed;
-    block.flags[0] = m_bFixedFeed ? 1 : 0;
-    block.flags[1] = m_bDisplayLock ? 1 : 0;
+        anim.speed(i) = m_steps[i];
+    anim.slider() = m_nSpeed;
+    anim.stepWait() = m_dFixedFeed;
+    anim.waitOn() = m_bFixedFeed ? 1 : 0;
+    anim.displayLock() = m_bDisplayLock ? 1 : 0;
 }
 
 BOOL CAnimSetting::OnInitDialog()

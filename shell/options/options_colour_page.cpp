@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/txshell_app.h"
+#include "gui_engine_views.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
 #include "list_ctrl_ex.h"
@@ -77,16 +78,18 @@ CColorSetting::CColorSetting(DWORD edition) : TxDynamic(IDD_OPTIONS_COLOURS), m_
 
 void CColorSetting::LoadParams(const tagGUIPackParams& block)
 {
+    const GuiSimToolColours colours{block};
     std::copy_n(block.flags, m_background.size(), m_background.begin());
     std::copy_n(block.flags + m_background.size(), m_toolIndex.size(), m_toolIndex.begin());
-    m_nToolMode = block.ints[0];
+    m_nToolMode = colours.mode();
 }
 
 void CColorSetting::SaveParams(tagGUIPackParams& block) const
 {
+    const GuiSimToolColours colours{block};
     std::copy(m_background.begin(), m_background.end(), block.flags);
     std::copy(m_toolIndex.begin(), m_toolIndex.end(), block.flags + m_background.size());
-    block.ints[0] = m_nToolMode;
+    colours.mode() = m_nToolMode;
 }
 
 COLORREF CColorSetting::Background(int colour) const
@@ -106,10 +109,11 @@ void CColorSetting::SetBackground(int colour, COLORREF value)
 BOOL CColorSetting::OnInitDialog()
 {
     tagGUIPackParams block{};
-    block.leadInts[7] = kPaletteColours;
+    const GuiPackCounts count{block};
+    count.colours() = kPaletteColours;
     guiGetColor(&block);
     m_palette.clear();
-    for (int i = 0; i < std::min(block.leadInts[7], kPaletteColours); ++i)
+    for (int i = 0; i < std::min(count.colours(), kPaletteColours); ++i)
         m_palette.push_back(guiColorOfBlock(block, i) & 0xFFFFFF);
     const BOOL result = CTxPropertyPage::OnInitDialog();
     for (CTxColorButton& button : m_toolButtons) {

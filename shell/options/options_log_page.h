@@ -2,6 +2,7 @@
 // the engine after OK.
 #pragma once
 #include "gui_types.h"
+#include "gui_engine_views.h"
 #include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_LOG = 751;
@@ -13,8 +14,8 @@ public:
     CLogSetting();
     // Kind 22 of the engine's settings: ints[0] the log option word; the bits the page has
     // no box for are handed back as loaded.
-    void LoadParams(const tagGUIPackParams& block) { m_dwLog = static_cast<DWORD>(block.ints[0]); }
-    void SaveParams(tagGUIPackParams& block) const { block.ints[0] = static_cast<int32_t>(m_dwLog); }
+    void LoadParams(const tagGUIPackParams& block) { m_dwLog = static_cast<DWORD>(GuiSimSwitches{block}.bits()); }
+    void SaveParams(tagGUIPackParams& block) const { GuiSimSwitches{block}.bits() = static_cast<int32_t>(m_dwLog); }
     void DoDataExchange(TxFormExchange& exchange) override;
 
 private:

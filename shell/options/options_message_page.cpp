@@ -11,6 +11,7 @@
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
 #include "app/txshell_app.h"
+#include "gui_engine_views.h"
 #include "gui_messages.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
@@ -215,8 +216,9 @@ void CMessSetting::OnButton(UINT id)
 
 void CMessSetting::SaveParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(messageOptions);
-    block.ints[1] = static_cast<int32_t>(kMask);
+    const GuiSimSwitches sw{block};
+    sw.bits() = static_cast<int32_t>(messageOptions);
+    sw.mask() = static_cast<int32_t>(kMask);
 }
 
 void CMessSetting::DoDataExchange(TxFormExchange& exchange)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_engine_views.h"
 #include "settings/message_attr_list.h"
 #include "gui_types.h"
 #include "property_sheet.h"
@@ -26,7 +27,7 @@ public:
 
     CMessSetting();
     // Kind 24 of the engine's settings: ints[0] the switches, ints[1] the mask.
-    void LoadParams(const tagGUIPackParams& block) { messageOptions = static_cast<DWORD>(block.ints[0]) & kMask; }
+    void LoadParams(const tagGUIPackParams& block) { messageOptions = static_cast<DWORD>(GuiSimSwitches{block}.bits()) & kMask; }
     void SaveParams(tagGUIPackParams& block) const;
     BOOL OnInitDialog() override;
     void DoDataExchange(TxFormExchange& exchange) override;

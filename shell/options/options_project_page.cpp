@@ -8,7 +8,9 @@
 #include "options/option_bit_boxes.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
+#include "gui_engine_views.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 
@@ -83,28 +85,31 @@ const TxMessageMap* CPrjSetting::GetThisMessageMap()
 
 void CPrjSetting::LoadParams(const tagGUIPackParams& block)
 {
-    projectOptions = static_cast<DWORD>(block.ints[0]);
+    const GuiSimSwitches files{block};
+    projectOptions = static_cast<DWORD>(files.bits());
     m_workFiles.clear();
     for (int slot = 0; slot < kWorkSlots; ++slot) {
-        std::wstring path(block.paths[slot], wcsnlen(block.paths[slot], kGuiPathChars - 1));
+        std::wstring path(files.path(slot), wcsnlen(files.path(slot), kGuiPathChars - 1));
         tagGUIPackParams work{};
-        work.ints[0] = slot;
+        const GuiWorkName named{work};
+        named.work() = slot;
         // a file of a slot that holds no work is not listed
         if (!path.empty() && guiGetWorkName(&work) == 1)
-            m_workFiles.push_back({slot, std::wstring(work.texts[0], wcsnlen(work.texts[0], kGuiTextChars - 1)), path});
+            m_workFiles.push_back({slot, std::wstring(named.name(), wcsnlen(named.name(), kGuiTextChars - 1)), path});
     }
-    m_strMachineModel.assign(block.paths[kMachineModelSlot], wcsnlen(block.paths[kMachineModelSlot], kGuiPathChars - 1));
+    m_strMachineModel.assign(files.path(kMachineModelSlot), wcsnlen(files.path(kMachineModelSlot), kGuiPathChars - 1));
 }
 
 void CPrjSetting::SaveParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(projectOptions);
-    block.ints[1] = -1;
+    const GuiSimSwitches files{block};
+    files.bits() = static_cast<int32_t>(projectOptions);
+    files.mask() = -1;
     for (int slot = 0; slot < kWorkSlots; ++slot)
-        block.paths[slot][0] = 0;
+        files.path(slot)[0] = 0;
     for (const WorkFile& file : m_workFiles)
-        std::wcsncpy(block.paths[file.slot], file.path.c_str(), kGuiPathChars - 1);
-    std::wcsncpy(block.paths[kMachineModelSlot], m_strMachineModel.c_str(), kGuiPathChars - 1);
+        std::wcsncpy(files.path(file.slot), file.path.c_str(), kGuiPathChars - 1);
+    std::wcsncpy(files.path(kMachineModelSlot), m_strMachineModel.c_str(), kGuiPathChars - 1);
 }
 
 BOOL CPrjSetting::OnInitDialog()
@@ -135,10 +140,11 @@ void CPrjSetting::FillWorks()
     m_workSlots.clear();
     for (int slot = 0; slot < kWorkSlots; ++slot) {
         tagGUIPackParams work{};
-        work.ints[0] = slot;
+        const GuiWorkName named{work};
+        named.work() = slot;
         if (guiGetWorkName(&work) != 1)
             continue;
-        names.emplace_back(work.texts[0], wcsnlen(work.texts[0], kGuiTextChars - 1));
+        names.emplace_back(named.name(), wcsnlen(named.name(), kGuiTextChars - 1));
         m_workSlots.push_back(slot);
     }
     SetItems(kWork, std::move(names));

@@ -6,6 +6,7 @@
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
 #include "app/txshell_app.h"
+#include "gui_engine_views.h"
 #include "string_table.h"
 
 namespace {
@@ -103,12 +104,13 @@ bool CShowSetting::Pelmor() const { return m_dwEdition == kEditionPelmor; }
 bool CShowSetting::Qor() const { return m_dwEdition == kEditionQor; }
 bool CShowSetting::QorOrRx5() const { return m_dwEdition == kEditionQor || m_dwEdition == kEditionRx5; }
 
-void CShowSetting::LoadParams(const tagGUIPackParams& block) { m_dwShow = static_cast<DWORD>(block.ints[0]); }
+void CShowSetting::LoadParams(const tagGUIPackParams& block) { m_dwShow = static_cast<DWORD>(GuiSimSwitches{block}.bits()); }
 
 void CShowSetting::SaveParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(m_dwShow);
-    block.ints[1] = static_cast<int32_t>(static_cast<DWORD>(block.ints[1]) | m_dwValid);
+    const GuiSimSwitches sw{block};
+    sw.bits() = static_cast<int32_t>(m_dwShow);
+    sw.mask() = static_cast<int32_t>(static_cast<DWORD>(sw.mask()) | m_dwValid);
 }
 
 BOOL CShowSetting::OnInitDialog()

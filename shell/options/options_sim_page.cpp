@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "app/txshell_app.h"
+#include "gui_engine_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 
@@ -144,19 +145,21 @@ CSimSetting::CSimSetting(DWORD edition, bool machineModel)
 
 void CSimSetting::LoadParams(const tagGUIPackParams& block)
 {
-    m_dwOptions = static_cast<DWORD>(block.ints[0]);
-    m_dFirst = block.dbls[0] < kLeastValue ? kLeastValue : block.dbls[0];
-    m_dSecond = block.dbls[1];
-    m_dTolerance = block.dbls[2];
+    const GuiSimSwitches sw{block};
+    m_dwOptions = static_cast<DWORD>(sw.bits());
+    m_dFirst = sw.value(0) < kLeastValue ? kLeastValue : sw.value(0);
+    m_dSecond = sw.value(1);
+    m_dTolerance = sw.value(2);
 }
 
 void CSimSetting::SaveParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(m_dwOptions);
-    block.dbls[0] = m_dFirst;
-    block.dbls[1] = m_dSecond;
-    block.dbls[2] = m_dTolerance;
-    block.ints[1] = static_cast<int32_t>(static_cast<DWORD>(block.ints[1]) | m_dwValid);
+    const GuiSimSwitches sw{block};
+    sw.bits() = static_cast<int32_t>(m_dwOptions);
+    sw.value(0) = m_dFirst;
+    sw.value(1) = m_dSecond;
+    sw.value(2) = m_dTolerance;
+    sw.mask() = static_cast<int32_t>(static_cast<DWORD>(sw.mask()) | m_dwValid);
 }
 
 void CSimSetting::ApplyEditionMask()

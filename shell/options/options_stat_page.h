@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui_engine_views.h"
 #include "options/stat_view_layout.h"
 #include "property_sheet.h"
 
@@ -79,7 +80,7 @@ public:
     CStatSetting();
     ~CStatSetting() override;
     // Whether macro-variable items may be added.
-    void LoadParams(const tagGUIPackParams& block) { m_bMacros = block.ints[0] != 0; }
+    void LoadParams(const tagGUIPackParams& block) { m_bMacros = GuiSimSwitches{block}.bits() != 0; }
 
     // One tab per channel; the first shown.
     BOOL OnInitDialog() override;

@@ -4,6 +4,7 @@
 #include "settings/env_file.h"
 #include "foundation/string_helpers.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 
@@ -39,10 +40,11 @@ CViewSizeSetting::CViewSizeSetting() : TxDynamic(IDD_OPTIONS_VIEW_SIZE) {}
 BOOL CViewSizeSetting::OnInitDialog()
 {
     tagGUIPackParams block{};
+    const GuiSimViewSize size{block};
     guiGetSimSetting(kViewSizeKind, &block);
     // an engine that was never given sizes draws at the defaults
-    m_strMarkSize = std::to_wstring(block.ints[0] > 0 ? block.ints[0] : kDefaultMarkSize);
-    m_strPointSize = std::to_wstring(block.ints[1] > 0 ? block.ints[1] : kDefaultPointSize);
+    m_strMarkSize = std::to_wstring(size.markSize() > 0 ? size.markSize() : kDefaultMarkSize);
+    m_strPointSize = std::to_wstring(size.pointSize() > 0 ? size.pointSize() : kDefaultPointSize);
     return CTxPropertyPage::OnInitDialog();
 }
 
@@ -61,8 +63,9 @@ BOOL CViewSizeSetting::WriteValues()
         return FALSE;
     }
     tagGUIPackParams block{};
-    block.ints[0] = static_cast<int32_t>(mark);
-    block.ints[1] = static_cast<int32_t>(point);
+    const GuiSimViewSize size{block};
+    size.markSize() = static_cast<int32_t>(mark);
+    size.pointSize() = static_cast<int32_t>(point);
     if (guiSetSimSetting(kViewSizeKind, &block, false) == 0)
         CEnvFile().SaveViewShowSize();
     return TRUE;

@@ -6,6 +6,7 @@
 #include "options/option_bit_boxes.h"
 #include "settings/option_record.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 
@@ -72,11 +73,12 @@ CVmShowSetting::CVmShowSetting() : TxDynamic(IDD_OPTIONS_MACHINE_MODEL_SHOW) {}
 BOOL CVmShowSetting::OnInitDialog()
 {
     tagGUIPackParams block{};
+    const GuiVmShow show{block};
     guiGetVmShowSetting(&block);
-    m_dwRender = static_cast<DWORD>(block.ints[0]);
-    m_bErrorEffect = block.ints[1] != 0;
-    m_collision = shown(colourOf(&block.flags[0]));
-    m_stroke = shown(colourOf(&block.flags[3]));
+    m_dwRender = static_cast<DWORD>(show.options());
+    m_bErrorEffect = show.errorHighlight() != 0;
+    m_collision = shown(colourOf(&show.collisionColour(0)));
+    m_stroke = shown(colourOf(&show.strokeColour(0)));
     for (CTxColorButton* button : {&m_collisionButton, &m_strokeButton}) {
         button->EnableAutomaticButton(TxshellString(kTextAutomatic), kRed);
         std::wstring other;
@@ -124,10 +126,11 @@ BOOL CVmShowSetting::WriteValues()
     for (const TxBitBox& box : kRenderBoxes)
         render |= m_dwRender & box.bit;
     tagGUIPackParams block{};
-    block.ints[0] = static_cast<int32_t>(render);
-    block.ints[1] = m_bErrorEffect ? 1 : 0;
-    putColour(stored(m_collision), &block.flags[0]);
-    putColour(stored(m_stroke), &block.flags[3]);
+    const GuiVmShow show{block};
+    show.options() = static_cast<int32_t>(render);
+    show.errorHighlight() = m_bErrorEffect ? 1 : 0;
+    putColour(stored(m_collision), &show.collisionColour(0));
+    putColour(stored(m_stroke), &show.strokeColour(0));
     guiSetVmShowSetting(&block);
     CEnvFile().SaveMachineViewSettings();
     return TRUE;

@@ -8,6 +8,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 #include "tx_edit.h"
@@ -126,28 +127,28 @@ LRESULT CCoordWatch::OnListContextMenu(WPARAM list, LPARAM click)
 void CCoordWatch::ReadFromPack(const tagGUIPackParams& pack)
 {
     shown.clear(), points.clear(), names.clear();
-    const int count = std::clamp(pack.leadInts[0], 0, kMostWatchPoints);
+    const int count = std::clamp(GuiPackCounts{pack}.ints(), 0, kMostWatchPoints);
     for (int i = 0; i < count; ++i) {
-        shown.push_back(pack.flags[i]);
-        points.push_back({pack.trailDbls[3 * i], pack.trailDbls[3 * i + 1], pack.trailDbls[3 * i + 2]});
-        const std::wstring name(pack.texts[i], wcsnlen(pack.texts[i], kNameChars));
+        shown.push_back(GuiSimWatchPoints{pack}.on(i));
+        points.push_back({GuiPackPoints{pack}.coord(i, 0), GuiPackPoints{pack}.coord(i, 1), GuiPackPoints{pack}.coord(i, 2)});
+        const std::wstring name(GuiSimWatchPoints{pack}.name(i), wcsnlen(GuiSimWatchPoints{pack}.name(i), kNameChars));
         names.push_back(name.empty() ? defaultPointName : name);
     }
-    showPoints = pack.ints[0] == 1 ? 1 : 0;
+    showPoints = GuiSimWatchPoints{pack}.display() == 1 ? 1 : 0;
 }
 
 void CCoordWatch::WriteToPack(tagGUIPackParams* pack) const
 {
     const size_t count = std::min(points.size(), static_cast<size_t>(kMostWatchPoints));
-    pack->leadInts[0] = static_cast<int32_t>(count);
-    pack->ints[0] = showPoints;
+    GuiPackCounts{*pack}.ints() = static_cast<int32_t>(count);
+    GuiSimWatchPoints{*pack}.display() = showPoints;
     for (size_t i = 0; i < count; ++i) {
-        pack->flags[i] = shown[i];
-        pack->trailDbls[3 * i] = points[i].x, pack->trailDbls[3 * i + 1] = points[i].y;
-        pack->trailDbls[3 * i + 2] = points[i].z;
+        GuiSimWatchPoints{*pack}.on(i) = shown[i];
+        GuiPackPoints{*pack}.coord(i, 0) = points[i].x, GuiPackPoints{*pack}.coord(i, 1) = points[i].y;
+        GuiPackPoints{*pack}.coord(i, 2) = points[i].z;
         const size_t n = std::min(names[i].size(), kNameChars - 1);
-        names[i].copy(pack->texts[i], n);
-        pack->texts[i][n] = 0;
+        names[i].copy(GuiSimWatchPoints{*pack}.name(i), n);
+        GuiSimWatchPoints{*pack}.name(i)[n] = 0;
     }
 }
 
@@ -306,7 +307,7 @@ void CCoordWatch::OnShowPoints()
 {
     showPoints = showPoints ? 0 : 1;
     auto pack = readWatchSet();
-    pack->ints[0] = showPoints;
+    GuiSimWatchPoints{*pack}.display() = showPoints;
     guiSetSimSetting(kWatchPointSetting, pack.get(), false);
     if (m_services.redrawViews)
         m_services.redrawViews();
@@ -325,7 +326,7 @@ void CCoordWatch::OnUpdateShowPoints(CCmdUI* cmdUI)
 long CoordWatchEditPoint(const std::wstring& name, double x, double y, double z, CCoordWatch& scratch)
 {
     auto pack = readWatchSet();
-    if (pack->leadInts[0] >= kMostWatchPoints) {
+    if (GuiPackCounts{*pack}.ints() >= kMostWatchPoints) {
         AfxMessageBox(IDS_WATCH_POINTS_FULL, MB_OK);
         return kShellFailed;
     }

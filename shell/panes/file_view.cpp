@@ -6,6 +6,7 @@
 
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "string_table.h"
@@ -142,12 +143,13 @@ std::wstring CFileView::EnginePath(int kind, int index) const
     if (kind == kKindProject)
         return m_services.projectPath ? m_services.projectPath() : std::wstring();
     tagGUIPackParams query{};
-    query.ints[0] = kind;
-    query.ints[1] = index;
+    const GuiRegisteredPath path{query};
+    path.kind() = kind;
+    path.index() = index;
     if (guiGetPathName(&query) != 0)
         return {};
-    query.paths[0][kGuiPathChars - 1] = 0;
-    return query.paths[0];
+    path.path()[kGuiPathChars - 1] = 0;
+    return path.path();
 }
 
 bool CFileView::NameGeneratedWork(TXFILEVIEWDATA& row) const

@@ -8,8 +8,10 @@
 #include "foundation/tool_kinds.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 
 namespace {
@@ -211,12 +213,13 @@ void CToolPathWnd::AddToolLeaves(HTREEITEM group, int channel)
     m_wndTree.InsertItem(text(kLabelNoTool).c_str(), 0, 0, group);
     for (int more = guiSetSortToolList(channel, 0, L'T'); more; more = guiSetSortToolList(channel, 1, L'T')) {
         tagGUIPackParams block{};
+        const GuiToolEntry tool{block};
         guiGetCurToollistData(0x800000, &block, nullptr, nullptr, nullptr);
-        if (block.flags[3] != L'T')
+        if (tool.letter() != L'T')
             continue;
         block = tagGUIPackParams{};
         guiGetCurToollistData(0x200000F, &block, nullptr, nullptr, nullptr);
-        const long number = block.ints[1];
+        const long number = tool.number();
         if (number == -2)
             continue;
         if (ListsRunOnly()) {
@@ -227,10 +230,10 @@ void CToolPathWnd::AddToolLeaves(HTREEITEM group, int channel)
                 continue;
         }
         std::wstring kindName;
-        GetToolKindName(block.ints[2], kindName);
+        GetToolKindName(tool.kind(), kindName);
         std::wstring leaf = std::to_wstring(number) + L" " + kindName;
-        if (block.texts[1][0])
-            leaf += L" (" + std::wstring(block.texts[1]) + L")";
+        if (tool.comment()[0])
+            leaf += L" (" + std::wstring(tool.comment()) + L")";
         m_wndTree.InsertItem(leaf.c_str(), 0, 0, group);
     }
 }
@@ -238,8 +241,9 @@ void CToolPathWnd::AddToolLeaves(HTREEITEM group, int channel)
 std::wstring CToolPathWnd::WorkCoordLeafText(long entry) const
 {
     tagGUIPackParams block{};
+    const GuiWorkCoordEntry coord{block};
     guiGetWorkCoordData(0, entry, &block);
-    const std::wstring name = block.texts[0];
+    const std::wstring name = coord.name();
     return name == text(kWorkCoordEngineName) ? text(kWorkCoordShownName) : name;
 }
 

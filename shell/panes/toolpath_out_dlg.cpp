@@ -6,6 +6,7 @@
 
 #include "gui_dxf.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_work.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -168,12 +169,13 @@ BOOL CToolpathOut::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
     auto settings = std::make_unique<tagGUIPackParams>();
+    const GuiPlotOut plot{*settings};
     guiGetPlotOutSetting(settings.get());
-    const int32_t width = settings->ints[0] < 1 ? 1 : settings->ints[0];
+    const int32_t width = plot.value() < 1 ? 1 : plot.value();
     m_nLineWidth = width;
     Control(kWidth).text = std::to_wstring(width);
-    m_bMono = settings->flags[0];
-    Control(kMono).checked = settings->flags[0] != 0;
+    m_bMono = plot.on();
+    Control(kMono).checked = plot.on() != 0;
     for (UINT hidden : {kSpareLabel1, kSpareLabel2, kSpareEdit})
         Control(hidden).visible = false;
     return TRUE;

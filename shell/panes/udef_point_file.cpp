@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "tx_format.h"
 
 namespace {
@@ -91,15 +92,15 @@ int CUdefPointFile::Load()
     const int count = static_cast<int>(std::clamp(keyInteger(m_xml, kCommon, L"Count", 0), 0L, long{kMostPoints}));
     for (int i = 0; i < count; ++i) {
         const std::wstring s = sectionName(i);
-        p->flags[i] = static_cast<int16_t>(keyInteger(m_xml, s, L"Show", 0));
-        p->trailDbls[3 * i] = keyDouble(m_xml, s, L"X");
-        p->trailDbls[3 * i + 1] = keyDouble(m_xml, s, L"Y");
-        p->trailDbls[3 * i + 2] = keyDouble(m_xml, s, L"Z");
+        GuiSimWatchPoints{*p}.on(i) = static_cast<int16_t>(keyInteger(m_xml, s, L"Show", 0));
+        GuiPackPoints{*p}.coord(i, 0) = keyDouble(m_xml, s, L"X");
+        GuiPackPoints{*p}.coord(i, 1) = keyDouble(m_xml, s, L"Y");
+        GuiPackPoints{*p}.coord(i, 2) = keyDouble(m_xml, s, L"Z");
         const std::wstring name = keyText(m_xml, s, L"Name").substr(0, kNameChars);
-        std::wcsncpy(p->texts[i], name.c_str(), kGuiTextChars - 1);
+        std::wcsncpy(GuiSimWatchPoints{*p}.name(i), name.c_str(), kGuiTextChars - 1);
     }
-    p->ints[0] = static_cast<int32_t>(show);
-    p->leadInts[0] = count;
+    GuiSimWatchPoints{*p}.display() = static_cast<int32_t>(show);
+    GuiPackCounts{*p}.ints() = count;
     guiSetSimSetting(kSettingWatchPoints, p.get(), false);
     return 1;
 }
@@ -111,21 +112,21 @@ int CUdefPointFile::Save()
     auto p = std::make_unique<tagGUIPackParams>();
     if (guiGetSimSetting(kSettingWatchPoints, p.get()) != 0)
         return 1;
-    const int count = std::clamp(p->leadInts[0], 0, kMostPoints);
-    writeKey(m_xml, kCommon, L"ShowPoint", TxFormatString(L"%ld", static_cast<long>(p->ints[0])));
+    const int count = std::clamp(GuiPackCounts{*p}.ints(), 0, kMostPoints);
+    writeKey(m_xml, kCommon, L"ShowPoint", TxFormatString(L"%ld", static_cast<long>(GuiSimWatchPoints{*p}.display())));
     writeKey(m_xml, kCommon, L"Count", TxFormatString(L"%ld", static_cast<long>(count)));
     for (int i = 0; i < kMostPoints; ++i)
         if (CTxXMLSection* s = m_xml.FindSection(sectionName(i).c_str()))
             m_xml.SetKey(s, nullptr, nullptr);
     for (int i = 0; i < count; ++i) {
         const std::wstring s = sectionName(i);
-        const std::wstring name(p->texts[i], wcsnlen(p->texts[i], kGuiTextChars));
+        const std::wstring name(GuiSimWatchPoints{*p}.name(i), wcsnlen(GuiSimWatchPoints{*p}.name(i), kGuiTextChars));
         if (!name.empty())
             writeKey(m_xml, s, L"Name", name);
-        writeKey(m_xml, s, L"Show", TxFormatString(L"%ld", static_cast<long>(p->flags[i])));
-        writeKey(m_xml, s, L"X", TxFormatString(L"%.4lf", p->trailDbls[3 * i]));
-        writeKey(m_xml, s, L"Y", TxFormatString(L"%.4lf", p->trailDbls[3 * i + 1]));
-        writeKey(m_xml, s, L"Z", TxFormatString(L"%.4lf", p->trailDbls[3 * i + 2]));
+        writeKey(m_xml, s, L"Show", TxFormatString(L"%ld", static_cast<long>(GuiSimWatchPoints{*p}.on(i))));
+        writeKey(m_xml, s, L"X", TxFormatString(L"%.4lf", GuiPackPoints{*p}.coord(i, 0)));
+        writeKey(m_xml, s, L"Y", TxFormatString(L"%.4lf", GuiPackPoints{*p}.coord(i, 1)));
+        writeKey(m_xml, s, L"Z", TxFormatString(L"%.4lf", GuiPackPoints{*p}.coord(i, 2)));
     }
     m_xml.m_modified = 1;
     return 1;

@@ -4,7 +4,9 @@
 
 #include "foundation/shell_status.h"
 #include "gui_axis_settings.h"
+#include "gui_axis_settings_views.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -184,9 +186,10 @@ void CTxPrjSrAxis::RegisterWorkSystems()
 void CTxPrjSrAxis::GetFromEngine()
 {
     tagGUIPackParams centres{};
+    const GuiAxisCentres c{centres};
     guiGetAxisCenter(&centres);
     for (int at = 0; at < 9; ++at)
-        centreField(m_centres, at) = centres.dbls[at];
+        centreField(m_centres, at) = c.value(at);
     m_initialToolFromM = static_cast<int32_t>(guiGetInitialToolFromM());
     for (int axis = 0; axis < kAxes; ++axis) {
         tagGUIPackParams params{};
@@ -200,8 +203,9 @@ void CTxPrjSrAxis::GetFromEngine()
 void CTxPrjSrAxis::SetToEngine()
 {
     tagGUIPackParams centres{};
+    const GuiAxisCentres c{centres};
     for (int at = 0; at < 9; ++at)
-        centres.dbls[at] = centreField(m_centres, at);
+        c.value(at) = centreField(m_centres, at);
     guiSetAxisCenter(&centres);
     guiSetInitialToolFromM(m_initialToolFromM);
     for (int axis = 0; axis < kAxes; ++axis) {
@@ -217,6 +221,7 @@ void CTxPrjSrAxis::SystemFromEngine(int index, WorkSystem& system)
 {
     system.name = guiGetWorkCoordName(index);
     tagGUIPackParams params{};
+    const GuiWorkCoordOffsets offsets{params};
     guiGetWorkCoordOffset(index, &params);
     std::copy(params.dbls, params.dbls + kAxes, system.offsets);
     params = {};
@@ -224,7 +229,7 @@ void CTxPrjSrAxis::SystemFromEngine(int index, WorkSystem& system)
     std::copy(params.dbls, params.dbls + kOldOffsets, system.oldOffsets);
     params = {};
     guiGetWorkCoordFixtureOffset(index, &params);
-    system.fixtureFlag = params.ints[0];
+    system.fixtureFlag = offsets.fixtureFlag();
     std::copy(params.dbls, params.dbls + kOldOffsets, system.fixture);
 }
 
@@ -232,13 +237,14 @@ void CTxPrjSrAxis::SystemToEngine(int index, const WorkSystem& system)
 {
     guiSetWorkCoordName(index, system.name.c_str());
     tagGUIPackParams params{};
+    const GuiWorkCoordOffsets offsets{params};
     std::copy(system.offsets, system.offsets + kAxes, params.dbls);
     guiSetWorkCoordOffset(index, &params);
     params = {};
     std::copy(system.oldOffsets, system.oldOffsets + kOldOffsets, params.dbls);
     guiSetWorkCoordOffsetOld(index, &params);
     params = {};
-    params.ints[0] = system.fixtureFlag;
+    offsets.fixtureFlag() = system.fixtureFlag;
     std::copy(system.fixture, system.fixture + kOldOffsets, params.dbls);
     guiSetWorkCoordFixtureOffset(index, &params);
 }

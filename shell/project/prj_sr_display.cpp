@@ -4,9 +4,11 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_report.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
+#include "gui_view_views.h"
 #include "tx_format.h"
 
 #include <iterator>
@@ -84,7 +86,7 @@ void CTxPrjSrDrawOption::RegisterItems()
 void CTxPrjSrDrawOption::GetFromEngine()
 {
     if (const auto draw = PrjGetEngineSetting(kDrawOptionSetting))
-        m_flags = static_cast<uint32_t>(draw->ints[0]);
+        m_flags = static_cast<uint32_t>(GuiSimSwitches{*draw}.bits());
     m_lineColourMode = static_cast<uint16_t>(guiGetLineColorModePrj());
     m_toolShow = static_cast<uint16_t>(guiGetToolShow());
 }
@@ -99,8 +101,8 @@ void CTxPrjSrDrawOption::SetToEngine()
     else
         guiSetToolShow(m_toolShow);
     auto draw = std::make_unique<tagGUIPackParams>();
-    draw->ints[0] = static_cast<int32_t>(m_flags);
-    draw->ints[1] = static_cast<int32_t>(mask);
+    GuiSimSwitches{*draw}.bits() = static_cast<int32_t>(m_flags);
+    GuiSimSwitches{*draw}.mask() = static_cast<int32_t>(mask);
     guiSetSimSetting(kDrawOptionSetting, draw.get(), false);
     // A mode the views do not know (0 where an earlier build wrote the key unset) leaves
     // them as they are, and the next save writes theirs.
@@ -153,10 +155,10 @@ void CTxPrjSrToolColor::RegisterItems()
 void CTxPrjSrToolColor::GetFromEngine()
 {
     if (const auto colours = PrjGetEngineSetting(kToolColourSetting)) {
-        m_scheme = colours->ints[0];
-        m_edge = static_cast<uint16_t>(colours->flags[10]);
-        m_shank = static_cast<uint16_t>(colours->flags[11]);
-        m_holder = static_cast<uint16_t>(colours->flags[12]);
+        m_scheme = GuiSimToolColours{*colours}.mode();
+        m_edge = static_cast<uint16_t>(GuiSimToolColours{*colours}.toolColour(0));
+        m_shank = static_cast<uint16_t>(GuiSimToolColours{*colours}.toolColour(1));
+        m_holder = static_cast<uint16_t>(GuiSimToolColours{*colours}.toolColour(2));
     }
 }
 
@@ -230,7 +232,7 @@ void CTxPrjSrView::CollectPostures()
         return;
     auto record = std::make_unique<tagGUIPackParams>();
     for (long view = 0; view < kMainViews; ++view)
-        m_postures.push_back(guiGetLastPstInfo(record.get(), view) > 0 ? std::wstring(record->texts[0]) : std::wstring());
+        m_postures.push_back(guiGetLastPstInfo(record.get(), view) > 0 ? std::wstring(GuiLastPosture{*record}.text()) : std::wstring());
 }
 
 void CTxPrjSrView::SetToEngine() { guiSetPstInfo(m_postures); }

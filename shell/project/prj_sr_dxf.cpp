@@ -4,6 +4,8 @@
 
 #include "foundation/shell_status.h"
 #include "gui_dxf.h"
+#include "gui_dxf_views.h"
+#include "gui_engine_views.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -138,11 +140,11 @@ void CTxPrjSrDxf::FromInterface(const txDxfInterface& prj)
 void CTxPrjSrDxf::GetFromEngine()
 {
     if (const auto files = PrjGetEngineSetting(kFileSetting))
-        m_show = (static_cast<uint32_t>(files->ints[0]) & kInitialDxfShowBit) ? 1 : 0;
+        m_show = (static_cast<uint32_t>(GuiSimSwitches{*files}.bits()) & kInitialDxfShowBit) ? 1 : 0;
     m_currentLayer = -1;
     auto display = std::make_unique<tagGUIPackParams>();
     guiGetDxfDisplaySetting(1, display.get());
-    m_drawing = display->flags[0] ? 1 : 0;
+    m_drawing = GuiDxfDisplay{*display}.shown() ? 1 : 0;
     txDxfInterface prj;
     guiGetDxfPrjInterface(prj);
     if (prj.files.empty())
@@ -161,11 +163,11 @@ void CTxPrjSrDxf::GetFromEngine()
 void CTxPrjSrDxf::SetToEngine()
 {
     auto files = std::make_unique<tagGUIPackParams>();
-    files->ints[0] = m_show ? static_cast<int32_t>(kInitialDxfShowBit) : 0;
-    files->ints[1] = static_cast<int32_t>(kInitialDxfShowBit);
+    GuiSimSwitches{*files}.bits() = m_show ? static_cast<int32_t>(kInitialDxfShowBit) : 0;
+    GuiSimSwitches{*files}.mask() = static_cast<int32_t>(kInitialDxfShowBit);
     guiSetSimSetting(kFileSetting, files.get(), false);
     auto display = std::make_unique<tagGUIPackParams>();
-    display->flags[0] = m_drawing ? 1 : 0;
+    GuiDxfDisplay{*display}.shown() = m_drawing ? 1 : 0;
     guiSetDxfDisplaySetting(1, display.get());
     txDxfInterface prj;
     ToInterface(prj);

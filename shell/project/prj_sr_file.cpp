@@ -3,7 +3,9 @@
 #include "project/prj_sr_file.h"
 
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "tx_format.h"
 
 #include <cwchar>
@@ -59,10 +61,11 @@ constexpr int kModelPathField = 8;
 std::unique_ptr<tagGUIPackParams> packFor(int32_t kind, int32_t index, const wchar_t* path = nullptr)
 {
     auto params = std::make_unique<tagGUIPackParams>();
-    params->ints[0] = kind;
-    params->ints[1] = index;
+    const GuiRegisteredPath registered{*params};
+    registered.kind() = kind;
+    registered.index() = index;
     if (path)
-        std::wcsncpy(params->paths[0], path, kGuiPathChars - 1);
+        std::wcsncpy(registered.path(), path, kGuiPathChars - 1);
     return params;
 }
 
@@ -76,14 +79,14 @@ void getPath(int32_t kind, int32_t index, wchar_t* buffer)
 {
     auto params = packFor(kind, index);
     guiGetPathName(params.get());
-    copyPath(buffer, params->paths[0]);
+    copyPath(buffer, GuiRegisteredPath{*params}.path());
 }
 
 void getFolder(int32_t kind, wchar_t* buffer)
 {
     auto params = packFor(kind, 0);
     guiGetDirName(params.get());
-    copyPath(buffer, params->paths[0]);
+    copyPath(buffer, GuiRegisteredPath{*params}.path());
 }
 
 void setPath(int32_t kind, int32_t index, const wchar_t* path) { guiSetPathName(*packFor(kind, index, path)); }
@@ -164,10 +167,11 @@ void CTxPrjSrFile::GetFromEngine()
         getFolder(kLibraryKinds[i], m_libraryFolders[i]);
     auto setting = std::make_unique<tagGUIPackParams>();
     guiGetSimSetting(kFileSetting, setting.get());
-    const uint32_t switches = static_cast<uint32_t>(setting->ints[0]);
+    const GuiSimSwitches files{*setting};
+    const uint32_t switches = static_cast<uint32_t>(files.bits());
     m_loadNcProgram = (switches & kLoadNcProgramBit) ? 1 : 0;
     m_loadMachineModel = (switches & kLoadMachineModelBit) ? 1 : 0;
-    copyPath(m_modelPath, setting->paths[kModelPathField]);
+    copyPath(m_modelPath, files.path(kModelPathField));
 }
 
 void CTxPrjSrFile::SetToEngine()
@@ -184,9 +188,10 @@ void CTxPrjSrFile::SetToEngine()
     for (int i = 0; i < kLibraries; ++i)
         setFolder(kLibraryKinds[i], m_libraryFolders[i]);
     auto setting = std::make_unique<tagGUIPackParams>();
-    setting->ints[0] = static_cast<int32_t>((m_loadNcProgram == 1 ? kLoadNcProgramBit : 0) | (m_loadMachineModel == 1 ? kLoadMachineModelBit : 0));
-    setting->ints[1] = static_cast<int32_t>(kLoadNcProgramBit | kLoadMachineModelBit);
-    copyPath(setting->paths[kModelPathField], m_modelPath);
+    const GuiSimSwitches files{*setting};
+    files.bits() = static_cast<int32_t>((m_loadNcProgram == 1 ? kLoadNcProgramBit : 0) | (m_loadMachineModel == 1 ? kLoadMachineModelBit : 0));
+    files.mask() = static_cast<int32_t>(kLoadNcProgramBit | kLoadMachineModelBit);
+    copyPath(files.path(kModelPathField), m_modelPath);
     guiSetSimSetting(kFileSetting, setting.get(), false);
     setPath(kKindMachineModel, 0, m_loadMachineModel == 1 ? m_modelPath : L"");
 }

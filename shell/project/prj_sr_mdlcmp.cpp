@@ -4,6 +4,7 @@
 
 #include "gui_batch.h"
 #include "gui_modelcomp.h"
+#include "gui_modelcomp_views.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -20,13 +21,13 @@ constexpr int32_t kIdFirstMachineFit = 1419;
 constexpr const wchar_t* kCoordKeys = L"xyz";
 constexpr int32_t kModeTileStock = 0x30; // either tile-stock edition
 // Where the engine's comparison block holds its points and colours (trailDbls).
-constexpr int kTailFit = 18, kTailCorner1 = 21, kTailCorner2 = 24, kTailRotation = 27, kTailUncutColours = 9;
 constexpr double kColourScale = 255.0;
 
 bool tileComparison() { return (guiBatchGetModeFlags() & kModeTileStock) != 0; }
 
-void takePoint(const tagGUIPackParams& block, int tail, double (&point)[3]) { std::copy_n(block.trailDbls + tail, 3, point); }
-void putPoint(tagGUIPackParams& block, int tail, const double (&point)[3]) { std::copy_n(point, 3, block.trailDbls + tail); }
+// A point of the settings block from its first coordinate.
+void takePoint(const double& first, double (&point)[3]) { std::copy_n(&first, 3, point); }
+void putPoint(double& first, const double (&point)[3]) { std::copy_n(point, 3, &first); }
 
 template <size_t N> bool allZero(const double (&values)[N]) { return std::all_of(values, values + N, [](double v) { return v == 0; }); }
 
@@ -81,24 +82,25 @@ void CTxPrjSrMdlcmpQor::GetFromEngine()
         return;
     auto engine = std::make_unique<tagGUIPackParams>();
     guiGetModelComp(engine.get());
-    m_designFile.assign(engine->paths[0], wcsnlen(engine->paths[0], kGuiPathChars));
+    const GuiModelCompSettings s{*engine};
+    m_designFile.assign(s.design(), wcsnlen(s.design(), kGuiPathChars));
     for (int level = 0; level < kLevels; ++level) {
-        m_gougeTolerances[level] = engine->dbls[level];
-        m_uncutTolerances[level] = engine->dbls[kLevels + level];
+        m_gougeTolerances[level] = s.gouge(level);
+        m_uncutTolerances[level] = s.uncut(level);
         for (int component = 0; component < 3; ++component) {
-            m_gougeColours[level][component] = static_cast<int32_t>(engine->trailDbls[3 * level + component] * kColourScale);
+            m_gougeColours[level][component] = static_cast<int32_t>(s.gougeColour(3 * level + component) * kColourScale);
             m_uncutColours[level][component] =
-                static_cast<int32_t>(engine->trailDbls[kTailUncutColours + 3 * level + component] * kColourScale);
+                static_cast<int32_t>(s.uncutColour(3 * level + component) * kColourScale);
         }
     }
-    m_fitType = engine->ints[0];
-    m_divideCount = engine->ints[1];
-    m_range = engine->flags[3] ? 1 : 0;
+    m_fitType = s.referenceKind();
+    m_divideCount = s.areaDivisions();
+    m_range = s.areaOn() ? 1 : 0;
     if (!m_bLoading)
-        takePoint(*engine, kTailFit, m_machineFitRead ? m_machineFit : m_fit);
-    takePoint(*engine, kTailCorner1, m_rangeMin);
-    takePoint(*engine, kTailCorner2, m_rangeMax);
-    takePoint(*engine, kTailRotation, m_rotation);
+        takePoint(s.point(0), m_machineFitRead ? m_machineFit : m_fit);
+    takePoint(s.areaCorner1(0), m_rangeMin);
+    takePoint(s.areaCorner2(0), m_rangeMax);
+    takePoint(s.rotation(0), m_rotation);
 }
 
 // Earlier builds wrote this section without an engine behind it: zero tolerances, black
@@ -114,27 +116,28 @@ void CTxPrjSrMdlcmpQor::SetToEngine()
     SetLevelsToEngine(*engine);
     const txpos corner1{m_rangeMin[0], m_rangeMin[1], m_rangeMin[2]};
     const txpos corner2{m_rangeMax[0], m_rangeMax[1], m_rangeMax[2]};
-    guiSetAreaModelComp(m_range, m_divideCount > 0 ? m_divideCount : engine->ints[1], &corner1, &corner2);
+    guiSetAreaModelComp(m_range, m_divideCount > 0 ? m_divideCount : GuiModelCompSettings{*engine}.areaDivisions(), &corner1, &corner2);
 }
 
 // One group a call: a new design, then the fit, then the rotation.
 void CTxPrjSrMdlcmpQor::SetDesignToEngine(const tagGUIPackParams& engine)
 {
-    if (!m_designFile.empty() && m_designFile != engine.paths[0]) {
+    if (!m_designFile.empty() && m_designFile != GuiModelCompSettings{engine}.design()) {
         auto design = std::make_unique<tagGUIPackParams>();
-        design->leadInts[4] = 1;
-        std::wcsncpy(design->paths[0], m_designFile.c_str(), kGuiPathChars - 1);
+        GuiPackCounts{*design}.paths() = 1;
+        std::wcsncpy(GuiModelCompSettings{*design}.design(), m_designFile.c_str(), kGuiPathChars - 1);
         guiSetDesignModelComp(design.get());
     }
     auto fit = std::make_unique<tagGUIPackParams>();
-    fit->leadInts[0] = 1;
-    fit->leadInts[6] = 1;
-    fit->ints[0] = m_fitType;
-    putPoint(*fit, kTailFit, m_machineFitRead ? m_machineFit : m_fit);
+    const GuiPackCounts fitCount{*fit};
+    fitCount.ints() = 1;
+    fitCount.points() = 1;
+    GuiModelCompSettings{*fit}.referenceKind() = m_fitType;
+    putPoint(GuiModelCompSettings{*fit}.point(0), m_machineFitRead ? m_machineFit : m_fit);
     guiSetDesignModelComp(fit.get());
     auto rotation = std::make_unique<tagGUIPackParams>();
-    rotation->leadInts[6] = 1;
-    putPoint(*rotation, kTailRotation, m_rotation);
+    GuiPackCounts{*rotation}.points() = 1;
+    putPoint(GuiModelCompSettings{*rotation}.rotation(0), m_rotation);
     guiSetDesignModelComp(rotation.get());
 }
 
@@ -151,8 +154,8 @@ void CTxPrjSrMdlcmpQor::SetLevelsToEngine(tagGUIPackParams& engine)
     if (anyColour) {
         for (int level = 0; level < kLevels; ++level)
             for (int component = 0; component < 3; ++component) {
-                engine.trailDbls[3 * level + component] = m_gougeColours[level][component] / kColourScale;
-                engine.trailDbls[kTailUncutColours + 3 * level + component] = m_uncutColours[level][component] / kColourScale;
+                GuiModelCompSettings{engine}.gougeColour(3 * level + component) = m_gougeColours[level][component] / kColourScale;
+                GuiModelCompSettings{engine}.uncutColour(3 * level + component) = m_uncutColours[level][component] / kColourScale;
             }
     }
     guiSetTolModelComp(&engine);

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "foundation/shell_status.h"
+#include "gui_engine_views.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "gui_optimize.h"
 
 namespace {
@@ -168,7 +170,7 @@ void CTxPrjSrOptim::GetFromEngine()
         // the feed group's first flag is the feed-value mode (0 to 2), not an on/off switch
         for (int at = 0; at < 2; ++at) {
             if (group.switches[at])
-                *group.switches[at] = static_cast<uint16_t>(params->flags[group.flagAt + at]);
+                *group.switches[at] = static_cast<uint16_t>(GuiSimOptimStage{*params}.flag(group.flagAt + at));
         }
         std::copy_n(params->dbls, group.count, group.values);
     }
@@ -177,7 +179,7 @@ void CTxPrjSrOptim::GetFromEngine()
 void CTxPrjSrOptim::GetOutputSetting()
 {
     if (const auto outputs = PrjGetEngineSetting(kOutputSetting)) {
-        m_outputs = static_cast<uint32_t>(outputs->ints[0]);
+        m_outputs = static_cast<uint32_t>(GuiSimSwitches{*outputs}.bits());
         std::copy_n(outputs->dbls, 3, m_outputValues);
     }
 }
@@ -196,7 +198,7 @@ void CTxPrjSrOptim::SetToEngine()
         auto params = std::make_unique<tagGUIPackParams>();
         for (int at = 0; at < 2; ++at) {
             if (group.switches[at])
-                params->flags[group.flagAt + at] = static_cast<int16_t>(*group.switches[at]);
+                GuiSimOptimStage{*params}.flag(group.flagAt + at) = static_cast<int16_t>(*group.switches[at]);
         }
         std::copy_n(group.values, group.count, params->dbls);
         guiSetSimSetting(group.type, params.get(), false);
@@ -211,15 +213,16 @@ void CTxPrjSrOptim::SetToEngine()
 void CTxPrjSrOptim::GetLoadSettings()
 {
     tagGUIPackParams analysis{};
+    const GuiLoadSettings load{analysis};
     if (guiGetLoadSetting(&analysis) == 0) {
-        m_loadPerSpin = (analysis.ints[0] & kLoadPerSpindleTurn) ? 1 : 0;
-        m_loadOnlyMax = (analysis.ints[0] & kLoadOnlyMaximum) ? 1 : 0;
+        m_loadPerSpin = (load.word() & kLoadPerSpindleTurn) ? 1 : 0;
+        m_loadOnlyMax = (load.word() & kLoadOnlyMaximum) ? 1 : 0;
     }
     auto program = std::make_unique<tagGUIPackParams>();
     if (guiGetLoadOptSetting(program.get()) == 0) {
-        m_loadPitchPerRevolution = program->dbls[3];
-        m_loadFile.assign(program->paths[0], wcsnlen(program->paths[0], kGuiPathChars));
-        m_saveNcToFolder = program->flags[0] ? 1 : 0;
+        m_loadPitchPerRevolution = GuiLoadOptSettings{*program}.feedPitchPerTurn();
+        m_loadFile.assign(GuiLoadOptSettings{*program}.programName(), wcsnlen(GuiLoadOptSettings{*program}.programName(), kGuiPathChars));
+        m_saveNcToFolder = GuiLoadOptSettings{*program}.inFolder() ? 1 : 0;
     }
 }
 
@@ -231,8 +234,8 @@ void CTxPrjSrOptim::SetLoadSettings()
     auto program = std::make_unique<tagGUIPackParams>();
     if (guiGetLoadOptSetting(program.get()) != 0)
         return;
-    program->dbls[3] = m_loadPitchPerRevolution;
-    program->flags[0] = static_cast<int16_t>(m_saveNcToFolder);
+    GuiLoadOptSettings{*program}.feedPitchPerTurn() = m_loadPitchPerRevolution;
+    GuiLoadOptSettings{*program}.inFolder() = static_cast<int16_t>(m_saveNcToFolder);
     guiSetLoadOptSetting(program.get());
     guiSetLoadOptFilePath(m_loadFile.c_str());
 }
@@ -260,8 +263,8 @@ void CTxPrjSrOptim::SetOutputSetting()
     auto outputs = PrjGetEngineSetting(kOutputSetting);
     if (!outputs)
         return;
-    const uint32_t engineBits = static_cast<uint32_t>(outputs->ints[0]);
-    outputs->ints[0] = static_cast<int32_t>((engineBits & ~kOwnedOutputBits) | (m_outputs & kOwnedOutputBits));
+    const uint32_t engineBits = static_cast<uint32_t>(GuiSimSwitches{*outputs}.bits());
+    GuiSimSwitches{*outputs}.bits() = static_cast<int32_t>((engineBits & ~kOwnedOutputBits) | (m_outputs & kOwnedOutputBits));
     std::copy_n(m_outputValues, 3, outputs->dbls);
     guiSetSimSetting(kOutputSetting, outputs.get(), false);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_safemon.h"
 #include "gui_work.h"
 #include "gui_work_recorder.h"
@@ -34,7 +35,6 @@ constexpr uint32_t kResetReportBit = 2;
 constexpr uint32_t kResetLogBit = 4;
 constexpr uint32_t kNoNormalMessagesBit = 1;
 constexpr uint32_t kNoWarningsBit = 2;
-constexpr int kRapidRateField = 5;
 constexpr double kZero = 1e-10;
 constexpr long kRecorderTriggers = kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop;
 
@@ -80,17 +80,18 @@ std::unique_ptr<tagGUIPackParams> getSetting(long type)
     return params;
 }
 
-uint16_t bitOf(const tagGUIPackParams& params, uint32_t bit) { return (static_cast<uint32_t>(params.ints[0]) & bit) ? 1 : 0; }
+uint16_t bitOf(const tagGUIPackParams& params, uint32_t bit) { return (static_cast<uint32_t>(GuiSimSwitches{params}.bits()) & bit) ? 1 : 0; }
 
 // Sets the bits of the switches that are on, with the change mask given.
 void setBits(long type, std::initializer_list<std::pair<uint16_t, uint32_t>> switches, uint32_t mask, bool withoutMachineModel = false)
 {
     auto params = std::make_unique<tagGUIPackParams>();
+    const GuiSimSwitches sw{*params};
     uint32_t value = 0;
     for (const auto& [on, bit] : switches)
         value |= on ? bit : 0;
-    params->ints[0] = static_cast<int32_t>(value);
-    params->ints[1] = static_cast<int32_t>(mask);
+    sw.bits() = static_cast<int32_t>(value);
+    sw.mask() = static_cast<int32_t>(mask);
     guiSetSimSetting(type, params.get(), withoutMachineModel);
 }
 
@@ -181,9 +182,10 @@ void CTxPrjSrSetting::GetFromEngine()
     m_modelMemory = static_cast<int32_t>(std::clamp<long>(guiGetMdlMemSize(), 0, INT32_MAX));
     GetWorkRecorder();
     auto plot = std::make_unique<tagGUIPackParams>();
+    const GuiPlotOut po{*plot};
     guiGetPlotOutSetting(plot.get());
-    m_plotValue = plot->ints[0];
-    m_plotSwitch = plot->flags[0] ? 1 : 0;
+    m_plotValue = po.value();
+    m_plotSwitch = po.on() ? 1 : 0;
     long breakPoint = 0;
     int16_t errorAllStop = 0;
     int16_t errorNoStop = 0;
@@ -199,10 +201,11 @@ void CTxPrjSrSetting::GetFromEngine()
 void CTxPrjSrSetting::GetRunSwitches()
 {
     const auto switches = getSetting(kSimSwitchSetting);
-    m_simSwitches = static_cast<uint32_t>(switches->ints[0]);
-    m_jigMargin = switches->dbls[0];
-    m_revolvedMargin = switches->dbls[1];
-    m_revolvedTolerance = switches->dbls[2];
+    const GuiSimSwitches sw{*switches};
+    m_simSwitches = static_cast<uint32_t>(sw.bits());
+    m_jigMargin = sw.value(0);
+    m_revolvedMargin = sw.value(1);
+    m_revolvedTolerance = sw.value(2);
     const auto files = getSetting(kFileSetting);
     m_clearWork5x = bitOf(*files, kClearWork5xBit);
     m_objectsReadOnly = bitOf(*files, kObjectsReadOnlyBit);
@@ -214,10 +217,11 @@ void CTxPrjSrSetting::GetRunSwitches()
     m_noNormalMessages = bitOf(*messages, kNoNormalMessagesBit);
     m_noWarnings = bitOf(*messages, kNoWarningsBit);
     const auto speed = getSetting(kSpeedSetting);
-    m_lastSpeedLevel = speed->ints[0];
+    const GuiSimAnimation anim{*speed};
+    m_lastSpeedLevel = anim.slider();
     for (int level = 0; level < kSpeedLevels; ++level)
-        m_speedLevels[level] = speed->dbls[level];
-    m_rapidRate = speed->dbls[kRapidRateField];
+        m_speedLevels[level] = anim.speed(level);
+    m_rapidRate = anim.stepWait();
 }
 
 // The error-stop switches are the engine's own: a file does not change them.
@@ -227,8 +231,9 @@ void CTxPrjSrSetting::SetToEngine()
     guiSafeMon_SetBlocks(m_safeMonitorBlocks);
     guiSetMdlMemSize(m_modelMemory);
     auto plot = std::make_unique<tagGUIPackParams>();
-    plot->ints[0] = m_plotValue;
-    plot->flags[0] = static_cast<int16_t>(m_plotSwitch);
+    const GuiPlotOut po{*plot};
+    po.value() = m_plotValue;
+    po.on() = static_cast<int16_t>(m_plotSwitch);
     guiSetPlotOutSetting(plot.get());
     guiSetStdBreakPointPrj(m_stdBreakPoint);
     SetRunSwitches();
@@ -265,21 +270,23 @@ void CTxPrjSrSetting::SetWorkRecorder()
 void CTxPrjSrSetting::SetRunSwitches()
 {
     auto switches = std::make_unique<tagGUIPackParams>();
-    switches->ints[0] = static_cast<int32_t>(m_simSwitches);
-    switches->ints[1] = static_cast<int32_t>(~0u);
-    switches->dbls[0] = m_jigMargin;
-    switches->dbls[1] = m_revolvedMargin;
-    switches->dbls[2] = m_revolvedTolerance;
+    const GuiSimSwitches sw{*switches};
+    sw.bits() = static_cast<int32_t>(m_simSwitches);
+    sw.mask() = static_cast<int32_t>(~0u);
+    sw.value(0) = m_jigMargin;
+    sw.value(1) = m_revolvedMargin;
+    sw.value(2) = m_revolvedTolerance;
     guiSetSimSetting(kSimSwitchSetting, switches.get(), true);
     setBits(kFileSetting, {{m_clearWork5x, kClearWork5xBit}, {m_objectsReadOnly, kObjectsReadOnlyBit}}, kClearWork5xBit | kObjectsReadOnlyBit);
     setBits(kReportSetting, {{m_bindReport, kBindReportBit}, {m_resetReport, kResetReportBit}, {m_resetLog, kResetLogBit}}, 0);
     setBits(kMessageSetting, {{m_noNormalMessages, kNoNormalMessagesBit}, {m_noWarnings, kNoWarningsBit}}, kNoNormalMessagesBit | kNoWarningsBit);
     auto speed = std::make_unique<tagGUIPackParams>();
-    speed->ints[0] = m_lastSpeedLevel;
+    const GuiSimAnimation anim{*speed};
+    anim.slider() = m_lastSpeedLevel;
     for (int level = 0; level < kSpeedLevels; ++level)
-        speed->dbls[level] = m_speedLevels[level];
-    speed->dbls[kRapidRateField] = m_rapidRate;
-    speed->flags[0] = m_rapidRate > kZero ? 1 : 0;
+        anim.speed(level) = m_speedLevels[level];
+    anim.stepWait() = m_rapidRate;
+    anim.waitOn() = m_rapidRate > kZero ? 1 : 0;
     guiSetSimSetting(kSpeedSetting, speed.get(), false);
 }
 

@@ -6,8 +6,11 @@
 #include <memory>
 
 #include "gui_modelcomp.h"
+#include "gui_modelcomp_views.h"
 #include "gui_section.h"
+#include "gui_section_views.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 
 namespace {
 
@@ -39,8 +42,9 @@ void CTxPrjSrTurn::GetFromEngine()
     m_viewSectionType = static_cast<int32_t>(flag);
     auto tolerances = std::make_unique<tagGUIPackParams>();
     guiGetModelCompT(tolerances.get());
-    m_innerTolerance = tolerances->dbls[0];
-    m_outerTolerance = tolerances->dbls[3];
+    const GuiModelCompSettings given{*tolerances};
+    m_innerTolerance = given.innerOffset();
+    m_outerTolerance = given.outerOffset();
 }
 
 void CTxPrjSrTurn::SetToEngine()
@@ -48,8 +52,9 @@ void CTxPrjSrTurn::SetToEngine()
     const long mode = m_viewSection, flag = m_viewSectionType;
     guiSetSolidDispT(&mode, &m_viewSectionBegin, &m_viewSectionEnd, &flag);
     auto tolerances = std::make_unique<tagGUIPackParams>();
-    tolerances->dbls[0] = m_innerTolerance;
-    tolerances->dbls[3] = m_outerTolerance;
+    const GuiModelCompSettings taken{*tolerances};
+    taken.innerOffset() = m_innerTolerance;
+    taken.outerOffset() = m_outerTolerance;
     guiSetModelCompT(tolerances.get());
 }
 
@@ -79,18 +84,20 @@ void CTxPrjSrWrkPrp::GetFromEngine()
 {
     auto section = std::make_unique<tagGUIPackParams>();
     guiGetSectionInfo(section.get());
+    const GuiSection read{*section};
     std::wstring* texts[] = {&m_leader, &m_separator, &m_continuer, &m_terminator};
     for (size_t i = 0; i < std::size(texts); ++i)
-        *texts[i] = textOf(section->texts[i], kGuiTextChars);
-    m_sectionFile = textOf(section->paths[0], kGuiPathChars);
-    m_sectionOut = section->ints[0];
+        *texts[i] = textOf(read.text(static_cast<int>(i)), kGuiTextChars);
+    m_sectionFile = textOf(read.file(), kGuiPathChars);
+    m_sectionOut = read.kind();
     auto collate = std::make_unique<tagGUIPackParams>();
     guiGetMeasureCollate(collate.get());
-    m_measureDelimiters = textOf(collate->texts[0], kGuiTextChars);
+    const GuiMeasureCollate matching{*collate};
+    m_measureDelimiters = textOf(matching.delimiter(), kGuiTextChars);
     for (int axis = 0; axis < 3; ++axis)
-        m_measureItems[axis] = collate->ints[axis];
-    m_measureOuterTolerance = collate->dbls[0];
-    m_measureInnerTolerance = collate->dbls[1];
+        m_measureItems[axis] = matching.column(axis);
+    m_measureOuterTolerance = matching.outTolerance();
+    m_measureInnerTolerance = matching.inTolerance();
 }
 
 // The engine cuts the texts to what it keeps (the delimiters to 7 characters).
@@ -99,10 +106,11 @@ void CTxPrjSrWrkPrp::SetToEngine()
     guiSetSectionOut(m_sectionOut, m_sectionFile.c_str());
     guiSetSectionString(m_leader.c_str(), m_separator.c_str(), m_continuer.c_str(), m_terminator.c_str());
     auto collate = std::make_unique<tagGUIPackParams>();
-    putText(collate->texts[0], kGuiTextChars, m_measureDelimiters);
+    const GuiMeasureCollate matching{*collate};
+    putText(matching.delimiter(), kGuiTextChars, m_measureDelimiters);
     for (int axis = 0; axis < 3; ++axis)
-        collate->ints[axis] = m_measureItems[axis];
-    collate->dbls[0] = m_measureOuterTolerance;
-    collate->dbls[1] = m_measureInnerTolerance;
+        matching.column(axis) = m_measureItems[axis];
+    matching.outTolerance() = m_measureOuterTolerance;
+    matching.inTolerance() = m_measureInnerTolerance;
     guiSetMeasureCollate(collate.get());
 }

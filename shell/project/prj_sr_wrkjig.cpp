@@ -4,6 +4,7 @@
 
 #include "gui_batch.h"
 #include "gui_files.h"
+#include "gui_work_views.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -245,8 +246,9 @@ void CTxPrjSrWrkJig::GetFromEngine()
         unit = UnitEntry{};
         if (guiGetWUDParamsWJ(u, params.get()) != 0)
             continue;
-        unit.type = params->ints[3];
-        std::copy(params->trailDbls + 3, params->trailDbls + 6, unit.point);
+        const GuiWorkUnit read{*params};
+        unit.type = read.standardPositionType();
+        std::copy(&read.standardPosition(0), &read.standardPosition(0) + 3, unit.point);
     }
     clearRecords(m_works, kWorks);
     clearRecords(m_jigs, kJigs);

@@ -12,8 +12,10 @@
 #include "settings/option_record.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_view_colours.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 
 namespace {
 
@@ -266,9 +268,10 @@ constexpr int32_t kDefaultViewSizes[] = {12, 2};
 void CEnvFile::ReadViewShowSize(CTxGuiXML& xml)
 {
     tagGUIPackParams block{};
+    const GuiSimViewSize sizes{block};
     for (size_t i = 0; i < std::size(kViewSizeKeys); ++i) {
         const long size = xml.GetInt(kCommon, kViewSizeKeys[i], kDefaultViewSizes[i]);
-        block.ints[i] = size > 0 ? static_cast<int32_t>(size) : kDefaultViewSizes[i];
+        sizes.size(static_cast<int>(i)) = size > 0 ? static_cast<int32_t>(size) : kDefaultViewSizes[i];
     }
     guiSetViewShowSize(&block, 0);
 }
@@ -299,8 +302,9 @@ void writeViewSizes(CEnvGroupWriter& writer)
 {
     tagGUIPackParams block{};
     guiGetSimSetting(kViewSizeKind, &block);
+    const GuiSimViewSize sizes{block};
     for (size_t i = 0; i < std::size(kViewSizeKeys); ++i)
-        writer.PutInt(kCommon, kViewSizeKeys[i], block.ints[i]);
+        writer.PutInt(kCommon, kViewSizeKeys[i], sizes.size(static_cast<int>(i)));
 }
 
 // The views' background: the mode, then the one colour and the gradient's two, in the
@@ -325,7 +329,8 @@ void writeBackground(CEnvGroupWriter& writer)
 {
     tagGUIPackParams block{};
     guiGetSimSetting(kColourKind, &block);
-    TxWriteBackground(writer, block.flags[0], &block.flags[1], &block.flags[4], &block.flags[7]);
+    const GuiSimToolColours colours{block};
+    TxWriteBackground(writer, colours.selection(0), &colours.selection(1), &colours.selection(4), &colours.selection(7));
 }
 
 // The unit of the engine's times: minutes unless the file says otherwise.
@@ -350,9 +355,11 @@ void writeMachineModelDrawing(CEnvGroupWriter& writer)
 {
     tagGUIPackParams block{};
     guiGetVmShowSetting(&block);
-    writer.PutInt(kCommon, L"VmOptionRender", block.ints[0]);
-    writer.PutInt(kCommon, L"VmErrEffect", block.ints[1]);
-    for (const auto& [key, rgb] : {std::pair{L"VmColColor", &block.flags[0]}, std::pair{L"VmStrokeColor", &block.flags[3]}}) {
+    const GuiVmShow show{block};
+    writer.PutInt(kCommon, L"VmOptionRender", show.options());
+    writer.PutInt(kCommon, L"VmErrEffect", show.errorHighlight());
+    for (const auto& [key, rgb] :
+         {std::pair{L"VmColColor", &show.collisionColour(0)}, std::pair{L"VmStrokeColor", &show.strokeColour(0)}}) {
         wchar_t text[40];
         std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
                       static_cast<long>(rgb[2]));
@@ -373,14 +380,15 @@ constexpr long kMessageSwitchesKind = 24;
 void applyMessageOptions(CTxGuiXML& xml)
 {
     tagGUIPackParams block{};
+    const GuiSimSwitches messages{block};
     for (const MessageOptionKey& row : kMessageOptionKeys) {
         if (xml.GetString(kCommon, row.key, L"").empty())
             continue;
         if (xml.GetInt(kCommon, row.key, 0) > 0)
-            block.ints[0] |= static_cast<int32_t>(row.bit);
-        block.ints[1] |= static_cast<int32_t>(row.bit);
+            messages.bits() |= static_cast<int32_t>(row.bit);
+        messages.mask() |= static_cast<int32_t>(row.bit);
     }
-    if (block.ints[1])
+    if (messages.mask())
         guiSetSimSetting(kMessageSwitchesKind, &block, false);
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/text_data_reader.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "gui_types.h"
 #include "file_dialog.h"
 #include "modal_host.h"
@@ -173,10 +174,12 @@ void CTextInputOffset::Apply()
         if (guiAddToollist(m_channel, recordType, number, nullptr) != 0)
             return; // the engine refused this record: the next one still goes
         tagGUIPackParams block{};
-        block.dbls[slot] = value;
+        const GuiToolEntry tool{block};
+        tool.dimension(slot) = value;
         guiSetCurToollistData(group, &block, nullptr, nullptr, nullptr);
         tagGUIPackParams finish{};
-        finish.ints[0] = static_cast<int32_t>(m_channel);
+        const GuiToolEntry c{finish};
+        c.channel() = static_cast<int32_t>(m_channel);
         guiSetCurToollistData(0, &finish, nullptr, nullptr, nullptr);
     };
     for (const OffsetData& record : m_records) {

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "foundation/shell_status.h"
+#include "gui_files_views.h"
 #include "gui_files.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
@@ -266,10 +267,11 @@ void CLibToolTab::ShowCount()
 void CLibToolTab::ShowLibraryInfo()
 {
     tagGUIPackParams block{};
-    block.ints[0] = static_cast<int32_t>(kFirstLibraryFileKind + m_traits.type);
-    block.ints[1] = 0;
+    const GuiRegisteredPath path{block};
+    path.kind() = static_cast<int32_t>(kFirstLibraryFileKind + m_traits.type);
+    path.index() = 0;
     guiGetPathName(&block);
-    m_dialog.Control(Id(kPath)).text = block.paths[0];
+    m_dialog.Control(Id(kPath)).text = path.path();
     m_dialog.List(Id(kList)).SetItemCountEx(m_pView ? m_pView->shownCount : 0);
     FitColumns();
     ShowCount();

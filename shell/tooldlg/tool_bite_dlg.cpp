@@ -7,6 +7,7 @@
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "gui_work.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
@@ -144,10 +145,11 @@ double* CToolBite::Points()
 
 void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
 {
+    const GuiToolEntry tool{block};
     m_kept = block;
-    m_nToolNo = block.ints[1];
-    m_nKind = block.ints[2];
-    m_nUdef = block.ints[6];
+    m_nToolNo = tool.number();
+    m_nKind = tool.kind();
+    m_nUdef = tool.userProfile();
     // the points-only kind is stored as the user kind with its flag
     if (m_nKind == kUserKind && m_nUdef == 1)
         m_nKind = kUserPointsKind;
@@ -155,17 +157,17 @@ void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
         m_nUdef = 1;
     if (points) {
         m_aPoints.FromEngine(points);
-        m_aPoints.Mark(block.ints[5] >= 0 && block.ints[5] < static_cast<int>(kPointRows) ? block.ints[5] : 0);
+        m_aPoints.Mark(tool.markedPoint() >= 0 && tool.markedPoint() < static_cast<int>(kPointRows) ? tool.markedPoint() : 0);
     }
-    m_strName = block.texts[1];
-    m_nCutColor = block.ints[3];
-    m_nNosePos = static_cast<int>(guiGetToolSettingCoordNose(m_nChannel, block.ints[12]));
-    m_nShape = block.ints[13];
-    m_nHand = block.ints[14];
+    m_strName = tool.comment();
+    m_nCutColor = tool.cutColour();
+    m_nNosePos = static_cast<int>(guiGetToolSettingCoordNose(m_nChannel, tool.insertCode()));
+    m_nShape = tool.insertLetter();
+    m_nHand = tool.insertHand();
     for (int j = 0; j < kShapeValues; ++j)
-        m_dValues[static_cast<size_t>(j)] = block.dbls[26 + j];
+        m_dValues[static_cast<size_t>(j)] = tool.insertExtra(j);
     for (int i = 0; i < kParams; ++i)
-        m_dValues[static_cast<size_t>(kShapeValues + i)] = block.dbls[i];
+        m_dValues[static_cast<size_t>(kShapeValues + i)] = tool.dimension(i);
 }
 
 bool CToolBite::LoadListTool(long number)
@@ -173,14 +175,15 @@ bool CToolBite::LoadListTool(long number)
     if (guiSetNextToolItem(m_nChannel, kToolList, number, nullptr) != 0)
         return false;
     tagGUIPackParams block{};
+    GuiToolEntry tool{block};
     if (guiGetCurToollistData(kEntryFields, &block, nullptr, nullptr, nullptr) != 0)
         return false;
     // the dimensions are read by the kind and the shape just read
-    block.ints[4] = block.ints[2];
-    block.ints[15] = block.ints[13];
+    tool.dimensionKind() = tool.kind();
+    tool.extraLetter() = tool.insertLetter();
     std::vector<double> points(3 * kPointRows, 0.0);
     guiGetCurToollistData(kDimensions | kShapeDimensions, &block, points.data(), nullptr, nullptr);
-    const bool user = block.ints[2] == kUserKind || block.ints[2] == kUserPointsKind;
+    const bool user = tool.kind() == kUserKind || tool.kind() == kUserPointsKind;
     SetParams(block, user ? points.data() : nullptr);
     return true;
 }
@@ -306,11 +309,12 @@ void CToolBite::FormSelected(UINT id, int index)
         m_nShape = m_shapes[static_cast<size_t>(index)];
         // the new shape's dimensions start from its defaults where the old ones give none
         tagGUIPackParams defaults{};
+        const GuiToolEntry byDefault{defaults};
         GetBiteShapeDefaults(m_nShape, m_nKind, defaults);
         const TxInsertShape* shape = TxFindInsertShape(m_nShape);
         for (int j = 0; shape && j < kShapeValues; ++j)
             if (shape->parameter[j] == 18 && m_dValues[static_cast<size_t>(j)] < 1e-10)
-                m_dValues[static_cast<size_t>(j)] = defaults.dbls[26 + j];
+                m_dValues[static_cast<size_t>(j)] = byDefault.insertExtra(j);
         UpdateData(false);
         LayOutSlots();
         UpdatePreview();
@@ -355,20 +359,21 @@ void CToolBite::FormSurface(UINT id, PlatDrawSurface* surface)
 tagGUIPackParams CToolBite::EntryBlock(long number) const
 {
     tagGUIPackParams block = m_kept;
-    block.ints[1] = static_cast<int32_t>(number);
-    block.ints[2] = block.ints[4] = StoredKind();
-    block.ints[5] = IsUserKind() ? m_aPoints.Marked() : block.ints[5];
-    block.ints[6] = m_nUdef;
-    std::wcsncpy(block.texts[1], m_strName.c_str(), kGuiTextChars - 1);
-    block.texts[1][kGuiTextChars - 1] = 0;
-    block.ints[3] = m_nCutColor;
-    block.ints[12] = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(m_nChannel, m_nNosePos));
-    block.ints[13] = block.ints[15] = m_nShape;
-    block.ints[14] = m_nHand;
+    const GuiToolEntry tool{block};
+    tool.number() = static_cast<int32_t>(number);
+    tool.kind() = tool.dimensionKind() = StoredKind();
+    tool.markedPoint() = IsUserKind() ? m_aPoints.Marked() : tool.markedPoint();
+    tool.userProfile() = m_nUdef;
+    std::wcsncpy(tool.comment(), m_strName.c_str(), kGuiTextChars - 1);
+    tool.comment()[kGuiTextChars - 1] = 0;
+    tool.cutColour() = m_nCutColor;
+    tool.insertCode() = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(m_nChannel, m_nNosePos));
+    tool.insertLetter() = tool.extraLetter() = m_nShape;
+    tool.insertHand() = m_nHand;
     for (int j = 0; j < kShapeValues; ++j)
-        block.dbls[26 + j] = m_dValues[static_cast<size_t>(j)];
+        tool.insertExtra(j) = m_dValues[static_cast<size_t>(j)];
     for (int i = 0; i < kParams; ++i)
-        block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
+        tool.dimension(i) = m_dValues[static_cast<size_t>(kShapeValues + i)];
     m_cut.GetParams(block);
     // without the pages their values travel as they came
     if (m_bLoadPagesShown) {
@@ -386,11 +391,20 @@ int CToolBite::SaveToLibrary(long id)
     // outline
     const tagGUIPackParams entry = EntryBlock(id);
     tagGUIPackParams block{};
-    for (int i : {1, 2, 4, 5, 6, 12, 13, 14, 15})
-        block.ints[i] = entry.ints[i];
-    std::wcsncpy(block.texts[1], entry.texts[1], kGuiTextChars);
-    std::copy_n(entry.dbls, kParams, block.dbls);
-    std::copy_n(entry.dbls + 26, kShapeValues, block.dbls + 26);
+    const GuiToolEntry from{entry};
+    const GuiToolEntry tool{block};
+    tool.number() = from.number();
+    tool.kind() = from.kind();
+    tool.dimensionKind() = from.dimensionKind();
+    tool.markedPoint() = from.markedPoint();
+    tool.userProfile() = from.userProfile();
+    tool.insertCode() = from.insertCode();
+    tool.insertLetter() = from.insertLetter();
+    tool.insertHand() = from.insertHand();
+    tool.extraLetter() = from.extraLetter();
+    std::wcsncpy(tool.comment(), from.comment(), kGuiTextChars);
+    std::copy_n(&from.dimension(0), kParams, &tool.dimension(0));
+    std::copy_n(&from.insertExtra(0), kShapeValues, &tool.insertExtra(0));
     Points();
     m_triples.resize(3 * kPointRows, 0.0);
     if (guiAddToolLibList(kToolLibrary, id, &block, m_triples.data(), static_cast<long>(m_triples.size())) != 0) {
@@ -448,7 +462,8 @@ int CToolBite::Save(long libraryId)
     }
     guiSetCurToollistData(kAll, &block, Points(), nullptr, nullptr);
     tagGUIPackParams commit{};
-    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    const GuiToolEntry c{commit};
+    c.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
     m_nToolNo = number;
     m_kept = block;
@@ -459,7 +474,8 @@ int CToolBite::Save(long libraryId)
     m_services.toolsChanged();
     guiSetMinToolDia();
     tagGUIPackParams station{};
-    station.ints[0] = station.ints[1] = static_cast<int32_t>(number);
+    const GuiNewStation s{station};
+    s.station() = s.tool() = static_cast<int32_t>(number);
     guiAddStation(m_nChannel, &station);
     return 0;
 }

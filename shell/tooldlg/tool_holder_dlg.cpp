@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/shell_status.h"
+#include "gui_tools_views.h"
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "list_ctrl_ex.h"
@@ -139,24 +140,26 @@ INT_PTR CToolHolder::DoModalEdit(int mode, long key)
         if (guiSetNextHolderItem(m_nChannel, 3, key) != 0)
             return IDCANCEL;
         tagGUIPackParams block{};
+        const GuiHolderEntry holder{block};
         guiGetCurHolderlistData(kReadHolder, &block, nullptr);
         m_nHolderNo = key;
         m_strNumber = std::to_wstring(key);
-        m_nKind = block.ints[2];
-        m_strName = block.texts[0];
+        m_nKind = holder.kind();
+        m_strName = holder.name();
     } else if (mode == kLibraryHolder) {
         // a new holder of the channel with the entry's kind, name and shape
         constexpr long kHolderLibrary = 2, kOutlineValues = 3 * CToolHolderParam::kOutlineRows;
         m_libraryOutline.assign(kOutlineValues, 0.0);
         m_libraryEntry = {};
+        const GuiHolderEntry entry{m_libraryEntry};
         if (guiGetToolLibList(kHolderLibrary, key, &m_libraryEntry, m_libraryOutline.data()) != 0 ||
-            !TxHolderKindNameId(m_libraryEntry.ints[2]))
+            !TxHolderKindNameId(entry.kind()))
             return IDCANCEL;
-        m_nKind = m_libraryEntry.ints[2];
+        m_nKind = entry.kind();
         // the library's own entry keeps its number; a new holder of the channel chooses one
         m_nHolderNo = m_bLibMode ? key : -1;
         m_strNumber = m_bLibMode ? std::to_wstring(key) : L"0";
-        m_strName = m_libraryEntry.texts[0];
+        m_strName = entry.name();
     } else {
         return IDCANCEL;
     }
@@ -295,15 +298,16 @@ int CToolHolder::Save()
     m_nHolderNo = number;
     guiInitHolderShape(m_nChannel, number);
     tagGUIPackParams fields{};
-    fields.ints[2] = m_nKind;
-    std::wcsncpy(fields.texts[0], m_strName.c_str(), kGuiTextChars - 1);
+    const GuiHolderEntry holder{fields};
+    holder.kind() = m_nKind;
+    std::wcsncpy(holder.name(), m_strName.c_str(), kGuiTextChars - 1);
     guiSetCurHolderlistData(m_nChannel, kWriteKindAndName, &fields, nullptr);
     if (m_pParamPage->SaveCurrent() != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
     tagGUIPackParams commit{};
-    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    GuiHolderEntry{commit}.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurHolderlistData(m_nChannel, 0, &commit, nullptr);
     RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
     if (m_pNotifyWnd)

@@ -7,6 +7,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_attach.h"
+#include "gui_attach_views.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_view.h"
@@ -210,53 +211,56 @@ int CIndexheadShape::FilesOf(int32_t kind)
 
 void CIndexheadShape::SetShapeParams(const tagGUIPackParams& block)
 {
-    m_nAttachNo = block.ints[0];
-    m_nKind = block.ints[1];
-    m_strName = block.texts[0];
+    const GuiAttachEntry entry{block};
+    m_nAttachNo = entry.key();
+    m_nKind = entry.kind();
+    m_strName = entry.name();
     m_dParams.fill(0.0);
     if (skipsSecond(m_nKind)) {
-        m_dParams[0] = block.dbls[0];
+        m_dParams[0] = entry.dimension(0);
         for (int i = 1; i <= 9; ++i)
-            m_dParams[static_cast<size_t>(i)] = block.dbls[i + 1];
+            m_dParams[static_cast<size_t>(i)] = entry.dimension(i + 1);
     } else {
         for (int i = 0; i < kRows; ++i)
-            m_dParams[static_cast<size_t>(i)] = block.dbls[i];
+            m_dParams[static_cast<size_t>(i)] = entry.dimension(i);
     }
-    m_dAngle = hasAngle(m_nKind) ? block.dbls[10] : 0.0;
+    m_dAngle = hasAngle(m_nKind) ? entry.dimension(10) : 0.0;
     for (int i = 0; i < 4; ++i)
-        m_dStepParams[static_cast<size_t>(i)] = block.dbls[11 + i];
-    m_strFile1 = block.paths[0];
-    m_strFile2 = block.paths[1];
-    m_strFile3 = block.paths[2];
+        m_dStepParams[static_cast<size_t>(i)] = entry.dimension(11 + i);
+    m_strFile1 = entry.file(0);
+    m_strFile2 = entry.file(1);
+    m_strFile3 = entry.file(2);
 }
 
 void CIndexheadShape::BuildShapeParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(m_nAttachNo);
-    block.ints[1] = m_nKind;
-    std::wcsncpy(block.texts[0], m_strName.c_str(), kGuiTextChars - 1);
+    const GuiAttachEntry entry{block};
+    entry.key() = static_cast<int32_t>(m_nAttachNo);
+    entry.kind() = m_nKind;
+    std::wcsncpy(entry.name(), m_strName.c_str(), kGuiTextChars - 1);
     if (skipsSecond(m_nKind)) {
-        block.dbls[0] = m_dParams[0];
-        block.dbls[1] = m_nKind == 2 ? m_dParams[0] : 0.0;
+        entry.dimension(0) = m_dParams[0];
+        entry.dimension(1) = m_nKind == 2 ? m_dParams[0] : 0.0;
         for (int i = 1; i <= 6; ++i)
-            block.dbls[i + 1] = m_dParams[static_cast<size_t>(i)];
+            entry.dimension(i + 1) = m_dParams[static_cast<size_t>(i)];
     } else {
         for (int i = 0; i < kRows; ++i)
-            block.dbls[i] = m_dParams[static_cast<size_t>(i)];
+            entry.dimension(i) = m_dParams[static_cast<size_t>(i)];
     }
     if (hasAngle(m_nKind))
-        block.dbls[10] = m_dAngle;
+        entry.dimension(10) = m_dAngle;
     for (int i = 0; i < 4; ++i)
-        block.dbls[11 + i] = m_dStepParams[static_cast<size_t>(i)];
-    std::wcsncpy(block.paths[0], m_strFile1.c_str(), kGuiPathChars - 1);
-    std::wcsncpy(block.paths[1], m_strFile2.c_str(), kGuiPathChars - 1);
-    std::wcsncpy(block.paths[2], m_strFile3.c_str(), kGuiPathChars - 1);
+        entry.dimension(11 + i) = m_dStepParams[static_cast<size_t>(i)];
+    std::wcsncpy(entry.file(0), m_strFile1.c_str(), kGuiPathChars - 1);
+    std::wcsncpy(entry.file(1), m_strFile2.c_str(), kGuiPathChars - 1);
+    std::wcsncpy(entry.file(2), m_strFile3.c_str(), kGuiPathChars - 1);
 }
 
 bool CIndexheadShape::ValidateShapeParams(const tagGUIPackParams& block)
 {
-    for (const TxRangeCheck& check : checksOf(block.ints[1])) {
-        const double value = block.dbls[check.index];
+    const GuiAttachEntry entry{block};
+    for (const TxRangeCheck& check : checksOf(entry.kind())) {
+        const double value = entry.dimension(check.index);
         const bool fits = check.message == kTextAbove ? value > check.low : value >= check.low && value <= check.high;
         if (!fits) {
             TxToolBox(check.message, MB_ICONERROR, std::wstring(check.name) + L" : ");

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui_attach_views.h"
+#include "gui_tools_views.h"
 #include "gui_tools.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "gui_attach.h"
@@ -105,17 +107,18 @@ INT_PTR EditLibMillTool(const TxEditorTarget& target, long entry)
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
 {
     tagGUIPackParams block{};
-    block.ints[2] = kind;
+    const GuiToolEntry tool{block};
+    tool.kind() = kind;
     const TxInsertKind* row = TxFindInsertKind(kind);
-    block.ints[13] = row ? row->shapes[0] : -1;
-    block.ints[14] = row ? row->hands[0] : -1;
-    GetBiteShapeDefaults(block.ints[13], kind, block);
+    tool.insertLetter() = row ? row->shapes[0] : -1;
+    tool.insertHand() = row ? row->hands[0] : -1;
+    GetBiteShapeDefaults(tool.insertLetter(), kind, block);
     GetBiteDefaultParams(kind, block);
     // the engine's nose code of the first nose position
-    block.ints[12] = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(target.channel, 0));
+    tool.insertCode() = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(target.channel, 0));
     if (target.libraryMode) {
-        block.ints[1] = static_cast<int32_t>(freeLibraryNumber(target, kToolLibrary));
-        if (block.ints[1] < 0)
+        tool.number() = static_cast<int32_t>(freeLibraryNumber(target, kToolLibrary));
+        if (tool.number() < 0)
             return IDCANCEL;
     }
     return runBite(target, &block, 0, target.libraryMode);
@@ -127,13 +130,14 @@ INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry)
 {
     constexpr long kPoints = 3 * CToolBite::kPointRows;
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     std::vector<double> points(kPoints, 0.0);
     if (guiGetToolLibList(kToolLibrary, entry, &block, points.data()) != 0)
         return IDCANCEL;
     // the number is the channel's to choose; the entry's number is the library's. The library
     // keeps no cut colour: the insert gets a new insert's.
-    block.ints[1] = 0;
-    block.ints[3] = 1;
+    tool.number() = 0;
+    tool.cutColour() = 1;
     CToolBite editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
     editor.SetParams(block, points.data());
@@ -144,10 +148,11 @@ INT_PTR EditLibBiteTool(const TxEditorTarget& target, long entry)
 {
     constexpr long kPoints = 3 * CToolBite::kPointRows;
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     std::vector<double> points(kPoints, 0.0);
-    if (guiGetToolLibList(kToolLibrary, entry, &block, points.data()) != 0 || !TxFindInsertKind(block.ints[2]))
+    if (guiGetToolLibList(kToolLibrary, entry, &block, points.data()) != 0 || !TxFindInsertKind(tool.kind()))
         return IDCANCEL;
-    block.ints[3] = 1; // the library keeps no cut colour
+    tool.cutColour() = 1; // the library keeps no cut colour
     return runBite(target, &block, 0, true, points.data());
 }
 
@@ -186,11 +191,12 @@ INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
 {
     // a new head gets first dimensions that make a solid, so a save without changes works
     tagGUIPackParams block{};
-    block.ints[1] = kind;
+    const GuiAttachEntry attachment{block};
+    attachment.kind() = kind;
     if (target.libraryMode) {
         // the library's first dimensions of the kinds that have any
-        block.ints[0] = static_cast<int32_t>(freeLibraryNumber(target, kAttachmentLibrary));
-        if (block.ints[0] < 0)
+        attachment.key() = static_cast<int32_t>(freeLibraryNumber(target, kAttachmentLibrary));
+        if (attachment.key() < 0)
             return IDCANCEL;
         const std::vector<double> first = kind == 1            ? std::vector<double>{70, 0, 100, 50, 70, 80, 60, 0}
                                           : kind == 2          ? std::vector<double>{70, 70, 50, 45, 60, 0}
@@ -201,17 +207,17 @@ INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
         std::copy(first.begin(), first.end(), block.dbls);
         return runAttachment(TxEditorTarget{0, target.parent, target.notify, true, target.services}, block, true, true);
     }
-    block.ints[0] = -1;
+    attachment.key() = -1;
     if (kind == 1) {
         const double first[] = {100, 0, 50, 20, 40, 10, 30};
         for (int i = 0; i < 7; ++i)
-            block.dbls[i] = first[i];
+            attachment.dimension(i) = first[i];
     } else if (kind == 2) {
-        block.dbls[0] = block.dbls[1] = 50;
-        block.dbls[2] = 50;
-        block.dbls[3] = 50;
+        attachment.dimension(0) = attachment.dimension(1) = 50;
+        attachment.dimension(2) = 50;
+        attachment.dimension(3) = 50;
     } else if (kind == 4) {
-        block.dbls[5] = 1.0;
+        attachment.dimension(5) = 1.0;
     }
     return runAttachment(target, block, true, false);
 }
@@ -219,17 +225,19 @@ INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
 INT_PTR EditCurAttachment(const TxEditorTarget& target, long number)
 {
     tagGUIPackParams block{};
+    const GuiAttachEntry attachment{block};
     if (guiGetAttachParams(target.channel, number, &block) != 0)
         return IDCANCEL;
-    block.ints[0] = static_cast<int32_t>(number);
+    attachment.key() = static_cast<int32_t>(number);
     return runAttachment(target, block, target.numberEditable, false);
 }
 
 INT_PTR EditViewAttachment(const TxEditorTarget& target, long entry)
 {
     tagGUIPackParams block{};
+    const GuiAttachEntry attachment{block};
     guiGetToolLibList(kAttachmentLibrary, entry, &block, nullptr);
-    block.ints[0] = -1;
+    attachment.key() = -1;
     return runAttachment(target, block, true, false);
 }
 

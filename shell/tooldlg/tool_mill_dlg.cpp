@@ -8,6 +8,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
 #include "list_ctrl_ex.h"
@@ -230,35 +231,37 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     if (guiSetNextToolItem(m_nChannel, 3, number, textNumber) != 0)
         return false;
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     guiGetCurToollistData(kMainFields | kNumberField, &block, nullptr, nullptr, nullptr);
-    if (block.ints[1] == -2) {
-        const std::wstring stored = block.texts[0];
+    if (tool.number() == -2) {
+        const std::wstring stored = tool.name();
         m_strToolNoText = stored.size() > 2 ? stored.substr(2, kTextNumberChars) : std::wstring();
         m_bToolNoText = true;
     } else {
-        m_nToolNo = block.ints[1];
+        m_nToolNo = tool.number();
     }
-    m_nKind = block.ints[2];
-    m_strName = block.texts[1];
-    m_nHolderNo = block.ints[7];
-    m_nCutColor = block.ints[3];
-    m_bOptionB = block.flags[0] != 0;
-    m_bWithIndexNo = block.ints[8] > 0;
-    m_nIndexNo = m_bWithIndexNo ? block.ints[8] - 1 : 0;
-    m_dOptionC = block.dbls[16];
+    m_nKind = tool.kind();
+    m_strName = tool.comment();
+    m_nHolderNo = tool.holder();
+    m_nCutColor = tool.cutColour();
+    m_bOptionB = tool.bFlag() != 0;
+    m_bWithIndexNo = tool.attachment() > 0;
+    m_nIndexNo = m_bWithIndexNo ? tool.attachment() - 1 : 0;
+    m_dOptionC = tool.cValue();
     // the pages' values; a tool without feed-model inputs shows the engine's defaults
     m_conditions = {};
+    const GuiToolEntry conditions{m_conditions};
     guiGetCurToollistData(kPageGroups, &m_conditions, nullptr, nullptr, nullptr);
-    bool noOptimInputs = std::fabs(m_conditions.dbls[22]) < 1e-10;
-    for (int i = 35; i <= 40; ++i)
-        noOptimInputs = noOptimInputs && std::fabs(TxToolFloat(m_conditions.ints[i])) < 1e-10;
+    bool noOptimInputs = std::fabs(conditions.optimF()) < 1e-10;
+    for (int i = 0; i < 6; ++i)
+        noOptimInputs = noOptimInputs && std::fabs(TxToolFloat(conditions.optimBits(i))) < 1e-10;
     if (noOptimInputs)
         guiGetOptimParams(&m_conditions);
     for (int i = 0; i < 6; ++i)
-        m_dOptim[static_cast<size_t>(i)] = TxToolFloat(m_conditions.ints[35 + i]);
-    m_dOptim[6] = m_conditions.dbls[22];
-    m_dOptim[7] = m_conditions.dbls[23];
-    m_dOptim[8] = m_conditions.dbls[24];
+        m_dOptim[static_cast<size_t>(i)] = TxToolFloat(conditions.optimBits(i));
+    m_dOptim[6] = conditions.optimF();
+    m_dOptim[7] = conditions.optimW();
+    m_dOptim[8] = conditions.optimV();
     return true;
 }
 
@@ -266,13 +269,14 @@ bool CToolMill::LoadLibraryTool(long id)
 {
     constexpr long kToolLibrary = 1;
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     std::vector<double> triples(3 * CToolMillParamUdef::kProfileRows, 0.0);
-    if (guiGetToolLibList(kToolLibrary, id, &block, triples.data()) != 0 || !TxFindMillKind(block.ints[2]))
+    if (guiGetToolLibList(kToolLibrary, id, &block, triples.data()) != 0 || !TxFindMillKind(tool.kind()))
         return false;
     // the library keeps the shape and the name; number, colour and conditions are a new tool's
-    InitDefaults(block.ints[2]);
-    m_strName = block.texts[1];
-    m_bOptionB = block.flags[0] != 0;
+    InitDefaults(tool.kind());
+    m_strName = tool.comment();
+    m_bOptionB = tool.bFlag() != 0;
     return true;
 }
 
@@ -372,13 +376,14 @@ long CToolMill::CheckedHolder()
 tagGUIPackParams CToolMill::FieldsBlock(long holder) const
 {
     tagGUIPackParams fields{};
-    fields.ints[2] = m_nKind;
-    copyText(fields.texts[1], m_strName);
-    fields.ints[7] = static_cast<int32_t>(holder);
-    fields.ints[3] = m_nCutColor;
-    fields.flags[0] = m_bOptionB ? 1 : 0;
-    fields.ints[8] = m_bWithIndexNo && !m_strIndex.empty() ? static_cast<int32_t>(m_nIndexNo + 1) : 0;
-    fields.dbls[16] = m_dOptionC;
+    const GuiToolEntry tool{fields};
+    tool.kind() = m_nKind;
+    copyText(tool.comment(), m_strName);
+    tool.holder() = static_cast<int32_t>(holder);
+    tool.cutColour() = m_nCutColor;
+    tool.bFlag() = m_bOptionB ? 1 : 0;
+    tool.attachment() = m_bWithIndexNo && !m_strIndex.empty() ? static_cast<int32_t>(m_nIndexNo + 1) : 0;
+    tool.cValue() = m_dOptionC;
     return fields;
 }
 
@@ -400,8 +405,9 @@ void CToolMill::UpdateLengths()
     double holderLength = 0.0;
     if (guiSetNextHolderItem(m_nChannel, 3, TxToolInteger(m_strHolder)) == 0) {
         tagGUIPackParams block{};
+        const GuiHolderEntry holder{block};
         guiGetCurHolderlistData(0x20, &block, nullptr);
-        holderLength = block.dbls[6];
+        holderLength = holder.length();
         Control(kHolderLength).text = TxToolNumberText(holderLength);
     }
     double length = 0.0;
@@ -442,11 +448,12 @@ int CToolMill::SaveToLibrary(long number, bool tellOwner)
         return static_cast<int>(kShellFailed);
     // an entry keeps the kind, the name, option B and the dimensions (a user tool's outline)
     tagGUIPackParams entry{};
-    entry.ints[1] = static_cast<int32_t>(number);
-    entry.ints[2] = m_nKind;
-    entry.ints[4] = m_nKind;
-    copyText(entry.texts[1], m_strName);
-    entry.flags[0] = m_bOptionB ? 1 : 0;
+    const GuiToolEntry tool{entry};
+    tool.number() = static_cast<int32_t>(number);
+    tool.kind() = m_nKind;
+    tool.dimensionKind() = m_nKind;
+    copyText(tool.comment(), m_strName);
+    tool.bFlag() = m_bOptionB ? 1 : 0;
     if (!m_pParamDlg || m_pParamDlg->SaveLibrary(&entry) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
@@ -528,7 +535,8 @@ int CToolMill::Save()
         m_pParamDlg->SaveCurrent();
     SavePages();
     tagGUIPackParams commit{};
-    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    const GuiToolEntry c{commit};
+    c.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
 
     RestoreTitle(L" / " + (m_bToolNoText ? textNumber : std::to_wstring(number)) + text(kTextStored));
@@ -539,7 +547,8 @@ int CToolMill::Save()
     if (number != -2) {
         m_hole.AddTool(number, m_strName);
         tagGUIPackParams station{};
-        station.ints[0] = station.ints[1] = static_cast<int32_t>(number);
+        const GuiNewStation s{station};
+        s.station() = s.tool() = static_cast<int32_t>(number);
         guiAddStation(m_nChannel, &station);
     }
     return 0;

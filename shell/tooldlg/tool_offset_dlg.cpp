@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "foundation/shell_status.h"
+#include "gui_tools_views.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_work.h"
@@ -83,13 +84,14 @@ bool CToolOffset::LoadEntry(long number)
     if (guiSetNextToolItem(m_nChannel, m_kind.listType, number, nullptr) != 0)
         return false;
     tagGUIPackParams block{};
+    const GuiToolEntry offset{block};
     if (guiGetCurToollistData(m_kind.readMask, &block, nullptr, nullptr, nullptr) != 0)
         return false;
-    m_nNumber = block.ints[1];
-    m_dValue = m_kind.listType == 4 ? block.dbls[37] : block.dbls[38];
-    m_nPosition = block.ints[19];
+    m_nNumber = offset.number();
+    m_dValue = m_kind.listType == 4 ? offset.dOffset() : offset.hOffset();
+    m_nPosition = offset.pInteger();
     for (int i = 0; i < kPValues; ++i)
-        m_dValues[static_cast<size_t>(i)] = TxToolFloat(block.ints[41 + i]);
+        m_dValues[static_cast<size_t>(i)] = TxToolFloat(offset.pValueBits(i));
     return true;
 }
 
@@ -152,13 +154,15 @@ int CToolOffset::Save()
     }
     m_nNumber = n;
     tagGUIPackParams values{};
-    values.dbls[37] = values.dbls[38] = m_dValue;
-    values.ints[19] = m_nPosition;
+    const GuiToolEntry offset{values};
+    offset.dOffset() = offset.hOffset() = m_dValue;
+    offset.pInteger() = m_nPosition;
     for (int i = 0; i < kPValues; ++i)
-        values.ints[41 + i] = TxToolFloatBits(static_cast<float>(m_dValues[static_cast<size_t>(i)]));
+        offset.pValueBits(i) = TxToolFloatBits(static_cast<float>(m_dValues[static_cast<size_t>(i)]));
     guiSetCurToollistData(m_kind.storeMask, &values, nullptr, nullptr, nullptr);
     tagGUIPackParams commit{};
-    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    const GuiToolEntry c{commit};
+    c.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
 
     std::wstring title, stored;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "gui_files_views.h"
+#include "gui_tools_views.h"
 #include "gui_files.h"
 #include "gui_work.h"
 #include "string_table.h"
@@ -135,8 +137,9 @@ double holderLength(long channel, long holder)
     if (guiSetNextHolderItem(channel, 3, holder) != 0)
         return 0.0;
     tagGUIPackParams block{};
+    const GuiHolderEntry entry{block};
     guiGetCurHolderlistData(0x20, &block, nullptr);
-    return block.dbls[6];
+    return entry.length();
 }
 
 } // namespace
@@ -235,10 +238,11 @@ void CToolSetting::Refresh()
     // the kind pages create their items on the channel shown
     m_tabMill.m_nChannel = m_tabBite.m_nChannel = m_nChannel;
     tagGUIPackParams block{};
-    block.ints[0] = 3;
-    block.ints[1] = static_cast<int32_t>(m_nChannel);
+    const GuiRegisteredPath path{block};
+    path.kind() = 3;
+    path.index() = static_cast<int32_t>(m_nChannel);
     guiGetPathName(&block);
-    Control(kPath).text = block.paths[0];
+    Control(kPath).text = path.path();
     ResetCursor();
     m_checked.clear();
     const tagToolView* view = guiTool_GetView(m_nChannel);
@@ -546,18 +550,20 @@ void CToolSetting::DeriveOffsets(int item)
     std::vector<std::pair<long, double>> found;
     for (int step = 1; guiSetNextToolItem(m_nChannel, step, 0, nullptr) == 0; step = 2) {
         tagGUIPackParams kindOf{};
+        const GuiToolEntry kindView{kindOf};
         guiGetCurToollistData(kReadLetterAndMill, &kindOf, nullptr, nullptr, nullptr);
-        if (kindOf.flags[3] != L'T' || !kindOf.flags[4])
+        if (kindView.letter() != L'T' || !kindView.isMill())
             continue;
         tagGUIPackParams tool{};
+        const GuiToolEntry e{tool};
         guiGetCurToollistData(radii ? 0x08000001u : 0x01000101u, &tool, nullptr, nullptr, nullptr);
-        const long n = tool.ints[1];
+        const long n = e.number();
         if (n <= 0 || n >= static_cast<long>(guiGetMaxOffset()))
             continue;
-        double value = radii ? tool.dbls[50] * 0.5 : tool.dbls[39];
+        double value = radii ? e.diameter() * 0.5 : e.length();
         found.push_back({n, value});
         if (!radii)
-            found.back().second += holderLength(m_nChannel, tool.ints[7]);
+            found.back().second += holderLength(m_nChannel, e.holder());
     }
     for (const auto& [n, value] : found) {
         if (!createMissing && guiExistToollist(m_nChannel, type, n, nullptr) != -1)
@@ -565,10 +571,12 @@ void CToolSetting::DeriveOffsets(int item)
         if (guiAddToollist(m_nChannel, type, n, nullptr) != 0)
             continue;
         tagGUIPackParams values{};
-        values.dbls[37] = values.dbls[38] = value;
+        const GuiToolEntry offset{values};
+        offset.dOffset() = offset.hOffset() = value;
         guiSetCurToollistData(radii ? 0x100000u : 0x200000u, &values, nullptr, nullptr, nullptr);
         tagGUIPackParams commit{};
-        commit.ints[0] = static_cast<int32_t>(m_nChannel);
+        const GuiToolEntry c{commit};
+        c.channel() = static_cast<int32_t>(m_nChannel);
         guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
     }
     Refresh();

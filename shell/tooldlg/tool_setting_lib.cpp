@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "plat_text.h"
@@ -78,9 +79,10 @@ BOOL CToolSettingLib::OnInitDialog()
     list.InsertColumn(1, text(kTextName).c_str(), 120);
     list.InsertColumn(2, text(kTextSizes).c_str(), 180);
     tagGUIPackParams block{};
-    block.ints[0] = 18 + static_cast<int32_t>(m_nLibrary);
+    const GuiRegisteredPath path{block};
+    path.kind() = 18 + static_cast<int32_t>(m_nLibrary);
     guiGetPathName(&block);
-    Control(kPath).text = block.paths[0];
+    Control(kPath).text = path.path();
     ShowRows();
     return CTxFormDialog::OnInitDialog();
 }

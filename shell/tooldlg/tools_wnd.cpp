@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/shell_status.h"
+#include "gui_tools_views.h"
 #include "gui_tools.h"
 #include "string_table.h"
 #include "tx_edit.h"
@@ -39,8 +40,9 @@ std::wstring label(long number, const std::wstring& kind, const std::wstring& de
 wchar_t letterOfCurrent()
 {
     tagGUIPackParams block{};
+    const GuiToolEntry e{block};
     guiGetCurToollistData(kReadLetter, &block, nullptr, nullptr, nullptr);
-    return static_cast<wchar_t>(block.flags[3]);
+    return static_cast<wchar_t>(e.letter());
 }
 
 } // namespace
@@ -209,14 +211,15 @@ void CToolsWnd::FillTools(long channel, HTREEITEM node)
         if (letterOfCurrent() != L'T')
             continue;
         tagGUIPackParams tool{};
+        const GuiToolEntry e{tool};
         guiGetCurToollistData(kReadTool | kReadUsage, &tool, nullptr, nullptr, nullptr);
         // a named tool has no number to show here
-        if (tool.ints[1] == -2)
+        if (e.number() == -2)
             continue;
         std::wstring kind;
-        GetToolKindName(tool.ints[2], kind);
-        const bool used = TxToolFloat(tool.ints[32]) > 0.0f || TxToolFloat(tool.ints[34]) > 0.0f;
-        Append(node, label(tool.ints[1], kind, tool.texts[1]), {tool.flags[4] ? kViewMill : kViewInsert, tool.ints[1], used});
+        GetToolKindName(e.kind(), kind);
+        const bool used = TxToolFloat(e.usage(0)) > 0.0f || TxToolFloat(e.usage(2)) > 0.0f;
+        Append(node, label(e.number(), kind, e.comment()), {e.isMill() ? kViewMill : kViewInsert, e.number(), used});
     }
 }
 
@@ -224,10 +227,11 @@ void CToolsWnd::FillHolders(long channel, HTREEITEM node)
 {
     for (int more = guiSetSortHolderList(channel, 0); more == 1; more = guiSetSortHolderList(channel, 1)) {
         tagGUIPackParams holder{};
+        const GuiHolderEntry h{holder};
         guiGetCurHolderlistData(0xB, &holder, nullptr);
         std::wstring kind;
-        GetHolderKindName(holder.ints[2], kind);
-        Append(node, label(holder.ints[1], kind, holder.texts[0]), {kViewHolder, holder.ints[1], false});
+        GetHolderKindName(h.kind(), kind);
+        Append(node, label(h.number(), kind, h.name()), {kViewHolder, h.number(), false});
     }
 }
 
@@ -236,20 +240,21 @@ void CToolsWnd::FillOffsets(long channel, HTREEITEM node, wchar_t letter)
     const uint32_t mask = letter == L'D' ? 0x900001u : letter == L'H' ? 0xA00001u : 0xC00001u;
     for (int more = guiSetSortToolList(channel, 0, letter); more == 1; more = guiSetSortToolList(channel, 1, letter)) {
         tagGUIPackParams entry{};
+        const GuiToolEntry e{entry};
         guiGetCurToollistData(mask, &entry, nullptr, nullptr, nullptr);
-        if (static_cast<wchar_t>(entry.flags[3]) != letter)
+        if (static_cast<wchar_t>(e.letter()) != letter)
             continue;
         std::wstring detail;
         if (letter == L'D')
-            detail = TxToolNumberText(entry.dbls[37]);
+            detail = TxToolNumberText(e.dOffset());
         else if (letter == L'H')
-            detail = TxToolNumberText(entry.dbls[38]);
+            detail = TxToolNumberText(e.hOffset());
         else
-            detail = L"X:" + TxToolNumberText(TxToolFloat(entry.ints[41])) + L", Z:" + TxToolNumberText(TxToolFloat(entry.ints[42])) +
-                     L", R:" + TxToolNumberText(TxToolFloat(entry.ints[43])) + L", [" + std::to_wstring(entry.ints[19]) + L"]";
+            detail = L"X:" + TxToolNumberText(TxToolFloat(e.pValueBits(0))) + L", Z:" + TxToolNumberText(TxToolFloat(e.pValueBits(1))) +
+                     L", R:" + TxToolNumberText(TxToolFloat(e.pValueBits(2))) + L", [" + std::to_wstring(e.pInteger()) + L"]";
         const uint32_t kind = letter == L'D' ? kViewD : letter == L'H' ? kViewH : kViewP;
-        Append(node, label(entry.ints[1], text(letter == L'D' ? kTextD : letter == L'H' ? kTextH : kTextP), detail),
-               {kind, entry.ints[1], false});
+        Append(node, label(e.number(), text(letter == L'D' ? kTextD : letter == L'H' ? kTextH : kTextP), detail),
+               {kind, e.number(), false});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 
+#include "gui_tools_views.h"
 #include "gui_tools.h"
 #include "list_ctrl_ex.h"
 #include "foundation/tool_kinds.h"
@@ -106,19 +107,21 @@ void CToolHolderParam::InitDefault()
 void CToolHolderParam::LoadCurrent(long)
 {
     tagGUIPackParams block{};
-    block.ints[3] = m_nKind;
+    const GuiHolderEntry holder{block};
+    holder.dimensionKind() = m_nKind;
     std::vector<double> triples(3 * kOutlineRows, 0.0);
     guiGetCurHolderlistData(kDimensionsGroup, &block, IsUserHolder() ? triples.data() : nullptr);
     for (int i = 0; i < kValues; ++i)
-        m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+        m_dParam[static_cast<size_t>(i)] = holder.dimension(i);
     m_outline.FromEngine(triples.data());
     ExchangeValues(false);
 }
 
 bool CToolHolderParam::LoadLibrary(const tagGUIPackParams& block, const double* outline)
 {
+    const GuiHolderEntry holder{block};
     for (int i = 0; i < kValues; ++i)
-        m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+        m_dParam[static_cast<size_t>(i)] = holder.dimension(i);
     if (IsUserHolder() && outline)
         m_outline.FromEngine(outline);
     ExchangeValues(false);
@@ -129,9 +132,10 @@ int CToolHolderParam::SaveCurrent()
 {
     ExchangeValues(true);
     tagGUIPackParams block{};
-    block.ints[3] = m_nKind;
+    const GuiHolderEntry holder{block};
+    holder.dimensionKind() = m_nKind;
     for (int i = 0; i < kValues; ++i)
-        block.dbls[i] = m_dParam[static_cast<size_t>(i)];
+        holder.dimension(i) = m_dParam[static_cast<size_t>(i)];
     return guiSetCurHolderlistData(m_nChannel, kDimensionsGroup, &block, Outline());
 }
 
@@ -141,10 +145,11 @@ long CToolHolderParam::SaveLibrary(long id, const std::wstring& name)
     ExchangeValues(true);
     // the entry keeps the kind, the name and the dimensions (a user holder's outline)
     tagGUIPackParams block{};
-    block.ints[2] = m_nKind;
-    std::wcsncpy(block.texts[0], name.c_str(), kGuiTextChars - 1);
+    const GuiHolderEntry holder{block};
+    holder.kind() = m_nKind;
+    std::wcsncpy(holder.name(), name.c_str(), kGuiTextChars - 1);
     for (int i = 0; i < kValues; ++i)
-        block.dbls[i] = m_dParam[static_cast<size_t>(i)];
+        holder.dimension(i) = m_dParam[static_cast<size_t>(i)];
     double* outline = Outline();
     const long count = outline ? static_cast<long>(m_triples.size()) : 0;
     return guiAddToolLibList(kHolderLibrary, id, &block, outline, count);
@@ -153,13 +158,14 @@ long CToolHolderParam::SaveLibrary(long id, const std::wstring& name)
 void CToolHolderParam::UpdatePreview()
 {
     tagGUIPackParams kind{};
-    kind.ints[2] = m_nKind;
+    GuiHolderEntry{kind}.kind() = m_nKind;
     guiSetPreviewHolderParam(m_nChannel, 2, &kind, nullptr);
     ExchangeValues(true);
     tagGUIPackParams block{};
-    block.ints[3] = m_nKind;
+    const GuiHolderEntry holder{block};
+    holder.dimensionKind() = m_nKind;
     for (int i = 0; i < kValues; ++i)
-        block.dbls[i] = m_dParam[static_cast<size_t>(i)];
+        holder.dimension(i) = m_dParam[static_cast<size_t>(i)];
     guiSetPreviewHolderParam(m_nChannel, kDimensionsGroup, &block, Outline());
     guiSetPreviewHolder();
 }

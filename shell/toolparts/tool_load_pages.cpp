@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui_tools_views.h"
 #include "string_table.h"
 #include "toolparts/tool_services.h"
 
@@ -97,18 +98,20 @@ void CToolLoad::Bind(CTxFormDialog& form)
 
 void CToolLoad::SetParams(const tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
-    show(*m_pForm, kUpper, block.dbls[29]);
-    show(*m_pForm, kLower, block.dbls[30]);
+    show(*m_pForm, kUpper, tool.cutVolume(0));
+    show(*m_pForm, kLower, tool.cutVolume(1));
 }
 
 void CToolLoad::GetParams(tagGUIPackParams& block) const
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
-    block.dbls[29] = valueOf(*m_pForm, kUpper);
-    block.dbls[30] = valueOf(*m_pForm, kLower);
+    tool.cutVolume(0) = valueOf(*m_pForm, kUpper);
+    tool.cutVolume(1) = valueOf(*m_pForm, kLower);
 }
 
 // ---- cutting-load optimisation -------------------------------------------------------------
@@ -150,29 +153,31 @@ void CToolLoadOpt::Bind(CTxFormDialog& form)
 
 void CToolLoadOpt::SetParams(const tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (size_t i = 0; i < std::size(kValues); ++i)
-        show(*m_pForm, kValues[i], block.dbls[31 + i]);
+        show(*m_pForm, kValues[i], tool.cutVolume(2 + i));
     // the engine keeps the percentage as a fraction and hands it over in whole percent
-    std::wstring percent = std::to_wstring(block.ints[16]);
+    std::wstring percent = std::to_wstring(tool.cutVolumePercent());
     TxFormExchange(*m_pForm, false).Text(kPercent, percent);
-    choose(*m_pForm, kChoice1, block.ints[17]);
-    choose(*m_pForm, kChoice2, block.ints[18]);
-    m_pForm->Control(kSwitch).checked = block.flags[2] != 0;
+    choose(*m_pForm, kChoice1, tool.cutVolumeInt(0));
+    choose(*m_pForm, kChoice2, tool.cutVolumeInt(1));
+    m_pForm->Control(kSwitch).checked = tool.cutVolumeWord() != 0;
     EnableSwitched();
 }
 
 void CToolLoadOpt::GetParams(tagGUIPackParams& block) const
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (size_t i = 0; i < std::size(kValues); ++i)
-        block.dbls[31 + i] = valueOf(*m_pForm, kValues[i]);
-    block.ints[16] = static_cast<int32_t>(std::trunc(valueOf(*m_pForm, kPercent)));
-    block.ints[17] = std::max(0, m_pForm->Control(kChoice1).selection);
-    block.ints[18] = std::max(0, m_pForm->Control(kChoice2).selection);
-    block.flags[2] = m_pForm->Control(kSwitch).checked ? 1 : 0;
+        tool.cutVolume(2 + i) = valueOf(*m_pForm, kValues[i]);
+    tool.cutVolumePercent() = static_cast<int32_t>(std::trunc(valueOf(*m_pForm, kPercent)));
+    tool.cutVolumeInt(0) = std::max(0, m_pForm->Control(kChoice1).selection);
+    tool.cutVolumeInt(1) = std::max(0, m_pForm->Control(kChoice2).selection);
+    tool.cutVolumeWord() = m_pForm->Control(kSwitch).checked ? 1 : 0;
 }
 
 bool CToolLoadOpt::Clicked(UINT id)

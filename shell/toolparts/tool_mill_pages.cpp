@@ -8,6 +8,7 @@
 
 #include "gui_engine.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "foundation/shell_status.h"
 #include "image_list.h"
 #include "string_table.h"
@@ -93,10 +94,10 @@ constexpr UINT kCutLabels[] = {C::kBase + 1574, C::kBase + 2303, C::kBase + 1568
                                C::kBase + 2277, C::kBase + 2437};
 constexpr UINT kCutLabelTexts[] = {kTextSpeed, kTextLower, kTextUpper, kTextFeedPerTooth, kTextLower,
                                    kTextUpper, kTextLower, kTextUpper, kTextMode, kTextAllowance};
-// the value fields and their slots of the block
+// the value fields and the cut-condition values they show
 constexpr UINT kCutValues[] = {C::kValue1, C::kLower1, C::kUpper1, C::kValue2, C::kLower2,
                                C::kUpper2, C::kValue3, C::kLower3, C::kUpper3};
-constexpr int kCutSlots[] = {40, 43, 44, 42, 47, 48, 41, 45, 46};
+constexpr int kCutSlots[] = {0, 3, 4, 2, 7, 8, 1, 5, 6};
 
 constexpr UINT kHoleTools[] = {H::kTool1, H::kTool2, H::kTool3};
 constexpr UINT kHoleChoices[] = {H::kChoice1, H::kChoice2, H::kChoice3};
@@ -137,17 +138,18 @@ void CToolReport::Bind(CTxFormDialog& form)
 
 void CToolReport::SetValues(const tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     CTimeConvert convert;
     for (int i = 0; i < 2; ++i) {
         std::wstring shown;
-        convert.TimeConvertStr(shown, L"%.4lf", TxToolFloat(block.ints[32 + i]));
+        convert.TimeConvertStr(shown, L"%.4lf", TxToolFloat(tool.usage(i)));
         m_pForm->Control(kFirstValue + static_cast<UINT>(i)).text = shown;
     }
-    m_pForm->Control(kFirstValue + 2).text = TxToolNumberText(TxToolFloat(block.ints[34]));
-    m_pForm->Control(kFirstValue + 3).text = TxToolNumberText(block.dbls[14]);
-    m_pForm->Control(kFirstValue + 4).text = TxToolNumberText(block.dbls[15]);
+    m_pForm->Control(kFirstValue + 2).text = TxToolNumberText(TxToolFloat(tool.usage(2)));
+    m_pForm->Control(kFirstValue + 3).text = TxToolNumberText(tool.usageValue(0));
+    m_pForm->Control(kFirstValue + 4).text = TxToolNumberText(tool.usageValue(1));
 }
 
 // ---- cutting conditions ------------------------------------------------------------------
@@ -196,25 +198,27 @@ void CToolCut::ShowForInsert()
 
 void CToolCut::SetParams(const tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (size_t i = 0; i < std::size(kCutValues); ++i)
-        show(*m_pForm, kCutValues[i], block.dbls[kCutSlots[i]]);
-    int choice = block.flags[5] == 1 ? 1 : 0;
+        show(*m_pForm, kCutValues[i], tool.cutCondition(kCutSlots[i]));
+    int choice = tool.cutConditionWord() == 1 ? 1 : 0;
     TxFormExchange(*m_pForm, false).Index(kChoice, choice);
-    show(*m_pForm, kExtra, block.dbls[49]);
+    show(*m_pForm, kExtra, tool.toolLifeLength());
 }
 
 void CToolCut::GetParams(tagGUIPackParams& block) const
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (size_t i = 0; i < std::size(kCutValues); ++i)
-        block.dbls[kCutSlots[i]] = valueOf(*m_pForm, kCutValues[i]);
+        tool.cutCondition(kCutSlots[i]) = valueOf(*m_pForm, kCutValues[i]);
     const int choice = m_pForm->Control(kChoice).selection;
     if (choice >= 0)
-        block.flags[5] = static_cast<int16_t>(choice);
-    block.dbls[49] = valueOf(*m_pForm, kExtra);
+        tool.cutConditionWord() = static_cast<int16_t>(choice);
+    tool.toolLifeLength() = valueOf(*m_pForm, kExtra);
 }
 
 int CToolCut::ClearPresetFlags(long parameter)
@@ -267,12 +271,13 @@ void CToolHole::FillTools(UINT combo)
     // always channel 0's tools, whatever channel the editor edits
     for (long step = 1; guiSetNextToolItem(0, step, 0, nullptr) == 0; step = 2) {
         tagGUIPackParams block{};
+        const GuiToolEntry tool{block};
         guiGetCurToollistData(0x800005, &block, nullptr, nullptr, nullptr);
-        if (block.flags[3] != L'T' || block.ints[1] <= 0)
+        if (tool.letter() != L'T' || tool.number() <= 0)
             continue;
-        const std::wstring name = block.texts[1];
-        items.push_back(std::to_wstring(block.ints[1]) + (name.empty() ? L"" : L" (" + name + L")"));
-        numbers.push_back(block.ints[1]);
+        const std::wstring name = tool.comment();
+        items.push_back(std::to_wstring(tool.number()) + (name.empty() ? L"" : L" (" + name + L")"));
+        numbers.push_back(tool.number());
     }
     m_pForm->SetItems(combo, std::move(items));
     m_pForm->Control(combo).selection = 0;
@@ -280,38 +285,40 @@ void CToolHole::FillTools(UINT combo)
 
 void CToolHole::SetParams(const tagGUIPackParams& block)
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (size_t i = 0; i < std::size(kHoleTools); ++i) {
         const std::vector<long>& numbers = m_tools[i];
-        const long stored = block.ints[9 + i];
+        const long stored = tool.cutConditionInt(i);
         const auto found = stored > 0 ? std::find(numbers.begin(), numbers.end(), stored) : numbers.end();
         int index = found == numbers.end() ? 0 : static_cast<int>(found - numbers.begin());
         TxFormExchange(*m_pForm, false).Index(kHoleTools[i], index);
     }
-    const int choice = block.flags[1] == 2 ? 2 : block.flags[1] == 1 ? 1 : 0;
+    const int choice = tool.cutConditionFlag() == 2 ? 2 : tool.cutConditionFlag() == 1 ? 1 : 0;
     for (size_t i = 0; i < std::size(kHoleChoices); ++i)
         m_pForm->Control(kHoleChoices[i]).checked = static_cast<int>(i) == choice;
-    show(*m_pForm, kDepth, block.dbls[51]);
-    show(*m_pForm, kTap1, block.dbls[17]);
-    show(*m_pForm, kTap2, block.dbls[19]);
-    m_pForm->Control(kSameHole).checked = block.flags[8] != 0;
+    show(*m_pForm, kDepth, tool.drillStepDepth());
+    show(*m_pForm, kTap1, tool.holeCondition(0));
+    show(*m_pForm, kTap2, tool.holeCondition(2));
+    m_pForm->Control(kSameHole).checked = tool.sameHole() != 0;
 }
 
 void CToolHole::GetParams(tagGUIPackParams& block) const
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (size_t i = 0; i < std::size(kHoleTools); ++i) {
         const int index = m_pForm->Control(kHoleTools[i]).selection;
         if (index >= 0 && static_cast<size_t>(index) < m_tools[i].size())
-            block.ints[9 + i] = static_cast<int32_t>(m_tools[i][static_cast<size_t>(index)]);
+            tool.cutConditionInt(i) = static_cast<int32_t>(m_tools[i][static_cast<size_t>(index)]);
     }
-    block.flags[1] = m_pForm->Control(kChoice3).checked ? 2 : m_pForm->Control(kChoice2).checked ? 1 : 0;
-    block.dbls[51] = valueOf(*m_pForm, kDepth);
-    block.dbls[17] = valueOf(*m_pForm, kTap1);
-    block.dbls[19] = valueOf(*m_pForm, kTap2);
-    block.flags[8] = m_pForm->Control(kSameHole).checked ? 1 : 0;
+    tool.cutConditionFlag() = m_pForm->Control(kChoice3).checked ? 2 : m_pForm->Control(kChoice2).checked ? 1 : 0;
+    tool.drillStepDepth() = valueOf(*m_pForm, kDepth);
+    tool.holeCondition(0) = valueOf(*m_pForm, kTap1);
+    tool.holeCondition(2) = valueOf(*m_pForm, kTap2);
+    tool.sameHole() = m_pForm->Control(kSameHole).checked ? 1 : 0;
 }
 
 void CToolHole::AddTool(long number, const std::wstring& name)
@@ -409,13 +416,14 @@ void CToolOpt::SetValues(const std::array<double, 9>& values)
 
 void CToolOpt::GetParams(tagGUIPackParams& block) const
 {
+    const GuiToolEntry tool{block};
     if (!m_pForm)
         return;
     for (int i = 0; i < 6; ++i)
-        block.ints[35 + i] = TxToolFloatBits(static_cast<float>(valueOf(*m_pForm, kOptFields[i])));
-    block.dbls[22] = valueOf(*m_pForm, kSeventh);
-    block.dbls[23] = valueOf(*m_pForm, kResultM);
-    block.dbls[24] = valueOf(*m_pForm, kResultK);
+        tool.optimBits(i) = TxToolFloatBits(static_cast<float>(valueOf(*m_pForm, kOptFields[i])));
+    tool.optimF() = valueOf(*m_pForm, kSeventh);
+    tool.optimW() = valueOf(*m_pForm, kResultM);
+    tool.optimV() = valueOf(*m_pForm, kResultK);
 }
 
 int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
@@ -427,9 +435,10 @@ int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
         return kShellFailed;
     };
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     GetParams(block);
-    const float t = TxToolFloat(block.ints[35]), p1 = TxToolFloat(block.ints[36]), F1 = TxToolFloat(block.ints[37]),
-                p2 = TxToolFloat(block.ints[38]), F2 = TxToolFloat(block.ints[39]), S = TxToolFloat(block.ints[40]);
+    const float t = TxToolFloat(tool.optimBits(0)), p1 = TxToolFloat(tool.optimBits(1)), F1 = TxToolFloat(tool.optimBits(2)),
+                p2 = TxToolFloat(tool.optimBits(3)), F2 = TxToolFloat(tool.optimBits(4)), S = TxToolFloat(tool.optimBits(5));
     UINT message = 0;
     if (t <= 0)
         message = kTextDepth;
@@ -443,7 +452,7 @@ int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
         message = kTextFeed;
     if (S <= 0)
         message = kTextSpeed;
-    if (block.dbls[22] <= 0)
+    if (tool.optimF() <= 0)
         return fail(kTextFeed);
     if (message)
         return fail(message);

@@ -8,6 +8,7 @@
 #include "foundation/shell_status.h"
 #include "foundation/tool_kinds.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "toolparts/tool_facemill_prim.h"
 
 namespace {
@@ -88,7 +89,8 @@ void CToolMillParam::LoadCurrent(long number, const wchar_t* text)
 {
     if (guiSetNextToolItem(m_nChannel, 3, number, text) == 0) {
         tagGUIPackParams block{};
-        block.ints[4] = m_nKind;
+        const GuiToolEntry tool{block};
+        tool.dimensionKind() = m_nKind;
         guiGetCurToollistData(kDimensions, &block, nullptr, nullptr, nullptr);
         std::copy_n(block.dbls, kValues, m_dParam.begin());
     }
@@ -107,7 +109,8 @@ int CToolMillParam::SaveCurrent()
 {
     ExchangeValues(true);
     tagGUIPackParams block{};
-    block.ints[4] = m_nKind;
+    const GuiToolEntry tool{block};
+    tool.dimensionKind() = m_nKind;
     std::copy(m_dParam.begin(), m_dParam.end(), block.dbls);
     return static_cast<int>(guiSetCurToollistData(kDimensions, &block, nullptr, nullptr, nullptr));
 }
@@ -116,16 +119,18 @@ int CToolMillParam::SaveLibrary(tagGUIPackParams* entry)
 {
     if (!entry)
         return static_cast<int>(kShellFailed);
+    const GuiToolEntry tool{*entry};
     ExchangeValues(true);
     std::copy(m_dParam.begin(), m_dParam.end(), entry->dbls);
-    return static_cast<int>(guiAddToolLibList(kToolLibrary, entry->ints[1], entry, nullptr, 0));
+    return static_cast<int>(guiAddToolLibList(kToolLibrary, tool.number(), entry, nullptr, 0));
 }
 
 void CToolMillParam::UpdatePreview()
 {
     ExchangeValues(true);
     tagGUIPackParams block{};
-    block.ints[4] = m_nKind;
+    const GuiToolEntry tool{block};
+    tool.dimensionKind() = m_nKind;
     std::copy(m_dParam.begin(), m_dParam.end(), block.dbls);
     guiSetPreviewToolParam(kDimensions, &block, nullptr, nullptr, nullptr);
 }
@@ -201,8 +206,9 @@ void CToolMillParamUdef::ExchangePoints(bool fromFields)
 tagGUIPackParams CToolMillParamUdef::Block() const
 {
     tagGUIPackParams block{};
-    block.ints[4] = m_nKind;
-    block.dbls[6] = m_dParam;
+    const GuiToolEntry tool{block};
+    tool.dimensionKind() = m_nKind;
+    tool.dimension(6) = m_dParam;
     return block;
 }
 
@@ -218,9 +224,10 @@ void CToolMillParamUdef::LoadCurrent(long number, const wchar_t* text)
     if (guiSetNextToolItem(m_nChannel, 3, number, text) == 0) {
         std::vector<double> triples(3 * kProfileRows, 0.0);
         tagGUIPackParams block{};
-        block.ints[4] = m_nKind;
+        const GuiToolEntry tool{block};
+        tool.dimensionKind() = m_nKind;
         guiGetCurToollistData(kDimensions, &block, triples.data(), nullptr, nullptr);
-        m_dParam = block.dbls[6];
+        m_dParam = tool.dimension(6);
         m_aPoints.FromEngine(triples.data());
     }
     ExchangePoints(false);
@@ -230,8 +237,9 @@ void CToolMillParamUdef::LoadLibrary(long id)
 {
     std::vector<double> triples(3 * kProfileRows, 0.0);
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     guiGetToolLibList(kToolLibrary, id, &block, triples.data());
-    m_dParam = block.dbls[6];
+    m_dParam = tool.dimension(6);
     m_aPoints.FromEngine(triples.data());
     ExchangePoints(false);
 }
@@ -247,9 +255,10 @@ int CToolMillParamUdef::SaveLibrary(tagGUIPackParams* entry)
 {
     if (!entry)
         return static_cast<int>(kShellFailed);
+    const GuiToolEntry tool{*entry};
     ExchangePoints(true);
-    entry->dbls[6] = m_dParam;
-    return static_cast<int>(guiAddToolLibList(kToolLibrary, entry->ints[1], entry, m_points.data(),
+    tool.dimension(6) = m_dParam;
+    return static_cast<int>(guiAddToolLibList(kToolLibrary, tool.number(), entry, m_points.data(),
                                               static_cast<long>(m_points.size())));
 }
 
@@ -308,14 +317,15 @@ void CToolMillParamUdefEx::ReadValues()
 tagGUIPackParams CToolMillParamUdefEx::Block() const
 {
     tagGUIPackParams block{};
-    block.ints[20] = m_nShankKind;
-    block.ints[21] = m_nTipKind;
-    block.dbls[53] = m_dTipFillet;
-    block.dbls[54] = m_values[0];
-    block.dbls[55] = m_values[1];
-    block.dbls[56] = m_dTipAngle;
-    block.dbls[57] = m_values[2];
-    block.flags[7] = m_bCheckRamp ? 1 : 0;
+    const GuiToolEntry tool{block};
+    tool.shankType() = m_nShankKind;
+    tool.tipType() = m_nTipKind;
+    tool.tipValue() = m_dTipFillet;
+    tool.faceMillValue(0) = m_values[0];
+    tool.faceMillValue(1) = m_values[1];
+    tool.faceMillValue(2) = m_dTipAngle;
+    tool.rampAngle() = m_values[2];
+    tool.rampCheck() = m_bCheckRamp ? 1 : 0;
     return block;
 }
 
@@ -336,13 +346,14 @@ void CToolMillParamUdefEx::LoadCurrent(long number, const wchar_t* text)
     if (guiSetNextToolItem(m_nChannel, 3, number, text) != 0)
         return;
     tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
     guiGetCurToollistData(kFaceMillGroups, &block, nullptr, &m_tip, &m_shank);
-    m_nShankKind = block.ints[20];
-    m_nTipKind = block.ints[21];
-    m_dTipFillet = block.dbls[53];
-    m_values = {block.dbls[54], block.dbls[55], block.dbls[57]};
-    m_dTipAngle = block.dbls[56];
-    m_bCheckRamp = block.flags[7] != 0;
+    m_nShankKind = tool.shankType();
+    m_nTipKind = tool.tipType();
+    m_dTipFillet = tool.tipValue();
+    m_values = {tool.faceMillValue(0), tool.faceMillValue(1), tool.rampAngle()};
+    m_dTipAngle = tool.faceMillValue(2);
+    m_bCheckRamp = tool.rampCheck() != 0;
     ShowValues();
 }
 

@@ -3,12 +3,12 @@
 #include "toolparts/tool_pictures.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
 #include "gui_types.h"
 #include "gui_view.h"
+#include "gui_view_colours.h"
 
 namespace {
 
@@ -163,14 +163,6 @@ void drawSegment(TxPixels& into, int x, int y, int size, Point a, Point b)
     }
 }
 
-// The engine's cut colour i as a COLORREF; black without an engine colour table.
-COLORREF cutColour(const tagGUIPackParams& colours, int i)
-{
-    uint32_t c = 0;
-    std::memcpy(&c, reinterpret_cast<const char*>(&colours.trailDbls[48]) + i * sizeof c, sizeof c);
-    return c;
-}
-
 } // namespace
 
 void TxDrawToolPicture(TxPixels& into, int x, int y, int size, int row, int column)
@@ -226,7 +218,7 @@ void CToolPictureSet::Retint()
     tagGUIPackParams colours{};
     guiGetCutColor(&colours);
     for (int i = 0; i < kPictureCutColours; ++i)
-        m_kindStrip.AddTintedImage(kToolRowBitmap, i, 0, cutColour(colours, i));
+        m_kindStrip.AddTintedImage(kToolRowBitmap, i, 0, guiColorOfBlock(colours, i));
 }
 
 namespace {

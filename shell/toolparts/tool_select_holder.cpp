@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "gui_attach_views.h"
+#include "gui_tools_views.h"
 #include "gui_attach.h"
 #include "gui_tools.h"
 #include "string_table.h"
@@ -95,11 +97,12 @@ void CToolSelectHolder::ReadHolders()
     m_rows.clear();
     for (int step = 1; guiSetNextHolderItem(m_nChannel, step, 0) == 0; step = 2) {
         tagGUIPackParams block{};
+        const GuiHolderEntry holder{block};
         if (guiGetCurHolderlistData(0x3B, &block, nullptr) != 0)
             break;
         std::wstring kind;
-        GetHolderKindName(block.ints[2], kind);
-        m_rows.push_back({block.ints[1], {std::to_wstring(block.ints[1]), kind, block.texts[0], sizeText(block.dbls[5], block.dbls[6])}});
+        GetHolderKindName(holder.kind(), kind);
+        m_rows.push_back({holder.number(), {std::to_wstring(holder.number()), kind, holder.name(), sizeText(holder.diameter(), holder.length())}});
     }
 }
 
@@ -108,13 +111,14 @@ void CToolSelectHolder::ReadAttachments()
     m_rows.clear();
     for (int step = 1; guiSetNextAttachlistItem(m_nChannel, step, 0) == 0; step = 2) {
         tagGUIPackParams block{};
+        const GuiAttachEntry entry{block};
         if (guiGetCurAttachlistData(7, &block) != 0)
             break;
-        const int32_t kind = block.ints[1];
+        const int32_t kind = entry.kind();
         const bool turning = (kind & kTurningAttachmentBit) != 0;
         if (!(m_nSelectFlags & (turning ? kTurnAttachments : kMillAttachments)))
             continue;
-        m_rows.push_back({block.ints[0], {std::to_wstring(block.ints[0]), attachmentName(kind), block.texts[0]}});
+        m_rows.push_back({entry.key(), {std::to_wstring(entry.key()), attachmentName(kind), entry.name()}});
     }
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 #include "tx_format.h"
 
@@ -45,10 +47,11 @@ constexpr size_t kSeparatorChars = 255;
 std::wstring recordedPath()
 {
     auto p = std::make_unique<tagGUIPackParams>();
-    p->ints[0] = C::kPointFileKind;
-    p->ints[1] = 0;
+    const GuiRegisteredPath found{*p};
+    found.kind() = C::kPointFileKind;
+    found.index() = 0;
     guiGetPathName(p.get());
-    return std::wstring(p->paths[0], wcsnlen(p->paths[0], kGuiPathChars));
+    return std::wstring(found.path(), wcsnlen(found.path(), kGuiPathChars));
 }
 
 } // namespace
@@ -63,14 +66,15 @@ BOOL CMeasureCollate::OnInitDialog()
     CTxFormDialog::OnInitDialog();
     Control(kFile).text = recordedPath();
     auto p = std::make_unique<tagGUIPackParams>();
+    const GuiMeasureCollate collate{*p};
     guiGetMeasureCollate(p.get());
-    Control(kSeparator).text.assign(p->texts[0], wcsnlen(p->texts[0], kGuiTextChars));
-    Control(kItemX).text = TxFormatString(L"%ld", static_cast<long>(p->ints[0]));
-    Control(kItemY).text = TxFormatString(L"%ld", static_cast<long>(p->ints[1]));
-    Control(kItemZ).text = TxFormatString(L"%ld", static_cast<long>(p->ints[2]));
+    Control(kSeparator).text.assign(collate.delimiter(), wcsnlen(collate.delimiter(), kGuiTextChars));
+    Control(kItemX).text = TxFormatString(L"%ld", static_cast<long>(collate.column(0)));
+    Control(kItemY).text = TxFormatString(L"%ld", static_cast<long>(collate.column(1)));
+    Control(kItemZ).text = TxFormatString(L"%ld", static_cast<long>(collate.column(2)));
     const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
-    Control(kAboveTolerance).text = number(p->dbls[0]);
-    Control(kBelowTolerance).text = number(p->dbls[1]);
+    Control(kAboveTolerance).text = number(collate.outTolerance());
+    Control(kBelowTolerance).text = number(collate.inTolerance());
     return TRUE;
 }
 
@@ -89,19 +93,21 @@ void CMeasureCollate::OnOK()
     const std::wstring& typed = Control(kFile).text;
     if (!typed.empty() && typed != recordedPath() && typed.size() < kGuiPathChars) {
         auto path = std::make_unique<tagGUIPackParams>();
-        path->ints[0] = kPointFileKind;
-        path->ints[1] = 0;
-        std::wcsncpy(path->paths[0], typed.c_str(), kGuiPathChars - 1);
+        const GuiRegisteredPath file{*path};
+        file.kind() = kPointFileKind;
+        file.index() = 0;
+        std::wcsncpy(file.path(), typed.c_str(), kGuiPathChars - 1);
         guiSetPathName(*path);
     }
     auto p = std::make_unique<tagGUIPackParams>();
+    const GuiMeasureCollate collate{*p};
     const std::wstring separator = Control(kSeparator).text.substr(0, kSeparatorChars);
-    std::wcsncpy(p->texts[0], separator.c_str(), kGuiTextChars - 1);
-    p->ints[0] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemX).text));
-    p->ints[1] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemY).text));
-    p->ints[2] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemZ).text));
-    p->dbls[0] = TxLeadingNumber(Control(kAboveTolerance).text);
-    p->dbls[1] = TxLeadingNumber(Control(kBelowTolerance).text);
+    std::wcsncpy(collate.delimiter(), separator.c_str(), kGuiTextChars - 1);
+    collate.column(0) = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemX).text));
+    collate.column(1) = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemY).text));
+    collate.column(2) = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemZ).text));
+    collate.outTolerance() = TxLeadingNumber(Control(kAboveTolerance).text);
+    collate.inTolerance() = TxLeadingNumber(Control(kBelowTolerance).text);
     guiSetMeasureCollate(p.get());
     m_lResult = guiZfmatchingGo();
     if (m_services.updateMessages)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gui_measure.h"
+#include "gui_measure_views.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
 #include "list_ctrl_ex.h"
@@ -111,11 +112,8 @@ std::wstring text(UINT id)
     return out;
 }
 
-txpos tail(const tagGUIPackParams& p, int at) { return {p.trailDbls[at], p.trailDbls[at + 1], p.trailDbls[at + 2]}; }
-void putTail(tagGUIPackParams& p, int at, const txpos& v)
-{
-    p.trailDbls[at] = v.x, p.trailDbls[at + 1] = v.y, p.trailDbls[at + 2] = v.z;
-}
+txpos pointOf(const tagGUIPackParams& p, int i) { return GuiPackPoints{p}.get(i); }
+void putPoint(tagGUIPackParams& p, int i, const txpos& v) { GuiPackPoints{p}.set(i, v); }
 txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
@@ -143,9 +141,10 @@ bool CMeasureThick::GapMode() { return !m_window.Control(kThickMode).checked; }
 
 void CMeasureThick::FillParams(tagGUIPackParams& p)
 {
-    p.flags[0] = GapMode() ? 1 : 0;
-    p.flags[1] = m_window.Control(kDirectionMode).selection == 1 ? 1 : 0;
-    putTail(p, 0, m_window.ReadPoint(kDirection));
+    const GuiMeasureThick thick{p};
+    thick.throughAir() = GapMode() ? 1 : 0;
+    thick.givenDirection() = m_window.Control(kDirectionMode).selection == 1 ? 1 : 0;
+    putPoint(p, kGuiThickGivenDirection, m_window.ReadPoint(kDirection));
 }
 
 void CMeasureThick::ModeClicked()
@@ -254,12 +253,13 @@ void CMeasureTwoElm::UpdateControls()
 
 void CMeasureTwoElm::FillParams(tagGUIPackParams& p)
 {
+    const GuiMeasureTwoElements two{p};
     const txpos origin = guiGetSettingOrigin();
-    p.flags[0] = Active() == 0 ? 1 : 0;
+    two.firstActive() = Active() == 0 ? 1 : 0;
     for (int e = 0; e < 2; ++e) {
-        p.ints[e] = static_cast<int32_t>(Kind(e));
-        putTail(p, 6 * e, plus(m_window.ReadPoint(kPoint[e]), origin));
-        putTail(p, 6 * e + 3, m_window.ReadPoint(kDirection[e]));
+        two.kind(e) = static_cast<int32_t>(Kind(e));
+        putPoint(p, guiTwoElmPoint(e), plus(m_window.ReadPoint(kPoint[e]), origin));
+        putPoint(p, guiTwoElmDirection(e), m_window.ReadPoint(kDirection[e]));
     }
     // a line is picked as an edge first, then along the element as a whole
     if (m_lAttr == kAttrLine)
@@ -270,8 +270,8 @@ void CMeasureTwoElm::ShowPicked(const tagGUIPackParams& p)
 {
     const txpos origin = guiGetSettingOrigin();
     const int e = Active();
-    m_window.ShowPoint(kPoint[e], minus(tail(p, 6 * e), origin));
-    m_window.ShowPoint(kDirection[e], tail(p, 6 * e + 3));
+    m_window.ShowPoint(kPoint[e], minus(pointOf(p, guiTwoElmPoint(e)), origin));
+    m_window.ShowPoint(kDirection[e], pointOf(p, guiTwoElmDirection(e)));
     SetActive(1 - e);
     UpdateControls();
 }
@@ -475,14 +475,15 @@ void MeasureFormatResultText(CMeasureMain* window, int apply)
     std::vector<CMeasureMain::Row> rows;
     if (window->Page() == 0) {
         window->Thick().FillParams(*p);
-        const int mode = p->flags[0];
-        p->flags[2] = static_cast<int16_t>(apply);
+        const GuiMeasureThick thick{*p};
+        const int mode = thick.throughAir();
+        thick.apply() = static_cast<int16_t>(apply);
         const long c = guiPickMeasureThick(p.get());
         if (c == 0)
             return;
         if (apply == 0)
-            window->Thick().ShowDirection(tail(*p, 6));
-        const txpos p1 = tail(*p, 0), p2 = tail(*p, 3);
+            window->Thick().ShowDirection(pointOf(*p, kGuiThickDirection));
+        const txpos p1 = pointOf(*p, kGuiThickFirst), p2 = pointOf(*p, kGuiThickSecond);
         std::wstring result;
         if (c == 1) {
             const txpos d = minus(p2, p1);
@@ -497,22 +498,23 @@ void MeasureFormatResultText(CMeasureMain* window, int apply)
             rows.push_back({text(kTextSecondPoint), minus(p2, origin)});
     } else {
         window->TwoElm().FillParams(*p);
-        const bool second = p->flags[0] == 0;
-        p->flags[1] = static_cast<int16_t>(apply);
+        const GuiMeasureTwoElements two{*p};
+        const bool second = two.firstActive() == 0;
+        two.typed() = static_cast<int16_t>(apply);
         const long c = guiPickMeasureTwoElm(p.get());
         if (c <= 0)
             return;
         if (apply == 0)
             window->TwoElm().ShowPicked(*p);
         if (second || apply == 1) {
-            const txpos q1 = tail(*p, 12), q2 = tail(*p, 15);
+            const txpos q1 = pointOf(*p, kGuiTwoElmNearest1), q2 = pointOf(*p, kGuiTwoElmNearest2);
             std::wstring& result = window->Control(CMeasureMain::kResult).text;
             if (c == 2) {
                 result = text(kTextNoThickness);
-            } else if (p->flags[0] == 1) {
-                result = text(kTextAngle) + L" : " + window->Format(p->dbls[0]);
+            } else if (two.valueAlone() == 1) {
+                result = text(kTextAngle) + L" : " + window->Format(two.value());
             } else {
-                result = text(kTextDistance) + L" : " + window->Format(p->dbls[0]);
+                result = text(kTextDistance) + L" : " + window->Format(two.value());
                 rows.push_back({text(kTextFirstPoint), minus(q1, origin)});
                 rows.push_back({text(kTextSecondPoint), minus(q2, origin)});
                 rows.push_back({text(kTextDifference), minus(q2, q1)});

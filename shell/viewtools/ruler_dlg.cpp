@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "gui_measure.h"
+#include "gui_measure_views.h"
 #include "gui_pick.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -194,51 +196,51 @@ txpos CRuler::ReadPoint(UINT firstId)
 
 void CRuler::ShowSettings()
 {
-    const tagGUIPackParams& s = *m_settings;
+    const GuiRuler ruler{std::as_const(*m_settings)};
     for (int i = 0; i < 4; ++i) {
         wchar_t tick[32];
-        std::swprintf(tick, std::size(tick), L"%ld", static_cast<long>(s.dbls[kTickSlots[i]]));
+        std::swprintf(tick, std::size(tick), L"%ld", static_cast<long>(ruler.tick(kTickSlots[i])));
         Control(kTicks + static_cast<UINT>(i)).text = tick;
     }
-    ShowPoint(kOrigin, {s.trailDbls[0], s.trailDbls[1], s.trailDbls[2]});
-    ShowPoint(kDirection, {s.trailDbls[3], s.trailDbls[4], s.trailDbls[5]});
-    Control(kLength).text = TxViewToolNumber(m_services, s.dbls[4]);
-    Control(kColour).color = colourByte(s.ints[32]) | (colourByte(s.ints[33]) << 8) | (colourByte(s.ints[34]) << 16);
+    ShowPoint(kOrigin, {ruler.origin(0), ruler.origin(1), ruler.origin(2)});
+    ShowPoint(kDirection, {ruler.direction(0), ruler.direction(1), ruler.direction(2)});
+    Control(kLength).text = TxViewToolNumber(m_services, ruler.length());
+    Control(kColour).color = colourByte(ruler.colour(0)) | (colourByte(ruler.colour(1)) << 8) | (colourByte(ruler.colour(2)) << 16);
 }
 
 double CRuler::Step() { return TxLeadingNumber(Control(kStep).text); }
 
 void CRuler::ApplySettings(int group)
 {
-    tagGUIPackParams& s = *m_settings;
+    const GuiRuler ruler{*m_settings};
     switch (group) {
     case kGroupSwitches:
         for (int m = 0; m < 3; ++m)
             if (Control(kModes[m]).checked)
-                std::copy(kPatterns[m], kPatterns[m] + 4, s.ints);
+                std::copy(kPatterns[m], kPatterns[m] + 4, &ruler.scale(0));
         break;
     case kGroupTicks:
         for (int i = 0; i < 4; ++i)
-            s.dbls[kTickSlots[i]] = static_cast<double>(TxLeadingWholeNumber(Control(kTicks + static_cast<UINT>(i)).text));
+            ruler.tick(kTickSlots[i]) = static_cast<double>(TxLeadingWholeNumber(Control(kTicks + static_cast<UINT>(i)).text));
         break;
     case kGroupPlace: {
         const txpos o = ReadPoint(kOrigin), d = ReadPoint(kDirection);
-        s.trailDbls[0] = o.x, s.trailDbls[1] = o.y, s.trailDbls[2] = o.z;
-        s.trailDbls[3] = d.x, s.trailDbls[4] = d.y, s.trailDbls[5] = d.z;
-        s.dbls[4] = TxLeadingNumber(Control(kLength).text);
+        ruler.origin(0) = o.x, ruler.origin(1) = o.y, ruler.origin(2) = o.z;
+        ruler.direction(0) = d.x, ruler.direction(1) = d.y, ruler.direction(2) = d.z;
+        ruler.length() = TxLeadingNumber(Control(kLength).text);
         break;
     }
     case kGroupColour: {
         const COLORREF c = Control(kColour).color;
-        s.ints[32] = colourWord(c & 0xFF);
-        s.ints[33] = colourWord((c >> 8) & 0xFF);
-        s.ints[34] = colourWord((c >> 16) & 0xFF);
+        ruler.colour(0) = colourWord(c & 0xFF);
+        ruler.colour(1) = colourWord((c >> 8) & 0xFF);
+        ruler.colour(2) = colourWord((c >> 16) & 0xFF);
         break;
     }
     default: return;
     }
-    s.flags[0] = static_cast<int16_t>(group);
-    guiSetRulerInfo(&s);
+    ruler.groups() = static_cast<int16_t>(group);
+    guiSetRulerInfo(m_settings.get());
     if (m_services.redrawViews)
         m_services.redrawViews();
 }
@@ -337,10 +339,12 @@ void CRuler::FormColored(UINT id, COLORREF color)
 void CRuler::TakePickedPoint()
 {
     auto picked = std::make_unique<tagGUIPackParams>();
-    if (guiPickedRuler(picked.get()) == 0 && picked->leadInts[6] >= 1) {
-        ShowPoint(kOrigin, {picked->trailDbls[0], picked->trailDbls[1], picked->trailDbls[2]});
-        if (picked->leadInts[6] == 2)
-            ShowPoint(kDirection, {picked->trailDbls[3], picked->trailDbls[4], picked->trailDbls[5]});
+    const GuiRulerPick pick{*picked};
+    const GuiPackCounts count{*picked};
+    if (guiPickedRuler(picked.get()) == 0 && count.points() >= 1) {
+        ShowPoint(kOrigin, {pick.point(0), pick.point(1), pick.point(2)});
+        if (count.points() == 2)
+            ShowPoint(kDirection, {pick.normal(0), pick.normal(1), pick.normal(2)});
     }
     if (m_setPickMode)
         m_setPickMode(false);

@@ -8,6 +8,7 @@
 
 #include "gui_pick_reference.h"
 #include "gui_section.h"
+#include "gui_section_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 #include "tx_format.h"
@@ -104,25 +105,26 @@ BOOL CSectionInfo::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
     auto p = std::make_unique<tagGUIPackParams>();
+    const GuiSection s{*p};
     guiGetSectionInfo(p.get());
     SetItems(kKind, {text(kTextMessages), text(kTextNewText), text(kTextAppendedText), text(kTextCutStock),
                      text(kTextIges)});
     Control(kKind).selection = 0;
     for (size_t i = 0; i < std::size(kKinds); ++i)
-        if (kKinds[i] == p->ints[0])
+        if (kKinds[i] == s.kind())
             Control(kKind).selection = static_cast<int>(i);
     const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
-    Control(kStartX).text = number(p->trailDbls[0]);
-    Control(kStartY).text = number(p->trailDbls[1]);
-    Control(kEndX).text = number(p->trailDbls[3]);
-    Control(kEndY).text = number(p->trailDbls[4]);
-    Control(kStep).text = TxFormatString(L"%ld", static_cast<long>(p->ints[1]));
-    Control(kName).text = field(p->texts[0], kGuiTextChars);
-    Control(kSeparator).text = field(p->texts[1], kGuiTextChars);
-    Control(kLineEnd).text = field(p->texts[2], kGuiTextChars);
-    Control(kLineFeed).text = field(p->texts[3], kGuiTextChars);
+    Control(kStartX).text = number(s.first(0));
+    Control(kStartY).text = number(s.first(1));
+    Control(kEndX).text = number(s.second(0));
+    Control(kEndY).text = number(s.second(1));
+    Control(kStep).text = TxFormatString(L"%ld", static_cast<long>(s.step()));
+    Control(kName).text = field(s.polygonName(), kGuiTextChars);
+    Control(kSeparator).text = field(s.code(0), kGuiTextChars);
+    Control(kLineEnd).text = field(s.code(1), kGuiTextChars);
+    Control(kLineFeed).text = field(s.code(2), kGuiTextChars);
     Control(kLineFeed).readOnly = true;
-    Control(kFile).text = field(p->paths[0], kGuiPathChars);
+    Control(kFile).text = field(s.file(), kGuiPathChars);
     const std::vector<std::wstring> sources = {text(kTextFromStandardPoint), text(kTextFromLastPick)};
     SetItems(kStartMenu, sources);
     SetItems(kEndMenu, sources);
@@ -180,16 +182,17 @@ void CSectionInfo::OnOK()
         return;
     }
     auto p = std::make_unique<tagGUIPackParams>();
+    const GuiSection s{*p};
     const long kind = SelectedKind();
-    p->ints[0] = static_cast<int32_t>(kind);
-    p->trailDbls[0] = x1, p->trailDbls[1] = y1, p->trailDbls[2] = 0;
-    p->trailDbls[3] = x2, p->trailDbls[4] = y2, p->trailDbls[5] = 0;
-    p->ints[1] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kStep).text));
-    copyText(p->texts[0], kNameChars + 1, Control(kName).text);
-    copyText(p->texts[1], kCodeChars + 1, Control(kSeparator).text);
-    copyText(p->texts[2], kCodeChars + 1, Control(kLineEnd).text);
-    copyText(p->texts[3], kCodeChars + 1, Control(kLineFeed).text);
-    copyText(p->paths[0], kGuiPathChars, Control(kFile).text);
+    s.kind() = static_cast<int32_t>(kind);
+    s.first(0) = x1, s.first(1) = y1, s.first(2) = 0;
+    s.second(0) = x2, s.second(1) = y2, s.second(2) = 0;
+    s.step() = static_cast<int32_t>(TxLeadingWholeNumber(Control(kStep).text));
+    copyText(s.polygonName(), kNameChars + 1, Control(kName).text);
+    copyText(s.code(0), kCodeChars + 1, Control(kSeparator).text);
+    copyText(s.code(1), kCodeChars + 1, Control(kLineEnd).text);
+    copyText(s.code(2), kCodeChars + 1, Control(kLineFeed).text);
+    copyText(s.file(), kGuiPathChars, Control(kFile).text);
     guiSetSectionInfo(p.get());
     m_lResult = guiCalcSectionInfo();
     if (m_lResult < 0) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gui_batch.h"
+#include "gui_pack_views.h"
 #include "gui_pick_reference.h"
 #include "gui_section.h"
 #include "gui_view.h"
@@ -127,10 +128,11 @@ BOOL CSolidDisp::OnInitDialog()
     Control(kThird).checked = m_third != 0;
 
     auto block = std::make_unique<tagGUIPackParams>();
-    block->leadInts[7] = kPaletteColours;
+    const GuiPackCounts count{*block};
+    count.colours() = kPaletteColours;
     guiGetColor(block.get());
     m_palette.clear();
-    for (int i = 0; i < std::min(block->leadInts[7], kPaletteColours); ++i)
+    for (int i = 0; i < std::min(count.colours(), kPaletteColours); ++i)
         m_palette.push_back(guiColorOfBlock(*block, i) & 0xFFFFFF);
     Control(kColour).palette = m_palette;
     if (m_colour >= 0 && m_colour < static_cast<long>(m_palette.size()))

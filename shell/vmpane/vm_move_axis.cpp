@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "gui_vm_views.h"
 #include "string_table.h"
 #include "tx_format.h"
 #include "vmpane/vm_comp_select.h"
@@ -99,13 +100,15 @@ bool readNumber(const std::wstring& text, double& value)
 CVmMoveDirCtrl::CVmMoveDirCtrl()
 {
     auto block = std::make_unique<tagGUIPackParams>();
+    const GuiMoveDirections dirs{*block};
+    const GuiPackCounts count{*block};
     if (guiGetMoveDirType(block.get()) != 0)
         return;
-    for (int k = 0; k < block->leadInts[5] && k < kDirectionEntries; ++k) {
-        block->texts[k][kGuiTextChars - 1] = 0;
-        m_names.emplace_back(block->texts[k]);
-        m_codes.push_back(block->ints[k]);
-        m_rotary.push_back(static_cast<int16_t>(block->flags[k]));
+    for (int k = 0; k < count.flags() && k < kDirectionEntries; ++k) {
+        dirs.keyword(k)[kGuiTextChars - 1] = 0;
+        m_names.emplace_back(dirs.keyword(k));
+        m_codes.push_back(dirs.code(k));
+        m_rotary.push_back(static_cast<int16_t>(dirs.rotary(k)));
     }
 }
 
@@ -214,9 +217,10 @@ void CVmMoveAxis::SetupCompList()
 void CVmMoveAxis::SetupPropertyList()
 {
     tagGUIPackParams block{};
+    const GuiVmProperty vm{block};
     guiGetVmProperty(&block);
-    m_linearStep = block.dbls[1];
-    m_rotaryStep = block.dbls[2];
+    m_linearStep = vm.linearStep();
+    m_rotaryStep = vm.rotaryStep();
     CTxListCtrlEx& list = List(kPropertyList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.InsertColumn(0, VmText(IDS_VM_PROPERTY).c_str(), 120);

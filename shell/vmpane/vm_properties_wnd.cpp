@@ -9,6 +9,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_messages.h"
+#include "gui_pack_views.h"
 #include "gui_vm.h"
 #include "tx_format.h"
 #include "vmpane/vm_comp_batch_add.h"
@@ -107,12 +108,13 @@ void CVmPropertiesWnd::AddComponentsFromFiles(const std::vector<std::wstring>& f
         const std::wstring name = std::filesystem::path(file).stem().wstring().substr(0, kNameChars);
         guiSetVmCompProperty(last, name.c_str(), kPropertyName);
         tagGUIPackParams shape{};
-        shape.ints[0] = static_cast<int32_t>(shapeCode);
-        wcsncpy(shape.paths[0], file.c_str(), kGuiPathChars - 1);
+        const GuiPackShape s{shape};
+        s.code() = static_cast<int32_t>(shapeCode);
+        wcsncpy(s.file(), file.c_str(), kGuiPathChars - 1);
         if (const long status = guiSetVmCompShape(last, &shape); status < 0) {
             guiSetMessageID(status, 0);
-            shape.ints[0] = kBoxCode;
-            shape.dbls[0] = shape.dbls[1] = shape.dbls[4] = kBoxSide;
+            s.code() = kBoxCode;
+            s.value(0) = s.value(1) = s.value(4) = kBoxSide;
             guiSetVmCompShape(last, &shape);
         }
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 
+#include "gui_vm_views.h"
 #include "modal_host.h"
 #include "tx_format.h"
 #include "vmpane/vm_pane_host.h"
@@ -195,12 +196,13 @@ long CVmProperty::UpdateProperty()
     } else {
         m_nCompId = 0;
         result = guiGetVmProperty(&m_params);
+        const GuiVmProperty vm{m_params};
         if (result == 0) {
-            m_params.texts[0][kGuiTextChars - 1] = 0;
-            m_strMachineName = m_params.texts[0];
-            m_dValue102 = m_params.dbls[0];
-            m_nIndex103 = m_params.flags[1];
-            m_nValue106 = m_params.ints[0];
+            vm.machineName()[kGuiTextChars - 1] = 0;
+            m_strMachineName = vm.machineName();
+            m_dValue102 = vm.option102();
+            m_nIndex103 = vm.drawingFilter();
+            m_nValue106 = vm.transparency();
             ShowValues();
         }
     }

@@ -5,8 +5,10 @@
 #include <cwchar>
 
 #include "gui_assembly.h"
+#include "gui_assembly_views.h"
 #include "gui_files.h"
 #include "gui_view.h"
+#include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -69,7 +71,8 @@ constexpr int kNameChars = 64;
 
 std::wstring nameOf(const tagGUIPackParams& block)
 {
-    return std::wstring(block.texts[0], wcsnlen(block.texts[0], kNameChars));
+    const GuiAssemItem item{block};
+    return std::wstring(item.name(), wcsnlen(item.name(), kNameChars));
 }
 
 } // namespace
@@ -111,7 +114,8 @@ BOOL CAssem::OnInitDialog()
     const BOOL shown = CTxFormDialog::OnInitDialog();
     SetWindowText(TxSetupString(m_nType == kJigAssembly ? kTextJigCaption : kTextStockCaption).c_str());
     tagGUIPackParams init{};
-    init.ints[0] = m_nType;
+    const GuiAssemList assembly{init};
+    assembly.type() = m_nType;
     if (guiInitAssem(&init) < 0)
         ShowErrors();
     m_bInitialised = true;
@@ -147,11 +151,12 @@ void CAssem::FillItemTree(int select)
     guiResetListAssem();
     for (int index = 0;; ++index) {
         tagGUIPackParams block{};
-        block.ints[0] = -1;
+        const GuiAssemItem item{block};
+        item.index() = -1;
         if (guiGetListAssem(&block) != 1)
             break;
         m_rows.push_back(index);
-        m_labels.push_back(ItemLabel(block.ints[1], index, nameOf(block)));
+        m_labels.push_back(ItemLabel(item.shape(), index, nameOf(block)));
     }
     CTxListCtrlEx& list = List(kItems);
     list.SetItemCountEx(static_cast<int>(m_rows.size()));
@@ -180,19 +185,21 @@ void CAssem::SelectRow(int row)
     list.SelectItem(row);
     m_nCurrent = m_rows[static_cast<size_t>(row)];
     tagGUIPackParams block{};
-    block.ints[0] = m_nCurrent;
+    const GuiAssemItem item{block};
+    item.index() = m_nCurrent;
     guiGetListAssem(&block);
     for (int axis = 0; axis < 3; ++axis) {
         Control(kPosX + static_cast<UINT>(axis)).enabled = true;
-        Control(kPosX + static_cast<UINT>(axis)).text = TxSetupNumberText(block.trailDbls[axis]);
+        Control(kPosX + static_cast<UINT>(axis)).text = TxSetupNumberText(item.position(axis));
     }
-    const bool stl = block.ints[1] == kStl;
+    const bool stl = item.shape() == kStl;
     Control(kAngle).enabled = stl;
-    Control(kAngle).text = TxSetupNumberText(stl ? block.dbls[0] : 0.0);
+    Control(kAngle).text = TxSetupNumberText(stl ? item.value(0) : 0.0);
     Control(kDelete).enabled = true;
     tagGUIPackParams chosen{};
-    chosen.flags[0] = 1;
-    chosen.ints[0] = m_nCurrent;
+    const GuiAssemSelection selection{chosen};
+    selection.select() = 1;
+    selection.index() = m_nCurrent;
     guiSelectedListAssem(&chosen);
     UpdateMenu();
     RedrawPreview(kPreview);
@@ -230,41 +237,47 @@ void CAssem::UpdateMenu()
 
 void CAssem::EditItemShape(int index)
 {
+    // the block goes to the shape dialog as a shape and comes back to the list as an item
     tagGUIPackParams block{};
+    const GuiPackShape shape{block};
+    const GuiPackCounts count{block};
+    const GuiAssemItem item{block};
     if (index < 0) {
-        block.ints[0] = kBox;
-        block.leadInts[2] = 13;
-        block.dbls[0] = block.dbls[1] = block.dbls[4] = 100.0;
+        shape.code() = kBox;
+        count.dbls() = 13;
+        shape.value(0) = shape.value(1) = shape.value(4) = 100.0;
     } else {
-        block.ints[0] = index;
+        item.index() = index;
         if (guiGetListAssem(&block) != 1)
             return;
-        block.ints[0] = block.ints[1];
-        block.leadInts[2] = 13;
+        shape.code() = item.shape();
+        count.dbls() = 13;
     }
-    block.leadInts[0] = 1;
-    CSetWrkJigShape shape;
-    shape.m_showErrors = m_services.showErrors;
+    count.ints() = 1;
+    CSetWrkJigShape shapeDialog;
+    shapeDialog.m_showErrors = m_services.showErrors;
     // the shapes an assembly holds: boxes, bars and STL solids
     tagGUIPackParams excluded{};
+    const GuiExcludedShapes excludedKinds{excluded};
+    const GuiPackCounts excludedCount{excluded};
     for (const TxShapeKind& kind : TxShapeKinds())
         if (kind.code != kBox && kind.code != kCylinder && kind.code != kStl)
-            excluded.ints[excluded.leadInts[0]++] = kind.code;
-    shape.Chooser().SetExcludedKinds(excluded);
-    if (shape.RunModal(CSetWrkJigShape::kAssemblyPart, false, &block) != IDOK)
+            excludedKinds.code(excludedCount.ints()++) = kind.code;
+    shapeDialog.Chooser().SetExcludedKinds(excluded);
+    if (shapeDialog.RunModal(CSetWrkJigShape::kAssemblyPart, false, &block) != IDOK)
         return;
-    block.ints[1] = block.ints[0];
-    block.ints[2] = m_nType;
+    item.shape() = shape.code();
+    item.partKind() = m_nType;
     if (index < 0) {
-        block.flags[0] = 3;
-        block.ints[0] = 0;
+        item.takes() = 3;
+        item.index() = 0;
         guiSetListAssem(&block);
         ShowErrors();
         FillItemTree(static_cast<int>(m_rows.size()));
         return;
     }
-    block.flags[0] = 2;
-    block.ints[0] = index;
+    item.takes() = 2;
+    item.index() = index;
     guiSetListAssem(&block);
     ShowErrors();
     FillItemTree(index);
@@ -275,11 +288,12 @@ void CAssem::SetPosition()
     if (m_rows.empty())
         return;
     tagGUIPackParams block{};
-    block.ints[0] = m_nCurrent;
-    block.flags[0] = 4;
+    const GuiAssemItem item{block};
+    item.index() = m_nCurrent;
+    item.takes() = 4;
     for (int axis = 0; axis < 3; ++axis)
-        block.trailDbls[axis] = TxSetupTypedNumber(Control(kPosX + static_cast<UINT>(axis)).text);
-    block.dbls[0] = TxSetupTypedNumber(Control(kAngle).text);
+        item.position(axis) = TxSetupTypedNumber(Control(kPosX + static_cast<UINT>(axis)).text);
+    item.value(0) = TxSetupTypedNumber(Control(kAngle).text);
     if (guiSetListAssem(&block) < 0) {
         ShowErrors();
         return;
@@ -308,11 +322,12 @@ void CAssem::RunCommand(UINT command)
         break;
     case kPasteItem: {
         tagGUIPackParams block{};
-        block.ints[0] = m_nCopied;
+        const GuiAssemItem item{block};
+        item.index() = m_nCopied;
         if (m_nCopied < 0 || guiGetListAssem(&block) != 1)
             return;
-        block.flags[0] = 7;
-        block.ints[2] = m_nType;
+        item.takes() = 7;
+        item.partKind() = m_nType;
         guiSetListAssem(&block);
         ShowErrors();
         FillItemTree(static_cast<int>(m_rows.size()));
@@ -325,13 +340,14 @@ void CAssem::RunCommand(UINT command)
         int n = 0;
         for (const auto& corner : corners) {
             tagGUIPackParams block{};
-            block.flags[0] = 7;
-            block.ints[1] = kStl;
-            block.ints[2] = m_nType;
-            TxCopyToField(m_services.projectFolder + L"jig.stl", block.paths[0], kGuiPathChars);
-            TxCopyToField(TxSetupString(kTextCornerName) + std::to_wstring(++n), block.texts[0], kNameChars);
-            block.trailDbls[0] = corner.x;
-            block.trailDbls[1] = corner.y;
+            const GuiAssemItem item{block};
+            item.takes() = 7;
+            item.shape() = kStl;
+            item.partKind() = m_nType;
+            TxCopyToField(m_services.projectFolder + L"jig.stl", item.file(), kGuiPathChars);
+            TxCopyToField(TxSetupString(kTextCornerName) + std::to_wstring(++n), item.name(), kNameChars);
+            item.position(0) = corner.x;
+            item.position(1) = corner.y;
             guiSetListAssem(&block);
         }
         ShowErrors();

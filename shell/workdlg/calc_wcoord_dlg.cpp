@@ -7,8 +7,10 @@
 #include <string>
 
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 #include "workdlg/setup_format.h"
+#include "workdlg/work_coord_views.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ std::wstring coordName(long channel, long number)
 {
     auto block = std::make_unique<tagGUIPackParams>();
     guiGetWorkCoordData(channel, number, block.get());
-    return std::wstring(block->texts[0], wcsnlen(block->texts[0], kGuiTextChars));
+    const GuiWorkCoordEntry entry{*block};
+    return std::wstring(entry.name(), wcsnlen(entry.name(), kGuiTextChars));
 }
 
 } // namespace
@@ -70,9 +73,10 @@ CCalcWcoord::CCalcWcoord(CWnd* parent) : TxDynamic(IDD, parent) {}
 
 void CCalcWcoord::SetParams(tagGUIPackParams params)
 {
-    m_channel = params.ints[0];
-    m_currentNumber = params.ints[1];
-    m_current = {params.trailDbls[0], params.trailDbls[1], params.trailDbls[2]};
+    const TxWorkCoordRow row{params};
+    m_channel = row.channel();
+    m_currentNumber = row.entry();
+    m_current = {row.point(0), row.point(1), row.point(2)};
 }
 
 BOOL CCalcWcoord::OnInitDialog()

@@ -8,6 +8,7 @@
 #include "gui_messages.h"
 #include "gui_view.h"
 #include "foundation/shell_status.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_item_dlg.h"
@@ -117,9 +118,10 @@ int indexOfCode(const TxChuckPartKind (&kinds)[N], int32_t code)
     return kShellNoIndex;
 }
 
-std::wstring pathOf(const tagGUIPackParams& block, int index)
+std::wstring fileOf(const tagGUIPackParams& block)
 {
-    return std::wstring(block.paths[index], wcsnlen(block.paths[index], kGuiPathChars));
+    const GuiPackShape shape{block};
+    return std::wstring(shape.file(), wcsnlen(shape.file(), kGuiPathChars));
 }
 
 std::wstring groupName(UINT group)
@@ -141,16 +143,20 @@ CSelectChuckJawShape::~CSelectChuckJawShape() { m_view.Term(); }
 
 void CSelectChuckJawShape::Fill(PartState& part, const TxChuckPartKind& kind, const tagGUIPackParams& block)
 {
+    const GuiPackShape shape{block};
     for (const TxShapeValue& v : kind.values)
-        part.values[v.index] = v.integer ? static_cast<double>(static_cast<long>(block.dbls[v.index])) : block.dbls[v.index];
+        part.values[v.index] = v.integer ? static_cast<double>(static_cast<long>(shape.value(v.index))) : shape.value(v.index);
     if (kind.fileKind)
-        part.file = pathOf(block, 0);
+        part.file = fileOf(block);
 }
 
 int CSelectChuckJawShape::SetParams(const tagGUIPackParams* chuck, const tagGUIPackParams* jaws)
 {
     if (!chuck || !jaws)
         return kShellFailed;
+    const GuiPackCounts jawCount{*jaws};
+    const GuiPackShape chuckShape{*chuck};
+    const GuiPackShape jawShape{*jaws};
     // every kind starts from its own values; the blocks then fill the kinds they name
     for (size_t k = 0; k < std::size(kChucks); ++k) {
         m_chucks[k] = {};
@@ -163,27 +169,28 @@ int CSelectChuckJawShape::SetParams(const tagGUIPackParams* chuck, const tagGUIP
             m_jaws[k].values[v.index] = v.initial;
     }
     const auto fits = [](const TxChuckPartKind& kind, const tagGUIPackParams& block) {
+        const GuiPackCounts count{block};
         for (const TxShapeValue& v : kind.values)
-            if (v.index >= block.leadInts[2])
+            if (v.index >= count.dbls())
                 return false;
-        return !kind.fileKind || block.leadInts[4] >= 1;
+        return !kind.fileKind || count.paths() >= 1;
     };
-    const int chuckKind = indexOfCode(kChucks, chuck->ints[0]);
+    const int chuckKind = indexOfCode(kChucks, chuckShape.code());
     if (chuckKind >= 0) {
         if (!fits(kChucks[chuckKind], *chuck))
             return kShellFailed;
         Fill(m_chucks[chuckKind], kChucks[chuckKind], *chuck);
         m_nChuckKind = chuckKind;
     }
-    const int jawKind = jaws->ints[0] != 0 ? indexOfCode(kJaws, jaws->ints[0]) : kShellNoIndex;
+    const int jawKind = jawShape.code() != 0 ? indexOfCode(kJaws, jawShape.code()) : kShellNoIndex;
     m_bJawsOn = jawKind >= 0;
     m_nJawKind = 0;
     if (jawKind >= 0) {
-        if (!fits(kJaws[jawKind], *jaws) || jaws->leadInts[2] <= 9)
+        if (!fits(kJaws[jawKind], *jaws) || jawCount.dbls() <= 9)
             return kShellFailed;
         Fill(m_jaws[jawKind], kJaws[jawKind], *jaws);
-        m_place[0] = jaws->dbls[7];
-        m_place[1] = jaws->dbls[9];
+        m_place[0] = jawShape.value(7);
+        m_place[1] = jawShape.value(9);
         m_nJawKind = jawKind;
     }
     ShowChuck();
@@ -196,18 +203,20 @@ tagGUIPackParams CSelectChuckJawShape::PartBlock(int slot) const
     const TxChuckPartKind& kind = slot == 0 ? kChucks[m_nChuckKind] : kJaws[m_nJawKind];
     const PartState& part = slot == 0 ? m_chucks[m_nChuckKind] : m_jaws[m_nJawKind];
     tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.leadInts[2] = kWrkShapeDims;
-    block.ints[0] = kind.code;
+    const GuiPackCounts count{block};
+    const GuiPackShape shape{block};
+    count.ints() = 1;
+    count.dbls() = kWrkShapeDims;
+    shape.code() = kind.code;
     for (const TxShapeValue& v : kind.values)
-        block.dbls[v.index] = part.values[v.index];
+        shape.value(v.index) = part.values[v.index];
     if (kind.fileKind) {
-        TxCopyToField(part.file, block.paths[0], kGuiPathChars);
-        block.leadInts[4] = 1;
+        TxCopyToField(part.file, shape.file(), kGuiPathChars);
+        count.paths() = 1;
     }
     if (slot == 1) {
-        block.dbls[7] = m_place[0];
-        block.dbls[9] = m_place[1];
+        shape.value(7) = m_place[0];
+        shape.value(9) = m_place[1];
     }
     return block;
 }
@@ -216,17 +225,20 @@ int CSelectChuckJawShape::GetParams(tagGUIPackParams* chuck, tagGUIPackParams* j
 {
     if (!chuck || !jaws || m_bChuckFailed || (m_bJawsOn && m_bJawFailed))
         return kShellFailed;
+    const GuiPackCounts chuckCount{*chuck};
+    const GuiPackCounts jawCount{*jaws};
+    const GuiPackShape chuckShape{*chuck};
     *chuck = PartBlock(0);
     // names the jaw kind even without jaws, as the chuck's summary
     const std::wstring text = groupName(kTextChuck) + L" (" + kChucks[m_nChuckKind].name + L") / " +
                               groupName(kTextJaws) + L" (" + kJaws[m_nJawKind].name + L")";
-    TxCopyToField(text, chuck->texts[0], kGuiTextChars);
-    chuck->leadInts[3] = 1;
+    TxCopyToField(text, chuckShape.kindName(), kGuiTextChars);
+    chuckCount.texts() = 1;
     if (m_bJawsOn) {
         *jaws = PartBlock(1);
     } else {
         *jaws = tagGUIPackParams{};
-        jaws->leadInts[0] = 1;
+        jawCount.ints() = 1;
     }
     return 0;
 }

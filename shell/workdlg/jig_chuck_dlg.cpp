@@ -1,5 +1,6 @@
 // The jig dialog as a form over the item record.
 #include "workdlg/jig_chuck_dlg.h"
+#include "gui_work_views.h"
 #include "workdlg/set_wrkjig_list.h"
 
 #include <algorithm>
@@ -255,11 +256,13 @@ INT_PTR CJigChuckDlg::EditChuckShape()
 {
     const auto blockOf = [](int32_t code, const double* values, const std::wstring& file) {
         tagGUIPackParams block{};
-        block.leadInts[0] = 1;
-        block.leadInts[2] = kWrkShapeDims;
-        block.leadInts[4] = 1;
-        block.ints[0] = code;
-        TxCopyToField(file, block.paths[0], kGuiPathChars);
+        const GuiPackCounts count{block};
+        const GuiPackShape shape{block};
+        count.ints() = 1;
+        count.dbls() = kWrkShapeDims;
+        count.paths() = 1;
+        shape.code() = code;
+        TxCopyToField(file, shape.file(), kGuiPathChars);
         std::copy_n(values, kWrkShapeDims, block.dbls);
         return block;
     };
@@ -273,11 +276,16 @@ INT_PTR CJigChuckDlg::EditChuckShape()
     const INT_PTR result = dialog.DoModal();
     if (result != IDOK)
         return result;
-    const auto path = [](const tagGUIPackParams& b) { return std::wstring(b.paths[0], wcsnlen(b.paths[0], kGuiPathChars)); };
-    m_nShape = chuck->ints[0];
+    const auto path = [](const tagGUIPackParams& b) {
+        const GuiPackShape shape{b};
+        return std::wstring(shape.file(), wcsnlen(shape.file(), kGuiPathChars));
+    };
+    const GuiPackShape chuckShape{*chuck};
+    const GuiPackShape jawShape{*jaws};
+    m_nShape = chuckShape.code();
     std::copy_n(chuck->dbls, kWrkShapeDims, m_dParam);
     m_strShapeFile = path(*chuck);
-    m_nJawShape = jaws->ints[0];
+    m_nJawShape = jawShape.code();
     std::copy_n(jaws->dbls, kWrkShapeDims, m_dJawParam);
     m_strJawFile = path(*jaws);
     // an STL jaw has no travel to set

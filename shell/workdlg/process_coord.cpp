@@ -10,12 +10,14 @@
 
 #include "gui_axis_settings.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "textinput/text_input.h"
 #include "tx_format.h"
 #include "workdlg/calc_wcoord_dlg.h"
 #include "workdlg/setup_format.h"
+#include "workdlg/work_coord_views.h"
 #include "workdlg/work_pos_select.h"
 
 namespace {
@@ -108,11 +110,12 @@ void CProcessCoord::ReadAxes()
 
 void CProcessCoord::DescribeAxes(tagGUIPackParams& block) const
 {
+    const GuiWorkCoordEntry entry{block};
     for (size_t i = 0; i < m_axes.size(); ++i) {
-        block.ints[i] = m_axes[i].code;
-        block.ints[10 + i] = m_axes[i].secondCode;
-        block.flags[i] = static_cast<int16_t>(m_axes[i].secondFlag);
-        block.texts[i][0] = m_axes[i].letter;
+        entry.axisKind(i) = m_axes[i].code;
+        entry.axisInternalCode(i) = m_axes[i].secondCode;
+        entry.additionalAxis(i) = static_cast<int16_t>(m_axes[i].secondFlag);
+        entry.axisLetter(i) = m_axes[i].letter;
     }
 }
 
@@ -124,13 +127,14 @@ void CProcessCoord::LoadFromEngine()
     m_values.clear();
     for (long number = guiGetNextCoord(m_channel, -1); number >= 0; number = guiGetNextCoord(m_channel, number)) {
         auto block = zeroedBlock();
+        const GuiWorkCoordEntry entry{*block};
         DescribeAxes(*block);
         std::vector<std::wstring> values(m_axes.size(), TxSetupNumberText(0));
         std::wstring name;
         if (guiGetWorkCoordData(m_channel, number, block.get()) == 0) {
-            name.assign(block->texts[0], wcsnlen(block->texts[0], kGuiTextChars));
+            name.assign(entry.name(), wcsnlen(entry.name(), kGuiTextChars));
             for (size_t i = 0; i < m_axes.size(); ++i)
-                values[i] = TxSetupNumberText(block->dbls[i]);
+                values[i] = TxSetupNumberText(entry.value(i));
         }
         m_numbers.push_back(number);
         m_names.push_back(name);
@@ -160,9 +164,10 @@ void CProcessCoord::SaveToEngine() const
 {
     for (size_t row = 0; row < m_numbers.size(); ++row) {
         auto block = zeroedBlock();
+        const GuiWorkCoordEntry entry{*block};
         DescribeAxes(*block);
         for (size_t i = 0; i < m_axes.size(); ++i)
-            block->dbls[i] = TxSetupNumber(m_values[row][i]);
+            entry.value(i) = TxSetupNumber(m_values[row][i]);
         guiSetWorkCoordData(m_channel, m_numbers[row], block.get());
     }
 }
@@ -207,17 +212,18 @@ void CProcessCoord::GetRowCoord(int row, tagGUIPackParams* block) const
 {
     if (!block)
         return;
-    block->ints[0] = static_cast<int32_t>(m_channel);
+    const TxWorkCoordRow coord{*block};
+    coord.channel() = static_cast<int32_t>(m_channel);
     if (row < 0 || row >= RowCount())
         return;
     const size_t r = static_cast<size_t>(row);
-    block->ints[1] = static_cast<int32_t>(m_numbers[r]);
-    std::wcsncpy(block->texts[0], m_names[r].c_str(), kGuiTextChars - 1);
-    block->texts[0][kGuiTextChars - 1] = 0;
+    coord.entry() = static_cast<int32_t>(m_numbers[r]);
+    std::wcsncpy(coord.name(), m_names[r].c_str(), kGuiTextChars - 1);
+    coord.name()[kGuiTextChars - 1] = 0;
     for (size_t i = 0; i < m_axes.size(); ++i) {
         const int slot = coordSlotOfAxis(m_axes[i].code, m_axes[i].secondCode, m_axes[i].secondFlag);
         if (slot >= 0)
-            block->trailDbls[slot] = TxSetupNumber(m_values[r][i]);
+            coord.slot(slot) = TxSetupNumber(m_values[r][i]);
     }
 }
 

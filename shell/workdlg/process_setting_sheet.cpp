@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "gui_axis_settings.h"
+#include "gui_axis_settings_views.h"
 #include "gui_engine.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "tx_format.h"
@@ -106,14 +108,15 @@ void CProcessAxisSetting::Load()
     m_rows.clear();
     for (long axis = 0; axis < guiGetAllAxisCnt(); ++axis) {
         tagGUIPackParams block{};
+        const GuiAxisPositions positions{block};
         if (guiGetAxisPosSetting(axis, &block) < 0)
             continue; // the engine keeps no settings for the axis
         Row row;
         row.axis = axis;
-        row.label = TxFormatString(L"%lc (%ld)", static_cast<wchar_t>(block.flags[0]), axis + 1);
-        row.settable = block.flags[1] != 1;
+        row.label = TxFormatString(L"%lc (%ld)", static_cast<wchar_t>(positions.letter()), axis + 1);
+        row.settable = positions.rotary() != 1;
         for (int i = 0; i < kValues; ++i)
-            row.values[static_cast<size_t>(i)] = TxSetupNumberText(block.dbls[i]);
+            row.values[static_cast<size_t>(i)] = TxSetupNumberText(positions.position(i));
         m_rows.push_back(std::move(row));
     }
     m_initialToolFromM = guiGetInitialToolFromM() != 0;
@@ -205,8 +208,9 @@ BOOL CProcessAxisSetting::WriteValues()
     bool failed = false;
     for (const Row& row : m_rows) {
         tagGUIPackParams block{};
+        const GuiAxisPositions positions{block};
         for (int i = 0; i < kValues; ++i)
-            block.dbls[i] = TxSetupNumber(row.values[static_cast<size_t>(i)]);
+            positions.position(i) = TxSetupNumber(row.values[static_cast<size_t>(i)]);
         failed |= guiSetAxisPosSetting(row.axis, &block) < 0;
     }
     guiSetInitialToolFromM(m_initialToolFromM ? 1 : 0);
@@ -270,9 +274,10 @@ CProcessTableSetting::CProcessTableSetting(bool editable) : TxDynamic(IDD), m_ed
 BOOL CProcessTableSetting::OnInitDialog()
 {
     tagGUIPackParams block{};
+    const GuiAxisCentres centres{block};
     guiGetAxisCenter(&block);
     for (int n = 0; n < kCentres; ++n) {
-        m_texts[static_cast<size_t>(n)] = TxSetupNumberText(block.dbls[n]);
+        m_texts[static_cast<size_t>(n)] = TxSetupNumberText(centres.value(n));
         Control(kFirstEdit + static_cast<UINT>(n)).enabled = m_editable;
     }
     Control(kTextTableNote).visible = !m_editable;
@@ -289,8 +294,9 @@ void CProcessTableSetting::DoDataExchange(TxFormExchange& exchange)
 BOOL CProcessTableSetting::WriteValues()
 {
     tagGUIPackParams block{};
+    const GuiAxisCentres centres{block};
     for (int n = 0; n < kCentres; ++n)
-        block.dbls[n] = TxSetupNumber(m_texts[static_cast<size_t>(n)]);
+        centres.value(n) = TxSetupNumber(m_texts[static_cast<size_t>(n)]);
     guiSetAxisCenter(&block);
     return TRUE;
 }

@@ -3,6 +3,8 @@
 
 #include <cwchar>
 
+#include "gui_work_views.h"
+
 namespace {
 
 constexpr int32_t kCylinderCode = 8706;
@@ -37,9 +39,11 @@ CSelectShape::CSelectShape()
 
 int CSelectShape::SetExcludedKinds(const tagGUIPackParams& block)
 {
-    m_bTurning = block.flags[0] == 1;
-    for (int i = 0; i < block.leadInts[0] && i < 64; ++i)
-        if (const int row = rowOf(block.ints[i]); row >= 0)
+    const GuiExcludedShapes kinds{block};
+    const GuiPackCounts count{block};
+    m_bTurning = kinds.turning() == 1;
+    for (int i = 0; i < count.ints() && i < 64; ++i)
+        if (const int row = rowOf(kinds.code(i)); row >= 0)
             m_enabled[static_cast<size_t>(row)] = false;
     return 0;
 }
@@ -60,21 +64,23 @@ bool CSelectShape::Select(int row)
 
 int CSelectShape::LoadShapeParams(const tagGUIPackParams& block)
 {
-    int row = rowOf(block.ints[0]);
+    const GuiPackCounts count{block};
+    const GuiPackShape shape{block};
+    int row = rowOf(shape.code());
     if (row < 0 || !m_enabled[static_cast<size_t>(row)])
         row = rowOf(m_bTurning ? kCylinderCode : TxShapeKinds().front().code);
     if (!Select(row))
         return kRefused;
     const TxShapeKind& kind = Kind();
     for (size_t item = 0; item < kind.values.size(); ++item) {
-        if (kind.values[item].index >= block.leadInts[2])
+        if (kind.values[item].index >= count.dbls())
             return kRefused;
-        Value(item) = block.dbls[kind.values[item].index];
+        Value(item) = shape.value(kind.values[item].index);
     }
     if (TxIsFileShape(kind))
-        File() = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
+        File() = std::wstring(shape.file(), wcsnlen(shape.file(), kGuiPathChars));
     if (kind.code == kStepCode)
-        SetStepTessellation(block.dbls[1], block.dbls[2]);
+        SetStepTessellation(shape.value(1), shape.value(2));
     return 0;
 }
 
@@ -86,25 +92,27 @@ void CSelectShape::SetStepTessellation(double deflection, double angle)
 
 int CSelectShape::StoreShapeParams(tagGUIPackParams& block) const
 {
+    const GuiPackCounts count{block};
+    const GuiPackShape shape{block};
     if (m_nSel < 0)
         return kRefused;
     const TxShapeKind& kind = TxShapeKinds()[static_cast<size_t>(m_nSel)];
     block = tagGUIPackParams{};
-    block.leadInts[0] = 1;
-    block.ints[0] = kind.code;
-    block.leadInts[3] = 1;
-    std::wcsncpy(block.texts[0], kind.name, kGuiTextChars - 1);
-    block.leadInts[2] = 13;
+    count.ints() = 1;
+    shape.code() = kind.code;
+    count.texts() = 1;
+    std::wcsncpy(shape.kindName(), kind.name, kGuiTextChars - 1);
+    count.dbls() = 13;
     for (size_t item = 0; item < kind.values.size(); ++item)
-        block.dbls[kind.values[item].index] = m_values[static_cast<size_t>(m_nSel)][item];
+        shape.value(kind.values[item].index) = m_values[static_cast<size_t>(m_nSel)][item];
     if (TxIsFileShape(kind)) {
-        block.leadInts[4] = 1;
+        count.paths() = 1;
         const std::wstring& file = m_files[static_cast<size_t>(m_nSel)];
-        std::wcsncpy(block.paths[0], file.c_str(), kGuiPathChars - 1);
+        std::wcsncpy(shape.file(), file.c_str(), kGuiPathChars - 1);
     }
     if (kind.code == kStepCode) {
-        block.dbls[1] = m_dStepTessellation[0];
-        block.dbls[2] = m_dStepTessellation[1];
+        shape.value(1) = m_dStepTessellation[0];
+        shape.value(2) = m_dStepTessellation[1];
     }
     return 0;
 }

@@ -13,10 +13,12 @@
 #include "gui_messages.h"
 #include "gui_pick_reference.h"
 #include "gui_view.h"
+#include "gui_work_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/work_coord_views.h"
 #include "workdlg/work_dlg.h"
 
 namespace {
@@ -133,16 +135,18 @@ std::wstring infoValues(txpos p)
     return line;
 }
 
-// The preview's solid of an item: its shape code, values and file.
-tagGUIPackParams shapeBlock(const CWrkJigChuckDlg& page)
+// A preview's solid: a shape code, its file and its values.
+tagGUIPackParams shapeBlock(int32_t code, const std::wstring& file, const double (&values)[kWrkShapeDims])
 {
     tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.ints[0] = page.m_nShape;
-    block.leadInts[4] = 1;
-    TxCopyToField(page.m_strShapeFile, block.paths[0], kGuiPathChars);
-    block.leadInts[2] = kWrkShapeDims;
-    std::copy_n(page.m_dParam, kWrkShapeDims, block.dbls);
+    const GuiPackCounts count{block};
+    const GuiPackShape shape{block};
+    count.ints() = 1;
+    shape.code() = code;
+    count.paths() = 1;
+    TxCopyToField(file, shape.file(), kGuiPathChars);
+    count.dbls() = kWrkShapeDims;
+    std::copy_n(values, kWrkShapeDims, block.dbls);
     return block;
 }
 
@@ -232,27 +236,29 @@ void CSetWrkJigDlg::ReadUnits()
     for (long u = 0; u < count; ++u) {
         m_curUnit = static_cast<int>(u);
         tagGUIPackParams params{};
+        const GuiPackCounts count{params};
+        const GuiWorkUnit unitBlock{params};
         guiGetWUDParamsWJ(u, &params);
         CWudData& unit = m_units[static_cast<size_t>(u)];
-        unit.m_refMode = params.ints[3];
+        unit.m_refMode = unitBlock.standardPositionType();
         if ((m_services.modeFlags & kThreeAxisGrid) || (unit.m_refMode == kRefMachineMode && !m_hasMachine) ||
             unit.m_refMode < 0 || unit.m_refMode > kRefMachineMode)
             unit.m_refMode = kRefOriginMode;
-        unit.m_machineRef = {params.trailDbls[0], params.trailDbls[1], params.trailDbls[2]};
-        unit.m_userRef = {params.trailDbls[3], params.trailDbls[4], params.trailDbls[5]};
+        unit.m_machineRef = {unitBlock.machinePoint(0), unitBlock.machinePoint(1), unitBlock.machinePoint(2)};
+        unit.m_userRef = {unitBlock.standardPosition(0), unitBlock.standardPosition(1), unitBlock.standardPosition(2)};
         wchar_t number[16];
         std::swprintf(number, 16, L"%ld", u + 1);
         std::wstring name = TxSetupString(m_lathe ? kTextLatheUnit : kTextUnit) + number;
-        if (params.leadInts[3] > 0)
-            name += L"(" + std::wstring(params.texts[0], wcsnlen(params.texts[0], kGuiTextChars)) + L")";
+        if (count.texts() > 0)
+            name += L"(" + std::wstring(unitBlock.name(), wcsnlen(unitBlock.name(), kGuiTextChars)) + L")";
         names.push_back(name);
         const struct {
             int kind, capacity, count;
             long (*read)(long, long, tagWrkJigInterface*);
             UINT text;
-        } lists[] = {{kItemWork, kMaxWorksPerUnit, params.ints[0], guiGetWorkParamsWJ, kTextWork},
-                     {kItemJig, kMaxJigs, params.ints[1], guiGetJigParamsWJ, kTextJig},
-                     {kItemChuck, kMaxChucks, params.ints[2], guiGetChuckParamsWJ, kTextChuck}};
+        } lists[] = {{kItemWork, kMaxWorksPerUnit, unitBlock.works(), guiGetWorkParamsWJ, kTextWork},
+                     {kItemJig, kMaxJigs, unitBlock.jigs(), guiGetJigParamsWJ, kTextJig},
+                     {kItemChuck, kMaxChucks, unitBlock.chucks(), guiGetChuckParamsWJ, kTextChuck}};
         for (const auto& list : lists) {
             const int n = std::clamp(list.count, 0, list.capacity);
             if (n == 0)
@@ -643,14 +649,16 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
             AllocFacetIds(index);
         if (!work || !page.m_bFromFile || modelShape) {
             guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
-            tagGUIPackParams block = shapeBlock(page);
+            tagGUIPackParams block = shapeBlock(page.m_nShape, page.m_strShapeFile, page.m_dParam);
+            const GuiPackCounts count{block};
+            const GuiPackShape shape{block};
             if (modelShape && page.m_bVmFlag) {
                 // the shape file the machine model gives the stock
                 block = tagGUIPackParams{};
-                block.leadInts[0] = 1;
-                block.ints[0] = kStlCode;
-                block.leadInts[4] = 1;
-                TxCopyToField(page.m_strVmText, block.paths[0], kGuiPathChars);
+                count.ints() = 1;
+                shape.code() = kStlCode;
+                count.paths() = 1;
+                TxCopyToField(page.m_strVmText, shape.file(), kGuiPathChars);
             }
             if (guiCreatePreviewFacet(m_view.PreviewId(), page.m_nPreviewId, &block) != 0)
                 ShowErrors();
@@ -731,14 +739,8 @@ void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
     }
     if (rebuild) {
         // the jaws as the run sees them: moved in by their travel while they are closed
-        tagGUIPackParams block{};
-        block.leadInts[0] = 1;
-        block.ints[0] = chuck.m_nJawShape;
-        block.leadInts[4] = 1;
-        TxCopyToField(chuck.m_strJawFile, block.paths[0], kGuiPathChars);
-        block.leadInts[2] = kWrkShapeDims;
-        std::copy_n(chuck.m_dJawParam, kWrkShapeDims, block.dbls);
-        block.dbls[4] = chuck.m_bJawPos ? chuck.m_dJawPos : 0.0;
+        tagGUIPackParams block = shapeBlock(chuck.m_nJawShape, chuck.m_strJawFile, chuck.m_dJawParam);
+        GuiPackShape{block}.value(4) = chuck.m_bJawPos ? chuck.m_dJawPos : 0.0;
         if (guiCreatePreviewFacet(preview, chuck.m_nJawPreviewId, &block) != 0)
             ShowErrors();
     }
@@ -1008,8 +1010,9 @@ void CSetWrkJigDlg::FormSelected(UINT id, int index)
 bool CSetWrkJigDlg::OfferCutStocks(int u)
 {
     tagGUIPackParams params{};
+    const GuiWorkUnit unitBlock{params};
     guiGetWUDParamsWJ(u, &params);
-    const int n = std::clamp(params.ints[0], 0, kMaxWorksPerUnit);
+    const int n = std::clamp(unitBlock.works(), 0, kMaxWorksPerUnit);
     std::vector<tagWrkJigInterface> works(static_cast<size_t>(n));
     if (n == 0 || guiGetWorkParamsWJ(u, n, works.data()) < 0)
         return true;
@@ -1112,14 +1115,14 @@ void CSetWrkJigDlg::UpdateWorkCoordMarker()
     }
     tagGUIPackParams block{};
     m_workCoords.GetSelectedCoord(&block);
-    const double* d = block.trailDbls;
+    const TxWorkCoordRow row{block};
     // the coordinate plus its shift, as the run takes it
-    const txpos position{d[0] + d[6], d[1] + d[7], d[2] + d[8]};
-    const txpos rotation{d[3], d[4], d[5]};
+    const txpos position{row.point(0) + row.shift(0), row.point(1) + row.shift(1), row.point(2) + row.shift(2)};
+    const txpos rotation{row.rotation(0), row.rotation(1), row.rotation(2)};
     const txpos point = ConvertPosition(guiPreviewWorkCoord(position, rotation), kRefOriginMode, CurrentUnit().m_refMode);
     guiSetPreviewAxisOrigin(preview, kCoordMarker, &point);
     guiSetPreviewWorkCoordAxisRotate(preview, kCoordMarker, rotation);
-    guiCreatePreviewPoint(preview, kCoordMarker, &point, block.texts[0], 1);
+    guiCreatePreviewPoint(preview, kCoordMarker, &point, row.name(), 1);
     InvalidatePreview();
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "gui_measure.h"
+#include "gui_measure_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 #include "tx_format.h"
@@ -94,9 +95,11 @@ void CDensitySliderDlg::Init(int32_t itemId)
     m_host.Control(kFineLabel).text = TxSetupString(kTextFine);
     m_host.Control(kTileSize).visible = false;
     tagGUIPackParams block{};
-    block.ints[0] = m_nId;
+    const GuiDensitySlider slider{block};
+    slider.item() = m_nId;
     guiInitDensitySlider(&block);
-    const int lowest = block.ints[0], highest = block.ints[1], standard = block.ints[2], limit = block.ints[3];
+    const int lowest = slider.lowest(), highest = slider.highest(), standard = slider.standard(),
+              limit = slider.memoryLimit();
     m_host.SetRange(kSlider, lowest, highest);
     m_marks.clear();
     const auto mark = [&](int position, bool tick, UINT text) {
@@ -108,7 +111,7 @@ void CDensitySliderDlg::Init(int32_t itemId)
     mark(standard, true, kTextStandard);
     mark(standard + 1, false, kTextFiner);
     mark(limit, true, kTextMemoryLimit);
-    SetDensityPosition(block.ints[4]);
+    SetDensityPosition(slider.current());
 }
 
 void CDensitySliderDlg::SetDensityPosition(int position)
@@ -123,14 +126,15 @@ int CDensitySliderDlg::Position() const { return m_host.Control(kSlider).positio
 void CDensitySliderDlg::UpdateDensityText()
 {
     tagGUIPackParams block{};
-    block.ints[0] = m_nId;
-    block.ints[1] = Position();
+    const GuiDensitySlider slider{block};
+    slider.item() = m_nId;
+    slider.density() = Position();
     const double corners[6] = {m_ptMin.x, m_ptMin.y, m_ptMin.z, m_ptMax.x, m_ptMax.y, m_ptMax.z};
-    std::copy(std::begin(corners), std::end(corners), block.trailDbls);
+    std::copy(std::begin(corners), std::end(corners), &slider.box(0));
     if (guiGetDensitySlider(&block) != 0)
         return;
-    m_host.Control(kResult).text = TxSetupString(kTextResult) + L" : " + TxDensityShown(block.dbls[1]);
-    m_host.Control(kTileSize).text = L"TilseSize : " + TxSetupFormat("%.4f", block.dbls[0]);
+    m_host.Control(kResult).text = TxSetupString(kTextResult) + L" : " + TxDensityShown(slider.tileReach());
+    m_host.Control(kTileSize).text = L"TilseSize : " + TxSetupFormat("%.4f", slider.tileSize());
 }
 
 void CDensitySliderDlg::SetModelBox(const txpos& min, const txpos& max)

@@ -8,6 +8,7 @@
 #include "gui_engine.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
+#include "workdlg/work_coord_views.h"
 
 namespace {
 
@@ -172,13 +173,13 @@ void CWCoordSelect::OnOK()
     if (page && list) {
         auto pack = std::make_unique<tagGUIPackParams>();
         page->GetRowCoord(list->GetSelectedItem(), pack.get());
-        const double* v = pack->trailDbls;
-        m_vPos = {v[0], v[1], v[2]};
-        m_vSecond = {v[3], v[4], v[5]};
-        m_vThird = {v[6], v[7], v[8]};
+        const TxWorkCoordRow row{*pack};
+        m_vPos = {row.point(0), row.point(1), row.point(2)};
+        m_vSecond = {row.rotation(0), row.rotation(1), row.rotation(2)};
+        m_vThird = {row.shift(0), row.shift(1), row.shift(2)};
         if (m_bAddOffsets)
             m_vPos = AddAxisOffsets(m_vPos, m_nCurChannel, m_vThird);
-        m_strName.assign(pack->texts[0], wcsnlen(pack->texts[0], kGuiTextChars));
+        m_strName.assign(row.name(), wcsnlen(row.name(), kGuiTextChars));
     }
     EndDialog(IDOK);
 }

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_vm_work_dlg.h"
@@ -243,14 +244,17 @@ void CWorkDlg::OnButton(UINT id)
 bool CWorkDlg::SizeFromLastRun(int32_t shape)
 {
     tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.ints[0] = shape;
+    const GuiAutoWorkSize size{block};
+    const GuiPackCounts count{block};
+    const GuiPackShape asked{block};
+    count.ints() = 1;
+    asked.code() = shape;
     if (guiAutoCalcWorkSize(&block) != 0)
         return false;
     UpdateData(true); // the rotation typed so far stays
-    m_nShape = block.ints[0];
+    m_nShape = asked.code();
     std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
-    m_ptPos = {block.trailDbls[0], block.trailDbls[1], block.trailDbls[2]};
+    m_ptPos = {size.place(0), size.place(1), size.place(2)};
     m_bModified = 1;
     UpdateData(false);
     ShowShape();

@@ -5,8 +5,10 @@
 #include <cwchar>
 
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "string_table.h"
 
 namespace {
@@ -53,8 +55,9 @@ std::wstring text(UINT id)
 void beginEdit(long id)
 {
     tagGUIPackParams block{};
-    block.ints[0] = static_cast<int32_t>(id);
-    block.flags[0] = 1;
+    const GuiWorkEdit edit{block};
+    edit.work() = static_cast<int32_t>(id);
+    edit.lathe() = 1;
     guiInitWorkEdit(&block);
 }
 
@@ -131,12 +134,13 @@ void CWorkErase::FitPreview()
 void CWorkErase::WriteStatus()
 {
     tagGUIPackParams block{};
-    block.ints[0] = kKindWorkFile;
-    block.ints[1] = static_cast<int32_t>(m_workId);
+    const GuiRegisteredPath path{block};
+    path.kind() = kKindWorkFile;
+    path.index() = static_cast<int32_t>(m_workId);
     guiGetPathName(&block);
-    std::wstring name = block.paths[0];
+    std::wstring name = path.path();
     m_workPath = name;
-    if (guiCheckStdWrk(block.paths[0])) {
+    if (guiCheckStdWrk(path.path())) {
         name = text(kTextStandard);
         m_standardWork = 1;
     } else {

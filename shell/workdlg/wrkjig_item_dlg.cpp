@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "gui_work_views.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -104,19 +105,21 @@ INT_PTR CWrkJigChuckDlg::RunShapeDialog(int kind, const std::wstring& library, c
 {
     constexpr int32_t kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522;
     tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.leadInts[2] = kWrkShapeDims;
-    block.leadInts[4] = 1;
-    block.ints[0] = m_nShape == kCylinderX || m_nShape == kCylinderY ? kCylinder : m_nShape;
-    TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
+    const GuiPackCounts count{block};
+    const GuiPackShape shape{block};
+    count.ints() = 1;
+    count.dbls() = kWrkShapeDims;
+    count.paths() = 1;
+    shape.code() = m_nShape == kCylinderX || m_nShape == kCylinderY ? kCylinder : m_nShape;
+    TxCopyToField(m_strShapeFile, shape.file(), kGuiPathChars);
     std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
-    CSetWrkJigShape shape;
-    shape.m_showErrors = showErrors;
-    const INT_PTR result = shape.RunModal(kind, m_bLathe != 0, &block, library);
+    CSetWrkJigShape dialog;
+    dialog.m_showErrors = showErrors;
+    const INT_PTR result = dialog.RunModal(kind, m_bLathe != 0, &block, library);
     if (result != IDOK)
         return result;
-    m_nShape = block.ints[0];
-    m_strShapeFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
+    m_nShape = shape.code();
+    m_strShapeFile = std::wstring(shape.file(), wcsnlen(shape.file(), kGuiPathChars));
     std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
     m_bModified = 1;
     return result;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "modal_host.h"
 #include "string_table.h"
 #include "plat_text.h"
@@ -124,6 +125,8 @@ BOOL CWrkJigLIB::FillFromSamples()
     if (guiInitSampleWJ() != 0)
         return FALSE;
     auto block = std::make_unique<tagGUIPackParams>();
+    const GuiPackShape shape{*block};
+    const GuiSampleEntry found{*block};
     guiResetSampleWJ(kSampleStocks);
     size_t count = 0;
     while (guiGetNextSampleWJ(-1, block.get()) != 0)
@@ -136,13 +139,13 @@ BOOL CWrkJigLIB::FillFromSamples()
     guiResetSampleWJ(kSampleStocks);
     for (size_t i = 0; i < count && guiGetNextSampleWJ(-1, block.get()) != 0; ++i) {
         WRKJIGLIBDATA& entry = m_arrData[i];
-        const std::wstring sample = fieldText(block->texts[0], kGuiTextChars);
+        const std::wstring sample = fieldText(found.id(), kGuiTextChars);
         entry.nId = TxGuiXmlNumber(sample);
-        entry.strComment = fieldText(block->texts[1], kGuiTextChars);
+        entry.strComment = fieldText(found.name(), kGuiTextChars);
         guiGetSampleWJ(kSampleStocks, sample.c_str(), kSampleNameChars, block.get());
-        entry.nForm = block->ints[0];
+        entry.nForm = shape.code();
         std::copy_n(block->dbls, kParams, entry.dParam.begin());
-        entry.strFile = fieldText(block->paths[0], kGuiPathChars);
+        entry.strFile = fieldText(shape.file(), kGuiPathChars);
     }
     m_bModified = 1;
     guiTermSampleWJ();

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "gui_assembly_views.h"
 #include "gui_view.h"
+#include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -174,11 +176,13 @@ void CSetWrkJigShape::TakeLibraryRow(int row)
         return;
     const auto& entry = m_pLibrary->Entries()[m_libraryRows[static_cast<size_t>(row)]];
     tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.ints[0] = entry.nForm;
-    block.leadInts[4] = 1;
-    TxCopyToField(entry.strFile, block.paths[0], kGuiPathChars);
-    block.leadInts[2] = CWrkJigLIB::kParams;
+    const GuiPackCounts count{block};
+    const GuiPackShape shape{block};
+    count.ints() = 1;
+    shape.code() = entry.nForm;
+    count.paths() = 1;
+    TxCopyToField(entry.strFile, shape.file(), kGuiPathChars);
+    count.dbls() = CWrkJigLIB::kParams;
     std::copy(entry.dParam.begin(), entry.dParam.end(), block.dbls);
     if (m_chooser.LoadShapeParams(block) == 0)
         ShowKind();
@@ -202,10 +206,11 @@ void CSetWrkJigShape::AddToLibrary()
         return;
     }
     tagGUIPackParams block{};
+    const GuiPackShape shape{block};
     m_chooser.StoreShapeParams(block);
     CAppendSample ask(this);
     ask.m_strNumber = std::to_wstring(m_pLibrary->NextFreeId());
-    ask.m_strDescription = std::wstring(block.texts[0], wcsnlen(block.texts[0], kGuiTextChars));
+    ask.m_strDescription = std::wstring(shape.kindName(), wcsnlen(shape.kindName(), kGuiTextChars));
     if (ask.DoModal() != IDOK)
         return;
     CWrkJigLIB::WRKJIGLIBDATA entry;
@@ -213,8 +218,8 @@ void CSetWrkJigShape::AddToLibrary()
     entry.nId = TxReadWholeNumber(ask.m_strNumber, number) && number >= 0 ? static_cast<int32_t>(number)
                                                                           : m_pLibrary->NextFreeId();
     entry.strComment = ask.m_strComment.substr(0, kCommentChars - 1);
-    entry.nForm = block.ints[0];
-    entry.strFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
+    entry.nForm = shape.code();
+    entry.strFile = std::wstring(shape.file(), wcsnlen(shape.file(), kGuiPathChars));
     std::copy_n(block.dbls, CWrkJigLIB::kParams, entry.dParam.begin());
     m_pLibrary->AddItem(entry);
     FillLibraryList();
@@ -254,7 +259,7 @@ BOOL CSetWrkJigShape::OnInitDialog()
 {
     if (m_bLathe) {
         tagGUIPackParams turning{};
-        turning.flags[0] = 1;
+        GuiExcludedShapes{turning}.turning() = 1;
         m_chooser.SetExcludedKinds(turning);
     }
     if (m_pBlock)
@@ -269,7 +274,7 @@ BOOL CSetWrkJigShape::OnInitDialog()
     // an assembly's part is named here; no other shape has a name
     Control(kPartName).visible = m_nKind == kAssemblyPart;
     if (m_nKind == kAssemblyPart && m_pBlock)
-        Control(kPartName).text = std::wstring(m_pBlock->texts[0], wcsnlen(m_pBlock->texts[0], kGuiTextChars));
+        Control(kPartName).text = std::wstring(GuiAssemItem{*m_pBlock}.name(), wcsnlen(GuiAssemItem{*m_pBlock}.name(), kGuiTextChars));
     if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
         m_showErrors();
     ShowKind();
@@ -399,7 +404,7 @@ void CSetWrkJigShape::OnOK()
     if (m_pBlock) {
         m_chooser.StoreShapeParams(*m_pBlock);
         if (m_nKind == kAssemblyPart)
-            TxCopyToField(Control(kPartName).text, m_pBlock->texts[0], kGuiTextChars);
+            TxCopyToField(Control(kPartName).text, GuiAssemItem{*m_pBlock}.name(), kGuiTextChars);
     }
     m_view.Term();
     CloseLibrary();

@@ -1,0 +1,77 @@
+// Named views of the settings exchange (guiGet/SetSimSetting), one per setting type, and of
+// the plot output settings.
+#pragma once
+#include "gui_pack_views.h"
+
+// The bit-word types (1 simulation switches, 5 draw options, 10 optimisation output, 17 files,
+// 22 run report and reset, 24 messages): the bits, and for the masked types the bits given.
+template <class Block>
+struct GuiSimSwitches {
+    Block& b;
+    auto& bits() const { return b.ints[0]; }
+    auto& mask() const { return b.ints[1]; }
+    auto& value(int i) const { return b.dbls[i]; } // type 1: doubles 0-2; type 10: edge, tool, Z retract
+    auto& rebuild() const { return b.flags[0]; }   // type 1: the set needs a rebuild
+    auto& outputChanged() const { return b.flags[1]; } // type 10
+    auto& optimTool() const { return b.ints[1]; }  // type 10
+    auto& path(int i) const { return b.paths[i]; } // type 17: the master model paths, then the machine model's
+};
+
+// Type 6, animation: the five step speeds, the slider position and the step wait.
+template <class Block>
+struct GuiSimAnimation {
+    Block& b;
+    auto& speed(int level) const { return b.dbls[level]; }
+    auto& slider() const { return b.ints[0]; }
+    auto& stepWait() const { return b.dbls[5]; }
+    auto& waitOn() const { return b.flags[0]; }
+    auto& displayLock() const { return b.flags[1]; }
+};
+
+// Type 7, tool colours: ten colour selections, the three tool colours and their mode.
+template <class Block>
+struct GuiSimToolColours {
+    Block& b;
+    auto& selection(int i) const { return b.flags[i]; }
+    auto& toolColour(int i) const { return b.flags[10 + i]; } // edge, shank, holder
+    auto& mode() const { return b.ints[0]; }
+};
+
+// Type 9, coordinate watch points: point i's switch and name (its place in GuiPackPoints),
+// counted by the integer count; the watch display switch.
+template <class Block>
+struct GuiSimWatchPoints {
+    Block& b;
+    auto& on(int i) const { return b.flags[i]; }
+    auto& name(int i) const { return b.texts[i]; }
+    auto& display() const { return b.ints[0]; }
+};
+
+// Types 11 to 16, the optimisation stages: the stage switches and the values in the order of
+// the type; type 16 also the machine definition's named values.
+template <class Block>
+struct GuiSimOptimStage {
+    Block& b;
+    auto& flag(int i) const { return b.flags[i]; } // 11: 0 feed-speed, 1 feed table; 12: 0 which values, 1 on; 13-16: 1 on
+    auto& value(int i) const { return b.dbls[i]; }
+    auto& namedCount() const { return b.ints[0]; }          // type 16
+    auto& namedValue(int i) const { return b.dbls[2 + i]; } // type 16
+    auto& namedText(int i) const { return b.texts[2 + i]; } // type 16
+};
+
+// Type 21, view size (and guiSetViewShowSize).
+template <class Block>
+struct GuiSimViewSize {
+    Block& b;
+    auto& size(int i) const { return b.ints[i]; } // 0 the mark, 1 the point size
+    auto& markSize() const { return b.ints[0]; }
+    auto& pointSize() const { return b.ints[1]; }
+};
+
+// The plot output settings (guiGet/SetPlotOutSetting).
+template <class Block>
+struct GuiPlotOut {
+    Block& b;
+    auto& value() const { return b.ints[0]; }
+    auto& on() const { return b.flags[0]; }
+};

@@ -1,0 +1,35 @@
+// Named views of the machine-model blocks.
+#pragma once
+#include "gui_pack_views.h"
+
+// The model's own properties (guiGetVmProperty).
+template <class Block>
+struct GuiVmProperty {
+    Block& b;
+    auto& machineName() const { return b.texts[0]; }
+    auto& collisionCheck() const { return b.flags[0]; }
+    auto& drawingFilter() const { return b.flags[1]; } // property 103
+    auto& option102() const { return b.dbls[0]; }
+    auto& linearStep() const { return b.dbls[1]; }
+    auto& rotaryStep() const { return b.dbls[2]; }
+    auto& transparency() const { return b.ints[0]; } // property 106
+};
+
+// The direction vocabulary of guiGetMoveDirType, entry k by entry k (counted by the flag count).
+template <class Block>
+struct GuiMoveDirections {
+    Block& b;
+    auto& code(int k) const { return b.ints[k]; }
+    auto& keyword(int k) const { return b.texts[k]; }
+    auto& rotary(int k) const { return b.flags[k]; }
+};
+
+// The drawing settings of guiGet/SetVmShowSetting: the colours as 0-255 red, green, blue.
+template <class Block>
+struct GuiVmShow {
+    Block& b;
+    auto& options() const { return b.ints[0]; }
+    auto& errorHighlight() const { return b.ints[1]; }
+    auto& collisionColour(int c) const { return b.flags[c]; }
+    auto& strokeColour(int c) const { return b.flags[3 + c]; }
+};

@@ -1,0 +1,113 @@
+// Named views of the parameter blocks the work, jig and chuck calls exchange. A shape itself
+// travels as GuiPackShape (gui_pack_views.h).
+#pragma once
+#include "gui_pack_views.h"
+
+// A work unit of guiGetWUDParamsWJ.
+template <class Block>
+struct GuiWorkUnit {
+    Block& b;
+    auto& works() const { return b.ints[0]; }
+    auto& jigs() const { return b.ints[1]; }
+    auto& chucks() const { return b.ints[2]; }
+    auto& standardPositionType() const { return b.ints[3]; }
+    auto& name() const { return b.texts[0]; } // given when the text count is above 0
+    auto& machinePoint(int i) const { return b.trailDbls[i]; }
+    auto& standardPosition(int i) const { return b.trailDbls[3 + i]; }
+};
+
+// The stock built from another shape by guiConvertToWrk: the shape, and the work in ints[1].
+template <class Block>
+struct GuiConvertToWork {
+    Block& b;
+    auto& work() const { return b.ints[1]; }
+};
+
+// The stock size of guiAutoCalcWorkSize: the shape code in, its values and place out.
+template <class Block>
+struct GuiAutoWorkSize {
+    Block& b;
+    auto& place(int i) const { return b.trailDbls[i]; }
+};
+
+// The work edit of guiInitWorkEdit: the work in, its shape code and lathe setting out.
+template <class Block>
+struct GuiWorkEdit {
+    Block& b;
+    auto& work() const { return b.ints[0]; } // in; out: the shape code
+    auto& lathe() const { return b.flags[0]; }
+};
+
+// A sample of the library walk (guiGetNextSampleWJ): its id and name; guiGetSampleWJ gives
+// its shape.
+template <class Block>
+struct GuiSampleEntry {
+    Block& b;
+    auto& id() const { return b.texts[0]; }
+    auto& name() const { return b.texts[1]; }
+};
+
+// A work-coordinate entry of guiGet/SetWorkCoordData and guiGet/SetWorkCoordOffset, per
+// machine axis i.
+template <class Block>
+struct GuiWorkCoordEntry {
+    Block& b;
+    auto& axisKind(int i) const { return b.ints[i]; }
+    auto& additionalAxis(int i) const { return b.flags[i]; }
+    auto& axisLetter(int i) const { return b.texts[i][0]; }
+    auto& axisInternalCode(int i) const { return b.ints[10 + i]; }
+    auto& name() const { return b.texts[0]; } // get only, over the first axis letter
+    auto& value(int i) const { return b.dbls[i]; }
+};
+
+// The rotation centres of the rotary axes (guiGet/SetAxisCenter).
+template <class Block>
+struct GuiAxisCentres {
+    Block& b;
+    auto& value(int i) const { return b.dbls[i]; } // A.y, A.z, B.x, B.z, C.x, C.y, A.x, B.y, C.z
+};
+
+// The Z-height matching settings (guiGet/SetMeasureCollate).
+template <class Block>
+struct GuiMeasureCollate {
+    Block& b;
+    auto& outTolerance() const { return b.dbls[0]; }
+    auto& inTolerance() const { return b.dbls[1]; }
+    auto& column(int i) const { return b.ints[i]; } // X, Y and Z counted from 1
+    auto& delimiter() const { return b.texts[0]; }
+};
+
+// The progress of a long stock operation (guiInitProgressWJ).
+template <class Block>
+struct GuiStockProgress {
+    Block& b;
+    auto& shown() const { return b.flags[0]; }
+    auto& cancellable() const { return b.flags[1]; }
+    auto& operation() const { return b.ints[0]; }
+};
+
+// The shape kinds a shape chooser leaves out: their codes, counted by the integer count, and
+// flag 0 = 1 for a turning set-up.
+template <class Block>
+struct GuiExcludedShapes {
+    Block& b;
+    auto& code(int i) const { return b.ints[i]; }
+    auto& turning() const { return b.flags[0]; }
+};
+
+// The offsets of a work-coordinate entry (guiGet/SetWorkCoordOffset, ...OffsetOld,
+// ...FixtureOffset): the offsets, and of the fixture set its flag.
+template <class Block>
+struct GuiWorkCoordOffsets {
+    Block& b;
+    auto& offset(int i) const { return b.dbls[i]; }
+    auto& fixtureFlag() const { return b.ints[0]; }
+};
+
+// A work's name (guiGetWorkName).
+template <class Block>
+struct GuiWorkName {
+    Block& b;
+    auto& work() const { return b.ints[0]; }
+    auto& name() const { return b.texts[0]; }
+};
