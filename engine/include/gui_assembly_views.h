@@ -17,6 +17,8 @@ struct GuiAssemItem {
     auto& position(int axis) const { return b.trailDbls[axis]; }
     auto& takes() const { return b.flags[0]; } // guiSetListAssem: 0x01 new, 0x02 shape, 0x04 position
 };
+template <class Block>
+GuiAssemItem(Block&) -> GuiAssemItem<Block>;
 
 // The selection of guiSelectedListAssem: flag 0 = 1 selects the item, else asks for it.
 template <class Block>
@@ -25,6 +27,8 @@ struct GuiAssemSelection {
     auto& select() const { return b.flags[0]; }
     auto& index() const { return b.ints[0]; }
 };
+template <class Block>
+GuiAssemSelection(Block&) -> GuiAssemSelection<Block>;
 
 // The list of guiInitAssem: the assembly type.
 template <class Block>
@@ -32,3 +36,5 @@ struct GuiAssemList {
     Block& b;
     auto& type() const { return b.ints[0]; }
 };
+template <class Block>
+GuiAssemList(Block&) -> GuiAssemList<Block>;

@@ -12,3 +12,5 @@ struct GuiAttachEntry {
     auto& dimension(int i) const { return b.dbls[i]; } // dbls[0..14]
     auto& file(int i) const { return b.paths[i]; }     // paths[0..2]
 };
+template <class Block>
+GuiAttachEntry(Block&) -> GuiAttachEntry<Block>;

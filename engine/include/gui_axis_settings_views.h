@@ -9,3 +9,5 @@ struct GuiAxisPositions {
     auto& rotary() const { return b.flags[1]; }
     auto& position(int i) const { return b.dbls[i]; } // 0 the initial position, 1-4 the references
 };
+template <class Block>
+GuiAxisPositions(Block&) -> GuiAxisPositions<Block>;

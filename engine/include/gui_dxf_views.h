@@ -14,6 +14,8 @@ struct GuiDxfDisplay {
     auto& layers() const { return b.ints[1]; }
     auto& file() const { return b.paths[0]; }
 };
+template <class Block>
+GuiDxfDisplay(Block&) -> GuiDxfDisplay<Block>;
 
 // A layer's numbers of shapes per DxfShapeKind (guiGetLayerShapeCount).
 template <class Block>
@@ -21,6 +23,8 @@ struct GuiDxfLayerShapes {
     Block& b;
     auto& count(int kind) const { return b.ints[kind]; }
 };
+template <class Block>
+GuiDxfLayerShapes(Block&) -> GuiDxfLayerShapes<Block>;
 
 // A marker of the overlay's adjustment (guiSet/GetDxfAdjustInfo).
 template <class Block>
@@ -30,3 +34,5 @@ struct GuiDxfMarker {
     auto& point(int axis) const { return b.trailDbls[axis]; }
     auto& layer() const { return b.ints[0]; }   // the picked entity's layer entry, -1 off it
 };
+template <class Block>
+GuiDxfMarker(Block&) -> GuiDxfMarker<Block>;

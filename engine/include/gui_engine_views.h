@@ -16,6 +16,8 @@ struct GuiSimSwitches {
     auto& optimTool() const { return b.ints[1]; }  // type 10
     auto& path(int i) const { return b.paths[i]; } // type 17: the master model paths, then the machine model's
 };
+template <class Block>
+GuiSimSwitches(Block&) -> GuiSimSwitches<Block>;
 
 // Type 6, animation: the five step speeds, the slider position and the step wait.
 template <class Block>
@@ -27,6 +29,8 @@ struct GuiSimAnimation {
     auto& waitOn() const { return b.flags[0]; }
     auto& displayLock() const { return b.flags[1]; }
 };
+template <class Block>
+GuiSimAnimation(Block&) -> GuiSimAnimation<Block>;
 
 // Type 7, tool colours: ten colour selections, the three tool colours and their mode.
 template <class Block>
@@ -36,6 +40,8 @@ struct GuiSimToolColours {
     auto& toolColour(int i) const { return b.flags[10 + i]; } // edge, shank, holder
     auto& mode() const { return b.ints[0]; }
 };
+template <class Block>
+GuiSimToolColours(Block&) -> GuiSimToolColours<Block>;
 
 // Type 9, coordinate watch points: point i's switch and name (its place in GuiPackPoints),
 // counted by the integer count; the watch display switch.
@@ -46,6 +52,8 @@ struct GuiSimWatchPoints {
     auto& name(int i) const { return b.texts[i]; }
     auto& display() const { return b.ints[0]; }
 };
+template <class Block>
+GuiSimWatchPoints(Block&) -> GuiSimWatchPoints<Block>;
 
 // Types 11 to 16, the optimisation stages: the stage switches and the values in the order of
 // the type; type 16 also the machine definition's named values.
@@ -58,6 +66,8 @@ struct GuiSimOptimStage {
     auto& namedValue(int i) const { return b.dbls[2 + i]; } // type 16
     auto& namedText(int i) const { return b.texts[2 + i]; } // type 16
 };
+template <class Block>
+GuiSimOptimStage(Block&) -> GuiSimOptimStage<Block>;
 
 // Type 21, view size (and guiSetViewShowSize).
 template <class Block>
@@ -67,6 +77,8 @@ struct GuiSimViewSize {
     auto& markSize() const { return b.ints[0]; }
     auto& pointSize() const { return b.ints[1]; }
 };
+template <class Block>
+GuiSimViewSize(Block&) -> GuiSimViewSize<Block>;
 
 // The plot output settings (guiGet/SetPlotOutSetting).
 template <class Block>
@@ -75,3 +87,5 @@ struct GuiPlotOut {
     auto& value() const { return b.ints[0]; }
     auto& on() const { return b.flags[0]; }
 };
+template <class Block>
+GuiPlotOut(Block&) -> GuiPlotOut<Block>;

@@ -10,3 +10,5 @@ struct GuiRegisteredPath {
     auto& path() const { return b.paths[0]; }
     auto& chosenFiles() const { return b.ints[2]; } // a file dialog's own count of the files chosen
 };
+template <class Block>
+GuiRegisteredPath(Block&) -> GuiRegisteredPath<Block>;

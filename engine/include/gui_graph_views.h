@@ -22,6 +22,8 @@ struct GuiGraphPick {
     auto& intervalVolume() const { return b.dbls[10]; }
     auto& intervalTime() const { return b.dbls[11]; }
 };
+template <class Block>
+GuiGraphPick(Block&) -> GuiGraphPick<Block>;
 
 // The user band of guiShowUserRectGraph.
 template <class Block>
@@ -31,3 +33,5 @@ struct GuiGraphBand {
     auto& from() const { return b.dbls[0]; }
     auto& to() const { return b.dbls[1]; }
 };
+template <class Block>
+GuiGraphBand(Block&) -> GuiGraphBand<Block>;

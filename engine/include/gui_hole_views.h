@@ -11,6 +11,8 @@ struct GuiHole {
     auto& processState(int p) const { return b.ints[2 + p]; }
     auto& processName(int p) const { return b.texts[p]; } // counted by the text count
 };
+template <class Block>
+GuiHole(Block&) -> GuiHole<Block>;
 
 // A process of the current hole (guiGetHoleProcessData).
 template <class Block>
@@ -22,6 +24,8 @@ struct GuiHoleProcess {
     auto& processValue() const { return b.ints[0]; }
     auto& tool() const { return b.ints[2]; }
 };
+template <class Block>
+GuiHoleProcess(Block&) -> GuiHoleProcess<Block>;
 
 // The stops of the current process (guiGetHoleMarkPoints).
 template <class Block>
@@ -30,6 +34,8 @@ struct GuiHoleMarks {
     auto& count() const { return b.ints[0]; }
     auto& level(int i) const { return b.dbls[i]; }
 };
+template <class Block>
+GuiHoleMarks(Block&) -> GuiHoleMarks<Block>;
 
 // The hole directions of the comparison: ints[i] the holes of direction i, its vector in the
 // tail's triple i.
@@ -39,3 +45,5 @@ struct GuiHoleDirections {
     auto& holes(int i) const { return b.ints[i]; }
     auto& direction(int i, int axis) const { return b.trailDbls[3 * i + axis]; }
 };
+template <class Block>
+GuiHoleDirections(Block&) -> GuiHoleDirections<Block>;

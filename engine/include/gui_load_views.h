@@ -11,6 +11,8 @@ struct GuiLoadSettings {
     auto& extraQuantity() const { return b.flags[0]; }
     auto& changed() const { return b.flags[1]; } // answer of the setter
 };
+template <class Block>
+GuiLoadSettings(Block&) -> GuiLoadSettings<Block>;
 
 // A tool of guiGetToolInfoLoad.
 template <class Block>
@@ -22,6 +24,8 @@ struct GuiLoadTool {
     auto& label() const { return b.texts[0]; }
     auto& analysed() const { return b.flags[0]; }
 };
+template <class Block>
+GuiLoadTool(Block&) -> GuiLoadTool<Block>;
 
 // The optimisation settings of guiGet/SetLoadOptSetting.
 template <class Block>
@@ -34,3 +38,5 @@ struct GuiLoadOptSettings {
     auto& programName() const { return b.paths[0]; }
     auto& inFolder() const { return b.flags[0]; }
 };
+template <class Block>
+GuiLoadOptSettings(Block&) -> GuiLoadOptSettings<Block>;

@@ -18,6 +18,8 @@ struct GuiDensitySlider {
     auto& tileSize() const { return b.dbls[0]; }
     auto& tileReach() const { return b.dbls[1]; } // the tile size x sqrt(2) x 1.2
 };
+template <class Block>
+GuiDensitySlider(Block&) -> GuiDensitySlider<Block>;
 
 // The thickness measure (guiInit/PickMeasureThick); its points (GuiPackPoints) are the given
 // direction, and after a pick the two points and the direction used.
@@ -29,6 +31,8 @@ struct GuiMeasureThick {
     auto& givenDirection() const { return b.flags[1]; }
     auto& apply() const { return b.flags[2]; }
 };
+template <class Block>
+GuiMeasureThick(Block&) -> GuiMeasureThick<Block>;
 
 // The two-element measure (guiInit/PickMeasureTwoElm); its points (GuiPackPoints) are each
 // element's point and direction, then the two nearest points.
@@ -45,6 +49,8 @@ struct GuiMeasureTwoElements {
     auto& apply() const { return b.flags[2]; }
     auto& value() const { return b.dbls[0]; }
 };
+template <class Block>
+GuiMeasureTwoElements(Block&) -> GuiMeasureTwoElements<Block>;
 
 // The ruler (guiGet/SetRulerInfo); the setter takes the groups of the mask.
 template <class Block>
@@ -58,6 +64,8 @@ struct GuiRuler {
     auto& colour(int i) const { return b.ints[32 + i]; }
     auto& groups() const { return b.flags[0]; } // 1 switches, 2 ticks, 4 origin, direction and length, 8 colours
 };
+template <class Block>
+GuiRuler(Block&) -> GuiRuler<Block>;
 
 // The ruler's pick (guiPickedRuler): a point, with a face also its normal (the point count 2).
 template <class Block>
@@ -66,3 +74,5 @@ struct GuiRulerPick {
     auto& point(int axis) const { return b.trailDbls[axis]; }
     auto& normal(int axis) const { return b.trailDbls[3 + axis]; }
 };
+template <class Block>
+GuiRulerPick(Block&) -> GuiRulerPick<Block>;

@@ -31,3 +31,5 @@ struct GuiModelCompSettings {
     auto& hasResult() const { return b.flags[2]; }
     auto& areaOn() const { return b.flags[3]; }
 };
+template <class Block>
+GuiModelCompSettings(Block&) -> GuiModelCompSettings<Block>;

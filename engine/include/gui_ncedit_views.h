@@ -13,3 +13,5 @@ struct GuiNcRenumber {
     auto& mostDigits() const { return b.ints[5]; }
     auto& field(int i) const { return b.ints[i]; } // digits, start, step in that order
 };
+template <class Block>
+GuiNcRenumber(Block&) -> GuiNcRenumber<Block>;

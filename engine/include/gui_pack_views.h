@@ -2,6 +2,8 @@
 // own meaning; its view names them once, here or in the gui_*_views.h header beside the call,
 // so a caller writes item.shape() where a bare block.ints[1] would read a wrong field without
 // a compile error. A view holds a reference to a block or a const block: GuiPackShape s{block}.
+// Each view has its deduction guide beside it: clang before 17 deduces no aggregate's
+// arguments from its initialiser.
 #pragma once
 #include "gui_types.h"
 
@@ -18,6 +20,8 @@ struct GuiPackCounts {
     auto& points() const { return b.leadInts[6]; } // tail-double triples
     auto& colours() const { return b.leadInts[7]; }
 };
+template <class Block>
+GuiPackCounts(Block&) -> GuiPackCounts<Block>;
 
 // A shape as the set-up calls pass it: its code, its 13 values, its kind's name and its file
 // (carried with the counts ints 1, dbls 13 and paths 1).
@@ -29,6 +33,8 @@ struct GuiPackShape {
     auto& kindName() const { return b.texts[0]; }
     auto& file() const { return b.paths[0]; }
 };
+template <class Block>
+GuiPackShape(Block&) -> GuiPackShape<Block>;
 
 // The tail doubles as points (counted by the point count): point i is trailDbls[3i..3i+2].
 template <class Block>
@@ -41,3 +47,5 @@ struct GuiPackPoints {
         b.trailDbls[3 * i] = v.x, b.trailDbls[3 * i + 1] = v.y, b.trailDbls[3 * i + 2] = v.z;
     }
 };
+template <class Block>
+GuiPackPoints(Block&) -> GuiPackPoints<Block>;

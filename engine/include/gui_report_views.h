@@ -16,6 +16,8 @@ struct GuiReportQuery {
     auto& optimisedToolFile() const { return b.flags[0]; } // of the headings
     auto& totalRow() const { return b.flags[0]; }          // of a row
 };
+template <class Block>
+GuiReportQuery(Block&) -> GuiReportQuery<Block>;
 
 // The times of guiGetReportTime.
 template <class Block>
@@ -26,6 +28,8 @@ struct GuiReportTimes {
     auto& rest() const { return b.dbls[3]; }
     auto& toolChange() const { return b.dbls[4]; }
 };
+template <class Block>
+GuiReportTimes(Block&) -> GuiReportTimes<Block>;
 
 // The items of guiGet/SetReportItem and guiGet/SetHoleReportItem, item i by item i (counted
 // by the integer, text and flag counts).
@@ -36,6 +40,8 @@ struct GuiReportItems {
     auto& kind(int i) const { return b.flags[i]; } // 1: the user chooses the item
     auto& name(int i) const { return b.texts[i]; }
 };
+template <class Block>
+GuiReportItems(Block&) -> GuiReportItems<Block>;
 
 // The report dialog's settings of guiGet/SetReportEnv.
 template <class Block>
@@ -45,3 +51,5 @@ struct GuiReportEnv {
     auto& columns() const { return b.texts[0]; }
     auto& decimals() const { return b.ints[0]; }
 };
+template <class Block>
+GuiReportEnv(Block&) -> GuiReportEnv<Block>;

@@ -14,3 +14,5 @@ struct GuiSection {
     auto& text(int i) const { return b.texts[i]; }     // the polygon name, then the codes
     auto& file() const { return b.paths[0]; }
 };
+template <class Block>
+GuiSection(Block&) -> GuiSection<Block>;

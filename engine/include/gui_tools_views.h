@@ -65,6 +65,8 @@ struct GuiToolEntry {
     auto& rampCheck() const { return b.flags[7]; }     // 30
     auto& initialOrientation() const { return b.dbls[52]; } // 31
 };
+template <class Block>
+GuiToolEntry(Block&) -> GuiToolEntry<Block>;
 
 // The holder of guiSet/GetCurHolderlistData and guiSetPreviewHolderParam, and a library
 // holder of guiGet/AddToolLibList.
@@ -81,6 +83,8 @@ struct GuiHolderEntry {
     auto& length() const { return b.dbls[6]; }           // 5 (get only)
     auto& largestDiameter() const { return b.dbls[7]; }  // 6 (get only)
 };
+template <class Block>
+GuiHolderEntry(Block&) -> GuiHolderEntry<Block>;
 
 // The tool-setting coordinates of guiGetToolSettingCoord.
 template <class Block>
@@ -89,6 +93,8 @@ struct GuiToolSettingCoord {
     auto& on() const { return b.flags[0]; }
     auto& angle(int i) const { return b.trailDbls[i]; }
 };
+template <class Block>
+GuiToolSettingCoord(Block&) -> GuiToolSettingCoord<Block>;
 
 // The new station of guiAddStation.
 template <class Block>
@@ -97,3 +103,5 @@ struct GuiNewStation {
     auto& station() const { return b.ints[0]; }
     auto& tool() const { return b.ints[1]; }
 };
+template <class Block>
+GuiNewStation(Block&) -> GuiNewStation<Block>;

@@ -11,6 +11,8 @@ struct GuiColDetail {
     auto& componentName(int i) const { return b.texts[i]; }
     auto& value(int i) const { return b.dbls[i]; } // distance from the tool axis, depth, feed, speed
 };
+template <class Block>
+GuiColDetail(Block&) -> GuiColDetail<Block>;
 
 // A main view's kept last posture as text (guiGetLastPstInfo).
 template <class Block>
@@ -18,6 +20,8 @@ struct GuiLastPosture {
     Block& b;
     auto& text() const { return b.texts[0]; }
 };
+template <class Block>
+GuiLastPosture(Block&) -> GuiLastPosture<Block>;
 
 // The colour table of the cut-colour and colour-map calls: 32-bit colours (0x00BBGGRR) packed
 // over the trailing doubles from kGuiColourTableDouble on, counted by the colour count.
@@ -27,3 +31,5 @@ struct GuiColourTable {
     Block& b;
     auto& start() const { return b.trailDbls[kGuiColourTableDouble]; }
 };
+template <class Block>
+GuiColourTable(Block&) -> GuiColourTable<Block>;

@@ -14,6 +14,8 @@ struct GuiVmProperty {
     auto& rotaryStep() const { return b.dbls[2]; }
     auto& transparency() const { return b.ints[0]; } // property 106
 };
+template <class Block>
+GuiVmProperty(Block&) -> GuiVmProperty<Block>;
 
 // The direction vocabulary of guiGetMoveDirType, entry k by entry k (counted by the flag count).
 template <class Block>
@@ -23,6 +25,8 @@ struct GuiMoveDirections {
     auto& keyword(int k) const { return b.texts[k]; }
     auto& rotary(int k) const { return b.flags[k]; }
 };
+template <class Block>
+GuiMoveDirections(Block&) -> GuiMoveDirections<Block>;
 
 // The drawing settings of guiGet/SetVmShowSetting: the colours as 0-255 red, green, blue.
 template <class Block>
@@ -33,3 +37,5 @@ struct GuiVmShow {
     auto& collisionColour(int c) const { return b.flags[c]; }
     auto& strokeColour(int c) const { return b.flags[3 + c]; }
 };
+template <class Block>
+GuiVmShow(Block&) -> GuiVmShow<Block>;

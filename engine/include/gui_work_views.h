@@ -15,6 +15,8 @@ struct GuiWorkUnit {
     auto& machinePoint(int i) const { return b.trailDbls[i]; }
     auto& standardPosition(int i) const { return b.trailDbls[3 + i]; }
 };
+template <class Block>
+GuiWorkUnit(Block&) -> GuiWorkUnit<Block>;
 
 // The stock built from another shape by guiConvertToWrk: the shape, and the work in ints[1].
 template <class Block>
@@ -22,6 +24,8 @@ struct GuiConvertToWork {
     Block& b;
     auto& work() const { return b.ints[1]; }
 };
+template <class Block>
+GuiConvertToWork(Block&) -> GuiConvertToWork<Block>;
 
 // The stock size of guiAutoCalcWorkSize: the shape code in, its values and place out.
 template <class Block>
@@ -29,6 +33,8 @@ struct GuiAutoWorkSize {
     Block& b;
     auto& place(int i) const { return b.trailDbls[i]; }
 };
+template <class Block>
+GuiAutoWorkSize(Block&) -> GuiAutoWorkSize<Block>;
 
 // The work edit of guiInitWorkEdit: the work in, its shape code and lathe setting out.
 template <class Block>
@@ -37,6 +43,8 @@ struct GuiWorkEdit {
     auto& work() const { return b.ints[0]; } // in; out: the shape code
     auto& lathe() const { return b.flags[0]; }
 };
+template <class Block>
+GuiWorkEdit(Block&) -> GuiWorkEdit<Block>;
 
 // A sample of the library walk (guiGetNextSampleWJ): its id and name; guiGetSampleWJ gives
 // its shape.
@@ -46,6 +54,8 @@ struct GuiSampleEntry {
     auto& id() const { return b.texts[0]; }
     auto& name() const { return b.texts[1]; }
 };
+template <class Block>
+GuiSampleEntry(Block&) -> GuiSampleEntry<Block>;
 
 // A work-coordinate entry of guiGet/SetWorkCoordData and guiGet/SetWorkCoordOffset, per
 // machine axis i.
@@ -59,6 +69,8 @@ struct GuiWorkCoordEntry {
     auto& name() const { return b.texts[0]; } // get only, over the first axis letter
     auto& value(int i) const { return b.dbls[i]; }
 };
+template <class Block>
+GuiWorkCoordEntry(Block&) -> GuiWorkCoordEntry<Block>;
 
 // The rotation centres of the rotary axes (guiGet/SetAxisCenter).
 template <class Block>
@@ -66,6 +78,8 @@ struct GuiAxisCentres {
     Block& b;
     auto& value(int i) const { return b.dbls[i]; } // A.y, A.z, B.x, B.z, C.x, C.y, A.x, B.y, C.z
 };
+template <class Block>
+GuiAxisCentres(Block&) -> GuiAxisCentres<Block>;
 
 // The Z-height matching settings (guiGet/SetMeasureCollate).
 template <class Block>
@@ -76,6 +90,8 @@ struct GuiMeasureCollate {
     auto& column(int i) const { return b.ints[i]; } // X, Y and Z counted from 1
     auto& delimiter() const { return b.texts[0]; }
 };
+template <class Block>
+GuiMeasureCollate(Block&) -> GuiMeasureCollate<Block>;
 
 // The progress of a long stock operation (guiInitProgressWJ).
 template <class Block>
@@ -85,6 +101,8 @@ struct GuiStockProgress {
     auto& cancellable() const { return b.flags[1]; }
     auto& operation() const { return b.ints[0]; }
 };
+template <class Block>
+GuiStockProgress(Block&) -> GuiStockProgress<Block>;
 
 // The shape kinds a shape chooser leaves out: their codes, counted by the integer count, and
 // flag 0 = 1 for a turning set-up.
@@ -94,6 +112,8 @@ struct GuiExcludedShapes {
     auto& code(int i) const { return b.ints[i]; }
     auto& turning() const { return b.flags[0]; }
 };
+template <class Block>
+GuiExcludedShapes(Block&) -> GuiExcludedShapes<Block>;
 
 // The offsets of a work-coordinate entry (guiGet/SetWorkCoordOffset, ...OffsetOld,
 // ...FixtureOffset): the offsets, and of the fixture set its flag.
@@ -103,6 +123,8 @@ struct GuiWorkCoordOffsets {
     auto& offset(int i) const { return b.dbls[i]; }
     auto& fixtureFlag() const { return b.ints[0]; }
 };
+template <class Block>
+GuiWorkCoordOffsets(Block&) -> GuiWorkCoordOffsets<Block>;
 
 // A work's name (guiGetWorkName).
 template <class Block>
@@ -111,3 +133,5 @@ struct GuiWorkName {
     auto& work() const { return b.ints[0]; }
     auto& name() const { return b.texts[0]; }
 };
+template <class Block>
+GuiWorkName(Block&) -> GuiWorkName<Block>;

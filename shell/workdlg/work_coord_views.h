@@ -14,3 +14,5 @@ struct TxWorkCoordRow {
     auto& shift(int axis) const { return b.trailDbls[6 + axis]; }
     auto& slot(int i) const { return b.trailDbls[i]; } // 0-2 point, 3-5 rotation, 6-8 shift
 };
+template <class Block>
+TxWorkCoordRow(Block&) -> TxWorkCoordRow<Block>;
