@@ -176,8 +176,8 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
     if (!guiGetParamFieldU(kKeepShowElementsParam)) {
         m_dwShowElements &= ~0xEu;
         UpdateShowElements(0x7E);
-        m_dwSimOptions &= ~0x1u;
-        UpdateSimOptions(0x1);
+        m_dwSimOptions &= ~kSimDisplay;
+        UpdateSimOptions(kSimDisplay);
     }
     ChangeBusyFlags(0, kBusyBatchStep);
     App().m_nRunResult = kRunResultRunning;
@@ -197,7 +197,7 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
     if (m_pBatch->ReadBatchFile() && m_pBatch->ParseCommands()) {
         clearInteractiveStops();
         m_dwSimOptions |= kSimCutting;
-        UpdateSimOptions(0x42);
+        UpdateSimOptions(kSimCutting | kSimStockCollisionCheck);
         m_dwShowElements &= ~0x1580u;
         UpdateShowElements(0x1580);
         next = UM_BATCH_RESET_SIM;

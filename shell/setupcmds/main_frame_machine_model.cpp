@@ -14,6 +14,7 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "vmpane/vm_strings.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_tools.h"
@@ -28,7 +29,6 @@ constexpr int kKindMachineModel = 7;
 // window's runs and file commands wait.
 constexpr DWORD kViewMachineDialog = kViewLocksUnlockedViews;
 constexpr int kNoDefaultSlot = -1;
-constexpr DWORD kSimOptionMachineModel = 0x800000;
 constexpr size_t kMessageChars = 256;
 
 tagGUIPackParams machineModelPath(const std::wstring& path)
@@ -284,8 +284,8 @@ long CMainFrame::LoadMachineModelFile(const std::wstring& path)
         App().ShowErrorList();
     } else {
         m_bVmLoaded = TRUE;
-        m_dwSimOptions |= kSimOptionMachineModel;
-        UpdateSimOptions(kSimOptionMachineModel);
+        m_dwSimOptions |= kSimMachineCollision;
+        UpdateSimOptions(kSimMachineCollision);
         if (olderFormat)
             OfferSavingInCurrentFormat();
         ShowMachineInActiveView();

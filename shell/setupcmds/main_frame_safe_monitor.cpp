@@ -9,6 +9,7 @@
 
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_safemon.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr UINT kTextNoProgram = 40048;
 constexpr TxStringEntry kStrings[] = {{kTextNoProgram, L"Open an NC program in channel 1 before linking the safe monitor."}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
-constexpr DWORD kSimCollisionCheck = 0x40, kSimMachineCheck = 0x800000;
 
 } // namespace
 
@@ -125,9 +124,9 @@ void CMainFrame::EnsureSafeMonOptions()
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     // the monitor records collisions: the run must look for them
-    if (!(m_dwSimOptions & kSimCollisionCheck))
+    if (!(m_dwSimOptions & kSimStockCollisionCheck))
         OnCmdMsg(ID_SIM_OPTION_40, CN_COMMAND, nullptr);
-    if (m_bVmLoaded && !(m_dwSimOptions & kSimMachineCheck))
+    if (m_bVmLoaded && !(m_dwSimOptions & kSimMachineCollision))
         OnCmdMsg(ID_SIM_OPTION_800000, CN_COMMAND, nullptr);
 }
 
