@@ -20,8 +20,8 @@
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "sl_facet_io.h"
 #include "sl_facets.h"
-#include "sl_stl.h"
 #include "sl_vec.h"
 #include "sl_wireframe.h"
 #include "gui_work.h"
@@ -528,25 +528,22 @@ void turnEditProperties(long, tagGUIPackParams* params)
 
 bool turnMeasure(int32_t, StockMeasures* m) { return wrkTurnStockVolume(&m->volume, &m->size, &m->centre) == 0; }
 
-// Writes the mesh's triangles as STL, moved to where the stock stands.
-long writeMeshStl(const SLfacet& mesh, const txpos& at, const wchar_t* path, bool text)
+// Moves every vertex of the mesh by the offset: the stock's meshes are made at its origin.
+void moveMesh(SLfacet& mesh, const txpos& by)
 {
-    const long triangles = slGetTriangleCnt(&mesh);
-    if (triangles < 0)
-        return kEngOperationFailed; // a polygon that is no triangle has no STL form
-    slSetWriteTypeSTL(text ? 1 : 0);
-    slSetFacetCntSTL(static_cast<int>(triangles));
-    if (slOpenFileSTL(path) != 0)
-        return kEngErrOpen;
-    for (const tagfacetlist* t = mesh.polygons; t; t = t->next) {
-        const txpos* v = t->vertices;
-        if (slWriteTriangleSTL(slGetNrmFacet(t, 1), slvec::Add(v[0], at), slvec::Add(v[1], at),
-                               slvec::Add(v[2], at)) != 0) {
-            slCloseFileSTL();
-            return kEngErrWrite;
-        }
+    for (tagfacetlist* p = mesh.polygons; p; p = p->next)
+        for (uint16_t k = 0; k < p->count; ++k)
+            p->vertices[k] = slvec::Add(p->vertices[k], by);
+}
+
+long stlStatus(long written)
+{
+    switch (written) {
+    case 0: return 0;
+    case kSlErrOpenFile: return kEngErrOpen;
+    case kSlErrWrite: return kEngErrWrite;
+    default: return kEngOperationFailed;
     }
-    return slCloseFileSTL() == 0 ? 0 : kEngErrWrite;
 }
 
 // The turned stock as STL where it stands: the solid when the views draw the solid, else
@@ -561,7 +558,12 @@ long turnExportStl(int32_t, const wchar_t* path, bool text)
         return kEngNoMemory;
     const bool solid = (engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep;
     long status = solid ? slCnvBrepToFacet(mesh, s->brep) : slCnvRvlToFacet(mesh, s->turnRvl, 0.0);
-    status = status == 0 ? writeMeshStl(*mesh, s->settingPos, path, text) : kEngOperationFailed;
+    if (status == 0) {
+        moveMesh(*mesh, s->settingPos);
+        status = stlStatus(slOutputSTLFacet(path, text ? 1 : 0, mesh));
+    } else {
+        status = kEngOperationFailed;
+    }
     slDestroyFacet(mesh);
     return status;
 }
