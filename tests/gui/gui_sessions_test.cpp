@@ -232,6 +232,13 @@ TEST_F(WindowSessions, TheMessagesPaneStepsThroughItsMessagesAndClearsThem)
                 return action;
         return nullptr;
     };
+    // a button is pressed as the user presses it: a click on its place in the pane's toolbar
+    const auto press = [messages, &button](const char* name) {
+        QToolBar* bar = messages->findChild<QToolBar*>();
+        QWidget* place = bar->widgetForAction(button(name));
+        ASSERT_NE(place, nullptr) << name << " is hidden behind the toolbar's arrow";
+        QTest::mouseClick(place, Qt::LeftButton);
+    };
     auto* text = messages->findChild<QPlainTextEdit*>();
     ASSERT_NE(text, nullptr);
     const auto markedLine = [text] {
@@ -249,13 +256,13 @@ TEST_F(WindowSessions, TheMessagesPaneStepsThroughItsMessagesAndClearsThem)
     EXPECT_EQ(frame_->m_wndMessage.SelectedMessage(), 0);
     EXPECT_EQ(markedLine(), 0);
     ASSERT_TRUE(button("Next")->isEnabled());
-    button("Next")->trigger();
-    button("Next")->trigger();
+    press("Next");
+    press("Next");
     qt_->ProcessEventsFor(100);
     EXPECT_EQ(frame_->m_wndMessage.SelectedMessage(), 2);
     EXPECT_EQ(markedLine(), 2);
-    button("Next")->trigger(); // the last row stays
-    button("Previous")->trigger();
+    press("Next"); // the last row stays
+    press("Previous");
     qt_->ProcessEventsFor(100);
     EXPECT_EQ(markedLine(), 1);
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("second note")));
@@ -263,7 +270,7 @@ TEST_F(WindowSessions, TheMessagesPaneStepsThroughItsMessagesAndClearsThem)
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
 
-    button("Clear")->trigger();
+    button("Clear")->trigger(); // behind the toolbar's arrow at this width: what its menu entry does
     qt_->ProcessEventsFor(100);
     EXPECT_EQ(guiGetMessageTotalCount(), 0);
     EXPECT_TRUE(text->toPlainText().isEmpty()) << text->toPlainText().toStdString();
