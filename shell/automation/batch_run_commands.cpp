@@ -266,9 +266,11 @@ private:
 class CBCSwitch : public CBOnOffCommand {
 public:
     using Apply = void (*)(BatchHost&, BatchState&, bool on);
+    // Why switching on cannot take effect now, or null when it can.
+    using Refusal = const wchar_t* (*)(BatchHost&);
     CBCSwitch(int index, int line, const Words& words, BatchState& batch, Apply apply, int32_t notIn = 0,
-              int32_t onlyIn = 0)
-        : CBOnOffCommand(index, line, words, batch), apply_(apply), notIn_(notIn), onlyIn_(onlyIn)
+              int32_t onlyIn = 0, Refusal refusal = nullptr)
+        : CBOnOffCommand(index, line, words, batch), apply_(apply), notIn_(notIn), onlyIn_(onlyIn), refusal_(refusal)
     {
     }
     int ParseArgs() override
@@ -282,6 +284,9 @@ public:
         if (status == kStatusReady) {
             displayStatus = kStatusRunning;
             apply_(Host(), batch_, on != 0);
+            // A check asked for that cannot run must not look switched on.
+            if (const wchar_t* why = on && refusal_ ? refusal_(Host()) : nullptr)
+                return Fail(kBatchCommandFailed, why);
         }
         return FinishSwitch();
     }
@@ -289,6 +294,7 @@ public:
 private:
     Apply apply_;
     int32_t notIn_, onlyIn_;
+    Refusal refusal_;
 };
 
 // Sets the option bits when on (or while the keeping bit is set), else clears the clear
@@ -311,6 +317,10 @@ void applyJigCollision(BatchHost& host, BatchState&, bool on)
 void applyVmCollision(BatchHost& host, BatchState&, bool on)
 {
     switchOption(host, on && host.IsVmLoaded(), kOptVmCollision, kOptVmCollision, 0, kOptVmCollision);
+}
+const wchar_t* refuseWithoutMachineModel(BatchHost& host)
+{
+    return host.IsVmLoaded() ? nullptr : L"no machine model is loaded (LOAD_VM): the machine model's collision check stays off";
 }
 void applyCutComp(BatchHost& host, BatchState&, bool on)
 {
@@ -422,7 +432,8 @@ std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const Word
     case kCmdSafeMonitor: return BatchMake<CBCSafeMonitor>(index, line, words, batch);
     case kCmdCollisionCheck: return BatchMake<CBCSwitch>(index, line, words, batch, applyCollisionCheck);
     case kCmdCollisionCheckJig: return BatchMake<CBCSwitch>(index, line, words, batch, applyJigCollision, kModeGrid3Axis);
-    case kCmdCollisionCheckVm: return BatchMake<CBCSwitch>(index, line, words, batch, applyVmCollision, kModeGrid3Axis);
+    case kCmdCollisionCheckVm: return BatchMake<CBCSwitch>(index, line, words, batch, applyVmCollision, kModeGrid3Axis, 0,
+                                                                 refuseWithoutMachineModel);
     case kCmdCutComp: return BatchMake<CBCSwitch>(index, line, words, batch, applyCutComp);
     case kCmdUncutWork: return BatchMake<CBCSwitch>(index, line, words, batch, applyUncutWork, kModeTileStock);
     case kCmdShowTool: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowTool);

@@ -309,4 +309,17 @@ TEST_F(BatchRun, TheLoadedMachineModelChecksUntilTheBatchSwitchesItOff)
     }
 }
 
+// Without a machine model the check cannot run: the line fails in words instead of
+// echoing as if the check were on.
+TEST_F(BatchRun, TheMachineModelCheckAskedForWithoutAModelFailsInWords)
+{
+    copyExampleFiles(scratch_, {"mill3.mch"});
+    msgRebuildFilteredList(0);
+    ASSERT_EQ(run("LM mill3.mch\nCOLLISIONCHECK_VM on\nCOLLISIONCHECK_VM off\nEXIT\n"), kBatchCompleted);
+    const std::wstring messages = engineMessages();
+    EXPECT_NE(messages.find(L"-1603 [no machine model is loaded"), std::wstring::npos) << platToUtf8(messages);
+    EXPECT_EQ(messages.find(L"-1603", messages.find(L"-1603") + 1), std::wstring::npos) << "off needs no model";
+    EXPECT_EQ(host_.SimOptions() & kSimMachineCollision, 0u);
+}
+
 } // namespace
