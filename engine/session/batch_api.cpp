@@ -146,6 +146,9 @@ long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suf
 void guiBatchWrkBackup()
 {
     CEngineLockGuard lock;
+    // the display-only edition keeps no stock that could be saved, so nothing is backed up
+    if (!stkSlots().save)
+        return;
     WorkBackups& backups = workBackups();
     const std::vector<int32_t> ids = listedWorks();
     // saving a tile stock takes long: backups of unchanged works are kept

@@ -235,4 +235,15 @@ TEST_F(BatchFailures, RunningOutOfMemoryEndsTheRunInWords)
     }
 }
 
+// The display-only edition keeps no stock: the job runs, and the one failure is the work
+// file it was asked to save, said as such, not an engine failure over a backup it cannot make.
+TEST_F(BatchFailures, TheDisplayOnlyEditionSaysItCannotSaveTheWorkFile)
+{
+    const ProgramOutcome outcome = Run(jobBatch("LOADTOOLSET job.tol\n"), "-pelmor_%_");
+    EXPECT_EQ(outcome.status, kRanWithErrorsExit) << outcome.output;
+    EXPECT_NE(outcome.output.find("error -1991: The work file cannot be saved."), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-9998"), std::string::npos) << outcome.output;
+    EXPECT_EQ(ReportedErrors(), 1) << outcome.output;
+}
+
 } // namespace
