@@ -350,7 +350,8 @@ void prgReleaseStackedBlocks(int32_t index)
 {
     LookAheadQueue& q = lookAheadQueue();
     if (index < 0) {
-        q.stackedBlocks.clear();
+        if (!q.stackedBlocks.empty()) // the pre-scan asks after every block, mostly of an empty queue
+            q.stackedBlocks.clear();
         return;
     }
     while (!q.stackedBlocks.empty() && q.stackedBlocks.front().index <= index)
@@ -678,8 +679,27 @@ private:
     TextProgress text_;
 };
 
+// When a continuous run refreshes the status display: 100 ms after the last refresh, the
+// clock read every few blocks only (a read costs as much as a short block's bookkeeping).
+class StatusRefreshTimer {
+public:
+    bool Due()
+    {
+        if (++blocks_ < kBlocksPerClockRead)
+            return false;
+        blocks_ = 0;
+        return Clock::now() - last_ >= kStatusInterval;
+    }
+    void Restart() { last_ = Clock::now(); }
+
+private:
+    static constexpr int kBlocksPerClockRead = 16;
+    Clock::time_point last_ = Clock::now();
+    int blocks_ = 0;
+};
+
 // One pass of the block loop, under the lock; false when the run stops.
-bool runNextBlock(int16_t mode, Clock::time_point* lastStatus, EndlessLoopWatch& loopWatch)
+bool runNextBlock(int16_t mode, StatusRefreshTimer& statusTimer, EndlessLoopWatch& loopWatch)
 {
     RunState& run = engRunState();
     if (atEndOfMainProgram())
@@ -697,9 +717,9 @@ bool runNextBlock(int16_t mode, Clock::time_point* lastStatus, EndlessLoopWatch&
     }
     if (runStopTest())
         return false;
-    if (mode == kDisplayRun && Clock::now() - *lastStatus >= kStatusInterval) {
+    if (mode == kDisplayRun && statusTimer.Due()) {
         statRefreshDisplay();
-        *lastStatus = Clock::now();
+        statusTimer.Restart();
     }
     return true;
 }
@@ -745,17 +765,22 @@ void contexec()
         startContinuousRun();
         const int16_t mode = runOptions().displayMode;
         if (mode == kDisplayRun || mode == kFastRun) {
-            auto lastStatus = Clock::now();
+            StatusRefreshTimer statusTimer;
             int32_t sinceSync = 0;
             EndlessLoopWatch loopWatch;
-            for (bool more = true; more;) {
+            {
+                // held from block to block: a thread waiting for the engine is handed the lock
+                // between two blocks, as a release after each block would let it in
                 RunLock lock(true);
-                more = runNextBlock(mode, &lastStatus, loopWatch);
-                if (more && ++sinceSync >= kZMapSyncBlocks) {
-                    wrkSyncZMaps();
-                    sinceSync = 0;
+                for (bool more = true; more;) {
+                    more = runNextBlock(mode, statusTimer, loopWatch);
+                    if (more && ++sinceSync >= kZMapSyncBlocks) {
+                        wrkSyncZMaps();
+                        sinceSync = 0;
+                    }
+                    if (more)
+                        CEngineLock::HandOverWithin();
                 }
-                lock.release(true);
             }
             statRefreshDisplay();
         }

@@ -2,10 +2,15 @@
 // treset_sw and run by contexec/blockexec on the FANUC-like fixture definition, with extra
 // definition lines where a case needs a keyword the fixture does not bind.
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
+#include "core/controller_select.h"
+#include "core/engine_lock.h"
+#include "core/macro_value_record.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
@@ -94,6 +99,41 @@ protected:
         return count;
     }
 };
+
+// ---- the engine lock during a run ------------------------------------------------------
+
+// The window asks for the engine while a continuous run goes on: it is let in between two
+// blocks, not kept out until the run has ended. The blocks move nothing, so no step of a
+// move lets it in instead.
+TEST_F(RunInterp, AThreadWaitingForTheEngineIsLetInBetweenTwoBlocksOfARun)
+{
+    loadDefinition();
+    constexpr int kCounts = 20000;
+    std::string program = "#100=0\n";
+    for (int i = 0; i < kCounts; ++i)
+        program += "#100=#100+1\n";
+    open(program + "M30\n");
+    std::atomic<bool> ended{false};
+    std::thread run([&ended] {
+        contexec();
+        ended = true;
+    });
+    // in between blocks once the run has counted and before it has counted to the end; the
+    // lock taken before or after the run is asked for again
+    const auto betweenBlocks = [] {
+        vardats counted{};
+        cncReadVariable(&counted, 100);
+        return engRunState().running == 1 && counted.kind && counted.value >= 1.0 && counted.value < kCounts;
+    };
+    bool inDuringTheRun = false;
+    while (!ended && !inDuringTheRun) {
+        CEngineLock::Lock();
+        inDuringTheRun = betweenBlocks();
+        CEngineLock::Unlock(false);
+    }
+    run.join();
+    EXPECT_TRUE(inDuringTheRun);
+}
 
 // ---- codes bound to IGNORE ---------------------------------------------------------------
 
