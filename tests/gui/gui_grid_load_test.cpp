@@ -559,7 +559,7 @@ TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
 // View > Stock height at a point after load.nc was cut: the pocket's floor at (50, 40) is 24
 // high, the faced top beside it 29, off the stock the grid's lowest Z, and each query lists
 // the cells found as messages; the dialog stays open between queries, its shown height the
-// query's (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture).
+// query's (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture, taken on the faced top).
 TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
 {
     ASSERT_NO_FATAL_FAILURE(cutProject());
@@ -580,9 +580,10 @@ TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
             heights.push_back(std::wcstod(query.Control(CZSpecify::kZ).text.c_str(), nullptr));
             auto* shown = form->findChild<QLabel*>(QString::number(CZSpecify::kZ));
             EXPECT_NEAR(shown ? shown->text().toDouble() : -1, heights.back(), 0.05) << "the height shown";
-        }
-        if (const char* screenshot = std::getenv("TX_GUI_Z_HEIGHT_SCREENSHOT")) {
-            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+            const char* screenshot = std::getenv("TX_GUI_Z_HEIGHT_SCREENSHOT");
+            if (screenshot && heights.size() == 2) { // the faced top, still on the stock
+                EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+            }
         }
         if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
             close->click();

@@ -1315,9 +1315,11 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     EXPECT_GT(differingPixels(whole, cut), whole.rgba.size() / 4 / 20) << "the view shows no section";
     if (const char* screenshot = std::getenv("TX_GUI_SECTION_SCREENSHOT")) {
         // the main window with the cut stock, the dialog laid over the panes beside the view
-        // and the view turned so that the cut face shows
+        // and the view turned so that the cut face shows: the corner view turned half round
+        // about Z looks at the kept half from beyond the plane
         window->move(session_->peer->Window()->mapToGlobal(QPoint(0, 140)));
         EXPECT_EQ(guiSetPlaneTxView(view(), 3), 0);
+        EXPECT_EQ(guiRotateKeyTxView(view(), 0, 180), 0);
         qt.ProcessEventsFor(200);
         EXPECT_TRUE(grabWithBar(*session_->peer->Window(), *window, platFromUtf8(screenshot))) << screenshot;
         EXPECT_EQ(guiSetPlaneTxView(view(), 0), 0);
@@ -4589,7 +4591,14 @@ TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
     session_->qt->ProcessEventsFor(100);
     EXPECT_TRUE(watch->isVisible());
     if (const char* screenshot = std::getenv("TX_GUI_PANES_BUTTON_SCREENSHOT")) {
+        // wide enough that the button stands on the toolbar, not behind its extension arrow
+        QWidget* window = session_->peer->Window();
+        const QSize size = window->size();
+        window->resize(1280, size.height());
+        session_->qt->ProcessEventsFor(200);
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+        window->resize(size);
+        session_->qt->ProcessEventsFor(100);
     }
 
     QDockWidget* messages = dockTitled(QStringLiteral("Messages"));
