@@ -1,5 +1,7 @@
 #include "gui/qt_session.h"
 
+#include <QApplication>
+
 namespace {
 
 class QtSession : public ::testing::Environment {
@@ -10,6 +12,9 @@ public:
             made_ = true;
             static const char* argv[] = {"test_gui", nullptr};
             backend_ = TxQtBackend::Create(1, argv, &reason_);
+            // a caret that does not blink looks the same in every picture of a focused edit
+            if (backend_)
+                QApplication::setCursorFlashTime(0);
         }
         return backend_.get();
     }
