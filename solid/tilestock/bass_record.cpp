@@ -105,18 +105,31 @@ uint32_t BassBarVector::insert(uint32_t at, const BassBar* first, const BassBar*
 void BassBarVector::assign(const BassBar* first, const BassBar* last)
 {
     const auto n = static_cast<uint32_t>(last - first);
+    if (n == 0) {
+        // a board cut away keeps no room; an empty one keeps its erased mark
+        if (!empty())
+            release();
+        return;
+    }
     if (n > capacity()) {
         BassBarVector room;
         room.Grow(n);
         *this = std::move(room);
-    }
-    if (n == 0) {
-        clear();
-        return;
+    } else if (capacity() - n > n / 4) {
+        ShrinkTo(n);
     }
     std::memcpy(data(), first, static_cast<size_t>(n) * sizeof(BassBar));
     block_->size = n;
     block_->erased = 0;
+}
+
+void BassBarVector::ShrinkTo(uint32_t room)
+{
+    // shrinking in place cannot fail in practice; if it does, the larger room serves as well
+    if (void* fitted = std::realloc(block_, sizeof(Block) + static_cast<size_t>(room) * sizeof(BassBar))) {
+        block_ = static_cast<Block*>(fitted);
+        block_->capacity = room;
+    }
 }
 
 void BassBarVector::erase(uint32_t from, uint32_t to)
