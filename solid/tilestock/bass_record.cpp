@@ -111,25 +111,25 @@ void BassBarVector::assign(const BassBar* first, const BassBar* last)
             release();
         return;
     }
-    if (n > capacity()) {
-        BassBarVector room;
-        room.Grow(n);
-        *this = std::move(room);
-    } else if (capacity() - n > n / 4) {
-        ShrinkTo(n);
-    }
+    // Without memory for a smaller block the larger room serves as well.
+    if ((n > capacity() || capacity() - n > n / 4) && !Refit(n) && n > capacity())
+        throw std::bad_alloc();
     std::memcpy(data(), first, static_cast<size_t>(n) * sizeof(BassBar));
     block_->size = n;
     block_->erased = 0;
 }
 
-void BassBarVector::ShrinkTo(uint32_t room)
+bool BassBarVector::Refit(uint32_t room)
 {
-    // shrinking in place cannot fail in practice; if it does, the larger room serves as well
-    if (void* fitted = std::realloc(block_, sizeof(Block) + static_cast<size_t>(room) * sizeof(BassBar))) {
-        block_ = static_cast<Block*>(fitted);
-        block_->capacity = room;
-    }
+    // A fresh block rather than one shrunk in place: the freed block stays whole for the next
+    // board of its size, where shrinking would leave a sliver the allocator must merge later.
+    auto* fitted = room <= kMaxRoom ? static_cast<Block*>(std::malloc(sizeof(Block) + room * sizeof(BassBar))) : nullptr;
+    if (!fitted)
+        return false;
+    release();
+    block_ = fitted;
+    *block_ = Block{0, room, 0};
+    return true;
 }
 
 void BassBarVector::erase(uint32_t from, uint32_t to)

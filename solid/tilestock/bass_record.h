@@ -123,8 +123,9 @@ private:
     bool OwnsRoom() const { return block_ && block_ != &kErasedEmpty; }
     // Makes room for `needed` bars, keeping the bars; throws std::bad_alloc.
     void Grow(uint32_t needed);
-    // Cuts owned room down to `room` bars (not below the size).
-    void ShrinkTo(uint32_t room);
+    // Replaces the storage by an empty block of exactly `room` bars; false, the storage kept,
+    // without memory for it.
+    bool Refit(uint32_t room);
 
     Block* block_ = nullptr;
 };
