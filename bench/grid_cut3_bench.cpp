@@ -3,7 +3,8 @@
 // box each iteration, and a zigzag of 10,000 moves of 2 mm across a slot 1 deep. Counters:
 // moves per second of the run (the stock's build not counted) and the removed volume. Then
 // the example job in the grid edition on its 100 x 80 x 30 box, with the stock collision
-// check off and on: what the check adds to the run is the difference of the two.
+// check off and on: what the check adds to the run is the difference of the two. Last, the
+// check's holder sweep alone over a wide window, on one worker and on four.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,11 +14,13 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "integration/job_session.h"
+#include "sl_bass_pool.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
 #include "stockengine/stock_engine.h"
@@ -157,6 +160,32 @@ void BM_ExampleJobGrid(benchmark::State& state)
     guiTermDll();
 }
 
+// A 40 mm holder 25 mm above the tip drawn 60 mm across a 100 x 80 box at pitch 0.1 whose
+// waved top it meets at the crests: cells below its bottom are screened, the others solved.
+void BM_HolderSweepGrid(benchmark::State& state)
+{
+    const double box[6] = {0, 0, 0, 100, 80, 30};
+    if (grdBuildGrid(kGridMode3Axis, box, 0.1, int64_t{256} << 20) != 0) {
+        state.SkipWithError("the grid could not be built");
+        return;
+    }
+    GridStock& g = grdModel();
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix)
+            g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height =
+                static_cast<uint16_t>(g.hs * (28.0 + std::sin(ix * 0.01) * std::cos(iy * 0.01)));
+    GridCutter holder;
+    holder.radius = 20;
+    holder.spans.push_back({0, 20, 0, 25, 20, 25, 0, 0, 0, 0});
+    slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
+    int64_t lowered = 0;
+    for (auto _ : state)
+        lowered += grdSweepTool3Axis(holder, {20, 40, 3.5}, {80, 40, 3.5}, false, 0).lowered;
+    state.counters["lowered"] = static_cast<double>(lowered);
+    slBassThreadPoolTerm();
+    grdFreeModel();
+}
+
 } // namespace
 
 // pitch in tenths of a millimetre
@@ -166,3 +195,4 @@ BENCHMARK(BM_ZigzagGrid)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillis
 BENCHMARK(BM_ZigzagTile)->Iterations(1)->Unit(benchmark::kMillisecond);
 // the stock collision check off, on
 BENCHMARK(BM_ExampleJobGrid)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HolderSweepGrid)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -30,6 +30,7 @@
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
+#include "sl_bass_pool.h"
 #include "motion/col_detail.h"
 #include "stockengine/cut_observers.h"
 #include "stockengine/stock_readings.h"
@@ -563,54 +564,120 @@ bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out)
     return cutterOfPieces(pieces, radius, out);
 }
 
-GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
-                                double cutLimit)
+namespace {
+
+// What every row of one sweep shares, read only: the move, the cutter and the cells' window.
+struct SweepPass {
+    const GridCutter& cutter;
+    PlanarMove m;
+    double r2, floor, cutLimit;
+    int32_t untouched, x0, x1;
+    bool write;
+    uint16_t colour;
+};
+
+// Sweeps rows y0..y1 of the window. Rows hold distinct cells, so bands of rows can run at once.
+void sweepRows(GridStock& g, const SweepPass& p, int32_t y0, int32_t y1, GridSweepResult& out)
 {
-    GridSweepResult out;
-    GridStock& g = grdModel();
-    if (g.mode != kGridMode3Axis || g.cells.empty() || !finite(a) || !finite(b) || !(cutter.radius > 0))
-        return out;
-    const double r = cutter.radius;
-    // screening: a surface whose lowest point passes wholly above the stock touches nothing
-    const double floor = cutter.lowestHeight();
-    if (std::min(a.z, b.z) + floor >= g.maxz)
-        return out;
-    int32_t x0, x1, y0, y1;
-    if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
-        !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.originY, g.sx, g.ny, &y0, &y1))
-        return out;
-    const PlanarMove m = planarMove(cutter, a, b);
-    const double r2 = r * r;
-    // a cell no higher than the surface's lowest point over the whole move keeps its height
-    // wherever the tool passes: the rounding is monotonic, so this skips only cells the finer
-    // test below would skip, before the cell's interval is solved
-    const int32_t untouched = heightUnitsOf(g, std::min(a.z, b.z) + floor);
+    const GridCutter& cutter = p.cutter;
+    const PlanarMove& m = p.m;
     for (int32_t iy = y0; iy <= y1; ++iy) {
         const double py = g.originY + iy / g.sx;
         GridCell3* row = &g.cells[static_cast<size_t>(iy) * g.rowLength];
-        for (int32_t ix = x0; ix <= x1; ++ix) {
+        for (int32_t ix = p.x0; ix <= p.x1; ++ix) {
             GridCell3& cell = row[ix];
             const int32_t before = cell.height & kGridHeightBits;
-            if (before <= untouched)
+            if (before <= p.untouched)
                 continue;
             const double px = g.originX + ix / g.sx;
             double t0, t1;
-            if (!interval(m, px, py, r2, &t0, &t1))
+            if (!interval(m, px, py, p.r2, &t0, &t1))
                 continue;
             // the exact search only where the surface's lowest possible height over the cell,
             // rounded as a cut rounds it, lies below the cell's top
-            if (heightUnitsOf(g, std::min(m.a.z + t0 * m.d.z, m.a.z + t1 * m.d.z) + floor) >= before)
+            if (heightUnitsOf(g, std::min(m.a.z + t0 * m.d.z, m.a.z + t1 * m.d.z) + p.floor) >= before)
                 continue;
             const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
             const double ax = m.a.x + lowest.t * m.d.x - px, ay = m.a.y + lowest.t * m.d.y - py;
             const bool atRim = cutter.rimCutsFreely && beyondToolRadius(g, cutter, entryDistance(m, px, py, t0));
             const CellContact at{lowest.z, m.a.z + lowest.t * m.d.z, std::sqrt(ax * ax + ay * ay), ix, iy, atRim};
-            if (grdCutCell(g, cell, at, cutLimit, write, colour, out) && write &&
+            if (grdCutCell(g, cell, at, p.cutLimit, p.write, p.colour, out) && p.write &&
                 stkCutObserver().cell) // only the load analysis looks at cells
                 stkCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
     }
+}
+
+// Adds the result of the rows after `into`'s: the nearest contact stays the first met in row
+// order, as a single pass over the rows finds it, so the split never changes a message.
+void mergeLaterRows(GridSweepResult& into, const GridSweepResult& later)
+{
+    into.lowered += later.lowered;
+    into.shankHits += later.shankHits;
+    into.protectedHits += later.protectedHits;
+    into.removedUnits += later.removedUnits;
+    if (later.nearest < into.nearest)
+        into.nearest = later.nearest, into.contactX = later.contactX, into.contactY = later.contactY;
+    into.deepest = std::max(into.deepest, later.deepest);
+    into.engaged = std::max(into.engaged, later.engaged);
+}
+
+// Below this many cells a band's work is shorter than handing it to a worker and back.
+constexpr int64_t kCellsPerBand = 24576;
+constexpr int32_t kMaxBands = 64;
+
+// How many bands of rows the pool takes for a window; 1 sweeps here. The load analysis
+// must see the written cells in row order, so an observed cut stays on this thread.
+int32_t bandCount(const SweepPass& p, int32_t rows)
+{
+    if (p.write && stkCutObserver().cell)
+        return 1;
+    const int64_t cells = static_cast<int64_t>(p.x1 - p.x0 + 1) * rows;
+    const auto workers = static_cast<int64_t>(slBassThreadPoolGetSize());
+    return static_cast<int32_t>(std::clamp<int64_t>(std::min({cells / kCellsPerBand, workers, int64_t{rows}}), 1, kMaxBands));
+}
+
+// The window's rows in bands on the pool, merged in row order.
+GridSweepResult sweepWindow(GridStock& g, const SweepPass& p, int32_t y0, int32_t y1)
+{
+    GridSweepResult out;
+    const int32_t rows = y1 - y0 + 1, bands = bandCount(p, rows);
+    if (bands <= 1) {
+        sweepRows(g, p, y0, y1, out);
+        return out;
+    }
+    GridSweepResult results[kMaxBands];
+    const auto firstRow = [&](int32_t band) { return y0 + static_cast<int32_t>(int64_t{rows} * band / bands); };
+    // the bands neither allocate nor throw: the pool's status is always 0 here
+    slBassThreadPoolForEach(bands, [&](int32_t band) { sweepRows(g, p, firstRow(band), firstRow(band + 1) - 1, results[band]); });
+    for (int32_t band = 0; band < bands; ++band)
+        mergeLaterRows(out, results[band]);
     return out;
+}
+
+} // namespace
+
+GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+                                double cutLimit)
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || g.cells.empty() || !finite(a) || !finite(b) || !(cutter.radius > 0))
+        return {};
+    const double r = cutter.radius;
+    // screening: a surface whose lowest point passes wholly above the stock touches nothing
+    const double floor = cutter.lowestHeight();
+    if (std::min(a.z, b.z) + floor >= g.maxz)
+        return {};
+    int32_t x0, x1, y0, y1;
+    if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
+        !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.originY, g.sx, g.ny, &y0, &y1))
+        return {};
+    // a cell no higher than the surface's lowest point over the whole move keeps its height
+    // wherever the tool passes: the rounding is monotonic, so this skips only cells the finer
+    // test would skip, before the cell's interval is solved
+    const SweepPass pass{cutter, planarMove(cutter, a, b), r * r, floor, cutLimit,
+                         heightUnitsOf(g, std::min(a.z, b.z) + floor), x0, x1, write, colour};
+    return sweepWindow(g, pass, y0, y1);
 }
 
 bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, int32_t ix, int32_t iy,

@@ -88,7 +88,8 @@ long stkSelectEngine()
     const int index = engineIndexOf(mode);
     if (index < 0)
         return 0;
-    if (kSelectionOrder[index] == kModeMaskTileStock)
+    // the tile stock cuts on the pool; the 3-axis grid sweeps its wide windows there
+    if (kSelectionOrder[index] == kModeMaskTileStock || kSelectionOrder[index] == kModeGrid3Axis)
         slBassThreadPoolInit(stkTilePoolWorkers(engStartup().flag(kFlagSingleWorker), usableProcessors()));
     if (StockEngineInstaller install = installerOf(index))
         install(g_slots);

@@ -37,6 +37,11 @@ SL_API void slBassThreadPoolPushSerial(BassTask task);
 SL_API void slBassThreadPoolPushSerial(BassJob job);
 // Closes the oldest open ticket and releases the tasks of the ticket that becomes current.
 SL_API void slBassThreadPoolAdvanceSerial();
+// Runs task(k) for every k in [0, count) on the workers (on this thread when there are none)
+// and returns once all have ended: 0, or kSlErrNoMemory / kSlErrGeneral when a task let an
+// exception out (every other index still ran). It waits for the whole pool before and after:
+// never call it from a task, nor while other work is queued whose end it should not wait for.
+SL_API long slBassThreadPoolForEach(int32_t count, const std::function<void(int32_t)>& task);
 // The code of the first task that failed (an exception left it) since the last call:
 // kSlErrNoMemory when it ran out of memory, else kSlErrGeneral; 0 when none did. Clears it.
 SL_API long slBassThreadPoolTakeFailure();

@@ -105,18 +105,31 @@ uint32_t BassBarVector::insert(uint32_t at, const BassBar* first, const BassBar*
 void BassBarVector::assign(const BassBar* first, const BassBar* last)
 {
     const auto n = static_cast<uint32_t>(last - first);
-    if (n > capacity()) {
-        BassBarVector room;
-        room.Grow(n);
-        *this = std::move(room);
-    }
     if (n == 0) {
-        clear();
+        // a board cut away keeps no room; an empty one keeps its erased mark
+        if (!empty())
+            release();
         return;
     }
+    // Without memory for a smaller block the larger room serves as well.
+    if ((n > capacity() || capacity() - n > n / 4) && !Refit(n) && n > capacity())
+        throw std::bad_alloc();
     std::memcpy(data(), first, static_cast<size_t>(n) * sizeof(BassBar));
     block_->size = n;
     block_->erased = 0;
+}
+
+bool BassBarVector::Refit(uint32_t room)
+{
+    // A fresh block rather than one shrunk in place: the freed block stays whole for the next
+    // board of its size, where shrinking would leave a sliver the allocator must merge later.
+    auto* fitted = room <= kMaxRoom ? static_cast<Block*>(std::malloc(sizeof(Block) + room * sizeof(BassBar))) : nullptr;
+    if (!fitted)
+        return false;
+    release();
+    block_ = fitted;
+    *block_ = Block{0, room, 0};
+    return true;
 }
 
 void BassBarVector::erase(uint32_t from, uint32_t to)

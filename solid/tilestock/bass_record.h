@@ -97,7 +97,9 @@ public:
     // Inserts [first, last) before index `at`; returns the index of the first inserted bar.
     uint32_t insert(uint32_t at, const BassBar* first, const BassBar* last);
     // Replaces the bars by [first, last), which must not lie in this vector. Without room for
-    // them (std::bad_alloc) the vector keeps its bars.
+    // them (std::bad_alloc) the vector keeps its bars. Room more than a quarter above the new
+    // count is given back: a cut passing over a board leaves it with far fewer bars than it
+    // held while the tool was on it, and a long run would keep that peak on every board.
     void assign(const BassBar* first, const BassBar* last);
     // Removes [from, to), moving the tail up; the room is kept.
     void erase(uint32_t from, uint32_t to);
@@ -121,6 +123,9 @@ private:
     bool OwnsRoom() const { return block_ && block_ != &kErasedEmpty; }
     // Makes room for `needed` bars, keeping the bars; throws std::bad_alloc.
     void Grow(uint32_t needed);
+    // Replaces the storage by an empty block of exactly `room` bars; false, the storage kept,
+    // without memory for it.
+    bool Refit(uint32_t room);
 
     Block* block_ = nullptr;
 };

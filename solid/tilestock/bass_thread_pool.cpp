@@ -293,16 +293,23 @@ void BassThreadPool::ForEachIndex(int32_t count, const std::function<void(int32_
     WaitAll();
     std::mutex caughtLock;
     std::exception_ptr caught;
+    const auto guarded = [&](int32_t k) {
+        try {
+            task(k);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(caughtLock);
+            if (!caught)
+                caught = std::current_exception();
+        }
+    };
     for (int32_t k = 0; k < count; ++k) {
-        Push(0, [&, k](int32_t) {
-            try {
-                task(k);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(caughtLock);
-                if (!caught)
-                    caught = std::current_exception();
-            }
-        });
+        // an index that cannot be queued (no memory for its task) runs here: the queued ones
+        // hold references to this frame and must all end before it does
+        try {
+            Push(0, [&guarded, k](int32_t) { guarded(k); });
+        } catch (...) {
+            guarded(k);
+        }
     }
     WaitAll();
     if (caught)
@@ -367,4 +374,15 @@ SL_API void slBassThreadPoolPushSerial(BassTask task)
 SL_API void slBassThreadPoolPushSerial(BassJob job) { slBassThreadPoolPushSerial(TaskFromJob(std::move(job))); }
 
 SL_API void slBassThreadPoolAdvanceSerial() { BassThreadPool::Instance().AdvanceSerial(); }
+SL_API long slBassThreadPoolForEach(int32_t count, const std::function<void(int32_t)>& task)
+{
+    try {
+        BassThreadPool::Instance().ForEachIndex(count, task);
+        return kSlOk;
+    } catch (const std::bad_alloc&) {
+        return kSlErrNoMemory;
+    } catch (...) {
+        return kSlErrGeneral;
+    }
+}
 SL_API long slBassThreadPoolTakeFailure() { return BassThreadPool::Instance().TakeFailure(); }

@@ -2,6 +2,7 @@
 // a ball-end groove and dimple, ramps against a dense sampling of the tool, and the moves
 // that must leave the grid alone.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
 #include "sl_angle.h"
+#include "sl_bass_pool.h"
 #include "tools/cut_profile.h"
 
 namespace {
@@ -251,6 +253,58 @@ TEST_F(GridCut3, MeasuresCountEveryCell)
     ASSERT_TRUE(wrkGridVolume3(&m));
     EXPECT_NEAR(before - m.volume, 6 * 10 * 100.5, 6030 * 0.001); // heights in whole units
     EXPECT_FALSE(wrkGridVolume5(&m));
+}
+
+// A wide sweep runs in bands of rows on the pool: cells, counts and the nearest protected
+// contact (ties between rows on both sides of the move included) are those of one thread.
+TEST_F(GridCut3, SweepsSplitOverThePoolMatchOneThread)
+{
+    buildFull(0.2);
+    GridStock& g = grid();
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            GridCell3& c = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
+            c.height = static_cast<uint16_t>(kGridMaxHeight3 - 2000 - 1500 * std::sin(ix * 0.05) * std::cos((iy - 250) * 0.03));
+            // jig posts in pairs mirrored about the line y = 50, as is the waved top
+            if (ix % 37 == 0 && (iy == 205 || iy == 295))
+                c.height = kGridMaxHeight3 | kGridProtectedBit;
+        }
+    const std::vector<GridCell3> start = g.cells;
+    GridCutter holder = cutter(20, 0), ball = cutter(12, 12);
+    const struct {
+        const GridCutter& tool;
+        txpos a, b;
+        bool write;
+    } cases[] = {
+        {holder, {10, 50, 44}, {90, 50, 44}, false},
+        {ball, {5, 50, 40}, {95, 50, 46}, true},
+        {ball, {20, 20, 41}, {80, 85, 43}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        GridSweepResult results[2];
+        std::vector<GridCell3> cells[2];
+        for (int run = 0; run < 2; ++run) {
+            slBassThreadPoolInit(run == 0 ? 1 : 4);
+            g.cells = start;
+            results[run] = grdSweepTool3Axis(c.tool, c.a, c.b, c.write, 7, 5.0);
+            cells[run] = g.cells;
+        }
+        const GridSweepResult &one = results[0], &split = results[1];
+        EXPECT_GT(one.lowered, 0);
+        EXPECT_GT(one.protectedHits, 0);
+        EXPECT_EQ(split.lowered, one.lowered);
+        EXPECT_EQ(split.shankHits, one.shankHits);
+        EXPECT_EQ(split.protectedHits, one.protectedHits);
+        EXPECT_EQ(split.removedUnits, one.removedUnits);
+        EXPECT_EQ(split.nearest, one.nearest);
+        EXPECT_EQ(split.deepest, one.deepest);
+        EXPECT_EQ(split.engaged, one.engaged);
+        EXPECT_EQ(split.contactX, one.contactX);
+        EXPECT_EQ(split.contactY, one.contactY);
+        EXPECT_EQ(std::memcmp(cells[0].data(), cells[1].data(), cells[0].size() * sizeof(GridCell3)), 0);
+    }
+    slBassThreadPoolTerm();
 }
 
 } // namespace

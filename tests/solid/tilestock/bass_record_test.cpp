@@ -256,16 +256,20 @@ TEST(BassBoard, BarsMarkAndRoomFollowEachChange)
     board.erase(1, 2);
     EXPECT_EQ(Heights(board), (std::vector<uint32_t>{10, 30}));
 
-    // Replacing by a longer list makes room; by a shorter one keeps it.
+    // Replacing by a longer list makes room; by one at most a quarter shorter keeps it; by a
+    // much shorter one gives the surplus back, as a board the tool has passed needs.
     std::vector<BassBar> longer;
     for (uint32_t z = 1; z <= 9; ++z)
         longer.push_back(Bar(0, z, 0));
     board.assign(longer.data(), longer.data() + longer.size());
     EXPECT_EQ(Heights(board).size(), 9u);
-    const uint32_t room = board.capacity();
+    EXPECT_EQ(board.capacity(), 9u);
+    board.assign(longer.data(), longer.data() + 8);
+    EXPECT_EQ(board.capacity(), 9u);
     board.assign(more, more + 2);
     EXPECT_EQ(Heights(board), (std::vector<uint32_t>{10, 20}));
-    EXPECT_EQ(board.capacity(), room);
+    EXPECT_EQ(board.capacity(), 2u);
+    const uint32_t room = board.capacity();
 
     // An erase with room keeps the room; a move hands over bars and mark.
     board.clearAsErased();
@@ -276,10 +280,13 @@ TEST(BassBoard, BarsMarkAndRoomFollowEachChange)
     EXPECT_EQ(board.capacity(), 0u);
     moved.assign(more, more + 1);
     EXPECT_FALSE(moved.erased());
+    // a board cut away frees its room; an empty, erased one keeps its mark
     moved.assign(more, more);
     EXPECT_TRUE(moved.empty());
-    moved.release();
     EXPECT_EQ(moved.capacity(), 0u);
+    moved.clearAsErased();
+    moved.assign(more, more);
+    EXPECT_TRUE(moved.erased());
 }
 
 // Room grows by a quarter, not by doubling: a long board holds little unused room.
