@@ -40,7 +40,8 @@ GuiAutoWorkSize(Block&) -> GuiAutoWorkSize<Block>;
 template <class Block>
 struct GuiWorkEdit {
     Block& b;
-    auto& work() const { return b.ints[0]; } // in; out: the shape code
+    auto& work() const { return b.ints[0]; }      // in
+    auto& shapeCode() const { return b.ints[0]; } // out, over the work
     auto& lathe() const { return b.flags[0]; }
 };
 template <class Block>

@@ -400,7 +400,7 @@ bool CWorkEdit::BeginEdit(long id)
         ShowErrors();
         return false;
     }
-    m_shape = edit.work();
+    m_shape = edit.shapeCode();
     m_lathe = edit.lathe() == 1;
     m_editing = true;
     return true;
