@@ -101,6 +101,25 @@ constexpr uint32_t kSimJigCollision = 0x2000000; // works and jigs take part in 
 // the chord tolerance of the revolved stocks' division while the bit is set.
 constexpr uint32_t kSimStockResolution = 0x20000000;
 constexpr double kMinStockResolution = 0.01;
+// Bits of the draw options (exchange type 5, ints[0] the value, ints[1] the mask of the bits
+// given): the window's show-element word.
+constexpr uint32_t kDrawShowWorks = 0x1;
+constexpr uint32_t kDrawShowTool = 0x2;
+constexpr uint32_t kDrawShowHolder = 0x4;
+constexpr uint32_t kDrawShowAttachments = 0x8;
+constexpr uint32_t kDrawToolShaded = 0x10;
+constexpr uint32_t kDrawToolWireFrame = 0x20;
+constexpr uint32_t kDrawToolTransparent = 0x40;
+constexpr uint32_t kToolShowBits = 0x7E; // the six above: the tool display shifted by one
+constexpr uint32_t kDrawToolPath = 0x80;
+constexpr uint32_t kDrawRapidMoves = 0x100;
+constexpr uint32_t kDrawCuttingPoints = 0x200;
+constexpr uint32_t kArcSegmentationMedium = 0x400;
+constexpr uint32_t kArcSegmentationBits = 0xC00; // both bits: fine
+constexpr uint32_t kDrawHiddenOption = 0x1000;   // kept for the project only
+constexpr uint32_t kDrawWorkCoordinates = 0x2000;
+constexpr uint32_t kDrawStockSections = 0x8000;
+constexpr uint32_t kDrawShowJigs = 0x10000;
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);

@@ -89,3 +89,39 @@ struct GuiPlotOut {
 };
 template <class Block>
 GuiPlotOut(Block&) -> GuiPlotOut<Block>;
+
+// The start-up parameters of guiInitParamFields: the model memory, the IGES option, the four
+// doubles, and the texts, paths and switches by the start-up's numbering.
+template <class Block>
+struct GuiStartupParams {
+    Block& b;
+    auto& modelMemoryMB() const { return b.ints[0]; }
+    auto& igesOption() const { return b.ints[1]; }
+    auto& value(int i) const { return b.dbls[i]; }
+    auto& text(int i) const { return b.texts[i]; }
+    auto& path(int i) const { return b.paths[i]; }
+    auto& flag(int i) const { return b.flags[i]; }
+};
+template <class Block>
+GuiStartupParams(Block&) -> GuiStartupParams<Block>;
+
+// The engine options of guiSetTempEnvSetting, read from the settings file.
+template <class Block>
+struct GuiTempEnvSetting {
+    Block& b;
+    auto& optimToolJig() const { return b.flags[0]; }
+    auto& classicNc() const { return b.flags[1]; }
+    auto& hhCycleCheck() const { return b.flags[2]; }
+    auto& programNumberVariable() const { return b.flags[4]; }
+    auto& machineAxisLimitCheck() const { return b.flags[6]; }
+    auto& macroRecorder() const { return b.flags[7]; }
+    auto& decimalCheck() const { return b.flags[8]; }
+    auto& millCut() const { return b.flags[9]; }
+    auto& rotaryAxisInverseKinematics() const { return b.flags[10]; }
+    auto& holderArc() const { return b.ints[0]; }
+    auto& rotateDivideAngle() const { return b.dbls[0]; }
+    auto& rotaryAxisTolerance() const { return b.dbls[1]; }
+    auto& rotaryPlaneTolerance() const { return b.dbls[2]; }
+};
+template <class Block>
+GuiTempEnvSetting(Block&) -> GuiTempEnvSetting<Block>;

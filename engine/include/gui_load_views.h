@@ -35,6 +35,7 @@ struct GuiLoadOptSettings {
     auto& minimumFeed() const { return b.dbls[1]; }
     auto& feedPitch() const { return b.dbls[2]; }
     auto& feedPitchPerTurn() const { return b.dbls[3]; }
+    auto& value(int i) const { return b.dbls[i]; } // the four above in their order
     auto& programName() const { return b.paths[0]; }
     auto& inFolder() const { return b.flags[0]; }
 };

@@ -39,6 +39,7 @@ struct GuiReportItems {
     auto& column(int i) const { return b.ints[i]; } // -1 hidden
     auto& kind(int i) const { return b.flags[i]; } // 1: the user chooses the item
     auto& name(int i) const { return b.texts[i]; }
+    auto& reportKind() const { return b.ints[0]; } // in, of guiGetReportItem
 };
 template <class Block>
 GuiReportItems(Block&) -> GuiReportItems<Block>;

@@ -33,3 +33,37 @@ struct GuiColourTable {
 };
 template <class Block>
 GuiColourTable(Block&) -> GuiColourTable<Block>;
+
+// The cut-colour-by-feed table of guiGet/SetCutColor_F: rows 0-19 a colour, a feed and a
+// switch, then the colour and switch of the rest.
+constexpr int kGuiCutColourFeedRows = 20;
+template <class Block>
+struct GuiCutColourFeeds {
+    Block& b;
+    auto& colour(int row) const { return b.ints[row]; }
+    auto& feed(int row) const { return b.dbls[row]; }
+    auto& on(int row) const { return b.flags[row]; }
+    auto& restColour() const { return b.ints[kGuiCutColourFeedRows]; }
+    auto& restOn() const { return b.flags[kGuiCutColourFeedRows]; }
+};
+template <class Block>
+GuiCutColourFeeds(Block&) -> GuiCutColourFeeds<Block>;
+
+// The same table as texts (guiGet/SetCutColor_FEnv): 0 the colours, 1 the feeds, 2 the
+// switches.
+template <class Block>
+struct GuiCutColourFeedTexts {
+    Block& b;
+    auto& text(int i) const { return b.texts[i]; }
+};
+template <class Block>
+GuiCutColourFeedTexts(Block&) -> GuiCutColourFeedTexts<Block>;
+
+// The user views of guiGetPstInfo: view n's posture text beside its entry.
+template <class Record>
+struct GuiUserViewPostures {
+    Record& r;
+    auto& posture(long n) const { return r.texts[n]; }
+};
+template <class Record>
+GuiUserViewPostures(Record&) -> GuiUserViewPostures<Record>;

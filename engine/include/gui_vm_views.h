@@ -39,3 +39,14 @@ struct GuiVmShow {
 };
 template <class Block>
 GuiVmShow(Block&) -> GuiVmShow<Block>;
+
+// The model's summary of guiInitVmErrCheck: its name and its axis, component and checked
+// component counts.
+template <class Block>
+struct GuiVmErrSummary {
+    Block& b;
+    auto& machineName() const { return b.texts[0]; }
+    auto& count(int k) const { return b.ints[k]; }
+};
+template <class Block>
+GuiVmErrSummary(Block&) -> GuiVmErrSummary<Block>;

@@ -40,7 +40,8 @@ GuiAutoWorkSize(Block&) -> GuiAutoWorkSize<Block>;
 template <class Block>
 struct GuiWorkEdit {
     Block& b;
-    auto& work() const { return b.ints[0]; } // in; out: the shape code
+    auto& work() const { return b.ints[0]; }      // in
+    auto& shapeCode() const { return b.ints[0]; } // out, over the work
     auto& lathe() const { return b.flags[0]; }
 };
 template <class Block>
@@ -135,3 +136,32 @@ struct GuiWorkName {
 };
 template <class Block>
 GuiWorkName(Block&) -> GuiWorkName<Block>;
+
+// The edited work's properties (guiPropertyWorkEdit): the work in; out the offset that moves
+// it to the origin, a box's or bar's sizes, and a grid's kind (3 or 5) and memory in MB.
+template <class Block>
+struct GuiWorkEditProperties {
+    Block& b;
+    auto& work() const { return b.ints[0]; }
+    auto& offset(int i) const { return b.trailDbls[i]; }
+    auto& boxWidth() const { return b.dbls[0]; }
+    auto& boxDepth() const { return b.dbls[1]; }
+    auto& boxHeight() const { return b.dbls[4]; }
+    auto& barLength() const { return b.dbls[1]; }
+    auto& barDiameter() const { return b.dbls[5]; }
+    auto& memoryMB() const { return b.ints[0]; }
+    auto& gridKind() const { return b.ints[1]; }
+};
+template <class Block>
+GuiWorkEditProperties(Block&) -> GuiWorkEditProperties<Block>;
+
+// The middle of an edited work's top (top 1) or bottom face (guiCalcCenterPosWorkEdit).
+template <class Block>
+struct GuiWorkFaceCentre {
+    Block& b;
+    auto& work() const { return b.ints[0]; }
+    auto& top() const { return b.flags[0]; }
+    txpos centre() const { return GuiPackPoints{b}.get(0); }
+};
+template <class Block>
+GuiWorkFaceCentre(Block&) -> GuiWorkFaceCentre<Block>;

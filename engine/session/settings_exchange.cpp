@@ -44,9 +44,6 @@ enum SimSettingType : long {
 constexpr uint32_t kSimRebuildBits = 0x10 | 0x100;
 constexpr uint32_t kSimToolCollisionValue = 0x4000000;
 constexpr uint32_t kSimProjectValue = 0x10000000;
-// Type 5 bits that show the works and the jigs and chucks on the machine model.
-constexpr uint32_t kDrawShowWorks = 0x1;
-constexpr uint32_t kDrawShowJigs = 0x10000;
 constexpr double kDefaultProjectValue = 0.1;
 constexpr double kDefaultStockResolution = 0.05;
 // Optimisation outputs F, T, Z and H, switched off with cutting.
@@ -90,11 +87,6 @@ void getSimSwitches(tagGUIPackParams* p)
     for (int i = 0; i < 3; ++i)
         p->dbls[i] = o.simDoubles[i];
 }
-
-// Type 5 bits: the arc segmentation pair and the six tool-show bits (1 to 32 shifted by one).
-constexpr uint32_t kArcSegmentationBits = 0xC00;
-constexpr uint32_t kArcSegmentationMedium = 0x400;
-constexpr uint32_t kToolShowBits = 0x7E;
 
 void exchangeDrawOptions(tagGUIPackParams* p, bool set)
 {

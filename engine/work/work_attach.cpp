@@ -34,8 +34,6 @@ constexpr int32_t kFnWorkAttach = 376;
 constexpr long kCollideAsTileStock = 2;
 constexpr long kCollideAsRevolved = 3;
 // Display settings (draw options).
-constexpr uint32_t kDrawShowWorks = 0x1;
-constexpr uint32_t kDrawShowJigs = 0x10000;
 constexpr double kAngleEpsilon = 1e-10;
 
 long model() { return vmModelNumber(); }

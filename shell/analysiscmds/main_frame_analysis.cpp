@@ -23,6 +23,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
+#include "gui_engine.h"
 #include "gui_load.h"
 #include "gui_view.h"
 #include "gui_work.h"
@@ -106,17 +107,17 @@ void CMainFrame::OnReportReset()
 // the user had comes back with the report's end.
 void CMainFrame::ShowHoleDetail(bool shown)
 {
-    constexpr DWORD kHoleDetailBits = 0x2 | 0x4 | 0x8, kShowChoiceMask = 0x7E;
+    constexpr DWORD kHoleDetailBits = kDrawShowTool | kDrawShowHolder | kDrawShowAttachments;
     if (shown == m_bHoleDetailShown)
         return;
     m_bHoleDetailShown = shown;
     if (shown) {
         m_dwShowElementsBeforeDetail = m_dwShowElements;
-        m_dwShowElements = (m_dwShowElements & ~0x8u) | 0x2 | 0x4;
+        m_dwShowElements = (m_dwShowElements & ~kDrawShowAttachments) | kDrawShowTool | kDrawShowHolder;
     } else {
         m_dwShowElements = (m_dwShowElements & ~kHoleDetailBits) | (m_dwShowElementsBeforeDetail & kHoleDetailBits);
     }
-    UpdateShowElements(kShowChoiceMask);
+    UpdateShowElements(kToolShowBits);
     RedrawViews();
 }
 

@@ -9,6 +9,7 @@
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_report.h"
+#include "gui_report_views.h"
 #include "list_ctrl_ex.h"
 #include "nc_data.h"
 #include "string_table.h"
@@ -67,7 +68,7 @@ CReportSelect::CReportSelect(long kind, CWnd* parent) : TxDynamic(IDD, parent), 
 BOOL CReportSelect::OnInitDialog()
 {
     tagGUIPackParams block{};
-    block.ints[0] = static_cast<int32_t>(m_nKind);
+    GuiReportItems{block}.reportKind() = static_cast<int32_t>(m_nKind);
     guiGetReportItem(&m_nOptions, &m_nDecimals, &block);
     m_chooser.m_nPinnedItem = kPinnedItem;
     m_chooser.SetItems(&block);
@@ -114,7 +115,7 @@ const TxMessageMap* CReportSelectZPK::GetThisMessageMap()
 BOOL CReportSelectZPK::OnInitDialog()
 {
     tagGUIPackParams block{};
-    block.ints[0] = 0; // the process report
+    GuiReportItems{block}.reportKind() = 0; // the process report
     guiGetReportItem(&m_nOptions, &m_nDecimals, &block);
     m_chooser.m_nPinnedItem = kPinnedItem;
     m_chooser.SetItems(&block);

@@ -11,6 +11,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
 
@@ -366,13 +367,14 @@ void CCLInfo::FillStartupParams(tagGUIPackParams* params)
     *params = tagGUIPackParams{};
     const int32_t counts[] = {2, 0, 4, kTextCount, kPathCount, kFlagCount};
     std::copy(std::begin(counts), std::end(counts), params->leadInts);
-    params->ints[0] = static_cast<int32_t>(m_longs[0]);
-    params->ints[1] = static_cast<int32_t>(m_longs[1]);
+    const GuiStartupParams startup{*params};
+    startup.modelMemoryMB() = static_cast<int32_t>(m_longs[0]);
+    startup.igesOption() = static_cast<int32_t>(m_longs[1]);
     std::copy(std::begin(m_doubles), std::end(m_doubles), params->dbls);
     for (int i = 0; i < kTextCount; ++i)
-        m_texts[i].copy(params->texts[i], kMaxText);
+        m_texts[i].copy(startup.text(i), kMaxText);
     for (int i = 0; i < kPathCount; ++i)
-        m_paths[i].copy(params->paths[i], kMaxPath);
+        m_paths[i].copy(startup.path(i), kMaxPath);
     std::copy(std::begin(m_flags), std::end(m_flags), params->flags);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/busy_flags.h"
+#include "gui_engine.h"
 #include "panes/message_wnd.h"
 #include "app/pick_wnd.h"
 #include "app/thread_jobs.h"
@@ -1258,7 +1259,7 @@ public:
     UINT m_nRotateStepChoice = ID_ROTATE_STEP_FIRST + 2;
     int m_nAnimSpeed = 2;
     CToolBarSliderButton m_animSlider{ID_ANIM_SPEED, 0, 4, 2};
-    DWORD m_dwShowElements = 0x81;
+    DWORD m_dwShowElements = kDrawShowWorks | kDrawToolPath;
     BOOL m_bMachineLoaded = FALSE;
     // A machine model is loaded (its own commands set it).
     BOOL m_bVmLoaded = FALSE;

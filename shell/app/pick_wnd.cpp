@@ -14,6 +14,7 @@
 #include "gui_pick.h"
 #include "gui_pick_debug.h"
 #include "gui_pick_reference.h"
+#include "gui_pick_views.h"
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "string_table.h"
@@ -145,11 +146,7 @@ void watchPickedPoint(CTxPropertyGridProperty& item)
         frame->CoordWatchPane()->CoordWatchFillList(true);
 }
 
-// Point k of a pack an element was read into.
-txpos packPoint(const tagGUIPackParams& pack, int k)
-{
-    return {pack.trailDbls[3 * k], pack.trailDbls[3 * k + 1], pack.trailDbls[3 * k + 2]};
-}
+using Element = GuiPickElement<const tagGUIPackParams>;
 
 std::wstring subKindText(int32_t kind)
 {
@@ -261,8 +258,9 @@ void CPickWnd::LoadRelativePick()
 {
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());
-    relativePickOn = pack->ints[0];
-    relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
+    const GuiRelativePick relative{*pack};
+    relativePickOn = relative.on();
+    relativeOrigin = {relative.base(0), relative.base(1), relative.base(2)};
 }
 
 std::wstring CPickWnd::Number(double value) const { return txPointNumberText(value); }
@@ -381,7 +379,7 @@ long CPickWnd::AddPick()
     const long index = count - 1;
     auto element = std::make_unique<tagGUIPackParams>();
     guiGetPickElm(index, element.get());
-    const int32_t kind = element->ints[0];
+    const int32_t kind = GuiPickElement{*element}.kind();
     m_wndGrid.SetRedraw(FALSE);
     const std::wstring number = TxFormatString(L"%ld", static_cast<long>(count));
     CMFCPropertyGridProperty* group = NewKeyedGroup(text(kTextElement) + number, kPickGroupElement, index, true);
@@ -409,32 +407,33 @@ long CPickWnd::AddPick()
 // relative origin and to the work's origin.
 void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPackParams& element, const txpos& origin)
 {
-    const int32_t kind = element.ints[0];
+    const Element picked{element};
+    const int32_t kind = picked.kind();
     if (kind & kKindStockSurface) {
         if (workCount() > 1)
-            AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
+            AddTextItem(group, text(kTextName), TxFormatString(L"%ls", picked.name()));
         AddTextItem(group, text(kTextType), text(kTextStockSurface));
     } else if (kind & kKindVm) {
         // the machine component picked, by its number and name
-        const long ref = element.ints[1];
+        const long ref = picked.reference();
         wchar_t name[256] = {};
         if (ref > 0)
             guiGetVmCompName(ref, name);
         AddTextItem(group, text(kTextName), TxFormatString(L"%ld : %ls", ref, name));
     } else if (kind & kKindOther) {
-        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", picked.name()));
     }
-    const txpos plain = Plain(packPoint(element, 0), origin);
+    const txpos plain = Plain(picked.point(Element::kPicked), origin);
     AddPointItemById(kTextPoint, group, plain);
     if (relativePickOn)
         AddPointItemById(kTextRelativePoint, group, slvec::Sub(plain, relativeOrigin));
     if (showWorkOrigin) {
-        const txpos work = guiGetWork0p(element.ints[1]);
+        const txpos work = guiGetWork0p(picked.reference());
         AddPointItemById(kTextWorkPoint, group, slvec::Sub(plain, work));
         if (relativePickOn)
             AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(plain, relativeOrigin), work));
     }
-    AddDebugItems(group, element.ints[1]);
+    AddDebugItems(group, picked.reference());
 }
 
 // The items of a picked line, arc or point: its sub-kind, the work's name when there are
@@ -444,13 +443,15 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
 void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPackParams& element, bool latheDiameter,
                                 const txpos& origin)
 {
-    const int32_t kind = element.ints[0];
+    const Element picked{element};
+    const int32_t kind = picked.kind();
     AddTextItem(group, text(kTextType), subKindText(kind));
     if ((kind & kKindWork) && workCount() > 1)
-        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
-    const auto display = [&](int k) { return Display(packPoint(element, k), latheDiameter, origin); };
-    const txpos point = display(0), start = display(2), end = display(3), centre = display(4);
-    const txpos work = showWorkOrigin ? guiGetWork0p(element.ints[1]) : txpos{};
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", picked.name()));
+    const auto display = [&](Element::Point k) { return Display(picked.point(k), latheDiameter, origin); };
+    const txpos point = display(Element::kPicked), start = display(Element::kStart), end = display(Element::kEnd),
+                centre = display(Element::kCentre);
+    const txpos work = showWorkOrigin ? guiGetWork0p(picked.reference()) : txpos{};
     const auto addPoint = [&](UINT label, const txpos& p) {
         AddPointItemById(label, group, p);
         if (label == kTextPoint && relativePickOn)
@@ -465,7 +466,7 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
         if (relativePickOn)
             AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(point, relativeOrigin), work));
     };
-    const txpos fromStart = slvec::Sub(packPoint(element, 4), packPoint(element, 2));
+    const txpos fromStart = slvec::Sub(picked.point(Element::kCentre), picked.point(Element::kStart));
     if (kind & (kSubArc | kSubCircle)) {
         const bool arc = (kind & kSubArc) != 0;
         if (arc) {
@@ -474,7 +475,7 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
         }
         addPoint(kTextCentre, centre);
         addPoint(kTextPoint, point);
-        AddPointItemById(kTextRadius, group, &element.dbls[1], nullptr, nullptr);
+        AddPointItemById(kTextRadius, group, &picked.radius(), nullptr, nullptr);
         AddPointItemById(kTextCentreOffset, group, fromStart);
         if (arc)
             addWorkPoints({{kTextWorkStart, start}, {kTextWorkEnd, end}, {kTextWorkCentre, centre}});
@@ -486,8 +487,8 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
         addPoint(kTextStartPoint, start);
         addPoint(kTextEndPoint, end);
         addPoint(kTextPoint, point);
-        AddPointItemById(kTextLength, group, &element.dbls[0], nullptr, nullptr);
-        AddPointItemById(kTextDifference, group, slvec::Sub(packPoint(element, 3), packPoint(element, 2)));
+        AddPointItemById(kTextLength, group, &picked.length(), nullptr, nullptr);
+        AddPointItemById(kTextDifference, group, slvec::Sub(picked.point(Element::kEnd), picked.point(Element::kStart)));
         addWorkPoints({{kTextWorkStart, start}, {kTextWorkEnd, end}});
     }
 }
@@ -499,42 +500,46 @@ void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
     if (showGridCellDebug) {
         auto pack = std::make_unique<tagGUIPackParams>();
         guiGetPickDebug3(pack.get());
-        const long height = pack->ints[3];
-        AddTextItem(group, L"z", TxFormatString(L"%x", static_cast<unsigned>(pack->ints[2])));
+        const GuiPickGridCell cell{*pack};
+        const long height = cell.height();
+        AddTextItem(group, L"z", TxFormatString(L"%x", static_cast<unsigned>(cell.heightWord())));
         AddTextItem(group, L"z", TxFormatString(L"%x(%ld)", static_cast<unsigned>(height), height));
-        AddTextItem(group, L"ccolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(pack->flags[0]))));
-        AddTextItem(group, L"wcolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(pack->flags[1]))));
-        AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{pack->ints[0]}, long{pack->ints[1]}));
+        AddTextItem(group, L"ccolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(cell.topColour()))));
+        AddTextItem(group, L"wcolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(cell.markColour()))));
+        AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{cell.column()}, long{cell.row()}));
     }
     if (showCellListDebug) {
         const long count = guiGetPickCntDebug5();
         for (long i = 0; i < count; ++i) {
             auto pack = std::make_unique<tagGUIPackParams>();
             guiGetPickDebug5(i, pack.get());
+            const GuiPickSpan span{*pack};
             if (i == 0) {
                 AddTextItem(group, L"Count", TxFormatString(L"%ld", count));
-                AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{pack->ints[0]}, long{pack->ints[1]}));
-                AddTextItem(group, L"nz5", TxFormatString(L"%ld", long{pack->ints[3]}));
+                AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{span.column()}, long{span.row()}));
+                AddTextItem(group, L"nz5", TxFormatString(L"%ld", long{span.cellNumber()}));
             }
-            constexpr std::pair<const wchar_t*, int> kEntryValues[] = {{L"z", 2},  {L"Zr", 4}, {L"Zg", 5},
-                                                                       {L"Cr", 6}, {L"Cg", 7}, {L"Cw", 8}};
-            for (const auto& [label, k] : kEntryValues)
-                AddTextItem(group, label, TxFormatString(L"%x [%ld]", static_cast<unsigned>(pack->ints[k]), i));
+            const std::pair<const wchar_t*, int32_t> entryValues[] = {
+                {L"z", span.state()},         {L"Zr", span.top()},             {L"Zg", span.bottom()},
+                {L"Cr", span.topAttribute()}, {L"Cg", span.bottomAttribute()}, {L"Cw", span.sideAttribute()}};
+            for (const auto& [label, value] : entryValues)
+                AddTextItem(group, label, TxFormatString(L"%x [%ld]", static_cast<unsigned>(value), i));
         }
     }
     if (showTileDebug) {
         auto pack = std::make_unique<tagGUIPackParams>();
         guiGetPickDebugB(work, pack.get());
-        const long tile = pack->ints[2];
-        AddTextItem(group, L"TileX", TxFormatString(L"%ld", long{pack->ints[0]}));
-        AddTextItem(group, L"TileY", TxFormatString(L"%ld", long{pack->ints[1]}));
+        const GuiPickTile picked{*pack};
+        const long tile = picked.number();
+        AddTextItem(group, L"TileX", TxFormatString(L"%ld", long{picked.column()}));
+        AddTextItem(group, L"TileY", TxFormatString(L"%ld", long{picked.row()}));
         AddTextItem(group, L"TileNo", TxFormatString(L"%ld [%x]", tile, static_cast<unsigned>(tile)));
     }
 }
 
 void CPickWnd::AddDistanceGroups(const tagGUIPackParams& first, const tagGUIPackParams& newest, long index)
 {
-    const txpos delta = slvec::Sub(packPoint(first, 0), packPoint(newest, 0));
+    const txpos delta = slvec::Sub(Element{first}.point(Element::kPicked), Element{newest}.point(Element::kPicked));
     const double distance = slvec::Length(delta);
     auto* group = new CMFCPropertyGridProperty(text(kTextDistanceGroup), kPickGroupDistance);
     AddPointItemById(kTextDistance, group, &distance, nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include "foundation/string_helpers.h"
 #include "app/txshell_app.h"
 #include "gui_pick_reference.h"
+#include "gui_pick_views.h"
 #include "form_dialog.h"
 #include "string_table.h"
 #include "tx_format.h"
@@ -204,13 +205,14 @@ BOOL CRelativeCoord::OnInitDialog()
     SetWindowText(textOf(kTextRelativeCoordCaption).c_str());
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());
-    m_on.checked = pack->ints[0] == 1;
-    const long kind = pack->ints[1];
+    const GuiRelativePick relative{*pack};
+    m_on.checked = relative.on() == 1;
+    const long kind = relative.baseKind();
     m_kindZero.checked = kind == 0;
     m_kindOther.checked = kind != 0;
     m_kindTwo.checked = kind == 2;
     for (int axis = 0; axis < 3; ++axis)
-        m_edits[axis].text = txPointNumberText(pack->dbls[axis], true);
+        m_edits[axis].text = txPointNumberText(relative.base(axis), true);
     EnableControls(m_on.checked);
     return TRUE;
 }
@@ -278,10 +280,11 @@ void CRelativeCoord::Click(UINT id)
 void CRelativeCoord::OnOK()
 {
     auto pack = std::make_unique<tagGUIPackParams>();
-    pack->ints[0] = m_on.checked ? 1 : 0;
-    pack->ints[1] = SelectedKind();
+    const GuiRelativePick relative{*pack};
+    relative.on() = m_on.checked ? 1 : 0;
+    relative.baseKind() = SelectedKind();
     for (int axis = 0; axis < 3; ++axis)
-        pack->dbls[axis] = TxParseDouble(m_edits[axis].text);
+        relative.base(axis) = TxParseDouble(m_edits[axis].text);
     guiSetRelativePick(pack.get());
     EndDialog(IDOK);
 }

@@ -70,14 +70,15 @@ constexpr int kFinishPlain = 0, kFinishReview = 3, kFinishErrorList = 4;
 
 void CTxThreadWorkProc::Run()
 {
-    if (m_block.flags[kWorkBuildConvertFlag] != 1) {
+    const TxWorkBuild build{m_block};
+    if (build.convert() != 1) {
         m_nResult = static_cast<int>(guiFileNewWrk());
         return;
     }
-    long result = m_block.ints[0] == kShapeCodeIges ? guiFileOpenIgs(m_block.paths[0]) : guiConvertToWrk(&m_block);
+    long result = build.shapeCode() == kShapeCodeIges ? guiFileOpenIgs(build.shapeFile()) : guiConvertToWrk(&m_block);
     if (result == 0) {
-        const long work = m_block.ints[1];
-        result = CSaveWrk().Write(work, m_block.paths[1], m_bBatch);
+        const long work = build.work();
+        result = CSaveWrk().Write(work, build.savePath(), m_bBatch);
     }
     m_nResult = static_cast<int>(result);
 }
@@ -97,7 +98,7 @@ BOOL CTxThreadWork::Start()
     std::copy_n(m_block.dbls, std::clamp(m_counts.doubles, 0, 64), proc.m_block.dbls);
     std::copy_n(m_block.flags, std::clamp(m_counts.flags, 0, 96), proc.m_block.flags);
     for (int i = 0; i < std::clamp(m_counts.paths, 0, 16); ++i)
-        std::wmemcpy(proc.m_block.paths[i], m_block.paths[i], kGuiPathChars);
+        std::wmemcpy(TxWorkBuild{proc.m_block}.path(i), TxWorkBuild{m_block}.path(i), kGuiPathChars);
     proc.m_bBatch = inBatch();
     return CTxThreadAction::Start();
 }
@@ -106,7 +107,7 @@ BOOL CTxThreadWork::End()
 {
     const BOOL ended = CTxThreadAction::End();
     afterStockChange();
-    if (m_block.flags[kWorkBuildConvertFlag] == 1)
+    if (TxWorkBuild{m_block}.convert() == 1)
         sendResult(m_pOwner, 0, Result());
     return ended;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/thread_jobs.h"
+#include "app/work_build_views.h"
 #include "foundation/shell_status.h"
 #include "gui_types.h"
 
@@ -17,11 +18,8 @@ constexpr DWORD kBusyWorksRebuild = 0x80000200;
 constexpr DWORD kBusyDxfLoad = 0x80004000;
 constexpr DWORD kBusyWorkCompare = 0x80001000;
 
-// The stock build's block: flags[kWorkBuildConvertFlag] 1 builds from the shape file of
-// code ints[0] (kShapeCodeIges reads an IGES file) into work ints[1], then saves it to
-// paths[1]; 0 builds the set-up's stocks anew. The counts say how many integers, paths,
-// doubles and flags are used.
-constexpr int kWorkBuildConvertFlag = 0;
+// The stock build's block is a TxWorkBuild; the shape code kShapeCodeIges reads an IGES file.
+// The counts say how many integers, paths, doubles and flags are used.
 constexpr int32_t kShapeCodeIges = 12928;
 struct TxWorkBuildCounts {
     int ints = 0, paths = 0, doubles = 0, flags = 0;

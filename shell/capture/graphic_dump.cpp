@@ -9,6 +9,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_view.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -44,11 +45,12 @@ void CTxshellApp::DumpGraphicEnvironment()
         peer->Place(0, 0, kDumpViewSize, kDumpViewSize);
     // the group's first four switches are off while the dump is drawn, then as they were
     tagGUIPackParams block{};
+    const GuiSimToolColours colours{block};
     guiGetSimSetting(kDumpSettingGroup, &block);
     int16_t kept[4];
     for (int i = 0; i < 4; ++i) {
-        kept[i] = block.flags[i];
-        block.flags[i] = 0;
+        kept[i] = colours.selection(i);
+        colours.selection(i) = 0;
     }
     guiSetSimSetting(kDumpSettingGroup, &block, false);
     view->SetPlane(kDumpPlane);
@@ -72,7 +74,7 @@ void CTxshellApp::DumpGraphicEnvironment()
 
     guiGetSimSetting(kDumpSettingGroup, &block);
     for (int i = 0; i < 4; ++i)
-        block.flags[i] = kept[i];
+        colours.selection(i) = kept[i];
     guiSetSimSetting(kDumpSettingGroup, &block, false);
 
     // a report of the same second replaces the earlier archive

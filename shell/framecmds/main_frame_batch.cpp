@@ -174,8 +174,8 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
 {
     constexpr UINT kKeepShowElementsParam = 16;
     if (!guiGetParamFieldU(kKeepShowElementsParam)) {
-        m_dwShowElements &= ~0xEu;
-        UpdateShowElements(0x7E);
+        m_dwShowElements &= ~(kDrawShowTool | kDrawShowHolder | kDrawShowAttachments);
+        UpdateShowElements(kToolShowBits);
         m_dwSimOptions &= ~kSimDisplay;
         UpdateSimOptions(kSimDisplay);
     }
@@ -198,8 +198,9 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
         clearInteractiveStops();
         m_dwSimOptions |= kSimCutting;
         UpdateSimOptions(kSimCutting | kSimStockCollisionCheck);
-        m_dwShowElements &= ~0x1580u;
-        UpdateShowElements(0x1580);
+        constexpr DWORD kHiddenInBatch = kDrawToolPath | kDrawRapidMoves | kArcSegmentationMedium | kDrawHiddenOption;
+        m_dwShowElements &= ~kHiddenInBatch;
+        UpdateShowElements(kHiddenInBatch);
         next = UM_BATCH_RESET_SIM;
     } else {
         App().m_bBatchUnreadable = true;

@@ -9,7 +9,9 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "string_table.h"
 #include "tx_file_path.h"
 
@@ -60,12 +62,13 @@ std::wstring numberText(double value)
 std::wstring ncProgramFolder()
 {
     tagGUIPackParams block{};
-    block.ints[0] = kNcProgramKind;
-    if (guiGetPathName(&block) != 0 || !block.paths[0][0])
+    const GuiRegisteredPath registered{block};
+    registered.kind() = kNcProgramKind;
+    if (guiGetPathName(&block) != 0 || !registered.path()[0])
         return {};
-    block.paths[0][kGuiPathChars - 1] = 0;
+    registered.path()[kGuiPathChars - 1] = 0;
     CTxFilePath path;
-    return path.SetPath(block.paths[0]) ? path.GetDirectory() : std::wstring();
+    return path.SetPath(registered.path()) ? path.GetDirectory() : std::wstring();
 }
 
 } // namespace
@@ -75,12 +78,13 @@ CLoadAnalysisOpt::CLoadAnalysisOpt(CWnd* parent) : TxDynamic(IDD, parent) {}
 BOOL CLoadAnalysisOpt::OnInitDialog()
 {
     tagGUIPackParams block{};
+    const GuiLoadOptSettings settings{block};
     guiGetLoadOptSetting(&block);
     for (size_t i = 0; i < std::size(m_strNumbers); ++i)
-        m_strNumbers[i] = numberText(block.dbls[i]);
-    block.paths[0][kGuiPathChars - 1] = 0;
-    m_strFile = block.paths[0];
-    m_bNameOnly = block.flags[0] != 0;
+        m_strNumbers[i] = numberText(settings.value(static_cast<int>(i)));
+    settings.programName()[kGuiPathChars - 1] = 0;
+    m_strFile = settings.programName();
+    m_bNameOnly = settings.inFolder() != 0;
     if (m_strFile.empty()) {
         m_strFile = kDefaultFile;
         m_bNameOnly = true;
@@ -138,11 +142,12 @@ void CLoadAnalysisOpt::OnOK()
 {
     UpdateData(true);
     tagGUIPackParams block{};
+    const GuiLoadOptSettings settings{block};
     for (size_t i = 0; i < std::size(m_strNumbers); ++i)
-        block.dbls[i] = std::wcstod(m_strNumbers[i].c_str(), nullptr);
+        settings.value(static_cast<int>(i)) = std::wcstod(m_strNumbers[i].c_str(), nullptr);
     if (!m_strFile.empty())
-        std::wcsncpy(block.paths[0], m_strFile.c_str(), kGuiPathChars - 1);
-    block.flags[0] = m_bNameOnly ? 1 : 0;
+        std::wcsncpy(settings.programName(), m_strFile.c_str(), kGuiPathChars - 1);
+    settings.inFolder() = m_bNameOnly ? 1 : 0;
     guiSetLoadOptSetting(&block);
     EndDialog(IDOK);
 }

@@ -9,8 +9,12 @@
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_holder_opt.h"
+#include "gui_holder_opt_views.h"
+#include "gui_report_views.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "gui_view.h"
 #include "image_list.h"
 #include "list_ctrl_ex.h"
@@ -38,7 +42,6 @@ constexpr int kFileKindHolderResult = 14;
 constexpr int kReportRowItem = 0;
 // The tool's entry in channel 0's list: its number, kind, length, holder and comment.
 constexpr uint32_t kToolFields = 0x100010F, kHolderField = 0x100, kSetHolderAndLength = 0x1000100;
-constexpr int kNumberField = 1, kKindField = 2, kColourField = 3, kHolderNumberField = 7, kLengthField = 39, kCommentText = 1;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Holder optimisation"},
@@ -158,7 +161,7 @@ long toolNumberOf(int toolIndex)
 {
     tagGUIPackParams block{};
     guiGetSafeHolderData(toolIndex, &block);
-    return block.ints[0];
+    return GuiSafeHolder{block}.tool();
 }
 
 // The tool's entry of channel 0's list with the groups of the mask; false when it has none.
@@ -267,9 +270,9 @@ BOOL COptHolder::OnInitDialog()
     Control(kMargin).text = number4(m_dMargin);
     ShowHolderLevels(m_nTool, -1);
     tagGUIPackParams path{};
-    path.ints[0] = kFileKindHolderResult;
+    GuiRegisteredPath{path}.kind() = kFileKindHolderResult;
     guiGetPathName(&path);
-    Control(kResultFile).text = path.paths[0];
+    Control(kResultFile).text = GuiRegisteredPath{path}.path();
     const BOOL result = CTxFormDialog::OnInitDialog();
     ChooseRow(0);
     for (auto& preview : m_previews)
@@ -300,16 +303,17 @@ std::wstring COptHolder::CellText(int row, int column) const
     tagGUIPackParams block{};
     if (!toolEntry(toolNumberOf(m_rows[static_cast<size_t>(row)]), kToolFields, block))
         return {};
+    const GuiToolEntry tool{block};
     switch (column) {
-    case 0: return std::to_wstring(block.ints[kNumberField]);
+    case 0: return std::to_wstring(tool.number());
     case 1: {
         std::wstring name;
-        GetToolKindName(block.ints[kKindField], name);
+        GetToolKindName(tool.kind(), name);
         return name;
     }
-    case 2: return number4(block.dbls[kLengthField]);
-    case 3: return std::to_wstring(block.ints[kHolderNumberField]);
-    case 4: return block.texts[kCommentText];
+    case 2: return number4(tool.length());
+    case 3: return std::to_wstring(tool.holder());
+    case 4: return tool.comment();
     default: return {};
     }
 }
@@ -321,7 +325,7 @@ bool COptHolder::CellPicture(int row, int& pictureRow, int& pictureColumn) const
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size() ||
         !toolEntry(toolNumberOf(m_rows[static_cast<size_t>(row)]), kToolFields, block))
         return false;
-    const int colour = block.ints[kColourField], kind = GetToolKindIndex(block.ints[kKindField]);
+    const int colour = GuiToolEntry{block}.cutColour(), kind = GetToolKindIndex(GuiToolEntry{block}.kind());
     if (kind < 0 || kind >= kPictureColumns)
         return false;
     pictureRow = colour >= 0 && colour < kPictureCutColours ? colour : 0;
@@ -359,7 +363,7 @@ void COptHolder::ChooseRow(int row)
     guiSetPreviewOptHolderTool(number);
     tagGUIPackParams entry{};
     if (toolEntry(number, kHolderField, entry))
-        guiSetPreviewOptHolderUsed(entry.ints[kHolderNumberField]);
+        guiSetPreviewOptHolderUsed(GuiToolEntry{entry}.holder());
     // another tool has other sizes: each preview is fitted to it
     for (auto& preview : m_previews)
         preview->Fit();
@@ -370,8 +374,8 @@ void COptHolder::FillHolderCombos()
     std::vector<std::wstring> holders;
     tagGUIPackParams block{};
     for (long step = 1; guiSetNextHolderCmp(m_nTool, step) == 0; step = 2)
-        if (currentCandidate(block) && block.ints[0] >= 0)
-            holders.push_back(std::to_wstring(block.ints[0]));
+        if (currentCandidate(block) && GuiHolderCandidate{block}.holder() >= 0)
+            holders.push_back(std::to_wstring(GuiHolderCandidate{block}.holder()));
     for (int k = 0; k < kLevels; ++k) {
         SetItems(kHolders[k], holders);
         const int count = static_cast<int>(holders.size());
@@ -392,19 +396,20 @@ void COptHolder::ShowHolderLevels(int tool, int level)
         holders[k] = integerOf(comboText(*this, kHolders[k]));
     const auto shown = [level](int k) { return level < 0 || level == k; };
     tagGUIPackParams block{};
+    const GuiHolderCandidate candidate{block};
     for (long step = 1; guiSetNextHolderCmp(tool, step) == 0; step = 2) {
         if (!currentCandidate(block))
             continue;
         for (int k = 0; k < kLevels; ++k) {
-            if (!shown(k) || holders[k] != block.ints[0])
+            if (!shown(k) || holders[k] != candidate.holder())
                 continue;
-            lengths[k] = block.dbls[0] + m_dMargin;
+            lengths[k] = candidate.requiredLength() + m_dMargin;
             Control(kLengths[k]).text = number4(lengths[k]);
             double value = 0;
             guiGetOptHolderNearPoint(holders[k], tool, lengths[k], &value, &xs[k], &ys[k]);
             Control(kNear[k]).text = number4(value);
-            Control(kFurther[k]).text = number4(block.dbls[2]);
-            Control(kNames[k]).text = block.texts[0];
+            Control(kFurther[k]).text = number4(candidate.holderLength());
+            Control(kNames[k]).text = candidate.name();
         }
     }
     for (int k = 0; k < kLevels; ++k) {
@@ -487,8 +492,8 @@ void ApplyHolderToTool(int toolIndex, double length, long holder)
         return;
     guiInitCurToollistData();
     tagGUIPackParams block{};
-    block.ints[kHolderNumberField] = static_cast<int32_t>(holder);
-    block.dbls[kLengthField] = length;
+    GuiToolEntry{block}.holder() = static_cast<int32_t>(holder);
+    GuiToolEntry{block}.length() = length;
     guiSetCurToollistData(kSetHolderAndLength, &block, nullptr, nullptr, nullptr);
     const std::wstring text = L"T" + std::to_wstring(number) + L"\r\n\r\n" + TxshellString(kTextApplied);
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION, kTextApplied);
@@ -604,8 +609,8 @@ BOOL COptHolderSelect::OnInitDialog()
     tagGUIPackParams holder{};
     for (long step = 1; guiSetNextHolderItem(0, step, 0) == 0; step = 2) {
         holder = tagGUIPackParams{};
-        if (guiGetCurHolderlistData(1, &holder, nullptr) >= 0 && holder.ints[1] >= 0)
-            holders.push_back(std::to_wstring(holder.ints[1]));
+        if (guiGetCurHolderlistData(1, &holder, nullptr) >= 0 && GuiHolderEntry{holder}.number() >= 0)
+            holders.push_back(std::to_wstring(GuiHolderEntry{holder}.number()));
     }
     for (UINT id : kGivenNumbers) {
         SetItems(id, holders);
@@ -639,7 +644,7 @@ LRESULT COptHolderSelect::OnCellInfo(WPARAM list, LPARAM lParam)
         if (cell->nItem >= 0 && static_cast<size_t>(cell->nItem) < rows.size()) {
             tagGUIPackParams names{};
             m_chooser.GetItems(&names);
-            cell->strText = names.texts[rows[static_cast<size_t>(cell->nItem)]];
+            cell->strText = GuiReportItems{names}.name(rows[static_cast<size_t>(cell->nItem)]);
         }
     }
     return 0;
@@ -673,14 +678,15 @@ void COptHolderSelect::OnOK()
     m_chooser.GetItems(&items);
     guiSetOptHolderReportItem(&items);
     // an unticked choice still carries the number its combo box shows
-    tagGUIPackParams info{};
-    info.flags[0] = Control(kOwnHolder).checked ? 1 : 0;
-    info.flags[1] = Control(kBest).checked ? 1 : 0;
+    tagGUIPackParams block{};
+    const GuiHolderReportInfo info{block};
+    info.ownHolder() = Control(kOwnHolder).checked ? 1 : 0;
+    info.best() = Control(kBest).checked ? 1 : 0;
     for (size_t i = 0; i < kGiven.size(); ++i) {
-        info.flags[2 + i] = Control(kGiven[i]).checked ? 1 : 0;
-        info.ints[1 + i] = static_cast<int32_t>(integerOf(comboText(*this, kGivenNumbers[i])));
+        info.given(static_cast<int>(i)) = Control(kGiven[i]).checked ? 1 : 0;
+        info.givenHolder(static_cast<int>(i)) = static_cast<int32_t>(integerOf(comboText(*this, kGivenNumbers[i])));
     }
-    info.ints[0] = static_cast<int32_t>(integerOf(comboText(*this, kBestCount)));
-    guiSetOptHolderReportInfo(&info);
+    info.bestCount() = static_cast<int32_t>(integerOf(comboText(*this, kBestCount)));
+    guiSetOptHolderReportInfo(&block);
     EndDialog(IDOK);
 }

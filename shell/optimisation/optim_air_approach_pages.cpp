@@ -6,6 +6,7 @@
 #include "app/app_strings.h"
 #include "optimisation/optim_feed_mode.h"
 #include "optimisation/optim_pictures.h"
+#include "gui_engine_views.h"
 #include "string_table.h"
 
 namespace {
@@ -64,18 +65,20 @@ constexpr size_t kApproachFeed = 0, kApproachRate = 1, kApproachDistance = 2;
 
 void loadGroup(const tagGUIPackParams& block, int16_t& mode, int16_t& on, double (&values)[3])
 {
-    mode = block.flags[0];
-    on = block.flags[1];
+    const GuiSimOptimStage stage{block};
+    mode = stage.flag(0);
+    on = stage.flag(1);
     for (size_t i = 0; i < std::size(values); ++i)
-        values[i] = block.dbls[i];
+        values[i] = stage.value(static_cast<int>(i));
 }
 
 // The mode is the feed page's to store.
 void storeGroup(tagGUIPackParams& block, int16_t on, const double (&values)[3])
 {
-    block.flags[1] = on;
+    const GuiSimOptimStage stage{block};
+    stage.flag(1) = on;
     for (size_t i = 0; i < std::size(values); ++i)
-        block.dbls[i] = values[i];
+        stage.value(static_cast<int>(i)) = values[i];
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/app_strings.h"
 #include "optimisation/optim_feed_mode.h"
 #include "optimisation/optim_pictures.h"
+#include "gui_engine_views.h"
 #include "string_table.h"
 
 namespace {
@@ -71,18 +72,20 @@ COptimCornerSetting::COptimCornerSetting() : TxDynamic(IDD_OPTIM_CORNER) {}
 
 void COptimCornerSetting::LoadFromBlock(const tagGUIPackParams& block)
 {
+    const GuiSimOptimStage stage{block};
     for (size_t i = 0; i < std::size(m_flags); ++i)
-        m_flags[i] = block.flags[i];
+        m_flags[i] = stage.flag(static_cast<int>(i));
     for (size_t i = 0; i < std::size(m_values); ++i)
-        m_values[i] = block.dbls[i];
+        m_values[i] = stage.value(static_cast<int>(i));
 }
 
 void COptimCornerSetting::StoreToBlock(tagGUIPackParams& block) const
 {
+    const GuiSimOptimStage stage{block};
     for (size_t i = 0; i < std::size(m_flags); ++i)
-        block.flags[i] = m_flags[i];
+        stage.flag(static_cast<int>(i)) = m_flags[i];
     for (size_t i = 0; i < std::size(m_values); ++i)
-        block.dbls[i] = m_values[i];
+        stage.value(static_cast<int>(i)) = m_values[i];
 }
 
 void COptimCornerSetting::SetMode(int16_t mode)

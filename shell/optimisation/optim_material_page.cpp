@@ -6,13 +6,13 @@
 
 #include "app/app_strings.h"
 #include "optimisation/optim_feed_mode.h"
+#include "gui_engine_views.h"
 #include "string_table.h"
 
 namespace {
 
 using M = COptimMaterialSetting;
 constexpr UINT kTextPage = 21730, kTextOn = 21731, kTextMaterial = 21732, kTextOverride = 21733;
-constexpr size_t kFirstEntry = 2;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Material"},
@@ -38,25 +38,27 @@ COptimMaterialSetting::COptimMaterialSetting() : TxDynamic(IDD_OPTIM_MATERIAL) {
 
 void COptimMaterialSetting::LoadFromBlock(const tagGUIPackParams& block)
 {
-    m_nMode = block.flags[0];
-    m_bOn = block.flags[1];
-    m_tableOverride = block.dbls[0] * 100.0;
-    m_directOverride = block.dbls[1];
-    const size_t count = static_cast<size_t>(std::clamp<int32_t>(block.ints[0], 0, kMaxEntries));
+    const GuiSimOptimStage stage{block};
+    m_nMode = stage.flag(0);
+    m_bOn = stage.flag(1);
+    m_tableOverride = stage.value(0) * 100.0;
+    m_directOverride = stage.value(1);
+    const int count = std::clamp<int32_t>(stage.namedCount(), 0, kMaxEntries);
     m_names.clear();
     m_entryValues.clear();
-    for (size_t i = 0; i < count; ++i) {
-        const wchar_t* name = block.texts[kFirstEntry + i];
+    for (int i = 0; i < count; ++i) {
+        const wchar_t* name = stage.namedText(i);
         m_names.emplace_back(name, wcsnlen(name, kGuiTextChars));
-        m_entryValues.push_back(block.dbls[kFirstEntry + i]);
+        m_entryValues.push_back(stage.namedValue(i));
     }
 }
 
 void COptimMaterialSetting::StoreToBlock(tagGUIPackParams& block) const
 {
-    block.flags[1] = m_bOn;
-    block.dbls[0] = m_tableOverride * 0.01;
-    block.dbls[1] = m_directOverride;
+    const GuiSimOptimStage stage{block};
+    stage.flag(1) = m_bOn;
+    stage.value(0) = m_tableOverride * 0.01;
+    stage.value(1) = m_directOverride;
 }
 
 BOOL COptimMaterialSetting::OnInitDialog()

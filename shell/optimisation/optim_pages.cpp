@@ -8,6 +8,7 @@
 #include "optimisation/optim_pictures.h"
 #include "toolparts/tool_select_holder.h"
 #include "toolparts/tool_services.h"
+#include "gui_engine_views.h"
 #include "string_table.h"
 
 namespace {
@@ -112,18 +113,20 @@ COptimMainSetting::COptimMainSetting(bool tileStock) : TxDynamic(IDD_OPTIM_MAIN)
 
 void COptimMainSetting::LoadFromBlock(const tagGUIPackParams& block)
 {
-    m_nFlags = block.ints[0];
-    m_nIndexHead = block.ints[1];
+    const GuiSimSwitches outputs{block};
+    m_nFlags = outputs.bits();
+    m_nIndexHead = outputs.optimTool();
     for (size_t i = 0; i < std::size(m_margins); ++i)
-        m_margins[i] = block.dbls[i];
+        m_margins[i] = outputs.value(static_cast<int>(i));
 }
 
 void COptimMainSetting::StoreToBlock(tagGUIPackParams& block) const
 {
-    block.ints[0] = m_nFlags;
-    block.ints[1] = m_nIndexHead;
+    const GuiSimSwitches outputs{block};
+    outputs.bits() = m_nFlags;
+    outputs.optimTool() = m_nIndexHead;
     for (size_t i = 0; i < std::size(m_margins); ++i)
-        block.dbls[i] = m_margins[i];
+        outputs.value(static_cast<int>(i)) = m_margins[i];
 }
 
 int32_t COptimMainSetting::CurrentFlags()
@@ -251,18 +254,20 @@ COptimFeedSetting::COptimFeedSetting() : TxDynamic(IDD_OPTIM_FEED) {}
 
 void COptimFeedSetting::LoadFromBlock(const tagGUIPackParams& block)
 {
-    m_nMode = block.flags[0];
+    const GuiSimOptimStage stage{block};
+    m_nMode = stage.flag(0);
     for (size_t i = 0; i < std::size(m_values); ++i)
-        m_values[i] = block.dbls[i];
-    m_bWithoutCompensation = block.flags[1];
+        m_values[i] = stage.value(static_cast<int>(i));
+    m_bWithoutCompensation = stage.flag(1);
 }
 
 void COptimFeedSetting::StoreToBlock(tagGUIPackParams& block) const
 {
-    block.flags[0] = m_nMode;
+    const GuiSimOptimStage stage{block};
+    stage.flag(0) = m_nMode;
     for (size_t i = 0; i < std::size(m_values); ++i)
-        block.dbls[i] = m_values[i];
-    block.flags[1] = m_bWithoutCompensation;
+        stage.value(static_cast<int>(i)) = m_values[i];
+    stage.flag(1) = m_bWithoutCompensation;
 }
 
 BOOL COptimFeedSetting::OnInitDialog()

@@ -6,6 +6,7 @@
 #include "app/app_strings.h"
 #include "optimisation/optim_feed_mode.h"
 #include "optimisation/optim_pictures.h"
+#include "gui_engine_views.h"
 #include "string_table.h"
 
 namespace {
@@ -53,18 +54,20 @@ COptimZangleSetting::COptimZangleSetting() : TxDynamic(IDD_OPTIM_ZANGLE) {}
 
 void COptimZangleSetting::LoadFromBlock(const tagGUIPackParams& block)
 {
-    m_nMode = block.flags[0];
-    m_bOn = block.flags[1];
+    const GuiSimOptimStage stage{block};
+    m_nMode = stage.flag(0);
+    m_bOn = stage.flag(1);
     for (size_t i = 0; i < std::size(m_values); ++i)
-        m_values[i] = block.dbls[i];
+        m_values[i] = stage.value(static_cast<int>(i));
 }
 
 void COptimZangleSetting::StoreToBlock(tagGUIPackParams& block) const
 {
-    block.flags[0] = m_nMode;
-    block.flags[1] = m_bOn;
+    const GuiSimOptimStage stage{block};
+    stage.flag(0) = m_nMode;
+    stage.flag(1) = m_bOn;
     for (size_t i = 0; i < std::size(m_values); ++i)
-        block.dbls[i] = m_values[i];
+        stage.value(static_cast<int>(i)) = m_values[i];
 }
 
 double* COptimZangleSetting::ModeValues() { return m_values + (m_nMode == kOptimFeedsGiven ? 0 : kSlots); }

@@ -179,8 +179,7 @@ void CMainFrame::OnUpdateSimOptionSwitch(CCmdUI* cmdUI)
 
 namespace {
 
-constexpr DWORD kShowChoiceBits = 0x70;
-constexpr DWORD kShowChoiceMask = 126;
+constexpr DWORD kShowChoiceBits = kDrawToolShaded | kDrawToolWireFrame | kDrawToolTransparent;
 
 // How each show-element switch changes the word: a choice sets its bit among 0x10, 0x20
 // and 0x40; a toggle flips its bit. Guarded switches do nothing while one block runs. No
@@ -194,17 +193,17 @@ struct ShowElementSwitch {
 };
 
 constexpr ShowElementSwitch kShowSwitches[] = {
-    {ID_SHOW_CHOICE_10, 0x10, true, false, ShowElementSwitch::NotInAKestalRun},
-    {ID_SHOW_CHOICE_40, 0x40, true, false, ShowElementSwitch::NotInAKestalRun},
-    {ID_SHOW_ELEMENT_2, 0x2, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_4, 0x4, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_8, 0x8, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_1, 0x1, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_200, 0x200, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_100, 0x100, false, true, ShowElementSwitch::NotWhileBusy},
-    {ID_SHOW_ELEMENT_400, 0x400, false, true, ShowElementSwitch::NotWhileBusy},
-    {ID_SHOW_ELEMENT_8000, 0x8000, false, true, ShowElementSwitch::QorOnly},
-    {ID_SHOW_ELEMENT_10000, 0x10000, false, false, ShowElementSwitch::NotBrenmo},
+    {ID_SHOW_CHOICE_10, kDrawToolShaded, true, false, ShowElementSwitch::NotInAKestalRun},
+    {ID_SHOW_CHOICE_40, kDrawToolTransparent, true, false, ShowElementSwitch::NotInAKestalRun},
+    {ID_SHOW_ELEMENT_2, kDrawShowTool, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_4, kDrawShowHolder, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_8, kDrawShowAttachments, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_1, kDrawShowWorks, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_200, kDrawCuttingPoints, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_100, kDrawRapidMoves, false, true, ShowElementSwitch::NotWhileBusy},
+    {ID_SHOW_ELEMENT_400, kArcSegmentationMedium, false, true, ShowElementSwitch::NotWhileBusy},
+    {ID_SHOW_ELEMENT_8000, kDrawStockSections, false, true, ShowElementSwitch::QorOnly},
+    {ID_SHOW_ELEMENT_10000, kDrawShowJigs, false, false, ShowElementSwitch::NotBrenmo},
 };
 
 const ShowElementSwitch* showSwitch(UINT id)
@@ -235,7 +234,7 @@ void CMainFrame::OnShowElement(UINT id)
     if (entry->choice && (m_dwShowElements & entry->bit))
         return; // the choice is already on: nothing is sent
     m_dwShowElements = txToggledShowElements(id, m_dwShowElements);
-    UpdateShowElements(entry->choice ? kShowChoiceMask : entry->bit);
+    UpdateShowElements(entry->choice ? kToolShowBits : entry->bit);
     RedrawViews();
 }
 

@@ -12,6 +12,7 @@
 #include "settings/env_file.h"
 #include "foundation/shell_status.h"
 #include "gui_view.h"
+#include "gui_view_views.h"
 #include "string_table.h"
 
 namespace {
@@ -124,13 +125,14 @@ void CCutColorSetting_F::ShowRows()
 
 void CCutColorSetting_F::LoadParams(const tagGUIPackParams& block)
 {
-    for (size_t at = 0; at < static_cast<size_t>(kRows); ++at) {
-        m_colour[at] = block.ints[at];
-        m_feed[at] = block.dbls[at];
-        m_switch[at] = block.flags[at];
+    const GuiCutColourFeeds table{block};
+    for (int row = 0; row < kRows; ++row) {
+        m_colour[row] = table.colour(row);
+        m_feed[row] = table.feed(row);
+        m_switch[row] = table.on(row);
     }
-    m_colour[kRows] = block.ints[kRows];
-    m_switch[kRows] = block.flags[kRows];
+    m_colour[kRows] = table.restColour();
+    m_switch[kRows] = table.restOn();
 }
 
 long CCutColorSetting_F::StoreParams(tagGUIPackParams& block) const { return guiGetCutColor_F(&block); }
@@ -138,18 +140,19 @@ long CCutColorSetting_F::StoreParams(tagGUIPackParams& block) const { return gui
 void CCutColorSetting_F::ApplyToEngine()
 {
     tagGUIPackParams block{};
+    const GuiCutColourFeeds table{block};
     for (int row = 1; row <= kRows; ++row) {
         const size_t at = static_cast<size_t>(row - 1);
         // the feed is read as far as it is a number; anything else is no feed
         m_feed[at] = std::wcstod(Control(FeedId(row)).text.c_str(), nullptr);
         m_switch[at] = Control(CheckId(row)).checked ? 1 : 0;
-        block.ints[at] = m_colour[at];
-        block.dbls[at] = m_feed[at];
-        block.flags[at] = m_switch[at];
+        table.colour(row - 1) = m_colour[at];
+        table.feed(row - 1) = m_feed[at];
+        table.on(row - 1) = m_switch[at];
     }
     m_switch[kRows] = Control(kRestCheck).checked ? 1 : 0;
-    block.ints[kRows] = m_colour[kRows];
-    block.flags[kRows] = m_switch[kRows];
+    table.restColour() = m_colour[kRows];
+    table.restOn() = m_switch[kRows];
     guiSetCutColor_F(&block);
 }
 

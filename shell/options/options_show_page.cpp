@@ -13,13 +13,15 @@ namespace {
 
 constexpr UINT kTextPage = 20631, kTextSimulationView = 1147, kTextToolForm = 20117, kTextNewViews = 2499;
 constexpr UINT kSecondToolForm = 2413, kThirdToolForm = 2414;
-constexpr DWORD kFineArcsBit = 0x400, kFinestArcsBit = 0x800, kJigsBit = 0x10000, kQorOnlyBit = 0x8000;
-constexpr DWORD kToolFormBits[] = {0x10, 0x20, 0x40};
+constexpr DWORD kFineArcsBit = kArcSegmentationMedium, kFinestArcsBit = kArcSegmentationBits & ~kArcSegmentationMedium;
+constexpr DWORD kToolFormBits[] = {kDrawToolShaded, kDrawToolWireFrame, kDrawToolTransparent};
 
 // The boxes of the show word besides the arc steps and the tool forms.
 constexpr TxBitBox kShowBoxes[] = {
-    {CShowSetting::kWorks, 0x1}, {1276, 0x80}, {1153, 0x100}, {1154, 0x200}, {1155, 0x2000},
-    {2202, kQorOnlyBit},         {CShowSetting::kJigs, kJigsBit}, {2410, 0x2}, {1900, 0x4},  {2411, 0x8},
+    {CShowSetting::kWorks, kDrawShowWorks}, {1276, kDrawToolPath},       {1153, kDrawRapidMoves},
+    {1154, kDrawCuttingPoints},             {1155, kDrawWorkCoordinates}, {2202, kDrawStockSections},
+    {CShowSetting::kJigs, kDrawShowJigs},   {2410, kDrawShowTool},        {1900, kDrawShowHolder},
+    {2411, kDrawShowAttachments},
 };
 
 // The boxes of what a new view starts with, and the editions whose boxes are taken at OK.
@@ -119,14 +121,14 @@ BOOL CShowSetting::OnInitDialog()
     const bool jigsOffered = m_dwEdition != kEditionBrenmo && !(m_dwEdition == kEditionKestal && !m_bMachineModel);
     Control(kJigs).enabled = jigsOffered;
     if (!jigsOffered)
-        m_dwValid &= ~kJigsBit;
+        m_dwValid &= ~kDrawShowJigs;
     if (!Pelmor())
         m_dwValid &= ~kFinestArcsBit;
     Control(kNewViewFine).enabled = QorOrRx5();
     Control(2202).enabled = Qor();
     Control(kNewViewRevolved).enabled = Qor();
     if (!Qor())
-        m_dwValid &= ~kQorOnlyBit;
+        m_dwValid &= ~kDrawStockSections;
     const BOOL result = CTxPropertyPage::OnInitDialog();
     FinestArcsRule();
     return result;

@@ -2,6 +2,7 @@
 // handed over by the frame after OK) and what every new 3D view starts with (kept in the
 // option record and the settings file, written by the page itself at OK).
 #pragma once
+#include "gui_engine.h"
 #include "gui_types.h"
 #include "property_sheet.h"
 
@@ -12,7 +13,7 @@ public:
     static constexpr UINT kFineArcs = 1150, kFinestArcs = 1951, kWorks = 1151, kJigs = 2408, kFirstToolForm = 2412,
                           kNewViewShaded = 2500, kNewViewRevolved = 2501, kNewViewFine = 2744;
     // Bits the page never shows: carried through as loaded.
-    static constexpr DWORD kHiddenBits = 0x1000;
+    static constexpr DWORD kHiddenBits = kDrawHiddenOption;
 
     // edition: the application's edition bits; machineModel: whether one is loaded.
     CShowSetting(DWORD edition, bool machineModel);

@@ -20,13 +20,9 @@ namespace {
 constexpr long kDrawOptionSetting = 5;
 constexpr long kToolColourSetting = 7;
 
-// Draw option bits of the tool display: shown, holder, shaded and wire-frame forms. The
-// six bits 0x2 to 0x40 are the tool-show value shifted by one.
-constexpr uint32_t kToolShowBits = 0x7E;
-constexpr uint32_t kToolShownBit = 0x2;
-constexpr uint32_t kHolderBits = 0x4 | 0x8;
-constexpr uint32_t kShadedBits = 0x10 | 0x40;
-constexpr uint32_t kWireframeBit = 0x20;
+// The tool display's holder (with its attachments) and its shaded forms.
+constexpr uint32_t kHolderBits = kDrawShowHolder | kDrawShowAttachments;
+constexpr uint32_t kShadedBits = kDrawToolShaded | kDrawToolTransparent;
 
 constexpr int32_t kIdOldToolShow = 1472;
 constexpr int32_t kIdOldHolderShow = 1473;
@@ -46,9 +42,14 @@ constexpr const wchar_t* kDefaultColours = L"DEFAULTS_TOOLCOLOR";
 constexpr const wchar_t* kUserColours = L"USERDEF_TOOLCOLOR";
 
 constexpr TxPrjFlagKey kDrawFlagKeys[] = {
-    {L".option.radius_show", 716, 0x400},    {L".option.marking_show", 717, 0x200},    {L".option.projection_show", 718, 0x1000},
-    {L".option.axis_show", 719, 0x80},       {L".option.work_show", 720, 0x1},         {L".option.arrow_show", 722, 0x100},
-    {L".option.rcomp_showpath", 724, 0x2000}, {L".option.screw_path_show", 727, 0x8000},
+    {L".option.radius_show", 716, kArcSegmentationMedium},
+    {L".option.marking_show", 717, kDrawCuttingPoints},
+    {L".option.projection_show", 718, kDrawHiddenOption},
+    {L".option.axis_show", 719, kDrawToolPath},
+    {L".option.work_show", 720, kDrawShowWorks},
+    {L".option.arrow_show", 722, kDrawRapidMoves},
+    {L".option.rcomp_showpath", 724, kDrawWorkCoordinates},
+    {L".option.screw_path_show", 727, kDrawStockSections},
 };
 constexpr TxPrjFlagKey kSheetFlagKeys[] = {
     {L".ProcessSheetOption.dhvalue_noprint", 1292, 1},
@@ -114,8 +115,8 @@ long CTxPrjSrDrawOption::WriteItem(int32_t id)
 {
     std::wstring word;
     if (id == kIdOldToolShow) {
-        const bool shown = (m_flags & kToolShownBit) != 0;
-        word = shown && (m_flags & kShadedBits) ? kShadedTool : shown && (m_flags & kWireframeBit) ? kWireframeTool : kOff;
+        const bool shown = (m_flags & kDrawShowTool) != 0;
+        word = shown && (m_flags & kShadedBits) ? kShadedTool : shown && (m_flags & kDrawToolWireFrame) ? kWireframeTool : kOff;
     } else if (id == kIdOldHolderShow) {
         word = (m_flags & kHolderBits) ? kOn : kOff;
     } else {
@@ -132,9 +133,9 @@ long CTxPrjSrDrawOption::ReadItem(int32_t id)
     std::wstring word;
     ExchangeString(0, word);
     if (id == kIdOldToolShow && word == kShadedTool)
-        m_flags = (m_flags & ~(kWireframeBit | 0x40u)) | kToolShownBit | 0x10u;
+        m_flags = (m_flags & ~(kDrawToolWireFrame | kDrawToolTransparent)) | kDrawShowTool | kDrawToolShaded;
     else if (id == kIdOldToolShow && word == kWireframeTool)
-        m_flags = (m_flags & ~(0x10u | 0x40u)) | kToolShownBit | kWireframeBit;
+        m_flags = (m_flags & ~kShadedBits) | kDrawShowTool | kDrawToolWireFrame;
     else if (id == kIdOldHolderShow && word == kOn)
         m_flags |= kHolderBits;
     m_oldToolKeyRead = 1;

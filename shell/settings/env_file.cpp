@@ -12,10 +12,13 @@
 #include "foundation/string_helpers.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_hole.h"
 #include "gui_macro_debugger.h"
 #include "gui_report.h"
+#include "gui_report_views.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "plat_files.h"
 #include "textinput/text_input_settings.h"
 
@@ -218,12 +221,13 @@ void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
     constexpr int32_t kDefaultRenderMode = 43;
     const auto text = [xml](const wchar_t* key) { return xml ? xml->GetString(L"Common", key, L"") : std::wstring(); };
     tagGUIPackParams block{};
-    block.ints[0] = xml ? xml->GetInt(L"Common", L"VmOptionRender", -1) : -1;
-    if (block.ints[0] == -1)
-        block.ints[0] = kDefaultRenderMode;
-    block.ints[1] = xml ? xml->GetInt(L"Common", L"VmErrEffect", 0) : 0;
-    statusColour(text(L"VmColColor"), &block.flags[0]);
-    statusColour(text(L"VmStrokeColor"), &block.flags[3]);
+    const GuiVmShow show{block};
+    show.options() = xml ? xml->GetInt(L"Common", L"VmOptionRender", -1) : -1;
+    if (show.options() == -1)
+        show.options() = kDefaultRenderMode;
+    show.errorHighlight() = xml ? xml->GetInt(L"Common", L"VmErrEffect", 0) : 0;
+    statusColour(text(L"VmColColor"), &show.collisionColour(0));
+    statusColour(text(L"VmStrokeColor"), &show.strokeColour(0));
     guiSetVmShowSetting(&block);
     guiSetVmActAxis(static_cast<int16_t>(xml ? xml->GetInt(L"Common", L"VmActAxis", 1) : 1));
 }
@@ -279,34 +283,41 @@ int CEnvFile::SaveAddInSettings(const std::wstring& folder, const std::function<
 
 void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)
 {
+    using Options = GuiTempEnvSetting<tagGUIPackParams>;
     struct Switch {
         const wchar_t* key;
-        int flag;
+        int16_t& (Options::*flag)() const;
         int32_t defaultValue;
         bool onlyOne; // on only for exactly 1, else for anything but 0
     };
     static constexpr Switch kSwitches[] = {
-        {L"EnableClassicNC", 1, 0, false},  {L"EnableCheckHHCycle", 2, 0, false}, {L"OspPrgNumVariable", 4, 1, false},
-        {L"VmAxisLimitCheck", 6, 0, false}, {L"MacroRecorder", 7, 0, true},       {L"CheckDecimal", 8, 0, false},
-        {L"ApplyMillCut", 9, 0, true},      {L"RotAxisUseIK", 10, 0, false},
+        {L"EnableClassicNC", &Options::classicNc, 0, false},
+        {L"EnableCheckHHCycle", &Options::hhCycleCheck, 0, false},
+        {L"OspPrgNumVariable", &Options::programNumberVariable, 1, false},
+        {L"VmAxisLimitCheck", &Options::machineAxisLimitCheck, 0, false},
+        {L"MacroRecorder", &Options::macroRecorder, 0, true},
+        {L"CheckDecimal", &Options::decimalCheck, 0, false},
+        {L"ApplyMillCut", &Options::millCut, 0, true},
+        {L"RotAxisUseIK", &Options::rotaryAxisInverseKinematics, 0, false},
     };
     tagGUIPackParams& block = *m_engineOptions;
     block = tagGUIPackParams{};
-    block.flags[0] = m_editionSection.empty() || xml.GetInt(m_editionSection.c_str(), L"OptimToolJig", 1) != 0;
+    const Options options{block};
+    options.optimToolJig() = m_editionSection.empty() || xml.GetInt(m_editionSection.c_str(), L"OptimToolJig", 1) != 0;
     for (const Switch& s : kSwitches) {
         const int32_t value = xml.GetInt(L"Common", s.key, s.defaultValue);
-        block.flags[s.flag] = s.onlyOne ? value == 1 : value != 0;
+        (options.*s.flag)() = s.onlyOne ? value == 1 : value != 0;
     }
-    block.ints[0] = xml.GetInt(L"Common", L"ToolHolderArc", 0);
+    options.holderArc() = xml.GetInt(L"Common", L"ToolHolderArc", 0);
     const auto decimal = [&xml](const wchar_t* key, double whenEmpty) {
         const std::wstring text = xml.GetString(L"Common", key, L"");
         return text.empty() ? whenEmpty : TxParseDouble(text);
     };
-    block.dbls[0] = decimal(L"RotateDivideAngle", 0.0);
-    block.dbls[1] = decimal(L"RotateAxisTolerance", -1.0);
-    if (block.dbls[1] < 0.0)
-        block.dbls[1] = 1e-7;
-    block.dbls[2] = decimal(L"RotatePlaneTolerance", -1.0);
+    options.rotateDivideAngle() = decimal(L"RotateDivideAngle", 0.0);
+    options.rotaryAxisTolerance() = decimal(L"RotateAxisTolerance", -1.0);
+    if (options.rotaryAxisTolerance() < 0.0)
+        options.rotaryAxisTolerance() = 1e-7;
+    options.rotaryPlaneTolerance() = decimal(L"RotatePlaneTolerance", -1.0);
     guiSetTempEnvSetting(&block);
     guiSetInitNonvolvars(xml.GetInt(L"Common", L"InitNonVolatileVars", 0) != 0 ? 1 : 0);
 }
@@ -352,10 +363,11 @@ void CEnvFile::PutReportOrder(CEnvGroupWriter& writer, bool process)
 {
     const ReportOrderKeys& keys = kReportOrderKeys[process ? 0 : 1];
     tagGUIPackParams block{};
-    block.flags[0] = process ? 1 : 0;
+    const GuiReportEnv env{block};
+    env.processReport() = process ? 1 : 0;
     guiGetReportEnv(&block);
-    writer.PutEditionString(keys.order, block.texts[0]);
-    writer.PutEditionString(keys.decimals, std::to_wstring(block.ints[0]).c_str());
+    writer.PutEditionString(keys.order, env.columns());
+    writer.PutEditionString(keys.decimals, std::to_wstring(env.decimals()).c_str());
 }
 
 void CEnvFile::PutHoleReportCoord(CEnvGroupWriter& writer, long choice)
@@ -378,12 +390,14 @@ void CEnvFile::ReadReportSettings(CTxGuiXML& xml)
         return;
     for (const ReportOrderKeys& keys : kReportOrderKeys) {
         tagGUIPackParams block{};
-        block.flags[0] = keys.process ? 1 : 0;
+        const GuiReportEnv env{block};
+        const GuiPackCounts counts{block};
+        env.processReport() = keys.process ? 1 : 0;
         const std::wstring order = xml.GetString(m_editionSection.c_str(), keys.order, L"");
-        std::wcsncpy(block.texts[0], order.c_str(), kGuiTextChars - 1);
-        block.leadInts[3] = order.empty() ? 0 : 1;
-        block.ints[0] = xml.GetInt(m_editionSection.c_str(), keys.decimals, kDefaultReportDecimals);
-        block.leadInts[0] = 1;
+        std::wcsncpy(env.columns(), order.c_str(), kGuiTextChars - 1);
+        counts.texts() = order.empty() ? 0 : 1;
+        env.decimals() = xml.GetInt(m_editionSection.c_str(), keys.decimals, kDefaultReportDecimals);
+        counts.ints() = 1;
         guiSetReportEnv(&block);
     }
 }

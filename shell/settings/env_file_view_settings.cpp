@@ -13,6 +13,7 @@
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_view.h"
+#include "gui_view_views.h"
 #include "gui_vm.h"
 
 namespace {
@@ -116,6 +117,7 @@ int CEnvFile::SaveDxfSettings()
 void CEnvFile::ReadCutColorTrial(CTxGuiXML& xml)
 {
     tagGUIPackParams block{};
+    const GuiCutColourFeedTexts table{block};
     for (size_t t = 0; t < std::size(kTrialKeys); ++t) {
         const std::wstring text = xml.GetString(kCommon, kTrialKeys[t], L"");
         if (text.empty()) {
@@ -123,7 +125,7 @@ void CEnvFile::ReadCutColorTrial(CTxGuiXML& xml)
                 guiSetDefault_CutColor_F(&block);
             continue;
         }
-        std::wcsncpy(block.texts[t], text.c_str(), kGuiTextChars - 1);
+        std::wcsncpy(table.text(static_cast<int>(t)), text.c_str(), kGuiTextChars - 1);
     }
     guiSetCutColor_FEnv(&block);
 }
@@ -137,7 +139,7 @@ int CEnvFile::SaveCutColorTrial(tagGUIPackParams& block)
         if (guiGetCutColor_FEnv(&block) == 0)
             return;
         for (size_t t = 0; t < std::size(kTrialKeys); ++t)
-            writer.PutString(kCommon, kTrialKeys[t], block.texts[t]);
+            writer.PutString(kCommon, kTrialKeys[t], GuiCutColourFeedTexts{block}.text(static_cast<int>(t)));
         result = 1;
     });
     return saved ? result : 0;
@@ -172,7 +174,7 @@ int CEnvFile::SaveUserViews()
             if ((static_cast<uint32_t>(entry.flags) & kUserViewInUse) == 0)
                 continue;
             writer.PutEditionString(nameKey.c_str(), entry.name);
-            writer.PutEditionString(viewKey.c_str(), views->texts[number]);
+            writer.PutEditionString(viewKey.c_str(), GuiUserViewPostures{*views}.posture(number));
         }
     });
 }

@@ -11,6 +11,7 @@
 #include "gui_tools.h"
 #include "gui_vm.h"
 #include "gui_attach.h"
+#include "gui_attach_views.h"
 #include "gui_work.h"
 #include "string_table.h"
 #include "nc_data.h"
@@ -99,13 +100,14 @@ std::vector<std::wstring> attachmentShapeFiles()
         tagGUIPackParams entry{};
         if (guiGetCurAttachlistData(kKindAndFiles, &entry) != 0)
             break;
-        const auto kind = static_cast<uint32_t>(entry.ints[1]);
+        const GuiAttachEntry attachment{entry};
+        const auto kind = static_cast<uint32_t>(attachment.kind());
         const bool two = std::find(std::begin(kTwoFiles), std::end(kTwoFiles), kind) != std::end(kTwoFiles);
         if (!two && std::find(std::begin(kOneFile), std::end(kOneFile), kind) == std::end(kOneFile))
             continue;
         for (int file = 0; file < (two ? 2 : 1); ++file)
-            if (entry.paths[file][0] != L'\0')
-                files.emplace_back(entry.paths[file]);
+            if (attachment.file(file)[0] != L'\0')
+                files.emplace_back(attachment.file(file));
     }
     return files;
 }
@@ -121,8 +123,8 @@ void addComponentShapes(long component, std::vector<std::wstring>& files)
     }
     guiSetCurVmCompID(component);
     tagGUIPackParams shape{};
-    if (guiGetVmCompShape(&shape) >= 0 && shape.leadInts[4] > 0 && shape.paths[0][0] != L'\0')
-        files.emplace_back(shape.paths[0]);
+    if (guiGetVmCompShape(&shape) >= 0 && GuiPackCounts{shape}.paths() > 0 && GuiPackShape{shape}.file()[0] != L'\0')
+        files.emplace_back(GuiPackShape{shape}.file());
 }
 
 std::vector<std::wstring> machineModelShapeFiles()

@@ -5,6 +5,7 @@
 
 #include "app/tx_file_dialog.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "string_table.h"
 #include "tx_file.h"
 #include "tx_format.h"
@@ -84,10 +85,11 @@ void CVmErrCheck::ReadSummary()
     tagGUIPackParams block{};
     m_bSummary = guiInitVmErrCheck(&block) == 0;
     if (m_bSummary) {
-        block.texts[0][kGuiTextChars - 1] = 0;
-        m_strName = block.texts[0];
+        const GuiVmErrSummary summary{block};
+        summary.machineName()[kGuiTextChars - 1] = 0;
+        m_strName = summary.machineName();
         for (int k = 0; k < 3; ++k)
-            m_anCounts[k] = block.ints[k];
+            m_anCounts[k] = summary.count(k);
     }
     list.SetClientSize(kListWidth, (kSummaryRows + 1) * CTxListCtrlEx::kRowHeight);
     list.SetItemCountEx(m_bSummary ? kSummaryRows : 0);

@@ -10,9 +10,11 @@
 
 #include "gui_batch.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "modal_host.h"
 #include "string_table.h"
@@ -145,11 +147,12 @@ bool isPoint(const txpos& p)
 txpos faceCentre(long work, bool top)
 {
     auto block = std::make_unique<tagGUIPackParams>();
-    block->flags[0] = top ? 1 : 0;
-    block->ints[0] = static_cast<int32_t>(work);
+    const GuiWorkFaceCentre face{*block};
+    face.top() = top ? 1 : 0;
+    face.work() = static_cast<int32_t>(work);
     if (guiCalcCenterPosWorkEdit(block.get()) != 0)
         return {0, 0, 0};
-    return {block->trailDbls[0], block->trailDbls[1], block->trailDbls[2]};
+    return face.centre();
 }
 
 // The point menu of a page: the button's sources but the stock's position (the stock edited
@@ -294,15 +297,15 @@ void CWorkEditColor::Init(int32_t modes)
     m_colours.clear();
     if (anyMode(modes, kModeGrid5 | kModeTile)) {
         auto block = std::make_unique<tagGUIPackParams>();
-        block->leadInts[7] = kTileColours;
+        GuiPackCounts{*block}.colours() = kTileColours;
         guiGetColor(block.get());
-        if (block->leadInts[7] >= 1)
+        if (GuiPackCounts{*block}.colours() >= 1)
             m_colours.push_back(guiColorOfBlock(*block, 0) & 0xFFFFFF);
     } else {
         // the cut colours, as the colour settings gave them to the engine
         auto block = std::make_unique<tagGUIPackParams>();
         if (guiGetCutColor(block.get()) == 0)
-            for (int i = 0; i < block->leadInts[7]; ++i)
+            for (int i = 0; i < GuiPackCounts{*block}.colours(); ++i)
                 m_colours.push_back(guiColorOfBlock(*block, i) & 0xFFFFFF);
     }
     TxFormControl& button = m_window.Control(kColour);
@@ -391,13 +394,14 @@ void CWorkEdit::ShowPoint(UINT firstId, const txpos& point)
 bool CWorkEdit::BeginEdit(long id)
 {
     auto block = std::make_unique<tagGUIPackParams>();
-    block->ints[0] = static_cast<int32_t>(id);
+    const GuiWorkEdit edit{*block};
+    edit.work() = static_cast<int32_t>(id);
     if (guiInitWorkEdit(block.get()) < 0) {
         ShowErrors();
         return false;
     }
-    m_shape = block->ints[0];
-    m_lathe = block->flags[0] == 1;
+    m_shape = edit.shapeCode();
+    m_lathe = edit.lathe() == 1;
     m_editing = true;
     return true;
 }
@@ -596,7 +600,8 @@ void CWorkEdit::BuildProperties(long shape)
 void CWorkEdit::RefreshProperties()
 {
     auto block = std::make_unique<tagGUIPackParams>();
-    block->ints[0] = static_cast<int32_t>(m_workId);
+    const GuiWorkEditProperties properties{*block};
+    properties.work() = static_cast<int32_t>(m_workId);
     if (guiPropertyWorkEdit(block.get()) < 0)
         ShowErrors();
     const auto put = [this](int group, int item, std::wstring value) {
@@ -605,19 +610,20 @@ void CWorkEdit::RefreshProperties()
             m_properties[static_cast<size_t>(at + 1 + item)].value = std::move(value);
     };
     for (int i = 0; i < 3; ++i)
-        put(kGroupPosition, i, PropertyNumber(block->trailDbls[i]));
+        put(kGroupPosition, i, PropertyNumber(properties.offset(i)));
     if (m_shape == kShapeBox) {
-        put(kGroupSize, 0, PropertyNumber(block->dbls[0]));
-        put(kGroupSize, 1, PropertyNumber(block->dbls[1]));
-        put(kGroupSize, 2, PropertyNumber(block->dbls[4]));
+        put(kGroupSize, 0, PropertyNumber(properties.boxWidth()));
+        put(kGroupSize, 1, PropertyNumber(properties.boxDepth()));
+        put(kGroupSize, 2, PropertyNumber(properties.boxHeight()));
     } else if (m_shape == kShapeBar) {
-        put(kGroupSize, 0, PropertyNumber(block->dbls[1]));
-        put(kGroupSize, 1, PropertyNumber(block->dbls[5]));
+        put(kGroupSize, 0, PropertyNumber(properties.barLength()));
+        put(kGroupSize, 1, PropertyNumber(properties.barDiameter()));
     }
     wchar_t memory[32];
-    std::swprintf(memory, std::size(memory), L"%ld", static_cast<long>(block->ints[0]));
+    std::swprintf(memory, std::size(memory), L"%ld", static_cast<long>(properties.memoryMB()));
     put(kGroupGrid, 0, memory);
-    put(kGroupGrid, 1, block->ints[1] == 3 ? text(kTextGrid3) : block->ints[1] == 5 ? text(kTextGrid5) : L"");
+    const int32_t grid = properties.gridKind();
+    put(kGroupGrid, 1, grid == 3 ? text(kTextGrid3) : grid == 5 ? text(kTextGrid5) : L"");
     List(kProperties).SetItemCountEx(static_cast<int>(m_properties.size()));
 }
 
@@ -667,10 +673,11 @@ void CWorkEdit::FormColored(UINT id, COLORREF color)
 std::wstring CWorkEdit::ChooseFile(long work)
 {
     auto block = std::make_unique<tagGUIPackParams>();
-    block->ints[0] = 4; // the work-file kind
-    block->ints[1] = static_cast<int32_t>(work);
+    const GuiRegisteredPath registered{*block};
+    registered.kind() = 4; // the work-file kind
+    registered.index() = static_cast<int32_t>(work);
     guiGetPathName(block.get());
-    const std::wstring proposal = guiCheckStdWrk(block->paths[0]) ? L"" : std::wstring(block->paths[0]);
+    const std::wstring proposal = guiCheckStdWrk(registered.path()) ? L"" : std::wstring(registered.path());
     return m_services.chooseWorkFile ? m_services.chooseWorkFile(this, proposal) : L"";
 }
 
