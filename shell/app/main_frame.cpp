@@ -722,3 +722,15 @@ std::span<const TxMsgMapEntry> CMainFrame::CoreCommands()
     };
     return kCommands;
 }
+
+TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
+{
+    TxDockList dock;
+    dock.title = [&pane] { return pane.GetWindowText(); };
+    dock.list = &list;
+    dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
+    dock.closed = [&pane] { pane.ShowPane(FALSE); };
+    dock.buttons = std::move(buttons);
+    dock.target = &pane;
+    return dock;
+}

@@ -212,8 +212,6 @@ constexpr UINT ID_SIM_OPTION_40 = 32978;
 constexpr UINT ID_SIM_OPTION_800000 = 33097;
 constexpr UINT ID_SIM_OPTION_2000000 = 33208;
 constexpr UINT ID_SIM_OPTION_10000 = 33325;
-// The option word after the switch's command toggled it.
-DWORD txToggledSimOptions(UINT id, DWORD options);
 // Break-point modes (guiSetStdBreakPoint 1, 2, 4, 8, 16), the optional stop and the nine
 // block skips.
 constexpr UINT ID_BREAK_POINT_FIRST = 32840;
@@ -233,8 +231,6 @@ constexpr UINT ID_SHOW_ELEMENT_10000 = 33211;
 constexpr UINT ID_SHOW_CHOICE_40 = 33219;
 constexpr UINT ID_SHOW_ELEMENT_2 = 33220;
 constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
-// The show-element word after the switch's command changed it.
-DWORD txToggledShowElements(UINT id, DWORD elements);
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
 constexpr UINT ID_PICK_POINT = 32964;

@@ -335,20 +335,6 @@ std::wstring FrameCommandText(UINT id)
     return {};
 }
 
-std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append)
-{
-    CTxFilePath file;
-    file.SetPath(path.c_str());
-    const std::wstring current = file.GetExtension(); // with its dot
-    if (!current.empty() && TxCompareNoCase(current.substr(1), extension) == 0)
-        return path;
-    if (append || current.empty())
-        return path + L"." + extension;
-    std::wstring replaced;
-    file.ReplaceExtension(&replaced, extension.c_str());
-    return replaced;
-}
-
 std::wstring CMainFrame::MessagePaneText()
 {
     // the messages of the kinds the pane's category buttons show
