@@ -5,6 +5,7 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
+#include "app/edition_command_rules.h"
 #include "app/main_frame.h"
 #include "recorder/work_recorder_wnd.h"
 #include "panes/batch_wnd.h"
@@ -93,6 +94,43 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message != WM_TIMER)
         m_lastActivityMs = platClock().NowMs();
     return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
+{
+    // the NC pane that had the focus last takes the editor's commands
+    if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    // the active view takes the view commands, as an MDI frame's active child does
+    CWnd* active = MDIGetActive();
+    if (!active)
+        active = View();
+    if (active && active->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    BOOL handled = FALSE;
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        if ((handled = group->OnCmdMsg(id, code, extra, probeOnly)))
+            break;
+    if (!handled)
+        handled = CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+    if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {
+        // after the handler's own state: an edition rule only ever takes a command away
+        const CTxshellApp& app = App();
+        const bool free = ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
+        if (!free || !TxEditionOffersCommand(id, app.m_dwEdition))
+            static_cast<CCmdUI*>(extra)->Enable(FALSE);
+    }
+    return handled;
+}
+
+BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // WM_COMMAND takes the command route above, views first
+    if (message != WM_COMMAND)
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (group->OnWndMsg(message, wParam, lParam, result))
+                return TRUE;
+    return CMDIFrameWndEx::OnWndMsg(message, wParam, lParam, result);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT)

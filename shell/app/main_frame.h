@@ -15,6 +15,7 @@
 
 #include "foundation/busy_flags.h"
 #include "panes/message_wnd.h"
+#include "app/frame_command_group.h"
 #include "app/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
@@ -47,9 +48,6 @@ class CMdbgWatchWnd;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
-namespace TXNCPRINT {
-class CNcPrintFrame;
-}
 class CScreenShot;
 constexpr UINT ID_NC_PRINT = 32987;
 constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
@@ -328,7 +326,10 @@ std::span<const TxMenuCommand> FrameMenuCommands();
 
 TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons);
 
-class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost, public CNcPaneHost {
+class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">,
+                   public CMessageWndHost,
+                   public CNcPaneHost,
+                   public TxFrameCore {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -352,7 +353,6 @@ public:
     static std::span<const TxMsgMapEntry> OptionsCommands();
     static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
-    static std::span<const TxMsgMapEntry> PrintCommands();
     static std::span<const TxMsgMapEntry> ScreenshotCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
@@ -365,8 +365,23 @@ public:
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
-    // Commands go to the view first, then along the frame's route.
+    // Commands go to the view first, then to the command groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
+    // Window messages go to the command groups before the frame's own map.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The command groups the frame owns, in the order they are asked.
+    std::span<const std::unique_ptr<CFrameCommandGroup>> CommandGroups() const { return m_commandGroups; }
+    // The group of that class, or null.
+    template <class Group>
+    Group* CommandGroup() const
+    {
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (auto* found = dynamic_cast<Group*>(group.get()))
+                return found;
+        return nullptr;
+    }
+    CWnd& FrameWindow() override { return *this; }
+    long CurrentChannel() const override { return m_nCurrentChannel; }
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
     int OnCreate(LPCREATESTRUCT create);
@@ -641,7 +656,7 @@ public:
     bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
     std::wstring AskSavePath(int channel) override;
     // The NC panes of the channels; null in a batch run.
-    CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
+    CNcStatManager* NcPanes() const override { return m_pNcPanes.get(); }
     // The NC code list while it is open, else null.
     CNcCodeList* NcCodeList() const;
     void CreateNcPanes();
@@ -667,16 +682,6 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
-    // NC printing (printing/main_frame_print.cpp): the Program menu's print and preview commands
-    // post to the frame, which prints the current program of the channel's pane or opens
-    // its preview (one at a time, reopened where the last one was left).
-    void OnNcPrintCommand();
-    void OnNcPreviewCommand();
-    LRESULT OnNcPrint(WPARAM, LPARAM channel);
-    LRESULT OnNcPreview(WPARAM, LPARAM channel);
-    bool PrintChannelProgram(int channel);
-    bool ShowPrintPreview(int channel);
-    TXNCPRINT::CNcPrintFrame* PrintPreview() const { return m_pPreview.get(); }
     // Screenshots (capture/main_frame_screenshot.cpp): a capture command becomes the capture
     // button's choice and captures its target; 1 when saved or copied, 2 otherwise.
     void OnCaptureCommand(UINT id);
@@ -1228,8 +1233,6 @@ public:
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
-    std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;
-    int m_ptPreview[2] = {-1, -1};
     std::wstring m_strLastScreenShot;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
@@ -1362,6 +1365,7 @@ private:
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
     std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;
     std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;
+    std::vector<std::unique_ptr<CFrameCommandGroup>> m_commandGroups;
     // When the frame last saw something happen; the watchdog closes a batch that stands
     // still for too long.
     int64_t m_lastActivityMs = 0;

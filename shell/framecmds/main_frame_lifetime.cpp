@@ -22,6 +22,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "panes/udef_point_file.h"
+#include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
@@ -31,7 +32,11 @@
 #include "vmpane/vm_replay.h"
 #include "recorder/work_recorder_wnd.h"
 
-CMainFrame::CMainFrame() = default;
+// The command groups, each with its own map; no two take the same command or message.
+CMainFrame::CMainFrame()
+{
+    m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
+}
 
 CMainFrame::~CMainFrame()
 {

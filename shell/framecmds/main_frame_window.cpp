@@ -1,6 +1,5 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
-#include "app/edition_command_rules.h"
 #include "app/main_frame.h"
 #include "mdbg/mdbg_panes.h"
 #include "capture/screen_shot.h"
@@ -789,28 +788,6 @@ void CMainFrame::OnUpdateFileOpenProject(CCmdUI* cmdUI)
 }
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
-
-BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
-{
-    // the NC pane that had the focus last takes the editor's commands
-    if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
-        return TRUE;
-    // the active view takes the view commands, as an MDI frame's active child does
-    CWnd* active = MDIGetActive();
-    if (!active)
-        active = View();
-    if (active && active->OnCmdMsg(id, code, extra, probeOnly))
-        return TRUE;
-    const BOOL handled = CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
-    if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {
-        // after the handler's own state: an edition rule only ever takes a command away
-        const CTxshellApp& app = App();
-        const bool free = ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
-        if (!free || !TxEditionOffersCommand(id, app.m_dwEdition))
-            static_cast<CCmdUI*>(extra)->Enable(FALSE);
-    }
-    return handled;
-}
 
 std::span<const TxMsgMapEntry> CMainFrame::WindowCommands()
 {

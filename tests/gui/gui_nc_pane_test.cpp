@@ -26,6 +26,7 @@
 #include "app/app_strings.h"
 #include "settings/env_file.h"
 #include "app/main_frame.h"
+#include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
 #include "printing/nc_print.h"
 #include "printing/nc_print_setup.h"
@@ -260,7 +261,7 @@ TEST_F(GuiNcPane, TheProgramPrintsToPdfInTwoColumnsWithItsHeader)
     // the preview of the same program
     ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
     s().qt->ProcessEventsFor(300);
-    TXNCPRINT::CNcPrintFrame* preview = s().frame->PrintPreview();
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->CommandGroup<CNcPrintCommands>()->PrintPreview();
     ASSERT_NE(preview, nullptr);
     const int total = preview->Preview()->m_nPages;
     EXPECT_EQ(static_cast<size_t>(total), pages.size()) << "the preview pages as the printer does";
@@ -285,7 +286,7 @@ TEST_F(GuiNcPane, PrintSettingsFromThePreviewChangeTheLayout)
     Options().ncPrintColumns = 1;
     ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
     s().qt->ProcessEventsFor(300);
-    TXNCPRINT::CNcPrintFrame* preview = s().frame->PrintPreview();
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->CommandGroup<CNcPrintCommands>()->PrintPreview();
     ASSERT_NE(preview, nullptr);
     const char* screenshot = std::getenv("TX_GUI_PRINT_SETUP_SCREENSHOT");
     s().qt->AddResponder(IDD_NC_PRINT_SETUP, [&](CDialogEx& dialog) {
