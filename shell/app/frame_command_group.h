@@ -4,18 +4,33 @@
 #pragma once
 #include "cmd_target.h"
 
-class CWnd;
+#include <cstddef>
+
+class CMDIFrameWndEx;
 class CNcStatManager;
+class CTxshellApp;
+class CTxshellView;
+class TxFramePeer;
 
 // What a command group may ask of the frame it belongs to.
 class TxFrameCore {
 public:
+    // The application whose state words the commands read.
+    virtual CTxshellApp& App() const = 0;
     // The frame's window: the owner of a group's windows and the target of what it posts.
-    virtual CWnd& FrameWindow() = 0;
+    virtual CMDIFrameWndEx& FrameWindow() = 0;
     // The channel the NC commands act on.
     virtual long CurrentChannel() const = 0;
     // The NC panes, null before the window made them.
     virtual CNcStatManager* NcPanes() const = 0;
+    // The 3D views in the order they were opened, and every one drawn again.
+    virtual size_t ViewCount() const = 0;
+    virtual CTxshellView* ViewAt(size_t index) const = 0;
+    virtual void RedrawViews() = 0;
+    // The toolbar's menu button shows the command chosen from its menu.
+    virtual void SetMenuButtonChoice(UINT button, UINT command) = 0;
+    // The toolkit's side of the window; null headless.
+    virtual TxFramePeer* Peer() const = 0;
 
 protected:
     ~TxFrameCore() = default;
@@ -26,5 +41,7 @@ public:
     explicit CFrameCommandGroup(TxFrameCore& core) : m_core(core) {}
 
 protected:
+    CTxshellApp& App() const { return m_core.App(); }
+
     TxFrameCore& m_core;
 };

@@ -48,7 +48,6 @@ class CMdbgWatchWnd;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
-class CScreenShot;
 constexpr UINT ID_NC_PRINT = 32987;
 constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
 class CNcCodeList;
@@ -353,7 +352,6 @@ public:
     static std::span<const TxMsgMapEntry> OptionsCommands();
     static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
-    static std::span<const TxMsgMapEntry> ScreenshotCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
     static std::span<const TxMsgMapEntry> DxfCommands();
@@ -380,7 +378,7 @@ public:
                 return found;
         return nullptr;
     }
-    CWnd& FrameWindow() override { return *this; }
+    CMDIFrameWndEx& FrameWindow() override { return *this; }
     long CurrentChannel() const override { return m_nCurrentChannel; }
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
@@ -633,7 +631,7 @@ public:
     UINT m_nMenuButtonChoice = ID_WORK_SHOW_ALL;
 
     // The application object this frame belongs to.
-    CTxshellApp& App() const;
+    CTxshellApp& App() const override;
 
     // What the message pane asks of the frame.
     DWORD GetUiBusyFlags() const override;
@@ -682,15 +680,6 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
-    // Screenshots (capture/main_frame_screenshot.cpp): a capture command becomes the capture
-    // button's choice and captures its target; 1 when saved or copied, 2 otherwise.
-    void OnCaptureCommand(UINT id);
-    void OnCaptureButton();
-    void OnUpdateCaptureCommand(CCmdUI* cmdUI);
-    int TakeScreenShot(UINT id);
-    bool CaptureView(CScreenShot& shot);
-    // The file the last capture wrote (empty when it wrote none).
-    const std::wstring& LastScreenShot() const { return m_strLastScreenShot; }
 
     // The tool-path pane (framecmds/main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
@@ -744,7 +733,7 @@ public:
     void OnFitAllViews();
     void OnUpdateFitAllViews(CCmdUI* cmdUI);
     // Every toolbar menu button with the button's id shows the command's entry.
-    void SetMenuButtonChoice(UINT button, UINT command);
+    void SetMenuButtonChoice(UINT button, UINT command) override;
     // The toolbars' layout to a file of its own, and back: the imported layout is also kept
     // for the next session at once. FALSE when the file could not be written, or holds no
     // layout (the toolbars then stay as they were).
@@ -763,7 +752,7 @@ public:
     // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).
     void ReplaceSpecialButtons(CTxToolBarEx& bar);
     // The last entry chosen of the layouts, panes, macro-debugger panes and capture buttons.
-    UINT m_nMenuButtonState[4] = {33098, 193, 32855, 33248};
+    UINT m_nMenuButtonState[3] = {33098, 193, 32855};
     BOOL m_bChangingToolbars = FALSE;
     // No run or job holds the GUI and no batch runs: the rule of the idle commands.
     bool GuiIdle() const;
@@ -775,11 +764,11 @@ public:
     // message pane as a dock and the 3D view.
     void CreateWindowPeer();
     void DestroyWindowPeer();
-    TxFramePeer* Peer() const { return m_pPeer.get(); }
+    TxFramePeer* Peer() const override { return m_pPeer.get(); }
     // The first view (the one the frame's commands go to); null when there is none.
     CTxshellView* View() const { return m_views.empty() ? nullptr : m_views.front().get(); }
-    size_t ViewCount() const { return m_views.size(); }
-    CTxshellView* ViewAt(size_t index) const { return index < m_views.size() ? m_views[index].get() : nullptr; }
+    size_t ViewCount() const override { return m_views.size(); }
+    CTxshellView* ViewAt(size_t index) const override { return index < m_views.size() ? m_views[index].get() : nullptr; }
     // A new view in the client area unless there are six; false when none was made.
     bool AddView();
     void OnFileNewView();
@@ -1233,7 +1222,6 @@ public:
     std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
-    std::wstring m_strLastScreenShot;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;

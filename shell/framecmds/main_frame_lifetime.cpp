@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "automation/tx_batch.h"
+#include "capture/capture_commands.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/key_mouse_bind.h"
 #include "mdbg/mdbg_panes.h"
@@ -36,6 +37,7 @@
 CMainFrame::CMainFrame()
 {
     m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

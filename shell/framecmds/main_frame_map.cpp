@@ -48,7 +48,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::OptionsCommands,
     &F::ToolbarCombosCommands,
     &F::NcPaneCommands,
-    &F::ScreenshotCommands,
     &F::MachineModelCommands,
     &F::WorkCommands,
     &F::DxfCommands,

@@ -26,6 +26,7 @@
 #include "app/app_strings.h"
 #include "settings/env_file.h"
 #include "app/main_frame.h"
+#include "capture/capture_commands.h"
 #include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
 #include "printing/nc_print.h"
@@ -665,7 +666,7 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
     s().qt->ProcessEventsFor(200);
     ASSERT_TRUE(s().trigger("Screenshot of the active &view"));
     s().qt->ProcessEventsFor(100);
-    const std::wstring saved = s().frame->LastScreenShot();
+    const std::wstring saved = s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot();
     ASSERT_EQ(saved, out.file(L"View.png"));
     const std::string png = bytesOf(platToUtf8(saved));
     int width = 0, height = 0;
@@ -690,7 +691,7 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
     // the window's own grab goes the same way
     ASSERT_TRUE(s().trigger("Screenshot of the &main window"));
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->LastScreenShot(), out.file(L"View_1.png"));
+    EXPECT_EQ(s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot(), out.file(L"View_1.png"));
 }
 
 } // namespace
