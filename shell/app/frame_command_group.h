@@ -5,12 +5,17 @@
 #include "cmd_target.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 class CMDIFrameWndEx;
 class CNcStatManager;
 class CTxshellApp;
 class CTxshellView;
 class TxFramePeer;
+class CTxBaseThreadAction;
+struct CRuntimeClass;
+struct TxMacroTrace;
 
 // What a command group may ask of the frame it belongs to.
 class TxFrameCore {
@@ -31,6 +36,14 @@ public:
     virtual void SetMenuButtonChoice(UINT button, UINT command) = 0;
     // The toolkit's side of the window; null headless.
     virtual TxFramePeer* Peer() const = 0;
+    // The toolbar combo shows the entry of that data.
+    virtual void SelectComboData(UINT combo, uintptr_t data) = 0;
+    // Makes the action the frame's one background job and starts it; FALSE (and no job)
+    // when a job is current or it could not start.
+    virtual BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) = 0;
+    // A run of the mode's busy bits (one block, continuous).
+    virtual void StartSimulation(DWORD mode) = 0;
+    virtual TxMacroTrace& MacroTrace() = 0;
 
 protected:
     ~TxFrameCore() = default;

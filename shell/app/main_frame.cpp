@@ -107,12 +107,8 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
         active = View();
     if (active && active->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
-    BOOL handled = FALSE;
-    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
-        if ((handled = group->OnCmdMsg(id, code, extra, probeOnly)))
-            break;
-    if (!handled)
-        handled = CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+    const BOOL handled =
+        CommandGroupsTake(id, code, extra, probeOnly) || CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
     if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {
         // after the handler's own state: an edition rule only ever takes a command away
         const CTxshellApp& app = App();
@@ -121,6 +117,14 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
             static_cast<CCmdUI*>(extra)->Enable(FALSE);
     }
     return handled;
+}
+
+BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly)
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        if (group->OnCmdMsg(id, code, extra, probeOnly))
+            return TRUE;
+    return FALSE;
 }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

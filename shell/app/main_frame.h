@@ -316,6 +316,13 @@ constexpr UINT ID_WORK_SHOW_LAST = 33217;
 class CTxshellView;
 class CSimSettingsPropSheet;
 
+// The macro trace as its commands and the toolbar's trace-level combo share it.
+struct TxMacroTrace {
+    UINT levelCommand = ID_MACRO_TRACE_LEVEL_FIRST; // the trace level's command
+    int state = 0; // 0 none, 0x1 trace running, 0x10 part trace to a file running
+    int16_t Level() const { return static_cast<int16_t>(levelCommand - (ID_MACRO_TRACE_LEVEL_FIRST - 1)); }
+};
+
 // A pane of a list below its own commands, as the window docks it; the toolbar's commands
 // are the pane's, not the frame's.
 // The text of a command in the frame's menus; empty for none.
@@ -358,13 +365,14 @@ public:
     static std::span<const TxMsgMapEntry> AnalysisCommands();
     static std::span<const TxMsgMapEntry> OptimisationCommands();
     static std::span<const TxMsgMapEntry> WorkRecorderCommands();
-    static std::span<const TxMsgMapEntry> MacroDebugCommands();
     static std::span<const TxMsgMapEntry> SafeMonitorCommands();
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
     // Commands go to the view first, then to the command groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
+    // A command asked of the command groups alone; TRUE when one took it.
+    BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false);
     // Window messages go to the command groups before the frame's own map.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The command groups the frame owns, in the order they are asked.
@@ -428,7 +436,7 @@ public:
     // Background jobs.
     // Makes the action the current job and starts it; FALSE (and no job) when a job is
     // current or the start failed.
-    BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass);
+    BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) override;
     bool HasCurrentJob() const { return m_pCurrentJob != nullptr; }
     CTxBaseThreadAction* CurrentJob() const { return m_pCurrentJob.get(); }
     LRESULT OnThreadFinished(WPARAM, LPARAM);
@@ -437,7 +445,7 @@ public:
     LRESULT OnEngineProgress(WPARAM percent, LPARAM);
 
     // Run control.
-    void StartSimulation(DWORD mode);
+    void StartSimulation(DWORD mode) override;
     void OnRunOneBlock();
     void OnRunContinuous();
     void OnRunStop();
@@ -615,7 +623,7 @@ public:
     // whether the command's button is hidden.
     void HideButtonForMode(CTxToolBarEx& bar, UINT id, bool modeFlag);
     // Every toolbar combo of the command shows the item with that data.
-    void SelectComboData(UINT combo, uintptr_t data);
+    void SelectComboData(UINT combo, uintptr_t data) override;
     // The command chosen from the combo's items shown as a popup menu (the combo's command
     // came from a key or a menu entry): 0 for none, or when no toolbar holds the combo.
     UINT TrackComboMenu(UINT combo);
@@ -942,28 +950,13 @@ public:
     // The run-option word: the optimisation outputs (bits 0x1F) and the load analysis (0x1000).
     void ReadRunOptions();
     uint32_t RunOptions() const { return m_dwRunOptions; }
-    // Macro debugger: stepping over and out of macro statements, the trace level, the trace
-    // and the part trace to a file, the part trace viewed.
-    bool MacroDebugIdle() const;
-    int16_t TraceLevel() const;
-    void ContinueMacroStep();
-    void OnMacroStepOver();
-    void OnMacroStepOut();
-    void OnUpdateMacroStep(CCmdUI* cmdUI);
-    void OnMacroTraceLevel(UINT id);
+    // The macro trace's level (1 to 4) and state.
+    int16_t TraceLevel() const { return m_macroTrace.Level(); }
+    TxMacroTrace& MacroTrace() override { return m_macroTrace; }
+    TxMacroTrace m_macroTrace;
     // The trace level's toolbar combo, in step with the Run menu's levels.
     void OnMacroTraceCombo();
     void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
-    void OnUpdateMacroTraceLevel(CCmdUI* cmdUI);
-    void OnMacroTrace();
-    void OnUpdateMacroTrace(CCmdUI* cmdUI);
-    void OnMacroPartTrace();
-    void OnUpdateMacroPartTrace(CCmdUI* cmdUI);
-    void OnMacroViewTrace();
-    void OnUpdateMacroViewTrace(CCmdUI* cmdUI);
-    UINT m_nComboNcStat = ID_MACRO_TRACE_LEVEL_FIRST; // the trace level's command
-    int m_nTraceState = 0; // 0 none, 0x1 trace running, 0x10 part trace to a file running
-    BOOL m_bTraceSaved = FALSE; // a part-trace file can be viewed
     // Safe monitor: the link recording the watched run, the recorded blocks and the replay of
     // the one loaded, the disk-space figures.
     bool SafeMonitorCommandsIdle() const;

@@ -10,6 +10,7 @@
 #include "capture/capture_commands.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/key_mouse_bind.h"
+#include "mdbg/macro_debug_commands.h"
 #include "mdbg/mdbg_panes.h"
 #include "mdbg/mdbg_recorder.h"
 #include "modal_host.h"
@@ -38,6 +39,7 @@ CMainFrame::CMainFrame()
 {
     m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

@@ -54,7 +54,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::AnalysisCommands,
     &F::OptimisationCommands,
     &F::WorkRecorderCommands,
-    &F::MacroDebugCommands,
     &F::SafeMonitorCommands,
     &F::MdbgPanesCommands,
     &F::PicksCommands,
