@@ -2,6 +2,7 @@
 // message before its own map, as a frame asks its views. A group keeps its handlers and
 // their state beside its own message map and reaches the frame only through TxFrameCore.
 #pragma once
+#include "analysisdlg/analysis_services.h"
 #include "cmd_target.h"
 
 #include <cstddef>
@@ -44,6 +45,14 @@ public:
     // A run of the mode's busy bits (one block, continuous).
     virtual void StartSimulation(DWORD mode) = 0;
     virtual TxMacroTrace& MacroTrace() = 0;
+    // Nothing runs, no view tool holds the views and no batch runs.
+    virtual bool GuiIdle() const = 0;
+    // A one-block run holds the document commands.
+    virtual bool DocumentCommandsBusy() const = 0;
+    // The next run starts from a reset.
+    virtual void RequireReset() = 0;
+    // What the analysis dialogs ask of the frame.
+    virtual TxAnalysisServices AnalysisServices() = 0;
 
 protected:
     ~TxFrameCore() = default;

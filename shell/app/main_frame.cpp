@@ -119,6 +119,14 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
     return handled;
 }
 
+bool CMainFrame::DocumentCommandsBusy() const { return (App().UiBusyFlags & kBusyOneBlock) != 0; }
+
+bool CMainFrame::GuiIdle() const
+{
+    const CTxshellApp& app = App();
+    return ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
+}
+
 BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly)
 {
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
@@ -465,6 +473,23 @@ void CMainFrame::ShowAfterStartup()
 }
 
 // ---- run control --------------------------------------------------------------------
+
+void CMainFrame::SwitchRunRedraw(bool on)
+{
+    // while nothing is drawn the views refuse to be turned, scrolled, zoomed or switched
+    ChangeAllViewFlags(on ? kViewOperationLocks : 0, on ? 0 : kViewOperationLocks);
+    SetEngineRedraw(on);
+}
+
+bool CMainFrame::SetEngineRedraw(bool on)
+{
+    // the engine counts the switches: tell it only of a change
+    if (on != m_bRunRedrawOff)
+        return false;
+    guiSetRedraw(on ? 1 : 0);
+    m_bRunRedrawOff = !on;
+    return true;
+}
 
 void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) == 0); }
 

@@ -363,7 +363,6 @@ public:
     static std::span<const TxMsgMapEntry> WorkCommands();
     static std::span<const TxMsgMapEntry> DxfCommands();
     static std::span<const TxMsgMapEntry> AnalysisCommands();
-    static std::span<const TxMsgMapEntry> OptimisationCommands();
     static std::span<const TxMsgMapEntry> WorkRecorderCommands();
     static std::span<const TxMsgMapEntry> SafeMonitorCommands();
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
@@ -373,6 +372,7 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
     // A command asked of the command groups alone; TRUE when one took it.
     BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false);
+    bool DocumentCommandsBusy() const override;
     // Window messages go to the command groups before the frame's own map.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The command groups the frame owns, in the order they are asked.
@@ -763,7 +763,7 @@ public:
     UINT m_nMenuButtonState[3] = {33098, 193, 32855};
     BOOL m_bChangingToolbars = FALSE;
     // No run or job holds the GUI and no batch runs: the rule of the idle commands.
-    bool GuiIdle() const;
+    bool GuiIdle() const override;
     // Which panes are shown (and their splits), from and into the settings file.
     void LoadPaneStates();
     void SavePaneStates();
@@ -908,7 +908,7 @@ public:
     void OnThicknessCheck();
     void OnUpdateThicknessCheck(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
-    TxAnalysisServices AnalysisServices();
+    TxAnalysisServices AnalysisServices() override;
     // The report items of the kind chosen and the report built: true on OK, when the
     // choice is also kept in the settings file.
     bool ChooseReportItems(long kind, CWnd* parent);
@@ -922,16 +922,6 @@ public:
     void OpenWorkErase(long variant);
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();
-    // The feed optimisation settings on their first page, or on the cutting load page, in the
-    // editions that offer them: loaded from the engine, shown, and after OK handed back
-    // (optimisation/main_frame_optimisation.cpp).
-    void OnFeedOptimisationSettings();
-    void OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI);
-    void OnLoadAnalysisSettings();
-    void OnHolderOptimisation();
-    void OnUpdateHolderOptimisation(CCmdUI* cmdUI);
-    void OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI);
-    void OpenOptimisationSheet(UINT startPage);
     // The options sheet on the page of that template id (its first page when it has none):
     // loaded from the engine, shown, and after OK handed to the engine.
     void OpenOptionsSheet(UINT startPage);
@@ -1252,6 +1242,7 @@ public:
     // 0x640 have no detail to take.
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
+    void RequireReset() override { m_bResetRequired = TRUE; }
     uint32_t m_dwRunOptions = 0;
     BOOL m_bClosePending = FALSE;
     // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
@@ -1291,7 +1282,6 @@ protected:
 private:
     friend class CProcessingOptimize;
     friend void ReloadProjectToolFile(CMainFrame& frame);
-    bool DocumentCommandsBusy() const;
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
     void AfterToolFileLoad(long unit);

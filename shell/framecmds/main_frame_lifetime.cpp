@@ -19,6 +19,7 @@
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "optimisation/optimisation_commands.h"
 #include "optimisation/processing_optimize_dlg.h"
 #include "panes/batch_wnd.h"
 #include "panes/file_view.h"
@@ -40,6 +41,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<COptimisationCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

@@ -52,7 +52,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::WorkCommands,
     &F::DxfCommands,
     &F::AnalysisCommands,
-    &F::OptimisationCommands,
     &F::WorkRecorderCommands,
     &F::SafeMonitorCommands,
     &F::MdbgPanesCommands,
