@@ -25,6 +25,10 @@ public:
     virtual CTxshellApp& App() const = 0;
     // The frame's window: the owner of a group's windows and the target of what it posts.
     virtual CMDIFrameWndEx& FrameWindow() = 0;
+    // The number of the active 3D view, -1 for none.
+    virtual long ActiveViewNo() const = 0;
+    // The message pane shows the engine's messages as they are now.
+    virtual void UpdateMessagePane() = 0;
     // The channel the NC commands act on.
     virtual long CurrentChannel() const = 0;
     // The NC panes, null before the window made them.
@@ -42,6 +46,7 @@ public:
     // Makes the action the frame's one background job and starts it; FALSE (and no job)
     // when a job is current or it could not start.
     virtual BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) = 0;
+    virtual bool HasCurrentJob() const = 0;
     // A run of the mode's busy bits (one block, continuous).
     virtual void StartSimulation(DWORD mode) = 0;
     virtual TxMacroTrace& MacroTrace() = 0;
@@ -49,6 +54,10 @@ public:
     virtual bool GuiIdle() const = 0;
     // A one-block run holds the document commands.
     virtual bool DocumentCommandsBusy() const = 0;
+    // The application's view-state word; TRUE when it changed.
+    virtual BOOL ChangeViewFlags(DWORD clear, DWORD set) = 0;
+    // The views' pick mode (reset: the pick sequence begun anew).
+    virtual void SetPickMode(long mode, bool reset) = 0;
     // The next run starts from a reset.
     virtual void RequireReset() = 0;
     // What the analysis dialogs ask of the frame.

@@ -127,6 +127,12 @@ bool CMainFrame::GuiIdle() const
     return ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
 }
 
+void CMainFrame::UpdateMessagePane()
+{
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}
+
 BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly)
 {
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)

@@ -64,7 +64,6 @@ class CModelComp;
 class CModelCompQor;
 class CTxKeyMouseBind;
 class CModelCompKeyMouseBind;
-class CDxfDisplay;
 
 class CTxshellApp;
 
@@ -361,7 +360,6 @@ public:
     static std::span<const TxMsgMapEntry> NcPaneCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
-    static std::span<const TxMsgMapEntry> DxfCommands();
     static std::span<const TxMsgMapEntry> AnalysisCommands();
     static std::span<const TxMsgMapEntry> WorkRecorderCommands();
     static std::span<const TxMsgMapEntry> SafeMonitorCommands();
@@ -388,6 +386,8 @@ public:
     }
     CMDIFrameWndEx& FrameWindow() override { return *this; }
     long CurrentChannel() const override { return m_nCurrentChannel; }
+    long ActiveViewNo() const override { return m_lActiveViewNo; }
+    void UpdateMessagePane() override;
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
     int OnCreate(LPCREATESTRUCT create);
@@ -399,7 +399,7 @@ public:
 
     // The two state words of the application; TRUE when the value changed.
     BOOL ChangeBusyFlags(DWORD clear, DWORD set);
-    BOOL ChangeViewFlags(DWORD clear, DWORD set);
+    BOOL ChangeViewFlags(DWORD clear, DWORD set) override;
 
     // Start-up in jobs: the load of the last state, then ContinueStartUp after each.
     BOOL RestoreLastState();
@@ -437,7 +437,7 @@ public:
     // Makes the action the current job and starts it; FALSE (and no job) when a job is
     // current or the start failed.
     BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) override;
-    bool HasCurrentJob() const { return m_pCurrentJob != nullptr; }
+    bool HasCurrentJob() const override { return m_pCurrentJob != nullptr; }
     CTxBaseThreadAction* CurrentJob() const { return m_pCurrentJob.get(); }
     LRESULT OnThreadFinished(WPARAM, LPARAM);
     LRESULT OnThreadBusy(WPARAM noPercentage, LPARAM begin);
@@ -507,7 +507,7 @@ public:
     LRESULT OnViewPicked(WPARAM, LPARAM result);
     // The pick-mode word (pick-tool bits 0x3FF0000) to the engine's picking and every view;
     // reset starts a new pick sequence.
-    void SetPickMode(long mode, bool reset);
+    void SetPickMode(long mode, bool reset) override;
     void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
@@ -856,14 +856,6 @@ public:
     // Where a work file the user chose is written: the chosen path, or the first file an
     // add-in bound to work saving made of the work.
     std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
-    // The DXF overlay's display dialog: opened beside the window, or raised when open.
-    void OnDxfDisplay();
-    CDxfDisplay* DxfDisplay() const;
-    // The tool path written as a DXF drawing from its dialog; the plot settings of the tool
-    // path edited and handed to the engine. Neither while one block runs.
-    void OnToolpathDxf();
-    void OnToolpathPlot();
-    void OnUpdateToolpathOut(CCmdUI* cmdUI);
     // The process report's items chosen, the report built from the recorded run and shown.
     void OnReports();
     // The times summed since the last reset, their reset and the cutting history.
@@ -1202,7 +1194,6 @@ public:
     std::unique_ptr<CModelComp> m_pModelComp;
     std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
     CTxKeyMouseBind* m_pReplacedBind = nullptr;
-    std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.

@@ -34,6 +34,7 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "recorder/work_recorder_wnd.h"
+#include "setupcmds/dxf_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -42,6 +43,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
     m_commandGroups.push_back(std::make_unique<COptimisationCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CDxfCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -72,7 +74,7 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pHoleComp);
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach
-    m_pDxfDisplay.reset();
+    CommandGroup<CDxfCommands>()->CloseDisplay();
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;

@@ -50,7 +50,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::NcPaneCommands,
     &F::MachineModelCommands,
     &F::WorkCommands,
-    &F::DxfCommands,
     &F::AnalysisCommands,
     &F::WorkRecorderCommands,
     &F::SafeMonitorCommands,

@@ -35,6 +35,7 @@
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
+#include "setupcmds/dxf_commands.h"
 
 namespace {
 
@@ -620,8 +621,8 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     if (CRuler* ruler = RulerWindow())
         ruler->SetPickPressed((mode & PICKMODE_RULER) != 0);
     // the two-point adjustment of a DXF layer ends with its pick mode
-    if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
-        DxfDisplay()->EndPick();
+    if ((leaving & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay())
+        CommandGroup<CDxfCommands>()->DxfDisplay()->EndPick();
     // another tool's pick closes the hole report, which picks holes while it is open
     if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr) {
         holes->OnCancel();
@@ -708,8 +709,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_HOLE) && HoleReportWindow())
         HoleReportWindow()->HolePicked();
-    if ((m_lPickMode & PICKMODE_DXF_ADJUST) && DxfDisplay() && DxfDisplay()->Adjust())
-        DxfDisplay()->Adjust()->Picked();
+    if ((m_lPickMode & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay() && CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust())
+        CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust()->Picked();
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);

@@ -1,6 +1,7 @@
 // The program's window under X: the example project opened through the File command (the
 // file dialog answered by a responder), run with the Run command, the cut stock seen in
 // the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
+#include "setupcmds/dxf_commands.h"
 #include "gui/qt_session.h"
 #include "gui/gui_window.h"
 
@@ -4753,7 +4754,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     frame_->UnloadMachineModel();
     ASSERT_TRUE(session_->trigger("&DXF drawing..."));
     session_->qt->ProcessEventsFor(100);
-    CDxfDisplay* display = frame_->DxfDisplay();
+    CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
     ASSERT_NE(display, nullptr);
     // the DXF files' dialog, its check box below the filters ticked: every layer is shown
     bool ticked = false;
@@ -4839,7 +4840,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     }
     display->OnCancel();
     session_->qt->ProcessEventsFor(100);
-    EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
     guiAllUnloadDxfDisplay();
     guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
 }
@@ -4887,7 +4888,7 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         SCOPED_TRACE(c.views ? c.views : "display first");
         ASSERT_TRUE(session_->trigger("&DXF drawing..."));
         session_->qt->ProcessEventsFor(100);
-        CDxfDisplay* display = frame_->DxfDisplay();
+        CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
         ASSERT_NE(display, nullptr);
         if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
             ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
@@ -4904,7 +4905,7 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         QDialog* form = shownForm(CDxfDisplay::kRemoveAll);
         ASSERT_NE(form, nullptr);
         click(form, "cancel");
-        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+        EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
     }
@@ -4924,7 +4925,7 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         SCOPED_TRACE(std::string(c.load ? "loaded, " : "none loaded, ") + (c.ok ? "OK" : "Cancel"));
         ASSERT_TRUE(session_->trigger("&DXF drawing..."));
         session_->qt->ProcessEventsFor(100);
-        CDxfDisplay* display = frame_->DxfDisplay();
+        CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
         ASSERT_NE(display, nullptr);
         if (c.load)
             ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
@@ -4940,7 +4941,7 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         EXPECT_EQ(display->ThreeViews(), nullptr);
         display->OnCancel();
         session_->qt->ProcessEventsFor(100);
-        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+        EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
     }
     guiAllUnloadDxfDisplay();
 }
