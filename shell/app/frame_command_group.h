@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CMDIFrameWndEx;
 class CNcStatManager;
@@ -29,6 +30,10 @@ public:
     virtual long ActiveViewNo() const = 0;
     // The message pane shows the engine's messages as they are now.
     virtual void UpdateMessagePane() = 0;
+    // The channels of the loaded machine definition.
+    virtual long ChannelCount() const = 0;
+    // The program file shown in the channel's pane.
+    virtual void ShowNcProgram(long channel, const std::wstring& path) = 0;
     // The channel the NC commands act on.
     virtual long CurrentChannel() const = 0;
     // The NC panes, null before the window made them.
@@ -54,10 +59,15 @@ public:
     virtual bool GuiIdle() const = 0;
     // A one-block run holds the document commands.
     virtual bool DocumentCommandsBusy() const = 0;
+    // The application's busy word; TRUE when it changed.
+    virtual BOOL ChangeBusyFlags(DWORD clear, DWORD set) = 0;
     // The application's view-state word; TRUE when it changed.
     virtual BOOL ChangeViewFlags(DWORD clear, DWORD set) = 0;
     // The views' pick mode (reset: the pick sequence begun anew).
     virtual void SetPickMode(long mode, bool reset) = 0;
+    // The simulation option word, and whether a machine model is loaded.
+    virtual DWORD SimOptions() const = 0;
+    virtual bool MachineModelLoaded() const = 0;
     // The next run starts from a reset.
     virtual void RequireReset() = 0;
     // What the analysis dialogs ask of the frame.
@@ -70,6 +80,9 @@ protected:
 class CFrameCommandGroup : public CCmdTarget {
 public:
     explicit CFrameCommandGroup(TxFrameCore& core) : m_core(core) {}
+
+    // The frame is about to start a reset of the run.
+    virtual void BeforeReset() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

@@ -590,7 +590,8 @@ void CMainFrame::OnRunReset()
 {
     if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
         return;
-    EndSafeMonitorReplay();
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->BeforeReset();
     StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, FALSE), CTxThreadSimResetProc::RuntimeClass());
 }
 

@@ -362,7 +362,6 @@ public:
     static std::span<const TxMsgMapEntry> WorkCommands();
     static std::span<const TxMsgMapEntry> AnalysisCommands();
     static std::span<const TxMsgMapEntry> WorkRecorderCommands();
-    static std::span<const TxMsgMapEntry> SafeMonitorCommands();
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
@@ -387,6 +386,9 @@ public:
     CMDIFrameWndEx& FrameWindow() override { return *this; }
     long CurrentChannel() const override { return m_nCurrentChannel; }
     long ActiveViewNo() const override { return m_lActiveViewNo; }
+    long ChannelCount() const override { return m_nChannelCount; }
+    DWORD SimOptions() const override { return m_dwSimOptions; }
+    bool MachineModelLoaded() const override { return m_bVmLoaded != FALSE; }
     void UpdateMessagePane() override;
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
@@ -398,7 +400,7 @@ public:
     void WriteConvertStl(const std::wstring& path);
 
     // The two state words of the application; TRUE when the value changed.
-    BOOL ChangeBusyFlags(DWORD clear, DWORD set);
+    BOOL ChangeBusyFlags(DWORD clear, DWORD set) override;
     BOOL ChangeViewFlags(DWORD clear, DWORD set) override;
 
     // Start-up in jobs: the load of the last state, then ContinueStartUp after each.
@@ -673,7 +675,7 @@ public:
     void DockPane(int channel) override;
     std::wstring ProgramNumberText();
     // The channel's program as the engine now runs it, shown in its NC pane.
-    void ShowNcProgram(long channel, const std::wstring& path);
+    void ShowNcProgram(long channel, const std::wstring& path) override;
     void OnShowNcPane(UINT id);
     // The channel's pane made, the program the store runs kept; false when cancelled or
     // refused.
@@ -939,25 +941,6 @@ public:
     // The trace level's toolbar combo, in step with the Run menu's levels.
     void OnMacroTraceCombo();
     void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
-    // Safe monitor: the link recording the watched run, the recorded blocks and the replay of
-    // the one loaded, the disk-space figures.
-    bool SafeMonitorCommandsIdle() const;
-    void OnSafeMonitorList();
-    void OnUpdateSafeMonitorList(CCmdUI* cmdUI);
-    void OnSafeMonitorSizes();
-    void OnUpdateSafeMonitorSizes(CCmdUI* cmdUI);
-    void OnSafeMonitorLink();
-    void OnUpdateSafeMonitorLink(CCmdUI* cmdUI);
-    // mode 1-5 records with that mode (when the engine takes it), any other unlinks.
-    void SetSafeMonitorLink(long mode, long blocks);
-    void EnsureSafeMonOptions();
-    void StartSafeMonitorReplay();
-    void EndSafeMonitorReplay();
-    // The first program opened in channel 0 and shown in its pane.
-    void OpenNcForRun(const std::vector<std::wstring>& programs);
-    BOOL m_bSafeMonLink = FALSE;
-    BOOL m_bReplayPending = FALSE;
-    std::vector<std::wstring> m_ncBeforeReplay; // the programs a reset after the replay reopens
     // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
     void OnAddInSettings();

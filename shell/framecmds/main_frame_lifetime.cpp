@@ -35,6 +35,7 @@
 #include "vmpane/vm_replay.h"
 #include "recorder/work_recorder_wnd.h"
 #include "setupcmds/dxf_commands.h"
+#include "setupcmds/safe_monitor_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -44,6 +45,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
     m_commandGroups.push_back(std::make_unique<COptimisationCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CDxfCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CSafeMonitorCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

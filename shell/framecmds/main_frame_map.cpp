@@ -52,7 +52,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::WorkCommands,
     &F::AnalysisCommands,
     &F::WorkRecorderCommands,
-    &F::SafeMonitorCommands,
     &F::MdbgPanesCommands,
     &F::PicksCommands,
     &F::BarsCommands>();
