@@ -18,6 +18,7 @@ class TxFramePeer;
 class CTxBaseThreadAction;
 struct CRuntimeClass;
 struct TxMacroTrace;
+struct TxFrameLayout;
 
 // What a command group may ask of the frame it belongs to.
 class TxFrameCore {
@@ -44,6 +45,8 @@ public:
     virtual void RedrawViews() = 0;
     // The toolbar's menu button shows the command chosen from its menu.
     virtual void SetMenuButtonChoice(UINT button, UINT command) = 0;
+    // Where the bars' and panes' layout is kept: the application's settings section.
+    virtual std::wstring BarStateProfile() const = 0;
     // The toolkit's side of the window; null headless.
     virtual TxFramePeer* Peer() const = 0;
     // The toolbar combo shows the entry of that data.
@@ -81,7 +84,12 @@ class CFrameCommandGroup : public CCmdTarget {
 public:
     explicit CFrameCommandGroup(TxFrameCore& core) : m_core(core) {}
 
-    // The frame is about to start a reset of the run.
+    // The window made its panes (in a batch it makes none); the panes' docks for the
+    // toolkit's window.
+    virtual void CreatePanes() {}
+    virtual void AddDocks(TxFrameLayout&) {}
+    // The frame is about to start a run, or a reset of the run.
+    virtual void BeforeRun() {}
     virtual void BeforeReset() {}
 
 protected:

@@ -173,7 +173,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateToolPathPane();
         CreateCoordWatchPane();
         CreateFilePane();
-        CreateWorkRecorderPane();
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            group->CreatePanes();
         CreateBatchPane();
         CreateMdbgPanes();
         LoadPaneStates();
@@ -538,9 +539,8 @@ void CMainFrame::StartSimulation(DWORD mode)
     // the verification run keeps the drawing switched off from the optimising run's end
     if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
         ApplyRunDisplay(m_nRunLockDisplay);
-    // a recorder that starts a new record for this run shows it in its list
-    if (m_bWorkRecorder && guiWorkRecorderExecInit())
-        UpdateWorkRecorderPane();
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->BeforeRun();
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;

@@ -361,7 +361,6 @@ public:
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
     static std::span<const TxMsgMapEntry> AnalysisCommands();
-    static std::span<const TxMsgMapEntry> WorkRecorderCommands();
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
@@ -941,29 +940,8 @@ public:
     // The trace level's toolbar combo, in step with the Run menu's levels.
     void OnMacroTraceCombo();
     void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
-    // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
-    void OnWorkRecorder();
     void OnAddInSettings();
     void OnUpdateAddInSettings(CCmdUI* cmdUI);
-    void OnUpdateWorkRecorder(CCmdUI* cmdUI);
-    void OnWorkRecorderRestore();
-    void OnWorkRecorderDelete();
-    void OnWorkRecorderDeleteAll();
-    void OnUpdateWorkRecords(CCmdUI* cmdUI);
-    void OnWorkRecorderFolder();
-    void OnUpdateWorkRecorderFolder(CCmdUI* cmdUI);
-    LRESULT OnWorkRecorderStored(WPARAM, LPARAM);
-    bool WorkRecorderCommandsIdle() const;
-    int SelectedWorkRecord() const;
-    void CreateWorkRecorderPane();
-    void AddWorkRecorderDock(TxFrameLayout& layout);
-    // The pane's list, the record count and the folder read again from the engine.
-    void UpdateWorkRecorderPane();
-    CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorderPane.get(); }
-    BOOL m_bWorkRecorder = FALSE;
-    std::wstring m_strWorkRecorderDir;
-    int m_nWorkRecords = 0;
-    std::unique_ptr<CWorkRecorderWnd> m_pWorkRecorderPane;
     // The batch pane: the lines of the batch read last and their results.
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);
@@ -1285,7 +1263,7 @@ private:
     // The status bar's first pane: position, tool, feed and block, idle and running.
     void UpdateStatusLine();
     // Where the bars' layout is kept: the application's settings section.
-    std::wstring BarStateProfile() const;
+    std::wstring BarStateProfile() const override;
     // The interactive window's bars take their stored layout at start and keep it on close.
     void LoadBarStates();
     void SaveBarStates();

@@ -36,6 +36,7 @@
 #include "recorder/work_recorder_wnd.h"
 #include "setupcmds/dxf_commands.h"
 #include "setupcmds/safe_monitor_commands.h"
+#include "setupcmds/work_recorder_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -46,6 +47,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<COptimisationCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CDxfCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CSafeMonitorCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CWorkRecorderCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

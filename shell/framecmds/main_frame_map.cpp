@@ -51,7 +51,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::MachineModelCommands,
     &F::WorkCommands,
     &F::AnalysisCommands,
-    &F::WorkRecorderCommands,
     &F::MdbgPanesCommands,
     &F::PicksCommands,
     &F::BarsCommands>();

@@ -395,7 +395,8 @@ void CMainFrame::CreateWindowPeer()
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
-    AddWorkRecorderDock(layout);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddDocks(layout);
     AddBatchDock(layout);
     AddMdbgDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };

@@ -1,6 +1,7 @@
 // The program's window under X: the example project opened through the File command (the
 // file dialog answered by a responder), run with the Run command, the cut stock seen in
 // the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
+#include "setupcmds/work_recorder_commands.h"
 #include "setupcmds/dxf_commands.h"
 #include "gui/qt_session.h"
 #include "gui/gui_window.h"
@@ -4498,7 +4499,7 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     QDockWidget* files = dockTitled(frame_->FilePane()->GetWindowText());
     QDockWidget* toolPath = dockTitled(frame_->ToolPathPane()->GetWindowText());
     ASSERT_TRUE(messages && files && toolPath);
-    QDockWidget* recorder = dockTitled(frame_->WorkRecorderPane()->GetWindowText());
+    QDockWidget* recorder = dockTitled(frame_->CommandGroup<CWorkRecorderCommands>()->Pane()->GetWindowText());
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea) << "the work recorder starts on the right";
     window->addDockWidget(Qt::BottomDockWidgetArea, recorder);
@@ -4635,7 +4636,7 @@ TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
     ASSERT_EQ(guiGetWorkRecorderDataPath(), records.folder());
 
     ASSERT_TRUE(session_->trigger("&Work recorder"));
-    EXPECT_TRUE(frame_->m_bWorkRecorder);
+    EXPECT_TRUE(frame_->CommandGroup<CWorkRecorderCommands>()->m_bWorkRecorder);
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
     session_->qt->ProcessEventsFor(200);
@@ -4649,14 +4650,14 @@ TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
     ASSERT_EQ(rows->model()->rowCount(), 3) << "T1, T3 and the end";
     EXPECT_NE(rows->model()->index(0, 0).data().toString().indexOf(QStringLiteral("_T1.wrk")), -1)
         << rows->model()->index(0, 0).data().toString().toStdString();
-    EXPECT_EQ(frame_->m_nWorkRecords, 3);
+    EXPECT_EQ(frame_->CommandGroup<CWorkRecorderCommands>()->m_nWorkRecords, 3);
     if (const char* screenshot = std::getenv("TX_GUI_WORK_RECORDER_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
 
     // switched off, the next runs of the shared session record nothing
     ASSERT_TRUE(session_->trigger("&Work recorder"));
-    EXPECT_FALSE(frame_->m_bWorkRecorder);
+    EXPECT_FALSE(frame_->CommandGroup<CWorkRecorderCommands>()->m_bWorkRecorder);
     guiSetWorkRecorderTrigger(0, kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop);
     pane->close();
     session_->qt->ProcessEventsFor(50);
