@@ -57,6 +57,7 @@ public:
     virtual bool HasCurrentJob() const = 0;
     // A run of the mode's busy bits (one block, continuous).
     virtual void StartSimulation(DWORD mode) = 0;
+    // The macro trace's level and state, which the toolbar's combo shares.
     virtual TxMacroTrace& MacroTrace() = 0;
     // Nothing runs, no view tool holds the views and no batch runs.
     virtual bool GuiIdle() const = 0;
@@ -84,8 +85,8 @@ class CFrameCommandGroup : public CCmdTarget {
 public:
     explicit CFrameCommandGroup(TxFrameCore& core) : m_core(core) {}
 
-    // The window made its panes (in a batch it makes none); the panes' docks for the
-    // toolkit's window.
+    // The interactive window makes its panes (a batch makes none), then hands the toolkit's
+    // window their docks.
     virtual void CreatePanes() {}
     virtual void AddDocks(TxFrameLayout&) {}
     // The frame is about to start a run, or a reset of the run.
