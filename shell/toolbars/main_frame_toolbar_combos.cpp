@@ -14,8 +14,6 @@
 #include "tx_edit.h"
 #include "gui_work.h"
 
-std::wstring FrameCommandText(UINT id);
-
 namespace {
 
 // A viewpoint entry is in use when its word is above this; its low bits give its place.
