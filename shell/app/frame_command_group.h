@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class CMDIFrameWndEx;
@@ -97,4 +98,17 @@ protected:
     CTxshellApp& App() const { return m_core.App(); }
 
     TxFrameCore& m_core;
+};
+
+// A group's map made of its entries, Group::Commands(), with nothing behind them.
+template <class Group>
+class TxFrameCommandGroup : public CFrameCommandGroup {
+public:
+    using CFrameCommandGroup::CFrameCommandGroup;
+
+    const TxMessageMap* GetMessageMap() const override
+    {
+        static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, Group::Commands()};
+        return &map;
+    }
 };

@@ -133,16 +133,15 @@ int CCaptureCommands::TakeScreenShot(UINT id)
     return result;
 }
 
-const TxMessageMap* CCaptureCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> CCaptureCommands::Commands()
 {
-    using G = CCaptureCommands;
+    using F = CCaptureCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnCommandRange<&G::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
-        msgmap::OnUpdateRange<&G::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
-        msgmap::OnCommandRange<&G::OnCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN, ID_CAPTURE_WINDOW_AGAIN),
-        msgmap::OnUpdate<&G::OnUpdateCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN),
-        msgmap::OnCommand<&G::OnCaptureButton>(ID_CAPTURE_BUTTON),
+        msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+        msgmap::OnUpdateRange<&F::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+        msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN, ID_CAPTURE_WINDOW_AGAIN),
+        msgmap::OnUpdate<&F::OnUpdateCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN),
+        msgmap::OnCommand<&F::OnCaptureButton>(ID_CAPTURE_BUTTON),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

@@ -7,11 +7,11 @@
 #include "app/frame_command_group.h"
 #include "capture/screen_shot.h"
 
-class CCaptureCommands : public CFrameCommandGroup {
+class CCaptureCommands : public TxFrameCommandGroup<CCaptureCommands> {
 public:
-    using CFrameCommandGroup::CFrameCommandGroup;
+    using TxFrameCommandGroup::TxFrameCommandGroup;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
 
     // Captures the command's target: CScreenShot::kSaved when saved or copied, else kNothing.
     int TakeScreenShot(UINT id);

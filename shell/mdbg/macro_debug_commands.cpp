@@ -160,7 +160,7 @@ void CMacroDebugCommands::OnUpdateMacroViewTrace(CCmdUI* cmdUI)
     cmdUI->Enable(MacroDebugIdle() && m_core.MacroTrace().state == 0 && m_bTraceSaved);
 }
 
-const TxMessageMap* CMacroDebugCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> CMacroDebugCommands::Commands()
 {
     using F = CMacroDebugCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
@@ -177,6 +177,5 @@ const TxMessageMap* CMacroDebugCommands::GetMessageMap() const
         msgmap::OnCommand<&F::OnMacroViewTrace>(ID_MACRO_VIEW_TRACE),
         msgmap::OnUpdate<&F::OnUpdateMacroViewTrace>(ID_MACRO_VIEW_TRACE),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

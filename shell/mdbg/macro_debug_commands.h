@@ -4,11 +4,11 @@
 #pragma once
 #include "app/frame_command_group.h"
 
-class CMacroDebugCommands : public CFrameCommandGroup {
+class CMacroDebugCommands : public TxFrameCommandGroup<CMacroDebugCommands> {
 public:
-    using CFrameCommandGroup::CFrameCommandGroup;
+    using TxFrameCommandGroup::TxFrameCommandGroup;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
 
 private:
     bool MacroDebugIdle() const;

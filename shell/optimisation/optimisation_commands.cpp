@@ -100,7 +100,7 @@ void COptimisationCommands::OpenOptimisationSheet(UINT startPage)
     guiSetOptOnOff();
 }
 
-const TxMessageMap* COptimisationCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> COptimisationCommands::Commands()
 {
     using F = COptimisationCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
@@ -111,6 +111,5 @@ const TxMessageMap* COptimisationCommands::GetMessageMap() const
         msgmap::OnCommand<&F::OnHolderOptimisation>(ID_HOLDER_OPTIMISATION),
         msgmap::OnUpdate<&F::OnUpdateHolderOptimisation>(ID_HOLDER_OPTIMISATION),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

@@ -4,11 +4,11 @@
 #pragma once
 #include "app/frame_command_group.h"
 
-class COptimisationCommands : public CFrameCommandGroup {
+class COptimisationCommands : public TxFrameCommandGroup<COptimisationCommands> {
 public:
-    using CFrameCommandGroup::CFrameCommandGroup;
+    using TxFrameCommandGroup::TxFrameCommandGroup;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
 
 private:
     void OnFeedOptimisationSettings();

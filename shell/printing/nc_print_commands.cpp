@@ -38,7 +38,7 @@ CNcBuffer* paneProgram(TxFrameCore& core, int channel)
 
 } // namespace
 
-CNcPrintCommands::CNcPrintCommands(TxFrameCore& core) : CFrameCommandGroup(core) {}
+CNcPrintCommands::CNcPrintCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
 CNcPrintCommands::~CNcPrintCommands() = default;
 
@@ -92,15 +92,14 @@ bool CNcPrintCommands::ShowPrintPreview(int channel)
     return true;
 }
 
-const TxMessageMap* CNcPrintCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> CNcPrintCommands::Commands()
 {
-    using G = CNcPrintCommands;
+    using F = CNcPrintCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnCommand<&G::OnNcPrintCommand>(ID_NC_PRINT),
-        msgmap::OnCommand<&G::OnNcPreviewCommand>(ID_NC_PRINT_PREVIEW),
-        msgmap::OnMessage<&G::OnNcPrint>(WM_NC_PRINT),
-        msgmap::OnMessage<&G::OnNcPreview>(WM_NC_PREVIEW),
+        msgmap::OnCommand<&F::OnNcPrintCommand>(ID_NC_PRINT),
+        msgmap::OnCommand<&F::OnNcPreviewCommand>(ID_NC_PRINT_PREVIEW),
+        msgmap::OnMessage<&F::OnNcPrint>(WM_NC_PRINT),
+        msgmap::OnMessage<&F::OnNcPreview>(WM_NC_PREVIEW),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

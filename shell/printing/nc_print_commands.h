@@ -10,12 +10,12 @@ namespace TXNCPRINT {
 class CNcPrintFrame;
 }
 
-class CNcPrintCommands : public CFrameCommandGroup {
+class CNcPrintCommands : public TxFrameCommandGroup<CNcPrintCommands> {
 public:
     explicit CNcPrintCommands(TxFrameCore& core);
     ~CNcPrintCommands() override;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
 
     bool PrintChannelProgram(int channel);
     bool ShowPrintPreview(int channel);

@@ -21,7 +21,7 @@
 #include "gui_engine_views.h"
 #include "panes/toolpath_out_dlg.h"
 
-CDxfCommands::CDxfCommands(TxFrameCore& core) : CFrameCommandGroup(core) {}
+CDxfCommands::CDxfCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
 CDxfCommands::~CDxfCommands() = default;
 
@@ -128,7 +128,7 @@ void CDxfCommands::OnToolpathPlot()
 
 void CDxfCommands::OnUpdateToolpathOut(CCmdUI* cmdUI) { cmdUI->Enable((App().UiBusyFlags & kBusyOneBlock) == 0); }
 
-const TxMessageMap* CDxfCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> CDxfCommands::Commands()
 {
     using F = CDxfCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
@@ -138,6 +138,5 @@ const TxMessageMap* CDxfCommands::GetMessageMap() const
         msgmap::OnCommand<&F::OnToolpathPlot>(ID_TOOLPATH_PLOT),
         msgmap::OnUpdate<&F::OnUpdateToolpathOut>(ID_TOOLPATH_PLOT),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

@@ -8,12 +8,12 @@
 
 class CDxfDisplay;
 
-class CDxfCommands : public CFrameCommandGroup {
+class CDxfCommands : public TxFrameCommandGroup<CDxfCommands> {
 public:
     explicit CDxfCommands(TxFrameCore& core);
     ~CDxfCommands() override;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
 
     // The display dialog while it is open, else null.
     CDxfDisplay* DxfDisplay() const;

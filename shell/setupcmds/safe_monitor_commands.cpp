@@ -145,7 +145,7 @@ void CSafeMonitorCommands::BeforeReset()
     m_bReplayPending = FALSE;
 }
 
-const TxMessageMap* CSafeMonitorCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> CSafeMonitorCommands::Commands()
 {
     using F = CSafeMonitorCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
@@ -156,6 +156,5 @@ const TxMessageMap* CSafeMonitorCommands::GetMessageMap() const
         msgmap::OnCommand<&F::OnSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
         msgmap::OnUpdate<&F::OnUpdateSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

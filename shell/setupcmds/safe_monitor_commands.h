@@ -7,11 +7,11 @@
 
 #include "app/frame_command_group.h"
 
-class CSafeMonitorCommands : public CFrameCommandGroup {
+class CSafeMonitorCommands : public TxFrameCommandGroup<CSafeMonitorCommands> {
 public:
-    using CFrameCommandGroup::CFrameCommandGroup;
+    using TxFrameCommandGroup::TxFrameCommandGroup;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
     // A replay's record gives way to the works and programs open before it.
     void BeforeReset() override;
 

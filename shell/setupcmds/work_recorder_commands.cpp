@@ -32,7 +32,7 @@ bool isFolder(const std::wstring& path)
 
 } // namespace
 
-CWorkRecorderCommands::CWorkRecorderCommands(TxFrameCore& core) : CFrameCommandGroup(core) {}
+CWorkRecorderCommands::CWorkRecorderCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
 CWorkRecorderCommands::~CWorkRecorderCommands() = default;
 
@@ -180,7 +180,7 @@ void CWorkRecorderCommands::OnUpdateWorkRecorderFolder(CCmdUI* cmdUI)
     cmdUI->Enable(WorkRecorderCommandsIdle() && !m_strWorkRecorderDir.empty());
 }
 
-const TxMessageMap* CWorkRecorderCommands::GetMessageMap() const
+std::span<const TxMsgMapEntry> CWorkRecorderCommands::Commands()
 {
     using F = CWorkRecorderCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
@@ -196,6 +196,5 @@ const TxMessageMap* CWorkRecorderCommands::GetMessageMap() const
         msgmap::OnUpdate<&F::OnUpdateWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
         msgmap::OnMessage<&F::OnWorkRecorderStored>(WM_ENGINE_RECORDER_SETUP),
     };
-    static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, kCommands};
-    return &map;
+    return kCommands;
 }

@@ -9,12 +9,12 @@
 
 class CWorkRecorderWnd;
 
-class CWorkRecorderCommands : public CFrameCommandGroup {
+class CWorkRecorderCommands : public TxFrameCommandGroup<CWorkRecorderCommands> {
 public:
     explicit CWorkRecorderCommands(TxFrameCore& core);
     ~CWorkRecorderCommands() override;
 
-    const TxMessageMap* GetMessageMap() const override;
+    static std::span<const TxMsgMapEntry> Commands();
     void CreatePanes() override;
     void AddDocks(TxFrameLayout& layout) override;
     void BeforeRun() override;
