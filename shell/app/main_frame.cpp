@@ -5,6 +5,7 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
+#include "app/edition_command_rules.h"
 #include "app/main_frame.h"
 #include "recorder/work_recorder_wnd.h"
 #include "panes/batch_wnd.h"
@@ -95,6 +96,61 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
+{
+    // the NC pane that had the focus last takes the editor's commands
+    if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    // the active view takes the view commands, as an MDI frame's active child does
+    CWnd* active = MDIGetActive();
+    if (!active)
+        active = View();
+    if (active && active->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    const BOOL handled =
+        CommandGroupsTake(id, code, extra, probeOnly) || CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+    if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {
+        // after the handler's own state: an edition rule only ever takes a command away
+        const CTxshellApp& app = App();
+        const bool free = ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
+        if (!free || !TxEditionOffersCommand(id, app.m_dwEdition))
+            static_cast<CCmdUI*>(extra)->Enable(FALSE);
+    }
+    return handled;
+}
+
+bool CMainFrame::DocumentCommandsBusy() const { return (App().UiBusyFlags & kBusyOneBlock) != 0; }
+
+bool CMainFrame::GuiIdle() const
+{
+    const CTxshellApp& app = App();
+    return ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
+}
+
+void CMainFrame::UpdateMessagePane()
+{
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}
+
+BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly)
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        if (group->OnCmdMsg(id, code, extra, probeOnly))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // WM_COMMAND takes the command route above, views first
+    if (message != WM_COMMAND)
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (group->OnWndMsg(message, wParam, lParam, result))
+                return TRUE;
+    return CMDIFrameWndEx::OnWndMsg(message, wParam, lParam, result);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
     if (!CreateToolBars() || !CreateStatusBar())
@@ -117,7 +173,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateToolPathPane();
         CreateCoordWatchPane();
         CreateFilePane();
-        CreateWorkRecorderPane();
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            group->CreatePanes();
         CreateBatchPane();
         CreateMdbgPanes();
         LoadPaneStates();
@@ -424,6 +481,23 @@ void CMainFrame::ShowAfterStartup()
 
 // ---- run control --------------------------------------------------------------------
 
+void CMainFrame::SwitchRunRedraw(bool on)
+{
+    // while nothing is drawn the views refuse to be turned, scrolled, zoomed or switched
+    ChangeAllViewFlags(on ? kViewOperationLocks : 0, on ? 0 : kViewOperationLocks);
+    SetEngineRedraw(on);
+}
+
+bool CMainFrame::SetEngineRedraw(bool on)
+{
+    // the engine counts the switches: tell it only of a change
+    if (on != m_bRunRedrawOff)
+        return false;
+    guiSetRedraw(on ? 1 : 0);
+    m_bRunRedrawOff = !on;
+    return true;
+}
+
 void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) == 0); }
 
 void CMainFrame::ClearForReset()
@@ -465,9 +539,8 @@ void CMainFrame::StartSimulation(DWORD mode)
     // the verification run keeps the drawing switched off from the optimising run's end
     if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
         ApplyRunDisplay(m_nRunLockDisplay);
-    // a recorder that starts a new record for this run shows it in its list
-    if (m_bWorkRecorder && guiWorkRecorderExecInit())
-        UpdateWorkRecorderPane();
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->BeforeRun();
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
@@ -517,7 +590,8 @@ void CMainFrame::OnRunReset()
 {
     if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
         return;
-    EndSafeMonitorReplay();
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->BeforeReset();
     StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, FALSE), CTxThreadSimResetProc::RuntimeClass());
 }
 
@@ -721,4 +795,16 @@ std::span<const TxMsgMapEntry> CMainFrame::CoreCommands()
         msgmap::OnUpdate<&F::OnUpdateRunReset>(ID_RUN_RESET),
     };
     return kCommands;
+}
+
+TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
+{
+    TxDockList dock;
+    dock.title = [&pane] { return pane.GetWindowText(); };
+    dock.list = &list;
+    dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
+    dock.closed = [&pane] { pane.ShowPane(FALSE); };
+    dock.buttons = std::move(buttons);
+    dock.target = &pane;
+    return dock;
 }

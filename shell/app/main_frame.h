@@ -16,6 +16,7 @@
 #include "foundation/busy_flags.h"
 #include "gui_engine.h"
 #include "panes/message_wnd.h"
+#include "app/frame_command_group.h"
 #include "app/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
@@ -48,10 +49,6 @@ class CMdbgWatchWnd;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
-namespace TXNCPRINT {
-class CNcPrintFrame;
-}
-class CScreenShot;
 constexpr UINT ID_NC_PRINT = 32987;
 constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
 class CNcCodeList;
@@ -68,7 +65,6 @@ class CModelComp;
 class CModelCompQor;
 class CTxKeyMouseBind;
 class CModelCompKeyMouseBind;
-class CDxfDisplay;
 
 class CTxshellApp;
 
@@ -213,8 +209,6 @@ constexpr UINT ID_SIM_OPTION_40 = 32978;
 constexpr UINT ID_SIM_OPTION_800000 = 33097;
 constexpr UINT ID_SIM_OPTION_2000000 = 33208;
 constexpr UINT ID_SIM_OPTION_10000 = 33325;
-// The option word after the switch's command toggled it.
-DWORD txToggledSimOptions(UINT id, DWORD options);
 // Break-point modes (guiSetStdBreakPoint 1, 2, 4, 8, 16), the optional stop and the nine
 // block skips.
 constexpr UINT ID_BREAK_POINT_FIRST = 32840;
@@ -234,8 +228,6 @@ constexpr UINT ID_SHOW_ELEMENT_10000 = 33211;
 constexpr UINT ID_SHOW_CHOICE_40 = 33219;
 constexpr UINT ID_SHOW_ELEMENT_2 = 33220;
 constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
-// The show-element word after the switch's command changed it.
-DWORD txToggledShowElements(UINT id, DWORD elements);
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
 constexpr UINT ID_PICK_POINT = 32964;
@@ -324,6 +316,13 @@ constexpr UINT ID_WORK_SHOW_LAST = 33217;
 class CTxshellView;
 class CSimSettingsPropSheet;
 
+// The macro trace as its commands and the toolbar's trace-level combo share it.
+struct TxMacroTrace {
+    UINT levelCommand = ID_MACRO_TRACE_LEVEL_FIRST; // the trace level's command
+    int state = 0; // 0 none, 0x1 trace running, 0x10 part trace to a file running
+    int16_t Level() const { return static_cast<int16_t>(levelCommand - (ID_MACRO_TRACE_LEVEL_FIRST - 1)); }
+};
+
 // A pane of a list below its own commands, as the window docks it; the toolbar's commands
 // are the pane's, not the frame's.
 // The text of a command in the frame's menus; empty for none.
@@ -333,7 +332,10 @@ std::span<const TxMenuCommand> FrameMenuCommands();
 
 TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons);
 
-class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost, public CNcPaneHost {
+class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">,
+                   public CMessageWndHost,
+                   public CNcPaneHost,
+                   public TxFrameCore {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -357,21 +359,37 @@ public:
     static std::span<const TxMsgMapEntry> OptionsCommands();
     static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
-    static std::span<const TxMsgMapEntry> PrintCommands();
-    static std::span<const TxMsgMapEntry> ScreenshotCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
-    static std::span<const TxMsgMapEntry> DxfCommands();
     static std::span<const TxMsgMapEntry> AnalysisCommands();
-    static std::span<const TxMsgMapEntry> OptimisationCommands();
-    static std::span<const TxMsgMapEntry> WorkRecorderCommands();
-    static std::span<const TxMsgMapEntry> MacroDebugCommands();
-    static std::span<const TxMsgMapEntry> SafeMonitorCommands();
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
-    // Commands go to the view first, then along the frame's route.
+    // Commands go to the view first, then to the command groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
+    // A command asked of the command groups alone; TRUE when one took it.
+    BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false);
+    bool DocumentCommandsBusy() const override;
+    // Window messages go to the command groups before the frame's own map.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The command groups the frame owns, in the order they are asked.
+    std::span<const std::unique_ptr<CFrameCommandGroup>> CommandGroups() const { return m_commandGroups; }
+    // The group of that class, or null.
+    template <class Group>
+    Group* CommandGroup() const
+    {
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (auto* found = dynamic_cast<Group*>(group.get()))
+                return found;
+        return nullptr;
+    }
+    CMDIFrameWndEx& FrameWindow() override { return *this; }
+    long CurrentChannel() const override { return m_nCurrentChannel; }
+    long ActiveViewNo() const override { return m_lActiveViewNo; }
+    long ChannelCount() const override { return m_nChannelCount; }
+    DWORD SimOptions() const override { return m_dwSimOptions; }
+    bool MachineModelLoaded() const override { return m_bVmLoaded != FALSE; }
+    void UpdateMessagePane() override;
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
     int OnCreate(LPCREATESTRUCT create);
@@ -382,8 +400,8 @@ public:
     void WriteConvertStl(const std::wstring& path);
 
     // The two state words of the application; TRUE when the value changed.
-    BOOL ChangeBusyFlags(DWORD clear, DWORD set);
-    BOOL ChangeViewFlags(DWORD clear, DWORD set);
+    BOOL ChangeBusyFlags(DWORD clear, DWORD set) override;
+    BOOL ChangeViewFlags(DWORD clear, DWORD set) override;
 
     // Start-up in jobs: the load of the last state, then ContinueStartUp after each.
     BOOL RestoreLastState();
@@ -420,8 +438,8 @@ public:
     // Background jobs.
     // Makes the action the current job and starts it; FALSE (and no job) when a job is
     // current or the start failed.
-    BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass);
-    bool HasCurrentJob() const { return m_pCurrentJob != nullptr; }
+    BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) override;
+    bool HasCurrentJob() const override { return m_pCurrentJob != nullptr; }
     CTxBaseThreadAction* CurrentJob() const { return m_pCurrentJob.get(); }
     LRESULT OnThreadFinished(WPARAM, LPARAM);
     LRESULT OnThreadBusy(WPARAM noPercentage, LPARAM begin);
@@ -429,7 +447,7 @@ public:
     LRESULT OnEngineProgress(WPARAM percent, LPARAM);
 
     // Run control.
-    void StartSimulation(DWORD mode);
+    void StartSimulation(DWORD mode) override;
     void OnRunOneBlock();
     void OnRunContinuous();
     void OnRunStop();
@@ -491,7 +509,7 @@ public:
     LRESULT OnViewPicked(WPARAM, LPARAM result);
     // The pick-mode word (pick-tool bits 0x3FF0000) to the engine's picking and every view;
     // reset starts a new pick sequence.
-    void SetPickMode(long mode, bool reset);
+    void SetPickMode(long mode, bool reset) override;
     void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
@@ -607,7 +625,7 @@ public:
     // whether the command's button is hidden.
     void HideButtonForMode(CTxToolBarEx& bar, UINT id, bool modeFlag);
     // Every toolbar combo of the command shows the item with that data.
-    void SelectComboData(UINT combo, uintptr_t data);
+    void SelectComboData(UINT combo, uintptr_t data) override;
     // The command chosen from the combo's items shown as a popup menu (the combo's command
     // came from a key or a menu entry): 0 for none, or when no toolbar holds the combo.
     UINT TrackComboMenu(UINT combo);
@@ -623,7 +641,7 @@ public:
     UINT m_nMenuButtonChoice = ID_WORK_SHOW_ALL;
 
     // The application object this frame belongs to.
-    CTxshellApp& App() const;
+    CTxshellApp& App() const override;
 
     // What the message pane asks of the frame.
     DWORD GetUiBusyFlags() const override;
@@ -646,7 +664,7 @@ public:
     bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
     std::wstring AskSavePath(int channel) override;
     // The NC panes of the channels; null in a batch run.
-    CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
+    CNcStatManager* NcPanes() const override { return m_pNcPanes.get(); }
     // The NC code list while it is open, else null.
     CNcCodeList* NcCodeList() const;
     void CreateNcPanes();
@@ -657,7 +675,7 @@ public:
     void DockPane(int channel) override;
     std::wstring ProgramNumberText();
     // The channel's program as the engine now runs it, shown in its NC pane.
-    void ShowNcProgram(long channel, const std::wstring& path);
+    void ShowNcProgram(long channel, const std::wstring& path) override;
     void OnShowNcPane(UINT id);
     // The channel's pane made, the program the store runs kept; false when cancelled or
     // refused.
@@ -672,25 +690,6 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
-    // NC printing (printing/main_frame_print.cpp): the Program menu's print and preview commands
-    // post to the frame, which prints the current program of the channel's pane or opens
-    // its preview (one at a time, reopened where the last one was left).
-    void OnNcPrintCommand();
-    void OnNcPreviewCommand();
-    LRESULT OnNcPrint(WPARAM, LPARAM channel);
-    LRESULT OnNcPreview(WPARAM, LPARAM channel);
-    bool PrintChannelProgram(int channel);
-    bool ShowPrintPreview(int channel);
-    TXNCPRINT::CNcPrintFrame* PrintPreview() const { return m_pPreview.get(); }
-    // Screenshots (capture/main_frame_screenshot.cpp): a capture command becomes the capture
-    // button's choice and captures its target; 1 when saved or copied, 2 otherwise.
-    void OnCaptureCommand(UINT id);
-    void OnCaptureButton();
-    void OnUpdateCaptureCommand(CCmdUI* cmdUI);
-    int TakeScreenShot(UINT id);
-    bool CaptureView(CScreenShot& shot);
-    // The file the last capture wrote (empty when it wrote none).
-    const std::wstring& LastScreenShot() const { return m_strLastScreenShot; }
 
     // The tool-path pane (framecmds/main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
@@ -744,7 +743,7 @@ public:
     void OnFitAllViews();
     void OnUpdateFitAllViews(CCmdUI* cmdUI);
     // Every toolbar menu button with the button's id shows the command's entry.
-    void SetMenuButtonChoice(UINT button, UINT command);
+    void SetMenuButtonChoice(UINT button, UINT command) override;
     // The toolbars' layout to a file of its own, and back: the imported layout is also kept
     // for the next session at once. FALSE when the file could not be written, or holds no
     // layout (the toolbars then stay as they were).
@@ -763,10 +762,10 @@ public:
     // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).
     void ReplaceSpecialButtons(CTxToolBarEx& bar);
     // The last entry chosen of the layouts, panes, macro-debugger panes and capture buttons.
-    UINT m_nMenuButtonState[4] = {33098, 193, 32855, 33248};
+    UINT m_nMenuButtonState[3] = {33098, 193, 32855};
     BOOL m_bChangingToolbars = FALSE;
     // No run or job holds the GUI and no batch runs: the rule of the idle commands.
-    bool GuiIdle() const;
+    bool GuiIdle() const override;
     // Which panes are shown (and their splits), from and into the settings file.
     void LoadPaneStates();
     void SavePaneStates();
@@ -775,11 +774,11 @@ public:
     // message pane as a dock and the 3D view.
     void CreateWindowPeer();
     void DestroyWindowPeer();
-    TxFramePeer* Peer() const { return m_pPeer.get(); }
+    TxFramePeer* Peer() const override { return m_pPeer.get(); }
     // The first view (the one the frame's commands go to); null when there is none.
     CTxshellView* View() const { return m_views.empty() ? nullptr : m_views.front().get(); }
-    size_t ViewCount() const { return m_views.size(); }
-    CTxshellView* ViewAt(size_t index) const { return index < m_views.size() ? m_views[index].get() : nullptr; }
+    size_t ViewCount() const override { return m_views.size(); }
+    CTxshellView* ViewAt(size_t index) const override { return index < m_views.size() ? m_views[index].get() : nullptr; }
     // A new view in the client area unless there are six; false when none was made.
     bool AddView();
     void OnFileNewView();
@@ -859,14 +858,6 @@ public:
     // Where a work file the user chose is written: the chosen path, or the first file an
     // add-in bound to work saving made of the work.
     std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
-    // The DXF overlay's display dialog: opened beside the window, or raised when open.
-    void OnDxfDisplay();
-    CDxfDisplay* DxfDisplay() const;
-    // The tool path written as a DXF drawing from its dialog; the plot settings of the tool
-    // path edited and handed to the engine. Neither while one block runs.
-    void OnToolpathDxf();
-    void OnToolpathPlot();
-    void OnUpdateToolpathOut(CCmdUI* cmdUI);
     // The process report's items chosen, the report built from the recorded run and shown.
     void OnReports();
     // The times summed since the last reset, their reset and the cutting history.
@@ -911,7 +902,7 @@ public:
     void OnThicknessCheck();
     void OnUpdateThicknessCheck(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
-    TxAnalysisServices AnalysisServices();
+    TxAnalysisServices AnalysisServices() override;
     // The report items of the kind chosen and the report built: true on OK, when the
     // choice is also kept in the settings file.
     bool ChooseReportItems(long kind, CWnd* parent);
@@ -925,16 +916,6 @@ public:
     void OpenWorkErase(long variant);
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();
-    // The feed optimisation settings on their first page, or on the cutting load page, in the
-    // editions that offer them: loaded from the engine, shown, and after OK handed back
-    // (optimisation/main_frame_optimisation.cpp).
-    void OnFeedOptimisationSettings();
-    void OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI);
-    void OnLoadAnalysisSettings();
-    void OnHolderOptimisation();
-    void OnUpdateHolderOptimisation(CCmdUI* cmdUI);
-    void OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI);
-    void OpenOptimisationSheet(UINT startPage);
     // The options sheet on the page of that template id (its first page when it has none):
     // loaded from the engine, shown, and after OK handed to the engine.
     void OpenOptionsSheet(UINT startPage);
@@ -953,70 +934,15 @@ public:
     // The run-option word: the optimisation outputs (bits 0x1F) and the load analysis (0x1000).
     void ReadRunOptions();
     uint32_t RunOptions() const { return m_dwRunOptions; }
-    // Macro debugger: stepping over and out of macro statements, the trace level, the trace
-    // and the part trace to a file, the part trace viewed.
-    bool MacroDebugIdle() const;
-    int16_t TraceLevel() const;
-    void ContinueMacroStep();
-    void OnMacroStepOver();
-    void OnMacroStepOut();
-    void OnUpdateMacroStep(CCmdUI* cmdUI);
-    void OnMacroTraceLevel(UINT id);
+    // The macro trace's level (1 to 4) and state.
+    int16_t TraceLevel() const { return m_macroTrace.Level(); }
+    TxMacroTrace& MacroTrace() override { return m_macroTrace; }
+    TxMacroTrace m_macroTrace;
     // The trace level's toolbar combo, in step with the Run menu's levels.
     void OnMacroTraceCombo();
     void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
-    void OnUpdateMacroTraceLevel(CCmdUI* cmdUI);
-    void OnMacroTrace();
-    void OnUpdateMacroTrace(CCmdUI* cmdUI);
-    void OnMacroPartTrace();
-    void OnUpdateMacroPartTrace(CCmdUI* cmdUI);
-    void OnMacroViewTrace();
-    void OnUpdateMacroViewTrace(CCmdUI* cmdUI);
-    UINT m_nComboNcStat = ID_MACRO_TRACE_LEVEL_FIRST; // the trace level's command
-    int m_nTraceState = 0; // 0 none, 0x1 trace running, 0x10 part trace to a file running
-    BOOL m_bTraceSaved = FALSE; // a part-trace file can be viewed
-    // Safe monitor: the link recording the watched run, the recorded blocks and the replay of
-    // the one loaded, the disk-space figures.
-    bool SafeMonitorCommandsIdle() const;
-    void OnSafeMonitorList();
-    void OnUpdateSafeMonitorList(CCmdUI* cmdUI);
-    void OnSafeMonitorSizes();
-    void OnUpdateSafeMonitorSizes(CCmdUI* cmdUI);
-    void OnSafeMonitorLink();
-    void OnUpdateSafeMonitorLink(CCmdUI* cmdUI);
-    // mode 1-5 records with that mode (when the engine takes it), any other unlinks.
-    void SetSafeMonitorLink(long mode, long blocks);
-    void EnsureSafeMonOptions();
-    void StartSafeMonitorReplay();
-    void EndSafeMonitorReplay();
-    // The first program opened in channel 0 and shown in its pane.
-    void OpenNcForRun(const std::vector<std::wstring>& programs);
-    BOOL m_bSafeMonLink = FALSE;
-    BOOL m_bReplayPending = FALSE;
-    std::vector<std::wstring> m_ncBeforeReplay; // the programs a reset after the replay reopens
-    // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
-    void OnWorkRecorder();
     void OnAddInSettings();
     void OnUpdateAddInSettings(CCmdUI* cmdUI);
-    void OnUpdateWorkRecorder(CCmdUI* cmdUI);
-    void OnWorkRecorderRestore();
-    void OnWorkRecorderDelete();
-    void OnWorkRecorderDeleteAll();
-    void OnUpdateWorkRecords(CCmdUI* cmdUI);
-    void OnWorkRecorderFolder();
-    void OnUpdateWorkRecorderFolder(CCmdUI* cmdUI);
-    LRESULT OnWorkRecorderStored(WPARAM, LPARAM);
-    bool WorkRecorderCommandsIdle() const;
-    int SelectedWorkRecord() const;
-    void CreateWorkRecorderPane();
-    void AddWorkRecorderDock(TxFrameLayout& layout);
-    // The pane's list, the record count and the folder read again from the engine.
-    void UpdateWorkRecorderPane();
-    CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorderPane.get(); }
-    BOOL m_bWorkRecorder = FALSE;
-    std::wstring m_strWorkRecorderDir;
-    int m_nWorkRecords = 0;
-    std::unique_ptr<CWorkRecorderWnd> m_pWorkRecorderPane;
     // The batch pane: the lines of the batch read last and their results.
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);
@@ -1230,12 +1156,8 @@ public:
     std::unique_ptr<CModelComp> m_pModelComp;
     std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
     CTxKeyMouseBind* m_pReplacedBind = nullptr;
-    std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
-    std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;
-    int m_ptPreview[2] = {-1, -1};
-    std::wstring m_strLastScreenShot;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;
@@ -1273,6 +1195,7 @@ public:
     // 0x640 have no detail to take.
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
+    void RequireReset() override { m_bResetRequired = TRUE; }
     uint32_t m_dwRunOptions = 0;
     BOOL m_bClosePending = FALSE;
     // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
@@ -1312,7 +1235,6 @@ protected:
 private:
     friend class CProcessingOptimize;
     friend void ReloadProjectToolFile(CMainFrame& frame);
-    bool DocumentCommandsBusy() const;
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
     void AfterToolFileLoad(long unit);
@@ -1342,7 +1264,7 @@ private:
     // The status bar's first pane: position, tool, feed and block, idle and running.
     void UpdateStatusLine();
     // Where the bars' layout is kept: the application's settings section.
-    std::wstring BarStateProfile() const;
+    std::wstring BarStateProfile() const override;
     // The interactive window's bars take their stored layout at start and keep it on close.
     void LoadBarStates();
     void SaveBarStates();
@@ -1367,6 +1289,7 @@ private:
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
     std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;
     std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;
+    std::vector<std::unique_ptr<CFrameCommandGroup>> m_commandGroups;
     // When the frame last saw something happen; the watchdog closes a batch that stands
     // still for too long.
     int64_t m_lastActivityMs = 0;

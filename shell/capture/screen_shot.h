@@ -8,17 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_menu_ids.h"
 #include "win_types.h"
 
-// The capture commands: the active view, views 1-6, the main window, a dragged rectangle,
-// the main window again (its own entry point).
-constexpr UINT ID_CAPTURE_ACTIVE_VIEW = 33248;
-constexpr UINT ID_CAPTURE_VIEW_FIRST = 33249;
-constexpr UINT ID_CAPTURE_VIEW_LAST = 33254;
-constexpr UINT ID_CAPTURE_WINDOW = 33255;
-constexpr UINT ID_CAPTURE_RECTANGLE = 33256;
-constexpr UINT ID_CAPTURE_BUTTON = 33257;
-constexpr UINT ID_CAPTURE_WINDOW_AGAIN = 33258;
 
 // The characters a file name cannot hold on any system the files travel to go.
 std::wstring TxCleanFileName(const std::wstring& name);

@@ -67,8 +67,6 @@ int askToSave(UINT textId) { return AfxMessageBox(TxshellString(textId).c_str(),
 
 } // namespace
 
-bool CMainFrame::DocumentCommandsBusy() const { return (App().UiBusyFlags & kBusyOneBlock) != 0; }
-
 void CMainFrame::ShowEngineErrors()
 {
     CTxshellApp& app = App();
@@ -260,12 +258,6 @@ void CMainFrame::OnFileSaveNc()
 {
     if (!DocumentCommandsBusy())
         SaveNcProgram(m_nNcSaveChannel, m_nNcSaveArg != 0);
-}
-
-bool CMainFrame::GuiIdle() const
-{
-    const CTxshellApp& app = App();
-    return ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
 }
 
 void CMainFrame::OnUpdateEnableWhenIdle(CCmdUI* cmdUI) { cmdUI->Enable(GuiIdle()); }

@@ -7,8 +7,10 @@
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "automation/tx_batch.h"
+#include "capture/capture_commands.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/key_mouse_bind.h"
+#include "mdbg/macro_debug_commands.h"
 #include "mdbg/mdbg_panes.h"
 #include "mdbg/mdbg_recorder.h"
 #include "modal_host.h"
@@ -17,11 +19,13 @@
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "optimisation/optimisation_commands.h"
 #include "optimisation/processing_optimize_dlg.h"
 #include "panes/batch_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "panes/udef_point_file.h"
+#include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
@@ -30,8 +34,21 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "recorder/work_recorder_wnd.h"
+#include "setupcmds/dxf_commands.h"
+#include "setupcmds/safe_monitor_commands.h"
+#include "setupcmds/work_recorder_commands.h"
 
-CMainFrame::CMainFrame() = default;
+// The command groups, each with its own map; no two take the same command or message.
+CMainFrame::CMainFrame()
+{
+    m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<COptimisationCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CDxfCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CSafeMonitorCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CWorkRecorderCommands>(*this));
+}
 
 CMainFrame::~CMainFrame()
 {
@@ -61,7 +78,7 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pHoleComp);
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach
-    m_pDxfDisplay.reset();
+    CommandGroup<CDxfCommands>()->CloseDisplay();
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;

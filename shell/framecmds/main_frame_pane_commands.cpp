@@ -9,6 +9,7 @@
 #include "panes/batch_wnd.h"
 #include "foundation/busy_flags.h"
 #include "app/main_frame.h"
+#include "setupcmds/work_recorder_commands.h"
 #include "mdbg/mdbg_panes.h"
 #include "recorder/work_recorder_wnd.h"
 #include "app/txshell_app.h"
@@ -102,7 +103,7 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_TOOL_PATH_PANE: return m_pToolPathPane.get();
     case ID_VIEW_MACHINE_MODEL_PANE: return m_pVmPane && m_pVmPane->IsCreated() ? m_pVmPane.get() : nullptr;
     case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
-    case ID_VIEW_WORK_RECORDER_PANE: return m_pWorkRecorderPane.get();
+    case ID_VIEW_WORK_RECORDER_PANE: return CommandGroup<CWorkRecorderCommands>()->Pane();
     case ID_VIEW_BATCH_PANE: return m_pBatchPane.get();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
     default: return MdbgPaneOfCommand(id);

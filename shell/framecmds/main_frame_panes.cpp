@@ -27,18 +27,6 @@ constexpr int kFilePaneWidth = 300, kFilePaneHeight = 240;
 
 } // namespace
 
-TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
-{
-    TxDockList dock;
-    dock.title = [&pane] { return pane.GetWindowText(); };
-    dock.list = &list;
-    dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
-    dock.closed = [&pane] { pane.ShowPane(FALSE); };
-    dock.buttons = std::move(buttons);
-    dock.target = &pane;
-    return dock;
-}
-
 void CMainFrame::CreateToolPathPane()
 {
     m_pToolPathPane = std::make_unique<CToolPathWnd>();
@@ -80,7 +68,6 @@ void CMainFrame::OnShowToolPathPane()
     if (m_pToolPathPane->IsVisible())
         m_pToolPathPane->UpdatePosture(-1);
 }
-
 
 void CMainFrame::RefreshToolPathPane()
 {
@@ -153,7 +140,6 @@ void CMainFrame::OnShowCoordWatchPane()
         m_pCoordWatch->ShowPane(TRUE);
 }
 
-
 void CMainFrame::RefreshCoordWatchPane()
 {
     if (m_pCoordWatch)
@@ -196,7 +182,6 @@ void CMainFrame::OnShowFilePane()
     if (!(App().UiBusyFlags & kBusyOneBlock) && m_pFileView)
         m_pFileView->ShowPane(TRUE);
 }
-
 
 void CMainFrame::RefreshFilePane()
 {

@@ -35,15 +35,6 @@ UINT breakPointCommand(int16_t selection)
 
 } // namespace
 
-std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projectFolder)
-{
-    wchar_t path[kGuiPathChars] = {};
-    if (guiGetPrjLoadFile(kind, index, path, projectFolder.c_str()) < 0)
-        return {};
-    path[kGuiPathChars - 1] = 0;
-    return path;
-}
-
 // The machine's own index heads, when its definition names a library of them; a library
 // that cannot be read is in the engine's messages with its path.
 void CMainFrame::LoadMachineIndexHeads()

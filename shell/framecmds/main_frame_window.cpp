@@ -1,6 +1,5 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
-#include "app/edition_command_rules.h"
 #include "app/main_frame.h"
 #include "mdbg/mdbg_panes.h"
 #include "capture/screen_shot.h"
@@ -36,254 +35,9 @@
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
+#include "setupcmds/dxf_commands.h"
 
 namespace {
-
-constexpr TxMenuCommand kFrameCommands[] = {
-    {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O"},
-    {L"&File", ID_FILE_SAVE_PROJECT_AS, L"Save project &as...", "Ctrl+Shift+S"},
-    {L"&File", 0, nullptr, nullptr},
-    {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr},
-    {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr},
-    {L"&File", ID_FILE_OPEN_NC_TAB, L"Open an NC program in a ne&w tab...", nullptr},
-    {L"&File", ID_FILE_SAVE_NC, L"Save NC program", nullptr},
-    {L"&File", ID_FILE_CLOSE_NC, L"&Close NC program", nullptr},
-    {L"&File", ID_FILE_OPEN_MACHINE_MODEL, L"Open machine mo&del...", nullptr},
-    {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr},
-    {L"&File", ID_VM_UNLOAD, L"Close the machine model", nullptr},
-    {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr},
-    {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr},
-    {L"&File", ID_TOOL_SETTING, L"Too&l setting...", nullptr},
-    {L"&File", ID_TOOL_LIBRARY, L"Tool librar&ies...", nullptr},
-    {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr},
-    {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr},
-    {L"&File", ID_FILE_SAVE_STOCK_STL, L"Save stock as ST&L...", nullptr},
-    {L"&File", ID_FILE_SAVE_STOCK_DXF, L"Save stock as D&XF...", nullptr},
-    {L"&File", ID_TOOLPATH_DXF, L"Save the tool path as DXF...", nullptr},
-    {L"&File", ID_TOOLPATH_PLOT, L"Tool path print settings...", nullptr},
-    {L"&File", ID_WORK_BUILD, L"&Build the stock", nullptr},
-    {L"&File", ID_WORK_FROM_IGES, L"Stock from an IG&ES file...", nullptr},
-    {L"&File", ID_WORK_SETUP, L"&Works, jigs and chucks...", nullptr},
-    {L"&File", ID_WORK_EDIT, L"&Edit the stock...", nullptr},
-    {L"&File", ID_STOCK_ASSEMBLY, L"Stock &assembly...", nullptr},
-    {L"&File", ID_JIG_ASSEMBLY, L"&Jig assembly...", nullptr},
-    {L"&File", ID_WORK_SCRAP, L"Remove scrap from the stock...", nullptr},
-    {L"&File", ID_PROCESS_SETTINGS, L"&Process settings...", nullptr},
-    {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr},
-    {L"&File", ID_FILE_SAVE_INDEX_HEADS, L"Save index-head file...", nullptr},
-    {L"&File", ID_FILE_OPEN_BATCH, L"Load a batc&h file...", nullptr},
-    {L"&File", 0, nullptr, nullptr},
-    {L"&File", ID_APP_EXIT, L"E&xit", nullptr},
-    {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5"},
-    {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10"},
-    {L"&Run", ID_RUN_STOP, L"&Stop", "Shift+F5"},
-    {L"&Run", ID_RUN_RESET, L"R&eset", nullptr},
-    {L"&Run", ID_REPORTS, L"Re&port...", nullptr},
-    {L"&Run", ID_REPORT_RESET, L"Report t&imes...", nullptr},
-    {L"&Run", ID_HOLE_REPORT, L"&Hole report...", nullptr},
-    {L"&Run", ID_HOLE_COMPARISON, L"Hole &comparison...", nullptr},
-    {L"&Run", ID_CUTTING_GRAPH, L"Cutting &graph...", nullptr},
-    {L"&Run", ID_TILE_MODEL_COMPARISON, L"&Model comparison...", nullptr},
-    {L"&Run", ID_THICKNESS_CHECK, L"&Thickness check...", nullptr},
-    {L"&Run", 0, nullptr, nullptr},
-    {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr},
-    {L"&Run", 0, nullptr, nullptr},
-    {L"&Run", ID_ANIM_SLOWER, L"S&lower", nullptr},
-    {L"&Run", ID_ANIM_FASTER, L"&Faster", nullptr},
-    {L"&Run", 0, nullptr, nullptr},
-    {L"&Run", ID_BREAK_POINT_FIRST, L"Break points: none", nullptr},
-    {L"&Run", ID_BREAK_POINT_FIRST + 1, L"Break points: mode 2", nullptr},
-    {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr},
-    {L"&Run", ID_BREAK_POINT_FIRST + 3, L"Break points: mode 4", nullptr},
-    {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr},
-    {L"&Run", ID_BREAK_POINT_COMBO, L"Choose the break-point mode...", nullptr},
-    {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr},
-    {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr},
-    {L"&Run", 0, nullptr, nullptr},
-    {L"&Run", ID_WORK_RECORDER, L"&Work recorder", nullptr},
-    {L"&Run", ID_WORK_RECORDER_RESTORE, L"Load the recorded stoc&k", nullptr},
-    {L"&Run", ID_WORK_RECORDER_DELETE, L"Delete the recorded stock", nullptr},
-    {L"&Run", ID_WORK_RECORDER_DELETE_ALL, L"Delete all recorded stocks", nullptr},
-    {L"&Run", ID_WORK_RECORDER_FOLDER, L"Open the work recorder's folder", nullptr},
-    {L"&Run", 0, nullptr, nullptr},
-    {L"&Run", ID_MACRO_STEP_OVER, L"Step over the macro statement", nullptr},
-    {L"&Run", ID_MACRO_STEP_OUT, L"Step out of the macro", nullptr},
-    {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST, L"Macro trace: level 1", nullptr},
-    {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST + 1, L"Macro trace: level 2", nullptr},
-    {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST + 2, L"Macro trace: level 3", nullptr},
-    {L"&Run", ID_MACRO_TRACE_LEVEL_LAST, L"Macro trace: level 4", nullptr},
-    {L"&Run", ID_MACRO_TRACE_COMBO, L"Choose the macro trace level...", nullptr},
-    {L"&Run", ID_MACRO_TRACE, L"Macro &trace", nullptr},
-    {L"&Run", ID_MACRO_PART_TRACE, L"Macro trace to a &file...", nullptr},
-    {L"&Run", ID_MACRO_VIEW_TRACE, L"View the macro trace file", nullptr},
-    {L"&Run", 0, nullptr, nullptr},
-    {L"&Run", ID_SAFE_MONITOR_LINK, L"Safe monitor &link", nullptr},
-    {L"&Run", ID_SAFE_MONITOR_LIST, L"Safe monitor &records...", nullptr},
-    {L"&Run", ID_SAFE_MONITOR_SIZES, L"Safe monitor disk &space...", nullptr},
-    {L"&Run", ID_SIM_SETTINGS, L"Simulation se&ttings...", nullptr},
-    {L"&Run", ID_ADDIN_SETTINGS, L"&Add-ins...", nullptr},
-    {L"&Run", ID_FEED_OPTIMISATION_SETTINGS, L"Feed optimisatio&n settings...", nullptr},
-    {L"&Run", ID_LOAD_ANALYSIS_SETTINGS, L"Cutting &load analysis...", nullptr},
-    {L"&Run", ID_HOLDER_OPTIMISATION, L"&Holder optimisation...", nullptr},
-    {L"&Program", ID_NC_PANE_FIRST, L"NC program pane, channel &1", nullptr},
-    {L"&Program", ID_NC_PANE_FIRST + 1, L"NC program pane, channel &2", nullptr},
-    {L"&Program", ID_NC_PANE_FIRST + 2, L"NC program pane, channel &3", nullptr},
-    {L"&Program", ID_NC_PANE_FIRST + 3, L"NC program pane, channel &4", nullptr},
-    {L"&Program", ID_NC_PANE_LAST, L"NC program pane, channel &5", nullptr},
-    {L"&Program", ID_SHOW_PROGRAM_NUMBERS, L"Program &numbers", nullptr},
-    {L"&Program", 0, nullptr, nullptr},
-    {L"&Program", ncview::kFind, L"&Find...", nullptr},
-    {L"&Program", ncview::kFindNext, L"Find &next", nullptr},
-    {L"&Program", ncview::kFindPrev, L"Find &previous", nullptr},
-    {L"&Program", 0, nullptr, nullptr},
-    {L"&Program", ncview::kUndo, L"&Undo", nullptr},
-    {L"&Program", ncview::kRedo, L"&Redo", nullptr},
-    {L"&Program", 0, nullptr, nullptr},
-    {L"&Program", ncview::kToggleBreak, L"&Breakpoint on or off", nullptr},
-    {L"&Program", ncview::kClearBreaks, L"&Clear breakpoints", nullptr},
-    {L"&Program", ncview::kRenumber, L"&Renumber...", nullptr},
-    {L"&Program", ncview::kCodeList, L"NC &codes...", nullptr},
-    {L"&Program", 0, nullptr, nullptr},
-    {L"&Program", ID_NC_PRINT, L"&Print the NC program...", "Ctrl+P"},
-    {L"&Program", ID_NC_PRINT_PREVIEW, L"Print pre&view of the NC program", nullptr},
-    {L"&View", ID_FILE_NEW, L"&New view", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST, L"Layout: one view", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 1, L"Layout: two side by side", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 2, L"Layout: two one above the other", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 3, L"Layout: three side by side", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 4, L"Layout: three one above the other", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 5, L"Layout: four", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 6, L"Layout: five (two and three)", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 7, L"Layout: six in three columns", nullptr},
-    {L"&View", ID_VIEW_LAYOUT_LAST, L"Layout: six in two columns", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr},
-    {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr},
-    {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr},
-    {L"&View", ID_VIEW_PLANE_3, L"Plane &3", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_VIEW_ZOOM_IN, L"Zoom &in", "Ctrl++"},
-    {L"&View", ID_VIEW_ZOOM_OUT, L"Zoom &out", "Ctrl+-"},
-    {L"&View", ID_VIEW_ZOOM_FIT, L"&Fit", "Ctrl+0"},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_VIEW_TURN_LEFT, L"Turn left", nullptr},
-    {L"&View", ID_VIEW_TURN_RIGHT, L"Turn right", nullptr},
-    {L"&View", ID_VIEW_TURN_UP, L"Turn up", nullptr},
-    {L"&View", ID_VIEW_TURN_DOWN, L"Turn down", nullptr},
-    {L"&View", ID_VIEW_SCROLL_LEFT, L"Pan left", nullptr},
-    {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr},
-    {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr},
-    {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_CAPTURE_ACTIVE_VIEW, L"Screenshot of the active &view", nullptr},
-    {L"&View", ID_CAPTURE_VIEW_FIRST, L"Screenshot of view 1", nullptr},
-    {L"&View", ID_CAPTURE_VIEW_FIRST + 1, L"Screenshot of view 2", nullptr},
-    {L"&View", ID_CAPTURE_VIEW_FIRST + 2, L"Screenshot of view 3", nullptr},
-    {L"&View", ID_CAPTURE_VIEW_FIRST + 3, L"Screenshot of view 4", nullptr},
-    {L"&View", ID_CAPTURE_VIEW_FIRST + 4, L"Screenshot of view 5", nullptr},
-    {L"&View", ID_CAPTURE_VIEW_LAST, L"Screenshot of view 6", nullptr},
-    {L"&View", ID_CAPTURE_WINDOW, L"Screenshot of the &main window", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_LINE_COLOR_KIND, L"Tool path coloured by &move kind", nullptr},
-    {L"&View", ID_LINE_COLOR_TOOL, L"Tool path coloured by too&l", nullptr},
-    {L"&View", ID_DISTRIBUTION_FEED, L"Tool path coloured by &feed rate...", nullptr},
-    {L"&View", ID_DISTRIBUTION_LOAD, L"Tool path coloured by cutting l&oad...", nullptr},
-    {L"&View", ID_DELETE_TOOL_PATH, L"&Delete the tool path drawn so far", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
-    {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},
-    {L"&View", ID_VIEW_FILE_PANE, L"Project &files pane", nullptr},
-    {L"&View", ID_VIEW_WORK_RECORDER_PANE, L"&Work recorder pane", nullptr},
-    {L"&View", ID_VIEW_BATCH_PANE, L"B&atch pane", nullptr},
-    {L"&View", ID_VIEW_MDBG_STACK_PANE, L"Macro &call stack pane", nullptr},
-    {L"&View", ID_VIEW_MDBG_LOCAL_PANE, L"Macro &local variables pane", nullptr},
-    {L"&View", ID_VIEW_MDBG_VAR_PANE_FIRST, L"Macro common &variables pane", nullptr},
-    {L"&View", ID_VIEW_MDBG_VAR_PANE_LAST, L"Macro s&ystem variables pane", nullptr},
-    {L"&View", ID_VIEW_MDBG_WATCH_PANE_FIRST, L"Macro watch &1 pane", nullptr},
-    {L"&View", ID_VIEW_MDBG_WATCH_PANE_LAST, L"Macro watch &2 pane", nullptr},
-    {L"&View", ID_MDBG_PANES_BUTTON, L"Macro debugger pane chosen last", nullptr},
-    {L"&View", ID_VIEW_MESSAGE_PANE, L"M&essages pane", nullptr},
-    {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
-    {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
-    {L"&View", ID_VIEW_PICK_PANE, L"Pick i&nformation pane", nullptr},
-    {L"&View", ID_VIEW_CUSTOMIZE, L"Customise the toolbars...", nullptr},
-    {L"&View", ID_VIEW_TOOLBAR_LAYOUT, L"Tool&bar layout...", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
-    {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
-    {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr},
-    {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr},
-    {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr},
-    {L"&View", ID_PICK_ATTR_0, L"Pick element attribute: none", nullptr},
-    {L"&View", ID_PICK_ATTR_1, L"Pick element attribute 1", nullptr},
-    {L"&View", ID_PICK_ATTR_2, L"Pick element attribute 2", nullptr},
-    {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr},
-    {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
-    {L"&View", ID_MEASURE, L"Me&asure...", nullptr},
-    {L"&View", ID_RULER, L"&Ruler...", nullptr},
-    {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
-    {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
-    {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
-    {L"&View", ID_STOCK_PROPERTIES, L"Stock properties to the messages", nullptr},
-    {L"&View", ID_SOLID_DISP, L"Section displa&y...", nullptr},
-    {L"&View", ID_WORK_SHOW_ALL, L"All works in the view", nullptr},
-    {L"&View", ID_WORK_SHOW_FIRST, L"Work 1 alone in the view", nullptr},
-    {L"&View", ID_WORK_SHOW_FIRST + 1, L"Work 2 alone in the view", nullptr},
-    {L"&View", ID_WORK_SHOW_FIRST + 2, L"Work 3 alone in the view", nullptr},
-    {L"&View", ID_WORK_SHOW_LAST, L"Work 4 alone in the view", nullptr},
-    {L"&View", ID_WORK_COMBO, L"Choose the work shown in the view...", nullptr},
-    {L"&View", ID_SOLID_DISP_PICK, L"Section display at a picked point...", nullptr},
-    {L"&View", ID_USER_VIEWS, L"&User views...", nullptr},
-    {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
-    {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
-    {L"&View", ID_VIEW_MACHINE_MODEL_PANE, L"&Machine model pane", nullptr},
-    {L"&View", ID_VM_ADD_COMPONENT, L"Add a machine component", nullptr},
-    {L"&View", ID_VM_DELETE_COMPONENT, L"Delete the machine component", nullptr},
-    {L"&View", ID_VM_BATCH_ADD, L"Add machine components from shape files...", nullptr},
-    {L"&View", ID_VM_MOVE_AXIS, L"Moving axes of the machine...", nullptr},
-    {L"&View", ID_VM_MCH_COORD, L"Machine coordinate system...", nullptr},
-    {L"&View", ID_VM_COL_DETAIL, L"Collision checks inside a unit...", nullptr},
-    {L"&View", ID_VM_SET_SPEC, L"Set-up points of the units...", nullptr},
-    {L"&View", ID_VM_JOG_AXIS, L"Jog the next machine axis", nullptr},
-    {L"&View", ID_VM_JOG_PLUS, L"Jog the machine axis up", nullptr},
-    {L"&View", ID_VM_JOG_MINUS, L"Jog the machine axis down", nullptr},
-    {L"&View", ID_VM_JOG_ZERO, L"Machine axis to zero", nullptr},
-    {L"&View", ID_VM_RENDER_FIRST, L"Machine model: show the machine axes", nullptr},
-    {L"&View", ID_VM_RENDER_FIRST + 1, L"Machine model: show each component's axes", nullptr},
-    {L"&View", ID_VM_RENDER_FIRST + 2, L"Machine model: show the world axes", nullptr},
-    {L"&View", ID_VM_RENDER_LAST, L"Machine model: name the set-up points", nullptr},
-    {L"&View", ID_VM_REPLAY_RECORD, L"Machine model: record collisions for replay", nullptr},
-    {L"&View", ID_VM_REPLAY, L"Machine model: replay the recorded collisions...", nullptr},
-    {L"&View", ID_MODEL_COMPARISON, L"Comparison with a drawing or shape &file...", nullptr},
-    {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
-    {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
-    {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr},
-    {L"&View", ID_VIEW_TOGGLE_REVOLVED, L"&Revolved display", nullptr},
-    {L"&View", ID_VIEW_TOGGLE_FINE, L"F&ine display", nullptr},
-    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_20, L"Hide tool &path", nullptr},
-    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_40, L"Tool path &steps", nullptr},
-    {L"&View", ID_VIEWS_TOOL_PATH_FIRST, L"All views: tool path steps on", nullptr},
-    {L"&View", ID_VIEWS_TOOL_PATH_FIRST + 1, L"All views: hide the tool path", nullptr},
-    {L"&View", ID_VIEWS_TOOL_PATH_FIRST + 2, L"All views: show the tool path", nullptr},
-    {L"&View", ID_VIEWS_TOOL_PATH_LAST, L"All views: tool path steps off", nullptr},
-    {L"&View", ID_FIT_ALL_VIEWS, L"All views: fit", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr},
-    {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr},
-    {L"&View", 0, nullptr, nullptr},
-    {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},
-    {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
-    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 180\u00b0", nullptr},
-    {L"&View", ID_ROTATE_STEP_COMBO, L"Choose the turn step...", nullptr},
-    {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
-    {L"&Window", ID_WINDOW_TILE_VERT, L"A&rrange the views", nullptr},
-    {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
-    {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
-    {L"&Window", ID_AUTO_HIDE_PANES, L"&Auto-hide the panes", nullptr},
-    {L"&Window", 0, nullptr, nullptr},
-    {L"&Window", ID_TOOLBAR_SET_1, L"Toolbars: &full set", nullptr},
-    {L"&Window", ID_TOOLBAR_SET_2, L"Toolbars: c&ombined set", nullptr},
-};
 
 // The filter slots of the two project formats; the first field of a slot's text is its
 // file extension.
@@ -310,7 +64,8 @@ std::span<const TxMenuCommand> CMainFrame::FrameCommandsWithShortcuts()
     const TxShortcutCommandMap commands = MakeShortcutCommandMap();
     m_shortcutTexts.clear();
     m_shortcutTexts.reserve(entries.size());
-    m_frameCommands.assign(std::begin(kFrameCommands), std::end(kFrameCommands));
+    const std::span<const TxMenuCommand> menus = FrameMenuCommands();
+    m_frameCommands.assign(menus.begin(), menus.end());
     for (TxMenuCommand& command : m_frameCommands) {
         if (FindShortcutKeyEntry(commands, command.id) < 0)
             continue;
@@ -323,30 +78,6 @@ std::span<const TxMenuCommand> CMainFrame::FrameCommandsWithShortcuts()
             }
     }
     return m_frameCommands;
-}
-
-std::span<const TxMenuCommand> FrameMenuCommands() { return kFrameCommands; }
-
-std::wstring FrameCommandText(UINT id)
-{
-    for (const TxMenuCommand& command : kFrameCommands)
-        if (command.id == id)
-            return command.text;
-    return {};
-}
-
-std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append)
-{
-    CTxFilePath file;
-    file.SetPath(path.c_str());
-    const std::wstring current = file.GetExtension(); // with its dot
-    if (!current.empty() && TxCompareNoCase(current.substr(1), extension) == 0)
-        return path;
-    if (append || current.empty())
-        return path + L"." + extension;
-    std::wstring replaced;
-    file.ReplaceExtension(&replaced, extension.c_str());
-    return replaced;
 }
 
 std::wstring CMainFrame::MessagePaneText()
@@ -409,7 +140,8 @@ void CMainFrame::CreateWindowPeer()
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
-    AddWorkRecorderDock(layout);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddDocks(layout);
     AddBatchDock(layout);
     AddMdbgDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
@@ -635,8 +367,8 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     if (CRuler* ruler = RulerWindow())
         ruler->SetPickPressed((mode & PICKMODE_RULER) != 0);
     // the two-point adjustment of a DXF layer ends with its pick mode
-    if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
-        DxfDisplay()->EndPick();
+    if ((leaving & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay())
+        CommandGroup<CDxfCommands>()->DxfDisplay()->EndPick();
     // another tool's pick closes the hole report, which picks holes while it is open
     if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr) {
         holes->OnCancel();
@@ -723,8 +455,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_HOLE) && HoleReportWindow())
         HoleReportWindow()->HolePicked();
-    if ((m_lPickMode & PICKMODE_DXF_ADJUST) && DxfDisplay() && DxfDisplay()->Adjust())
-        DxfDisplay()->Adjust()->Picked();
+    if ((m_lPickMode & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay() && CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust())
+        CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust()->Picked();
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);
@@ -803,28 +535,6 @@ void CMainFrame::OnUpdateFileOpenProject(CCmdUI* cmdUI)
 }
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
-
-BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
-{
-    // the NC pane that had the focus last takes the editor's commands
-    if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
-        return TRUE;
-    // the active view takes the view commands, as an MDI frame's active child does
-    CWnd* active = MDIGetActive();
-    if (!active)
-        active = View();
-    if (active && active->OnCmdMsg(id, code, extra, probeOnly))
-        return TRUE;
-    const BOOL handled = CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
-    if (handled && code == CN_UPDATE_COMMAND_UI && !probeOnly && extra && TxHasEditionRule(id)) {
-        // after the handler's own state: an edition rule only ever takes a command away
-        const CTxshellApp& app = App();
-        const bool free = ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
-        if (!free || !TxEditionOffersCommand(id, app.m_dwEdition))
-            static_cast<CCmdUI*>(extra)->Enable(FALSE);
-    }
-    return handled;
-}
 
 std::span<const TxMsgMapEntry> CMainFrame::WindowCommands()
 {

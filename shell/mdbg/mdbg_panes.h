@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frame_menu_ids.h"
 #include "mdbg/mdbg_menus.h"
 #include "gui_macro_debugger.h"
 #include "afx_collections.h"
@@ -18,12 +19,6 @@
 #include "list_ctrl_ex.h"
 #include "window_peer.h"
 
-// The panes' window ids (also the View menu commands that show them).
-constexpr UINT ID_VIEW_MDBG_STACK_PANE = 32855, ID_VIEW_MDBG_LOCAL_PANE = 32979, ID_VIEW_MDBG_VAR_PANE_FIRST = 33158,
-               ID_VIEW_MDBG_VAR_PANE_LAST = 33159, ID_VIEW_MDBG_WATCH_PANE_FIRST = 32980,
-               ID_VIEW_MDBG_WATCH_PANE_LAST = 32981;
-// The frame's macro-debugger panes button: shows the pane chosen last.
-constexpr UINT ID_MDBG_PANES_BUTTON = 33173;
 // The lists' control ids.
 constexpr UINT IDC_MDBG_LOCAL_LIST = 32975, IDC_MDBG_VAR_LIST_BASE = 33159, IDC_MDBG_WATCH_LIST_BASE = 32982,
                IDC_MDBG_STACK_LIST = 33084, IDC_MDBG_STACK_VAR_LIST = 33085;

@@ -1,6 +1,7 @@
 // The main frame's simulation option switches: each changes the frame's option word by its
 // rule and sends the changed bits to the engine.
 #include "app/main_frame.h"
+#include "options/frame_switches.h"
 
 #include "foundation/busy_flags.h"
 #include "app/txshell_app.h"

@@ -2,6 +2,7 @@
 // showed last, and the work recorder switched on and off, asking for its data folder when
 // it has none that exists.
 #include "app/main_frame.h"
+#include "setupcmds/work_recorder_commands.h"
 
 #include <filesystem>
 #include <system_error>
@@ -152,7 +153,7 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
     guiSetSimSetting(17, &block, false);
     if (sheet.m_editorPage.Written())
         refreshEditorViews(NcPanes());
-    UpdateWorkRecorderPane(); // the page may have named another record folder
+    CommandGroup<CWorkRecorderCommands>()->UpdatePane(); // the page may have named another record folder
 }
 
 void CMainFrame::OpenEditorSettings()

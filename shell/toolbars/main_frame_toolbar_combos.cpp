@@ -14,8 +14,6 @@
 #include "tx_edit.h"
 #include "gui_work.h"
 
-std::wstring FrameCommandText(UINT id);
-
 namespace {
 
 // A viewpoint entry is in use when its word is above this; its low bits give its place.
@@ -132,7 +130,8 @@ void CMainFrame::OnMacroTraceCombo()
     if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_MACRO_TRACE_COMBO)) {
         const int chosen = bar->GetComboSelection(ID_MACRO_TRACE_COMBO);
         if (chosen >= 0)
-            OnMacroTraceLevel(static_cast<UINT>((*bar->GetButtonCombo(ID_MACRO_TRACE_COMBO))[static_cast<size_t>(chosen)].data));
+            CommandGroupsTake(static_cast<UINT>((*bar->GetButtonCombo(ID_MACRO_TRACE_COMBO))[static_cast<size_t>(chosen)].data),
+                              CN_COMMAND, nullptr);
     } else {
         ChooseFromComboMenu(ID_MACRO_TRACE_COMBO);
     }
@@ -141,7 +140,7 @@ void CMainFrame::OnMacroTraceCombo()
 void CMainFrame::OnUpdateMacroTraceCombo(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && m_nTraceState == 0);
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && m_macroTrace.state == 0);
 }
 
 // ---- turn step -------------------------------------------------------------------------
@@ -307,7 +306,7 @@ void CMainFrame::ReplaceComboButtons(CTxToolBarEx& bar)
         std::vector<CTxToolBarEx::ComboItem> items;
         for (UINT id = ID_MACRO_TRACE_LEVEL_FIRST; id <= ID_MACRO_TRACE_LEVEL_LAST; ++id)
             items.push_back({withoutAccessKey(FrameCommandText(id)), id});
-        bar.SetButtonCombo(ID_MACRO_TRACE_COMBO, std::move(items), static_cast<int>(m_nComboNcStat - ID_MACRO_TRACE_LEVEL_FIRST));
+        bar.SetButtonCombo(ID_MACRO_TRACE_COMBO, std::move(items), static_cast<int>(m_macroTrace.levelCommand - ID_MACRO_TRACE_LEVEL_FIRST));
     }
     if (bar.CommandToIndex(ID_ROTATE_STEP_COMBO) >= 0) {
         std::vector<CTxToolBarEx::ComboItem> items;

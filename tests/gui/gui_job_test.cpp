@@ -1,6 +1,8 @@
 // The program's window under X: the example project opened through the File command (the
 // file dialog answered by a responder), run with the Run command, the cut stock seen in
 // the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
+#include "setupcmds/work_recorder_commands.h"
+#include "setupcmds/dxf_commands.h"
 #include "gui/qt_session.h"
 #include "gui/gui_window.h"
 
@@ -4499,7 +4501,7 @@ TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
     QDockWidget* files = dockTitled(frame_->FilePane()->GetWindowText());
     QDockWidget* toolPath = dockTitled(frame_->ToolPathPane()->GetWindowText());
     ASSERT_TRUE(messages && files && toolPath);
-    QDockWidget* recorder = dockTitled(frame_->WorkRecorderPane()->GetWindowText());
+    QDockWidget* recorder = dockTitled(frame_->CommandGroup<CWorkRecorderCommands>()->Pane()->GetWindowText());
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(window->dockWidgetArea(recorder), Qt::RightDockWidgetArea) << "the work recorder starts on the right";
     window->addDockWidget(Qt::BottomDockWidgetArea, recorder);
@@ -4643,7 +4645,7 @@ TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
     ASSERT_EQ(guiGetWorkRecorderDataPath(), records.folder());
 
     ASSERT_TRUE(session_->trigger("&Work recorder"));
-    EXPECT_TRUE(frame_->m_bWorkRecorder);
+    EXPECT_TRUE(frame_->CommandGroup<CWorkRecorderCommands>()->m_bWorkRecorder);
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
     session_->qt->ProcessEventsFor(200);
@@ -4657,14 +4659,14 @@ TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
     ASSERT_EQ(rows->model()->rowCount(), 3) << "T1, T3 and the end";
     EXPECT_NE(rows->model()->index(0, 0).data().toString().indexOf(QStringLiteral("_T1.wrk")), -1)
         << rows->model()->index(0, 0).data().toString().toStdString();
-    EXPECT_EQ(frame_->m_nWorkRecords, 3);
+    EXPECT_EQ(frame_->CommandGroup<CWorkRecorderCommands>()->m_nWorkRecords, 3);
     if (const char* screenshot = std::getenv("TX_GUI_WORK_RECORDER_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
 
     // switched off, the next runs of the shared session record nothing
     ASSERT_TRUE(session_->trigger("&Work recorder"));
-    EXPECT_FALSE(frame_->m_bWorkRecorder);
+    EXPECT_FALSE(frame_->CommandGroup<CWorkRecorderCommands>()->m_bWorkRecorder);
     guiSetWorkRecorderTrigger(0, kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop);
     pane->close();
     session_->qt->ProcessEventsFor(50);
@@ -4762,7 +4764,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     frame_->UnloadMachineModel();
     ASSERT_TRUE(session_->trigger("&DXF drawing..."));
     session_->qt->ProcessEventsFor(100);
-    CDxfDisplay* display = frame_->DxfDisplay();
+    CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
     ASSERT_NE(display, nullptr);
     // the DXF files' dialog, its check box below the filters ticked: every layer is shown
     bool ticked = false;
@@ -4848,7 +4850,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     }
     display->OnCancel();
     session_->qt->ProcessEventsFor(100);
-    EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
     guiAllUnloadDxfDisplay();
     guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
 }
@@ -4896,7 +4898,7 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         SCOPED_TRACE(c.views ? c.views : "display first");
         ASSERT_TRUE(session_->trigger("&DXF drawing..."));
         session_->qt->ProcessEventsFor(100);
-        CDxfDisplay* display = frame_->DxfDisplay();
+        CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
         ASSERT_NE(display, nullptr);
         if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
             ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
@@ -4913,7 +4915,7 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         QDialog* form = shownForm(CDxfDisplay::kRemoveAll);
         ASSERT_NE(form, nullptr);
         click(form, "cancel");
-        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+        EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
     }
@@ -4933,7 +4935,7 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         SCOPED_TRACE(std::string(c.load ? "loaded, " : "none loaded, ") + (c.ok ? "OK" : "Cancel"));
         ASSERT_TRUE(session_->trigger("&DXF drawing..."));
         session_->qt->ProcessEventsFor(100);
-        CDxfDisplay* display = frame_->DxfDisplay();
+        CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
         ASSERT_NE(display, nullptr);
         if (c.load)
             ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
@@ -4949,7 +4951,7 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         EXPECT_EQ(display->ThreeViews(), nullptr);
         display->OnCancel();
         session_->qt->ProcessEventsFor(100);
-        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+        EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
     }
     guiAllUnloadDxfDisplay();
 }

@@ -26,6 +26,8 @@
 #include "app/app_strings.h"
 #include "settings/env_file.h"
 #include "app/main_frame.h"
+#include "capture/capture_commands.h"
+#include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
 #include "printing/nc_print.h"
 #include "printing/nc_print_setup.h"
@@ -260,7 +262,7 @@ TEST_F(GuiNcPane, TheProgramPrintsToPdfInTwoColumnsWithItsHeader)
     // the preview of the same program
     ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
     s().qt->ProcessEventsFor(300);
-    TXNCPRINT::CNcPrintFrame* preview = s().frame->PrintPreview();
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->CommandGroup<CNcPrintCommands>()->PrintPreview();
     ASSERT_NE(preview, nullptr);
     const int total = preview->Preview()->m_nPages;
     EXPECT_EQ(static_cast<size_t>(total), pages.size()) << "the preview pages as the printer does";
@@ -285,7 +287,7 @@ TEST_F(GuiNcPane, PrintSettingsFromThePreviewChangeTheLayout)
     Options().ncPrintColumns = 1;
     ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
     s().qt->ProcessEventsFor(300);
-    TXNCPRINT::CNcPrintFrame* preview = s().frame->PrintPreview();
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->CommandGroup<CNcPrintCommands>()->PrintPreview();
     ASSERT_NE(preview, nullptr);
     const char* screenshot = std::getenv("TX_GUI_PRINT_SETUP_SCREENSHOT");
     s().qt->AddResponder(IDD_NC_PRINT_SETUP, [&](CDialogEx& dialog) {
@@ -664,7 +666,7 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
     s().qt->ProcessEventsFor(200);
     ASSERT_TRUE(s().trigger("Screenshot of the active &view"));
     s().qt->ProcessEventsFor(100);
-    const std::wstring saved = s().frame->LastScreenShot();
+    const std::wstring saved = s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot();
     ASSERT_EQ(saved, out.file(L"View.png"));
     const std::string png = bytesOf(platToUtf8(saved));
     int width = 0, height = 0;
@@ -689,7 +691,7 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
     // the window's own grab goes the same way
     ASSERT_TRUE(s().trigger("Screenshot of the &main window"));
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->LastScreenShot(), out.file(L"View_1.png"));
+    EXPECT_EQ(s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot(), out.file(L"View_1.png"));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(MacroDebugCommands, NothingWhileBusyOrInABatch)
         for (UINT id : {ID_MACRO_STEP_OVER, ID_MACRO_STEP_OUT, ID_MACRO_TRACE, ID_MACRO_PART_TRACE, ID_MACRO_TRACE_LEVEL_FIRST})
             EXPECT_FALSE(enabled(id)) << id << " busy " << busy << " batch " << batch;
         frame_.SendMessage(WM_COMMAND, ID_MACRO_TRACE);
-        EXPECT_EQ(frame_.m_nTraceState, 0);
+        EXPECT_EQ(frame_.m_macroTrace.state, 0);
     }
     app_.UiBusyFlags = 0;
     app_.m_dwBatchMode = 0;

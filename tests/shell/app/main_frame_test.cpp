@@ -246,8 +246,9 @@ bool sameKey(const TxMsgMapEntry& a, const TxMsgMapEntry& b)
 
 } // namespace
 
-// The map looks a message up part by part, so an entry that a group adds for a message or
-// command another group already takes would never be reached.
+// The frame asks its command groups one after another, then looks a message up part by
+// part of its own map, so an entry that a group or part adds for a message or command
+// another one already takes would never be reached.
 TEST(FrameRouting, NoMessageOrCommandIsTakenByTwoCommandGroups)
 {
     const TxMessageMap* base = CMDIFrameWndEx::GetThisMessageMap();
@@ -256,6 +257,13 @@ TEST(FrameRouting, NoMessageOrCommandIsTakenByTwoCommandGroups)
         parts.push_back(map);
     ASSERT_GT(parts.size(), 1u);
     ASSERT_EQ(parts.back()->base(), base);
+    CMainFrame frame;
+    ASSERT_FALSE(frame.CommandGroups().empty());
+    const TxMessageMap* groupBase = CCmdTarget::GetThisMessageMap();
+    for (const std::unique_ptr<CFrameCommandGroup>& group : frame.CommandGroups()) {
+        ASSERT_EQ(group->GetMessageMap()->base(), groupBase);
+        parts.push_back(group->GetMessageMap());
+    }
     for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j)
             for (const TxMsgMapEntry& a : parts[i]->entries)
@@ -263,4 +271,3 @@ TEST(FrameRouting, NoMessageOrCommandIsTakenByTwoCommandGroups)
                     EXPECT_FALSE(sameKey(a, b)) << "parts " << i << " and " << j << " both take message "
                                                 << a.message << ", ids " << a.firstId << "-" << a.lastId;
 }
-

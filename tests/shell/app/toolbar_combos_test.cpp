@@ -135,7 +135,7 @@ TEST_F(InteractiveFrame, AComboAskedForFromAMenuPopsItsItemsUpAndTheOnePickedTak
     } cases[] = {
         {ID_BREAK_POINT_COMBO, ID_BREAK_POINT_FIRST + 3, [&] { return frame_.m_nBreakPointCommand; }},
         {ID_ROTATE_STEP_COMBO, ID_ROTATE_STEP_FIRST + 5, [&] { return frame_.m_nRotateStepChoice; }},
-        {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE_LEVEL_FIRST + 2, [&] { return frame_.m_nComboNcStat; }},
+        {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE_LEVEL_FIRST + 2, [&] { return frame_.m_macroTrace.levelCommand; }},
         {ID_WORK_COMBO, ID_WORK_SHOW_ALL, [&] { return frame_.m_nMenuButtonChoice; }},
     };
     for (const auto& c : cases) {

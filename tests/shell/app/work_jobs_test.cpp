@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 
+#include "setupcmds/dxf_commands.h"
 #include "analysisdlg/model_comp.h"
 #include "app/app_strings.h"
 #include "setupcmds/dxf_file_dialog.h"
@@ -161,8 +162,8 @@ void WorkJobs::runCases(std::span<const JobCase> cases)
         guiResetMessage(0);
         frame_.SendMessage(WM_COMMAND, c.command);
         if (c.fromDxfDisplay) {
-            ASSERT_NE(frame_.DxfDisplay(), nullptr);
-            frame_.DxfDisplay()->FormClicked(CDxfDisplay::kLoad);
+            ASSERT_NE(frame_.CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
+            frame_.CommandGroup<CDxfCommands>()->DxfDisplay()->FormClicked(CDxfDisplay::kLoad);
         }
         EXPECT_TRUE(answers_.empty()) << "every file dialog was shown";
         if (c.busy) {
@@ -187,9 +188,9 @@ void WorkJobs::runCases(std::span<const JobCase> cases)
         if (c.written) {
             EXPECT_TRUE(fs::exists(platToUtf8(job_.file(c.written))));
         }
-        if (c.fromDxfDisplay && frame_.DxfDisplay()) {
-            EXPECT_EQ(frame_.DxfDisplay()->List(CDxfDisplay::kList).GetItemCount(), 0) << "nothing was loaded";
-            frame_.DxfDisplay()->OnCancel(); // the overlay's hole display goes with it
+        if (c.fromDxfDisplay && frame_.CommandGroup<CDxfCommands>()->DxfDisplay()) {
+            EXPECT_EQ(frame_.CommandGroup<CDxfCommands>()->DxfDisplay()->List(CDxfDisplay::kList).GetItemCount(), 0) << "nothing was loaded";
+            frame_.CommandGroup<CDxfCommands>()->DxfDisplay()->OnCancel(); // the overlay's hole display goes with it
         }
     }
 }
@@ -218,8 +219,8 @@ TEST_F(WorkJobs, TheDxfDialogsCheckBoxDecidesWhetherTheDrawingsSwitchedOffLayers
             return IDOK;
         });
         frame_.SendMessage(WM_COMMAND, ID_DXF_DISPLAY);
-        ASSERT_NE(frame_.DxfDisplay(), nullptr);
-        frame_.DxfDisplay()->FormClicked(CDxfDisplay::kLoad);
+        ASSERT_NE(frame_.CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
+        frame_.CommandGroup<CDxfCommands>()->DxfDisplay()->FormClicked(CDxfDisplay::kLoad);
         waitForJobEnd();
         pump();
         EXPECT_TRUE(offered) << "the box starts ticked";
@@ -230,7 +231,7 @@ TEST_F(WorkJobs, TheDxfDialogsCheckBoxDecidesWhetherTheDrawingsSwitchedOffLayers
         EXPECT_EQ(layers[1].name, L"OFF");
         EXPECT_EQ(layers[1].visible, all ? 1 : 0);
         guiAllUnloadDxfDisplay();
-        frame_.DxfDisplay()->OnCancel();
+        frame_.CommandGroup<CDxfCommands>()->DxfDisplay()->OnCancel();
     }
 }
 

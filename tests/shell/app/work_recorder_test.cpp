@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "setupcmds/work_recorder_commands.h"
 #include "options/sim_settings_sheet.h"
 #include "gui_files.h"
 #include "gui_work_recorder.h"
 #include "folder_dialog.h"
+#include "foundation/user_messages.h"
 #include "string_table.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
@@ -99,7 +101,7 @@ TEST_F(WorkRecorderWindow, ThePageWritesTriggersModeTargetsAndFolderAtOk)
     EXPECT_EQ(settings.subProgramMode, 2);
     EXPECT_EQ(settings.targetPrograms, (std::set<std::wstring>{L"job"}));
     EXPECT_EQ(guiGetWorkRecorderDataPath(), records.folder());
-    EXPECT_EQ(frame_.m_strWorkRecorderDir, records.folder()) << "the frame's folder command follows";
+    EXPECT_EQ(frame_.CommandGroup<CWorkRecorderCommands>()->m_strWorkRecorderDir, records.folder()) << "the frame's folder command follows";
     EXPECT_FALSE(engineSettings().enabled) << "the page does not switch recording on";
 
     // an emptied folder edit keeps the engine's folder
@@ -113,7 +115,8 @@ TEST_F(WorkRecorderWindow, ThePageWritesTriggersModeTargetsAndFolderAtOk)
 TEST_F(WorkRecorderWindow, ThePaneListsTheRecordsAndTheFrameAsksBeforeDeleting)
 {
     const TempFolder folder{"work-recorder-pane-"};
-    CWorkRecorderWnd* pane = frame_.WorkRecorderPane();
+    CWorkRecorderCommands& recorder = *frame_.CommandGroup<CWorkRecorderCommands>();
+    CWorkRecorderWnd* pane = recorder.Pane();
     ASSERT_NE(pane, nullptr);
     guiSetWorkRecorderDataPath(folder.folder());
     frame_.SendMessage(WM_COMMAND, ID_WORK_RECORDER);
@@ -137,14 +140,19 @@ TEST_F(WorkRecorderWindow, ThePaneListsTheRecordsAndTheFrameAsksBeforeDeleting)
     app_.UiBusyFlags = 0;
 
     boxes_.answers[26005] = IDNO;
-    frame_.m_nWorkRecords = 1; // as if the pane listed one: the question comes first
+    recorder.m_nWorkRecords = 1; // as if the pane listed one: the question comes first
     frame_.SendMessage(WM_COMMAND, ID_WORK_RECORDER_DELETE_ALL);
     ASSERT_FALSE(boxes_.shown.empty());
     EXPECT_EQ(boxes_.shown.back(), 26005u);
-    EXPECT_EQ(frame_.m_nWorkRecords, 1) << "No deletes nothing and reads nothing again";
+    EXPECT_EQ(recorder.m_nWorkRecords, 1) << "No deletes nothing and reads nothing again";
     boxes_.answers[26005] = IDYES;
     frame_.SendMessage(WM_COMMAND, ID_WORK_RECORDER_DELETE_ALL);
-    EXPECT_EQ(frame_.m_nWorkRecords, 0);
+    EXPECT_EQ(recorder.m_nWorkRecords, 0);
+
+    // the engine's note of a stored record reaches the recorder's commands through the frame
+    recorder.m_nWorkRecords = 1;
+    frame_.SendMessage(WM_ENGINE_RECORDER_SETUP);
+    EXPECT_EQ(recorder.m_nWorkRecords, 0) << "the list read again";
 
     frame_.SendMessage(WM_COMMAND, ID_WORK_RECORDER);
     EXPECT_FALSE(engineSettings().enabled);

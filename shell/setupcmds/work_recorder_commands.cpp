@@ -1,6 +1,7 @@
-// The frame's work-recorder commands: recording on and off (asking for the record folder the
-// first time), loading and deleting the records the pane lists, opening the record folder,
-// and the pane itself, read again after every command and every record the engine stores.
+// The work recorder's commands and pane: a record folder removed since it was chosen is
+// asked for again; the pane is read again after every command and every stored record.
+#include "setupcmds/work_recorder_commands.h"
+
 #include <filesystem>
 #include "foundation/shell_status.h"
 #include <system_error>
@@ -31,54 +32,65 @@ bool isFolder(const std::wstring& path)
 
 } // namespace
 
-void CMainFrame::CreateWorkRecorderPane()
+CWorkRecorderCommands::CWorkRecorderCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
+
+CWorkRecorderCommands::~CWorkRecorderCommands() = default;
+
+void CWorkRecorderCommands::CreatePanes()
 {
     m_pWorkRecorderPane = std::make_unique<CWorkRecorderWnd>();
     WorkRecorderServices& services = m_pWorkRecorderPane->m_services;
-    services.busy = [this] { return !GuiIdle(); };
+    services.busy = [this] { return !m_core.GuiIdle(); };
     services.showErrors = [this] { App().ShowErrorList(); };
-    services.redrawViews = [this] { RedrawViews(); };
-    services.refreshNcStatus = [this] { SendMessage(UM_SHOW_SOURCE_LINE, 1, 128); };
-    if (!m_pWorkRecorderPane->Create(L"", this, ID_VIEW_WORK_RECORDER_PANE)) {
+    services.redrawViews = [this] { m_core.RedrawViews(); };
+    services.refreshNcStatus = [this] { m_core.FrameWindow().SendMessage(UM_SHOW_SOURCE_LINE, 1, 128); };
+    if (!m_pWorkRecorderPane->Create(L"", &m_core.FrameWindow(), ID_VIEW_WORK_RECORDER_PANE)) {
         m_pWorkRecorderPane.reset();
         return;
     }
     m_pWorkRecorderPane->SetClientSize(kPaneWidth, kPaneHeight);
     m_pWorkRecorderPane->ShowPane(FALSE);
-    m_pWorkRecorderPane->LoadState(BarStateProfile().c_str());
+    m_pWorkRecorderPane->LoadState(m_core.BarStateProfile().c_str());
     m_nWorkRecords = m_pWorkRecorderPane->RecordCount();
 }
 
-void CMainFrame::AddWorkRecorderDock(TxFrameLayout& layout)
+void CWorkRecorderCommands::AddDocks(TxFrameLayout& layout)
 {
     if (CWorkRecorderWnd* pane = m_pWorkRecorderPane.get()) {
         layout.listPanes.push_back(listDockOf(*pane, pane->List(), CWorkRecorderWnd::ToolBarCommands()));
         // the buttons are the frame's commands
-        layout.listPanes.back().target = this;
+        layout.listPanes.back().target = &m_core.FrameWindow();
         layout.listPanes.back().paneId = ID_VIEW_WORK_RECORDER_PANE;
         layout.listPanes.back().area = TxDockArea::Right;
     }
 }
 
-void CMainFrame::UpdateWorkRecorderPane()
+void CWorkRecorderCommands::UpdatePane()
 {
     m_strWorkRecorderDir = guiGetWorkRecorderDataPath();
     m_nWorkRecords = m_pWorkRecorderPane ? m_pWorkRecorderPane->UpdateList() : 0;
 }
 
-LRESULT CMainFrame::OnWorkRecorderStored(WPARAM, LPARAM)
+LRESULT CWorkRecorderCommands::OnWorkRecorderStored(WPARAM, LPARAM)
 {
-    UpdateWorkRecorderPane();
+    UpdatePane();
     return 0;
 }
 
-bool CMainFrame::WorkRecorderCommandsIdle() const
+void CWorkRecorderCommands::BeforeRun()
+{
+    // a recorder that starts a new record for this run shows it in its list
+    if (m_bWorkRecorder && guiWorkRecorderExecInit())
+        UpdatePane();
+}
+
+bool CWorkRecorderCommands::WorkRecorderCommandsIdle() const
 {
     const CTxshellApp& app = App();
     return app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode;
 }
 
-void CMainFrame::OnWorkRecorder()
+void CWorkRecorderCommands::OnWorkRecorder()
 {
     if (!WorkRecorderCommandsIdle())
         return;
@@ -87,7 +99,7 @@ void CMainFrame::OnWorkRecorder()
     if (m_bWorkRecorder) {
         guiDisableWorkRecorder();
         m_bWorkRecorder = FALSE;
-        UpdateWorkRecorderPane();
+        UpdatePane();
         return;
     }
     std::wstring folder = guiGetWorkRecorderDataPath();
@@ -95,28 +107,28 @@ void CMainFrame::OnWorkRecorder()
         folder.clear(); // a folder removed since is asked for again
     if (folder.empty()) {
         const std::wstring start = isFolder(App().m_strProjectFolder) ? App().m_strProjectFolder : std::wstring();
-        CTxFolderDialog chooser(this, IDS_RECORDER_FOLDER, start, BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE);
+        CTxFolderDialog chooser(&m_core.FrameWindow(), IDS_RECORDER_FOLDER, start, BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE);
         if (chooser.DoModal() != IDOK || chooser.m_strFolder.empty())
             return;
         folder = chooser.m_strFolder;
         guiSetWorkRecorderDataPath(folder);
         if (!isFolder(folder)) {
-            UpdateWorkRecorderPane();
+            UpdatePane();
             return;
         }
     }
     guiEnableWorkRecorder();
     m_bWorkRecorder = TRUE;
-    UpdateWorkRecorderPane();
+    UpdatePane();
 }
 
-void CMainFrame::OnUpdateWorkRecorder(CCmdUI* cmdUI)
+void CWorkRecorderCommands::OnUpdateWorkRecorder(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(m_bWorkRecorder ? 1 : 0);
     cmdUI->Enable(WorkRecorderCommandsIdle());
 }
 
-int CMainFrame::SelectedWorkRecord() const
+int CWorkRecorderCommands::SelectedWorkRecord() const
 {
     if (!m_pWorkRecorderPane)
         return kShellNoIndex;
@@ -124,16 +136,16 @@ int CMainFrame::SelectedWorkRecord() const
     return row >= 0 && row < m_pWorkRecorderPane->RecordCount() ? row : kShellNoIndex;
 }
 
-void CMainFrame::OnWorkRecorderRestore()
+void CWorkRecorderCommands::OnWorkRecorderRestore()
 {
     if (!WorkRecorderCommandsIdle() || !m_pWorkRecorderPane)
         return;
     if (const int row = SelectedWorkRecord(); row >= 0)
         m_pWorkRecorderPane->LoadRecord(row, kWorkRecordLoadByCommand);
-    UpdateWorkRecorderPane();
+    UpdatePane();
 }
 
-void CMainFrame::OnWorkRecorderDelete()
+void CWorkRecorderCommands::OnWorkRecorderDelete()
 {
     if (!WorkRecorderCommandsIdle())
         return;
@@ -141,36 +153,36 @@ void CMainFrame::OnWorkRecorderDelete()
         return;
     if (const int row = SelectedWorkRecord(); row >= 0)
         guiWorkRecorderDeleteRecord(row);
-    UpdateWorkRecorderPane();
+    UpdatePane();
 }
 
-void CMainFrame::OnWorkRecorderDeleteAll()
+void CWorkRecorderCommands::OnWorkRecorderDeleteAll()
 {
     if (!WorkRecorderCommandsIdle())
         return;
     if (AfxMessageBox(kTextAskDeleteAll, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     guiWorkRecorderDeleteRecord(-1);
-    UpdateWorkRecorderPane();
+    UpdatePane();
 }
 
-void CMainFrame::OnUpdateWorkRecords(CCmdUI* cmdUI) { cmdUI->Enable(WorkRecorderCommandsIdle() && m_nWorkRecords > 0); }
+void CWorkRecorderCommands::OnUpdateWorkRecords(CCmdUI* cmdUI) { cmdUI->Enable(WorkRecorderCommandsIdle() && m_nWorkRecords > 0); }
 
-void CMainFrame::OnWorkRecorderFolder()
+void CWorkRecorderCommands::OnWorkRecorderFolder()
 {
     const std::wstring folder = guiGetWorkRecorderDataPath();
     if (!folder.empty())
         ShellOpenFile(folder.c_str());
 }
 
-void CMainFrame::OnUpdateWorkRecorderFolder(CCmdUI* cmdUI)
+void CWorkRecorderCommands::OnUpdateWorkRecorderFolder(CCmdUI* cmdUI)
 {
     cmdUI->Enable(WorkRecorderCommandsIdle() && !m_strWorkRecorderDir.empty());
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::WorkRecorderCommands()
+std::span<const TxMsgMapEntry> CWorkRecorderCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CWorkRecorderCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnWorkRecorder>(ID_WORK_RECORDER),
         msgmap::OnUpdate<&F::OnUpdateWorkRecorder>(ID_WORK_RECORDER),

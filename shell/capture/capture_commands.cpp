@@ -1,14 +1,13 @@
-// The capture commands of the main window: the chosen target becomes what the toolbar's
-// capture button repeats; a view is read back from its own framebuffer, the window is
-// grabbed from its own window, and the screenshot options decide the rest.
-#include <algorithm>
+// The capture commands: the background the views take for a capture, the view's
+// framebuffer or the window's grab, and the capture saved as the options say.
+#include "capture/capture_commands.h"
 
 #include "app/main_frame.h"
 #include "settings/option_record.h"
-#include "capture/screen_shot.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_view.h"
 #include "window_peer.h"
 #include "plat_image.h"
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr long kBackgroundSetting = 7;
-constexpr size_t kCaptureChoice = 3; // the capture button's entry of m_nMenuButtonState
 
 // Keeps the view's picture in memory.
 class MemorySink : public PlatImageSink {
@@ -44,34 +42,34 @@ bool isCapture(UINT id)
 
 } // namespace
 
-void CMainFrame::OnCaptureCommand(UINT id)
+void CCaptureCommands::OnCaptureCommand(UINT id)
 {
     if (!isCapture(id))
         return;
-    m_nMenuButtonState[kCaptureChoice] = id;
-    SetMenuButtonChoice(ID_CAPTURE_BUTTON, id);
+    m_nCaptureChoice = id;
+    m_core.SetMenuButtonChoice(ID_CAPTURE_BUTTON, id);
     TakeScreenShot(id);
 }
 
-void CMainFrame::OnCaptureButton() { TakeScreenShot(m_nMenuButtonState[kCaptureChoice]); }
+void CCaptureCommands::OnCaptureButton() { TakeScreenShot(m_nCaptureChoice); }
 
-void CMainFrame::OnUpdateCaptureCommand(CCmdUI* cmdUI)
+void CCaptureCommands::OnUpdateCaptureCommand(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
     const UINT id = cmdUI->m_nID;
     bool enabled = app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000);
     if (id == ID_CAPTURE_ACTIVE_VIEW)
-        enabled = enabled && MDIGetActive() != nullptr;
+        enabled = enabled && m_core.FrameWindow().MDIGetActive() != nullptr;
     else if (id >= ID_CAPTURE_VIEW_FIRST && id <= ID_CAPTURE_VIEW_LAST)
-        enabled = enabled && id - ID_CAPTURE_VIEW_FIRST < m_views.size();
+        enabled = enabled && id - ID_CAPTURE_VIEW_FIRST < m_core.ViewCount();
     else if (id == ID_CAPTURE_RECTANGLE)
         enabled = false; // no dragged rectangle: the window shows no frozen picture to drag over
     cmdUI->Enable(enabled);
 }
 
-bool CMainFrame::CaptureView(CScreenShot& shot)
+bool CCaptureCommands::CaptureView(CScreenShot& shot)
 {
-    auto* view = DynamicDownCast<CTxshellView>(MDIGetActive());
+    auto* view = DynamicDownCast<CTxshellView>(m_core.FrameWindow().MDIGetActive());
     if (!view || !view->Peer())
         return false;
     int width = 0, height = 0;
@@ -83,15 +81,15 @@ bool CMainFrame::CaptureView(CScreenShot& shot)
     return true;
 }
 
-int CMainFrame::TakeScreenShot(UINT id)
+int CCaptureCommands::TakeScreenShot(UINT id)
 {
     if (!isCapture(id) || id == ID_CAPTURE_RECTANGLE)
         return CScreenShot::kNothing;
     if (id >= ID_CAPTURE_VIEW_FIRST && id <= ID_CAPTURE_VIEW_LAST) {
         const size_t index = id - ID_CAPTURE_VIEW_FIRST;
-        if (index >= m_views.size())
+        if (index >= m_core.ViewCount())
             return CScreenShot::kNothing;
-        MDIActivate(m_views[index].get());
+        m_core.FrameWindow().MDIActivate(m_core.ViewAt(index));
     }
     // The views take the screenshot background for the capture, and their own afterwards.
     const TxOptionRecord& o = Options();
@@ -99,16 +97,19 @@ int CMainFrame::TakeScreenShot(UINT id)
     bool changed = false;
     if ((o.screenShotSwitches & 0x8) && guiGetSimSetting(kBackgroundSetting, &saved) == 0) {
         const COLORREF colour = o.screenShotBackground;
-        if (saved.flags[0] != 0 || saved.flags[1] != GetRValue(colour) || saved.flags[2] != GetGValue(colour) ||
-            saved.flags[3] != GetBValue(colour)) {
+        // the first selections: the background's mode (0 one colour) and that colour
+        const GuiSimToolColours was{saved};
+        if (was.selection(0) != 0 || was.selection(1) != GetRValue(colour) || was.selection(2) != GetGValue(colour) ||
+            was.selection(3) != GetBValue(colour)) {
             tagGUIPackParams plain = saved;
-            plain.flags[0] = 0;
-            plain.flags[1] = GetRValue(colour);
-            plain.flags[2] = GetGValue(colour);
-            plain.flags[3] = GetBValue(colour);
+            const GuiSimToolColours one{plain};
+            one.selection(0) = 0;
+            one.selection(1) = GetRValue(colour);
+            one.selection(2) = GetGValue(colour);
+            one.selection(3) = GetBValue(colour);
             changed = guiSetSimSetting(kBackgroundSetting, &plain, false) == 0;
             if (changed)
-                RedrawViews();
+                m_core.RedrawViews();
         }
     }
     CScreenShot shot(id);
@@ -117,7 +118,7 @@ int CMainFrame::TakeScreenShot(UINT id)
     if (id == ID_CAPTURE_WINDOW || id == ID_CAPTURE_WINDOW_AGAIN) {
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
-        captured = m_pPeer && m_pPeer->Grab(&width, &height, &rgba);
+        captured = m_core.Peer() && m_core.Peer()->Grab(&width, &height, &rgba);
         if (captured)
             shot.SetCapture(width, height, std::move(rgba));
     } else {
@@ -125,16 +126,16 @@ int CMainFrame::TakeScreenShot(UINT id)
     }
     if (changed) {
         guiSetSimSetting(kBackgroundSetting, &saved, false);
-        RedrawViews();
+        m_core.RedrawViews();
     }
     const int result = captured ? shot.SaveCapture() : CScreenShot::kNothing;
     m_strLastScreenShot = result == CScreenShot::kSaved ? shot.m_strSavedPath : std::wstring();
     return result;
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::ScreenshotCommands()
+std::span<const TxMsgMapEntry> CCaptureCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CCaptureCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
         msgmap::OnUpdateRange<&F::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),

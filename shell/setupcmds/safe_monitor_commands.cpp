@@ -1,5 +1,7 @@
-// The frame's safe-monitor commands: the link that records the run being watched, the list of
-// recorded blocks with the replay of the one loaded, and the disk-space figures.
+// The safe monitor's commands: a replay opens the record's program and gives back, at the
+// next reset, the works and the programs open before it.
+#include "setupcmds/safe_monitor_commands.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,42 +28,42 @@ constexpr TxStringEntry kStrings[] = {{kTextNoProgram, L"Open an NC program in c
 
 } // namespace
 
-bool CMainFrame::SafeMonitorCommandsIdle() const
+bool CSafeMonitorCommands::SafeMonitorCommandsIdle() const
 {
     const CTxshellApp& app = App();
     const DWORD edition = app.m_dwEdition & kEditionMask;
     return app.UiBusyFlags < 0x10000 && app.UiViewFlags < 0x10000 && !app.m_dwBatchMode &&
-           (edition == kEditionBrenmo || edition == kEditionKestal) && m_nChannelCount == 1;
+           (edition == kEditionBrenmo || edition == kEditionKestal) && m_core.ChannelCount() == 1;
 }
 
-void CMainFrame::OnUpdateSafeMonitorSizes(CCmdUI* cmdUI) { cmdUI->Enable(SafeMonitorCommandsIdle()); }
+void CSafeMonitorCommands::OnUpdateSafeMonitorSizes(CCmdUI* cmdUI) { cmdUI->Enable(SafeMonitorCommandsIdle()); }
 
-void CMainFrame::OnUpdateSafeMonitorList(CCmdUI* cmdUI) { cmdUI->Enable(SafeMonitorCommandsIdle() && !m_bSafeMonLink); }
+void CSafeMonitorCommands::OnUpdateSafeMonitorList(CCmdUI* cmdUI) { cmdUI->Enable(SafeMonitorCommandsIdle() && !m_bSafeMonLink); }
 
-void CMainFrame::OnSafeMonitorSizes()
+void CSafeMonitorCommands::OnSafeMonitorSizes()
 {
     if (!SafeMonitorCommandsIdle())
         return;
-    CSafeMonitor dialog(this, true);
+    CSafeMonitor dialog(&m_core.FrameWindow(), true);
     dialog.DoModal();
 }
 
-void CMainFrame::OnSafeMonitorList()
+void CSafeMonitorCommands::OnSafeMonitorList()
 {
     if (!SafeMonitorCommandsIdle() || m_bSafeMonLink)
         return;
-    CSafeMonitor dialog(this, false);
-    if (dialog.DoModal() == CSafeMonitor::kLoaded && !m_pCurrentJob)
+    CSafeMonitor dialog(&m_core.FrameWindow(), false);
+    if (dialog.DoModal() == CSafeMonitor::kLoaded && !m_core.HasCurrentJob())
         StartSafeMonitorReplay();
 }
 
-void CMainFrame::OpenNcForRun(const std::vector<std::wstring>& programs)
+void CSafeMonitorCommands::OpenNcForRun(const std::vector<std::wstring>& programs)
 {
     if (!programs.empty() && guiFileOpenNc(0, 0, programs.front().c_str()) >= 0)
-        ShowNcProgram(0, programs.front());
+        m_core.ShowNcProgram(0, programs.front());
 }
 
-void CMainFrame::StartSafeMonitorReplay()
+void CSafeMonitorCommands::StartSafeMonitorReplay()
 {
     std::vector<std::wstring> programs;
     guiSafeMon_GetNCforReplay(programs);
@@ -70,15 +72,15 @@ void CMainFrame::StartSafeMonitorReplay()
     guiSafeMon_RestoreNc(0, m_ncBeforeReplay);
     OpenNcForRun(programs);
     guiResetMessage(0);
-    if (m_wndMessage.IsCreated())
-        m_wndMessage.UpdateMessages();
+    m_core.UpdateMessagePane();
     EnsureSafeMonOptions();
-    m_bReplayPending = StartJob(std::make_unique<CTxThreadSafeMonitor>(this), CTxThreadSafeMonitorProc::RuntimeClass());
+    m_bReplayPending = m_core.StartJob(std::make_unique<CTxThreadSafeMonitor>(&m_core.FrameWindow()),
+                                       CTxThreadSafeMonitorProc::RuntimeClass());
     if (!m_bReplayPending)
         OpenNcForRun(std::exchange(m_ncBeforeReplay, {}));
 }
 
-void CMainFrame::OnSafeMonitorLink()
+void CSafeMonitorCommands::OnSafeMonitorLink()
 {
     if (App().m_dwBatchMode)
         return;
@@ -94,21 +96,21 @@ void CMainFrame::OnSafeMonitorLink()
     SetSafeMonitorLink(kSafeMonWindowByIbn, static_cast<long>(guiSafeMon_GetBlocks()));
 }
 
-void CMainFrame::OnUpdateSafeMonitorLink(CCmdUI* cmdUI)
+void CSafeMonitorCommands::OnUpdateSafeMonitorLink(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
     const DWORD edition = app.m_dwEdition & kEditionMask;
     cmdUI->SetCheck(m_bSafeMonLink ? 1 : 0);
     cmdUI->Enable((app.UiBusyFlags & 0x80FF0000) == 0 && app.UiViewFlags < 0x10000 && !app.m_dwBatchMode &&
-                  (edition == kEditionBrenmo || edition == kEditionKestal) && m_nChannelCount == 1);
+                  (edition == kEditionBrenmo || edition == kEditionKestal) && m_core.ChannelCount() == 1);
 }
 
-void CMainFrame::SetSafeMonitorLink(long mode, long blocks)
+void CSafeMonitorCommands::SetSafeMonitorLink(long mode, long blocks)
 {
     if (mode < 1 || mode > 5) {
         guiSafeMon_UnLink();
         m_bSafeMonLink = FALSE;
-        ChangeBusyFlags(kBusySafeMonitorLink, 0);
+        m_core.ChangeBusyFlags(kBusySafeMonitorLink, 0);
         return;
     }
     // a refused recording leaves everything as it was
@@ -116,23 +118,23 @@ void CMainFrame::SetSafeMonitorLink(long mode, long blocks)
         return;
     EnsureSafeMonOptions();
     m_bSafeMonLink = TRUE;
-    ChangeBusyFlags(0, kBusySafeMonitorLink);
+    m_core.ChangeBusyFlags(0, kBusySafeMonitorLink);
 }
 
-void CMainFrame::EnsureSafeMonOptions()
+void CSafeMonitorCommands::EnsureSafeMonOptions()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     // the monitor records collisions: the run must look for them
-    if (!(m_dwSimOptions & kSimStockCollisionCheck))
-        OnCmdMsg(ID_SIM_OPTION_40, CN_COMMAND, nullptr);
-    if (m_bVmLoaded && !(m_dwSimOptions & kSimMachineCollision))
-        OnCmdMsg(ID_SIM_OPTION_800000, CN_COMMAND, nullptr);
+    if (!(m_core.SimOptions() & kSimStockCollisionCheck))
+        m_core.FrameWindow().OnCmdMsg(ID_SIM_OPTION_40, CN_COMMAND, nullptr);
+    if (m_core.MachineModelLoaded() && !(m_core.SimOptions() & kSimMachineCollision))
+        m_core.FrameWindow().OnCmdMsg(ID_SIM_OPTION_800000, CN_COMMAND, nullptr);
 }
 
 // After a replay the stock and the program are the restored record's: the next reset gives
 // the works and the programs open before it back.
-void CMainFrame::EndSafeMonitorReplay()
+void CSafeMonitorCommands::BeforeReset()
 {
     if (!m_bReplayPending)
         return;
@@ -143,9 +145,9 @@ void CMainFrame::EndSafeMonitorReplay()
     m_bReplayPending = FALSE;
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::SafeMonitorCommands()
+std::span<const TxMsgMapEntry> CSafeMonitorCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CSafeMonitorCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnSafeMonitorList>(ID_SAFE_MONITOR_LIST),
         msgmap::OnUpdate<&F::OnUpdateSafeMonitorList>(ID_SAFE_MONITOR_LIST),

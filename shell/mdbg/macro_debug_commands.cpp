@@ -1,6 +1,7 @@
-// The frame's macro-debugger commands: stepping over and out of macro statements, the trace
-// level, the trace to the message list and the part trace to a file, and the file viewed in
-// the text editor.
+// The macro debugger's commands: the steps refused while the feed optimisation runs by
+// itself, the trace and the part trace excluding each other.
+#include "mdbg/macro_debug_commands.h"
+
 #include <memory>
 
 #include "foundation/busy_flags.h"
@@ -29,24 +30,22 @@ constexpr int kTraceRunning = 0x1, kPartTraceRunning = 0x10;
 
 } // namespace
 
-bool CMainFrame::MacroDebugIdle() const
+bool CMacroDebugCommands::MacroDebugIdle() const
 {
     const CTxshellApp& app = App();
     return app.UiBusyFlags < 0x10000 && app.UiViewFlags < 0x10000 && !app.m_dwBatchMode;
 }
 
-int16_t CMainFrame::TraceLevel() const { return static_cast<int16_t>(m_nComboNcStat - (ID_MACRO_TRACE_LEVEL_FIRST - 1)); }
-
-void CMainFrame::ContinueMacroStep()
+void CMacroDebugCommands::ContinueMacroStep()
 {
     // a one-block run begun meanwhile carries the step itself
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     if (!App().m_dwBatchMode)
-        StartSimulation(kBusyContinuousRun);
+        m_core.StartSimulation(kBusyContinuousRun);
 }
 
-void CMainFrame::OnMacroStepOver()
+void CMacroDebugCommands::OnMacroStepOver()
 {
     if (!MacroDebugIdle())
         return;
@@ -58,7 +57,7 @@ void CMainFrame::OnMacroStepOver()
     ContinueMacroStep();
 }
 
-void CMainFrame::OnMacroStepOut()
+void CMacroDebugCommands::OnMacroStepOut()
 {
     if (!MacroDebugIdle())
         return;
@@ -78,92 +77,92 @@ void CMainFrame::OnMacroStepOut()
         return;
     }
     guiSetMacroHideSingle();
-    StartSimulation(kBusyOneBlock);
+    m_core.StartSimulation(kBusyOneBlock);
 }
 
-void CMainFrame::OnUpdateMacroStep(CCmdUI* cmdUI) { cmdUI->Enable(MacroDebugIdle()); }
+void CMacroDebugCommands::OnUpdateMacroStep(CCmdUI* cmdUI) { cmdUI->Enable(MacroDebugIdle()); }
 
-void CMainFrame::OnMacroTraceLevel(UINT id)
+void CMacroDebugCommands::OnMacroTraceLevel(UINT id)
 {
-    if (MacroDebugIdle() && m_nTraceState == 0) {
-        m_nComboNcStat = id;
-        SelectComboData(ID_MACRO_TRACE_COMBO, id);
+    if (MacroDebugIdle() && m_core.MacroTrace().state == 0) {
+        m_core.MacroTrace().levelCommand = id;
+        m_core.SelectComboData(ID_MACRO_TRACE_COMBO, id);
     }
 }
 
-void CMainFrame::OnUpdateMacroTraceLevel(CCmdUI* cmdUI)
+void CMacroDebugCommands::OnUpdateMacroTraceLevel(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck(cmdUI->m_nID == m_nComboNcStat ? 1 : 0);
-    cmdUI->Enable(MacroDebugIdle() && m_nTraceState == 0);
+    cmdUI->SetCheck(cmdUI->m_nID == m_core.MacroTrace().levelCommand ? 1 : 0);
+    cmdUI->Enable(MacroDebugIdle() && m_core.MacroTrace().state == 0);
 }
 
-void CMainFrame::OnMacroTrace()
+void CMacroDebugCommands::OnMacroTrace()
 {
     if (!MacroDebugIdle())
         return;
-    if (m_nTraceState & kTraceRunning) {
+    if (m_core.MacroTrace().state & kTraceRunning) {
         guiMdbgSetTrace(0);
-        m_nTraceState = 0;
-    } else if (!(m_nTraceState & kPartTraceRunning)) {
-        guiMdbgSetTrace(TraceLevel());
-        m_nTraceState = kTraceRunning;
+        m_core.MacroTrace().state = 0;
+    } else if (!(m_core.MacroTrace().state & kPartTraceRunning)) {
+        guiMdbgSetTrace(m_core.MacroTrace().Level());
+        m_core.MacroTrace().state = kTraceRunning;
     }
 }
 
-void CMainFrame::OnUpdateMacroTrace(CCmdUI* cmdUI)
+void CMacroDebugCommands::OnUpdateMacroTrace(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck((m_nTraceState & kTraceRunning) ? 1 : 0);
-    cmdUI->Enable(MacroDebugIdle() && !(m_nTraceState & kPartTraceRunning));
+    cmdUI->SetCheck((m_core.MacroTrace().state & kTraceRunning) ? 1 : 0);
+    cmdUI->Enable(MacroDebugIdle() && !(m_core.MacroTrace().state & kPartTraceRunning));
 }
 
-void CMainFrame::OnMacroPartTrace()
+void CMacroDebugCommands::OnMacroPartTrace()
 {
     if (!MacroDebugIdle())
         return;
-    if (m_nTraceState & kPartTraceRunning) {
+    if (m_core.MacroTrace().state & kPartTraceRunning) {
         guiMdbgClosePartTrace();
         guiMdbgSetTrace(0);
         m_bTraceSaved = TRUE;
-        m_nTraceState = 0;
+        m_core.MacroTrace().state = 0;
         return;
     }
-    if (m_nTraceState & kTraceRunning)
+    if (m_core.MacroTrace().state & kTraceRunning)
         return;
-    CTxFileDialog dialog(FALSE, this, kTraceFileKind, 0, FALSE, 0);
+    CTxFileDialog dialog(FALSE, &m_core.FrameWindow(), kTraceFileKind, 0, FALSE, 0);
     dialog.LoadInitialFolder();
     if (dialog.DoModal() != IDOK)
         return;
     m_bTraceSaved = FALSE;
     dialog.StorePathToEngine();
     if (guiMdbgOpenPartTrace() == 0) {
-        guiMdbgSetTrace(TraceLevel());
-        m_nTraceState = kPartTraceRunning;
+        guiMdbgSetTrace(m_core.MacroTrace().Level());
+        m_core.MacroTrace().state = kPartTraceRunning;
     }
 }
 
-void CMainFrame::OnUpdateMacroPartTrace(CCmdUI* cmdUI)
+void CMacroDebugCommands::OnUpdateMacroPartTrace(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck((m_nTraceState & kPartTraceRunning) ? 1 : 0);
-    cmdUI->Enable(MacroDebugIdle() && !(m_nTraceState & kTraceRunning));
+    cmdUI->SetCheck((m_core.MacroTrace().state & kPartTraceRunning) ? 1 : 0);
+    cmdUI->Enable(MacroDebugIdle() && !(m_core.MacroTrace().state & kTraceRunning));
 }
 
-void CMainFrame::OnMacroViewTrace()
+void CMacroDebugCommands::OnMacroViewTrace()
 {
-    if (!MacroDebugIdle() || m_nTraceState != 0 || !m_bTraceSaved)
+    if (!MacroDebugIdle() || m_core.MacroTrace().state != 0 || !m_bTraceSaved)
         return;
-    if (!StartJob(std::make_unique<CTxThreadInvoke>(this, true, kTraceFileKind, 1, 0, L""),
+    if (!m_core.StartJob(std::make_unique<CTxThreadInvoke>(&m_core.FrameWindow(), true, kTraceFileKind, 1, 0, L""),
                   CTxThreadInvokeProc::RuntimeClass()))
         m_bTraceSaved = FALSE;
 }
 
-void CMainFrame::OnUpdateMacroViewTrace(CCmdUI* cmdUI)
+void CMacroDebugCommands::OnUpdateMacroViewTrace(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(MacroDebugIdle() && m_nTraceState == 0 && m_bTraceSaved);
+    cmdUI->Enable(MacroDebugIdle() && m_core.MacroTrace().state == 0 && m_bTraceSaved);
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::MacroDebugCommands()
+std::span<const TxMsgMapEntry> CMacroDebugCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CMacroDebugCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnMacroStepOver>(ID_MACRO_STEP_OVER),
         msgmap::OnUpdate<&F::OnUpdateMacroStep>(ID_MACRO_STEP_OVER),

@@ -1,5 +1,7 @@
-// The main frame's DXF commands: the overlay's display dialog beside the window, the tool
-// path written as a DXF drawing and the plot settings of the tool path.
+// The DXF commands: the overlay's display dialog with what it asks of the window, the tool
+// path's DXF drawing and plot settings kept in the options.
+#include "setupcmds/dxf_commands.h"
+
 #include "app/main_frame.h"
 
 #include <memory>
@@ -16,14 +18,21 @@
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "panes/toolpath_out_dlg.h"
 
-CDxfDisplay* CMainFrame::DxfDisplay() const
+CDxfCommands::CDxfCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
+
+CDxfCommands::~CDxfCommands() = default;
+
+void CDxfCommands::CloseDisplay() { m_pDxfDisplay.reset(); }
+
+CDxfDisplay* CDxfCommands::DxfDisplay() const
 {
     return m_pDxfDisplay && !m_pDxfDisplay->IsEnded() ? m_pDxfDisplay.get() : nullptr;
 }
 
-void CMainFrame::OnDxfDisplay()
+void CDxfCommands::OnDxfDisplay()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
@@ -39,11 +48,8 @@ void CMainFrame::OnDxfDisplay()
         App().FormatNumber(value, &text, FALSE);
         return text;
     };
-    services.redrawViews = [this] { RedrawViews(); };
-    services.updateMessages = [this] {
-        if (m_wndMessage.IsCreated())
-            m_wndMessage.UpdateMessages();
-    };
+    services.redrawViews = [this] { m_core.RedrawViews(); };
+    services.updateMessages = [this] { m_core.UpdateMessagePane(); };
     services.showErrors = [this] { App().ShowErrorList(); };
     services.chooseDrawing = [](CWnd* parent, std::wstring& path, bool& allLayers) {
         CTxDxfFileDialog dialog(parent);
@@ -55,15 +61,15 @@ void CMainFrame::OnDxfDisplay()
         return true;
     };
     services.startLoad = [this](CWnd* owner, const std::wstring& path, bool allLayers) {
-        if (m_pCurrentJob)
+        if (m_core.HasCurrentJob())
             return false;
-        return StartJob(std::make_unique<CTxThreadLoadDxf>(owner, path, allLayers ? 1 : 0),
+        return m_core.StartJob(std::make_unique<CTxThreadLoadDxf>(owner, path, allLayers ? 1 : 0),
                         CTxThreadLoadDxfProc::RuntimeClass()) != FALSE;
     };
-    services.idle = [this] { return GuiIdle(); };
-    services.activeView = [this] { return m_lActiveViewNo; };
-    services.repaintView = [this](long) { RedrawViews(); };
-    services.setPickMode = [this](long mode, bool reset) { SetPickMode(mode, reset); };
+    services.idle = [this] { return m_core.GuiIdle(); };
+    services.activeView = [this] { return m_core.ActiveViewNo(); };
+    services.repaintView = [this](long) { m_core.RedrawViews(); };
+    services.setPickMode = [this](long mode, bool reset) { m_core.SetPickMode(mode, reset); };
     services.largeImages = App().m_bAltImageSet != FALSE;
     // the adjustment's target from the origin, a work coordinate or a point of a stock
     auto points = std::make_shared<CTxPointMenuButton>();
@@ -72,18 +78,18 @@ void CMainFrame::OnDxfDisplay()
         return points->Choose(index) && points->GetPoint(&point, nullptr) != FALSE;
     };
     services.closed = [this] {
-        SetPickMode(0, true);
-        ChangeViewFlags(VIEWSTATE_DXF_DISPLAY_OPEN, 0);
+        m_core.SetPickMode(0, true);
+        m_core.ChangeViewFlags(VIEWSTATE_DXF_DISPLAY_OPEN, 0);
     };
-    m_pDxfDisplay = std::make_unique<CDxfDisplay>(std::move(services), this);
+    m_pDxfDisplay = std::make_unique<CDxfDisplay>(std::move(services), &m_core.FrameWindow());
     // the load job tells the dialog its begin, end and result by messages to its window
     m_pDxfDisplay->CreateHandle();
     AfxGetBackend().ShowModeless(*m_pDxfDisplay);
-    SetPickMode(0, true);
-    ChangeViewFlags(0, VIEWSTATE_DXF_DISPLAY_OPEN);
+    m_core.SetPickMode(0, true);
+    m_core.ChangeViewFlags(0, VIEWSTATE_DXF_DISPLAY_OPEN);
 }
 
-void CMainFrame::OnToolpathDxf()
+void CDxfCommands::OnToolpathDxf()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
@@ -92,7 +98,7 @@ void CMainFrame::OnToolpathDxf()
         return TxChooseEnginePath(FALSE, parent, kind, proposal);
     };
     services.showErrors = [this] { App().ShowErrorList(); };
-    CToolpathDxf dialog(services, this);
+    CToolpathDxf dialog(services, &m_core.FrameWindow());
     TxOptionRecord& options = Options();
     dialog.m_nRapid = options.toolpathDxfRapid;
     dialog.m_nType = options.toolpathDxfType;
@@ -103,27 +109,28 @@ void CMainFrame::OnToolpathDxf()
     CEnvFile().SaveToolpathDxfSettings();
 }
 
-void CMainFrame::OnToolpathPlot()
+void CDxfCommands::OnToolpathPlot()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
-    CToolpathOut dialog(this);
+    CToolpathOut dialog(&m_core.FrameWindow());
     dialog.m_nLineWidth = 1;
     dialog.m_bMono = 0;
     if (dialog.DoModal() != IDOK)
         return;
     auto settings = std::make_unique<tagGUIPackParams>();
     guiGetPlotOutSetting(settings.get());
-    settings->ints[0] = dialog.m_nLineWidth;
-    settings->flags[0] = static_cast<int16_t>(dialog.m_bMono);
+    const GuiPlotOut plot{*settings};
+    plot.value() = dialog.m_nLineWidth;
+    plot.on() = static_cast<int16_t>(dialog.m_bMono);
     guiSetPlotOutSetting(settings.get());
 }
 
-void CMainFrame::OnUpdateToolpathOut(CCmdUI* cmdUI) { cmdUI->Enable((App().UiBusyFlags & kBusyOneBlock) == 0); }
+void CDxfCommands::OnUpdateToolpathOut(CCmdUI* cmdUI) { cmdUI->Enable((App().UiBusyFlags & kBusyOneBlock) == 0); }
 
-std::span<const TxMsgMapEntry> CMainFrame::DxfCommands()
+std::span<const TxMsgMapEntry> CDxfCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CDxfCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),
         msgmap::OnCommand<&F::OnToolpathDxf>(ID_TOOLPATH_DXF),

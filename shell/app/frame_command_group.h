@@ -1,0 +1,114 @@
+// The main frame's command groups: objects the frame owns and asks for a command or a
+// message before its own map, as a frame asks its views. A group keeps its handlers and
+// their state beside its own message map and reaches the frame only through TxFrameCore.
+#pragma once
+#include "analysisdlg/analysis_services.h"
+#include "cmd_target.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class CMDIFrameWndEx;
+class CNcStatManager;
+class CTxshellApp;
+class CTxshellView;
+class TxFramePeer;
+class CTxBaseThreadAction;
+struct CRuntimeClass;
+struct TxMacroTrace;
+struct TxFrameLayout;
+
+// What a command group may ask of the frame it belongs to.
+class TxFrameCore {
+public:
+    // The application whose state words the commands read.
+    virtual CTxshellApp& App() const = 0;
+    // The frame's window: the owner of a group's windows and the target of what it posts.
+    virtual CMDIFrameWndEx& FrameWindow() = 0;
+    // The number of the active 3D view, -1 for none.
+    virtual long ActiveViewNo() const = 0;
+    // The message pane shows the engine's messages as they are now.
+    virtual void UpdateMessagePane() = 0;
+    // The channels of the loaded machine definition.
+    virtual long ChannelCount() const = 0;
+    // The program file shown in the channel's pane.
+    virtual void ShowNcProgram(long channel, const std::wstring& path) = 0;
+    // The channel the NC commands act on.
+    virtual long CurrentChannel() const = 0;
+    // The NC panes, null before the window made them.
+    virtual CNcStatManager* NcPanes() const = 0;
+    // The 3D views in the order they were opened, and every one drawn again.
+    virtual size_t ViewCount() const = 0;
+    virtual CTxshellView* ViewAt(size_t index) const = 0;
+    virtual void RedrawViews() = 0;
+    // The toolbar's menu button shows the command chosen from its menu.
+    virtual void SetMenuButtonChoice(UINT button, UINT command) = 0;
+    // Where the bars' and panes' layout is kept: the application's settings section.
+    virtual std::wstring BarStateProfile() const = 0;
+    // The toolkit's side of the window; null headless.
+    virtual TxFramePeer* Peer() const = 0;
+    // The toolbar combo shows the entry of that data.
+    virtual void SelectComboData(UINT combo, uintptr_t data) = 0;
+    // Makes the action the frame's one background job and starts it; FALSE (and no job)
+    // when a job is current or it could not start.
+    virtual BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) = 0;
+    virtual bool HasCurrentJob() const = 0;
+    // A run of the mode's busy bits (one block, continuous).
+    virtual void StartSimulation(DWORD mode) = 0;
+    // The macro trace's level and state, which the toolbar's combo shares.
+    virtual TxMacroTrace& MacroTrace() = 0;
+    // Nothing runs, no view tool holds the views and no batch runs.
+    virtual bool GuiIdle() const = 0;
+    // A one-block run holds the document commands.
+    virtual bool DocumentCommandsBusy() const = 0;
+    // The application's busy word; TRUE when it changed.
+    virtual BOOL ChangeBusyFlags(DWORD clear, DWORD set) = 0;
+    // The application's view-state word; TRUE when it changed.
+    virtual BOOL ChangeViewFlags(DWORD clear, DWORD set) = 0;
+    // The views' pick mode (reset: the pick sequence begun anew).
+    virtual void SetPickMode(long mode, bool reset) = 0;
+    // The simulation option word, and whether a machine model is loaded.
+    virtual DWORD SimOptions() const = 0;
+    virtual bool MachineModelLoaded() const = 0;
+    // The next run starts from a reset.
+    virtual void RequireReset() = 0;
+    // What the analysis dialogs ask of the frame.
+    virtual TxAnalysisServices AnalysisServices() = 0;
+
+protected:
+    ~TxFrameCore() = default;
+};
+
+class CFrameCommandGroup : public CCmdTarget {
+public:
+    explicit CFrameCommandGroup(TxFrameCore& core) : m_core(core) {}
+
+    // The interactive window makes its panes (a batch makes none), then hands the toolkit's
+    // window their docks.
+    virtual void CreatePanes() {}
+    virtual void AddDocks(TxFrameLayout&) {}
+    // The frame is about to start a run, or a reset of the run.
+    virtual void BeforeRun() {}
+    virtual void BeforeReset() {}
+
+protected:
+    CTxshellApp& App() const { return m_core.App(); }
+
+    TxFrameCore& m_core;
+};
+
+// A group's map made of its entries, Group::Commands(), with nothing behind them.
+template <class Group>
+class TxFrameCommandGroup : public CFrameCommandGroup {
+public:
+    using CFrameCommandGroup::CFrameCommandGroup;
+
+    const TxMessageMap* GetMessageMap() const override
+    {
+        static const TxMessageMap map{&CCmdTarget::GetThisMessageMap, Group::Commands()};
+        return &map;
+    }
+};
