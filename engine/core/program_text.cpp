@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
+#include "core/paged_bytes.h"
 #include "core/run_state.h"
 #include "plat_files.h"
 #include "core/engine_status.h"
@@ -34,9 +35,10 @@ constexpr int32_t kFnCheckTextFile = 204;
 
 ProgramText g_text;
 
-// A long program of one-byte characters: its bytes, and the wide characters readers see in
-// two windows of whole blocks decoded from them. The run window follows the fetched block;
-// the scratch window serves every other read.
+// A long program of one-byte characters: its bytes, paged from a private file so that only
+// a bounded part of them is resident, and the wide characters readers see in two windows of
+// whole blocks decoded from them. The run window follows the fetched block; the scratch
+// window serves every other read.
 constexpr int64_t kWindowChars = 65536;
 int64_t g_compactFrom = kCompactTextFromChars;
 
@@ -60,15 +62,14 @@ struct TextWindow {
 
 struct CompactText {
     bool active = false;
-    std::vector<uint8_t> bytes;
+    PagedBytes bytes;
     TextWindow run, scratch;
 };
 CompactText g_compact;
 
 wchar_t rawAt(int64_t i)
 {
-    return g_compact.active ? static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)])
-                            : g_text.storage[static_cast<size_t>(i)];
+    return g_compact.active ? static_cast<wchar_t>(g_compact.bytes.At(i)) : g_text.storage[static_cast<size_t>(i)];
 }
 
 bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
@@ -81,10 +82,15 @@ int64_t firstBlockEnd(int64_t from, int64_t limit)
         mchInitCharClasses();
     const uint8_t* classes = g_text.classes;
     if (g_compact.active) {
-        const uint8_t* bytes = g_compact.bytes.data();
-        while (from < limit && classes[bytes[from]] != kClassBlockEnd)
-            ++from;
-        return from;
+        while (from < limit) {
+            const int64_t to = std::min(limit, from + PagedBytes::kChunkBytes);
+            const uint8_t* bytes = g_compact.bytes.View(from, to) - from;
+            while (from < to && classes[bytes[from]] != kClassBlockEnd)
+                ++from;
+            if (from < to)
+                return from;
+        }
+        return limit;
     }
     const wchar_t* chars = g_text.storage.data();
     for (; from < limit; ++from) {
@@ -101,15 +107,13 @@ void dropCompact() { g_compact = CompactText{}; }
 // after the block's end.
 void blockSpan(int64_t position, int64_t* from, int64_t* last)
 {
-    const std::vector<uint8_t>& b = g_compact.bytes;
+    PagedBytes& b = g_compact.bytes;
     int64_t start = position;
-    while (start > 0 && !prgIsBlockEnd(b[static_cast<size_t>(start - 1)]))
+    while (start > 0 && !prgIsBlockEnd(b.At(start - 1)))
         --start;
     *from = std::max<int64_t>(start - 1, 0);
-    int64_t end = position;
-    while (end < g_text.ncProgramTextEnd && !prgIsBlockEnd(b[static_cast<size_t>(end)]))
-        ++end;
-    *last = std::min(static_cast<int64_t>(b.size()) - 1, end + 1);
+    const int64_t end = position < g_text.ncProgramTextEnd ? firstBlockEnd(position, g_text.ncProgramTextEnd) : position;
+    *last = std::min(b.Size() - 1, end + 1);
 }
 
 bool windowHoldsBlock(const TextWindow& w, int64_t position)
@@ -121,16 +125,22 @@ bool windowHoldsBlock(const TextWindow& w, int64_t position)
     return w.covers(from, last);
 }
 
+// The window holds the characters of [start, to].
+void decodeWindow(TextWindow& w, int64_t start, int64_t to)
+{
+    const uint8_t* bytes = g_compact.bytes.View(start, to + 1);
+    w.start = start;
+    w.chars.assign(bytes, bytes + (to + 1 - start));
+    w.held = w.chars.size();
+}
+
 // Decodes a block longer than a window: the window's characters around `position`, closed
 // by an end of block where the block goes on, so that a walk stops at the window's end.
 void decodeLongBlock(TextWindow& w, int64_t position, int64_t from, int64_t last)
 {
-    const std::vector<uint8_t>& b = g_compact.bytes;
     const int64_t start = std::max(from, position - kWindowChars / 2);
     const int64_t to = std::min(last, start + kWindowChars - 1);
-    w.start = start;
-    w.chars.assign(b.begin() + start, b.begin() + to + 1);
-    w.held = w.chars.size();
+    decodeWindow(w, start, to);
     if (to < last)
         w.chars.push_back(g_text.syntax.endOfBlock);
 }
@@ -140,8 +150,7 @@ void decodeLongBlock(TextWindow& w, int64_t position, int64_t from, int64_t last
 // longer than a window is held from a little before `position` on.
 const wchar_t* windowAt(TextWindow& w, int64_t position)
 {
-    const std::vector<uint8_t>& b = g_compact.bytes;
-    const auto size = static_cast<int64_t>(b.size());
+    const int64_t size = g_compact.bytes.Size();
     if (position < 0 || position >= size)
         return L"";
     int64_t from = 0, last = 0;
@@ -152,9 +161,7 @@ const wchar_t* windowAt(TextWindow& w, int64_t position)
     } else if (!w.covers(from, last)) {
         const int64_t start = std::max<int64_t>(0, from - kWindowChars / 2);
         const int64_t to = std::min(size - 1, std::max(last, from + kWindowChars / 2));
-        w.start = start;
-        w.chars.assign(b.begin() + start, b.begin() + to + 1);
-        w.held = w.chars.size();
+        decodeWindow(w, start, to);
     }
     return w.chars.data() + (position - w.start);
 }
@@ -413,17 +420,24 @@ bool loadCompact(const wchar_t* path)
         return false;
     CompactText text;
     text.active = true;
-    text.bytes.assign(static_cast<size_t>(chars) + 3, 0);
+    if (!text.bytes.Allocate(chars + 3))
+        return false;
+    // the text goes to the bytes' file as it is decoded; only the last character is looked at again
+    std::vector<uint8_t> narrowed(kChunkChars);
     int64_t at = 1;
+    bool written = true;
     const long read = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
-        for (size_t i = 0; i < n && at < chars + 1; ++i)
-            text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(block[i]);
+        n = std::min<size_t>(n, static_cast<size_t>(std::max<int64_t>(chars + 1 - at, 0)));
+        std::transform(block, block + n, narrowed.begin(), [](wchar_t c) { return static_cast<uint8_t>(c); });
+        written = written && text.bytes.Write(at, narrowed.data(), static_cast<int64_t>(n));
+        at += static_cast<int64_t>(n);
     });
-    if (read != kPrgOk || at != chars + 1)
+    if (read != kPrgOk || !written || at != chars + 1)
         return false; // the file changed under the load: the wide load reports it
-    if (text.bytes[static_cast<size_t>(at - 1)] != g_text.syntax.endOfBlock)
-        text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(g_text.syntax.endOfBlock);
-    text.bytes[0] = text.bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(g_text.syntax.endMark);
+    if (text.bytes.At(at - 1) != g_text.syntax.endOfBlock)
+        text.bytes.Set(at++, static_cast<uint8_t>(g_text.syntax.endOfBlock));
+    text.bytes.Set(0, static_cast<uint8_t>(g_text.syntax.endMark));
+    text.bytes.Set(at, static_cast<uint8_t>(g_text.syntax.endMark));
     g_compact = std::move(text);
     engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
@@ -493,7 +507,7 @@ bool prgHasBuffer() { return g_compact.active || !g_text.storage.empty(); }
 
 int64_t prgCapacity()
 {
-    return static_cast<int64_t>(g_compact.active ? g_compact.bytes.size() : g_text.storage.size());
+    return g_compact.active ? g_compact.bytes.Size() : static_cast<int64_t>(g_text.storage.size());
 }
 
 wchar_t prgCharAt(int64_t position) { return rawAt(position); }
@@ -506,7 +520,7 @@ void prgSetCharAt(int64_t position, wchar_t c)
         g_text.storage[static_cast<size_t>(position)] = c;
         return;
     }
-    g_compact.bytes[static_cast<size_t>(position)] = static_cast<uint8_t>(c);
+    g_compact.bytes.Set(position, static_cast<uint8_t>(c));
     for (TextWindow* w : {&g_compact.run, &g_compact.scratch})
         if (w->covers(position, position))
             w->chars[static_cast<size_t>(position - w->start)] = c;
@@ -571,15 +585,27 @@ void prgExpandText()
 {
     if (!g_compact.active)
         return;
-    g_text.storage.assign(g_compact.bytes.begin(), g_compact.bytes.end());
+    PagedBytes& bytes = g_compact.bytes;
+    g_text.storage.resize(static_cast<size_t>(bytes.Size()));
+    for (int64_t from = 0; from < bytes.Size(); from += PagedBytes::kChunkBytes) {
+        const int64_t to = std::min(bytes.Size(), from + PagedBytes::kChunkBytes);
+        const uint8_t* chunk = bytes.View(from, to);
+        std::copy(chunk, chunk + (to - from), g_text.storage.begin() + from);
+    }
     dropCompact();
 }
 
 void prgHoldCompactText(const uint8_t* chars, int64_t count)
 {
     CompactText text;
-    text.active = true;
-    text.bytes.assign(chars, chars + count);
+    text.active = text.bytes.Allocate(count) && text.bytes.Write(0, chars, count);
+    if (!text.active) {
+        // no room for the bytes: the text is held wide as the wide form's loads hold it
+        g_text.storage.assign(chars, chars + count);
+        dropCompact();
+        engRunState().fetchedBlock = -1;
+        return;
+    }
     g_compact = std::move(text);
     engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
@@ -927,9 +953,8 @@ bool copyText(std::wstring& text, int64_t position, int64_t end)
         text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
         return true;
     }
-    text.resize(static_cast<size_t>(end - position));
-    for (int64_t i = position; i < end; ++i)
-        text[static_cast<size_t>(i - position)] = static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)]);
+    const uint8_t* bytes = g_compact.bytes.View(position, end);
+    text.assign(bytes, bytes + (end - position));
     return true;
 }
 

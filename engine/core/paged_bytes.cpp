@@ -1,0 +1,123 @@
+// Paged bytes: the unnamed file, its shared mapping and the resident span moved over it.
+#include "core/paged_bytes.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "plat_files.h"
+
+namespace {
+
+// A few megabytes: the blocks around the running one, the look-ahead and the windows decoded
+// from them fit many times over, so a run moves the span only every few thousand blocks.
+constexpr int64_t kDefaultSpanBytes = 4 << 20;
+int64_t g_spanBytes = kDefaultSpanBytes;
+
+constexpr uint64_t kWholeSpan = UINT64_MAX / 2;
+
+int64_t pageBytes()
+{
+    static const int64_t bytes = sysconf(_SC_PAGESIZE);
+    return bytes;
+}
+
+int64_t pageStart(int64_t at) { return at - at % pageBytes(); }
+
+// The file gets its blocks up front: a write through the mapping never meets a full disk.
+uint8_t* mapFile(int fd, int64_t size)
+{
+    if (ftruncate(fd, size) != 0 || posix_fallocate(fd, 0, size) != 0)
+        return nullptr;
+    void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+uint8_t* mapMemory(int64_t size)
+{
+    void* p = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+} // namespace
+
+void PagedBytes::SetSpanBytes(int64_t bytes) { g_spanBytes = std::max(bytes, pageBytes()); }
+int64_t PagedBytes::SpanBytes() { return g_spanBytes; }
+
+PagedBytes::~PagedBytes() { Release(); }
+
+PagedBytes::PagedBytes(PagedBytes&& other) noexcept { *this = std::move(other); }
+
+PagedBytes& PagedBytes::operator=(PagedBytes&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_fd, other.m_fd);
+        std::swap(m_spanStart, other.m_spanStart);
+        std::swap(m_spanBytes, other.m_spanBytes);
+        std::swap(m_residentEnd, other.m_residentEnd);
+    }
+    return *this;
+}
+
+void PagedBytes::Release()
+{
+    if (m_data)
+        munmap(m_data, static_cast<size_t>(m_size));
+    if (m_fd >= 0)
+        close(m_fd);
+    m_data = nullptr;
+    m_size = 0;
+    m_fd = -1;
+    m_spanStart = m_residentEnd = 0;
+    m_spanBytes = 0;
+}
+
+bool PagedBytes::Allocate(int64_t size)
+{
+    Release();
+    if (size <= 0)
+        return false;
+    m_fd = platOpenUnlinkedTempFile();
+    if (m_fd >= 0 && !(m_data = mapFile(m_fd, size))) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_data && !(m_data = mapMemory(size)))
+        return false;
+    m_size = size;
+    m_spanStart = 0;
+    m_spanBytes = FileBacked() ? static_cast<uint64_t>(g_spanBytes) : kWholeSpan;
+    m_residentEnd = 0;
+    return true;
+}
+
+bool PagedBytes::Write(int64_t at, const uint8_t* bytes, int64_t n)
+{
+    if (at < 0 || n < 0 || at + n > m_size)
+        return false;
+    if (!FileBacked()) {
+        std::memcpy(m_data + at, bytes, static_cast<size_t>(n));
+        return true;
+    }
+    // through the file, which the shared mapping sees, so the pages stay out of the span
+    return platWriteAt(m_fd, static_cast<uint64_t>(at), bytes, static_cast<size_t>(n)) == static_cast<size_t>(n);
+}
+
+// The span's pages go back to the file (a shared mapping keeps what was written in them),
+// and the span is laid so that it holds [from, to) with room behind it for walks backwards.
+void PagedBytes::MoveSpan(int64_t from, int64_t to)
+{
+    const int64_t oldEnd = std::min(m_size, std::max(m_residentEnd, m_spanStart + static_cast<int64_t>(m_spanBytes)));
+    if (oldEnd > m_spanStart)
+        madvise(m_data + m_spanStart, static_cast<size_t>(oldEnd - m_spanStart), MADV_DONTNEED);
+    const auto span = static_cast<int64_t>(m_spanBytes);
+    m_spanStart = pageStart(std::max<int64_t>(0, from - span / 4));
+    m_residentEnd = std::max(to, m_spanStart + span);
+}

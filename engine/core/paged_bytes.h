@@ -1,0 +1,66 @@
+// A long text's bytes kept in a private unnamed file and mapped into memory, of which only a
+// bounded span of pages stays resident: a read outside the span hands the span's pages back
+// to the file and moves the span there, so reading a long program from end to end costs the
+// span, not the program. When no file can be made the bytes live in anonymous memory, whole.
+#pragma once
+
+#include <cstdint>
+
+class PagedBytes {
+public:
+    PagedBytes() = default;
+    ~PagedBytes();
+    PagedBytes(PagedBytes&& other) noexcept;
+    PagedBytes& operator=(PagedBytes&& other) noexcept;
+    PagedBytes(const PagedBytes&) = delete;
+    PagedBytes& operator=(const PagedBytes&) = delete;
+
+    // size NUL bytes; false (and empty) when neither a file nor memory takes them.
+    bool Allocate(int64_t size);
+    // Writes n bytes at `at` without bringing them into the resident span: the loader's path.
+    bool Write(int64_t at, const uint8_t* bytes, int64_t n);
+
+    bool Empty() const { return m_data == nullptr; }
+    int64_t Size() const { return m_size; }
+    bool FileBacked() const { return m_fd >= 0; }
+
+    uint8_t At(int64_t i)
+    {
+        Touch(i, i + 1);
+        return m_data[i];
+    }
+    void Set(int64_t i, uint8_t c)
+    {
+        Touch(i, i + 1);
+        m_data[i] = c;
+    }
+    // The bytes of [from, to) in place; a range longer than half the span is not kept to the
+    // span (callers read long ranges a chunk of kChunkBytes at a time).
+    const uint8_t* View(int64_t from, int64_t to)
+    {
+        Touch(from, to);
+        return m_data + from;
+    }
+
+    static constexpr int64_t kChunkBytes = 1 << 20;
+    // The resident span's size; tests make it small.
+    static void SetSpanBytes(int64_t bytes);
+    static int64_t SpanBytes();
+
+private:
+    void Touch(int64_t from, int64_t to)
+    {
+        if (static_cast<uint64_t>(from - m_spanStart) >= m_spanBytes ||
+            static_cast<uint64_t>(to - m_spanStart) > m_spanBytes)
+            MoveSpan(from, to);
+    }
+    void MoveSpan(int64_t from, int64_t to);
+    void Release();
+
+    uint8_t* m_data = nullptr;
+    int64_t m_size = 0;
+    int m_fd = -1;
+    int64_t m_spanStart = 0;
+    uint64_t m_spanBytes = 0;
+    int64_t m_residentEnd = 0; // the end of what may be resident: the span, or a longer view
+};
