@@ -58,6 +58,7 @@ PagedBytes& PagedBytes::operator=(PagedBytes&& other) noexcept
         Release();
         std::swap(m_data, other.m_data);
         std::swap(m_size, other.m_size);
+        std::swap(m_mapped, other.m_mapped);
         std::swap(m_fd, other.m_fd);
         std::swap(m_spanStart, other.m_spanStart);
         std::swap(m_spanBytes, other.m_spanBytes);
@@ -69,11 +70,11 @@ PagedBytes& PagedBytes::operator=(PagedBytes&& other) noexcept
 void PagedBytes::Release()
 {
     if (m_data)
-        munmap(m_data, static_cast<size_t>(m_size));
+        munmap(m_data, static_cast<size_t>(m_mapped));
     if (m_fd >= 0)
         close(m_fd);
     m_data = nullptr;
-    m_size = 0;
+    m_size = m_mapped = 0;
     m_fd = -1;
     m_spanStart = m_residentEnd = 0;
     m_spanBytes = 0;
@@ -91,7 +92,7 @@ bool PagedBytes::Allocate(int64_t size)
     }
     if (!m_data && !(m_data = mapMemory(size)))
         return false;
-    m_size = size;
+    m_size = m_mapped = size;
     m_spanStart = 0;
     m_spanBytes = FileBacked() ? static_cast<uint64_t>(g_spanBytes) : kWholeSpan;
     m_residentEnd = 0;
@@ -108,6 +109,16 @@ bool PagedBytes::Write(int64_t at, const uint8_t* bytes, int64_t n)
     }
     // through the file, which the shared mapping sees, so the pages stay out of the span
     return platWriteAt(m_fd, static_cast<uint64_t>(at), bytes, static_cast<size_t>(n)) == static_cast<size_t>(n);
+}
+
+void PagedBytes::Shrink(int64_t size)
+{
+    if (size < 0 || size >= m_size)
+        return;
+    m_size = size;
+    // the file's tail is freed; the mapping keeps its length, and nothing reads past m_size
+    if (FileBacked() && ftruncate(m_fd, size) != 0)
+        return; // the tail stays allocated: only space, never the text
 }
 
 // The span's pages go back to the file (a shared mapping keeps what was written in them),

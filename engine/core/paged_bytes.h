@@ -19,6 +19,8 @@ public:
     bool Allocate(int64_t size);
     // Writes n bytes at `at` without bringing them into the resident span: the loader's path.
     bool Write(int64_t at, const uint8_t* bytes, int64_t n);
+    // Gives up the bytes from `size` on (allocated for a text of unknown length).
+    void Shrink(int64_t size);
 
     bool Empty() const { return m_data == nullptr; }
     int64_t Size() const { return m_size; }
@@ -59,6 +61,7 @@ private:
 
     uint8_t* m_data = nullptr;
     int64_t m_size = 0;
+    int64_t m_mapped = 0; // the mapping's length, at least m_size
     int m_fd = -1;
     int64_t m_spanStart = 0;
     uint64_t m_spanBytes = 0;

@@ -82,13 +82,12 @@ int64_t firstBlockEnd(int64_t from, int64_t limit)
         mchInitCharClasses();
     const uint8_t* classes = g_text.classes;
     if (g_compact.active) {
-        while (from < limit) {
-            const int64_t to = std::min(limit, from + PagedBytes::kChunkBytes);
-            const uint8_t* bytes = g_compact.bytes.View(from, to) - from;
-            while (from < to && classes[bytes[from]] != kClassBlockEnd)
-                ++from;
-            if (from < to)
-                return from;
+        for (; from < limit; from += PagedBytes::kChunkBytes) {
+            const int64_t n = std::min(limit - from, PagedBytes::kChunkBytes);
+            const uint8_t* bytes = g_compact.bytes.View(from, from + n);
+            for (int64_t i = 0; i < n; ++i)
+                if (classes[bytes[i]] == kClassBlockEnd)
+                    return from + i;
         }
         return limit;
     }
@@ -409,31 +408,34 @@ bool loadCompact(const wchar_t* path)
 {
     if (!compactLoadApplies(path))
         return false;
-    int64_t chars = 0;
-    bool narrow = true;
-    const long counted = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
-        chars += static_cast<int64_t>(n);
-        for (size_t i = 0; i < n && narrow; ++i)
-            narrow = block[i] != 0 && isNarrow(block[i]);
-    });
-    if (counted != kPrgOk || !narrow || chars < g_compactFrom)
-        return false;
+    // one pass: the characters go to the bytes as they are decoded, which the first wide one
+    // abandons; decoding never makes more characters than the file has bytes
     CompactText text;
     text.active = true;
-    if (!text.bytes.Allocate(chars + 3))
+    if (!text.bytes.Allocate(static_cast<int64_t>(TxGetFileSize(path)) + 3))
         return false;
-    // the text goes to the bytes' file as it is decoded; only the last character is looked at again
-    std::vector<uint8_t> narrowed(kChunkChars);
+    std::vector<uint8_t> narrowed; // written a megabyte at a time
+    narrowed.reserve(PagedBytes::kChunkBytes + kChunkChars);
     int64_t at = 1;
-    bool written = true;
+    bool held = true;
+    const auto flush = [&] {
+        held = held && text.bytes.Write(at, narrowed.data(), static_cast<int64_t>(narrowed.size()));
+        at += static_cast<int64_t>(narrowed.size());
+        narrowed.clear();
+    };
     const long read = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
-        n = std::min<size_t>(n, static_cast<size_t>(std::max<int64_t>(chars + 1 - at, 0)));
-        std::transform(block, block + n, narrowed.begin(), [](wchar_t c) { return static_cast<uint8_t>(c); });
-        written = written && text.bytes.Write(at, narrowed.data(), static_cast<int64_t>(n));
-        at += static_cast<int64_t>(n);
+        for (size_t i = 0; i < n && held; ++i) {
+            held = block[i] != 0 && isNarrow(block[i]);
+            narrowed.push_back(static_cast<uint8_t>(block[i]));
+        }
+        if (static_cast<int64_t>(narrowed.size()) >= PagedBytes::kChunkBytes)
+            flush();
     });
-    if (read != kPrgOk || !written || at != chars + 1)
-        return false; // the file changed under the load: the wide load reports it
+    flush();
+    const int64_t chars = at - 1;
+    if (read != kPrgOk || !held || chars < g_compactFrom)
+        return false;
+    text.bytes.Shrink(chars + 3);
     if (text.bytes.At(at - 1) != g_text.syntax.endOfBlock)
         text.bytes.Set(at++, static_cast<uint8_t>(g_text.syntax.endOfBlock));
     text.bytes.Set(0, static_cast<uint8_t>(g_text.syntax.endMark));
@@ -954,7 +956,8 @@ bool copyText(std::wstring& text, int64_t position, int64_t end)
         return true;
     }
     const uint8_t* bytes = g_compact.bytes.View(position, end);
-    text.assign(bytes, bytes + (end - position));
+    text.resize(static_cast<size_t>(end - position)); // no temporary, as assigning a byte range would make
+    std::copy(bytes, bytes + (end - position), text.begin());
     return true;
 }
 
