@@ -601,15 +601,14 @@ void prgHoldCompactText(const uint8_t* chars, int64_t count)
 {
     CompactText text;
     text.active = text.bytes.Allocate(count) && text.bytes.Write(0, chars, count);
+    engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     if (!text.active) {
-        // no room for the bytes: the text is held wide as the wide form's loads hold it
+        // no file and no memory took the bytes: the text is held wide instead
         g_text.storage.assign(chars, chars + count);
         dropCompact();
-        engRunState().fetchedBlock = -1;
         return;
     }
     g_compact = std::move(text);
-    engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
 }
@@ -956,7 +955,8 @@ bool copyText(std::wstring& text, int64_t position, int64_t end)
         return true;
     }
     const uint8_t* bytes = g_compact.bytes.View(position, end);
-    text.resize(static_cast<size_t>(end - position)); // no temporary, as assigning a byte range would make
+    // resized and copied: assigning a byte range to a wide string would build a temporary one
+    text.resize(static_cast<size_t>(end - position));
     std::copy(bytes, bytes + (end - position), text.begin());
     return true;
 }
