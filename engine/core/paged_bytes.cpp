@@ -13,9 +13,9 @@
 
 namespace {
 
-// A few megabytes: the blocks around the running one, the look-ahead and the windows decoded
-// from them fit many times over, so a run moves the span only every few thousand blocks.
-constexpr int64_t kDefaultSpanBytes = 4 << 20;
+// Two megabytes: the blocks around the running one, the look-ahead and the windows decoded
+// from them fit many times over, so a run moves its span only every few thousand blocks.
+constexpr int64_t kDefaultSpanBytes = 2 << 20;
 int64_t g_spanBytes = kDefaultSpanBytes;
 
 constexpr uint64_t kWholeSpan = UINT64_MAX / 2;
@@ -60,9 +60,11 @@ PagedBytes& PagedBytes::operator=(PagedBytes&& other) noexcept
         std::swap(m_size, other.m_size);
         std::swap(m_mapped, other.m_mapped);
         std::swap(m_fd, other.m_fd);
+        std::swap(m_spans, other.m_spans);
+        std::swap(m_current, other.m_current);
+        std::swap(m_clock, other.m_clock);
         std::swap(m_spanStart, other.m_spanStart);
         std::swap(m_spanBytes, other.m_spanBytes);
-        std::swap(m_residentEnd, other.m_residentEnd);
     }
     return *this;
 }
@@ -76,7 +78,10 @@ void PagedBytes::Release()
     m_data = nullptr;
     m_size = m_mapped = 0;
     m_fd = -1;
-    m_spanStart = m_residentEnd = 0;
+    std::fill(std::begin(m_spans), std::end(m_spans), Span{});
+    m_current = 0;
+    m_clock = 0;
+    m_spanStart = 0;
     m_spanBytes = 0;
 }
 
@@ -93,9 +98,9 @@ bool PagedBytes::Allocate(int64_t size)
     if (!m_data && !(m_data = mapMemory(size)))
         return false;
     m_size = m_mapped = size;
-    m_spanStart = 0;
     m_spanBytes = FileBacked() ? static_cast<uint64_t>(g_spanBytes) : kWholeSpan;
-    m_residentEnd = 0;
+    // no span placed yet: the first read places one
+    m_spanStart = FileBacked() ? -static_cast<int64_t>(m_spanBytes) - 1 : 0;
     return true;
 }
 
@@ -121,14 +126,45 @@ void PagedBytes::Shrink(int64_t size)
         return; // the tail stays allocated: only space, never the text
 }
 
-// The span's pages go back to the file (a shared mapping keeps what was written in them),
-// and the span is laid so that it holds [from, to) with room behind it for walks backwards.
-void PagedBytes::MoveSpan(int64_t from, int64_t to)
+void PagedBytes::MakeCurrent(int span)
 {
-    const int64_t oldEnd = std::min(m_size, std::max(m_residentEnd, m_spanStart + static_cast<int64_t>(m_spanBytes)));
-    if (oldEnd > m_spanStart)
-        madvise(m_data + m_spanStart, static_cast<size_t>(oldEnd - m_spanStart), MADV_DONTNEED);
+    m_current = span;
+    m_spans[span].used = ++m_clock;
+    m_spanStart = m_spans[span].start;
+}
+
+// A walk out of the current span (the next or the previous span's length) moves that span
+// on; a read far from it takes a span never placed, else the one used longest ago.
+int PagedBytes::SpanToReplace(int64_t from) const
+{
     const auto span = static_cast<int64_t>(m_spanBytes);
-    m_spanStart = pageStart(std::max<int64_t>(0, from - span / 4));
-    m_residentEnd = std::max(to, m_spanStart + span);
+    if (m_spans[m_current].start < 0 ||
+        (from >= m_spanStart - span && from < m_spanStart + 2 * span))
+        return m_current;
+    int oldest = m_current == 0 ? 1 : 0;
+    for (int i = 0; i < kSpans; ++i)
+        if (i != m_current && m_spans[i].used < m_spans[oldest].used)
+            oldest = i;
+    return oldest;
+}
+
+void PagedBytes::FindSpan(int64_t from, int64_t to)
+{
+    const auto span = static_cast<int64_t>(m_spanBytes);
+    for (int i = 0; i < kSpans; ++i)
+        if (m_spans[i].start >= 0 && from >= m_spans[i].start && to <= m_spans[i].start + span) {
+            MakeCurrent(i);
+            return;
+        }
+    // the replaced span's pages go back to the file (a shared mapping keeps what was written
+    // in them), and the span is laid so that it holds [from, to) with room behind it for walks
+    // backwards
+    const int i = SpanToReplace(from);
+    Span& s = m_spans[i];
+    const int64_t oldEnd = std::min(m_size, std::max(s.residentEnd, s.start + span));
+    if (s.start >= 0 && oldEnd > s.start)
+        madvise(m_data + s.start, static_cast<size_t>(oldEnd - s.start), MADV_DONTNEED);
+    s.start = pageStart(std::max<int64_t>(0, from - span / 4));
+    s.residentEnd = std::max(to, s.start + span);
+    MakeCurrent(i);
 }

@@ -1,7 +1,9 @@
 // A long text's bytes kept in a private unnamed file and mapped into memory, of which only a
-// bounded span of pages stays resident: a read outside the span hands the span's pages back
-// to the file and moves the span there, so reading a long program from end to end costs the
-// span, not the program. When no file can be made the bytes live in anonymous memory, whole.
+// few spans of pages stay resident: a read that walks out of its span hands the span's pages
+// back to the file and moves the span on, so reading a long program from end to end costs a
+// span, not the program; a read far from every span takes the span used longest ago, so a
+// run that calls back and forth between two places (a sub-program at the end of the file)
+// keeps both resident. When no file can be made the bytes live in anonymous memory, whole.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,7 @@ public:
         Touch(i, i + 1);
         m_data[i] = c;
     }
-    // The bytes of [from, to) in place; a range longer than half the span is not kept to the
+    // The bytes of [from, to) in place; a range longer than half a span is not kept to the
     // span (callers read long ranges a chunk of kChunkBytes at a time).
     const uint8_t* View(int64_t from, int64_t to)
     {
@@ -44,26 +46,38 @@ public:
         return m_data + from;
     }
 
-    static constexpr int64_t kChunkBytes = 1 << 20;
-    // The resident span's size; tests make it small.
+    static constexpr int64_t kChunkBytes = 256 << 10;
+    // The size of one resident span; tests make it small.
     static void SetSpanBytes(int64_t bytes);
     static int64_t SpanBytes();
 
 private:
+    struct Span {
+        int64_t start = -1; // -1: not placed
+        int64_t residentEnd = 0; // the end of what may be resident: the span, or a longer view
+        uint64_t used = 0;
+    };
+    static constexpr int kSpans = 4;
+
+    // The current span first: a walk through one stretch of text tests two numbers a read.
     void Touch(int64_t from, int64_t to)
     {
         if (static_cast<uint64_t>(from - m_spanStart) >= m_spanBytes ||
             static_cast<uint64_t>(to - m_spanStart) > m_spanBytes)
-            MoveSpan(from, to);
+            FindSpan(from, to);
     }
-    void MoveSpan(int64_t from, int64_t to);
+    void FindSpan(int64_t from, int64_t to);
+    int SpanToReplace(int64_t from) const;
+    void MakeCurrent(int span);
     void Release();
 
     uint8_t* m_data = nullptr;
     int64_t m_size = 0;
     int64_t m_mapped = 0; // the mapping's length, at least m_size
     int m_fd = -1;
-    int64_t m_spanStart = 0;
+    Span m_spans[kSpans];
+    int m_current = 0;
+    uint64_t m_clock = 0;
+    int64_t m_spanStart = 0; // the current span's start
     uint64_t m_spanBytes = 0;
-    int64_t m_residentEnd = 0; // the end of what may be resident: the span, or a longer view
 };

@@ -1,6 +1,8 @@
-// Paged bytes: what was written stays readable after its pages left the resident span, and
-// reading a long text through leaves only the span resident.
+// Paged bytes: what was written stays readable after its pages left the resident span,
+// reading a long text through leaves only a span resident, and reads going back and forth
+// between two far places keep both resident instead of reading them in again each time.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +92,26 @@ TEST_F(PagedBytesTest, ReadingThroughKeepsOnlyTheSpanResident)
     const long resident = residentKb(base);
     ASSERT_GE(resident, 0) << "the mapping is not in /proc/self/smaps";
     EXPECT_LE(resident, 4 * kSpan / 1024) << "the whole text stayed resident";
+}
+
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+TEST_F(PagedBytesTest, ReadsBackAndForthBetweenTwoPlacesKeepBothResident)
+{
+    PagedBytes bytes = patterned();
+    ASSERT_TRUE(bytes.FileBacked());
+    const int64_t caller = 100, callee = kTextBytes - 100; // a sub-program at the text's end
+    long sum = bytes.At(caller) + bytes.At(callee);
+    const long before = minorFaults();
+    for (int i = 0; i < 1000; ++i)
+        sum += bytes.At(caller + i % 64) + bytes.At(callee - i % 64);
+    EXPECT_GT(sum, 0);
+    EXPECT_LT(minorFaults() - before, 100) << "each jump read its pages in again";
 }
 
 } // namespace
