@@ -4,8 +4,8 @@
 # rows of 500 moves, once with 100,000 moves and once with 1,000,000 (or the counts given),
 # the cut volume per move kept as for the example job. Under heaptrack (when installed) each
 # line gives the peak heap; otherwise the peak resident set of /usr/bin/time. The run's
-# per-move stores are bounded: what the longer run holds beyond the shorter is the program's
-# text and the tile stock's bars, which grow with the detail the denser rows leave.
+# per-move stores and the program's text are bounded: what the longer run holds beyond the
+# shorter is the tile stock's bars, which grow with the detail the denser rows leave.
 #
 #   bench/move_memory.sh [build folder] [moves ...]
 set -eu

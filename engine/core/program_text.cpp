@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
+#include "core/paged_bytes.h"
 #include "core/run_state.h"
 #include "plat_files.h"
 #include "core/engine_status.h"
@@ -34,9 +35,10 @@ constexpr int32_t kFnCheckTextFile = 204;
 
 ProgramText g_text;
 
-// A long program of one-byte characters: its bytes, and the wide characters readers see in
-// two windows of whole blocks decoded from them. The run window follows the fetched block;
-// the scratch window serves every other read.
+// A long program of one-byte characters: its bytes, paged from a private file so that only
+// a bounded part of them is resident, and the wide characters readers see in two windows of
+// whole blocks decoded from them. The run window follows the fetched block; the scratch
+// window serves every other read.
 constexpr int64_t kWindowChars = 65536;
 int64_t g_compactFrom = kCompactTextFromChars;
 
@@ -60,15 +62,14 @@ struct TextWindow {
 
 struct CompactText {
     bool active = false;
-    std::vector<uint8_t> bytes;
+    PagedBytes bytes;
     TextWindow run, scratch;
 };
 CompactText g_compact;
 
 wchar_t rawAt(int64_t i)
 {
-    return g_compact.active ? static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)])
-                            : g_text.storage[static_cast<size_t>(i)];
+    return g_compact.active ? static_cast<wchar_t>(g_compact.bytes.At(i)) : g_text.storage[static_cast<size_t>(i)];
 }
 
 bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
@@ -81,10 +82,14 @@ int64_t firstBlockEnd(int64_t from, int64_t limit)
         mchInitCharClasses();
     const uint8_t* classes = g_text.classes;
     if (g_compact.active) {
-        const uint8_t* bytes = g_compact.bytes.data();
-        while (from < limit && classes[bytes[from]] != kClassBlockEnd)
-            ++from;
-        return from;
+        for (; from < limit; from += PagedBytes::kChunkBytes) {
+            const int64_t n = std::min(limit - from, PagedBytes::kChunkBytes);
+            const uint8_t* bytes = g_compact.bytes.View(from, from + n);
+            for (int64_t i = 0; i < n; ++i)
+                if (classes[bytes[i]] == kClassBlockEnd)
+                    return from + i;
+        }
+        return limit;
     }
     const wchar_t* chars = g_text.storage.data();
     for (; from < limit; ++from) {
@@ -101,15 +106,13 @@ void dropCompact() { g_compact = CompactText{}; }
 // after the block's end.
 void blockSpan(int64_t position, int64_t* from, int64_t* last)
 {
-    const std::vector<uint8_t>& b = g_compact.bytes;
+    PagedBytes& b = g_compact.bytes;
     int64_t start = position;
-    while (start > 0 && !prgIsBlockEnd(b[static_cast<size_t>(start - 1)]))
+    while (start > 0 && !prgIsBlockEnd(b.At(start - 1)))
         --start;
     *from = std::max<int64_t>(start - 1, 0);
-    int64_t end = position;
-    while (end < g_text.ncProgramTextEnd && !prgIsBlockEnd(b[static_cast<size_t>(end)]))
-        ++end;
-    *last = std::min(static_cast<int64_t>(b.size()) - 1, end + 1);
+    const int64_t end = position < g_text.ncProgramTextEnd ? firstBlockEnd(position, g_text.ncProgramTextEnd) : position;
+    *last = std::min(b.Size() - 1, end + 1);
 }
 
 bool windowHoldsBlock(const TextWindow& w, int64_t position)
@@ -121,16 +124,22 @@ bool windowHoldsBlock(const TextWindow& w, int64_t position)
     return w.covers(from, last);
 }
 
+// The window holds the characters of [start, to].
+void decodeWindow(TextWindow& w, int64_t start, int64_t to)
+{
+    const uint8_t* bytes = g_compact.bytes.View(start, to + 1);
+    w.start = start;
+    w.chars.assign(bytes, bytes + (to + 1 - start));
+    w.held = w.chars.size();
+}
+
 // Decodes a block longer than a window: the window's characters around `position`, closed
 // by an end of block where the block goes on, so that a walk stops at the window's end.
 void decodeLongBlock(TextWindow& w, int64_t position, int64_t from, int64_t last)
 {
-    const std::vector<uint8_t>& b = g_compact.bytes;
     const int64_t start = std::max(from, position - kWindowChars / 2);
     const int64_t to = std::min(last, start + kWindowChars - 1);
-    w.start = start;
-    w.chars.assign(b.begin() + start, b.begin() + to + 1);
-    w.held = w.chars.size();
+    decodeWindow(w, start, to);
     if (to < last)
         w.chars.push_back(g_text.syntax.endOfBlock);
 }
@@ -140,8 +149,7 @@ void decodeLongBlock(TextWindow& w, int64_t position, int64_t from, int64_t last
 // longer than a window is held from a little before `position` on.
 const wchar_t* windowAt(TextWindow& w, int64_t position)
 {
-    const std::vector<uint8_t>& b = g_compact.bytes;
-    const auto size = static_cast<int64_t>(b.size());
+    const int64_t size = g_compact.bytes.Size();
     if (position < 0 || position >= size)
         return L"";
     int64_t from = 0, last = 0;
@@ -152,9 +160,7 @@ const wchar_t* windowAt(TextWindow& w, int64_t position)
     } else if (!w.covers(from, last)) {
         const int64_t start = std::max<int64_t>(0, from - kWindowChars / 2);
         const int64_t to = std::min(size - 1, std::max(last, from + kWindowChars / 2));
-        w.start = start;
-        w.chars.assign(b.begin() + start, b.begin() + to + 1);
-        w.held = w.chars.size();
+        decodeWindow(w, start, to);
     }
     return w.chars.data() + (position - w.start);
 }
@@ -402,28 +408,38 @@ bool loadCompact(const wchar_t* path)
 {
     if (!compactLoadApplies(path))
         return false;
-    int64_t chars = 0;
-    bool narrow = true;
-    const long counted = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
-        chars += static_cast<int64_t>(n);
-        for (size_t i = 0; i < n && narrow; ++i)
-            narrow = block[i] != 0 && isNarrow(block[i]);
-    });
-    if (counted != kPrgOk || !narrow || chars < g_compactFrom)
-        return false;
+    // one pass: the characters go to the bytes as they are decoded, which the first wide one
+    // abandons; decoding never makes more characters than the file has bytes
     CompactText text;
     text.active = true;
-    text.bytes.assign(static_cast<size_t>(chars) + 3, 0);
+    if (!text.bytes.Allocate(static_cast<int64_t>(TxGetFileSize(path)) + 3))
+        return false;
+    std::vector<uint8_t> narrowed; // written a megabyte at a time
+    narrowed.reserve(PagedBytes::kChunkBytes + kChunkChars);
     int64_t at = 1;
+    bool held = true;
+    const auto flush = [&] {
+        held = held && text.bytes.Write(at, narrowed.data(), static_cast<int64_t>(narrowed.size()));
+        at += static_cast<int64_t>(narrowed.size());
+        narrowed.clear();
+    };
     const long read = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
-        for (size_t i = 0; i < n && at < chars + 1; ++i)
-            text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(block[i]);
+        for (size_t i = 0; i < n && held; ++i) {
+            held = block[i] != 0 && isNarrow(block[i]);
+            narrowed.push_back(static_cast<uint8_t>(block[i]));
+        }
+        if (static_cast<int64_t>(narrowed.size()) >= PagedBytes::kChunkBytes)
+            flush();
     });
-    if (read != kPrgOk || at != chars + 1)
-        return false; // the file changed under the load: the wide load reports it
-    if (text.bytes[static_cast<size_t>(at - 1)] != g_text.syntax.endOfBlock)
-        text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(g_text.syntax.endOfBlock);
-    text.bytes[0] = text.bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(g_text.syntax.endMark);
+    flush();
+    const int64_t chars = at - 1;
+    if (read != kPrgOk || !held || chars < g_compactFrom)
+        return false;
+    text.bytes.Shrink(chars + 3);
+    if (text.bytes.At(at - 1) != g_text.syntax.endOfBlock)
+        text.bytes.Set(at++, static_cast<uint8_t>(g_text.syntax.endOfBlock));
+    text.bytes.Set(0, static_cast<uint8_t>(g_text.syntax.endMark));
+    text.bytes.Set(at, static_cast<uint8_t>(g_text.syntax.endMark));
     g_compact = std::move(text);
     engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
@@ -493,7 +509,7 @@ bool prgHasBuffer() { return g_compact.active || !g_text.storage.empty(); }
 
 int64_t prgCapacity()
 {
-    return static_cast<int64_t>(g_compact.active ? g_compact.bytes.size() : g_text.storage.size());
+    return g_compact.active ? g_compact.bytes.Size() : static_cast<int64_t>(g_text.storage.size());
 }
 
 wchar_t prgCharAt(int64_t position) { return rawAt(position); }
@@ -506,7 +522,7 @@ void prgSetCharAt(int64_t position, wchar_t c)
         g_text.storage[static_cast<size_t>(position)] = c;
         return;
     }
-    g_compact.bytes[static_cast<size_t>(position)] = static_cast<uint8_t>(c);
+    g_compact.bytes.Set(position, static_cast<uint8_t>(c));
     for (TextWindow* w : {&g_compact.run, &g_compact.scratch})
         if (w->covers(position, position))
             w->chars[static_cast<size_t>(position - w->start)] = c;
@@ -571,17 +587,28 @@ void prgExpandText()
 {
     if (!g_compact.active)
         return;
-    g_text.storage.assign(g_compact.bytes.begin(), g_compact.bytes.end());
+    PagedBytes& bytes = g_compact.bytes;
+    g_text.storage.resize(static_cast<size_t>(bytes.Size()));
+    for (int64_t from = 0; from < bytes.Size(); from += PagedBytes::kChunkBytes) {
+        const int64_t to = std::min(bytes.Size(), from + PagedBytes::kChunkBytes);
+        const uint8_t* chunk = bytes.View(from, to);
+        std::copy(chunk, chunk + (to - from), g_text.storage.begin() + from);
+    }
     dropCompact();
 }
 
 void prgHoldCompactText(const uint8_t* chars, int64_t count)
 {
     CompactText text;
-    text.active = true;
-    text.bytes.assign(chars, chars + count);
-    g_compact = std::move(text);
+    text.active = text.bytes.Allocate(count) && text.bytes.Write(0, chars, count);
     engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
+    if (!text.active) {
+        // no file and no memory took the bytes: the text is held wide instead
+        g_text.storage.assign(chars, chars + count);
+        dropCompact();
+        return;
+    }
+    g_compact = std::move(text);
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
 }
@@ -927,9 +954,10 @@ bool copyText(std::wstring& text, int64_t position, int64_t end)
         text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
         return true;
     }
+    const uint8_t* bytes = g_compact.bytes.View(position, end);
+    // resized and copied: assigning a byte range to a wide string would build a temporary one
     text.resize(static_cast<size_t>(end - position));
-    for (int64_t i = position; i < end; ++i)
-        text[static_cast<size_t>(i - position)] = static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)]);
+    std::copy(bytes, bytes + (end - position), text.begin());
     return true;
 }
 

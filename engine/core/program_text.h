@@ -104,7 +104,9 @@ std::wstring prgTextRange(int64_t from, int64_t to);
 const wchar_t* prgAtFetched(int64_t position);
 
 // A program of at least this many characters, all of them one byte wide, is held as bytes
-// (the readers see wide characters decoded around the blocks they read).
+// paged from a private file, a few megabytes of them resident whatever the program's length
+// (the readers see wide characters decoded around the blocks they read). A shorter or wider
+// program is held whole, four bytes a character.
 constexpr int64_t kCompactTextFromChars = 1 << 20;
 // Changes that limit (tests) and tells whether the loaded text is held as bytes.
 void prgSetCompactTextFrom(int64_t chars);

@@ -1,5 +1,10 @@
+#include <cstdio>
+#include <fstream>
+
 #include "core/message_list.h"
+#include "core/paged_bytes.h"
 #include "engine/core/engine_fixture.h"
+#include "plat_text.h"
 #include "tx_file.h"
 
 namespace {
@@ -154,6 +159,48 @@ TEST_F(ProgramTextTest, StopMarksEndBlocksLikeAnEndOfBlock)
     ASSERT_EQ(prgCursorToNextBlock(), 0);
     prgMakeCursorBlockCurrent();
     EXPECT_EQ(currentBlock(), L"G01");
+}
+
+// A long program is held as bytes in a file of its own, not read again from its source: the
+// loaded text stays what was loaded whatever happens to the source file while it runs.
+TEST_F(ProgramTextTest, ALongProgramReadsAsLoadedWhateverBecomesOfItsFile)
+{
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"rewritten in place", [](const std::string& path) {
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f << std::string(4000, 'X');
+         }},
+        {"emptied", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }},
+        {"removed", [](const std::string& path) { std::remove(path.c_str()); }},
+    };
+    struct Restore {
+        int64_t compactFrom = prgCompactTextFrom(), span = PagedBytes::SpanBytes();
+        ~Restore()
+        {
+            prgSetCompactTextFrom(compactFrom);
+            PagedBytes::SetSpanBytes(span);
+        }
+    } restore;
+    prgSetCompactTextFrom(1);
+    PagedBytes::SetSpanBytes(4096); // the pages are read again many times over
+    std::string program;
+    for (int i = 0; i < 3000; ++i)
+        program += "G01 X" + std::to_string(i) + ". Y1.\n";
+    const std::wstring loaded(program.begin(), program.end());
+    for (const Case& c : cases) {
+        const std::wstring path = writeFile(program);
+        ASSERT_EQ(prgOpenProgram(path.c_str()), 0) << c.name;
+        ASSERT_TRUE(prgTextIsCompact()) << c.name;
+        c.change(platToUtf8(path));
+        const ProgramText& t = prgText();
+        EXPECT_EQ(prgTextRange(t.prgTextStart + 1, t.ncProgramTextEnd), loaded) << c.name;
+        EXPECT_EQ(prgBlockTextAt(t.ncProgramTextEnd - 11, 20), L"X2999. Y1.") << c.name;
+        EXPECT_EQ(currentBlock(), L"G01 X0. Y1.") << c.name;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/message_list.h"
+#include "core/paged_bytes.h"
 #include "engine/macro/call_fixture.h"
 #include "motion/motion_state.h"
 
@@ -34,12 +35,14 @@ protected:
     void TearDown() override
     {
         prgSetCompactTextFrom(kCompactTextFromChars);
+        PagedBytes::SetSpanBytes(m_span);
         MacroCallTest::TearDown();
     }
 
     RunOutcome runHeld(const std::string& program, bool asBytes)
     {
         prgSetCompactTextFrom(asBytes ? 1 : INT64_MAX);
+        PagedBytes::SetSpanBytes(kSmallSpan); // the bytes' pages come and go many times in one run
         int32_t seen = -1;
         messageCodesAfter(seen);
         loadProgram(program);
@@ -58,6 +61,10 @@ protected:
         r.text = prgTextRange(0, prgText().ncProgramTextEnd + 1);
         return r;
     }
+
+private:
+    static constexpr int64_t kSmallSpan = 4096;
+    int64_t m_span = PagedBytes::SpanBytes();
 };
 
 TEST_F(CompactTextRunTest, ARunOverTheBytesGoesAsOverTheWideText)
