@@ -2,7 +2,9 @@
 // chains of extra records for the addresses that may repeat in a block, and the per-block
 // flags, hooks and controller answers that the parser and the keyword handlers share.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "core/nc_word_defs.h"
@@ -49,32 +51,30 @@ private:
     static inline bool s_anySpent = false;
 };
 
-// A word's data but its presence and text.
+// A word's data but its presence and text. Its presence follows it, then the text, so
+// that storing, clearing or copying a word without text touches one run of bytes.
 struct BlockWordScalars {
     BlockWord* next = nullptr; // next occurrence of the same character
     int16_t hasPoint = 0;
+    int16_t negative = 0;
     int32_t order = 0; // -1 for the word that selected the block's exclusive keyword
     uint8_t diameterMode = 0; // kept by the axis-mode handlers; the parser leaves it alone
     double value = 0.0;
     double written = 0.0; // the value as the block wrote it, before any handler scaled it
-    int16_t negative = 0;
 };
 
-// A word's data but its presence, copied as a block of bytes.
-struct BlockWordFields : BlockWordScalars {
-    wchar_t text[kWordTextChars] = {};
-};
-
-struct BlockWord : BlockWordFields {
+struct BlockWord : BlockWordScalars {
     BlockWord() = default;
     BlockWord(const BlockWord& other) = default;
     BlockWord& operator=(const BlockWord& other)
     {
-        BlockWordFields::operator=(other);
+        BlockWordScalars::operator=(other);
+        std::copy(std::begin(other.text), std::end(other.text), text);
         present = other.present;
         return *this;
     }
     WordPresence present;
+    wchar_t text[kWordTextChars] = {};
 };
 
 struct BlockWordTable {
