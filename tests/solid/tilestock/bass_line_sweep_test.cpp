@@ -91,11 +91,49 @@ TEST(BassLineSweep, FootprintOnABoardLineIsTheStadium)
     EXPECT_NEAR(lo, 6, 1e-7);
     EXPECT_NEAR(hi, 8 + std::sqrt(3.0), 1e-7);
     EXPECT_FALSE(sweep.Footprint(1, -2.5, lo, hi));
-    // A line along the band's rim meets the footprint on the band's lower side only.
+    // A board line along the band's rim meets the footprint on the band's lower side only.
     ASSERT_TRUE(sweep.Set(Tool(BassSweepEnd::Flat, 2), {0, 0, 0}, {10, 0, 0}));
-    EXPECT_FALSE(sweep.Footprint(0, 2, lo, hi));
-    EXPECT_TRUE(sweep.Footprint(0, -2, lo, hi));
-    EXPECT_TRUE(sweep.Footprint(0, 1.999, lo, hi));
+    EXPECT_FALSE(sweep.Footprint(0, sweep.SampledLine(2), lo, hi));
+    EXPECT_TRUE(sweep.Footprint(0, sweep.SampledLine(-2), lo, hi));
+    EXPECT_TRUE(sweep.Footprint(0, sweep.SampledLine(1.999), lo, hi));
+}
+
+// The volume is sampled at the footprint's ends on the line the footprint is taken on. Where
+// the rim runs nearly along the boards (the end disc of a contour's short chord) a hair
+// across moves its crossing far along: the ends must still lie on the volume, or a board
+// loses its wall and the piece before it.
+TEST(BassLineSweep, FootprintEndsLieOnTheVolume)
+{
+    struct Move {
+        txpos from, to;
+    };
+    const Move moves[] = {
+        {{36.366082895, 30.483988296, 24}, {36.366082895 + 0.0441590, 30.483988296 - 0.0281326, 24}},
+        {{0, 0, 0}, {10, 0, 2}},
+        {{0, 0, 0}, {3, 4, -1}},
+        {{0, 0, 0}, {0, 0, -3}},
+    };
+    const BassSweepEnd ends[] = {BassSweepEnd::Flat, BassSweepEnd::Ball, BassSweepEnd::Bull, BassSweepEnd::Cone};
+    for (const Move& m : moves) {
+        for (BassSweepEnd end : ends) {
+            BassLineSweep sweep;
+            ASSERT_TRUE(sweep.Set(Tool(end, 5, 2, 0.6), m.from, m.to));
+            for (int axis = 0; axis < 2; ++axis) {
+                const double low = axis == 0 ? sweep.boxMin.y : sweep.boxMin.x;
+                for (int k = 0; k <= 4000; ++k) {
+                    // Lines near the rim's extremes, where it runs along them, and across.
+                    const double c = sweep.SampledLine(low + (k < 2000 ? k * 1e-6 : (k - 2000) * 5e-3));
+                    double lo, hi, z, gradient[2];
+                    if (!sweep.Footprint(axis, c, lo, hi))
+                        continue;
+                    for (double t : {lo, hi}) {
+                        const double x = axis == 0 ? t : c, y = axis == 0 ? c : t;
+                        EXPECT_TRUE(sweep.Bottom(x, y, z, gradient)) << "line " << c << " axis " << axis << " at " << t;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(BassLineSweep, UnusableToolsAndMovesAreRefused)
