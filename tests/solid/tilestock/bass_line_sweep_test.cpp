@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sl_bass.h"
+#include "sl_bass_build.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "solid/tilestock/subtract_test_util.h"
@@ -200,6 +201,42 @@ TEST_F(BassLineSweepCutTest, SlotVolumesMatchTheirAnalyticVolumes)
         // Straight sides come out exact to a few parts in ten thousand; round ends, drawn
         // through the tiles' edges, within a percent.
         EXPECT_NEAR(volume, expected, expected * (c.ends > 0 ? 0.01 : 0.002)) << c.name;
+    }
+}
+
+// Slots 2 deep of a 6 mm flat end along X in a 50 x 50 x 10 box at the default fineness,
+// measured by the stock's volume before and after. The boards along X lie 0.1155 apart, so
+// 52 of them fall inside the slot at Y10 (6.006 wide) and 51 at Y10.1 (5.890): the slot's
+// sides must be measured by the boards that cross them, not by those along them.
+TEST_F(BassLineSweepCutTest, SlotsAlongTheBoardsMeasureTheirHandVolumes)
+{
+    const double pi = std::numbers::pi;
+    const double straight = 6 * 2, end = pi * 9 / 2 * 2; // per mm of length; one half-disc end
+    struct Case {
+        const char* name;
+        double y, fromX, toX;
+        double removed; // by hand
+    };
+    const Case cases[] = {
+        {"through both end faces", 10, -10, 60, 50 * straight},
+        {"through both end faces off the boards", 10.1, -10, 60, 50 * straight},
+        {"through one end face", 10, -10, 25, 25 * straight + end},
+        {"through one end face off the boards", 10.1, -10, 25, 25 * straight + end},
+        {"inside", 10, 10, 40, 30 * straight + 2 * end},
+        {"inside off the boards", 10.1, 10, 40, 30 * straight + 2 * end},
+    };
+    for (const Case& c : cases) {
+        BassPtr stock(slCreateBass());
+        tagBassItems items{0, -1, 5};
+        slSetBassAllItems(stock.get(), &items);
+        ASSERT_EQ(slBuildBassBox(stock.get(), 50, 50, 10, 3, txpos{0, 0, 0}), 0);
+        slBassSubtractInit(stock.get());
+        const double before = slVolumeBass(stock.get());
+        Cut(stock.get(), Tool(BassSweepEnd::Flat, 3), {{{c.fromX, c.y, 8}, {c.toX, c.y, 8}}});
+        // The straight sides to a few parts in a hundred thousand; a round end, drawn through
+        // the tiles' edges, to a few tenths of a cubic millimetre.
+        const bool ends = c.fromX > 0 || c.toX < 50;
+        EXPECT_NEAR(before - slVolumeBass(stock.get()), c.removed, ends ? 0.3 : 0.06) << c.name;
     }
 }
 
