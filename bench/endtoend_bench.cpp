@@ -2,7 +2,8 @@
 // mill over its box stock, 100,000 feed moves over a gently waved surface (or the count in
 // TX_ENDTOEND_MOVES, rounded to whole rows), run with contexec at the default fineness for
 // 1, 2, 4 and 8 pool workers. Reports blocks per second of the run (program loading and
-// stock building excluded) and the process's peak memory.
+// stock building excluded) and the process's peak memory. TX_ENDTOEND_TOOL=1 runs the same
+// path with the job's D10 flat end mill instead.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -36,6 +37,13 @@ int rowCount()
 }
 
 const int kRows = rowCount();
+
+// The example job's tool that cuts: T2 (the ball) unless the environment names another.
+int toolNumber()
+{
+    const char* asked = std::getenv("TX_ENDTOEND_TOOL");
+    return asked ? static_cast<int>(std::strtol(asked, nullptr, 10)) : 2;
+}
 const int kMoves = kRows * (kMovesPerRow + 1);
 
 // Finishing height over the box: about a millimetre below the top, waved in X and Y.
@@ -51,7 +59,7 @@ std::string rasterProgram(const ExampleJob& job)
     char line[96];
     const double clearZ = job.stockZ + 5.0;
     std::snprintf(line, sizeof line, "G00 Z%.3f\nG01 Z%.3f F2000.\n", clearZ, surfaceZ(job, 0.0, 0.0));
-    std::string text = std::string("O2000\nG90 G17 G54\nT2 M06\nG00 X0. Y0.\n") + line;
+    std::string text = "O2000\nG90 G17 G54\nT" + std::to_string(toolNumber()) + " M06\nG00 X0. Y0.\n" + line;
     const double stepY = job.stockY / (kRows - 1);
     for (int row = 0; row < kRows; ++row) {
         const double y = row * stepY;

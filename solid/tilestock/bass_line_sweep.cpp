@@ -68,9 +68,13 @@ double Norm(double a, double b)
     return std::sqrt(a * a + b * b);
 }
 
-bool Finite(const txpos& p)
+// Beyond a million kilometres a double no longer holds a tool's radius beside its position,
+// so the volume's shape is lost: such moves are refused, as their meshes are.
+constexpr double kReach = 1e12;
+
+bool Placeable(const txpos& p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach && std::fabs(p.z) <= kReach;
 }
 
 } // namespace
@@ -78,7 +82,7 @@ bool Finite(const txpos& p)
 bool BassLineSweep::Set(const tagBassSweepTool& tool, const txpos& from, const txpos& to)
 {
     const double R = tool.radius;
-    if (!(R > 0) || !std::isfinite(R) || !std::isfinite(tool.height) || !Finite(from) || !Finite(to))
+    if (!(R > 0) || !std::isfinite(R) || !std::isfinite(tool.height) || !Placeable(from) || !Placeable(to))
         return false;
     if (tool.end == BassSweepEnd::Bull && !(tool.cornerRadius > 0 && tool.cornerRadius <= R))
         return false;
@@ -155,19 +159,23 @@ void BassLineSweep::FromMove(double gu, double gv, double gradient[2]) const
 }
 
 // The tip places [lo, hi] along the move from which the tool reaches over (u, v). Points on
-// the rim are taken within a relative 1e-9, so that a footprint's own ends are inside.
+// the rim are taken within a relative 1e-9 of the radius, so that a footprint's own ends are
+// inside. Past the move's ends that is measured as the distance to the nearer end: near
+// |v| = R the reach's half width w has no such accuracy.
 bool BassLineSweep::Reach(double u, double v, double& lo, double& hi) const
 {
-    const double R = tool_.radius;
-    if (std::fabs(v) > R * (1 + 1e-9))
+    const double R = tool_.radius, rim = R * (1 + 1e-9);
+    if (std::fabs(v) > rim)
         return false;
     const double w = std::sqrt(std::max(0.0, R * R - v * v));
-    const double slack = R * 1e-9;
     lo = std::max(0.0, u - w);
     hi = std::min(length_, u + w);
-    if (lo > hi + slack)
+    if (lo <= hi)
+        return true;
+    const double end = std::clamp(u, 0.0, length_);
+    if (Norm(u - end, v) > rim)
         return false;
-    hi = std::max(hi, lo);
+    lo = hi = end;
     return true;
 }
 
@@ -269,10 +277,17 @@ double BassLineSweep::Top(double x, double y, double gradient[2]) const
 // and not when it lies before it, as the scan converter takes a triangle from its lowest
 // board up to, not including, its highest: the line is taken a hair further along. A
 // tool's side on a tile border then cuts the boards of the tiles it covers and no more.
-bool BassLineSweep::Footprint(int axis, double line, double& lo, double& hi) const
+// The heights are sampled on that same line: where the rim runs nearly along the boards, a
+// hair across moves its crossing far along, and a rim sample taken on the board itself
+// would fall outside and lose the footprint's end.
+double BassLineSweep::SampledLine(double c) const
+{
+    return c + tool_.radius * kOpenRim;
+}
+
+bool BassLineSweep::Footprint(int axis, double c, double& lo, double& hi) const
 {
     const double R = tool_.radius;
-    const double c = line + R * kOpenRim;
     // The line's points are (t, c) for axis 0 and (c, t) for axis 1.
     const double ox = from_.x, oy = from_.y;
     const double centre = axis == 0 ? ox : oy, offset = c - (axis == 0 ? oy : ox);
@@ -385,9 +400,9 @@ public:
     void Board(int32_t line, double at)
     {
         line_ = line;
-        at_ = at;
+        at_ = sweep_.SampledLine(at);
         double lo, hi;
-        if (!sweep_.Footprint(axis_, at, lo, hi))
+        if (!sweep_.Footprint(axis_, at_, lo, hi))
             return;
         // The samples of a part of the line are held at once: parts of a bounded width.
         for (int32_t part = windowBegin_; part < windowEnd_; part += kPartTiles) {
@@ -406,9 +421,10 @@ private:
             return;
         const bool wallLow = ulo >= wBegin, wallHigh = uhi <= wEnd;
         const int32_t first = wallLow ? RoundOffBorder(ulo) : alongBegin_ * kTile;
-        // Past the window's end one more sample tells whether a level piece runs on.
-        const int32_t last = wallHigh ? RoundOffBorder(uhi)
-                                      : std::min(alongEnd_ * kTile + kSampleStep, RoundOffBorder(uhi));
+        // Past the window's end one more sample tells whether a level piece runs on. A far
+        // end is taken there before it is rounded: a long move's lies beyond 32 bits.
+        const double pastEnd = wEnd + kSampleStep;
+        const int32_t last = wallHigh ? RoundOffBorder(uhi) : RoundOffBorder(std::min(pastEnd, uhi));
         if (last <= first)
             return;
         int n = 0;

@@ -15,7 +15,9 @@ public:
     bool Bottom(double x, double y, double& z, double gradient[2]) const;
     // The volume's highest height over a point of the footprint and its gradient.
     double Top(double x, double y, double gradient[2]) const;
-    // The footprint's extent along a board line: axis 0 the line y = c (x from lo to hi),
+    // Where the volume is sampled for the board line at c: a hair past it, see Footprint.
+    double SampledLine(double c) const;
+    // The footprint's extent along a sampled line: axis 0 the line y = c (x from lo to hi),
     // axis 1 the line x = c; false when the line misses it.
     bool Footprint(int axis, double c, double& lo, double& hi) const;
     // The footprint's outward horizontal normal at a point of its rim.

@@ -1,6 +1,7 @@
 // Measures of a tile stock read from its bars: volume, one tile's section area, the cut
 // volume accumulator and the bounding box in body and world coordinates.
 #include <algorithm>
+#include <utility>
 
 #include "tilestock/bass_record.h"
 #include "sl_geom_status.h"
@@ -81,23 +82,83 @@ Section EdgeSection(const SLbass& s, int set, int32_t tile, int32_t farTile)
     return m;
 }
 
+// How a board's walls cross it inside the tile, read from its wall segments (a bar with
+// material above it and the next bar): a point between the board's ends, or a slope from
+// one end to the other, crosses it; a segment standing upright at one point between the
+// ends is a vertical wall. Read from segments, not bars, so that dropping a bar on a line
+// between its neighbours changes neither answer.
+struct Crossing {
+    bool any = false;
+    bool vertical = false;
+};
+
+Crossing BoardCrossing(const BassBarVector* bars)
+{
+    Crossing c;
+    if (!bars)
+        return c;
+    const auto inner = [](int32_t p) { return p > 0 && p < kBassFullWidth; };
+    const uint32_t n = bars->size();
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        if (!((*bars)[i].Aux & kBarUpperSolid))
+            continue;
+        const int32_t p1 = std::min((*bars)[i].Position(), kBassFullWidth);
+        const int32_t p2 = std::min((*bars)[i + 1].Position(), kBassFullWidth);
+        c.any = c.any || inner(p1) || inner(p2) || p1 != p2;
+        c.vertical = c.vertical || (inner(p1) && p1 == p2);
+    }
+    return c;
+}
+
+constexpr int kBothSets = -1;
+
+// Which board set alone measures the tile: a vertical wall that crosses both boards of one
+// set at the tile's two edges and no board of the other runs along the other set's boards,
+// which only sample on which side of it they lie and so count it as much as a whole tile
+// width too far or too short. A sloped or curved wall is left to both sets: its crossing
+// boards trace it by chords, which lie inside it.
+int WallCrossingSet(const SLbass& s, int32_t tile, int32_t nextRow, int32_t nextColumn)
+{
+    const auto crossing = [&](int set, int32_t farTile) {
+        const Crossing own = BoardCrossing(BassBoard(&s, set, tile));
+        const Crossing far = farTile ? BoardCrossing(BassBoard(&s, set, farTile)) : own;
+        return std::pair{own.vertical && far.vertical, !own.any && !far.any};
+    };
+    const auto [xWall, xClear] = crossing(0, nextRow);
+    const auto [yWall, yClear] = crossing(1, nextColumn);
+    if (yWall && xClear)
+        return 1;
+    if (xWall && yClear)
+        return 0;
+    return kBothSets;
+}
+
 // Twice the tile's volume in position units times Z units times tile widths. Each board
 // section stands for the tile's width across it only as far as the crossing section
 // reaches, so a wall inside the tile shortens it: a box is measured exactly instead of
 // each edge tile counting a whole tile width. A direction without a section leaves the
-// other one its whole width, unless that one was borrowed from the far edge.
+// other one its whole width, unless that one was borrowed from the far edge. A wall that
+// runs along one set's boards through the tile is measured by the other set alone.
 double TileVolumeArea(const SLbass& s, int32_t tile)
 {
     const int32_t nx = s.pTiles->nTileCntX, ny = s.pTiles->nTileCntY;
     const int32_t column = (tile - 1) % nx, row = (tile - 1) / nx;
-    const Section x = EdgeSection(s, 0, tile, row + 1 < ny ? tile + nx : 0);
-    const Section y = EdgeSection(s, 1, tile, column + 1 < nx ? tile + 1 : 0);
+    const int32_t nextRow = row + 1 < ny ? tile + nx : 0, nextColumn = column + 1 < nx ? tile + 1 : 0;
+    const Section x = EdgeSection(s, 0, tile, nextRow);
+    const Section y = EdgeSection(s, 1, tile, nextColumn);
     const auto reach = [](const Section& across, const Section& along) {
         if (across.area == 0)
             return along.borrowed ? 0.0 : 1.0;
         return static_cast<double>(across.span) / kBassFullWidth;
     };
-    return x.area * reach(y, x) + y.area * reach(x, y);
+    switch (WallCrossingSet(s, tile, nextRow, nextColumn)) {
+    case 0:
+        return 2 * x.area * reach(y, x);
+    case 1:
+        return 2 * y.area * reach(x, y);
+    default:
+        return x.area * reach(y, x) + y.area * reach(x, y);
+    }
 }
 
 // Offset of a bar along its board from the board's start.

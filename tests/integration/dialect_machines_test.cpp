@@ -138,13 +138,14 @@ TEST_F(DialectMachineRun, AMoveInsideACycleDrillsOnTosnucAndCancelsElsewhere)
 // A FANUC program between tape marks that sets its work offset with G10 and ends at machine
 // Z0 with G53: G10 puts the work's zero at machine X50, so the D10 end mill's slot from X-40
 // to X10 of the work lies in the box (machine X10 to X60), 2 deep; without the offset most
-// of it would lie outside.
+// of it would lie outside. The stock's boards lie 0.21 mm apart: the slot's walls count to
+// within a percent.
 TEST_F(DialectMachineRun, FanucTapeMarkG10AndG53)
 {
     run("fanuc_mill.mch", "%\nO1000 (SLOT)\nG90 G21 G17 G40 G49 G80\nG10 L2 P1 X50. Y0 Z0\nG54 G00 X-40. Y20. Z35.\n"
                           "T1 M06\nS3000 M03 M08\nG01 Z28. F300.\nX10. F600.\nG00 Z35.\nG53 Z0.\nM05\nM30\n%\n");
     const double exact = (2.0 * 5.0 * 50.0 + kPi * 25.0) * 2.0;
-    EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+    EXPECT_NEAR(cutVolume(), exact, 0.01 * exact);
 }
 
 // An unlisted code is an error that the batch counts; its block cuts nothing.

@@ -188,7 +188,8 @@ TEST_F(ModelCompJob, DeepPocketIsAGougeAndTheFacedTopUncut)
 }
 
 // A stock read back from its file loses the bars that lie on a line between their
-// neighbours; the comparison sees the same surface either way.
+// neighbours (the flat end's closed form leaves few or none); the comparison sees the same
+// surface either way.
 TEST_F(ModelCompJob, OneWorkerAndAllWorkersAgree)
 {
     const std::wstring path = scratch_.file(L"cut.bass");
@@ -197,7 +198,7 @@ TEST_F(ModelCompJob, OneWorkerAndAllWorkersAgree)
     ASSERT_EQ(slReadFileBass(path.c_str(), 0, nullptr, copy.get(), 0, 0), 0);
     ASSERT_EQ(slReadFileBass(path.c_str(), 0, nullptr, again.get(), 0, 0), 0);
     const std::string thinned = stockBytes(scratch_, copy.get(), L"copy.bass");
-    ASSERT_LT(thinned.size(), readBytes(path).size()) << "reading thins the boards";
+    ASSERT_LE(thinned.size(), readBytes(path).size()) << "reading thins the boards";
 
     const uint32_t workers = slBassThreadPoolGetSize();
     CBassModelCompInfo unthinned, all, one;

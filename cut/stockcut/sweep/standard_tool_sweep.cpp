@@ -11,6 +11,8 @@ namespace {
 constexpr int kLine = 0;
 constexpr int kArc = 1;
 constexpr double kSame = 1e-9;
+constexpr double kStepRise = 1e-4;
+constexpr int kNoRing = -1;  // of a neck's step above the cutting part, in mm
 
 bool Near(double a, double b)
 {
@@ -53,14 +55,18 @@ bool ClassifyEnd(const tagToolShape& shape, tagBassSweepTool& out)
     return false;
 }
 
-// Only the ball end is handed on for now. Flat and bull-nose ends: the level pieces of the
-// short moves of a contour leave a stock that, saved and read back, closes its surface with
-// doubled edges, and the cause is not yet found. Cone points: reading the stock back merges
-// their sampled sections' nearly straight runs of bars, and its surface then encloses a
-// volume a part in a billion off the stock's own.
-bool TakesClosedForm(BassSweepEnd end)
+bool OnCylinder(const tagToolShape& shape, int ring, double radius)
 {
-    return end == BassSweepEnd::Ball;
+    return Near(shape.ringpos[ring][0], radius) && Near(shape.ringpos[ring][kRingPoints], 0);
+}
+
+// The ring where the end meets the cylinder: the first at the end's height and radius.
+int EndRing(const tagToolShape& shape, double endHeight, double radius)
+{
+    for (int k = 0; k < shape.ringcount && k < kRingCapacity; ++k)
+        if (Near(shape.ringz[k], endHeight) && OnCylinder(shape, k, radius))
+            return k;
+    return kNoRing;
 }
 
 } // namespace
@@ -68,20 +74,23 @@ bool TakesClosedForm(BassSweepEnd end)
 bool StandardToolSweep(const tagToolShape& shape, double cutLimit, long colour, tagBassSweepTool& out)
 {
     out = tagBassSweepTool{};
-    if (!ClassifyEnd(shape, out) || !(out.radius > 0) || !TakesClosedForm(out.end))
-        return false;
-    const int top = SweptTopRing(&shape, cutLimit);
-    const int tip = shape.tipring;
-    if (tip < 0 || top < tip || top >= shape.ringcount || top >= kRingCapacity)
+    if (!ClassifyEnd(shape, out) || !(out.radius > 0))
         return false;
     const double endHeight = shape.outline[shape.outlinecount - 1].z;
-    // The end's own top ring and every ring above it up to the swept top keep the radius.
-    for (int k = tip; k <= top; ++k)
-        if (!Near(shape.ringpos[k][0], out.radius) || !Near(shape.ringpos[k][kRingPoints], 0))
-            return false;
-    if (!(shape.ringz[top] + kSame >= endHeight) || !Near(shape.ringz[tip], endHeight))
+    const int top = SweptTopRing(&shape, cutLimit);
+    const int end = EndRing(shape, endHeight, out.radius);
+    if (end < 0 || top < end || top >= shape.ringcount || top >= kRingCapacity)
         return false;
-    out.height = shape.ringz[top];
+    // Every ring from the end's top up to the swept top keeps the radius. The rings of a step
+    // into a neck at the top (one of them a hundred-thousandth above it) only close the
+    // volume there: narrower, they add nothing the top does not cover.
+    const double height = shape.ringz[top];
+    for (int k = end; k <= top; ++k) {
+        const bool atTop = shape.ringz[k] >= height - kStepRise;
+        if (atTop ? shape.ringpos[k][0] > out.radius * (1 + kSame) : !OnCylinder(shape, k, out.radius))
+            return false;
+    }
+    out.height = height;
     out.colour = static_cast<uint8_t>(colour);
     return true;
 }

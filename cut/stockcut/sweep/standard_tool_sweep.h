@@ -9,10 +9,9 @@ namespace txl {
 // The ring of the cutting part a sweep closes at, for a cutting-length limit (0: its ring).
 int SweptTopRing(const tagToolShape* tool, double cutLimit);
 
-// Describes the tool's cutting part as a tool of revolution the closed form takes (a ball
-// end below a straight cylinder); false for any other profile (flat, bull-nose and pointed
-// ends for now, tapers, steps, slots, concave corners, necks, user sections), which keep the
-// mesh sweep.
+// Describes the tool's cutting part as a tool of revolution the closed form takes (a flat,
+// ball, bull-nose or pointed end below a straight cylinder); false for any other profile
+// (tapers, steps, slots, concave corners, necks, user sections), which keep the mesh sweep.
 bool StandardToolSweep(const tagToolShape& shape, double cutLimit, long colour, tagBassSweepTool& out);
 
 // True when the posture and the tool frame keep the tool axis on the stock's Z axis with the

@@ -156,12 +156,11 @@ TEST_F(SectionVolumeCut, RandomMovesCutLikeTheClassicSolids)
         }
         // Along the cut edges the two solids leave the bars a hair apart, and the closed surface
         // follows the bars: a few cells on an edge take the top of the wall beside them in one
-        // stock and not in the other. Between two meshes they stay below one cell in a
-        // thousand; a classic ball is cut in closed form, the exact sphere against the section
-        // tool's rings of 36 points and 10-degree arcs, and keeps below one in two hundred.
-        const bool exact = c.kind == kToolBall;
+        // stock and not in the other. The classic tools are cut in closed form, the exact
+        // tool against the section tool's rings of 36 points and its arcs' steps, and keep
+        // below one cell in two hundred.
         EXPECT_GT(compared, 1000);
-        EXPECT_LE(apart, compared / (exact ? 200 : 1000)) << "of " << compared << " cells; tile " << tile;
+        EXPECT_LE(apart, compared / 200) << "of " << compared << " cells; tile " << tile;
         section.DeleteShapeCoreEx();
     }
 }

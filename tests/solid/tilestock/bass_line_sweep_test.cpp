@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sl_bass.h"
+#include "sl_bass_build.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "solid/tilestock/subtract_test_util.h"
@@ -91,11 +92,49 @@ TEST(BassLineSweep, FootprintOnABoardLineIsTheStadium)
     EXPECT_NEAR(lo, 6, 1e-7);
     EXPECT_NEAR(hi, 8 + std::sqrt(3.0), 1e-7);
     EXPECT_FALSE(sweep.Footprint(1, -2.5, lo, hi));
-    // A line along the band's rim meets the footprint on the band's lower side only.
+    // A board line along the band's rim meets the footprint on the band's lower side only.
     ASSERT_TRUE(sweep.Set(Tool(BassSweepEnd::Flat, 2), {0, 0, 0}, {10, 0, 0}));
-    EXPECT_FALSE(sweep.Footprint(0, 2, lo, hi));
-    EXPECT_TRUE(sweep.Footprint(0, -2, lo, hi));
-    EXPECT_TRUE(sweep.Footprint(0, 1.999, lo, hi));
+    EXPECT_FALSE(sweep.Footprint(0, sweep.SampledLine(2), lo, hi));
+    EXPECT_TRUE(sweep.Footprint(0, sweep.SampledLine(-2), lo, hi));
+    EXPECT_TRUE(sweep.Footprint(0, sweep.SampledLine(1.999), lo, hi));
+}
+
+// The volume is sampled at the footprint's ends on the line the footprint is taken on. Where
+// the rim runs nearly along the boards (the end disc of a contour's short chord) a hair
+// across moves its crossing far along: the ends must still lie on the volume, or a board
+// loses its wall and the piece before it.
+TEST(BassLineSweep, FootprintEndsLieOnTheVolume)
+{
+    struct Move {
+        txpos from, to;
+    };
+    const Move moves[] = {
+        {{36.366082895, 30.483988296, 24}, {36.366082895 + 0.0441590, 30.483988296 - 0.0281326, 24}},
+        {{0, 0, 0}, {10, 0, 2}},
+        {{0, 0, 0}, {3, 4, -1}},
+        {{0, 0, 0}, {0, 0, -3}},
+    };
+    const BassSweepEnd ends[] = {BassSweepEnd::Flat, BassSweepEnd::Ball, BassSweepEnd::Bull, BassSweepEnd::Cone};
+    for (const Move& m : moves) {
+        for (BassSweepEnd end : ends) {
+            BassLineSweep sweep;
+            ASSERT_TRUE(sweep.Set(Tool(end, 5, 2, 0.6), m.from, m.to));
+            for (int axis = 0; axis < 2; ++axis) {
+                const double low = axis == 0 ? sweep.boxMin.y : sweep.boxMin.x;
+                for (int k = 0; k <= 4000; ++k) {
+                    // Lines near the rim's extremes, where it runs along them, and across.
+                    const double c = sweep.SampledLine(low + (k < 2000 ? k * 1e-6 : (k - 2000) * 5e-3));
+                    double lo, hi, z, gradient[2];
+                    if (!sweep.Footprint(axis, c, lo, hi))
+                        continue;
+                    for (double t : {lo, hi}) {
+                        const double x = axis == 0 ? t : c, y = axis == 0 ? c : t;
+                        EXPECT_TRUE(sweep.Bottom(x, y, z, gradient)) << "line " << c << " axis " << axis << " at " << t;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(BassLineSweep, UnusableToolsAndMovesAreRefused)
@@ -162,6 +201,42 @@ TEST_F(BassLineSweepCutTest, SlotVolumesMatchTheirAnalyticVolumes)
         // Straight sides come out exact to a few parts in ten thousand; round ends, drawn
         // through the tiles' edges, within a percent.
         EXPECT_NEAR(volume, expected, expected * (c.ends > 0 ? 0.01 : 0.002)) << c.name;
+    }
+}
+
+// Slots 2 deep of a 6 mm flat end along X in a 50 x 50 x 10 box at the default fineness,
+// measured by the stock's volume before and after. The boards along X lie 0.1155 apart, so
+// 52 of them fall inside the slot at Y10 (6.006 wide) and 51 at Y10.1 (5.890): the slot's
+// sides must be measured by the boards that cross them, not by those along them.
+TEST_F(BassLineSweepCutTest, SlotsAlongTheBoardsMeasureTheirHandVolumes)
+{
+    const double pi = std::numbers::pi;
+    const double straight = 6 * 2, end = pi * 9 / 2 * 2; // per mm of length; one half-disc end
+    struct Case {
+        const char* name;
+        double y, fromX, toX;
+        double removed; // by hand
+    };
+    const Case cases[] = {
+        {"through both end faces", 10, -10, 60, 50 * straight},
+        {"through both end faces off the boards", 10.1, -10, 60, 50 * straight},
+        {"through one end face", 10, -10, 25, 25 * straight + end},
+        {"through one end face off the boards", 10.1, -10, 25, 25 * straight + end},
+        {"inside", 10, 10, 40, 30 * straight + 2 * end},
+        {"inside off the boards", 10.1, 10, 40, 30 * straight + 2 * end},
+    };
+    for (const Case& c : cases) {
+        BassPtr stock(slCreateBass());
+        tagBassItems items{0, -1, 5};
+        slSetBassAllItems(stock.get(), &items);
+        ASSERT_EQ(slBuildBassBox(stock.get(), 50, 50, 10, 3, txpos{0, 0, 0}), 0);
+        slBassSubtractInit(stock.get());
+        const double before = slVolumeBass(stock.get());
+        Cut(stock.get(), Tool(BassSweepEnd::Flat, 3), {{{c.fromX, c.y, 8}, {c.toX, c.y, 8}}});
+        // The straight sides to a few parts in a hundred thousand; a round end, drawn through
+        // the tiles' edges, to a few tenths of a cubic millimetre.
+        const bool ends = c.fromX > 0 || c.toX < 50;
+        EXPECT_NEAR(before - slVolumeBass(stock.get()), c.removed, ends ? 0.3 : 0.06) << c.name;
     }
 }
 
