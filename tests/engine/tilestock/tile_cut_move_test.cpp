@@ -133,8 +133,11 @@ TEST_F(TileCut, FeedMoveRemovesTheSweptVolumeOfTheTool)
     EXPECT_EQ(cut({-10, 15, 15}, {30, 15, 15}, 3), 0);
     const double expected = 5 * (30 * 10 + M_PI * 25 / 2);
     const double removed = before - stockVolume(0);
-    EXPECT_NEAR(removed, expected, expected * 0.02);
-    EXPECT_NEAR(wrkTotalCutVolume(true), removed, removed * 0.005) << "the subtractions' own count";
+    EXPECT_NEAR(removed, expected, expected * 0.002);
+    // The subtractions count by the boards alone: a wall along the boards is off by up to a
+    // board's share of the slot (-0.8 % here), where the stock's measure takes the crossing
+    // boards.
+    EXPECT_NEAR(wrkTotalCutVolume(true), expected, expected * 0.01) << "the subtractions' own count";
 
     wrkCollectSubtractResults();
     for (long code : newMessageCodes())
@@ -314,8 +317,8 @@ TEST_F(TileRun, ProgramCutsTheWorkAndTheVolumeIsCollectedAfterTheRun)
     for (long code : newMessageCodes())
         EXPECT_GT(code, 0) << "only information, no failure";
     const double expected = 5 * (30 * 10 + M_PI * 25 / 2);
-    EXPECT_NEAR(before - stockVolume(0), expected, expected * 0.02);
-    EXPECT_NEAR(wrkTotalCutVolume(true), before - stockVolume(0), expected * 0.005);
+    EXPECT_NEAR(before - stockVolume(0), expected, expected * 0.002);
+    EXPECT_NEAR(wrkTotalCutVolume(true), expected, expected * 0.01); // by the boards alone, as above
     const WorkItem* work = wrkFindWork(0);
     ASSERT_NE(work, nullptr);
     EXPECT_TRUE(work->state & kWrkStateModified);
