@@ -8,6 +8,7 @@
 
 #include "sl_collision_query.h"
 #include "sl_facets.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct MeshDeleter {
 
 txpos SpherePoint(int segment, int ring)
 {
-    const double a = 2 * M_PI * segment / kSegments, b = M_PI * ring / kRings;
+    const double a = 2 * kPi * segment / kSegments, b = kPi * ring / kRings;
     return txpos{kRadius * std::sin(b) * std::cos(a), kRadius * std::sin(b) * std::sin(a), kRadius * std::cos(b)};
 }
 

@@ -22,6 +22,7 @@
 #include "plat_text.h"
 #include "sl_bass_pool.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const int kMoves = kRows * (kMovesPerRow + 1);
 // Finishing height over the box: about a millimetre below the top, waved in X and Y.
 double surfaceZ(const ExampleJob& job, double x, double y)
 {
-    const double twoPi = 2.0 * std::numbers::pi;
+    const double twoPi = 2.0 * kPi;
     return job.stockZ - 1.0 - 0.5 * std::sin(twoPi * x / 50.0) * std::cos(twoPi * y / 40.0);
 }
 

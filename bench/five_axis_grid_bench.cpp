@@ -12,6 +12,7 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_model.h"
 #include "tools/cut_profile.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ const CutToolProfile& flatProfile()
         const double levels[6][2] = {{0, 0}, {5, 0}, {5, 20}, {5, 50}, {20, 50.00001}, {20, 110}};
         for (int l = 0; l < 6; ++l) {
             for (int k = 0; k < kProfileRing; ++k) {
-                q.ring[l][k] = levels[l][0] * std::cos(k * M_PI / 12);
-                q.ring[l][kProfileRing + k] = levels[l][0] * std::sin(k * M_PI / 12);
+                q.ring[l][k] = levels[l][0] * std::cos(k * kPi / 12);
+                q.ring[l][kProfileRing + k] = levels[l][0] * std::sin(k * kPi / 12);
             }
             // the enclosing hexagon the interference check screens with
             for (int k = 0; k < kProfileHex; ++k) {
-                q.hexRing[l][k] = levels[l][0] / std::cos(M_PI / 6) * std::cos(k * M_PI / 3);
-                q.hexRing[l][kProfileHex + k] = levels[l][0] / std::cos(M_PI / 6) * std::sin(k * M_PI / 3);
+                q.hexRing[l][k] = levels[l][0] / std::cos(kPi / 6) * std::cos(k * kPi / 3);
+                q.hexRing[l][kProfileHex + k] = levels[l][0] / std::cos(kPi / 6) * std::sin(k * kPi / 3);
             }
             q.z[l] = q.hexZ[l] = levels[l][1];
         }
@@ -59,7 +60,7 @@ const CutToolProfile& flatProfile()
 void tilt(double degrees)
 {
     FiveAxisCutState& s = grdFiveAxisState();
-    const double a = degrees * M_PI / 180;
+    const double a = degrees * kPi / 180;
     const double rows[3][3] = {{std::cos(a), 0, -std::sin(a)}, {0, 1, 0}, {std::sin(a), 0, std::cos(a)}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)

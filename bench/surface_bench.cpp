@@ -16,6 +16,7 @@
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_closed_surface.h"
 #include "tilestock/bass_thread_pool.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ BassPtr CutStock(int workers)
     Translate(pocket.get(), 20, 20, 25);
     slBassSubtractSync(stock.get(), pocket.get(), nullptr);
     for (int k = 0; k < 6; ++k) {
-        const double a = k * M_PI / 3;
+        const double a = k * kPi / 3;
         FacetsPtr drill = CylinderAt(4, 40, 75 + 12 * std::cos(a), 40 + 12 * std::sin(a), -5);
         slBassSubtractSync(stock.get(), drill.get(), nullptr);
     }

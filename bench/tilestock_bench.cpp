@@ -13,6 +13,7 @@
 #include "sl_bass_build.h"
 #include "tilestock/bass_raster.h"
 #include "tilestock/bass_thread_pool.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::vector<Triangle> CylinderSide(int segments, int rings)
     for (int r = 0; r < rings; ++r) {
         const double z0 = 5 + 50.0 * r / rings, z1 = 5 + 50.0 * (r + 1) / rings;
         for (int s = 0; s < segments; ++s) {
-            const double a0 = 2 * M_PI * s / segments, a1 = 2 * M_PI * (s + 1) / segments;
+            const double a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
             const txpos p00{50 + 40 * std::cos(a0), 50 + 40 * std::sin(a0), z0};
             const txpos p10{50 + 40 * std::cos(a1), 50 + 40 * std::sin(a1), z0};
             const txpos p01{p00.x, p00.y, z1}, p11{p10.x, p10.y, z1};

@@ -418,8 +418,8 @@ bool optBeginMoveCutVolume(int16_t motionType)
 {
     Optimiser& o = opt();
     // the record's tool: the accounting and the optimiser's entry name the same one
-    const tagToolList* tool = tileCurrentTool();
-    o.forRun = wrkBeginMoveCutVolume(motionType, tool);
+    const tagToolList* tool = toolCurrentTool();
+    o.forRun = anlBeginMoveCutVolume(motionType, tool);
     const bool byRevolutions = loadBeginMove(motionType);
     if (motionType == kMotionTypeRapid)
         o.rapidSince = true;
@@ -568,7 +568,7 @@ void optEndMoveCutVolume()
     const bool graphed = o.forRun && !byRevolutions;
     if (graphed) {
         const float* graphBefore = graphLastVolumeSlot();
-        wrkEndMoveCutVolume(tileMode() ? slot : nullptr); // the run's total and its cutting graph
+        anlEndMoveCutVolume(tileMode() ? slot : nullptr); // the run's total and its cutting graph
         addSegmentsToGraph(graphBefore);
     }
     if (slot && gridMode())

@@ -87,7 +87,7 @@ HolderTool* toolOf(int32_t number)
 // The tool the machine model lengthens while the optimisation runs on the tile stock.
 bool stickOutTool(VmStickOutTool* out)
 {
-    tagToolList* tool = tileCurrentTool();
+    tagToolList* tool = toolCurrentTool();
     if (!tool || !tool->IsMillTool())
         return false;
     *out = {tool->length, &tool->requiredProtrusion, &tool->toolAllowance, -1};
@@ -107,7 +107,7 @@ void probeBegin(const txpos&, const txpos& b, double) { g_stepEnd = b; }
 
 void probeEnd()
 {
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     if (!tool || !holderSwitchOn())
         return;
     if (!s().prepared)

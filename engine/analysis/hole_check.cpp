@@ -55,7 +55,7 @@ void holeRecordFromMove(const txpos& start, const txpos& end)
     p.start = start;
     p.end = end;
     p.toolNumber = static_cast<int32_t>(path.cutting.toolNumber);
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     if (tool) {
         p.toolNumber = tool->number;
         p.toolName = tool->name;

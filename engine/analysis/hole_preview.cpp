@@ -12,6 +12,7 @@
 #include "analysis/hole_cycle.h"
 #include "analysis/hole_list.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void circle(const txpos& centre, const txpos& axis, double radius)
     across(axis, &u, &v);
     glBegin(GL_LINE_LOOP);
     for (int k = 0; k < kCircleSegments; ++k) {
-        const double a = 2 * M_PI * k / kCircleSegments;
+        const double a = 2 * kPi * k / kCircleSegments;
         vertex(centre + u * (radius * std::cos(a)) + v * (radius * std::sin(a)));
     }
     glEnd();

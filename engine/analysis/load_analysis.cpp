@@ -157,7 +157,7 @@ void loadApplySettings()
 void loadWriteCuttingLoad(const txpos& a, const txpos& b, double toolRadius)
 {
     g_step = OpenStep{};
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     if (!(loadState().settings & kLoadAnalysisOn) || !tool || !analyseFlag(currentToolList(), tool->number))
         return;
     g_step.open = true;
@@ -204,7 +204,7 @@ void loadCloseStep()
         s.speedReported = true;
         return;
     }
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     LoadRecord r;
     const BlockWord& n = ncBlockWordsAsRead().at(L'N');
     r.sequence = n.present ? n.value : 0.0;
@@ -469,7 +469,7 @@ bool loadAnalysesEveryRevolution(int16_t motionType)
     constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
     if ((loadState().settings & kNeeded) != kNeeded || motionType != kCuttingMove)
         return false;
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     return tool && analyseFlag(currentToolList(), tool->number);
 }
 
@@ -498,7 +498,7 @@ bool motAccountCutMove()
     s.move = RevolutionMove{};
     if (!m.open || !m.stepped)
         return false;
-    if (!(s.settings & kLoadOnlyMaximum) || !tileCurrentTool())
+    if (!(s.settings & kLoadOnlyMaximum) || !toolCurrentTool())
         return true;
     const double seconds = (motRunTotals().cutTime - m.cutTime) * 60.0;
     const double length = motRunTotals().cutLength - m.cutLength;
@@ -539,7 +539,7 @@ bool motGraphCutRecord(double volume, double seconds, double length)
 
 void loadAccountCutStep(double before, const txpos& p, const txpos& q)
 {
-    tagToolList* tool = tileCurrentTool();
+    tagToolList* tool = toolCurrentTool();
     if (!tool)
         return;
     double length = 0.0, minutes = 0.0;

@@ -54,7 +54,7 @@ double cutTotalCutVolume(bool wait)
     return total ? total(wait) : 0.0;
 }
 
-bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
+bool anlBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
 {
     const bool stock = tileMode() || (engState().ncEngineModeFlags & kModeMaskGridStock) != 0;
     if (!engRunState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
@@ -70,7 +70,7 @@ bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
     return true;
 }
 
-void wrkEndMoveCutVolume(double* alsoInto)
+void anlEndMoveCutVolume(double* alsoInto)
 {
     const RunTotals& totals = motRunTotals();
     const double seconds = (totals.cutTime - g_moveStart.cutTime) * 60.0;

@@ -9,12 +9,12 @@ class tagToolList;
 
 // Opens a cutting move's accounting when the switch, the run and the move's tool (null for
 // none) ask for it (tile stock: queues the init task); false when the move is not accounted.
-bool wrkBeginMoveCutVolume(int16_t motionType, const tagToolList* tool);
+bool anlBeginMoveCutVolume(int16_t motionType, const tagToolList* tool);
 // Closes the accounting of a move opened above with its cutting-graph record. Tile stock: a
 // task adds what the move removed to the record, the run cut volume and *alsoInto once the
 // move's subtractions have run. Grid stock: the record takes what the move's steps added to
 // the run cut volume; alsoInto is not written.
-void wrkEndMoveCutVolume(double* alsoInto = nullptr);
+void anlEndMoveCutVolume(double* alsoInto = nullptr);
 
 // The engine's queued accounting (see the slots of the same names in stock_engine.h).
 void cutOpenCutVolume();

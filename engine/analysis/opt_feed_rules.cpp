@@ -9,10 +9,11 @@
 #include "mchdef/mch_definition.h"
 #include "core/engine_status.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegree = 180.0 / std::numbers::pi;
+constexpr double kDegree = 180.0 / kPi;
 constexpr int kStraight = 180;
 constexpr int kAngleSlots = 6;
 

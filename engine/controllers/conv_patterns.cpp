@@ -11,10 +11,11 @@
 #include "core/modal_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/planes.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180.0;
+constexpr double kRadians = kPi / 180.0;
 constexpr int32_t kPatternMessageFunction = 33;
 
 struct PointList {

@@ -15,11 +15,12 @@
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
 #include "ncdata/word_spending.h"
+#include "tx_math.h"
 
 namespace {
 
 constexpr double kSame = 1e-10;
-constexpr double kRadians = std::numbers::pi / 180.0;
+constexpr double kRadians = kPi / 180.0;
 
 bool same(double a, double b) { return std::fabs(a - b) <= kSame; }
 

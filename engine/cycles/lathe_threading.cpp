@@ -13,6 +13,7 @@
 #include "cycles/nc_cycles.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct PassState {
     int zigzagPhase = 0;      // mode 4 beyond the straight steps: 1 half, 2 k - d, 3 k
 };
 
-double deg(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double deg(double degrees) { return degrees * kPi / 180.0; }
 
 // The six moves of one pass at depth dn: approach to (firstX, passZ), thread start, the
 // cut and its run-out, the returns.

@@ -11,6 +11,7 @@
 #include "cycles/osp_contour.h"
 #include "handlers/motion_generator.h"
 #include "handlers/position_transforms.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ long lcOspThreadExec(tagLatheCycle* r)
         cycReportBlock(kMsgCycleValue, 211);
         return kMsgCycleValue;
     }
-    const double t = std::tan(a * std::numbers::pi / 180);
+    const double t = std::tan(a * kPi / 180);
     const tagArea* area = r->allowance1;
     const double d = r->slots[kOspSlotDepth] / 2, h = r->slots[kOspSlotHeight] / 2;
     const double x0 = r->slots[kSlotStartX], z0 = r->slots[kSlotStartZ];

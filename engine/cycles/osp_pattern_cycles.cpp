@@ -19,6 +19,7 @@
 #include "ncdata/modal_point.h"
 #include "ncdata/word_spending.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ int readParams(int32_t code)
 
 using PointSink = std::function<bool(double, double)>; // false stops the walk
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) { return degrees * kPi / 180.0; }
 
 // The walks call sink with each point (absolute first and second coordinates) in turn.
 void walkLine(const PatternParams& p, double c1, double c2, const PointSink& sink)

@@ -14,6 +14,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "ncdata/block_words.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr double kTolerance = 0.001;
 constexpr double kLeastAngle = 0.0001;
 constexpr double kMCodeMatch = 1e-10;
 
-double degrees(double a) { return a * std::numbers::pi / 180.0; }
+double degrees(double a) { return a * kPi / 180.0; }
 
 // The table under construction, bounded by its room.
 class LevelTable {

@@ -21,6 +21,7 @@
 #include "ncdata/modal_point.h"
 #include "core/engine_status.h"
 #include "ncdata/word_spending.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TosnucPattern& pattern()
     return p;
 }
 
-double degrees(double value) { return value * std::numbers::pi / 180.0; }
+double degrees(double value) { return value * kPi / 180.0; }
 
 // Every value of a repeatable word (up to max) as written: in program units, or the count
 // itself; the words leave the block.

@@ -97,7 +97,7 @@ long wrkBuildCutColorShades(int32_t n)
     return 0;
 }
 
-void wrkBuildAllCutColorShades()
+void drawBuildAllCutColorShades()
 {
     for (int32_t n = 0; n < kCutColorKinds; ++n)
         wrkBuildCutColorShades(n);

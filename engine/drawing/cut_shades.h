@@ -10,4 +10,4 @@ constexpr int kCutShadesPerRow = 32;
 // when the edition has no table; -1 for an index outside the map.
 long wrkBuildCutColorShades(int32_t n);
 // Every row: at start-up and whenever the colour map is replaced.
-void wrkBuildAllCutColorShades();
+void drawBuildAllCutColorShades();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "tx_math.h"
 
 DxfOverlay& dxfOverlay()
 {
@@ -36,7 +37,7 @@ txpos dxfApply(const DxfMatrix& m, const txpos& p)
 
 DxfMatrix dxfPlacementMatrix(const txpos& translation, const txpos& rotation)
 {
-    constexpr double kDeg = std::numbers::pi / 180;
+    constexpr double kDeg = kPi / 180;
     const double ca = std::cos(rotation.x * kDeg), sa = std::sin(rotation.x * kDeg);
     const double cb = std::cos(rotation.y * kDeg), sb = std::sin(rotation.y * kDeg);
     const double cc = std::cos(rotation.z * kDeg), sc = std::sin(rotation.z * kDeg);

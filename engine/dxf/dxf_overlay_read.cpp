@@ -14,6 +14,7 @@
 #include <map>
 #include <numbers>
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr size_t kMaxSegments = size_t{1} << 22; // about 200 MB of end points
 // Arcs are drawn as chords that leave the arc by at most kChordTolerance, at least 5
 // degrees each: small arcs take few segments, large ones stay round.
 constexpr double kChordTolerance = 0.005;
-constexpr double kMinArcStepRadians = std::numbers::pi / 36;
+constexpr double kMinArcStepRadians = kPi / 36;
 constexpr int32_t kByLayer = 256, kByBlock = 0;
 constexpr long kFrozenLayer = 1; // bit of a LAYER record's flags (group 70)
 
@@ -96,7 +97,7 @@ struct Sink {
     bool arc(const txpos& c, double r, double a0, double sweep)
     {
         const double step =
-            r > kChordTolerance ? std::max(2 * std::acos(1 - kChordTolerance / r), kMinArcStepRadians) : std::numbers::pi;
+            r > kChordTolerance ? std::max(2 * std::acos(1 - kChordTolerance / r), kMinArcStepRadians) : kPi;
         // clamped before the conversion: a huge or undefined sweep has no int of its own
         const double wanted = std::ceil(std::fabs(sweep) / step);
         const int steps = wanted >= 72 ? 72 : wanted >= 1 ? static_cast<int>(wanted) : 1;
@@ -357,7 +358,7 @@ private:
 
     bool shape(int kind, const Record& r, Sink& sink, bool topLevel)
     {
-        constexpr double kDeg = std::numbers::pi / 180;
+        constexpr double kDeg = kPi / 180;
         const txpos c = point(r, 10);
         switch (kind) {
         case kDxfLine: return sink.segment(c, point(r, 11));
@@ -376,7 +377,7 @@ private:
         case kDxfCircle:
             if (topLevel)
                 sink.layer->circles.push_back({c, number(r, 40, 0), colourOf(r, *sink.layer)});
-            return sink.arc(c, number(r, 40, 0), 0, 2 * std::numbers::pi);
+            return sink.arc(c, number(r, 40, 0), 0, 2 * kPi);
         case kDxfLwPolyline: return lwPolyline(r, sink);
         case kDxfPolyline: {
             long f = 0;
@@ -438,7 +439,7 @@ private:
         const std::wstring* name = r.text(2);
         if (!name)
             return false;
-        constexpr double kDeg = std::numbers::pi / 180;
+        constexpr double kDeg = kPi / 180;
         const double a = number(r, 50, 0) * kDeg, sx = number(r, 41, 1), sy = number(r, 42, 1),
                      sz = number(r, 43, 1);
         const txpos at = point(r, 10);

@@ -78,7 +78,7 @@ ColPreviewServices grdGlColPreviewServices(void* view)
 
 long grdDrawColPreviewOverlay(const ColPreviewServices& services)
 {
-    const auto x0 = static_cast<float>(grdColPreviewLimit().x0), z0 = static_cast<float>(grdColPreviewLimit().z0);
+    const auto x0 = static_cast<float>(motColPreviewLimit().x0), z0 = static_cast<float>(motColPreviewLimit().z0);
     stippled(0.9f, 0.9f, 0.9f); // the tool axis
     strip(0, -kAxisReach, 0, kAxisReach);
     glDisable(GL_LINE_STIPPLE);

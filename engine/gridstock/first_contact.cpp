@@ -295,7 +295,7 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
     const ToolMask& m = gridToolMask();
     GridContactState& st = zmapContactState();
     // a grid built since the tool's set-up (or at other scales) needs the mask again
-    if (g.mode == kGridMode3Axis && (!m.valid || m.builtSx != g.sx || m.builtHs != g.hs) && tileCurrentTool())
+    if (g.mode == kGridMode3Axis && (!m.valid || m.builtSx != g.sx || m.builtHs != g.hs) && toolCurrentTool())
         zmapSetupToolShape();
     if (g.mode != kGridMode3Axis || !m.valid || m.rings.empty()) {
         reportNoTool();
@@ -358,7 +358,7 @@ long zmapStackCrossing(int32_t column, int32_t row, int32_t h0, int32_t h1)
 double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double y1, double z1)
 {
     const GridStock& g = grdModel();
-    if (ncToolState().currentToolNumber == 0 || !tileCurrentTool()) {
+    if (ncToolState().currentToolNumber == 0 || !toolCurrentTool()) {
         reportNoTool(kTiltedLocation);
         return 0.0;
     }

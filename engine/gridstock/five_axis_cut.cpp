@@ -489,7 +489,7 @@ void grdMergeSweptCells()
     mergeTouchedCells();
     GridStock& g = grdModel();
     if (g.changed) {
-        grdReportAskedContact(kFiveAxisLocation);
+        toolReportAskedContact(kFiveAxisLocation);
         grdImageChanged(g.changedMin[0], g.changedMin[1], g.changedMax[0], g.changedMax[1]);
         g.changed = 0; // the next merge starts a fresh rectangle
     }
@@ -658,13 +658,13 @@ void fillAxialCaps(FiveAxisCutState& s)
 void raiseInterferenceWarnings(int32_t work, bool rapid, uint16_t word)
 {
     if (word & kInterferenceHolderHit)
-        wrkRaiseWorkWarning(kWarnHolder, work);
+        toolRaiseWorkWarning(kWarnHolder, work);
     else if (word & kInterferenceHolderNear)
-        wrkRaiseWorkWarning(kWarnHolderNear, work);
+        toolRaiseWorkWarning(kWarnHolderNear, work);
     if (word & kInterferenceToolHit)
-        wrkRaiseWorkWarning(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        toolRaiseWorkWarning(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
     else if (word & kInterferenceToolNear)
-        wrkRaiseWorkWarning(kWarnEdgeNear, work);
+        toolRaiseWorkWarning(kWarnEdgeNear, work);
 }
 
 // A part of the attachment met material: the attachment state; came within one cell only:
@@ -672,9 +672,9 @@ void raiseInterferenceWarnings(int32_t work, bool rapid, uint16_t word)
 void raiseAttachmentWarnings(int32_t work, uint16_t word)
 {
     if (word & kInterferenceAttachmentHit)
-        wrkRaiseWorkWarning(kWarnAttachment, work);
+        toolRaiseWorkWarning(kWarnAttachment, work);
     else if (word & kInterferenceAttachmentNear)
-        wrkRaiseWorkWarning(kWarnFiveAxisGrid, work);
+        toolRaiseWorkWarning(kWarnFiveAxisGrid, work);
 }
 
 bool attachmentMounted()
@@ -689,7 +689,7 @@ void reportTurningTool(const tagToolList& tool)
 {
     if (!grdFirstReportThisRun(kMsgGridTurningTool, tool.number))
         return;
-    const std::wstring detail = wrkToolDetailText(static_cast<int>(tool.number));
+    const std::wstring detail = toolDetailText(static_cast<int>(tool.number));
     msgReport(kMsgGridTurningTool, 0, 0x1000000 | kFiveAxisLocation, 0, detail.c_str());
 }
 
@@ -749,9 +749,9 @@ void grdCutMove5AxisShape(const FiveAxisCutState& s, const CutToolProfile& profi
     g.nonCuttingContact = 0;
     grdSweepMove5Axis(s.start, s.end);
     if (isHoleTool(s.toolKind) && s.axial == 0)
-        wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+        toolRaiseWarning(toolCutWarnings().sidewaysDrill);
     if (g.nonCuttingContact)
-        wrkRaiseWarning(wrkCutWarnings().gridWarning);
+        toolRaiseWarning(toolCutWarnings().gridWarning);
 }
 
 } // namespace

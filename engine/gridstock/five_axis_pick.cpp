@@ -77,7 +77,7 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
         if (meetsTriangle(p.point, n, t, &hit) && std::fabs(hit.x - p.point.x) <= reach &&
             std::fabs(hit.y - p.point.y) <= reach && std::fabs(hit.z - p.point.z) <= reach) {
             const PathMotion& path = motPathMotion();
-            const tagToolList* tool = tileCurrentTool();
+            const tagToolList* tool = toolCurrentTool();
             p.contact = {true, s.start, s.end, grdBuildPatchAxes(s.start, s.end), hit, n, {t[0], t[1], t[2]},
                          std::max(highestLevel - 1, 0),
                          tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber), path.feedRate,

@@ -49,6 +49,7 @@
 #include "work/work_units.h"
 #include "core/engine_status.h"
 #include "core/modal_state.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -271,14 +272,14 @@ void outlinePieces(const CutToolProfile& p, int i, std::vector<GridCutterSpan>& 
             const double rho = 0.5 * (rp + rq);
             const double from = std::atan2(pz - cz, pr - cr);
             double sweep = std::atan2(qz - cz, qr - cr) - from;
-            while (sweep > M_PI)
-                sweep -= 2 * M_PI;
-            while (sweep <= -M_PI)
-                sweep += 2 * M_PI;
+            while (sweep > kPi)
+                sweep -= 2 * kPi;
+            while (sweep <= -kPi)
+                sweep += 2 * kPi;
             // split at the angles where the circle is widest or narrowest
             std::vector<double> cuts{0.0, 1.0};
             for (int k = -2; k <= 2; ++k) {
-                const double f = (k * M_PI - from) / sweep;
+                const double f = (k * kPi - from) / sweep;
                 if (f > 1e-12 && f < 1 - 1e-12)
                     cuts.push_back(f);
             }
@@ -374,7 +375,7 @@ bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
 // A move the grid does not cut: its message names the tool and the block.
 void refuseMove(long code, int32_t site)
 {
-    wrkSetCutDetail(nullptr);
+    toolSetCutDetail(nullptr);
     msgReport(code, 0, msgLocation(kGridCutLocation, site), 0);
 }
 
@@ -455,11 +456,11 @@ void reportJigContact()
         return;
     const JigContact contact = c;
     c = JigContact{};
-    CutWarningStates& w = wrkCutWarnings();
+    CutWarningStates& w = toolCutWarnings();
     ++w.gridCollisionCount;
     w.collisionMarker = 1;
     w.engAlarmWord |= kToolStatusCollision;
-    wrkSetCutDetail(nullptr);
+    toolSetCutDetail(nullptr);
     if (const std::wstring name = assemblyNameAt(contact.ix, contact.iy); !name.empty()) {
         const wchar_t* joint = langGetGuiText(kTextContactName);
         ncSetErrorText((msgDetailText() + (joint && !std::wcschr(joint, L'%') ? joint : L" : ") + name).c_str());
@@ -750,14 +751,14 @@ GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const 
         // and without one it writes nothing
         const GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, collisionColourOf(colour));
         if (swept.lowered > 0)
-            wrkRaiseWorkWarning(kWarnRapidCollision, work);
+            toolRaiseWorkWarning(kWarnRapidCollision, work);
         return swept;
     }
     const GridSweepResult probe = grdSweepTool3Axis(tip, a, b, false, colour);
     const bool met = probe.lowered > 0 || probe.protectedHits > 0;
     GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, met ? collisionColourOf(colour) : colour);
     if (probe.lowered > 0)
-        wrkRaiseWorkWarning(kWarnRapidCollision, work);
+        toolRaiseWorkWarning(kWarnRapidCollision, work);
     if (!met)
         swept.lowered = 0;
     return swept;
@@ -771,7 +772,7 @@ void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b, uint1
         return;
     const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);
     if (met.lowered > 0)
-        wrkRaiseWorkWarning(kWarnHolder, work);
+        toolRaiseWorkWarning(kWarnHolder, work);
     if (met.protectedHits > 0)
         jigContact().add(met);
 }
@@ -806,7 +807,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     const bool cutting = motionType == kMotionTypeCutting;
     if (const ClipResult clip = clipToRange(g, &a, &b); clip != ClipResult::kUse) {
         if (clip == ClipResult::kAbove && cutting && tool && !grdPathPickState().running && movesSideways(*tool, a, b))
-            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+            toolRaiseWarning(toolCutWarnings().sidewaysDrill);
         return 0;
     }
     if (!tool)
@@ -838,7 +839,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         motCheckCuttingMove(tool, motionType, 0);
         const bool sideways = movesSideways(*tool, a, b);
         if (sideways)
-            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+            toolRaiseWarning(toolCutWarnings().sidewaysDrill);
         const double limit =
             collisionCheck && tool->edgeLength > 0 ? tool->edgeLength : std::numeric_limits<double>::infinity();
         for (int slot = 0; slot < kCutObserverSlots; ++slot)
@@ -849,9 +850,9 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
             if (const CutObserver& o = stkCutObserver(static_cast<CutObserverSlot>(slot)); o.end)
                 o.end();
         if (swept.shankHits > 0)
-            wrkRaiseWorkWarning(kWarnFeedShank, work);
+            toolRaiseWorkWarning(kWarnFeedShank, work);
         if (swept.lowered > 0) {
-            wrkCutWarnings().cutHappened = 1;
+            toolCutWarnings().cutHappened = 1;
             const double r = cutter.radius;
             grdImageChanged(grdCellX(g, std::min(a.x, b.x) - r), grdCellY(g, std::min(a.y, b.y) - r),
                             grdCellX(g, std::max(a.x, b.x) + r), grdCellY(g, std::max(a.y, b.y) + r));

@@ -48,7 +48,7 @@ void grdPickGridContacts(const GridCutter& cutter, const txpos& tip)
     GridPathPickState& s = grdPathPickState();
     const GridStock& g = grdModel();
     const CutToolProfile& profile = toolShapeBlock();
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     const double cutting = tool && tool->edgeLength > 0 ? tool->edgeLength : INFINITY;
     for (GridPathPickPoint& p : s.points) {
         if (!p.selected || p.contact.found)

@@ -32,6 +32,7 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void revolveLevels(HolderCheckState& c, const CutToolProfile& p, int from, int t
 {
     auto ring = [&](int level, int k) {
         const double r = std::hypot(p.ring[level][0], p.ring[level][kProfileRing]);
-        const double a = 2 * M_PI * k / kRevolveSegments;
+        const double a = 2 * kPi * k / kRevolveSegments;
         return Vec{r * std::cos(a), r * std::sin(a), p.z[level]};
     };
     for (int k = 0; k < kRevolveSegments; ++k) {

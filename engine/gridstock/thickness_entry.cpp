@@ -21,7 +21,7 @@ constexpr int32_t kFnThickReport = 0x151;
 
 } // namespace
 
-double& wrkThicknessSetting()
+double& grdThicknessSetting()
 {
     static double thickness = 0;
     return thickness;
@@ -35,11 +35,11 @@ long guiEnthickModel()
         msgReport(kMsgThickFailed, kMsgModelCompBadValue, msgLocation(kFnThickReport, 1), kMsgNoBlockPosition);
         return kMsgModelCompBadValue;
     }
-    wrkThicknessSetting() = kProposedCells * grdModel().cellSize;
+    grdThicknessSetting() = kProposedCells * grdModel().cellSize;
     return 0;
 }
 
-long wrkCheckThickness(double thickness, double cellSize)
+long grdCheckThickness(double thickness, double cellSize)
 {
     if (thickness < 0 || std::isnan(thickness))
         return kThickErrNegative;
@@ -50,14 +50,14 @@ long wrkCheckThickness(double thickness, double cellSize)
     return 0;
 }
 
-double guiGetThickSetting() { return wrkThicknessSetting(); }
+double guiGetThickSetting() { return grdThicknessSetting(); }
 
-void guiSetThickSetting(double thickness) { wrkThicknessSetting() = thickness; }
+void guiSetThickSetting(double thickness) { grdThicknessSetting() = thickness; }
 
 long guiDoThick(const wchar_t* path)
 {
-    const double thickness = wrkThicknessSetting();
-    if (const long refused = wrkCheckThickness(thickness, grdModel().cellSize)) {
+    const double thickness = grdThicknessSetting();
+    if (const long refused = grdCheckThickness(thickness, grdModel().cellSize)) {
         // nothing changes, and whoever asked (a dialog, a batch line) hears why
         const int site = refused == kThickErrNegative ? 2 : refused == kThickErrBelowCell ? 3 : 4;
         msgSetCauseLocation(msgLocation(kFnThickEntry, site));

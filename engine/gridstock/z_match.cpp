@@ -15,7 +15,7 @@
 #include "gui_work.h"
 #include "tx_file.h"
 
-ZMatchSettings& wrkZMatchSettings()
+ZMatchSettings& grdZMatchSettings()
 {
     static ZMatchSettings settings;
     return settings;
@@ -76,7 +76,7 @@ std::wstring format(const wchar_t* pattern, const std::wstring& text, double a, 
 
 } // namespace
 
-double wrkStockHeightAt(double x, double y)
+double grdStockHeightAt(double x, double y)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis && g.mode != kGridMode5Axis)
@@ -127,7 +127,7 @@ void reportCellWords(const GridStock& g, int32_t i, int32_t j)
 
 } // namespace
 
-void wrkReportStockHeight(txpos* point)
+void grdReportStockHeight(txpos* point)
 {
     const GridStock& g = grdModel();
     const StartupSettings& startup = engStartup();
@@ -139,7 +139,7 @@ void wrkReportStockHeight(txpos* point)
         y = g.originY + point->y / g.sx;
         reportCellWords(g, static_cast<int32_t>(point->x), static_cast<int32_t>(point->y));
     }
-    point->z = wrkStockHeightAt(x, y);
+    point->z = grdStockHeightAt(x, y);
     const long serial = msgReport(kTextHeightAt, 0, kHeightLocation, diagnosis ? kDiagnosisHeightFlags : kHeightFlags,
                                   point->z, point->x, point->y);
     if (serial > 0)
@@ -148,7 +148,7 @@ void wrkReportStockHeight(txpos* point)
 
 long zMatchFile(const wchar_t* path, const ZMatchLog& log)
 {
-    const ZMatchSettings& s = wrkZMatchSettings();
+    const ZMatchSettings& s = grdZMatchSettings();
     wchar_t header[kMaxLineChars + 64];
     std::swprintf(header, std::size(header), L"::: M a t c h i n g : %ls", path);
     if (const long r = log.writeLine(header))
@@ -170,7 +170,7 @@ long zMatchFile(const wchar_t* path, const ZMatchLog& log)
         double x = 0, y = 0, t = 0;
         if (!columnValue(words, s.xColumn, &x) || !columnValue(words, s.yColumn, &y))
             continue;
-        const double z = wrkStockHeightAt(x, y);
+        const double z = grdStockHeightAt(x, y);
         std::wstring out;
         if (!columnValue(words, s.zColumn, &t)) {
             out = format(L"%ls => %lf(%lf)", line, z, z - expected);
@@ -194,7 +194,7 @@ void guiGetMeasureCollate(tagGUIPackParams* params)
 {
     if (!params)
         return;
-    const ZMatchSettings& s = wrkZMatchSettings();
+    const ZMatchSettings& s = grdZMatchSettings();
     params->dbls[0] = s.outTolerance;
     params->dbls[1] = s.inTolerance;
     params->ints[0] = s.xColumn;
@@ -207,7 +207,7 @@ void guiSetMeasureCollate(const tagGUIPackParams* params)
 {
     if (!params)
         return;
-    ZMatchSettings& s = wrkZMatchSettings();
+    ZMatchSettings& s = grdZMatchSettings();
     s.outTolerance = params->dbls[0];
     s.inTolerance = params->dbls[1];
     s.xColumn = params->ints[0];

@@ -18,7 +18,7 @@ struct ZMatchSettings {
     wchar_t delimiter[kZMatchDelimiterChars] = L",";
 };
 
-ZMatchSettings& wrkZMatchSettings();
+ZMatchSettings& grdZMatchSettings();
 
 // Where the matching writes its lines: the run log, or a test's collector.
 struct ZMatchLog {
@@ -30,11 +30,11 @@ struct ZMatchLog {
 // The cut stock's height at (x, y) in the grid modes: the top of the cell's highest
 // segment, or the stock's min z for an empty cell, a point outside the grid and any other
 // engine mode.
-double wrkStockHeightAt(double x, double y);
+double grdStockHeightAt(double x, double y);
 // The query of one point: its z becomes the stock height at its x and y, reported as a
 // message that carries the point. Under the grid's diagnosis start-up option x and y are
 // cell numbers and each segment of that cell is reported with its cell words first.
-void wrkReportStockHeight(txpos* point);
+void grdReportStockHeight(txpos* point);
 // Matches every line of the code-page-932 file against the stock heights and writes the
 // verdicts. 0, -5 when the file cannot be opened, or the first failure of the log.
 long zMatchFile(const wchar_t* path, const ZMatchLog& log);

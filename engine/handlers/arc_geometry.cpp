@@ -19,10 +19,11 @@
 #include "ncdata/block_words.h"
 #include "sl_angle.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kFullSweepLimit = 6.283185307079586; // 2 pi less 1e-10
 constexpr long kLocationRadiusTooSmall = 65;
 constexpr int kDefaultTurnLimit = 99;
@@ -31,7 +32,7 @@ constexpr int kDefaultTurnWordLimit = 1000;
 double angleOf(double dv, double du)
 {
     if (std::fabs(du) < 1e-7)
-        return dv >= 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+        return dv >= 0 ? kPi / 2 : -kPi / 2;
     return std::atan2(dv, du);
 }
 

@@ -24,6 +24,7 @@
 #include "handlers/radius_comp.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int16_t kOutputProgrammedPath = 2;
 double angleOf(double v, double u)
 {
     if (std::fabs(u) < 1e-7)
-        return v >= 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+        return v >= 0 ? kPi / 2 : -kPi / 2;
     return std::atan2(v, u);
 }
 
@@ -48,7 +49,7 @@ void fillLastArcState(const ArcRecord& arc, double startU, double startV)
     s.endMinusStart[1] = s.endVector[1] - s.startVector[1];
     s.startAngle = angleOf(s.startVector[1], s.startVector[0]);
     s.endAngle = angleOf(s.endVector[1], s.endVector[0]);
-    s.endAngleRaised = s.endAngle < s.startAngle ? s.endAngle + 2.0 * std::numbers::pi : s.endAngle;
+    s.endAngleRaised = s.endAngle < s.startAngle ? s.endAngle + 2.0 * kPi : s.endAngle;
 }
 
 // The arc keyword's handler; the spiral keywords run the same body.

@@ -14,6 +14,7 @@
 #include "ncdata/modal_point.h"
 #include "ncdata/word_spending.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ long kwArcYasnac(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     if (p.mainWord[axes[0]] || p.mainWord[axes[1]])
         rapidToCentre(words, axes, centre);
     for (long n = 0; n < p.count; ++n) {
-        const double angle = (p.startAngle + static_cast<double>(n) * p.step) * std::numbers::pi / 180.0;
+        const double angle = (p.startAngle + static_cast<double>(n) * p.step) * kPi / 180.0;
         const ModalPoint point{{kMain[axes[0]], kMain[axes[1]]},
                                {centre[0] + p.radius * std::cos(angle), centre[1] + p.radius * std::sin(angle)},
                                false,

@@ -16,6 +16,7 @@
 #include "handlers/rotary_arc.h"
 #include "ncdata/block_words.h"
 #include "sl_g2.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr long kLocationArcBlock = 64;
 // sees of the direction of travel there.
 MoveElement arcElement(int32_t motionCode, double u, double v, double cu, double cv, int compForm)
 {
-    const double travel = compAngleOf(u - cu, v - cv) + (motionCode == kMoveClw ? -1.0 : 1.0) * std::numbers::pi / 2;
+    const double travel = compAngleOf(u - cu, v - cv) + (motionCode == kMoveClw ? -1.0 : 1.0) * kPi / 2;
     const double o = compForm == 1 ? compOffsetAngle(travel) : compNormalAngle(travel);
     const double r = compForm == 1 ? ncCompRadius() : 1.0;
     const ArcPlane plane = ncArcPlane(ncModal().planeCode);
@@ -247,7 +248,7 @@ void setOffsetOfDirection(MoveElement& e, const double* direction)
 {
     const bool right = ncModal().radiusCompMode == kRadiusCompRight;
     const double a = compNormalAngle(compAngleOf(direction[0], direction[1]) +
-                                     (right ? -std::numbers::pi / 2 : std::numbers::pi / 2));
+                                     (right ? -kPi / 2 : kPi / 2));
     const double c = ncCompRadius();
     e.angle = a;
     e.dir[0] = c * std::cos(a), e.dir[1] = c * std::sin(a);

@@ -17,10 +17,11 @@
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "sl_angle.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kOneDegree = kPi / 180.0;
 constexpr double kQuarterTurn = kPi / 4.0;
 constexpr double kSnapAngle = 8.726646259971648e-5; // 0.005 degree

@@ -15,10 +15,11 @@
 #include "motion/motion_buffer.h"
 #include "ncdata/block_words.h"
 #include "sl_g2.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr long kLocationCompPath = 213;
 constexpr int kSiteStartUp = 1, kSiteCorner = 2, kSiteCancel = 3;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
@@ -259,7 +260,7 @@ CompPlane compPlane()
 double compAngleOf(double u, double v)
 {
     if (std::fabs(u) < 1e-7)
-        return v >= 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+        return v >= 0 ? kPi / 2 : -kPi / 2;
     return std::atan2(v, u);
 }
 
@@ -274,7 +275,7 @@ double compNormalAngle(double a)
 double compOffsetAngle(double moveAngle)
 {
     const bool left = ncModal().lookAheadRadiusCompMode == kRadiusCompStartLeft;
-    return compNormalAngle(left ? moveAngle + std::numbers::pi / 2 : moveAngle - std::numbers::pi / 2);
+    return compNormalAngle(left ? moveAngle + kPi / 2 : moveAngle - kPi / 2);
 }
 
 void compAfterLineMove(const BlockWords& words, int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3])

@@ -12,6 +12,7 @@
 #include "handlers/radius_comp.h"
 #include "handlers/seicos_compensation_modes.h"
 #include "sl_g2.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ bool nearReversal(const MoveWindow& w)
         return false;
     double c = 1.0;
     slG2CosAngle2Vector(t1[0], t1[1], t2[0], t2[1], &c);
-    return c < std::cos(std::numbers::pi * 179.0 / 180.0);
+    return c < std::cos(kPi * 179.0 / 180.0);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void centreOnTurnedTable(const BlockWords& words, RotationRecord& r)
     constexpr int kTableC = 2;
     const MchMachine& machine = mchDef().machine;
     const int path = std::clamp<int>(ncCurrentPath(), 0, static_cast<int>(machine.paths.size()) - 1);
-    double c = wordValueOr(words, L'C', 0.0) * M_PI / 180.0;
+    double c = wordValueOr(words, L'C', 0.0) * kPi / 180.0;
     if (machine.paths[static_cast<size_t>(path)].typeParams[kParamCDirection] < 0)
         c = -c;
     const txpos centre = kinAxisCentre(kTableC) - ncCoordinateOffsetXYZ();

@@ -26,7 +26,7 @@ constexpr int32_t kNoUnitSpindle = -1;
 void warnOnce(int16_t& said, long code, int site)
 {
     said = 1;
-    wrkSetCutDetail(nullptr);
+    toolSetCutDetail(nullptr);
     msgReport(code, 0, msgLocation(kCutCheckFunction, site), 0);
 }
 
@@ -74,7 +74,7 @@ void checkSpindle(MachineFunctionState& f)
 {
     if (f.ncSpindleWarned)
         return;
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     // a turning tool on a machine whose M03 turns the milling spindle is held to that spindle
     if (tool && txlIsTurnTool(tool) && ncSpindleTurnsWork())
         checkTurningSpindle(f, *tool);

@@ -21,6 +21,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/word_spending.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ namespace {
 void putCylinderMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind,
                        bool incremental)
 {
-    constexpr double kStep = std::numbers::pi / 12;
+    constexpr double kStep = kPi / 12;
     switch (kind) {
     case MotionRecordKind::Line:
         cylPutPoint(words, motionType, lineKind, incremental, values[0], values[1], values[2], {}, {});

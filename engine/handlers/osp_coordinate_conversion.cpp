@@ -10,6 +10,7 @@
 #include "handlers/polar_coordinates.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -93,9 +94,9 @@ bool ncConvCoordUpdate(const BlockWords& words)
     }
     double angle = std::atan2(s.accumY, s.accumX);
     if (angle < 0)
-        angle += 2 * std::numbers::pi;
+        angle += 2 * kPi;
     setWord(L'X', std::hypot(s.accumX, s.accumY));
-    setWord(L'C', angle * 180.0 / std::numbers::pi + s.angleBase);
+    setWord(L'C', angle * 180.0 / kPi + s.angleBase);
     y.present = 0;
     ncSetBlockWord(L'Y', y);
     return true;
@@ -124,7 +125,7 @@ bool ncConvCoordPolar(const BlockWords& words)
         radius = words.word(L'X')->value;
     if (words.present(L'C'))
         angle = words.word(L'C')->value;
-    const double turned = (angle - s.inverseAngleBase) * std::numbers::pi / 180.0;
+    const double turned = (angle - s.inverseAngleBase) * kPi / 180.0;
     setWord(L'X', radius * std::cos(turned));
     setWord(L'C', radius * std::sin(turned));
     if (!ncInPreScan()) {

@@ -10,11 +10,12 @@
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
 #include "ncdata/word_spending.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kOneDegree = std::numbers::pi / 180.0;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kOneDegree = kPi / 180.0;
 constexpr size_t kMaxPieces = 361;
 constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
 

@@ -112,7 +112,7 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
                   start.z + r * (target.z - start.z)};
     } else if (ncSkipMoveSettings().warnWithoutTouch && kind != kRunPreScan) {
         msgReport(kMsgSkipNoTouch, 0, msgLocation(kSkipFunction, 0), 0,
-                  wrkToolDetailText(ncToolState().currentToolNumber).c_str());
+                  toolDetailText(ncToolState().currentToolNumber).c_str());
     }
     const txpos record = motRecordPoint(target);
     mofPutLine(record, kMotionTypeRapid, kLineKindNone);

@@ -22,6 +22,7 @@
 #include "txl_tool.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ double cutSpindleSpeedForDiameter(bool report, double r1, double r2)
     const MachineFunctionState& f = ncMachineFunctions();
     const double inner = std::min(r1, r2);
     const double radius = inner + kChargedRadiusShare * (std::max(r1, r2) - inner);
-    double speed = f.surfaceSpeed * 1000.0 / (2.0 * M_PI * std::max(std::fabs(radius), kTinyRadius));
+    double speed = f.surfaceSpeed * 1000.0 / (2.0 * kPi * std::max(std::fabs(radius), kTinyRadius));
     const double limit = f.spindleSpeedClamp > 0 ? f.spindleSpeedClamp : f.gearRangeMax > 0 ? f.gearRangeMax : 0.0;
     if (limit > 0) {
         if (speed >= limit) {

@@ -23,6 +23,7 @@
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void ncTosnucOutsideCircle(const TosnucCycle& c, double radius)
     const double pu = posAt(p, c.plane.u), pv = posAt(p, c.plane.v);
     const double cu = posAt(c.centre, c.plane.u), cv = posAt(c.centre, c.plane.v);
     const double du = cu - pu, dv = cv - pv;
-    const double angle = std::fabs(du) < 1e-7 ? (dv >= 0 ? 1.0 : -1.0) * std::numbers::pi / 2 : std::atan2(dv, du);
+    const double angle = std::fabs(du) < 1e-7 ? (dv >= 0 ? 1.0 : -1.0) * kPi / 2 : std::atan2(dv, du);
     const double dist = std::hypot(du, dv);
     const double r = radius + c.offset;
     const double approach = dist - r;

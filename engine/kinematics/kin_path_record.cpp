@@ -9,6 +9,7 @@
 #include "core/axis_table.h"
 #include "kinematics/kin_orientation.h"
 #include "mchdef/mch_definition.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ double compositeTilt(const KinM4& f)
 {
     const txpos u{-f[2], -f[6], -f[10]};
     const double len = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
-    const double a = std::numbers::pi - std::acos(std::clamp(u.z / len, -1.0, 1.0));
+    const double a = kPi - std::acos(std::clamp(u.z / len, -1.0, 1.0));
     const double p = f[1], q = f[5];
     constexpr double e = 1e-10;
     bool negate;

@@ -17,10 +17,11 @@
 #include "core/message_list.h"
 #include "handlers/handler_support.h"
 #include "macro/calc_variables.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr double kDegrees = 180.0 / kPi;
 constexpr int kMaxRegisteredDialects = 4;
 
 struct tagCalcToken {
@@ -718,7 +719,7 @@ void calcAppendCurrentToken()
     t.code = c.type;
     t.value = c.value;
     switch (c.type) {
-    case kTokPi: t.code = kTokDecimal; t.value = std::numbers::pi; break;
+    case kTokPi: t.code = kTokDecimal; t.value = kPi; break;
     case kTokTrue: t.code = kTokDecimal; t.value = 1.0; break;
     case kTokFalse: t.code = kTokDecimal; t.value = 0.0; break;
     case kTokName:

@@ -13,6 +13,7 @@
 #include "mchdef/mch_settings.h"
 #include "sl_matrix.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void setToolAngle(ToolAngleEntry& e, double angle, bool aboutX)
 {
     e.set = 1;
     slM4x4pReset(&e.matrix);
-    const double radians = -angle * std::numbers::pi / 180.0;
+    const double radians = -angle * kPi / 180.0;
     if (aboutX) {
         e.secondAngle = angle;
         slM4x4pRotX(&e.matrix, radians);

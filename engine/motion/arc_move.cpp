@@ -18,10 +18,11 @@
 #include "motion/motion_sinks.h"
 #include "motion/step_update.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr long kLocationRevolutionSteps = 0x3000000; // added to the interpolator's location
 
 struct ArcPlaneAxes {
@@ -47,7 +48,7 @@ struct ArcRequest {
 double angleOf(double d1, double d2)
 {
     if (std::fabs(d1) < 1e-7)
-        return d2 < 0.0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+        return d2 < 0.0 ? -kPi / 2 : kPi / 2;
     return std::atan2(d2, d1);
 }
 

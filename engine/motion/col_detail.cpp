@@ -10,7 +10,7 @@ namespace {
 struct ColDetailList {
     ColDetailRecord* head = nullptr;
     int32_t nextSerial = 0;
-    ~ColDetailList() { grdClearColDetails(); }
+    ~ColDetailList() { motClearColDetails(); }
 };
 
 ColDetailList& list()
@@ -42,7 +42,7 @@ ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, d
     return r;
 }
 
-const ColDetailRecord* grdFindColDetail(int32_t serial)
+const ColDetailRecord* motFindColDetail(int32_t serial)
 {
     for (const ColDetailRecord* r = list().head; r; r = r->next)
         if (r->serial == serial)
@@ -50,9 +50,9 @@ const ColDetailRecord* grdFindColDetail(int32_t serial)
     return nullptr;
 }
 
-const ColDetailRecord* grdColDetails() { return list().head; }
+const ColDetailRecord* motColDetails() { return list().head; }
 
-void grdClearColDetails()
+void motClearColDetails()
 {
     ColDetailList& l = list();
     while (l.head) {
@@ -62,7 +62,7 @@ void grdClearColDetails()
     l.nextSerial = 0;
 }
 
-ColPreviewLimit& grdColPreviewLimit()
+ColPreviewLimit& motColPreviewLimit()
 {
     static ColPreviewLimit limit;
     return limit;

@@ -24,14 +24,14 @@ struct ColDetailRecord {
 ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed,
                                  const txpos& toolPosition);
 // The record of a serial number, or null.
-const ColDetailRecord* grdFindColDetail(int32_t serial);
+const ColDetailRecord* motFindColDetail(int32_t serial);
 // The newest record, or null.
-const ColDetailRecord* grdColDetails();
-void grdClearColDetails();
+const ColDetailRecord* motColDetails();
+void motClearColDetails();
 
 // The limit point of the collision preview (XZ plane of the preview tool): the preview paints
 // what lies beyond it red. Set from a collision's record when the user previews it.
 struct ColPreviewLimit {
     double x0 = 0, z0 = 0;
 };
-ColPreviewLimit& grdColPreviewLimit();
+ColPreviewLimit& motColPreviewLimit();

@@ -15,6 +15,7 @@
 #include "core/tool_state.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void planeOf(MotionRecordKind kind, const txpos& p, double& first, double& secon
 double angleAbout(double d1, double d2)
 {
     if (std::fabs(d1) < 1e-7)
-        return d2 < 0.0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+        return d2 < 0.0 ? -kPi / 2 : kPi / 2;
     return std::atan2(d2, d1);
 }
 
@@ -218,12 +219,12 @@ double motMoveLength(const txpos& start, const txpos& end)
     const double a0 = angleAbout(s1 - c1, s2 - c2);
     double a1 = angleAbout(e1 - c1, e2 - c2);
     if (a1 < a0)
-        a1 += 2.0 * std::numbers::pi;
+        a1 += 2.0 * kPi;
     double sweep = a1 - a0;
     if (sweep < 1e-10)
-        sweep = 2.0 * std::numbers::pi;
+        sweep = 2.0 * kPi;
     else if (motIsClockwiseArc(m.kind))
-        sweep = 2.0 * std::numbers::pi - sweep;
+        sweep = 2.0 * kPi - sweep;
     return std::fabs(sweep * m.radius);
 }
 

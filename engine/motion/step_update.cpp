@@ -21,6 +21,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/vm_link.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::
 {
     ks.assign({from, to});
     const double perStep = a.direction * a.stepAngle;
-    const double quarter = std::numbers::pi / 2;
+    const double quarter = kPi / 2;
     const double lo = a.startAngle + perStep * from, hi = a.startAngle + perStep * to;
     const double first = std::floor(std::min(lo, hi) / quarter) - 1, last = std::ceil(std::max(lo, hi) / quarter) + 1;
     const int aside = stepsAside(a, to);

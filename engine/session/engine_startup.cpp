@@ -176,7 +176,7 @@ int engineGlobalInit()
         slColorMap(engState().colorMap);
     }
     cutColorInit(engState().ncEngineModeFlags);
-    wrkBuildAllCutColorShades();
+    drawBuildAllCutColorShades();
     statCreateItems(engState().ncEngineModeFlags);
     engRunState() = RunState{};
     engState().definitionLoadSerial = 0;

@@ -120,7 +120,7 @@ long guiResetMessage(long kindMask)
     CEngineLockGuard lock;
     if (kindMask == 0) { // every message goes, and with them the collision details they link to
         viewRestoreColDetailTool();
-        grdClearColDetails();
+        motClearColDetails();
         viewSetMessageMarker(false, {}); // and the marked point of the one shown
     }
     return msgRebuildFilteredList(kindMask);

@@ -56,13 +56,13 @@ void simReset()
     run.mainProgramEnded = 0;
     run.mainProgramEndBlock = 0;
     run.initialProgramRunning = false;
-    wrkInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
+    tileInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
     graphFreeData();        // the cutting graph is the run's, like its cut volume
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
-    wrkResetCutWarnings(true);
+    toolResetCutWarnings(true);
     motResetCuttingConditionState();
     viewRestoreColDetailTool(); // a collision's tool shown must not start the run
-    grdClearColDetails();       // the collision details belong to the run's messages
+    motClearColDetails();       // the collision details belong to the run's messages
     if (const auto startRun = stkSlots().startRun)
         startRun(); // the stock engine's checks (the leaning-holder check) start over
     motResetRunState(); // before the definition's initial modal block runs

@@ -11,11 +11,11 @@
 
 void sesRegisterStockEngines()
 {
-    stkRegisterEngine(kModeTileStock, wrkTileInstallSlots);
+    stkRegisterEngine(kModeTileStock, tileInstallSlots);
     stkRegisterEngine(kModeGrid3Axis, grdInstall3AxisSlots);
     stkRegisterEngine(kModeGridMultiAxis, grdInstall5AxisSlots);
-    stkRegisterEngine(kModeTurning, wrkTurnInstallSlots);
-    stkRegisterEngine(kModeToolEdition, wrkDisplayInstallSlots);
+    stkRegisterEngine(kModeTurning, tileTurnInstallSlots);
+    stkRegisterEngine(kModeToolEdition, tileDisplayInstallSlots);
 }
 
 namespace {

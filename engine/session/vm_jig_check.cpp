@@ -236,7 +236,7 @@ tagfacets* jawRingOf(const WorkItem& chuck)
 
 void reportHit(long code, const WorkItem& item)
 {
-    wrkSetCutDetail(item.name);
+    toolSetCutDetail(item.name);
     msgReport(code, 0, kLocationJigCheck, 0);
 }
 

@@ -286,7 +286,7 @@ void guiGetZheight(txpos* point)
     if (!point)
         return;
     CEngineLockGuard lock;
-    wrkReportStockHeight(point);
+    grdReportStockHeight(point);
 }
 
 long guiZfmatchingGo()

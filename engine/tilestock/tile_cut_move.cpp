@@ -43,6 +43,7 @@
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -111,18 +112,18 @@ bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique, con
 {
     if (r.motionType != kMotionTypeCutting || !r.tool)
         return false;
-    CutWarningStates& s = wrkCutWarnings();
+    CutWarningStates& s = toolCutWarnings();
     if (isHoleTool(r.tool->kind) && axisClass == 0) {
-        wrkRaiseWarning(s.sidewaysDrill);
+        toolRaiseWarning(s.sidewaysDrill);
         return true;
     }
     if (r.tool->kind == kToolChamfer && oblique == 1) {
-        wrkRaiseWarning(s.obliqueChamfer);
+        toolRaiseWarning(s.obliqueChamfer);
         return true;
     }
     const txpos move{r.end.x - r.start.x, r.end.y - r.start.y, r.end.z - r.start.z};
     if (r.tool->kind == kToolFaceMill && r.tool->CheckRampingAngle1(move, toolToStock) == -1) {
-        wrkRaiseWarning(s.steepFaceMillRamp);
+        toolRaiseWarning(s.steepFaceMillRamp);
         return true;
     }
     return false;
@@ -135,26 +136,26 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     if (!(bits & kAnyBit))
         return 0;
     long result = 0;
-    if ((bits & kTxlHitHolder) && wrkRaiseWorkWarning(kWarnHolder, r.work)) {
+    if ((bits & kTxlHitHolder) && toolRaiseWorkWarning(kWarnHolder, r.work)) {
         r.reportBits |= 2;
         result = 1;
     } else if (bits & kTxlNearHolder) {
-        wrkRaiseWorkWarning(kWarnHolderNear, r.work);
+        toolRaiseWorkWarning(kWarnHolderNear, r.work);
     }
     bool collided = false;
     if (r.motionType == kMotionTypeCutting) {
-        collided = (bits & kTxlHitShank) && wrkRaiseWorkWarning(kWarnFeedShank, r.work);
+        collided = (bits & kTxlHitShank) && toolRaiseWorkWarning(kWarnFeedShank, r.work);
     } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && !measuringMove()) {
-        collided = wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
+        collided = toolRaiseWorkWarning(kWarnRapidCollision, r.work);
     }
     if (!collided) {
         if (bits & kTxlNearEdgeOrShank)
-            wrkRaiseWorkWarning(kWarnEdgeNear, r.work);
+            toolRaiseWorkWarning(kWarnEdgeNear, r.work);
         return result;
     }
     r.reportBits |= 1;
     if (flags & kCutFlagProtrusion)
-        wrkRaiseWarning(wrkCutWarnings().holderOptCollision);
+        toolRaiseWarning(toolCutWarnings().holderOptCollision);
     return 1;
 }
 
@@ -186,7 +187,7 @@ long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s&
     const double r1 = d.x * m.m[0] + d.y * m.m[1] + d.z * m.m[2] + m.m[3];
     const double r2 = d.x * m.m[4] + d.y * m.m[5] + d.z * m.m[6] + m.m[7];
     const double h = std::sqrt(r1 * r1 + r2 * r2);
-    const double angle = std::fabs(h) < kRadialEpsilon ? 90.0 : std::atan2(std::fabs(a), h) * 180.0 / M_PI;
+    const double angle = std::fabs(h) < kRadialEpsilon ? 90.0 : std::atan2(std::fabs(a), h) * 180.0 / kPi;
     if (motStepState().rotaryMove)
         return 0;
     if (a == 0.0) {
@@ -208,7 +209,7 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
         flags |= rapid ? 0x5800 : 0x5000;
     else if (r.checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    if (wrkFeaturePickMode())
+    if (tileFeaturePickMode())
         flags |= kCutFlagFeature;
     if (measuringMove()) {
         flags &= ~kCutFlagRapidEdge;
@@ -247,7 +248,7 @@ long wrkTileMillMove(TileCutRequest& r)
         result = 1;
     }
     if (wantCut && cutResult != 0) {
-        wrkCutWarnings().cutHappened = 1;
+        toolCutWarnings().cutHappened = 1;
         result = 1;
     }
     if (bits < 0)
@@ -257,7 +258,7 @@ long wrkTileMillMove(TileCutRequest& r)
     if (r.checkCollisions || holderOptimisationOn())
         result |= evaluateCollisions(r, flags, bits);
     if (result == 1)
-        grdReportAskedContact(*r.tool, kCutSlotLocation);
+        toolReportAskedContact(*r.tool, kCutSlotLocation);
     return result;
 }
 
@@ -276,7 +277,7 @@ bool attachmentPartsClear(TileCutRequest& r)
         const long hit = txlLinColStockXFacets(r.stock, part.facets, r.start, r.end, &part.placement, 0, margin);
         if (hit < 0)
             return false;
-        if (hit > 0 && wrkRaiseWorkWarning(kWarnAttachment, r.work))
+        if (hit > 0 && toolRaiseWorkWarning(kWarnAttachment, r.work))
             r.reportBits |= 4;
     }
     return true;
@@ -298,7 +299,7 @@ int32_t wrkTileCutMove(int32_t work, const StockCutMove& move)
     r.thinSteps = !loadAnalysesEveryRevolution(move.motionType);
     TXLstock** entry = wrkStockEntry(work);
     r.stock = entry ? *entry : nullptr;
-    const bool feature = wrkFeaturePickMode() && r.stock && r.stock->bass;
+    const bool feature = tileFeaturePickMode() && r.stock && r.stock->bass;
     // a search repeats only the moves whose tool may have cut a picked face
     if (feature && (!r.tool || !slNeedSearchFeatureBass(r.stock->bass, colourIndex(r.tool))))
         return 0;
@@ -309,7 +310,7 @@ int32_t wrkTileCutMove(int32_t work, const StockCutMove& move)
         result = wrkTileTurnMove(r);
     } else {
         result = wrkTileMillMove(r);
-        if (r.tool && r.stock && !feature && wrkRevolvedUpdateOn())
+        if (r.tool && r.stock && !feature && tileRevolvedUpdateOn())
             txlRequestApplyMillCutStockRvl(r.stock);
     }
     if (r.checkCollisions && !attachmentPartsClear(r))

@@ -131,7 +131,7 @@ void wrkSyncZMaps()
             slBassSubtractUpdateZMap(bass);
 }
 
-void wrkInitRunCutVolume()
+void tileInitRunCutVolume()
 {
     if (!tileMode())
         return;

@@ -23,5 +23,5 @@ void wrkSyncZMaps();
 
 // At the run-state reset: waits for the pool (its tasks write the run totals) and restarts
 // every stock's own removed-volume count.
-void wrkInitRunCutVolume();
+void tileInitRunCutVolume();
 

@@ -146,7 +146,7 @@ long wrkTileStockPickCallback(int32_t work, postures* view)
     return 1;
 }
 
-long wrkTilePickNearestStock(postures* view)
+long tilePickNearestStock(postures* view)
 {
     if (!view)
         return kEngFailed;
@@ -176,12 +176,12 @@ long wrkTilePickNearestStock(postures* view)
     return found;
 }
 
-long wrkTilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
+long tilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
 {
     const TXLstock* stock = wrkTileStock(work);
     if (!view || !stock || !stock->profile || !stock->profile->forms)
         return kEngFailed;
-    const int32_t place = wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal);
+    const int32_t place = tilePickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal);
     if (!place)
         return 0;
     view->pickWork = work;

@@ -25,7 +25,7 @@ void wrkTileDrawRvlSection(int32_t work, postures* view, uint32_t flags);
 long wrkTileStockPickCallback(int32_t work, postures* view);
 // Picks every work's tile stock at the view's pick point; the work whose point lies nearest
 // the viewer (its tile and height written to the view record), or -1 for none hit.
-long wrkTilePickNearestStock(postures* view);
+long tilePickNearestStock(postures* view);
 // Records the form at place (1 the first) of a work's revolved profile as the picked form,
 // the profile standing at position on the side of its axis side gives (1 the positive X
 // side): its ends, the point between them under the view's pick point, and its length (an
@@ -36,4 +36,4 @@ long wrkPickRvlFormInfo(postures* view, const tagRvls* profile, int32_t work, in
 // at the window point (x, y from the top): 1 with the world point and normal of the nearest
 // form (the work recorded as the view's pick), 0 for none there, -1 without a profile. With
 // kViewPickForms in flags the form itself goes to the pick list (wrkPickRvlFormInfo): then 2.
-long wrkTilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);
+long tilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);

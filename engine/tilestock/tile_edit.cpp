@@ -88,7 +88,7 @@ long keep(int32_t work, TXLstock* s, bool upright, const txpos* angles)
         if (const long r = copyProfile(k.profile, s->profile, 5))
             return r;
     }
-    if (angles && wrkTileTurnByRotation(work, *angles, true) < 0)
+    if (angles && tileTurnByRotation(work, *angles, true) < 0)
         return failAt(kEngOperationFailed, 9);
     if (upright && k.kept) {
         SLbassPlacementState turned = k.placement;
@@ -140,7 +140,7 @@ long wrkStockPlacementOp(int32_t kind, int32_t work, const txpos* angles, const 
     }
 }
 
-void wrkTileEditForget()
+void tileEditForget()
 {
     KeptPlacement& k = g_kept;
     k.profile = slDestroyRvl(k.profile);
@@ -157,7 +157,7 @@ long tileStep(int16_t step, int32_t work, int32_t, const txpos* angles, const tx
 // A tile stock lies where it stands.
 bool tileBox(long id, txpos* lo, txpos* hi)
 {
-    return id >= 0 && id <= INT32_MAX && wrkTileStockBoxAt(static_cast<int32_t>(id), txpos{0, 0, 0}, lo, hi) == 0;
+    return id >= 0 && id <= INT32_MAX && tileStockBoxAt(static_cast<int32_t>(id), txpos{0, 0, 0}, lo, hi) == 0;
 }
 
 void tileProperties(long id, tagGUIPackParams* params)
@@ -212,7 +212,7 @@ long restoreCopy(int32_t work, const wchar_t* path) { return wrkTileLoadStock(wo
 
 } // namespace
 
-void wrkTileInstallEditSlots(StockEngineSlots& slots)
+void tileInstallEditSlots(StockEngineSlots& slots)
 {
     StockEditSlots& e = slots.edit;
     e.step = tileStep;
@@ -223,5 +223,5 @@ void wrkTileInstallEditSlots(StockEngineSlots& slots)
     e.validScrap = validScrap;
     e.keepCopy = keepCopy;
     e.restoreCopy = restoreCopy;
-    e.end = wrkTileEditForget;
+    e.end = tileEditForget;
 }

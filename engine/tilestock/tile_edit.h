@@ -18,8 +18,8 @@
 // profile, -9998 for a failed step.
 long wrkStockPlacementOp(int32_t kind, int32_t work, const txpos* angles, const txpos& move);
 // Drops what the edit kept.
-void wrkTileEditForget();
+void tileEditForget();
 
 struct StockEngineSlots;
 // Fills the interface's edit slots with the tile stock's.
-void wrkTileInstallEditSlots(StockEngineSlots& slots);
+void tileInstallEditSlots(StockEngineSlots& slots);

@@ -81,7 +81,7 @@ double largestRadius(const tagToolList& tool)
 
 } // namespace
 
-std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const StockCutMove& move, const txpos& first, const txpos& second,
+std::unique_ptr<WrkFeatureHit> tileNewFeatureHit(const StockCutMove& move, const txpos& first, const txpos& second,
                                                 double distance)
 {
     auto hit = std::make_unique<WrkFeatureHit>();
@@ -104,13 +104,13 @@ std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const StockCutMove& move, const 
         } else if (!tool->IsUserDefToolEx()) {
             hit->radius = largestRadius(*tool);
             hit->diameter = 2 * hit->radius;
-            hit->segment = wrkToolSegmentAt(tool->millShape, distance);
+            hit->segment = tileToolSegmentAt(tool->millShape, distance);
         }
     }
     return hit;
 }
 
-WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height)
+WrkToolSegment tileToolSegmentAt(const tagToolShape* shape, double height)
 {
     constexpr double kRangeTolerance = 1e-4;
     WrkToolSegment segment;
@@ -127,9 +127,9 @@ WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height)
     return segment;
 }
 
-std::vector<WrkPickEntry>& wrkPickList() { return state().list; }
+std::vector<WrkPickEntry>& tilePickList() { return state().list; }
 
-long wrkTileAddFeaturePick(int32_t work)
+long tileAddFeaturePick(int32_t work)
 {
     SLbass* bass = wrkTileBassOf(work);
     txpos point{0, 0, 0}, normal{0, 0, 0};
@@ -145,7 +145,7 @@ long wrkTileAddFeaturePick(int32_t work)
     return number;
 }
 
-void wrkSetFeaturePickMode(bool on)
+void tileSetFeaturePickMode(bool on)
 {
     // a found feature keeps its hit record: the stock reports each pick once
     state().mode = on;
@@ -156,20 +156,20 @@ long guiSetFeaturePickMode(long on)
 {
     if (!(engState().ncEngineModeFlags & kModeMaskTileStock))
         return kEngFailed;
-    wrkSetFeaturePickMode(on != 0);
+    tileSetFeaturePickMode(on != 0);
     return 0;
 }
 
-bool wrkFeaturePickMode() { return state().mode; }
+bool tileFeaturePickMode() { return state().mode; }
 
-bool wrkAllFeaturesReached() { return state().allReached; }
+bool tileAllFeaturesReached() { return state().allReached; }
 
-void wrkClearFeaturePicks()
+void tileClearFeaturePicks()
 {
-    wrkSetFeaturePickMode(false);
+    tileSetFeaturePickMode(false);
     state().list.clear();
     state().allReached = false;
-    wrkTileClearDetailPicks();
+    tileClearDetailPicks();
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
         slBassFeatureFree(wrkTileBassOf(w));
 }
@@ -183,7 +183,7 @@ void wrkTileFeaturePick(TXLstock* stock, const StockCutMove& move)
     txpos first{0, 0, 0}, second{0, 0, 0};
     double distance = -1;
     while (slGetDataFeaturePickBass(bass, &number, &first, &second, &distance)) {
-        if (wrkTileDetailPickFound(number, move, first, second, distance))
+        if (tileDetailPickFound(number, move, first, second, distance))
             continue;
         if (number < 1 || number > static_cast<long>(state().list.size()))
             break;
@@ -191,7 +191,7 @@ void wrkTileFeaturePick(TXLstock* stock, const StockCutMove& move)
         if (!entry)
             break;
         if (!entry->hit)
-            entry->hit = wrkNewFeatureHit(move, first, second, distance);
+            entry->hit = tileNewFeatureHit(move, first, second, distance);
         entry->position = first;
         entry->hit->done = true;
         entry->isHit = true;

@@ -27,7 +27,7 @@ struct WrkToolSegment {
 // The segment whose height range above the tip holds the height (ranges meet within 1e-4);
 // above them all the segment count with kind and radius 0; all 0 for a negative height (not
 // measured) or no profile.
-WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height);
+WrkToolSegment tileToolSegmentAt(const tagToolShape* shape, double height);
 
 // What the run found for a picked feature.
 struct WrkFeatureHit {
@@ -57,23 +57,23 @@ struct WrkPickEntry {
 
 // The hit record of a pick first found in the move: its start and end, its block, the path's
 // feed and speed and what the move's tool cuts with.
-std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const StockCutMove& move, const txpos& first, const txpos& second,
+std::unique_ptr<WrkFeatureHit> tileNewFeatureHit(const StockCutMove& move, const txpos& first, const txpos& second,
                                                 double distance);
 
 // The pick list, in pick order.
-std::vector<WrkPickEntry>& wrkPickList();
+std::vector<WrkPickEntry>& tilePickList();
 // Takes the pick that the view's pick pass left in the work's tile stock as the next picked
 // feature: its number (from 1), or -1 when the work has no tile stock or the pick gives no
 // point on it.
-long wrkTileAddFeaturePick(int32_t work);
+long tileAddFeaturePick(int32_t work);
 // Switches the feature mode on (every tile stock searches its numbered picks not found yet;
 // a found feature keeps its hit record) or off.
-void wrkSetFeaturePickMode(bool on);
-bool wrkFeaturePickMode();
+void tileSetFeaturePickMode(bool on);
+bool tileFeaturePickMode();
 // Set once every picked feature has its hit record.
-bool wrkAllFeaturesReached();
+bool tileAllFeaturesReached();
 // Frees the pick list and every stock's picks; the feature mode goes off.
-void wrkClearFeaturePicks();
+void tileClearFeaturePicks();
 // After a move in feature mode: every pick the stock reports found gets its hit record from
 // the move.
 void wrkTileFeaturePick(TXLstock* stock, const StockCutMove& move);

@@ -25,12 +25,12 @@ bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 
 
 bool mchMillTurn() { return ncLatheMachine() != 0; }
 
-bool wrkRevolvedUpdateOn()
+bool tileRevolvedUpdateOn()
 {
     return mchMillTurn() && runOptions().debug.switches[kSwitchRevolvedUpdate - 1] != 0 && tileMode();
 }
 
-long wrkTileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape)
+long tileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape)
 {
     if (!stock || !mchMillTurn() || !engStartup().flag(kFlagKeepRevolvedProfile))
         return 0;
@@ -46,7 +46,7 @@ long wrkTileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape)
 
 long wrkApplyRevolvedStockCut(int32_t work)
 {
-    if (!wrkRevolvedUpdateOn())
+    if (!tileRevolvedUpdateOn())
         return 0;
     // The update reads the tile stock: the subtractions queued for it land first.
     bool pending = false;

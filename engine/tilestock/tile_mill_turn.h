@@ -14,11 +14,11 @@ constexpr long kMsgRevolvedUpdateFailed = -7909;
 bool mchMillTurn();
 // Whether milled tile stocks keep their revolved profile up to date: a mill-turn machine, the
 // revolved-update switch of the temporary environment settings and the tile edition.
-bool wrkRevolvedUpdateOn();
+bool tileRevolvedUpdateOn();
 // Gives a stock just built from the shape its revolved profile when the machine is a
 // mill-turn machine and the start-up asks for one (the shape's profile is built when it has
 // none). 0, or the failure (the stock is then left without a profile, its tile stock kept).
-long wrkTileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape);
+long tileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape);
 // Carries the pending milling of the work's stock (every work's for a negative index) into
 // its revolved profile while the update is on. Each failure is reported; the last one is
 // returned, else 0.

@@ -48,7 +48,7 @@ DetailPick* pickNumbered(long number)
 
 } // namespace
 
-long wrkTileAddDetailPick(int32_t work)
+long tileAddDetailPick(int32_t work)
 {
     SLbass* bass = wrkTileBassOf(work);
     txpos point{0, 0, 0}, normal{0, 0, 0};
@@ -61,20 +61,20 @@ long wrkTileAddDetailPick(int32_t work)
     return number - kDetailNumberBase;
 }
 
-bool wrkTileDetailPickFound(long number, const StockCutMove& move, const txpos& first, const txpos& second,
+bool tileDetailPickFound(long number, const StockCutMove& move, const txpos& first, const txpos& second,
                             double distance)
 {
     if (number < kDetailNumberBase)
         return false;
     DetailPick* pick = pickNumbered(number);
     if (pick && !pick->hit) {
-        pick->hit = wrkNewFeatureHit(move, first, second, distance);
+        pick->hit = tileNewFeatureHit(move, first, second, distance);
         pick->hit->done = true;
     }
     return true;
 }
 
-long wrkTileDetailReplay()
+long tileDetailReplay()
 {
     const std::vector<DetailPick>& picks = detailPicks().picks;
     const auto found = [&] {
@@ -83,26 +83,26 @@ long wrkTileDetailReplay()
     if (found() == static_cast<long>(picks.size()))
         return found();
     // the re-cut replay through the tile cut slot: in feature mode its moves only search
-    const bool searching = wrkFeaturePickMode();
-    wrkSetFeaturePickMode(true);
+    const bool searching = tileFeaturePickMode();
+    tileSetFeaturePickMode(true);
     slBassThreadPoolWait(); // the replay keeps the run's totals, which the pool may still add to
     mofReplayPath(3, 0, nullptr);
-    wrkSetFeaturePickMode(searching);
+    tileSetFeaturePickMode(searching);
     return found();
 }
 
-const WrkFeatureHit* wrkTileDetailHit(long id)
+const WrkFeatureHit* tileDetailHit(long id)
 {
     const DetailPick* pick = id >= 0 ? pickNumbered(id + kDetailNumberBase) : nullptr;
     return pick ? pick->hit.get() : nullptr;
 }
 
-void wrkTileClearDetailPicks() { detailPicks().picks.clear(); }
+void tileClearDetailPicks() { detailPicks().picks.clear(); }
 
-bool wrkTileDetailOfPick(long id, const txpos& point, PickDetail* detail)
+bool tileDetailOfPick(long id, const txpos& point, PickDetail* detail)
 {
     constexpr double kTiny = 1e-10;
-    const WrkFeatureHit* hit = wrkTileDetailHit(id);
+    const WrkFeatureHit* hit = tileDetailHit(id);
     if (!hit)
         return false;
     PickDetail& d = *detail;

@@ -174,7 +174,7 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
     }
     readyForCutting(stock->bass);
     // A failed profile leaves the stock without one; the tile stock is kept.
-    const long profile = wrkTileBuildStockProfile(stock, shape);
+    const long profile = tileBuildStockProfile(stock, shape);
     replaceStock(work, stock);
     return profile;
 }
@@ -199,7 +199,7 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
     replaceStock(work, fresh);
     // a stock is read as it was saved, upright: it takes the work's rotation
     if (rotation)
-        wrkTileTurnByRotation(work, *rotation, false);
+        tileTurnByRotation(work, *rotation, false);
     return placeLoadedStock(work, position);
 }
 
@@ -212,7 +212,7 @@ long wrkRotateStockMt(int32_t work, const tagSLm4x4s& m)
     return slSetBassMc(stock->bass);
 }
 
-long wrkTileTurnByRotation(int32_t work, const txpos& rotation, bool back)
+long tileTurnByRotation(int32_t work, const txpos& rotation, bool back)
 {
     if (!wrkAnyAngle(rotation))
         return 0;
@@ -227,12 +227,12 @@ long wrkTileTurnByRotation(int32_t work, const txpos& rotation, bool back)
     return wrkRotateStockMt(work, m);
 }
 
-long wrkTilePlaceStock(int32_t work, const txpos* position, const txpos* rotation)
+long tilePlaceStock(int32_t work, const txpos* position, const txpos* rotation)
 {
     if (!validWork(work) || !wrkTileStock(work))
         return kEngFailed;
     if (rotation)
-        wrkTileTurnByRotation(work, *rotation, false);
+        tileTurnByRotation(work, *rotation, false);
     return moveStock(work, position);
 }
 
@@ -268,7 +268,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
 long wrkSetStockSettingPos(int32_t work, const txpos& position)
 {
     if (!tileMode())
-        return (engState().ncEngineModeFlags & kModeTurning) ? wrkTurnSetSettingPos(position) : 0;
+        return (engState().ncEngineModeFlags & kModeTurning) ? tileTurnSetSettingPos(position) : 0;
     if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
         msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
         return kMsgNoItem;
@@ -286,7 +286,7 @@ bool turningStockBox(txpos* max, txpos* min, const txpos& at, int32_t work)
     const TXLtcstock* s = cutTurnCentreStock();
     if (!s || !s->turnRvl || !s->turnRvl->forms || !wrkFindWork(work))
         return false;
-    const TurnEngineState& t = wrkTurnEngine();
+    const TurnEngineState& t = tileTurnEngine();
     const double r = t.diameter / 2;
     *min = {at.x - r, at.y - r, at.z};
     *max = {at.x + r, at.y + r, at.z};
@@ -320,7 +320,7 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
     return 0;
 }
 
-txpos wrkStockBoxOffset(int32_t work)
+txpos tileStockBoxOffset(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
     if (!item || !(tileMode() || (engState().ncEngineModeFlags & kModeTurning)))
@@ -330,13 +330,13 @@ txpos wrkStockBoxOffset(int32_t work)
     return at;
 }
 
-bool wrkStockBoxOnMachine(int32_t work, txpos* min, txpos* max)
+bool tileStockBoxOnMachine(int32_t work, txpos* min, txpos* max)
 {
-    const txpos at = wrkStockBoxOffset(work);
+    const txpos at = tileStockBoxOffset(work);
     return wrkGetStockBox(max, min, at.x, at.y, at.z, work) == 0;
 }
 
-long wrkTileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
+long tileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
 {
     return wrkGetStockBox(max, min, offset.x, offset.y, offset.z, work);
 }
@@ -434,7 +434,7 @@ long tileOutline(int32_t work, tagSLpolygon4* set)
 
 } // namespace
 
-long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
+long tileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 {
     SLbass* bass = wrkTileBassOf(work);
     if (!bass)
@@ -452,7 +452,7 @@ void engFreeStockModels()
 {
     wrkFreeStockPolygons(-1);
     wrkDestroyWorkSolid(-1);
-    wrkClearFeaturePicks(); // the picks belong to the stocks that go, and so does the search
+    tileClearFeaturePicks(); // the picks belong to the stocks that go, and so does the search
     cutFreeTCStock();
     if (!tileMode())
         return;
@@ -461,7 +461,7 @@ void engFreeStockModels()
     slBassThreadPoolTerm();
 }
 
-void wrkTileInstallSlots(StockEngineSlots& slots)
+void tileInstallSlots(StockEngineSlots& slots)
 {
     slots.cut = wrkTileCutMove;
     slots.load = wrkTileLoadStock;
@@ -469,39 +469,39 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.build = wrkTileBuildStock;
     slots.draw = wrkTileDraw;
     slots.drawOutline = wrkDrawStockPolygon;
-    slots.placeBuiltStock = wrkTilePlaceStock;
+    slots.placeBuiltStock = tilePlaceStock;
     slots.setStockPosition = wrkSetStockSettingPos;
-    slots.stockBoxAt = wrkTileStockBoxAt;
-    slots.turnStockByRotation = wrkTileTurnByRotation;
+    slots.stockBoxAt = tileStockBoxAt;
+    slots.turnStockByRotation = tileTurnByRotation;
     slots.stockResolution = tileResolution;
     slots.machineComponent = tileMachineComponent;
     slots.measureStock = tileMeasure;
     slots.holdsStock = tileHoldsStock;
     slots.buildOutline = tileOutline;
-    slots.pickNearestStock = wrkTilePickNearestStock;
-    slots.pickProfileForm = wrkTilePickRvlForm;
+    slots.pickNearestStock = tilePickNearestStock;
+    slots.pickProfileForm = tilePickRvlForm;
     slots.revolvedStock = tileRevolvedStock;
     slots.applyRevolvedCut = wrkApplyRevolvedStockCut;
     slots.gripStock = wrkSetProfileBegin;
     slots.workFileModelInfo = tileModelInfo;
     slots.holdsRevolvedProfile = tileHoldsRevolvedProfile;
     slots.whileStockUpright = tileWhileUpright;
-    slots.exportStl = wrkTileSaveStockStl;
-    wrkTileInstallEditSlots(slots);
-    slots.stockBox = wrkStockBoxOnMachine;
+    slots.exportStl = tileSaveStockStl;
+    tileInstallEditSlots(slots);
+    slots.stockBox = tileStockBoxOnMachine;
     slots.openCutVolume = trxBassCutVolumeInit;
     slots.closeCutVolume = trxBassCutVolumeTermAsync;
     slots.closeCutVolumeKeepMax = trxBassCutVolumeUpdateMaxAsync;
     slots.takeMaxCutVolume = trxBassCutVolumeTermMaxAsync;
     slots.totalCutVolume = wrkTotalCutVolume;
-    slots.addDetailPick = wrkTileAddDetailPick;
-    slots.findDetailPicks = wrkTileDetailReplay;
-    slots.detailOfPick = wrkTileDetailOfPick;
-    slots.clearDetailPicks = wrkTileClearDetailPicks;
-    slots.addFeaturePick = wrkTileAddFeaturePick;
+    slots.addDetailPick = tileAddDetailPick;
+    slots.findDetailPicks = tileDetailReplay;
+    slots.detailOfPick = tileDetailOfPick;
+    slots.clearDetailPicks = tileClearDetailPicks;
+    slots.addFeaturePick = tileAddFeaturePick;
 }
 
-void wrkDisplayInstallSlots(StockEngineSlots& slots)
+void tileDisplayInstallSlots(StockEngineSlots& slots)
 {
     slots.draw = wrkShowGridWork;
     slots.stockBox = wrkWorkSolidBox;

@@ -167,13 +167,13 @@ long settle(const TileCutRequest& r, TurnWorkState& w, long result, bool touchCo
         return 0;
     }
     if (result == kMofNoMemory) {
-        wrkRaiseWorkWarning(kWarnTurningStop, r.work);
+        toolRaiseWorkWarning(kWarnTurningStop, r.work);
         w.stopped = true;
         return 0;
     }
     if (result < 0 && !reportFailure(result))
         return 0;
-    wrkCutWarnings().cutHappened = 1;
+    toolCutWarnings().cutHappened = 1;
     return 1;
 }
 
@@ -259,7 +259,7 @@ long wrkTileTurnMove(TileCutRequest& r)
     if (!(flags & kCutFlagProtrusion) && r.checkCollisions) {
         if ((flags & kCutFlagRemove) == kCutFlagCheckOnly)
             probeMove(r, w, flags, call);
-        if (w.hit && wrkRaiseWorkWarning(kWarnRapidCollision, r.work)) {
+        if (w.hit && toolRaiseWorkWarning(kWarnRapidCollision, r.work)) {
             r.reportBits |= 1;
             return 1;
         }

@@ -103,7 +103,7 @@ double intoTurn(double degrees)
 
 void applySector()
 {
-    TurnEngineState& e = wrkTurnEngine();
+    TurnEngineState& e = tileTurnEngine();
     const bool on = g_sectorMode == kSectorOn;
     e.sectionStart = on ? g_sectorFirst : 0.0;
     e.sectionEnd = on ? g_sectorSecond : 0.0;

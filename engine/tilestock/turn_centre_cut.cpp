@@ -101,7 +101,7 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
 void raiseOnce(WarnRow row, int32_t work)
 {
     if (work >= 0 && work < kWarnWorks)
-        wrkRaiseWorkWarning(row, work);
+        toolRaiseWorkWarning(row, work);
 }
 
 // The coolant word is held on for the duration of a cut, as the cutting check expects.

@@ -183,7 +183,7 @@ std::vector<BeginCandidate> wrkFindProfileCrossings(const tagRvls* other, tagRvl
 
 } // namespace
 
-TurnEngineState& wrkTurnEngine() { return g_engine; }
+TurnEngineState& tileTurnEngine() { return g_engine; }
 
 long wrkTurnReadStockFile(const wchar_t* path, TXLtcstock* s)
 {
@@ -201,7 +201,7 @@ long wrkTurnReadStockFile(const wchar_t* path, TXLtcstock* s)
     }
 }
 
-long wrkTurnSetSettingPos(const txpos& position)
+long tileTurnSetSettingPos(const txpos& position)
 {
     txlSetSettingPos(stock(), position);
     return 0;
@@ -217,7 +217,7 @@ long wrkTurnLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
     }
     txpos p = position ? *position : txpos{0, 0, 0};
     wrkToMachinePos(&p);
-    wrkTurnSetSettingPos(p);
+    tileTurnSetSettingPos(p);
     measureStock();
     ++g_engine.turnChanges;
     return 0;
@@ -570,7 +570,7 @@ long turnExportStl(int32_t, const wchar_t* path, bool text)
 
 } // namespace
 
-void wrkTurnInstallSlots(StockEngineSlots& slots)
+void tileTurnInstallSlots(StockEngineSlots& slots)
 {
     slots.load = wrkTurnLoadStock;
     slots.save = wrkTurnSaveStock;
@@ -578,14 +578,14 @@ void wrkTurnInstallSlots(StockEngineSlots& slots)
     slots.draw = wrkTurnDraw;
     slots.cut = cutTurnAndBrepMove;
     slots.setStockPosition = wrkSetStockSettingPos;
-    slots.stockBoxAt = wrkTileStockBoxAt;
+    slots.stockBoxAt = tileStockBoxAt;
     slots.machineComponent = turnMachineComponent;
     slots.measureStock = turnMeasure;
     slots.exportStl = turnExportStl;
     slots.workFileModelInfo = turningModelInfo;
     slots.edit.step = turnEditStep;
     slots.edit.properties = turnEditProperties;
-    slots.stockBox = wrkStockBoxOnMachine;
+    slots.stockBox = tileStockBoxOnMachine;
     slots.pickTurnedStock = wrkPickCallback;
     slots.compareTurnedProfile = compTurnModelCompare;
     slots.revolvedStock = turnRevolvedStock;

@@ -37,7 +37,7 @@ struct TurnEngineState {
     // 0 none): a place stays safe to look up after a cut rebuilds the forms.
     int32_t pickedForm = 0;
 };
-TurnEngineState& wrkTurnEngine();
+TurnEngineState& tileTurnEngine();
 
 long wrkTurnLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
 long wrkTurnSaveStock(int32_t work, const wchar_t* path);
@@ -45,12 +45,12 @@ long wrkTurnBuildStock(int32_t work, WorkItem* item);
 void wrkTurnDraw(int32_t work, postures* view, uint32_t flags);
 void wrkTurnShow(int32_t work, postures* view, uint32_t flags);
 // Fills the turning engine's slots.
-void wrkTurnInstallSlots(StockEngineSlots& slots);
+void tileTurnInstallSlots(StockEngineSlots& slots);
 // Reads a work file into the stock: 0, or -10 (another edition or layout), -1701 (another
 // writer), -5 (cannot open), -7 (damaged); the cause location says which.
 long wrkTurnReadStockFile(const wchar_t* path, TXLtcstock* stock);
 // Places the turning stock (machine coordinates); 0.
-long wrkTurnSetSettingPos(const txpos& position);
+long tileTurnSetSettingPos(const txpos& position);
 
 // Volume of the turned profile, its size (x and y the diameter span, z the length) and its
 // centroid in machine coordinates; any output may be null. 0.
@@ -70,7 +70,7 @@ long wrkPickCallback(int32_t work, postures* view, uint32_t flags, long x, long 
 // The nearest form of the revolved profile, placed at the setting position, under the window
 // point (as for wrkPickCallback): its place in the profile (1 the first) with the point and
 // the normal facing the viewer, 0 for none (or no profile).
-int32_t wrkPickRvlFormAt(const tagRvls* profile, const txpos& settingPos, long x, long y, txpos* point, txpos* normal);
+int32_t tilePickRvlFormAt(const tagRvls* profile, const txpos& settingPos, long x, long y, txpos* point, txpos* normal);
 // Whether a pick pass draws the turning stock: 0 for a selection pass (flag 1), else 1 while
 // the display colour value is 0.
 long wrkTurnPickFilter(uint32_t flags);

@@ -103,7 +103,7 @@ txpos facingViewer(txpos n, const Ray& ray)
 
 bool shownAsBrep(const TXLtcstock& s)
 {
-    return s.brep && (engStartup().flag(kFlagTurnStockAsBrep) || wrkTurnEngine().showColourMode == 1);
+    return s.brep && (engStartup().flag(kFlagTurnStockAsBrep) || tileTurnEngine().showColourMode == 1);
 }
 
 // The B-rep's nearest facet along the ray: its point by the solid's own pick rule at the
@@ -173,7 +173,7 @@ bool cursorRay(long x, long y, Ray* ray)
 long wrkPickCallback(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
 {
     TXLtcstock* s = cutTurnCentreStock();
-    TurnEngineState& e = wrkTurnEngine();
+    TurnEngineState& e = tileTurnEngine();
     // the one turning stock is drawn for every work and picked once
     if (work != 0 || !view || !s || !s->turnRvl || !s->turnRvl->forms || !point || !normal)
         return kEngFailed;
@@ -200,7 +200,7 @@ long wrkPickCallback(int32_t work, postures* view, uint32_t flags, long x, long 
     return 1;
 }
 
-int32_t wrkPickRvlFormAt(const tagRvls* profile, const txpos& settingPos, long x, long y, txpos* point, txpos* normal)
+int32_t tilePickRvlFormAt(const tagRvls* profile, const txpos& settingPos, long x, long y, txpos* point, txpos* normal)
 {
     Ray ray{};
     if (!profile || !profile->forms || !point || !normal || !cursorRay(x, y, &ray))

@@ -5,7 +5,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 
-tagToolList* tileCurrentTool()
+tagToolList* toolCurrentTool()
 {
     return toolGetCurrentToolList(toolChannelOfPath(mchDef().machine.currentPath));
 }

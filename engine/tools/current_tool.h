@@ -4,4 +4,4 @@
 class tagToolList;
 
 // Null when the path's magazine is empty or no tool is mounted.
-tagToolList* tileCurrentTool();
+tagToolList* toolCurrentTool();

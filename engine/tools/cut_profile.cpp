@@ -20,6 +20,7 @@
 #include "txl_toolshape.h"
 #include "txl_toolshape_ex.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -401,10 +402,10 @@ ProfileArc ArcThrough(const HolderPoint& a, const HolderPoint& b, double signedR
     double end = std::atan2(b.z - arc.cz, b.r - arc.cr);
     if (side > 0)
         while (end <= arc.start)
-            end += 2 * M_PI;
+            end += 2 * kPi;
     else
         while (end >= arc.start)
-            end -= 2 * M_PI;
+            end -= 2 * kPi;
     arc.sweep = end - arc.start;
     return arc;
 }
@@ -412,7 +413,7 @@ ProfileArc ArcThrough(const HolderPoint& a, const HolderPoint& b, double signedR
 // Normal angle (degrees) at the start of the arc.
 double ArcStartNormal(const ProfileArc& arc)
 {
-    return (arc.sweep >= 0 ? arc.start : arc.start - M_PI) / kDeg;
+    return (arc.sweep >= 0 ? arc.start : arc.start - kPi) / kDeg;
 }
 
 // The arc's steps as levels (kind 20, unguarded); the last step's normal angles are
@@ -424,7 +425,7 @@ void ArcSteps(Builder& b, const ProfileArc& arc, double base, double pitch, doub
     for (int j = 1; j <= n && b.count <= kLastLevel; ++j) {
         const double t = arc.start + j * arc.sweep / n;
         const double r = arc.cr + arc.radius * std::cos(t) + pitch, z = base + arc.cz + arc.radius * std::sin(t);
-        double a = (arc.sweep >= 0 ? t : t - M_PI) / kDeg;
+        double a = (arc.sweep >= 0 ? t : t - kPi) / kDeg;
         if (j == n)
             a = lastAngle;
         const int i = b.Add({r, z, a, a, kLevelArcStep, 2 * r / kSqrt3, z}, false);
@@ -437,7 +438,7 @@ void ArcSteps(Builder& b, const ProfileArc& arc, double base, double pitch, doub
 double ArcEndNormal(const ProfileArc& arc)
 {
     const double t = arc.start + arc.sweep;
-    return (arc.sweep >= 0 ? t : t - M_PI) / kDeg;
+    return (arc.sweep >= 0 ? t : t - kPi) / kDeg;
 }
 
 // How an outline walk writes its levels: heights above `base`, radii widened by `pitch`;

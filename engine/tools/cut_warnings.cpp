@@ -28,7 +28,7 @@ long at(int site) { return msgLocation(kReportFunction, site); }
 bool gridMode() { return (engState().ncEngineModeFlags & kModeMaskGridStock) != 0; }
 bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
-void setDetail(const wchar_t* workName) { wrkSetCutDetail(workName); }
+void setDetail(const wchar_t* workName) { toolSetCutDetail(workName); }
 
 void report(long code, int site) { msgReport(code, 0, at(site), 0); }
 
@@ -181,9 +181,9 @@ void reportAnyTool(int w, const wchar_t* name)
 
 } // namespace
 
-CutWarningStates& wrkCutWarnings() { return g_warnings; }
+CutWarningStates& toolCutWarnings() { return g_warnings; }
 
-bool wrkRaiseWarning(int16_t& state)
+bool toolRaiseWarning(int16_t& state)
 {
     if (state != kWarnNone)
         return false;
@@ -191,14 +191,14 @@ bool wrkRaiseWarning(int16_t& state)
     return true;
 }
 
-bool wrkRaiseWorkWarning(WarnRow r, int work)
+bool toolRaiseWorkWarning(WarnRow r, int work)
 {
     if (work < 0 || work >= kWarnWorks)
         return false;
-    return wrkRaiseWarning(g_warnings.rows[r][work]);
+    return toolRaiseWarning(g_warnings.rows[r][work]);
 }
 
-void wrkResetCutWarnings(bool runReset)
+void toolResetCutWarnings(bool runReset)
 {
     CutWarningStates& s = g_warnings;
     for (auto& r : s.rows)
@@ -221,10 +221,10 @@ long wrkReportCutWarnings(int work, const wchar_t* workName, const tagToolList* 
     return 0;
 }
 
-void wrkSetCutDetail(const wchar_t* workName)
+void toolSetCutDetail(const wchar_t* workName)
 {
     // A blank keeps the tool number apart from the block's first word ("T1 G01 X110.").
-    ncSetErrorText((wrkToolDetailText() + L" ").c_str());
+    ncSetErrorText((toolDetailText() + L" ").c_str());
     if (!prgIsEmpty())
         ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     if (workName) {
@@ -235,9 +235,9 @@ void wrkSetCutDetail(const wchar_t* workName)
     }
 }
 
-std::wstring wrkToolDetailText() { return wrkToolDetailText(ncToolState().currentToolNumber); }
+std::wstring toolDetailText() { return toolDetailText(ncToolState().currentToolNumber); }
 
-std::wstring wrkToolDetailText(int tool)
+std::wstring toolDetailText(int tool)
 {
     const wchar_t* format = langGetGuiText(kTextToolNumber);
     wchar_t text[128];

@@ -41,14 +41,14 @@ struct CutWarningStates {
     int16_t drillMarker = 0;
     int32_t gridCollisionCount = 0;
 };
-CutWarningStates& wrkCutWarnings();
+CutWarningStates& toolCutWarnings();
 
 // Raises a state from 0 to 1; true when it was 0 (a raiser that adds a report bit needs that).
-bool wrkRaiseWarning(int16_t& state);
-bool wrkRaiseWorkWarning(WarnRow row, int work);
+bool toolRaiseWarning(int16_t& state);
+bool toolRaiseWorkWarning(WarnRow row, int work);
 
 // Block reset (runReset false) or interpreter run reset (true).
-void wrkResetCutWarnings(bool runReset);
+void toolResetCutWarnings(bool runReset);
 
 // Reports every pending state of one work after a move cut with that tool (null for none);
 // always 0.
@@ -77,8 +77,8 @@ constexpr long kMsgHolderOptCollision = -3156;
 constexpr long kMsgHolderOptCollisionAuto = -7017;
 
 // GUI text 9039 with the current tool number: the start of every cut report's detail.
-std::wstring wrkToolDetailText();
-std::wstring wrkToolDetailText(int toolNumber);
+std::wstring toolDetailText();
+std::wstring toolDetailText(int toolNumber);
 // The detail of a cut report: that text, a blank, then the current block; with a work name (null for
 // none) " / name" after them.
-void wrkSetCutDetail(const wchar_t* workName);
+void toolSetCutDetail(const wchar_t* workName);

@@ -21,17 +21,17 @@ void grdPrepareToolAxis(tagToolList& tool, bool cutting, int16_t axial)
     tool.contactReport = cutting && axial > 0 && widerBelow ? 1 : 0;
 }
 
-void grdReportAskedContact(int32_t location)
+void toolReportAskedContact(int32_t location)
 {
     if (tagToolList* tool = toolGetCurrentToolList(zmapCurrentToolRecordIndex()))
-        grdReportAskedContact(*tool, location);
+        toolReportAskedContact(*tool, location);
 }
 
-void grdReportAskedContact(tagToolList& tool, int32_t location)
+void toolReportAskedContact(tagToolList& tool, int32_t location)
 {
     if (!tool.contactReport)
         return;
-    wrkSetCutDetail(nullptr);
+    toolSetCutDetail(nullptr);
     msgReport(kMsgToolMustNotCut, 0, location, 0);
     tool.contactReport = 0;
 }

@@ -16,6 +16,6 @@ int32_t zmapCurrentToolRecordIndex();
 void grdPrepareToolAxis(tagToolList& tool, bool cutting, int16_t axial);
 // After a merge that changed cells: the current tool's asked report, naming the tool and
 // the block, then the ask is cleared.
-void grdReportAskedContact(int32_t location);
+void toolReportAskedContact(int32_t location);
 // The same for the given tool record.
-void grdReportAskedContact(tagToolList& tool, int32_t location);
+void toolReportAskedContact(tagToolList& tool, int32_t location);

@@ -32,7 +32,7 @@ std::optional<SavedToolPosture>& savedPosture()
 long guiGetColDetail(long serial, tagGUIPackParams* params)
 {
     CEngineLockGuard lock;
-    const ColDetailRecord* r = grdFindColDetail(static_cast<int32_t>(serial));
+    const ColDetailRecord* r = motFindColDetail(static_cast<int32_t>(serial));
     if (!r)
         return kEngFailed;
     if (!params)
@@ -55,7 +55,7 @@ long guiGetColDetail(long serial, tagGUIPackParams* params)
 long guiSetColDetailTool(long serial)
 {
     CEngineLockGuard lock;
-    const ColDetailRecord* r = grdFindColDetail(static_cast<int32_t>(serial));
+    const ColDetailRecord* r = motFindColDetail(static_cast<int32_t>(serial));
     if (!r)
         return kEngFailed;
     // Showing a second collision keeps the posture saved before the first.

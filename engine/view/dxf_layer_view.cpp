@@ -11,10 +11,11 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDeg = 180 / std::numbers::pi;
+constexpr double kDeg = 180 / kPi;
 
 // The view and the entry's matrix, or false for a missing view or layer.
 bool viewAndLayer(long number, long layer, postures** slot, const DxfMatrix** matrix)

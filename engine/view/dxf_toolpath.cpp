@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <numbers>
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ txpos toPlane(const txpos& p, long plane)
 
 double degreesAround(const txpos& c, const txpos& p)
 {
-    double a = std::atan2(p.y - c.y, p.x - c.x) * 180 / std::numbers::pi;
+    double a = std::atan2(p.y - c.y, p.x - c.x) * 180 / kPi;
     return a < 0 ? a + 360 : a;
 }
 

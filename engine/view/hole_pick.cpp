@@ -67,7 +67,7 @@ void holePickRecordStep(double x0, double y0, double z0, double x1, double y1, d
     if (!r.hits.empty() && r.hits.back().block == replay.holeBlock && r.hits.back().toolNumber == replay.toolNumber)
         return;
     const PathMotion& path = motPathMotion();
-    const tagToolList* tool = tileCurrentTool();
+    const tagToolList* tool = toolCurrentTool();
     r.hits.push_back({replay.toolNumber, path.feedRate, path.spindleSpeed, replay.holeBlock, tool ? tool->name : L""});
 }
 

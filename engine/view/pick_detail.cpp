@@ -14,6 +14,7 @@
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbe
     if (flags) {
         // normal to the move within 0.001 degrees
         const bool across = slvec::Dot(d.moveDirection, d.moveDirection) > 0.5 &&
-                            std::fabs(slvec::Dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * M_PI / 180);
+                            std::fabs(slvec::Dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * kPi / 180);
         const int16_t f[6] = {0, across, d.axisDistance > kTiny, 1, d.aboveCuttingPart, 0};
         std::copy(std::begin(f), std::end(f), flags);
     }

@@ -17,6 +17,7 @@
 #include "view/pick_list.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ double guiGetAngleVec1Vec2(txpos a, txpos b)
     if (la == 0 || lb == 0)
         return 0;
     const double cosine = std::clamp((a.x * b.x + a.y * b.y + a.z * b.z) / (la * lb), -1.0, 1.0);
-    const double degrees = std::acos(cosine) * 180.0 / M_PI;
+    const double degrees = std::acos(cosine) * 180.0 / kPi;
     return std::fabs(degrees - 180.0) <= 1e-4 ? 180.0 : degrees;
 }
 

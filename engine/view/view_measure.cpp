@@ -23,6 +23,7 @@
 #include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ bool nearest(int ka, txpos pa, txpos da, int kb, txpos pb, txpos db, txpos* qa, 
 // between a line and a plane.
 double angleOf(int ka, const txpos& a, int kb, const txpos& b)
 {
-    const double between = std::acos(std::clamp(std::fabs(Dot(a, b)), 0.0, 1.0)) * 180 / M_PI;
+    const double between = std::acos(std::clamp(std::fabs(Dot(a, b)), 0.0, 1.0)) * 180 / kPi;
     return ka == kb ? between : 90 - between;
 }
 

@@ -56,7 +56,7 @@ void reportList(long code, int toolNumber, const std::wstring& list, int32_t sit
 {
     if (list.empty())
         return;
-    const std::wstring text = wrkToolDetailText(toolNumber) + L" / " + list;
+    const std::wstring text = toolDetailText(toolNumber) + L" / " + list;
     msgReport(code, 0, msgLocation(kCheckFunction, site), 0, text.c_str());
 }
 

@@ -34,7 +34,7 @@ bool wrkToolTouchFacets(tagToolList* tool, const WorkItem* work, const txpos& st
 
 bool wrkToolTouchWorks(const txpos& start, const txpos& end, double* fraction, bool useWorks)
 {
-    tagToolList* tool = tileCurrentTool();
+    tagToolList* tool = toolCurrentTool();
     const double length = std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
                                     (end.z - start.z) * (end.z - start.z));
     if (!tool || !fraction || !(length > 0.0))

@@ -284,7 +284,7 @@ txpos guiGetCalcCoordPoint(txpos point, txpos axisValues, txpos offset)
 
 long guiSetColPreviewData(long collision)
 {
-    const ColDetailRecord* r = collision >= 0 && collision <= INT32_MAX ? grdFindColDetail(static_cast<int32_t>(collision))
+    const ColDetailRecord* r = collision >= 0 && collision <= INT32_MAX ? motFindColDetail(static_cast<int32_t>(collision))
                                                                           : nullptr;
     if (!r)
         return kEngFailed;
@@ -295,6 +295,6 @@ long guiSetColPreviewData(long collision)
         preview.next = nullptr;
     }
     toolBuildPreviewShape(toolPreviewTool());
-    grdColPreviewLimit() = {r->nearest, r->depth};
+    motColPreviewLimit() = {r->nearest, r->depth};
     return 0;
 }

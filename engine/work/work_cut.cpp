@@ -31,7 +31,7 @@ constexpr long kMsgNoSpindle = -1201;
 
 void reportCondition(long code)
 {
-    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, wrkToolDetailText().c_str());
+    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, toolDetailText().c_str());
 }
 
 // The cutting-condition check of a cutting move: sequence number, feed and spindle speed.
@@ -89,7 +89,7 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
     bool toolTaken = false;
     wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
         if (!std::exchange(toolTaken, true))
-            move.tool = tileCurrentTool();
+            move.tool = toolCurrentTool();
         cutWork(work, cut, move);
     });
     // warnings raised on the way are reported once the move's last step is cut

@@ -20,6 +20,7 @@
 #include "core/engine_status.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ int32_t wrkRvlDivisionsFor(double radius, double tolerance)
     if (!(radius > 0) || !(tolerance > 0))
         return kWrkRvlLeastDivisions;
     // the chord of one step leaves the circle by at most the tolerance
-    const double halfStep = std::acos(std::fmax(-1.0, std::fmin(1.0, (radius - tolerance) / radius))) * 180.0 / M_PI;
+    const double halfStep = std::acos(std::fmax(-1.0, std::fmin(1.0, (radius - tolerance) / radius))) * 180.0 / kPi;
     if (!(halfStep > 0))
         return kWrkRvlMostDivisions;
     const double divisions = std::trunc(360.0 / (2.0 * halfStep) + 0.5);

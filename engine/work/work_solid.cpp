@@ -19,10 +19,11 @@
 #include "work/work_build.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegree = M_PI / 180.0;
+constexpr double kDegree = kPi / 180.0;
 constexpr long kShowOutline = 34; // edges of the faces turned to the viewer
 constexpr long kShowSection = 2;  // a flat section: its edges from either side
 constexpr long kShowOwnColour = 0x100;

@@ -16,6 +16,7 @@
 #include "foundation/tool_kinds.h"
 #include "toolparts/tool_pictures.h"
 #include "toolparts/tool_services.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -460,7 +461,7 @@ int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
     const float e = F1 / S, f = F2 / S;
     // the full cut's cross-section: a flat end's rectangle; a ball's or a corner's circular
     // segment below the height where the round part ends
-    const double D = diameter, r = D / 2, rc = cornerRadius, pi = std::numbers::pi;
+    const double D = diameter, r = D / 2, rc = cornerRadius, pi = kPi;
     const auto segment = [](double radius, double height) {
         const double theta = std::acos(std::clamp((radius - height) / radius, -1.0, 1.0));
         return radius * radius * (theta - std::sin(theta) * std::cos(theta));

@@ -9,6 +9,7 @@
 #include "gui_types.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Line arc(double cx, double cy, double r, double a0, double a1)
     Line line;
     const int steps = 12;
     for (int i = 0; i <= steps; ++i) {
-        const double a = (a0 + (a1 - a0) * i / steps) * std::numbers::pi / 180.0;
+        const double a = (a0 + (a1 - a0) * i / steps) * kPi / 180.0;
         line.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return line;
@@ -117,7 +118,7 @@ Picture channelPicture(int channel)
 {
     Picture picture = {arc(0.5, 0.5, 0.3, 0, 360)};
     for (int i = 0; i <= channel && i < 12; ++i) {
-        const double a = i * 30.0 * std::numbers::pi / 180.0;
+        const double a = i * 30.0 * kPi / 180.0;
         picture.push_back({{0.5 + 0.3 * std::cos(a), 0.5 + 0.3 * std::sin(a)},
                            {0.5 + 0.45 * std::cos(a), 0.5 + 0.45 * std::sin(a)}});
     }

@@ -7,6 +7,7 @@
 #include "modal_host.h"
 #include "string_table.h"
 #include "workdlg/setup_format.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr UINT kTextCaption = 31200, kTextStandard = 124, kTextFine = 20262, kTe
                kTextDeflection = 31201, kTextAngle = 2081, kTextDegrees = 20074, kTextNegative = 40111,
                kTextAngleTooLarge = 40112;
 // Coarser than this the facets of a round face show as flats a user takes for the part's own.
-constexpr double kLargestAngle = std::numbers::pi / 6;
+constexpr double kLargestAngle = kPi / 6;
 using D = CShapeFileOption;
 
 constexpr TxStringEntry kStrings[] = {
@@ -98,7 +99,7 @@ void CShapeFileOption::FormClicked(UINT id)
 void CShapeFileOption::OnOK()
 {
     m_dDeflection = TxSetupTypedNumber(Control(kDeflection).text);
-    m_dAngle = TxSetupTypedNumber(Control(kAngle).text) * std::numbers::pi / 180.0;
+    m_dAngle = TxSetupTypedNumber(Control(kAngle).text) * kPi / 180.0;
     if (m_dDeflection < 0 || m_dAngle < 0) {
         AfxMessageBox(kTextNegative, MB_ICONERROR);
         return;

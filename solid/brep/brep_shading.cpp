@@ -13,6 +13,7 @@
 #include "sl_g3.h"
 #include "sl_geom_status.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool VertexNormal(const tagBreps* s, const std::vector<txpos>& normals, long v, 
         if (a >= kShortDirection && b >= kShortDirection)
             cosCorner = std::fmax(-1.0, std::fmin(1.0, slvec::Dot(toPrev, toNext) / (a * b)));
         previousCos = cosCorner;
-        sum = slvec::Add(sum, slvec::Scale(normals[facet], std::acos(cosCorner) / M_PI));
+        sum = slvec::Add(sum, slvec::Scale(normals[facet], std::acos(cosCorner) / kPi));
         ++count;
         const tagBrepWels& e = s->wtbl[wel];
         if (e.fl == facet && e.fr != facet) {

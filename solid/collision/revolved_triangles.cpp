@@ -10,6 +10,7 @@
 #include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ PrismBox RevolvedBox(const tagRvls& solid, const tagSLm4x4s* mA)
 long RevolvedTriangles(const tagRvls& solid, const tagSLm4x4s* mA, FixedTriangles* out)
 {
     const int32_t n = StepsPerTurn(solid);
-    const double step = 2 * M_PI / n;
+    const double step = 2 * kPi / n;
     for (const tagRvlForms* f = solid.forms; f; f = f->next) {
         if (!UsablePoint(f->start) || !UsablePoint(f->end))
             return kSlErrGeneral;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "facets/facet_internal.h"
+#include "tx_math.h"
 
 using namespace slfacet;
 
@@ -184,7 +185,7 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
     slResetFacet(mesh);
     if (segments < 3)
         return kSlErrGeneral;
-    const double step = 2 * M_PI / segments, r1 = topDiameter / 2, r2 = bottomDiameter / 2;
+    const double step = 2 * kPi / segments, r1 = topDiameter / 2, r2 = bottomDiameter / 2;
     long status = AddDisc(mesh, segments, r1, height, step, {0, 0, 1}, colour);
     if (status == 0)
         status = AddDisc(mesh, segments, r2, 0, -step, {0, 0, -1}, colour);
@@ -201,7 +202,7 @@ long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDia
     slResetFacet(mesh);
     if (segments <= 0)
         return slTessFacet(mesh);
-    const double step = 2 * M_PI / segments, R = outerDiameter / 2, r = innerDiameter / 2;
+    const double step = 2 * kPi / segments, R = outerDiameter / 2, r = innerDiameter / 2;
     long status = 0;
     for (long i = 0; i < segments && status == 0; ++i)
         status = AddRingQuad(mesh, i, segments, step, R, r, height, {0, 0, 1}, colour);

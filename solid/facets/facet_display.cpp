@@ -13,6 +13,7 @@
 #include "sl_color.h"
 #include "sl_facet_ops.h"
 #include "sl_view.h"
+#include "tx_math.h"
 
 using namespace slfacet;
 
@@ -269,7 +270,7 @@ void slShowCylinder(double topDiameter, double bottomDiameter, double height, lo
         gluCylinder(q, bottomDiameter / 2, topDiameter / 2, height, n > 0 ? n : 1, 1);
         gluDeleteQuadric(q);
     }
-    const double step = n > 0 ? 2 * std::numbers::pi / n : 0;
+    const double step = n > 0 ? 2 * kPi / n : 0;
     for (const auto& [radius, z, nz] : {std::tuple{topDiameter / 2, height, 1.0}, std::tuple{bottomDiameter / 2, 0.0, -1.0}}) {
         glBegin(GL_POLYGON);
         glNormal3d(0, 0, nz);

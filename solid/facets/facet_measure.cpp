@@ -6,6 +6,7 @@
 
 #include "facets/facet_internal.h"
 #include "sl_box.h"
+#include "tx_math.h"
 
 using namespace slfacet;
 
@@ -77,7 +78,7 @@ int AddSolidAngle(const txpos* p, txpos normal, txpos point, double* sum)
     double alpha = ClampedAngle(m[1], m[2]);
     double beta = ClampedAngle(m[1], m[0]);
     double gamma = ClampedAngle(m[2], m[0]);
-    double omega = (M_PI - alpha) + (M_PI - beta) + (M_PI - gamma) - M_PI;
+    double omega = (kPi - alpha) + (kPi - beta) + (kPi - gamma) - kPi;
     double toward = Dot(Scale(a[0], 1.0 / Length(a[0])), normal);
     *sum += toward >= 0 ? omega : -omega;
     return 0;
@@ -301,5 +302,5 @@ bool slIsInsideFacetsSphereProjection(const tagfacets* set, txpos point)
         if (AddSolidAngle(p, txpos{ns[0], ns[1], ns[2]}, point, &sum))
             return true;
     }
-    return sum > 2 * M_PI - 1e-10;
+    return sum > 2 * kPi - 1e-10;
 }

@@ -4,6 +4,7 @@
 
 #include "facets/facet_internal.h"
 #include "facets/prim_internal.h"
+#include "tx_math.h"
 
 using slprim::NodeWriter;
 
@@ -46,7 +47,7 @@ tagfacets* NewSphereSet(long columns, long split)
 void WriteSphereColumn(tagfacets* set, double r, double l0, double l1, long split)
 {
     const long bands = split >= 4 ? split / 4 : 0;
-    const double s = bands > 0 ? 2 * M_PI / split : 0;
+    const double s = bands > 0 ? 2 * kPi / split : 0;
     for (long j = 0; j < bands; ++j) {
         slSphereBandFacets(set, r, l0, l1, j * s, (j + 1) * s);
         slSphereBandFacets(set, r, l0, l1, -j * s, -(j + 1) * s);
@@ -66,7 +67,7 @@ namespace slprim {
 
 bool IsPole(double phi)
 {
-    return std::fabs(std::fabs(phi) - M_PI / 2) <= 1e-10;
+    return std::fabs(std::fabs(phi) - kPi / 2) <= 1e-10;
 }
 
 namespace {
@@ -98,7 +99,7 @@ long SphereColumnTriangles(long split)
     // Counted band by band: a split that is not a multiple of 4 never reaches the pole, and
     // its last band then writes two triangles per hemisphere instead of one.
     const long bands = split >= 4 ? split / 4 : 0;
-    const double s = bands > 0 ? 2 * M_PI / split : 0;
+    const double s = bands > 0 ? 2 * kPi / split : 0;
     long count = 0;
     for (long j = 0; j < bands; ++j)
         count += IsPole((j + 1) * s) ? 1 : 2;
@@ -202,7 +203,7 @@ tagfacets* slSphereFacets(double radius)
     tagfacets* set = NewSphereSet(n > 0 ? n : 0, n);
     if (set == nullptr)
         return nullptr;
-    const double s = n > 0 ? 2 * M_PI / n : 0;
+    const double s = n > 0 ? 2 * kPi / n : 0;
     for (long i = 0; i < n && set->triangleCount > 0; ++i)
         WriteSphereColumn(set, radius, i * s, i + 1 < n ? (i + 1) * s : 0, n);
     return FinishSphere(set);
@@ -211,16 +212,16 @@ tagfacets* slSphereFacets(double radius)
 tagfacets* slSpherePartFacets(double radius, double firstLongitude, double secondLongitude)
 {
     const long n = slprim::CircleSplit();
-    const double lo = std::fmin(firstLongitude, secondLongitude) * M_PI / 180;
-    const double hi = std::fmax(firstLongitude, secondLongitude) * M_PI / 180;
-    const double rows = n > 0 ? 1 + std::trunc(std::fabs(hi - lo) * n / (2 * M_PI)) : 0;
+    const double lo = std::fmin(firstLongitude, secondLongitude) * kPi / 180;
+    const double hi = std::fmax(firstLongitude, secondLongitude) * kPi / 180;
+    const double rows = n > 0 ? 1 + std::trunc(std::fabs(hi - lo) * n / (2 * kPi)) : 0;
     if (!(rows <= INT32_MAX))
         return nullptr;
     const long k = static_cast<long>(rows);
     tagfacets* set = NewSphereSet(k, n);
     if (set == nullptr)
         return nullptr;
-    const double s = n > 0 ? 2 * M_PI / n : 0;
+    const double s = n > 0 ? 2 * kPi / n : 0;
     for (long i = 0; i < k && set->triangleCount > 0; ++i)
         WriteSphereColumn(set, radius, lo + i * s, i + 1 < k ? lo + (i + 1) * s : hi, n);
     return FinishSphere(set);

@@ -4,6 +4,7 @@
 
 #include "facets/facet_internal.h"
 #include "facets/prim_internal.h"
+#include "tx_math.h"
 
 using namespace slfacet;
 using slprim::NodeWriter;
@@ -141,7 +142,7 @@ long slSphere(SLfacet* mesh, double radius)
         return kSlFacetNull;
     const long n = slprim::CircleSplit();
     const long bands = n >= 4 ? n / 4 : 0; // fewer than four splits make no band
-    const double s = bands > 0 ? 2 * M_PI / n : 0;
+    const double s = bands > 0 ? 2 * kPi / n : 0;
     for (long i = 0; i < n && bands > 0; ++i) {
         const double l0 = i * s, l1 = i + 1 < n ? (i + 1) * s : 0;
         for (long j = 0; j < bands; ++j) {

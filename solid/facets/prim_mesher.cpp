@@ -9,6 +9,7 @@
 
 #include "facets/facet_internal.h"
 #include "facets/prim_internal.h"
+#include "tx_math.h"
 
 using namespace slfacet;
 
@@ -43,7 +44,7 @@ Ring MakeRing(long n, double radius, double z, double start = 0)
 {
     Ring ring(n + 1);
     for (long j = 0; j <= n; ++j) {
-        double a = j * 2 * M_PI / n + start;
+        double a = j * 2 * kPi / n + start;
         ring[j] = {Snap(radius * std::cos(a)), Snap(radius * std::sin(a)), z};
     }
     return ring;
@@ -54,7 +55,7 @@ Ring MakeNormalRing(long n, double radial, double axial, double start = 0)
 {
     Ring ring(n + 1);
     for (long j = 0; j <= n; ++j) {
-        double a = j * 2 * M_PI / n + start;
+        double a = j * 2 * kPi / n + start;
         ring[j] = {radial * std::cos(a), radial * std::sin(a), axial};
     }
     return ring;
@@ -85,7 +86,7 @@ long Validate(const Shape& s, Derived* d)
     d->smooth = s.sideCount != 0 ? s.round != 0 : true;
     d->rb = s.bottomDiameter / 2, d->rt = s.topDiameter / 2, d->rh = s.holeDiameter / 2;
     d->turn = NormalisedDegrees(s.turnAngle);
-    d->holeAngle = NormalisedDegrees(s.holeAngle) * M_PI / 180.0;
+    d->holeAngle = NormalisedDegrees(s.holeAngle) * kPi / 180.0;
     if (s.bottomDiameter <= kTiny && s.topDiameter <= kTiny)
         return kSlPrimNoDiameter;
     if (!(s.height > kTiny))
@@ -147,7 +148,7 @@ void MakeRings(const Shape& s, const Derived& d, Rings* r)
     r->top = MakeRing(d.n1, d.rt, s.height);
     double cosPhi = 1, sinPhi = 0;
     if (d.rt != d.rb) {
-        double phi = std::atan2(s.height, d.rt - d.rb) - M_PI / 2;
+        double phi = std::atan2(s.height, d.rt - d.rb) - kPi / 2;
         cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     }
     r->sideNormals = MakeNormalRing(d.n1, cosPhi, sinPhi);
@@ -175,7 +176,7 @@ void EmitAnnulus(NodeWriter* w, const Derived& d, const Ring& O, const Ring& H, 
     const long n1 = d.n1, n2 = d.n2;
     const txpos normal{0, 0, top ? 1.0 : -1.0};
     long j = 0;
-    long k0 = ((n2 - static_cast<long>(d.holeAngle / (2 * M_PI / n2)) - 1) % n2 + n2) % n2;
+    long k0 = ((n2 - static_cast<long>(d.holeAngle / (2 * kPi / n2)) - 1) % n2 + n2) % n2;
     long k = k0;
     bool outerDone = false, holeDone = false;
     for (long step = 0; step < n1 + n2 && !(outerDone && holeDone); ++step) {
@@ -237,7 +238,7 @@ long EmitSolid(const Shape& s, const Derived& d, NodeWriter* w)
     double narrowest = std::min(d.rb, d.rt);
     for (long i = 0; i < s.profileCount; ++i)
         narrowest = std::min(narrowest, s.profilePoints[i][0] / 2);
-    if (d.rh >= std::cos(M_PI / d.n1) * narrowest)
+    if (d.rh >= std::cos(kPi / d.n1) * narrowest)
         return kSlPrimHoleDoesNotFit;
     const Ring Hb = MakeRing(d.n2, d.rh, 0, d.holeAngle);
     const Ring Ht = MakeRing(d.n2, d.rh, s.height, d.holeAngle);
@@ -271,7 +272,7 @@ long EmitShape(const Shape& shape, NodeWriter* writer, double* turn)
 
 tagSLm4x4s TurnMatrix(double degrees)
 {
-    const double a = -degrees * M_PI / 180.0;
+    const double a = -degrees * kPi / 180.0;
     tagSLm4x4s m{};
     m.m[0] = std::cos(a), m.m[1] = -std::sin(a);
     m.m[4] = std::sin(a), m.m[5] = std::cos(a);
@@ -285,14 +286,14 @@ bool MakeFilletProfile(double diameter, double radius, FilletProfile* p)
     if (!(e >= 0) || !(r > 0))
         return false;
     for (int k = 0; k < 9; ++k) {
-        const double theta = k * M_PI / 16;
+        const double theta = k * kPi / 16;
         if (radius > 0) {
             p->points[k][0] = e + 2 * r * std::cos(theta);
             p->points[k][1] = r * std::sin(theta);
             p->normals[k][0] = std::cos(theta);
             p->normals[k][1] = std::sin(theta);
         } else {
-            const double psi = 3 * M_PI / 2 - theta;
+            const double psi = 3 * kPi / 2 - theta;
             p->points[k][0] = 2 * (r * std::cos(psi) + r) + e;
             p->points[k][1] = r * std::sin(psi) + r;
             p->normals[k][0] = -std::cos(psi);

@@ -5,6 +5,7 @@
 
 #include "facets/facet_internal.h"
 #include "facets/prim_internal.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ long slPlacePrimitiveList(tagprimitivenode* list)
 {
     if (list == nullptr)
         return kSlErrGeneral;
-    const double a = g_placement.turnAngle * M_PI / 180.0;
+    const double a = g_placement.turnAngle * kPi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     for (tagprimitivenode* node = list; node != nullptr; node = node->next) {
         double x = node->x, y = node->y;

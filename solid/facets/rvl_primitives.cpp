@@ -6,6 +6,7 @@
 
 #include "sl_rvl_ops.h"
 #include "sl_rvl_primitives.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ long StoreProfile(tagRvls* solid, const Element* elements, int count)
 double HoleRadius(double holeDiameter, long split)
 {
     const double h = holeDiameter / 2.0;
-    return split != 0 ? h * std::cos(std::numbers::pi / static_cast<double>(split)) : h;
+    return split != 0 ? h * std::cos(kPi / static_cast<double>(split)) : h;
 }
 
 long Frustum(tagRvls* solid, double bottomDiameter, double topDiameter, double height)

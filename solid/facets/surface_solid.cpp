@@ -13,6 +13,7 @@
 #include "sl_geom_status.h"
 #include "sl_surface_solid.h"
 #include "sl_view.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ long ForEachPoint(tagSolid* solid, F f)
 
 long TurnAboutZ(tagSolid* solid, double degrees)
 {
-    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+    const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
     auto turn = [c, s](txpos& p) { p = {p.x * c - p.y * s, p.x * s + p.y * c, p.z}; };
     return ForEachPoint(solid, [&](txpos& v, txpos& n) {
         turn(v);
@@ -94,7 +95,7 @@ long SolidBuildFrustum(tagSolid* solid, double rt, double rb, double height, lon
     } catch (const std::bad_alloc&) {
         return kSlErrNoMemory;
     }
-    const double step = 2.0 * std::numbers::pi / static_cast<double>(n);
+    const double step = 2.0 * kPi / static_cast<double>(n);
     for (long k = 0; k < n; ++k) {
         const double t = static_cast<double>(k) * step;
         top[k] = {o.x + rt * std::cos(t), o.y + rt * std::sin(t), o.z + height};

@@ -15,6 +15,7 @@
 #include "sl_vec.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void Box(int colour, double tx, double ty, double tz, double sx, double sy, doub
 // Rotation matrices in the row-vector convention, for an angle in degrees.
 tagSLm4x4s Rotation(int axis, double degrees)
 {
-    const double t = -degrees * std::numbers::pi / 180.0, c = std::cos(t), s = std::sin(t);
+    const double t = -degrees * kPi / 180.0, c = std::cos(t), s = std::sin(t);
     tagSLm4x4s m{};
     m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1;
     const int i = axis == 0 ? 1 : 0, j = axis == 2 ? 1 : 2; // the two turned coordinates

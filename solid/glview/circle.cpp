@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include "tx_math.h"
 
 SLcircle* slCreateCircle()
 {
@@ -30,7 +31,7 @@ long slBuildCircle(SLcircle* circle, double radius, txpos* centre, tagSLm4x4s* m
     if (!circle || !centre || !matrix)
         return kSlErrGeneral;
     for (int k = 0; k < kSlCirclePoints; ++k) {
-        const double a = k * 10 * M_PI / 180;
+        const double a = k * 10 * kPi / 180;
         const txpos p = slMultiM4x4({radius * std::cos(a), radius * std::sin(a), 0}, matrix);
         circle->points[k] = {p.x + centre->x, p.y + centre->y, p.z + centre->z};
     }
@@ -65,7 +66,7 @@ void slDrawInstantCircle(double radius)
         return;
     glBegin(GL_LINE_LOOP);
     for (int k = 0; k < kSlCirclePoints; ++k) {
-        const double a = k * 10 * M_PI / 180;
+        const double a = k * 10 * kPi / 180;
         glVertex3d(radius * std::cos(a), radius * std::sin(a), 0);
     }
     glEnd();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include "tx_math.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void markAt(double x, double y, double angle, int kind)
         drawArrowHead2D(x, y, angle, 20);
         break;
     case kSlMarkSquare: {
-        const double a = angle + M_PI / 4, b = angle + 3 * M_PI / 4;
+        const double a = angle + kPi / 4, b = angle + 3 * kPi / 4;
         const double ux = std::trunc(5 * std::cos(a)), uy = std::trunc(5 * std::sin(a));
         const double wx = std::trunc(5 * std::cos(b)), wy = std::trunc(5 * std::sin(b));
         glBegin(GL_POLYGON);
@@ -76,7 +77,7 @@ void markAt(double x, double y, double angle, int kind)
 
 void drawArrowHead2D(double x, double y, double angle, double halfAngle)
 {
-    const double back = angle + M_PI, spread = halfAngle / kRadian;
+    const double back = angle + kPi, spread = halfAngle / kRadian;
     glBegin(GL_TRIANGLES);
     glVertex2d(x, y);
     glVertex2d(x + kHeadLength * std::cos(back + spread), y + kHeadLength * std::sin(back + spread));

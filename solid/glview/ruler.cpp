@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include "tx_math.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct RulerPlane {
 
     void vertex(double u, double v) const
     {
-        const double c = std::cos(quadrant * M_PI / 2), s = std::sin(quadrant * M_PI / 2);
+        const double c = std::cos(quadrant * kPi / 2), s = std::sin(quadrant * kPi / 2);
         const txpos p = slMultiM4x4({u * c - v * s, u * s + v * c, 0}, matrix);
         glVertex3d(p.x + origin.x, p.y + origin.y, p.z + origin.z);
     }

@@ -1,7 +1,6 @@
-// π and the degree in radians, declared once for every library so that every angle
+// The degree in radians (over the common π), declared once for every library so that every angle
 // conversion starts from the same double.
 #pragma once
-#include <numbers>
+#include "tx_math.h"
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180;

@@ -8,6 +8,7 @@
 #include "sl_g2.h"
 #include "sl_geom_status.h"
 #include "sl_wireframe.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ Zx Tangent(Zx p, Zx center, int32_t dir)
 
 Zx TurnedOneDegree(Zx t)
 {
-    const double c = std::cos(M_PI / 180), s = std::sin(M_PI / 180);
+    const double c = std::cos(kPi / 180), s = std::sin(kPi / 180);
     return {t.z * c - t.x * s, t.z * s + t.x * c};
 }
 
@@ -71,7 +72,7 @@ bool Near(Zx a, Zx b, double tolerance)
 
 Zx TargetArcStart(const tagWireframe& e)
 {
-    const double a = e.startAngle * M_PI / 180;
+    const double a = e.startAngle * kPi / 180;
     txpos p{e.center.x + e.radius * std::cos(a), e.center.y + e.radius * std::sin(a), 0};
     slRoundPointGrid(&p);
     return OfTarget(p);

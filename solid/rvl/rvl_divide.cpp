@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "rvl/rvl_internal.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
+constexpr double kTwoPi = 2.0 * kPi;
 unsigned char g_arcDivisionMode = 0; // 1: equal pieces; otherwise fixed step and remainder
 
 txpos LineNormal(const txpos& start, const txpos& end)
@@ -69,7 +70,7 @@ void DivideArc(long kind, txpos start, txpos end, txpos center, long division, r
     const double sense = clockwise ? -1.0 : 1.0;
     const double normalSign = clockwise ? 1.0 : -1.0;
     auto normalAt = [&](double theta) { return txpos{normalSign * std::sin(theta), 0, normalSign * std::cos(theta)}; };
-    const double lastShortBy = 0.1 * M_PI / 180.0;
+    const double lastShortBy = 0.1 * kPi / 180.0;
     txpos from = start;
     double fromAngle = thetaStart;
     long stop = 0;

@@ -6,6 +6,7 @@
 #include "rvl/rvl_internal.h"
 #include "sl_facets.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset)
     if (!mesh || !solid)
         return kSlErrGeneral;
     const int32_t n = solid->stepCount >= 3 ? solid->stepCount : kRvlDefaultStepCount;
-    const double step = 2 * M_PI / n;
+    const double step = 2 * kPi / n;
     for (const tagRvlForms* f = solid->forms; f; f = f->next)
         if (!UsablePoint(f->start) || !UsablePoint(f->end))
             return kSlErrOpenRead; // a malformed element

@@ -4,6 +4,7 @@
 
 #include "rvl/rvl_internal.h"
 #include "sl_geom_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ SL_API double slVolumeRvl(const tagRvls* solid)
     double sum = 0;
     for (const tagRvlForms* f = solid->forms; f; f = f->next)
         sum += VolumeTerm(*f);
-    return M_PI * sum;
+    return kPi * sum;
 }
 
 SL_API double slSurfaceRvl(const tagRvls* solid)
@@ -109,7 +110,7 @@ SL_API double slSurfaceRvl(const tagRvls* solid)
     double sum = 0;
     for (const tagRvlForms* f = solid->forms; f; f = f->next)
         sum += SurfaceTerm(*f);
-    return M_PI * sum;
+    return kPi * sum;
 }
 
 SL_API txpos slGravityRvl(const tagRvls* solid)

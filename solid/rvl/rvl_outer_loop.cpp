@@ -6,6 +6,7 @@
 
 #include "rvl/rvl_internal.h"
 #include "sl_g2.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Segment {
 
 double AngleDeg(P2 d)
 {
-    double a = std::atan2(d.x, d.z) * 180.0 / M_PI;
+    double a = std::atan2(d.x, d.z) * 180.0 / kPi;
     return a < 0 ? a + 360.0 : a;
 }
 
@@ -190,7 +191,7 @@ private:
             return kSlOk;
         }
         const P2 mid{(s.z + ns.z) / 2, (s.x + ns.x) / 2};
-        const double a = (AngleDeg(ns - s) + 270.0) * M_PI / 180.0;
+        const double a = (AngleDeg(ns - s) + 270.0) * kPi / 180.0;
         const P2 u{std::cos(a), std::sin(a)};
         const P2 from{mid.z - wide * u.z, mid.x - wide * u.x};
         const P2 to{mid.z + size_ * u.z, mid.x + size_ * u.x};

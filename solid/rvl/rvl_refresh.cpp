@@ -6,6 +6,7 @@
 
 #include "rvl/rvl_internal.h"
 #include "sl_wireframe.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ struct Piece {
     double radius = 0, startAngle = 0, endAngle = 0;
     const tagRvlForms* source = nullptr;
 
-    double AngleOf(P2 p) const { return Wrap360(std::atan2(p.x - center.x, p.z - center.z) * 180.0 / M_PI); }
+    double AngleOf(P2 p) const { return Wrap360(std::atan2(p.x - center.x, p.z - center.z) * 180.0 / kPi); }
     P2 PointAt(double degrees) const
     {
-        const double a = degrees * M_PI / 180.0;
+        const double a = degrees * kPi / 180.0;
         txpos p{center.z + radius * std::cos(a), center.x + radius * std::sin(a), 0};
         slRoundPointGrid(&p);
         return {p.x, p.y};

@@ -8,6 +8,7 @@
 #include "rvl/rvl_internal.h"
 #include "sl_angle.h"
 #include "sl_grid.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ double AngleOf(P2 d)
 double RelativeAngle(P2 d, double phi0)
 {
     double delta = AngleOf(d) - phi0;
-    while (delta <= -M_PI)
-        delta += 2 * M_PI;
-    while (delta > M_PI)
-        delta -= 2 * M_PI;
+    while (delta <= -kPi)
+        delta += 2 * kPi;
+    while (delta > kPi)
+        delta -= 2 * kPi;
     return delta > 165 * kDegree ? -179 * kDegree : delta;
 }
 
@@ -172,7 +173,7 @@ private:
             if (segs_[i].start.x > segs_[static_cast<size_t>(best)].start.x)
                 best = static_cast<long>(i);
         const double top = segs_[static_cast<size_t>(best)].start.x;
-        double bestAngle = -M_PI;
+        double bestAngle = -kPi;
         long chosen = best;
         for (size_t i = 0; i < segs_.size(); ++i) {
             if (std::fabs(segs_[i].start.x - top) > 1e-10)
@@ -181,7 +182,7 @@ private:
             if (std::fabs(a) < 1e-10)
                 a = 0;
             else if (a > 0)
-                a -= 2 * M_PI;
+                a -= 2 * kPi;
             if (a > bestAngle) {
                 bestAngle = a;
                 chosen = static_cast<long>(i);

@@ -12,6 +12,7 @@
 
 #include "rvl/rvl_internal.h"
 #include "sl_g2.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ struct WorkSeg {
 double TurnAngle(P2 incoming, P2 d)
 {
     double a = AngleOf(P2{-incoming.z, -incoming.x}) - AngleOf(d);
-    a = std::fmod(a, 2 * M_PI);
+    a = std::fmod(a, 2 * kPi);
     if (a < 0)
-        a += 2 * M_PI;
+        a += 2 * kPi;
     return a;
 }
 
@@ -255,11 +256,11 @@ private:
     bool DecideInside(P2 dOther, bool touch) const
     {
         double delta = AngleOf(dOther) - AngleOf(current_.Dir());
-        while (delta <= -M_PI)
-            delta += 2 * M_PI;
-        while (delta > M_PI)
-            delta -= 2 * M_PI;
-        if (std::fabs(std::fabs(delta) - M_PI) <= epsilon_)
+        while (delta <= -kPi)
+            delta += 2 * kPi;
+        while (delta > kPi)
+            delta -= 2 * kPi;
+        if (std::fabs(std::fabs(delta) - kPi) <= epsilon_)
             delta = 0;
         if (std::fabs(delta) < 1e-10)
             return false;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rvl/rvl_internal.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ SL_API void slMirrorZRvl(tagRvls* solid)
 SL_API tagRvlForms* slRotateRvlForm(const tagRvlForms* first, double degrees)
 {
     tagRvlForms* copy = slCopyRvlForm(first);
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * kPi / 180.0;
     const double s = std::sin(a);
     const double c = std::cos(a);
     for (tagRvlForms* f = copy; f; f = f->next)

@@ -6,6 +6,7 @@
 #include "rvl/rvl_internal.h"
 #include "sl_g2.h"
 #include "sl_wireframe.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool IsArcKind(int32_t kind)
 
 double DegreesOf(const txpos& p, const txpos& center)
 {
-    return std::atan2(p.x - center.x, p.z - center.z) * 180.0 / M_PI;
+    return std::atan2(p.x - center.x, p.z - center.z) * 180.0 / kPi;
 }
 
 // The element for f (and, for an arc, the following pieces of its circle);
@@ -54,7 +55,7 @@ txpos MapToSolid(const txpos& w, long plane)
 
 txpos ArcPoint(const tagWireframe& w, double degrees)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * kPi / 180.0;
     txpos p{w.center.x + w.radius * std::cos(a), w.center.y + w.radius * std::sin(a), 0};
     slRoundPointGrid(&p);
     return p;

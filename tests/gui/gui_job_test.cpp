@@ -152,6 +152,7 @@
 #include "coldetail/col_detail_dlg.h"
 #include "workdlg/calc_wcoord_dlg.h"
 #include "mfc/qt/qt_form_views.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -368,7 +369,7 @@ protected:
         const auto top = shownAt({10, 10, 29});
         int seen = 0;
         for (int hole = 0; hole < 6; ++hole) {
-            const double angle = (15 + 60 * hole) * M_PI / 180;
+            const double angle = (15 + 60 * hole) * kPi / 180;
             const auto at = shownAt({50 + 30 * std::cos(angle), 40 + 30 * std::sin(angle), 29});
             seen += shown.at(at[0], at[1]) != shown.at(top[0], top[1]);
         }
@@ -560,7 +561,7 @@ TEST_F(GuiJob, TheViewWindowShowsWhatTheEngineDrewAndQtLeftItAlone)
     }
     EXPECT_GE(wallsSeen, 2) << "a view from aslant sees two of the pocket's walls";
     for (int hole = 0; hole < 6; ++hole) {
-        const double angle = (15 + 60 * hole) * M_PI / 180;
+        const double angle = (15 + 60 * hole) * kPi / 180;
         const auto at = shownAt({50 + 30 * std::cos(angle), 40 + 30 * std::sin(angle), 29});
         EXPECT_NE(shown.at(at[0], at[1]), topColour) << "hole " << hole;
     }
@@ -4836,7 +4837,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     };
     EXPECT_TRUE(red(shownAt({50, 0, 30}))) << "the stock's front edge";
     EXPECT_TRUE(red(shownAt({0, 40, 30}))) << "the stock's left edge";
-    const double a = 15 * M_PI / 180;
+    const double a = 15 * kPi / 180;
     const auto hole = shownAt({50 + 30 * std::cos(a) + 4, 40 + 30 * std::sin(a), 30});
     const auto c = shown.at(hole[0], hole[1]);
     EXPECT_FALSE(c[1] > 200 && c[0] < 60 && c[2] < 60) << "the hidden layer's green";

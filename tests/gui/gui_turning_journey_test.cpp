@@ -23,6 +23,7 @@
 #include "workdlg/set_wrkjig_list.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -144,8 +145,8 @@ TEST_F(TurningJourney, TheTurningJourneyFromAMachineAloneTurnsTheBar)
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
     EXPECT_GT(toolPixels(), 100u) << "the insert where the run left it";
-    const double removed = std::numbers::pi / 4 * ((42 * 42 - 20 * 20) * 20 + (42 * 42 - 40 * 40) * 20);
-    EXPECT_NEAR(uncut, std::numbers::pi / 4 * 42 * 42 * 50, 0.01 * uncut);
+    const double removed = kPi / 4 * ((42 * 42 - 20 * 20) * 20 + (42 * 42 - 40 * 40) * 20);
+    EXPECT_NEAR(uncut, kPi / 4 * 42 * 42 * 50, 0.01 * uncut);
     EXPECT_NEAR(uncut - stockVolume(), removed, removed * 0.02);
     EXPECT_GT(drawnPixels(viewFromAbove(*frame_, *qt_)), 2000u) << "the turned bar";
     const std::wstring messages = frame_->MessagePaneText();

@@ -20,6 +20,7 @@
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(CompensatedCut, TheExampleCutsWhatItsHandPathCuts)
     ASSERT_EQ(listed.size(), 12u) << "a header, ten moves and the totals";
     EXPECT_NEAR(csvNumberAt(listed.back(), 2), lost, 0.005 * lost);
     // the band between the contour and its offset 10, 2 deep, and the entry and exit
-    const double band = ((90.0 * 70.0 - (4.0 - M_PI) * 18.0 * 18.0) - (70.0 * 50.0 - (4.0 - M_PI) * 8.0 * 8.0)) * 2.0;
+    const double band = ((90.0 * 70.0 - (4.0 - kPi) * 18.0 * 18.0) - (70.0 * 50.0 - (4.0 - kPi) * 8.0 * 8.0)) * 2.0;
     EXPECT_GT(lost, band);
     EXPECT_LT(lost, band + 100.0);
 }

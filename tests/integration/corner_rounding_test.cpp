@@ -11,6 +11,7 @@
 
 #include "support/machine_batch.h"
 #include "support/batch_exit.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string fanucWithCorners()
 // The D10 end mill from (10, 10) along X to 60, along Y to 60, back along X to 10, 2 deep.
 // A rounding of 5 at each corner shortens each straight move by 5 at that corner and puts a
 // quarter circle of 5 pi / 2 between them; a chamfer of legs 5 puts 5 sqrt 2.
-const double kQuarter = std::numbers::pi * 5.0 / 2.0;
+const double kQuarter = kPi * 5.0 / 2.0;
 const double kChamfer = 5.0 * std::numbers::sqrt2;
 
 struct CornerCase {

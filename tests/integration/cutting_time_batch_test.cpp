@@ -17,6 +17,7 @@
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/batch_exit.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ double totalOf(const BatchRun& run, const char* heading)
 double cutMinutes(const BatchRun& run) { return totalOf(run, "Cutting time(min)"); }
 
 // Surface speed V (m/min) at radius r (mm): V * 1000 / (2 pi r) turns a minute.
-double speedAt(double surface, double radius) { return surface * 1000.0 / (2.0 * std::numbers::pi * radius); }
+double speedAt(double surface, double radius) { return surface * 1000.0 / (2.0 * kPi * radius); }
 
 TEST(CuttingTimeBatch, ConstantSurfaceSpeedTurnsAtTheSpeedOfTheMovesRadius)
 {
@@ -112,7 +113,7 @@ TEST(CuttingTimeBatch, TheRadiusFeedRuleTimesACompensatedArcAtTheContoursFeed)
                                 "G03 X-20. Y0 R20.\nG01 Y-30.\nG40 Y-40.\nG00 Z35.\n";
     const BatchRun plain = runBatch(kMill, program);
     const BatchRun ruled = runBatch(kMill, program, "CCW_MOVE            G03", "CCW_MOVE            G03  fmill  r_prc  50");
-    const double arc = 15.0 * std::numbers::pi;
+    const double arc = 15.0 * kPi;
     EXPECT_NEAR(cutMinutes(ruled) - cutMinutes(plain), arc / 48.0 - arc / 60.0, 2e-4);
 }
 

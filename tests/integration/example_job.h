@@ -2,6 +2,7 @@
 // imply: the volume the program removes and its cutting time. Keep in step with job.nc.
 #pragma once
 #include <numbers>
+#include "tx_math.h"
 
 struct ExampleJob {
     // Box stock, lower corner at the origin.
@@ -31,13 +32,13 @@ struct ExampleJob {
     double pocketArea() const
     {
         const double rc = pocketCorner;
-        return pocketLength * pocketWidth - (4.0 - std::numbers::pi) * rc * rc;
+        return pocketLength * pocketWidth - (4.0 - kPi) * rc * rc;
     }
     double pocketVolume() const { return pocketArea() * pocketDepth; }
     // A cylinder down to where the point starts, and the point cone below it.
     double holeVolume() const
     {
-        const double disc = std::numbers::pi * drillRadius * drillRadius;
+        const double disc = kPi * drillRadius * drillRadius;
         return disc * (holeDepth - drillPointHeight) + disc * drillPointHeight / 3.0;
     }
     double cutVolume() const { return facingVolume() + pocketVolume() + holes * holeVolume(); }
@@ -50,7 +51,7 @@ struct ExampleJob {
         const double halfX = pocketLength / 2.0 - toolRadius, halfY = pocketWidth / 2.0 - toolRadius;
         const double arc = pocketCorner - toolRadius;
         const double middle = 2.0 * (halfX - toolRadius); // clears the band the contour misses
-        const double contour = 4.0 * (halfX - arc) + 4.0 * (halfY - arc) + 2.0 * std::numbers::pi * arc;
+        const double contour = 4.0 * (halfX - arc) + 4.0 * (halfY - arc) + 2.0 * kPi * arc;
         return middle + toolRadius + contour;
     }
     double drillLength() const { return holes * (drillFromZ - (topZ() - holeDepth)); }

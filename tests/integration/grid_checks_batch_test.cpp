@@ -12,6 +12,7 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(GridChecksBatch, TheTileEditionChecksTheExampleJobsRapidButNotTheDrillsPlun
 TEST(GridChecksBatch, TheBatchsHolderCheckReportsTheClearLengthsOfTheLeaningHolder)
 {
     constexpr double kStep = 1.6, kBall = 5, kHolder = 20;
-    const double s30 = std::sin(M_PI / 6), c30 = std::cos(M_PI / 6);
+    const double s30 = std::sin(kPi / 6), c30 = std::cos(kPi / 6);
     const struct {
         const char* name;
         int head;

@@ -10,6 +10,7 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ constexpr double kRadius = 5, kDepth = 5, kLength = 40;
 // (Pappus).
 double slotVolume(double r)
 {
-    const double corner = r * r - M_PI * r * r / 4;
-    const double centroid = r > 0 ? kRadius - r * (10 - 3 * M_PI) / (3 * (4 - M_PI)) : 0;
+    const double corner = r * r - kPi * r * r / 4;
+    const double centroid = r > 0 ? kRadius - r * (10 - 3 * kPi) / (3 * (4 - kPi)) : 0;
     const double section = 2 * kRadius * kDepth - 2 * corner;
-    const double body = M_PI * kRadius * kRadius * kDepth - 2 * M_PI * centroid * corner;
+    const double body = kPi * kRadius * kRadius * kDepth - 2 * kPi * centroid * corner;
     return section * kLength + body;
 }
 
@@ -47,7 +48,7 @@ TEST(GridToolShapes, ASlotRemovesTheVolumeTheToolsProfileSweeps)
         {"bull-nose D10 R2", "T1 BULLNOSE 10 50 20 2 2 /1", slotVolume(2)},
         // a half cylinder along the slot and a half sphere at its ends
         {"ball end mill D10", "T1 BALL 10 50 20 2 /1",
-         M_PI * kRadius * kRadius / 2 * kLength + 2.0 / 3 * M_PI * std::pow(kRadius, 3)},
+         kPi * kRadius * kRadius / 2 * kLength + 2.0 / 3 * kPi * std::pow(kRadius, 3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

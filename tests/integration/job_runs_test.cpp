@@ -27,6 +27,7 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "tools/offset_memory.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ const char* const kApproach = "T1 M06\n"
                               "G01 X40. F600.\n"
                               "G02 X40. Y25. Z26.5 I0. J-5.\n"
                               "G02 X40. Y35. Z26. I0. J5.\n";
-const double kHelixLength = std::hypot(10.0 * std::numbers::pi, 1.0);
+const double kHelixLength = std::hypot(10.0 * kPi, 1.0);
 const double kCutLength = 60.0 + kHelixLength + 14.0 + 20.0;
 
 struct FramedProgram {
@@ -190,7 +191,7 @@ TEST_F(JobRuns, ABallSlotRemovesTheHalfCylinderWorkedOutByHand)
                              "G00 Z42.\nM30\n";
     const RunResult r = run(slot);
     ASSERT_EQ(r.errors, "");
-    const double expected = 450 * std::numbers::pi;
+    const double expected = 450 * kPi;
     EXPECT_NEAR(r.removed, expected, expected * 0.005);
     const RunResult shifted = run("T2 M06\nG55\nG90 G00 X-40. Y50. Z35. S3000 M03 M08\nG00 Z22.\n"
                                   "G01 X80. F600.\nG00 Z35.\nM30\n");

@@ -20,6 +20,7 @@
 #include "work/work_build.h"
 #include "work/work_units.h"
 #include "support/sanitizer_build.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ std::string jobBoltCircleByG81()
     cycle.setf(std::ios::fixed);
     cycle.precision(3); // the machine's decimals
     for (int k = 0; k < 6; ++k) {
-        const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
+        const double a = (15.0 + 60.0 * k) * kPi / 180.0;
         cycle << (k == 0 ? "S900 M03\nG98 G81 " : "") << "X" << 50 + 30 * std::cos(a) << " Y" << 40 + 30 * std::sin(a)
               << (k == 0 ? " Z19. R31. F150." : "") << "\n";
     }

@@ -443,14 +443,14 @@ TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
     engStartup().flags[kFlagTurnStockAsBrep] = 1;
     EXPECT_EQ(polygons(), facets);
     EXPECT_NE(profile, facets);
-    wrkTurnEngine().sectionEnd = 90;
+    tileTurnEngine().sectionEnd = 90;
     EXPECT_GT(polygons(), facets);
-    wrkTurnEngine().sectionEnd = 0;
+    tileTurnEngine().sectionEnd = 0;
     engStartup().flags[kFlagTurnStockAsBrep] = 0;
     // the show-colour mode shows the solid form too
-    wrkTurnEngine().showColourMode = 1;
+    tileTurnEngine().showColourMode = 1;
     EXPECT_EQ(polygons(), facets);
-    wrkTurnEngine().showColourMode = 0;
+    tileTurnEngine().showColourMode = 0;
     EXPECT_EQ(polygons(), profile);
     surface->Done();
 }
@@ -518,7 +518,7 @@ TEST_F(LatheTurnRun, AClickOnTheTurnedDiameterPicksItsForm)
     const ViewPickPoint& hit = viewLastPick();
     ASSERT_TRUE(hit.valid);
     EXPECT_EQ(hit.work, 0);
-    const tagRvlForms* form = formAt(wrkTurnEngine().pickedForm);
+    const tagRvlForms* form = formAt(tileTurnEngine().pickedForm);
     ASSERT_NE(form, nullptr);
     EXPECT_NEAR(form->start.x, kTurnedRadius, 0.01); // as turned, within the cut's tolerance
     EXPECT_EQ(form->end.x, form->start.x);
@@ -536,14 +536,14 @@ TEST_F(LatheTurnRun, AClickOnTheTurnedDiameterPicksItsForm)
     ASSERT_EQ(view.pick({-20, 0, -180}), 1);
     EXPECT_NEAR(std::hypot(viewLastPick().point.x, viewLastPick().point.y), kBarRadius, 1e-6);
     EXPECT_NEAR(viewLastPick().point.x, -20, FrontView::kPickPixels);
-    EXPECT_NEAR(formAt(wrkTurnEngine().pickedForm)->start.x, kBarRadius, 1e-6);
+    EXPECT_NEAR(formAt(tileTurnEngine().pickedForm)->start.x, kBarRadius, 1e-6);
     view.pick({40, 0, -130});
     EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
     // a pick pass draws the turning stock only while its display colour value is 0
-    wrkTurnEngine().displayColour = 3;
+    tileTurnEngine().displayColour = 3;
     view.pick({10, 0, -130});
     EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
-    wrkTurnEngine().displayColour = 0;
+    tileTurnEngine().displayColour = 0;
 }
 
 // Picking the forms lists the turned profile's line under the click, on the side of the axis
@@ -591,7 +591,7 @@ TEST_F(TurnMillRun, TheShowColourModeShowsTheSolidsVerticesOrItsSharpEdges)
     EXPECT_GT(contour, 0);
     EXPECT_EQ(countPrimitives(GL_POINT_TOKEN, show(0)), 0);
 
-    wrkTurnEngine().showColourMode = 1;
+    tileTurnEngine().showColourMode = 1;
     EXPECT_EQ(countPrimitives(GL_POINT_TOKEN, show(0x2)), vertices);
     const int sharp = countPrimitives(GL_LINE_TOKEN, show(0));
     double angle = 0;
@@ -599,7 +599,7 @@ TEST_F(TurnMillRun, TheShowColourModeShowsTheSolidsVerticesOrItsSharpEdges)
     EXPECT_EQ(angle, 60);
     EXPECT_GT(sharp, 0);
     EXPECT_NE(sharp, contour);
-    wrkTurnEngine().showColourMode = 0;
+    tileTurnEngine().showColourMode = 0;
     slSetCharAngleBrep(30);
     surface->Done();
 }
@@ -621,7 +621,7 @@ TEST_F(TurnMillRun, AClickOnTheSolidFormPicksItsFacet)
     EXPECT_GE(r, kBarRadius * std::cos(kPi / 24) - 1e-6);
     EXPECT_LE(r, kBarRadius + 1e-6);
     EXPECT_NEAR(hit.point.z, -150, FrontView::kPickPixels);
-    EXPECT_EQ(wrkTurnEngine().pickedForm, 0);
+    EXPECT_EQ(tileTurnEngine().pickedForm, 0);
 }
 
 // With the interference check on, the slot cut 5 deep leaves the shank clear; a rapid plunge

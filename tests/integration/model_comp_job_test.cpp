@@ -27,6 +27,7 @@
 #include "sl_bass_debug.h"
 #include "txl_stock.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(ModelCompJob, DeepPocketIsAGougeAndTheFacedTopUncut)
     }
     const double pocketArea = job_.pocketArea();
     const double pocketPerimeter = 2 * (job_.pocketLength + job_.pocketWidth) - 8 * job_.pocketCorner +
-                                   2 * std::numbers::pi * job_.pocketCorner;
+                                   2 * kPi * job_.pocketCorner;
     const double outerPerimeter = 2 * (job_.stockX + job_.stockY);
     EXPECT_NEAR(pocketArea, 1145.06, 0.01);
     EXPECT_NEAR(job_.stockX * job_.stockY - pocketArea, 6854.94, 0.01);

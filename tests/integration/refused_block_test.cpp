@@ -13,12 +13,13 @@
 
 #include "support/batch_exit.h"
 #include "support/machine_batch.h"
+#include "tx_math.h"
 
 namespace {
 
 // The D10 end mill plunges 2 deep at X10 Y40 and runs along X to X40: a slot of length 30
 // with round ends. A kept refused value would end it at X90 (or elsewhere).
-const double kSlot = (2.0 * 5.0 * 30.0 + std::numbers::pi * 25.0) * 2.0;
+const double kSlot = (2.0 * 5.0 * 30.0 + kPi * 25.0) * 2.0;
 
 struct RefusedBlockCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(SiemensExample, RunsCleanAndRemovesItsSlotsAndHoles)
     // three slots 10 wide, 80 long inside the stock, 2 deep; six D8 holes 10 deep to the
     // drill point (its 2.4 mm cone counts a third)
     const double slots = 3 * 10.0 * 80.0 * 2.0;
-    const double holes = 6 * std::numbers::pi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0);
+    const double holes = 6 * kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0);
     EXPECT_NEAR(before - jobStockVolume(), slots + holes, 0.015 * (slots + holes));
 }
 

@@ -20,10 +20,9 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 const char* const kTools = "/1 STD_HOLDER 40 60\n"
                            "T1 FLAT 10 60 25 1 /1\n"

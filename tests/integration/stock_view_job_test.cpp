@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        wrkClearFeaturePicks();
+        tileClearFeaturePicks();
         ViewJobTest::TearDown();
     }
     void cut(const std::wstring& program)
@@ -94,7 +94,7 @@ protected:
     long pickFeature(const txpos& world)
     {
         EXPECT_EQ(pick(world, kViewPickFeature), 1) << world.x << " " << world.y;
-        return static_cast<long>(wrkPickList().size());
+        return static_cast<long>(tilePickList().size());
     }
     long view_ = -1;
 };
@@ -130,9 +130,9 @@ TEST_F(FeaturePickJob, ARunInFeatureModeFindsTheMovesThatCutThePickedPoints)
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     ASSERT_EQ(guiSetFeaturePickMode(0), 0);
     EXPECT_EQ(jobStockVolume(), cut) << "a search cuts nothing";
-    EXPECT_TRUE(wrkAllFeaturesReached());
+    EXPECT_TRUE(tileAllFeaturesReached());
 
-    const std::vector<WrkPickEntry>& list = wrkPickList();
+    const std::vector<WrkPickEntry>& list = tilePickList();
     ASSERT_EQ(list.size(), std::size(features));
     const double tile = slGetBassTileSize(wrkTileBassOf(0));
     for (size_t k = 0; k < list.size(); ++k) {
@@ -158,13 +158,13 @@ TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
     ASSERT_EQ(pickFeature({52, 40, 24}), 1);
     EXPECT_EQ(pick({-20, 40, 24}, kViewPickFeature), 0) << "beside the stock";
     EXPECT_EQ(pick({20, 10, 29}), 1) << "a plain pick";
-    ASSERT_EQ(wrkPickList().size(), 1u);
+    ASSERT_EQ(tilePickList().size(), 1u);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-    ASSERT_EQ(wrkPickList().size(), 1u);
-    EXPECT_FALSE(wrkPickList()[0].isHit);
-    EXPECT_FALSE(wrkAllFeaturesReached());
-    EXPECT_EQ(wrkTileAddFeaturePick(5), -1) << "a work without a stock";
-    EXPECT_EQ(wrkPickList().size(), 1u);
+    ASSERT_EQ(tilePickList().size(), 1u);
+    EXPECT_FALSE(tilePickList()[0].isHit);
+    EXPECT_FALSE(tileAllFeaturesReached());
+    EXPECT_EQ(tileAddFeaturePick(5), -1) << "a work without a stock";
+    EXPECT_EQ(tilePickList().size(), 1u);
 }
 
 // On the example's cut stock the detail build finds the pocket floor's first clearing move
@@ -192,9 +192,9 @@ TEST_F(FeaturePickJob, TheDetailBuildOnTheExamplesStockKeepsTheRunsMessages)
     ASSERT_EQ(guiSetFeaturePickMode(1), 0);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     ASSERT_EQ(guiSetFeaturePickMode(0), 0);
-    ASSERT_EQ(wrkPickList().size(), 1u);
-    ASSERT_TRUE(wrkPickList()[0].hit);
-    EXPECT_EQ(wrkPickList()[0].hit->blockText, L"G01 X-10.");
+    ASSERT_EQ(tilePickList().size(), 1u);
+    ASSERT_TRUE(tilePickList()[0].hit);
+    EXPECT_EQ(tilePickList()[0].hit->blockText, L"G01 X-10.");
 }
 
 // A click on the pocket floor gives the measuring tools the floor's height and an upward
@@ -263,7 +263,7 @@ TEST_F(StockView, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
     EXPECT_EQ(motRunTotals().cutTime, totals.cutTime) << "nor adds to the run's figures";
     EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
     EXPECT_EQ(motRunTotals().rapidLength, totals.rapidLength);
-    EXPECT_TRUE(wrkPickList().empty()) << "the detail's picks are no picked features";
+    EXPECT_TRUE(tilePickList().empty()) << "the detail's picks are no picked features";
     const double tile = slGetBassTileSize(wrkTileBassOf(0));
     for (long i = 0; i < count; ++i) {
         const Case& c = cases[i];
@@ -307,7 +307,7 @@ TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
     const std::wstring groove = scratch_.file(L"groove.nc");
     writeBytes(groove, "T2 M06\nG00 X-10. Y40.\nG00 Z7.\nG01 X110. F600.\nG00 Z40.\nM30\n");
     cut(groove);
-    const tagToolList* ball = tileCurrentTool();
+    const tagToolList* ball = toolCurrentTool();
     ASSERT_TRUE(ball && ball->millShape);
     const tagToolShape* shape = ball->millShape;
     ASSERT_EQ(shape->outlinecount, 1) << "the ball's arc from the tip to its equator";
@@ -322,12 +322,12 @@ TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
         {-1, 0, 0, 0},                                     // not measured
     };
     for (const Height& h : heights) {
-        const WrkToolSegment s = wrkToolSegmentAt(shape, h.height);
+        const WrkToolSegment s = tileToolSegmentAt(shape, h.height);
         EXPECT_EQ(s.index, h.index) << h.height;
         EXPECT_EQ(s.kind, h.kind) << h.height;
         EXPECT_DOUBLE_EQ(s.radius, h.radius) << h.height;
     }
-    EXPECT_EQ(wrkToolSegmentAt(nullptr, 1).index, 0);
+    EXPECT_EQ(tileToolSegmentAt(nullptr, 1).index, 0);
 }
 
 // Loose scrap only where a cut parts the plate: an uncut plate and one with a slot half

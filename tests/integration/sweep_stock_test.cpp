@@ -13,6 +13,7 @@
 #include "support/private_user_folders.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ double outlineArea()
 {
     const double r = 16.25, d = 6.25;
     const double segment = r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d);
-    return 40 * 30 - M_PI * 20 * 20 / 2 + M_PI * 15 * 15 / 2 + segment;
+    return 40 * 30 - kPi * 20 * 20 / 2 + kPi * 15 * 15 / 2 + segment;
 }
 
 TEST(SweepStock, AnOutlineOfArcsIsExtrudedToItsAreaTimesItsHeight)

@@ -10,10 +10,9 @@
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The bar of radius 30 turned down to the surface the insert's 0.8 nose leaves along an arc
 // of radius 150 about (cr, cz) in (radius, Z), the centre on the far side from the axis: the

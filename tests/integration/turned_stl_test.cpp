@@ -15,6 +15,7 @@
 #include "support/private_user_folders.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ TEST(TurnedStl, TheTurnedBarIsWrittenClosedWithItsVolume)
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     // the bar (D60 x 100) less the facing (1 mm) and the turning to D50 over 60 mm, less
     // the 5 degree wedge the insert leaves in the shoulder
-    const double removed = M_PI * 30 * 30 * 1 + M_PI * (30 * 30 - 25 * 25) * 60 - 194.7;
-    const double expected = M_PI * 30 * 30 * 100 - removed; // 228,274.3
+    const double removed = kPi * 30 * 30 * 1 + kPi * (30 * 30 - 25 * 25) * 60 - 194.7;
+    const double expected = kPi * 30 * 30 * 100 - removed; // 228,274.3
     // the profile is swept in steps: the mesh lies inside the round stock by its chords
     EXPECT_NEAR(AdmeshVolume(stl), expected, expected * 0.005) << outcome.output;
     std::ifstream in(stl + ".admesh");

@@ -16,14 +16,15 @@
 #include "sl_vec.h"
 #include "txl_stock_brep.h"
 #include "txl_toolshape.h"
+#include "tx_math.h"
 
 namespace {
 
 using brepcut::kSectors;
 using brepcut::ToolGrid;
 
-constexpr double kStep = 10 * M_PI / 180;
-constexpr double kLastStepSlack = 0.1 * M_PI / 180;
+constexpr double kStep = 10 * kPi / 180;
+constexpr double kLastStepSlack = 0.1 * kPi / 180;
 constexpr int kMaxSteps = 144;
 
 long g_lastSteps = 0;
@@ -260,11 +261,11 @@ Steps MakeSteps(txpos start, txpos end, txpos centre, const Plane& plane, bool c
     double a1 = std::atan2(V(end) - V(centre), U(end) - U(centre));
     const bool same = std::fabs(U(end) - U(start)) < 1e-10 && std::fabs(V(end) - V(start)) < 1e-10;
     if (ccw)
-        a1 = same ? a0 + 2 * M_PI : (a1 < a0 ? a1 + 2 * M_PI : a1);
+        a1 = same ? a0 + 2 * kPi : (a1 < a0 ? a1 + 2 * kPi : a1);
     else
-        a1 = same ? a0 - 2 * M_PI : (a1 > a0 ? a1 - 2 * M_PI : a1);
+        a1 = same ? a0 - 2 * kPi : (a1 > a0 ? a1 - 2 * kPi : a1);
     const double sweep = a1 - a0;
-    *full = std::fabs(sweep) >= 2 * M_PI - 1e-12;
+    *full = std::fabs(sweep) >= 2 * kPi - 1e-12;
     const double pitch = std::fabs(sweep) > 1e-10 ? dW / sweep : 0;
     Steps steps;
     steps.ccw = ccw;

@@ -9,6 +9,7 @@
 #include "sl_vec.h"
 #include "txl_stock_brep.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace brepcut {
 
@@ -98,15 +99,15 @@ TXL_API long BuildStretchBoundary(const tagToolList* tool, const tagSLm4x4s* too
         return kTxlBrepErrOblique;
     double dir = std::atan2(v.y, v.x);
     if (dir < 0)
-        dir += 2 * M_PI;
+        dir += 2 * kPi;
     const double step = 10 * kDegree;
     double theta = (dir + step / 2) - std::fmod(dir + step / 2, step);
-    g_move.direction = std::fmod(theta, 2 * M_PI);
+    g_move.direction = std::fmod(theta, 2 * kPi);
     // The stretch never descends: a rising or level move runs from its start, a descending
     // one from its end.
     g_move.fromStart = v.z >= 0 ? 1 : 0;
     if (v.z >= 0)
-        theta += M_PI;
+        theta += kPi;
     g_move.placement = slM4x4Concate(brepcut::TurnAboutZ(theta), rot);
     return g_move.horizontal;
 }

@@ -12,6 +12,7 @@
 #include "txl_biteshape.h"
 #include "txl_frames.h"
 #include "txl_turning.h"
+#include "tx_math.h"
 
 namespace turncut {
 
@@ -109,7 +110,7 @@ double MoveLength2(long kind, const txpos& start, const txpos& end, const txpos&
         return dx * dx + dz * dz;
     }
     const gF2entity arc = gF2arc_c0p1p2(centre.z, centre.x, start.z, start.x, end.z, end.x, kind == kRvlArcCw ? 1 : 0);
-    const double sweep = arc.sweep < 1e-10 ? 2 * M_PI : arc.sweep;
+    const double sweep = arc.sweep < 1e-10 ? 2 * kPi : arc.sweep;
     const double length = arc.r * sweep;
     return length * length;
 }

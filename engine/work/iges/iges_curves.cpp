@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kTwoPi = 2 * M_PI;
+constexpr double kTwoPi = 2 * kPi;
 
 double clampedAcos(double v) { return std::acos(std::clamp(v, -1.0, 1.0)); }
 

@@ -11,6 +11,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_vec.h"
 #include "sl_geom_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ public:
 private:
     txpos Turn(txpos p, long sector) const
     {
-        const double phi = 2.0 * M_PI * static_cast<double>(sector) / static_cast<double>(divisions_);
+        const double phi = 2.0 * kPi * static_cast<double>(sector) / static_cast<double>(divisions_);
         const double c = std::cos(phi), s = std::sin(phi);
         return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "txl_frames.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(MotionFrames, QuarterArcIsStampedOverTheWholeMoveTime)
     // Quarter arc of radius 10 about the origin (ZX plane), 10 timed frames at 36/rev:
     // divided at 40 per revolution, ten steps of 9 degrees.
     List list = NewList();
-    const double length = 10 * M_PI / 2 * (1 + 2e-4);
+    const double length = 10 * kPi / 2 * (1 + 2e-4);
     const double feed = length / (10.0 / 12 / 60); // moveTime gives exactly 10 frames at 12/s
     txlBuildTmfs(list.get(), kTmfArcCw, {10, 0, 0}, {0, 0, 10}, {0, 0, 0}, feed, 1, 12, 36);
     EXPECT_EQ(list->motionType, 102);
@@ -85,7 +86,7 @@ TEST(MotionFrames, ArcWithStartAtItsEndIsAFullCircle)
     double angle = 0, radius = 0;
     const double length = txlGetMotionLength(kTmfArcCw, {10, 0, 0}, {10, 0, 0}, {0, 0, 0}, &angle, &radius);
     EXPECT_NEAR(angle, 360, 0.1);
-    EXPECT_NEAR(length, 2 * M_PI * 10, 0.1);
+    EXPECT_NEAR(length, 2 * kPi * 10, 0.1);
     txlBuildTmfs(list.get(), kTmfArcCw, {10, 0, 0}, {10, 0, 0}, {0, 0, 0}, 1000, 1, 12, 36);
     EXPECT_GE(list->frameCount, 36);
     EXPECT_NEAR(list->frames[list->frameCount - 1].endPos.x, 10, 1e-9);

@@ -9,10 +9,11 @@
 #include "stockcut/sweep/standard_tool_sweep.h"
 #include "txl_toolshape.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr double kDegree = kPi / 180;
 
 struct ToolCase {
     const char* name;

@@ -16,6 +16,7 @@
 #include "support/scratch_folder.h"
 #include "txl_stock.h"
 #include "txl_toolshape.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(StockFromFiles, RevolvedProfileFileBuildsProfileAndRevolvedTiles)
     ASSERT_NE(stock_->profile, nullptr);
     ASSERT_NE(stock_->profileFacets, nullptr);
     EXPECT_EQ(stock_->facetsCurrent, 1);
-    const double cylinder = std::numbers::pi * 10 * 10 * 100;
+    const double cylinder = kPi * 10 * 10 * 100;
     EXPECT_NEAR(slVolumeBass(stock_->bass), cylinder, cylinder * 0.03);
 
     const std::wstring empty = scratch_.file(L"empty.rvl");

@@ -10,6 +10,7 @@
 
 #include "plat_draw_surface.h"
 #include "txl_outlines.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(Outlines, ArcKeepsItsFiveDegreePoints)
     arc->Link();
     ExpectAt(arc->GetCenter(), 0, 0, 0);
     EXPECT_NEAR(arc->GetStartAngle(), 0, 1e-12);
-    EXPECT_NEAR(arc->GetEndAngle(), M_PI / 2, 1e-12);
+    EXPECT_NEAR(arc->GetEndAngle(), kPi / 2, 1e-12);
     ASSERT_EQ(arc->GetPoints().size(), 18u);
     ExpectAt(arc->GetPoints().back(), 0, 0, 10);
     delete arc;

@@ -10,6 +10,7 @@
 #include "cut/turning/turning_fixtures.h"
 #include "txl_frames.h"
 #include "txl_turning.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST(TurnCutRvl, OutsidePassRemovesTheRingLessTheShoulderWedge)
         const long r = txlTurnCutRvl(stock.solid, t.shape, kCutLine | kTurnThread, {x, 0, 102}, {x, 0, 40.8}, {},
                                      4711, 0.25, 1200, 0);
         EXPECT_GT(r, 0);
-        const double expected = M_PI * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
+        const double expected = kPi * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
         EXPECT_NEAR((before - stock.Volume()) / expected, 1, 0.005);
         // The new surfaces carry the cut's colour, block, tool data and turn mark.
         long made = 0;
@@ -294,7 +295,7 @@ TEST(TurnCutRvlByTmf, FramesAreCutLikePiecesAndStartAfresh)
     EXPECT_GT(txlTurnCutRvlByTmf(stock.solid, t.shape, kCutLine, &list, &second, 0.1, 800), 0);
     // Everything from the groove's wall (the nose reaches z 49.2) to the end is down to
     // radius 20 but the wedge the edge leaves at the wall.
-    const double expected = M_PI * (25 * 25 - 20 * 20) * 50.8 - ShoulderWedge(20, 25);
+    const double expected = kPi * (25 * 25 - 20 * 20) * 50.8 - ShoulderWedge(20, 25);
     EXPECT_NEAR((before - stock.Volume()) / expected, 1, 0.005);
     bool marked = false;
     for (const tagRvlForms* f = stock.solid->forms; f; f = f->next)
@@ -344,7 +345,7 @@ TEST(TurnCutRvl, AProfileOfAHundredThousandElementsIsCut)
     OuterTool t;
     const double before = slVolumeRvl(solid);
     EXPECT_GT(txlTurnCutRvl(solid, t.shape, kCutLine, {20.8, 0, 102}, {20.8, 0, 40.8}, {}, 0, 0.1, 800, 0), 0);
-    const double expected = M_PI * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
+    const double expected = kPi * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
     EXPECT_NEAR((before - slVolumeRvl(solid)) / expected, 1, 0.005);
     slDestroyRvl(solid);
 }

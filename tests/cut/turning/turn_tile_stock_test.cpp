@@ -12,6 +12,7 @@
 #include "sl_bass_subtract.h"
 #include "txl_stock.h"
 #include "txl_turning.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(TurnStock, OutsidePassCutsTheTileStockByRevolution)
                                    nullptr, nullptr, kProfileAndTile, kRvlLine);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(slBassSubtractGetLastError(bar.stock->bass), 0);
-    const double expected = M_PI * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
+    const double expected = kPi * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
     const double removed = before - bar.TileVolume();
     EXPECT_NEAR(removed / expected, 1, 0.01) << removed << " of " << expected;
 }

@@ -7,6 +7,7 @@
 #include "sl_rvl_ops.h"
 #include "txl_biteshape.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace turning_test {
 
@@ -78,7 +79,7 @@ inline tagRvls* Bar(double radius, double length)
 inline double ShoulderWedge(double r0, double r1)
 {
     auto f = [r0](double r) { return r * r * r / 3 - r0 * r * r / 2; };
-    return 2 * M_PI * std::tan(5 * M_PI / 180) * (f(r1) - f(r0));
+    return 2 * kPi * std::tan(5 * kPi / 180) * (f(r1) - f(r0));
 }
 
 } // namespace turning_test

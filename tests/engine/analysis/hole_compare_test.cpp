@@ -15,6 +15,7 @@
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(HoleCompare, BoltCircleAgainstTheDrawingsCentres)
     // drilling starts; highlighted when it is the current result
     std::vector<txHoleCompResult> results;
     ASSERT_TRUE(compare.GetResult(results));
-    EXPECT_NEAR(results[0].x, 50 + 30 * std::cos(std::numbers::pi / 12), 1e-3);
+    EXPECT_NEAR(results[0].x, 50 + 30 * std::cos(kPi / 12), 1e-3);
     EXPECT_NEAR(results[0].z, 31, 1e-3);
     compare.SetCurrentResult(0);
     std::vector<long> processes;

@@ -17,6 +17,7 @@
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
 #include "stockengine/stock_engine.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(LoadPerRevolution, AnArcIsAccountedRevolutionByRevolution)
             EXPECT_NEAR(records[i].length, 5.0, 1e-4) << i;
         }
     }
-    EXPECT_NEAR(along, 10 * std::numbers::pi, 1e-3) << "the revolutions make up the half circle";
+    EXPECT_NEAR(along, 10 * kPi, 1e-3) << "the revolutions make up the half circle";
 }
 
 // Load rate tracking keeps the block's lowest and highest removal rate: a full revolution

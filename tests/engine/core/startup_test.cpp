@@ -14,6 +14,7 @@
 #include "gui_pick_reference.h"
 #include "txl_biteshape.h"
 #include "engine/core/engine_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST(EngineStartup, RapidRotaryDivisionFollowsItsStartupFlag)
 std::vector<double> arcPieceChords()
 {
     std::vector<double> chords;
-    const double end = 100 * M_PI / 180;
+    const double end = 100 * kPi / 180;
     slRvlDivideWith(
         103, {10, 0, 0}, {10 * std::cos(end), 0, 10 * std::sin(end)}, {0, 0, 0}, 0,
         [](void* out, txpos a, txpos b, txpos, txpos, long, txpos, double, long*) {

@@ -19,6 +19,7 @@
 #include "tilestock/tile_stock.h"
 #include "tilestock/tile_turn_move.h"
 #include "support/sanitizer_build.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
         if (n->msg.code < 0)
             ADD_FAILURE() << n->msg.code << " " << platToUtf8(n->msg.text) << " [" << platToUtf8(n->msg.detail) << "]";
     const double removed = before - slVolumeBass(bass);
-    const double shaft = M_PI * (21 * 21 - 10 * 10) * 20 + M_PI * (21 * 21 - 20 * 20) * 20;
+    const double shaft = kPi * (21 * 21 - 10 * 10) * 20 + kPi * (21 * 21 - 20 * 20) * 20;
     EXPECT_NEAR(removed / shaft, 1, 0.01);
     runOptions().simSwitches = switches;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/cycles/lathe_cycle_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(LatheThreadRun, TwoBlockFormTakesItsParametersFromP)
     EXPECT_DOUBLE_EQ(cuts[11], 36.9) << "the closing pass leaves the allowance";
     EXPECT_DOUBLE_EQ(cuts[12], 36.8) << "the finishing pass at the full height";
     const std::vector<LatheMove> all = moves();
-    EXPECT_EQ(all[1], (LatheMove{kRapid, 41.2, round4(5 - 0.4 * std::tan(M_PI / 6))})) << "flank shift of 60 degrees";
+    EXPECT_EQ(all[1], (LatheMove{kRapid, 41.2, round4(5 - 0.4 * std::tan(kPi / 6))})) << "flank shift of 60 degrees";
     EXPECT_EQ(all[4], (LatheMove{kCut, 47.2, -30})) << "the run-out";
 }
 

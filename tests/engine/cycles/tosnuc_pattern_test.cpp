@@ -6,6 +6,7 @@
 #include "cycles/tosnuc_patterns.h"
 #include "ncdata/block_words.h"
 #include "engine/cycles/hole_cycle_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(TosnucPatternRun, BoltHoleCircleRunsClockwiseForANegativeCountWithoutACen
     drill("G502 X0 Y0 I50. K-6 J90.\n");
     Points expected;
     for (double angle : {90.0, 30.0, -30.0, -90.0, -150.0, -210.0}) {
-        const double a = angle * std::numbers::pi / 180.0;
+        const double a = angle * kPi / 180.0;
         expected.emplace_back(round6(50.0 * std::cos(a)), round6(50.0 * std::sin(a)));
     }
     EXPECT_EQ(holes(), expected);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cwchar>
 #include <numbers>
+#include "tx_math.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ using DxfGravityTest = DxfEngineTest;
 TEST_F(DxfGravityTest, OffFollowsTheTableMatrixOnReordersKindElevenRotations)
 {
     ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob(), jobCoarsestFineness()), 0);
-    const KinM4 table = kinM4x4RotZ(std::numbers::pi / 2); // a quarter turn of the table
+    const KinM4 table = kinM4x4RotZ(kPi / 2); // a quarter turn of the table
     {
         CEngineLockGuard lock;
         kinCurrentRecord().tableRotation = table;

@@ -12,6 +12,7 @@
 #include "gui_work.h"
 #include "plat_draw_surface.h"
 #include "integration/example_job.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct Piece {
 // which way round).
 std::vector<Piece> xyPieces(const std::vector<Entity>& entities)
 {
-    constexpr double kDeg = std::numbers::pi / 180;
+    constexpr double kDeg = kPi / 180;
     std::vector<Piece> pieces;
     for (const Entity& e : entities) {
         Piece p{};

@@ -45,11 +45,11 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        grdColPreviewLimit() = {0, 20};
+        motColPreviewLimit() = {0, 20};
     }
     void TearDown() override
     {
-        grdColPreviewLimit() = {};
+        motColPreviewLimit() = {};
         DrawingViewTest::TearDown();
     }
     // The profile's stencil pass: a tool 20 wide and 40 high standing on z = 0.

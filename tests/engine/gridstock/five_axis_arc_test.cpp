@@ -7,10 +7,11 @@
 
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "gridstock/five_axis_arc.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
+constexpr double kDeg = kPi / 180;
 
 std::vector<double> sampleDegrees(const ArcSweep& w)
 {
@@ -32,7 +33,7 @@ TEST(FiveAxisArcSamples, ArcsAreSampledEveryTenDegreesAndSplitAtQuadrantBoundari
     // a full turn: the start, 35 steps (boundaries in place of the steps that cross one), the end
     ASSERT_TRUE(grdSampleArc(w, cw, onCircle(30, 10), onCircle(30, 10), {0, 0, 4}));
     EXPECT_EQ(w.sampleCount, 37);
-    EXPECT_NEAR(w.sweepAngle, -2 * M_PI, 1e-12);
+    EXPECT_NEAR(w.sweepAngle, -2 * kPi, 1e-12);
     EXPECT_EQ(w.segmentBreaks.size(), 6u);
     // short arcs: start and end only
     ASSERT_TRUE(grdSampleArc(w, cw, onCircle(50, 10), onCircle(39.95, 10), {0, 0, 4}));
@@ -54,7 +55,7 @@ TEST(FiveAxisArcSamples, LocalVectorsLandOnTheModelAxesOfTheArcFrame)
     };
     expectNear(grdArcLocalToWorld(kArcClassSet | kArcAxisY, 0, {1, 0, 0}), {0, 0, 1});
     expectNear(grdArcLocalToWorld(kArcClassSet | kArcAxisX, 0, {1, 0, 0}), {0, 1, 0});
-    expectNear(grdArcLocalToWorld(kArcClassSet | kArcAxisZ, M_PI / 2, {1, 0, 0}), {0, 1, 0});
+    expectNear(grdArcLocalToWorld(kArcClassSet | kArcAxisZ, kPi / 2, {1, 0, 0}), {0, 1, 0});
     expectNear(grdArcLocalToWorld(kArcClassSet | kArcAxisZ | kArcToolNegative, 0, {0, 0, 1}), {0, 0, -1});
     expectNear(grdArcLocalToWorld(kArcClassSet, 0, {1, 1, 1}), {0, 0, 0});
     const txpos m{1, 2, 3};

@@ -12,6 +12,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gui_batch.h"
 #include "integration/stl_mesh_check.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(FiveAxisRun, ATiltedFlatMillRemovesWhatItsRingSolidSweeps)
     // a diagonal pass 10 deep, entered and left outside the box; the program ends on it
     run("T1M6\nS3000M03M08\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
     const FiveAxisCutState& s = grdFiveAxisState();
-    EXPECT_NEAR(s.posture[2][2], std::cos(30 * M_PI / 180), 1e-9) << "the head's tilt reaches the cut";
+    EXPECT_NEAR(s.posture[2][2], std::cos(30 * kPi / 180), 1e-9) << "the head's tilt reaches the cut";
     EXPECT_EQ(s.axial, 0);
     EXPECT_GT(s.bandTriangles, 0);
     const double removed = before - gridVolume5();
@@ -39,7 +40,7 @@ TEST_F(FiveAxisRun, APlungeAlongTheTiltedAxisCutsOnlyTheEnds)
     run("T1M6\nS3000M03M08\nG90G00X50.Y50.Z60.\nM30\n", 30);
     const txpos top{50, 50, 10};
     txpos bottom = alongAxis(top, -20);
-    bottom.y += 20 * std::tan(0.05 * M_PI / 180);
+    bottom.y += 20 * std::tan(0.05 * kPi / 180);
     char program[200];
     std::snprintf(program, sizeof program, "T1M6\nS3000M03M08\nG90G00X%.3fY%.3fZ%.3f\nG01X%.3fY%.3fZ%.3fF500\nM30\n", top.x, top.y,
                   top.z, bottom.x, bottom.y, bottom.z);
@@ -73,8 +74,8 @@ TEST_F(FiveAxisArcRun, QuarterArcsRemoveTheirAnalyticSweptVolume)
         const char* tool;
         double expected;
     } cases[] = {
-        {"T1", M_PI * R * r * d + M_PI * r * r * d},                            // annular sector and one disk
-        {"T2", segment * R * M_PI / 2 + M_PI * d * d * (3 * r - d) / 3},        // Pappus and one cap
+        {"T1", kPi * R * r * d + kPi * r * r * d},                            // annular sector and one disk
+        {"T2", segment * R * kPi / 2 + kPi * d * d * (3 * r - d) / 3},        // Pappus and one cap
     };
     for (const Case& c : cases) {
         buildBox(30, 30, 10, 0.1);
@@ -102,7 +103,7 @@ TEST_F(FiveAxisArcRun, EveryCellOfAQuarterArcIsTheSweptToolsLowestSurface)
         const char* tool;
         bool ball;
         double chord;
-    } cases[] = {{"T1", false, 0}, {"T2", true, r * (1 - std::cos(7.5 * M_PI / 180))}};
+    } cases[] = {{"T1", false, 0}, {"T2", true, r * (1 - std::cos(7.5 * kPi / 180))}};
     for (const auto& c : cases) {
         buildBox(30, 30, 10, pitch);
         run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.S3000M03M08\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
@@ -116,7 +117,7 @@ TEST_F(FiveAxisArcRun, EveryCellOfAQuarterArcIsTheSweptToolsLowestSurface)
                 // distance from it is the distance from its circle (the end caps are the
                 // plunge's and the stop's, drawn from the tool's rings)
                 const double rho = std::hypot(x - 10, y - 10), angle = std::atan2(y - 10, x - 10);
-                if (angle <= 0 || angle >= M_PI / 2)
+                if (angle <= 0 || angle >= kPi / 2)
                     continue;
                 const double dist = std::fabs(rho - R);
                 if (std::fabs(dist - r) < 2 * pitch)
@@ -163,11 +164,11 @@ TEST_F(FiveAxisRunFixture, TheExampleRemovesItsTiltedPassAndItsArc)
     EXPECT_EQ(failures(), std::vector<long>{});
     ASSERT_TRUE(wrkGridVolume5(&m));
     const double removed = before - m.volume;
-    const double rows[3][3] = {{std::cos(M_PI / 6), 0, -0.5}, {0, 1, 0}, {0.5, 0, std::cos(M_PI / 6)}};
+    const double rows[3][3] = {{std::cos(kPi / 6), 0, -0.5}, {0, 1, 0}, {0.5, 0, std::cos(kPi / 6)}};
     // the pass: the ring solid of the D10 x 60 tool tilted 30 degrees about Y, 5 deep from
     // X-20 to X120 at Y22.5 (its sides off the cell lattice); the arc: R 20, 3 deep, pi R r d + pi r^2 d
     const double pass = sweptBoxVolume(RingSolid({{0, 0}, {5, 0}, {5, 25}, {5, 60}}, rows), {-20, 22.5, 25}, {120, 22.5, 25}, 0.2);
-    const double arc = M_PI * 20 * 5 * 3 + M_PI * 25 * 3;
+    const double arc = kPi * 20 * 5 * 3 + kPi * 25 * 3;
     std::printf("removed %.1f mm3: pass %.1f + arc %.1f = %.1f\n", removed, pass, arc, pass + arc);
     EXPECT_NEAR(removed, pass + arc, (pass + arc) * 0.01);
 

@@ -15,6 +15,7 @@
 #include "tools/tool_contact_report.h"
 #include "gui_section.h"
 #include "work/tool_touch.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -248,20 +249,20 @@ TEST_F(FiveAxisRunFaults, BadPosturesAndFarMovesNeverReachTheIntegerCells)
     const txpos origin = grdWorkOrigin(0);
     const auto at = [&](double x, double y, double z) { return txpos{origin.x + x, origin.y + y, origin.z + z}; };
     // wholly far away: nothing; through the box from far away: a slot, no overflow
-    EXPECT_EQ(grdCutMove5Axis(0, {at(1e12, 50, 40), at(2e12, 50, 40), 3, false, tileCurrentTool()}), 1);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(1e12, 50, 40), at(2e12, 50, 40), 3, false, toolCurrentTool()}), 1);
     EXPECT_EQ(gridVolume5(), before);
-    EXPECT_EQ(grdCutMove5Axis(0, {at(-1e12, 50, 45), at(1e12, 50, 45), 3, false, tileCurrentTool()}), 1);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(-1e12, 50, 45), at(1e12, 50, 45), 3, false, toolCurrentTool()}), 1);
     const double slot = before - gridVolume5();
     EXPECT_GT(slot, 100 * 5 * 5);
     EXPECT_LT(slot, 100 * 10 * 10);
     const double nan = std::nan("");
-    EXPECT_EQ(grdCutMove5Axis(0, {at(nan, 50, 40), at(50, 50, 40), 3, false, tileCurrentTool()}), 0);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(nan, 50, 40), at(50, 50, 40), 3, false, toolCurrentTool()}), 0);
     // a head turned to a non-finite angle gives no tool axis to cut with
     double b = nan;
     txpos out{};
     kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr, nullptr);
     const double afterSlot = gridVolume5();
-    EXPECT_EQ(grdCutMove5Axis(0, {at(50, -20, 40), at(50, 120, 40), 3, false, tileCurrentTool()}), 0);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(50, -20, 40), at(50, 120, 40), 3, false, toolCurrentTool()}), 0);
     EXPECT_EQ(gridVolume5(), afterSlot);
 }
 
@@ -274,10 +275,10 @@ namespace {
 // a picked point, and cut nothing themselves.
 TEST_F(FiveAxisRun, APointPickedOnACutFloorFindsItsMoveAtToolLevelZero)
 {
-    EXPECT_EQ(grdAtan2Safe(-1, 0), -M_PI / 2);
-    EXPECT_EQ(grdAtan2Safe(0, 0), M_PI / 2);
-    EXPECT_EQ(grdAtan2Safe(1, 0), M_PI / 2);
-    EXPECT_NEAR(grdAtan2Safe(1, 1), M_PI / 4, 1e-15);
+    EXPECT_EQ(grdAtan2Safe(-1, 0), -kPi / 2);
+    EXPECT_EQ(grdAtan2Safe(0, 0), kPi / 2);
+    EXPECT_EQ(grdAtan2Safe(1, 0), kPi / 2);
+    EXPECT_NEAR(grdAtan2Safe(1, 1), kPi / 4, 1e-15);
     // an upright slot 5 deep along X at Y50, then a second one along Y at X20
     constexpr const char* kSlots = "T1M6\nS3000M03M08\nG90G00X-20.Y50.Z30.\nG01Z-5.F500\nX120.\nG00Z30.\nX20.Y-20.\nG01Z-3.\n"
                                    "Y120.\nG00Z30.\nM30\n";

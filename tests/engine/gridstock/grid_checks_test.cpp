@@ -22,6 +22,7 @@
 #include "motion/col_detail.h"
 #include "stockengine/cut_observers.h"
 #include "tools/cut_warnings.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(GridChecks, TheShankMeetsMaterialAboveTheCuttingLength)
     // cutting length 2, a groove 3 deep: with the stock collision check on the plunge
     // already meets the stock with the shank, and the run stops after it
     loadTools("T1 FLAT 6 50 2 1\n");
-    const double groove = 3 * (6 * 30 + 9 * M_PI), plunge = 3 * 9 * M_PI;
+    const double groove = 3 * (6 * 30 + 9 * kPi), plunge = 3 * 9 * kPi;
     const struct {
         bool check;
         size_t reports;
@@ -304,7 +305,7 @@ TEST_F(GridChecks, ProtectedCellsGiveOneReportPerMotionWithItsDetailRecord)
     run("G90 G17 G54 T1 M06\nG00 X10. Y25. Z5.\nG01 Z-2. F200.\nX40.\nY10.\nX10. F300.\nG00 Z50.\nM30\n");
     const std::vector<const MessageNode*> found = reported(kMsgGridProtectedCut);
     ASSERT_EQ(found.size(), 1u);
-    const ColDetailRecord* r = grdFindColDetail(found[0]->msg.linkedRecord);
+    const ColDetailRecord* r = motFindColDetail(found[0]->msg.linkedRecord);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->tool, 1);
     EXPECT_DOUBLE_EQ(r->feed, 200);
@@ -313,7 +314,7 @@ TEST_F(GridChecks, ProtectedCellsGiveOneReportPerMotionWithItsDetailRecord)
     EXPECT_TRUE(reported(kMsgGridWarning).empty());
     // the jig is whole: the path's sweep 2 deep (an L of 30 and 15 then 30 back, a 6 mm
     // tool) lacks the jig's 6 x 6
-    const double sweep = 2 * (432 + 13.5 * M_PI), jig = 2 * 36;
+    const double sweep = 2 * (432 + 13.5 * kPi), jig = 2 * 36;
     EXPECT_NEAR(before - gridVolume(), sweep - jig, sweep * 0.03);
     // a second run through the jig twice: one report for each motion
     buildBox(0.2);

@@ -23,11 +23,12 @@
 #include "gui_tools.h"
 #include "plat_text.h"
 #include "stockengine/cut_observers.h"
+#include "tx_math.h"
 
 namespace {
 
 constexpr double kPitch = 0.5;
-constexpr double kTilt = 30 * M_PI / 180;
+constexpr double kTilt = 30 * kPi / 180;
 constexpr double kBallRadius = 5, kHolderRadius = 20;
 // the trench's walls: their distance from the tool's track and their height over its floor
 struct Walls {

@@ -10,6 +10,7 @@
 #include "gridstock/cell_spans.h"
 #include "sl_facets.h"
 #include "tools/cut_profile.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ CutToolProfile column(int32_t levels, double r)
     for (int32_t i = 0; i < levels; ++i) {
         const double radius = i == 0 ? 0 : r;
         for (int k = 0; k < kProfileHex; ++k) {
-            p.hexRing[i][k] = radius * std::cos(k * M_PI / 3);
-            p.hexRing[i][kProfileHex + k] = radius * std::sin(k * M_PI / 3);
+            p.hexRing[i][k] = radius * std::cos(k * kPi / 3);
+            p.hexRing[i][kProfileHex + k] = radius * std::sin(k * kPi / 3);
         }
         p.z[i] = p.hexZ[i] = i;
     }

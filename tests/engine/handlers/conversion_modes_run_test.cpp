@@ -14,6 +14,7 @@
 #include "handlers/seicos_compensation_modes.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
         EXPECT_DOUBLE_EQ(points[i].values[1], 3.0) << i;
         EXPECT_DOUBLE_EQ(points[i].values[2], 5.0) << i;
         c += points[i].values[5];
-        EXPECT_NEAR(c, 30.0 + expected[i][1] * 180.0 / std::numbers::pi, 1e-9) << i;
+        EXPECT_NEAR(c, 30.0 + expected[i][1] * 180.0 / kPi, 1e-9) << i;
     }
     EXPECT_TRUE(recordsWithCode(motRecordCode(MotionRecordKind::Line)).empty()) << "no Cartesian line besides";
     EXPECT_NEAR(p.lastRadius, std::hypot(20.0, 10.0), 1e-12);
@@ -159,7 +160,7 @@ TEST_F(ConversionModes, OspConversionTurnsXYRapidsIntoXC)
     step();
     const ModalState& m = ncModal();
     EXPECT_NEAR(m.programPos.x, 50.0, 1e-9);
-    EXPECT_NEAR(m.programRotary.z, std::atan2(40.0, 30.0) * 180.0 / M_PI + 10.0, 1e-9);
+    EXPECT_NEAR(m.programRotary.z, std::atan2(40.0, 30.0) * 180.0 / kPi + 10.0, 1e-9);
     EXPECT_EQ(m.axisConvMode, kAxisConvNone) << "each rapid leaves the polar mode behind it";
     EXPECT_EQ(m.incrementalMode, 0);
     step();

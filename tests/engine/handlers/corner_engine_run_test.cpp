@@ -16,6 +16,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "support/record_codes.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
 // rounding the engine queued, not against the program's next block.
 TEST_F(CornerEngineRun, CompensatedMoveTurnsIntoItsOwnCorner)
 {
-    const double t = 0.5 * std::tan(std::numbers::pi / 8); // an inner 45 degree corner on the offset
+    const double t = 0.5 * std::tan(kPi / 8); // an inner 45 degree corner on the offset
     struct Case {
         const char* corner;
         std::vector<int> codes;

@@ -10,6 +10,7 @@
 #include "kinematics/kin_path_record.h"
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(FixtureOffset, OneAxisTurnsAboutTheAxisCentre)
 {
     load("B");
     runBlock("G54.4H1P2B90.");
-    expectRow(2, 100 * std::cos(M_PI / 2), 0, -100, "B90 about the origin");
+    expectRow(2, 100 * std::cos(kPi / 2), 0, -100, "B90 about the origin");
     EXPECT_FALSE(ncWordPresent(L'B')) << "the table does not turn";
     load("C");
     runBlock("G54.4H1P2C90.", {0, 0, 0}, {50, 0, 0});
@@ -72,9 +73,9 @@ TEST_F(FixtureOffset, AxisSetsAndWords)
         int target;
         double x, y, z;
     };
-    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
-    const double c10 = std::cos(M_PI / 18), s10 = std::sin(M_PI / 18);
-    const double c20 = std::cos(M_PI / 9), s20 = std::sin(M_PI / 9);
+    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    const double c10 = std::cos(kPi / 18), s10 = std::sin(kPi / 18);
+    const double c20 = std::cos(kPi / 9), s20 = std::sin(kPi / 9);
     const Case cases[] = {
         {"AB", "G54.4H1P3A30.", 3, 100, 0, 0},              // B missing: no turn
         {"AB", "G54.4H1P3A30.X5.", 3, 105, 0, 0},           // the shift still applies
@@ -94,7 +95,7 @@ TEST_F(FixtureOffset, WithRotKeepsTheRotaryWordAndAddsJ)
 {
     load("C  WITH_ROT");
     runBlock("G54.4H1P2C30.J5.");
-    expectRow(2, 100 * std::cos(M_PI / 6), 100 * std::sin(M_PI / 6), 0, "turned by C alone");
+    expectRow(2, 100 * std::cos(kPi / 6), 100 * std::sin(kPi / 6), 0, "turned by C alone");
     EXPECT_DOUBLE_EQ(ncModal().programRotary.z, 35.0) << "the table turns to C + J";
 }
 

@@ -10,6 +10,7 @@
 #include "handlers/turret_formats.h"
 #include "ncdata/nc_status_items.h"
 #include "support/record_codes.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(StationToolOffset, AutoFillsTheRowFromTheTurningInsert)
 
     // the station's tool setting turns the insert's point: half a turn about Z
     mchDef().machine.toolAngles[0].set = 1;
-    slM4x4pRotZ(&mchDef().machine.toolAngles[0].matrix, M_PI);
+    slM4x4pRotZ(&mchDef().machine.toolAngles[0].matrix, kPi);
     runLastBlock("G00X40.Z10.\n", "T050101");
     mchDef().machine.toolAngles[0] = ToolAngleEntry{};
     EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), -2.0 * insert.shankRefX, 1e-9);

@@ -14,6 +14,7 @@
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 #include "support/record_codes.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(ProgramTransforms, PlaneRotationTurnsTheFollowingMovesAboutTheCentre)
     EXPECT_EQ(ncCoordTransforms().ncTransformFlags, 0xa0);
     expectAt(tool(), 0, 0, -2, "the rotation does not move the tool");
     // (0, 0) seen in the rotated system: the origin turned back by 30 degrees about (10, 5)
-    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
     expectAt(ncModal().programPos, 10 + (-10 * c + -5 * s), 5 + (10 * s - 5 * c), -2, "program position");
     step(); // X20 Y5: (10, 0) from the centre turned by 30 degrees
     expectAt(tool(), 10 + 10 * c, 5 + 10 * s, -2, "rotated line end");
@@ -251,7 +252,7 @@ TEST_F(SlantMode, PlainModeTurnsAndShiftsTheProgrammedPoints)
     EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 0.0) << "X is the shift's, no move";
     step();
     EXPECT_EQ(s.slantTransformOn, 1);
-    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    const double c = std::cos(kPi / 6), sn = std::sin(kPi / 6);
     const txpos unitX = turned(s.slantRotation, {1, 0, 0});
     EXPECT_NEAR(unitX.x, c, 1e-12) << "parameter 5 of -1 makes B30 a turn by +30 degrees about Y";
     EXPECT_NEAR(unitX.z, sn, 1e-12);
@@ -426,8 +427,8 @@ TEST_F(ToolFeatureTilt, TheHeadTurnsOntoTheRotatedPlane)
         }
         ASSERT_EQ(turn.size(), 1u) << what;
         const std::vector<double>& v = turn[0].values;
-        EXPECT_NEAR(v[0], 10 * std::cos(M_PI / 6), kTol) << what << ": X10 of the rotated frame";
-        EXPECT_NEAR(v[2], 10 * std::sin(M_PI / 6), kTol) << what;
+        EXPECT_NEAR(v[0], 10 * std::cos(kPi / 6), kTol) << what << ": X10 of the rotated frame";
+        EXPECT_NEAR(v[2], 10 * std::sin(kPi / 6), kTol) << what;
         EXPECT_DOUBLE_EQ(v[4], c.b) << what;
     }
 }
@@ -463,8 +464,8 @@ TEST_F(ProgramTransforms, TheToolTurnedToAFeaturePlaneStandsAlongItsNormalOnTheW
         const txpos onWork = posMultiM4x4({0, 0, 1}, kinToolToWork());
         expectAt(onWork, v[0] / length, v[1] / length, v[2] / length, "tool on the work");
         // the normal of the plane turned by 30 degrees about Z after 45 about X, by hand
-        const double s45 = std::sin(M_PI / 4);
-        expectAt(onWork, s45 * 0.5, -s45 * std::cos(M_PI / 6), s45, "the plane's normal");
+        const double s45 = std::sin(kPi / 4);
+        expectAt(onWork, s45 * 0.5, -s45 * std::cos(kPi / 6), s45, "the plane's normal");
         // the machine's composite tilts the tool from the upright as far (a table's turn about
         // Z leaves that alone; a mounted head's quarter turn is part of it)
         const KinM4& forward = kinCurrentRecord().forwardMatrix;

@@ -17,6 +17,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(MachineFunctionRun, SurfaceSpeedGivesTheSpeedAtARadius)
         double speed;
         long limited, raised;
     };
-    const double free24 = 200000.0 / (2 * M_PI * 24.0);
+    const double free24 = 200000.0 / (2 * kPi * 24.0);
     const Case cases[] = {
         {"G96S200\n", 10, 30, free24, 0, 0},
         {"G96S200\n", 30, 10, free24, 0, 0},
@@ -164,7 +165,7 @@ TEST_F(MachineFunctionRun, SurfaceSpeedGivesTheSpeedAtARadius)
         EXPECT_EQ(timesReported(kInfoSpeedLimited), c.limited);
         EXPECT_EQ(timesReported(kInfoSpeedRaised), c.raised);
     }
-    EXPECT_NEAR(200000.0 / (2 * M_PI * 24.0), 1326.29, 0.01);
+    EXPECT_NEAR(200000.0 / (2 * kPi * 24.0), 1326.29, 0.01);
     EXPECT_EQ(ncMachineFunctions().cssMode, 0) << "G97 ends it";
     EXPECT_DOUBLE_EQ(ncModal().spindleSpeedModal, 700.0);
     EXPECT_EQ(ncStatusInputs().spindle3, L"G97");

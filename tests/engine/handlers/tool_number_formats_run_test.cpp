@@ -4,6 +4,7 @@
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/machine_functions.h"
 #include "handlers/tool_change.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ protected:
 
 TEST_F(TiltedToolOffset, TheTipTurnsWithTheTiltAndTheRowIsKept)
 {
-    const double c = 110.0 * std::cos(30.0 * M_PI / 180.0);
+    const double c = 110.0 * std::cos(30.0 * kPi / 180.0);
     open("G90G00X0Y0Z200.\nT1.2\nM06\nT0.05M06\nG68.1X0Y0Z0I0J1K0R30.\nG69.1\nM30\n");
     step(2);
     expectOffset({-55.0, 0.0, c}, "T1.2 tilted by -30");

@@ -15,6 +15,7 @@
 #include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 #include "kinematics/kin_work_frame.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
     CRotateAngleCalculator ab(&a, &b);
     ASSERT_TRUE(ab.solve({0.3, -0.4, std::sqrt(0.75)}));
     ASSERT_EQ(ab.count(), 2);
-    EXPECT_NEAR(ab.solution(1).first, M_PI - ab.solution(0).first, 1e-12) << "A before B: pi - the first";
+    EXPECT_NEAR(ab.solution(1).first, kPi - ab.solution(0).first, 1e-12) << "A before B: pi - the first";
 }
 
 TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
@@ -792,7 +793,7 @@ TEST_F(MachineReset, AToolAngleTurnsTheToolOnTheWorkAsTheComposite)
     EXPECT_NEAR(mounted.z, z.z - o.z, 1e-9);
     kinTurnTo(0, 0, 30);
     const txpos turned = posMultiM4x4({0, 0, 1}, kinToolToWork());
-    EXPECT_NEAR(std::fabs(turned.x), std::cos(M_PI / 6), 1e-9);
+    EXPECT_NEAR(std::fabs(turned.x), std::cos(kPi / 6), 1e-9);
     EXPECT_NEAR(std::fabs(turned.y), 0.5, 1e-9);
     EXPECT_NEAR(turned.z, 0.0, 1e-9);
 }

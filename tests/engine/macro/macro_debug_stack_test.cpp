@@ -13,6 +13,7 @@
 #include "macro/cnc_controller.h"
 #include "macro/macro_debug_stack.h"
 #include "macro/macro_debugger.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(MacroDebugStackTest, SteppingTheExampleJobsBoltCircle)
     EXPECT_EQ(stackLines()[1], L"[CH1] O9010>WHILE[#30LT#11]DO1");
 
     blockexec(); // #32=...: the watch on #32 follows
-    EXPECT_NEAR(guiGetMacroWatch(0)->rows[1].value, 50.0 + 30.0 * std::cos(15.0 * std::numbers::pi / 180.0), 1e-9);
+    EXPECT_NEAR(guiGetMacroWatch(0)->rows[1].value, 50.0 + 30.0 * std::cos(15.0 * kPi / 180.0), 1e-9);
     EXPECT_TRUE(guiGetMacroWatch(0)->rows[1].flags & kMdbgRowChanged);
 
     // the stack entry of the calling block gives its position

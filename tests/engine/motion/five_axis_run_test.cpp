@@ -20,6 +20,7 @@
 #include "motion/motion_state.h"
 #include "motion/rotary_step.h"
 #include "stockengine/stock_engine.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void expectSteppedTableTurn()
         EXPECT_NEAR(s.point.z, 100, 1e-9);
         EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
         EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
-        EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
+        EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / kPi, 5.0 * k, 1e-9);
         // the linear axes carry the point in the turned table's frame
         EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
         EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
@@ -189,7 +190,7 @@ TEST_F(FiveAxisRun, TheLinearAxesCarryThePointTurnedAboutTheTablesCentre)
             for (int k = 1; k <= 18; ++k) {
                 SCOPED_TRACE(k);
                 const SeenStep& s = seenSteps()[k - 1];
-                const double turn = 5.0 * k * M_PI / 180, dx = s.point.x - centre.x, dy = s.point.y - centre.y;
+                const double turn = 5.0 * k * kPi / 180, dx = s.point.x - centre.x, dy = s.point.y - centre.y;
                 const txpos turned{centre.x + dx * std::cos(turn) - dy * std::sin(turn),
                                    centre.y + dx * std::sin(turn) + dy * std::cos(turn), s.point.z};
                 EXPECT_NEAR(s.cutEnd.x, turned.x, 1e-9);
@@ -231,7 +232,7 @@ TEST_F(FiveAxisRun, EveryTypeWithACTableCutsTheTurnOnTheTurnedWork)
             const SeenStep& s = seenSteps()[k - 1];
             EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
             EXPECT_NEAR(std::hypot(s.point.x, s.point.y), 50.0 * k / 18, 1e-9);
-            const double turn = 5.0 * k * M_PI / 180, side = t.turnedOver ? -1.0 : 1.0;
+            const double turn = 5.0 * k * kPi / 180, side = t.turnedOver ? -1.0 : 1.0;
             // an upside-down table's work is turned back over first, then turned back by C
             const double x = side * s.point.x;
             const txpos onWork{x * std::cos(turn) - s.point.y * std::sin(turn),

@@ -259,7 +259,7 @@ TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
         treset_sw(0);
         for (int block = 0; block < 100 && !engRunState().mainProgramEnded; ++block) {
             blockexec();
-            wrkResetCutWarnings(false); // the next rapid into the stock warns again
+            toolResetCutWarnings(false); // the next rapid into the stock warns again
         }
         guiSafeMon_UnLink();
         std::vector<int32_t> filenos;

@@ -123,7 +123,7 @@ TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)
 {
     constexpr int16_t kRapid = 5;
     ASSERT_EQ(toolSetCurrentStation(0, 7), 0);
-    ASSERT_NE(tileCurrentTool(), nullptr);
+    ASSERT_NE(toolCurrentTool(), nullptr);
     const struct {
         const char* name;
         txpos from, to;
@@ -135,10 +135,10 @@ TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)
         {"insert above the top", {-30, 40, 30.5}, {130, 40, 30.5}, false},
     };
     for (const auto& c : cases) {
-        wrkCutWarnings().rows[kWarnRapidCollision][0] = kWarnNone;
-        wrkTileCutMove(0, {c.from, c.to, kRapid, true, tileCurrentTool()}); // with the collision check
+        toolCutWarnings().rows[kWarnRapidCollision][0] = kWarnNone;
+        wrkTileCutMove(0, {c.from, c.to, kRapid, true, toolCurrentTool()}); // with the collision check
         slBassThreadPoolWait();
-        EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0] == kWarnRaised, c.collides) << c.name;
+        EXPECT_EQ(toolCutWarnings().rows[kWarnRapidCollision][0] == kWarnRaised, c.collides) << c.name;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "tilestock/tile_cut_move.h"
 #include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         savedOutputs_ = runOptions().optOutputs;
         const std::string tools = std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol";
         ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(tools).c_str(), 0), 0);
-        wrkResetCutWarnings(true);
+        toolResetCutWarnings(true);
         buildBox(0, 40, 30, 20);
         newMessageCodes();
     }
@@ -74,20 +75,20 @@ protected:
     {
         runOptions().simSwitches = savedSwitches_;
         runOptions().optOutputs = savedOutputs_;
-        wrkResetCutWarnings(true);
+        toolResetCutWarnings(true);
         TileEngineTest::TearDown();
     }
 
     static void mount(long number)
     {
         ASSERT_EQ(toolSetCurrentStation(0, number), 0);
-        ASSERT_NE(tileCurrentTool(), nullptr);
+        ASSERT_NE(toolCurrentTool(), nullptr);
     }
 
     // Cuts one move and waits for the pool; the slot's result.
     static int32_t cut(const txpos& from, const txpos& to, int16_t motionType, bool checkCollisions = false)
     {
-        const int32_t result = wrkTileCutMove(0, {from, to, motionType, checkCollisions, tileCurrentTool()});
+        const int32_t result = wrkTileCutMove(0, {from, to, motionType, checkCollisions, toolCurrentTool()});
         slBassThreadPoolWait();
         return result;
     }
@@ -131,7 +132,7 @@ TEST_F(TileCut, FeedMoveRemovesTheSweptVolumeOfTheTool)
     wrkTotalCutVolume(true);
     // Enter from outside at depth 5 and stop inside: a 30 mm slot with a round end.
     EXPECT_EQ(cut({-10, 15, 15}, {30, 15, 15}, 3), 0);
-    const double expected = 5 * (30 * 10 + M_PI * 25 / 2);
+    const double expected = 5 * (30 * 10 + kPi * 25 / 2);
     const double removed = before - stockVolume(0);
     EXPECT_NEAR(removed, expected, expected * 0.002);
     // The subtractions count by the boards alone: a wall along the boards is off by up to a
@@ -161,7 +162,7 @@ TEST_F(TileCut, HolderOptimisationMeasuresTheStickOutAndTheOptimisedLength)
         SCOPED_TRACE(c.name);
         buildBox(0, 40, 30, 20);
         mount(1);
-        tagToolList* tool = tileCurrentTool();
+        tagToolList* tool = toolCurrentTool();
         tool->requiredProtrusion = 0;
         for (tagToolList* r = toolChannelRecord(0).magazine->toolList; r; r = r->next)
             if (r->letter == L'H' && r->number == 1)
@@ -186,7 +187,7 @@ TEST_F(TileCut, TheOptimisedLengthOffsetIsThatOfAToolUsedInTheRun)
     runOptions().optOutputs |= kOptT;
     runOptions().optValues[kOptToolMargin] = 2.0;
     cut({-10, 15, 15}, {50, 15, 15}, 3);
-    const double allowance = tileCurrentTool()->toolAllowance;
+    const double allowance = toolCurrentTool()->toolAllowance;
     ASSERT_GT(allowance, 0.0);
     const struct {
         long number;
@@ -213,7 +214,7 @@ TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)
 {
     mount(1);
     for (int i = 0; i < 2; ++i)
-        wrkTileCutMove(0, {{-10, 10.0 + 10 * i, 15}, {50, 10.0 + 10 * i, 15}, 3, false, tileCurrentTool()});
+        wrkTileCutMove(0, {{-10, 10.0 + 10 * i, 15}, {50, 10.0 + 10 * i, 15}, 3, false, toolCurrentTool()});
     buildBox(0, 40, 30, 20);
     slBassThreadPoolWait();
     EXPECT_NEAR(stockVolume(0), 40 * 30 * 20, 40 * 30 * 20 * 0.005);
@@ -255,11 +256,11 @@ TEST_F(TileCut, RapidIntoTheStockRaisesARapidCollisionWhenCheckingIsOn)
 {
     mount(1);
     EXPECT_EQ(cut({-10, 15, 15}, {20, 15, 15}, 5), 0) << "without checking a rapid does nothing";
-    EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0], kWarnNone);
+    EXPECT_EQ(toolCutWarnings().rows[kWarnRapidCollision][0], kWarnNone);
 
     EXPECT_EQ(cut({-10, 15, 15}, {20, 15, 15}, 5, true), 1);
-    EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0], kWarnRaised);
-    wrkReportCutWarnings(0, L"Block", tileCurrentTool());
+    EXPECT_EQ(toolCutWarnings().rows[kWarnRapidCollision][0], kWarnRaised);
+    wrkReportCutWarnings(0, L"Block", toolCurrentTool());
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgRapidCollision});
 }
 
@@ -267,25 +268,25 @@ TEST_F(TileCut, DrillMovedSidewaysRaisesItsStateAndTellsWhetherItCut)
 {
     mount(4); // drill
     EXPECT_EQ(cut({50, 50, 50}, {60, 50, 50}, 3), 0) << "in air: state only";
-    EXPECT_EQ(wrkCutWarnings().sidewaysDrill, kWarnRaised);
-    EXPECT_EQ(wrkCutWarnings().cutHappened, 0);
+    EXPECT_EQ(toolCutWarnings().sidewaysDrill, kWarnRaised);
+    EXPECT_EQ(toolCutWarnings().cutHappened, 0);
 
-    wrkResetCutWarnings(false);
+    toolResetCutWarnings(false);
     EXPECT_EQ(cut({-10, 15, 15}, {10, 15, 15}, 3), 1);
-    EXPECT_EQ(wrkCutWarnings().sidewaysDrill, kWarnRaised);
-    EXPECT_EQ(wrkCutWarnings().cutHappened, 1);
-    wrkReportCutWarnings(0, L"Block", tileCurrentTool());
+    EXPECT_EQ(toolCutWarnings().sidewaysDrill, kWarnRaised);
+    EXPECT_EQ(toolCutWarnings().cutHappened, 1);
+    wrkReportCutWarnings(0, L"Block", toolCurrentTool());
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgSidewaysDrillCut});
 
-    wrkResetCutWarnings(false);
+    toolResetCutWarnings(false);
     EXPECT_EQ(cut({20, 15, 25}, {20, 15, 10}, 3), 0) << "a plunge is what a drill is for";
-    EXPECT_EQ(wrkCutWarnings().sidewaysDrill, kWarnNone);
+    EXPECT_EQ(toolCutWarnings().sidewaysDrill, kWarnNone);
 }
 
 TEST_F(TileCut, WorkWithoutStockOrOutsideTheTable)
 {
     mount(1);
-    const StockCutMove move{{0, 0, 0}, {1, 0, 0}, 3, false, tileCurrentTool()};
+    const StockCutMove move{{0, 0, 0}, {1, 0, 0}, 3, false, toolCurrentTool()};
     EXPECT_EQ(wrkTileCutMove(8, move), -1);
     EXPECT_EQ(wrkTileCutMove(-1, move), -1);
     EXPECT_EQ(wrkTileCutMove(4, move), 0);
@@ -316,7 +317,7 @@ TEST_F(TileRun, ProgramCutsTheWorkAndTheVolumeIsCollectedAfterTheRun)
     contexec();
     for (long code : newMessageCodes())
         EXPECT_GT(code, 0) << "only information, no failure";
-    const double expected = 5 * (30 * 10 + M_PI * 25 / 2);
+    const double expected = 5 * (30 * 10 + kPi * 25 / 2);
     EXPECT_NEAR(before - stockVolume(0), expected, expected * 0.002);
     EXPECT_NEAR(wrkTotalCutVolume(true), expected, expected * 0.01); // by the boards alone, as above
     const WorkItem* work = wrkFindWork(0);

@@ -11,12 +11,12 @@ protected:
     void SetUp() override
     {
         TileEngineTest::SetUp();
-        wrkResetCutWarnings(true);
+        toolResetCutWarnings(true);
         newMessageCodes();
     }
     void TearDown() override
     {
-        wrkResetCutWarnings(true);
+        toolResetCutWarnings(true);
         TileEngineTest::TearDown();
     }
 };
@@ -29,80 +29,80 @@ TEST_F(CutWarnings, EachRaisedStateGivesItsMessageOnceAndIsMarkedReported)
         std::vector<long> expected;
     };
     const Case cases[] = {
-        {"feed shank", [] { wrkRaiseWorkWarning(kWarnFeedShank, 1); }, {kMsgFeedShankCollision}},
-        {"rapid collision", [] { wrkRaiseWorkWarning(kWarnRapidCollision, 1); }, {kMsgRapidCollision}},
-        {"holder", [] { wrkRaiseWorkWarning(kWarnHolder, 1); }, {kMsgHolderCollision}},
-        {"attachment", [] { wrkRaiseWorkWarning(kWarnAttachment, 1); }, {kMsgAttachmentCollision}},
-        {"edge near", [] { wrkRaiseWorkWarning(kWarnEdgeNear, 1); }, {kMsgEdgeNear}},
-        {"holder near", [] { wrkRaiseWorkWarning(kWarnHolderNear, 1); }, {kMsgHolderNear}},
-        {"sideways drill in air", [] { wrkRaiseWarning(wrkCutWarnings().sidewaysDrill); }, {kMsgSidewaysDrillAir}},
+        {"feed shank", [] { toolRaiseWorkWarning(kWarnFeedShank, 1); }, {kMsgFeedShankCollision}},
+        {"rapid collision", [] { toolRaiseWorkWarning(kWarnRapidCollision, 1); }, {kMsgRapidCollision}},
+        {"holder", [] { toolRaiseWorkWarning(kWarnHolder, 1); }, {kMsgHolderCollision}},
+        {"attachment", [] { toolRaiseWorkWarning(kWarnAttachment, 1); }, {kMsgAttachmentCollision}},
+        {"edge near", [] { toolRaiseWorkWarning(kWarnEdgeNear, 1); }, {kMsgEdgeNear}},
+        {"holder near", [] { toolRaiseWorkWarning(kWarnHolderNear, 1); }, {kMsgHolderNear}},
+        {"sideways drill in air", [] { toolRaiseWarning(toolCutWarnings().sidewaysDrill); }, {kMsgSidewaysDrillAir}},
         {"sideways drill cutting",
          [] {
-             wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
-             wrkCutWarnings().cutHappened = 1;
+             toolRaiseWarning(toolCutWarnings().sidewaysDrill);
+             toolCutWarnings().cutHappened = 1;
          },
          {kMsgSidewaysDrillCut}},
-        {"oblique chamfer in air", [] { wrkRaiseWarning(wrkCutWarnings().obliqueChamfer); }, {kMsgObliqueChamferAir}},
-        {"steep ramp in air", [] { wrkRaiseWarning(wrkCutWarnings().steepFaceMillRamp); }, {}},
+        {"oblique chamfer in air", [] { toolRaiseWarning(toolCutWarnings().obliqueChamfer); }, {kMsgObliqueChamferAir}},
+        {"steep ramp in air", [] { toolRaiseWarning(toolCutWarnings().steepFaceMillRamp); }, {}},
         {"holder and edge near in report order",
          [] {
-             wrkRaiseWorkWarning(kWarnEdgeNear, 1);
-             wrkRaiseWorkWarning(kWarnHolder, 1);
+             toolRaiseWorkWarning(kWarnEdgeNear, 1);
+             toolRaiseWorkWarning(kWarnHolder, 1);
          },
          {kMsgHolderCollision, kMsgEdgeNear}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wrkResetCutWarnings(true);
+        toolResetCutWarnings(true);
         c.raise();
-        EXPECT_EQ(wrkReportCutWarnings(1, L"W1", tileCurrentTool()), 0);
+        EXPECT_EQ(wrkReportCutWarnings(1, L"W1", toolCurrentTool()), 0);
         EXPECT_EQ(newMessageCodes(), c.expected);
-        wrkReportCutWarnings(0, L"W0", tileCurrentTool());
-        wrkReportCutWarnings(1, L"W1", tileCurrentTool());
+        wrkReportCutWarnings(0, L"W0", toolCurrentTool());
+        wrkReportCutWarnings(1, L"W1", toolCurrentTool());
         EXPECT_TRUE(newMessageCodes().empty()) << "reported states stay quiet, other works have none";
     }
-    wrkResetCutWarnings(true);
-    wrkRaiseWarning(wrkCutWarnings().steepFaceMillRamp);
-    wrkReportCutWarnings(0, L"W0", tileCurrentTool());
-    EXPECT_EQ(wrkCutWarnings().steepFaceMillRamp, kWarnReported) << "a ramp that cut nothing is still marked";
+    toolResetCutWarnings(true);
+    toolRaiseWarning(toolCutWarnings().steepFaceMillRamp);
+    wrkReportCutWarnings(0, L"W0", toolCurrentTool());
+    EXPECT_EQ(toolCutWarnings().steepFaceMillRamp, kWarnReported) << "a ramp that cut nothing is still marked";
 }
 
 TEST_F(CutWarnings, CollisionDetailNamesTheWork)
 {
-    wrkRaiseWorkWarning(kWarnFeedShank, 2);
-    wrkReportCutWarnings(2, L"Housing", tileCurrentTool());
+    toolRaiseWorkWarning(kWarnFeedShank, 2);
+    wrkReportCutWarnings(2, L"Housing", toolCurrentTool());
     ASSERT_EQ(newMessageCodes(), std::vector<long>{kMsgFeedShankCollision});
     EXPECT_NE(lastDetail().find(L" / Housing"), std::wstring::npos) << std::wstring(lastDetail());
-    EXPECT_EQ(wrkCutWarnings().collisionMarker, 1);
-    EXPECT_TRUE(wrkCutWarnings().engAlarmWord & 0x10);
+    EXPECT_EQ(toolCutWarnings().collisionMarker, 1);
+    EXPECT_TRUE(toolCutWarnings().engAlarmWord & 0x10);
 }
 
 TEST_F(CutWarnings, BlockResetAllowsTheNextReportButKeepsTheHolderOptimisationState)
 {
-    CutWarningStates& s = wrkCutWarnings();
-    wrkRaiseWarning(s.sidewaysDrill);
-    wrkRaiseWarning(s.holderOptCollision);
-    wrkReportCutWarnings(0, L"W", tileCurrentTool());
+    CutWarningStates& s = toolCutWarnings();
+    toolRaiseWarning(s.sidewaysDrill);
+    toolRaiseWarning(s.holderOptCollision);
+    wrkReportCutWarnings(0, L"W", toolCurrentTool());
     EXPECT_EQ(newMessageCodes(), (std::vector<long>{kMsgSidewaysDrillAir, kMsgHolderOptCollision}));
 
-    EXPECT_FALSE(wrkRaiseWarning(s.sidewaysDrill)) << "reported in this block";
-    wrkResetCutWarnings(false);
+    EXPECT_FALSE(toolRaiseWarning(s.sidewaysDrill)) << "reported in this block";
+    toolResetCutWarnings(false);
     EXPECT_EQ(s.holderOptCollision, kWarnReported);
-    EXPECT_TRUE(wrkRaiseWarning(s.sidewaysDrill));
+    EXPECT_TRUE(toolRaiseWarning(s.sidewaysDrill));
     s.cutHappened = 1;
-    wrkReportCutWarnings(0, L"W", tileCurrentTool());
+    wrkReportCutWarnings(0, L"W", toolCurrentTool());
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgSidewaysDrillCut});
 
-    wrkResetCutWarnings(true);
+    toolResetCutWarnings(true);
     EXPECT_EQ(s.holderOptCollision, kWarnNone);
     EXPECT_EQ(s.cutHappened, 0);
 }
 
 TEST_F(CutWarnings, WorkIndexOutsideTheTableRaisesNothing)
 {
-    EXPECT_FALSE(wrkRaiseWorkWarning(kWarnHolder, 8));
-    EXPECT_FALSE(wrkRaiseWorkWarning(kWarnHolder, -1));
-    EXPECT_EQ(wrkReportCutWarnings(8, L"X", tileCurrentTool()), 0);
+    EXPECT_FALSE(toolRaiseWorkWarning(kWarnHolder, 8));
+    EXPECT_FALSE(toolRaiseWorkWarning(kWarnHolder, -1));
+    EXPECT_EQ(wrkReportCutWarnings(8, L"X", toolCurrentTool()), 0);
     EXPECT_TRUE(newMessageCodes().empty());
 }
 

@@ -36,6 +36,7 @@
 #include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include <vector>
+#include "tx_math.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string millAround(const char* depth = "-10.", const char* tool = "T0202")
     std::string program = std::string(tool) + "\nG98 S1000 M03 M08\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z" +
                           depth + " F500.\n";
     for (int k = 1; k <= 72; ++k) {
-        const double a = 5.0 * k * M_PI / 180;
+        const double a = 5.0 * k * kPi / 180;
         char block[64];
         std::snprintf(block, sizeof block, "G01 X%.3f Y%.3f\n", 50 * std::cos(a), 25 * std::sin(a));
         program += block;
@@ -120,7 +121,7 @@ protected:
 TEST_F(TileMillTurn, TheBarsProfileIsItsTurnedOutline)
 {
     const double before = runOnNewBar("G00 X70. Z5.\n");
-    EXPECT_NEAR(before, M_PI * kBarRadius * kBarRadius * kBarLength, 1e-6 * before);
+    EXPECT_NEAR(before, kPi * kBarRadius * kBarRadius * kBarLength, 1e-6 * before);
 }
 
 // The views offer the revolved display while a work's tile stock keeps a profile to show,
@@ -137,7 +138,7 @@ TEST_F(TileMillTurn, TheRevolvedDisplayIsOfferedWhileAWorkKeepsAProfile)
 // The milled shoulder reaches the profile at the run's end, and only with the update on.
 TEST_F(TileMillTurn, MillingReachesTheProfileWhenTheUpdateIsOn)
 {
-    const double shoulder = M_PI * (kBarRadius * kBarRadius - kShoulderRadius * kShoulderRadius) * kShoulderLength;
+    const double shoulder = kPi * (kBarRadius * kBarRadius - kShoulderRadius * kShoulderRadius) * kShoulderLength;
     for (const bool on : {false, true}) {
         setRevolvedUpdate(on);
         const double before = runOnNewBar(millAround());
@@ -149,7 +150,7 @@ TEST_F(TileMillTurn, MillingReachesTheProfileWhenTheUpdateIsOn)
             continue;
         }
         // one cell band (half a tile) around the shoulder's outline
-        const double band = 2 * M_PI * kShoulderRadius * (kShoulderLength + kBarRadius - kShoulderRadius) * tile / 2;
+        const double band = 2 * kPi * kShoulderRadius * (kShoulderLength + kBarRadius - kShoulderRadius) * tile / 2;
         EXPECT_NEAR(lost, shoulder, band) << "tile " << tile;
     }
 }

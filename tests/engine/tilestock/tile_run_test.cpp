@@ -27,6 +27,7 @@
 #include "stockengine/stock_engine.h"
 #include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST_F(TileRunTiltedHead, TheSlotIsCutWithTheToolAtTheHeadsTilt)
 {
     // At 45 degrees the section is the part of the tool's 10-wide band below the top:
     // with h = 3 / cos 45 along the axis, the area is (r + h)^2 / 2.
-    const double h = 3 / std::cos(M_PI / 4);
+    const double h = 3 / std::cos(kPi / 4);
     struct Case {
         const char* head;
         double b, x, section;
@@ -285,7 +286,7 @@ TEST_F(TileRunTiltedHead, TheSlotIsCutWithTheToolAtTheHeadsTilt)
 TEST_F(TileRunAccounting, ATurningToolWithoutItsInsertShapeCutsNothing)
 {
     ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
-    tagToolList* tool = tileCurrentTool();
+    tagToolList* tool = toolCurrentTool();
     ASSERT_NE(tool, nullptr);
     const int32_t kind = tool->kind;
     tool->kind = kFirstBiteKind; // a turning kind whose shape was never built
@@ -324,7 +325,7 @@ TEST_F(TileRunAccounting, AToolFinerThanTheStocksTilesIsReportedAtItsLoad)
     }
     // Outside a run the same tool is an error.
     ASSERT_EQ(toolSetCurrentStation(0, 8), 0);
-    wrkCheckMillToolsForStock(tileCurrentTool(), true);
+    wrkCheckMillToolsForStock(toolCurrentTool(), true);
     EXPECT_EQ(newFailures(), (std::vector<long>{kMsgToolFinerThanStock, kMsgEdgeShorterThanStock}));
 }
 

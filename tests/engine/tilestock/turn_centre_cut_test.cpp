@@ -73,7 +73,7 @@ protected:
     }
     static int32_t move(bool checkCollisions = false)
     {
-        const StockCutMove move{{40, 0, 10}, {40, 0, 20}, kMotionTypeCutting, checkCollisions, tileCurrentTool()};
+        const StockCutMove move{{40, 0, 10}, {40, 0, 20}, kMotionTypeCutting, checkCollisions, toolCurrentTool()};
         return cutTurnAndBrepMove(0, move);
     }
 
@@ -160,7 +160,7 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
     move(); // the first milling move converts the stock
     ASSERT_NE(stock_->brep, nullptr);
     const double before = slVolumeBrep(stock_->brep);
-    EXPECT_EQ(cutTurnAndBrepMove(0, {{40, 0, 95}, {-40, 0, 95}, kMotionTypeCutting, false, tileCurrentTool()}), 1);
+    EXPECT_EQ(cutTurnAndBrepMove(0, {{40, 0, 95}, {-40, 0, 95}, kMotionTypeCutting, false, toolCurrentTool()}), 1);
     const double removed = before - slVolumeBrep(stock_->brep);
     // A slot 10 wide and 5 deep across the bar's end face, less the round ends outside it.
     EXPECT_GT(removed, 0.9 * 10 * 5 * 58);
@@ -195,10 +195,10 @@ TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        wrkResetCutWarnings(false);
+        toolResetCutWarnings(false);
         const double before = slVolumeBrep(stock_->brep);
-        cutTurnAndBrepMove(0, {c.from, c.to, kMotionTypeCutting, true, tileCurrentTool()});
-        EXPECT_EQ(wrkCutWarnings().rows[kWarnAttachment][0], c.meets ? kWarnRaised : kWarnNone);
+        cutTurnAndBrepMove(0, {c.from, c.to, kMotionTypeCutting, true, toolCurrentTool()});
+        EXPECT_EQ(toolCutWarnings().rows[kWarnAttachment][0], c.meets ? kWarnRaised : kWarnNone);
         EXPECT_NEAR(slVolumeBrep(stock_->brep), before, 1e-6 * before) << "the tool itself cuts nothing";
     }
     toolSetCurrentAttachment(0, -1);
@@ -228,7 +228,7 @@ TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
         motionExecState().start = from;
         motionExecState().end = to;
         const double before = slVolumeRvl(stock_->turnRvl);
-        cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, tileCurrentTool()});
+        cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, toolCurrentTool()});
         kinCurrentRecord().headMatrix = kKinIdentity;
         return before - slVolumeRvl(stock_->turnRvl);
     };
@@ -259,7 +259,7 @@ TEST_F(TurnCentreCut, ASteppedMoveCutsAsTheToolGetsThere)
     std::vector<double> removed;
     for (m.stepIndex = 0; m.stepIndex < m.stepCount; ++m.stepIndex) {
         motStepState().flagWord = m.stepIndex == m.stepCount - 1 ? kStepFlagLast : 0;
-        cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, tileCurrentTool()});
+        cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, toolCurrentTool()});
         removed.push_back(before - slVolumeRvl(stock_->turnRvl));
     }
     // Ahead of the tool the insert leaves its own shape on the bar: the 0.8 nose about

@@ -68,7 +68,7 @@ TEST_F(TurnSlots, BarIsBuiltAlongTheSpindleAtTheWorksPosition)
     EXPECT_NEAR(size.z, 100, 1e-9);
     EXPECT_NEAR(size.x, 60, 1e-9);
     EXPECT_NEAR(centroid.z, -100, 1e-6);
-    EXPECT_NEAR(wrkTurnEngine().diameter, 60, 1e-9);
+    EXPECT_NEAR(tileTurnEngine().diameter, 60, 1e-9);
 
     // A bar along X is taken as a bar along the spindle.
     ASSERT_EQ(buildBar(kShapeCylinderX, 40, 80, txpos{}), 0);

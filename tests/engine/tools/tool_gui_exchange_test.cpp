@@ -13,6 +13,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_gui_state.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(ToolExchange, DrillPointAngleTravelsAsTheEdgeLength)
     sent.ints[4] = 90010;
     sent.dbls[0] = 8.0, sent.dbls[1] = 70.0, sent.dbls[2] = 118.0;
     ASSERT_EQ(set(1u << 4, sent), 0);
-    EXPECT_NEAR(toolCurrentEntry()->edgeLength, 4.0 / std::tan(59.0 * M_PI / 180.0), 1e-9);
+    EXPECT_NEAR(toolCurrentEntry()->edgeLength, 4.0 / std::tan(59.0 * kPi / 180.0), 1e-9);
     tagGUIPackParams back{};
     back.ints[4] = 90010;
     ASSERT_EQ(get(1u << 4, back), 0);

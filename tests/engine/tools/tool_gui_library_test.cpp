@@ -15,6 +15,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(ToolLibrary, EntriesKeepTheSlotsOfTheirKind)
     tagGUIPackParams back{};
     ASSERT_EQ(guiGetToolLibList(1, 50, &back, nullptr), 0);
     EXPECT_EQ(back.dbls[2], 118.0) << "the point angle";
-    EXPECT_NEAR(back.dbls[4], 4.0 / std::tan(59.0 * M_PI / 180.0), 1e-9) << "the edge length";
+    EXPECT_NEAR(back.dbls[4], 4.0 / std::tan(59.0 * kPi / 180.0), 1e-9) << "the edge length";
 
     tagGUIPackParams attachment{};
     attachment.ints[1] = 2;

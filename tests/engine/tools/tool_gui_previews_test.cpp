@@ -28,6 +28,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ protected:
         e.set = 1;
         e.angle = angle;
         slM4x4pReset(&e.matrix);
-        slM4x4pRotY(&e.matrix, -angle * M_PI / 180.0);
+        slM4x4pRotY(&e.matrix, -angle * kPi / 180.0);
     }
     int32_t saved_ = 0;
 };
@@ -354,8 +355,8 @@ TEST_F(ToolTables, DefaultsByKindTravelWithTheToolFile)
 
 TEST_F(ToolTables, SmallQueriesOfTheDialogs)
 {
-    EXPECT_NEAR(guiUpdateDrillParam(1, 8.0, 118.0, 0.0, 70.0), 4.0 / std::tan(59.0 * M_PI / 180.0), 1e-9);
-    EXPECT_NEAR(guiUpdateDrillParam(3, 8.0, 0.0, 4.0 / std::tan(59.0 * M_PI / 180.0), 70.0), 118.0, 1e-9);
+    EXPECT_NEAR(guiUpdateDrillParam(1, 8.0, 118.0, 0.0, 70.0), 4.0 / std::tan(59.0 * kPi / 180.0), 1e-9);
+    EXPECT_NEAR(guiUpdateDrillParam(3, 8.0, 0.0, 4.0 / std::tan(59.0 * kPi / 180.0), 70.0), 118.0, 1e-9);
     EXPECT_EQ(guiUpdateDrillParam(2, 8.0, 118.0, 2.0, 70.0), 0.0);
     tagGUIPackParams block{};
     guiGetOptimParams(&block);

@@ -205,7 +205,7 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
         EXPECT_EQ(guiDrawTxView(number), 0);
         const Picture shown = surfacePixels(surface.get());
         double limit[3] = {};
-        viewProjectPoint(number, {grdColPreviewLimit().x0, 0, grdColPreviewLimit().z0}, limit); // y up
+        viewProjectPoint(number, {motColPreviewLimit().x0, 0, motColPreviewLimit().z0}, limit); // y up
         EXPECT_EQ(guiTermPreview(number, kind), 0);
         Counts counts;
         for (int y = 0; y < kSide; ++y)
@@ -234,13 +234,13 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        grdColPreviewLimit() = c.limit;
+        motColPreviewLimit() = c.limit;
         const Counts counts = drawn(c.kind);
         EXPECT_EQ(counts.red > 0, c.marked) << counts.red;
         EXPECT_EQ(counts.magenta > 0, c.lines) << counts.magenta;
         EXPECT_EQ(counts.misplaced, 0);
     }
-    grdColPreviewLimit() = {};
+    motColPreviewLimit() = {};
 }
 
 // The works' extent the section display's slider spans: the grid's box where the work stands,

@@ -13,6 +13,7 @@
 #include "motion/motion_state.h"
 #include "gui_work.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(PickReference, TheAngleBetweenTwoVectorsInDegrees)
         {{1, 0, 0}, {-3, 0, 0}, 180},
         {{1, 1, 0}, {1, 0, 0}, 45},
         {{1, 0, 0}, {-1, 1e-7, 0}, 180}, // within 1e-4 degrees of 180: exactly 180
-        {{1, 0, 0}, {-1, 1e-5, 0}, 180 - 1e-5 * 180 / M_PI}, // 5.7e-4 degrees short: kept
+        {{1, 0, 0}, {-1, 1e-5, 0}, 180 - 1e-5 * 180 / kPi}, // 5.7e-4 degrees short: kept
         {{2, 2, 2}, {1, 1, 1}, 0},
         {{0, 0, 0}, {1, 0, 0}, 0}, // no direction: no angle, never NaN
     };

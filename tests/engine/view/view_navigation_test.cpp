@@ -11,6 +11,7 @@
 #include "tilestock/tile_stock.h"
 
 #include <cmath>
+#include "tx_math.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(ViewNavigationTest, DragsTurnByTheirDeltasAndALostEndDoesNotBlockARun)
     const std::array<double, 3> origin2 = projected({50, 40, 0}), east2 = projected({60, 40, 0});
     const double a1 = std::atan2(east[1] - origin[1], east[0] - origin[0]);
     const double a2 = std::atan2(east2[1] - origin2[1], east2[0] - origin2[0]);
-    EXPECT_NEAR(std::fabs(a2 - a1) * 180 / M_PI, 4.5, 1e-6);
+    EXPECT_NEAR(std::fabs(a2 - a1) * 180 / kPi, 4.5, 1e-6);
 }
 
 // While a drag turns the view, the stock is drawn fast as its coarse outline, in the same

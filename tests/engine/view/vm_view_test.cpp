@@ -130,7 +130,7 @@ TEST_F(VmViewTest, TheViewTurnsAboutTheMiddleOfWhatItShows)
     ASSERT_EQ(wrkSetWorkParam(0, &far), 0);
     ASSERT_EQ(wrkBuildWorks(1, 1), 0);
     txpos lo0{}, hi0{}, lo1{}, hi1{};
-    const txpos at0 = wrkStockBoxOffset(0), at1 = wrkStockBoxOffset(1);
+    const txpos at0 = tileStockBoxOffset(0), at1 = tileStockBoxOffset(1);
     ASSERT_EQ(wrkGetStockBox(&hi0, &lo0, at0.x, at0.y, at0.z, 0), 0);
     ASSERT_EQ(wrkGetStockBox(&hi1, &lo1, at1.x, at1.y, at1.z, 1), 0);
     EXPECT_NEAR(lo1.x - lo0.x, 600, 1e-3) << "each work's box stands where the work is placed";

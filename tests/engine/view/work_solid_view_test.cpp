@@ -16,6 +16,7 @@
 #include "work/work_placement.h"
 #include "work/work_solid.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ protected:
 // X or Y is the upright bar turned onto that axis about the work's origin.
 TEST_F(DisplayEditionWorks, EachShapeIsShownWhereItsDimensionsPutIt)
 {
-    const double kChord = 1.0 - std::cos(M_PI / 8); // a coarse polygon may cut a circle's side short
+    const double kChord = 1.0 - std::cos(kPi / 8); // a coarse polygon may cut a circle's side short
     const struct {
         const char* name;
         int32_t shape;

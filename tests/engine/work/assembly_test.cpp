@@ -40,7 +40,7 @@ std::vector<long> messageCodes()
 
 // The stock's top in program coordinates: the grid keeps heights in the frame of work 0,
 // which stands at z -10.
-double topAt(double x, double y) { return wrkStockHeightAt(x, y) - 10; }
+double topAt(double x, double y) { return grdStockHeightAt(x, y) - 10; }
 
 constexpr long kPreviewSize = 200;
 

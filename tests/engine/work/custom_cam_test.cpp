@@ -14,6 +14,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "work/custom_cam.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(CustomCamTest, BarCentreSnapsToTheHundredth)
     CustomCamStock stock;
     stock.bar = true;
     for (int k = 0; k < 8; ++k)
-        stock.points.push_back(txpos{10.003 + 20 * std::cos(k * M_PI / 4), -4.999 + 20 * std::sin(k * M_PI / 4), 0});
+        stock.points.push_back(txpos{10.003 + 20 * std::cos(k * kPi / 4), -4.999 + 20 * std::sin(k * kPi / 4), 0});
     stock.levelA = 80;
     stock.levelB = 5;
     tagWrkJigInterface r{};

@@ -41,6 +41,7 @@
 #include "gui_files.h"
 #include "work/iges/iges_reader.h"
 #include "work/iges/iges_surfaces.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TopoDS_Shape halfCylinder()
     // axis along y, the angle running from -x over +z to +x
     Handle(Geom_CylindricalSurface) cylinder =
         new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0), gp_Dir(-1, 0, 0)), 20);
-    const TopoDS_Face face = BRepBuilderAPI_MakeFace(cylinder, 0, M_PI, 0, 80, 1e-7);
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(cylinder, 0, kPi, 0, 80, 1e-7);
     return BRepBuilderAPI_NurbsConvert(face).Shape();
 }
 

@@ -265,21 +265,21 @@ TEST_F(WorkCoords, TheCalculatedPointFollowsTheTable)
 TEST_F(WorkCoords, ACollisionRecordGivesThePreviewItsToolAndLimit)
 {
     loadTools("T3 FLAT 8 50 20 1\n");
-    grdClearColDetails();
+    motClearColDetails();
     EXPECT_EQ(guiSetColPreviewData(0), -1);
     ASSERT_NE(grdNewColDetail(1000, 3, 2.5, 1.25, 500, {0, 0, 0}), nullptr);
     ASSERT_NE(grdNewColDetail(1000, 9, 4.0, 0.5, 500, {0, 0, 0}), nullptr);
     ASSERT_EQ(guiSetColPreviewData(0), 0);
     EXPECT_EQ(toolPreviewTool().number, 3);
     EXPECT_EQ(toolPreviewTool().letter, L'T');
-    EXPECT_EQ(grdColPreviewLimit().x0, 2.5);
-    EXPECT_EQ(grdColPreviewLimit().z0, 1.25);
+    EXPECT_EQ(motColPreviewLimit().x0, 2.5);
+    EXPECT_EQ(motColPreviewLimit().z0, 1.25);
     // a record whose tool is not in the channel's list keeps the preview tool
     ASSERT_EQ(guiSetColPreviewData(1), 0);
     EXPECT_EQ(toolPreviewTool().number, 3);
-    EXPECT_EQ(grdColPreviewLimit().x0, 4.0);
+    EXPECT_EQ(motColPreviewLimit().x0, 4.0);
     EXPECT_EQ(guiSetColPreviewData(2), -1);
-    grdClearColDetails();
+    motClearColDetails();
     guiInitPreviewToolData();
 }
 
@@ -311,10 +311,10 @@ TEST_F(WorkCoords, ThicknessEntryKeepsWithinOneToAHundredCells)
         long result;
     } cases[] = {{0.5, 0}, {50.0, 0}, {0.49, kThickErrBelowCell}, {50.01, kThickErrAboveLimit}, {-0.1, kThickErrNegative}};
     for (const auto& c : cases)
-        EXPECT_EQ(wrkCheckThickness(c.thickness, 0.5), c.result) << c.thickness;
+        EXPECT_EQ(grdCheckThickness(c.thickness, 0.5), c.result) << c.thickness;
     buildBox(0.5);
     EXPECT_EQ(guiEnthickModel(), 0);
-    EXPECT_NEAR(wrkThicknessSetting(), 10 * grdModel().cellSize, 1e-12);
+    EXPECT_NEAR(grdThicknessSetting(), 10 * grdModel().cellSize, 1e-12);
 }
 
 // After a run has cut a slot, the check grows the cut stock by the thickness on every side

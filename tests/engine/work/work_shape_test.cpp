@@ -11,6 +11,7 @@
 #include "sl_stl.h"
 #include "sl_wireframe.h"
 #include "work/work_shape.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(WorkShapeTest, StepFilesAreConvertedAndReadAsStl)
     SLfacet* mesh = slConvFacetsToFacet(shape_.facets);
     ASSERT_NE(mesh, nullptr);
     // the hole's polygon is inscribed in its circle: the mesh holds a little more
-    const double exact = 10 * 20 * 30 - M_PI * 3 * 3 * 30;
+    const double exact = 10 * 20 * 30 - kPi * 3 * 3 * 30;
     EXPECT_GT(slVolumeFacet(mesh), exact);
     EXPECT_LT(slVolumeFacet(mesh), exact * 1.002);
     slDestroyFacet(mesh);

@@ -29,14 +29,14 @@ protected:
     void SetUp() override
     {
         SmallGridRun::SetUp();
-        saved_ = wrkZMatchSettings();
+        saved_ = grdZMatchSettings();
         g_lines.clear();
         buildBox(0.5);
-        top_ = wrkStockHeightAt(10, 20);
+        top_ = grdStockHeightAt(10, 20);
     }
     void TearDown() override
     {
-        wrkZMatchSettings() = saved_;
+        grdZMatchSettings() = saved_;
         SmallGridRun::TearDown();
     }
     // The lines between the two header lines and the end line.
@@ -92,7 +92,7 @@ TEST_F(ZMatch, ColumnsAndMalformedLines)
     std::swprintf(want, 128, L"30,40 => %lf(0.500000)", top_);
     EXPECT_EQ(out[1], want);
 
-    ZMatchSettings& s = wrkZMatchSettings();
+    ZMatchSettings& s = grdZMatchSettings();
     s.xColumn = 0, s.yColumn = 1, s.zColumn = 2; // an absent X column matches nothing
     EXPECT_TRUE(match("10,20,0.5\n").empty());
 
@@ -105,8 +105,8 @@ TEST_F(ZMatch, ColumnsAndMalformedLines)
 
 TEST_F(ZMatch, PointsOutsideTheGridReadTheStockBottom)
 {
-    EXPECT_NEAR(wrkStockHeightAt(-5, 10), grdModel().originZ, 1e-12);
-    EXPECT_NEAR(wrkStockHeightAt(10, 500), grdModel().originZ, 1e-12);
+    EXPECT_NEAR(grdStockHeightAt(-5, 10), grdModel().originZ, 1e-12);
+    EXPECT_NEAR(grdStockHeightAt(10, 500), grdModel().originZ, 1e-12);
     const std::string expected = number(grdModel().originZ + 1);
     const auto out = match("1e300,20," + expected + "\n-1e300,-1e300," + expected + "\nnan,nan," + expected + "\n");
     ASSERT_EQ(out.size(), 3u);

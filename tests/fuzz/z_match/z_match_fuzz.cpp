@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static ScratchFile input(L"fuzz-zmatch-");
-    ZMatchSettings& s = wrkZMatchSettings();
+    ZMatchSettings& s = grdZMatchSettings();
     const ZMatchSettings kept = s;
     s.xColumn = data[0] & 3;
     s.yColumn = (data[0] >> 2) & 3;

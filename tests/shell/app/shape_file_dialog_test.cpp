@@ -15,6 +15,7 @@
 #include "shell/app/interactive_frame.h"
 #include "workdlg/shape_file_option.h"
 #include "workdlg/wrkjig_shape_dlg.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(ShapeFileOptions, OkHoldsTheDistanceAndTheAngleWithinTheirLimits)
         d.OnOK();
     });
     EXPECT_DOUBLE_EQ(dialog.m_dDeflection, 0.025);
-    EXPECT_NEAR(dialog.m_dAngle, std::numbers::pi / 10, 1e-12) << "the angle is handed on in radians";
+    EXPECT_NEAR(dialog.m_dAngle, kPi / 10, 1e-12) << "the angle is handed on in radians";
 }
 
 // The shape file dialog pressed once with the choice as given; the tessellation dialog, when
@@ -223,7 +224,7 @@ TEST_F(ShapeFileDialog, ConfirmedTolerancesReachTheEngineWithTheFileAndCancelled
     }));
     guiGetOCCSTEPParam(&deflection, &angle, path);
     EXPECT_NEAR(deflection, suggested * 0.5, 1e-4);
-    EXPECT_NEAR(angle, 5.0 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(angle, 5.0 * kPi / 180, 1e-9);
     EXPECT_EQ(std::wstring(path), stepFile());
 }
 
@@ -289,7 +290,7 @@ TEST_F(SetUpShapeFile, AStepShapeTakesTheTessellationSetForItsFileAndIsBuiltWith
     EXPECT_EQ(step.block.ints[0], 13440);
     EXPECT_EQ(std::wstring(step.block.paths[0]), stepFile());
     EXPECT_NEAR(step.block.dbls[1], suggested * 0.5, 1e-4);
-    EXPECT_NEAR(step.block.dbls[2], 5.0 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(step.block.dbls[2], 5.0 * kPi / 180, 1e-9);
     EXPECT_FALSE(step.previewFailed) << "the engine builds the STEP file with the tolerances";
     double deflection = -1, angle = -1;
     wchar_t path[256] = {L'x'};

@@ -328,7 +328,7 @@ TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
     EXPECT_EQ(RunBatchFile(scratch.file(L"m.txb"), host), kBatchCompleted);
     GridMeasures cut;
     ASSERT_TRUE(wrkGridVolume3(&cut));
-    const double corner = wrkStockHeightAt(0.1, 0.1), bottom = grdModel().originZ, heightUnit = 1.0 / grdModel().hs;
+    const double corner = grdStockHeightAt(0.1, 0.1), bottom = grdModel().originZ, heightUnit = 1.0 / grdModel().hs;
     std::vector<tagMessage> found;
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
         if (n->msg.code == 9109 || n->msg.code == 9110 || n->msg.code == 504 || n->msg.code == 9429)

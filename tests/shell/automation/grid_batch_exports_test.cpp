@@ -21,6 +21,7 @@
 #include "support/program_run.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_units.h"
+#include "tx_math.h"
 
 using namespace TXBATCH;
 
@@ -166,7 +167,7 @@ TEST(GridBatchExports, ARevolvedProfileFileLoadsAsItsTurnedVolume)
     const std::vector<double> printed = printedVolumes();
     guiTermDll();
     ASSERT_EQ(printed.size(), 1u);
-    const double turned = M_PI * 10 * 10 * 100;
+    const double turned = kPi * 10 * 10 * 100;
     EXPECT_NEAR(printed[0], turned, turned * 0.01);
 }
 

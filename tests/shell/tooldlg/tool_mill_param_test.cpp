@@ -8,6 +8,7 @@
 #include "gui_tools.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_mill_dlg.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ protected:
     }
 };
 
-constexpr double kPi = 3.14159265358979323846;
 // a drill's point: its height from the diameter and the point angle
 double pointHeight(double diameter, double angle) { return diameter / 2 / std::tan(angle / 2 * kPi / 180); }
 

@@ -33,6 +33,7 @@
 #include "tooldlg/tool_setting_lib.h"
 #include "tooldlg/tools_wnd.h"
 #include "tool_dialogs_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(ToolSetting, AChangedToolIsSavedAndTheNextRunCutsWithIt)
     };
     const auto byHand = [](double r) {
         constexpr double depth = 3.0, length = 40.0;
-        const double cap = std::numbers::pi * depth * depth * (3 * r - depth) / 3;
+        const double cap = kPi * depth * depth * (3 * r - depth) / 3;
         const double segment = r * r * std::acos((r - depth) / r) - (r - depth) * std::sqrt(2 * r * depth - depth * depth);
         return cap + length * segment;
     };

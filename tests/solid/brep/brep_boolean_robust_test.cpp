@@ -13,6 +13,7 @@
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::vector<Tool> NearDegenerateTools()
              // A cube turned 30 degrees about x with one x-parallel edge in the plane z = 10
              // and its body on both sides of that plane.
              BrepPtr t = Box({-2, -2, -2}, {2, 2, 2});
-             Reshape(t.get(), Turn(0, M_PI / 6, {0, 0, 0}));
+             Reshape(t.get(), Turn(0, kPi / 6, {0, 0, 0}));
              const txpos v = MiddleVertex(t.get());
              Reshape(t.get(), Move({5 - 0, 5 - v.y, 10 - v.z}));
              return t;

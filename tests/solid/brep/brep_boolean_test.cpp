@@ -11,6 +11,7 @@
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "support/scratch_folder.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(BooleanBrep, CylinderDrilledIntoABox)
         BrepPtr tool = Cylinder(20, c.height, 36, {3, 2, c.base});
         ASSERT_EQ(slBooleanBrep(box.get(), tool.get(), kBrepDifference, nullptr), 1);
         ExpectClosed(box.get());
-        const double hole = 18 * 100 * std::sin(10 * M_PI / 180) * c.depth;
+        const double hole = 18 * 100 * std::sin(10 * kPi / 180) * c.depth;
         EXPECT_NEAR(slVolumeBrep(box.get()), 240000 - hole, 240000 * 1e-9);
         EXPECT_EQ(Euler(box.get()), c.euler);
     }

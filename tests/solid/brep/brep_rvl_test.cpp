@@ -10,6 +10,7 @@
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "solid/brep/brep_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(RvlToBrep, ConeCountsAndPoles)
     ExpectOutwardClosed(cone.get());
     EXPECT_EQ(cone->ftbl[0].nrm[0].spare, 4);
     const double n = 24, r = 10;
-    EXPECT_NEAR(slVolumeBrep(cone.get()), n / 2 * r * r * std::sin(2 * M_PI / n) * 30 / 3, 1e-9);
+    EXPECT_NEAR(slVolumeBrep(cone.get()), n / 2 * r * r * std::sin(2 * kPi / n) * 30 / 3, 1e-9);
 }
 
 TEST(RvlToBrep, CylinderMatchesThePrismFormulas)
@@ -60,8 +61,8 @@ TEST(RvlToBrep, CylinderMatchesThePrismFormulas)
     long wrong = 0;
     EXPECT_EQ(brIsRightVrtxFacet(cyl.get(), &wrong), 1) << wrong;
     const double n = 36, r = 10, h = 30;
-    const double volume = n / 2 * r * r * std::sin(2 * M_PI / n) * h;
-    const double area = n * r * r * std::sin(2 * M_PI / n) + 2 * n * r * std::sin(M_PI / n) * h;
+    const double volume = n / 2 * r * r * std::sin(2 * kPi / n) * h;
+    const double area = n * r * r * std::sin(2 * kPi / n) + 2 * n * r * std::sin(kPi / n) * h;
     EXPECT_NEAR(slVolumeBrep(cyl.get()), volume, volume * 1e-9);
     EXPECT_NEAR(slSurfaceBrep(cyl.get()), area, area * 1e-9);
 }
@@ -112,7 +113,7 @@ using FacetsPtr = std::unique_ptr<tagfacets, FacetsDeleter>;
 // per unit height for a rectangle from r1 to r2.
 double SectorVolume(double r1, double r2, double h, long n, double delta)
 {
-    return n * 0.5 * std::sin(delta * M_PI / 180) * (r2 * r2 - r1 * r1) * h;
+    return n * 0.5 * std::sin(delta * kPi / 180) * (r2 * r2 - r1 * r1) * h;
 }
 
 txpos Normal(const tagfacets* set, long t)

@@ -8,6 +8,7 @@
 #include "sl_aabb.h"
 #include "sl_primitives.h"
 #include "solid/facets/facet_test_util.h"
+#include "tx_math.h"
 
 inline tagSLm4x4s Shift(double x, double y, double z)
 {
@@ -22,7 +23,7 @@ inline tagSLm4x4s Shift(double x, double y, double z)
 // A turn about Z by `degrees`, then a shift (row-vector convention).
 inline tagSLm4x4s TurnZ(double degrees, double x = 0, double y = 0, double z = 0)
 {
-    const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
     tagSLm4x4s m = Shift(x, y, z);
     m.m[0] = c;
     m.m[1] = s;

@@ -7,6 +7,7 @@
 #include "sl_rvl_primitives.h"
 #include "sl_surface_solid.h"
 #include "solid/facets/facet_test_util.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(SmoothFacet, PolygonsOfManyCornersAreSmoothed)
     MeshPtr mesh(slCreateFacet());
     std::vector<txpos> ring;
     for (int k = 0; k < 8; ++k)
-        ring.push_back({std::cos(k * M_PI / 4), std::sin(k * M_PI / 4), 0});
+        ring.push_back({std::cos(k * kPi / 4), std::sin(k * kPi / 4), 0});
     const txpos up{0, 0, 1};
     ASSERT_EQ(slAddFacet(mesh.get(), ring.data(), &up, 8, 0, 0), 0);
     ASSERT_EQ(slSmoothFacet(mesh.get(), 45), 0);
@@ -119,7 +120,7 @@ TEST(RvlPrimitives, CylinderAndTubeProfiles)
     ASSERT_EQ(slCylinderExRvl(solid.get(), 20, 10, 30, 6, 0), 0); // replaces the cylinder's profile
     e = Elements(solid.get());
     ASSERT_EQ(e.size(), 4u);
-    EXPECT_NEAR(e[0]->start.x, 5 * std::cos(M_PI / 6), 1e-12);
+    EXPECT_NEAR(e[0]->start.x, 5 * std::cos(kPi / 6), 1e-12);
     EXPECT_NEAR(e[0]->start.x, 4.330, 5e-4);
     ASSERT_EQ(slCylinderExRvl(solid.get(), 20, 10, 30, 0, 0), 0);
     EXPECT_NEAR(Elements(solid.get())[0]->start.x, 5, 1e-12);

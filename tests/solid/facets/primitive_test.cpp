@@ -5,6 +5,7 @@
 
 #include "sl_primitives.h"
 #include "solid/facets/facet_test_util.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ TEST_F(Primitives, ClosedMeshesHaveTheirVolume)
     const Case cases[] = {
         {"box", [](SLfacet* m) { return slBox(m, 2, 3, 4); }, 24, 1e-9},
         {"square prism", [](SLfacet* m) { return slPrism(m, 2, 3, 4, 0); }, 2 * 3, 1e-9},
-        {"cylinder", [](SLfacet* m) { return slCylinder(m, 2, 1); }, M_PI, 3e-3},
-        {"tube", [](SLfacet* m) { return slCylinderEx(m, 4, 2, 1, 0, 0); }, M_PI * 3, 1e-2},
-        {"sphere", [](SLfacet* m) { return slSphere(m, 1); }, 4 * M_PI / 3, 1e-2},
+        {"cylinder", [](SLfacet* m) { return slCylinder(m, 2, 1); }, kPi, 3e-3},
+        {"tube", [](SLfacet* m) { return slCylinderEx(m, 4, 2, 1, 0, 0); }, kPi * 3, 1e-2},
+        {"sphere", [](SLfacet* m) { return slSphere(m, 1); }, 4 * kPi / 3, 1e-2},
         {"fillet ring", [](SLfacet* m) { return slFillet(m, 10, -1); }, 0, -1},
     };
     for (const Case& c : cases) {

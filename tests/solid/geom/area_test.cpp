@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <vector>
+#include "tx_math.h"
 
 namespace {
 
@@ -63,16 +64,16 @@ TEST_F(AreaTest, ArcPolylineHasOnePointPerDegree)
     arcCcw(kOrigin, {1, 0}, {0, 1});
     const tagPrimList* p = area->first;
     ASSERT_EQ(p->polylineCount, 91);
-    EXPECT_NEAR(p->polyline[45].x, std::cos(M_PI / 4), 1e-12);
+    EXPECT_NEAR(p->polyline[45].x, std::cos(kPi / 4), 1e-12);
     EXPECT_EQ(p->polyline[90].x, 0);
     EXPECT_EQ(p->polyline[90].y, 1);
     // From 350 to 10 degrees the sweep is taken from the angles alone: -340 degrees.
-    const double r = 1, a0 = 350 * M_PI / 180, a1 = 10 * M_PI / 180;
+    const double r = 1, a0 = 350 * kPi / 180, a1 = 10 * kPi / 180;
     ASSERT_EQ(slPutAreaPrim(area, kSlPrimClockwiseArc, {r * std::cos(a0), r * std::sin(a0)},
                             {r * std::cos(a1), r * std::sin(a1)}, kOrigin, 0),
               0);
     EXPECT_NEAR(area->last->polylineCount, 341, 1);
-    EXPECT_NEAR(area->last->polyline[1].y, std::sin(349 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(area->last->polyline[1].y, std::sin(349 * kPi / 180), 1e-9);
 }
 
 TEST_F(AreaTest, PlaneCodeMapsDrawingPoints)

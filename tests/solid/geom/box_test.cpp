@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <thread>
+#include "tx_math.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(Box, RotatedUnitCubeWidensToRootTwo)
 {
     tagMinMax3 box{0, 0, 0, 1, 1, 1};
     tagSLm4x4s m;
-    slM4x4pRotZ(&m, M_PI / 4);
+    slM4x4pRotZ(&m, kPi / 4);
     slRotate3DMinMaxD(&box, &m);
     EXPECT_NEAR(box.maxx - box.minx, std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(box.maxy - box.miny, std::sqrt(2.0), 1e-12);

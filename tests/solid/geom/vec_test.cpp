@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "tx_math.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(SharedVectors, ZeroVectorKeepsItsUnitAndPiIsTheNearestDouble)
     EXPECT_EQ(slvec::Unit(zero).x, 0.0);
     EXPECT_EQ(kPi, 3.14159265358979323846);
     EXPECT_EQ(kDegree, 0.017453292519943295);
-    EXPECT_EQ(kDegree, M_PI / 180.0);
+    EXPECT_EQ(kDegree, kPi / 180.0);
 }
 
 } // namespace

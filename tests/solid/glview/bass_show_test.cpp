@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include "tx_math.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(BassShowTest, RolledViewTurnsTheImageByTheRoll)
     glMultMatrixd(modelview);
     tagBassView* rolled = setUp();
     ASSERT_NE(rolled, nullptr);
-    EXPECT_NEAR(std::fabs(rolled->imageAngle), M_PI / 6, 1e-6); // window points are floats
+    EXPECT_NEAR(std::fabs(rolled->imageAngle), kPi / 6, 1e-6); // window points are floats
     EXPECT_EQ(rolled->spareInUse, 1);
     EXPECT_LE(rolled->renderWidth, view_->diagonal);
     BassViewFree(rolled);

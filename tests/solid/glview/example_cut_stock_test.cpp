@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "tx_math.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(ExampleCutStockTest, SetUpTurnsTheImageOnlyForARollAndFindsTheAxialView)
         double roll;
         double imageAngle; // its magnitude
         long axialView;
-    } cases[] = {{"front", 1, 0, 0, 0}, {"front, rolled 30", 1, 30, M_PI / 6, 0}, {"top", 0, 0, 0, 1}};
+    } cases[] = {{"front", 1, 0, 0, 0}, {"front, rolled 30", 1, 30, kPi / 6, 0}, {"top", 0, 0, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         look(c.plane, c.roll);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <vector>
+#include "tx_math.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(ImageRot2D, QuarterTurnAboutTheOriginMapsRowsToColumns)
 {
     std::vector<int32_t> source(9), dest(9, 0);
     std::iota(source.begin(), source.end(), 0);
-    slImageRot2D(source.data(), 3, 3, 0, 0, dest.data(), 3, 3, 0, 0, M_PI / 2, &kFill);
+    slImageRot2D(source.data(), 3, 3, 0, 0, dest.data(), 3, 3, 0, 0, kPi / 2, &kFill);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(dest[i * 3 + j], i == 0 ? source[j * 3] : kFill) << "pixel " << j << ", " << i;

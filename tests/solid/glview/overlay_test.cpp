@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include "tx_math.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(OverlayTest, CirclesNeedARadius)
     shift.m[14] = 3;
     txpos centre = {1, 2, 0};
     ASSERT_EQ(slBuildCircle(circle, 4, &centre, &shift, 0xFF), 0);
-    EXPECT_DOUBLE_EQ(circle->points[9].x, 1 + 4 * std::cos(M_PI / 2));
+    EXPECT_DOUBLE_EQ(circle->points[9].x, 1 + 4 * std::cos(kPi / 2));
     EXPECT_DOUBLE_EQ(circle->points[9].y, 6);
     EXPECT_DOUBLE_EQ(circle->points[9].z, 3);
     EXPECT_DOUBLE_EQ(circle->axisPoint.z, 4);

@@ -10,6 +10,7 @@
 #include "rvl/rvl_internal.h"
 #include "sl_rvl_ops.h"
 #include "support/scratch_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ TEST_F(RvlBuild, ProfileFileClosesThroughTheAxisAndMeasuresAsACylinder)
     EXPECT_EQ(forms[0]->color, 4);
     EXPECT_EQ(solid->color, 4);
     const double r = 10, length = 100;
-    EXPECT_NEAR(slVolumeRvl(solid), M_PI * r * r * length, 1e-9);
-    EXPECT_NEAR(slSurfaceRvl(solid), 2 * M_PI * r * length + 2 * M_PI * r * r, 1e-9);
+    EXPECT_NEAR(slVolumeRvl(solid), kPi * r * r * length, 1e-9);
+    EXPECT_NEAR(slSurfaceRvl(solid), 2 * kPi * r * length + 2 * kPi * r * r, 1e-9);
     EXPECT_NEAR(slGravityRvl(solid).z, 50, 1e-12);
     EXPECT_EQ(slIsRvlTorus(solid), 0);
     EXPECT_DOUBLE_EQ(slLengthRvl(solid), 220);
@@ -113,7 +114,7 @@ TEST_F(RvlBuild, ProfileEndingOnTheAxisGetsOnlyTheLineBackAndContinuationsRepeat
     SolidPtr solid;
     ASSERT_EQ(BuildText(solid, "from 10 0\nline 10 50\n0 50\n0 0\n"), 0);
     EXPECT_EQ(Forms(solid).size(), 4u);
-    EXPECT_NEAR(slVolumeRvl(solid), M_PI * 100 * 50, 1e-9);
+    EXPECT_NEAR(slVolumeRvl(solid), kPi * 100 * 50, 1e-9);
 }
 
 TEST_F(RvlBuild, ArcClockwiseInTheFileIsACounterClockwiseElement)
@@ -129,7 +130,7 @@ TEST_F(RvlBuild, ArcClockwiseInTheFileIsACounterClockwiseElement)
     EXPECT_NEAR(sphere[0]->radius, 10, 1e-12);
     // 18 chords of 10 degrees: the inscribed polygon's volume is a little short
     // of 4/3 π r³.
-    EXPECT_NEAR(slVolumeRvl(solid) / (4.0 / 3.0 * M_PI * 1000), 1, 0.01);
+    EXPECT_NEAR(slVolumeRvl(solid) / (4.0 / 3.0 * kPi * 1000), 1, 0.01);
 
     SolidPtr groove;
     ASSERT_EQ(BuildText(groove, "from 10 0\narcclw 10 20 0 10\nline 0 20\n"), 0);
@@ -143,7 +144,7 @@ TEST_F(RvlBuild, ShapeKindsAndPaths)
     ASSERT_EQ(slBuildRvl(frustum, kRvlBuildFrustum, 20, 40, 30, nullptr, 2), 0);
     ASSERT_EQ(Forms(frustum).size(), 4u);
     // π h / 3 (R² + R r + r²)
-    EXPECT_NEAR(slVolumeRvl(frustum), M_PI * 30 / 3 * (400 + 200 + 100), 1e-9);
+    EXPECT_NEAR(slVolumeRvl(frustum), kPi * 30 / 3 * (400 + 200 + 100), 1e-9);
     EXPECT_GE(rvl::TwiceSignedArea(frustum->forms), 0);
 
     SolidPtr other;
@@ -207,8 +208,8 @@ TEST(RvlMeasures, TubeCountsItsLastElement)
 {
     SolidPtr tube;
     PutPolygon(tube, {{0, 20}, {0, 25}, {50, 25}, {50, 20}});
-    EXPECT_NEAR(slVolumeRvl(tube), M_PI * (625 - 400) * 50, 1e-9);
-    EXPECT_NEAR(slSurfaceRvl(tube), 2 * M_PI * (625 - 400) + 2 * M_PI * 25 * 50 + 2 * M_PI * 20 * 50, 1e-9);
+    EXPECT_NEAR(slVolumeRvl(tube), kPi * (625 - 400) * 50, 1e-9);
+    EXPECT_NEAR(slSurfaceRvl(tube), 2 * kPi * (625 - 400) + 2 * kPi * 25 * 50 + 2 * kPi * 20 * 50, 1e-9);
     EXPECT_NEAR(slGravityRvl(tube).z, 25, 1e-12);
     EXPECT_EQ(slIsRvlTorus(tube), 1);
 
@@ -226,7 +227,7 @@ TEST(RvlMeasures, TorusOfSquareSectionByPappus)
     // Square 4 × 4 centred at radius 30: volume = area × 2π × 30.
     SolidPtr ring;
     PutPolygon(ring, {{-2, 28}, {-2, 32}, {2, 32}, {2, 28}});
-    EXPECT_NEAR(slVolumeRvl(ring), 16 * 2 * M_PI * 30, 1e-9);
+    EXPECT_NEAR(slVolumeRvl(ring), 16 * 2 * kPi * 30, 1e-9);
     EXPECT_EQ(slIsRvlTorus(ring), 1);
     // An element within 0.0001 of the axis counts as reaching it.
     SolidPtr nearAxis;
@@ -264,7 +265,7 @@ void CollectPiece(txpos start, txpos end, txpos, txpos, long, long, tagRvlAux, l
 {
     const double a = std::atan2(start.x - center.x, start.z - center.z);
     const double b = std::atan2(end.x - center.x, end.z - center.z);
-    double d = std::fabs(b - a) * 180 / M_PI;
+    double d = std::fabs(b - a) * 180 / kPi;
     if (d > 180)
         d = 360 - d;
     if (std::fabs(start.x - end.x) < 1e-12 && std::fabs(start.z - end.z) < 1e-12)
@@ -278,7 +279,7 @@ std::vector<double> ArcPieces(double degrees, long kind, unsigned char mode = 0)
 {
     g_pieceDegrees.clear();
     slSetRvlArcDiv(mode);
-    const double a = degrees * M_PI / 180;
+    const double a = degrees * kPi / 180;
     const txpos start{0, 0, 10};
     const double sense = kind == kRvlArcCcw ? 1 : -1;
     const txpos end{10 * std::sin(sense * a), 0, 10 * std::cos(sense * a)};

@@ -10,6 +10,7 @@
 #include "sl_g2.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(RvlConvert, CounterClockwiseLoopIsReversedAndBeginsOnItsSmallestRadius)
     ASSERT_EQ(slCnvWireFrameToRvl(solid, wf, kWfClipAxisY, 0), 0);
     ASSERT_EQ(slCountRvlForm(solid), 4);
     EXPECT_GE(slVolumeRvl(solid), 0);
-    EXPECT_NEAR(slVolumeRvl(solid), M_PI * (144 - 16) * 20, 1e-9);
+    EXPECT_NEAR(slVolumeRvl(solid), kPi * (144 - 16) * 20, 1e-9);
     // The axial line at radius 4 meets the bore; its smallest-z crossing is at z 5.
     EXPECT_EQ(solid->forms->start.x, 4);
     EXPECT_EQ(solid->forms->start.z, 5);
@@ -128,7 +129,7 @@ TEST(RvlConvert, FacetsEncloseTheRevolvedPolygonVolume)
     tagRvls* tube = Polygon({{0, 20}, {0, 25}, {50, 25}, {50, 20}});
     SLfacet* mesh = slCreateFacet();
     ASSERT_EQ(slCnvRvlToFacet(mesh, tube, 10), 0);
-    const double ring = 72.0 / 2 * std::sin(2 * M_PI / 72) * (625 - 400) * 50;
+    const double ring = 72.0 / 2 * std::sin(2 * kPi / 72) * (625 - 400) * 50;
     EXPECT_NEAR(slVolumeFacet(mesh) / ring, 1, 1e-9);
     EXPECT_EQ(slGetTriangleCnt(mesh), 4 * 72 * 2);
     slDestroyFacet(mesh);
@@ -137,7 +138,7 @@ TEST(RvlConvert, FacetsEncloseTheRevolvedPolygonVolume)
     tagRvls* cone = Polygon({{0, 0}, {0, 10}, {30, 0}});
     mesh = slCreateFacet();
     ASSERT_EQ(slCnvRvlToFacet(mesh, cone, 0), 0);
-    EXPECT_NEAR(slVolumeFacet(mesh) / (72.0 / 2 * std::sin(2 * M_PI / 72) * 100 * 30 / 3), 1, 1e-9);
+    EXPECT_NEAR(slVolumeFacet(mesh) / (72.0 / 2 * std::sin(2 * kPi / 72) * 100 * 30 / 3), 1, 1e-9);
     slDestroyFacet(mesh);
 
     cone->forms->end.x = -1;

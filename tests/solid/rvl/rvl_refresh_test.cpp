@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sl_rvl_ops.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(RvlRefresh, ArcPiecesComeBackAsOneArcInTenDegreePieces)
         if (f->kind != kRvlArcCw)
             continue;
         EXPECT_NEAR(std::hypot(f->end.x, f->end.z - 10), 10, 1e-9);
-        EXPECT_LE(std::hypot(f->end.x - f->start.x, f->end.z - f->start.z), 2 * 10 * std::sin(5.0 * M_PI / 180) + 1e-9);
+        EXPECT_LE(std::hypot(f->end.x - f->start.x, f->end.z - f->start.z), 2 * 10 * std::sin(5.0 * kPi / 180) + 1e-9);
         EXPECT_EQ(f->attr, 0x11);
         EXPECT_EQ(f->color, 2);
     }
@@ -65,7 +66,7 @@ TEST(RvlRefresh, GapsCloseAtIntersectionsAndTinyOnesStay)
     ASSERT_EQ(slCountRvlForm(out.s), 4);
     EXPECT_LT(MaxGap(out.s), 1e-9);
     EXPECT_NEAR(out.s->forms->next->end.z, 100.001, 1e-9);
-    EXPECT_NEAR(slVolumeRvl(out.s), M_PI * 625 * 100.001, 1e-6);
+    EXPECT_NEAR(slVolumeRvl(out.s), kPi * 625 * 100.001, 1e-6);
 
     // A gap of 1e-6 is below the joining threshold: left, and bridged by mode 1 alone.
     Solid near;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sl_rvl_ops.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ TEST(RvlRidge, EnvelopeOfOverlappingProfiles)
         double volume;
     };
     const Case cases[] = {
-        {"one rectangle", {{{0, 0}, {0, 5}, {10, 5}, {10, 0}}}, M_PI * 25 * 10},
+        {"one rectangle", {{{0, 0}, {0, 5}, {10, 5}, {10, 0}}}, kPi * 25 * 10},
         {"two overlapping steps",
          {{{0, 0}, {0, 5}, {10, 5}, {10, 0}}, {{5, 0}, {5, 8}, {15, 8}, {15, 0}}},
-         M_PI * (25 * 5 + 64 * 10)},
+         kPi * (25 * 5 + 64 * 10)},
         {"a swept insert: three squares along z",
          {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{2, 0}, {2, 4}, {6, 4}, {6, 0}}, {{4, 0}, {4, 4}, {8, 4}, {8, 0}}},
-         M_PI * 16 * 8},
+         kPi * 16 * 8},
     };
     // many elements, so that the walk's turns are looked up across the cells of its grid
     Case many{"forty squares along z, stepping up and down", {}, 0};
@@ -57,7 +58,7 @@ TEST(RvlRidge, EnvelopeOfOverlappingProfiles)
     }
     // the odd squares (radius 5) cover z 2..82 end to end, the even ones (4) stand out of
     // them only over 0..2
-    many.volume = M_PI * (16 * 2 + 25 * 80);
+    many.volume = kPi * (16 * 2 + 25 * 80);
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back(many);
     for (const Case& c : all) {
@@ -123,13 +124,13 @@ TEST(RvlOuterLoop, LoopsAroundUnorderedSegments)
     const Case cases[] = {
         {"closed rectangle with stray inner pieces and one below the axis",
          {{100, 25, 100, 0}, {0, 0, 0, 25}, {30, 5, 60, 20}, {0, 25, 100, 25}, {100, 0, 0, 0}, {10, -3, 20, 5}},
-         M_PI * 625 * 100},
+         kPi * 625 * 100},
         {"open at the axis: the axis piece is added",
          {{0, 0, 0, 25}, {100, 25, 100, 0}, {0, 25, 100, 25}},
-         M_PI * 625 * 100},
+         kPi * 625 * 100},
         {"a step: the loop follows the concave corner",
          {{0, 0, 0, 25}, {0, 25, 50, 25}, {50, 25, 50, 10}, {50, 10, 100, 10}, {100, 10, 100, 0}},
-         M_PI * (625 * 50 + 100 * 50)},
+         kPi * (625 * 50 + 100 * 50)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "sl_bass_pool.h"
 #include "sl_rvl_ops.h"
 #include "support/scratch_fixture.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(RvlStockFile, GroovedProfileKeepsItsFieldsAndVolume)
         ASSERT_NE(stock, nullptr);
         stock->profile = GroovedBar();
         const double volume = slVolumeRvl(stock->profile);
-        EXPECT_NEAR(volume, M_PI * 625 * 100 - M_PI * (625 - 400) * 10, 1e-9 * volume);
+        EXPECT_NEAR(volume, kPi * 625 * 100 - kPi * (625 - 400) * 10, 1e-9 * volume);
         const std::wstring path = Path("grooved.wrk");
         ASSERT_EQ(txlSaveStock(stock, path.c_str(), WorkFileHeader(c.word).c_str(), c.kind), 0);
         TXLstock* loaded = txlCreateStock();

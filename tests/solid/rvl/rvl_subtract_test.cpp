@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sl_rvl_ops.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -45,24 +46,24 @@ Subtracted Subtract(tagRvls* stock, const Corners& tool)
 
 TEST(RvlSubtract, CutsMatchClosedFormVolumes)
 {
-    const double bar = M_PI * 25 * 25 * 100;
+    const double bar = kPi * 25 * 25 * 100;
     struct Case {
         const char* name;
         Corners tool;
         double volume;
     };
     const Case cases[] = {
-        {"groove z 40-50 to radius 20", {{40, 20}, {40, 30}, {50, 30}, {50, 20}}, bar - M_PI * (625 - 400) * 10},
-        {"facing the end to z 90", {{90, -5}, {90, 30}, {110, 30}, {110, -5}}, M_PI * 625 * 90},
+        {"groove z 40-50 to radius 20", {{40, 20}, {40, 30}, {50, 30}, {50, 20}}, bar - kPi * (625 - 400) * 10},
+        {"facing the end to z 90", {{90, -5}, {90, 30}, {110, 30}, {110, -5}}, kPi * 625 * 90},
         {"turning to radius 15 from z 60",
          {{60, 15}, {60, 30}, {120, 30}, {120, 15}},
-         M_PI * 625 * 60 + M_PI * 225 * 40},
+         kPi * 625 * 60 + kPi * 225 * 40},
         {"parting at z 40-50: the part through the first point stays",
          {{40, -5}, {40, 30}, {50, 30}, {50, -5}},
-         M_PI * 625 * 40},
+         kPi * 625 * 40},
         {"chamfer 5 at the end",
          {{95, 25}, {95, 30}, {110, 30}, {110, 20}, {100, 20}},
-         M_PI * 625 * 95 + M_PI * 5 / 3 * (625 + 500 + 400)},
+         kPi * 625 * 95 + kPi * 5 / 3 * (625 + 500 + 400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,11 +115,11 @@ TEST(RvlSubtract, RefusalsLeaveTheStock)
 TEST(RvlSubtract, RepeatedGroovesAlongTheBar)
 {
     tagRvls* stock = Bar(25, 100);
-    double expected = M_PI * 625 * 100;
+    double expected = kPi * 625 * 100;
     for (int k = 0; k < 8; ++k) {
         const double z = 10 + 10 * k;
         ASSERT_EQ(Subtract(stock, {{z, 22}, {z, 30}, {z + 4, 30}, {z + 4, 22}}).status, 1) << k;
-        expected -= M_PI * (625 - 22 * 22) * 4;
+        expected -= kPi * (625 - 22 * 22) * 4;
     }
     EXPECT_NEAR(slVolumeRvl(stock) / expected, 1, 1e-9);
     slDestroyRvl(stock);

@@ -10,6 +10,7 @@
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_thread_pool.h"
 #include "tilestock/board_bars.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(BuildTest, CylinderSidesAreSmoothAndDiscsAreNot)
 {
     BassPtr stock(slCreateBass());
     ASSERT_EQ(slBuildBassCylinder(stock.get(), 20, 20, 10, 2, txpos{0, 0, 0}), 0);
-    const double polygonArea = 0.5 * 24 * 100 * std::sin(2 * M_PI / 24);
+    const double polygonArea = 0.5 * 24 * 100 * std::sin(2 * kPi / 24);
     EXPECT_NEAR(slVolumeBass(stock.get()), polygonArea * 10, polygonArea * 10 * 0.01);
     CheckAllBoards(stock.get());
     // Bars inside the material span the tile (from the discs only); bars on the outline

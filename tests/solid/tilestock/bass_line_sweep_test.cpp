@@ -14,6 +14,7 @@
 #include "sl_bass_subtract.h"
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_line_sweep.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ struct SlotCase {
 
 TEST_F(BassLineSweepCutTest, SlotVolumesMatchTheirAnalyticVolumes)
 {
-    const double pi = std::numbers::pi;
+    const double pi = kPi;
     // A ball R2 one deep: the circle segment's area 4 acos(1/2) - sqrt(3).
     const double segment = 4 * std::acos(0.5) - std::sqrt(3.0);
     const SlotCase cases[] = {
@@ -210,7 +211,7 @@ TEST_F(BassLineSweepCutTest, SlotVolumesMatchTheirAnalyticVolumes)
 // sides must be measured by the boards that cross them, not by those along them.
 TEST_F(BassLineSweepCutTest, SlotsAlongTheBoardsMeasureTheirHandVolumes)
 {
-    const double pi = std::numbers::pi;
+    const double pi = kPi;
     const double straight = 6 * 2, end = pi * 9 / 2 * 2; // per mm of length; one half-disc end
     struct Case {
         const char* name;

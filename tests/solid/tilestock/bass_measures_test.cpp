@@ -8,6 +8,7 @@
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_nodes.h"
 #include "tilestock/bass_thread_pool.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(BassPlacement, PlacementTurnsAboutTheBodyOrigin)
 {
     BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
     slPositionBass(stock.get(), {10, 0, 0});
-    slM4x4pRotZ(&stock->MatPosture, M_PI / 2);
+    slM4x4pRotZ(&stock->MatPosture, kPi / 2);
     ASSERT_EQ(slSetBassMc(stock.get()), 0);
     txpos onOrigin = slMultiM4x4({10, 0, 0}, &stock->MatPlacement);
     EXPECT_NEAR(onOrigin.x, 10, 1e-12);
@@ -119,10 +120,10 @@ TEST(BassPlacement, SectionAxisThroughThePosture)
     ASSERT_TRUE(slConvertAxisBassViewSec(stock.get(), kBassAxisZ, 1, axis, side));
     EXPECT_EQ(side, 1);
 
-    slM4x4pRotZ(&stock->MatPostureInv, M_PI / 2);
+    slM4x4pRotZ(&stock->MatPostureInv, kPi / 2);
     ASSERT_TRUE(slConvertAxisBassViewSec(stock.get(), kBassAxisX, 0, axis, side));
     EXPECT_EQ(axis, kBassAxisY);
-    slM4x4pRotZ(&stock->MatPostureInv, M_PI / 4);
+    slM4x4pRotZ(&stock->MatPostureInv, kPi / 4);
     EXPECT_FALSE(slConvertAxisBassViewSec(stock.get(), kBassAxisX, 0, axis, side));
 
     slM4x4pReset(&stock->MatPostureInv);

@@ -16,6 +16,7 @@
 #include "sl_rvl_primitives.h"
 #include "solid/tilestock/bass_test_util.h"
 #include "solid/tilestock/profile_text.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(BassProfileUpdate, ProfileFollowsTheStockOrStaysAsItWas)
 {
-    constexpr double pi = std::numbers::pi;
+    constexpr double pi = kPi;
     struct Case {
         const char* name;
         double stockDiameter;  // 0: a stock without bars

@@ -31,6 +31,7 @@
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_closed_surface.h"
 #include "tilestock/bass_thread_pool.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -498,7 +499,7 @@ TEST_F(BassSurfaceTest, SurfaceLiesWhereTheStockWasPlacedAndCut)
 
     // A stock turned a quarter about Z by its posture lies across: 16 along X, 20 along Y.
     stock->dRotC = 90;
-    slM4x4pRotZ(&stock->MatPosture, -M_PI / 2);
+    slM4x4pRotZ(&stock->MatPosture, -kPi / 2);
     ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
     BoundsOf(mesh, lo, hi);
     EXPECT_NEAR(hi.x - lo.x, 16, slack);
