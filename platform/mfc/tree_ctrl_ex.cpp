@@ -12,6 +12,7 @@ struct TxTreeItem {
     int selectedImage = 0;
     bool expanded = false;
     bool checked = false;
+    bool partial = false;
     DWORD_PTR data = 0;
     TxTreeItem* parent = nullptr;
     std::vector<std::unique_ptr<TxTreeItem>> children;
@@ -135,6 +136,18 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
 }
 
 BOOL CTreeCtrl::GetCheck(HTREEITEM item) const { return Holds(item) && item->checked; }
+
+BOOL CTreeCtrl::SetPartialCheck(HTREEITEM item, BOOL partial)
+{
+    if (!Holds(item))
+        return FALSE;
+    if (item->partial != (partial != FALSE))
+        Changed();
+    item->partial = partial != FALSE;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetPartialCheck(HTREEITEM item) const { return Holds(item) && !item->checked && item->partial; }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data)
 {

@@ -3053,6 +3053,8 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     EXPECT_EQ(lists[0], (std::vector<int32_t>{1}));
     const Image withoutFirstTool = viewFromAbove();
     EXPECT_GT(differingPixels(all, withoutFirstTool), kFewPixels) << "T1's facing and pocket paths are gone";
+    EXPECT_EQ(tools()->checkState(0), Qt::PartiallyChecked) << "T3 and the moves without a tool stay ticked";
+    EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_PATH_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
@@ -3060,6 +3062,7 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     session_->qt->ProcessEventsFor(200);
     ASSERT_EQ(guiGetPostureValue(lists, &flags, &state), 0);
     EXPECT_TRUE(lists[0].empty());
+    EXPECT_EQ(tools()->checkState(0), Qt::Checked);
 
     // a click on T3's text draws the drill's path highlighted; its box stays ticked
     const auto magenta = [](const Image& image) {
