@@ -94,13 +94,7 @@ TEST_F(ColourGridWindow, TheGridHasTheColumnsAskedForAndAClickedCellReportsItsCo
         content.automaticText = L"Automatic";
         content.selected = A;
         const TxColourGridMetrics metrics;
-        std::vector<CTxToolBarColorButton> cells = TxBuildColourCells(content);
         const int width = TxColourGridWidth(content, metrics);
-        TxLayoutColourCells(cells, content, metrics, width);
-        const auto centre = [&](size_t i) {
-            const TxCellRect& r = cells[i].m_rect;
-            return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        };
         // automatic, then the colours: a click on the third colour, then on automatic
         for (const auto& [cell, expected] : {std::pair<size_t, COLORREF>{3, C}, {0, static_cast<COLORREF>(-1)}}) {
             QMenu* menu = button->menu();
@@ -120,7 +114,7 @@ TEST_F(ColourGridWindow, TheGridHasTheColumnsAskedForAndAClickedCellReportsItsCo
             menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
             if (const char* path = std::getenv("TX_GUI_COLOUR_POPUP_SCREENSHOT"); path && cell == 3)
                 menu->grab().save(QString::fromLocal8Bit(path));
-            QTest::mouseClick(cellsWidget, Qt::LeftButton, {}, centre(cell));
+            QTest::mouseClick(cellsWidget, Qt::LeftButton, {}, cell == 3 ? third : automatic.center());
             EXPECT_FALSE(menu->isVisible()) << "a choice closes the popup";
             EXPECT_EQ(form.Control(kColour).color, expected);
         }
