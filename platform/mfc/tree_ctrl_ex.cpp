@@ -125,27 +125,21 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return Holds(item) ? item->parent : nullptr; }
 
-BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
+BOOL CTreeCtrl::SetItemFlag(HTREEITEM item, bool TxTreeItem::*flag, BOOL on)
 {
     if (!Holds(item))
         return FALSE;
-    if (item->checked != (check != FALSE))
+    if (item->*flag != (on != FALSE))
         Changed();
-    item->checked = check != FALSE;
+    item->*flag = on != FALSE;
     return TRUE;
 }
+
+BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check) { return SetItemFlag(item, &TxTreeItem::checked, check); }
 
 BOOL CTreeCtrl::GetCheck(HTREEITEM item) const { return Holds(item) && item->checked; }
 
-BOOL CTreeCtrl::SetPartialCheck(HTREEITEM item, BOOL partial)
-{
-    if (!Holds(item))
-        return FALSE;
-    if (item->partial != (partial != FALSE))
-        Changed();
-    item->partial = partial != FALSE;
-    return TRUE;
-}
+BOOL CTreeCtrl::SetPartialCheck(HTREEITEM item, BOOL partial) { return SetItemFlag(item, &TxTreeItem::partial, partial); }
 
 BOOL CTreeCtrl::GetPartialCheck(HTREEITEM item) const { return Holds(item) && !item->checked && item->partial; }
 

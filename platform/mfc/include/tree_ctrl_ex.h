@@ -122,6 +122,8 @@ protected:
 
 private:
     void Changed() { ++m_revision; }
+    // Sets one of the item's switches, counting a change.
+    BOOL SetItemFlag(HTREEITEM item, bool TxTreeItem::*flag, BOOL on);
     void Forget(const TxTreeItem& item);
 
     std::vector<std::unique_ptr<TxTreeItem>>& ChildrenOf(HTREEITEM parent);
