@@ -3,7 +3,9 @@
 // colour), the current layer highlighted, and while switched on each layer's axes.
 #include "dxf/dxf_overlay_draw.h"
 
+#include "core/engine_lock.h"
 #include "core/engine_state.h"
+#include "core/engine_status.h"
 #include "dxf/dxf_overlay.h"
 #include "dxf/dxf_three_views.h"
 
@@ -140,4 +142,15 @@ void dxfDrawOverlayLayer(postures&, uint32_t)
     }
     glPopClientAttrib();
     glPopAttrib();
+}
+
+long guiGetDxfLayerDrawnColour(long layer, uint8_t rgb[3])
+{
+    CEngineLockGuard lock;
+    const DxfLayer* drawn = dxfEntryLayer(layer);
+    const DxfOverlay& o = dxfOverlay();
+    if (!drawn || !rgb || static_cast<size_t>(layer) >= o.table.size())
+        return kEngFailed;
+    entryColour(o.table[static_cast<size_t>(layer)], *drawn, false, rgb);
+    return 0;
 }

@@ -59,6 +59,9 @@ GUI_API long guiGetLayerShapeCount(long layer, tagGUIPackParams* params);
 GUI_API long guiGetDxfCircleCenterCount(long layer);
 // Highlights one entry of the layer table; any index outside highlights none.
 GUI_API void guiSetDxfCurrentLayer(long layer);
+// The colour the view draws the entry in, the highlight aside: its own, or for the automatic
+// colour the one its layer has in the file. 0, or -1 for a layer outside the table.
+GUI_API long guiGetDxfLayerDrawnColour(long layer, uint8_t rgb[3]);
 
 // ---- Settings ---------------------------------------------------------------------------
 GUI_API void guiGetDxfStdSetting(txDxfStdSettingParam& setting);

@@ -124,10 +124,13 @@ long guiStatNC_GetStatusLine(wchar_t* out, long chars)
             line += L"  ";
         line += text;
     };
-    // where the tool's tip stands, in machine coordinates
+    // where the tool's tip stands, in machine coordinates; a diameter axis reads as the
+    // diameter, as the status list and the program give it
     const txpos at = motPathMotion().lastPosition;
+    const StatusPositionSource& xAxis = ncStatusInputs().axes[kStatX];
+    const double x = xAxis.diameter && (*xAxis.diameter & 1) ? 2 * at.x : at.x;
     wchar_t position[96];
-    std::swprintf(position, std::size(position), L"X %.3f  Y %.3f  Z %.3f", at.x, at.y, at.z);
+    std::swprintf(position, std::size(position), L"X %.3f  Y %.3f  Z %.3f", x, at.y, at.z);
     add(position);
     for (const StatusItem& item : status->items) {
         const int32_t key = item.def ? item.def->key : -1;

@@ -192,6 +192,14 @@ bool followToolSteps(int32_t from, int32_t count, int stepType)
     return true;
 }
 
+// The circle at a move's end goes with the move's steps when the display filter hides them.
+void leaveToolCircle(double x, double y)
+{
+    ToolPathArc arc;
+    const bool onArc = currentArc(&arc, false);
+    viewAddToolCircle(x, y, pathStep({x, y, motionExecState().stepPoint.z}, kCuttingStepType, onArc ? &arc : nullptr));
+}
+
 } // namespace
 
 void viewConnectMotion()
@@ -200,7 +208,7 @@ void viewConnectMotion()
     viewResetToolPathRecords();
     motSinks().toolView = followTool;
     motSinks().toolViewSteps = followToolSteps;
-    motSinks().toolCircle = viewAddToolCircle;
+    motSinks().toolCircle = leaveToolCircle;
     motSinks().resetToolPath = viewResetToolPath;
 }
 

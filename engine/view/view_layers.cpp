@@ -82,7 +82,7 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
         glEnd();
     });
     glColor3ub(192, 192, 192);
-    viewDrawToolCircles();
+    viewDrawToolCircles(filter);
     glPopAttrib();
 }
 

@@ -172,6 +172,8 @@ int TxLayoutColourCells(std::vector<Cell>& cells, const TxColourGridContent& con
     const int left = metrics.marginX + metrics.offsetX;
     const int top = metrics.marginY + metrics.offsetY;
     const int right = std::max(left + metrics.boxWidth, width - left);
+    // a grid widened for its texts keeps the columns asked for
+    const int colourRight = content.columns > 0 ? std::min(right, left + content.columns * metrics.boxWidth) : right;
     int x = left;
     int y = top;
     int bottom = top;
@@ -222,7 +224,7 @@ int TxLayoutColourCells(std::vector<Cell>& cells, const TxColourGridContent& con
         }
         if (!cell.m_bIsOtherColor && !cell.m_bIsDocument && cell.m_Color == content.selected)
             otherAllowed = false;
-        if (x + metrics.boxWidth > right) {
+        if (x + metrics.boxWidth > colourRight) {
             x = left;
             y += metrics.boxHeight;
         }

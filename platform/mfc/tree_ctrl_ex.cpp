@@ -12,6 +12,7 @@ struct TxTreeItem {
     int selectedImage = 0;
     bool expanded = false;
     bool checked = false;
+    bool partial = false;
     DWORD_PTR data = 0;
     TxTreeItem* parent = nullptr;
     std::vector<std::unique_ptr<TxTreeItem>> children;
@@ -124,17 +125,23 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return Holds(item) ? item->parent : nullptr; }
 
-BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
+BOOL CTreeCtrl::SetItemFlag(HTREEITEM item, bool TxTreeItem::*flag, BOOL on)
 {
     if (!Holds(item))
         return FALSE;
-    if (item->checked != (check != FALSE))
+    if (item->*flag != (on != FALSE))
         Changed();
-    item->checked = check != FALSE;
+    item->*flag = on != FALSE;
     return TRUE;
 }
 
+BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check) { return SetItemFlag(item, &TxTreeItem::checked, check); }
+
 BOOL CTreeCtrl::GetCheck(HTREEITEM item) const { return Holds(item) && item->checked; }
+
+BOOL CTreeCtrl::SetPartialCheck(HTREEITEM item, BOOL partial) { return SetItemFlag(item, &TxTreeItem::partial, partial); }
+
+BOOL CTreeCtrl::GetPartialCheck(HTREEITEM item) const { return Holds(item) && !item->checked && item->partial; }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data)
 {

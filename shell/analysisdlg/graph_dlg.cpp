@@ -27,6 +27,8 @@ constexpr UINT kTextAllTools = 21140, kTextChannel = 21141, kTextTool = 21142, k
 constexpr UINT kTextPointPick = 30850, kTextIntervalPick = 30851, kTextFirstEnd = 30852, kTextSecondEnd = 30853,
                kTextIntervalVolume = 30854, kTextIntervalTime = 30855, kTextPickTool = 30856, kTextPickTime = 30857,
                kTextPickLength = 30858, kTextTimeFromStart = 30859;
+// The across axis's choices, in the engine's order of its codes.
+constexpr UINT kTextAcrossSeconds = 30860, kTextAcrossMinutes = 30861, kTextAcrossLength = 30862;
 using G = CGraph;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Cutting graph"},
@@ -55,6 +57,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextPickTime, L"Cutting time"},
     {kTextPickLength, L"Cutting length (mm)"},
     {kTextTimeFromStart, L"Time from the start"},
+    {kTextAcrossSeconds, L"Time (sec)"},
+    {kTextAcrossMinutes, L"Time (min)"},
+    {kTextAcrossLength, L"Cutting length (mm)"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -205,7 +210,7 @@ void CGraph::FillTools()
 
 void CGraph::FillHorizontal(long code)
 {
-    SetItems(kHorizontal, {L"(sec)", L"(min)", L"(mm)"});
+    SetItems(kHorizontal, {text(kTextAcrossSeconds), text(kTextAcrossMinutes), text(kTextAcrossLength)});
     Control(kHorizontal).selection = code >= 0 && code <= 2 ? static_cast<int>(code) : kNoItem;
 }
 

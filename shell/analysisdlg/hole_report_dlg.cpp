@@ -88,8 +88,9 @@ struct Column {
     UINT id;
     int width;
 };
-constexpr Column kHoleColumns[] = {{L"No.", 0, 35}, {nullptr, kTextWorkColumn, 55}, {L"X", 0, 55}, {L"Y", 0, 55},
-                                   {L"Z", 0, 55},   {L"I", 0, 50},                   {L"J", 0, 50}, {L"K", 0, 50}};
+// wide enough for the heading and a position of four decimals (-100.0000)
+constexpr Column kHoleColumns[] = {{L"No.", 0, 35}, {nullptr, kTextWorkColumn, 115}, {L"X", 0, 80}, {L"Y", 0, 80},
+                                   {L"Z", 0, 80},   {L"I", 0, 65},                    {L"J", 0, 65}, {L"K", 0, 65}};
 constexpr Column kProcessColumns[] = {{nullptr, kTextProcessNo, 40}, {nullptr, kTextProcessValue, 65},
                                       {nullptr, kTextTool, 85},      {nullptr, kTextCycle, 115},
                                       {L"F", 0, 50},                 {L"S", 0, 50}};

@@ -585,8 +585,10 @@ LRESULT CDxfDisplay3D::CellInfo(TXLISTCELLINFO& cell)
         cell.nFormat = 2;
         cell.nEditKind = kListEditText;
     } else if (cell.nSubItem == 7) {
+        uint8_t rgb[3] = {e.red, e.green, e.blue};
+        guiGetDxfLayerDrawnColour(cell.nItem, rgb);
         cell.strText = L" ";
-        cell.clrBack = RGB(e.red, e.green, e.blue);
+        cell.clrBack = RGB(rgb[0], rgb[1], rgb[2]);
         cell.nEditKind = kListEditColor;
         cell.nFormat = 1;
         return 0;

@@ -26,6 +26,7 @@ void CTxColorButton::Show(TxFormControl& control) const
     control.numbered = false;
     control.color = m_color;
     control.text = m_strAutomatic;
+    control.automaticColor = m_strAutomatic.empty() ? kTxAutomaticColour : m_automatic;
     control.columns = m_nColumns;
     control.otherText = Offered().empty() ? std::wstring() : m_strOther;
     control.cellTooltips = m_bPopupTooltips != FALSE;

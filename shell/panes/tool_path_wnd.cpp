@@ -322,6 +322,7 @@ long CToolPathWnd::RefreshChecks(int view)
             m_wndTree.SetCheck(group, kind->Bits() ? all : m_aHidden[kind->List()].empty());
         }
     }
+    MarkPartlyTicked();
     return result;
 }
 
@@ -360,6 +361,25 @@ bool CToolPathWnd::AllChildrenChecked(HTREEITEM item) const
         if (!m_wndTree.GetCheck(child))
             return false;
     return true;
+}
+
+bool CToolPathWnd::AnyChildShown(HTREEITEM item) const
+{
+    for (HTREEITEM child = m_wndTree.GetChildItem(item); child; child = m_wndTree.GetNextSiblingItem(child))
+        if (m_wndTree.GetCheck(child) || m_wndTree.GetPartialCheck(child))
+            return true;
+    return false;
+}
+
+void CToolPathWnd::MarkPartlyTicked()
+{
+    for (HTREEITEM root : m_hUnitItems) {
+        if (!root)
+            continue;
+        for (HTREEITEM group = m_wndTree.GetChildItem(root); group; group = m_wndTree.GetNextSiblingItem(group))
+            m_wndTree.SetPartialCheck(group, AnyChildShown(group));
+        m_wndTree.SetPartialCheck(root, AnyChildShown(root));
+    }
 }
 
 void CToolPathWnd::SendRapidDisplay(BOOL shown)
@@ -463,6 +483,7 @@ LRESULT CToolPathWnd::OnTreeClick(WPARAM tree, LPARAM hit)
         ClickLeaf(item);
     if (m_wndTree.GetItemText(item) == text(kLabelRapids))
         SendRapidDisplay(m_wndTree.GetCheck(item));
+    MarkPartlyTicked();
     if (m_redrawViews)
         m_redrawViews();
     return 0;

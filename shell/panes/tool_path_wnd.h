@@ -71,6 +71,9 @@ private:
     void CheckAll(HTREEITEM item, BOOL check);
     void CollectHidden(const GroupKind& kind, HTREEITEM group, bool uncheckedOnly);
     bool AllChildrenChecked(HTREEITEM item) const;
+    // An unticked box with something ticked below it is drawn partly ticked.
+    bool AnyChildShown(HTREEITEM item) const;
+    void MarkPartlyTicked();
     void ClickRoot(HTREEITEM root, BOOL check);
     void ClickGroup(HTREEITEM group, BOOL check);
     void ClickLeaf(HTREEITEM leaf);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "app/main_frame.h"
 #include "toolbars/toolbar_layout.h"
@@ -16,7 +17,8 @@ using D = CTxToolBarsCustomizeDialog;
 constexpr UINT kTextCaption = D::IDD, kTextCommandsTab = 31461, kTextLayoutTab = 31462, kTextToolBar = 31463,
                kTextShown = 31464, kTextCategories = 31465, kTextCommands = 31466, kTextButtons = 31467,
                kTextAdd = 31468, kTextRemove = 31469, kTextUp = 31470, kTextDown = 31471, kTextSeparator = 31472,
-               kTextReset = 31473, kTextSeparatorRow = 31474, kTextHiddenRow = 31475, kTextClose = 31476, kTextUnnamed = 31477;
+               kTextReset = 31473, kTextSeparatorRow = 31474, kTextHiddenRow = 31475, kTextClose = 31476, kTextUnnamed = 31477,
+               kTextAnimSpeed = 31478;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Customise the toolbars"},
@@ -37,7 +39,11 @@ constexpr TxStringEntry kStrings[] = {
     {kTextHiddenRow, L"(not shown in this edition)"},
     {kTextClose, L"Close"},
     {kTextUnnamed, L"Button"},
+    {kTextAnimSpeed, L"Animation speed"},
 };
+
+// The toolbar's own controls, which no menu names.
+constexpr std::pair<UINT, UINT> kControlNames[] = {{ID_ANIM_SPEED, kTextAnimSpeed}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
@@ -66,6 +72,14 @@ std::wstring loaded(UINT id)
     std::wstring text;
     AfxLoadString(id, text);
     return text;
+}
+
+std::wstring controlName(UINT id)
+{
+    for (const auto& [control, name] : kControlNames)
+        if (control == id)
+            return loaded(name);
+    return loaded(kTextUnnamed) + L" " + std::to_wstring(id);
 }
 
 std::wstring withoutMnemonics(std::wstring text)
@@ -344,7 +358,7 @@ LRESULT CTxToolBarsCustomizeDialog::OnCellInfo(WPARAM list, LPARAM info)
         if (text.empty())
             text = bar->GetButtonText(cell->nItem);
         if (text.empty()) // a control of its own, such as a slider: no menu names it
-            text = loaded(kTextUnnamed) + L" " + std::to_wstring(id);
+            text = controlName(id);
         if (bar->IsButtonHidden(cell->nItem))
             text += L" " + loaded(kTextHiddenRow);
         cell->strText = std::move(text);

@@ -36,6 +36,15 @@ std::wstring label(long number, const std::wstring& kind, const std::wstring& de
     return std::to_wstring(number) + L" " + kind + (detail.empty() ? L"" : L" (" + detail + L")");
 }
 
+// The used mark goes before the tool's comment, which may be long: a narrow pane cuts the
+// comment off, not the mark.
+std::wstring withUsedMark(std::wstring line)
+{
+    const size_t comment = line.find(L" (");
+    line.insert(comment == std::wstring::npos ? line.size() : comment, L"  \u2714 " + text(kTextUsed));
+    return line;
+}
+
 // The current entry's record letter.
 wchar_t letterOfCurrent()
 {
@@ -270,7 +279,7 @@ std::vector<std::wstring> CToolsWnd::Lines() const
     for (HTREEITEM node = m_wndTree.GetRootItem(); node; node = m_wndTree.GetNextSiblingItem(node)) {
         lines.push_back(m_wndTree.GetItemText(node));
         for (HTREEITEM item = m_wndTree.GetChildItem(node); item; item = m_wndTree.GetNextSiblingItem(item))
-            lines.push_back(L"    " + m_wndTree.GetItemText(item) + (IsUsed(item) ? L"   \u2714 " + text(kTextUsed) : L""));
+            lines.push_back(L"    " + (IsUsed(item) ? withUsedMark(m_wndTree.GetItemText(item)) : m_wndTree.GetItemText(item)));
     }
     return lines;
 }

@@ -62,8 +62,9 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kValueLabel + v), K::Label, 0, 1 + static_cast<int>(v), 2};
         items[n++] = {static_cast<UINT>(D::kValue + v), K::Edit, 0, 1 + static_cast<int>(v), 3};
     }
-    items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 2 + kButtonRows, 0, 1, 4};
-    items[n++] = {D::kPartName, K::Edit, kTextPartName, 3 + kButtonRows, 0, 1, 4};
+    // a labelled control's label takes its first column: the edits end left of the preview
+    items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 2 + kButtonRows, 0, 1, 3};
+    items[n++] = {D::kPartName, K::Edit, kTextPartName, 3 + kButtonRows, 0, 1, 3};
     items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
     items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 1, 3};
     items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};

@@ -4,6 +4,7 @@
 #include "gui/qt_session.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QMenu>
 #include <QTest>
@@ -51,6 +52,17 @@ QPoint cellOf(QWidget* grid, COLORREF colour)
     return {-1, -1};
 }
 
+// The automatic entry's rectangle in the grid's list of its cells.
+QRect automaticCell(QWidget* grid)
+{
+    for (const QVariant& entry : grid->property("txCells").toList()) {
+        const QVariantList pair = entry.toList();
+        if (pair.size() >= 2 && static_cast<COLORREF>(pair[0].toLongLong()) == static_cast<COLORREF>(-1))
+            return pair[1].toRect();
+    }
+    return {};
+}
+
 class ColourForm : public CTxFormDialog {
 public:
     ColourForm() : CTxFormDialog(kForm) {}
@@ -82,13 +94,7 @@ TEST_F(ColourGridWindow, TheGridHasTheColumnsAskedForAndAClickedCellReportsItsCo
         content.automaticText = L"Automatic";
         content.selected = A;
         const TxColourGridMetrics metrics;
-        std::vector<CTxToolBarColorButton> cells = TxBuildColourCells(content);
         const int width = TxColourGridWidth(content, metrics);
-        TxLayoutColourCells(cells, content, metrics, width);
-        const auto centre = [&](size_t i) {
-            const TxCellRect& r = cells[i].m_rect;
-            return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        };
         // automatic, then the colours: a click on the third colour, then on automatic
         for (const auto& [cell, expected] : {std::pair<size_t, COLORREF>{3, C}, {0, static_cast<COLORREF>(-1)}}) {
             QMenu* menu = button->menu();
@@ -98,14 +104,53 @@ TEST_F(ColourGridWindow, TheGridHasTheColumnsAskedForAndAClickedCellReportsItsCo
             EXPECT_NE(cellsWidget, nullptr) << "the popup is one grid";
             if (!cellsWidget)
                 break;
-            EXPECT_EQ(cellsWidget->width(), width) << "two columns";
+            EXPECT_GE(cellsWidget->width(), width) << "two columns at least";
+            const QPoint first = cellOf(cellsWidget, A), second = cellOf(cellsWidget, B), third = cellOf(cellsWidget, C);
+            EXPECT_EQ(first.y(), second.y()) << "two colours in a row";
+            EXPECT_GT(third.y(), first.y()) << "the third on the next row";
+            const QRect automatic = automaticCell(cellsWidget);
+            EXPECT_GT(automatic.width() - 8, cellsWidget->fontMetrics().horizontalAdvance(QStringLiteral("Automatic")))
+                << "the automatic entry's text shows whole";
             menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
             if (const char* path = std::getenv("TX_GUI_COLOUR_POPUP_SCREENSHOT"); path && cell == 3)
                 menu->grab().save(QString::fromLocal8Bit(path));
-            QTest::mouseClick(cellsWidget, Qt::LeftButton, {}, centre(cell));
+            QTest::mouseClick(cellsWidget, Qt::LeftButton, {}, cell == 3 ? third : automatic.center());
             EXPECT_FALSE(menu->isVisible()) << "a choice closes the popup";
             EXPECT_EQ(form.Control(kColour).color, expected);
         }
+        return INT_PTR(IDCANCEL);
+    });
+    form.DoModal();
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+}
+
+// With the automatic entry chosen the button shows the colour that entry stands for.
+class AutomaticRedForm : public CTxFormDialog {
+public:
+    AutomaticRedForm() : CTxFormDialog(kForm) {}
+    BOOL OnInitDialog() override
+    {
+        TxFormControl& control = Control(kColour);
+        control.palette = {A, B, C};
+        control.text = L"Red";
+        control.automaticColor = RGB(255, 0, 0);
+        control.color = static_cast<COLORREF>(-1);
+        return CTxFormDialog::OnInitDialog();
+    }
+};
+
+TEST_F(ColourGridWindow, TheAutomaticEntryChosenShowsItsColourOnTheButton)
+{
+    AutomaticRedForm form;
+    qt_->AddResponder(kForm, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* button = window ? window->findChild<QToolButton*>(QString::number(kColour)) : nullptr;
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return INT_PTR(IDCANCEL);
+        EXPECT_EQ(button->text(), QStringLiteral("Red"));
+        const QImage icon = button->icon().pixmap(24, 16).toImage();
+        EXPECT_EQ(icon.pixelColor(12, 8), QColor(255, 0, 0)) << "a red swatch, not an empty one";
         return INT_PTR(IDCANCEL);
     });
     form.DoModal();

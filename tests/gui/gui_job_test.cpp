@@ -1386,6 +1386,25 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     EXPECT_LE(differingPixels(plain, windowPixels()), kFewPixels) << "the ruler is gone";
 }
 
+// The header and cell texts of the table that its column's width cuts off, as "row,column:
+// text" (row -1 for the header).
+QStringList clippedTexts(const QTableView& table)
+{
+    constexpr int kPadding = 8; // the cell's margins
+    QStringList clipped;
+    const QAbstractItemModel& model = *table.model();
+    const auto check = [&](int row, int column, const QString& text) {
+        if (table.fontMetrics().horizontalAdvance(text) + kPadding > table.columnWidth(column))
+            clipped << QStringLiteral("%1,%2:%3").arg(row).arg(column).arg(text);
+    };
+    for (int column = 0; column < model.columnCount(); ++column) {
+        check(-1, column, model.headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < model.rowCount(); ++row)
+            check(row, column, model.index(row, column).data().toString());
+    }
+    return clipped;
+}
+
 // Run > Hole report after holes.nc ran with the hole check on: the report stays open beside
 // the view, and two holes clicked in the view from above, (80, 20) then (20, 60), are chosen
 // in turn, sqrt(60² + 40²) = 72.1110 apart (TX_GUI_HOLE_REPORT_SCREENSHOT names the PNG of the
@@ -1423,6 +1442,9 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
             shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CHoleReport::kHoles)))
             window = shown;
     ASSERT_NE(window, nullptr);
+    const auto* holes = window->findChild<QTableView*>(QString::number(CHoleReport::kHoles));
+    ASSERT_NE(holes, nullptr);
+    EXPECT_EQ(clippedTexts(*holes), QStringList()) << "every header and position shows whole";
     if (const char* screenshot = std::getenv("TX_GUI_HOLE_REPORT_SCREENSHOT")) {
         // the report alone: it is taller than the screen leaves below the view
         window->move(QPoint(0, 0));
@@ -2651,6 +2673,17 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
         if (auto* table = formControl<TxQtListView>(CSetWrkJigShape::kLibrary))
             for (int row = 0; row < table->model()->rowCount(); ++row)
                 numbers << table->model()->index(row, 0).data().toString();
+        // the file's edit with its browse button ends left of the preview
+        const auto* file = formControl<QLineEdit>(CSetWrkJigShape::kFile);
+        const auto* preview = formControl<QWidget>(CSetWrkJigShape::kPreview);
+        EXPECT_TRUE(file && preview);
+        if (file && preview) {
+            const QWidget* form = QApplication::activeModalWidget();
+            const QWidget* box = file->parentWidget();
+            const QRect fileRect(box->mapTo(form, QPoint(0, 0)), box->size());
+            const QRect previewRect(preview->mapTo(form, QPoint(0, 0)), preview->size());
+            EXPECT_LT(fileRect.right(), previewRect.left());
+        }
         if (const char* screenshot = std::getenv("TX_GUI_SHAPE_LIBRARY_SCREENSHOT"))
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         closeForm("cancel");
@@ -3056,6 +3089,8 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     EXPECT_EQ(lists[0], (std::vector<int32_t>{1}));
     const Image withoutFirstTool = viewFromAbove();
     EXPECT_GT(differingPixels(all, withoutFirstTool), kFewPixels) << "T1's facing and pocket paths are gone";
+    EXPECT_EQ(tools()->checkState(0), Qt::PartiallyChecked) << "T3 and the moves without a tool stay ticked";
+    EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_PATH_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
@@ -3063,6 +3098,7 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     session_->qt->ProcessEventsFor(200);
     ASSERT_EQ(guiGetPostureValue(lists, &flags, &state), 0);
     EXPECT_TRUE(lists[0].empty());
+    EXPECT_EQ(tools()->checkState(0), Qt::Checked);
 
     // a click on T3's text draws the drill's path highlighted; its box stays ticked
     const auto magenta = [](const Image& image) {

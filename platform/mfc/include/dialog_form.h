@@ -45,6 +45,9 @@ struct TxFormControl {
     int columns = -1;
     std::wstring otherText;
     bool cellTooltips = false;
+    // The colour the automatic entry (text) stands for, shown on the button while it is
+    // chosen; -1 for none.
+    COLORREF automaticColor = static_cast<COLORREF>(-1);
     // A push button's picture beside its caption; a check box's picture stands for it and
     // may change with its state (the dialog sets the one that fits).
     std::shared_ptr<const TxIcon> image;

@@ -62,6 +62,10 @@ public:
     // An item's check box (shown with m_bCheckBoxes); FALSE for an item not in the tree.
     BOOL SetCheck(HTREEITEM item, BOOL check = TRUE);
     BOOL GetCheck(HTREEITEM item) const;
+    // An unticked box drawn partly ticked, as for an item of which only some children are
+    // ticked; a tick outweighs it.
+    BOOL SetPartialCheck(HTREEITEM item, BOOL partial = TRUE);
+    BOOL GetPartialCheck(HTREEITEM item) const;
     BOOL m_bCheckBoxes = FALSE;
     // A value the program keeps with an item (0 at first, and for an item not in the tree).
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
@@ -118,6 +122,8 @@ protected:
 
 private:
     void Changed() { ++m_revision; }
+    // Sets one of the item's switches, counting a change.
+    BOOL SetItemFlag(HTREEITEM item, bool TxTreeItem::*flag, BOOL on);
     void Forget(const TxTreeItem& item);
 
     std::vector<std::unique_ptr<TxTreeItem>>& ChildrenOf(HTREEITEM parent);

@@ -97,6 +97,8 @@ constexpr const char* kPositionProperty = "txPosition";
 // (-1 for none). A numbered grid is one of cut colours: its cells are marked by position and
 // show their numbers.
 class TxQtColourGrid : public QWidget {
+    static constexpr int kEntryPadding = 8; // beside a text entry's text, inside its frame
+
 public:
     using Chosen = std::function<void(qlonglong colour, int index)>;
     TxQtColourGrid(TxColourGridContent content, Chosen chosen, QWidget* parent)
@@ -220,7 +222,7 @@ private:
     void Lay()
     {
         setMouseTracking(true);
-        const int width = TxColourGridWidth(m_content, m_metrics);
+        const int width = std::max(TxColourGridWidth(m_content, m_metrics), TextEntriesWidth());
         const int height = TxLayoutColourCells(m_cells, m_content, m_metrics, width);
         setFixedSize(width, height);
         // where each cell that takes a click stands, for tests that click one by its colour
@@ -234,6 +236,21 @@ private:
                                                      cell.m_rect.bottom - cell.m_rect.top),
                                                cell.m_nIndex});
         setProperty("txCells", where);
+    }
+
+    // The width that shows the automatic and other-colours entries' texts whole (the automatic
+    // one with its swatch), however few columns the grid has.
+    int TextEntriesWidth() const
+    {
+        const QFontMetrics metrics(font());
+        const int sides = 2 * (m_metrics.marginX + m_metrics.offsetX) + 2 * kEntryPadding;
+        const int swatch = m_content.automaticColour != kAutomatic ? m_metrics.rowHeight : 0;
+        int widest = 0;
+        if (!m_content.automaticText.empty())
+            widest = metrics.horizontalAdvance(txToQt(m_content.automaticText)) + swatch;
+        if (!m_content.otherText.empty())
+            widest = std::max(widest, metrics.horizontalAdvance(txToQt(m_content.otherText)));
+        return widest > 0 ? widest + sides : 0;
     }
 
     int CellAt(QPoint point) const
@@ -291,6 +308,7 @@ void fillColourMenu(QMenu* menu, const TxFormControl& state)
     content.colours = state.palette.empty() ? TxDefaultGridColours() : state.palette;
     content.selected = state.color;
     content.automaticText = state.text;
+    content.automaticColour = state.automaticColor;
     content.columns = state.columns;
     content.cellTooltips = state.cellTooltips || state.palette.empty();
     if (state.palette.empty()) {
@@ -770,14 +788,16 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         for (COLORREF c : state.palette)
             palette << static_cast<qlonglong>(c);
         palette << state.numbered << static_cast<qlonglong>(state.color) << state.columns << txToQt(state.text)
-                << txToQt(state.otherText) << state.cellTooltips << state.selection;
+                << txToQt(state.otherText) << state.cellTooltips << state.selection
+                << static_cast<qlonglong>(state.automaticColor);
         if (button->property(kPaletteProperty).toList() != palette) {
             button->setProperty(kPaletteProperty, palette);
             fillColourMenu(button->menu(), state);
         }
         const bool numbered = state.numbered && state.color != kAutomatic && state.selection >= 0 &&
                               state.selection < static_cast<int>(state.palette.size());
-        button->setIcon(numbered ? numberedSwatch(state.color, state.selection + 1) : swatch(state.color));
+        const COLORREF shown = state.color == kAutomatic ? state.automaticColor : state.color;
+        button->setIcon(numbered ? numberedSwatch(state.color, state.selection + 1) : swatch(shown));
         button->setText(state.color == kAutomatic ? txToQt(state.text) : QString());
         return true;
     }

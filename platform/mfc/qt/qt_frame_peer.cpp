@@ -982,7 +982,7 @@ void TxQtFramePeer::RefreshTreeDock(TreeDock& dock)
     std::vector<TreeRow> rows;
     for (HTREEITEM item : items)
         rows.push_back({item, treeDepth(tree, item), tree.GetItemText(item), tree.GetCheck(item) != FALSE,
-                        tree.IsExpanded(item)});
+                        tree.IsExpanded(item), tree.GetPartialCheck(item) != FALSE});
     if (rows == dock.rows)
         return;
     dock.rows = std::move(rows);
@@ -996,7 +996,7 @@ void TxQtFramePeer::RefreshTreeDock(TreeDock& dock)
         item->setData(0, Qt::UserRole, QVariant::fromValue(row.item));
         if (tree.m_bCheckBoxes) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(0, row.checked ? Qt::Checked : row.partial ? Qt::PartiallyChecked : Qt::Unchecked);
         }
         parents.push_back(item);
     }

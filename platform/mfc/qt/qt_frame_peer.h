@@ -123,6 +123,7 @@ private:
         int depth;
         std::wstring text;
         bool checked, expanded;
+        bool partial;
         bool operator==(const TreeRow&) const = default;
     };
     struct TreeDock {

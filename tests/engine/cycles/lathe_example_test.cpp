@@ -2,6 +2,7 @@
 // by the run driver: its cutting length and time, and the volume it turns off a bar's tile
 // stock, are the figures examples/README.md gives.
 #include <cmath>
+#include <string>
 
 #include "analysis/cut_graph.h"
 #include "analysis/load_analysis.h"
@@ -12,6 +13,8 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_load.h"
+#include "gui_status.h"
+#include "plat_text.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
@@ -58,6 +61,16 @@ TEST_F(LatheExampleRun, CuttingLengthAndTimeOfTheExample)
     const RunTotals& totals = motRunTotals();
     EXPECT_NEAR(totals.cutLength, length, 1e-6);
     EXPECT_NEAR(totals.cutTime, length / (0.2 * 500), 1e-6) << "F0.2 per revolution at S500";
+}
+
+// The program leaves the tool at X60 on the diameter axis: the status line reads the
+// diameter, as the status list does.
+TEST_F(LatheExampleRun, TheStatusLineGivesXAsTheDiameter)
+{
+    runExampleToEnd("lathe.nc");
+    wchar_t line[512];
+    ASSERT_GT(guiStatNC_GetStatusLine(line, 512), 0);
+    EXPECT_EQ(std::wstring(line).rfind(L"X 60.000  ", 0), 0u) << platToUtf8(line);
 }
 
 // The example as the batch runs it: its tool file and a bar of 42 by 50 whose end face is

@@ -4,6 +4,7 @@
 #include "engine/view/view_fixture.h"
 
 #include "core/engine_state.h"
+#include "gui_view.h"
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "motion/motion_state.h"
@@ -107,6 +108,26 @@ TEST_F(ViewDisplayTest, TheRunLeavesAToolCircleAtEachMovesEnd)
     EXPECT_TRUE(picture.near(rim[0], rim[1], kCircleColour, 2)) << "the circle's rim is drawn";
     ASSERT_EQ(guiSetShowToolPath(view, 0), 0);
     EXPECT_FALSE(drawn(view).near(rim[0], rim[1], kCircleColour, 2)) << "and goes with the path";
+}
+
+// A tool the tool-path filter hides takes its circles with its path; shown again, they return.
+TEST_F(ViewDisplayTest, AHiddenToolsCirclesAreNotDrawn)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const auto rim = shownAt(view, {110, -5, 29}); // T1's first facing cut ends at X110 Y0
+    const std::vector<int32_t> firstTool{1}, thirdTool{3};
+    const struct {
+        long show;
+        const std::vector<int32_t>* hidden;
+        bool drawn;
+    } cases[] = {{0, &thirdTool, true}, {0, &firstTool, false}, {1, nullptr, true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(guiSetPostureValue(c.show, c.hidden, 1), 0);
+        EXPECT_EQ(drawn(view).near(rim[0], rim[1], kCircleColour, 2), c.drawn)
+            << "hidden: " << (c.hidden ? c.hidden->front() : 0);
+    }
 }
 
 // A long run's circles outgrow the memory the paged lists may keep: the older ones go to a

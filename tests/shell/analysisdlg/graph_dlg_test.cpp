@@ -125,6 +125,8 @@ TEST_F(CuttingGraph, TheAxesFollowTheLoadSettingsAndTheEngine)
     graph.UpdateAxisLabels();
     EXPECT_EQ(graph.VerticalCodes(), (std::vector<long>{3, 4, 5, 6, 7}));
     graph.FormSelected(CGraph::kVertical, 2);
+    EXPECT_EQ(graph.Control(CGraph::kHorizontal).items,
+              (std::vector<std::wstring>{L"Time (sec)", L"Time (min)", L"Cutting length (mm)"}));
     graph.FormSelected(CGraph::kHorizontal, 2);
     guiGetUnitGraph(&horizontal, &vertical);
     EXPECT_EQ(horizontal, 2);

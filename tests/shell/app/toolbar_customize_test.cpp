@@ -113,6 +113,9 @@ TEST_F(InteractiveFrame, TheCustomisationDialogChangesAToolBarAtOnceAndKeepsIt)
         dialog.FormSelected(D::kToolBar, 1);
         EXPECT_EQ(dialog.CurrentToolBar(), &simulation);
         EXPECT_EQ(dialog.List(D::kButtons).GetItemCount(), simulation.GetCount());
+        const int slider = simulation.CommandToIndex(ID_ANIM_SPEED);
+        ASSERT_GE(slider, 0);
+        EXPECT_EQ(cellText(dialog, D::kButtons, slider), L"Animation speed") << "a control no menu names";
 
         int view = -1;
         for (size_t i = 0; i < dialog.Categories().size(); ++i)

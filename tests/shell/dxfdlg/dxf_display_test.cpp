@@ -257,6 +257,10 @@ TEST_F(DxfDisplay, TheLayerTableEditsTheEnginesEntries)
     }
     EXPECT_EQ(cell(layers(), outline, 1), dialog_->Format(12.5));
 
+    // in the automatic colour the column shows the colour the file gives the layer
+    EXPECT_EQ(layers().GetCellInfo(outline, 7).clrBack, RGB(255, 0, 0));
+    EXPECT_EQ(layers().GetCellInfo(holes, 7).clrBack, RGB(0, 255, 0));
+
     // the colour column changes the colour only
     editCell(outline, 7, std::to_wstring(RGB(10, 20, 30)));
     EXPECT_EQ(table()[outline].red, 10);

@@ -342,6 +342,9 @@ TEST_F(ToolSetting, TheToolPaneMarksTheToolsTheRunUsed)
     waitForJobEnd();
     pump();
     EXPECT_EQ(usedTools(), (std::vector<std::wstring>{L"1", L"3"})) << platToUtf8(pane.Text());
+    // the mark stands before the comment, so a narrow pane cuts off the comment, not the mark
+    EXPECT_NE(pane.Text().find(L"    1 Flat end mill  \u2714 used in the last run (flat end mill D10"), std::wstring::npos)
+        << platToUtf8(pane.Text());
 
     // a line of the pane opens its editor with the number fixed
     std::wstring title;
