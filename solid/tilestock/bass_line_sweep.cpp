@@ -348,7 +348,10 @@ int32_t LowestBetween(const SectionSample& a, const SectionSample& b)
         const double x = (b.zBottom - a.zBottom + a.slope * a.u - b.slope * b.u) / (a.slope - b.slope);
         low = std::min(low, a.zBottom + a.slope * (std::clamp(x, double(a.u), double(b.u)) - a.u));
     }
-    return static_cast<int32_t>(std::floor(low)) - 1;
+    // Near a vertical rim the tangents meet far below; the value only decides whether a tile
+    // is written, so any height below every bar serves and must stay an int.
+    constexpr double kFarBelow = -(1 << 30);
+    return static_cast<int32_t>(std::floor(std::max(low, kFarBelow))) - 1;
 }
 
 int32_t RoundOffBorder(double t)
