@@ -318,6 +318,14 @@ bool BassLineSweep::Footprint(int axis, double c, double& lo, double& hi) const
     return lo <= hi;
 }
 
+bool BassLineSweep::TipOnLine(int axis, double& t) const
+{
+    if (length_ != 0 || tool_.end != BassSweepEnd::Cone)
+        return false;
+    t = axis == 0 ? from_.x : from_.y;
+    return true;
+}
+
 txpos BassLineSweep::RimNormal(double x, double y) const
 {
     double u = 0, v = 0;
@@ -433,9 +441,26 @@ private:
         int n = 0;
         if (Sample(first, wallLow ? lo : Along(first), samples_[n]))
             ++n;
-        for (int32_t u = (first / kSampleStep + 1) * kSampleStep; u < last; u += kSampleStep)
+        // A pointed tip's section bends at the point nearest the tip: sampled there too, as a
+        // cone's mesh has a vertex at its tip, or the boards across would disagree on the dip.
+        double tipAt = 0;
+        int32_t tip = INT32_MIN;
+        if (sweep_.TipOnLine(axis_, tipAt))
+            tip = RoundOffBorder((tipAt - origin_) * perUnit_);
+        // Next to a sample the tip adds a sliver and nothing the sample does not show.
+        const int32_t offStep = ((tip % kSampleStep) + kSampleStep) % kSampleStep;
+        if (std::min(offStep, kSampleStep - offStep) < kSampleStep / 8)
+            tip = INT32_MIN;
+        for (int32_t u = (first / kSampleStep + 1) * kSampleStep; u < last; u += kSampleStep) {
+            if (first + kSampleStep / 8 < tip && tip < u && Sample(tip, Along(tip), samples_[n]))
+                ++n;
             if (Sample(u, Along(u), samples_[n]))
                 ++n;
+            if (tip <= u)
+                tip = INT32_MIN;
+        }
+        if (first + kSampleStep / 8 < tip && tip + kSampleStep / 8 < last && Sample(tip, Along(tip), samples_[n]))
+            ++n;
         if (Sample(last, wallHigh ? hi : Along(last), samples_[n]))
             ++n;
         sampleCount_ = n;
@@ -668,7 +693,7 @@ private:
     int32_t line_ = 0;
     double at_ = 0;
     int32_t windowBegin_, windowEnd_;
-    SectionSample samples_[kPartTiles * (kTile / kSampleStep) + 4];
+    SectionSample samples_[kPartTiles * (kTile / kSampleStep) + 5];
     int sampleCount_ = 0;
     BassRasterBatch batch_;
 };

@@ -20,6 +20,9 @@ public:
     // The footprint's extent along a sampled line: axis 0 the line y = c (x from lo to hi),
     // axis 1 the line x = c; false when the line misses it.
     bool Footprint(int axis, double c, double& lo, double& hi) const;
+    // Where a sampled line passes nearest a pointed tip plunged along the axis, whose section
+    // has its lowest point and a kink there; false for other sweeps.
+    bool TipOnLine(int axis, double& t) const;
     // The footprint's outward horizontal normal at a point of its rim.
     txpos RimNormal(double x, double y) const;
 
