@@ -441,16 +441,7 @@ private:
         int n = 0;
         if (Sample(first, wallLow ? lo : Along(first), samples_[n]))
             ++n;
-        // A pointed tip's section bends at the point nearest the tip: sampled there too, as a
-        // cone's mesh has a vertex at its tip, or the boards across would disagree on the dip.
-        double tipAt = 0;
-        int32_t tip = INT32_MIN;
-        if (sweep_.TipOnLine(axis_, tipAt))
-            tip = RoundOffBorder((tipAt - origin_) * perUnit_);
-        // Next to a sample the tip adds a sliver and nothing the sample does not show.
-        const int32_t offStep = ((tip % kSampleStep) + kSampleStep) % kSampleStep;
-        if (std::min(offStep, kSampleStep - offStep) < kSampleStep / 8)
-            tip = INT32_MIN;
+        int32_t tip = TipSample();
         for (int32_t u = (first / kSampleStep + 1) * kSampleStep; u < last; u += kSampleStep) {
             if (first + kSampleStep / 8 < tip && tip < u && Sample(tip, Along(tip), samples_[n]))
                 ++n;
@@ -509,6 +500,18 @@ private:
         txpos n;
     };
 
+    // A pointed tip's section bends at the point nearest the tip: sampled there too, as a
+    // cone's mesh has a vertex at its tip, or the boards across would disagree on the dip.
+    // Next to a half-tile sample it would add a sliver and nothing that sample does not show.
+    int32_t TipSample() const
+    {
+        double at = 0;
+        if (!sweep_.TipOnLine(axis_, at))
+            return INT32_MIN;
+        const int32_t tip = RoundOffBorder((at - origin_) * perUnit_);
+        const int32_t off = ((tip % kSampleStep) + kSampleStep) % kSampleStep;
+        return std::min(off, kSampleStep - off) < kSampleStep / 8 ? INT32_MIN : tip;
+    }
     double Along(int32_t u) const { return origin_ + u / perUnit_; }
     int32_t ZUnits(double z) const
     {
