@@ -465,9 +465,8 @@ txpos programPointOf(const txpos& machine)
     return posMultiM4x4(slvec::Sub(machine, origin), kinProgramFrameInverse());
 }
 
-// With the approach rule on in the 3-axis grid, a straight cut of an absolute-mode block
-// that starts in air and meets the stock marks its block for the split (before the move
-// cuts the stock).
+// With the approach rule on, a straight cut of an absolute-mode block that starts in air
+// and meets the stock marks its block for the split (before the move cuts the stock).
 void measureAirSplit()
 {
     Optimiser& o = opt();
@@ -475,10 +474,7 @@ void measureAirSplit()
     AirSplit& split = blockOfMove().split;
     o.pending.entersBySplit = false;
     o.pending.airLength = 0.0;
-    // the split follows the 3-axis grid's walk to the first cell the tool meets; the other
-    // editions slow the whole entering block instead
-    if (++split.moves != 1 || !gridMode() || !s.approach || o.pending.perRevolution ||
-        ncModal().incrementalMode != 0)
+    if (++split.moves != 1 || !s.approach || o.pending.perRevolution || ncModal().incrementalMode != 0)
         return;
     const CurrentMove& m = motionExecState();
     const double length = slvec::Length(slvec::Sub(m.end, m.start));
