@@ -370,8 +370,9 @@ TEST(WorkJigShapes, SteppedStockStacksItsPiecesAndWritesItsBarProfile)
     const std::wstring path = scratch.file(L"bar.swp");
     std::wcsncpy(steps[0].path, path.c_str(), kCwjPathChars - 1);
     ASSERT_EQ(txlAttachCwjRvl(&steps[0]), 0);
-    EXPECT_EQ(readBytes(path), "ZXPLANE\r\nFROM 0.0 0.0\r\nLINE 60.000000 0.000000\r\nLINE 60.000000 20.000000\r\n"
-                               "LINE 30.000000 30.000000\r\nLINE 0.000000 30.000000\r\n");
+    // the profile runs at the pieces' radii: revolved, it is the stack again
+    EXPECT_EQ(readBytes(path), "ZXPLANE\r\nFROM 0.0 0.0\r\nLINE 30.000000 0.000000\r\nLINE 30.000000 20.000000\r\n"
+                               "LINE 15.000000 30.000000\r\nLINE 0.000000 30.000000\r\n");
 }
 
 TEST(WorkJigShapes, ShapeParametersMapToDimensionSlots)
