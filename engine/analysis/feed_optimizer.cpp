@@ -279,8 +279,13 @@ std::vector<std::wstring> splitLines(const QueuedBlock& b, double cutFeed)
         pieces.push_back({1.0, cutFeed});
     pieces.back().end = 1.0;
     std::vector<std::wstring> lines;
+    std::wstring previous = axesAt(split, 0.0);
     for (const Piece& p : pieces) {
         const std::wstring axes = axesAt(split, p.end);
+        // a piece that ends where the one before it ends, as the words are written, is no move
+        if (axes == previous && !(&p == &pieces.back() && lines.empty()))
+            continue;
+        previous = axes;
         const std::wstring line = lines.empty() ? optReplaceAxes(b.line, axes) : axes;
         lines.push_back(optReplaceFeed(line, feedText(p.feed)));
     }

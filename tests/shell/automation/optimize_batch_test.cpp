@@ -310,6 +310,8 @@ TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
                                     "top, then down 90 at 50 %"},
          })
         EXPECT_EQ(blockFeeds(opt, c.end), c.feeds) << c.why << "\n" << opt;
+    // the plunge's approach piece ends where the block ends: no piece of no length after it
+    EXPECT_EQ(opt.find("\nZ24. F"), std::string::npos) << opt;
 }
 
 // The approach distance of the example batch's APROACH line: at 2 mm only the pocket's
