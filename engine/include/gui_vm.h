@@ -29,6 +29,9 @@ GUI_API long guiCheckMsfFileVer(const wchar_t* path);
 // any), the end takes it back and, given a start position, moves the model there.
 GUI_API long guiInitCompatiVmLoad();
 GUI_API long guiTermCompatiVmLoad(const txpos* start, long flag);
+// Places the model's work and tool sides for a start position of the program: the model's
+// result, -1 without a model or a point.
+GUI_API long guiConvertInitPosition(txpos* point);
 GUI_API long guiVmAllUnload();
 // The current component of the manager pages (-1 without a model).
 GUI_API long guiSetCurVmCompID(long id);
@@ -69,6 +72,11 @@ GUI_API long guiSetVmShowSetting(tagGUIPackParams* block);
 GUI_API long VmFitViewDepth();
 GUI_API void guiSetVmActAxis(int16_t on);
 GUI_API uint8_t guiIsVmActAxis();
+// Stop at collisions (the settings file's "VmCollisionStop"): a step the machine model finds
+// colliding stops the run after its block with -3155, and the holder optimisation does not
+// lengthen the stick-out there. Off at start.
+GUI_API void guiSetVmCollisionStop(int16_t on);
+GUI_API int16_t guiGetVmCollisionStop();
 
 // One message of the load check's list, owned by the engine until the list is rebuilt or
 // cleared.
@@ -238,12 +246,14 @@ GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* propert
 // model (the settings file's "VmAxisLimitCheck").
 GUI_API bool guiGetAxisLimitByMch();
 // The 15 axis slots as the moving-axis list shows them, copied out of the model: each
-// slot's direction code (0 for a slot that does not move), current value and name.
+// slot's direction code (0 for a slot that does not move), current value, name and
+// stroke-limit switch.
 constexpr int kGuiVmMoveAxes = 15;
 struct tagGUIVmMoveAxisList {
     int32_t directions[kGuiVmMoveAxes];
     double values[kGuiVmMoveAxes];
     wchar_t names[kGuiVmMoveAxes][64];
+    int16_t limitOn[kGuiVmMoveAxes]; // the model's stroke-limit switch of each slot
 };
 // 0, -1 for a null record or without a model, else the model's failure.
 GUI_API long guiGetMoveAxisList(tagGUIVmMoveAxisList* list);

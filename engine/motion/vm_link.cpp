@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "sl_matrix.h"
@@ -37,6 +38,8 @@ struct ManualMove {
 };
 ManualMove g_manual;
 long g_picked = 0;
+// Each axis's stroke-limit switch as the model last gave it.
+std::array<int16_t, kMachineAxes> g_axisFlags{};
 
 // No work has this identifier: the works are drawn by the view's stock layer, in the
 // work frame, not by the model.
@@ -184,6 +187,12 @@ void adjustStickOut()
 
 } // namespace
 
+bool& vmStopAtCollision()
+{
+    static bool stop = false;
+    return stop;
+}
+
 VmStickOutSource& vmStickOutSource()
 {
     static VmStickOutSource source = nullptr;
@@ -284,6 +293,20 @@ long vmReadAxisValues()
     return vmlGetAllAxisValue(g_model, axisValues().current.data());
 }
 
+long vmReadAxisFlags()
+{
+    if (g_model < 0)
+        return -1;
+    for (int axis = 0; axis < kMachineAxes; ++axis) {
+        tagVmAxisElms property{};
+        const bool read = vmlGetAxisProperty(g_model, axis, &property) >= 0;
+        g_axisFlags[static_cast<size_t>(axis)] = read ? property.strokeLimitOn : 0;
+    }
+    return 0;
+}
+
+const std::array<int16_t, kMachineAxes>& vmAxisFlags() { return g_axisFlags; }
+
 long vmCheckCollisionNow()
 {
     if (g_model < 0)
@@ -296,6 +319,12 @@ long vmCheckCollisionNow()
         if (vmReplaySettings().replay)
             divideCount = vmlGetColCheckDivideCount(g_model);
         vmReportCollisions(0);
+        if (vmStopAtCollision()) {
+            msgReport(kMsgStopAtCollision, 0, kLocationStickOut, 0);
+            engRunState().ncCycleStopRequest = 1; // after this block, also where errors go on
+            vmHistoryAdd(divideCount);
+            return result;
+        }
     }
     adjustStickOut();
     vmHistoryAdd(divideCount);

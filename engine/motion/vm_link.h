@@ -3,6 +3,11 @@
 // colliding pair is reported (-5020) with the block that drove it.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "motion/axis_values.h"
+
 struct SLview;
 
 constexpr long kMsgMachineCollision = -5020;
@@ -11,6 +16,7 @@ constexpr long kMsgMachineCollisionManual = -5022; // a move of the axes by hand
 constexpr long kLocationMachineReport = 392;
 constexpr long kMsgStickOutStillCollides = -3152;
 constexpr long kMsgStickOutBeyondTwiceLength = -3154;
+constexpr long kMsgStopAtCollision = -3155;
 constexpr long kLocationStickOut = 17;
 
 // The current milling tool as the holder optimisation lengthens it against the model: its
@@ -33,6 +39,10 @@ VmStickOutSource& vmStickOutSource();
 // not faults of the program.
 bool vmHolderOptimisationMode();
 
+// The settings' stop at collisions: a step the model finds colliding stops the run after
+// its block (-3155), and the holder optimisation lengthens nothing there.
+bool& vmStopAtCollision();
+
 // Model number of the loaded machine model, -1 when none is loaded.
 long vmModelNumber();
 // Loads a machine file as the run's model, its collision check following the switch; the
@@ -50,14 +60,19 @@ long& vmCurrentComp();
 // Brings the model to the run's start: status cleared, axes at the store's values.
 void vmResetForRun();
 // Checks the step from the current axis values to the targets and reports what collides;
-// while the holder optimisation runs, the tool's stick-out is then lengthened until its
-// holder clears the model. The model's result, 0 without a model.
+// then the run stops at the collision when the settings say so, or else, while the holder
+// optimisation runs, the tool's stick-out is lengthened until its holder clears the model.
+// The model's result, 0 without a model.
 long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();
 // The other way: the model's 15 axis values become the current axis values (a model moved
 // outside the run's moves is shown as it stands); the model's result, 0 without a model.
 long vmReadAxisValues();
+// Stores each axis's stroke-limit switch from the model (0 for an axis it cannot give):
+// 0, -1 without a model. vmAxisFlags holds what the last read stored.
+long vmReadAxisFlags();
+const std::array<int16_t, kMachineAxes>& vmAxisFlags();
 // flags bit 0: the axes were moved by hand, not by the program's block
 void vmReportCollisions(long flags, long location = kLocationMachineReport);
 // Turns further axis slot (a head or turret axis of the model) to value: the turn from the

@@ -165,7 +165,7 @@ long guiTermCompatiVmLoad(const txpos* start, long flag)
     const long model = vmModelNumber();
     if (model >= 0) {
         txpos at = start ? *start : processStartPosition();
-        vmlConvertInitPosition(model, &at);
+        guiConvertInitPosition(&at);
         vmlInitShowStatus(model);
         vmlInitErrorStatus(model);
     }
@@ -177,6 +177,12 @@ long guiTermCompatiVmLoad(const txpos* start, long flag)
         engState().definitionLoadSerial = kDefinitionStateModelManager;
     }
     return 0;
+}
+
+long guiConvertInitPosition(txpos* point)
+{
+    const long model = vmModelNumber();
+    return model < 0 || !point ? kEngFailed : vmlConvertInitPosition(model, point);
 }
 
 long guiVmLoad(const wchar_t* path)

@@ -110,6 +110,29 @@ TEST_F(VmApi, PropertiesGoToTheModelOrStayInTheEngine)
     EXPECT_EQ(guiSetMoveAxisProperty(1, nullptr, 1), -1);
 }
 
+// The moving-axis list carries each axis's stroke-limit switch as the model holds it, and an
+// edit of the switch on the axis page reaches the list and the engine's copy at once.
+TEST_F(VmApi, TheMovingAxisListCarriesTheStrokeLimitSwitchTheAxisPageSets)
+{
+    tagGUIVmMoveAxisList list{};
+    ASSERT_EQ(guiGetMoveAxisList(&list), 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        tagGUIVmMoveAxisProperty property{};
+        ASSERT_EQ(guiGetMoveAxisProperty(axis, &property), 0);
+        EXPECT_EQ(list.limitOn[axis], property.limitOn) << axis;
+    }
+    const struct {
+        const wchar_t* text;
+        int16_t limitOn;
+    } edits[] = {{L"0", 0}, {L"1", 1}};
+    for (const auto& e : edits) {
+        ASSERT_EQ(guiSetMoveAxisProperty(0, e.text, 301), 0);
+        EXPECT_EQ(vmAxisFlags()[0], e.limitOn) << "the engine's copy after the edit";
+        ASSERT_EQ(guiGetMoveAxisList(&list), 0);
+        EXPECT_EQ(list.limitOn[0], e.limitOn);
+    }
+}
+
 // The property pages read back what their edits wrote: the machine's block and the current
 // component's record, whose machine positions follow a jog.
 TEST_F(VmApi, ThePropertyPagesReadBackTheModelAndTheCurrentComponent)
