@@ -137,6 +137,7 @@ TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOw
 // holder optimisation's collision stops the run the same way, before any stick-out is tried.
 TEST(MachineModelRun, StopAtCollisionsEndsTheRunAtTheFirstCollision)
 {
+    constexpr int kBatchStoppedExit = 5;
     struct Case {
         const char* common; // the settings' Common section
         const char* optimise;
@@ -161,6 +162,7 @@ TEST(MachineModelRun, StopAtCollisionsEndsTheRunAtTheFirstCollision)
         EXPECT_EQ(run.output.find("part.h:4: error -3155") != std::string::npos, c.stops) << run.output;
         EXPECT_EQ(run.output.find("part.h:6: error -50") != std::string::npos, !c.stops) << run.output;
         EXPECT_EQ(run.output.find("$  after") != std::string::npos, !c.stops) << run.output;
+        EXPECT_EQ(run.status, c.stops ? kBatchStoppedExit : kBatchRanWithErrorsExit) << run.output;
     }
 }
 
