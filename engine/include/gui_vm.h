@@ -33,6 +33,12 @@ GUI_API long guiTermCompatiVmLoad(const txpos* start, long flag);
 // result, -1 without a model or a point.
 GUI_API long guiConvertInitPosition(txpos* point);
 GUI_API long guiVmAllUnload();
+// The engine started for a machine-model manager alone, the start path that is not the
+// simulation window's: the manager's views and tables (guiInitDll with 2), the C locale and
+// the libraries' own, a log named by the work folder and the start's date and time, and
+// no machine definition behind the model. The end takes the engine down again.
+GUI_API void guiStartVmManager();
+GUI_API void guiEndVmManager();
 // The current component of the manager pages (-1 without a model).
 GUI_API long guiSetCurVmCompID(long id);
 GUI_API long guiGetCurVmCompID();
@@ -257,6 +263,15 @@ struct tagGUIVmMoveAxisList {
 };
 // 0, -1 for a null record or without a model, else the model's failure.
 GUI_API long guiGetMoveAxisList(tagGUIVmMoveAxisList* list);
+// The model's 16 further axis slots (head and turret axes): each slot's direction code and
+// value, the values also becoming the engine's current further values. 0, -1 for a null
+// record or without a model, else the model's failure.
+constexpr int kGuiVmFurtherAxes = 16;
+struct tagGUIVmSpecMoveAxisList {
+    int32_t directions[kGuiVmFurtherAxes];
+    double values[kGuiVmFurtherAxes];
+};
+GUI_API long guiGetSpecMoveAxisList(tagGUIVmSpecMoveAxisList* list);
 
 // The collision replay: the recorded history in small steps. The number of steps, 0
 // without a model or a history.

@@ -199,6 +199,25 @@ void guiSetVmActAxis(int16_t on) { g_activeAxisDisplay = on != 0; }
 
 uint8_t guiIsVmActAxis() { return g_activeAxisDisplay ? 1 : 0; }
 
+long guiGetSpecMoveAxisList(tagGUIVmSpecMoveAxisList* list)
+{
+    const long model = vmModelNumber();
+    if (!list || model < 0)
+        return kEngFailed;
+    *list = {};
+    long directions[kGuiVmFurtherAxes] = {};
+    if (const long r = vmlGetAllSpecAxisDir(model, directions); r < 0)
+        return r;
+    AxisValueStore& s = axisValues();
+    if (const long r = vmlGetAllSpecAxisValue(model, s.furtherCurrent.data()); r < 0)
+        return r;
+    for (int i = 0; i < kGuiVmFurtherAxes && i < kFurtherValues; ++i) {
+        list->directions[i] = static_cast<int32_t>(directions[i]);
+        list->values[i] = s.furtherCurrent[static_cast<size_t>(i)];
+    }
+    return 0;
+}
+
 void guiSetVmCollisionStop(int16_t on) { vmStopAtCollision() = on != 0; }
 
 int16_t guiGetVmCollisionStop() { return vmStopAtCollision() ? 1 : 0; }

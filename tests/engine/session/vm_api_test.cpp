@@ -133,6 +133,55 @@ TEST_F(VmApi, TheMovingAxisListCarriesTheStrokeLimitSwitchTheAxisPageSets)
     }
 }
 
+// The further axis slots as the model holds them: a turntable the model names as its first
+// special axis shows its direction and the angle the run turned it to, and the engine's
+// further values follow the model (the machine file numbers special axes from 100). Without a record or a model the list is refused.
+TEST_F(VmApi, TheFurtherAxisListShowsTheSpecialAxesWhereTheModelStands)
+{
+    tagGUIVmSpecMoveAxisList list{};
+    EXPECT_EQ(guiGetSpecMoveAxisList(nullptr), -1);
+    const std::string model = readBytes(examplePath("mill3.msf")) +
+                              "\r\nSPAXIS_START 100\r\nAXIS_MOVE +C_AXIS\r\nAXIS_COMP 1\r\nSPAXIS_END\r\n";
+    ASSERT_GE(vmLoadModel(writeFile(model, L"msf-").c_str()), 0);
+    vmTurnFurtherAxis(0, 30.0, kLocationMachineReport);
+    axisValues().furtherCurrent[0] = 0.0; // the engine's copy lost, the model keeps the turn
+    ASSERT_EQ(guiGetSpecMoveAxisList(&list), 0);
+    EXPECT_EQ(list.directions[0], 11) << "+C_AXIS";
+    EXPECT_DOUBLE_EQ(list.values[0], 30.0);
+    EXPECT_DOUBLE_EQ(axisValues().furtherCurrent[0], 30.0);
+    EXPECT_EQ(list.directions[1], 0) << "a slot the model has no axis for";
+    vmUnloadModel();
+    EXPECT_EQ(guiGetSpecMoveAxisList(&list), -1);
+}
+
+// The engine started for the machine-model manager alone: its manager mode, no machine
+// definition behind the model, a log named by the work folder and the start's date and time
+// (yyyymmddhhmmss); a model loads and edits there, and the end takes it down with the
+// engine. A simulation start after it leaves manager mode.
+TEST(VmManagerStart, TheManagerStartsTheEngineForTheModelAlone)
+{
+    const TempFolder folder{"vm-manager-"};
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    ASSERT_EQ(guiInitParamFields(params), 0);
+    guiSetAppDataPath(folder.folder().c_str());
+    guiStartVmManager();
+    EXPECT_EQ(engState().machineModelManagerMode, 1);
+    EXPECT_EQ(engState().definitionLoadSerial, 10);
+    const std::wstring log = msgLogFileName();
+    const std::wstring stem = log.substr(0, log.size() - 4);
+    EXPECT_EQ(log.substr(log.size() - 4), L".log");
+    EXPECT_EQ(stem.substr(0, engState().engWorkFolder.size()), engState().engWorkFolder);
+    EXPECT_EQ(stem.size() - engState().engWorkFolder.size(), 14u) << platToUtf8(log);
+    ASSERT_GE(guiVmLoad(examplePath("mill3.msf").c_str()), 0);
+    EXPECT_EQ(guiGetCurVmCompID(), 0);
+    guiEndVmManager();
+    EXPECT_EQ(vmModelNumber(), -1);
+    ASSERT_EQ(startEngineIn(folder.folder()), 0);
+    EXPECT_EQ(engState().machineModelManagerMode, 0);
+    guiTermDll();
+}
+
 // The property pages read back what their edits wrote: the machine's block and the current
 // component's record, whose machine positions follow a jog.
 TEST_F(VmApi, ThePropertyPagesReadBackTheModelAndTheCurrentComponent)
