@@ -39,6 +39,16 @@ GUI_API long guiVmAllUnload();
 // no machine definition behind the model. The end takes the engine down again.
 GUI_API void guiStartVmManager();
 GUI_API void guiEndVmManager();
+// Set-up parts hung into the model by hand at a set-up point (the block as GuiVmDebugPart of
+// gui_vm_views.h reads it): a tool-side part from its STL file, a work-side part the model's
+// test cylinder (diameter 200, height 100), named "SpecComp_side_unit_slot"; the child form
+// hangs it under the carrier part. The detach forms take one part off, or every part of a
+// side and unit. The model's result; -1 without a model or a block, -7 for an STL file
+// that cannot be read.
+GUI_API long guiAttachDebugSpecComp(const tagGUIPackParams* block);
+GUI_API long guiAttachDebugChildSpecComp(const tagGUIPackParams* block);
+GUI_API long guiDettachDebugSpecComp(long id);
+GUI_API long guiDettachDebugAllSpecComp(const tagGUIPackParams* block);
 // The current component of the manager pages (-1 without a model).
 GUI_API long guiSetCurVmCompID(long id);
 GUI_API long guiGetCurVmCompID();

@@ -15,6 +15,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "engine_status_codes.h"
 #include "gui_engine.h"
 #include "mchdef/mch_definition.h"
 #include "engine/core/engine_fixture.h"
@@ -24,6 +25,7 @@
 #include "sl_view.h"
 #include "gui_files.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "kinematics/kin_path_record.h"
 #include "support/scratch_folder.h"
 #include "motion/vm_history.h"
@@ -180,6 +182,55 @@ TEST(VmManagerStart, TheManagerStartsTheEngineForTheModelAlone)
     ASSERT_EQ(startEngineIn(folder.folder()), 0);
     EXPECT_EQ(engState().machineModelManagerMode, 0);
     guiTermDll();
+}
+
+// Set-up parts hung by hand at the model's set-up points: the work side's test cylinder and
+// a part under it, a tool-side part from its STL file, each named after its side, unit and
+// slot; they come off one by one or a side's unit at once.
+TEST_F(VmApi, DebugSetUpPartsHangAtTheSetUpPointsAndComeOffAgain)
+{
+    const long model = vmModelNumber();
+    const auto named = [model](long id) {
+        wchar_t name[256] = L"";
+        const long comp = vmlGetSpecCompID(model, id);
+        return comp >= 0 && vmlGetCompName(model, comp, name) == 0 ? std::wstring(name) : std::wstring(L"(none)");
+    };
+    const std::wstring stl = writeFile("solid t\nfacet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 0 10 0\n"
+                                       "vertex 10 0 0\nendloop\nendfacet\nfacet normal 0 0 1\nouter loop\n"
+                                       "vertex 0 0 5\nvertex 10 0 5\nvertex 0 10 5\nendloop\nendfacet\nendsolid t\n",
+                                       L"stl-");
+    struct Part {
+        int32_t side, id, carrier;
+        const wchar_t* file;
+        long result;
+        const wchar_t* name;
+    };
+    const Part parts[] = {
+        {kGuiVmDebugWorkSide, 5000, -1, L"", 0, L"SpecComp_1_0_0"},
+        {kGuiVmDebugWorkSide, 5001, 5000, L"", 0, L"SpecComp_1_0_0"},
+        {kGuiVmDebugToolSide, 5002, -1, stl.c_str(), 0, L"SpecComp_0_0_0"},
+        {kGuiVmDebugToolSide, 5003, -1, L"/nowhere/part.stl", kEngErrRead, L"(none)"},
+    };
+    EXPECT_EQ(guiAttachDebugSpecComp(nullptr), -1);
+    for (const Part& p : parts) {
+        tagGUIPackParams block{};
+        const GuiVmDebugPart part{block};
+        part.side() = p.side;
+        part.id() = p.id;
+        part.carrier() = p.carrier;
+        std::wcsncpy(part.file(), p.file, kGuiPathChars - 1);
+        part.angles()[2] = 90.0;
+        const long result = p.carrier < 0 ? guiAttachDebugSpecComp(&block) : guiAttachDebugChildSpecComp(&block);
+        EXPECT_EQ(result, p.result) << p.id;
+        EXPECT_EQ(named(p.id), p.name) << p.id;
+    }
+    EXPECT_EQ(guiDettachDebugSpecComp(5002), 0);
+    EXPECT_EQ(named(5002), L"(none)");
+    tagGUIPackParams workSide{};
+    GuiVmDebugPart{workSide}.side() = kGuiVmDebugWorkSide;
+    EXPECT_EQ(guiDettachDebugAllSpecComp(&workSide), 0);
+    EXPECT_EQ(named(5000), L"(none)");
+    EXPECT_EQ(named(5001), L"(none)");
 }
 
 // The property pages read back what their edits wrote: the machine's block and the current
