@@ -296,7 +296,7 @@ long vmReadAxisValues()
 long vmReadAxisFlags()
 {
     if (g_model < 0)
-        return -1;
+        return kEngFailed;
     for (int axis = 0; axis < kMachineAxes; ++axis) {
         tagVmAxisElms property{};
         const bool read = vmlGetAxisProperty(g_model, axis, &property) >= 0;
