@@ -91,15 +91,16 @@ void resetModelStatus()
     vmlInitErrorStatus(g_model);
 }
 
-// The tool axis in the machine frame: the spindle's z through its set-up matrix, pointing
-// from the tip into the spindle.
-txpos spindleAxis()
+// The tool axis in the machine frame, pointing from the tip into the spindle: the spindle's
+// z, or the axis of the attachment that carries the tool, through the spindle's set-up
+// matrix. An angle head's tool is lengthened along its own axis, not the spindle's.
+txpos toolAxis(const VmStickOutTool& tool)
 {
+    const txpos local = tool.onAttachment ? tool.attachmentAxis : txpos{0, 0, 1};
     txpos point{0, 0, 0};
     tagSLm4x4s m{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    if (vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, 0, 0, &point, &m) != 0)
-        return {0, 0, 1};
-    const txpos u = slMultiM3x3({0, 0, 1}, &m);
+    const bool placed = vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, 0, 0, &point, &m) == 0;
+    const txpos u = placed ? slMultiM3x3(local, &m) : local;
     const double n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
     return n > 1e-10 ? txpos{u.x / n, u.y / n, u.z / n} : txpos{0, 0, 1};
 }
@@ -169,7 +170,7 @@ void adjustStickOut()
         return;
     AxisValueStore& s = axisValues();
     const AxisValueStore saved = s;
-    const txpos u = spindleAxis();
+    const txpos u = toolAxis(tool);
     shiftTargets(u, -(tool.length - *tool.stickOut));
     checkCutter(tool.cutterComp, false);
     const bool meets = holderCollides(s.target.data(), s.furtherTarget.data()) > 0;

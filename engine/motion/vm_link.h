@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "motion/axis_values.h"
+#include "sl_types.h"
 
 struct SLview;
 
@@ -21,13 +22,16 @@ constexpr long kLocationStickOut = 17;
 
 // The current milling tool as the holder optimisation lengthens it against the model: its
 // length, the two stick-out figures it raises (how far the tool sticks out of its holder,
-// and the optimised length kept beside it) and the model's component of its cutter (-1 for
-// none).
+// and the optimised length kept beside it), the model's component of its cutter (-1 for
+// none) and, when an attachment carries it, the tool axis from the attachment's holder
+// matrix in the spindle's frame (from the tip into the holder).
 struct VmStickOutTool {
     double length = 0.0;
     double* stickOut = nullptr;
     double* optimisedLength = nullptr;
     long cutterComp = -1;
+    bool onAttachment = false;
+    txpos attachmentAxis{0, 0, 1};
 };
 // Installed by the holder optimisation, which knows the tools: false when the path's
 // current tool is no milling tool.
