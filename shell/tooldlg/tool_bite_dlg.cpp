@@ -258,7 +258,7 @@ BOOL CToolBite::OnInitDialog()
     m_bLoadPagesShown = m_bLoadPages && (m_services.edition() & kEditionsWithLoadPages) != 0;
     if (m_bLoadPagesShown) {
         tabs.push_back(text(kTextLoadPage));
-        tabs.push_back(text(kTextLoadPage) + L"(" + text(kTextOptimisation) + L")");
+        tabs.push_back(text(kTextLoadPage) + L" (" + text(kTextOptimisation) + L")");
         m_load.Bind(*this);
         m_load.SetParams(m_kept);
         m_loadOpt.Bind(*this);
