@@ -100,7 +100,7 @@ int handBit(int32_t hand) { return hand >= 0 && hand <= kHandNone ? 1 << hand : 
 
 CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
     : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
-      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
+      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services, kPreviewPlane)
 {
     m_bLoadPages = guiGetParamFieldU(kLoadPagesField) != 0;
     m_aPoints.MarkOneRow();
