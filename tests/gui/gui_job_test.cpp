@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QContextMenuEvent>
 #include <QWheelEvent>
 
@@ -3168,8 +3169,12 @@ TEST_F(GuiJob, TheWatchAndFilePanesShowThePointsAndTheJobsFiles)
     for (int row = 0; row < rows->model()->rowCount(); ++row)
         tags << rows->model()->index(row, 2).data().toString();
     EXPECT_TRUE(tags.contains(QStringLiteral("CH1")) && tags.contains(QStringLiteral("MCH"))) << tags.join(' ').toStdString();
-    // three panes docked below it leave the program in sight, a few lines of it
+    // three panes docked below it leave the program in sight, a few lines of it, in a window
+    // the screen still holds
     EXPECT_GE(shownProgramHeight(*session_->peer->Window()), 60);
+    session_->qt->ProcessEventsFor(300);
+    const QMainWindow& window = *session_->peer->Window();
+    EXPECT_LE(window.frameGeometry().height(), window.screen()->availableGeometry().height());
     if (const char* screenshot = std::getenv("TX_GUI_WATCH_FILES_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
