@@ -491,8 +491,7 @@ int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
         else
             std::wcscpy(shown, L"*******");
         m_pForm->Control(kPercents[i]).text = shown;
-        // a thin cut's model feed rises without end: the tool is never fed above its largest feed
-        const double F = std::min((K / areas[i] + m) * S, tool.optimF());
+        const double F = (K / areas[i] + m) * S;
         if (F > 0 && F < 9999999)
             std::swprintf(shown, 64, L"%7.0f", F);
         else

@@ -280,8 +280,7 @@ TEST_F(MillPages, TheFeedModelIsFittedThroughTheTrialCuts)
             messages.push_back(editor.Control(CToolOpt::kMessage).text);
             type(editor, c.field, before.c_str());
         }
-        // a very thin first cut: the widest row leaves the shown range, the thinnest row stops at
-        // the largest feed
+        // a very thin first cut: the thinnest and widest rows leave the shown range
         type(editor, CToolOpt::kEngage1, L"0.0001");
         editor.FormClicked(CToolOpt::kCalculate);
         percents.push_back(editor.Control(CToolOpt::kPercents[4]).text);
@@ -295,10 +294,8 @@ TEST_F(MillPages, TheFeedModelIsFittedThroughTheTrialCuts)
     EXPECT_EQ(k, L"0.2778");
     EXPECT_EQ(percents, (std::vector<std::wstring>{L"  1.00%", L" 10.00%", L" 55.00%", L"100.00%", L"1000.00%",
                                                    L"*******"}));
-    // the model gives 1700 for the thinnest row and more for a very thin cut: both are held at
-    // the largest feed, 1000
-    EXPECT_EQ(feeds, (std::vector<std::wstring>{L"   1000", L"    200", L"     64", L"     50", L"     35",
-                                                L"   1000"}));
+    EXPECT_EQ(feeds, (std::vector<std::wstring>{L"   1700", L"    200", L"     64", L"     50", L"     35",
+                                                L"*******"}));
     ASSERT_EQ(messages.size(), std::size(refused));
     for (size_t i = 0; i < messages.size(); ++i) {
         std::wstring expected;
