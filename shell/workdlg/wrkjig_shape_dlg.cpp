@@ -296,8 +296,9 @@ bool CSetWrkJigShape::UpdatePreview()
         return false;
     tagGUIPackParams block{};
     m_chooser.StoreShapeParams(block);
-    // a typed size builds at once; a shape file is read and tessellated behind a progress dialog
-    const bool fromFile = TxIsFileShape(m_chooser.Kind()) && !m_chooser.File().empty() && fileShapeBuilder();
+    // A typed size builds at once; a shape file is read and tessellated behind a progress
+    // dialog, once its name is a file (a path being typed is refused at once, without one).
+    const bool fromFile = TxIsFileShape(m_chooser.Kind()) && ShapeComplete() && fileShapeBuilder();
     m_bPreviewFailed = m_view.PreviewId() < 0 ||
                        (fromFile ? fileShapeBuilder()(this, m_view.PreviewId(), 0, block)
                                  : guiCreatePreviewFacet(m_view.PreviewId(), 0, &block)) < 0;

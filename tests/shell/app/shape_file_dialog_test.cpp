@@ -310,8 +310,8 @@ TEST_F(SetUpShapeFile, AStepShapeTakesTheTessellationSetForItsFileAndIsBuiltWith
     EXPECT_EQ(plain.fileKind, 8);
     EXPECT_EQ(plain.buttons, 0u);
     EXPECT_EQ(std::wstring(plain.block.paths[0]), stl);
-    EXPECT_TRUE(plain.previewFailed) << "the folder holds no such STL: its read fails, behind its progress dialog too";
-    EXPECT_EQ(plain.progressShown, 1);
+    EXPECT_TRUE(plain.previewFailed) << "the folder holds no such STL";
+    EXPECT_EQ(plain.progressShown, 0) << "a name that is no file is refused at once, without a progress dialog";
 }
 
 } // namespace
