@@ -162,9 +162,7 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     ASSERT_TRUE(trigger("&Open project..."));
     ASSERT_TRUE(waitForJob());
     EXPECT_FALSE(enabled("Cutting &graph...")) << "offered only while the cutting load is analysed";
-    // the window has no command of its own yet that switches the recording on: the batch's
-    // CUTVOLUME on does it this way
-    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    // the cutting load analysed is what records each cut's volume for the graph
     tagGUIPackParams load{};
     guiGetLoadSetting(&load);
     load.ints[0] |= kLoadAnalysisOn;
@@ -223,6 +221,8 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     ASSERT_TRUE(trigger("Cutting &graph..."));
     EXPECT_EQ(drawn, 39) << "a point per cutting move of load.nc";
     EXPECT_TRUE(totals.startsWith("Removed volume (mm3): ")) << totals.toStdString();
+    const double removed = totals.section(QLatin1Char(':'), 1, 1).section(QLatin1Char(','), 0, 0).toDouble();
+    EXPECT_GT(removed, 0.0) << "the run recorded its cuts: " << totals.toStdString();
     EXPECT_EQ(picked.find(L"Removed volume\r\n     "), 0u) << platToUtf8(picked);
     EXPECT_GE(pickedLine, 0) << "the picked point's block is a line of load.nc";
     EXPECT_EQ(caretLine, pickedLine) << "the NC pane shows the picked point's line";
