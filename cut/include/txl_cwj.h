@@ -114,6 +114,6 @@ TXL_API long txlRestoreWorkJig(tagWorkJig* set, const wchar_t* path);
 TXL_API long txlBuildCwjShape(tagCwjDef* definition, long circleDivisions);
 // A grouped stock as one model on its first definition: pieces stacked along Z.
 TXL_API long txlAttachCwjMPFacet(tagCwjDef* first);
-// Writes a stepped bar's profile (the group's cylinders and cones) as a sweep text to the
-// definition's path.
+// Writes a stepped bar's profile (the group's cylinders and cones) as revolved-profile text
+// to the definition's path, at the pieces' radii.
 TXL_API long txlAttachCwjRvl(tagCwjDef* first);

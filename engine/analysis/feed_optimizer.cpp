@@ -279,8 +279,13 @@ std::vector<std::wstring> splitLines(const QueuedBlock& b, double cutFeed)
         pieces.push_back({1.0, cutFeed});
     pieces.back().end = 1.0;
     std::vector<std::wstring> lines;
+    std::wstring previous = axesAt(split, 0.0);
     for (const Piece& p : pieces) {
         const std::wstring axes = axesAt(split, p.end);
+        // a piece that ends where the one before it ends, as the words are written, is no move
+        if (axes == previous && !(&p == &pieces.back() && lines.empty()))
+            continue;
+        previous = axes;
         const std::wstring line = lines.empty() ? optReplaceAxes(b.line, axes) : axes;
         lines.push_back(optReplaceFeed(line, feedText(p.feed)));
     }
@@ -465,9 +470,8 @@ txpos programPointOf(const txpos& machine)
     return posMultiM4x4(slvec::Sub(machine, origin), kinProgramFrameInverse());
 }
 
-// With the approach rule on in the 3-axis grid, a straight cut of an absolute-mode block
-// that starts in air and meets the stock marks its block for the split (before the move
-// cuts the stock).
+// With the approach rule on, a straight cut of an absolute-mode block that starts in air
+// and meets the stock marks its block for the split (before the move cuts the stock).
 void measureAirSplit()
 {
     Optimiser& o = opt();
@@ -475,10 +479,7 @@ void measureAirSplit()
     AirSplit& split = blockOfMove().split;
     o.pending.entersBySplit = false;
     o.pending.airLength = 0.0;
-    // the split follows the 3-axis grid's walk to the first cell the tool meets; the other
-    // editions slow the whole entering block instead
-    if (++split.moves != 1 || !gridMode() || !s.approach || o.pending.perRevolution ||
-        ncModal().incrementalMode != 0)
+    if (++split.moves != 1 || !s.approach || o.pending.perRevolution || ncModal().incrementalMode != 0)
         return;
     const CurrentMove& m = motionExecState();
     const double length = slvec::Length(slvec::Sub(m.end, m.start));

@@ -10,8 +10,8 @@
 // then the near-feed, Z-angle, approach, corner and material rules shape the feeds
 // (opt_feed_rules.h) and the feed is kept within F_MIN and F_MAX. A block gets the lowest
 // feed of its moves, taken down to the feed pitch; a rule that covers part of a block slows
-// all of it. With the approach rule on in the 3-axis grid, a straight cut that starts in air
-// and meets the stock is written in pieces instead: in air at the air-cut feed up to the approach distance
+// all of it. With the approach rule on, a straight cut that starts in air and meets the stock
+// is written in pieces instead: in air at the air-cut feed up to the approach distance
 // before the tool meets the stock, at the approach feed until its axis is half the
 // diameter past that point, then at the block's feed. The default feed is the specified one
 // in the specified-feed mode, else the program's. So the heaviest cut of each tool keeps its feed

@@ -16,12 +16,14 @@
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
 #include "plat_text.h"
+#include "sl_matrix.h"
 #include "stockengine/cut_observers.h"
 #include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_vm_components.h"
 #include "tx_file.h"
+#include "txl_attach.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -92,7 +94,12 @@ bool stickOutTool(VmStickOutTool* out)
         return false;
     *out = {tool->length, &tool->requiredProtrusion, &tool->toolAllowance, -1};
     const long channel = std::max(toolChannelOfPath(mchDef().machine.currentPath), 0L);
-    const long setIndex = toolChannelRecord(channel).station.componentSet - 1;
+    const StationState& station = toolChannelRecord(channel).station;
+    if (const tagAttachment* a = station.attachment ? station.attachment->attachment : nullptr; a && a->pose) {
+        out->onAttachment = true;
+        out->attachmentAxis = slMultiM3x3(txpos{0, 0, 1}, &a->pose->curMatrix);
+    }
+    const long setIndex = station.componentSet - 1;
     if (setIndex >= 0) {
         const long comp = vmlGetSpecCompID(vmModelNumber(), toolVmCompId(channel, setIndex, kToolCompTool, kToolSetType));
         out->cutterComp = comp >= 0 ? comp : -1;

@@ -23,6 +23,7 @@
 #include "sl_angle.h"
 #include "sl_g2.h"
 #include "sl_vec.h"
+#include "txl_frames.h"
 
 namespace {
 
@@ -223,8 +224,9 @@ void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKi
                      const txpos& point)
 {
     PolarState& p = ncPolarState();
-    const double radius = std::hypot(point.x, point.y);
-    const double angle = std::atan2(point.y, point.x) * kDegreesPerRadian + p.angleOffset;
+    const txpos polar = txlChangeToPolarXC(point);
+    const double radius = polar.x;
+    const double angle = polar.y + p.angleOffset;
     double machineAngle = angle;
     txpos rotary{0, 0, angle};
     kinCallHandler(rotary, KIN_CMD_AXIS_VALUES, nullptr, nullptr, &machineAngle, nullptr);

@@ -17,6 +17,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "handlers/turret_formats.h"
 #include "handlers/work_offsets.h"
 #include "kinematics/kin_path_record.h"
 #include "motion/mof_records.h"
@@ -133,7 +134,7 @@ void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool len
             m.toolLengthCompValue = path.toolOffset;
         }
     }
-    if (!lengthCancel) {
+    if (!lengthCancel && !ncTurretOffsets().yGangOffset) {
         path.toolOffset = m.toolLengthOffset;
         m.toolLengthCompValue = path.toolOffset;
     }

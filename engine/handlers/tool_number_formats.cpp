@@ -25,11 +25,31 @@
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/word_spending.h"
+#include "sl_rvl_ops.h"
+#include "stockengine/stock_engine.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+#include "work/work_units.h"
 
 namespace {
 
 constexpr int kNomuraToolsPerHundred = 100;
 constexpr int kNomuraLastGangTool = 39;
+constexpr int kNomuraToolsPerGang = 10;
+// The tool-axis angle (degrees about Y) of a live tool in each gang of a gang-tool lathe:
+// the two Y gangs (tools 1-19) hold cross tools that point at the bar from the side, the
+// two X gangs (tools 20-39) end-working tools that point along the spindle axis, as such
+// machines are tooled.
+constexpr double kNomuraGangToolAxisAngle[4] = {90.0, 90.0, 0.0, 0.0};
+// The cut-off station: putting it on after another tool restarts the bar at the gang point.
+constexpr int kNomuraBarRestartTool = 5;
+// A bar gripped from inside begins after the element nearest the spindle axis on the
+// restart line; one gripped from outside at the bar's outer face there.
+constexpr int32_t kChuckInner = 1;
+constexpr int32_t kRestartInnerGrip = kRvlBeginRadialMinX | kRvlBeginAfter;
+constexpr int32_t kRestartOuterGrip = kRvlBeginRadialMaxX;
+// Just short of the gang point, so the restart line never falls on an element's end.
+constexpr double kRestartShort = 0.0001;
 // Numbers up to this carry no offset of their own under "suffix".
 constexpr int kPlainToolNumbers = 99;
 constexpr int32_t kStatusLength = 13;
@@ -68,7 +88,7 @@ txpos nomuraGangPoint(const BlockWords& words, const KeywordDefinition* def, int
     txpos p = m.programPos;
     if (tool == 0)
         return p;
-    const int gang = tool / 10;
+    const int gang = tool / kNomuraToolsPerGang;
     const bool yGang = gang <= 1;
     const wchar_t letter = yGang ? L'Y' : L'X';
     const BlockWord* axis = words.word(letter);
@@ -82,6 +102,31 @@ txpos nomuraGangPoint(const BlockWords& words, const KeywordDefinition* def, int
     if (gang == 1)
         p.x += std::wcstod(ncDefOption(def, 0), nullptr);
     return p;
+}
+
+// A live tool put on a gang tells the path's kinematics its gang's tool-axis angle.
+void tiltForGang(int tool)
+{
+    const tagToolList* record = ncMagazineTool(tool);
+    if (tool == 0 || !record || record->kind <= kFirstMillKind)
+        return;
+    double angle = kNomuraGangToolAxisAngle[tool / kNomuraToolsPerGang];
+    txpos out{};
+    kinCallHandler(out, KIN_CMD_SET_TILT, nullptr, &angle, nullptr, nullptr);
+}
+
+// Restarts the work's revolved bar on the radial line at the gang value: the bar's profile
+// begins there, so a parting cut keeps the bar, not the piece cut off.
+void restartBar(const KeywordDefinition* def)
+{
+    const WorkItem* work = wrkFindWork(0);
+    const auto stockOf = stkSlots().revolvedStock;
+    tagRvls* bar = work && stockOf ? stockOf(work->id) : nullptr;
+    if (!bar || !bar->forms)
+        return;
+    const int32_t mode = work->chuckType == kChuckInner ? kRestartInnerGrip : kRestartOuterGrip;
+    const txpos at{std::wcstod(ncDefOption(def, 1), nullptr), 0.0, ncTurretOffsets().gangValue - kRestartShort};
+    slSetRvlBegin(bar, mode, at, nullptr); // a line that meets no element leaves the bar as it is
 }
 
 } // namespace
@@ -140,6 +185,7 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
     ToolState& t = ncToolState();
     const bool hadTool = t.currentToolNumber != 0;
     const txpos gangPoint = nomuraGangPoint(words, def, tool, hadTool);
+    ncTurretOffsets().yGangOffset = tool != 0 && tool / kNomuraToolsPerGang <= 1;
     ncMachineFunctions().ncSpindleState = 1;
     ncModal().forceIncrementalRapid = 1; // the next rapid runs from the gang point
     // Tools set from the machine zero point take the offset the hundreds name (their own
@@ -152,6 +198,7 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
         t.currentToolValue = tool;
         ncUnloadTool();
         ncLoadTool(true);
+        tiltForGang(tool);
         wchar_t text[32];
         std::swprintf(text, std::size(text), L"%lc%04d", letter, tool);
         ncStatusInputs().tool = text;
@@ -166,5 +213,7 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
     ncStatusInputs().lengthComp = text;
     statTouchItem(kStatusLength);
     t.toolLoadedInBlock = 1;
+    if (tool == kNomuraBarRestartTool && hadTool)
+        restartBar(def);
     return 0;
 }

@@ -32,6 +32,9 @@ struct TurretOffsets {
     // The offsets as they were before the groove offset in force.
     txpos grooveSavedToolOffset{0, 0, 0}, grooveSavedNoseCentre{0, 0, 0}, grooveSavedPathOffset{0, 0, 0};
     double gangValue = 0.0; // the gang axis word of a gang-tool lathe's last T word
+    // A Y gang's tool offset is in force: the slide's Y carries the tool's position, so a
+    // reference return keeps the path's tool offset.
+    bool yGangOffset = false;
 };
 TurretOffsets& ncTurretOffsets();
 

@@ -29,7 +29,26 @@ GUI_API long guiCheckMsfFileVer(const wchar_t* path);
 // any), the end takes it back and, given a start position, moves the model there.
 GUI_API long guiInitCompatiVmLoad();
 GUI_API long guiTermCompatiVmLoad(const txpos* start, long flag);
+// Places the model's work and tool sides for a start position of the program: the model's
+// result, -1 without a model or a point.
+GUI_API long guiConvertInitPosition(txpos* point);
 GUI_API long guiVmAllUnload();
+// The engine started for a machine-model manager alone, the start path that is not the
+// simulation window's: the manager's views and tables (guiInitDll with 2), the C locale and
+// the libraries' own, a log named by the work folder and the start's date and time, and
+// no machine definition behind the model. The end takes the engine down again.
+GUI_API void guiStartVmManager();
+GUI_API void guiEndVmManager();
+// Set-up parts hung into the model by hand at a set-up point (the block as GuiVmDebugPart of
+// gui_vm_views.h reads it): a tool-side part from its STL file, a work-side part the model's
+// test cylinder (diameter 200, height 100), named "SpecComp_side_unit_slot"; the child form
+// hangs it under the carrier part. The detach forms take one part off, or every part of a
+// side and unit. The model's result; -1 without a model or a block, -7 for an STL file
+// that cannot be read.
+GUI_API long guiAttachDebugSpecComp(const tagGUIPackParams* block);
+GUI_API long guiAttachDebugChildSpecComp(const tagGUIPackParams* block);
+GUI_API long guiDettachDebugSpecComp(long id);
+GUI_API long guiDettachDebugAllSpecComp(const tagGUIPackParams* block);
 // The current component of the manager pages (-1 without a model).
 GUI_API long guiSetCurVmCompID(long id);
 GUI_API long guiGetCurVmCompID();
@@ -69,6 +88,11 @@ GUI_API long guiSetVmShowSetting(tagGUIPackParams* block);
 GUI_API long VmFitViewDepth();
 GUI_API void guiSetVmActAxis(int16_t on);
 GUI_API uint8_t guiIsVmActAxis();
+// Stop at collisions (the settings file's "VmCollisionStop"): a step the machine model finds
+// colliding stops the run after its block with -3155, and the holder optimisation does not
+// lengthen the stick-out there. Off at start.
+GUI_API void guiSetVmCollisionStop(int16_t on);
+GUI_API int16_t guiGetVmCollisionStop();
 
 // One message of the load check's list, owned by the engine until the list is rebuilt or
 // cleared.
@@ -238,15 +262,26 @@ GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* propert
 // model (the settings file's "VmAxisLimitCheck").
 GUI_API bool guiGetAxisLimitByMch();
 // The 15 axis slots as the moving-axis list shows them, copied out of the model: each
-// slot's direction code (0 for a slot that does not move), current value and name.
+// slot's direction code (0 for a slot that does not move), current value, name and
+// stroke-limit switch.
 constexpr int kGuiVmMoveAxes = 15;
 struct tagGUIVmMoveAxisList {
     int32_t directions[kGuiVmMoveAxes];
     double values[kGuiVmMoveAxes];
     wchar_t names[kGuiVmMoveAxes][64];
+    int16_t limitOn[kGuiVmMoveAxes]; // the model's stroke-limit switch of each slot
 };
 // 0, -1 for a null record or without a model, else the model's failure.
 GUI_API long guiGetMoveAxisList(tagGUIVmMoveAxisList* list);
+// The model's 16 further axis slots (head and turret axes): each slot's direction code and
+// value, the values also becoming the engine's current further values. 0, -1 for a null
+// record or without a model, else the model's failure.
+constexpr int kGuiVmFurtherAxes = 16;
+struct tagGUIVmSpecMoveAxisList {
+    int32_t directions[kGuiVmFurtherAxes];
+    double values[kGuiVmFurtherAxes];
+};
+GUI_API long guiGetSpecMoveAxisList(tagGUIVmSpecMoveAxisList* list);
 
 // The collision replay: the recorded history in small steps. The number of steps, 0
 // without a model or a history.

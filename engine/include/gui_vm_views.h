@@ -50,3 +50,23 @@ struct GuiVmErrSummary {
 };
 template <class Block>
 GuiVmErrSummary(Block&) -> GuiVmErrSummary<Block>;
+
+// A set-up part hung by hand (guiAttachDebugSpecComp and its child form): the side (0 tool,
+// 1 work), the unit and set-up point slot it hangs at, its special component number, the
+// carrier part of the child form, its turn about X, Y and Z in degrees, the STL file of a
+// tool-side part and the show shape (1 or 2).
+constexpr int32_t kGuiVmDebugToolSide = 0, kGuiVmDebugWorkSide = 1;
+template <class Block>
+struct GuiVmDebugPart {
+    Block& b;
+    auto& side() const { return b.ints[0]; }
+    auto& unit() const { return b.ints[1]; }
+    auto& slot() const { return b.ints[2]; }
+    auto& id() const { return b.ints[3]; }
+    auto& carrier() const { return b.ints[4]; }
+    auto* angles() const { return &b.dbls[0]; }
+    auto& file() const { return b.paths[0]; }
+    auto& showShape() const { return b.flags[0]; }
+};
+template <class Block>
+GuiVmDebugPart(Block&) -> GuiVmDebugPart<Block>;

@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "sl_matrix.h"
@@ -37,6 +38,8 @@ struct ManualMove {
 };
 ManualMove g_manual;
 long g_picked = 0;
+// Each axis's stroke-limit switch as the model last gave it.
+std::array<int16_t, kMachineAxes> g_axisFlags{};
 
 // No work has this identifier: the works are drawn by the view's stock layer, in the
 // work frame, not by the model.
@@ -88,15 +91,16 @@ void resetModelStatus()
     vmlInitErrorStatus(g_model);
 }
 
-// The tool axis in the machine frame: the spindle's z through its set-up matrix, pointing
-// from the tip into the spindle.
-txpos spindleAxis()
+// The tool axis in the machine frame, pointing from the tip into the spindle: the spindle's
+// z, or the axis of the attachment that carries the tool, through the spindle's set-up
+// matrix. An angle head's tool is lengthened along its own axis, not the spindle's.
+txpos toolAxis(const VmStickOutTool& tool)
 {
+    const txpos local = tool.onAttachment ? tool.attachmentAxis : txpos{0, 0, 1};
     txpos point{0, 0, 0};
     tagSLm4x4s m{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    if (vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, 0, 0, &point, &m) != 0)
-        return {0, 0, 1};
-    const txpos u = slMultiM3x3({0, 0, 1}, &m);
+    const bool placed = vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, 0, 0, &point, &m) == 0;
+    const txpos u = placed ? slMultiM3x3(local, &m) : local;
     const double n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
     return n > 1e-10 ? txpos{u.x / n, u.y / n, u.z / n} : txpos{0, 0, 1};
 }
@@ -166,7 +170,7 @@ void adjustStickOut()
         return;
     AxisValueStore& s = axisValues();
     const AxisValueStore saved = s;
-    const txpos u = spindleAxis();
+    const txpos u = toolAxis(tool);
     shiftTargets(u, -(tool.length - *tool.stickOut));
     checkCutter(tool.cutterComp, false);
     const bool meets = holderCollides(s.target.data(), s.furtherTarget.data()) > 0;
@@ -183,6 +187,12 @@ void adjustStickOut()
 }
 
 } // namespace
+
+bool& vmStopAtCollision()
+{
+    static bool stop = false;
+    return stop;
+}
 
 VmStickOutSource& vmStickOutSource()
 {
@@ -284,6 +294,20 @@ long vmReadAxisValues()
     return vmlGetAllAxisValue(g_model, axisValues().current.data());
 }
 
+long vmReadAxisFlags()
+{
+    if (g_model < 0)
+        return kEngFailed;
+    for (int axis = 0; axis < kMachineAxes; ++axis) {
+        tagVmAxisElms property{};
+        const bool read = vmlGetAxisProperty(g_model, axis, &property) >= 0;
+        g_axisFlags[static_cast<size_t>(axis)] = read ? property.strokeLimitOn : 0;
+    }
+    return 0;
+}
+
+const std::array<int16_t, kMachineAxes>& vmAxisFlags() { return g_axisFlags; }
+
 long vmCheckCollisionNow()
 {
     if (g_model < 0)
@@ -296,6 +320,12 @@ long vmCheckCollisionNow()
         if (vmReplaySettings().replay)
             divideCount = vmlGetColCheckDivideCount(g_model);
         vmReportCollisions(0);
+        if (vmStopAtCollision()) {
+            msgReport(kMsgStopAtCollision, 0, kLocationStickOut, 0);
+            engRunState().ncCycleStopRequest = 1; // after this block, also where errors go on
+            vmHistoryAdd(divideCount);
+            return result;
+        }
     }
     adjustStickOut();
     vmHistoryAdd(divideCount);

@@ -3,6 +3,12 @@
 // colliding pair is reported (-5020) with the block that drove it.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "motion/axis_values.h"
+#include "sl_types.h"
+
 struct SLview;
 
 constexpr long kMsgMachineCollision = -5020;
@@ -11,17 +17,21 @@ constexpr long kMsgMachineCollisionManual = -5022; // a move of the axes by hand
 constexpr long kLocationMachineReport = 392;
 constexpr long kMsgStickOutStillCollides = -3152;
 constexpr long kMsgStickOutBeyondTwiceLength = -3154;
+constexpr long kMsgStopAtCollision = -3155;
 constexpr long kLocationStickOut = 17;
 
 // The current milling tool as the holder optimisation lengthens it against the model: its
 // length, the two stick-out figures it raises (how far the tool sticks out of its holder,
-// and the optimised length kept beside it) and the model's component of its cutter (-1 for
-// none).
+// and the optimised length kept beside it), the model's component of its cutter (-1 for
+// none) and, when an attachment carries it, the tool axis from the attachment's holder
+// matrix in the spindle's frame (from the tip into the holder).
 struct VmStickOutTool {
     double length = 0.0;
     double* stickOut = nullptr;
     double* optimisedLength = nullptr;
     long cutterComp = -1;
+    bool onAttachment = false;
+    txpos attachmentAxis{0, 0, 1};
 };
 // Installed by the holder optimisation, which knows the tools: false when the path's
 // current tool is no milling tool.
@@ -32,6 +42,10 @@ VmStickOutSource& vmStickOutSource();
 // over-travel are reported under numbers of their own: they are what the optimisation meets,
 // not faults of the program.
 bool vmHolderOptimisationMode();
+
+// The settings' stop at collisions: a step the model finds colliding stops the run after
+// its block (-3155), and the holder optimisation lengthens nothing there.
+bool& vmStopAtCollision();
 
 // Model number of the loaded machine model, -1 when none is loaded.
 long vmModelNumber();
@@ -50,14 +64,19 @@ long& vmCurrentComp();
 // Brings the model to the run's start: status cleared, axes at the store's values.
 void vmResetForRun();
 // Checks the step from the current axis values to the targets and reports what collides;
-// while the holder optimisation runs, the tool's stick-out is then lengthened until its
-// holder clears the model. The model's result, 0 without a model.
+// then the run stops at the collision when the settings say so, or else, while the holder
+// optimisation runs, the tool's stick-out is lengthened until its holder clears the model.
+// The model's result, 0 without a model.
 long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();
 // The other way: the model's 15 axis values become the current axis values (a model moved
 // outside the run's moves is shown as it stands); the model's result, 0 without a model.
 long vmReadAxisValues();
+// Stores each axis's stroke-limit switch from the model (0 for an axis it cannot give):
+// 0, -1 without a model. vmAxisFlags holds what the last read stored.
+long vmReadAxisFlags();
+const std::array<int16_t, kMachineAxes>& vmAxisFlags();
 // flags bit 0: the axes were moved by hand, not by the program's block
 void vmReportCollisions(long flags, long location = kLocationMachineReport);
 // Turns further axis slot (a head or turret axis of the model) to value: the turn from the

@@ -238,7 +238,12 @@ long guiSetVmCompProperty(long component, const wchar_t* text, long property)
 
 long guiSetMoveAxisProperty(long axis, const wchar_t* text, long property)
 {
-    return text ? vmlSetAxisProperty(vmModelNumber(), axis, text, property) : kEngFailed;
+    if (!text)
+        return kEngFailed;
+    const long result = vmlSetAxisProperty(vmModelNumber(), axis, text, property);
+    if (result >= 0)
+        vmReadAxisFlags(); // the engine's copy of the stroke-limit switches follows the edit
+    return result;
 }
 
 long guiDeleteMoveAxisComp(long axis, long component)

@@ -1,6 +1,8 @@
 // Loading and unloading the machine model the run moves and checks: the file is registered
 // as the job's machine-model path, and a refused file is reported with its name.
+#include <clocale>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -8,11 +10,15 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "gui_engine.h"
 #include "gui_vm.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
+#include "nc_data.h"
 #include "motion/vm_link.h"
+#include "sl_timing.h"
+#include "txl_paths.h"
 #include "view/vm_view.h"
 #include "tx_file_path.h"
 #include "vml_machine.h"
@@ -89,6 +95,7 @@ long planeMapped(long direction, long plane)
 // state it leaves (no definition read, the model's own axes).
 constexpr long kCompatModelManager = 1;
 constexpr int32_t kDefinitionStateModelManager = 10;
+constexpr long kStartMachineModelManager = 2; // guiInitDll's flag for the manager's start
 
 // Where the older file's axes stand at zero: the current path's start of the set-up (X as a
 // radius on a lathe, whose start is a diameter) plus the table-centre offset, the point
@@ -165,7 +172,7 @@ long guiTermCompatiVmLoad(const txpos* start, long flag)
     const long model = vmModelNumber();
     if (model >= 0) {
         txpos at = start ? *start : processStartPosition();
-        vmlConvertInitPosition(model, &at);
+        guiConvertInitPosition(&at);
         vmlInitShowStatus(model);
         vmlInitErrorStatus(model);
     }
@@ -177,6 +184,33 @@ long guiTermCompatiVmLoad(const txpos* start, long flag)
         engState().definitionLoadSerial = kDefinitionStateModelManager;
     }
     return 0;
+}
+
+long guiConvertInitPosition(txpos* point)
+{
+    const long model = vmModelNumber();
+    return model < 0 || !point ? kEngFailed : vmlConvertInitPosition(model, point);
+}
+
+void guiStartVmManager()
+{
+    std::setlocale(LC_ALL, "C");
+    vmlSetLocale();
+    txlSetLocale();
+    slSetLocale();
+    guiInitDll(kStartMachineModelManager);
+    CNcDataManager::GetInstance();
+    wchar_t stamp[32] = L"";
+    slGetDateTodaySecEx(stamp, std::size(stamp));
+    msgLogSetFileName((engState().engWorkFolder + stamp + L".log").c_str());
+    engState().definitionLoadSerial = kDefinitionStateModelManager;
+}
+
+void guiEndVmManager()
+{
+    vmlSetExtIF(nullptr); // a compatibility load left unfinished ends with the engine
+    compatTable().reset();
+    guiTermDll();
 }
 
 long guiVmLoad(const wchar_t* path)

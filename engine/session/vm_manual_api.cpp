@@ -139,12 +139,14 @@ long guiGetMoveAxisList(tagGUIVmMoveAxisList* list)
     *list = {};
     if (const long r = vmReadAxisValues(); r < 0)
         return r;
+    vmReadAxisFlags();
     for (int i = 0; i < kGuiVmMoveAxes && i < kMachineAxes; ++i) {
         tagGUIVmMoveAxisProperty property{};
         if (const long r = guiGetMoveAxisProperty(i, &property); r != 0)
             return r;
         list->directions[i] = property.direction;
         list->values[i] = axisValues().current[static_cast<size_t>(i)];
+        list->limitOn[i] = vmAxisFlags()[static_cast<size_t>(i)];
         std::copy(std::begin(property.name), std::end(property.name), list->names[i]);
         list->names[i][std::size(list->names[i]) - 1] = 0;
     }
@@ -196,3 +198,26 @@ long guiSetVmArrowPosition(long id, txpos* from, txpos* to)
 void guiSetVmActAxis(int16_t on) { g_activeAxisDisplay = on != 0; }
 
 uint8_t guiIsVmActAxis() { return g_activeAxisDisplay ? 1 : 0; }
+
+long guiGetSpecMoveAxisList(tagGUIVmSpecMoveAxisList* list)
+{
+    const long model = vmModelNumber();
+    if (!list || model < 0)
+        return kEngFailed;
+    *list = {};
+    long directions[kGuiVmFurtherAxes] = {};
+    if (const long r = vmlGetAllSpecAxisDir(model, directions); r < 0)
+        return r;
+    AxisValueStore& s = axisValues();
+    if (const long r = vmlGetAllSpecAxisValue(model, s.furtherCurrent.data()); r < 0)
+        return r;
+    for (int i = 0; i < kGuiVmFurtherAxes && i < kFurtherValues; ++i) {
+        list->directions[i] = static_cast<int32_t>(directions[i]);
+        list->values[i] = s.furtherCurrent[static_cast<size_t>(i)];
+    }
+    return 0;
+}
+
+void guiSetVmCollisionStop(int16_t on) { vmStopAtCollision() = on != 0; }
+
+int16_t guiGetVmCollisionStop() { return vmStopAtCollision() ? 1 : 0; }

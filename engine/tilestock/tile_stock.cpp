@@ -1,8 +1,8 @@
 // Build, load and save slots of the tile stock engine. A build makes the tile stock from the
-// work's facets (keeping the resolution of the stock it replaces); a load reads a work file
-// into a fresh stock object that replaces the old one only when the whole file was read; a
-// save hands the blank-padded work-file header to the stock writer, which writes through a
-// temporary file.
+// work's shape file or facets (keeping the resolution of the stock it replaces); a load reads
+// a work file into a fresh stock object that replaces the old one only when the whole file
+// was read; a save hands the blank-padded work-file header to the stock writer, which writes
+// through a temporary file.
 #include "tilestock/tile_stock.h"
 
 #include <cmath>
@@ -138,6 +138,27 @@ long placeLoadedStock(int32_t work, const txpos* position)
     return kMsgNotRevolvedStock;
 }
 
+// The tile stock of a shape read from a file is built by the cutting library's file
+// builders from that file, in the steps the work's facets were revolved in; every other
+// shape from the work's facets.
+long buildTiles(TXLstock* stock, const WorkShapeDef& shape)
+{
+    const txpos origin{0, 0, 0};
+    switch (shape.code) {
+    case kShapeStlStock: {
+        long status = 0;
+        wrkWithShapeStlSource(shape.path, [&](const wchar_t* source) {
+            status = txlBuildStockStl(stock, source, 0, origin, 0);
+        });
+        return status;
+    }
+    case kShapeSweepFile: return txlBuildStockSweep(stock, shape.path, 0, origin);
+    case kShapeRvlFile: return txlBuildStockRvl(stock, shape.path, 0, origin, kRvlDefaultStepCount);
+    case kShapeDxfFile: return txlBuildStockDxf(stock, shape.path, 0, origin, kRvlDefaultStepCount);
+    default: return slBuildBassFacets(stock->bass, shape.facets, 0, origin);
+    }
+}
+
 } // namespace
 
 long wrkTileBuildStock(int32_t work, WorkItem* item)
@@ -162,7 +183,7 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         return buildFailed(0, 4);
     }
     slSetBassAllItems(stock->bass, &resolution);
-    if (const long status = slBuildBassFacets(stock->bass, shape.facets, 0, txpos{0, 0, 0}); status != 0) {
+    if (const long status = buildTiles(stock, shape); status != 0) {
         txlDestroyStock(stock);
         return buildFailed(solidCause(status), 3);
     }
@@ -173,7 +194,10 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         return buildFailed(solidCause(status), 3);
     }
     readyForCutting(stock->bass);
-    // A failed profile leaves the stock without one; the tile stock is kept.
+    // The file builders leave the profile they revolved; the stock keeps one only where the
+    // mill-turn run asks for it. A failed profile leaves the stock without one; the tile
+    // stock is kept.
+    txlDestroyStockRvl(stock);
     const long profile = tileBuildStockProfile(stock, shape);
     replaceStock(work, stock);
     return profile;

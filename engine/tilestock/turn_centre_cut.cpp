@@ -540,6 +540,7 @@ const tagMltx* tableStandingAt(double c)
 // A linear step on the B-rep with the table at C0 at its start and C1 at its end, cut on
 // the stock with the tool in the engine's posture then turned with the table: a step that
 // turns the table frame by frame, one that stands still where the table holds the stock.
+// The turning centre's stock goes through the library's turning entries.
 long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const StockCutMove& move, long blockOffset,
                         const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool)
 {
@@ -549,11 +550,11 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
     if (!turns) {
         const tagMltx* table = tableStandingAt(c1);
         if (!table)
-            return txlMillCutBrep(brep, tool, flags, move.start, move.end, blockOffset, path.feedRate,
+            return txlTurnCutBrep(brep, tool, flags, move.start, move.end, blockOffset, path.feedRate,
                                   path.spindleSpeed, &toMachine, &toTool);
         const tagSLm4x4s rot = slM4x4Concate(toMachine, table->rotMatrix);
         const tagSLm4x4s inv = slM4x4Concate(table->invRotMatrix, toTool);
-        return txlMillCutBrep(brep, tool, flags, txlGetStockRelPos(table, move.start),
+        return txlTurnCutBrep(brep, tool, flags, txlGetStockRelPos(table, move.start),
                               txlGetStockRelPos(table, move.end), blockOffset, path.feedRate, path.spindleSpeed, &rot,
                               &inv);
     }
@@ -569,7 +570,7 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
     while (tagTmf* frame = txlGetTmfAttr(list, HUGE_VAL)) {
         frame->rotMatrix = slM4x4Concate(toMachine, frame->rotMatrix);
         frame->invRotMatrix = slM4x4Concate(frame->invRotMatrix, toTool);
-        const long r = txlMillCutBrepByTmf(brep, tool, flags, list, frame, path.feedRate, path.spindleSpeed);
+        const long r = txlTurnCutBrepByTmf(brep, tool, flags, list, frame, path.feedRate, path.spindleSpeed);
         if (r < 0)
             return r;
         result = result != 0 ? result : r;

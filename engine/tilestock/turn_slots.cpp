@@ -546,6 +546,19 @@ long stlStatus(long written)
     }
 }
 
+// The solid form where it stands, written triangle by triangle.
+long brepStl(const tagBreps* brep, const txpos& at, const wchar_t* path, bool text)
+{
+    tagBreps* placed = slCreateBrep();
+    if (!placed)
+        return kEngNoMemory;
+    long status = slCopyBrep(placed, brep) == 0 && slTransBrep(placed, at) == 0 ? 0 : kEngOperationFailed;
+    if (status == 0)
+        status = stlStatus(slOutputStlBrep(path, text ? 1 : 0, placed));
+    slDestroyBrep(placed);
+    return status;
+}
+
 // The turned stock as STL where it stands: the solid when the views draw the solid, else
 // the turned profile swept about the spindle axis in its steps.
 long turnExportStl(int32_t, const wchar_t* path, bool text)
@@ -553,11 +566,12 @@ long turnExportStl(int32_t, const wchar_t* path, bool text)
     const TXLtcstock* s = cutTurnCentreStock();
     if (!s || !s->turnRvl || !s->turnRvl->forms)
         return kEngFailed;
+    if ((engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep)
+        return brepStl(s->brep, s->settingPos, path, text);
     SLfacet* mesh = slCreateFacet();
     if (!mesh)
         return kEngNoMemory;
-    const bool solid = (engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep;
-    long status = solid ? slCnvBrepToFacet(mesh, s->brep) : slCnvRvlToFacet(mesh, s->turnRvl, 0.0);
+    long status = slCnvRvlToFacet(mesh, s->turnRvl, 0.0);
     if (status == 0) {
         moveMesh(*mesh, s->settingPos);
         status = stlStatus(slOutputSTLFacet(path, text ? 1 : 0, mesh));

@@ -1,12 +1,15 @@
 // The sample library the set-up dialogs offer: stock, jig and chuck definitions read from
-// the sample file beside the machine definition, walked with a cursor by shape code.
+// the sample file beside the machine definition, walked with a cursor by shape code. A
+// grouped stock (pieces stacked along Z) is offered once, as the shape file it makes.
 #include <cwchar>
 #include <string>
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "gui_work.h"
+#include "sl_facet_io.h"
 #include "txl_cwj.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -51,6 +54,42 @@ void copyText(wchar_t* out, const wchar_t* text)
 {
     std::wcsncpy(out, text, kGuiTextChars - 1);
     out[kGuiTextChars - 1] = 0;
+}
+
+bool grouped(const tagCwjDef* d) { return txlCwjGroup(d->code) != 0; }
+
+// Past the definition and, for a grouped stock, the rest of its group.
+const tagCwjDef* nextSample(const tagCwjDef* d)
+{
+    const tagCwjDef* next = d->next;
+    while (next && grouped(d) && txlCwjGroup(next->code) == txlCwjGroup(d->code))
+        next = next->next;
+    return next;
+}
+
+// A grouped stock as one shape file beside the sample file, named after the sample file and
+// the group's id ("mill-0005.rvl" beside "mill.cwj"): a stepped bar of cylinders and cones
+// as its revolved profile, any other stack of pieces as STL. The shape code the file is
+// read with, or 0 when it cannot be written.
+long writeGroupShape(tagCwjDef* first)
+{
+    std::wstring stem = sampleFilePath();
+    if (stem.empty())
+        return 0;
+    stem.erase(stem.rfind(L'.'));
+    stem += L"-" + std::wstring(first->id);
+    const auto takePath = [first](const std::wstring& path) {
+        std::wcsncpy(first->path, path.c_str(), kCwjPathChars - 1);
+        first->path[kCwjPathChars - 1] = 0;
+        return path.size() < kCwjPathChars;
+    };
+    if (takePath(stem + L".rvl") && txlAttachCwjRvl(first) == 0)
+        return kShapeRvlFile;
+    if (!takePath(stem + L".stl") || txlBuildCwjShape(first, 0) != 0)
+        return 0;
+    const long written = slOutputSTLFacet(first->path, 1, first->facet);
+    txlResetCwjCell(first);
+    return written == 0 ? kShapeStlStock : 0;
 }
 
 } // namespace
@@ -100,7 +139,7 @@ long guiGetNextSampleWJ(long code, tagGUIPackParams* params)
         copyText(params->texts[1], lib.cursor->name);
         params->leadInts[3] = 2;
     }
-    lib.cursor = lib.cursor->next;
+    lib.cursor = nextSample(lib.cursor);
     return 1;
 }
 
@@ -112,17 +151,20 @@ long guiGetSampleWJ(long kind, const wchar_t* name, long selector, tagGUIPackPar
     // the lookup may write a free number into its id buffer: it gets a copy
     wchar_t id[kCwjIdChars] = {};
     std::wcsncpy(id, name, kCwjIdChars - 1);
-    const tagCwjDef* def = kind == kKindStock ? txlGetStock(lib.set, id, selector)
-                           : kind == kKindJig ? txlGetJig(lib.set, id, selector)
-                                              : txlGetChuck(lib.set, id, selector);
+    tagCwjDef* def = kind == kKindStock ? txlGetStock(lib.set, id, selector)
+                     : kind == kKindJig ? txlGetJig(lib.set, id, selector)
+                                        : txlGetChuck(lib.set, id, selector);
     if (!def)
         return 0;
     if (!params)
         return 1;
+    const long code = grouped(def) ? writeGroupShape(def) : def->code;
+    if (code == 0)
+        return 0;
     *params = tagGUIPackParams{};
-    params->ints[0] = def->code;
+    params->ints[0] = code;
     params->leadInts[0] = 1;
-    if (def->code & kCwjFileBit) {
+    if (code & kCwjFileBit) {
         std::wcsncpy(params->paths[0], def->path, kGuiPathChars - 1);
         params->leadInts[4] = 1;
     } else {

@@ -45,12 +45,15 @@ tagfacets* readStl(const wchar_t* path, long* result)
     return set;
 }
 
-// A stock or jig STL file: its scrambled twin is decoded into a temporary file first.
-tagfacets* readShapeStl(const wchar_t* path, long* result)
+} // namespace
+
+void wrkWithShapeStlSource(const wchar_t* path, const std::function<void(const wchar_t*)>& use)
 {
     std::wstring temp;
-    if (!TxMakeTempFileName(L"txshape", &temp))
-        return readStl(path, result);
+    if (!TxMakeTempFileName(L"txshape", &temp)) {
+        use(path);
+        return;
+    }
     wchar_t chosen[260] = {};
     const long format = slSelectFileFormat(path, chosen);
     const wchar_t* source = path;
@@ -58,8 +61,16 @@ tagfacets* readShapeStl(const wchar_t* path, long* result)
         source = chosen;
     else if (format == 0 && slDecodeFile(chosen, temp.c_str(), 1) == 0)
         source = temp.c_str();
-    tagfacets* set = readStl(source, result);
+    use(source);
     platRemoveFile(temp.c_str());
+}
+
+namespace {
+
+tagfacets* readShapeStl(const wchar_t* path, long* result)
+{
+    tagfacets* set = nullptr;
+    wrkWithShapeStlSource(path, [&](const wchar_t* source) { set = readStl(source, result); });
     return set;
 }
 

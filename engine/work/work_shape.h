@@ -3,6 +3,7 @@
 // primitives and STL reader.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/engine_status.h"
@@ -25,6 +26,9 @@ long wrkEnsureStockFacets(WorkShapeDef& shape);
 // and profile or outline files have one. 0, or the builder's failure (kEngOperationFailed
 // for a shape without a revolved form).
 long wrkBuildShapeRvl(WorkShapeDef* shape);
+// Hands use the file a stock or jig STL shape is read from: the path itself, or for a
+// scrambled file its decoded temporary copy, which goes when use returns.
+void wrkWithShapeStlSource(const wchar_t* path, const std::function<void(const wchar_t*)>& use);
 // Maps a solid-library result to the builder's result code.
 long wrkMapShapeResult(long libraryResult);
 

@@ -230,6 +230,7 @@ void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
     statusColour(text(L"VmStrokeColor"), &show.strokeColour(0));
     guiSetVmShowSetting(&block);
     guiSetVmActAxis(static_cast<int16_t>(xml ? xml->GetInt(L"Common", L"VmActAxis", 1) : 1));
+    guiSetVmCollisionStop(static_cast<int16_t>(xml && xml->GetInt(L"Common", L"VmCollisionStop", 0) != 0 ? 1 : 0));
 }
 
 void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)

@@ -308,26 +308,18 @@ int dbgRotateMoveColTest(tagaabbtreecollider* collider, SLfacet* moving, SLfacet
 
 namespace {
 
-// The tile-stock sweeps: the mesh as a triangle set with its tree, placed step by step;
-// only a positive answer ends them, a failed query goes on like a clear one.
-template <class Place>
-int BassSweep(SLbass* stock, SLfacet* mesh, double step, double end, Place place)
+// The tile-stock sweeps: the mesh placed step by step; only a positive answer ends them, a
+// failed query goes on like a clear one.
+template <class Place, class Query>
+int BassSweep(double step, double end, Place place, Query query)
 {
-    tagfacets* set = slConvFacetToFacets(mesh);
-    if (!set)
-        return kSlErrGeneral;
-    long r = slBuildAABBTreeModelFacets(set);
-    if (r < 0) {
-        slDestroyFacets(set);
-        return static_cast<int>(r);
-    }
+    long r = 0;
     for (double v = 0; v <= end; v += step) {
         const tagSLm4x4s m = place(v);
-        r = slColBassXFacets(stock, set, &m, 0);
+        r = query(m);
         if (r > 0)
             break;
     }
-    slDestroyFacets(set);
     return static_cast<int>(r);
 }
 
@@ -338,10 +330,13 @@ int dbgBassXFacetColTest(SLbass* stock, SLfacet* mesh, txpos* start, tagdbgtestc
     (void)counts;
     if (!stock || !mesh || !start)
         return kSlErrGeneral;
-    return BassSweep(stock, mesh, kLineStep, kLineEnd, [&](double v) {
-        start->y = v;
-        return Translation(start->x, start->y, start->z);
-    });
+    return BassSweep(
+        kLineStep, kLineEnd,
+        [&](double v) {
+            start->y = v;
+            return Translation(start->x, start->y, start->z);
+        },
+        [&](const tagSLm4x4s& m) { return slColBassXFacet(stock, mesh, &m, 0); });
 }
 
 int dbgBassXFacetRotateMoveColTest(SLbass* stock, SLfacet* mesh, txpos* result, tagdbgtestcount* counts)
@@ -350,10 +345,16 @@ int dbgBassXFacetRotateMoveColTest(SLbass* stock, SLfacet* mesh, txpos* result, 
     if (!stock || !mesh || !result)
         return kSlErrGeneral;
     double angle = 0;
-    const int r = BassSweep(stock, mesh, kAngleStep, kAngleEnd, [&](double v) {
-        angle = -v;
-        return TurnAboutZ(angle);
-    });
+    const int r = BassSweep(
+        kAngleStep, kAngleEnd,
+        [&](double v) {
+            angle = -v;
+            return TurnAboutZ(angle);
+        },
+        [&](const tagSLm4x4s& m) {
+            tagdbgcolcounter local{};
+            return slColBassXFacet_DbgCounter(stock, mesh, &m, 0, &local);
+        });
     result->z = -angle;
     return r;
 }

@@ -7,6 +7,8 @@
 
 struct SLbass;
 struct tagfacets;
+struct SLfacet;
+struct tagdbgcolcounter;
 struct BassCollision;
 
 // Answers of slBassCollisionGet.
@@ -30,3 +32,10 @@ SL_API void slBassCollisionDestroy(BassCollision* job);
 // comes within the margin, 0 when it is clear, negative for a missing stock, set, matrix or
 // tree.
 SL_API long slColBassXFacets(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* placement, double margin);
+// The same adding the leaves reached, the triangle tests run and the contact to *counter;
+// and both for a polygon mesh, taken as its triangle set.
+SL_API long slColBassXFacets_DbgCounter(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* placement,
+                                        double margin, tagdbgcolcounter* counter);
+SL_API long slColBassXFacet(SLbass* stock, const SLfacet* mesh, const tagSLm4x4s* placement, double margin);
+SL_API long slColBassXFacet_DbgCounter(SLbass* stock, const SLfacet* mesh, const tagSLm4x4s* placement,
+                                       double margin, tagdbgcolcounter* counter);

@@ -82,6 +82,9 @@ SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode
 // stock, -503 no set, -601 no or zero direction, -620 no free placement within the bound.
 SL_API long slColDistBassXFacets(SLbass* stock, const tagfacets* set, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                  const txpos* dir, txpos* out);
+// The same for a polygon mesh, taken as its triangle set.
+SL_API long slColDistBassXFacet(SLbass* stock, const SLfacet* mesh, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                const txpos* dir, txpos* out);
 // How far the probe (placed by probeMatrix, then shifted) can travel along dir before it
 // touches the stock's material, the stock taken as turned by postureChange (may be null)
 // about its placed origin and moved there to anchor: rays from the vertices and edge

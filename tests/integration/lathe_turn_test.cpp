@@ -363,17 +363,26 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
     ASSERT_NE(milled(), nullptr);
     EXPECT_NEAR(slVolumeBrep(milled()), volume, 1e-9 * volume);
 
-    // Binary STL: closed when every edge is met once in each direction by the triangles.
-    ASSERT_EQ(slOutputStlBrep(stl.c_str(), 0, milled()), 0);
+    // Saved as the window's File > Save as STL saves it with the solid form shown: binary
+    // STL, closed when every edge is met once in each direction by the triangles, and
+    // holding the solid's volume with its faces turned outwards.
+    engStartup().flags[kFlagTurnStockAsBrep] = 1;
+    const long saved = guiFileSaveWrkToStl(0, stl.c_str());
+    engStartup().flags[kFlagTurnStockAsBrep] = 0;
+    ASSERT_EQ(saved, 0) << reportedErrors();
     const std::string bytes = readBytes(stl);
     ASSERT_GE(bytes.size(), 84u);
     uint32_t count = 0;
     std::memcpy(&count, bytes.data() + 80, sizeof count);
     ASSERT_EQ(bytes.size(), 84u + 50u * count);
     std::map<std::array<float, 6>, int> edges;
+    double enclosed = 0;
     for (uint32_t t = 0; t < count; ++t) {
         float v[9];
         std::memcpy(v, bytes.data() + 84 + 50 * t + 12, sizeof v);
+        enclosed += (double{v[0]} * (double{v[4]} * v[8] - double{v[5]} * v[7]) -
+                     double{v[1]} * (double{v[3]} * v[8] - double{v[5]} * v[6]) +
+                     double{v[2]} * (double{v[3]} * v[7] - double{v[4]} * v[6])) / 6;
         for (int k = 0; k < 3; ++k) {
             const float* a = v + 3 * k;
             const float* b = v + 3 * ((k + 1) % 3);
@@ -386,6 +395,7 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
         open += balance != 0;
     EXPECT_EQ(open, 0);
     EXPECT_GT(count, 1000u);
+    EXPECT_NEAR(enclosed, volume, 1e-4 * volume);
 }
 
 // The GL primitives of one kind a slot's drawing pass gives.

@@ -39,4 +39,39 @@ TEST(MachineAttachment, TheHeadsBodyAndTheToolOnItMeetTheTableWhereTheHeadHoldsT
     EXPECT_TRUE(reports(out, "p.h:6: error -5020: Machine collision: TOOL-1 meets table")) << out;
 }
 
+// The same head on a model whose X and Y move the table against the program's direction, as
+// a table-carrying mill's do, with a wall of 20 x 40 x 90 standing on the table with its face
+// 170 out along the tool at X-200 Y30 (clear of the box), its top below the spindle head. At
+// Z-100 the tool at its full length (tip 210 out) reaches into the wall and the holder (to
+// 160 out) stays clear. The holder optimisation brings the holder forward to the stick-out
+// along the head's axis, X: from a stick-out of 0 the holder's face stands at 210, and each
+// millimetre of stick-out takes it back one, until it is 0.5 (the model's least margin) off
+// the wall: 160 + 50 - s <= 169.5, so 41, and the tool file's length is 41 + 5 of TOOLMARGIN.
+// Along the spindle's axis the holder would only move up and down beside the wall.
+TEST(MachineAttachment, TheHolderOptimisationLengthensTheStickOutAlongTheHeadsAxis)
+{
+    const TempFolder folder{"machine-head-opt-"};
+    const PrivateUserFolders user;
+    std::string model = exampleFileText("mill3.msf");
+    for (const char* axis : {"+X_AXIS", "+Y_AXIS"})
+        model.replace(model.find(axis), 1, "-");
+    model += "\r\n#\r\nCOMP_START\r\nCOMP_ID 6\r\nCOMP_NAME wall\r\nPARENT_ID 3\r\nCOMP_PRIMTYPE BOX 20 40 90\r\n"
+             "COMP_OFFSET -20 180 70\r\nCOLLISION_CHECK YES\r\nCOMP_SHOW YES\r\nCOMP_NOT_COLLISION_ID 2 3\r\nCOMP_END\r\n";
+    writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n");
+    writeBytes(folder.file(L"m.msf"), model);
+    writeBytes(folder.file(L"heads.idx"), "IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    writeBytes(folder.file(L"t.tol"), "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n");
+    writeBytes(folder.file(L"p.h"), "G90 G00 X-200. Y30. Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nM30\n");
+    writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOAD_VM on m.msf\nLOADTOOLSET t.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                        "OPTIMIZE tool\nTOOLMARGIN 5\nCUT p.h\nSAVEOPTTOLFILE out.tol\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    EXPECT_TRUE(reports(outcome.output, "p.h:3: error -5055: Machine collision during holder optimisation: HOLDER-1 meets wall"))
+        << outcome.output;
+    EXPECT_FALSE(reports(outcome.output, "error -3154")) << outcome.output;
+    const std::string tools = readBytes(folder.file(L"out.tol"));
+    EXPECT_TRUE(reports(tools, "T1  FLAT  10.0000 46.0000 ")) << tools;
+}
+
 } // namespace

@@ -132,6 +132,40 @@ TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOw
     }
 }
 
+// With the settings' stop at collisions the first colliding step stops the run (-3155) after
+// its block: the over-travel of the sixth line is never reached and the batch halts. The
+// holder optimisation's collision stops the run the same way, before any stick-out is tried.
+TEST(MachineModelRun, StopAtCollisionsEndsTheRunAtTheFirstCollision)
+{
+    constexpr int kBatchStoppedExit = 5;
+    struct Case {
+        const char* common; // the settings' Common section
+        const char* optimise;
+        const char* collision;
+        bool stops;
+    } cases[] = {
+        {"", "", "part.h:4: error -5020: Machine collision", false},
+        {"<VmCollisionStop>0</VmCollisionStop>", "", "part.h:4: error -5020: Machine collision", false},
+        {"<VmCollisionStop>1</VmCollisionStop>", "", "part.h:4: error -5020: Machine collision", true},
+        {"<VmCollisionStop>1</VmCollisionStop>", "OPTIMIZE tool\nTOOLMARGIN 70\n",
+         "part.h:4: error -5055: Machine collision during holder optimisation", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.common) + c.optimise);
+        const MachineBatch batch;
+        batch.settings(std::string("<config><Common>") + c.common + "</Common></config>");
+        writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+        const ProgramOutcome run = batch.runDefinition(
+            exampleText("mill3.mch"), "O1\nG90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nX400.\nM30\n",
+            std::string("LOAD_VM on mill3.msf\n") + c.optimise + "CUT part.h\nPRINT after\n");
+        EXPECT_NE(run.output.find(c.collision), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("part.h:4: error -3155") != std::string::npos, c.stops) << run.output;
+        EXPECT_EQ(run.output.find("part.h:6: error -50") != std::string::npos, !c.stops) << run.output;
+        EXPECT_EQ(run.output.find("$  after") != std::string::npos, !c.stops) << run.output;
+        EXPECT_EQ(run.status, c.stops ? kBatchStoppedExit : kBatchRanWithErrorsExit) << run.output;
+    }
+}
+
 // A clamp of 40 x 40 standing on the table 35 in front of where the tool stands at X-150 Y0;
 // no clamp for height 0.
 std::string clampOnTheTable(int height)

@@ -120,6 +120,28 @@ TEST_F(StandardToolCut, EachEndRemovesItsHandVolumeAndLeavesAClosedSurface)
     }
 }
 
+// Ramps of the flat end D10 between the top and 2 deep over 20 along X: a point of the top
+// is cut to the depth the tool's centre has when the disc last covers it, so the floor
+// falls along the ramp and stays at the deepest end for the disc's width, d (L r + pi r^2)
+// = 2 (20 x 5 + 25 pi) = 357.1 mm3, descending into the top or climbing out of a plunge.
+TEST_F(StandardToolCut, ARampRemovesTheWedgeItsEndSweeps)
+{
+    const double removed = 2 * (20 * 5 + kPi * 25);
+    const struct {
+        const char* name;
+        const char* moves;
+    } cases[] = {
+        {"descending", "G01 Z30. F300.\nG01 X30. Z28. F600.\n"},
+        {"climbing", "G01 Z28. F300.\nG01 X30. Z30. F600.\n"},
+    };
+    for (const auto& c : cases) {
+        Cut(c.name, std::string("T1 M06\nG90 G00 X10. Y40. Z40.\n") + c.moves + "G00 Z40.\nM30\n");
+        const std::vector<std::string> lines = csvLines(readBytes(folder_.file(platFromUtf8(c.name + std::string(".csv")))));
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_NEAR(csvNumberAt(lines.back(), 2), removed, removed * 0.01) << c.name;
+    }
+}
+
 TEST_F(StandardToolCut, OneWorkerCutsTheSameStockAsMany)
 {
     if (::access("/usr/bin/taskset", X_OK) != 0)

@@ -103,6 +103,19 @@ TEST(TurnMillBatch, AMoveThatTurnsTheTableCutsTheTurningStock)
     EXPECT_NEAR(volumeOf(rows[4]), 589.3, 589.3 * 0.01) << rows[4];
 }
 
+// A ramp into the faced end at Z-101: the end mill D10 from radius 15 on the face to radius
+// 5 at 2 deep. Across the path at offset y (half chord w of the tool there) the floor falls
+// 0.2 per mm until the tool's front reaches the end, then stays 2 deep for 2w: 10 + 4w per
+// unit of y, 20 x 5 + 2 x pi x 25 = 257.1 mm3 over the whole width.
+TEST(TurnMillBatch, ARampIntoTheEndFaceCutsTheToolsSweptWedge)
+{
+    const std::vector<std::string> rows = rowsOnTableC("G00 X30. Y0. C0.\nZ-95.\nG01 Z-101. F100.\nX10. Z-103.\n");
+    // header, the facing, the descent onto the face, the ramp, the totals
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_NE(rows[3].find(",X10. Z-103."), std::string::npos) << rows[3];
+    EXPECT_NEAR(volumeOf(rows[3]), 257.1, 257.1 * 0.005) << rows[3];
+}
+
 // The example's half-ring groove, then the same arc with the spindle turned to C180: it cuts
 // the other half of the ring, less the two half discs the first arc's ends already took,
 // 2 deep: (pi (20^2 - 10^2) / 2 - 2 x 39.27) * 2 = 785.4 mm3 (nothing if the table's turn

@@ -3,6 +3,7 @@
 // with the table through the job's run, and keeps its place, shape and display settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -312,6 +313,38 @@ TEST_F(WorkAttach, TheSpindleStateSwitchesTheChuckBetweenItsJawsAndItsSweptSolid
         EXPECT_EQ(hung->triangleCount, (turn ? c->shape.rvlFacets : c->shape.facets)->triangleCount);
         slDestroyFacets(hung);
     }
+    ncLatheMachine() = 0;
+}
+
+// A jaw drawn in a DXF file (x along the axis, y radial: a block 20 long from radius 30 to
+// 45), 10 wide, on the lathe chuck's face: the chuck's swept solid takes the ring the jaws
+// sweep, from z 20 to 40 and out to the jaw's outer corners, hypot(45, 5) = 45.28 from the
+// axis (the body, radius 50 and 20 long, lies below it).
+TEST_F(WorkAttach, ALatheChucksDxfJawsSweepTheRingOfTheirOutline)
+{
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    const double corners[][2] = {{0, 30}, {20, 30}, {20, 45}, {0, 45}};
+    for (int i = 0; i < 4; ++i) {
+        const double* a = corners[i];
+        const double* b = corners[(i + 1) % 4];
+        dxf += "0\nLINE\n8\n0\n10\n" + std::to_string(a[0]) + "\n20\n" + std::to_string(a[1]) + "\n30\n0\n11\n" +
+               std::to_string(b[0]) + "\n21\n" + std::to_string(b[1]) + "\n31\n0\n";
+    }
+    writeBytes(scratch_.file(L"jaw.dxf"), dxf + "0\nENDSEC\n0\nEOF\n");
+    ncLatheMachine() = 1;
+    tagWrkJigInterface chuck = latheChuckRecord();
+    chuck.jawshape = kShapeJawDxf;
+    const std::wstring path = scratch_.file(L"jaw.dxf");
+    path.copy(chuck.jawpath, kWrkPathChars - 1);
+    ASSERT_EQ(guiSetChuckParamsWJ(0, &chuck), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const WorkItem* c = wrkGetUnit(0)->chucks;
+    ASSERT_NE(c->jaw.rvlFacets, nullptr);
+    txpos min{}, max{};
+    slGetMinMaxFacets(&min, &max, c->jaw.rvlFacets);
+    EXPECT_NEAR(min.z, 20, 1e-6);
+    EXPECT_NEAR(max.z, 40, 1e-6);
+    EXPECT_NEAR(std::max({max.x, -min.x, max.y, -min.y}), std::hypot(45.0, 5.0), 0.1);
     ncLatheMachine() = 0;
 }
 

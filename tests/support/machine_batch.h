@@ -52,6 +52,12 @@ public:
         return sum;
     }
     std::wstring file(const wchar_t* name) const { return folder_.file(name); }
+    // The user's settings file the run reads at start-up.
+    void settings(const std::string& xml) const
+    {
+        std::filesystem::create_directories(data_.path() / "txshell");
+        writeBytes(platFromUtf8((data_.path() / "txshell" / "txshell2025.xml").string()), xml);
+    }
 
 private:
     const TempFolder folder_{"machine-batch-"}, runtime_{"machine-runtime-"}, data_{"machine-data-"};

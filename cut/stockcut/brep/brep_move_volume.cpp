@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stockcut/brep/brep_tool_grid.h"
+#include "sl_box.h"
 #include "sl_brep.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -105,30 +106,97 @@ TXL_API long BuildRevolvedToolBrep(tagBreps* brep, const tagToolList* tool, cons
     return slCnvRvlElmToBrep(brep, profile.data(), static_cast<long>(profile.size()), brepcut::kSectors, base, placement);
 }
 
-TXL_API long StretchToolBrep(tagBreps* target, const tagBreps* source, txpos P0, txpos P1)
+namespace {
+
+// Which facets of s face the move v: those go with it, the others stay.
+std::vector<char> FacetsAhead(const tagBreps* s, txpos v)
 {
-    if (target == nullptr || source == nullptr)
-        return kTxlErrRefused;
-    const txpos v = slvec::Sub(P1, P0);
     const double length = slvec::Length(v);
+    std::vector<char> ahead(static_cast<size_t>(s->fcnt), 0);
+    for (int32_t f = 0; f < s->fcnt; ++f) {
+        if ((s->ftbl[f].life & kBrepAlive) == 0)
+            continue;
+        const txpos n = FacetNormal(s, f);
+        ahead[f] = slvec::Dot(n, v) > 1e-12 * slvec::Length(n) * length;
+    }
+    return ahead;
+}
+
+// A wel between a facet that moves and one that stays.
+bool OnSilhouette(const tagBrepWels& e, const std::vector<char>& ahead)
+{
+    return (e.life & kBrepAlive) != 0 && e.fl >= 0 && e.fr >= 0 && ahead[e.fl] != ahead[e.fr];
+}
+
+// The band's normal along the loop wel p -> q swept by v (the moving side on the wel's left),
+// carrying the colour of the facet that stays there.
+tagNrm8s BandNormal(txpos p, txpos q, txpos v, txpos fallback, long colour)
+{
+    txpos n = slvec::Cross(slvec::Sub(q, p), v);
+    if (slvec::Length(n) < 1e-12)
+        n = fallback;
+    tagNrm8s packed = slFPos3ToNrm8(slvec::Unit(n));
+    packed.spare = static_cast<int8_t>(colour);
+    return packed;
+}
+
+// The silhouette as one closed loop of stretch records, each wel read from the vertex that
+// puts the moving side on its left. Empty when the wels between the two sides do not form
+// exactly one simple loop: a solid that is not convex seen along the move.
+std::vector<bndrys> SilhouetteLoop(const tagBreps* s, const std::vector<char>& ahead, txpos v)
+{
+    std::unordered_map<int32_t, int32_t> welFrom; // loop vertex -> the loop wel read from it
+    for (int32_t w = 0; w < s->wcnt; ++w) {
+        const tagBrepWels& e = s->wtbl[w];
+        if (OnSilhouette(e, ahead) && !welFrom.emplace(ahead[e.fl] ? e.vs : e.ve, w).second)
+            return {};
+    }
+    if (welFrom.empty())
+        return {};
+    std::vector<bndrys> loop;
+    const int32_t first = welFrom.begin()->first;
+    int32_t vid = first;
+    do {
+        const auto next = welFrom.find(vid);
+        if (next == welFrom.end() || loop.size() == welFrom.size())
+            return {};
+        const tagBrepWels& e = s->wtbl[next->second];
+        const bool forward = e.vs == vid;
+        bndrys r{};
+        r.wid = next->second;
+        r.vid = vid;
+        vid = forward ? e.ve : e.vs;
+        const int32_t stays = forward ? e.fr : e.fl;
+        r.nrm2 = BandNormal(s->vtbl[r.vid].pos, s->vtbl[vid].pos, v, FacetNormal(s, stays), ColourOf(s, stays));
+        loop.push_back(r);
+    } while (vid != first);
+    if (loop.size() != welFrom.size())
+        return {};
+    // each vertex's normal in the band quad before it is that quad's normal
+    for (size_t j = 0; j < loop.size(); ++j)
+        loop[j].nrm1 = loop[(j + loop.size() - 1) % loop.size()].nrm2;
+    return loop;
+}
+
+// The stretch for a solid whose silhouette is more than one loop: every facet is copied,
+// moved or not, and each silhouette wel gets its band quad; the copies are joined again by
+// the facet-to-B-rep conversion.
+long StretchFacetByFacet(tagBreps* target, const tagBreps* source, txpos v, const std::vector<char>& ahead)
+{
     MeshPtr mesh(slCreateFacet());
     if (!mesh)
         return kTxlErrSolidNoMemory;
     try {
-        std::vector<char> ahead(static_cast<size_t>(source->fcnt), 0);
         for (int32_t f = 0; f < source->fcnt; ++f) {
             if ((source->ftbl[f].life & kBrepAlive) == 0)
                 continue;
-            const txpos n = FacetNormal(source, f);
-            ahead[f] = slvec::Dot(n, v) > 1e-12 * slvec::Length(n) * length;
             const txpos shift = ahead[f] ? v : txpos{0, 0, 0};
             brepcut::AddTriangle(mesh.get(), slvec::Add(Corner(source, f, 0), shift), slvec::Add(Corner(source, f, 1), shift),
                                  slvec::Add(Corner(source, f, 2), shift), ColourOf(source, f));
         }
-        // The band: each edge between a facet that stays and one that moves, swept by v.
         for (int32_t w = 0; w < source->wcnt; ++w) {
             const tagBrepWels& e = source->wtbl[w];
-            if ((e.life & kBrepAlive) == 0 || e.fl < 0 || e.fr < 0 || ahead[e.fl] == ahead[e.fr])
+            if (!OnSilhouette(e, ahead))
                 continue;
             // In the facet that stays the edge runs a -> b (fl's loop runs vs -> ve).
             const bool leftStays = !ahead[e.fl];
@@ -143,6 +211,42 @@ TXL_API long StretchToolBrep(tagBreps* target, const tagBreps* source, txpos P0,
     }
     const long r = slCnvFacetToBrep(target, mesh.get());
     return r < 0 ? r : 0;
+}
+
+} // namespace
+
+// The facets that face the move go with it, the others stay, and a band of two triangles per
+// silhouette wel closes the gap: for a convex tool exactly the volume it sweeps. The solid is
+// cut along its silhouette loop and stretched in place, so it keeps its own vertices, wels
+// and shading normals.
+TXL_API long StretchToolBrep(tagBreps* target, const tagBreps* source, txpos P0, txpos P1)
+{
+    if (target == nullptr || source == nullptr)
+        return kTxlErrRefused;
+    const txpos v = slvec::Sub(P1, P0);
+    try {
+        const std::vector<char> ahead = FacetsAhead(source, v);
+        std::vector<bndrys> loop = SilhouetteLoop(source, ahead, v);
+        if (loop.empty())
+            return StretchFacetByFacet(target, source, v, ahead);
+        BrepPtr reference(slCreateBrep());
+        if (!reference)
+            return kTxlErrSolidNoMemory;
+        long r = slCopyBrep(target, source);
+        if (r == 0)
+            r = slCopyBrep(reference.get(), source);
+        if (r == 0)
+            r = brSTRETCH2obj(target, reference.get(), v, static_cast<long>(loop.size()), loop.data());
+        if (r != 0)
+            return r < 0 ? r : kTxlErrRefused;
+        if (brCHECKtopology(target) != nullptr) {
+            brINVALIDmsg(target, L"StretchToolBrep", L"topology ERR");
+            return kTxlErrRefused;
+        }
+    } catch (const std::bad_alloc&) {
+        return kTxlErrSolidNoMemory;
+    }
+    return 0;
 }
 
 TXL_API long RebuildFlatBottom(tagBreps* brep, txpos axis)

@@ -37,11 +37,12 @@ bool PutPolarFrame(tagTmfcb* list, txpos from, txpos to, txpos startDir, txpos e
         return false;
     frame->workStart = from;
     frame->workEnd = to;
-    frame->startPos = txpos{std::hypot(from.x, from.y), 0, from.z};
-    frame->endPos = txpos{std::hypot(to.x, to.y), 0, to.z};
+    const txpos polarFrom = txlChangeToPolarXC(from), polarTo = txlChangeToPolarXC(to);
+    frame->startPos = txpos{polarFrom.x, 0, from.z};
+    frame->endPos = txpos{polarTo.x, 0, to.z};
     frame->startDir = startDir;
     frame->endDir = endDir;
-    frame->endC = frame->startC = -std::atan2(to.y, to.x) / kDegToRad;
+    frame->endC = frame->startC = -polarTo.y;
     frame->startA = frame->endA = list->startA;
     frame->startB = frame->endB = list->startB;
     frame->stockMatrix = frame->rotMatrix = frame->invRotMatrix = IdentityMatrix();

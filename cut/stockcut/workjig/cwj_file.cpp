@@ -187,17 +187,22 @@ private:
         wchar_t id[kCwjIdChars];
         CopyCut(id, kCwjIdChars, d.id);
         tagCwjDef* existing = cwjListFind(*list, id, kCwjIdChars); // a split word never holds a line feed
-        if (existing && (section != Section::Stock || txlCwjGroup(d.code) == 0)) {
-            tagCwjDef* link = existing->next;
-            txlResetCwjCell(existing);
-            *existing = d;
-            existing->next = link;
-            return 0;
-        }
+        if (existing && (section != Section::Stock || txlCwjGroup(d.code) == 0))
+            return txlCopyCwjCells(existing, &d); // an ungrouped record: nothing to allocate
         if (existing && txlCwjGroup(existing->code) != txlCwjGroup(d.code))
-            Erase(list, existing, true);
-        const tagCwjDef* stored = section == Section::Stock ? PutStock(set_, &d) : PutFront(list, &d);
-        return stored ? 0 : kCwjErrMemory;
+            txlEraseStock(set_, existing);
+        return Put(section, &d) ? 0 : kCwjErrMemory;
+    }
+
+    tagCwjDef* Put(Section section, const tagCwjDef* d)
+    {
+        switch (section) {
+        case Section::Stock: return txlPutStock(set_, d);
+        case Section::Chuck: return txlPutChuck(set_, d);
+        case Section::Jaw: return txlPutJaw(set_, d);
+        case Section::Jig: return txlPutJig(set_, d);
+        }
+        return nullptr;
     }
 
     tagWorkJig* set_;

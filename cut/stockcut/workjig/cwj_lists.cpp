@@ -85,6 +85,8 @@ tagCwjDef* cwjListFind(tagCwjDef* list, wchar_t* id, long length)
     return nullptr;
 }
 
+namespace {
+
 tagCwjDef* PutFront(tagCwjDef** list, const tagCwjDef* definition)
 {
     tagCwjDef* copy = definition ? Copy(definition) : nullptr;
@@ -145,6 +147,8 @@ void FreeList(tagCwjDef* list)
         list = next;
     }
 }
+
+} // namespace
 
 } // namespace txl::cwj
 

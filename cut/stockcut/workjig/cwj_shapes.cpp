@@ -217,10 +217,12 @@ long txlAttachCwjRvl(tagCwjDef* first)
     std::vector<Step> steps;
     const int32_t group = txlCwjGroup(first->code);
     for (const tagCwjDef* d = first; d && txlCwjGroup(d->code) == group; d = d->next) {
+        // the pieces give diameters; the profile's x is the radius, so that the bar
+        // revolved from it is the stack of pieces
         const double* p = d->params;
         switch (d->code & kCwjShapeMask) {
-        case 8706: steps.push_back({p[0], p[0], p[1]}); break;
-        case 9219: steps.push_back({p[0], p[1], p[2]}); break;
+        case 8706: steps.push_back({p[0] / 2, p[0] / 2, p[1]}); break;
+        case 9219: steps.push_back({p[0] / 2, p[1] / 2, p[2]}); break;
         default: return kCwjErrGroupPiece;
         }
     }

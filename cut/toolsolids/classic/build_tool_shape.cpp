@@ -5,6 +5,7 @@
 
 #include "toolsolids/classic/ring_builder.h"
 #include "txl_biteshape.h"
+#include "txl_toolshape.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ long txlBuildToolShape(tagToolList* tool, tagHolderList* holders, long undercut,
     std::unique_ptr<tagToolShape> shape(new (std::nothrow) tagToolShape());
     if (!shape)
         return kTxlErrNoMemory;
-    shape->color[0] = static_cast<uint8_t>(tool->cutColor);
-    shape->color[1] = 0;
-    shape->color[2] = 6;
+    txlSetToolColor(shape.get(), tool->cutColor, 0, 6);
 
     txl::RingBuilder rings{shape.get(), static_cast<int>(div), undercut, pitch};
     const tagHolderList* holder = nullptr;

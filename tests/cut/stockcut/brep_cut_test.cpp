@@ -134,6 +134,28 @@ TEST(BrepMove, LateralMoveOfAFlatEndMill)
     EXPECT_EQ(tool.millShape->toolbrep, cached);
 }
 
+// Moves that are neither level nor along the axis stretch the tool along its silhouette:
+// the volume is the tool's own plus the move's length times the tool's shadow across it.
+// For the flat end mill's 36-gon prism (area A, height h, 10 wide across x) moved by
+// (dx, 0, dz) that is A h + A dz + 10 h dx, with the solid closed.
+TEST(BrepMove, AnInclinedMoveSweepsTheToolsShadow)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const double h = tool.millShape->ringz[tool.millShape->edgering] - tool.millShape->ringz[0];
+    const double area = 18 * 25 * std::sin(10 * kPi / 180);
+    const struct {
+        const char* what;
+        txpos to;
+    } cases[] = {{"rising", {40, 0, 10}}, {"descending", {40, 0, -10}}, {"steep", {3, 0, 30}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrepPtr volume(slCreateBrep());
+        ASSERT_EQ(Build(volume.get(), tool, {0, 0, 0}, c.to), 1);
+        EXPECT_EQ(brCHECKtopology(volume.get()), nullptr);
+        EXPECT_NEAR(slVolumeBrep(volume.get()), area * h + area * std::fabs(c.to.z) + 10 * h * c.to.x, 1e-6);
+    }
+}
+
 TEST(BrepMillCut, ShortMovesAndMissingToolsCutNothing)
 {
     tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);

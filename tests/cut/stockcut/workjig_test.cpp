@@ -168,6 +168,23 @@ TEST_F(SampleFile, AnIdAgainOverwritesItsDefinitionInPlace)
     EXPECT_STREQ(set->jaws->name, L"k");
 }
 
+// A grouped stock's id read again: in the same group the piece joins the group behind its
+// members; in another group the old group goes whole and the new piece stands alone.
+TEST_F(SampleFile, AGroupedIdAgainJoinsItsGroupOrReplacesIt)
+{
+    WorkJig set(txlCreateWorkJig());
+    const std::string group1 = "STOCK 0005 s 1@CYLINDER\r\n<  60 20\r\nSTOCK 0005 s 1@CONE\r\n<  60 30 10\r\n";
+    EXPECT_EQ(Load(set.get(), "STOCK 0001 a BOX\r\n<  1 2 3\r\n" + group1), kCwjReadToEnd);
+    ASSERT_EQ(Count(set->stocks), 3);
+    EXPECT_EQ(set->stocks->code, 8706 | (1 << 16));
+    EXPECT_EQ(set->stocks->next->code, 9219 | (1 << 16));
+    EXPECT_STREQ(set->stocks->next->next->id, L"0001");
+    EXPECT_EQ(Load(set.get(), "STOCK 0005 t 2@CYLINDER\r\n<  40 10\r\n"), kCwjReadToEnd);
+    ASSERT_EQ(Count(set->stocks), 2);
+    EXPECT_EQ(set->stocks->code, 8706 | (2 << 16));
+    EXPECT_STREQ(set->stocks->name, L"t");
+}
+
 TEST_F(SampleFile, AWriterThatCannotStoreADefinitionSaysSoAndKeepsTheFile)
 {
     WorkJig set(txlCreateWorkJig());
@@ -224,6 +241,29 @@ TEST(WorkJigLists, FreeIdsGetAndErase)
     EXPECT_EQ(Count(set->stocks), 4);
     EXPECT_EQ(txlEraseStock(set.get(), first), 0);
     EXPECT_EQ(Count(set->stocks), 2);
+    // A copy takes a grouped source's following pieces into new records behind it and
+    // keeps the destination's place in its list.
+    tagCwjDef* box = set->stocks;
+    tagCwjDef* after = box->next;
+    ASSERT_EQ(txlCopyCwjCells(box, &steps[0]), 0);
+    EXPECT_EQ(box->code, 8706 | (5 << 16));
+    ASSERT_NE(box->next, nullptr);
+    EXPECT_EQ(box->next->code, 9219 | (5 << 16));
+    EXPECT_EQ(box->next->next, after);
+    EXPECT_EQ(Count(set->stocks), 3);
+
+    // Chucks, jaws and jigs go to the front of their own lists and are erased one by one.
+    tagCwjDef bar = Definition(L"0001", 16642, {50, 20}), vice = Definition(L"0001", 24960);
+    txlPutChuck(set.get(), &bar);
+    tagCwjDef* second = txlPutChuck(set.get(), &bar);
+    EXPECT_EQ(second, set->chucks);
+    EXPECT_EQ(txlEraseChuck(set.get(), second), 0);
+    EXPECT_EQ(Count(set->chucks), 1);
+    EXPECT_EQ(txlEraseJig(set.get(), set->chucks), -1);
+    tagCwjDef* jig = txlPutJig(set.get(), &vice);
+    EXPECT_EQ(txlEraseJaw(set.get(), jig), -1);
+    EXPECT_EQ(txlEraseJig(set.get(), jig), 0);
+    EXPECT_EQ(set->jigs, nullptr);
     EXPECT_EQ(txlCwjLangToCode(txlCwjJawLang, L"OUTER")->code, 20743);
     EXPECT_EQ(txlCwjCodeToLang(txlCwjStockLang, kCwjSweepFile), nullptr);
 }
@@ -330,8 +370,9 @@ TEST(WorkJigShapes, SteppedStockStacksItsPiecesAndWritesItsBarProfile)
     const std::wstring path = scratch.file(L"bar.swp");
     std::wcsncpy(steps[0].path, path.c_str(), kCwjPathChars - 1);
     ASSERT_EQ(txlAttachCwjRvl(&steps[0]), 0);
-    EXPECT_EQ(readBytes(path), "ZXPLANE\r\nFROM 0.0 0.0\r\nLINE 60.000000 0.000000\r\nLINE 60.000000 20.000000\r\n"
-                               "LINE 30.000000 30.000000\r\nLINE 0.000000 30.000000\r\n");
+    // the profile runs at the pieces' radii: revolved, it is the stack again
+    EXPECT_EQ(readBytes(path), "ZXPLANE\r\nFROM 0.0 0.0\r\nLINE 30.000000 0.000000\r\nLINE 30.000000 20.000000\r\n"
+                               "LINE 15.000000 30.000000\r\nLINE 0.000000 30.000000\r\n");
 }
 
 TEST(WorkJigShapes, ShapeParametersMapToDimensionSlots)

@@ -34,6 +34,23 @@ std::multimap<std::string, double> feedsByLine(const std::string& program)
     return out;
 }
 
+// The F value of the line just before the first line that reads as given without its F:
+// the approach piece of a cut split where it enters the stock.
+double feedOfLineBefore(const std::string& program, const std::string& line)
+{
+    double before = -1.0;
+    std::istringstream lines(program);
+    for (std::string text; std::getline(lines, text);) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const size_t f = text.find(" F");
+        if (text.substr(0, f) == line)
+            return before;
+        before = f == std::string::npos ? -1.0 : std::atof(text.c_str() + f + 2);
+    }
+    return -1.0;
+}
+
 constexpr double kMaxFeed = 5000.0;
 
 struct Expected {
@@ -66,6 +83,7 @@ protected:
         writeBytes(nc, "O1\nG90 G17 G40 G80 G54\nT1 M06\n" + moves + "G00 Z40.\nM30\n");
         ASSERT_EQ(jobRun(nc), 0);
         const std::string opt = readBytes(nc + L".opt");
+        optimised_ = opt;
         const auto feeds = feedsByLine(opt);
         for (const Expected& e : expected) {
             const auto found = feeds.find(e.line);
@@ -82,6 +100,7 @@ protected:
     const TempFolder scratch_{"feed-rules-"};
     const ExampleJob job_{};
     int programs_ = 0;
+    std::string optimised_; // the last optimised program
 };
 
 // A plunge, ramps down at 60 and 30 degrees, one up at 30 degrees and a flat move: each
@@ -170,15 +189,20 @@ TEST_F(FeedRules, AMoveEnteringTheStockTakesTheApproachFeed)
     for (const auto& [mode, defaultFeed] : {std::pair<int16_t, double>{1, 1000.0}, {2, 500.0}}) {
         SCOPED_TRACE(mode);
         guiSetOptfsFs(mode);
-        // the plunge runs to Z28 at X70 Y20, the retract after it cuts nothing: F_MAX
+        // each entering cut starts in air: it is split where it meets the stock, and its
+        // approach piece takes the approach feed; the plunge runs to Z28 at X70 Y20 through
+        // the top at Z30 (air to 2 mm over it), the retract after it cuts nothing: F_MAX
         expectFeeds(program, defaultFeed,
-                    {{"G01 X30.", 150.0}, {"G01 Y50.", -1}, {"G01 Z28.", 150.0}, {"G01 Z40.", 5000.0}});
+                    {{"X30.", -1}, {"G01 Y50.", -1}, {"G01 Z32.", 5000.0}, {"Z28.", 150.0}, {"G01 Z40.", 5000.0}});
+        EXPECT_EQ(feedOfLineBefore(optimised_, "X30."), 150.0) << optimised_;
     }
 }
 
 // After the entering cut the approach feed holds for every cut joined to it that starts
 // within the approach distance of where the entering cut began (the 12 mm plunge, then
-// 2 mm steps); the entering cut itself is slowed whatever the distance.
+// 2 mm steps); the entering cut's approach piece is slowed whatever the distance. The plunge
+// meets the top at Z30: with no approach distance its air piece ends there, with one longer
+// than its 10 mm in air it has no air piece.
 TEST_F(FeedRules, TheApproachFeedHoldsOverTheApproachDistance)
 {
     guiSetOptfsFs(2);
@@ -187,12 +211,14 @@ TEST_F(FeedRules, TheApproachFeedHoldsOverTheApproachDistance)
     const char* program = "G00 X5. Y20. Z40.\nG01 Z28. F500.\nG01 X7.\nG01 X9.\nG01 X30.\n";
     struct Case {
         double distance;
-        double x7, x9; // -1: not slowed
+        const char* plunge; // the plunge's approach piece
+        double x7, x9;      // -1: not slowed
     };
-    for (const Case& c : {Case{0.0, -1, -1}, Case{13.0, 150.0, -1}, Case{14.5, 150.0, 150.0}}) {
+    for (const Case& c : {Case{0.0, "Z28.", -1, -1}, Case{13.0, "G01 Z28.", 150.0, -1},
+                          Case{14.5, "G01 Z28.", 150.0, 150.0}}) {
         SCOPED_TRACE(c.distance);
         guiSetOptapsDist(c.distance);
-        expectFeeds(program, 500.0, {{"G01 Z28.", 150.0}, {"G01 X7.", c.x7}, {"G01 X9.", c.x9}, {"G01 X30.", -1}});
+        expectFeeds(program, 500.0, {{c.plunge, 150.0}, {"G01 X7.", c.x7}, {"G01 X9.", c.x9}, {"G01 X30.", -1}});
     }
 }
 

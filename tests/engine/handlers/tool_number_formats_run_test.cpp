@@ -262,3 +262,119 @@ TEST_F(ToolNumberFormats, ChangeUnderAnotherDNumberIsReported)
 }
 
 } // namespace
+
+#include "core/axis_table.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+
+namespace {
+
+// A gang lathe's tools on a C-table machine: a live tool put on tells the kinematics its
+// gang's tool-axis angle (the Y gangs' cross tools 90 degrees, the X gangs' end tools 0); a
+// number the magazine has no milling tool for leaves the angle where it was.
+TEST_F(ToolNumberFormats, ALiveToolTakesItsGangsToolAxisAngle)
+{
+    loadMachine("MULTIAXIS   TABLE_C 0 0 0 1 1 1 0\n",
+                {{"TOOL_NUMBER       T", "TOOL_NUMBER_NOMURA  T  10.  20."}, {"T4D3", "T4.2D3"}});
+    const std::string tools = "/1 STD_HOLDER 40 60\nT12 FLAT 10 50 20 1 /1\nT25 DRILL 8 60 30 4 /1\n"
+                              "T3 FLAT 10 50 20 1 /1\nT33 DRILL 8 60 30 4 /1\n";
+    ASSERT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), kToolOk);
+    open("T0012\nT0025\nT0003\nT0014\nT0033\nM30\n");
+    struct Step {
+        const char* what;
+        double angle;
+    };
+    const Step steps[] = {{"T12, second Y gang", 90.0}, {"T25, first X gang", 0.0}, {"T3, first Y gang", 90.0},
+                          {"T14, no tool record", 90.0}, {"T33, second X gang", 0.0}};
+    for (const Step& s : steps) {
+        step();
+        const KinM4 want = kinM4x4RotY(s.angle * kPi / 180.0);
+        const KinM4& got = kinCurrentRecord().tiltRotation;
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-12) << s.what << " element " << i;
+    }
+}
+
+// A reference return keeps a Y gang's tool offset in force (the slide's Y carries the tool's
+// position), where an X gang's tool loses the offset along the returned axis like any other.
+TEST_F(ToolNumberFormats, AReferenceReturnKeepsAYGangsToolOffset)
+{
+    loadMachine("CTRL_POINT  MACHINE_ZEROPT\n", {{"TOOL_NUMBER       T", "TOOL_NUMBER_NOMURA  T  10.  20."}, {"T4D3", "T4.2D3"}});
+    ToolOffsetTable::set(5, TurningColumn::Z, -4.0);
+    const struct {
+        const char* tWord;
+        double offsetZAfterReturn;
+    } cases[] = {{"T0512Y30.", -4.0}, {"T0525X30.", 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tWord);
+        open(std::string("G90G00X1.Y2.Z3.\n") + c.tWord + "\nG28Z0.\nM30\n");
+        step(2);
+        ASSERT_NEAR(ncPathToolState().toolOffset.z, -4.0, 1e-12);
+        step();
+        EXPECT_NEAR(ncPathToolState().toolOffset.z, c.offsetZAfterReturn, 1e-12);
+    }
+}
+
+} // namespace
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/work/turning_bar.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "stockengine/stock_engine.h"
+
+namespace {
+
+// The turning tests' bar (own z 0 to 100) on a gang lathe, grooved from z 40 to 45 down to
+// radius 20, so its outer face is two elements and the profile begins on the one nearer the
+// spindle end. Putting the cut-off tool (5) on after another tool restarts the bar on the
+// radial line just short of the gang value: at Y70 it begins on the outer element from 45 to
+// 100, the side a parting cut there keeps. The first tool of a run restarts nothing.
+class GangLatheBar : public ToolNumberFormats {
+protected:
+    void SetUp() override
+    {
+        ToolNumberFormats::SetUp();
+        guiTermDll(); // again as the turning edition, whose stock is the revolved bar
+        ASSERT_EQ(startEngineIn(tempFolder_, false, kFlagDravik), 0);
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        std::string mch((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string line = "TURRET_Ttthh      T";
+        ASSERT_NE(mch.find(line), std::string::npos);
+        mch.replace(mch.find(line), line.size(), "TOOL_NUMBER_NOMURA  T  10.  20.");
+        ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+        ASSERT_EQ(buildTurningBar(), 0);
+    }
+    static tagRvls* bar()
+    {
+        const auto stockOf = stkSlots().revolvedStock;
+        return stockOf ? stockOf(0) : nullptr;
+    }
+};
+
+TEST_F(GangLatheBar, TheCutOffToolRestartsTheBarAtTheGangValue)
+{
+    open("T0505Y70.\nT0101\nT0505Y70.\nM30\n"); // the run's reset builds the bar afresh
+    ASSERT_NE(bar(), nullptr);
+    tagRvls* groove = slCreateRvl();
+    const txpos corners[4] = {{20, 0, 40}, {40, 0, 40}, {40, 0, 45}, {20, 0, 45}};
+    for (int i = 0; i < 4; ++i)
+        slPutRvlForm(&groove->forms, kRvlLine, corners[i], corners[(i + 1) % 4], txpos{}, 1, 0, tagRvlAux{}, 1);
+    ASSERT_EQ(slSubtRvl(bar(), groove), 1);
+    slDestroyRvl(groove);
+    ASSERT_EQ(slSetRvlBegin(bar(), kRvlBeginRadialMaxX, txpos{0, 0, 10}, nullptr), 0); // the spindle end
+    const auto beginsOnOuterFaceAcross = [](double z) {
+        const tagRvlForms& f = *bar()->forms;
+        return std::fabs(f.start.x - 30) < 1e-9 && std::fabs(f.end.x - 30) < 1e-9 &&
+               std::fmin(f.start.z, f.end.z) <= z && std::fmax(f.start.z, f.end.z) >= z;
+    };
+    ASSERT_TRUE(beginsOnOuterFaceAcross(10));
+    step();
+    EXPECT_FALSE(beginsOnOuterFaceAcross(70)) << "the first tool of the run restarts nothing";
+    step(2);
+    EXPECT_TRUE(beginsOnOuterFaceAcross(70 - 0.0001));
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "engine_status_codes.h"
 #include "gui_engine.h"
 #include "mchdef/mch_definition.h"
 #include "engine/core/engine_fixture.h"
@@ -24,6 +25,7 @@
 #include "sl_view.h"
 #include "gui_files.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "kinematics/kin_path_record.h"
 #include "support/scratch_folder.h"
 #include "motion/vm_history.h"
@@ -108,6 +110,127 @@ TEST_F(VmApi, PropertiesGoToTheModelOrStayInTheEngine)
     EXPECT_EQ(guiSetVmCompProperty(1, nullptr, 4), -1);
     EXPECT_EQ(guiSetVmCompProperty(1, L"plinth", 4), 0);
     EXPECT_EQ(guiSetMoveAxisProperty(1, nullptr, 1), -1);
+}
+
+// The moving-axis list carries each axis's stroke-limit switch as the model holds it, and an
+// edit of the switch on the axis page reaches the list and the engine's copy at once.
+TEST_F(VmApi, TheMovingAxisListCarriesTheStrokeLimitSwitchTheAxisPageSets)
+{
+    tagGUIVmMoveAxisList list{};
+    ASSERT_EQ(guiGetMoveAxisList(&list), 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        tagGUIVmMoveAxisProperty property{};
+        ASSERT_EQ(guiGetMoveAxisProperty(axis, &property), 0);
+        EXPECT_EQ(list.limitOn[axis], property.limitOn) << axis;
+    }
+    const struct {
+        const wchar_t* text;
+        int16_t limitOn;
+    } edits[] = {{L"0", 0}, {L"1", 1}};
+    for (const auto& e : edits) {
+        ASSERT_EQ(guiSetMoveAxisProperty(0, e.text, 301), 0);
+        EXPECT_EQ(vmAxisFlags()[0], e.limitOn) << "the engine's copy after the edit";
+        ASSERT_EQ(guiGetMoveAxisList(&list), 0);
+        EXPECT_EQ(list.limitOn[0], e.limitOn);
+    }
+}
+
+// The further axis slots as the model holds them: a turntable the model names as its first
+// special axis shows its direction and the angle the run turned it to, and the engine's
+// further values follow the model (the machine file numbers special axes from 100). Without a record or a model the list is refused.
+TEST_F(VmApi, TheFurtherAxisListShowsTheSpecialAxesWhereTheModelStands)
+{
+    tagGUIVmSpecMoveAxisList list{};
+    EXPECT_EQ(guiGetSpecMoveAxisList(nullptr), -1);
+    const std::string model = readBytes(examplePath("mill3.msf")) +
+                              "\r\nSPAXIS_START 100\r\nAXIS_MOVE +C_AXIS\r\nAXIS_COMP 1\r\nSPAXIS_END\r\n";
+    ASSERT_GE(vmLoadModel(writeFile(model, L"msf-").c_str()), 0);
+    vmTurnFurtherAxis(0, 30.0, kLocationMachineReport);
+    axisValues().furtherCurrent[0] = 0.0; // the engine's copy lost, the model keeps the turn
+    ASSERT_EQ(guiGetSpecMoveAxisList(&list), 0);
+    EXPECT_EQ(list.directions[0], 11) << "+C_AXIS";
+    EXPECT_DOUBLE_EQ(list.values[0], 30.0);
+    EXPECT_DOUBLE_EQ(axisValues().furtherCurrent[0], 30.0);
+    EXPECT_EQ(list.directions[1], 0) << "a slot the model has no axis for";
+    vmUnloadModel();
+    EXPECT_EQ(guiGetSpecMoveAxisList(&list), -1);
+}
+
+// The engine started for the machine-model manager alone: its manager mode, no machine
+// definition behind the model, a log named by the work folder and the start's date and time
+// (yyyymmddhhmmss); a model loads and edits there, and the end takes it down with the
+// engine. A simulation start after it leaves manager mode.
+TEST(VmManagerStart, TheManagerStartsTheEngineForTheModelAlone)
+{
+    const TempFolder folder{"vm-manager-"};
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    ASSERT_EQ(guiInitParamFields(params), 0);
+    guiSetAppDataPath(folder.folder().c_str());
+    guiStartVmManager();
+    EXPECT_EQ(engState().machineModelManagerMode, 1);
+    EXPECT_EQ(engState().definitionLoadSerial, 10);
+    const std::wstring log = msgLogFileName();
+    const std::wstring stem = log.substr(0, log.size() - 4);
+    EXPECT_EQ(log.substr(log.size() - 4), L".log");
+    EXPECT_EQ(stem.substr(0, engState().engWorkFolder.size()), engState().engWorkFolder);
+    EXPECT_EQ(stem.size() - engState().engWorkFolder.size(), 14u) << platToUtf8(log);
+    ASSERT_GE(guiVmLoad(examplePath("mill3.msf").c_str()), 0);
+    EXPECT_EQ(guiGetCurVmCompID(), 0);
+    guiEndVmManager();
+    EXPECT_EQ(vmModelNumber(), -1);
+    ASSERT_EQ(startEngineIn(folder.folder()), 0);
+    EXPECT_EQ(engState().machineModelManagerMode, 0);
+    guiTermDll();
+}
+
+// Set-up parts hung by hand at the model's set-up points: the work side's test cylinder and
+// a part under it, a tool-side part from its STL file, each named after its side, unit and
+// slot; they come off one by one or a side's unit at once.
+TEST_F(VmApi, DebugSetUpPartsHangAtTheSetUpPointsAndComeOffAgain)
+{
+    const long model = vmModelNumber();
+    const auto named = [model](long id) {
+        wchar_t name[256] = L"";
+        const long comp = vmlGetSpecCompID(model, id);
+        return comp >= 0 && vmlGetCompName(model, comp, name) == 0 ? std::wstring(name) : std::wstring(L"(none)");
+    };
+    const std::wstring stl = writeFile("solid t\nfacet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 0 10 0\n"
+                                       "vertex 10 0 0\nendloop\nendfacet\nfacet normal 0 0 1\nouter loop\n"
+                                       "vertex 0 0 5\nvertex 10 0 5\nvertex 0 10 5\nendloop\nendfacet\nendsolid t\n",
+                                       L"stl-");
+    struct Part {
+        int32_t side, id, carrier;
+        const wchar_t* file;
+        long result;
+        const wchar_t* name;
+    };
+    const Part parts[] = {
+        {kGuiVmDebugWorkSide, 5000, -1, L"", 0, L"SpecComp_1_0_0"},
+        {kGuiVmDebugWorkSide, 5001, 5000, L"", 0, L"SpecComp_1_0_0"},
+        {kGuiVmDebugToolSide, 5002, -1, stl.c_str(), 0, L"SpecComp_0_0_0"},
+        {kGuiVmDebugToolSide, 5003, -1, L"/nowhere/part.stl", kEngErrRead, L"(none)"},
+    };
+    EXPECT_EQ(guiAttachDebugSpecComp(nullptr), -1);
+    for (const Part& p : parts) {
+        tagGUIPackParams block{};
+        const GuiVmDebugPart part{block};
+        part.side() = p.side;
+        part.id() = p.id;
+        part.carrier() = p.carrier;
+        std::wcsncpy(part.file(), p.file, kGuiPathChars - 1);
+        part.angles()[2] = 90.0;
+        const long result = p.carrier < 0 ? guiAttachDebugSpecComp(&block) : guiAttachDebugChildSpecComp(&block);
+        EXPECT_EQ(result, p.result) << p.id;
+        EXPECT_EQ(named(p.id), p.name) << p.id;
+    }
+    EXPECT_EQ(guiDettachDebugSpecComp(5002), 0);
+    EXPECT_EQ(named(5002), L"(none)");
+    tagGUIPackParams workSide{};
+    GuiVmDebugPart{workSide}.side() = kGuiVmDebugWorkSide;
+    EXPECT_EQ(guiDettachDebugAllSpecComp(&workSide), 0);
+    EXPECT_EQ(named(5000), L"(none)");
+    EXPECT_EQ(named(5001), L"(none)");
 }
 
 // The property pages read back what their edits wrote: the machine's block and the current

@@ -19,6 +19,11 @@
 #include "kinematics/kin_path_record.h"
 #include "plat_text.h"
 #include "sl_color.h"
+#include "sl_facets.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "sl_stl.h"
+#include "tx_math.h"
 #include "support/scratch_folder.h"
 #include "drawing/cut_colours.h"
 #include "drawing/cut_shades.h"
@@ -367,6 +372,17 @@ TEST_F(WorkGui, BoxCentresForThePlacementDialogs)
     EXPECT_NEAR(turned.z, 10, 1e-9);
 }
 
+// Writes the sample file beside a machine definition "mill.mch" in the folder and loads it.
+long loadSamples(const TempFolder& folder, const char* text)
+{
+    {
+        std::ofstream out(platToUtf8(folder.file(L"mill.cwj")));
+        out << text;
+    }
+    pathSetName(kPathMachineDefinition, 0, folder.file(L"mill.mch").c_str(), kPathSetPath);
+    return guiInitSampleWJ();
+}
+
 } // namespace
 
 // The sample library beside the machine definition: walked by shape code, a definition's
@@ -374,16 +390,12 @@ TEST_F(WorkGui, BoxCentresForThePlacementDialogs)
 TEST_F(WorkGui, SampleLibraryBesideTheMachineDefinition)
 {
     const TempFolder folder{"work-samples-"};
-    {
-        std::ofstream out(platToUtf8(folder.file(L"mill.cwj")));
-        out << "STOCK 0001 \"Plate 100x80x30\" BOX\r\n<  100.000 80.000 30.000\r\n"
-               "STOCK 0002 Bar CYLINDER\r\n<  60.000 120.000\r\n"
-               "STOCK 0003 Block BOX\r\n<  20.000 10.000 5.000\r\n"
-               "STOCK 0004 Casting STL\r\n< models/casting.stl\r\n"
-               "JIG 0001 Vice STL\r\n< models/vice.stl\r\n";
-    }
-    pathSetName(kPathMachineDefinition, 0, folder.file(L"mill.mch").c_str(), kPathSetPath);
-    ASSERT_EQ(guiInitSampleWJ(), 0);
+    ASSERT_EQ(loadSamples(folder, "STOCK 0001 \"Plate 100x80x30\" BOX\r\n<  100.000 80.000 30.000\r\n"
+                                  "STOCK 0002 Bar CYLINDER\r\n<  60.000 120.000\r\n"
+                                  "STOCK 0003 Block BOX\r\n<  20.000 10.000 5.000\r\n"
+                                  "STOCK 0004 Casting STL\r\n< models/casting.stl\r\n"
+                                  "JIG 0001 Vice STL\r\n< models/vice.stl\r\n"),
+              0);
 
     tagGUIPackParams p{};
     guiResetSampleWJ(1);
@@ -435,4 +447,53 @@ TEST_F(WorkGui, SampleLibraryBesideTheMachineDefinition)
     guiResetSampleWJ(1);
     EXPECT_EQ(guiGetNextSampleWJ(-1, &p), 0);
     EXPECT_EQ(guiGetSampleWJ(1, L"0001", 15, &p), 0);
+}
+
+// A grouped stock is one sample: a stepped bar of a cylinder and a cone is handed out as the
+// revolved profile it writes beside the sample file, a stack of boxes as an STL file; read
+// back, each is the stack by hand (D60 × 20 under a D60 to D30 cone 10 high:
+// π · 30² · 20 + π · 10 · (30² + 30 · 15 + 15²) / 3 = 71,785.4 mm³; 20 × 10 × 5 under
+// 10 × 10 × 5: 1,500 mm³).
+TEST_F(WorkGui, GroupedSampleStocksAreHandedOutAsTheShapeFileTheyMake)
+{
+    const TempFolder folder{"work-groups-"};
+    ASSERT_EQ(loadSamples(folder, "STOCK 0005 Shaft 1@CYLINDER\r\n<  60.000 20.000\r\n"
+                                  "STOCK 0005 Shaft 1@CONE\r\n<  60.000 30.000 10.000\r\n"
+                                  "STOCK 0006 Steps 2@BOX\r\n<  20.000 10.000 5.000\r\n"
+                                  "STOCK 0006 Steps 2@BOX\r\n<  10.000 10.000 5.000\r\n"),
+              0);
+    tagGUIPackParams p{};
+    guiResetSampleWJ(1);
+    std::vector<std::wstring> offered;
+    while (guiGetNextSampleWJ(-1, &p) == 1)
+        offered.push_back(p.texts[0]);
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"0006", L"0005"}));
+
+    struct Case {
+        const wchar_t* id;
+        int32_t code;
+        const wchar_t* file;
+        double volume;
+    };
+    const double shaft = kPi * 30 * 30 * 20 + kPi * 10 * (30 * 30 + 30 * 15 + 15 * 15) / 3;
+    for (const Case& c : {Case{L"0005", 12160, L"mill-0005.rvl", shaft}, Case{L"0006", 11904, L"mill-0006.stl", 1500}}) {
+        SCOPED_TRACE(platToUtf8(c.id));
+        ASSERT_EQ(guiGetSampleWJ(1, c.id, 15, &p), 1);
+        EXPECT_EQ(p.ints[0], c.code);
+        EXPECT_EQ(p.leadInts[4], 1);
+        EXPECT_EQ(std::wstring(p.paths[0]), folder.file(c.file));
+        SLfacet* mesh = slCreateFacet();
+        if (c.code == 12160) {
+            tagRvls* bar = slCreateRvl();
+            ASSERT_EQ(slBuildRvl(bar, kRvlBuildProfileFile, 0, 0, 0, p.paths[0], 0), 0);
+            slSetRvlStepAngle(bar, 1.0);
+            ASSERT_EQ(slCnvRvlToFacet(mesh, bar, 0), 0);
+            slDestroyRvl(bar);
+        } else {
+            ASSERT_EQ(slBuildFacetSTL(mesh, p.paths[0], 0, txpos{0, 0, 0}), 0);
+        }
+        EXPECT_NEAR(slVolumeFacet(mesh), c.volume, c.volume * 0.001);
+        slDestroyFacet(mesh);
+    }
+    guiTermSampleWJ();
 }

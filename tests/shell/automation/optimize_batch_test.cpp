@@ -273,6 +273,15 @@ std::vector<std::pair<std::string, double>> blockPieces(const std::string& progr
     return {};
 }
 
+// The feeds of those lines.
+std::vector<double> blockFeeds(const std::string& program, const std::string& end)
+{
+    std::vector<double> feeds;
+    for (const auto& piece : blockPieces(program, end))
+        feeds.push_back(piece.second);
+    return feeds;
+}
+
 // The Z-angle, approach and corner rules as the example batch sets them, on the example job
 // with the program's feeds as the default: the slow-downs are rates of a block's own feed.
 TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
@@ -284,20 +293,25 @@ TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string opt = s.file("job.nc.opt");
     struct Case {
-        const char* line;
-        double feed;
+        const char* end; // the block's last line
+        std::vector<double> feeds;
         const char* why;
     };
     for (const Case& c : {
-             Case{"G01 X110.", 480, "the first facing pass enters the stock: 40 % of F1200"},
-             Case{"G01 Y8.", 2400, "the step-over beside the stock cuts nothing: F_MAX"},
-             Case{"G01 X-10.", 480, "each pass enters the stock after the step-over"},
-             Case{"G01 Z24.", 120, "the pocket's plunge: down 90 at 50 %, entering the stock at 40 % of F300"},
-             Case{"G01 X60.", 300, "the slot after the plunge's corner: 50 % of F600"},
-             Case{"G01 X65.", 300, "before the pocket's first corner"},
-             Case{"G01 Z19.", 60, "each drilling enters the stock: 40 % of F150"},
+             Case{"X110.", {2400, 480, 2400}, "the first facing pass enters the stock from air: F_MAX, 40 % of F1200, "
+                                              "then the pass, half the tool's width, at F_MAX"},
+             Case{"G01 Y8.", {2400}, "the step-over beside the stock cuts nothing: F_MAX"},
+             Case{"X-10.", {2400, 480, 2400}, "each pass enters the stock after the step-over"},
+             Case{"G01 Z24.", {120}, "the pocket's plunge starts 2 mm over the faced top: no air piece, and the "
+                                     "approach piece reaches its end: 40 % of F300"},
+             Case{"G01 X60.", {300}, "the slot after the plunge's corner: 50 % of F600"},
+             Case{"G01 X65.", {300}, "before the pocket's first corner"},
+             Case{"Z19.", {60, 75}, "each drilling enters the stock: 40 % of F150 to the drill's radius past the "
+                                    "top, then down 90 at 50 %"},
          })
-        EXPECT_EQ(firstFeed(opt, c.line), c.feed) << c.why << "\n" << opt;
+        EXPECT_EQ(blockFeeds(opt, c.end), c.feeds) << c.why << "\n" << opt;
+    // the plunge's approach piece ends where the block ends: no piece of no length after it
+    EXPECT_EQ(opt.find("\nZ24. F"), std::string::npos) << opt;
 }
 
 // The approach distance of the example batch's APROACH line: at 2 mm only the pocket's
@@ -329,8 +343,8 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
     EXPECT_EQ(firstFeed(far, "G01 Y47."), firstFeed(near, "G01 Y47.")) << far;
 }
 
-// In the 3-axis grid edition, with the approach rule on, a straight cut that starts in air is
-// written in pieces where it meets the stock. By hand, for the slot of the D10 flat end mill from X-30 to X50 (the stock
+// With the approach rule on, a straight cut that starts in air is written in pieces where it
+// meets the stock. By hand, for the slot of the D10 flat end mill from X-30 to X50 (the stock
 // begins at X0): the tool's edge meets it at X-5, so the air piece ends 2 mm (the approach
 // distance) before, at X-7 (AIRCUT feed 2000), the approach piece where the axis is the
 // radius past the contact, at X0 (50 % of F600), and the cut runs on at the slot's own feed.
@@ -338,17 +352,20 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
 // Z25 at F400. A move that never meets the stock stays whole, and without the rule no block
 // is split. The optimised program cuts what the program cuts: by hand the slot
 // 50 · 10 · 5 + π · 5² · 5 / 2 = 2,696.3 mm³ and the ball's plunge 5 deep
-// π · 3² · 2 + 2π · 3³ / 3 = 113.1 mm³. The grid meets the tool where the figures by hand say
-// (to its height unit); its removed cells differ by a few where a move is cut in two (2 to
-// 4 mm³ here, the cells at the joint). The tile edition, whose touch test samples the tool's
-// rim, splits nothing.
-TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
+// π · 3² · 2 + 2π · 3³ / 3 = 113.1 mm³. The 3-axis grid meets the tool where the figures by
+// hand say (to its height unit), the tile stock within 0.2 mm; the grid's removed cells differ
+// by a few where a move is cut in two (2 to 4 mm³ here, the cells at the joint).
+struct Edition {
+    const char* name;
+    double position, volume; // how near the pieces' ends and the re-cut volume come
+};
+
+void expectSplitPieces(const Edition& edition)
 {
-    const char* const grid = "-brenmo_%_";
     const ProgramScratch s;
     const double volume = s.cutVolume("enter", "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-30. Y40.\nG00 Z25.\n"
                                                "G01 X50. F600.\nG00 Z35.\nG01 X-20. Y10. F600.\nT2 M06\nG00 X20. Y20.\n"
-                                               "G00 Z35.\nG01 Z25. F400.\nG00 Z35.\nM30\n", grid);
+                                               "G00 Z35.\nG01 Z25. F400.\nG00 Z35.\nM30\n", edition.name);
     EXPECT_NEAR(volume, 2696.3 + 113.1, (2696.3 + 113.1) * 0.02);
     struct Piece {
         double position, feed;
@@ -370,12 +387,12 @@ TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
         const ProgramOutcome outcome =
             s.run("enter.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 3000\nBASEDIST 200\n"
                                            "AIRCUT on 2000\nOUTFILE *.opt\nOUTFORM withdot\n") +
-                                   approach + kFreshStock + "CUT enter.nc\n", grid);
+                                   approach + kFreshStock + "CUT enter.nc\n", edition.name);
         ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
         optimised[approach] = s.file("enter.nc.opt");
-        const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT enter.nc.opt\n", grid);
+        const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT enter.nc.opt\n", edition.name);
         ASSERT_EQ(rerun.status, 0) << rerun.output;
-        EXPECT_NEAR(s.volume("enter.nc.csv"), volume, 5.0) << approach;
+        EXPECT_NEAR(s.volume("enter.nc.csv"), volume, edition.volume) << approach;
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.approach) + c.end);
@@ -386,16 +403,20 @@ TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
             const std::string& words = pieces[i].first;
             const size_t axis = words.find_last_of("XZ");
             ASSERT_NE(axis, std::string::npos) << words;
-            EXPECT_NEAR(std::atof(words.c_str() + axis + 1), c.pieces[i].position, 0.002) << words;
+            EXPECT_NEAR(std::atof(words.c_str() + axis + 1), c.pieces[i].position, edition.position) << words;
             EXPECT_EQ(pieces[i].second, c.pieces[i].feed) << words;
         }
     }
-    const ProgramOutcome tile =
-        s.run("enter.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nAPROACH on 2 50\nOUTFILE *.opt\n") +
-                               kFreshStock + "CUT enter.nc\n");
-    ASSERT_EQ(tile.status, batchExitForOutput(tile.output)) << tile.output;
-    EXPECT_EQ(blockPieces(s.file("enter.nc.opt"), "G01 X50.").size(), 1u) << s.file("enter.nc.opt");
 }
+
+TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
+{
+    for (const Edition& edition : {Edition{"-qor_%_", 0.2, 0.01}, Edition{"-brenmo_%_", 0.002, 5.0}}) {
+        SCOPED_TRACE(edition.name);
+        expectSplitPieces(edition);
+    }
+}
+
 // BASEDIST, the segment distance: a long straight cut is measured in segments, so a block
 // that runs through air before it cuts a full slot keeps the slot's feed. Measured as one
 // move its removal rate is averaged over the air and it would run the slot 160/60 times too

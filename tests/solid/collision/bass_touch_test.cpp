@@ -115,6 +115,50 @@ TEST_F(BassTouch, AMeshSunkIntoTheMaterialRetractsInWholeTenthsOfATile)
     EXPECT_EQ(slColDistBassXFacets(stock_.get(), nullptr, nullptr, &identity, &down, &out), -503);
 }
 
+// A polygon mesh is asked as its triangle set: the same answers for contact, the margin and
+// clearance, the counting form adds what it tested, and the retraction is the set's.
+TEST_F(BassTouch, APolygonMeshMeetsTheStockAsItsTriangleSet)
+{
+    const SetPtr cube = Cube(8, 8, 0);
+    const MeshPtr mesh = TreeMesh(Cube(8, 8, 0).release());
+    ASSERT_TRUE(mesh);
+    struct Case {
+        const char* what;
+        double lift, margin;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"sunk 2.5 into the top", 5.5, 0.0, true},
+        {"0.008 above the top, exact", 8.008, 0.0, false},
+        {"0.008 above the top with margin 0.005 (works as 0.01)", 8.008, 0.005, true},
+        {"far above", 20.0, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        const tagSLm4x4s m = Shift(0, 0, c.lift);
+        const long set = slColBassXFacets(stock_.get(), cube.get(), &m, c.margin);
+        EXPECT_EQ(set > 0, c.meets) << c.what;
+        EXPECT_EQ(slColBassXFacet(stock_.get(), mesh.get(), &m, c.margin), set) << c.what;
+        tagdbgcolcounter counter{};
+        EXPECT_EQ(slColBassXFacet_DbgCounter(stock_.get(), mesh.get(), &m, c.margin, &counter), set) << c.what;
+        EXPECT_EQ(counter.contacts, c.meets ? 1 : 0) << c.what;
+        EXPECT_LE(counter.triangleTests, counter.boxTests) << c.what;
+        if (c.meets)
+            EXPECT_GT(counter.triangleTests, 0) << c.what;
+    }
+    const tagSLm4x4s identity = Shift(0, 0, 0);
+    EXPECT_EQ(slColBassXFacet(nullptr, mesh.get(), &identity, 0), -502);
+    EXPECT_EQ(slColBassXFacet(stock_.get(), nullptr, &identity, 0), -503);
+
+    const txpos down{0, 0, -1};
+    const tagSLm4x4s sunk = Shift(0, 0, 5.5);
+    txpos fromSet{}, fromMesh{1, 1, 1};
+    ASSERT_EQ(slColDistBassXFacets(stock_.get(), cube.get(), nullptr, &sunk, &down, &fromSet), 0);
+    ASSERT_EQ(slColDistBassXFacet(stock_.get(), mesh.get(), nullptr, &sunk, &down, &fromMesh), 0);
+    EXPECT_EQ(fromMesh.z, fromSet.z);
+    EXPECT_GT(fromMesh.z, 2.5);
+    EXPECT_EQ(slColDistBassXFacet(stock_.get(), nullptr, nullptr, &sunk, &down, &fromMesh), -503);
+}
+
 // The asynchronous job of a tool part against the stock: it removes what it touches, so a
 // later job at the same place finds only the near surface, and a margin below 0.01 works
 // as 0.01.
