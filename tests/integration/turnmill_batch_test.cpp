@@ -152,6 +152,22 @@ TEST(TurnMillBatch, ArcsAcrossTheFaceCutAlongTheToolAxis)
     }
 }
 
+// Milling, turning and milling again: the second milling cuts the stock as the turning left
+// it. After a plunge off the slot's way (X-30, 0.5 deep) the insert turns a shoulder of
+// diameter 40 to Z-121; a D10 pass along Y at X0, 10 deep into the face, then crosses only
+// the turned diameter: 10 x 2 (5 sqrt(20^2 - 5^2) + 20^2 asin(5 / 20)) = 3957.9 mm3 (5972
+// through the bar of diameter 60), less what the polygons of the stock and the tool leave.
+TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
+{
+    const std::vector<std::string> rows =
+        rowsOnTableC("G00 X-30. Y0. C0.\nZ-95.\nG01 Z-101.5 F100.\nG00 Z-90.\nM61\nT0101\nG99 S800 M03\n"
+                     "G00 X40. Z-95.\nG01 Z-121. F0.2\nX64.\nG00 Z-90.\nM05\nM60\nT0404\nG98 G17 S2000\n"
+                     "G00 X0. Y-40. C0.\nZ-95.\nG01 Z-111. F100.\nY40.\n");
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_NE(rows[6].find(",Y40."), std::string::npos) << rows[6];
+    EXPECT_NEAR(volumeOf(rows[6]), 3957.9, 3957.9 * 0.015) << rows[6];
+}
+
 // Under polar interpolation the slot of the example, programmed in the face's X (a
 // diameter) and C as Y, runs as X and C: from (10, -15) to (-10, -15), 5 deep into the faced
 // end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes.
