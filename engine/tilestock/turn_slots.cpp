@@ -28,6 +28,7 @@
 #include "txl_cwj.h"
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
+#include "txl_turning.h"
 #include "vml_machine.h"
 #include "tilestock/tile_stock.h"
 #include "stockengine/stock_engine.h"
@@ -307,8 +308,9 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
         glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
         // the revolved profile takes the cut-away sector too, once one is set
         const int sector = section && g_engine.sectionStart != g_engine.sectionEnd ? 1 : 0;
-        slShowRvl(pick ? 0x10000000 : kShowFacetColours, s->turnRvl, sector, sector ? g_engine.sectionEnd : 0,
-                  sector ? g_engine.sectionStart : 0, sector ? g_engine.showRemoved : 0);
+        txlShowTurnRvlStock(pick ? kShowPickFacets : kShowFacetColours, s->turnRvl, sector,
+                            sector ? g_engine.sectionEnd : 0, sector ? g_engine.sectionStart : 0,
+                            sector ? g_engine.showRemoved : 0);
         glPopMatrix();
     }
     // the one turning stock is drawn for every work; its overlay once

@@ -455,6 +455,29 @@ TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
     surface->Done();
 }
 
+// The draw slot shows the thread pass's elements with their teeth: the threaded stock gives
+// more triangles than the same profile with the leads cleared, and a pick pass names the
+// profile's quads only, as many as without the thread.
+TEST_F(LatheTurnThread, TheDrawSlotShowsTheThreadsTeeth)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    postures view;
+    auto polygons = [&view](uint32_t flags) {
+        return countPrimitives(GL_POLYGON_TOKEN, [&view, flags] { wrkTurnDraw(0, &view, flags); });
+    };
+    constexpr uint32_t kPickPass = 0x10000;
+    const int threaded = polygons(0), pickedThreaded = polygons(kPickPass);
+    for (tagRvlForms* e = cutTurnCentreStock()->turnRvl->forms; e; e = e->next)
+        std::memset(e->aux.bytes + 4 * sizeof(double), 0, sizeof(double));
+    const int plain = polygons(0);
+    EXPECT_GT(threaded, plain);
+    EXPECT_EQ(pickedThreaded, polygons(kPickPass));
+    surface->Done();
+}
+
 // A view from the front (along +Y) of the turning stock on a headless surface, picked at
 // the window point that shows a world point.
 class FrontView {

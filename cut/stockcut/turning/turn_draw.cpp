@@ -121,7 +121,8 @@ TXL_API long txlShowTurnRvlStock(long flags, tagRvls* stock, long cutAway, doubl
     }
     const double end = cutAway && b < c ? b + 360 : b;
     slShowRvl(RvlMode(flags), stock, cutAway ? 1 : 0, end, c, showRest ? 1 : 0);
-    if (flags & kDrawShaded)
+    // the teeth are no element's quad: a pick pass names the elements only
+    if ((flags & kDrawShaded) && !(flags & kDrawPickNames))
         DrawThreads(*stock, cutAway ? c : 0, cutAway ? end : 360);
     if (blended) {
         glDepthMask(GL_TRUE);
