@@ -478,6 +478,72 @@ TEST_F(LatheTurnThread, TheDrawSlotShowsTheThreadsTeeth)
     surface->Done();
 }
 
+// The lathe example's run on a hexagonal bar (60 across its corners, 51.96 across its
+// flats) in place of the round one.
+class LatheHexBarRun : public LatheTurnRun {
+protected:
+    void beforeRun() override
+    {
+        WorkItem bar{};
+        bar.shape.code = kShapePrism;
+        bar.shape.dims[1] = 2 * kBarRadius;
+        bar.shape.dims[5] = kBarLength;
+        bar.shape.dims[8] = 6;
+        ASSERT_EQ(wrkTurnBuildStock(0, &bar), 0) << reportedErrors();
+    }
+};
+
+// The (radius, z) of every vertex the draw slot gives, seen along the axis through the
+// orthographic view of orthoSurface (32 pixels over -100 .. 100, depth -500 .. 500).
+std::vector<std::array<double, 2>> drawnRadii()
+{
+    std::vector<GLfloat> buffer(1 << 22);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    postures view;
+    wrkTurnDraw(0, &view, 0);
+    const GLint used = glRenderMode(GL_RENDER);
+    std::vector<std::array<double, 2>> out;
+    for (GLint i = 0; i < used && static_cast<GLint>(buffer[static_cast<size_t>(i)]) == GL_POLYGON_TOKEN;) {
+        const auto n = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+        for (GLint k = 0; k < n; ++k) {
+            const GLfloat* v = &buffer[static_cast<size_t>(i + 2 + 3 * k)];
+            out.push_back({std::hypot(v[0] / 32.0 * 200 - 100, v[1] / 32.0 * 200 - 100), 500.0 * (1 - 2.0 * v[2])});
+        }
+        i += 2 + 3 * n;
+    }
+    return out;
+}
+
+// The uncut end of the bar keeps its flats: at its back end Z-200 the rim stands at the
+// flats' 25.98 in their middles and nowhere beyond the corners' 30; drawn as a round bar,
+// no vertex of the rim would stand on a flat.
+TEST_F(LatheHexBarRun, TheDrawSlotShowsTheBarsFlatsWhereTheTurningLeftThem)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const double flat = kBarRadius * std::cos(kPi / 6);
+    auto onFlats = [flat](const std::vector<std::array<double, 2>>& points, double* largest) {
+        int n = 0;
+        for (const auto& [r, z] : points)
+            if (std::fabs(z + 2 * kBarLength) < 0.5 && r > kTurnedRadius) {
+                n += std::fabs(r - flat) < 0.05;
+                *largest = std::max(*largest, r);
+            }
+        return n;
+    };
+    const std::vector<std::array<double, 2>> hexagonal = drawnRadii();
+    double largest = 0;
+    EXPECT_GT(onFlats(hexagonal, &largest), 0);
+    EXPECT_LT(largest, kBarRadius + 0.01);
+    tileTurnEngine().hexBarDiameter = 0;
+    double round = 0;
+    EXPECT_EQ(onFlats(drawnRadii(), &round), 0);
+    surface->Done();
+}
+
 // A view from the front (along +Y) of the turning stock on a headless surface, picked at
 // the window point that shows a world point.
 class FrontView {
