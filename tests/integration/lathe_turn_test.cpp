@@ -388,15 +388,16 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
     EXPECT_GT(count, 1000u);
 }
 
-// The GL primitives of one kind a slot's drawing pass gives.
-int countPrimitives(GLint kind, const std::function<void()>& draw)
+// Each GL primitive a drawing pass gives through feedback (GL_3D window coordinates): its
+// token, its vertices (three values each) and their count.
+void forEachPrimitive(const std::function<void()>& draw,
+                      const std::function<void(GLint token, const GLfloat* vertices, GLint count)>& visit)
 {
     std::vector<GLfloat> buffer(1 << 22);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
     glRenderMode(GL_FEEDBACK);
     draw();
     const GLint used = glRenderMode(GL_RENDER);
-    int n = 0;
     for (GLint i = 0; i < used;) {
         const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
         GLint vertices = 1;
@@ -406,9 +407,19 @@ int countPrimitives(GLint kind, const std::function<void()>& draw)
             vertices = 2;
         else if (token != GL_POINT_TOKEN)
             break;
-        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
-        i += 1 + (token == GL_POLYGON_TOKEN) + 3 * vertices;
+        const GLint first = i + 1 + (token == GL_POLYGON_TOKEN);
+        visit(token, &buffer[static_cast<size_t>(first)], vertices);
+        i = first + 3 * vertices;
     }
+}
+
+// The GL primitives of one kind a slot's drawing pass gives.
+int countPrimitives(GLint kind, const std::function<void()>& draw)
+{
+    int n = 0;
+    forEachPrimitive(draw, [&n, kind](GLint token, const GLfloat*, GLint) {
+        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
+    });
     return n;
 }
 
@@ -497,21 +508,12 @@ protected:
 // orthographic view of orthoSurface (32 pixels over -100 .. 100, depth -500 .. 500).
 std::vector<std::array<double, 2>> drawnRadii()
 {
-    std::vector<GLfloat> buffer(1 << 22);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
     postures view;
-    wrkTurnDraw(0, &view, 0);
-    const GLint used = glRenderMode(GL_RENDER);
     std::vector<std::array<double, 2>> out;
-    for (GLint i = 0; i < used && static_cast<GLint>(buffer[static_cast<size_t>(i)]) == GL_POLYGON_TOKEN;) {
-        const auto n = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
-        for (GLint k = 0; k < n; ++k) {
-            const GLfloat* v = &buffer[static_cast<size_t>(i + 2 + 3 * k)];
+    forEachPrimitive([&view] { wrkTurnDraw(0, &view, 0); }, [&out](GLint token, const GLfloat* v, GLint count) {
+        for (GLint k = 0; token == GL_POLYGON_TOKEN && k < count; ++k, v += 3)
             out.push_back({std::hypot(v[0] / 32.0 * 200 - 100, v[1] / 32.0 * 200 - 100), 500.0 * (1 - 2.0 * v[2])});
-        }
-        i += 2 + 3 * n;
-    }
+    });
     return out;
 }
 
