@@ -161,6 +161,8 @@ void DrawPrismSector(const tagRvls& stock, const tagRvlForms& e, const Hexagon& 
     const double mid = (a0 + a1) / 2, flat = 60.0 * std::floor(mid / 60.0) + 30.0;
     const txpos flatNormal = At(1, 0, flat), turnedNormal = At(e.startNormal.x, e.startNormal.z, mid);
     auto flatFace = [&](double za, double zb) {
+        if (std::fabs(zb - za) < 1e-10)
+            return; // an end face's piece beyond the flats lies outside the bar
         SetElementColour(stock.color);
         glBegin(GL_TRIANGLES);
         Quad(At(h0, za, a0), At(h1, za, a1), At(h1, zb, a1), At(h0, zb, a0), flatNormal);
