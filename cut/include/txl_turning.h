@@ -50,9 +50,14 @@ TXL_API long txlTurnCutRvlByTmf(tagRvls* stock, tagBiteShape* shape, long flags,
 // Draws a turned stock into the current GL context: flags bit 1 shaded (else lines), 8 the
 // elements' own colours, 0x40 the whole turn transparent, 0x10000000 pick names. With
 // cutAway the sector from c to b degrees with its section faces (and, with showRest, the
-// rest of the turn blended). 0 drawn, 1 for a stock without elements. Threads are drawn
-// as their plain surface.
+// rest of the turn blended). 0 drawn, 1 for a stock without elements. Elements a thread
+// pass made show the thread's teeth.
 TXL_API long txlShowTurnRvlStock(long flags, tagRvls* stock, long cutAway, double b, double c, long showRest);
+// The same for a stock turned from a hexagonal bar of corner-to-corner diameter d (corners
+// at every 60 degrees from 0): its flat faces stay where the turning left the profile beyond
+// them. The cut-away sector runs between whole multiples of 60 degrees; no pick names.
+TXL_API long txlShowTurnPrismStock(long flags, tagRvls* stock, long cutAway, double b, double c, long showRest,
+                                   double d);
 
 // ---- Turning on the stock object ----------------------------------------------------------
 // How finely the tile stock is revolved: the count is raised to the next divisor of 360

@@ -66,6 +66,7 @@
 #include "drawing/cut_shades.h"
 #include "stockengine/stock_engine.h"
 #include "txl_biteshape.h"
+#include "txl_toolshape.h"
 #include "tilestock/tile_cut_volume.h"
 #include "drawing/cut_colours.h"
 #include "view/view_draw.h"
@@ -282,7 +283,8 @@ void addMachineModelTexts()
 
 // The libraries' process-wide settings an engine start fixes: the machine model's drawing
 // colours, the box test of revolved subtractions and, with start-up flag 70, the finer arc
-// division of revolved solids and turning inserts (a start without it takes the usual one).
+// division of revolved solids, turning inserts and tool holders' arcs (every 10 degrees; a
+// start without it takes the usual one).
 void initLibrarySettings()
 {
     vmlInitDll();
@@ -290,6 +292,7 @@ void initLibrarySettings()
     const unsigned char arcDivision = engStartup().flag(kFlagArcDivisionOne) ? 1 : 0;
     slSetRvlArcDiv(arcDivision);
     txlSetBiteArcDiv(arcDivision);
+    txlSetDivideToolHolderArc(arcDivision);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 #include "txl_biteshape.h"
 #include "txl_frames.h"
 #include "txl_magazine.h"
@@ -578,6 +579,79 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
     return result;
 }
 
+// A touch of the tool's shank or holder (or the whole tool in a rapid) with the stock.
+bool isToolTouch(long v) { return v <= -1020 && v >= -1024; }
+
+// The arc's chords stay this close to the arc (mm); a chord is no shorter than
+// kShortestChordAngle nor longer than kLongestChordAngle of arc.
+constexpr double kArcChordSag = 0.01;
+constexpr double kShortestChordAngle = kPi / 180;
+constexpr double kLongestChordAngle = 10 * kPi / 180;
+
+// The library sweeps an arc with the tool's axis along the arc plane's normal; that holds
+// for an arc in the face plane, or in a plane whose normal the tool lies along while the
+// table stands at C0 (a turned table tilts any other plane away from the machine's).
+bool sweptByLibrary(const CurrentMove& m, const tagSLm4x4s& toMachine)
+{
+    const ArcKindAxes axes = motArcKindAxes(m.kind);
+    const txpos tip = slMultiM4x4({0, 0, 0}, &toMachine), up = slMultiM4x4({0, 0, 1}, &toMachine);
+    const double along[3] = {up.x - tip.x, up.y - tip.y, up.z - tip.z};
+    if (std::fabs(along[axes.normal]) < 1.0 - 1e-9)
+        return false;
+    return axes.normal == 2 || !tableStandingAt(kinCurrentRecord().turnedAngles[2]);
+}
+
+// Any other arc as chords, each a linear step of the tool in its own posture where the
+// table holds the stock; the radius and the rise along the normal change evenly with the
+// angle, so a spiral or a helix is followed too.
+long cutArcByChords(tagBreps* brep, const StockCutMove& move, const CurrentMove& m, long flags,
+                    const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool)
+{
+    const ArcKindAxes axes = motArcKindAxes(m.kind);
+    const auto at = [](const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+    const double r0 = std::hypot(at(m.start, axes.first) - at(m.centre, axes.first),
+                                 at(m.start, axes.second) - at(m.centre, axes.second));
+    const double r1 = std::hypot(at(m.end, axes.first) - at(m.centre, axes.first),
+                                 at(m.end, axes.second) - at(m.centre, axes.second));
+    const double sweep = m.endAngle - m.startAngle, rMax = std::max(r0, r1);
+    const double chord = rMax > kArcChordSag ? 2.0 * std::acos(1.0 - kArcChordSag / rMax) : kLongestChordAngle;
+    const double step = std::clamp(chord, kShortestChordAngle, kLongestChordAngle);
+    const int count = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
+    const double n0 = at(m.start, axes.normal), n1 = at(m.end, axes.normal);
+    const auto pointAt = [&](int k) {
+        if (k == count)
+            return m.end;
+        const double f = static_cast<double>(k) / count, a = m.startAngle + sweep * f, r = r0 + (r1 - r0) * f;
+        double xyz[3];
+        xyz[axes.first] = at(m.centre, axes.first) + r * std::cos(a);
+        xyz[axes.second] = at(m.centre, axes.second) + r * std::sin(a);
+        xyz[axes.normal] = n0 + (n1 - n0) * f;
+        return txpos{xyz[0], xyz[1], xyz[2]};
+    };
+    long result = 0;
+    StockCutMove piece = move;
+    piece.start = m.start;
+    for (int k = 1; k <= count; ++k) {
+        piece.end = pointAt(k);
+        const long r = cutBrepStepOnTable(brep, move.tool, flags, piece, 0, toMachine, toTool);
+        // a touch of the tool's other parts leaves the chord cut: the arc goes on
+        if (r < 0 && !isToolTouch(r))
+            return r;
+        result = result < 0 ? result : r != 0 ? r : result;
+        piece.start = piece.end;
+    }
+    return result;
+}
+
+// The warning of a touch the B-rep cut reports.
+void raiseToolTouch(long v, bool rapid, int32_t work)
+{
+    if (v == -1020 || v == -1021 || v == -1022 || v == -1024)
+        raiseOnce(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
+    else if (v == -1023)
+        raiseOnce(kWarnHolder, work);
+}
+
 // The mounted attachment's parts swept over the move against the B-rep stock: a part that
 // meets it raises the work's attachment warning.
 void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos& end, int32_t work)
@@ -623,6 +697,12 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
             checkAttachmentParts(brep, start, end, work);
         if (m.stepIndex != 0)
             return 0;
+        if (!sweptByLibrary(m, toMachine)) {
+            v = cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool);
+            if (checkCollisions)
+                raiseToolTouch(v, false, work);
+            return v != 0 ? 1 : 0;
+        }
         const long plane = m.kind == MotionRecordKind::ArcCwXY || m.kind == MotionRecordKind::ArcCcwXY   ? 0x20
                            : m.kind == MotionRecordKind::ArcCwZX || m.kind == MotionRecordKind::ArcCcwZX ? 0x40
                                                                                                          : 0x80;
@@ -644,12 +724,8 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         flags |= rapid ? 0x1800 : 0x1000;
     v = cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool);
     if (checkCollisions) {
-        if (v == -1020 || v == -1021 || v == -1022 || v == -1024)
-            raiseOnce(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
-        else if (v == -1023)
-            raiseOnce(kWarnHolder, work);
-    }
-    if (checkCollisions)
+        raiseToolTouch(v, rapid, work);
         checkAttachmentParts(brep, start, end, work);
+    }
     return v != 0 ? 1 : 0;
 }

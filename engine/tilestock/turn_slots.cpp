@@ -28,6 +28,7 @@
 #include "txl_cwj.h"
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
+#include "txl_turning.h"
 #include "vml_machine.h"
 #include "tilestock/tile_stock.h"
 #include "stockengine/stock_engine.h"
@@ -109,6 +110,9 @@ long buildShape(TXLtcstock* s, const WorkShapeDef& shape)
     if (shape.code == kShapeStlStock)
         return buildStlShape(s, shape);
     tagCwjDef definition = definitionOf(shape);
+    const bool hexagonal = shape.code == kShapePrism && std::lround(definition.params[2]) == 6;
+    g_engine.hexBarDiameter = hexagonal ? definition.params[0] : 0.0;
+    g_engine.hexBarTurn = hexagonal ? definition.params[3] : 0.0;
     const int r = txlBuildCwjTCStock(s, &definition);
     slDestroyFacet(definition.facet);
     return r;
@@ -211,6 +215,7 @@ long wrkTurnLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
 {
     if (const long r = cutResetTCStock(); r < 0)
         return r;
+    g_engine.hexBarDiameter = 0.0; // a stock file keeps the turned profile only
     if (const long r = wrkTurnReadStockFile(path, stock())) {
         wrkClearWorkFilePath(work);
         return r;
@@ -307,8 +312,16 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
         glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
         // the revolved profile takes the cut-away sector too, once one is set
         const int sector = section && g_engine.sectionStart != g_engine.sectionEnd ? 1 : 0;
-        slShowRvl(pick ? 0x10000000 : kShowFacetColours, s->turnRvl, sector, sector ? g_engine.sectionEnd : 0,
-                  sector ? g_engine.sectionStart : 0, sector ? g_engine.showRemoved : 0);
+        const double end = sector ? g_engine.sectionEnd : 0, start = sector ? g_engine.sectionStart : 0;
+        const int rest = sector ? g_engine.showRemoved : 0;
+        // the bar's flats name no element: a pick pass takes the turned profile
+        if (g_engine.hexBarDiameter > 0 && !pick) {
+            glRotated(g_engine.hexBarTurn, 0, 0, 1);
+            txlShowTurnPrismStock(kShowFacetColours, s->turnRvl, sector, end - g_engine.hexBarTurn,
+                                  start - g_engine.hexBarTurn, rest, g_engine.hexBarDiameter);
+        } else {
+            txlShowTurnRvlStock(pick ? kShowPickFacets : kShowFacetColours, s->turnRvl, sector, end, start, rest);
+        }
         glPopMatrix();
     }
     // the one turning stock is drawn for every work; its overlay once

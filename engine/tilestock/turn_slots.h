@@ -36,6 +36,9 @@ struct TurnEngineState {
     // The form of the profile the last pick hit, by its place in the profile (1 the first;
     // 0 none): a place stays safe to look up after a cut rebuilds the forms.
     int32_t pickedForm = 0;
+    // The hexagonal bar the stock was built from (its corner-to-corner diameter and the
+    // turn of its corners, degrees); diameter 0 for any other stock.
+    double hexBarDiameter = 0.0, hexBarTurn = 0.0;
 };
 TurnEngineState& tileTurnEngine();
 

@@ -398,15 +398,16 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
     EXPECT_NEAR(enclosed, volume, 1e-4 * volume);
 }
 
-// The GL primitives of one kind a slot's drawing pass gives.
-int countPrimitives(GLint kind, const std::function<void()>& draw)
+// Each GL primitive a drawing pass gives through feedback (GL_3D window coordinates): its
+// token, its vertices (three values each) and their count.
+void forEachPrimitive(const std::function<void()>& draw,
+                      const std::function<void(GLint token, const GLfloat* vertices, GLint count)>& visit)
 {
     std::vector<GLfloat> buffer(1 << 22);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
     glRenderMode(GL_FEEDBACK);
     draw();
     const GLint used = glRenderMode(GL_RENDER);
-    int n = 0;
     for (GLint i = 0; i < used;) {
         const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
         GLint vertices = 1;
@@ -416,9 +417,19 @@ int countPrimitives(GLint kind, const std::function<void()>& draw)
             vertices = 2;
         else if (token != GL_POINT_TOKEN)
             break;
-        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
-        i += 1 + (token == GL_POLYGON_TOKEN) + 3 * vertices;
+        const GLint first = i + 1 + (token == GL_POLYGON_TOKEN);
+        visit(token, &buffer[static_cast<size_t>(first)], vertices);
+        i = first + 3 * vertices;
     }
+}
+
+// The GL primitives of one kind a slot's drawing pass gives.
+int countPrimitives(GLint kind, const std::function<void()>& draw)
+{
+    int n = 0;
+    forEachPrimitive(draw, [&n, kind](GLint token, const GLfloat*, GLint) {
+        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
+    });
     return n;
 }
 
@@ -462,6 +473,86 @@ TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
     EXPECT_EQ(polygons(), facets);
     tileTurnEngine().showColourMode = 0;
     EXPECT_EQ(polygons(), profile);
+    surface->Done();
+}
+
+// The draw slot shows the thread pass's elements with their teeth: the threaded stock gives
+// more triangles than the same profile with the leads cleared, and a pick pass names the
+// profile's quads only, as many as without the thread.
+TEST_F(LatheTurnThread, TheDrawSlotShowsTheThreadsTeeth)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    postures view;
+    auto polygons = [&view](uint32_t flags) {
+        return countPrimitives(GL_POLYGON_TOKEN, [&view, flags] { wrkTurnDraw(0, &view, flags); });
+    };
+    constexpr uint32_t kPickPass = 0x10000;
+    const int threaded = polygons(0), pickedThreaded = polygons(kPickPass);
+    for (tagRvlForms* e = cutTurnCentreStock()->turnRvl->forms; e; e = e->next)
+        std::memset(e->aux.bytes + 4 * sizeof(double), 0, sizeof(double));
+    const int plain = polygons(0);
+    EXPECT_GT(threaded, plain);
+    EXPECT_EQ(pickedThreaded, polygons(kPickPass));
+    surface->Done();
+}
+
+// The lathe example's run on a hexagonal bar (60 across its corners, 51.96 across its
+// flats) in place of the round one.
+class LatheHexBarRun : public LatheTurnRun {
+protected:
+    void beforeRun() override
+    {
+        WorkItem bar{};
+        bar.shape.code = kShapePrism;
+        bar.shape.dims[1] = 2 * kBarRadius;
+        bar.shape.dims[5] = kBarLength;
+        bar.shape.dims[8] = 6;
+        ASSERT_EQ(wrkTurnBuildStock(0, &bar), 0) << reportedErrors();
+    }
+};
+
+// The (radius, z) of every vertex the draw slot gives, seen along the axis through the
+// orthographic view of orthoSurface (32 pixels over -100 .. 100, depth -500 .. 500).
+std::vector<std::array<double, 2>> drawnRadii()
+{
+    postures view;
+    std::vector<std::array<double, 2>> out;
+    forEachPrimitive([&view] { wrkTurnDraw(0, &view, 0); }, [&out](GLint token, const GLfloat* v, GLint count) {
+        for (GLint k = 0; token == GL_POLYGON_TOKEN && k < count; ++k, v += 3)
+            out.push_back({std::hypot(v[0] / 32.0 * 200 - 100, v[1] / 32.0 * 200 - 100), 500.0 * (1 - 2.0 * v[2])});
+    });
+    return out;
+}
+
+// The uncut end of the bar keeps its flats: at its back end Z-200 the rim stands at the
+// flats' 25.98 in their middles and nowhere beyond the corners' 30; drawn as a round bar,
+// no vertex of the rim would stand on a flat.
+TEST_F(LatheHexBarRun, TheDrawSlotShowsTheBarsFlatsWhereTheTurningLeftThem)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const double flat = kBarRadius * std::cos(kPi / 6);
+    auto onFlats = [flat](const std::vector<std::array<double, 2>>& points, double* largest) {
+        int n = 0;
+        for (const auto& [r, z] : points)
+            if (std::fabs(z + 2 * kBarLength) < 0.5 && r > kTurnedRadius) {
+                n += std::fabs(r - flat) < 0.05;
+                *largest = std::max(*largest, r);
+            }
+        return n;
+    };
+    const std::vector<std::array<double, 2>> hexagonal = drawnRadii();
+    double largest = 0;
+    EXPECT_GT(onFlats(hexagonal, &largest), 0);
+    EXPECT_LT(largest, kBarRadius + 0.01);
+    tileTurnEngine().hexBarDiameter = 0;
+    double round = 0;
+    EXPECT_EQ(onFlats(drawnRadii(), &round), 0);
     surface->Done();
 }
 

@@ -131,6 +131,56 @@ TEST(TurnMillBatch, AnArcAtATurnedTableCutsWhereTheStockNowStands)
     EXPECT_NEAR(volumeOf(rows[5]), 785.4, 785.4 * 0.005) << rows[5];
 }
 
+// Arcs in the planes that hold the end mill's axis, from Y-15 to Y15 (or X-30 to X30, a
+// diameter) at the faced end Z-101 with R20: one that dips into the bar reaches 6.77 deep
+// (the centre is sqrt(20^2 - 15^2) = 13.229 off the face), and the D10 tool removes its
+// disc times that deepest point plus the band the arc sweeps:
+// 25 pi (20 - 13.229) + 2 x 10 x (integral of sqrt(20^2 - t^2) - 13.229 for t in 0..15)
+// = 531.8 + 1407.9 = 1939.7 mm3. One that rises off the face removes nothing. Off the axis
+// at X20 and then with the table at C180, the arc cuts the other side of the face: the same
+// volume again (nothing if the table's turn were left out).
+TEST(TurnMillBatch, ArcsAcrossTheFaceCutAlongTheToolAxis)
+{
+    const std::string dip = "Z-100.\nG01 Z-101. F100.\nG03 Y15. Z-101. R20.\nG00 Z-90.\n";
+    const struct {
+        const char* name;
+        std::string moves;
+        std::vector<double> arcs;
+    } cases[] = {
+        {"YZ arc into the bar", "G19\nG00 X0. Y-15. C0.\n" + dip, {1939.7}},
+        {"ZX arc into the bar", "G18\nG00 X-30. Y0. C0.\nZ-100.\nG01 Z-101. F100.\nG02 X30. Z-101. R20.\n", {1939.7}},
+        {"ZX arc off the face", "G18\nG00 X-30. Y0. C0.\nZ-100.\nG01 Z-101. F100.\nG03 X30. Z-101. R20.\n", {0.0}},
+        {"YZ arcs at C0 and C180", "G19\nG00 X20. Y-15. C0.\n" + dip + "G00 X20. Y-15. C180.\n" + dip,
+         {1939.7, 1939.7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> arcs;
+        for (const std::string& row : rowsOnTableC(c.moves + "G00 Z-90.\n"))
+            if (row.find(" R20.") != std::string::npos)
+                arcs.push_back(volumeOf(row));
+        ASSERT_EQ(arcs.size(), c.arcs.size());
+        for (std::size_t i = 0; i < arcs.size(); ++i)
+            EXPECT_NEAR(arcs[i], c.arcs[i], c.arcs[i] * 0.01 + 0.5) << "arc " << i;
+    }
+}
+
+// Milling, turning and milling again: the second milling cuts the stock as the turning left
+// it. After a plunge off the slot's way (X-30, 0.5 deep) the insert turns a shoulder of
+// diameter 40 to Z-121; a D10 pass along Y at X0, 10 deep into the face, then crosses only
+// the turned diameter: 10 x 2 (5 sqrt(20^2 - 5^2) + 20^2 asin(5 / 20)) = 3957.9 mm3 (5972
+// through the bar of diameter 60), less what the polygons of the stock and the tool leave.
+TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
+{
+    const std::vector<std::string> rows =
+        rowsOnTableC("G00 X-30. Y0. C0.\nZ-95.\nG01 Z-101.5 F100.\nG00 Z-90.\nM61\nT0101\nG99 S800 M03\n"
+                     "G00 X40. Z-95.\nG01 Z-121. F0.2\nX64.\nG00 Z-90.\nM05\nM60\nT0404\nG98 G17 S2000\n"
+                     "G00 X0. Y-40. C0.\nZ-95.\nG01 Z-111. F100.\nY40.\n");
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_NE(rows[6].find(",Y40."), std::string::npos) << rows[6];
+    EXPECT_NEAR(volumeOf(rows[6]), 3957.9, 3957.9 * 0.015) << rows[6];
+}
+
 // Under polar interpolation the slot of the example, programmed in the face's X (a
 // diameter) and C as Y, runs as X and C: from (10, -15) to (-10, -15), 5 deep into the faced
 // end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes.

@@ -4,6 +4,7 @@
 // by cut lines that cross no other part of the profile); the region, revolved, is subtracted
 // from the B-rep, with shifted retries when the boolean fails. Before turning after milling,
 // both profiles are rebuilt from the B-rep.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
+#include "sl_facets.h"
 #include "sl_g2.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -231,27 +233,48 @@ void WriteRetryLog()
     std::fclose(log);
 }
 
-// One try: the region moved by `shift`, revolved, subtracted from a copy of the B-rep that
-// replaces `work` only when the boolean succeeded.
+// The region is revolved and subtracted in three overlapping sectors of the turn (degrees),
+// each divided into a third of the stock's divisions: a whole ring of revolved faces meets
+// the milled B-rep in more places than the boolean resolves at once.
+constexpr double kSectors[3][2] = {{-10, 130}, {100, 250}, {220, 370}};
+
+// The region revolved over one sector and subtracted from `trial`.
+long SubtractSector(tagBreps* trial, const tagRvls* region, const double (&sector)[2], double eccentricity)
+{
+    Brep tool(slCreateBrep());
+    std::unique_ptr<SLfacet, decltype(&slDestroyFacet)> mesh(slCreateFacet(), &slDestroyFacet);
+    if (!tool || !mesh)
+        return kTxlErrNoMemory;
+    const long divisions = std::max(1, txlGetTCStockForMillTol() / 3);
+    if (const long status = slCnvRvlToDivFacet(mesh.get(), region, sector[0], sector[1], divisions, 1, 0, txpos{}))
+        return status;
+    if (const long status = slCnvFacetToBrep(tool.get(), mesh.get()); status < 0)
+        return status;
+    if (eccentricity != 0)
+        slTransBrep(tool.get(), txpos{0, -eccentricity, 0});
+    return slBooleanBrep(trial, tool.get(), kBooleanDifference, nullptr);
+}
+
+// One try: the region moved by `shift`, revolved, subtracted sector by sector from a copy of
+// the B-rep that replaces `work` only when every sector's boolean succeeded.
 long TrySubtract(tagBreps* work, const tagRvls* region, txpos shift, double eccentricity)
 {
     Rvl moved(slCreateRvl());
-    Brep tool(slCreateBrep());
     Brep trial(slCreateBrep());
-    if (!moved || !tool || !trial || slCopyRvl(moved.get(), region) != 0 || slCopyBrep(trial.get(), work) != 0)
+    if (!moved || !trial || slCopyRvl(moved.get(), region) != 0 || slCopyBrep(trial.get(), work) != 0)
         return kTxlErrNoMemory;
     slTransRvl(moved.get(), shift);
     for (tagRvlForms* f = moved->forms; f; f = f->next) {
         f->start.x = std::fmax(f->start.x, 0.0);
         f->end.x = std::fmax(f->end.x, 0.0);
     }
-    if (const long status = slCnvRvlToBrep(tool.get(), moved.get(), txlGetTCStockForMillTol(), txpos{}, nullptr))
-        return status;
-    if (eccentricity != 0)
-        slTransBrep(tool.get(), txpos{0, -eccentricity, 0});
-    const long result = slBooleanBrep(trial.get(), tool.get(), kBooleanDifference, nullptr);
-    if (result >= 0)
-        slCopyBrep(work, trial.get());
+    long result = 0;
+    for (const auto& sector : kSectors) {
+        result = SubtractSector(trial.get(), moved.get(), sector, eccentricity);
+        if (result < 0)
+            return result;
+    }
+    slCopyBrep(work, trial.get());
     return result;
 }
 

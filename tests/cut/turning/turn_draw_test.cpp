@@ -30,12 +30,16 @@ protected:
         slDestroyRvl(stock_);
         GlSurfaceTest::TearDown();
     }
-    long Triangles(long flags, long cutAway, double b, double c)
+    // The triangles of the round drawing, or with a corner diameter that of the hexagonal bar.
+    long Triangles(long flags, long cutAway, double b, double c, double hexagon = 0)
     {
         std::vector<GLfloat> buffer(1 << 20);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
         glRenderMode(GL_FEEDBACK);
-        EXPECT_EQ(txlShowTurnRvlStock(flags, stock_, cutAway, b, c, 0), 0);
+        if (hexagon > 0)
+            EXPECT_EQ(txlShowTurnPrismStock(flags, stock_, cutAway, b, c, 0, hexagon), 0);
+        else
+            EXPECT_EQ(txlShowTurnRvlStock(flags, stock_, cutAway, b, c, 0), 0);
         const GLint used = glRenderMode(GL_RENDER);
         long triangles = 0;
         for (GLint i = 0; i < used;) {
@@ -71,6 +75,24 @@ TEST_F(TurnDraw, AStockWithoutElementsDrawsNothing)
     stock_ = slCreateRvl();
     EXPECT_EQ(txlShowTurnRvlStock(1, stock_, 0, 0, 0, 0), 1);
     EXPECT_EQ(txlShowTurnRvlStock(1, nullptr, 0, 0, 0, 0), 1);
+    EXPECT_EQ(txlShowTurnPrismStock(1, stock_, 0, 0, 0, 0, 50), 1);
+    EXPECT_EQ(txlShowTurnPrismStock(1, nullptr, 0, 0, 0, 0, 50), 1);
+}
+
+// A hexagonal bar drawn whole gives as many triangles as the round one (its rim as flat
+// faces, its end faces within the flats, nothing beyond them); its cut-away sector
+// runs between whole multiples of 60 degrees: from 10 to 130 degrees it is 0 to 120, a third
+// of the steps and the two section faces.
+TEST_F(TurnDraw, AHexagonalBarIsDrawnWholeOrBetweenItsCorners)
+{
+    stock_ = turning_test::Bar(25, 100);
+    stock_->stepCount = 36;
+    const long whole = Triangles(1, 0, 0, 0, 50);
+    EXPECT_EQ(whole, Triangles(1, 0, 0, 0));
+    const long third = Triangles(1, 1, 130, 10, 50);
+    EXPECT_GE(third, whole / 3 + 2);
+    EXPECT_LE(third, whole / 3 + 16);
+    EXPECT_EQ(Triangles(1, 1, 120, 0, 50), third);
 }
 
 // An element made by a thread pass of lead 2 over the bar's length: its teeth, one per lead,

@@ -13,6 +13,8 @@
 #include "gui_axis_settings.h"
 #include "gui_pick_reference.h"
 #include "txl_biteshape.h"
+#include "txl_checks.h"
+#include "txl_toolshape.h"
 #include "engine/core/engine_fixture.h"
 #include "tx_math.h"
 
@@ -214,6 +216,26 @@ TEST(EngineStartup, InsertArcDivisionFollowsItsStartupFlag)
         ASSERT_EQ(guiInitParamFields(params), 0);
         ASSERT_EQ(guiInitDll(1), 0);
         EXPECT_EQ(txlGetBiteArcDiv(), flag);
+        guiTermDll();
+    }
+}
+
+// The same flag divides a holder's arcs every 10 degrees: a half circle from (10, 0) to
+// (10, 50) of a user holder outline is 18 pieces with it and the usual least 5 without it,
+// beside one piece for each straight segment.
+TEST(EngineStartup, HolderArcDivisionFollowsItsStartupFlag)
+{
+    tagHolderList holder{};
+    holder.kind = kHolderUser;
+    const double values[6] = {10, 0, 10, 50, 20, 60};
+    std::copy(values, values + 6, holder.values);
+    holder.valueCount = 6;
+    holder.radii[1] = 25;
+    for (const int16_t flag : {1, 0}) {
+        ASSERT_EQ(startWithFlag(kFlagArcDivisionOne, flag), 0);
+        long pieces = 0;
+        ASSERT_EQ(txlCheckHolderDivide(&holder, &pieces), 0);
+        EXPECT_EQ(pieces, flag ? 1 + 18 + 1 : 1 + 5 + 1);
         guiTermDll();
     }
 }
