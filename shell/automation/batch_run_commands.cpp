@@ -97,9 +97,14 @@ public:
             guiBatchWrkRestore(1, name.prefix.c_str(), name.extension.c_str());
         else
             guiBatchWrkRestore(0, L"", L"");
-        if (!startProgram_.empty() && !CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_))
+        // without a start program word (or with one the program lacks) the run starts at the
+        // top, whatever an earlier CUT chose
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        if (!store.SetStartPrgName(0, startProgram_)) {
+            store.SetStartPrgName(0, L"");
             Host().ReportError(kBatchCommandFailed, L"start program not found, the run starts at the top: " +
                                                       startProgram_);
+        }
         if (batch_.flags & kBatchFlagResultFile)
             guiBatchCutVandorDEBCom(1);
         return kResultCut;
