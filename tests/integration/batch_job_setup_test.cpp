@@ -75,4 +75,30 @@ TEST(BatchStartProgram, TheNamedProgramRunsAndAnyOtherCutStartsAtTheTop)
     EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output));
 }
 
+// An older project's single initial point reaches the machine's axes once the project's
+// machine is read; a per-axis position in the same file stands instead of it.
+TEST(BatchProjectPoints, AnOlderProjectsInitialPointIsWhereTheRunStarts)
+{
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* before; // PRINTPOSITION before the run
+        const char* after;  // and after G91 G01 X5.
+    } cases[] = {
+        {"single points", ".setting.initial_tool_pos.x 12\r\n.setting.initial_tool_pos.z 150\r\n"
+                          ".setting.referencep.z 200\r\n",
+         "$  X12.0000, Y0.0000, Z150.0000\n", "$  X17.0000, Y0.0000, Z150.0000\n"},
+        {"per-axis position beside them", ".setting.initial_tool_pos.x 12\r\n.setting.initial_tool_pos.z 150\r\n"
+                                          ".setting.initial_axis1 -20\r\n",
+         "$  X-20.0000, Y0.0000, Z0.0000\n", "$  X-15.0000, Y0.0000, Z0.0000\n"},
+    };
+    for (const Case& c : cases) {
+        const BatchJob job;
+        job.project(kType1Header, c.lines);
+        job.write(L"move.nc", "O1\nG91 G01 X5. F100.\nM30\n");
+        const ProgramOutcome outcome = job.run("PRINTPOSITION\nCUT move.nc\nPRINTPOSITION\n");
+        EXPECT_EQ(positions(outcome.output), std::string(c.before) + c.after) << c.name << "\n" << outcome.output;
+    }
+}
+
 } // namespace
