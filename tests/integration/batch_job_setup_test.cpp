@@ -101,4 +101,33 @@ TEST(BatchProjectPoints, AnOlderProjectsInitialPointIsWhereTheRunStarts)
     }
 }
 
+// The project's switch has the run report two G-codes of one modal group in a block, once
+// per block; codes of different groups, or the switch off, report nothing.
+TEST(BatchModalGroupCheck, TheProjectSwitchReportsTwoCodesOfOneGroup)
+{
+    struct Case {
+        const char* name;
+        const char* projectLine;
+        const char* block;
+        size_t reports;
+    } cases[] = {
+        {"one group", ".operation.checkduplication ON\r\n", "G00 G01 X10. F1200.", 1},
+        {"two groups", ".operation.checkduplication ON\r\n", "G00 G17 X10.", 0},
+        {"switch off", ".operation.checkduplication OFF\r\n", "G00 G01 X10. F1200.", 0},
+        {"no switch", "", "G00 G01 X10. F1200.", 0},
+    };
+    for (const Case& c : cases) {
+        const BatchJob job;
+        job.project(kCurrentHeader, c.projectLine);
+        job.write(L"dup.nc", std::string("O1\nG90 G17 G54\nT1 M06\nG00 X-10. Y0. Z40.\n") + c.block + "\nM30\n");
+        const ProgramOutcome outcome = job.run("CUT dup.nc\n");
+        size_t reports = 0;
+        for (size_t at = outcome.output.find("error -2040"); at != std::string::npos;
+             at = outcome.output.find("error -2040", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, c.reports) << c.name << "\n" << outcome.output;
+        EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << c.name;
+    }
+}
+
 } // namespace
