@@ -116,12 +116,14 @@ long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
     return result < 0 && result != kToolsLoadedWithFindings && result != kToolsLoadedWithoutHolders ? kShellFailed : 0;
 }
 
-// The program goes into the program store too, as the window's program pane puts it there:
-// a CUT's start program and the program names are looked up in the store.
-long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
+// With names wanted the program goes into the program store too, as the window's program
+// pane puts it there: a CUT's start program is looked up in the store.
+long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path, bool withNames)
 {
     if (guiFileOpenNc(channel, 0, path.c_str()) < 0)
         return kShellFailed;
+    if (!withNames)
+        return 0;
     CNcDataManager& store = CNcDataManager::GetInstance();
     if (store.GetFileCount(channel, 1) == 0 && store.InsertData(channel, 0) != 0)
         return kShellFailed;
