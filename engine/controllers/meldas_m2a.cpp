@@ -29,14 +29,6 @@ constexpr wchar_t kProgramLetter = L'O';
 // Settings name variables below this; larger numbers name none.
 constexpr double kLargestVariable = 1e6;
 
-bool hasOption(const wchar_t* word)
-{
-    for (const std::wstring& o : cncSelection().options)
-        if (o == word)
-            return true;
-    return false;
-}
-
 FanucDialect meldasM2ADialect()
 {
     FanucDialect d = meldasDialect();
@@ -159,7 +151,7 @@ public:
 
     void Initialise() override
     {
-        quoteComments_ = !hasOption(L"D") && hasOption(L"D2");
+        quoteComments_ = !mchIsMachineName(L"D") && mchIsMachineName(L"D2");
         if (quoteComments_)
             SetVariableChar(L'D');
         CNCMeldas::Initialise();

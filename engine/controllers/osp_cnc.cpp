@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
@@ -45,15 +46,6 @@ const MacroKeywordRow ospStatementTable[] = {
 
 bool sameName(const vardats& record, const wchar_t* name) { return std::wcscmp(record.name, name) == 0; }
 
-// Whether the machine definition's name (its file name, with or without extension) is this.
-bool machineNamed(const wchar_t* name)
-{
-    std::wstring own = mchDef().machine.machineName;
-    if (const size_t dot = own.rfind(L'.'); dot != std::wstring::npos)
-        own.resize(dot);
-    return ::wcscasecmp(own.c_str(), name) == 0;
-}
-
 // The entry holding the name, else the first free one (which takes the name), else null.
 // Its callers store into it, so it is noted as it was, for a refused block.
 vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
@@ -75,7 +67,7 @@ bool isToolAddressName(const vardats& record) { return sameName(record, L"TG") |
 
 } // namespace
 
-bool CNCOspBase::ToolAddressesSelectTools() { return machineNamed(L"smt_ext_adr"); }
+bool CNCOspBase::ToolAddressesSelectTools() { return mchIsMachineName(L"smt_ext_adr"); }
 
 bool CNCOspBase::SelectToolByAddress(const vardats& record)
 {
@@ -114,7 +106,7 @@ void CNCOspBase::Initialise()
     NameWorkCoordinates(lastWorkRow_, workRowFormat_);
     // Installed for each run: the object a new selection replaces removes it on its way out.
     ncSetLengthWordCheck(&CNCOspBase::CheckLengthOffsetWord);
-    macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), ospStatementTable);
+    macroInstallNamedSyntax(mchIsMachineName(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), ospStatementTable);
 }
 
 void CNCOspBase::ReleaseLatheCycle()

@@ -8,6 +8,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
+#include "tx_format.h"
 
 namespace {
 
@@ -32,6 +33,16 @@ long callHook(long request, wchar_t* text = nullptr, void* data = nullptr, long 
 } // namespace
 
 DialectSelection& cncSelection() { return g_selection; }
+
+bool mchIsMachineName(const wchar_t* text)
+{
+    if (!text || !*text)
+        return false;
+    for (const std::wstring& word : g_selection.options)
+        if (!word.empty() && TxCompareNoCase(word, text) == 0)
+            return true;
+    return false;
+}
 
 DialectSlots& cncDialectSlots() { return g_slots; }
 

@@ -100,6 +100,9 @@ struct DialectSelection {
 };
 
 DialectSelection& cncSelection();
+// Whether the text is one of the selected row's option words, ignoring case: the machine
+// definition names its machine (and its options) with them; an empty word matches nothing.
+bool mchIsMachineName(const wchar_t* text);
 // The hook a controller id's rows carry in the controller table (registered by the dialect).
 void cncRegisterControllerHook(int32_t controllerId, CncHook hook);
 CncHook cncRegisteredHook(int32_t controllerId);

@@ -101,6 +101,8 @@ constexpr uint32_t kSimJigCollision = 0x2000000; // works and jigs take part in 
 // the chord tolerance of the revolved stocks' division while the bit is set.
 constexpr uint32_t kSimStockResolution = 0x20000000;
 constexpr double kMinStockResolution = 0.01;
+// Two G-codes of one modal group in a block are reported (-2040).
+constexpr uint32_t kSimDuplicateCodeCheck = 0x40000000;
 // Bits of the draw options (exchange type 5, ints[0] the value, ints[1] the mask of the bits
 // given): the window's show-element word.
 constexpr uint32_t kDrawShowWorks = 0x1;

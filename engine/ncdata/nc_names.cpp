@@ -236,7 +236,8 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name)
                                [&](const EngineProgramEntry& e) { return ncProgramEntryText(e) == name; });
         if (it == list.end())
             return 1;
-        start.selector = 1;
+        // a numbered program is found again by its number, a named one by its name
+        start.selector = it->name.empty() ? 0 : 1;
         start.programName = it->name.empty() ? name : it->name;
         start.sequenceNumber = it->number;
     }

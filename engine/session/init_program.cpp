@@ -94,16 +94,6 @@ void ncRunInitProgram(bool reportMissing)
     g_settings.modalSnapshotTaken = true;
 }
 
-bool mchIsMachineName(const wchar_t* text)
-{
-    if (!g_settings.machineName.empty() && equalsIgnoringCase(g_settings.machineName, text))
-        return true;
-    for (const std::wstring& alias : g_settings.aliases)
-        if (!alias.empty() && equalsIgnoringCase(alias, text))
-            return true;
-    return false;
-}
-
 int defMatchName(const DefinitionOptionNames& record, const wchar_t* text)
 {
     for (int i = 0; i < 6; ++i)

@@ -1,5 +1,5 @@
-// The machine definition's initial program, run once before every run, and the two
-// case-insensitive name comparisons the handlers use.
+// The machine definition's initial program, run once before every run, and the
+// case-insensitive comparison of a keyword's option names.
 #pragma once
 #include <array>
 #include <string>
@@ -7,8 +7,6 @@
 struct InitProgramSettings {
     std::wstring name;      // at most 64 characters; empty: none
     int namingKind = 0;     // 0 the name is a program number, 1 a program name
-    std::wstring machineName;
-    std::array<std::wstring, 2> aliases;
     bool modalSnapshotTaken = false;
 };
 
@@ -21,5 +19,4 @@ InitProgramSettings& initProgramSettings();
 // Runs the definition's initial program before a run; reportMissing reports a name that no
 // program of the text carries (-2512).
 void ncRunInitProgram(bool reportMissing);
-bool mchIsMachineName(const wchar_t* text);
 int defMatchName(const DefinitionOptionNames& record, const wchar_t* text);

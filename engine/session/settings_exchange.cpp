@@ -10,6 +10,7 @@
 #include "core/run_options.h"
 #include "motion/mof_file.h"
 #include "motion/vm_link.h"
+#include "ncdata/parser_context.h"
 #include "gui_engine.h"
 #include "work/work_attach.h"
 #include "drawing/tool_path_records.h"
@@ -70,6 +71,8 @@ long setSimSwitches(tagGUIPackParams* p, bool applyWithoutMachineModel)
     if (mask & kSimStockResolution)
         o.simDoubles[2] = (o.simSwitches & kSimStockResolution) ? std::max(p->dbls[2], kMinStockResolution)
                                                                  : kDefaultStockResolution;
+    if (mask & kSimDuplicateCodeCheck)
+        ncParserSettings().duplicateCheck = (o.simSwitches & kSimDuplicateCodeCheck) ? 1 : 0;
     p->flags[0] = ((old ^ o.simSwitches) & kSimRebuildBits) ? 1 : 0;
     if ((old ^ o.simSwitches) & kSimJigCollision)
         wrkReattachJigsAndChucks();

@@ -39,7 +39,9 @@ public:
     // Loading and running, each 0 or the engine's failure (the engine has reported it).
     virtual long OpenMachineFile(const std::wstring& path) = 0;
     virtual long LoadToolFile(long unit, const std::wstring& path) = 0;
-    virtual long OpenNcFile(long channel, const std::wstring& path) = 0;
+    // withNames: a start program is looked up by name, so the program goes into the program
+    // store too (the store's copy of a long program costs as much memory as the run's own).
+    virtual long OpenNcFile(long channel, const std::wstring& path, bool withNames) = 0;
     // Opens the machine model file; 0, or the failure (reported).
     virtual long LoadVmFile(const std::wstring& path) = 0;
     // Removes the machine model.

@@ -88,7 +88,7 @@ public:
         if (guiBatchCountCuttableWorks() == 0)
             return Fail(kMsgNoStockToCut, L"CUT " + program_);
         guiBatchWrkBackup();
-        if (Host().OpenNcFile(0, program_) != 0) {
+        if (Host().OpenNcFile(0, program_, !startProgram_.empty()) != 0) {
             guiBatchWrkRestore(0, L"", L""); // the works stay as they are, without backups left behind
             return FailReported(L"NC program not opened: " + program_);
         }
@@ -97,9 +97,16 @@ public:
             guiBatchWrkRestore(1, name.prefix.c_str(), name.extension.c_str());
         else
             guiBatchWrkRestore(0, L"", L"");
-        if (!startProgram_.empty() && !CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_))
+        // without a start program word (or with one the program lacks) the run starts at the
+        // top, whatever an earlier CUT chose
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        if (startProgram_.empty())
+            store.SetStartPrgName(0, L""); // nothing to clear before the store holds the channel
+        else if (!store.SetStartPrgName(0, startProgram_)) {
+            store.SetStartPrgName(0, L"");
             Host().ReportError(kBatchCommandFailed, L"start program not found, the run starts at the top: " +
                                                       startProgram_);
+        }
         if (batch_.flags & kBatchFlagResultFile)
             guiBatchCutVandorDEBCom(1);
         return kResultCut;

@@ -18,6 +18,7 @@
 #include "gui_safemon.h"
 #include "gui_vm.h"
 #include "gui_work.h"
+#include "nc_data.h"
 #include "plat_text.h"
 #include "foundation/shell_status.h"
 
@@ -115,9 +116,19 @@ long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
     return result < 0 && result != kToolsLoadedWithFindings && result != kToolsLoadedWithoutHolders ? kShellFailed : 0;
 }
 
-long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
+// With names wanted the program goes into the program store too, as the window's program
+// pane puts it there: a CUT's start program is looked up in the store.
+long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path, bool withNames)
 {
-    return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? kShellFailed : 0;
+    if (guiFileOpenNc(channel, 0, path.c_str()) < 0)
+        return kShellFailed;
+    if (!withNames)
+        return 0;
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    if (store.GetFileCount(channel, 1) == 0 && store.InsertData(channel, 0) != 0)
+        return kShellFailed;
+    // quiet: the engine's open has reported what is wrong with the program already
+    return store.Load(channel, 0, path.c_str(), 0, 1) == 0 ? 0 : kShellFailed;
 }
 
 // The model replaces the loaded one and checks for collisions from now on (the switch may

@@ -19,7 +19,7 @@ public:
     void ReportError(long number, const std::wstring& detail) override;
     long OpenMachineFile(const std::wstring& path) override;
     long LoadToolFile(long unit, const std::wstring& path) override;
-    long OpenNcFile(long channel, const std::wstring& path) override;
+    long OpenNcFile(long channel, const std::wstring& path, bool withNames) override;
     // The engine loads the model; the host remembers whether one is loaded.
     long LoadVmFile(const std::wstring& path) override;
     void UnloadVm() override;

@@ -62,9 +62,9 @@ public:
     void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
     // Programs and machine definitions go through the add-in bound to their kind when there
     // is one; the first file it produces is opened.
-    long OpenNcFile(long channel, const std::wstring& path) override
+    long OpenNcFile(long channel, const std::wstring& path, bool withNames) override
     {
-        return EngineBatchHost::OpenNcFile(channel, Converted(kAddInLoadNc, path));
+        return EngineBatchHost::OpenNcFile(channel, Converted(kAddInLoadNc, path), withNames);
     }
     // The machine's index heads come with it, as they do when the window opens a machine.
     long OpenMachineFile(const std::wstring& path) override

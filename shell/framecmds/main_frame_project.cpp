@@ -15,6 +15,7 @@
 #include "gui_pick_reference.h"
 #include "gui_status.h"
 #include "gui_view.h"
+#include "project/prj_serialize_manager.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ void CMainFrame::ShowToolsUnlessSet()
 void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
 {
     CTxshellApp& app = App();
+    // the axes of the project's machine are known now: an older project's points reach them
+    if (const CTxPrjSerializeManager* project = app.m_project.GetManager())
+        if (CTxPrjSerializer* axes = project->GetSection(kPrjSectionAxis))
+            axes->ApplyAfterLoad();
     m_nLineColorMode = static_cast<int16_t>(guiGetLineColorMode()); // the project's colouring
     UpdateWatchedFileText(kWatchedProject, app.m_strProjectFile);
     // A batch takes the project's tool files too: the load has emptied every magazine, and

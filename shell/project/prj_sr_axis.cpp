@@ -32,6 +32,18 @@ constexpr int32_t kIdFixture = 698;
 constexpr int32_t kIdHeld = 699;
 constexpr int32_t kIdFirstCentreDiff = 706;
 constexpr int32_t kIdOffsets = 1493;
+constexpr int32_t kIdLastType1UvwPoint = 97;
+constexpr int32_t kIdLastInitialAxis = 113;
+constexpr int32_t kIdLastType1Reference = 125;
+constexpr int32_t kIdLastReference = 185;
+
+// What a load met: the older single points, the axis set-up or work systems, per-axis
+// positions, and the per-axis offset lines.
+constexpr uint32_t kReadType1Points = 0x1;
+constexpr uint32_t kReadSetup = 0x2;
+constexpr uint32_t kReadAxisPositions = 0x4;
+constexpr uint32_t kReadOffsetLines = 0x8;
+constexpr int kType1References = 4;
 
 
 constexpr int kOffsetDigits = 4;
@@ -90,6 +102,7 @@ std::wstring nameToFile(const std::wstring& name) { return name.empty() ? L"\"\"
 
 void CTxPrjSrAxis::RegisterItems()
 {
+    m_loadMarkers = 0;
     RegisterLong(L".setting.initial_tool_fromM", kIdInitialToolFromM, &m_initialToolFromM, kPrjSaveAlways);
     RegisterAxisPositions();
     RegisterCentres();
@@ -375,4 +388,36 @@ bool CTxPrjSrAxis::IsWriteItem(int32_t id)
         return anyNonZero(system.offsets);
     // The name, the fixture flag and the offsets do not make a system worth a line.
     return anyNonZero(system.oldOffsets) || anyNonZero(system.fixture) || system.heldFlag != 0 || anyNonZero(system.held);
+}
+
+void CTxPrjSrAxis::OnItemRead(int32_t id, long result)
+{
+    if (result == 0)
+        return;
+    const auto within = [id](int32_t first, int32_t last) { return id >= first && id <= last; };
+    if (within(kIdType1Points[0], kIdLastType1UvwPoint) || within(kIdType1Points[2], kIdLastType1Reference))
+        m_loadMarkers |= kReadType1Points;
+    else if (within(kIdFirstInitialAxis, kIdLastInitialAxis) || within(kIdFirstReference, kIdLastReference))
+        m_loadMarkers |= kReadAxisPositions;
+    else if (id == kIdInitialToolFromM || within(kIdFirstCentre, kIdFirstType1System) ||
+             within(kIdType1WorkSystem, kIdWorkSystem))
+        m_loadMarkers |= kReadSetup;
+    else if (id == kIdOffsets)
+        m_loadMarkers |= kReadOffsetLines;
+}
+
+long CTxPrjSrAxis::ApplyAfterLoad()
+{
+    const auto point = [this](int at) { return txpos{m_type1Points[at][0], m_type1Points[at][1], m_type1Points[at][2]}; };
+    if ((m_loadMarkers & kReadType1Points) && !(m_loadMarkers & kReadAxisPositions)) {
+        guiSetInitAxis(point(0), point(1));
+        for (int reference = 0; reference < kType1References; ++reference)
+            guiSetReferenceAxis(reference, point(2 + reference));
+        m_loadMarkers |= kReadAxisPositions;
+    }
+    if ((m_loadMarkers & kReadSetup) && !(m_loadMarkers & kReadOffsetLines)) {
+        guiConvertWorkCoordOffset();
+        m_loadMarkers |= kReadOffsetLines;
+    }
+    return 0;
 }

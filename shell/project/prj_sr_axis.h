@@ -31,6 +31,11 @@ public:
     long WriteItem(int32_t id) override;
     long ReadItem(int32_t id) override;
     bool IsWriteItem(int32_t id) override;
+    void OnItemRead(int32_t id, long result) override;
+    // After a load, once the project's machine is read: an older file's single initial and
+    // reference points go to the machine's axes, and work offsets written without their
+    // per-axis columns are spread to them.
+    long ApplyAfterLoad() override;
 
     const WorkSystem& System(int index) const { return m_systems[index]; }
 
@@ -59,4 +64,5 @@ private:
     double m_centreDiffs[3][3] = {}; // held only
     WorkSystem m_systems[kWorkSystems];
     int32_t m_currentSystem = -1;
+    uint32_t m_loadMarkers = 0; // which forms of the data the last load met
 };

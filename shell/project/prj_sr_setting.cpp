@@ -70,7 +70,7 @@ constexpr FlagBitKey kFlagBitKeys[] = {
     {L".CheckCutDist", 1480, 0x8000000, true},
     {L".operation.spec_rvlcolmargin", 1488, 0x10000000, true},
     {L".operation.spec_rvltolerance", 1490, 0x20000000, true},
-    {L".operation.checkduplication", 1492, 0x40000000, true},
+    {L".operation.checkduplication", 1492, kSimDuplicateCodeCheck, true},
 };
 
 std::unique_ptr<tagGUIPackParams> getSetting(long type)

@@ -26,7 +26,7 @@ protected:
     // occurrence of each replacement's text replaced and the extra lines appended.
     void loadController(const std::string& controller, const std::string& fixture = "osp_m.mch",
                         const std::vector<std::pair<std::string, std::string>>& replacements = {},
-                        const std::string& extraLines = "", const std::string& fileName = "")
+                        const std::string& extraLines = "")
     {
         std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/" + fixture, std::ios::binary);
         std::stringstream bytes;
@@ -41,12 +41,7 @@ protected:
             definition.replace(where, from.size(), to);
         }
         definition += extraLines;
-        std::wstring path = writeFile(definition, L"mch-");
-        if (!fileName.empty()) { // the machine's name is its file's
-            path = tempFolder_ + L"/" + std::wstring(fileName.begin(), fileName.end());
-            std::ofstream(std::string(path.begin(), path.end()), std::ios::binary) << definition;
-        }
-        ASSERT_EQ(guiFileOpenMch(path.c_str()), 0);
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
         object_ = dynamic_cast<CNCOspBase*>(cncGetClassObject());
     }
     // Opens the program and runs it to its end with the records and messages of the run alone

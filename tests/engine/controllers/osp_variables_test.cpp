@@ -170,9 +170,10 @@ TEST_F(OspRun, OnTheSmtExtAdrMachineTgAndPnSelectTools)
         const char* assignment;
         int32_t selected;
     };
+    // the controller line names the machine, in any case
     for (const Case& c : {Case{"TG=12345", 234}, Case{"PN=1234", 34}}) {
         SCOPED_TRACE(c.assignment);
-        loadController("OSP_M", "osp_m.mch", {}, "", "smt_ext_adr.mch");
+        loadController("OSP_M SMT_EXT_ADR");
         runWhole("T7 M06\n" + std::string(c.assignment) + "\nVC1=TG\nVC2=PN\nM30\n");
         EXPECT_EQ(ncToolState().nextToolNumber, c.selected);
         EXPECT_EQ(variable(L"VC1"), 7.0);

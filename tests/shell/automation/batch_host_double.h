@@ -16,7 +16,7 @@ public:
     }
     long OpenMachineFile(const std::wstring& path) override { return load(L"machine " + path); }
     long LoadToolFile(long, const std::wstring& path) override { return load(L"tools " + path); }
-    long OpenNcFile(long, const std::wstring& path) override { return load(L"program " + path); }
+    long OpenNcFile(long, const std::wstring& path, bool) override { return load(L"program " + path); }
     long LoadVmFile(const std::wstring& path) override { return load(L"machine model " + path); }
     void UnloadVm() override { frame(L"unload machine model"); }
     bool IsVmLoaded() override { return vmLoaded; }

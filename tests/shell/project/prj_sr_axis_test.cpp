@@ -239,3 +239,38 @@ TEST_F(PrjAxisSectionTest, LinesThatCannotNameASystem)
 }
 
 } // namespace
+
+// After the load, on the example machine (X, Y, Z): an older file's single points go to the
+// axes unless the file has per-axis positions, and work offsets written without their
+// per-axis lines are spread to the axes' columns.
+TEST_F(PrjAxisSectionTest, AfterTheLoadOlderFormsReachTheMachinesAxes)
+{
+    ASSERT_EQ(guiFileOpenMch(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.mch").c_str()), 0);
+    struct Case {
+        const char* name;
+        const char* header;
+        std::initializer_list<std::string> body;
+        double xInitial, zInitial, zReference2, system1X;
+    };
+    const Case cases[] = {
+        {"single points", kHeaderType1,
+         {".setting.initial_tool_pos.x 12", ".setting.initial_tool_pos.z 150", ".setting.referencep2.z 200"}, 12, 150, 200, 0},
+        {"per-axis positions win", kHeaderType1, {".setting.initial_tool_pos.z 150", ".setting.initial_axis1 -20"}, -20, 0, 0, 0},
+        {"offsets without their per-axis lines", kHeader20, {".setting.WORK5SYS[0] 1 316 G54", ".W5SV 10 0 0 0 0 0 0 0 0"}, 0, 0, 0, 10},
+        {"per-axis offset lines stand", kHeader21,
+         {".setting.WORK5SYS[0] 1 316 G54", ".W5SV 10 0 0 0 0 0 0 0 0", ".W5OFFSET 1 7 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}, 0, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        clearEngineTable();
+        ASSERT_EQ(load(c.header, c.body), 0) << c.name << ": " << platToUtf8(manager.GetErrorText());
+        ASSERT_EQ(manager.GetSection(kPrjSectionAxis)->ApplyAfterLoad(), 0);
+        tagGUIPackParams x{}, z{}, offsets{};
+        guiGetAxisPosSetting(0, &x);
+        guiGetAxisPosSetting(2, &z);
+        guiGetWorkCoordOffset(1, &offsets);
+        EXPECT_EQ(x.dbls[0], c.xInitial) << c.name;
+        EXPECT_EQ(z.dbls[0], c.zInitial) << c.name;
+        EXPECT_EQ(z.dbls[2], c.zReference2) << c.name;
+        EXPECT_EQ(offsets.dbls[0], c.system1X) << c.name;
+    }
+}
