@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "gui_vm.h"
 #include "gui_work.h"
@@ -399,3 +400,45 @@ TEST_F(VmViewTest, TheAttachedTileStockTakesTheStocksBox)
 }
 
 } // namespace
+
+// A table that carries X and Y stands the spindle mirrored against the program: at program
+// X-50 Y-20 the spindle is 50 and 20 to the plus side of the table's set-up point. With the
+// spindle-frame switch on, a view that shows the model draws the tool hanging there, below
+// the head; with it off, nothing is drawn there. The switch goes through the settings block.
+TEST_F(VmViewTest, TheToolIsDrawnAtTheModelsSpindleWhenTheSwitchIsOn)
+{
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_GE(loadMill(), 0);
+    const std::wstring program = scratch_.file(L"spindle.nc");
+    {
+        std::ofstream out(platToUtf8(program));
+        out << "G90 G17 G54\nT1 M06\nG00 X-50. Y-20. Z60.\nM30\n";
+    }
+    ASSERT_EQ(jobRun(program), 0);
+    txpos spindle{}, table{};
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(vmModelNumber(), kVmTypeTool, 0, 0, &spindle, nullptr), 0);
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(vmModelNumber(), kVmTypeWork, 0, 0, &table, nullptr), 0);
+    EXPECT_NEAR(spindle.x - table.x, 50, 1e-6) << "mirrored in X";
+    EXPECT_NEAR(spindle.y - table.y, 20, 1e-6) << "mirrored in Y";
+
+    const auto drawn = [&](bool on) {
+        tagGUIPackParams block{};
+        EXPECT_EQ(guiGetVmShowSetting(&block), 0);
+        block.ints[2] = on ? 1 : 0;
+        EXPECT_EQ(guiSetVmShowSetting(&block), 0);
+        tagGUIPackParams back{};
+        EXPECT_EQ(guiGetVmShowSetting(&back), 0);
+        EXPECT_EQ(back.ints[2], on ? 1 : 0);
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        return surfacePixels();
+    };
+    const Picture off = drawn(false), on = drawn(true);
+    const auto below = shownAt(view, {spindle.x, spindle.y, spindle.z - 3});
+    ASSERT_TRUE(below[0] >= 0 && below[0] < kWidth && below[1] >= 0 && below[1] < kHeight);
+    EXPECT_NE(on.at(below[0], below[1]), off.at(below[0], below[1])) << "the tool hangs below the spindle";
+    EXPECT_EQ(drawn(false).rgba, off.rgba) << "off again, the tool is back at the program's position";
+    ASSERT_EQ(guiVmUnload(), 0);
+    EXPECT_EQ(drawn(true).rgba, drawn(false).rgba) << "without a model the switch changes nothing";
+}
