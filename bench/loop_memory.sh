@@ -16,6 +16,9 @@ shell=$build/shell/txshell
 work=$(mktemp -d "${TMPDIR:-/tmp}/loop_memory.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp "$here/../examples/job.mch" "$here/../examples/job.tol" "$work/"
+# the user's settings of the runs switch the macro recorder on, the most a run may keep
+mkdir -p "$work/data/txshell"
+printf '<config><Common><MacroRecorder>1</MacroRecorder></Common></config>' >"$work/data/txshell/txshell2025.xml"
 
 printf 'O1000\nM30\n' >"$work/idle.nc"
 printf 'O1000\n#1=0\nWHILE[#1EQ0]DO1\n#2=#2+1\nEND1\nM30\n' >"$work/while.nc"
@@ -32,11 +35,11 @@ for name in idle while goto moving garbled finite; do
     cp "$here/../examples/job.prjx" "$work/$name.prjx"
     start=$(date +%s.%N)
     if command -v heaptrack >/dev/null 2>&1 && command -v heaptrack_print >/dev/null 2>&1; then
-        (cd "$work" && XDG_RUNTIME_DIR=$work heaptrack -o "$work/$name" "$shell" -qor_%_ -batchmode -batch \
+        (cd "$work" && XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data heaptrack -o "$work/$name" "$shell" -qor_%_ -batchmode -batch \
             "$name.txb" >/dev/null 2>&1) || true
         peak=$(heaptrack_print "$work/$name".*zst 2>/dev/null | sed -n 's/^peak heap memory consumption: //p')
     else
-        peak=$( (cd "$work" && XDG_RUNTIME_DIR=$work /usr/bin/time -f '%M kB resident' "$shell" -qor_%_ \
+        peak=$( (cd "$work" && XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data /usr/bin/time -f '%M kB resident' "$shell" -qor_%_ \
             -batchmode -batch "$name.txb" 2>&1 >/dev/null) | tail -1)
     fi
     end=$(date +%s.%N)

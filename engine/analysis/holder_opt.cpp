@@ -267,7 +267,8 @@ void optHolderPrepare()
                 continue;
             HolderCandidate c;
             c.holder = h->id;
-            c.name.assign(h->name, wcsnlen(h->name, 128));
+            // a numbered holder is named by its comment (its name field is a named holder's)
+            c.name.assign(h->comment, wcsnlen(h->comment, 64));
             c.radius = dia * 0.5;
             c.ownLength = tool->length;
             c.listLength = h->length;

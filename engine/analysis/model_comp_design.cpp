@@ -9,6 +9,7 @@
 #include "sl_bass.h"
 #include "sl_bass_build.h"
 #include "sl_bass_surface.h"
+#include "sl_containers.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
@@ -149,6 +150,14 @@ BassPtr compRasteriseDesign(const tagfacets* placed, SLbass* compared)
     BassPtr target(slCreateBass());
     if (!target || slSpecFormBass(target.get(), &origin, &max, &origin, &tile) != 0)
         return nullptr;
+    // where pieces of the design overlap the raster cannot tell inside from outside: the
+    // build marks those tiles and the comparison answers them from the design's triangles
+    tagBitmem* exact = slCreateBitmem();
+    slBuildBassTileState(target.get(), exact);
+    if (slSetBassExactCheckTiles(target.get(), exact) != 0) {
+        slDestroyBitMem(exact);
+        return nullptr;
+    }
     // the facets are copied by the builder; the caller's placed set stays as it is
     FacetsPtr copy(slCopyFacets(placed));
     if (!copy || slBuildBassFacetsCore(target.get(), copy.get(), kDesignColour, txpos{0, 0, 0}) != 0)

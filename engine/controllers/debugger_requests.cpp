@@ -1,6 +1,4 @@
-// Debugger requests of the FANUC-family hooks. The common-variable file is written in the C
-// locale with seventeen significant digits, so a value read back is the value written; a line
-// the reader cannot take gives its leading number or 0, never more than the line.
+// Debugger requests of the FANUC-family hooks.
 #include "controllers/debugger_requests.h"
 
 #include <charconv>
@@ -12,11 +10,7 @@
 
 namespace {
 
-constexpr int32_t kFirstFileVariable = 500;
-constexpr int32_t kLastFileVariable = 999;
-constexpr size_t kLineChars = 1024;
 constexpr int16_t kListedKind = 2;
-const char kNullText[] = "<null>";
 
 constexpr int32_t kExtendedFirst = 10000, kExtendedLast = 29999;
 
@@ -56,69 +50,7 @@ bool listSystemVariables(CNCFanucBase& cnc, FanucVariableCallback callback)
 
 int32_t firstLocal(const CNCFanucBase& cnc) { return static_cast<int32_t>(cnc.dialect().localFirst); }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 } // namespace
-
-bool fanucCommonFileLineValue(const std::string& line, double& value)
-{
-    const std::string text = line.substr(0, kLineChars);
-    size_t at = 0;
-    while (at < text.size() && isBlank(text[at]))
-        ++at;
-    size_t end = text.size();
-    while (end > at && isBlank(text[end - 1]))
-        --end;
-    if (text.compare(at, end - at, kNullText) == 0)
-        return false;
-    if (at < end && text[at] == '+')
-        ++at;
-    value = 0.0;
-    const char* first = text.data() + at;
-    if (std::from_chars(first, text.data() + end, value).ec != std::errc())
-        value = 0.0;
-    return true;
-}
-
-void fanucWriteCommonFile(CNCFanucBase& cnc, const wchar_t* path)
-{
-    std::FILE* file = path ? std::fopen(platToUtf8(path).c_str(), "wb") : nullptr;
-    if (!file)
-        return;
-    for (int32_t n = kFirstFileVariable; n <= kLastFileVariable; ++n) {
-        vardats v;
-        cnc.ReadVariable(v, n);
-        char text[64] = "<null>";
-        if (v.kind != 0)
-            *std::to_chars(text, text + sizeof text - 1, v.value, std::chars_format::general, 17).ptr = '\0';
-        std::fprintf(file, "%s \n", text);
-    }
-    std::fclose(file);
-}
-
-void fanucReadCommonFile(CNCFanucBase& cnc, const wchar_t* path)
-{
-    std::FILE* file = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
-    if (!file)
-        return;
-    std::string line;
-    int32_t n = kFirstFileVariable;
-    for (int c = std::fgetc(file); n <= kLastFileVariable; c = std::fgetc(file)) {
-        if (c != '\n' && c != EOF) {
-            if (line.size() < kLineChars)
-                line.push_back(static_cast<char>(c));
-            continue;
-        }
-        if (c == EOF && line.empty())
-            break;
-        double value = 0.0;
-        cnc.WriteVariable(fanucCommonFileLineValue(line, value) ? vardatsNumber(value) : vardats{}, n++);
-        line.clear();
-        if (c == EOF)
-            break;
-    }
-    std::fclose(file);
-}
 
 bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, long extra)
 {
@@ -152,10 +84,6 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, v
     case kCncWriteVariableForView:
         if (value)
             cnc.WriteVariable(*static_cast<const vardats*>(value), number);
-        return true;
-    case kCncWriteCommonFile:
-        if (cnc.dialect().commonVariableFiles)
-            fanucWriteCommonFile(cnc, text);
         return true;
     case kCncReadCommonFile:
         if (cnc.dialect().commonVariableFiles)

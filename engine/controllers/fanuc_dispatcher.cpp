@@ -131,6 +131,8 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
         if (cnc.dialect().codeCallTable)
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
+    case kCncWriteCommonFile:
+        return cnc.WriteCommonVariables(text) ? 1 : 0;
     default:
         if (!fanucServeDebuggerRequest(cnc, request, text, value, number, extra) && servesCall(cnc.dialect(), request))
             cncRouteCallRequest(cnc, request, word, definition);

@@ -40,4 +40,7 @@ public:
     virtual long QueryCycleOverride() { return 0; }
     virtual uint8_t ArcPermitted() { return 1; }
     virtual bool IsOsp() { return false; }
+    // Saves the common variables to a file; false when the dialect keeps no such file or it
+    // cannot be written.
+    virtual bool WriteCommonVariables(const wchar_t* /*path*/) { return false; }
 };

@@ -343,3 +343,11 @@ void cncHookRequestText(long request, wchar_t* text)
     if (g_selection.cncDialectHook)
         callHook(request, text);
 }
+
+bool cncWriteCommonVariables(wchar_t* path)
+{
+    if (g_selection.cncDialectHook)
+        return callHook(kCncCommonVariablesOut, path) != 0;
+    CncDialect* o = activeObject();
+    return o && o->WriteCommonVariables(path);
+}

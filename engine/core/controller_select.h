@@ -156,3 +156,6 @@ bool cncIsOspController();
 bool cncCallStoredCallback(int kind, void* argument);
 // Sends a request with a text to the hook only (no object operation exists for it).
 void cncHookRequestText(long request, wchar_t* text);
+// Saves the common variables to the file through the hook or the object that serves; false
+// when the controller keeps no common-variable file or the file cannot be written.
+bool cncWriteCommonVariables(wchar_t* path);

@@ -432,6 +432,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-3993, L"The report item is not known."},
     {-3994, L"The command was skipped."},
     {-3995, L"The cycle is read but not carried out: the run goes on without it."},
+    {-3996, L"The common variables are not saved: the machine's controller keeps no common-variable file, or this one cannot be written: %s"},
     {-5000, L"The tool meets the stock above its cutting part."},
     {-5001, L"A rapid move meets the stock."},
     {-5002, L"The holder meets the stock."},

@@ -23,6 +23,9 @@ RunOptions g_options;
 constexpr int kMaxStdBreakPointMode = 4;
 constexpr int kMaxAnimSlider = 4;
 constexpr size_t kOccTextChars = 256;
+// The switch that has a controller's hook serve where its class object could (the settings'
+// EnableClassicNC); it takes effect as the next machine definition selects the controller.
+constexpr int kSwitchPreferHook = 4;
 
 void recomputePackedSkip()
 {
@@ -227,7 +230,7 @@ void guiSetTempEnvSetting(const tagGUIPackParams* params)
     static constexpr int kFlagOfSwitch[] = {0, 1, 2, 4, 6, 7, 8, 9, 10}; // switches 3 to 11
     for (int i = 0; i < 9; ++i)
         g_options.debug.switches[2 + i] = params->flags[kFlagOfSwitch[i]] != 0;
-    cncSelection().preferHook = g_options.debug.switches[7] != 0; // switch 8
+    cncSelection().preferHook = g_options.debug.switches[kSwitchPreferHook - 1] != 0;
     g_options.debug.value = params->ints[0];
     for (int i = 0; i < 3; ++i)
         g_options.debug.doubles[i] = params->dbls[i];

@@ -67,7 +67,10 @@ struct DrawOptions {
 inline constexpr std::array<double, 5> kDefaultAnimSpeeds{200, 800, 3200, 12800, 51200};
 
 struct RunOptions {
-    uint32_t simSwitches = kSimDisplay; // settings type 1 bits as last set
+    // Settings type 1 bits as last set. Jigs and chucks are checked from the start: a
+    // verifier that let a tool pass through a chuck in silence until a switch was found
+    // would report a crash-prone program as clean.
+    uint32_t simSwitches = kSimDisplay | kSimJigCollision;
     std::array<double, 3> simDoubles{0.0, 0.1, 0.05};
     int16_t displayMode = kDisplayRun;
     int16_t opStop = 0;

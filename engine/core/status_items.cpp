@@ -19,7 +19,23 @@ namespace {
 
 constexpr size_t kStatusTextChars = 255;
 constexpr size_t kMacroNameChars = 15;
-const wchar_t* const kMacroItemPrefix = L"#";
+
+// What a macro item's label starts with: the selected controller's variable letter.
+std::wstring& macroItemPrefix()
+{
+    static std::wstring prefix = L"#";
+    return prefix;
+}
+
+std::wstring macroItemLabel(const std::wstring& variable)
+{
+    std::wstring label = macroItemPrefix() + variable;
+    if (label.size() > kMacroNameChars)
+        label.resize(kMacroNameChars);
+    return label;
+}
+
+bool isMacroItem(int32_t key) { return key >= kFirstMacroItemKey && key < kFirstMacroItemKey + 30; }
 
 std::array<StatusItemDef, kStatusItemCount> buildDefinitions()
 {
@@ -156,15 +172,25 @@ void statSetItemText(int32_t key, int32_t order, const wchar_t* variable)
         return;
     item->order = order;
     item->flags = static_cast<uint16_t>((item->flags & ~kItemChangeMarks) | kItemShown);
-    if (key >= kFirstMacroItemKey && key < kFirstMacroItemKey + 30) {
+    if (isMacroItem(key)) {
         std::wstring name(variable ? variable : L"");
         if (name.size() > kMacroNameChars)
             name.resize(kMacroNameChars);
-        item->label = std::wstring(kMacroItemPrefix) + name;
-        if (item->label.size() > kMacroNameChars)
-            item->label.resize(kMacroNameChars);
+        item->label = macroItemLabel(name);
         item->variable = name;
     }
+}
+
+const std::wstring& statMacroItemPrefix() { return macroItemPrefix(); }
+
+void statRenameMacroItems(const std::wstring& prefix)
+{
+    macroItemPrefix() = prefix.empty() ? L"#" : prefix;
+    if (!g_status)
+        return;
+    for (StatusItem& item : g_status->items)
+        if (item.def && isMacroItem(item.def->key) && !item.variable.empty())
+            item.label = macroItemLabel(item.variable);
 }
 
 void statApplyProjectItems(bool useProjectList)

@@ -58,6 +58,10 @@ void statClearChangeMarks();
 void statClearItemTexts();
 void statResetMarks();
 void statSetItemText(int32_t key, int32_t order, const wchar_t* variable);
+// What the macro items' labels start with ("#100"), and every macro item labelled anew with
+// another (an empty one is "#"): the variable letter of the controller selected.
+const std::wstring& statMacroItemPrefix();
+void statRenameMacroItems(const std::wstring& prefix);
 StatusItem* statTouchItem(int32_t key);
 // Shows the project's items in its order (the default item set when the flag is 0).
 void statApplyProjectItems(bool useProjectList);

@@ -51,6 +51,9 @@ GUI_API long guiStatNC_CreateView(long channel);
 // The channel's status view, its items in their shown order; null when it has none.
 GUI_API const tagStatTarvex* guiStatNC_GetView(long channel);
 GUI_API void guiStatNC_DestroyView(long channel);
+// Labels the channel's macro items with the variable letter of the controller the machine
+// definition selected ("#100" becomes "V100"); nothing for a channel without status items.
+GUI_API void guiStatNC_RenameMacroView(long channel);
 // One line for the window's status bar, copied under the engine lock: the tool tip's machine
 // position, the tool and feed items and the block in execution ("X 10.000  Y 0.000  Z
 // 29.000  T1  F1200  N12 G01 X110."). The length written, or -1 without status items.

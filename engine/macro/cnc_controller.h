@@ -32,8 +32,9 @@ public:
     virtual const wchar_t* VacantText() const { return L"<null>"; }
     virtual void CollectBlockVariables(const wchar_t* /*text*/) {}
 
-    // What the running program read, stored and called, for the macro recorder.
-    MDBGRecorder recorder;
+    // What the running program read, stored and called, for the macro recorder; it records
+    // only when the recorder was switched on as the object was made.
+    MDBGRecorder recorder{mdbgRecordingSwitch()};
 };
 
 // Request codes of the calls, modal calls and program numbers.

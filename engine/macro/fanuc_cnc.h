@@ -192,6 +192,8 @@ public:
     void AddressNumericText(wchar_t* text) override;
     long GetLatheCycle() override;
     void ReleaseLatheCycle();
+    // #500-#999 as the common-variable file holds them, where the dialect keeps one.
+    bool WriteCommonVariables(const wchar_t* path) override;
 
     // Macro call with the block's words as arguments; true when the call was entered. The
     // repeat word is the block's L unless one is given.

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "core/program_text.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "macro/cnc_controller.h"
 #include "macro/program_flow.h"
@@ -21,6 +22,7 @@ constexpr size_t kBlockTextChars = 511;
 // blocks would otherwise grow them by about 200 bytes a block for as long as it runs.
 // Past this many entries (about 5 MB) a run records nothing more until the next reset.
 constexpr size_t kMaxRecordEntries = 100'000;
+constexpr int kSwitchMacroRecorder = 8; // of the temporary environment settings
 
 std::wstring format(const wchar_t* pattern, ...)
 {
@@ -252,6 +254,8 @@ bool MDBGRecorder::Select(int32_t block)
     m_selected = prgAt(at);
     return true;
 }
+
+int32_t mdbgRecordingSwitch() { return runOptions().debug.switches[kSwitchMacroRecorder - 1]; }
 
 MDBGRecorder* mdbgCurrentRecorder()
 {

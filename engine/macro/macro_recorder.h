@@ -9,7 +9,7 @@
 
 class MDBGRecorder {
 public:
-    explicit MDBGRecorder(int32_t recording = 1) : m_recording(recording), m_serial(++s_serials) { m_records.Clear(); }
+    explicit MDBGRecorder(int32_t recording) : m_recording(recording), m_serial(++s_serials) { m_records.Clear(); }
     MDBGRecorder(const MDBGRecorder&) = delete;
     MDBGRecorder& operator=(const MDBGRecorder&) = delete;
     // Tells one controller object from another, also one made at a freed one's address.
@@ -42,6 +42,9 @@ private:
     MDBGRecords m_records;
 };
 
+// The recording switch a new controller object's recorder is given: the settings'
+// MacroRecorder, as the engine switches hold it when the object is made.
+int32_t mdbgRecordingSwitch();
 // The current controller object's recorder, or null.
 MDBGRecorder* mdbgCurrentRecorder();
 void mdbgRecordCall(uint8_t call);

@@ -240,9 +240,19 @@ void reportHit(long code, const WorkItem& item)
     msgReport(code, 0, kLocationJigCheck, 0);
 }
 
+// The work unit of the path in execution, when it holds a jig or a chuck to check.
+const WorkUnit* unitWithJigs(int32_t path)
+{
+    const auto& paths = mchDef().machine.paths;
+    const WorkUnit* unit =
+        path >= 0 && static_cast<size_t>(path) < paths.size() ? wrkGetUnit(paths[static_cast<size_t>(path)].workUnit) : nullptr;
+    return unit && (unit->jigs || unit->chucks) ? unit : nullptr;
+}
+
 } // namespace
 
-bool vmJigCheckWatching() { return checkOn(); }
+// A run without jigs and chucks needs no step-by-step check: its arcs keep their one-go steps.
+bool vmJigCheckWatching() { return checkOn() && unitWithJigs(ncCurrentPath()); }
 
 long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
 {
@@ -252,10 +262,9 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
     const long channel = toolChannelOfPath(path);
     StationState& station = toolChannelRecord(channel).station;
     const auto& paths = mchDef().machine.paths;
-    const WorkUnit* unit =
-        path >= 0 && static_cast<size_t>(path) < paths.size() ? wrkGetUnit(paths[static_cast<size_t>(path)].workUnit) : nullptr;
+    const WorkUnit* unit = unitWithJigs(path);
     std::array<Sweep, kPartCount> parts{};
-    if (!unit || (!unit->jigs && !unit->chucks) || !partsOf(channel, station, parts))
+    if (!unit || !partsOf(channel, station, parts))
         return 0;
     forgetHitsOfEarlierBlocks();
     const double pitch = checkPitch();

@@ -59,7 +59,6 @@ void copyTexts(const std::vector<std::wstring>& from, std::array<std::wstring, N
 StatusRecord* channelStatus(long channel) { return channel == 0 ? statItems() : nullptr; }
 
 constexpr int32_t kCycleStartKey = 38, kSimSpeedKey = 39; // shown by the frame, not a status view
-const wchar_t* const kMacroPrefix = L"#";
 
 template <size_t N>
 void toChar16(const std::wstring& from, char16_t (&to)[N])
@@ -82,7 +81,7 @@ std::wstring fromChar16(const char16_t (&from)[N])
 // A macro item's variable from its label: the label without the prefix.
 std::wstring variableOfLabel(const std::wstring& label)
 {
-    const std::wstring prefix = kMacroPrefix;
+    const std::wstring& prefix = statMacroItemPrefix();
     return label.compare(0, prefix.size(), prefix) == 0 ? label.substr(prefix.size()) : label;
 }
 
@@ -107,7 +106,7 @@ long guiGetStatSetting(long channel, tagStatSettingItems* setting)
         entry.kind = static_cast<int16_t>(item.def->key);
         entry.available = item.def->key == kCycleStartKey || item.def->key == kSimSpeedKey ? 0 : 1;
     }
-    toChar16(kMacroPrefix, setting->prefix);
+    toChar16(statMacroItemPrefix(), setting->prefix);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/macro_value_record.h"
 #include "core/program_text.h"
 #include "core/status_items.h"
+#include "macro/macro_syntax.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
 
@@ -143,4 +144,16 @@ long guiStatNC_GetStatusLine(wchar_t* out, long chars)
     std::wmemcpy(out, line.c_str(), n);
     out[n] = 0;
     return static_cast<long>(n);
+}
+
+void guiStatNC_RenameMacroView(long channel)
+{
+    CEngineLockGuard lock;
+    if (!channelItems(channel))
+        return;
+    // numbered variables are written with the controller's letter (#100, V100); a controller
+    // of named variables keeps its letter in the prefix text
+    const tagMacroSyntax& syntax = macroDialectSlots();
+    const wchar_t letter = syntax.variablePrefix ? syntax.variablePrefix : syntax.prefixText[0];
+    statRenameMacroItems(letter ? std::wstring(1, letter) : std::wstring());
 }

@@ -21,6 +21,9 @@ constexpr int kCodePage = 932;
 constexpr size_t kExtensionChars = 15;
 constexpr size_t kDefaultTextChars = 127;
 constexpr size_t kLineChars = 1400; // number, 256 text and two 512 details
+// A warning, so that the result file still tells only the program's own errors.
+constexpr long kMsgCommonVariablesNotSaved = -3996;
+constexpr int32_t kFnBatchResult = 348;
 
 struct BatchResult {
     std::wstring resultExtension, defaultText, secondExtension;
@@ -76,8 +79,9 @@ long batchResultFileSwitch(int16_t on)
     r.lines = 0;
     r.secondPath = programPathWith(r.secondExtension);
     // the controller saves its common variables beside the program as the run starts
-    if (!r.secondPath.empty())
-        cncHookRequestText(kCncCommonVariablesOut, r.secondPath.data());
+    if (!r.secondPath.empty() && !cncWriteCommonVariables(r.secondPath.data()))
+        msgReport(kMsgCommonVariablesNotSaved, 0, msgLocation(kFnBatchResult, 0), kMsgNoBlockPosition,
+                  r.secondPath.c_str());
     return 0;
 }
 

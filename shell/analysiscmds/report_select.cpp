@@ -185,7 +185,12 @@ bool CReportSelectZPK::BuildSection(long channel, const std::wstring& program, t
 {
     if (!program.empty())
         CNcDataManager::GetInstance().SetStartPrgName(channel, program);
-    if (guiSetReportItem(m_nOptions, m_nDecimals, &block) < 0) {
+    // each section is built behind the progress dialog, as the plain report is
+    int result = 0;
+    bool cancelled = false;
+    if (TxBuildReportWithProgress(this, m_nOptions, m_nDecimals, &block, &result, &cancelled) != IDOK || cancelled)
+        return false;
+    if (result < 0) {
         if (auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp()))
             app->ShowErrorList();
         return false;

@@ -1,6 +1,6 @@
-// The report's pages: a margin of 3 mm, the screen's column widths scaled to the printer,
-// the columns packed into blocks that fit the width, and the rows a page holds below the
-// three header rows and the headings.
+// The report's pages: a margin of 3 mm, the screen's column widths scaled to the printer
+// (wider where a column's text needs it), the columns packed into blocks that fit the
+// width, and the rows a page holds below the three header rows and the headings.
 #include "analysisdlg/report_print.h"
 
 #include <algorithm>
@@ -18,6 +18,31 @@ constexpr int kRowsAboveTable = 4;
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
+// The printed width of a line in half-width characters: the page device narrows its font so
+// that a half-width character is half the line height wide; a full-width one is two.
+int halfWidths(const std::wstring& text)
+{
+    int halves = 0;
+    for (const wchar_t c : text)
+        halves += c >= 0x2E80 && c < 0xFF61 ? 2 : 1;
+    return halves;
+}
+
+// The widest heading or cell of each column, in half-width characters.
+std::vector<int> widestTexts(const TxReportPrintout& report)
+{
+    std::vector<int> widest(report.screenWidths.size(), 0);
+    const auto widen = [&](const std::vector<std::wstring>& cells) {
+        for (size_t c = 0; c < cells.size() && c < widest.size(); ++c)
+            widest[c] = std::max(widest[c], halfWidths(cells[c]));
+    };
+    widen(report.headings);
+    for (const auto& sheet : report.sheets)
+        for (const auto& row : sheet)
+            widen(row);
+    return widest;
+}
+
 } // namespace
 
 bool CTxReportPrinter::Layout(CTxPrintDevice& device)
@@ -33,13 +58,17 @@ bool CTxReportPrinter::Layout(CTxPrintDevice& device)
     m_nHeight = device.GetDeviceCaps(VERTRES) - 2 * m_nTop;
     const double scaleX = dpiX / kScreenDpi, scaleY = dpiY / kScreenDpi;
     m_nRowHeight = std::max(1, rounded(kScreenRowHeight * scaleY));
-    if (!device.SelectFont(L"", std::max(1, m_nRowHeight * 2 / 3)))
+    const int fontHeight = std::max(1, m_nRowHeight * 2 / 3);
+    if (!device.SelectFont(L"", fontHeight))
         return false;
     m_widths.clear();
     m_blockEnds.clear();
+    // a column is as wide as on screen, or wider where its text needs it (the printed font
+    // is larger against the page than the screen's); one half-width character of room
+    const std::vector<int> widest = widestTexts(m_report);
     int used = 0;
     for (size_t c = 0; c < m_report.screenWidths.size(); ++c) {
-        const int width = rounded(m_report.screenWidths[c] * scaleX);
+        const int width = std::max(rounded(m_report.screenWidths[c] * scaleX), (widest[c] + 1) * fontHeight / 2 + 2);
         if (width > m_nWidth)
             return false;
         if (used + width > m_nWidth) {

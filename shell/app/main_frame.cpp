@@ -41,6 +41,7 @@
 #include "gui_work_recorder.h"
 #include "gui_view.h"
 #include "gui_files.h"
+#include "gui_load.h"
 #include "gui_messages.h"
 #include "gui_work.h"
 #include "modal_host.h"
@@ -528,6 +529,19 @@ void CMainFrame::RefreshAfterRun() { SendMessage(WM_ENGINE_RUN_END); }
 
 bool CMainFrame::StopFlagSet() const { return guiGetGuiStopFlag() != 0; }
 
+void CMainFrame::RecordCutVolumeWithLoadAnalysis()
+{
+    // a batch switches the recording with its own command
+    if (App().m_dwBatchMode)
+        return;
+    // The cutting graph and the load analysis show what each cut removed: a window run with
+    // the cutting load analysed records the cut volume, as the batch's command does. Never
+    // switched off here: that would clear the tools' own cut-volume marks of their file.
+    tagGUIPackParams load{};
+    if (guiGetLoadSetting(&load) == 0 && (load.ints[0] & kLoadAnalysisOn))
+        guiBatchSetCutVolume(1);
+}
+
 void CMainFrame::StartSimulation(DWORD mode)
 {
     if (m_bResetRequired) {
@@ -546,6 +560,7 @@ void CMainFrame::StartSimulation(DWORD mode)
     const bool continuous = (mode & kBusyContinuousRun) != 0;
     if (continuous)
         OptimisationRunStart();
+    RecordCutVolumeWithLoadAnalysis();
     auto job = std::make_unique<CTxThreadSimExec>(this, mode, continuous ? TRUE : FALSE, continuous ? 0 : 1,
                                                   continuous ? IDS_JOB_CONTINUOUS_RUN : 0);
     StartJob(std::move(job), CTxThreadSimExecProc::RuntimeClass());

@@ -448,6 +448,8 @@ public:
 
     // Run control.
     void StartSimulation(DWORD mode) override;
+    // A run with the cutting load analysed records the cut volume (the cutting graph's).
+    void RecordCutVolumeWithLoadAnalysis();
     void OnRunOneBlock();
     void OnRunContinuous();
     void OnRunStop();

@@ -18,6 +18,7 @@
 #include "settings/env_file.h"
 #include "app/main_frame.h"
 #include "app/shape_file_dialog.h"
+#include "app/work_jobs.h"
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"
 #include "automation/batch_texts.h"
@@ -142,6 +143,7 @@ CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(sta
 {
     CSaveWrk::SetHost({[this] { return m_dwBatchMode != 0; }, [this] { ShowErrorList(); }});
     CSetWrkJigShape::SetFileChooser(TxChooseShapeFile);
+    CSetWrkJigShape::SetFileShapeBuilder(TxCreatePreviewWithProgress);
     CEnvFile::SetHomeFinder([] {
         const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
         return app ? CEnvFile::Home{app->m_szUserDataDir, app->m_dwEdition} : CEnvFile::Home{};
@@ -152,6 +154,7 @@ CTxshellApp::~CTxshellApp()
 {
     CSaveWrk::SetHost({});
     CSetWrkJigShape::SetFileChooser({});
+    CSetWrkJigShape::SetFileShapeBuilder({});
     if (m_bEngineStarted)
         ExitInstance();
 }

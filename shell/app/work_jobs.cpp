@@ -235,6 +235,28 @@ int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path)
 
 // ---- attachment preview ----------------------------------------------------------------
 
+namespace {
+
+// A preview's shapes built by job under progress: the engine's result, kShellFailed when the
+// job could not start. The views draw on the GUI thread only: the worker builds, the dialog
+// draws afterwards.
+template <class Job>
+int runPreviewBuild(CTxProgress& progress, Job* job)
+{
+    if (!job->Prepare()) {
+        delete job;
+        return kShellFailed;
+    }
+    guiSetRedraw(0);
+    const INT_PTR shown = progress.DoModal(job);
+    guiSetRedraw(1);
+    if (shown != IDOK || !progress.Action())
+        return kShellFailed;
+    return static_cast<Job*>(progress.Action())->Result();
+}
+
+} // namespace
+
 void CTxThreadReadAttSTEPProc::Run() { m_nResult = guiSetPreviewIdxhead(&m_block, 1); }
 
 CTxThreadReadAttSTEP::CTxThreadReadAttSTEP(CWnd* owner, UINT statusTextId, const tagGUIPackParams& block)
@@ -253,16 +275,35 @@ BOOL CTxThreadReadAttSTEP::Prepare()
 int TxRebuildAttachmentWithProgress(CWnd* parent, const tagGUIPackParams& block)
 {
     CTxProgress progress(parent);
-    auto* job = new CTxThreadReadAttSTEP(&progress, IDS_JOB_READ_FILE, block);
-    if (!job->Prepare()) {
-        delete job;
-        return kShellFailed;
-    }
-    // the views draw on the GUI thread only: the worker builds, the dialog draws afterwards
-    guiSetRedraw(0);
-    const INT_PTR shown = progress.DoModal(job);
-    guiSetRedraw(1);
-    if (shown != IDOK || !progress.Action())
-        return kShellFailed;
-    return static_cast<CTxThreadReadAttSTEP*>(progress.Action())->Result();
+    return runPreviewBuild(progress, new CTxThreadReadAttSTEP(&progress, IDS_JOB_READ_FILE, block));
+}
+
+// ---- shape preview ---------------------------------------------------------------------
+
+void CTxThreadCreatePreviewFacetProc::Run()
+{
+    m_nResult = static_cast<int>(guiCreatePreviewFacet(m_nPreview, m_nSlot, &m_block));
+}
+
+CTxThreadCreatePreviewFacet::CTxThreadCreatePreviewFacet(CWnd* owner, long preview, long slot,
+                                                         const tagGUIPackParams& block)
+    : CTxStdThreadAction(owner, TRUE, 1, IDS_JOB_READ_FILE), m_nPreview(preview), m_nSlot(slot), m_block(block)
+{
+}
+
+BOOL CTxThreadCreatePreviewFacet::Prepare()
+{
+    if (!CreateProc(CTxThreadCreatePreviewFacetProc::RuntimeClass()))
+        return FALSE;
+    auto* proc = static_cast<CTxThreadCreatePreviewFacetProc*>(Proc());
+    proc->m_nPreview = m_nPreview;
+    proc->m_nSlot = m_nSlot;
+    proc->m_block = m_block;
+    return TRUE;
+}
+
+int TxCreatePreviewWithProgress(CWnd* parent, long preview, long slot, const tagGUIPackParams& block)
+{
+    CTxProgress progress(parent);
+    return runPreviewBuild(progress, new CTxThreadCreatePreviewFacet(&progress, preview, slot, block));
 }

@@ -156,3 +156,30 @@ public:
 // The attachment preview rebuilt under a progress dialog on parent: the engine's result,
 // kShellFailed when the job could not start.
 int TxRebuildAttachmentWithProgress(CWnd* parent, const tagGUIPackParams& block);
+
+// Builds a preview slot's shape from its block (a shape file is read and tessellated, which
+// takes a while).
+class CTxThreadCreatePreviewFacetProc
+    : public TxDynamic<CTxThreadCreatePreviewFacetProc, CTxThreadProc, "CTxThreadCreatePreviewFacetProc"> {
+public:
+    void Run() override;
+    long m_nPreview = -1;
+    long m_nSlot = -1;
+    tagGUIPackParams m_block{};
+};
+
+// Runs under the progress dialog that owns it.
+class CTxThreadCreatePreviewFacet : public CTxStdThreadAction {
+public:
+    CTxThreadCreatePreviewFacet(CWnd* owner, long preview, long slot, const tagGUIPackParams& block);
+    BOOL Prepare() override;
+    int Result() const { return m_pProc ? m_pProc->m_nResult : kShellFailed; }
+
+    long m_nPreview;
+    long m_nSlot;
+    tagGUIPackParams m_block{};
+};
+
+// The shape of the block built into the preview's slot under a progress dialog on parent:
+// the engine's result, kShellFailed when the job could not start.
+int TxCreatePreviewWithProgress(CWnd* parent, long preview, long slot, const tagGUIPackParams& block);

@@ -7,11 +7,13 @@
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "app/txshell_app.h"
+#include "ncpanes/nc_stat_manager.h"
 #include "gui_tools.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_pick_reference.h"
+#include "gui_status.h"
 #include "gui_view.h"
 
 namespace {
@@ -52,6 +54,11 @@ void CMainFrame::RefreshAfterMachineLoad()
     const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
     if (machine && !machine->path.empty())
         SetPanesEnabled(TRUE);
+    // the status lists' macro items take the variable letter of the new controller
+    for (long channel = 0; channel < m_nChannelCount; ++channel)
+        guiStatNC_RenameMacroView(channel);
+    if (m_pNcPanes)
+        m_pNcPanes->RefreshStatLists(false);
     LoadMachineIndexHeads();
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }

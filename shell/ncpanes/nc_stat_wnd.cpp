@@ -14,6 +14,7 @@
 #include "ncpanes/nc_arrange_dlg.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_strings.h"
+#include "string_table.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ int CNcStatWnd::OnCreate(LPCREATESTRUCT)
         m_wndTabs.ShowPage(0, false);
     } else if (InsertTab(0, nullptr, 0) != 0) {
         return kShellFailed;
+    } else {
+        UpdateTabLabels();
     }
     AdjustLayout();
     return 0;
@@ -408,8 +411,10 @@ void CNcStatWnd::UpdateTabLabels()
 {
     for (int i = 0; i < GetTabCount(); ++i) {
         std::wstring label;
-        if (m_pDataManager->GetLabel(m_nChannel, i, label))
-            m_wndTabs.SetLabel(i, label);
+        // a program typed in, or none yet, still has a tab to name
+        if (!m_pDataManager->GetLabel(m_nChannel, i, label))
+            AfxLoadString(IDS_NC_UNTITLED, label);
+        m_wndTabs.SetLabel(i, label);
     }
 }
 

@@ -13,6 +13,7 @@ constexpr TxStringEntry kNcPaneStrings[] = {
     {IDS_NC_NOTHING_FOUND, L"The text was not found."},
     {IDS_NC_LINES_MARKED, L"Lines with a breakpoint"},
     {IDS_NC_PGNO_PANE_TITLE, L"Program numbers"},
+    {IDS_NC_UNTITLED, L"Untitled"},
 };
 
 } // namespace

@@ -63,8 +63,12 @@ public:
 struct TxNcEditorSettings {
     static constexpr int kPairs = 9;
     static constexpr COLORREF kNone = 0xFFFFFFFF;
-    std::wstring fontName = L"Terminal";
-    std::wstring fontNameChinese = L"Terminal"; // the Chinese interface's
+    // Fixed-pitch faces a Debian desktop has (fonts-dejavu-core, fonts-wqy-microhei): the
+    // editor lines its columns up by characters.
+    static constexpr const wchar_t* kDefaultFont = L"DejaVu Sans Mono";
+    static constexpr const wchar_t* kDefaultChineseFont = L"WenQuanYi Micro Hei Mono";
+    std::wstring fontName = kDefaultFont;
+    std::wstring fontNameChinese = kDefaultChineseFont; // the Chinese interface's
     int fontSize = 10;                          // 6 to 24 points
     // Text and background colours; kNone: none (the editor's own); the system's colours
     // where the defaults name them.

@@ -24,7 +24,8 @@ namespace {
 
 using D = CProcessingOptimize;
 constexpr UINT kTextTitle = 828, kTextFinishedTitle = 829, kTextOptimising = 45059, kTextVerifying = 2748,
-               kTextFinished = 2747, kTextStop = 2749, kTextBackToProject = 45060, kTextOk = 21740;
+               kTextFinished = 2747, kTextStop = 2749, kTextBackToProject = 45060, kTextOk = 21740,
+               kTextBetweenRuns = 45062;
 // The report's own texts of its buttons: save the optimised tool file, save as CSV.
 constexpr UINT kTextSaveToolFile = 1074, kTextSaveReport = 1073;
 // The report's own texts: written, open it now?, no program opened it.
@@ -39,6 +40,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Feed optimisation run"},
     {kTextFinishedTitle, L"Feed optimisation finished"},
     {kTextOptimising, L"Optimising: the program runs with the feed optimisation."},
+    {kTextBetweenRuns, L"The optimisation run has ended. Press Run to verify its result with a second run."},
     {kTextVerifying, L"Verifying: the program runs with the optimised tools."},
     {kTextFinished, L"Finished: save the optimised tool file or the report, or press OK to go back to the project's tools."},
     {kTextStop, L"Stop"},
@@ -179,6 +181,8 @@ void CProcessingOptimize::FinishOptimisationPhase()
     guiClearReport();
     guiSetOptT(0); // the verification run does not optimise again
     SetOptVerifyStatus(kPhaseVerification);
+    // nothing runs until the user starts the verification run: the line says so
+    Control(kStatus).text = TxshellString(kTextBetweenRuns);
     Control(kStop).enabled = false;
     ShowStatesAgain();
 }

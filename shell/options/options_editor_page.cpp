@@ -102,7 +102,7 @@ void CNcEditorSetting::ShowSettings()
 {
     const std::wstring& font = m_nLanguage == 2 ? m_settings.fontNameChinese : m_settings.fontName;
     std::vector<std::wstring> fonts = {font};
-    for (const wchar_t* known : {L"Terminal", L"Monospace"})
+    for (const wchar_t* known : {TxNcEditorSettings::kDefaultFont, TxNcEditorSettings::kDefaultChineseFont, L"Monospace"})
         if (font != known)
             fonts.push_back(known);
     SetItems(kFont, std::move(fonts));

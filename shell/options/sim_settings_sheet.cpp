@@ -11,8 +11,8 @@ namespace {
 
 constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = IDS_OPTIONS_DISPLAY,
                kTextEnvironmentCategory = 20063, kTextProjectCategory = 20064;
-// The machine model's category is named by this text itself.
-constexpr const wchar_t* kMachineModelCategory = L"DivevivUvazeva";
+// The machine model's pages: how its files are handled and how it is drawn.
+constexpr const wchar_t* kMachineModelCategory = L"Machine model";
 
 constexpr TxStringEntry kSheetStrings[] = {
     {kTextSheet, L"Options"},

@@ -100,7 +100,7 @@ int handBit(int32_t hand) { return hand >= 0 && hand <= kHandNone ? 1 << hand : 
 
 CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
     : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
-      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
+      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services, kPreviewPlane)
 {
     m_bLoadPages = guiGetParamFieldU(kLoadPagesField) != 0;
     m_aPoints.MarkOneRow();
@@ -258,7 +258,7 @@ BOOL CToolBite::OnInitDialog()
     m_bLoadPagesShown = m_bLoadPages && (m_services.edition() & kEditionsWithLoadPages) != 0;
     if (m_bLoadPagesShown) {
         tabs.push_back(text(kTextLoadPage));
-        tabs.push_back(text(kTextLoadPage) + L"(" + text(kTextOptimisation) + L")");
+        tabs.push_back(text(kTextLoadPage) + L" (" + text(kTextOptimisation) + L")");
         m_load.Bind(*this);
         m_load.SetParams(m_kept);
         m_loadOpt.Bind(*this);

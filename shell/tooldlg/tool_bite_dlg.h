@@ -27,6 +27,8 @@ public:
     // The pages of the tab control: the cutting conditions, then the cutting-load pages.
     static constexpr int kCutPage = 0, kLoadPage = 1, kLoadOptPage = 2;
     static constexpr long kPreviewKind = 128;
+    // The insert lies in the turning plane: seen across it, not edge-on.
+    static constexpr long kPreviewPlane = 7;
     // The kinds outlined by points: with corner radii, and without (the second is stored as
     // the first with the points-only flag).
     static constexpr int32_t kUserKind = 80011, kUserPointsKind = 80111;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "foundation/shell_status.h"
+#include "gui_engine.h"
 #include "gui_tools_views.h"
 #include "gui_tools.h"
 #include "string_table.h"
@@ -22,7 +24,10 @@ constexpr TxStringEntry kStrings[] = {{kTextUsed, L"used in the last run"},
                                       {kTextMount, L"Mount on the machine"}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F, kReadUsage = 0x20;
+constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F;
+// The tools the moves of the run since the last reset were made with (the report's amounts
+// add up every run until the report is cleared).
+constexpr long kRunTools = 1;
 
 std::wstring text(UINT id)
 {
@@ -216,18 +221,20 @@ void CToolsWnd::FillChannel(long channel)
 
 void CToolsWnd::FillTools(long channel, HTREEITEM node)
 {
+    std::set<int32_t> runTools;
+    guiGetRunNCData(kRunTools, &runTools);
     for (int more = guiSetSortToolList(channel, 0, L'T'); more == 1; more = guiSetSortToolList(channel, 1, L'T')) {
         if (letterOfCurrent() != L'T')
             continue;
         tagGUIPackParams tool{};
         const GuiToolEntry e{tool};
-        guiGetCurToollistData(kReadTool | kReadUsage, &tool, nullptr, nullptr, nullptr);
+        guiGetCurToollistData(kReadTool, &tool, nullptr, nullptr, nullptr);
         // a named tool has no number to show here
         if (e.number() == -2)
             continue;
         std::wstring kind;
         GetToolKindName(e.kind(), kind);
-        const bool used = TxToolFloat(e.usage(0)) > 0.0f || TxToolFloat(e.usage(2)) > 0.0f;
+        const bool used = runTools.count(e.number()) != 0;
         Append(node, label(e.number(), kind, e.comment()), {e.isMill() ? kViewMill : kViewInsert, e.number(), used});
     }
 }

@@ -3,8 +3,8 @@
 
 #include "gui_view.h"
 
-TxToolPreview::TxToolPreview(CTxFormDialog& form, UINT id, long kind, const TxToolServices& services)
-    : m_form(form), m_nId(id), m_nKind(kind), m_services(services)
+TxToolPreview::TxToolPreview(CTxFormDialog& form, UINT id, long kind, const TxToolServices& services, long plane)
+    : m_form(form), m_nId(id), m_nKind(kind), m_services(services), m_nPlane(plane)
 {
 }
 
@@ -24,6 +24,8 @@ bool TxToolPreview::OpenOn(PlatDrawSurface* surface)
         return false;
     }
     m_surface = surface;
+    if (m_nPlane >= 0)
+        guiSetPlaneTxView(m_number, m_nPlane);
     return true;
 }
 

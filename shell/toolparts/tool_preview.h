@@ -9,7 +9,8 @@ class TxToolPreview {
 public:
     static constexpr int kWidth = 320, kHeight = 360;
 
-    TxToolPreview(CTxFormDialog& form, UINT id, long kind, const TxToolServices& services);
+    // plane: the view plane the preview looks from, or -1 for the engine's own
+    TxToolPreview(CTxFormDialog& form, UINT id, long kind, const TxToolServices& services, long plane = -1);
     ~TxToolPreview() { Close(); }
     TxToolPreview(const TxToolPreview&) = delete;
     TxToolPreview& operator=(const TxToolPreview&) = delete;
@@ -35,6 +36,7 @@ private:
     const UINT m_nId;
     const long m_nKind;
     const TxToolServices& m_services;
+    const long m_nPlane;
     long m_number = -1;
     PlatDrawSurface* m_surface = nullptr;
 };

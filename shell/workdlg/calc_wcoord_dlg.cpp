@@ -39,9 +39,9 @@ using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {W::kCurrentLabel, K::Label, kTextCurrent, 0, 0},
     {W::kCurrentName, K::Label, 0, 0, 1},
-    {W::kCurrentX, K::Label, 0, 1, 1},
-    {W::kCurrentX + 1, K::Label, 0, 1, 2},
-    {W::kCurrentX + 2, K::Label, 0, 1, 3},
+    {W::kCurrentX, K::Label, 0, 1, 2}, // under the fields of the rows below
+    {W::kCurrentX + 1, K::Label, 0, 1, 4},
+    {W::kCurrentX + 2, K::Label, 0, 1, 6},
     {W::kFirstLabel, K::Label, kTextRotary, 2, 0, 1, 4},
     {W::kFirstX, K::Edit, kTextA, 3, 1},
     {W::kFirstX + 1, K::Edit, kTextB, 3, 3},

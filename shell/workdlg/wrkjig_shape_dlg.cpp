@@ -89,9 +89,17 @@ CSetWrkJigShape::ShapeFileChooser& fileChooser()
     return chooser;
 }
 
+CSetWrkJigShape::FileShapeBuilder& fileShapeBuilder()
+{
+    static CSetWrkJigShape::FileShapeBuilder builder;
+    return builder;
+}
+
 } // namespace
 
 void CSetWrkJigShape::SetFileChooser(ShapeFileChooser chooser) { fileChooser() = std::move(chooser); }
+
+void CSetWrkJigShape::SetFileShapeBuilder(FileShapeBuilder builder) { fileShapeBuilder() = std::move(builder); }
 
 const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
 {
@@ -288,7 +296,12 @@ bool CSetWrkJigShape::UpdatePreview()
         return false;
     tagGUIPackParams block{};
     m_chooser.StoreShapeParams(block);
-    m_bPreviewFailed = m_view.PreviewId() < 0 || guiCreatePreviewFacet(m_view.PreviewId(), 0, &block) < 0;
+    // A typed size builds at once; a shape file is read and tessellated behind a progress
+    // dialog, once its name is a file (a path being typed is refused at once, without one).
+    const bool fromFile = TxIsFileShape(m_chooser.Kind()) && ShapeComplete() && fileShapeBuilder();
+    m_bPreviewFailed = m_view.PreviewId() < 0 ||
+                       (fromFile ? fileShapeBuilder()(this, m_view.PreviewId(), 0, block)
+                                 : guiCreatePreviewFacet(m_view.PreviewId(), 0, &block)) < 0;
     if (m_bPreviewFailed) {
         if (m_showErrors)
             m_showErrors();

@@ -74,6 +74,10 @@ public:
     };
     using ShapeFileChooser = std::function<ShapeFileChoice(CWnd* parent, int fileKind, const std::wstring& path)>;
     static void SetFileChooser(ShapeFileChooser chooser);
+    // Builds a shape read from a file into the preview's slot (the program runs it behind a
+    // progress dialog): the engine's result. Without one the dialog builds it at once.
+    using FileShapeBuilder = std::function<long(CWnd* parent, long preview, long slot, const tagGUIPackParams& block)>;
+    static void SetFileShapeBuilder(FileShapeBuilder builder);
 
     int m_nKind = 0;
     bool m_bLathe = false;

@@ -7,6 +7,7 @@
 
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_g3.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
@@ -150,6 +151,57 @@ SL_API long slChangeColorBrepFacet(tagBreps* s, long facet, long colour)
     if (s == nullptr)
         return kSlErrGeneral;
     s->ftbl[facet].nrm[0].spare = static_cast<int8_t>(colour & 0xFF);
+    return 0;
+}
+
+SL_API SLg3tri brGetGeomFacet(const tagBreps* s, long facet)
+{
+    const tagBrepFacets& f = s->ftbl[facet];
+    const txpos p0 = Corner(s, f, 0), p1 = Corner(s, f, 1), p2 = Corner(s, f, 2);
+    txpos normal = f.pnrm;
+    SLg3tri tri{};
+    slG3BuildTri1Nrm3Vrtx(&tri, &normal, p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z);
+    return tri;
+}
+
+SL_API SLg3lseg brGetGeomWel(const tagBreps* s, long wel)
+{
+    const txpos a = s->vtbl[s->wtbl[wel].vs].pos, b = s->vtbl[s->wtbl[wel].ve].pos;
+    SLg3lseg segment{};
+    slG3BuildLSeg2Vrtx(&segment, a.x, a.y, a.z, b.x, b.y, b.z);
+    return segment;
+}
+
+SL_API long brSet4Color(tagBreps* s, long c0, long c1, long c2, long c3)
+{
+    if (s == nullptr)
+        return kSlErrGeneral;
+    auto colourOf = [&](long facet) { return static_cast<uint8_t>(s->ftbl[facet].nrm[0].spare); };
+    for (long i = 0; i < s->fcnt; ++i)
+        s->ftbl[i].nrm[0].spare = 0;
+    const uint8_t choices[4] = {static_cast<uint8_t>(c0 & 0xFF), static_cast<uint8_t>(c1 & 0xFF),
+                                static_cast<uint8_t>(c2 & 0xFF), static_cast<uint8_t>(c3 & 0xFF)};
+    for (long j = 0; j < s->fcnt; ++j) {
+        bool used[4] = {false, false, false, false};
+        for (int32_t w : s->ftbl[j].wid) {
+            if (w < 0 || w >= s->wcnt)
+                continue;
+            const tagBrepWels& wel = s->wtbl[w];
+            const long neighbour = wel.fl == j ? wel.fr : wel.fl;
+            if (neighbour < 0 || neighbour >= s->fcnt)
+                continue;
+            for (int c = 0; c < 4; ++c)
+                if (choices[c] == colourOf(neighbour)) {
+                    used[c] = true;
+                    break;
+                }
+        }
+        for (int c = 0; c < 4; ++c)
+            if (!used[c]) {
+                s->ftbl[j].nrm[0].spare = static_cast<int8_t>(choices[c]);
+                break;
+            }
+    }
     return 0;
 }
 

@@ -80,15 +80,9 @@ bool hitPolygon(const Probe& probe, const tagfacetlist& polygon, txpos* point)
 
 // Where the probe meets the face's triangle, when it does. The triangle's plane takes the
 // face's stored normal, as the face is shaded and collided with.
-bool hitFace(const Probe& probe, const tagBreps& solid, const tagBrepFacets& face, txpos* point)
+bool hitFace(const Probe& probe, const tagBreps& solid, long face, txpos* point)
 {
-    const txpos& q0 = solid.vtbl[face.vid[0]].pos;
-    const txpos& q1 = solid.vtbl[face.vid[1]].pos;
-    const txpos& q2 = solid.vtbl[face.vid[2]].pos;
-    SLg3tri tri{};
-    txpos normal = face.pnrm;
-    if (slG3BuildTri1Nrm3Vrtx(&tri, &normal, q0.x, q0.y, q0.z, q1.x, q1.y, q1.z, q2.x, q2.y, q2.z) != 0)
-        return false;
+    const SLg3tri tri = brGetGeomFacet(&solid, face);
     SLg3sol sol{};
     slG3SolLSegXPlane(&probe.segment, &tri.plane, &sol);
     *point = {sol.x, sol.y, sol.z};
@@ -143,7 +137,7 @@ long slBuildLineCrossBrep(SLlinecross* lc, txpos origin, txpos direction, const 
     for (int32_t f = 0; f < solid->fcnt; ++f) {
         const tagBrepFacets& face = solid->ftbl[f];
         txpos point;
-        if (!(face.life & 1) || !slIsCross3DMinMaxD(&face.minmax, &probe.box) || !hitFace(probe, *solid, face, &point))
+        if (!(face.life & 1) || !slIsCross3DMinMaxD(&face.minmax, &probe.box) || !hitFace(probe, *solid, f, &point))
             continue;
         const txpos q[3] = {solid->vtbl[face.vid[0]].pos, solid->vtbl[face.vid[1]].pos, solid->vtbl[face.vid[2]].pos};
         if (addCrossing(lc, probe, origin, point, unitNormal(q)) != 0)

@@ -58,6 +58,10 @@ SL_API double slGetBassTileSize(const SLbass* stock);
 SL_API SLbass* slBassTileExpand(const SLbass* source, txpos min, txpos max);
 // Sizes a tile bit set for this stock's grid, all bits clear (a comparison target's exact-check set).
 SL_API void slBuildBassTileState(SLbass* stock, tagBitmem* bits);
+// Hands the stock a tile bit set, sized as above, that the next mesh build marks where pieces
+// of the mesh overlap; the stock owns it from here (a previous one is freed). -502 without
+// a stock (the set stays the caller's).
+SL_API long slSetBassExactCheckTiles(SLbass* stock, tagBitmem* bits);
 
 // Files: a stock body at a byte offset of a file.
 SL_API long slWriteFileBass(const wchar_t* fileName, const SLbass* stock, long openMode, long form);

@@ -8,6 +8,9 @@
 #include "sl_facets.h"
 #include "sl_types.h"
 
+struct SLg3tri;
+struct SLg3lseg;
+
 // One triangle, counter-clockwise seen from outside. nrm[0].spare is the facet colour.
 struct tagBrepFacets {
     tagNrm8s nrm[3];   // shading normals at vid[0..2]
@@ -147,6 +150,13 @@ SL_API long slChangeColorBrep(tagBreps* solid, long colour);
 SL_API long slChangeColorBrepFacet(tagBreps* solid, long facet, long colour);
 SL_API long slSetBrepFattrs(tagBreps* solid, long value);
 SL_API long slCountObjBrep(const tagBreps* solid);
+// The facet as the kernel's triangle on its stored plane normal (pnrm), and the wel as the
+// kernel's segment from vs to ve (its direction follows the kernel's unit-vector setting).
+SL_API SLg3tri brGetGeomFacet(const tagBreps* solid, long facet);
+SL_API SLg3lseg brGetGeomWel(const tagBreps* solid, long wel);
+// Greedy four-colouring in facet order: each facet takes the first of c0..c3 that none of
+// its three neighbours holds yet, or 0 when all four are taken. -1 for a null solid.
+SL_API long brSet4Color(tagBreps* solid, long c0, long c1, long c2, long c3);
 
 // --- measures and transforms -------------------------------------------------------------
 SL_API double slVolumeBrep(const tagBreps* solid);

@@ -124,6 +124,11 @@ SL_API long slCnvWireFrameToRvl(tagRvls* solid, tagWireframe* wireframe, long pl
 // Adds the solid's surface, swept in its step count, to the mesh as outward-facing
 // triangles with zOffset added to every z; -5 for an element off the half-plane.
 SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset);
+// Adds the open band of the solid's surface from `from` to `to` degrees about Z (no end
+// caps, normals toward the axis) to the mesh, two triangles per element and step, the last
+// step as wide as what remains. -1 for a null or empty argument, angles outside 0..360 or
+// to <= from; else the mesh's box result. For callers outside the system.
+SL_API long slCnvRvlToDuctFacet(SLfacet* mesh, const tagRvls* solid, double from, double to);
 SL_API tagRvls* slDeleteZeroRvlForm(tagRvls* solid, double tolerance);
 
 // ---- Outline rebuilding ------------------------------------------------------------

@@ -74,3 +74,69 @@ SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset)
     }
     return kSlOk;
 }
+
+namespace {
+
+// Sectors of an open band of `span` degrees in steps of `step`; a remainder below 1e-10
+// degrees adds none.
+int32_t DuctSectors(double span, double step)
+{
+    auto m = static_cast<int32_t>(span / step);
+    if (m * step < span - 1e-10)
+        ++m;
+    return m;
+}
+
+// One polygon of the band, its normals turned inward.
+long AddDuctTriangle(SLfacet* mesh, const txpos* v, const txpos* n, long attribute)
+{
+    tagfacetlist* polygon = slBeginFacetList(3, attribute);
+    if (!polygon)
+        return kSlErrGeneral;
+    for (int k = 0; k < 3; ++k)
+        slAddVertexFacetList(polygon, v[k], txpos{-n[k].x, -n[k].y, -n[k].z}, k);
+    return slEndFacetList(mesh, polygon);
+}
+
+// Two triangles per element between two turned copies of the profile, walked in step.
+long AddDuctBand(SLfacet* mesh, const tagRvlForms* before, const tagRvlForms* after)
+{
+    for (; before && after; before = before->next, after = after->next) {
+        const txpos a = before->start, b = before->end, a1 = after->start, b1 = after->end;
+        const txpos first[3] = {a, a1, b}, firstN[3] = {before->startNormal, after->startNormal, before->endNormal};
+        const txpos second[3] = {a1, b1, b}, secondN[3] = {after->startNormal, after->endNormal, before->endNormal};
+        if (AddDuctTriangle(mesh, first, firstN, before->color) != kSlOk ||
+            AddDuctTriangle(mesh, second, secondN, before->color) != kSlOk)
+            return kSlErrGeneral;
+    }
+    return kSlOk;
+}
+
+} // namespace
+
+// The band runs from `from` to `to` degrees about Z in the solid's step, the last sector as
+// wide as what remains; seen from the axis, as the inside of a duct or a bore.
+SL_API long slCnvRvlToDuctFacet(SLfacet* mesh, const tagRvls* solid, double from, double to)
+{
+    if (!mesh || !solid || !solid->forms || !(from >= 0 && from <= 360 && to >= 0 && to <= 360 && to > from))
+        return kSlErrGeneral;
+    const int32_t steps = solid->stepCount >= 3 ? solid->stepCount : kRvlDefaultStepCount;
+    const double step = 360.0 / steps;
+    const int32_t sectors = DuctSectors(to - from, step);
+    tagRvlForms* previous = from > 0 ? slRotateRvlForm(solid->forms, from) : nullptr;
+    const tagRvlForms* before = previous ? previous : solid->forms;
+    long status = kSlOk;
+    for (int32_t k = 1; k <= sectors && status == kSlOk; ++k) {
+        tagRvlForms* turned = slRotateRvlForm(solid->forms, k < sectors ? from + k * step : to);
+        if (!turned) {
+            status = kSlErrGeneral;
+            break;
+        }
+        status = AddDuctBand(mesh, before, turned);
+        slFreeRvlForm(previous);
+        previous = turned;
+        before = turned;
+    }
+    slFreeRvlForm(previous);
+    return status == kSlOk ? slSetMinMaxFacet(mesh) : status;
+}

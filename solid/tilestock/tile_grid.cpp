@@ -178,6 +178,16 @@ SL_API void slBuildBassTileState(SLbass* stock, tagBitmem* bits)
     slBuildBitmem(bits, TileStateBits(*stock->pTiles));
 }
 
+SL_API long slSetBassExactCheckTiles(SLbass* stock, tagBitmem* bits)
+{
+    if (!stock || !stock->pTiles)
+        return kSlBassErrNoStock;
+    if (stock->pTiles->pExactCheckTiles != bits)
+        slDestroyBitMem(stock->pTiles->pExactCheckTiles);
+    stock->pTiles->pExactCheckTiles = bits;
+    return kSlOk;
+}
+
 double BassMaxScaleValue(const SLbass* stock)
 {
     if (!stock || !stock->pTiles)

@@ -4,6 +4,8 @@
 #include "gui/user_input.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,10 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "analysisdlg/graph_dlg.h"
 #include "app/app_strings.h"
 #include "gui_files.h"
+#include "gui_load.h"
 #include "gui_work.h"
 #include "ncpanes/nc_arrange_dlg.h"
+#include "optimisation/load_analysis_page.h"
+#include "optimisation/optim_sheet.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "toolparts/tool_mill_param.h"
 #include "support/scratch_folder.h"
@@ -267,6 +273,50 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
     if (const char* screenshot = std::getenv("TX_GUI_JOURNEY_TILE_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+}
+
+// The tile journey's removed volume as a user reads it: Run > Cutting load analysis with the
+// analysis ticked and every tool chosen, Cutting, Run, then Run > Cutting graph totals what
+// the run removed. job.nc removes 16,258.7 mm3 of the 100 x 80 x 30 box by hand (the facing
+// pass, the pocket and the bolt circle's holes, examples/README.md); the window's run
+// recorded nothing, so the graph said 0.
+TEST_F(FromNothingWindow, TheTileJourneysCuttingGraphTotalsTheVolumeTheRunRemoved)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    copyIn(TX_EXAMPLES_DIR, "job.tol");
+    openFile("Open &tool file...", "job.tol");
+    openFile("Open &NC programs...", "job.nc");
+    qt_->AddResponder(IDD_OPTIM_SETTINGS, [](CDialogEx&) {
+        QTest::qWait(200);
+        // the box's own square: a click far right of its words misses it
+        if (auto* analyse = onTop<QCheckBox>(CLoadAnalysis::kAnalyse))
+            userClick(analyse, QPoint(8, analyse->height() / 2));
+        QTest::qWait(100);
+        userClick(onTop<QPushButton>(CLoadAnalysis::kAddAll));
+        QTest::qWait(100);
+        userClick(buttonOnTop("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Cutting &load analysis..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    // the changed analysis asks for a reset before the next run, as the run command says
+    ASSERT_TRUE(trigger("R&eset"));
+    ASSERT_TRUE(waitForJob());
+    runCutting();
+    QString totals;
+    qt_->AddResponder(CGraph::IDD, [&totals](CDialogEx&) {
+        QTest::qWait(300);
+        if (auto* label = onTop<QLabel>(CGraph::kTotals))
+            totals = label->text();
+        userClick(buttonOnTop("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Cutting &graph..."));
+    const QString head = QStringLiteral("Removed volume (mm3): ");
+    ASSERT_TRUE(totals.startsWith(head)) << totals.toStdString();
+    const double removed = totals.mid(head.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_NEAR(removed, 16258.7, 16258.7 * 0.01) << totals.toStdString();
 }
 
 // The tile journey with its tool made in Tool setting, not read from a file: the first mill

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -161,9 +162,7 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     ASSERT_TRUE(trigger("&Open project..."));
     ASSERT_TRUE(waitForJob());
     EXPECT_FALSE(enabled("Cutting &graph...")) << "offered only while the cutting load is analysed";
-    // the window has no command of its own yet that switches the recording on: the batch's
-    // CUTVOLUME on does it this way
-    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    // the cutting load analysed is what records each cut's volume for the graph
     tagGUIPackParams load{};
     guiGetLoadSetting(&load);
     load.ints[0] |= kLoadAnalysisOn;
@@ -222,6 +221,8 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     ASSERT_TRUE(trigger("Cutting &graph..."));
     EXPECT_EQ(drawn, 39) << "a point per cutting move of load.nc";
     EXPECT_TRUE(totals.startsWith("Removed volume (mm3): ")) << totals.toStdString();
+    const double removed = totals.section(QLatin1Char(':'), 1, 1).section(QLatin1Char(','), 0, 0).toDouble();
+    EXPECT_GT(removed, 0.0) << "the run recorded its cuts: " << totals.toStdString();
     EXPECT_EQ(picked.find(L"Removed volume\r\n     "), 0u) << platToUtf8(picked);
     EXPECT_GE(pickedLine, 0) << "the picked point's block is a line of load.nc";
     EXPECT_EQ(caretLine, pickedLine) << "the NC pane shows the picked point's line";
@@ -625,6 +626,7 @@ TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
         return IDOK;
     });
     size_t rows = 0;
+    QStringList names;
     qt_->AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) -> INT_PTR {
         auto& holders = dynamic_cast<COptHolder&>(dialog);
         holders.OnButton(COptHolder::kOpen);
@@ -633,6 +635,9 @@ TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
         QWidget* form = QApplication::activeModalWidget();
         if (!form)
             return IDCANCEL;
+        for (UINT id : COptHolder::kNames)
+            if (auto* name = form->findChild<QLabel*>(QString::number(id)))
+                names << name->text();
         if (const char* screenshot = std::getenv("TX_GUI_OPTIMISE_HOLDERS_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
         }
@@ -642,6 +647,9 @@ TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
     });
     ASSERT_TRUE(trigger("&Holder optimisation..."));
     EXPECT_GT(rows, 0u) << "the tools the run checked";
+    // the example's one holder, by the name the tool pane shows for it
+    const QString holder = QStringLiteral("collet holder, diameter 40, length 60");
+    EXPECT_EQ(names, (QStringList{holder, holder, holder}));
     guiSetOptH(0);
 }
 
@@ -701,6 +709,10 @@ TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("SafeMonitor"));
         rows = list.List(CSafeMonitor::kRecords).GetItemCount();
         block = list.List(CSafeMonitor::kRecords).GetCellInfo(2, 3).strText;
+        if (auto* table = form->findChild<QTableView*>(QString::number(CSafeMonitor::kRecords)))
+            EXPECT_EQ(clippedTexts(*table), QStringList()) << "each record's program, block and message shows whole";
+        else
+            ADD_FAILURE() << "no list of records";
         if (const char* screenshot = std::getenv("TX_GUI_SAFE_MONITOR_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
         }
@@ -784,6 +796,12 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
         if (top->isVisible() && top->windowTitle().toStdWString() == title)
             window = top;
     ASSERT_NE(window, nullptr) << "the dialog beside the main window";
+    // between the runs nothing runs: the line tells the user what comes next, not that the
+    // optimising run still goes on
+    auto* status = window->findChild<QLabel*>(QString::number(CProcessingOptimize::kStatus));
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->text().startsWith(QStringLiteral("Optimising"))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("Press Run"))) << status->text().toStdString();
     if (const char* screenshot = std::getenv("TX_GUI_OPTIMISE_RUN_SCREENSHOT")) {
         EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
     }

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QContextMenuEvent>
 #include <QWheelEvent>
 
@@ -1386,25 +1387,6 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     EXPECT_LE(differingPixels(plain, windowPixels()), kFewPixels) << "the ruler is gone";
 }
 
-// The header and cell texts of the table that its column's width cuts off, as "row,column:
-// text" (row -1 for the header).
-QStringList clippedTexts(const QTableView& table)
-{
-    constexpr int kPadding = 8; // the cell's margins
-    QStringList clipped;
-    const QAbstractItemModel& model = *table.model();
-    const auto check = [&](int row, int column, const QString& text) {
-        if (table.fontMetrics().horizontalAdvance(text) + kPadding > table.columnWidth(column))
-            clipped << QStringLiteral("%1,%2:%3").arg(row).arg(column).arg(text);
-    };
-    for (int column = 0; column < model.columnCount(); ++column) {
-        check(-1, column, model.headerData(column, Qt::Horizontal).toString());
-        for (int row = 0; row < model.rowCount(); ++row)
-            check(row, column, model.index(row, column).data().toString());
-    }
-    return clipped;
-}
-
 // Run > Hole report after holes.nc ran with the hole check on: the report stays open beside
 // the view, and two holes clicked in the view from above, (80, 20) then (20, 60), are chosen
 // in turn, sqrt(60² + 40²) = 72.1110 apart (TX_GUI_HOLE_REPORT_SCREENSHOT names the PNG of the
@@ -1445,6 +1427,9 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     const auto* holes = window->findChild<QTableView*>(QString::number(CHoleReport::kHoles));
     ASSERT_NE(holes, nullptr);
     EXPECT_EQ(clippedTexts(*holes), QStringList()) << "every header and position shows whole";
+    const auto* processes = window->findChild<QTableView*>(QString::number(CHoleReport::kProcesses));
+    ASSERT_NE(processes, nullptr);
+    EXPECT_EQ(clippedTexts(*processes), QStringList()) << "every pass's cycle, feed and speed shows whole";
     if (const char* screenshot = std::getenv("TX_GUI_HOLE_REPORT_SCREENSHOT")) {
         // the report alone: it is taller than the screen leaves below the view
         window->move(QPoint(0, 0));
@@ -1979,6 +1964,7 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
             for (int r = 0; r < table->model()->rowCount(); ++r)
                 rows.push_back({table->model()->index(r, tool).data().toString(),
                                 table->model()->index(r, cutting).data().toString()});
+            EXPECT_EQ(clippedTexts(*table), QStringList()) << "every heading and time shows whole";
             if (const char* screenshot = std::getenv("TX_GUI_REPORT_SCREENSHOT")) {
                 EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
             }
@@ -2482,6 +2468,7 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
                 names << table->model()->index(row, 0).data().toString();
             for (int column = 0; column < table->model()->columnCount(); ++column)
                 headings << table->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_EQ(clippedTexts(*table), QStringList()) << "the headings and origins show whole";
         }
         if (const char* screenshot = std::getenv("TX_GUI_WORK_COORDS_SCREENSHOT"))
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
@@ -3182,6 +3169,12 @@ TEST_F(GuiJob, TheWatchAndFilePanesShowThePointsAndTheJobsFiles)
     for (int row = 0; row < rows->model()->rowCount(); ++row)
         tags << rows->model()->index(row, 2).data().toString();
     EXPECT_TRUE(tags.contains(QStringLiteral("CH1")) && tags.contains(QStringLiteral("MCH"))) << tags.join(' ').toStdString();
+    // three panes docked below it leave the program in sight, a few lines of it, in a window
+    // the screen still holds
+    EXPECT_GE(shownProgramHeight(*session_->peer->Window()), 60);
+    session_->qt->ProcessEventsFor(300);
+    const QMainWindow& window = *session_->peer->Window();
+    EXPECT_LE(window.frameGeometry().height(), window.screen()->availableGeometry().height());
     if (const char* screenshot = std::getenv("TX_GUI_WATCH_FILES_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
@@ -4209,7 +4202,7 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
     guiResetToolDefineParams();
     const DWORD edition = frame_->App().m_dwEdition;
     frame_->App().m_dwEdition = kEditionKestal;
-    QString model;
+    QString model, thinnestFeed;
     const auto screenshot = [](const char* variable) {
         if (const char* path = std::getenv(variable)) {
             QTest::qWait(100);
@@ -4269,6 +4262,8 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
             QTest::qWait(100);
             if (auto* m = formControl<QLabel>(CToolOpt::kResultM))
                 model = m->text();
+            if (auto* feed = formControl<QLabel>(CToolOpt::kFeeds[0]))
+                thinnestFeed = feed->text().trimmed();
             screenshot("TX_GUI_FEED_MODEL_SCREENSHOT");
             if (auto* save = formControl<QPushButton>(CToolMill::kSave))
                 save->click();
@@ -4284,6 +4279,8 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
     ASSERT_TRUE(session_->trigger("Too&l setting..."));
     frame_->App().m_dwEdition = edition;
     EXPECT_EQ(model, QStringLiteral("0.0111")) << "the feed model of the default trial cuts";
+    // the model's feed of the thinnest row, as the model gives it (above the largest feed)
+    EXPECT_EQ(thinnestFeed, QStringLiteral("1700"));
     EXPECT_TRUE(presetsEnabled) << "the focused field's presets can be defined";
     EXPECT_EQ(offered, (QStringList{"90.0", "120.0", "0.0"}));
     ASSERT_EQ(guiSetNextToolItem(0, 3, 5, nullptr), 0) << "the new tool was saved";

@@ -128,6 +128,7 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
         EXPECT_EQ(locals.List().GetCellInfo(counterRow, counterColumn).strText, std::wstring(typed) + L".0000");
     }
 
+    EXPECT_GE(shownProgramHeight(*s().peer->Window()), 60) << "the debugger's panes leave the program in sight";
     if (const char* screenshot = std::getenv("TX_GUI_MDBG_SCREENSHOT")) {
         // the call stack and the locals alone below the views, in a window the screen holds
         for (UINT other : {ID_VIEW_FILE_PANE, ID_VIEW_MESSAGE_PANE, ID_VIEW_PROGRAM_NUMBER_PANE,
@@ -274,6 +275,9 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     for (UINT box : {V::kStores, V::kReferences})
         qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QString::number(box)))->click();
     s().qt->ProcessEventsFor(100);
+
+    EXPECT_EQ(clippedTexts(*view(V::kRecordList)), QStringList()) << "each record's block shows whole";
+    EXPECT_EQ(clippedTexts(*view(V::kVarList)), QStringList());
 
     // a double click on the counter's first store shows its block in the NC pane
     recordList.DoubleClick(firstStore);

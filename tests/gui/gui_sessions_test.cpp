@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -215,6 +216,14 @@ TEST_F(WindowSessions, TheMessagesPanesCategoryButtonsFilterItsMessages)
 TEST_F(WindowSessions, TheMessagesPaneStepsThroughItsMessagesAndClearsThem)
 {
     Start();
+    // no program opened: the NC pane's one tab, where a program can be typed, is named
+    QStringList ncTabs;
+    for (QDockWidget* dock : peer_->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle().startsWith(QStringLiteral("NC program")))
+            if (auto* tabs = dock->findChild<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    ncTabs << tabs->tabText(i);
+    EXPECT_EQ(ncTabs, QStringList{QStringLiteral("Untitled")});
     guiResetMessage(0);
     for (const wchar_t* text : {L"first note", L"second note", L"third note"})
         guiSetMessage(0, 0, 108, 0, 1, text);

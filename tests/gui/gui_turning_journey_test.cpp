@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_engine.h"
 #include "gui_work.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
@@ -155,9 +156,9 @@ TEST_F(TurningJourney, TheTurningJourneyFromAMachineAloneTurnsTheBar)
 
 // Works, jigs and chucks > + > Add a chuck with its defaults (a bar chuck of D100 x 100 with
 // three jaws at Z0, around the bar), OK in the jaw shape dialog and the set-up: View > Show
-// jigs and chucks draws it without a machine model (nothing drew it), and with works and jigs
-// checked (the simulation settings' switch) the run's first rapid to X42 Z2 takes the insert
-// and its holder into the chuck, and the run says so.
+// jigs and chucks draws it without a machine model (nothing drew it), and, with the check of
+// works and jigs on from the start (no switch to find first), the run's first rapid to X42 Z2
+// takes the insert and its holder into the chuck, and the run says so.
 TEST_F(TurningJourney, AChuckAddedInTheDialogIsDrawnAndCheckedInTheRun)
 {
     setUpBarInTheDialogs();
@@ -187,9 +188,9 @@ TEST_F(TurningJourney, AChuckAddedInTheDialogIsDrawnAndCheckedInTheRun)
     EXPECT_GT(shown, hidden + 2000) << "the chuck is drawn: " << hidden << " pixels without, " << shown << " with it";
     openFile("Open &tool file...", "lathe.tol");
     openFile("Open &NC programs...", "lathe.nc");
-    constexpr DWORD kCheckWorksAndJigs = 0x2000000;
-    frame_->m_dwSimOptions |= kCheckWorksAndJigs;
-    frame_->UpdateSimOptions(kCheckWorksAndJigs);
+    tagGUIPackParams switches{};
+    guiGetSimSetting(1, &switches);
+    EXPECT_NE(switches.ints[0] & kSimJigCollision, 0) << "works and jigs are checked from the start";
     qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
     ASSERT_TRUE(trigger("&Run"));
     ASSERT_TRUE(waitForJob());

@@ -35,6 +35,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "mfc/qt/qt_view_peer.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "gui_attach.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "list_ctrl_ex.h"
@@ -158,6 +159,7 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     double noseRadius = 0;
     std::vector<double> shapeValues;
     long preview = -1;
+    size_t insertPixels = 0;
 
     qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         qt_->ProcessEventsFor(200);
@@ -169,6 +171,15 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
             noseRadius = bite.m_dValues[0];
             shapeValues.assign(bite.m_dValues.begin(), bite.m_dValues.begin() + CToolBite::kShapeValues);
             preview = bite.Preview();
+            // the insert (blue) seen across its face, not as a thin edge beside the holder
+            QWidget* form = QApplication::activeModalWidget();
+            if (QWidget* host = form ? form->findChild<QWidget*>(QString::number(CToolBite::kPreview)) : nullptr) {
+                Image shown;
+                if (txX11ReadWindow(host->winId(), &shown.width, &shown.height, &shown.rgba))
+                    for (int y = 0; y < shown.height; ++y)
+                        for (int x = 0; x < shown.width; ++x)
+                            insertPixels += shown.at(x, y)[2] > 200 && shown.at(x, y)[0] < 100;
+            }
             screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
             screenshot("TX_GUI_INSERT_SCREENSHOT");
             press(QString::number(CToolBite::kClose));
@@ -183,6 +194,7 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     EXPECT_DOUBLE_EQ(noseRadius, 0.8);
     EXPECT_NE(std::find(shapeValues.begin(), shapeValues.end(), 80.0), shapeValues.end()) << "the rhombus's 80 degrees";
     EXPECT_GE(preview, 0) << "the insert's preview is open";
+    EXPECT_GT(insertPixels, 1500u) << "the 12.7 mm rhombus fills a good part of the preview";
 }
 
 // The turning page's box attachment button opens the attachment dialog on a box; the values

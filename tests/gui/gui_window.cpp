@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,4 +99,32 @@ void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const
         QCoreApplication::sendEvent(menu, &release);
     });
     poll->start(10);
+}
+
+// The header and cell texts of the table that its column's width cuts off, as "row,column:
+// text" (row -1 for the header).
+QStringList clippedTexts(const QTableView& table)
+{
+    constexpr int kPadding = 8; // the cell's margins
+    QStringList clipped;
+    const QAbstractItemModel& model = *table.model();
+    const auto check = [&](int row, int column, const QString& text) {
+        if (table.fontMetrics().horizontalAdvance(text) + kPadding > table.columnWidth(column))
+            clipped << QStringLiteral("%1,%2:%3").arg(row).arg(column).arg(text);
+    };
+    for (int column = 0; column < model.columnCount(); ++column) {
+        check(-1, column, model.headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < model.rowCount(); ++row)
+            check(row, column, model.index(row, column).data().toString());
+    }
+    return clipped;
+}
+
+int shownProgramHeight(QMainWindow& window)
+{
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+        if (dock->isVisible() && dock->windowTitle().startsWith(QStringLiteral("NC program")))
+            if (auto* tabs = dock->findChild<QTabWidget*>(); tabs && tabs->currentWidget())
+                return tabs->currentWidget()->height();
+    return 0;
 }

@@ -3,14 +3,17 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 class CMainFrame;
 class QAction;
+class QTableView;
 class TxQtBackend;
 
 struct Image {
@@ -30,6 +33,13 @@ Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt);
 bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path);
 // The menu command of that text, or null.
 QAction* findAction(QMainWindow& window, const QString& text);
+// The header and cell texts of the table that its column's width cuts off, as "row,column:
+// text" (row -1 for the header).
+QStringList clippedTexts(const QTableView& table);
+// A failed comparison of text lists shows the texts.
+inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '"' << texts.join("\", \"").toStdString() << '"'; }
+// The height of the program the first channel's NC pane shows (0 without the pane).
+int shownProgramHeight(QMainWindow& window);
 
 // One entry of a popup menu as the user sees it.
 struct ShownEntry {

@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
@@ -38,9 +39,11 @@ public:
         for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx", "job.txb"})
             std::filesystem::copy_file(std::filesystem::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
         app.m_arguments = {L"-qor_%_"};
-        // the fresh folders hold no settings file, so the record keeps this: the recorder is
-        // switched on and its button is on the call stack's toolbar
-        Options().macroRecorder = 1;
+        // the user's settings file switches the recorder on, as a user does: its button is on
+        // the call stack's toolbar and the controller object records the run
+        std::filesystem::create_directories(data_.path() / "txshell");
+        std::ofstream(data_.path() / "txshell" / "txshell2025.xml")
+            << "<config><Common><MacroRecorder>1</MacroRecorder></Common></config>";
         if (!app.InitInstance())
             return;
         frame = DynamicDownCast<CMainFrame>(app.m_pMainWnd);

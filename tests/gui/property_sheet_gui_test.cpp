@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QPushButton>
@@ -116,7 +117,11 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         if (!tree)
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
-        EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
+        QStringList categories;
+        for (int item = 0; item < tree->topLevelItemCount(); ++item)
+            categories << tree->topLevelItem(item)->text(0);
+        EXPECT_EQ(categories, (QStringList{"Simulation", "Display", "Machine model", "Project", "Environment"}))
+            << "each category in words";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 4) << "simulation, run report, messages, work recorder";
         EXPECT_EQ(tree->topLevelItem(1)->childCount(), 8)
             << "display, animation, colours, cut colours, cut colour by feed, status views, marks and points, DXF drawings";
@@ -172,6 +177,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the NC editor page
         auto* sizes = shown<QComboBox>(window, QString::number(CNcEditorSetting::kSize));
         EXPECT_TRUE(sizes && sizes->count() == 19) << "6 to 24 points";
+        // the default font is a fixed-pitch one this machine has, not one it lacks
+        auto* font = shown<QComboBox>(window, QString::number(CNcEditorSetting::kFont));
+        EXPECT_TRUE(font && QFontDatabase::families().contains(font->currentText())) << (font ? font->currentText().toStdString() : "");
+        EXPECT_TRUE(font && QFontDatabase::isFixedPitch(font->currentText()));
         screenshot(window, "TX_GUI_OPTIONS_NC_EDITOR_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));

@@ -47,7 +47,7 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
     ASSERT_TRUE(trigger("&Open project..."));
     ASSERT_TRUE(waitForJob());
 
-    int tabs = 0;
+    QStringList tabs;
     bool upperShown = false, optShown = true, sixthEnabled = true, switchShown = false;
     qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         qt_->AddResponder(CToolBite::IDD, [&](CDialogEx& editor) {
@@ -57,7 +57,8 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
             auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
             if (!pages)
                 return IDOK;
-            tabs = pages->count();
+            for (int page = 0; page < pages->count(); ++page)
+                tabs << pages->tabText(page);
             // a click on a tab, as the user makes it
             const auto choose = [&](int page) {
                 emit pages->tabBarClicked(page);
@@ -86,7 +87,8 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
         return IDOK;
     });
     ASSERT_TRUE(trigger("Too&l setting..."));
-    EXPECT_EQ(tabs, 3) << "the cutting conditions and the two load pages";
+    EXPECT_EQ(tabs, (QStringList{"Cutting conditions", "Load analysis", "Load analysis (Optimisation)"}))
+        << "the cutting conditions and the two load pages, in words";
     EXPECT_TRUE(upperShown);
     EXPECT_FALSE(optShown) << "the other page's fields stay hidden";
     EXPECT_TRUE(switchShown);

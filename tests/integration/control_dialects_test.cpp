@@ -387,65 +387,99 @@ TEST(ControlDialects, SiemensDwellKeepsTheFeed)
     EXPECT_NEAR(out.otherSeconds, 1.5 + 5.0, 0.00006 * 60.0) << "the dwell and the tool change";
 }
 
-// The batch result file's second file takes the common variables #500-#999 as a run starts,
-// one line each, "<null>" for a null one: the second CUT saves what the first one set. It
-// is the FANUC_CNC, 30i and CNCEX hooks' request, which serve while hooks are preferred (the
-// settings' MacroRecorder 1).
-TEST(ControlDialects, BatchResultSavesTheCommonVariables)
-{
+// A batch run in a folder of its own, with the user's settings file holding the Common keys
+// given, on a copy of a shipped machine definition.
+struct SettingsBatch {
     const TempFolder folder{"dialect-"}, runtime{"dialect-runtime-"}, data{"dialect-data-"};
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-    std::filesystem::create_directories(data.path() / "txshell");
-    writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
-               "<config><Common><MacroRecorder>1</MacroRecorder></Common></config>");
-    std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/fanuc30i.mch", platToUtf8(folder.file(L"m.mch")));
-    writeBytes(folder.file(L"part.nc"), "#500=12.5\n#502=-3.\nG90 G00 X10. Y10. Z50.\nM30\n");
-    writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT part.nc\n"
-                                        "VANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
-    const ProgramOutcome run = runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::vector<std::string> lines;
-    std::istringstream file(readBytes(folder.file(L"part.cmv")));
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    ASSERT_EQ(lines.size(), 500u) << run.output;
-    EXPECT_EQ(lines[0], "12.5 ");
-    EXPECT_EQ(lines[1], "<null> ");
-    EXPECT_EQ(lines[2], "-3 ");
+    SettingsBatch(const std::string& commonKeys, const char* machine)
+    {
+        std::filesystem::create_directories(data.path() / "txshell");
+        writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
+                   "<config><Common>" + commonKeys + "</Common></config>");
+        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + machine, platToUtf8(folder.file(L"m.mch")));
+    }
+    ProgramOutcome run(const std::string& batch) const
+    {
+        writeBytes(folder.file(L"run.txb"), batch);
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+    }
+    std::vector<std::string> lines(const wchar_t* name) const
+    {
+        std::vector<std::string> found;
+        std::istringstream file(readBytes(folder.file(name)));
+        for (std::string line; std::getline(file, line);)
+            found.push_back(line);
+        return found;
+    }
+};
+
+// The batch result file's second file takes the common variables #500-#999 as a run starts,
+// one line each, "<null>" for a null one: the second CUT saves what the first one set.
+// Whichever serves the controller, its class object or (EnableClassicNC) its hook, saves
+// them; a settings file that only switches the macro recorder on leaves the object serving.
+TEST(ControlDialects, BatchResultSavesTheCommonVariables)
+{
+    for (const char* settings :
+         {"", "<EnableClassicNC>1</EnableClassicNC>", "<MacroRecorder>1</MacroRecorder>"}) {
+        for (const char* machine : {"fanuc30i.mch", "fanuc_mill.mch", "fanuc_cncex.mch", "asahi8450.mch"}) {
+            SCOPED_TRACE(std::string(machine) + " " + settings);
+            const SettingsBatch batch{settings, machine};
+            writeBytes(batch.folder.file(L"part.nc"), "#500=12.5\n#502=-3.\nG90 G00 X10. Y10. Z50.\nM30\n");
+            const ProgramOutcome run = batch.run("LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT part.nc\n"
+                                                 "VANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
+            ASSERT_EQ(run.status, 0) << run.output;
+            const std::vector<std::string> lines = batch.lines(L"part.cmv");
+            ASSERT_EQ(lines.size(), 500u) << run.output;
+            EXPECT_EQ(lines[0], "12.5 ");
+            EXPECT_EQ(lines[1], "<null> ");
+            EXPECT_EQ(lines[2], "-3 ");
+            EXPECT_EQ(batch.lines(L"part.res"), std::vector<std::string>{"OK"});
+        }
+    }
+}
+
+// A controller that keeps no common-variable file (FANUC 16M's hook, an OSP class object)
+// writes no second file and says so; the result file still holds only the run's errors.
+TEST(ControlDialects, BatchResultSaysWhyTheCommonVariablesAreNotSaved)
+{
+    for (const char* machine : {"fanuc_16m.mch", "osp_m.mch"}) {
+        SCOPED_TRACE(machine);
+        const SettingsBatch batch{"", machine};
+        writeBytes(batch.folder.file(L"part.nc"), "G90 G00 X10. Y10. Z50.\nM30\n");
+        const ProgramOutcome run =
+            batch.run("LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nVANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
+        EXPECT_FALSE(std::filesystem::exists(platToUtf8(batch.folder.file(L"part.cmv"))));
+        EXPECT_NE(run.output.find("The common variables are not saved"), std::string::npos) << run.output;
+        EXPECT_EQ(batch.lines(L"part.res"), std::vector<std::string>{"OK"}) << run.output;
+    }
 }
 
 // A common variable of the non-volatile block outlives a new machine definition unless the
 // settings' InitNonVolatileVars empties the block as the controller is set up again: the
-// second program sets nothing and the result file shows what #500 holds as it starts.
+// second program sets nothing and the result file shows what #500 holds as it starts. The
+// same holds for the hook (EnableClassicNC) as for the class object.
 TEST(ControlDialects, TheSettingEmptiesTheNonVolatileCommonsAtANewDefinition)
 {
     struct Row {
         const char* setting;
         const char* first; // #500 as the second run starts
     };
-    for (const Row row : {Row{"", "12.5 "}, Row{"<InitNonVolatileVars>0</InitNonVolatileVars>", "12.5 "},
-                          Row{"<InitNonVolatileVars>1</InitNonVolatileVars>", "<null> "}}) {
-        SCOPED_TRACE(row.setting);
-        const TempFolder folder{"dialect-"}, runtime{"dialect-runtime-"}, data{"dialect-data-"};
-        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-        const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-        std::filesystem::create_directories(data.path() / "txshell");
-        writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
-                   std::string("<config><Common><MacroRecorder>1</MacroRecorder>") + row.setting +
-                       "</Common></config>");
-        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/fanuc30i.mch", platToUtf8(folder.file(L"m.mch")));
-        writeBytes(folder.file(L"set.nc"), "#500=12.5\nG90 G00 X10. Y10. Z50.\nM30\n");
-        writeBytes(folder.file(L"part.nc"), "G90 G00 X20. Y10. Z50.\nM30\n");
-        writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT set.nc\n"
-                                            "LOADMACHINE m.mch\nVANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
-        const ProgramOutcome run =
-            runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
-        ASSERT_EQ(run.status, 0) << run.output;
-        std::istringstream file(readBytes(folder.file(L"part.cmv")));
-        std::string first;
-        std::getline(file, first);
-        EXPECT_EQ(first, row.first) << run.output;
+    for (const char* serving : {"", "<EnableClassicNC>1</EnableClassicNC>"}) {
+        for (const Row row : {Row{"", "12.5 "}, Row{"<InitNonVolatileVars>0</InitNonVolatileVars>", "12.5 "},
+                              Row{"<InitNonVolatileVars>1</InitNonVolatileVars>", "<null> "}}) {
+            SCOPED_TRACE(std::string(serving) + row.setting);
+            const SettingsBatch batch{std::string(serving) + row.setting, "fanuc30i.mch"};
+            writeBytes(batch.folder.file(L"set.nc"), "#500=12.5\nG90 G00 X10. Y10. Z50.\nM30\n");
+            writeBytes(batch.folder.file(L"part.nc"), "G90 G00 X20. Y10. Z50.\nM30\n");
+            const ProgramOutcome run = batch.run("LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT set.nc\n"
+                                                 "LOADMACHINE m.mch\nVANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n");
+            ASSERT_EQ(run.status, 0) << run.output;
+            const std::vector<std::string> lines = batch.lines(L"part.cmv");
+            ASSERT_FALSE(lines.empty()) << run.output;
+            EXPECT_EQ(lines[0], row.first) << run.output;
+        }
     }
 }
 

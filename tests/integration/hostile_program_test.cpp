@@ -18,6 +18,7 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_macro_debug.h"
 #include "gui_messages.h"
 #include "integration/example_job.h"
@@ -227,8 +228,29 @@ TEST_F(HostileProgram, EndlessLoopsEndThePreparationAndTheRunWithAMessage)
     }
 }
 
+// The same with the settings' macro recorder on as the definition is loaded.
+class HostileProgramRecorded : public HostileProgram {
+protected:
+    void SetUp() override
+    {
+        setRecorder(1);
+        HostileProgram::SetUp();
+    }
+    void TearDown() override
+    {
+        HostileProgram::TearDown();
+        setRecorder(0);
+    }
+    static void setRecorder(int16_t on)
+    {
+        tagGUIPackParams options{};
+        GuiTempEnvSetting{options}.macroRecorder() = on;
+        guiSetTempEnvSetting(&options);
+    }
+};
+
 // A long loop that ends is no endless one: a million passes of three blocks run to the end.
-TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
+TEST_F(HostileProgramRecorded, MillionPassLoopRunsToItsEnd)
 {
     run("#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nG90 G00 X-20. Y40. Z40.\nM30\n");
     EXPECT_FALSE(reported(kTextPreScanBlockLimit)) << reportedMessages();

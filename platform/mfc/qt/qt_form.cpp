@@ -584,8 +584,11 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     }
     case TxFormKind::BrowseEdit: return browseEdit(QString::number(entry.id), parent);
     case TxFormKind::List:
-        if (CTxListCtrlEx* list = form.FormList(entry.id))
-            return new TxQtListView(*list, parent);
+        if (CTxListCtrlEx* list = form.FormList(entry.id)) {
+            auto* view = new TxQtListView(*list, parent);
+            view->SetSizedToColumns(true);
+            return view;
+        }
         break;
     case TxFormKind::CheckTree:
         if (CTreeCtrl* tree = form.FormTree(entry.id))

@@ -1,6 +1,7 @@
 // The list's model, editors and view, the tree's widget and the preview's host.
 #include "mfc/qt/qt_form_views.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -29,6 +32,10 @@ namespace {
 QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF colorOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 bool isSet(COLORREF c) { return c != kTxListColorUnset; }
+// Rows a list's columns are fitted to: a long list is not read through for it.
+constexpr int kFitRows = 200;
+// Room a fitted column keeps beyond its widest text, so that no text touches its edge.
+constexpr int kFitRoom = 4;
 
 QIcon swatch(COLORREF c)
 {
@@ -386,12 +393,12 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(CTxListCtrlEx::kRowHeight);
     horizontalHeader()->setSectionsMovable((list.GetExtendedStyle() & LVS_EX_HEADERDRAGDROP) != 0);
     horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < list.GetColumnCount(); ++column) {
-        if (list.GetColumnWidth(column) > 0)
-            setColumnWidth(column, list.GetColumnWidth(column));
-        if (!list.ColumnResizable(column))
-            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-    }
+    // the first rows are enough to see how wide a column's values run
+    horizontalHeader()->setResizeContentsPrecision(kFitRows);
+    FitColumns();
+    // new rows, or new texts in the same rows (another hole's passes), may need more room
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TxQtListView::FitColumns);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TxQtListView::FitColumns);
     setTabKeyNavigation(true); // Tab comes to keyPressEvent first
     if (list.m_dragText)
         setDragEnabled(true);
@@ -407,8 +414,15 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
         m_list.DragHeader(from, to);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (m_fitting) {
+            m_list.SetColumnWidth(column, width);
+            return;
+        }
         m_delegate->CommitOpen();
-        m_list.TrackColumn(column, width);
+        // the last column stretching with the view is no width the user chose
+        const bool dragged = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+        if (m_list.TrackColumn(column, width) && dragged && static_cast<size_t>(column) < m_draggedColumns.size())
+            m_draggedColumns[static_cast<size_t>(column)] = true;
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->TakeButtonClick()) // its check box: the list has told the owner
@@ -570,6 +584,70 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void TxQtListView::FitColumns()
+{
+    m_fitting = true;
+    const int columns = m_list.GetColumnCount();
+    m_draggedColumns.resize(static_cast<size_t>(columns), false);
+    for (int column = 0; column < columns; ++column) {
+        if (!m_list.ColumnResizable(column)) {
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+            if (m_list.GetColumnWidth(column) > 0)
+                setColumnWidth(column, m_list.GetColumnWidth(column));
+            continue;
+        }
+        const int given = m_list.GetColumnWidth(column) > 0 ? m_list.GetColumnWidth(column) : columnWidth(column);
+        const int needed = m_draggedColumns[static_cast<size_t>(column)] ? 0 : NeededWidth(column);
+        setColumnWidth(column, std::max(given, needed));
+    }
+    m_fitting = false;
+    FitLastColumn();
+    updateGeometry();
+}
+
+int TxQtListView::NeededWidth(int column) const
+{
+    return std::max(horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column)) + kFitRoom;
+}
+
+void TxQtListView::FitLastColumn()
+{
+    const int last = m_model->columnCount() - 1;
+    if (last < 0 || !m_list.ColumnResizable(last) || m_draggedColumns[static_cast<size_t>(last)])
+        return;
+    int before = 0;
+    for (int column = 0; column < last; ++column)
+        before += isColumnHidden(column) ? 0 : columnWidth(column);
+    // the last column fills the rest of the view; a text longer than that rest widens it past
+    // the view's edge, where the view scrolls to it
+    // (with room for a vertical scroll bar that more rows may bring)
+    const int needed = NeededWidth(last);
+    const int scrollBar = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
+    const bool fills = before + needed <= viewport()->width() - scrollBar;
+    m_fitting = true;
+    horizontalHeader()->setStretchLastSection(fills);
+    if (!fills)
+        setColumnWidth(last, needed);
+    m_fitting = false;
+}
+
+QSize TxQtListView::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (!m_sizedToColumns)
+        return hint;
+    // the last column stretches over what is left: its own need counts, not its width
+    int columns = 0;
+    const int last = m_model->columnCount() - 1;
+    for (int column = 0; column <= last; ++column)
+        columns += column == last ? NeededWidth(column) : columnWidth(column);
+    const int wanted = columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    const QScreen* shown = screen();
+    const int most = shown ? shown->availableGeometry().width() * 3 / 4 : wanted;
+    hint.setWidth(std::max(hint.width(), std::min(wanted, most)));
+    return hint;
+}
+
 void TxQtListView::Refresh()
 {
     m_model->Refresh();
@@ -594,6 +672,7 @@ void TxQtListView::ScrollToListsTop()
 void TxQtListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    FitLastColumn();
     m_list.SetClientSize(viewport()->width(), viewport()->height());
 }
 

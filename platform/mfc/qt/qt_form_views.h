@@ -110,6 +110,10 @@ public:
     // The same when the list changed where it is in sight (an idle refresh).
     void RefreshIfChanged();
     TxQtListModel* Model() const { return m_model; }
+    // A dialog's list asks for the width its columns need (up to most of the screen); a
+    // pane's keeps the width its dock gives it.
+    void SetSizedToColumns(bool sized) { m_sizedToColumns = sized; }
+    QSize sizeHint() const override;
     TxQtListDelegate* Delegate() const { return m_delegate; }
     // Called after a click on a row has reached the list: the form shows the controls'
     // states anew (a button that needs a chosen row).
@@ -133,6 +137,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Widens each column the user has not dragged to its heading and to the widest of its
+    // first rows: a column is never narrower than what it shows.
+    void FitColumns();
+    // The width a column's heading and first rows need.
+    int NeededWidth(int column) const;
+    // The last column fills the view, or is as wide as its text where that is wider.
+    void FitLastColumn();
     // Shows the view's editor where the list opened one.
     void EditWhereOpen(bool typed = false);
     // Tab walks the editable cells; false leaves it to the dialog.
@@ -141,6 +152,9 @@ private:
     CTxListCtrlEx& m_list;
     TxQtListModel* m_model;
     TxQtListDelegate* m_delegate;
+    std::vector<bool> m_draggedColumns; // widths the user chose, which fitting leaves alone
+    bool m_fitting = false;             // the widths being set are the view's own
+    bool m_sizedToColumns = false;
 };
 
 // The tree's items (the item's pointer kept with each), their check boxes when the tree has

@@ -55,6 +55,9 @@ void TxQtMainWindow::changeEvent(QEvent* event)
 
 namespace {
 
+// The least height of a channel's pane: its tab, a few program lines and a status row.
+constexpr int kTabsDockLeastHeight = 180;
+
 // A menu or toolbar command: the command sees Shift and Ctrl as they were held when it was
 // chosen (a command may act otherwise with Shift).
 void sendCommand(HWND frame, UINT id)
@@ -776,6 +779,8 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
     for (QWidget* part : {static_cast<QWidget*>(tabs), static_cast<QWidget*>(list)})
         part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     splitter->setMinimumWidth(260);
+    // the panes docked beside it never squeeze the program to its title
+    splitter->setMinimumHeight(kTabsDockLeastHeight);
     splitter->addWidget(tabs);
     splitter->addWidget(list);
     splitter->setStretchFactor(0, 3);

@@ -16,6 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// A pane's list gives way to the panes docked beside it down to its heading and a few rows
+// (a dialog's list keeps the form's larger least size).
+constexpr int kPaneListLeastHeight = 80;
+} // namespace
+
 void TxQtFramePeer::AddListDock(const TxDockList& pane)
 {
     auto* dock = new QDockWidget(txToQt(pane.title ? pane.title() : std::wstring()), m_window);
@@ -37,6 +43,9 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     } else {
         column->addWidget(view);
     }
+    for (TxQtListView* shown : {view, view2})
+        if (shown)
+            shown->setMinimumHeight(kPaneListLeastHeight);
     dock->setWidget(inside);
     dock->setObjectName(QStringLiteral("TxListDock-%1").arg(m_listDocks.size()));
     ListDock shown{pane, dock, view, {}, view2, {}, {}};

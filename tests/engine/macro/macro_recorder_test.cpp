@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/macro/call_fixture.h"
+#include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_macro_debug.h"
 #include "macro/cnc_controller.h"
 
@@ -30,8 +32,27 @@ const char kBoltCircle[] =
     "M99\n"
     "N999\n";
 
+// The engine options as the settings file gives them, with only the recorder's switch set.
+void setRecorderSwitch(bool on)
+{
+    tagGUIPackParams options{};
+    GuiTempEnvSetting{options}.macroRecorder() = on ? 1 : 0;
+    guiSetTempEnvSetting(&options);
+}
+
+// The recorder is switched on before the definition makes the controller object.
 class MacroRecorderTest : public MacroCallTest {
 protected:
+    void SetUp() override
+    {
+        setRecorderSwitch(true);
+        MacroCallTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MacroCallTest::TearDown();
+        setRecorderSwitch(false);
+    }
     std::wstring Path(const std::string& name) const { return tempFolder_ + platFromUtf8(name); }
     std::string Read(const std::string& name)
     {
@@ -166,6 +187,29 @@ TEST_F(MacroRecorderTest, ResetLeavesOnlyTheMainCallAndSelectionFollowsRecordedB
     ASSERT_TRUE(records.OutputCalls(Path("after-reset.txt"), true));
     EXPECT_EQ(Read("after-reset.txt"), "output calls\n+main < [0] \n");
     EXPECT_FALSE(records.OutputAssigns(Path("missing/folder/x.csv")));
+}
+
+// The switch is given to the object as the definition makes it: with the recorder off the
+// run records nothing, and switching it on counts from the next definition on.
+TEST_F(MacroRecorderTest, TheSettingsSwitchDecidesAsTheDefinitionMakesTheObject)
+{
+    setRecorderSwitch(false);
+    ASSERT_EQ(guiFileOpenMch(writeFile(callFixtureDefinition("", "")).c_str()), 0);
+    run(kBoltCircle);
+    MDBGRecords records;
+    ASSERT_TRUE(guiGetMDBGRecords(records)) << "the object serves, only its recorder is off";
+    EXPECT_TRUE(records.accesses.empty());
+    EXPECT_EQ(records.calls.size(), 1u) << "only the main program's record";
+
+    setRecorderSwitch(true);
+    run(kBoltCircle);
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    EXPECT_TRUE(records.accesses.empty()) << "the object made while the switch was off keeps it off";
+
+    ASSERT_EQ(guiFileOpenMch(writeFile(callFixtureDefinition("", "")).c_str()), 0);
+    run(kBoltCircle);
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    EXPECT_EQ(Values(records.GetRecord(1), L"#30"), (std::vector<double>{0, 1, 2}));
 }
 
 TEST_F(MacroRecorderTest, FormulaLikeBlockTextStaysPlainText)

@@ -4,6 +4,7 @@
 
 #include "core/status_items.h"
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "gui_status.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
@@ -116,6 +117,38 @@ TEST_F(StatusViewJob, TheToolSpindleMotionAndMacroItemsShowWhatTheProgramSet)
                                           "G40\n";
     ASSERT_EQ(jobRun(program), 0);
     EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{L"T1", L"M3/S1200", L"G2", L"G40", L"1.5000", L"<null>"}));
+    guiStatNC_DestroyView(0);
+}
+
+// A macro item is labelled with the variable letter of the controller the machine definition
+// selects: after a TOSNUC machine its #500 reads V500 (and the panel's setting hands out that
+// prefix, so an edit of the item keeps variable 500), after a FANUC machine #500 again.
+TEST_F(StatusViewJob, TheMacroItemsTakeTheVariableLetterOfANewMachinesController)
+{
+    ASSERT_EQ(guiStatNC_CreateView(0), 0);
+    showItems({{kToolItem, nullptr}, {kFirstMacroItem, u"#500"}});
+    const auto macroLabel = [] {
+        const tagStatTarvex* view = guiStatNC_GetView(0);
+        return view && view->count == 2 ? std::wstring(view->items[1].name) : std::wstring();
+    };
+    ASSERT_EQ(macroLabel(), L"#500");
+    const struct {
+        const char* machine;
+        const wchar_t* label;
+        char16_t prefix;
+    } cases[] = {{"tosnuc520.mch", L"V500", u'V'}, {"fanuc_mill.mch", L"#500", u'#'}};
+    for (const auto& c : cases) {
+        const std::wstring machine = platFromUtf8(std::string(TX_MACHINES_DIR) + "/" + c.machine);
+        ASSERT_EQ(guiFileOpenMch(machine.c_str()), 0) << c.machine;
+        guiStatNC_RenameMacroView(0);
+        EXPECT_EQ(macroLabel(), c.label) << c.machine;
+        tagStatSettingItems setting{};
+        ASSERT_EQ(guiGetStatSetting(0, &setting), 0);
+        EXPECT_EQ(setting.prefix[0], c.prefix) << c.machine;
+        ASSERT_EQ(guiSetStatSetting(0, &setting), 0);
+        EXPECT_EQ(macroLabel(), c.label) << c.machine << ": the setting given back keeps the variable";
+    }
+    guiStatNC_RenameMacroView(1); // a channel without status items: nothing
     guiStatNC_DestroyView(0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,17 @@ public:
         default: return 96;
         }
     }
-    bool SelectFont(const std::wstring&, int) override { return true; }
+    bool SelectFont(const std::wstring&, int height) override
+    {
+        fontHeight = height;
+        return true;
+    }
     void TextOut(int, int, const std::wstring& text) override { pages.back().push_back(text); }
-    void DrawBandText(int, int, int, int, TxPrintAlign, const std::wstring& text) override { pages.back().push_back(text); }
+    void DrawBandText(int left, int, int right, int, TxPrintAlign, const std::wstring& text) override
+    {
+        pages.back().push_back(text);
+        bandWidths[text] = right - left;
+    }
     bool StartDoc(const std::wstring&) override { return startable; }
     bool StartPage() override
     {
@@ -35,8 +44,10 @@ public:
     void AbortDoc() override {}
 
     int width = 800, height = 1000;
+    int fontHeight = 0;
     bool startable = true, ended = false;
     std::vector<std::vector<std::wstring>> pages;
+    std::map<std::wstring, int> bandWidths; // the last band each text was drawn in
 };
 
 TxReportPrintout report(int rows, std::vector<int> widths)
@@ -95,6 +106,37 @@ TEST(ReportPrint, AWideTableIsPrintedInColumnBlocks)
     ASSERT_EQ(device.pages.size(), 2u);
     EXPECT_TRUE(holds(device.pages[0], L"H1") && !holds(device.pages[0], L"H2"));
     EXPECT_TRUE(holds(device.pages[1], L"H2") && !holds(device.pages[1], L"H0"));
+}
+
+// The printed font is larger against the page than the screen's: a column narrow on screen
+// is printed as wide as its heading or its widest cell (half the font's height a half-width
+// character), so neither is cut.
+TEST(ReportPrint, AColumnIsPrintedAsWideAsItsText)
+{
+    struct Case {
+        std::wstring heading, cell;
+        int screenWidth;
+        std::wstring widest;
+    };
+    const Case cases[] = {
+        {L"Cutting time(min)", L"1.8697", 40, L"Cutting time(min)"},
+        {L"No", L"123456789012", 20, L"123456789012"},
+        {L"Tool", L"T1", 200, L""}, // wide enough on screen: the screen's width stands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        TxReportPrintout r = report(0, {c.screenWidth});
+        r.headings = {c.heading};
+        r.sheets = {{{c.cell}}};
+        RecordingDevice device;
+        CTxReportPrinter printer(r);
+        ASSERT_TRUE(printer.Layout(device));
+        bool started = false;
+        ASSERT_TRUE(printer.Print(device, &started));
+        const int needed = static_cast<int>(c.widest.size()) * device.fontHeight / 2;
+        EXPECT_GE(device.bandWidths[c.heading], std::max(needed, c.screenWidth - 2));
+        EXPECT_EQ(device.bandWidths[c.heading], device.bandWidths[c.cell]) << "one width down the column";
+    }
 }
 
 TEST(ReportPrint, WhatCannotBePrintedIsRefused)

@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
+#include "gui_macro_debug.h"
 #include "gui_messages.h"
 #include "shell/app/app_env.h"
 #include "support/example_files.h"
@@ -105,6 +106,41 @@ TEST_F(EngineOptions, TheCycleCheckOfTheSettingsFileReachesTheRun)
         const std::vector<long> codes = messageCodes();
         const bool refused = std::find(codes.begin(), codes.end(), kUnknownCycle) != codes.end();
         EXPECT_EQ(refused, c.refused) << c.keys;
+        app.ExitInstance();
+    }
+}
+
+// The example job (a FANUC_CNC machine, whose controller has both a class object and a
+// hook) run as a batch: EnableClassicNC has the hook serve, so there are no records to show;
+// otherwise the object serves and records the run's variables only when MacroRecorder is 1.
+TEST_F(EngineOptions, TheHookAndRecorderKeysDecideWhoServesAndWhatIsRecorded)
+{
+    const struct {
+        const char* keys;
+        bool objectServes;
+        bool recorded;
+    } cases[] = {
+        {"", true, false},
+        {"<MacroRecorder>1</MacroRecorder>", true, true},
+        {"<EnableClassicNC>1</EnableClassicNC>", false, false},
+        {"<EnableClassicNC>1</EnableClassicNC><MacroRecorder>1</MacroRecorder>", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        writeSettings(settingsWith(c.keys));
+        const TempFolder work{"engine-options-"};
+        copyExampleFiles(work, {"job.mch", "job.tol", "job.nc"});
+        writeBytes(work.file(L"run.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n"
+                                          "LOADBOXMATERIAL 100 80 30\nCUT job.nc\nEXIT\n");
+        CTxshellApp app(platFromUtf8(work.path().string()));
+        app.m_arguments = {L"-qor_%_", L"-batchmode", L"-batch", L"run.txb"};
+        ASSERT_TRUE(app.InitInstance());
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageW(&msg);
+        MDBGRecords records;
+        EXPECT_EQ(guiGetMDBGRecords(records), c.objectServes);
+        EXPECT_EQ(!records.accesses.empty(), c.recorded);
         app.ExitInstance();
     }
 }

@@ -48,7 +48,7 @@ TEST_F(OptionSettings, WithoutASettingsFileTheDefaultsStand)
     OptionsSetDefaults();
     EXPECT_TRUE(env.Load(0)) << "a missing file is made empty";
     const TxOptionRecord& o = Options();
-    EXPECT_EQ(o.ncEditor.fontName, L"Terminal");
+    EXPECT_EQ(o.ncEditor.fontName, TxNcEditorSettings::kDefaultFont);
     EXPECT_EQ(o.ncEditor.fontSize, 10);
     EXPECT_EQ(o.textEditor, L"notepad.exe");
     EXPECT_EQ(o.defaultViewShowFlags, 99u);
@@ -109,9 +109,9 @@ TEST_F(OptionSettings, LanguageKeysCarryTheirSuffixAndTheChineseFontHasItsOwnFie
                              "<NcEditorFontNameZH>Song</NcEditorFontNameZH><NcPrintFontNameZH>Hei</NcPrintFontNameZH>";
     TxOptionRecord o = read(keys, "", 1);
     EXPECT_EQ(o.ncEditor.fontName, L"Mono");
-    EXPECT_EQ(o.ncEditor.fontNameChinese, L"Terminal");
+    EXPECT_EQ(o.ncEditor.fontNameChinese, TxNcEditorSettings::kDefaultChineseFont);
     o = read(keys, "", 2);
-    EXPECT_EQ(o.ncEditor.fontName, L"Terminal");
+    EXPECT_EQ(o.ncEditor.fontName, TxNcEditorSettings::kDefaultFont);
     EXPECT_EQ(o.ncEditor.fontNameChinese, L"Song");
     EXPECT_EQ(o.ncPrintFont, L"Hei");
     EXPECT_EQ(read(keys).ncEditor.fontName, L"Plain");

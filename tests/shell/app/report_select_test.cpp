@@ -14,6 +14,7 @@
 #include "nc_data.h"
 #include "ncdata/nc_program_list.h"
 #include "support/scratch_folder.h"
+#include "tx_progress.h"
 
 namespace {
 
@@ -106,14 +107,24 @@ TEST_F(CustomerReportSelect, EachTickedProgramGetsASectionAndNoneTickedTheStartP
 
     // a second click takes the tick off again
     select.List(CReportSelectZPK::kPrograms).Click(1, 0, true);
+    int progressShown = 0; // each section is built behind its progress dialog
+    backend_.AddResponder(
+        IDD_TX_PROGRESS,
+        [&progressShown](CDialogEx&) {
+            ++progressShown;
+            return INT_PTR(IDOK);
+        },
+        TxResponderLife::Standing);
     EXPECT_EQ(build(select, {0, 1, 2}), 2);
     EXPECT_EQ(select.chosenPrograms, (std::vector<std::wstring>{L"O3", L"O100"})) << "in list order";
+    EXPECT_EQ(progressShown, 2);
 
     guisetPrsheetCustom(1); // a new report
     CReportSelectZPK none;
     none.OnInitDialog();
     EXPECT_EQ(build(none, {}), 1);
     EXPECT_TRUE(none.chosenPrograms.empty());
+    EXPECT_EQ(progressShown, 3);
 }
 
 // The split boxes count only in the split mode: in the other they are off, and their bits

@@ -12,6 +12,7 @@
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "plat_text.h"
+#include "tx_progress.h"
 #include "shell/app/interactive_frame.h"
 #include "workdlg/shape_file_option.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -242,6 +243,7 @@ protected:
         size_t buttons = 0;
         tagGUIPackParams block{};
         bool previewFailed = true;
+        int progressShown = 0; // the shape file is read behind a progress dialog
     };
     Browsed browse(UINT kindButton, const std::wstring& file, std::function<void(CShapeFileOption&)> tessellation)
     {
@@ -258,6 +260,10 @@ protected:
             if (!chooser.m_buttons.empty())
                 chooser.ButtonClicked(CTxShapeFileDialog::kOptions, file, 1);
             chooser.m_paths = {file};
+            return INT_PTR(IDOK);
+        });
+        boxes_.AddResponder(IDD_TX_PROGRESS, [&seen](CDialogEx&) {
+            ++seen.progressShown;
             return INT_PTR(IDOK);
         });
         boxes_.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& shown) {
@@ -292,6 +298,7 @@ TEST_F(SetUpShapeFile, AStepShapeTakesTheTessellationSetForItsFileAndIsBuiltWith
     EXPECT_NEAR(step.block.dbls[1], suggested * 0.5, 1e-4);
     EXPECT_NEAR(step.block.dbls[2], 5.0 * kPi / 180, 1e-9);
     EXPECT_FALSE(step.previewFailed) << "the engine builds the STEP file with the tolerances";
+    EXPECT_EQ(step.progressShown, 1) << "the file is read behind a progress dialog, once";
     double deflection = -1, angle = -1;
     wchar_t path[256] = {L'x'};
     guiGetOCCSTEPParam(&deflection, &angle, path);
@@ -303,6 +310,8 @@ TEST_F(SetUpShapeFile, AStepShapeTakesTheTessellationSetForItsFileAndIsBuiltWith
     EXPECT_EQ(plain.fileKind, 8);
     EXPECT_EQ(plain.buttons, 0u);
     EXPECT_EQ(std::wstring(plain.block.paths[0]), stl);
+    EXPECT_TRUE(plain.previewFailed) << "the folder holds no such STL";
+    EXPECT_EQ(plain.progressShown, 0) << "a name that is no file is refused at once, without a progress dialog";
 }
 
 } // namespace

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cmath>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
+#include "analysis/model_comp.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
@@ -19,6 +23,8 @@
 #include "gui_modelcomp.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
+#include "sl_bass.h"
+#include "sl_bass_compare.h"
 #include "shell/app/app_env.h"
 #include "support/batch_exit.h"
 #include "support/example_files.h"
@@ -129,6 +135,88 @@ TEST(ModelCompBatch, TheTurningEditionComparesTheTurnedBarWithItsDrawing)
     outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turn.txb"});
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_TRUE(std::filesystem::exists(marked)) << outcome.output;
+}
+
+// The twelve facets of the box from lo to hi, outward, as text STL lines.
+std::string boxFacets(const txpos& lo, const txpos& hi)
+{
+    const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::ostringstream out;
+    for (const auto& f : faces) {
+        out << " facet normal 0 0 0\n  outer loop\n";
+        for (int v : f)
+            out << "   vertex " << (corner[v][0] ? hi.x : lo.x) << " " << (corner[v][1] ? hi.y : lo.y) << " "
+                << (corner[v][2] ? hi.z : lo.z) << "\n";
+        out << "  endloop\n endfacet\n";
+    }
+    return out.str();
+}
+
+// Each tile-stock comparison's records as the job left them.
+class TileCompareHost : public EngineBatchHost {
+public:
+    struct Record {
+        double value;
+        txpos from, to;
+    };
+    bool StartModelCompJob() override
+    {
+        results.push_back(guiDoModelComp());
+        if (CBassModelCompInfo* info = compState().info.get()) {
+            uncutMax = info->GetUncutMax();
+            gougeMax = info->GetGougeMax();
+            Record r{};
+            info->GetInit();
+            while (info->GetNext(r.value, r.from, r.to))
+                records.push_back(r);
+        }
+        guiTermModelComp();
+        Post(kPostBatchNext, 0);
+        return true;
+    }
+    std::vector<long> results;
+    std::vector<Record> records;
+    double uncutMax = -1, gougeMax = -1;
+};
+
+// A design of two boxes that overlap over half the stock (0..100 x 0..80 x 0..20 and
+// 0..50 x 0..80 x 10..30, read as one STL): their union fills the uncut 100 x 80 x 30 box
+// over x < 50, so the only deviation is the uncut 10 above the lower box over x > 50. The
+// tiles where the pieces overlap are answered from the design's triangles, the rest from
+// its raster; both give this figure.
+TEST(ModelCompBatch, OverlappingDesignPiecesAreAnsweredExactly)
+{
+    const TempFolder scratch{"model-comp-overlap-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol"});
+    writeBytes(scratch.file(L"two.stl"), "solid two\n" + boxFacets({0, 0, 0}, {100, 80, 20}) +
+                                             boxFacets({0, 0, 10}, {50, 80, 30}) + "endsolid two\n");
+    writeBytes(scratch.file(L"c.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                       "MODELCOMP two.stl 0.1 1.0\nEXIT\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    TileCompareHost host;
+    EXPECT_EQ(RunBatchFile(scratch.file(L"c.txb"), host), kBatchCompleted);
+    ASSERT_EQ(host.results, std::vector<long>{0});
+    // the comparison measures up to its largest level: beyond it a deviation is that level
+    EXPECT_NEAR(host.uncutMax, 1.0, 1e-9);
+    EXPECT_LE(host.gougeMax, 0.0);
+    ASSERT_FALSE(host.records.empty());
+    const double tile = slGetBassTileSize(wrkTileBassOf(0));
+    ASSERT_GT(tile, 0);
+    std::set<std::pair<long, long>> tiles;
+    for (const TileCompareHost::Record& r : host.records) {
+        tiles.insert({std::lround(std::floor(r.from.x / tile)), std::lround(std::floor(r.from.y / tile))});
+        EXPECT_GE(std::max(r.from.x, r.to.x), 50.0 - tile) << r.value << " at " << r.from.x << " " << r.from.z;
+        EXPECT_NEAR(r.value, -1.0, 1e-9) << "at " << r.from.x << " " << r.from.z;
+    }
+    // the uncovered half, 50 x 80, within a tile of its outline, less the strip beside the
+    // upper box's wall that lies within the smaller level of it
+    const double area = static_cast<double>(tiles.size()) * tile * tile;
+    EXPECT_LE(area, 50.0 * 80.0 + 2 * (50.0 + 80.0) * tile);
+    EXPECT_GE(area, 50.0 * 80.0 - 2 * (50.0 + 80.0) * tile - 80.0 * 1.0);
+    guiTermDll();
 }
 
 // Starts the grid edition on the example's machine and tools.

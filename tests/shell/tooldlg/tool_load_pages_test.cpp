@@ -69,7 +69,7 @@ TEST_F(LoadPages, TheStartupSwitchOffersThemInTheEditionsWithTheLoadAnalysis)
         std::vector<std::wstring> tabs;
     };
     const Case cases[] = {
-        {true, kQor, {L"Cutting conditions", L"Load analysis", L"Load analysis(Optimisation)"}},
+        {true, kQor, {L"Cutting conditions", L"Load analysis", L"Load analysis (Optimisation)"}},
         {false, kQor, {L"Cutting conditions"}},
         {true, kEditionTurningFirst, {L"Cutting conditions"}},
     };

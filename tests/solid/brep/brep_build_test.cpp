@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sl_g3.h"
 #include "solid/brep/brep_fixture.h"
 #include "support/scratch_folder.h"
 
@@ -61,6 +62,68 @@ TEST(BrepBox, ReferenceBoxFigures)
     EXPECT_EQ(lo.y, -1);
     EXPECT_EQ(hi.z, 4);
     EXPECT_EQ(slCountObjBrep(box.get()), 1);
+}
+
+// Every facet of a closed solid meets three others, so the greedy rule always finds one of
+// four colours free: no two facets across a wel share one. Neighbours not yet coloured hold
+// 0, which rules out a choice of 0 for the first facet.
+TEST(BrepElementGeometry, FourColouringGivesNeighboursDifferentColours)
+{
+    struct Case {
+        long c[4];
+        uint8_t first;
+    };
+    for (const Case& c : {Case{{1, 2, 3, 4}, 1}, Case{{0, 7, 8, 9}, 7}, Case{{0x105, 6, 7, 8}, 5}}) {
+        BrepPtr box = ReferenceBox();
+        ASSERT_EQ(brSet4Color(box.get(), c.c[0], c.c[1], c.c[2], c.c[3]), 0);
+        const auto colour = [&](int32_t f) { return static_cast<uint8_t>(box->ftbl[f].nrm[0].spare); };
+        EXPECT_EQ(colour(0), c.first);
+        for (int32_t i = 0; i < box->wcnt; ++i) {
+            const tagBrepWels& w = box->wtbl[i];
+            EXPECT_NE(colour(w.fl), colour(w.fr)) << "wel " << i;
+        }
+        for (int32_t f = 0; f < box->fcnt; ++f) {
+            const long k = colour(f);
+            EXPECT_TRUE(k == (c.c[0] & 0xFF) || k == c.c[1] || k == c.c[2] || k == c.c[3]) << "facet " << f;
+        }
+    }
+    EXPECT_EQ(brSet4Color(nullptr, 1, 2, 3, 4), -1);
+}
+
+// The facet as the kernel's triangle on its stored plane: its corners are the facet's, its
+// centroid lies on it and a point beside it does not; the wel as the segment of its ends.
+TEST(BrepElementGeometry, FacetAndWelAsKernelObjects)
+{
+    BrepPtr box = ReferenceBox();
+    const tagBrepFacets& f = box->ftbl[0];
+    const SLg3tri tri = brGetGeomFacet(box.get(), 0);
+    txpos centroid{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const txpos& p = box->vtbl[f.vid[k]].pos;
+        EXPECT_EQ(tri.x[k], p.x);
+        EXPECT_EQ(tri.y[k], p.y);
+        EXPECT_EQ(tri.z[k], p.z);
+        centroid = {centroid.x + p.x / 3, centroid.y + p.y / 3, centroid.z + p.z / 3};
+    }
+    EXPECT_NEAR(tri.plane.nx / tri.plane.norm, f.pnrm.x, 1e-15);
+    EXPECT_NE(slG3LocVrtxOnTri(centroid.x, centroid.y, centroid.z, &tri), 2);
+    EXPECT_EQ(slG3LocVrtxOnTri(centroid.x, centroid.y + 10, centroid.z, &tri), 2);
+
+    const tagBrepWels& w = box->wtbl[3];
+    const SLg3lseg seg = brGetGeomWel(box.get(), 3);
+    const txpos& a = box->vtbl[w.vs].pos;
+    const txpos& b = box->vtbl[w.ve].pos;
+    EXPECT_EQ(seg.x1, a.x);
+    EXPECT_EQ(seg.z1, a.z);
+    EXPECT_EQ(seg.x2, b.x);
+    EXPECT_EQ(seg.y2, b.y);
+    // the line runs from the start along the wel, however long the kernel makes its direction
+    const txpos d{b.x - a.x, b.y - a.y, b.z - a.z};
+    const SLg3line& l = seg.line;
+    EXPECT_NEAR(l.dy * d.z - l.dz * d.y, 0, 1e-12);
+    EXPECT_NEAR(l.dz * d.x - l.dx * d.z, 0, 1e-12);
+    EXPECT_NEAR(l.dx * d.y - l.dy * d.x, 0, 1e-12);
+    EXPECT_GT(l.dx * d.x + l.dy * d.y + l.dz * d.z, 0);
 }
 
 TEST(BrepBox, SizeNotPositiveLeavesTheSolidUntouched)

@@ -150,3 +150,76 @@ TEST(RvlConvert, FacetsEncloseTheRevolvedPolygonVolume)
 }
 
 } // namespace
+
+namespace {
+
+// Area of the mesh's triangles whose corners all lie at the radius.
+double AreaAtRadius(const SLfacet* mesh, double radius)
+{
+    double area = 0;
+    for (const tagfacetlist* p = mesh->polygons; p; p = p->next) {
+        bool on = true;
+        for (int k = 0; k < p->count; ++k)
+            on = on && std::fabs(std::hypot(p->vertices[k].x, p->vertices[k].y) - radius) < 1e-9;
+        if (!on)
+            continue;
+        const txpos& a = p->vertices[0];
+        const txpos u{p->vertices[1].x - a.x, p->vertices[1].y - a.y, p->vertices[1].z - a.z};
+        const txpos v{p->vertices[2].x - a.x, p->vertices[2].y - a.y, p->vertices[2].z - a.z};
+        area += 0.5 * std::sqrt(std::pow(u.y * v.z - u.z * v.y, 2) + std::pow(u.z * v.x - u.x * v.z, 2) +
+                                std::pow(u.x * v.y - u.y * v.x, 2));
+    }
+    return area;
+}
+
+// The ring 25/20 x 50 as an open band: 5-degree sectors of its 72 steps, the last one as
+// wide as what is left; the outer wall's chords cover 2 * 25 * sin(half sector) * 50 each,
+// and every normal points into the ring's material (the inside of the duct it bounds).
+TEST(RvlConvert, OpenBandCoversItsAnglesInSectorsWithNormalsReversed)
+{
+    tagRvls* ring = Polygon({{0, 20}, {0, 25}, {50, 25}, {50, 20}});
+    const tagRvlForms* outer = ring->forms->next;
+    ASSERT_GT(outer->startNormal.x, 0.9) << "the profile's normals point out of the material";
+    const double chord5 = 2 * 25 * std::sin(2.5 * kPi / 180) * 50, chord2 = 2 * 25 * std::sin(1.0 * kPi / 180) * 50;
+    struct Case {
+        double from, to;
+        long triangles;
+        double outerArea;
+    };
+    const Case cases[] = {
+        {0, 90, 4 * 18 * 2, 18 * chord5},
+        {0, 92, 4 * 19 * 2, 18 * chord5 + chord2},
+        {0, 90 + 1e-11, 4 * 18 * 2, 18 * chord5},
+        {10, 100, 4 * 18 * 2, 18 * chord5},
+    };
+    for (const Case& c : cases) {
+        SLfacet* mesh = slCreateFacet();
+        ASSERT_EQ(slCnvRvlToDuctFacet(mesh, ring, c.from, c.to), 0) << c.to;
+        EXPECT_EQ(slGetTriangleCnt(mesh), c.triangles) << c.to;
+        EXPECT_NEAR(AreaAtRadius(mesh, 25), c.outerArea, 1e-9) << c.to;
+        for (const tagfacetlist* p = mesh->polygons; p; p = p->next) {
+            bool outerWall = true;
+            for (int k = 0; k < p->count; ++k) {
+                const txpos& v = p->vertices[k];
+                const double angle = std::atan2(v.y, v.x) * 180 / kPi;
+                EXPECT_TRUE(angle > c.from - 1e-9 && angle < c.to + 1e-9) << angle;
+                outerWall = outerWall && std::fabs(std::hypot(v.x, v.y) - 25) < 1e-9;
+            }
+            for (int k = 0; outerWall && k < p->count; ++k) {
+                const txpos& v = p->vertices[k];
+                EXPECT_LT((p->records[k].x * v.x + p->records[k].y * v.y) / 25, -100) << "outer wall";
+            }
+        }
+        EXPECT_NEAR(mesh->boxMax.z, 50, 0.02);
+        slDestroyFacet(mesh);
+    }
+    SLfacet* mesh = slCreateFacet();
+    for (const auto& [from, to] : {std::pair{0.0, 0.0}, {30.0, 20.0}, {-1.0, 90.0}, {0.0, 361.0}})
+        EXPECT_EQ(slCnvRvlToDuctFacet(mesh, ring, from, to), -1) << from << " " << to;
+    EXPECT_EQ(slCnvRvlToDuctFacet(nullptr, ring, 0, 90), -1);
+    EXPECT_EQ(slGetTriangleCnt(mesh), 0);
+    slDestroyFacet(mesh);
+    slDestroyRvl(ring);
+}
+
+} // namespace

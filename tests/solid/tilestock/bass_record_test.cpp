@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "sl_bass_build.h"
+#include "sl_containers.h"
+#include "sl_facets.h"
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/tile_grid.h"
 
@@ -205,6 +209,56 @@ TEST(BassRecord, ClearingReleasesTheGridAndFormingWorksAgain)
 } // namespace
 
 namespace {
+
+// The box from lo to hi added to the mesh, two outward triangles a face.
+void AddBox(SLfacet* mesh, txpos lo, txpos hi)
+{
+    const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (const auto& f : faces) {
+        txpos v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = {corner[f[k]][0] ? hi.x : lo.x, corner[f[k]][1] ? hi.y : lo.y, corner[f[k]][2] ? hi.z : lo.z};
+        const txpos u{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z}, w{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
+        const txpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        slAddFacet(mesh, v, &n, 3, 1, 0);
+    }
+}
+
+// A stock handed an exact-check set marks, as its mesh is built, the tiles where pieces of
+// the mesh overlap: two boxes of a 10 x 10 grid of unit tiles, the upper one standing in the
+// lower one over x < 5 (rows printed from the top, y = 9 first).
+TEST(BassGrid, ExactCheckSetMarksTheTilesWhereMeshPiecesOverlap)
+{
+    BassPtr stock = MakeUnitGridBass({9, 9, 10});
+    tagBitmem* bits = slCreateBitmem();
+    slBuildBassTileState(stock.get(), bits);
+    ASSERT_EQ(slSetBassExactCheckTiles(stock.get(), bits), 0);
+    ASSERT_EQ(stock->pTiles->pExactCheckTiles, bits);
+    SLfacet* mesh = slCreateFacet();
+    AddBox(mesh, {0, 0, 0}, {10, 10, 6});
+    AddBox(mesh, {0, 0, 4}, {5, 10, 10});
+    ASSERT_EQ(slBuildBassFacetCore(stock.get(), mesh, 1, txpos{0, 0, 0}), 0);
+    slDestroyFacet(mesh);
+    const int32_t nx = stock->pTiles->nTileCntX;
+    const auto tileAt = [&](double x, double y) { return static_cast<int>(y) * nx + static_cast<int>(x) + 1; };
+    std::string map;
+    for (int row = 9; row >= 0; --row) {
+        for (int col = 0; col < 10; ++col)
+            map += slGetBitmem(bits, tileAt(col + 0.5, row + 0.5)) ? '#' : '.';
+        map += '\n';
+    }
+    // the tiles along the upper box's walls, whose pieces there run inside the lower box;
+    // the flat pieces of the overlap's inside lie apart, and the lower box alone overlaps nothing
+    EXPECT_EQ(map, "#####.....\n"
+                   "#...#.....\n#...#.....\n#...#.....\n#...#.....\n#...#.....\n#...#.....\n#...#.....\n#...#.....\n"
+                   "#####.....\n");
+    // the stock owns the set and frees it with itself; without a stock it stays the caller's
+    tagBitmem* spare = slCreateBitmem();
+    EXPECT_EQ(slSetBassExactCheckTiles(nullptr, spare), -502);
+    slDestroyBitMem(spare);
+}
 
 TEST(BassGrid, TileStateBitsCoverEveryTileNumber)
 {
