@@ -78,9 +78,9 @@ GUI_API void guiSetVmOptionRender(long mode);
 // clears it).
 GUI_API long guiSetVmArrowPosition(long id, txpos* from, txpos* to);
 // The drawing settings: integer 0 the option word, integer 1 its error-highlight bit (0 or
-// 1; the set call takes it over bit 0 of integer 0), flags 0-2 and 3-5 the collision and
-// stroke colours as 0-255 (set with alpha 0.4). 0, -1 for a null block, or the model's
-// failure.
+// 1; the set call takes it over bit 0 of integer 0), integer 2 the switch that draws the
+// tool at the model's spindle (0 or 1), flags 0-2 and 3-5 the collision and stroke colours
+// as 0-255 (set with alpha 0.4). 0, -1 for a null block, or the model's failure.
 GUI_API long guiGetVmShowSetting(tagGUIPackParams* block);
 GUI_API long guiSetVmShowSetting(tagGUIPackParams* block);
 // Every view that shows the machine model gets a depth of ten times the model's world

@@ -28,12 +28,14 @@ struct GuiMoveDirections {
 template <class Block>
 GuiMoveDirections(Block&) -> GuiMoveDirections<Block>;
 
-// The drawing settings of guiGet/SetVmShowSetting: the colours as 0-255 red, green, blue.
+// The drawing settings of guiGet/SetVmShowSetting: the colours as 0-255 red, green, blue;
+// toolAtSpindle 1 draws the tool where the model's spindle holds it.
 template <class Block>
 struct GuiVmShow {
     Block& b;
     auto& options() const { return b.ints[0]; }
     auto& errorHighlight() const { return b.ints[1]; }
+    auto& toolAtSpindle() const { return b.ints[2]; }
     auto& collisionColour(int c) const { return b.flags[c]; }
     auto& strokeColour(int c) const { return b.flags[3 + c]; }
 };

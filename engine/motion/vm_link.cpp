@@ -8,6 +8,8 @@
 #include <cwchar>
 #include <string>
 
+#include <GL/gl.h>
+
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
@@ -446,6 +448,34 @@ long vmPickModel(SLview* view, int x, int y)
         view);
     g_picked = picked > 0 ? picked : 0;
     return g_picked;
+}
+
+bool& vmSpindleFrameOption()
+{
+    static bool on = false;
+    return on;
+}
+
+bool vmPushSpindleFrame(long channel, long slot)
+{
+    if (!vmSpindleFrameOption() || g_model < 0)
+        return false;
+    txpos point{};
+    tagSLm4x4s setUp{};
+    if (vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, channel, slot, &point, &setUp) != 0)
+        return false;
+    // the set-up's own turn, then the carrier's turn in the machine frame, then its place
+    tagSLm4x4s carrierTurn{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const long carrier = vmlGetVmSetSpecCompID(g_model, kVmTypeTool, channel);
+    if (carrier > 0)
+        vmlGetVmCompMchPos(g_model, carrier, nullptr, &carrierTurn);
+    tagSLm4x4s frame = slM3x3Concate(setUp, carrierTurn);
+    frame.m[3] = frame.m[7] = frame.m[11] = 0;
+    frame.m[12] = point.x, frame.m[13] = point.y, frame.m[14] = point.z, frame.m[15] = 1;
+    // a row-vector matrix with its translation in 12..14 is OpenGL's own layout
+    glPushMatrix();
+    glMultMatrixd(frame.m);
+    return true;
 }
 
 void vmSetPickedComp(long comp) { g_picked = comp; }

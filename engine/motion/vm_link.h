@@ -110,6 +110,14 @@ long vmApplyAxisValues(bool check, long flags);
 // none, -1 without a model or view.
 void vmDrawModel(SLview* view, long flags);
 long vmPickModel(SLview* view, int x, int y);
+// The display switch that draws the tool where the loaded model's spindle holds it (the
+// channel's tool set at its set-up slot) instead of at the program's tip position; off
+// until the settings say otherwise.
+bool& vmSpindleFrameOption();
+// With the switch on and the model's tool set of the channel placed at that slot: pushes
+// the spindle's frame (tip at the origin, tool axis +Z) on the GL matrix stack and gives
+// true, the caller pops it. False, with the stack untouched, otherwise.
+bool vmPushSpindleFrame(long channel, long slot);
 // The component the last pick found, cleared by the read.
 long vmTakePickedComp();
 void vmSetPickedComp(long comp);

@@ -81,14 +81,6 @@ tagSpecCompInterfaces newRecord(long channel, long setIndex, long setType, long 
     return r;
 }
 
-// The tool's offset from the carrier's set point to its tip: the explicit cutter offset
-// when the tool has one, else straight down by the tool and holder lengths.
-txpos tipOffset(const tagToolList& tool, const tagHolderList* holder)
-{
-    if (tool.hasCutterXyz)
-        return {tool.cutterXyz[0], tool.cutterXyz[1], tool.cutterXyz[2]};
-    return {0.0, 0.0, tool.length + (holder ? holder->length : 0.0)};
-}
 
 // The channel's tool-setting rotation (TOOLANGLE), null while it is off.
 const tagSLm4x4s* toolSettingMatrix(long channel)
@@ -260,7 +252,7 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
         for (float* c : {holder.colour, holder.colour2})
             std::copy(kUnbuiltHolderColour, kUnbuiltHolderColour + 4, c);
     }
-    const txpos p = tipOffset(tool, station.holder);
+    const txpos p = toolTipOffset(tool, station.holder);
     holder.position = {-p.x, -p.y, -p.z};
     tagSLm4x4s placement;
     if (chain.pose)
@@ -271,6 +263,13 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
 }
 
 } // namespace
+
+txpos toolTipOffset(const tagToolList& tool, const tagHolderList* holder)
+{
+    if (tool.hasCutterXyz)
+        return {tool.cutterXyz[0], tool.cutterXyz[1], tool.cutterXyz[2]};
+    return {0.0, 0.0, tool.length + (holder ? holder->length : 0.0)};
+}
 
 const tagBiteShape* toolTurnSolid(tagToolList* tool)
 {

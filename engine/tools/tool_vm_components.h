@@ -9,6 +9,7 @@
 
 struct StationState;
 struct tagToolList;
+struct tagHolderList;
 struct tagToolShape;
 struct tagBiteShape;
 
@@ -22,6 +23,9 @@ constexpr long kToolPartAttachments = 4;
 // The milling tool's solid (whole tool, cutting edge, shank and holder facets, tip at the
 // origin, axis along +Z), built on first use; null for a turning tool or a failed build.
 const tagToolShape* toolMillSolid(long channel, tagToolList* tool);
+// The milling tool's offset from the carrier's set point to its tip: the explicit cutter
+// offset when the tool has one, else straight down by the tool and holder lengths.
+txpos toolTipOffset(const tagToolList& tool, const tagHolderList* holder);
 // The turning tool's insert and holder solids, built on first use; null when the insert
 // cannot be built.
 const tagBiteShape* toolTurnSolid(tagToolList* tool);

@@ -1,14 +1,18 @@
 // The tool layer: the current tool and its holder of every path, drawn at the tool's tip
 // position, so a user sees where the tool stands while a run goes on, steps or stops. A
-// station that hangs in the loaded machine model is drawn by the model instead.
+// station that hangs in the loaded machine model is drawn by the model instead. With the
+// spindle-frame switch on, a view that shows the model draws the tool where the model's
+// spindle holds it: on a machine whose table moves, the program's position is not there.
 #include "view/view_layers.h"
 
 #include "core/axis_table.h"
 #include "core/run_options.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
+#include "motion/vm_link.h"
 #include "sl_color.h"
 #include "view/view_colours.h"
+#include "view/vm_view.h"
 #include "sl_facet_ops.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
@@ -39,12 +43,20 @@ void drawFacets(const tagfacets* facets, int colourIndex)
     slShowFacets(facets, 1 | kSlShowKeepColour);
 }
 
-void drawStation(long channel, const StationState& station, const txpos& tip, int show)
+void drawStation(long channel, const StationState& station, const txpos& tip, int show, bool modelShown)
 {
     tagToolList* tool = station.tool;
-    glPushMatrix();
-    glTranslated(tip.x, tip.y, tip.z);
+    // in the spindle's frame the tool hangs from the set point as the model hangs it
+    const bool atSpindle = modelShown && vmPushSpindleFrame(channel, toolCurrentSetIndex(channel));
+    if (!atSpindle) {
+        glPushMatrix();
+        glTranslated(tip.x, tip.y, tip.z);
+    }
     if (const tagToolShape* solid = toolMillSolid(channel, tool)) {
+        if (atSpindle) {
+            const txpos down = toolTipOffset(*tool, station.holder);
+            glTranslated(-down.x, -down.y, -down.z);
+        }
         if (show & kShowTool)
             drawFacets(solid->toolFacet, viewToolColourIndex(0, tool->cutColor));
         if ((show & kShowHolder) && station.holder)
@@ -67,7 +79,7 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
 
 } // namespace
 
-void viewDrawToolLayer(postures&, uint32_t)
+void viewDrawToolLayer(postures& view, uint32_t)
 {
     const int show = runOptions().draw.toolShow & (kShowTool | kShowHolder);
     if (!show)
@@ -84,7 +96,7 @@ void viewDrawToolLayer(postures&, uint32_t)
         drawn.set(static_cast<size_t>(channel));
         const StationState& station = toolChannelRecord(channel).station;
         if (station.tool && station.componentSet == 0)
-            drawStation(channel, station, motAllPathMotion()[path].toolPosition, show);
+            drawStation(channel, station, motAllPathMotion()[path].toolPosition, show, !vmViewLayerHidden(view));
     };
     const size_t current = static_cast<size_t>(std::max(ncCurrentPath(), 0));
     if (current < pathCount)

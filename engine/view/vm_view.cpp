@@ -129,6 +129,7 @@ long guiGetVmShowSetting(tagGUIPackParams* block)
     const long word = vmlGetOptionRenderMode();
     block->ints[0] = static_cast<int32_t>(word);
     block->ints[1] = (word & kRenderErrorEffect) ? 1 : 0;
+    block->ints[2] = vmSpindleFrameOption() ? 1 : 0;
     const long statuses[2] = {kStatusCollision, kStatusStroke};
     for (int s = 0; s < 2; ++s) {
         float rgba[4] = {};
@@ -146,6 +147,7 @@ long guiSetVmShowSetting(tagGUIPackParams* block)
         return kEngFailed;
     const long word = (static_cast<long>(block->ints[0]) & ~kRenderErrorEffect) | (block->ints[1] != 0 ? kRenderErrorEffect : 0);
     vmlSetOptionRenderMode(word);
+    vmSpindleFrameOption() = block->ints[2] != 0;
     const long statuses[2] = {kStatusCollision, kStatusStroke};
     for (int s = 0; s < 2; ++s) {
         float rgba[4] = {0, 0, 0, kStatusAlpha};

@@ -14,7 +14,7 @@ namespace {
 
 // The page's caption is the display category's text.
 constexpr UINT kTextPage = IDS_OPTIONS_DISPLAY, kTextHeading = 20622, kTextCollisionColour = 20461, kTextStrokeColour = 20462,
-               kTextAutomatic = 20463;
+               kTextAutomatic = 20463, kTextToolAtSpindle = 20691;
 // The bit no box carries that OK keeps as loaded; the bits of the boxes.
 constexpr DWORD kKeptBit = 0x1;
 constexpr TxBitBox kRenderBoxes[] = {
@@ -31,6 +31,7 @@ constexpr TxStringEntry kStrings[] = {
     {20455, L"The axes of the chosen component"},
     {20473, L"The set-up labels of the chosen component"},
     {20602, L"Mark a component that collides or leaves its stroke"},
+    {kTextToolAtSpindle, L"Draw the tool at the machine model's spindle"},
     {kTextCollisionColour, L"Colour of a collision"},
     {kTextStrokeColour, L"Colour of a stroke-limit error"},
     {kTextAutomatic, L"Red"},
@@ -45,10 +46,11 @@ constexpr TxFormItem kItems[] = {
     {CVmShowSetting::kComponentAxes, K::CheckBox, 20455, 3, 0, 1, 2},
     {CVmShowSetting::kSetUpLabels, K::CheckBox, 20473, 4, 0, 1, 2},
     {CVmShowSetting::kErrorEffect, K::CheckBox, 20602, 5, 0, 1, 2},
-    {kTextCollisionColour, K::Label, kTextCollisionColour, 6, 0},
-    {CVmShowSetting::kCollisionColour, K::ColorButton, kTextAutomatic, 6, 1},
-    {kTextStrokeColour, K::Label, kTextStrokeColour, 7, 0},
-    {CVmShowSetting::kStrokeColour, K::ColorButton, kTextAutomatic, 7, 1},
+    {CVmShowSetting::kToolAtSpindle, K::CheckBox, kTextToolAtSpindle, 6, 0, 1, 2},
+    {kTextCollisionColour, K::Label, kTextCollisionColour, 7, 0},
+    {CVmShowSetting::kCollisionColour, K::ColorButton, kTextAutomatic, 7, 1},
+    {kTextStrokeColour, K::Label, kTextStrokeColour, 8, 0},
+    {CVmShowSetting::kStrokeColour, K::ColorButton, kTextAutomatic, 8, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded =
     (AfxAddFormLayout({IDD_OPTIONS_MACHINE_MODEL_SHOW, kTextPage, kItems}), true);
@@ -77,6 +79,7 @@ BOOL CVmShowSetting::OnInitDialog()
     guiGetVmShowSetting(&block);
     m_dwRender = static_cast<DWORD>(show.options());
     m_bErrorEffect = show.errorHighlight() != 0;
+    m_bToolAtSpindle = show.toolAtSpindle() != 0;
     m_collision = shown(colourOf(&show.collisionColour(0)));
     m_stroke = shown(colourOf(&show.strokeColour(0)));
     for (CTxColorButton* button : {&m_collisionButton, &m_strokeButton}) {
@@ -110,6 +113,7 @@ void CVmShowSetting::DoDataExchange(TxFormExchange& exchange)
 {
     TxExchangeBitBoxes(exchange, kRenderBoxes, m_dwRender);
     exchange.Check(kErrorEffect, m_bErrorEffect);
+    exchange.Check(kToolAtSpindle, m_bToolAtSpindle);
     for (const auto& [id, colour] : {std::pair{kCollisionColour, &m_collision}, std::pair{kStrokeColour, &m_stroke}}) {
         if (exchange.Saving()) {
             *colour = Button(id).GetColor();
@@ -129,6 +133,7 @@ BOOL CVmShowSetting::WriteValues()
     const GuiVmShow show{block};
     show.options() = static_cast<int32_t>(render);
     show.errorHighlight() = m_bErrorEffect ? 1 : 0;
+    show.toolAtSpindle() = m_bToolAtSpindle ? 1 : 0;
     putColour(stored(m_collision), &show.collisionColour(0));
     putColour(stored(m_stroke), &show.strokeColour(0));
     guiSetVmShowSetting(&block);

@@ -1,5 +1,6 @@
 // The options sheet's machine-model drawing page: which helpers are drawn with the machine
-// model, whether a colliding component is marked, and the colours of collisions and of
+// model, whether a colliding component is marked, whether the tool is drawn at the model's
+// spindle, and the colours of collisions and of
 // stroke-limit errors. The page applies itself at OK: to the engine, then as the engine
 // took it to the settings file.
 #pragma once
@@ -14,7 +15,7 @@ constexpr UINT IDD_OPTIONS_MACHINE_MODEL_SHOW = 731;
 class CVmShowSetting : public TxDynamic<CVmShowSetting, CTxPropertyPage, "CVmShowSetting"> {
 public:
     static constexpr UINT kWorldAxes = 2363, kMachineAxes = 2364, kComponentAxes = 2365, kSetUpLabels = 2366,
-                          kErrorEffect = 1150, kCollisionColour = 1174, kStrokeColour = 1175;
+                          kErrorEffect = 1150, kCollisionColour = 1174, kStrokeColour = 1175, kToolAtSpindle = 2367;
     // The colour the automatic entry of both buttons stands for.
     static constexpr COLORREF kRed = 0x0000FF;
 
@@ -32,5 +33,6 @@ private:
     CTxColorButton m_collisionButton, m_strokeButton;
     DWORD m_dwRender = 0;
     bool m_bErrorEffect = false;
+    bool m_bToolAtSpindle = false;
     COLORREF m_collision = kRed, m_stroke = kRed;
 };

@@ -226,6 +226,7 @@ void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
     if (show.options() == -1)
         show.options() = kDefaultRenderMode;
     show.errorHighlight() = xml ? xml->GetInt(L"Common", L"VmErrEffect", 0) : 0;
+    show.toolAtSpindle() = xml && xml->GetInt(L"Common", L"VmToolAtSpindle", 0) != 0 ? 1 : 0;
     statusColour(text(L"VmColColor"), &show.collisionColour(0));
     statusColour(text(L"VmStrokeColor"), &show.strokeColour(0));
     guiSetVmShowSetting(&block);

@@ -358,6 +358,7 @@ void writeMachineModelDrawing(CEnvGroupWriter& writer)
     const GuiVmShow show{block};
     writer.PutInt(kCommon, L"VmOptionRender", show.options());
     writer.PutInt(kCommon, L"VmErrEffect", show.errorHighlight());
+    writer.PutInt(kCommon, L"VmToolAtSpindle", show.toolAtSpindle());
     for (const auto& [key, rgb] :
          {std::pair{L"VmColColor", &show.collisionColour(0)}, std::pair{L"VmStrokeColor", &show.strokeColour(0)}}) {
         wchar_t text[40];

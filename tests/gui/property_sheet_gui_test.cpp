@@ -36,6 +36,7 @@
 #include "app/txshell_app.h"
 #include "gui_tools.h"
 #include "gui_view.h"
+#include "gui_vm.h"
 #include "options/sim_settings_sheet.h"
 #include "toolbars/toolbar_customize.h"
 #include "toolbars/toolbar_layout.h"
@@ -98,6 +99,12 @@ void screenshot(QWidget* window, const char* variable)
 TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEveryPage)
 {
     const DWORD cutting = frame_.m_dwSimOptions & 0x2;
+    const auto spindleSwitch = [] {
+        tagGUIPackParams block{};
+        guiGetVmShowSetting(&block);
+        return block.ints[2] != 0;
+    };
+    const bool toolAtSpindle = spindleSwitch();
     const int speed = frame_.m_nAnimSpeed == 4 ? 1 : 4;
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
         QWidget* window = QApplication::activeModalWidget();
@@ -162,6 +169,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(2)->child(1)); // the machine model's drawing
         auto* colour = shown<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
         EXPECT_TRUE(colour && colour->isEnabled());
+        auto* atSpindle = shown<QCheckBox>(window, QString::number(CVmShowSetting::kToolAtSpindle));
+        EXPECT_TRUE(atSpindle && atSpindle->isChecked() == toolAtSpindle);
+        if (atSpindle)
+            atSpindle->click();
         screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the NC editor page
         auto* sizes = shown<QComboBox>(window, QString::number(CNcEditorSetting::kSize));
@@ -211,6 +222,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
+    EXPECT_NE(spindleSwitch(), toolAtSpindle) << "the machine model page's tool at the spindle";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 

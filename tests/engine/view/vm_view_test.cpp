@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "gui_vm.h"
 #include "gui_work.h"
+#include "motion/motion_state.h"
 #include "motion/move_accounting.h"
 #include "motion/vm_link.h"
 #include "sl_view.h"
@@ -19,6 +21,7 @@
 #include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
+#include "tools/channel_tools.h"
 #include "vml_machine.h"
 
 namespace {
@@ -399,3 +402,59 @@ TEST_F(VmViewTest, TheAttachedTileStockTakesTheStocksBox)
 }
 
 } // namespace
+
+// A table that carries X and Y stands the spindle mirrored against the program: at program
+// X-50 Y-20 the spindle is 50 to the plus side of the table's set-up point in X, and the
+// head's 150 behind the table's centre plus 20 in Y. A model opened after the tool change
+// carries no tool of its own, so the view draws it: with the spindle-frame switch on, the
+// tool hangs below the model's spindle; with it off, it stands at the program's position.
+// The switch goes through the settings block and changes nothing without a model.
+TEST_F(VmViewTest, TheToolIsDrawnAtTheModelsSpindleWhenTheSwitchIsOn)
+{
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 1), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    guiSetToolShow(3);
+    const std::wstring program = scratch_.file(L"spindle.nc");
+    {
+        std::ofstream out(platToUtf8(program));
+        out << "G90 G17 G54\nT1 M06\nG00 X-50. Y-20. Z60.\nM30\n";
+    }
+    ASSERT_EQ(jobRun(program), 0);
+    ASSERT_GE(loadMill(), 0);
+    ASSERT_EQ(toolChannelRecord(0).station.componentSet, 0) << "the model does not carry the tool";
+    txpos spindle{}, table{};
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(vmModelNumber(), kVmTypeTool, 0, 0, &spindle, nullptr), 0);
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(vmModelNumber(), kVmTypeWork, 0, 0, &table, nullptr), 0);
+    EXPECT_NEAR(spindle.x - table.x, 50, 1e-6);
+    EXPECT_NEAR(spindle.y - table.y, 150 + 20, 1e-6);
+
+    const auto drawn = [&](bool on) {
+        tagGUIPackParams block{};
+        EXPECT_EQ(guiGetVmShowSetting(&block), 0);
+        block.ints[2] = on ? 1 : 0;
+        EXPECT_EQ(guiSetVmShowSetting(&block), 0);
+        tagGUIPackParams back{};
+        EXPECT_EQ(guiGetVmShowSetting(&back), 0);
+        EXPECT_EQ(back.ints[2], on ? 1 : 0);
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        return surfacePixels();
+    };
+    const Picture off = drawn(false), on = drawn(true);
+    const txpos tip = motPathMotion().toolPosition;
+    const struct {
+        txpos at;
+        const char* what;
+    } places[] = {
+        {{spindle.x, spindle.y, spindle.z - 3}, "below the spindle"},
+        {{tip.x, tip.y, tip.z + 3}, "above the program's tip"},
+    };
+    for (const auto& place : places) {
+        const auto p = shownAt(view, place.at);
+        ASSERT_TRUE(p[0] >= 0 && p[0] < kWidth && p[1] >= 0 && p[1] < kHeight) << place.what;
+        EXPECT_NE(on.at(p[0], p[1]), off.at(p[0], p[1])) << place.what;
+    }
+    EXPECT_EQ(drawn(false).rgba, off.rgba) << "off again, the tool is back at the program's position";
+    ASSERT_EQ(guiVmUnload(), 0);
+    EXPECT_EQ(drawn(true).rgba, drawn(false).rgba) << "without a model the switch changes nothing";
+}

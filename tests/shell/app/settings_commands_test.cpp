@@ -398,6 +398,8 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
         EXPECT_EQ(page.Control(CVmShowSetting::kStrokeColour).color, RGB(0, 255, 0));
         page.FormClicked(CVmShowSetting::kMachineAxes);
         page.FormClicked(CVmShowSetting::kErrorEffect);
+        EXPECT_FALSE(page.Control(CVmShowSetting::kToolAtSpindle).checked) << "off until asked";
+        page.FormClicked(CVmShowSetting::kToolAtSpindle);
         page.FormColored(CVmShowSetting::kStrokeColour, TxOptionRecord::kNoColour);
         sheet.OnOK();
         return sheet.m_nModalResult;
@@ -406,11 +408,19 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
     guiGetVmShowSetting(&block);
     EXPECT_EQ(block.ints[0] & ~0x1, 0x10 | 0x8) << "the bit no box carries is cleared";
     EXPECT_EQ(block.ints[1], 1);
+    EXPECT_EQ(block.ints[2], 1) << "the tool at the model's spindle";
     EXPECT_EQ(std::vector<int16_t>(block.flags + 3, block.flags + 6), (std::vector<int16_t>{255, 0, 0}));
     const std::string file = readBytes(CEnvFile().Path());
     for (const std::string& key : {"<VmOptionRender>" + std::to_string(block.ints[0]) + "</VmOptionRender>",
-                                  std::string("<VmErrEffect>1</VmErrEffect>"), std::string("<VmStrokeColor>255:0:0</VmStrokeColor>")})
+                                  std::string("<VmErrEffect>1</VmErrEffect>"), std::string("<VmStrokeColor>255:0:0</VmStrokeColor>"),
+                                  std::string("<VmToolAtSpindle>1</VmToolAtSpindle>")})
         EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    // the next start reads the switch back from the file
+    block.ints[2] = 0;
+    guiSetVmShowSetting(&block);
+    CEnvFile().Load(0);
+    guiGetVmShowSetting(&block);
+    EXPECT_EQ(block.ints[2], 1) << "read from the settings file";
     guiSetVmShowSetting(&before);
 }
 
