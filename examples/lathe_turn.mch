@@ -9,7 +9,9 @@ MACRO       FANUC_CNC
 DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first.
-ADDRESS     GM/N5O4P7.3Q7.3R5.3S5T4D5.3H3L4F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3
+ADDRESS     GM/%N5O4P7.3Q7.3R5.3S5T4D5.3H3L4F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3
+# "%" is the tape mark that opens and closes a program file: the run drops its word.
+IGNORE_ADDRESS  %
 
 # Modal groups: the first name of each group is its state at the start of a run. The
 # single lathe cycles G90, G92 and G94 are motion functions: a block with only an axis

@@ -8,7 +8,9 @@ MACRO       OSP_L
 DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first.
-ADDRESS     GM/N5O4P7.3Q7.3R5.3S5T6.2D5.3H5.3L5.3F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3B5.3C5.3
+ADDRESS     GM/%N5O4P7.3Q7.3R5.3S5T6.2D5.3H5.3L5.3F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3B5.3C5.3
+# "%" is the tape mark that opens and closes a program file: the run drops its word.
+IGNORE_ADDRESS  %
 
 # Modal groups: the first name of each group is its state at the start of a run.
 MODAL_GROUP   1  G00 G01 G02 G03 G32

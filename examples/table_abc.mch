@@ -8,7 +8,9 @@ DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first.
 # A, B and C are the table axes.
-ADDRESS     GM/A5.3N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3B5.3C5.3I5.3J5.3K5.3
+ADDRESS     GM/%A5.3N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3B5.3C5.3I5.3J5.3K5.3
+# "%" is the tape mark that opens and closes a program file: the run drops its word.
+IGNORE_ADDRESS  %
 
 # Modal groups: the first name of each group is its state at the start of a run.
 MODAL_GROUP   1  G00 G01 G02 G03

@@ -75,6 +75,22 @@ TEST(BatchStartProgram, TheNamedProgramRunsAndAnyOtherCutStartsAtTheTop)
     EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output));
 }
 
+// A tape mark opens the file, stands between the programs and closes the file: the run
+// passes over it without a message and each program still ends at its own X.
+TEST(BatchStartProgram, TapeMarksAroundAndBetweenProgramsAreNoError)
+{
+    const BatchJob job;
+    const std::string two = kTwoPrograms;
+    const size_t second = two.find("O2000");
+    job.write(L"tape.nc", "%\n" + two.substr(0, second) + "%\n" + two.substr(second) + "%\n");
+    const ProgramOutcome outcome = job.run("CUT tape.nc O2000\nPRINTPOSITION\nCUT tape.nc\nPRINTPOSITION\n");
+    EXPECT_EQ(positions(outcome.output), "$  X50.0000, Y0.0000, Z40.0000\n"
+                                         "$  X10.0000, Y0.0000, Z40.0000\n")
+        << outcome.output;
+    EXPECT_EQ(outcome.output.find("error"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+}
+
 // An older project's single initial point reaches the machine's axes once the project's
 // machine is read; a per-axis position in the same file stands instead of it.
 TEST(BatchProjectPoints, AnOlderProjectsInitialPointIsWhereTheRunStarts)

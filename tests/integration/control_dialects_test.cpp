@@ -324,11 +324,11 @@ TEST(ControlDialects, HeidenhainAxisSpecificScaling)
            "X10.0000, Y10.0000, Z50.0000"});
 }
 
-// An error on the program's first line is the program's, not the batch line's: "%" is no
+// An error on the program's first line is the program's, not the batch line's: "B" is no
 // word of the example job's definition.
 TEST(ControlDialects, FirstLineErrorIsReportedAgainstTheProgram)
 {
-    const Outcome out = runCase({"% on job.mch", "../examples/job.mch", "%\nG90 G00 X10. Y10. Z50.\nM30\n", 1, nullptr});
+    const Outcome out = runCase({"B on job.mch", "../examples/job.mch", "B5.\nG90 G00 X10. Y10. Z50.\nM30\n", 1, nullptr});
     EXPECT_NE(out.run.output.find("part.h:1: error -2004"), std::string::npos) << out.run.output;
 }
 

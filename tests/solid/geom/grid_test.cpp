@@ -101,4 +101,23 @@ TEST(Grid3D, BuildsCells)
     EXPECT_EQ(released, 24);
 }
 
+// Each axis has its own cell size: a margin of half a cell on any one of them refuses the
+// grid and leaves no cells to release.
+TEST(Grid3D, EveryAxisMarginMustBeBelowHalfItsCell)
+{
+    struct Case {
+        double mx, my, mz;
+    } cases[] = {{1.0, 0.1, 0.1}, {0.1, 1.5, 0.1}, {0.1, 0.1, 2.0}};
+    for (const Case& c : cases) {
+        taggrid3d* g = slCreateGrid3D();
+        // cells of 2 by 3 by 4 over a box of 4 by 9 by 16
+        EXPECT_EQ(slBuildGrid3D(g, 2, 3, 4, 0, 4, 0, 9, 0, 16, c.mx, c.my, c.mz), -1) << c.mx << c.my << c.mz;
+        EXPECT_EQ(g->cells, nullptr);
+        released = 0;
+        slDestroyGrid3D(g, countRelease);
+        EXPECT_EQ(released, 0);
+    }
+    EXPECT_EQ(slBuildGrid3D(nullptr, 2, 3, 4, 0, 4, 0, 9, 0, 16, 0.1, 0.1, 0.1), -1);
+}
+
 } // namespace
