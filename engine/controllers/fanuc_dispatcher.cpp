@@ -127,7 +127,7 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
         if (cnc.dialect().everyBlockCalls) // the classic store has no call for every block
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
-    case kCncCallByGMCode:
+    case kCncCustomCall:
         if (cnc.dialect().codeCallTable)
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;

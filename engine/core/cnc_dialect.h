@@ -25,7 +25,10 @@ public:
     virtual void EndOfWords() {}
     virtual void ReadVariable(void* /*data*/, long /*count*/) {}
     virtual void EndOfCallLevel(void* /*obj*/, void* /*data2*/) {}
+    // Runs after a call level ended (no dialect needs it yet).
     virtual void CustomCall(void* /*obj*/, void* /*data2*/) {}
+    // The custom call: a G or M code that calls its macro (obj the address, data2 the keyword).
+    virtual void CallMacroByGMCode(void* /*obj*/, void* /*data2*/) {}
     virtual void CallMacroByCode(long /*code*/, void* /*obj*/, void* /*data2*/) {}
     virtual void EndOfMacro() {}
     virtual void AddressNumericText(wchar_t* /*text*/) {}

@@ -248,7 +248,7 @@ void cncCustomCall(void* obj, void* data2)
     if (g_selection.cncDialectHook)
         callHook(kCncCustomCall, nullptr, nullptr, 0, obj, data2);
     else if (CncDialect* o = activeObject())
-        o->CustomCall(obj, data2);
+        o->CallMacroByGMCode(obj, data2);
 }
 
 void cncCallMacroByCode(long code, void* obj, void* data2)

@@ -28,12 +28,24 @@ bool cncRouteCallRequest(CNC& object, long request, void* word, void* definition
         object.EndOfCallLevel(word, definition);
         object.CustomCall(word, definition);
         return true;
-    case kCncCallByGMCode: object.CallMacroByGMCode(word, definition); return true;
+    case kCncCustomCall: object.CallMacroByGMCode(word, definition); return true;
     case kCncModalCallByGMCode: object.SetModalCallByGMCode(word, definition); return true;
     case kCncCallByTCode: object.CallMacroByTCode(word, definition); return true;
     default: return false;
     }
 }
+
+namespace {
+
+CNC* activeCallObject()
+{
+    CncClassHolder& holder = cncGetClassHolder();
+    return holder.classActive ? holder.object.get() : nullptr;
+}
+
+} // namespace
+
+bool cncCallsServed() { return cncSelection().cncDialectHook || activeCallObject(); }
 
 bool cncSendCallRequest(long request, void* word, void* definition)
 {
@@ -41,7 +53,6 @@ bool cncSendCallRequest(long request, void* word, void* definition)
         hook(request, nullptr, nullptr, 0, word, definition, 0);
         return true;
     }
-    CncClassHolder& holder = cncGetClassHolder();
-    CNC* object = holder.classActive ? holder.object.get() : nullptr;
+    CNC* object = activeCallObject();
     return object && cncRouteCallRequest(*object, request, word, definition);
 }

@@ -16,7 +16,6 @@ public:
     virtual void CallSubprogramM98(void* /*word*/, void* /*definition*/) {}
     // Hands one local variable (a value record) to the controller's local table.
     virtual bool WriteLocalVariable(const void* /*record*/, long /*number*/) { return false; }
-    virtual void CallMacroByGMCode(void* /*word*/, void* /*definition*/) {}
     virtual void CallMacroByTCode(void* /*word*/, void* /*definition*/) {}
     virtual void SetModalCallG66(void* /*word*/, void* /*definition*/) {}
     virtual void SetModalCallG661(void* /*word*/, void* /*definition*/) {}
@@ -48,7 +47,6 @@ enum CncCallRequest : long {
     kCncCallModalEachBlock = 6025,
     kCncCancelModalCall = 6026,
     kCncReturnFromCall = 6060,
-    kCncCallByGMCode = 6062,
     kCncModalCallByGMCode = 6063,
     kCncCallByTCode = 6073,
 };
@@ -61,6 +59,8 @@ bool cncRouteCallRequest(CNC& object, long request, void* word, void* definition
 // Sends a call request to the dialect: its hook when one serves, else the active object.
 // False when neither serves.
 bool cncSendCallRequest(long request, void* word = nullptr, void* definition = nullptr);
+// Whether a call request reaches anything: a hook serves, or a controller object is active.
+bool cncCallsServed();
 
 // Holds the current controller object; created on first use.
 struct CncClassHolder {

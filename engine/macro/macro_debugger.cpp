@@ -125,13 +125,11 @@ long hookListRequest(int type) { return type == 0 ? kCncListLocalVariables : typ
 // and appends the rows the target takes.
 void askHook(int type, tagMDBGVar& list, bool appendRows, int32_t from, int32_t to)
 {
-    const CncHook hook = cncSelection().cncDialectHook;
-    if (!hook)
+    if (!cncSelection().cncDialectHook)
         return;
     g_target = CallbackTarget{&list, appendRows, from, to};
     static_assert(sizeof(long) >= sizeof(void*), "the callback travels in the last argument");
-    hook(hookListRequest(type), nullptr, nullptr, 0, nullptr, nullptr,
-         static_cast<long>(reinterpret_cast<intptr_t>(&hookCallback)));
+    evtNotify(hookListRequest(type), static_cast<long>(reinterpret_cast<intptr_t>(&hookCallback)));
     g_target = CallbackTarget{};
 }
 

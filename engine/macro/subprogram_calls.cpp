@@ -24,6 +24,23 @@ long sendCall(long request, AddressDefinition* address, KeywordDefinition* def)
     return cncSendCallRequest(request, address, def) ? 1 : 0;
 }
 
+// The calls by code and the custom (G or M code) call go through their own requests.
+long callByCode(long request, AddressDefinition* address, KeywordDefinition* def)
+{
+    if (callsSuppressed())
+        return 0;
+    cncCallMacroByCode(request, address, def);
+    return cncCallsServed() ? 1 : 0;
+}
+
+long customCall(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (callsSuppressed())
+        return 0;
+    cncCustomCall(address, def);
+    return cncCallsServed() ? 1 : 0;
+}
+
 } // namespace
 
 long kwCallSubproG65(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
@@ -53,7 +70,7 @@ long kwCallCancelG67(const BlockWords&, AddressDefinition* address, KeywordDefin
 
 long kwCallByGM(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
-    return sendCall(kCncCallByGMCode, address, def);
+    return customCall(address, def);
 }
 
 long kwModalCall2ByGM(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
@@ -84,7 +101,7 @@ long kwProgramNumber(const BlockWords&, AddressDefinition* address, KeywordDefin
 
 // Calls by code: each keyword sends its own request code.
 #define NC_CALL_BY_CODE(name, request)                                                  \
-    long name(const BlockWords&, AddressDefinition* address, KeywordDefinition* def) { return sendCall(request, address, def); }
+    long name(const BlockWords&, AddressDefinition* address, KeywordDefinition* def) { return callByCode(request, address, def); }
 NC_CALL_BY_CODE(kwCallP9000, 6030)
 NC_CALL_BY_CODE(kwCallp9001, 6031)
 NC_CALL_BY_CODE(kwCallp9002, 6032)

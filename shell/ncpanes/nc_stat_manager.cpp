@@ -10,6 +10,7 @@
 #include "gui_hole.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
+#include "gui_work_recorder.h"
 #include "modal_host.h"
 #include "string_table.h"
 #include "nc_data.h"
@@ -184,6 +185,9 @@ void CNcStatManager::ShowSourceLine(int flags, int64_t position)
             return;
     } else if (flags & kNcSourceGraph) {
         if (!store.GetRunTextLine(guiGetPickPositionGraph(), channel, program, line))
+            return;
+    } else if (flags & kNcSourceWorkRecord) {
+        if (!store.GetRunTextLine(guiGetWorkRecorderLoadedObjPosition(), channel, program, line))
             return;
     } else if (flags & kNcSourceHole) {
         if (!store.GetRunTextLine(guiGetCurProcessPosition(), channel, program, line))

@@ -28,6 +28,7 @@ constexpr int kNcSourcePicked = 0x1;
 constexpr int kNcSourceMessage = 0x2;
 constexpr int kNcSourceMarker = 0x4 | 0x8;
 constexpr int kNcSourceHole = 0x40;
+constexpr int kNcSourceWorkRecord = 0x80; // the block of the work record loaded last
 constexpr int kNcSourceHoleComparison = 0x100;
 constexpr int kNcSourceMacroStack = 0x20; // a call-stack entry's block: its position given
 

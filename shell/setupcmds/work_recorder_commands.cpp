@@ -12,6 +12,7 @@
 #include "foundation/user_messages.h"
 #include "gui_work_recorder.h"
 #include "folder_dialog.h"
+#include "ncpanes/nc_stat_manager.h"
 #include "string_table.h"
 #include "plat_text.h"
 #include "recorder/work_recorder_wnd.h"
@@ -43,7 +44,8 @@ void CWorkRecorderCommands::CreatePanes()
     services.busy = [this] { return !m_core.GuiIdle(); };
     services.showErrors = [this] { App().ShowErrorList(); };
     services.redrawViews = [this] { m_core.RedrawViews(); };
-    services.refreshNcStatus = [this] { m_core.FrameWindow().SendMessage(UM_SHOW_SOURCE_LINE, 1, 128); };
+    // the NC pane goes to the block the loaded record was taken at
+    services.refreshNcStatus = [this] { m_core.FrameWindow().SendMessage(UM_SHOW_SOURCE_LINE, 1, kNcSourceWorkRecord); };
     if (!m_pWorkRecorderPane->Create(L"", &m_core.FrameWindow(), ID_VIEW_WORK_RECORDER_PANE)) {
         m_pWorkRecorderPane.reset();
         return;

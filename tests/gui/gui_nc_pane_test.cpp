@@ -42,6 +42,7 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_status.h"
+#include "gui_work_recorder.h"
 #include "file_dialog.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -53,6 +54,8 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 #include "plat_text.h"
+#include "recorder/work_recorder_wnd.h"
+#include "setupcmds/work_recorder_commands.h"
 #include "shell/app/app_env.h"
 #include "support/private_user_folders.h"
 #include "support/scratch_folder.h"
@@ -481,6 +484,32 @@ TEST_F(GuiNcPane, AMessagePickedInTheMessagePaneShowsItsBlockInTheProgram)
     if (const char* screenshot = std::getenv("TX_GUI_NC_MESSAGE_SCREENSHOT")) {
         EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+}
+
+// A record the work recorder took at a tool change, double-clicked in its pane, loads the
+// stock of then and shows the tool change's block in the program.
+TEST_F(GuiNcPane, AWorkRecordDoubleClickedInItsPaneShowsItsToolChangeInTheProgram)
+{
+    const TempFolder records("work-records-");
+    guiSetWorkRecorderDataPath(records.folder());
+    guiSetWorkRecorderTrigger(kWrecTriggerToolChange, kWrecTriggerSubProgram | kWrecTriggerStop);
+    guiEnableWorkRecorder();
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&Run"));
+    guiDisableWorkRecorder();
+    CWorkRecorderWnd* pane = s().frame->CommandGroup<CWorkRecorderCommands>()->Pane();
+    ASSERT_NE(pane, nullptr);
+    s().qt->ProcessEventsFor(100);
+    ASSERT_EQ(pane->RecordCount(), 2) << "the pane reads the list again after each record";
+    const int secondToolChange = s().lineOf(L"T3 M06");
+    ASSERT_GT(secondToolChange, 0);
+    s().view().GoToLine(0, false);
+    pane->List().DoubleClick(1);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().view().GetCaret().line, secondToolChange)
+        << platToUtf8(s().buffer().GetLine(s().view().GetCaret().line));
+    guiWorkRecorderDeleteRecord(-1);
+    guiSetWorkRecorderTrigger(0, kWrecTriggerToolChange);
 }
 
 TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)

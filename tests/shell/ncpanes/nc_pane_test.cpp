@@ -18,6 +18,7 @@
 #include "gui_messages.h"
 #include "gui_ncedit.h"
 #include "gui_status.h"
+#include "gui_work_recorder.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "modal_host.h"
@@ -28,6 +29,7 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 #include "plat_text.h"
+#include "session/work_recorder.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -251,6 +253,36 @@ TEST_F(NcPane, AMessagesBlockIsFoundAsItsProgramLine)
     EXPECT_EQ(pane_->GetView(0)->GetCaret().line, line);
     for (const int64_t outside : {int64_t{0}, int64_t{-5}, int64_t{1} << 40})
         EXPECT_EQ(store().GetRunTextLine(outside, channel, program, line), 0) << outside;
+}
+
+// A work record loaded back shows the block it was taken at: each tool change of the
+// example; a record taken on another program shows nothing.
+TEST_F(NcPane, ALoadedWorkRecordShowsTheBlockItWasTakenAt)
+{
+    const std::wstring records = scratch_.folder() + L"/records";
+    fs::create_directory(platToUtf8(records));
+    guiSetWorkRecorderDataPath(records);
+    guiSetWorkRecorderTrigger(kWrecTriggerToolChange, kWrecTriggerSubProgram | kWrecTriggerStop);
+    guiEnableWorkRecorder();
+    contexec();
+    std::vector<TxWorkRecord> taken;
+    guiGetWorkRecorderRecords(taken);
+    const std::wstring toolChanges[] = {L"T1 M06", L"T3 M06"};
+    ASSERT_EQ(taken.size(), std::size(toolChanges));
+    EXPECT_EQ(guiGetWorkRecorderLoadedObjPosition(), 0) << "nothing loaded yet";
+    for (size_t i = 0; i < taken.size(); ++i) {
+        ASSERT_EQ(guiWorkRecorderLoadWork(static_cast<long>(i), false), 1) << i;
+        manager_->ShowSourceLine(kNcSourceWorkRecord);
+        EXPECT_EQ(pane_->GetView(0)->GetCaret().line, LineOf(toolChanges[i])) << platToUtf8(taken[i].WorkFile);
+    }
+    const int shown = pane_->GetView(0)->GetCaret().line;
+    wrecResetForProject(); // the recorder now knows no program: the records are another's
+    guiSetWorkRecorderDataPath(records);
+    ASSERT_EQ(guiWorkRecorderLoadWork(0, false), 1);
+    EXPECT_EQ(guiGetWorkRecorderLoadedObjPosition(), 0);
+    manager_->ShowSourceLine(kNcSourceWorkRecord);
+    EXPECT_EQ(pane_->GetView(0)->GetCaret().line, shown);
+    wrecResetForProject();
 }
 
 TEST_F(NcPane, EditThenUndoGivesTheStoreItsTextAndOnlyAnEditAsksToSave)
