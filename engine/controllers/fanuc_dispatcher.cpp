@@ -70,7 +70,7 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
     static_assert(sizeof(long) >= sizeof(void*), "the statement result carries a text position");
     switch (request) {
     case kCncInitialise:
-        cnc.ApplyOptions(cncSelection().options);
+        cnc.ApplyOptions();
         cnc.Initialise();
         g_listed = &cnc;
         fanucInstallVariableListProviders();

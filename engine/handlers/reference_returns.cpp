@@ -27,6 +27,7 @@
 namespace {
 
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
+constexpr int kFirstReferenceSet = 101; // the axes' reference position 1; 2 to 4 follow
 
 void putRapid(const BlockWords& words, const txpos& p, bool incremental)
 {
@@ -48,10 +49,12 @@ void clearReturnWords()
         ncSpendWord(c);
 }
 
+// The reference point in force: the base axes' own reference positions, which the project,
+// the set-up dialog and the batch's return points all set.
 void setTargetFromReferencePoint(int point)
 {
     ReferenceState& r = ncReferenceState();
-    const txpos& p = ncProcessSettings().referencePointXYZ[point - 1];
+    const txpos p = ncSetAxisReferenceValues(ncCurrentPath(), ncProcessSettings(), kFirstReferenceSet + point - 1);
     r.referenceTarget[0] = p.x, r.referenceTarget[1] = p.y, r.referenceTarget[2] = p.z;
     for (int i = 0; i < 3; ++i)
         r.referenceTarget[3 + i] = r.additionalReferenceValues[i][point - 1];

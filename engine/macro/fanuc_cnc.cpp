@@ -127,10 +127,11 @@ std::unique_ptr<CNCFanucBase> makeFanucClass(long controllerId)
 
 } // namespace
 
-std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options)
+// The options are the selection's, which the object reads itself.
+std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>&)
 {
     std::unique_ptr<CNCFanucBase> object = makeFanucClass(controllerId);
     if (object)
-        object->ApplyOptions(options);
+        object->ApplyOptions();
     return object;
 }

@@ -214,7 +214,8 @@ public:
     void SetProgramNumber(void* word, void* definition) override;
 
     // Options, tool offsets, G10 data setting and the debugger's variable lists.
-    void ApplyOptions(const std::vector<std::wstring>& options);
+    // The selected controller line's option words shape the offset memory and the tables.
+    void ApplyOptions();
     void CreateVariableTables();
     void EndOfBlock(InsertedBlock& inserted) override;
     void GetToolOffsetValue(void* word, void* definition, void* result) override;

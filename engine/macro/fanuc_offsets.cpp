@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "core/controller_select.h"
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
 #include "core/run_state.h"
@@ -26,23 +27,6 @@ constexpr int kMaxOffsetNumber = 9999;
 constexpr int kMaxG10OffsetNumber = 1999;
 constexpr int kExternalRecord = 1;
 constexpr int kFlagSkipNoComp = 58;
-
-bool hasOption(const std::vector<std::wstring>& options, const wchar_t* word)
-{
-    for (const std::wstring& o : options)
-        if (o == word)
-            return true;
-    return false;
-}
-
-bool hasOptionIgnoringCase(const std::vector<std::wstring>& options, const wchar_t* word)
-{
-    const auto sameLetter = [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); };
-    for (const std::wstring& o : options)
-        if (std::equal(o.begin(), o.end(), word, word + std::wcslen(word), sameLetter))
-            return true;
-    return false;
-}
 
 const BlockWord* presentWord(wchar_t letter)
 {
@@ -205,35 +189,35 @@ int16_t& ncParameterInputMode()
     return mode;
 }
 
-void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
+void CNCFanucBase::ApplyOptions()
 {
-    if (hasOption(options, L"MEMORY_A"))
+    if (mchIsMachineName(L"MEMORY_A"))
         memoryType_ = kMemoryA;
-    else if (hasOption(options, L"MEMORY_B"))
+    else if (mchIsMachineName(L"MEMORY_B"))
         memoryType_ = kMemoryB;
     else if (dialect_.memoryAOrBOnly)
         memoryType_ = 0;
-    else if (hasOption(options, L"MEMORY_B16"))
+    else if (mchIsMachineName(L"MEMORY_B16"))
         memoryType_ = kMemoryB16;
-    else if (hasOption(options, L"MEMORY_C16") || hasOption(options, L"MEMORY_CI"))
+    else if (mchIsMachineName(L"MEMORY_C16") || mchIsMachineName(L"MEMORY_CI"))
         memoryType_ = kMemoryC16;
     else
         memoryType_ = 0;
-    m98h_ = (!dialect_.memoryAOrBOnly || dialect_.m98hSequenceOnly) && hasOption(options, L"M98H");
-    f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
-    m98n_ = dialect_.m98nOption && hasOptionIgnoringCase(options, L"M98N") ? 1 : 0;
+    m98h_ = (!dialect_.memoryAOrBOnly || dialect_.m98hSequenceOnly) && mchIsMachineName(L"M98H");
+    f6w_ = !m98h_ && mchIsMachineName(L"F6W") ? 1 : 0;
+    m98n_ = dialect_.m98nOption && mchIsMachineName(L"M98N") ? 1 : 0;
     if (!dialect_.memoryOptionWords)
         memoryType_ = m98h_ = f6w_ = 0;
     if (dialect_.yasnacWorkSets) {
         // the J-set scheme reads its own option words only
-        yasnacOption_ = &yasnacOffsetOption(options);
+        yasnacOption_ = &yasnacOffsetOption(cncSelection().options);
         memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
         m98h_ = f6w_ = 0;
     }
-    type1_ = dialect_.type1OffsetWords && hasOption(options, L"TYPE1") ? 1 : 0;
+    type1_ = dialect_.type1OffsetWords && mchIsMachineName(L"TYPE1") ? 1 : 0;
     if (type1_)
         memoryType_ = kMemoryB; // H and D share the H table
-    variableChar_ = dialect_.optionVariableChar && hasOption(options, std::wstring(1, dialect_.optionVariableChar).c_str())
+    variableChar_ = dialect_.optionVariableChar && mchIsMachineName(std::wstring(1, dialect_.optionVariableChar).c_str())
                         ? dialect_.optionVariableChar
                         : L'#';
     CreateVariableTables();

@@ -3,6 +3,7 @@
 // station off first, since it may carry an attachment of the list it replaces.
 #include "core/engine_lock.h"
 #include "core/message_list.h"
+#include "gui_attach.h"
 #include "gui_tools.h"
 #include "mchdef/mch_definition.h"
 #include "tools/channel_tools.h"
@@ -28,8 +29,7 @@ int guiLoadIdxFile(const wchar_t* path)
     if (!path || !path[0])
         return static_cast<int>(kTxlErrArgument);
     ChannelToolRecord& record = toolChannelRecord(kIndexHeadChannel);
-    toolClearCurrentStation(kIndexHeadChannel, 1);
-    txlAllDeleteAttachList(&record.attachList);
+    guiDeleteAllAttachlist(kIndexHeadChannel);
     const long status = txlLoadAttachList(&record.attachList, path);
     if (record.attachList)
         txlSortAttachList(&record.attachList);

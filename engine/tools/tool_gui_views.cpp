@@ -10,6 +10,7 @@
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
+#include "gui_attach.h"
 #include "gui_tools.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
@@ -231,7 +232,7 @@ void deleteAttachment(long channel, tagToolMagazine& magazine, int32_t number)
     for (tagToolStation* s = magazine.stationList; s; s = s->next)
         if (s->attachment == attachment)
             s->attachment = nullptr;
-    txlDeleteAttachList(&record.attachList, number);
+    guiDeleteAttachlist(channel, number);
 }
 
 } // namespace

@@ -117,6 +117,38 @@ TEST(BatchProjectPoints, AnOlderProjectsInitialPointIsWhereTheRunStarts)
     }
 }
 
+// A return to the reference point goes to the reference positions in force: the project's
+// per-axis values, an older project's single point, or the batch's own return point; only
+// the axes the block names move. Hand figures: the tool stands at X10 Y20 Z50, no offsets.
+TEST(BatchReferenceReturn, GoesToTheReferencePositionsInForce)
+{
+    struct Case {
+        const char* name;
+        const char* header; // null: no project beside the batch
+        const char* projectLines;
+        const char* batchLines;
+        const char* block;
+        const char* after;
+    } cases[] = {
+        {"per-axis Z", kCurrentHeader, ".setting.referenc1_axis3 200\r\n", "", "G91 G28 Z0.", "$  X10.0000, Y20.0000, Z200.0000\n"},
+        {"per-axis X and Z", kCurrentHeader, ".setting.referenc1_axis1 -100\r\n.setting.referenc1_axis3 200\r\n", "",
+         "G91 G28 X0. Z0.", "$  X-100.0000, Y20.0000, Z200.0000\n"},
+        {"through an intermediate point", kCurrentHeader, ".setting.referenc1_axis2 -50\r\n", "", "G90 G28 Y0.",
+         "$  X10.0000, Y-50.0000, Z50.0000\n"},
+        {"older single point", kType1Header, ".setting.referencep.z 180\r\n", "", "G91 G28 Z0.", "$  X10.0000, Y20.0000, Z180.0000\n"},
+        {"batch return point", nullptr, "", "RETURNPOINT 5 6 150\n", "G91 G28 Y0. Z0.", "$  X10.0000, Y6.0000, Z150.0000\n"},
+        {"none set", kCurrentHeader, "", "", "G91 G28 Z0.", "$  X10.0000, Y20.0000, Z0.0000\n"},
+    };
+    for (const Case& c : cases) {
+        const BatchJob job;
+        if (c.header)
+            job.project(c.header, c.projectLines);
+        job.write(L"ref.nc", std::string("O1\nG90 G00 X10. Y20. Z50.\n") + c.block + "\nM30\n");
+        const ProgramOutcome outcome = job.run(std::string(c.batchLines) + "CUT ref.nc\nPRINTPOSITION\n");
+        EXPECT_EQ(positions(outcome.output), c.after) << c.name << "\n" << outcome.output;
+    }
+}
+
 // The project's switch has the run report two G-codes of one modal group in a block, once
 // per block; codes of different groups, or the switch off, report nothing.
 TEST(BatchModalGroupCheck, TheProjectSwitchReportsTwoCodesOfOneGroup)

@@ -2,6 +2,7 @@
 // to end through the block parser and the fixture definition.
 #include "core/axis_table.h"
 #include "engine/handlers/handler_fixture.h"
+#include "handlers/axis_paths.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/work_offsets.h"
@@ -21,10 +22,10 @@ protected:
         rows[1].coords[0] = 5.0;   // common row
         rows[2].coords = {100, 100, 0};
         rows[3].coords[0] = 100.0; // G55
-        ncProcessSettings().referencePointXYZ[0] = {500, 400, 300};
         toolSetOffsetGeometry(1, 50.0);
         toolSetOffsetGeometry(2, 20.0);
         HandlerBlocks::SetUp();
+        ncSetReferenceAxisValues(500, 400, 300, 101); // reference point 1 of the definition's axes
     }
     void TearDown() override
     {

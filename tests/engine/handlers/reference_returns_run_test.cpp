@@ -54,8 +54,8 @@ TEST_F(LatheReturn, IncrementalWordsGiveTheIntermediatePointOfAReferenceReturnOn
         {"G30U0W0", {20, 0, 10}, {50, 0, 150}},
         {"G30U10.W5.", {20, 0, 10}, {50, 0, 150}},
     };
-    ncProcessSettings().referencePointXYZ[0] = {300, 0, 200};
     loadWith({}, "RETURN_TO_HP G30\nSET_HOMEPOSITION 0 100. 0. 150.\n");
+    ncSetReferenceAxisValues(300, 0, 200, 101); // reference point 1
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         runLastBlock("G00X40.Z10.\n", c.block);

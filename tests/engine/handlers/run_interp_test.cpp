@@ -490,8 +490,8 @@ TEST_F(RunInterp, SecondReferenceReturnMapsThroughTheKinematicsAndDropsTheOffset
     const Case cases[] = {{"", {0, 2, 0}}, {"NC_PARAM EVO 1\n", {1, 2, 3}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters);
-        ncProcessSettings().referencePointXYZ[1] = {300, 200, 400};
         loadDefinition(std::string("RETURN_TO_REFERNCE2 G30\n") + c.parameters);
+        ncSetReferenceAxisValues(300, 200, 400, 102); // reference point 2
         open("G90G00X0Y0Z10.\nG30X0Z0\nM30\n");
         const KinHandler kept = kinEngine().slots[0];
         kinEngine().slots[0] = shiftingKinematics;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/axis_table.h"
+#include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
@@ -46,8 +47,15 @@ protected:
         use({});
         cnc_->FullReset();
     }
+    void TearDown() override
+    {
+        cncSelection().options.clear();
+        EngineTest::TearDown();
+    }
+    // The controller line's option words, as a selection of the controller gives them.
     void use(std::vector<std::wstring> options, long id = 1)
     {
+        cncSelection().options = options;
         object_ = cncFanucClassFactory(id, options);
         cnc_ = static_cast<CNCFanucBase*>(object_.get());
     }
@@ -102,6 +110,8 @@ TEST_F(FanucDataTest, ToolOffsetsFollowTheOffsetMemory)
         {L"MEMORY_B", {{10, 5, 3}, {1, 5, 0.5}, {12, 5, 9}}, {{2005, 3}, {2205, 0.5}}, 3.5, 3.5},
         {L"MEMORY_B16", {{0, 5, 3}, {11, 5, 0.5}}, {{2205, 3}, {2005, 0.5}, {11005, 3}, {10005, 0.5}}, 3.5, 3.5},
         {L"MEMORY_C16", {{10, 5, 3}, {13, 5, 0.5}}, {{2205, 3}, {2405, 0.5}, {12005, 0.5}}, 3, 0.5},
+        // the option words name the machine in any case, as for every dialect
+        {L"memory_c16", {{10, 5, 3}, {13, 5, 0.5}}, {{2205, 3}, {2405, 0.5}, {12005, 0.5}}, 3, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);

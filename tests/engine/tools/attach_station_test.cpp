@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "gui_attach.h"
 #include "gui_tools.h"
 #include "support/scratch_folder.h"
 #include "tools/channel_tools.h"
@@ -129,6 +130,21 @@ TEST_F(AttachStation, IndexHeadFileSavesLoadsAndReportsBadFiles)
     EXPECT_EQ(toolChannelRecord(0).attachList, nullptr) << "the old list is gone";
     EXPECT_LT(guiLoadIdxFile(nullptr), 0);
     EXPECT_LT(guiSaveIdxFile(L"/nonexistent-folder/heads.idx"), 0);
+}
+
+// A file loaded over the list the set-up dialog's cursor stands in lets go of the cursor:
+// it does not read or walk on from the freed entry; the new list is walked afresh.
+TEST_F(AttachStation, LoadingAFileLetsGoOfTheDialogsCursorOnTheOldList)
+{
+    ASSERT_EQ(guiLoadIdxFile(heads_.c_str()), 0);
+    ASSERT_EQ(guiSetNextAttachlistItem(0, 3, 2), 0);
+    ASSERT_EQ(guiLoadIdxFile(heads_.c_str()), 0);
+    tagGUIPackParams read{};
+    EXPECT_EQ(guiGetCurAttachlistData(0x01, &read), -1) << "no current entry";
+    EXPECT_EQ(guiSetNextAttachlistItem(0, 2, 0), -1);
+    ASSERT_EQ(guiSetNextAttachlistItem(0, 3, 2), 0);
+    ASSERT_EQ(guiGetCurAttachlistData(0x01, &read), 0);
+    EXPECT_EQ(read.ints[0], 2);
 }
 
 class AttachToolRun : public ProgramRun {};

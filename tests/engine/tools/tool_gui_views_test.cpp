@@ -137,6 +137,26 @@ TEST_F(ToolViews, StoredAttachmentTakesItsPlaceInTheView)
     EXPECT_EQ(std::u16string(a4->text), u"riser");
 }
 
+// The set-up dialog's cursor on an attachment the tool list deletes lets go of it: it does
+// not read or walk on from the freed entry.
+TEST_F(ToolViews, DeletingAnAttachmentRowLetsGoOfTheDialogsCursorOnIt)
+{
+    ASSERT_EQ(guiAddAttachlist(0, 4), 0);
+    ASSERT_EQ(guiAddAttachlist(0, 6), 0);
+    guiTool_CreateView(0);
+    ASSERT_EQ(guiSetNextAttachlistItem(0, 3, 4), 0);
+    guiTool_SetFlags(row(kViewAttachments, 4), kViewMarked);
+    guiTool_Delete(0);
+    EXPECT_EQ(guiExistAttachlist(0, 4), 0);
+    tagGUIPackParams read{};
+    EXPECT_EQ(guiGetCurAttachlistData(0x01, &read), -1) << "no current entry";
+    EXPECT_EQ(guiSetNextAttachlistItem(0, 2, 0), -1);
+    ASSERT_EQ(guiSetNextAttachlistItem(0, 1, 0), 0);
+    ASSERT_EQ(guiGetCurAttachlistData(0x01, &read), 0);
+    EXPECT_EQ(read.ints[0], 6) << "the other entry stays";
+    guiDeleteAllAttachlist(0);
+}
+
 TEST_F(ToolViews, MountedToolGetsItsSolidWhenCommitted)
 {
     ASSERT_EQ(toolSetCurrentStation(0, 1), kToolOk);
