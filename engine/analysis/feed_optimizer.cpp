@@ -13,10 +13,12 @@
 #include "analysis/opt_block_text.h"
 #include "analysis/opt_feed_rules.h"
 #include "analysis/opt_settings.h"
+#include "analysis/opt_z_levels.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "macro/macro_debug_stack.h"
 #include "kinematics/kin_matrix.h"
@@ -69,6 +71,7 @@ struct QueuedBlock {
     bool lineTaken = false;
     int64_t position = -1; // the block's text position: its moves' records carry it
     AirSplit split;
+    OptZBlock z{}; // what the block moved, for the Z optimisation
 };
 
 struct Optimiser {
@@ -88,6 +91,10 @@ struct Optimiser {
     bool refused = false;
     std::vector<double> lastFeeds;
     std::vector<double> moveFeeds; // the chosen feed of each queued move
+    // the move in execution as the Z optimisation records it
+    bool zTracking = false, accountedBefore = false;
+    int16_t zMotionType = 0;
+    int32_t zTool = 0;
 };
 
 Optimiser& opt()
@@ -99,6 +106,13 @@ Optimiser& opt()
 bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 // The 3-axis grid cuts at once: its removed volume is read when the move ends.
 bool gridMode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }
+
+// A cutting run that runs the program through: the optimisations write its program.
+bool optimisingRun()
+{
+    const RunState& run = engRunState();
+    return run.cuttingRun && (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
+}
 
 void clearQueue()
 {
@@ -241,6 +255,16 @@ std::pair<double, double> splitFeeds(const QueuedMove& m)
     return {pitched(std::clamp(air, s.minFeed, high)), pitched(std::clamp(slow, s.minFeed, high))};
 }
 
+// Whether the line's word of that axis says the value: a word without its point may be
+// written in whole increments.
+bool writesAxis(const std::wstring& line, wchar_t axis, double value)
+{
+    double written = 0.0;
+    if (!optAxisValue(line, axis, &written))
+        return false;
+    return std::fabs(written - value) <= 1e-3 || std::fabs(written * ncLeastInputIncrement() - value) <= 1e-3;
+}
+
 // The split's end in the program's coordinates is what the block's line says: the pieces'
 // points are taken in the frame the line is written in.
 bool endsAsWritten(const QueuedBlock& b)
@@ -250,12 +274,7 @@ bool endsAsWritten(const QueuedBlock& b)
     for (int axis = 0; axis < 3; ++axis) {
         if (std::fabs(to[axis] - from[axis]) <= 1e-9)
             continue;
-        double written = 0.0;
-        if (!optAxisValue(b.line, L"XYZ"[axis], &written))
-            return false;
-        // a word without its point may be written in whole increments
-        const double increments = written * ncLeastInputIncrement();
-        if (std::fabs(written - to[axis]) > 1e-3 && std::fabs(increments - to[axis]) > 1e-3)
+        if (!writesAxis(b.line, L"XYZ"[axis], to[axis]))
             return false;
     }
     return true;
@@ -400,12 +419,11 @@ const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& lin
 
 } // namespace
 
-bool feedOptimizeActive()
-{
-    const RunState& run = engRunState();
-    return optOutputOn(kOptF) && (tileMode() || gridMode()) && run.cuttingRun &&
-           (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
-}
+bool feedOptimizeActive() { return optOutputOn(kOptF) && (tileMode() || gridMode()) && optimisingRun(); }
+
+bool zOptimizeActive() { return optOutputOn(kOptZ) && gridMode() && optimisingRun(); }
+
+bool optQueueActive() { return feedOptimizeActive() || zOptimizeActive(); }
 
 void optQueueBlock()
 {
@@ -419,6 +437,22 @@ void optQueueBlock()
     blocks.push_back({{}, {}, keep, false, prgIsEmpty() ? -1 : prgCurrentBlockText(), {}});
 }
 
+namespace {
+
+// The Z optimisation records every move of the queued blocks, the stock engine its clearance.
+void beginZTracking(int16_t motionType, const tagToolList* tool)
+{
+    Optimiser& o = opt();
+    o.zTracking = zOptimizeActive() && !o.blocks.empty();
+    if (!o.zTracking)
+        return;
+    o.zMotionType = motionType;
+    o.zTool = tool ? tool->number : 0;
+    stkMoveClearance() = NAN;
+}
+
+} // namespace
+
 bool optBeginMoveCutVolume(int16_t motionType)
 {
     Optimiser& o = opt();
@@ -426,11 +460,13 @@ bool optBeginMoveCutVolume(int16_t motionType)
     const tagToolList* tool = toolCurrentTool();
     o.forRun = anlBeginMoveCutVolume(motionType, tool);
     const bool byRevolutions = loadBeginMove(motionType);
+    o.accountedBefore = o.forRun || byRevolutions;
+    beginZTracking(motionType, tool);
     if (motionType == kMotionTypeRapid)
         o.rapidSince = true;
     o.accounting = motionType == kMotionTypeCutting && feedOptimizeActive() && !o.blocks.empty();
     if (!o.accounting)
-        return o.forRun || byRevolutions;
+        return o.accountedBefore || o.zTracking;
     if (gridMode())
         stkRemovedVolume() = 0.0;
     else if (!o.forRun)
@@ -522,6 +558,41 @@ void addSegmentsToGraph(const float* graphBefore)
         }));
 }
 
+// The executed move as the block's move for the Z optimisation.
+void endZTracking()
+{
+    Optimiser& o = opt();
+    if (!o.zTracking)
+        return;
+    o.zTracking = false;
+    const CurrentMove& m = motionExecState();
+    OptZBlock& z = blockOfMove().z;
+    ++z.moves;
+    z.move = {programPointOf(m.start), programPointOf(m.end), slvec::Sub(m.end, m.start),
+              o.zMotionType == kMotionTypeRapid, ncModal().incrementalMode == 0, o.zTool, stkMoveClearance()};
+}
+
+// The retracts and traverses the Z optimisation lowers, written at their new level; a
+// triple whose lines do not say the positions its moves ran to keeps its text.
+void lowerTraverses()
+{
+    std::vector<QueuedBlock>& blocks = opt().blocks;
+    std::vector<OptZBlock> moved;
+    for (const QueuedBlock& b : blocks)
+        moved.push_back(b.z);
+    for (const OptZLowering& l : optLowerTraverses(moved, runOptions().optValues[kOptZRetract], ncLeastInputIncrement())) {
+        QueuedBlock &retract = blocks[l.retract], &traverse = blocks[l.traverse];
+        const double level = retract.z.move.to.z;
+        double written = 0.0;
+        const bool traverseSaysZ = optAxisValue(traverse.line, L'Z', &written);
+        if (!writesAxis(retract.line, L'Z', level) || (traverseSaysZ && !writesAxis(traverse.line, L'Z', level)))
+            continue;
+        retract.line = optReplaceWord(retract.line, L'Z', positionText(l.level));
+        if (traverseSaysZ)
+            traverse.line = optReplaceWord(traverse.line, L'Z', positionText(l.level));
+    }
+}
+
 } // namespace
 
 double optSegmentDistance(int16_t motionType)
@@ -561,6 +632,9 @@ void optSegmentBoundary()
 void optEndMoveCutVolume()
 {
     Optimiser& o = opt();
+    endZTracking();
+    if (!o.accounting && !o.accountedBefore)
+        return; // only the Z optimisation looked at the move
     double* slot = nullptr;
     if (o.accounting)
         slot = queuePending(motRunTotals().cutLength - o.cutLengthBefore - o.segmentsLength);
@@ -588,6 +662,8 @@ void optFlushBlockQueue()
         return; // the optimisation queued nothing: the lines are not its own
     takeParserLines();
     slBassThreadPoolWait();
+    if (zOptimizeActive())
+        lowerTraverses();
     settleSplits();
     std::map<int32_t, double> targets;
     for (const QueuedBlock& b : o.blocks)

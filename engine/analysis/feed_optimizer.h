@@ -25,8 +25,12 @@
 
 #include "ncdata/nc_output_block.h"
 
-// The run queues blocks and accounts moves for the optimisation.
+// The run queues blocks and accounts moves for the feed optimisation.
 bool feedOptimizeActive();
+// The run queues blocks and records their moves for the Z optimisation (3-axis grid).
+bool zOptimizeActive();
+// Either of them: the run driver queues each block it runs.
+bool optQueueActive();
 // Opens the queue's entry of the block about to run: its moves follow, and its line is the
 // one the block scanner queues for it (none when the block writes nothing).
 void optQueueBlock();

@@ -1,4 +1,4 @@
-// The feed word of an optimised program's line, put in place of the block's own.
+// The words of an optimised program's line (its feed, its axes) put in place of the block's own.
 #include "analysis/opt_block_text.h"
 
 #include <cwchar>
@@ -81,19 +81,24 @@ bool optAxisValue(const std::wstring& line, wchar_t axis, double* value)
     return false;
 }
 
-std::wstring optReplaceFeed(const std::wstring& line, const std::wstring& feedText)
+std::wstring optReplaceWord(const std::wstring& line, wchar_t address, const std::wstring& valueText)
 {
     std::wstring out;
     bool replaced = false;
     for (const Piece& p : splitBlock(line)) {
-        if (p.address() == L'F' && !replaced) {
-            out += p.text.substr(0, 1) + feedText;
+        if (p.address() == address && !replaced) {
+            out += p.text.substr(0, 1) + valueText;
             replaced = true;
         } else {
             out += p.text;
         }
     }
     if (!replaced)
-        out += (out.empty() || out.back() == L' ' ? L"F" : L" F") + feedText;
+        out += (out.empty() || out.back() == L' ' ? L"" : L" ") + std::wstring(1, address) + valueText;
     return out;
+}
+
+std::wstring optReplaceFeed(const std::wstring& line, const std::wstring& feedText)
+{
+    return optReplaceWord(line, L'F', feedText);
 }

@@ -6,6 +6,8 @@
 // The line with its F word given the value (appended when it has none); a comment's text
 // and a bracketed expression are one piece each, so an F inside them is not the feed.
 std::wstring optReplaceFeed(const std::wstring& line, const std::wstring& feedText);
+// The same for the first word of any address (an upper-case letter).
+std::wstring optReplaceWord(const std::wstring& line, wchar_t address, const std::wstring& valueText);
 // The line with its X, Y and Z words replaced by the text (a blank-separated list of axis
 // words), put where the first of them stood, or at the end.
 std::wstring optReplaceAxes(const std::wstring& line, const std::wstring& axesText);

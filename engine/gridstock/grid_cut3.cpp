@@ -681,6 +681,39 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
     return sweepWindow(g, pass, y0, y1);
 }
 
+double grdSweepClearance3Axis(const GridCutter& cutter, const txpos& a, const txpos& b)
+{
+    const GridStock& g = grdModel();
+    double least = std::numeric_limits<double>::infinity();
+    if (g.mode != kGridMode3Axis || g.cells.empty() || !finite(a) || !finite(b) || !(cutter.radius > 0))
+        return least;
+    const double r = cutter.radius;
+    int32_t x0, x1, y0, y1;
+    if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.originX, g.sx, g.nx, &x0, &x1) ||
+        !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.originY, g.sx, g.ny, &y0, &y1))
+        return least;
+    const PlanarMove m = planarMove(cutter, a, b);
+    const double lowestOverMove = std::min(a.z, b.z) + cutter.lowestHeight();
+    for (int32_t iy = y0; iy <= y1; ++iy) {
+        const double py = g.originY + iy / g.sx;
+        const GridCell3* row = &g.cells[static_cast<size_t>(iy) * g.rowLength];
+        for (int32_t ix = x0; ix <= x1; ++ix) {
+            const int32_t units = row[ix].height & kGridHeightBits;
+            if (units == 0) // an empty cell: no stock there
+                continue;
+            const double top = heightOfUnits(g, units);
+            // no point over this cell can come nearer than the surface's lowest point
+            if (lowestOverMove - top >= least)
+                continue;
+            const double px = g.originX + ix / g.sx;
+            double t0, t1;
+            if (interval(m, px, py, r * r, &t0, &t1))
+                least = std::min(least, lowestSurface(cutter, m, px, py, t0, t1).z - top);
+        }
+    }
+    return least;
+}
+
 bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, int32_t ix, int32_t iy,
                       GridCellReach* out)
 {
@@ -777,6 +810,17 @@ void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b, uint1
         jigContact().add(met);
 }
 
+// The Z optimisation's measure of a non-cutting move: the least gap between the stock and
+// the tool or its holder, the least over the move's steps.
+void recordMoveClearance(const GridCutter& cutter, const txpos& a, const txpos& b)
+{
+    double least = grdSweepClearance3Axis(cutter, a, b);
+    if (GridCutter holder; gridHolderOfProfile(toolShapeBlock(), &holder))
+        least = std::min(least, grdSweepClearance3Axis(holder, a, b));
+    double& clearance = stkMoveClearance();
+    clearance = std::isnan(clearance) ? least : std::min(clearance, least);
+}
+
 } // namespace
 
 void grdResetToolLengthNeeds()
@@ -869,6 +913,8 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         if ((runOptions().optOutputs & kOptT) && engRunState().cuttingRun)
             raiseProtrusionToHolderReach(*tool, a, b);
     }
+    if (!cutting && (runOptions().optOutputs & kOptZ) && engRunState().cuttingRun)
+        recordMoveClearance(cutter, a, b);
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
     if (swept.protectedHits > 0)

@@ -79,6 +79,11 @@ struct GridSweepResult {
 GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
                                 double cutLimit = std::numeric_limits<double>::infinity());
 
+// The least height of the cutter's surface above the stock along the move (mm), over every
+// stock cell the cutter covers: negative where it reaches into the stock, infinity when it
+// covers no stock. The grid is only read.
+double grdSweepClearance3Axis(const GridCutter& cutter, const txpos& a, const txpos& b);
+
 // What the tool surface of a move from a to b reaches over cell (ix, iy): the height a cut
 // would leave there (height units, clamped as a cut writes it) and the tip where the surface
 // is lowest over the cell; false when the tool never covers the cell.

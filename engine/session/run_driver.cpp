@@ -310,7 +310,7 @@ void runOneBlock(const wchar_t* text)
 {
     if (!text || text[0] == 0)
         return;
-    if (feedOptimizeActive())
+    if (optQueueActive())
         optQueueBlock();
     RunState& run = engRunState();
     run.insideBlock = false;

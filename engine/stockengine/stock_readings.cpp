@@ -1,6 +1,8 @@
 // The readings live here, below every engine and every reader, so the readers name no engine.
 #include "stockengine/stock_readings.h"
 
+#include <cmath>
+
 txpos& stkTouchPoint()
 {
     static txpos point{};
@@ -11,4 +13,10 @@ double& stkRemovedVolume()
 {
     static double removed = 0.0;
     return removed;
+}
+
+double& stkMoveClearance()
+{
+    static double clearance = NAN;
+    return clearance;
 }

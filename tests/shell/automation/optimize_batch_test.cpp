@@ -533,3 +533,88 @@ TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
 }
 
 } // namespace
+
+namespace {
+
+// The line before the first line of the program that is the text (carriage return dropped).
+std::string lineBefore(const std::string& program, const std::string& text)
+{
+    std::istringstream lines(program);
+    std::string previous;
+    for (std::string line; std::getline(lines, line); previous = line) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == text)
+            return previous.empty() || previous.back() != '\r' ? previous : previous.substr(0, previous.size() - 1);
+    }
+    return {};
+}
+
+// The collision messages (-5000 to -5099) of a run's output, from their code on, a line each.
+std::string collisionMessages(const std::string& output)
+{
+    std::string out;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t at = line.find("error -50"); at != std::string::npos)
+            out += line.substr(at) + "\n";
+    return out;
+}
+
+// The Z optimisation on the 3-axis grid: each retract, its rapid traverse and the descent
+// after it come down to the lowest level that keeps the traverse RETRACTMARGIN (10) over the
+// stock under the tool (D10 flat, tip) and its holder (D40, bottom face 60 above the tip),
+// never below where the retract starts or the descent ends. By hand, on the 100 x 80 x 30
+// box: a traverse over the top clears it by 80 - 30 = 50, so it may come 40 down, to Z40;
+// beside the box (tool over X-13..-3, holder over X-28..12) only the holder is over the
+// stock, 80 + 60 - 30 = 110 clear, so Z-20, where the holder's face is 10 over the top (the
+// tool alone has no stock under it there); over no stock at all nothing measures the
+// traverse and it stays. The optimised program cuts the same stock and, checked, meets
+// nothing.
+TEST(OptimizeProgram, TheZOptimisationLowersEachTraverseToItsClearance)
+{
+    const ProgramScratch s;
+    const std::string program =
+        "O1000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-20. Y40.\nG00 Z25.\nG01 X30. F600.\n"
+        "G00 Z80.\nG00 X70.\nG00 Z32.\nG01 Z25. F300.\nG01 Y60. F600.\n"
+        "G00 Z80.\nG00 X20. Y10.\nG00 Z45.\nG01 Z25. F300.\nG01 X40. F600.\n"
+        "G00 Z80.\nG00 X-8. Y-20.\nG00 Z-25.\nG01 Y100. F1000.\n"
+        "G00 Z80.\nG00 Y-20.\nG00 Z-25.\nG01 X-40. F1000.\n"
+        "G00 Z80.\nG00 Y100.\nG00 Z-25.\nG00 Z80.\nM30\n";
+    const double volume = s.cutVolume("zopt", program, "-brenmo_%_");
+    ASSERT_GT(volume, 0.0);
+    const ProgramOutcome outcome =
+        s.run("zopt.txb", std::string("OPTIMIZE z&tool\nRETRACTMARGIN 10\nOUTFILE *.opt\nOUTFORM withdot\n") +
+                              kFreshStock + "CUT zopt.nc\n", "-brenmo_%_");
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    const std::string opt = s.file("zopt.nc.opt");
+    struct Case {
+        const char* traverse;
+        const char* retract; // the line before it
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"G00 X70.", "G00 Z40.", "over the top: 10 over Z30"},
+             Case{"G00 X20. Y10.", "G00 Z45.", "the descent ends at Z45: no lower"},
+             Case{"G00 X-8. Y-20.", "G00 Z40.", "over the top to beside the box"},
+             Case{"G00 Y-20.", "G00 Z-20.", "beside the box: the holder's face 10 over the top"},
+             Case{"G00 Y100.", "G00 Z80.", "nothing under tool or holder: as written"},
+         })
+        EXPECT_EQ(lineBefore(opt, c.traverse), c.retract) << c.why << "\n" << opt;
+    EXPECT_NE(opt.find("G01 Z25. F300.\r\n"), std::string::npos) << "the feeds stay the program's\n" << opt;
+
+    // the checks find what they find in the program as written: its first rapid, from the
+    // start point at Z0, runs through the box's corner
+    std::vector<std::string> contacts;
+    for (const char* name : {"zopt.nc", "zopt.nc.opt"}) {
+        const ProgramOutcome checked =
+            s.run("check.txb", std::string(kFreshStock) + "COLLISIONCHECK ON\nCUT " + name + "\n", "-brenmo_%_");
+        ASSERT_EQ(checked.status, batchExitForOutput(checked.output)) << checked.output;
+        contacts.push_back(collisionMessages(checked.output));
+    }
+    EXPECT_EQ(contacts[1], contacts[0]);
+    EXPECT_EQ(contacts[0], "error -5001: A rapid move meets the stock. (T1 G00 X-20. Y40. / Work1)\n");
+    EXPECT_NEAR(s.volume("zopt.nc.csv"), volume, 1.0);
+}
+
+} // namespace
