@@ -265,6 +265,28 @@ TEST_F(BatchRun, UnloadingEmptiesTheWorkUnits)
     EXPECT_EQ(wrkFindItem(kWrkKindJig, 0), nullptr);
 }
 
+// A jig the batch unloads is gone from the run as well: the slot beside the box that runs
+// through where it stood meets it only while it is loaded.
+TEST_F(BatchRun, AnUnloadedJigNoLongerMeetsTheTool)
+{
+    writeBytes(scratch_.file(L"beside.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 Z80.\nG00 X150. Y40.\nG00 Z10.\n"
+                                            "G01 X200. F600.\nG00 Z80.\nM30\n");
+    const auto contacts = [] {
+        const std::wstring messages = engineMessages();
+        size_t count = 0;
+        for (size_t at = messages.find(L"-5006 ["); at != std::wstring::npos; at = messages.find(L"-5006 [", at + 1))
+            ++count;
+        return count;
+    };
+    for (const char* unload : {"", "ULWORKJIG_ALL\nLBOX 100 80 30\n"}) {
+        const size_t before = contacts(); // the engine's list keeps the earlier runs' messages
+        ASSERT_EQ(run(std::string("LM job.mch\nLT job.tol\nLBOX 100 80 30\nLBOXJIG 0 40 40 20 160 20 0\nCCJIG ON\n") +
+                      unload + "CUT beside.nc\n"),
+                  kBatchCompleted);
+        EXPECT_EQ(contacts() > before, *unload == 0) << (*unload ? "unloaded" : "loaded") << "\n" << engineMessages();
+    }
+}
+
 // CUTVOLUME on reports the volume of the next CUT beside its program, then switches off.
 TEST_F(BatchRun, TheCutVolumeIsReportedForTheCutAfterCutVolumeOn)
 {
