@@ -448,7 +448,7 @@ void beginZTracking(int16_t motionType, const tagToolList* tool)
         return;
     o.zMotionType = motionType;
     o.zTool = tool ? tool->number : 0;
-    stkMoveClearance() = NAN;
+    stkMoveClearance() = {NAN, 0.0};
 }
 
 } // namespace
@@ -569,7 +569,8 @@ void endZTracking()
     OptZBlock& z = blockOfMove().z;
     ++z.moves;
     z.move = {programPointOf(m.start), programPointOf(m.end), slvec::Sub(m.end, m.start),
-              o.zMotionType == kMotionTypeRapid, ncModal().incrementalMode == 0, o.zTool, stkMoveClearance()};
+              o.zMotionType == kMotionTypeRapid, ncModal().incrementalMode == 0, o.zTool, stkMoveClearance().gap,
+              stkMoveClearance().resolution};
 }
 
 // The retracts and traverses the Z optimisation lowers, written at their new level; a

@@ -61,9 +61,13 @@ std::vector<OptZLowering> optLowerTraverses(const std::vector<OptZBlock>& blocks
             continue;
         const OptZMove& traverse = blocks[t].move;
         const double lowest = traverse.to.z - (traverse.clearance - std::max(margin, 0.0));
-        double level = std::max({lowest, blocks[a].move.from.z, blocks[d].move.to.z});
-        // up to the increment the program is written in, so the margin is never eaten into
-        level = std::ceil(level / step - 1e-6) * step;
+        const double resolution = std::isfinite(traverse.resolution) ? std::max(traverse.resolution, 0.0) : 0.0;
+        // up to the increment the program is written in: the model rounds its heights to its
+        // step, so the margin is eaten into by no more than half that, and the ends of the
+        // retract and descent not at all
+        const auto upToStep = [step](double z) { return std::ceil(z / step - 1e-6) * step; };
+        const double level = std::max(upToStep(lowest - 0.5 * resolution),
+                                      upToStep(std::max(blocks[a].move.from.z, blocks[d].move.to.z)));
         if (level < traverse.to.z - step * 0.5)
             out.push_back({a, t, level});
     }

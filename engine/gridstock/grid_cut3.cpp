@@ -817,8 +817,9 @@ void recordMoveClearance(const GridCutter& cutter, const txpos& a, const txpos& 
     double least = grdSweepClearance3Axis(cutter, a, b);
     if (GridCutter holder; gridHolderOfProfile(toolShapeBlock(), &holder))
         least = std::min(least, grdSweepClearance3Axis(holder, a, b));
-    double& clearance = stkMoveClearance();
-    clearance = std::isnan(clearance) ? least : std::min(clearance, least);
+    StockClearance& clearance = stkMoveClearance();
+    clearance.gap = std::isnan(clearance.gap) ? least : std::min(clearance.gap, least);
+    clearance.resolution = grdModel().hs > 0 ? 1.0 / grdModel().hs : 0.0;
 }
 
 } // namespace

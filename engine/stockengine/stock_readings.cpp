@@ -15,8 +15,8 @@ double& stkRemovedVolume()
     return removed;
 }
 
-double& stkMoveClearance()
+StockClearance& stkMoveClearance()
 {
-    static double clearance = NAN;
+    static StockClearance clearance{NAN, 0.0};
     return clearance;
 }

@@ -10,9 +10,13 @@
 txpos& stkTouchPoint();
 // The least gap between the tool (with its holder) and the stock under it over the last
 // non-cutting move of the 3-axis grid (mm), while the Z optimisation is on: the optimiser sets
-// it to NaN (not measured) as a move starts and reads it when the move ends; infinity when
-// no stock lay under the tool.
-double& stkMoveClearance();
+// the gap to NaN (not measured) as a move starts and reads it when the move ends; infinity
+// when no stock lay under the tool. The resolution is the model's height step (mm): the gap
+// is no finer than that.
+struct StockClearance {
+    double gap = 0.0, resolution = 0.0;
+};
+StockClearance& stkMoveClearance();
 // What the cutting moves of the 3-axis grid removed since it was last set to 0 (mm3): the
 // feed optimisation sets it at a move's start and reads it at its end.
 double& stkRemovedVolume();

@@ -170,6 +170,41 @@ TEST_F(OptimisedProgram, TheRulesEnteredInThePagesGiveTheBatchsOptimisedProgram)
     EXPECT_EQ(readBytes(job_.file(L"job.nc.opt")), expected);
 }
 
+// The Z optimisation ticked in the sheet's main page with its retract margin gives the
+// optimised program the batch writes with OPTIMIZE z&tool and RETRACTMARGIN 2, byte for byte.
+// By hand: after the facing at Z29 the tool retracts to Z40, traverses to the pocket and
+// comes down to Z31; the faced top under the traverse lets it stay at Z31 (29 + 2), where
+// the descent ends. The feeds stay the program's.
+TEST_F(OptimisedProgram, TheZMovesTickedInTheSheetGiveTheBatchsOptimisedProgram)
+{
+    copyExampleFiles(batch_, {"job.mch", "job.tol", "job.nc"});
+    writeBytes(batch_.file(L"z.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                      "OPTIMIZE z&tool\nRETRACTMARGIN 2\nOUTFILE *.opt\nOUTFORM withdot\nCUT job.nc\n"
+                                      "EXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, batch_.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "z.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string expected = readBytes(batch_.file(L"job.nc.opt"));
+    EXPECT_NE(expected.find("G01 X110.\r\nG00 Z31.\r\n(POCKET"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("G01 X60. F600.\r\n"), std::string::npos) << expected;
+
+    showSheet([&](COptimPropSheet& sheet) {
+        using M = COptimMainSetting;
+        M& main = sheet.m_mainPage;
+        tick(main, M::kLengths, true);
+        tick(main, M::kFmt, false);
+        tick(main, M::kFeeds, false);
+        tick(main, M::kZ, true);
+        tick(main, M::kHolders, false);
+        main.FormClicked(M::kProgramName);
+        main.FormClicked(M::kDecimalPoint);
+        type(main, M::kZRetract, L"2");
+        sheet.OnOK();
+    });
+    resetAndRun();
+    EXPECT_EQ(readBytes(job_.file(L"job.nc.opt")), expected);
+}
+
 // load.nc cut in the window with the cutting load analysed for every tool, switched on in the
 // load page: the run keeps the same per-step rows the batch's CUTVOLUME writes to its load
 // file (395, one per cutting step).
