@@ -98,6 +98,18 @@ protected:
         page.FormTyped(id, text);
         EXPECT_EQ(page.Control(id).text, text) << id;
     }
+    // The tool lengths with the feeds or the Z moves, written as <program>.opt with the point.
+    static void chooseOptimisations(COptimMainSetting& main, bool feeds, bool z)
+    {
+        using M = COptimMainSetting;
+        tick(main, M::kLengths, true);
+        tick(main, M::kFmt, false);
+        tick(main, M::kFeeds, feeds);
+        tick(main, M::kZ, z);
+        tick(main, M::kHolders, false);
+        main.FormClicked(M::kProgramName);
+        main.FormClicked(M::kDecimalPoint);
+    }
 
     // Run > Reset, then Run, each to its end.
     void resetAndRun()
@@ -126,15 +138,7 @@ TEST_F(OptimisedProgram, TheRulesEnteredInThePagesGiveTheBatchsOptimisedProgram)
     // OPTIMIZE f&tool, OPTIMIZE_F ncdata_f, F_MIN 50, F_MAX 2400, OUTFILE *.opt, OUTFORM
     // withdot, UPDOWN on 50 (six times), APROACH on 2 40, CORNER on 100 50 2 3
     showSheet([&](COptimPropSheet& sheet) {
-        using M = COptimMainSetting;
-        M& main = sheet.m_mainPage;
-        tick(main, M::kLengths, true);
-        tick(main, M::kFmt, false);
-        tick(main, M::kFeeds, true);
-        tick(main, M::kZ, false);
-        tick(main, M::kHolders, false);
-        main.FormClicked(M::kProgramName);
-        main.FormClicked(M::kDecimalPoint);
+        chooseOptimisations(sheet.m_mainPage, true, false);
 
         using F = COptimFeedSetting;
         show(sheet, sheet.m_feedPage);
@@ -189,16 +193,8 @@ TEST_F(OptimisedProgram, TheZMovesTickedInTheSheetGiveTheBatchsOptimisedProgram)
     EXPECT_NE(expected.find("G01 X60. F600.\r\n"), std::string::npos) << expected;
 
     showSheet([&](COptimPropSheet& sheet) {
-        using M = COptimMainSetting;
-        M& main = sheet.m_mainPage;
-        tick(main, M::kLengths, true);
-        tick(main, M::kFmt, false);
-        tick(main, M::kFeeds, false);
-        tick(main, M::kZ, true);
-        tick(main, M::kHolders, false);
-        main.FormClicked(M::kProgramName);
-        main.FormClicked(M::kDecimalPoint);
-        type(main, M::kZRetract, L"2");
+        chooseOptimisations(sheet.m_mainPage, false, true);
+        type(sheet.m_mainPage, COptimMainSetting::kZRetract, L"2");
         sheet.OnOK();
     });
     resetAndRun();
