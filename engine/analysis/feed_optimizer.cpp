@@ -1,5 +1,5 @@
 // The least feed optimisation: the queue of a run's blocks, the removal-rate feed of each
-// cutting move, and the optimised program's lines.
+// cutting move, the moves the Z optimisation lowers, and the optimised program's lines.
 #include "analysis/feed_optimizer.h"
 
 #include <algorithm>
