@@ -583,10 +583,11 @@ void lowerTraverses()
         moved.push_back(b.z);
     for (const OptZLowering& l : optLowerTraverses(moved, runOptions().optValues[kOptZRetract], ncLeastInputIncrement())) {
         QueuedBlock &retract = blocks[l.retract], &traverse = blocks[l.traverse];
-        const double level = retract.z.move.to.z;
+        const double asWritten = retract.z.move.to.z;
         double written = 0.0;
         const bool traverseSaysZ = optAxisValue(traverse.line, L'Z', &written);
-        if (!writesAxis(retract.line, L'Z', level) || (traverseSaysZ && !writesAxis(traverse.line, L'Z', level)))
+        if (!writesAxis(retract.line, L'Z', asWritten) ||
+            (traverseSaysZ && !writesAxis(traverse.line, L'Z', asWritten)))
             continue;
         retract.line = optReplaceWord(retract.line, L'Z', positionText(l.level));
         if (traverseSaysZ)
