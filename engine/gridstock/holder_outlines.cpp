@@ -88,10 +88,10 @@ void walkRing(OutlineWalk& walk, const CutToolProfile& p, int r, double lift)
 }
 
 // The band between rings r and r + 1 crossed by a closed zigzag: even points on ring r, odd
-// ones on the next.
+// ones on the next. The walk stands on its first point, ring r's point 0.
 void walkZigzag(OutlineWalk& walk, const CutToolProfile& p, int r, double lift)
 {
-    for (int k = 0; k <= kProfileRing; ++k) {
+    for (int k = 1; k <= kProfileRing; ++k) {
         const int at = k % kProfileRing, ring = at % 2 == 0 ? r : r + 1;
         walk.joinTo(p.ring[ring][at], p.ring[ring][kProfileRing + at], p.z[ring] + lift);
     }

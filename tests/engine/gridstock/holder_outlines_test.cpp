@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -97,6 +98,12 @@ TEST(HolderOutlines, TheHoldersTopRingIsACircleOfItsRadiusInCells)
                                        static_cast<int32_t>(std::lround(100 * std::sin(15.0 * k * kPi / 180))), 12000};
         EXPECT_TRUE(contains(points, corner)) << "ring point " << k;
     }
+    // the holder's bottom face, from the tool's 25 cells out to its 100, is crossed all round
+    std::set<int> sectors;
+    for (const HolderOutlineStep& p : points)
+        if (p.dh == 6000 && radiusOf(p) > 30 && radiusOf(p) < 95)
+            sectors.insert(static_cast<int>(std::floor((std::atan2(p.dy, p.dx) + kPi) / (kPi / 12))));
+    EXPECT_GE(sectors.size(), 20u);
     for (size_t i = 1; i < level.steps.size(); ++i) {
         EXPECT_LE(std::abs(level.steps[i].dx), 3) << i;
         EXPECT_LE(std::abs(level.steps[i].dy), 3) << i;
