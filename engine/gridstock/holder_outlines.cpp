@@ -229,9 +229,10 @@ void grdKeepHolderOutlines(const tagToolList& tool)
     const bool userDefined = tool.kind == kToolUserDef;
     static std::vector<double> kept;
     std::vector<double> key = outlineKey(toolShapeBlock(), userDefined, scale);
-    if (key == kept)
+    if (key == kept && viewHolderOutlines().tool == &tool)
         return;
     kept = std::move(key);
     CEngineLockGuard guard; // the views draw them
     viewHolderOutlines() = grdBuildHolderOutlines(toolShapeBlock(), userDefined, scale);
+    viewHolderOutlines().tool = &tool;
 }

@@ -19,12 +19,12 @@ HolderOutlines& viewHolderOutlines()
     return outlines;
 }
 
-void viewDrawHolderBuffer(const txpos& tip)
+void viewDrawHolderBuffer(const txpos& tip, const tagToolList* tool)
 {
     txHolderDdabuf3Setting display;
     guiGetHolderDdabuf3Setting(display);
     const HolderOutlines& outlines = viewHolderOutlines();
-    if (!display.enabled || !display.shown || display.type < 0 || display.type >= kHolderOutlineCount ||
+    if (!display.enabled || !display.shown || !tool || tool != outlines.tool || display.type < 0 || display.type >= kHolderOutlineCount ||
         !(outlines.cellsPerMm > 0) || !(outlines.unitsPerMm > 0))
         return;
     const HolderOutline& outline = outlines.lists[display.type];

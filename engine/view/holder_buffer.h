@@ -26,15 +26,19 @@ enum HolderOutlineKind {
     kHolderOutlineCount = 4
 };
 
+class tagToolList;
+
 struct HolderOutlines {
     HolderOutline lists[kHolderOutlineCount];
     double cellsPerMm = 0;  // across
     double unitsPerMm = 0;  // up
+    const tagToolList* tool = nullptr; // whose holder they outline (compared, never read)
 };
 
 // The outlines the check keeps for the view (empty until a check kept some).
 HolderOutlines& viewHolderOutlines();
 
-// Draws the outline the holder display's type chooses around the tip (in the current GL
-// frame), while the display is enabled and shown; nothing otherwise.
-void viewDrawHolderBuffer(const txpos& tip);
+// Draws the outline the holder display's type chooses around the tip of the tool (in the
+// current GL frame), while the display is enabled and shown and the outlines are that tool's;
+// nothing otherwise (a tool just changed has none until the check's first move with it).
+void viewDrawHolderBuffer(const txpos& tip, const tagToolList* tool);

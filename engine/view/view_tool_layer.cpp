@@ -86,8 +86,8 @@ void viewDrawToolLayer(postures& view, uint32_t)
     const size_t current = static_cast<size_t>(std::max(ncCurrentPath(), 0));
     // the holder buffer belongs to the current tool of the grid's path, shown or not
     if (const long channel = current < pathCount ? toolChannelOfPath(static_cast<long>(current)) : -1;
-        channel >= 0 && channel < kToolChannels && toolChannelRecord(channel).station.tool)
-        viewDrawHolderBuffer(motAllPathMotion()[current].toolPosition);
+        channel >= 0 && channel < kToolChannels)
+        viewDrawHolderBuffer(motAllPathMotion()[current].toolPosition, toolChannelRecord(channel).station.tool);
     const int show = runOptions().draw.toolShow & (kShowTool | kShowHolder);
     if (!show)
         return;

@@ -16,7 +16,10 @@
 #include "gridstock/holder_outlines.h"
 #include "gui_engine.h"
 #include "gui_view_colours.h"
+#include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
+#include "tools/tool_files.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -234,6 +237,18 @@ TEST_F(HolderOutlineRun, ARunWithTheCheckOnKeepsTheOutlinesOfItsToolsHolder)
             EXPECT_NEAR(radiusOf(p), 40, 1.0);
         }
     EXPECT_GT(onTop, 24);
+    const StationState& station = toolChannelRecord(toolChannelOfPath(0)).station;
+    EXPECT_EQ(kept.tool, station.tool) << "the outlines of the tool the view draws";
+    // a tool changed after the last move has no outlines yet: the view draws none for it
+    loadTools("/1 STD_HOLDER 40 60\nT1 FLAT 6 30 30 1 /1\nT2 FLAT 8 30 30 1 /1\n");
+    runOptions().simSwitches |= kSimStockCollisionCheck;
+    ASSERT_EQ(prgOpenProgram(writeFile("G90 G17 G54 T1 M06\nG00 X25. Y25. Z5.\nT2 M06\nM30\n").c_str()), 0);
+    treset_sw(0);
+    contexec();
+    runOptions().simSwitches = saved;
+    ASSERT_NE(station.tool, nullptr);
+    EXPECT_EQ(station.tool->number, 2);
+    EXPECT_NE(viewHolderOutlines().tool, station.tool);
 }
 
 } // namespace
