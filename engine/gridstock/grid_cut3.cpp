@@ -28,6 +28,7 @@
 #include "gridstock/run_reports.h"
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"
+#include "gridstock/holder_outlines.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
 #include "sl_bass_pool.h"
@@ -926,6 +927,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         const GridTipCell from = zmapPosToCell(g, a), to = zmapPosToCell(g, b);
         grdHolderCheckMove(&to, &from, 0, 0);
     } else if (collisionCheck) {
+        grdKeepHolderOutlines(*tool);
         grdHolderCheckMove3Axis(work, a, b, colour);
     }
     if (motStepState().flagWord & kStepFlagLast)

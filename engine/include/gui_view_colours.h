@@ -29,12 +29,16 @@ GUI_API long guiSetViewShowSize(const tagGUIPackParams* params, wchar_t redraw);
 
 // The holder display of the grid stock as the settings file keeps it, and the switch that
 // keeps the three-axis holder check to the first outline of a pair on descending moves too.
+// The display draws the holder outline of type 0 to 3 that the check keeps for the current
+// tool: 0 for level and rising moves, 1 for descending moves, 2 and 3 the same pair of a
+// user-defined profile's cutting moves.
 struct txHolderDdabuf3Setting {
     int32_t enabled = 1;
     int32_t shown = 0;
     uint32_t options = 0x1; // 0x1 vertical, 0x2 horizontal
     double mesh = 0.0;      // 0 until a mesh size is given
     int32_t classic = 0;
+    int32_t type = 0;
 };
 GUI_API void guiDisableHolderDdabuf3(long disabled);
 GUI_API void guiEnableShowHolderDdabuf3(long show);
@@ -44,3 +48,7 @@ GUI_API void guiSetOptionHolderDdabuf3(long which, long on);
 GUI_API void guiSetMeshHolderDdabuf3(double mesh);
 GUI_API void guiSetHolderCol3Classic(long on);
 GUI_API void guiGetHolderDdabuf3Setting(txHolderDdabuf3Setting& setting);
+// Shows or hides the holder display, and steps its type 0, 1, 2, 3, 0; both do nothing while
+// the display is disabled. The views are drawn again.
+GUI_API void guiShowHolderDdabuf3();
+GUI_API void guiShowHolderDdaType3();

@@ -211,3 +211,32 @@ void guiGetHolderDdabuf3Setting(txHolderDdabuf3Setting& setting)
     CEngineLockGuard guard;
     setting = holderDisplay();
 }
+
+namespace {
+
+constexpr int32_t kHolderDisplayTypes = 4;
+
+// Changes the holder display while it is enabled, then draws the views again.
+template <typename Change> void changeHolderDisplay(Change change)
+{
+    {
+        CEngineLockGuard guard;
+        txHolderDdabuf3Setting& display = holderDisplay();
+        if (!display.enabled)
+            return;
+        change(display);
+    }
+    repaintViews();
+}
+
+} // namespace
+
+void guiShowHolderDdabuf3()
+{
+    changeHolderDisplay([](txHolderDdabuf3Setting& d) { d.shown = d.shown ? 0 : 1; });
+}
+
+void guiShowHolderDdaType3()
+{
+    changeHolderDisplay([](txHolderDdabuf3Setting& d) { d.type = (d.type + 1) % kHolderDisplayTypes; });
+}

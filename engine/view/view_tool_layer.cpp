@@ -11,6 +11,7 @@
 #include "motion/motion_state.h"
 #include "motion/vm_link.h"
 #include "sl_color.h"
+#include "view/holder_buffer.h"
 #include "view/view_colours.h"
 #include "view/vm_view.h"
 #include "sl_facet_ops.h"
@@ -81,10 +82,15 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
 
 void viewDrawToolLayer(postures& view, uint32_t)
 {
+    const size_t pathCount = std::min(mchDef().machine.paths.size(), motAllPathMotion().size());
+    const size_t current = static_cast<size_t>(std::max(ncCurrentPath(), 0));
+    // the holder buffer belongs to the current tool of the grid's path, shown or not
+    if (const long channel = current < pathCount ? toolChannelOfPath(static_cast<long>(current)) : -1;
+        channel >= 0 && channel < kToolChannels)
+        viewDrawHolderBuffer(motAllPathMotion()[current].toolPosition, toolChannelRecord(channel).station.tool);
     const int show = runOptions().draw.toolShow & (kShowTool | kShowHolder);
     if (!show)
         return;
-    const size_t pathCount = std::min(mchDef().machine.paths.size(), motAllPathMotion().size());
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
     glEnable(GL_DEPTH_TEST);
     // paths that share a channel share its station: the current path's tip holds it
@@ -98,7 +104,6 @@ void viewDrawToolLayer(postures& view, uint32_t)
         if (station.tool && station.componentSet == 0)
             drawStation(channel, station, motAllPathMotion()[path].toolPosition, show, !vmViewLayerHidden(view));
     };
-    const size_t current = static_cast<size_t>(std::max(ncCurrentPath(), 0));
     if (current < pathCount)
         drawPath(current);
     for (size_t path = 0; path < pathCount; ++path)

@@ -242,6 +242,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_FIT_ALL_VIEWS, L"All views: fit", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr},
+    {L"&View", ID_SHOW_ELEMENT_4, L"Show the &holder", nullptr},
     {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},

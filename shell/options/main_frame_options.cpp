@@ -6,6 +6,7 @@
 #include "foundation/busy_flags.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
+#include "gui_view_colours.h"
 
 namespace {
 
@@ -227,6 +228,22 @@ DWORD txToggledShowElements(UINT id, DWORD elements)
     return elements ^ entry->bit;
 }
 
+namespace {
+
+// The 3-axis grid's holder buffer rides on the holder switch: Shift shows or hides it, Ctrl
+// steps through its outlines.
+void switchHolderBuffer(DWORD edition)
+{
+    if ((edition & kEditionMask) != kEditionBrenmo)
+        return;
+    if (GetKeyState(VK_SHIFT) < 0)
+        guiShowHolderDdabuf3();
+    else if (GetKeyState(VK_CONTROL) < 0)
+        guiShowHolderDdaType3();
+}
+
+} // namespace
+
 void CMainFrame::OnShowElement(UINT id)
 {
     const ShowElementSwitch* entry = showSwitch(id);
@@ -234,6 +251,8 @@ void CMainFrame::OnShowElement(UINT id)
         return;
     if (entry->choice && (m_dwShowElements & entry->bit))
         return; // the choice is already on: nothing is sent
+    if (id == ID_SHOW_ELEMENT_4)
+        switchHolderBuffer(App().m_dwEdition);
     m_dwShowElements = txToggledShowElements(id, m_dwShowElements);
     UpdateShowElements(entry->choice ? kToolShowBits : entry->bit);
     RedrawViews();

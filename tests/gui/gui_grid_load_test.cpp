@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -941,6 +942,67 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
     EXPECT_FALSE(startedAboveLimit);
     EXPECT_TRUE(ended) << "compared, stored and closed";
     EXPECT_TRUE(fs::exists(platToUtf8(compared)));
+}
+
+// The holder buffer after load.nc was run with the stock collision check on (the run stops
+// where its first rapid meets the stock): Shift with
+// View > Show the holder shows the holder's outline the check kept, in orange round the
+// tool, Ctrl steps to the next outline, Shift again hides it; a plain click only switches
+// the holder (TX_GUI_HOLDER_BUFFER_SCREENSHOT names the picture of the window).
+TEST_F(GridLoadWindow, ShiftWithShowTheHolderShowsTheHolderBufferTheCheckKept)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    // the collision check switched on at the Cutting toolbar's button: cutting goes on with it
+    frame_->OnCmdMsg(ID_SIM_OPTION_40, CN_COMMAND, nullptr);
+    ASSERT_EQ(frame_->m_dwSimOptions & (kSimCutting | kSimStockCollisionCheck), kSimCutting | kSimStockCollisionCheck);
+    // the run's first rapid meets the stock: its error list is closed and the run stops there
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    const auto orange = [&] {
+        const Image image = viewFromAbove(*frame_, *qt_);
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                n += image.at(x, y) == std::array<int, 3>{255, 128, 0} ? 1 : 0;
+        return n;
+    };
+    // the command chosen with the key held, as the window's keyboard state has it
+    const auto showHolder = [&](bool shift, bool control) {
+        QWindow* window = peer_->Window()->windowHandle();
+        const Qt::Key key = shift ? Qt::Key_Shift : Qt::Key_Control;
+        const Qt::KeyboardModifiers held = shift ? Qt::ShiftModifier : control ? Qt::ControlModifier : Qt::NoModifier;
+        if (held != Qt::NoModifier)
+            QTest::keyPress(window, key, held);
+        const bool done = trigger("Show the &holder");
+        if (held != Qt::NoModifier)
+            QTest::keyRelease(window, key, Qt::NoModifier);
+        return done;
+    };
+    txHolderDdabuf3Setting display;
+    EXPECT_EQ(orange(), 0) << "hidden at start";
+    const DWORD holderShown = frame_->m_dwShowElements & kDrawShowHolder;
+    ASSERT_TRUE(showHolder(false, false));
+    EXPECT_NE(frame_->m_dwShowElements & kDrawShowHolder, holderShown) << "a plain click switches the holder";
+    EXPECT_EQ(orange(), 0) << "and not the buffer";
+    ASSERT_TRUE(showHolder(true, false));
+    const int shown = orange();
+    EXPECT_GT(shown, 200) << "the outline round the tool";
+    if (const char* screenshot = std::getenv("TX_GUI_HOLDER_BUFFER_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*peer_->Window(), platFromUtf8(screenshot))) << screenshot;
+    }
+    ASSERT_TRUE(showHolder(false, true));
+    guiGetHolderDdabuf3Setting(display);
+    EXPECT_EQ(display.type, 1) << "the descending moves' outline";
+    EXPECT_GT(orange(), 200);
+    // the user-defined pair is empty for the job's flat end mill: nothing to draw
+    ASSERT_TRUE(showHolder(false, true));
+    EXPECT_EQ(orange(), 0);
+    ASSERT_TRUE(showHolder(false, true) && showHolder(false, true));
+    guiGetHolderDdabuf3Setting(display);
+    EXPECT_EQ(display.type, 0) << "back to the first after the fourth";
+    EXPECT_EQ(orange(), shown);
+    ASSERT_TRUE(showHolder(true, false));
+    EXPECT_EQ(orange(), 0) << "hidden again";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "gui_view.h"
+#include "gui_view_colours.h"
 #include "gui_vm.h"
 #include "nc_data.h"
 #include "file_dialog.h"
@@ -730,6 +731,52 @@ TEST_F(OptionCommands, WithoutASliderTheSpeedFallsBackToTwo)
     EXPECT_EQ(engineSpeed(), 2);
     command(ID_ANIM_SLOWER); // -1 - 1: nothing
     EXPECT_EQ(frame_.m_nAnimSpeed, 0);
+}
+
+// Show the holder carries the 3-axis grid's holder buffer: in that edition Shift shows or
+// hides it and Ctrl steps its outline; elsewhere, or with the buffer disabled, the keys
+// change nothing but the holder switch, which every click flips.
+TEST_F(OptionCommands, ShowTheHolderWithShiftOrCtrlSwitchesTheHolderBufferInTheGridEdition)
+{
+    txHolderDdabuf3Setting saved;
+    guiGetHolderDdabuf3Setting(saved);
+    const DWORD edition = app_.m_dwEdition;
+    struct Case {
+        DWORD edition;
+        bool disabled, shift, control;
+        int32_t shown, type; // after the click, from hidden with type 0
+    };
+    const Case cases[] = {
+        {kEditionBrenmo, false, true, false, 1, 0}, {kEditionBrenmo, false, false, true, 0, 1},
+        {kEditionBrenmo, false, true, true, 1, 0},  {kEditionBrenmo, false, false, false, 0, 0},
+        {kEditionKestal, false, true, false, 0, 0}, {kEditionKestal, false, false, true, 0, 0},
+        {kEditionBrenmo, true, true, false, 0, 0},  {kEditionBrenmo, true, false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        app_.m_dwEdition = c.edition;
+        guiDisableHolderDdabuf3(0);
+        guiEnableShowHolderDdabuf3(0);
+        txHolderDdabuf3Setting display;
+        guiGetHolderDdabuf3Setting(display);
+        while (display.type != 0) { // back to the first outline
+            guiShowHolderDdaType3();
+            guiGetHolderDdabuf3Setting(display);
+        }
+        guiDisableHolderDdabuf3(c.disabled ? 1 : 0);
+        const DWORD holder = frame_.m_dwShowElements & kDrawShowHolder;
+        TxSetKeyModifiers(c.shift, c.control);
+        command(ID_SHOW_ELEMENT_4);
+        TxSetKeyModifiers(false, false);
+        guiGetHolderDdabuf3Setting(display);
+        const std::string which = std::to_string(&c - cases);
+        EXPECT_EQ(display.shown, c.shown) << which;
+        EXPECT_EQ(display.type, c.type) << which;
+        EXPECT_EQ(frame_.m_dwShowElements & kDrawShowHolder, holder ^ kDrawShowHolder) << which;
+        EXPECT_EQ(engineShowElements() & kDrawShowHolder, holder ^ kDrawShowHolder) << which;
+    }
+    app_.m_dwEdition = edition;
+    guiDisableHolderDdabuf3(saved.enabled ? 0 : 1);
+    guiEnableShowHolderDdabuf3(saved.shown);
 }
 
 } // namespace
