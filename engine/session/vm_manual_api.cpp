@@ -21,7 +21,8 @@ constexpr long kFirstSpecialComp = 1000;
 constexpr long kManualReportFlags = 9; // stroke detail without the block text
 constexpr long kRotaryMoveType = 1;
 
-bool g_activeAxisDisplay = false;
+// on unless the settings switch it off
+bool g_activeAxisDisplay = true;
 
 bool noModel() { return vmModelNumber() < 0; }
 

@@ -57,6 +57,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_SPLASH_ENGINE, L"Starting the simulation engine..."},
     {IDS_SPLASH_WINDOW, L"Opening the window and the last project..."},
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
+    {IDS_VM_MOVED_BY_HAND, L"The machine model's axes were moved by hand.\n\nYes: put them back where the simulation left them, then run.\n"
+                           L"No: run from where they stand now.\nCancel: do not run."},
     {IDS_CAPTION_QUESTION, L"Question"},
     {IDS_CAPTION_INFORMATION, L"Information"},
     // file dialog filters: default extension, a line feed, description|patterns|

@@ -43,6 +43,7 @@ constexpr UINT IDS_SAVE_CHANGED_NC = 40038;
 constexpr UINT IDS_VM_OLDER_FORMAT = 40094;
 constexpr UINT IDS_VM_SAVE_CURRENT_FORMAT = 40106;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
+constexpr UINT IDS_VM_MOVED_BY_HAND = 40096;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.
 constexpr UINT IDS_CAPTION_ERROR = 301;

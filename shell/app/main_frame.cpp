@@ -542,13 +542,35 @@ void CMainFrame::RecordCutVolumeWithLoadAnalysis()
         guiBatchSetCutVolume(1);
 }
 
+// Axes moved by hand in the machine-model pane stand away from where the run left them: the
+// user puts them back (Yes), runs from where they stand (No) or does not run (Cancel). After
+// No a one-block start forgets the hand move; a continuous start asks again next time. A
+// batch never asks.
+bool CMainFrame::AnswerHandMoveBeforeRun(DWORD mode)
+{
+    if (App().m_dwBatchMode || guiVmIsManualMoved() != 1)
+        return true;
+    switch (AfxMessageBox(IDS_VM_MOVED_BY_HAND, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        guiLoadVmAxisVal();
+        RedrawViews();
+        return true;
+    case IDNO:
+        if (mode & kBusyOneBlock)
+            guiVmSetManualMoved(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMainFrame::StartSimulation(DWORD mode)
 {
     if (m_bResetRequired) {
         AfxMessageBox(IDS_RESET_REQUIRED, MB_ICONWARNING);
         return;
     }
-    if (m_dwRunState & kRunResultsPending)
+    if ((m_dwRunState & kRunResultsPending) || !AnswerHandMoveBeforeRun(mode))
         return;
     // the verification run keeps the drawing switched off from the optimising run's end
     if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)

@@ -450,6 +450,7 @@ public:
     void StartSimulation(DWORD mode) override;
     // A run with the cutting load analysed records the cut volume (the cutting graph's).
     void RecordCutVolumeWithLoadAnalysis();
+    bool AnswerHandMoveBeforeRun(DWORD mode);
     void OnRunOneBlock();
     void OnRunContinuous();
     void OnRunStop();

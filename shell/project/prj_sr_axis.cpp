@@ -5,6 +5,7 @@
 #include "foundation/shell_status.h"
 #include "gui_axis_settings.h"
 #include "gui_axis_settings_views.h"
+#include "gui_vm.h"
 #include "gui_work.h"
 #include "gui_work_views.h"
 #include "tx_format.h"
@@ -384,8 +385,10 @@ bool CTxPrjSrAxis::IsWriteItem(int32_t id)
     if (!validSystem(m_nItemRepeat))
         return false;
     const WorkSystem& system = m_systems[m_nItemRepeat];
+    // The per-axis offsets serve the machine model's own axes and are written only while
+    // those are switched on; a load without them spreads the offset columns into them.
     if (id == kIdOffsets)
-        return anyNonZero(system.offsets);
+        return guiIsVmActAxis() == 1 && anyNonZero(system.offsets);
     // The name, the fixture flag and the offsets do not make a system worth a line.
     return anyNonZero(system.oldOffsets) || anyNonZero(system.fixture) || system.heldFlag != 0 || anyNonZero(system.held);
 }

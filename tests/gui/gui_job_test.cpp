@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QComboBox>
 #include <QRadioButton>
@@ -3534,6 +3535,77 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     qt.ProcessEventsFor(100);
     EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
     EXPECT_EQ(Options().vmRenderFlags, render) << "the markers go with the dialog";
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    qt.ProcessEventsFor(50);
+}
+
+// A run started after the machine's axes were moved by hand in the moving-axis dialog asks
+// first, in words: Yes puts Z back where the simulation left it and runs, No runs from where Z
+// stands (a one-block start forgets the hand move, a continuous one keeps it to ask again),
+// Cancel runs nothing. The program moves no axis, so Z after the run is where the answer left
+// it. (TX_GUI_MOVED_BY_HAND_SCREENSHOT names the question's picture.)
+TEST_F(GuiJob, ARunAfterAHandMoveAsksWhetherToPutTheAxesBack)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    const std::string program = data() + "/still.nc";
+    std::ofstream(program) << "O3000\n(NOTHING MOVES)\nG04 X0.1\nM30\n";
+    openNc(platFromUtf8(program));
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
+    const auto modelZ = [] {
+        tagGUIVmMoveAxisList list{};
+        EXPECT_EQ(guiGetMoveAxisList(&list), 0);
+        return list.values[2];
+    };
+    const auto stepZDownByHand = [&] {
+        ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
+        qt.ProcessEventsFor(100);
+        CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->FormList(CVmMoveAxis::kAxisList)->Click(2, 0);
+        QDialog* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible() && shown->findChild<TxQtListView*>())
+                window = shown;
+        ASSERT_NE(window, nullptr);
+        window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kStepDown))->click();
+        window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        qt.ProcessEventsFor(100);
+    };
+    const double runZ = modelZ();
+    const struct {
+        const char* command;
+        const char* answer;
+        bool runs;
+        double z;
+        long stillMoved;
+    } cases[] = {
+        {"&One block", "Cancel", false, runZ - 100, 1}, {"&One block", "Yes", true, runZ, 0},
+        {"&One block", "No", true, runZ - 100, 0},      {"&Run", "No", true, runZ - 100, 1},
+        {"&Run", "Yes", true, runZ, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.command) + " answered " + c.answer;
+        stepZDownByHand();
+        ASSERT_NEAR(modelZ(), runZ - 100, 1e-9) << what;
+        ShownBox asked;
+        qt.SetPolicy(TxModalPolicy::Unattended); // the question shown for real and clicked
+        answerNextBox(&asked, QString::fromLatin1(c.answer), "TX_GUI_MOVED_BY_HAND_SCREENSHOT");
+        const bool triggered = session_->trigger(c.command);
+        qt.SetPolicy(TxModalPolicy::Strict);
+        ASSERT_TRUE(triggered) << what;
+        asked.buttons.sort(); // in the order the style lays them out
+        EXPECT_EQ(asked.buttons, (QStringList{"Cancel", "No", "Yes"})) << what;
+        EXPECT_EQ(asked.icon, QMessageBox::Question);
+        EXPECT_TRUE(asked.text.startsWith("The machine model's axes were moved by hand.")) << asked.text.toStdString();
+        EXPECT_EQ(frame_->HasCurrentJob(), c.runs) << what;
+        ASSERT_TRUE(session_->waitForJob()) << what;
+        EXPECT_NEAR(modelZ(), c.z, 1e-9) << what;
+        EXPECT_EQ(guiVmIsManualMoved(), c.stillMoved) << what;
+        ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+        EXPECT_EQ(guiVmIsManualMoved(), 0) << "a reset forgets the hand move";
+    }
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }

@@ -11,10 +11,13 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/main_frame.h"
@@ -62,13 +65,18 @@ QAction* findAction(QMainWindow& window, const QString& text)
     return nullptr;
 }
 
-void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const char* screenshot)
+namespace {
+
+// act with the widget find gives once it gives one (asked every 10 ms for half a second), and
+// its picture first when the environment variable screenshot names a file.
+template <class Widget>
+void whenShown(std::function<Widget*()> find, std::function<void(Widget&)> act, const char* screenshot)
 {
     auto* poll = new QTimer();
     auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, seen, choose, screenshot] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, find, act, screenshot] {
+        Widget* shown = find();
+        if (!shown) {
             if (++*tries > 50)
                 poll->deleteLater();
             return;
@@ -77,10 +85,21 @@ void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const
         poll->deleteLater();
         if (const char* path = screenshot ? std::getenv(screenshot) : nullptr) {
             QCoreApplication::processEvents();
-            EXPECT_TRUE(TxQtGrabWindow(*menu, platFromUtf8(path))) << path;
+            EXPECT_TRUE(TxQtGrabWindow(*shown, platFromUtf8(path))) << path;
         }
+        act(*shown);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const char* screenshot)
+{
+    const auto find = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    const auto act = [seen, choose](QMenu& menu) {
         QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
+        for (QAction* action : menu.actions()) {
             if (action->isSeparator())
                 continue;
             seen->push_back({action->text(), action->isEnabled(), action->isChecked()});
@@ -88,17 +107,40 @@ void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const
                 chosen = action;
         }
         if (!chosen) {
-            menu->close();
+            menu.close();
             return;
         }
         // as the user's Enter on the highlighted entry
-        menu->setActiveAction(chosen);
+        menu.setActiveAction(chosen);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(menu, &press);
+        QCoreApplication::sendEvent(&menu, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(menu, &release);
-    });
-    poll->start(10);
+        QCoreApplication::sendEvent(&menu, &release);
+    };
+    whenShown<QMenu>(find, act, screenshot);
+}
+
+void answerNextBox(ShownBox* seen, const QString& click, const char* screenshot)
+{
+    const auto find = []() -> QMessageBox* {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible() ? box : nullptr;
+    };
+    const auto act = [seen, click](QMessageBox& box) {
+        seen->text = box.text();
+        seen->icon = box.icon();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box.buttons()) {
+            seen->buttons << button->text();
+            if (button->text() == click)
+                chosen = button;
+        }
+        if (chosen)
+            chosen->click();
+        else
+            box.reject();
+    };
+    whenShown<QMessageBox>(find, act, screenshot);
 }
 
 // The header and cell texts of the table that its column's width cuts off, as "row,column:

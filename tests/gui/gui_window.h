@@ -50,3 +50,15 @@ struct ShownEntry {
 // the entry of the text chosen (an empty text or none of that text: the menu is closed).
 // When the environment variable screenshot names a file, the menu's picture goes there.
 void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose = QString(), const char* screenshot = nullptr);
+
+// What a message box showed: its text, icon and buttons.
+struct ShownBox {
+    QString text;
+    int icon = 0; // QMessageBox::Icon
+    QStringList buttons;
+};
+// The next message box that opens (within half a second), shown for real (the back-end's
+// policy must let an unscripted box open): what it shows is kept in *seen and the button of
+// that text clicked (none of that text: the box is closed as by Escape). When the environment
+// variable screenshot names a file, the box's picture goes there.
+void answerNextBox(ShownBox* seen, const QString& click, const char* screenshot = nullptr);

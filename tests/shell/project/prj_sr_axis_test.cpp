@@ -8,6 +8,7 @@
 
 #include "gui_axis_settings.h"
 #include "gui_files.h"
+#include "gui_vm.h"
 #include "gui_work.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
@@ -37,12 +38,14 @@ protected:
     // the start-point switch lives in the engine for the whole process
     void SetUp() override
     {
+        guiSetVmActAxis(1);
         guiInitPathName();
         guiSetInitialToolFromM(0);
         clearEngineTable();
     }
     void TearDown() override
     {
+        guiSetVmActAxis(1);
         guiInitPathName();
         guiSetInitialToolFromM(0);
         clearEngineTable();
@@ -168,14 +171,22 @@ TEST_F(PrjAxisSectionTest, TheWorkCoordinateTableAndTheCentresAreTheEngines)
     EXPECT_NE(text.find(L"\n.setting.b_axis_0p.x 12.500000\n"), std::wstring::npos);
 }
 
+// A system whose only values are its per-axis offsets is written as an offset line alone,
+// and only while the machine model's own axes are switched on.
 TEST_F(PrjAxisSectionTest, SystemsAreWrittenOnlyWhenTheyHoldValues)
 {
     ASSERT_EQ(load(kHeader21, {".setting.WORK5SYS[0] 5 316 named", ".W5OFFSET 6 0 0 3 0 0 0 0 0 0 0 0 0 0 0 0"}), 0);
-    const std::wstring text = savedText();
-    EXPECT_EQ(text.find(L".setting.WORK5SYS[0]"), std::wstring::npos) << "a name alone is no reason for a line";
-    EXPECT_NE(text.find(L"\n.W5OFFSET 6 0.0000 0.0000 3.0000"), std::wstring::npos);
-    EXPECT_EQ(text.find(L".setting.initial_axis"), std::wstring::npos) << "zero positions are left out";
-    EXPECT_NE(text.find(L"\n.setting.initial_tool_fromM 0\n"), std::wstring::npos) << "the switch is always written";
+    for (const bool modelAxesOn : {true, false}) {
+        guiSetVmActAxis(modelAxesOn ? 1 : 0);
+        const std::wstring text = savedText();
+        EXPECT_EQ(text.find(L".setting.WORK5SYS[0]"), std::wstring::npos) << "a name alone is no reason for a line";
+        EXPECT_EQ(text.find(L".W5OFFSET") != std::wstring::npos, modelAxesOn) << platToUtf8(text);
+        if (modelAxesOn) {
+            EXPECT_NE(text.find(L"\n.W5OFFSET 6 0.0000 0.0000 3.0000"), std::wstring::npos);
+        }
+        EXPECT_EQ(text.find(L".setting.initial_axis"), std::wstring::npos) << "zero positions are left out";
+        EXPECT_NE(text.find(L"\n.setting.initial_tool_fromM 0\n"), std::wstring::npos) << "the switch is always written";
+    }
 }
 
 TEST_F(PrjAxisSectionTest, Type1KeysFillTheSameSystems)
