@@ -24,6 +24,7 @@
 #include "sl_bass_surface.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
+#include "sl_primitives.h"
 #include "sl_rvl.h"
 #include "sl_stl.h"
 #include "txl_stock.h"
@@ -138,13 +139,25 @@ long placeLoadedStock(int32_t work, const txpos* position)
     return kMsgNotRevolvedStock;
 }
 
-// The tile stock of a shape read from a file is built by the cutting library's file
-// builders from that file, in the steps the work's facets were revolved in; every other
-// shape from the work's facets.
+// A bar is split into as many sides as the work's facets of a stock.
+long buildBar(SLbass* bass, double diameter, double height)
+{
+    slSetPrimitiveCircleSplit(wrkStockDivisions());
+    const long status = slBuildBassCylinder(bass, diameter, diameter, height, 0, txpos{0, 0, 0});
+    slResetPrimitiveCircleSplit();
+    return status;
+}
+
+// A box or a bar is built by the library's own builders; the tile stock of a shape read
+// from a file by the cutting library's file builders from that file, in the steps the
+// work's facets were revolved in; every other shape from the work's facets.
 long buildTiles(TXLstock* stock, const WorkShapeDef& shape)
 {
     const txpos origin{0, 0, 0};
+    const double* d = shape.dims;
     switch (shape.code) {
+    case kShapeBox: return slBuildBassBox(stock->bass, d[0], d[1], d[4], 0, origin);
+    case kShapeCylinder: return buildBar(stock->bass, d[1], d[5]);
     case kShapeStlStock: {
         long status = 0;
         wrkWithShapeStlSource(shape.path, [&](const wchar_t* source) {

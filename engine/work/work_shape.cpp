@@ -401,13 +401,17 @@ long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)
     return wrkMapShapeResult(result);
 }
 
+int32_t wrkStockDivisions()
+{
+    constexpr int32_t kCoarseDivisions = 36, kFineDivisions = 180;
+    return engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
+}
+
 long wrkEnsureStockFacets(WorkShapeDef& shape)
 {
-    constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
     if (shape.facets)
         return 0;
-    const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
-    if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
+    if (const long e = wrkBuildShapeFacets(&shape, wrkStockDivisions(), 0); e < 0)
         return e;
     return shape.facets ? 0 : 1;
 }

@@ -19,6 +19,8 @@ constexpr int32_t kWrkFacetsRevolved = 1;
 long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind);
 // Facet divisions of a round shape: fine when the start-up asks for it.
 constexpr int kFlagFineDivisions = 59;
+// The sides of a round stock: 36, or 180 when the start-up asks for fine divisions.
+int32_t wrkStockDivisions();
 // Builds the shape's facets for a stock when it has none, at the divisions the start-up asks
 // for: 0, the builder's negative status, or 1 when no facets came out.
 long wrkEnsureStockFacets(WorkShapeDef& shape);

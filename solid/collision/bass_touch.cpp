@@ -3,6 +3,7 @@
 // touches the stock's surface. Neither moves the stock: a re-placed stock is answered by
 // carrying the mesh into the stock's own placement instead, so the stock's matrices are
 // never written.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,27 @@ SL_API long slColDistBassXFacets(SLbass* stock, const tagfacets* set, const tagS
     return result < 0 ? result : 0;
 }
 
+namespace {
+
+// The distance along the unit direction from a point to the stock's material: to where the
+// ray enters the stock's box, then on to the first material. 1 with *best lowered to it
+// when smaller, 0 when the ray misses, or the failure of either query.
+long TouchDistance(SLbass* stock, txpos point, txpos dir, double* best)
+{
+    double t = 0;
+    txpos entry{};
+    const long r = slColLineXBassMinMax(stock, point, dir, &t, &entry);
+    if (r <= 0)
+        return r;
+    double d = 0;
+    const long found = slCalcThicknessBass(stock, entry, dir, kBassFirstSurface, &d, nullptr);
+    if (found == 1)
+        *best = std::min(*best, t + d);
+    return found;
+}
+
+} // namespace
+
 SL_API long slTouchBassXFacets(SLbass* stock, const tagfacets* probe, txpos anchor, const tagSLm4x4s* postureChange,
                                txpos shift, const tagSLm4x4s* probeMatrix, txpos dir, double* distance)
 {
@@ -123,15 +145,10 @@ SL_API long slTouchBassXFacets(SLbass* stock, const tagfacets* probe, txpos anch
         const txpos points[6] = {p[0], p[1], p[2], slvec::Scale(slvec::Add(p[0], p[1]), 0.5),
                                  slvec::Scale(slvec::Add(p[1], p[2]), 0.5), slvec::Scale(slvec::Add(p[2], p[0]), 0.5)};
         for (const txpos& q : points) {
-            const txpos world = slvec::Add(slMultiM4x4(q, &probeM), shift);
-            double d = 0;
-            const long r = slCalcThicknessBass(stock, toStock(world), stockDir, kBassFirstSurface, &d, nullptr);
+            const long r = TouchDistance(stock, toStock(slvec::Add(slMultiM4x4(q, &probeM), shift)), stockDir, &best);
             if (r < 0)
                 return r;
-            if (r == 1 && d < best) {
-                best = d;
-                touched = true;
-            }
+            touched = touched || r == 1;
         }
     }
     if (!touched)

@@ -27,6 +27,11 @@ void slSetPrimitiveCircleSplit(long count)
     g_circleSplit = count;
 }
 
+long slGetPrimitiveCircleSplit()
+{
+    return g_circleSplit;
+}
+
 void slResetPrimitiveCircleSplit()
 {
     g_circleSplit = kSlDefaultCircleSplit;

@@ -18,6 +18,7 @@ SL_API long slBuildBassStl(SLbass* stock, const wchar_t* fileName, long colour, 
 SL_API long slBuildBassSweep(SLbass* stock, const wchar_t* fileName, long colour, txpos position);
 SL_API long slBuildSpecBassStl(SLbass* stock, const wchar_t* fileName, long colour, txpos position, txpos origin,
                                double tileSize);
+// A bar standing on (0, 0, 0) along +Z, with as many sides as slGetPrimitiveCircleSplit gives.
 SL_API long slBuildBassCylinder(SLbass* stock, double topDiameter, double bottomDiameter, double height, long colour,
                                 txpos position);
 // A box from (0, 0, 0) to the sizes; exported under both names.

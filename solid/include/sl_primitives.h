@@ -28,6 +28,8 @@ constexpr int kSlPrimMaxProfile = 24;
 // --- settings -----------------------------------------------------------------------------
 SL_API void slSetPrimitiveCircleSplit(long count);
 SL_API void slResetPrimitiveCircleSplit();
+// The segment count of round shapes: kSlDefaultCircleSplit unless a caller set another.
+SL_API long slGetPrimitiveCircleSplit();
 SL_API void slSetPrimitiveAttr(double offsetX, double offsetY, double offsetZ, double turnAngle);
 
 // --- node lists ---------------------------------------------------------------------------

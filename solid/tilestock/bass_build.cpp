@@ -14,6 +14,7 @@
 #include "sl_bass_build.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
+#include "sl_primitives.h"
 #include "sl_stl.h"
 #include "sl_sweep.h"
 #include "sl_vec.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kCylinderSegments = 24;
 constexpr double kFlatTolerance = 1e-10;
 
 struct FacetDeleter {
@@ -362,8 +362,11 @@ SL_API long slBuildBassCylinder(SLbass* stock, double topDiameter, double bottom
     FacetPtr mesh(slCreateFacet());
     if (!mesh)
         return kSlErrGeneral;
-    if (long status = slBuildFacetCylinder(mesh.get(), topDiameter, bottomDiameter, height, colour,
-                                           kCylinderSegments, txpos{0, 0, 0}))
+    // The bar is split as finely as the shapes of works are, so that a bar stock and its
+    // work's facets have the same sides.
+    const long segments = slGetPrimitiveCircleSplit();
+    if (long status = slBuildFacetCylinder(mesh.get(), topDiameter, bottomDiameter, height, colour, segments,
+                                           txpos{0, 0, 0}))
         return status;
     txpos min, max;
     if (long status = slMinMaxFacet(&min, &max, mesh.get()))
@@ -379,7 +382,7 @@ SL_API long slBuildBassCylinder(SLbass* stock, double topDiameter, double bottom
         };
         for (const tagfacetlist* p = mesh->polygons; p; p = p->next) {
             const uint8_t c = PolygonColour(p);
-            if (p->count == kCylinderSegments) {
+            if (p->count == segments) {
                 const txpos centre{0, 0, p->vertices[0].z};
                 for (int k = 0; k < p->count; ++k) {
                     const int k1 = (k + 1) % p->count;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "txl_frames.h"
@@ -213,6 +215,38 @@ TEST(MultiAxisTransform, TypeTable)
     for (TxlMltxFn fn : {txlMltx_ingersoll, txlMltx_spn_A, txlMltx_tbl_ABC, txlMltx_tbl_ConB, txlMltx_spnBtblA}) {
         const txpos r = fn(mltx.get(), kMltxRotaryChange, &a, &b, &c, nullptr);
         EXPECT_EQ(r.x + r.y + r.z, 0);
+    }
+}
+
+// Every machine structure but the spindle-B / table-C one is the null transform: each of its
+// twenty names, and each type code of the table but 19, answers every command with
+// (0, 0, 0) and leaves the transform as it was.
+TEST(MultiAxisTransform, EveryOtherStructureIsTheNullTransform)
+{
+#define TXL_NULL_MLTX(name) name,
+    const TxlMltxFn names[] = {
+#include "txl_null_mltx.inc"
+    };
+#undef TXL_NULL_MLTX
+    ASSERT_EQ(std::size(names), 20u);
+    Mltx mltx(txlCreateMltx());
+    txlSetRotCenter(mltx.get(), L'C', {100, 0, 0});
+    for (TxlMltxFn fn : names) {
+        EXPECT_EQ(fn, &txlMltx_null);
+        for (long command = kMltxInit; command <= kMltxStockMatrix; ++command) {
+            double a = 10, b = 20, c = 30;
+            const txpos r = fn(mltx.get(), command, &a, &b, &c, nullptr);
+            EXPECT_EQ(r.x, 0);
+            EXPECT_EQ(r.y, 0);
+            EXPECT_EQ(r.z, 0);
+            EXPECT_EQ(c, 30) << "the target is not rewritten";
+        }
+    }
+    EXPECT_EQ(std::memcmp(&mltx->stockMatrix, &mltx->rotMatrix, sizeof(tagSLm4x4s)), 0) << "both stay the identity";
+    EXPECT_EQ(mltx->pivotC.x, 0) << "no initialisation ran";
+    for (int32_t type = 0; type <= 20; ++type) {
+        ASSERT_EQ(txlSetMltxType(mltx.get(), type, nullptr, nullptr, nullptr), type);
+        EXPECT_EQ(mltx->transform == &txlMltx_null, type != kMltxSpindleBTableC) << type;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "sl_matrix.h"
 #include "txl_holes.h"
@@ -129,6 +130,40 @@ TEST(HoleList, IndexLookupAndQueries)
     EXPECT_DOUBLE_EQ(show.z, 0);
     EXPECT_EQ(txlGetDirectionHole(hole).z, 1);
     EXPECT_EQ(txlCompareProcessHole(hole, second), 0);
+}
+
+// Two holes have the same process when the same tools made them in the same order.
+TEST(HoleList, HolesCompareByTheToolsOfTheirProcesses)
+{
+    const tagToolList drill = Tool(1, kToolDrill), other = Tool(2, kToolDrill), tap = Tool(3, kToolTap);
+    struct Case {
+        const char* name;
+        std::vector<const tagToolList*> second; // the tools of the second hole, in order
+        long same;
+    };
+    const Case cases[] = {
+        {"same tools", {&drill, &tap}, 0},
+        {"other tool", {&other, &tap}, 1},
+        {"order swapped", {&tap, &drill}, 1},
+        {"one process fewer", {&drill}, 1},
+        {"one process more", {&drill, &tap, &tap}, 1},
+    };
+    for (const Case& c : cases) {
+        HoleList list = NewList();
+        tagHole *a = nullptr, *b = nullptr;
+        Pass(list.get(), drill, {10, 20, 0}, {10, 20, -10}, -10, &a);
+        Pass(list.get(), tap, {10, 20, 0}, {10, 20, -8}, -8);
+        for (const tagToolList* t : c.second)
+            Pass(list.get(), *t, {60, 20, 0}, {60, 20, -10}, -10, &b);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(txlCompareProcessHole(a, b), c.same) << c.name;
+        EXPECT_EQ(txlCompareProcessHole(b, a), c.same) << c.name;
+    }
+    HoleList list = NewList();
+    tagHole* a = nullptr;
+    Pass(list.get(), drill, {10, 20, 0}, {10, 20, -10}, -10, &a);
+    EXPECT_EQ(txlCompareProcessHole(a, nullptr), -1);
+    EXPECT_EQ(txlCompareProcessHole(nullptr, a), -1);
 }
 
 TEST(HoleChecks, TapThreadAllowanceAfterADrill)

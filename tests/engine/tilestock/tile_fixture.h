@@ -2,6 +2,8 @@
 // reported since the last look, and a work-file path in the test's temporary folder.
 #pragma once
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,14 +36,27 @@ protected:
     // Builds a box stock from (0, 0, 0) to the sizes into a work through the build slot.
     void buildBox(int32_t work, double x, double y, double z, int32_t fineness = kBoxFineness)
     {
+        buildShape(work, kShapeBox, {{0, x}, {1, y}, {4, z}}, fineness);
+    }
+
+    // Builds a bar of the diameter standing on (0, 0, 0) along +Z.
+    void buildBar(int32_t work, double diameter, double height, int32_t fineness = kBoxFineness)
+    {
+        buildShape(work, kShapeCylinder, {{1, diameter}, {5, height}}, fineness);
+    }
+
+    // Builds the shape of the code with the dimensions given as (index, value) into a work
+    // through the build slot.
+    void buildShape(int32_t work, int32_t code, std::initializer_list<std::pair<int, double>> dims,
+                    int32_t fineness = kBoxFineness)
+    {
         WorkItem& item = items_[static_cast<size_t>(work)];
         wrkFreeShapeObjects(&item.shape);
         item = WorkItem{};
         item.id = work;
-        item.shape.code = kShapeBox;
-        item.shape.dims[0] = x;
-        item.shape.dims[1] = y;
-        item.shape.dims[4] = z;
+        item.shape.code = code;
+        for (const auto& [index, value] : dims)
+            item.shape.dims[index] = value;
         item.shape.fineness = fineness;
         ASSERT_EQ(stkSlots().build(work, &item), 0);
         ASSERT_NE(wrkTileBassOf(work), nullptr);

@@ -16,6 +16,9 @@
 #include "gui_work.h"
 #include "sl_bass_pool.h"
 #include "support/scratch_folder.h"
+#include "sl_bass_build.h"
+#include "sl_primitives.h"
+#include "tx_math.h"
 #include "txl_stock.h"
 
 namespace {
@@ -49,6 +52,28 @@ TEST_F(TileStock, BuildMakesTheShapeAndRebuildKeepsTheResolution)
     EXPECT_EQ(wrkTileBuildStock(1, &empty), 0) << "no shape builds nothing";
     EXPECT_EQ(wrkTileBassOf(1), nullptr);
     EXPECT_EQ(wrkTileBuildStock(8, &empty), kEngFailed);
+}
+
+// Boxes and bars are the library's own box and bar at the stock's fineness; a bar has as
+// many sides as the stock's round shapes (36 unless fine divisions are asked for).
+TEST_F(TileStock, BoxesAndBarsAreTheLibrarysBoxAndBar)
+{
+    buildBar(0, 40, 20, 3);
+    const double sides = 36, polygonArea = 0.5 * sides * 20 * 20 * std::sin(2 * kPi / sides);
+    EXPECT_NEAR(stockVolume(0), polygonArea * 20, polygonArea * 20 * 0.005);
+    buildBox(1, 40, 30, 20, 3);
+
+    tagBassItems resolution{};
+    slGetBassAllItems(wrkTileBassOf(0), &resolution);
+    std::unique_ptr<SLbass, decltype(&slDestroyBass)> bar(slCreateBass(), slDestroyBass), box(slCreateBass(), slDestroyBass);
+    slSetBassAllItems(bar.get(), &resolution);
+    slSetBassAllItems(box.get(), &resolution);
+    slSetPrimitiveCircleSplit(36);
+    ASSERT_EQ(slBuildBassCylinder(bar.get(), 40, 40, 20, 0, txpos{0, 0, 0}), 0);
+    slResetPrimitiveCircleSplit();
+    ASSERT_EQ(slBuildBassBox(box.get(), 40, 30, 20, 0, txpos{0, 0, 0}), 0);
+    EXPECT_NEAR(stockVolume(0), slVolumeBass(bar.get()), 1e-6);
+    EXPECT_NEAR(stockVolume(1), slVolumeBass(box.get()), 1e-6);
 }
 
 TEST_F(TileStock, SaveLoadSaveGivesIdenticalBytes)

@@ -99,6 +99,16 @@ TEST(RvlToBrep, SphereAndProfileFile)
         ASSERT_EQ(slBuildBrepSphere(s.get(), 10, arcs, 12, 1, {0, 0, 0}), 0) << arcs;
         EXPECT_EQ(brCHECKtopology(s.get()), nullptr) << arcs;
     }
+    // Eight arc divisions per full turn give the half circle four chords; revolved in 12
+    // steps they are a stack of 12-sided frusta, each (n/2) sin(2pi/n) h/3 (r0^2 + r0 r1 + r1^2).
+    const double n = 12, r = 5;
+    double volume = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double a0 = -kPi / 2 + i * kPi / 4, a1 = a0 + kPi / 4;
+        const double r0 = r * std::cos(a0), r1 = r * std::cos(a1), h = r * (std::sin(a1) - std::sin(a0));
+        volume += n / 2 * std::sin(2 * kPi / n) * h / 3 * (r0 * r0 + r0 * r1 + r1 * r1);
+    }
+    EXPECT_NEAR(slVolumeBrep(s.get()), volume, volume * 1e-9);
     EXPECT_EQ(slBuildBrepSphere(nullptr, 10, 8, 12, 1, {}), -1);
     EXPECT_NE(slBuildBrepRvl(s.get(), L"/nonexistent/profile.txt", 12, 1, {}), 0);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "solid/facets/facet_test_util.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -237,6 +238,14 @@ TEST(MeshBuilders, SphereFromBoundingSphere)
                 EXPECT_EQ(p->records[k].z, 0);
             }
     EXPECT_TRUE(equatorFound);
+
+    // Alone it is a closed sphere wound outward, inscribed in the bounding sphere: 10 by
+    // 15 degree cells keep its volume within 3 % of 4/3 pi r^3.
+    MeshPtr alone(slCreateFacet());
+    ASSERT_EQ(slConvertSpheretoFacet(alone.get(), source.get(), &identity), 0);
+    const double ball = 4 * kPi * 8 / 3;
+    EXPECT_LT(slVolumeFacet(alone.get()), ball);
+    EXPECT_GT(slVolumeFacet(alone.get()), ball * 0.97);
 }
 
 TEST(ElementBuffer, FillsAndConvertsBlocks)

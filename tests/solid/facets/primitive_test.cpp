@@ -216,6 +216,47 @@ TEST_F(Primitives, SetSpheresNeverWritePastTheirTriangles)
     }
 }
 
+// Volume and area of a closed triangle set, from its triangles' corners.
+struct SetMeasures {
+    double volume = 0, area = 0;
+};
+
+SetMeasures Measure(const tagfacets* set)
+{
+    SetMeasures m;
+    for (long t = 0; t < slGetFacetsCount(set); ++t) {
+        txpos a, b, c;
+        slGetFposVertexFacets(&a, &b, &c, set, t);
+        const txpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+        const txpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        m.volume += (a.x * n.x + a.y * n.y + a.z * n.z) / 6;
+        m.area += std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) / 2;
+    }
+    return m;
+}
+
+// The whole sphere is closed and wound outward: its corners lie on the sphere, so its volume
+// and area are a little below the sphere's (4/3 pi R^3, 4 pi R^2), the closer the finer the
+// circle split.
+TEST_F(Primitives, SetSphereHasTheSpheresVolumeAndArea)
+{
+    const double r = 2, volume = 4 * kPi * r * r * r / 3, area = 4 * kPi * r * r;
+    struct Case {
+        long split;
+        double within; // relative
+    };
+    for (Case c : {Case{96, 0.002}, Case{24, 0.03}}) {
+        slSetPrimitiveCircleSplit(c.split);
+        SetPtr sphere(slSphereFacets(r));
+        ASSERT_NE(sphere, nullptr);
+        const SetMeasures m = Measure(sphere.get());
+        EXPECT_LT(m.volume, volume) << c.split;
+        EXPECT_GT(m.volume, volume * (1 - c.within)) << c.split;
+        EXPECT_LT(m.area, area) << c.split;
+        EXPECT_GT(m.area, area * (1 - c.within)) << c.split;
+    }
+}
+
 TEST_F(Primitives, SpherePartRows)
 {
     SetPtr quarter(slSpherePartFacets(1, 90, 180)), swapped(slSpherePartFacets(1, 180, 90));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sl_bass_build.h"
+#include "sl_primitives.h"
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_thread_pool.h"
 #include "tilestock/board_bars.h"
@@ -53,10 +54,14 @@ TEST_F(BuildTest, BoxStockHasTheBoxVolume)
 
 TEST_F(BuildTest, CylinderSidesAreSmoothAndDiscsAreNot)
 {
+    // The bar has as many sides as the circle split of round shapes.
+    slSetPrimitiveCircleSplit(24);
     BassPtr stock(slCreateBass());
-    ASSERT_EQ(slBuildBassCylinder(stock.get(), 20, 20, 10, 2, txpos{0, 0, 0}), 0);
+    const long built = slBuildBassCylinder(stock.get(), 20, 20, 10, 2, txpos{0, 0, 0});
+    slResetPrimitiveCircleSplit();
+    ASSERT_EQ(built, 0);
     const double polygonArea = 0.5 * 24 * 100 * std::sin(2 * kPi / 24);
-    EXPECT_NEAR(slVolumeBass(stock.get()), polygonArea * 10, polygonArea * 10 * 0.01);
+    EXPECT_NEAR(slVolumeBass(stock.get()), polygonArea * 10, polygonArea * 10 * 0.005);
     CheckAllBoards(stock.get());
     // Bars inside the material span the tile (from the discs only); bars on the outline
     // of the round side lie inside the tile and come from its curved faces.

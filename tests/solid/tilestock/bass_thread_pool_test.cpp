@@ -77,11 +77,17 @@ TEST_F(PoolTest, InitStartsRequestedWorkersAndAtLeastOne)
     slBassThreadPoolTerm(); // stopping an empty pool returns at once
 }
 
-TEST_F(PoolTest, ResetKeepsTheSize)
+// A reset restarts the same number of workers, which take tasks again.
+TEST_F(PoolTest, ResetKeepsTheSizeAndRunsTasksAfterwards)
 {
     slBassThreadPoolInit(2);
     slBassThreadPoolReset();
     EXPECT_EQ(slBassThreadPoolGetSize(), 2u);
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 5; ++i)
+        slBassThreadPoolPush(BassTask([&ran](int32_t) { ++ran; }));
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 5);
 }
 
 TEST_F(PoolTest, QueuedTasksStartByPriorityThenPushOrder)
