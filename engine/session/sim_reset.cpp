@@ -46,12 +46,25 @@ namespace {
 const bool g_callStackResetInstalled = (prgSetCallStackReset(ncResetCallStack), true);
 const bool g_optimiserFlushInstalled = (ncSetOptimiserQueueFlush(optFlushBlockQueue), true);
 
+// The kind of the stored callback the last interpreter reset installed in the motion handler.
+int32_t g_installedMotionCallback = 0;
+
 // The motion handler a dialect's stored callback stands behind: each record goes to it.
 long storedMotionCallback(int code, const double* values, int16_t motionType, int pathClass)
 {
     StoredMotionRecord record{code, values, motionType, pathClass};
-    cncCallStoredCallback(cncSelection().motionCallbackKind, &record);
+    cncCallStoredCallback(g_installedMotionCallback, &record);
     return 0;
+}
+
+// What a dialect made pending for the motion handler takes effect as a run starts.
+void installPendingMotionCallback()
+{
+    g_installedMotionCallback = cncSelection().motionCallbackKind;
+    if (g_installedMotionCallback != 0)
+        mofMotionHook() = storedMotionCallback;
+    else
+        ncDropStoredMotionCallback();
 }
 
 } // namespace
@@ -115,8 +128,7 @@ void ncResetInterpreterState()
     cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();
-    if (cncSelection().motionCallbackKind != 0)
-        mofMotionHook() = storedMotionCallback;
+    installPendingMotionCallback();
     msgContext().sequenceNumber = 0; // until the run's first N word
     RunState& run = engRunState();
     if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {

@@ -89,7 +89,7 @@ TEST_F(StoredCallbacks, AreStoredAndCalledByKindOnlyWhileAHookServes)
     EXPECT_EQ(g_arguments.size(), 2u);
 }
 
-TEST_F(StoredCallbacks, OneForTheMotionHandlerTakesTheRunsMovesUntilTheNextDefinition)
+TEST_F(StoredCallbacks, OneForTheMotionHandlerTakesTheMovesOfEachRunItIsPendingFor)
 {
     const std::string program = "G90 G00 X10. Y0. Z50.\nG01 X20. F100.\nM30\n";
     preferHooks(true);
@@ -99,10 +99,16 @@ TEST_F(StoredCallbacks, OneForTheMotionHandlerTakesTheRunsMovesUntilTheNextDefin
     EXPECT_EQ(std::count(g_motionCodes.begin(), g_motionCodes.end(), 403), 2) << "the two moves";
     EXPECT_TRUE(recordsWithCode(403).empty()) << "handed over, not executed";
 
-    // stored again without the motion handler, it is called only when asked
+    // stored again without the motion handler, the next run's reset hands the moves back
     ASSERT_TRUE(cncSetStoredCallback(1, takesMotion, false));
-    g_motionCodes.clear();
-    loadMachine("");
+    run(program);
+    EXPECT_TRUE(g_motionCodes.empty());
+    EXPECT_EQ(recordsWithCode(403).size(), 2u);
+
+    ASSERT_TRUE(cncSetStoredCallback(1, takesMotion, true));
+    run(program);
+    ASSERT_FALSE(g_motionCodes.empty());
+    loadMachine(""); // destroys it, and takes it out of the motion handler
     run(program);
     EXPECT_TRUE(g_motionCodes.empty());
     EXPECT_EQ(recordsWithCode(403).size(), 2u);
