@@ -342,9 +342,27 @@ bool cncIsOspController()
     return o ? o->IsOsp() : false;
 }
 
+namespace {
+
+bool isStoredCallbackKind(int kind) { return kind == 1 || kind == 2; }
+
+} // namespace
+
+bool cncSetStoredCallback(int kind, StoredCallback callback, bool forMotionHandler)
+{
+    if (!g_selection.cncDialectHook || !isStoredCallbackKind(kind))
+        return false;
+    g_selection.storedCallbacks[kind - 1] = callback;
+    if (forMotionHandler && callback)
+        g_selection.motionCallbackKind = kind;
+    else if (g_selection.motionCallbackKind == kind)
+        g_selection.motionCallbackKind = 0;
+    return true;
+}
+
 bool cncCallStoredCallback(int kind, void* argument)
 {
-    if (!g_selection.cncDialectHook || (kind != 1 && kind != 2) || !g_selection.storedCallbacks[kind - 1])
+    if (!g_selection.cncDialectHook || !isStoredCallbackKind(kind) || !g_selection.storedCallbacks[kind - 1])
         return false;
     return g_selection.storedCallbacks[kind - 1](argument);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc_stored_callbacks.h"
 #include "core/nc_word_defs.h"
 
 // A dialect hook: request plus six arguments (pointer-sized; unused ones null or 0).
@@ -30,7 +31,6 @@ struct InsertedBlock {
 
 // The block-parse slot: runs one block for a request; what the block inserts goes to inserted.
 using BlockParseFn = long (*)(long request, const wchar_t* text, InsertedBlock& inserted);
-using StoredCallback = bool (*)(void* argument);
 
 // Requests of the block-parse slot.
 constexpr long kRequestParseBlock = 1211; // parse the block and run its keywords
@@ -93,6 +93,7 @@ struct DialectSelection {
     BlockParseFn ncBlockParseCallback = nullptr;
     kwHandler rapidMoveSlot = nullptr;
     StoredCallback storedCallbacks[2] = {nullptr, nullptr};
+    int32_t motionCallbackKind = 0; // the stored callback pending for the motion handler; 0 none
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query
     double ncAddressNumber = 0.0;
@@ -156,7 +157,6 @@ long cncGetLatheCycle();
 long cncQueryCycleOverride();
 uint8_t cncArcPermitted();
 bool cncIsOspController();
-bool cncCallStoredCallback(int kind, void* argument);
 // Sends a request with a text to the hook only (no object operation exists for it).
 void cncHookRequestText(long request, wchar_t* text);
 // Saves the common variables to the file through the hook or the object that serves; false

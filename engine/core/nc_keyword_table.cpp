@@ -6,9 +6,6 @@
 #include <cwchar>
 #include <iterator>
 
-#include "core/message_list.h"
-#include "core/run_state.h"
-
 namespace {
 
 constinit const NcKeywordRow* g_rows = nullptr;
@@ -41,14 +38,4 @@ int mchFindKeyword(const NcKeywordRow* table, const wchar_t* keyword)
 bool mchIsSettingCode(int32_t code)
 {
     return std::binary_search(std::begin(kSettingCodes), std::end(kSettingCodes), code);
-}
-
-long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* address)
-{
-    // the definition's initial modal block runs silently
-    if (address && engRunState().runKind != kRunInitialModal) {
-        ncSetErrorText(handlerName);
-        msgReport(kEngOperationFailed, 0, 0, kMsgNoBlockPosition, handlerName);
-    }
-    return kEngOperationFailed;
 }

@@ -27,8 +27,3 @@ void ncInstallKeywordTable(const NcKeywordRow* rows);
 int mchFindKeyword(const NcKeywordRow* table, const wchar_t* keyword);
 // True when lines of this code are settings (they never bind a handler).
 bool mchIsSettingCode(int32_t code);
-
-// What a handler entry point without a body does: reports the handler as not built when
-// a block runs it (a modal default call with null arguments stays quiet) and returns
-// kEngOperationFailed.
-long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* address);

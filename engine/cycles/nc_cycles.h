@@ -1,5 +1,5 @@
 // Entry points of the canned-cycle keyword handlers that the NC keyword table binds.
-// The list lives in nc_cycle_list.inc; a handler whose body is not built yet reports so.
+// The list lives in nc_cycle_list.inc.
 #pragma once
 #include "core/nc_word_defs.h"
 

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr size_t kBlockDetailChars = 511;
-constexpr long kFnKeywordNotBuilt = 453;
 
 bool startsIgnoringCase(const wchar_t* text, const wchar_t* prefix)
 {
@@ -96,22 +95,6 @@ std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition
     else
         std::swprintf(text, 48, L"%lc%g", address->letter, value);
     return text;
-}
-
-long ncKeywordNotBuilt(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)
-{
-    if (!address)
-        return kEngOperationFailed;
-    return ncFeatureNotBuilt(ncKeywordAsWritten(words, address, def).c_str());
-}
-
-long ncFeatureNotBuilt(const wchar_t* what)
-{
-    if (ncInDisplayingRun()) {
-        ncSetErrorText(what);
-        msgReport(kEngOperationFailed, 0, msgLocation(kFnKeywordNotBuilt, 0), 0);
-    }
-    return kEngOperationFailed;
 }
 
 void ncCancelModalCycle()

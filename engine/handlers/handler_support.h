@@ -40,13 +40,6 @@ double ncGetAxisWordValue(wchar_t letter);
 // The keyword as the program writes it: the address letter and the code the definition
 // binds, or the block's value of the word for a definition that takes any value (G41, M03).
 std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def);
-// What a keyword whose body is not built yet does: in a continuous or single-block run it
-// reports itself once, by its name as written, with the block's position; it returns
-// kEngOperationFailed. The reset's search run and the look-ahead stay quiet, so that a
-// program reports each such block once.
-long ncKeywordNotBuilt(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def);
-// The same report for a part of a built keyword that is not built yet, named by what.
-long ncFeatureNotBuilt(const wchar_t* what);
 
 // A move cancels the modal canned cycle: the cycle group forgets its function.
 void ncCancelModalCycle();

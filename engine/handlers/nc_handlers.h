@@ -1,5 +1,5 @@
 // Entry points of the motion, modal and compensation keyword handlers that the NC keyword table binds.
-// The list lives in nc_handler_list.inc; a handler whose body is not built yet reports so.
+// The list lives in nc_handler_list.inc.
 #pragma once
 #include "core/nc_word_defs.h"
 

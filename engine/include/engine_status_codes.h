@@ -77,7 +77,7 @@ constexpr long kMsgTooManyRevolutions = -7016; // the move makes too many revolu
 constexpr long kMsgSubtractFailed = -7905; // the cut cannot be subtracted from the stock
 constexpr long kMsgDefaultNotBuilt = -9001; // the default stock cannot be built or loaded either
 constexpr long kMsgFileUnreadable = -9003; // the file is not a text file or cannot be read
-constexpr long kEngOperationFailed = -9998; // an engine operation failed or is not built in this engine
+constexpr long kEngOperationFailed = -9998; // an engine operation failed
 constexpr long kMsgNoItem = -9999; // the item is missing or cannot be placed
 
 // The rows the names were made from, in rows-file order.

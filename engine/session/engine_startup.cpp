@@ -221,6 +221,8 @@ void engResetDefinitionDefaults()
     DialectSelection& d = cncSelection();
     d.rapidMoveSlot = kwRapidMove;
     d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
+    d.motionCallbackKind = 0;
+    ncDropStoredMotionCallback();
     cncSelectDefaultController();
     cncInitialise();
 }

@@ -1,6 +1,5 @@
 // The file exports of the engine: each checks and copies the caller's path, calls the code
-// that does the work and turns a failure into one message with its fixed number. Work,
-// export and report writers whose subsystems are not built answer kEngOperationFailed.
+// that does the work and turns a failure into one message with its fixed number.
 #include "session/file_api.h"
 #include "session/safe_monitor.h"
 

@@ -16,6 +16,7 @@
 #include "core/run_options.h"
 #include "core/run_report.h"
 #include "core/status_items.h"
+#include "gui_attach.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -200,14 +201,17 @@ void clearMotionRecords()
         recBufferAlloc(); // back to an empty buffer of the size it has
 }
 
-// Every magazine is emptied and every channel forgets its tool file; the cursors of the
-// tool interface pointed into the old magazines.
+// Every magazine is emptied, every channel forgets its tool file and its index heads; the
+// cursors of the tool interface pointed into the old magazines.
 void resetToolMagazines()
 {
     toolCurrentEntry() = nullptr;
     toolCurrentHolder() = nullptr;
     for (long channel = 0; channel < kToolChannels; ++channel) {
         pathSetName(kPathToolFile, static_cast<int32_t>(channel), L"", kPathEmptyPath);
+        // the index heads are the job's too: a project whose machine names none must not
+        // mount the last job's
+        guiDeleteAllAttachlist(channel);
         if (!toolChannelRecord(channel).magazine)
             continue;
         toolCreateMagazine(channel);

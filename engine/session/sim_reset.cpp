@@ -27,6 +27,7 @@
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
+#include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
@@ -45,7 +46,34 @@ namespace {
 const bool g_callStackResetInstalled = (prgSetCallStackReset(ncResetCallStack), true);
 const bool g_optimiserFlushInstalled = (ncSetOptimiserQueueFlush(optFlushBlockQueue), true);
 
+// The kind of the stored callback the last interpreter reset installed in the motion handler.
+int32_t g_installedMotionCallback = 0;
+
+// The motion handler a dialect's stored callback stands behind: each record goes to it.
+long storedMotionCallback(int code, const double* values, int16_t motionType, int pathClass)
+{
+    StoredMotionRecord record{code, values, motionType, pathClass};
+    cncCallStoredCallback(g_installedMotionCallback, &record);
+    return 0;
+}
+
+// What a dialect made pending for the motion handler takes effect as a run starts.
+void installPendingMotionCallback()
+{
+    g_installedMotionCallback = cncSelection().motionCallbackKind;
+    if (g_installedMotionCallback != 0)
+        mofMotionHook() = storedMotionCallback;
+    else
+        ncDropStoredMotionCallback();
+}
+
 } // namespace
+
+void ncDropStoredMotionCallback()
+{
+    if (mofMotionHook() == storedMotionCallback)
+        mofMotionHook() = nullptr;
+}
 
 void simReset()
 {
@@ -100,6 +128,7 @@ void ncResetInterpreterState()
     cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();
+    installPendingMotionCallback();
     msgContext().sequenceNumber = 0; // until the run's first N word
     RunState& run = engRunState();
     if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/nc_keyword_table.h"
-#include "handlers/handler_support.h"
 
 namespace {
 
@@ -75,9 +74,4 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
     EXPECT_EQ(t[mchFindKeyword(t, L"OPTIONAL_SKIP")].code, 170);
     EXPECT_NE(t[mchFindKeyword(t, L"OPTIONAL_SKIP")].handler, nullptr);
     EXPECT_EQ(t[mchFindKeyword(t, L"MC_CYCLE_DO")].handler, nullptr);
-}
-
-TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
-{
-    EXPECT_EQ(ncKeywordNotBuilt(ncCurrentBlockWords(), nullptr, nullptr), kEngOperationFailed);
 }

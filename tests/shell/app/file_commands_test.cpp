@@ -12,6 +12,7 @@
 #include "options/frame_switches.h"
 #include "app/tx_file_dialog.h"
 #include "setupcmds/vm_err_check.h"
+#include "gui_attach.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_tools.h"
@@ -266,6 +267,29 @@ TEST_F(ProjectFileCommands, AProjectLoadsTheMachineModelItNamesAndOneThatNamesNo
 
     openProject(job_.file(L"job.prjx"));
     EXPECT_FALSE(frame_.m_bVmLoaded);
+}
+
+// The index heads belong to the job: a project starts with those its machine names, and a
+// project whose machine names none mounts none of the last job's.
+TEST_F(ProjectFileCommands, AProjectKeepsNoIndexHeadsOfTheLastJob)
+{
+    const auto hasHead = [] { return guiExistAttachlist(0, 0) != 0; };
+    writeBytes(job_.file(L"heads.idx"), "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    writeBytes(job_.file(L"with_heads.mch"), readBytes(job_.file(L"job.mch")) + "INDEXHEAD_LIB heads.idx\n");
+    std::string project = readBytes(job_.file(L"job.prjx"));
+    project.replace(project.find(".mchfile job.mch"), 16, ".mchfile with_heads.mch");
+    writeBytes(job_.file(L"with_heads.prjx"), project);
+
+    answerDialog(job_.file(L"heads.idx"));
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_INDEX_HEADS);
+    ASSERT_TRUE(hasHead());
+    openProject(job_.file(L"job.prjx"));
+    EXPECT_FALSE(hasHead()) << "the heads opened for the last job stayed";
+
+    openProject(job_.file(L"with_heads.prjx"));
+    EXPECT_TRUE(hasHead()) << "its machine's library";
+    openProject(job_.file(L"job.prjx"));
+    EXPECT_FALSE(hasHead()) << "the last project's machine's heads stayed";
 }
 
 // The colouring the user picks is the project's: a save keeps it and a load brings it back
