@@ -220,6 +220,58 @@ TEST_F(ViewToolsTest, TheStlViewPreviewShowsTheModelWhereTheShiftPutsIt)
 // A slot shows a machine component where the machine holds it (by its identifier, or as the
 // one a unit's works are set on): its box is the component's facets' box; an unknown
 // component leaves the slot empty.
+// The machine draws a previewed component itself, in the component's own colour: mill3's
+// blue-grey and its reddish component each tint the pixels they cover; once the machine is
+// unloaded the preview shows nothing of it (no copy stays behind).
+TEST_F(ViewToolsTest, AMachineComponentPreviewIsDrawnByTheMachineInItsOwnColour)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    setMachineCollisionSwitch(true);
+    ASSERT_GE(guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    // the mean colour of the pixels that differ from the background corner, and their count
+    const auto tinted = [&](long component, std::array<double, 3>* mean) {
+        EXPECT_EQ(guiCreatePvVmCompFacet(p, 0, component), 0);
+        EXPECT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+        const Picture shown = surfacePixels();
+        const Rgb background = shown.at(0, 0);
+        long count = 0;
+        *mean = {0, 0, 0};
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (const Rgb c = shown.at(x, y); c != background) {
+                    ++count;
+                    for (int k = 0; k < 3; ++k)
+                        (*mean)[static_cast<size_t>(k)] += c[static_cast<size_t>(k)];
+                }
+        for (double& m : *mean)
+            m /= std::max(count, 1L);
+        return count;
+    };
+    int checked = 0;
+    for (long id = 1; id < 100; ++id) {
+        float rgba[4] = {};
+        if (!vmlGetVmCompFacetsPtr(vmModelNumber(), id) || vmlGetCompColor(vmModelNumber(), id, rgba) != 0 ||
+            std::fabs(rgba[0] - rgba[2]) < 0.2f)
+            continue;
+        std::array<double, 3> mean{};
+        ASSERT_GT(tinted(id, &mean), 100) << "component " << id << " is drawn";
+        EXPECT_EQ(mean[0] > mean[2], rgba[0] > rgba[2]) << "component " << id << ": red " << mean[0] << ", blue "
+                                                        << mean[2];
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << "mill3 has a bluish and a reddish component";
+    guiVmUnload();
+    ASSERT_EQ(guiDrawTxView(p), 0);
+    const Picture empty = surfacePixels();
+    long drawn = 0;
+    for (int y = 0; y < empty.height; ++y)
+        for (int x = 0; x < empty.width; ++x)
+            drawn += empty.at(x, y) != empty.at(0, 0);
+    EXPECT_EQ(drawn, 0) << "no machine: nothing of its component is left";
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
 // A click in a shape preview finds the nearest placed facet under the cursor: its slot, the
 // point on its face and the face's normal towards the viewer; a click beside every solid
 // leaves no pick.
