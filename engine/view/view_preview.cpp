@@ -546,7 +546,14 @@ long guiDestroyPreviewFacet(long number, long slot)
 
 long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue)
 {
-    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.colour = rgb(red, green, blue); });
+    return onFacetSlot(number, slot, [&](FacetSlot& s) {
+        s.colour = rgb(red, green, blue);
+        // the machine draws its components in their own colours: a component tinted for the
+        // caller (the collision detail's pair) is shown as the slot's own copy in the tint
+        if (s.component != kNoComponent && vmModelNumber() >= 0 && !s.facets)
+            s.facets = vmlGetVmCompFacets(vmModelNumber(), s.component);
+        s.component = kNoComponent;
+    });
 }
 
 long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t)
