@@ -285,6 +285,21 @@ long setShowShapeOf(long handle, long key, bool special, long kind)
     return node != nullptr && node->comp != nullptr ? setShowShape(node, kind) : kVmlErrNoComp;
 }
 
+// The component a single-component drawing call draws, with the draw state set for it (no
+// callback); null with the status for a bad argument, an empty slot or an unknown component.
+tagVmCompNode* componentToDraw(long handle, long id, SLview* view, long flags, tagVmMchStructures** vm, long* status)
+{
+    if (handle > 3 || id == 0 || view == nullptr) {
+        *status = kVmlErrArgument;
+        return nullptr;
+    }
+    *vm = vmInstance(handle, status);
+    tagVmCompNode* node = *vm != nullptr ? nodeOf(*vm, id, status) : nullptr;
+    if (node != nullptr)
+        SetDrawState(*vm, view, flags, 0, -1, nullptr);
+    return node;
+}
+
 // One component in its own frame (its position, turned by its orientation) in its own colour,
 // then, when asked, its children and the components hung in its slots inside that frame.
 void DrawLocalSubtree(const tagVmMchStructures* vm, long flags, const tagVmCompNode* node, const txpos* position,
@@ -415,16 +430,11 @@ VML_API void vmlDrawVM(long handle, SLview* view, long flags, long stockDrawMode
 
 VML_API long vmlDrawComponentVM(long handle, long id, SLview* view, long flags)
 {
-    if (handle > 3 || id == 0 || view == nullptr)
-        return kVmlErrArgument;
+    tagVmMchStructures* vm = nullptr;
     long status = kVmlOk;
-    tagVmMchStructures* vm = vmInstance(handle, &status);
-    if (vm == nullptr)
-        return status;
-    tagVmCompNode* node = nodeOf(vm, id, &status);
+    tagVmCompNode* node = componentToDraw(handle, id, view, flags, &vm, &status);
     if (node == nullptr)
         return status;
-    SetDrawState(vm, view, flags, 0, -1, nullptr);
     const bool blended = node->comp->transparent && (flags & kDrawShaded);
     if (blended)
         beginBlend();
@@ -536,16 +546,11 @@ VML_API long vmlSetViewMinMax(long handle, SLview* view)
 VML_API long vmlDrawLocalComponent(long handle, long id, SLview* view, long flags, const txpos* position,
                                    wchar_t withChildren)
 {
-    if (handle > 3 || id == 0 || view == nullptr)
-        return kVmlErrArgument;
+    tagVmMchStructures* vm = nullptr;
     long status = kVmlOk;
-    tagVmMchStructures* vm = vmInstance(handle, &status);
-    if (vm == nullptr)
-        return status;
-    const tagVmCompNode* node = nodeOf(vm, id, &status);
+    const tagVmCompNode* node = componentToDraw(handle, id, view, flags, &vm, &status);
     if (node == nullptr)
         return status;
-    SetDrawState(vm, view, flags, 0, -1, nullptr);
     const long own = (flags & kDrawBothFaces) | kDrawKeepColour | ((flags & kDrawShaded) ? kDrawShaded : kDrawWire);
     DrawLocalSubtree(vm, own, node, position, withChildren != 0);
     return kVmlOk;

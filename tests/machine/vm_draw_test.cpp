@@ -98,6 +98,18 @@ protected:
         return {p.x, p.y};
     }
 
+    // Drives the head down into the table: the check leaves both marked as colliding, drawn
+    // in the collision red.
+    void driveHeadIntoTable()
+    {
+        ASSERT_EQ(vmlSetCompStatusColor(2, kCollisionRed), 0);
+        double values[15] = {}, further[16] = {};
+        values[2] = -400;
+        vmlSetColCheck(model_, 1);
+        ASSERT_GT(vmlCollisionCheck(model_, values, further, 0, 0, false), 0);
+    }
+    static constexpr float kCollisionRed[4] = {1, 0, 0, 1};
+
     long model_ = -1;
 };
 
@@ -122,13 +134,7 @@ TEST_F(VmDraw, ACollidingHeadTurnsTheCollisionColourAndPickingNamesIt)
 {
     const std::array<int, 3> red{255, 0, 0};
     EXPECT_EQ(frame(kWire).count(red), 0u);
-    // Drive the head down into the table: the check leaves both marked as colliding.
-    const float collision[4] = {1, 0, 0, 1};
-    ASSERT_EQ(vmlSetCompStatusColor(2, collision), 0);
-    double values[15] = {}, further[16] = {};
-    values[2] = -400;
-    vmlSetColCheck(model_, 1);
-    ASSERT_GT(vmlCollisionCheck(model_, values, further, 0, 0, false), 0);
+    driveHeadIntoTable();
     tagVmComponents head{};
     ASSERT_EQ(vmlGetVmComp(model_, kHead, &head), 0);
     ASSERT_TRUE(head.statusBits & kVmStatusCollision);
@@ -197,12 +203,8 @@ TEST_F(VmDraw, ALocalComponentIsDrawnInItsOwnColourWithItsChildrenOnRequest)
     tagVmComponents table{}, fixture{};
     ASSERT_EQ(vmlGetVmComp(model_, kTable, &table), 0);
     ASSERT_EQ(vmlGetVmComp(model_, kFixture, &fixture), 0);
-    const float red[4] = {1, 0, 0, 1};
-    ASSERT_EQ(vmlSetCompStatusColor(2, red), 0);
-    double values[15] = {}, further[16] = {};
-    values[2] = -400;
-    vmlSetColCheck(model_, 1);
-    ASSERT_GT(vmlCollisionCheck(model_, values, further, 0, 0, false), 0);
+    driveHeadIntoTable();
+    const float* red = kCollisionRed;
     ASSERT_EQ(vmlGetVmComp(model_, kTable, &table), 0);
     ASSERT_TRUE(table.statusBits & kVmStatusCollision) << "the head is driven into the table";
     const auto drawn = [&](wchar_t withChildren) {
