@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 #include <map>
+#include <optional>
 
 #include "tools/tool_preview.h"
 #include "core/engine_lock.h"
@@ -57,14 +58,13 @@ constexpr double kAxisLength = 10; // of an axis figure's arms, mm
 constexpr long kVmAxisTurned = 0x08, kVmAxisMachine = 0x10;
 constexpr double kVmAxisLength = 100;
 constexpr long kPreviewPickFacet = 1;
-constexpr long kNoComponent = -1;
 
 struct Rgb {
     long r = 255, g = 255, b = 255;
 };
 struct FacetSlot {
     tagfacets* facets = nullptr; // owned
-    long component = kNoComponent; // a machine-model component the model draws itself
+    std::optional<long> component; // a machine-model component the model draws itself
     Rgb colour;
     txpos offset{0, 0, 0}, angles{0, 0, 0};
     bool boxSet = false, boxHighlight = false;
@@ -215,8 +215,8 @@ void widen(txpos* lo, txpos* hi, const txpos& p, bool* any)
 template <class Visit>
 void forEachPlacedTriangle(const FacetSlot& s, Visit visit)
 {
-    tagfacets* machineMesh = s.component != kNoComponent && vmModelNumber() >= 0
-                                 ? vmlGetVmCompFacets(vmModelNumber(), s.component)
+    tagfacets* machineMesh = s.component && vmModelNumber() >= 0
+                                 ? vmlGetVmCompFacets(vmModelNumber(), *s.component)
                                  : nullptr;
     const tagfacets* mesh = s.facets ? s.facets : machineMesh;
     const long n = mesh ? slGetFacetsCount(mesh) : 0;
@@ -380,12 +380,12 @@ void viewDrawPreviewItems(long number)
             slShowFacets(s.facets, 1 | kSlShowKeepColour);
             glPopMatrix();
         }
-        if (s.component != kNoComponent && vmModelNumber() >= 0) {
+        if (s.component && vmModelNumber() >= 0) {
             // the machine draws its component in the component's own frame and colour
             glPushMatrix();
             placed(s.offset, s.angles);
             const txpos atOrigin{0, 0, 0};
-            vmlDrawLocalComponent(vmModelNumber(), s.component, viewSlotTable()[static_cast<size_t>(number)].view, 1,
+            vmlDrawLocalComponent(vmModelNumber(), *s.component, viewSlotTable()[static_cast<size_t>(number)].view, 1,
                                   &atOrigin, 0);
             glPopMatrix();
         }
@@ -483,7 +483,7 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
     if (!s || !block)
         return kEngFailed;
     s->facets = slDestroyFacets(s->facets);
-    s->component = kNoComponent;
+    s->component.reset();
     const int32_t code = block->ints[0];
     if (code == 0)
         return 0;
@@ -517,7 +517,7 @@ long showMachineComponent(long number, long slot, Lookup component)
     if (!s)
         return kEngFailed;
     s->facets = slDestroyFacets(s->facets);
-    s->component = kNoComponent;
+    s->component.reset();
     if (vmModelNumber() >= 0 && vmlGetVmCompFacetsPtr(vmModelNumber(), component(vmModelNumber())))
         s->component = component(vmModelNumber());
     return 0;
@@ -540,7 +540,7 @@ long guiDestroyPreviewFacet(long number, long slot)
 {
     return onFacetSlot(number, slot, [&](FacetSlot& s) {
         s.facets = slDestroyFacets(s.facets);
-        s.component = kNoComponent;
+        s.component.reset();
     });
 }
 
@@ -550,9 +550,9 @@ long guiSetPreviewFacetColor(long number, long slot, long red, long green, long 
         s.colour = rgb(red, green, blue);
         // the machine draws its components in their own colours: a component tinted for the
         // caller (the collision detail's pair) is shown as the slot's own copy in the tint
-        if (s.component != kNoComponent && vmModelNumber() >= 0 && !s.facets)
-            s.facets = vmlGetVmCompFacets(vmModelNumber(), s.component);
-        s.component = kNoComponent;
+        if (s.component && vmModelNumber() >= 0 && !s.facets)
+            s.facets = vmlGetVmCompFacets(vmModelNumber(), *s.component);
+        s.component.reset();
     });
 }
 
