@@ -285,6 +285,57 @@ long setShowShapeOf(long handle, long key, bool special, long kind)
     return node != nullptr && node->comp != nullptr ? setShowShape(node, kind) : kVmlErrNoComp;
 }
 
+// The component a single-component drawing call draws, with the draw state set for it (no
+// callback); null with the status for a bad argument, an empty slot or an unknown component.
+tagVmCompNode* componentToDraw(long handle, long id, SLview* view, long flags, tagVmMchStructures** vm, long* status)
+{
+    if (handle > 3 || id == 0 || view == nullptr) {
+        *status = kVmlErrArgument;
+        return nullptr;
+    }
+    *vm = vmInstance(handle, status);
+    tagVmCompNode* node = *vm != nullptr ? nodeOf(*vm, id, status) : nullptr;
+    if (node != nullptr)
+        SetDrawState(*vm, view, flags, 0, -1, nullptr);
+    return node;
+}
+
+// One component in its own frame (its position, turned by its orientation) in its own colour,
+// then, when asked, its children and the components hung in its slots inside that frame.
+void DrawLocalSubtree(const tagVmMchStructures* vm, long flags, const tagVmCompNode* node, const txpos* position,
+                      bool withChildren)
+{
+    const tagVmComponents* comp = node->comp;
+    if (comp == nullptr || comp->shape == nullptr || comp->shape->mesh == nullptr)
+        return;
+    slRender((flags & kDrawShaded) ? 1 : 2);
+    glPushMatrix();
+    const txpos at = position != nullptr ? *position : comp->basePosition;
+    glTranslated(at.x, at.y, at.z);
+    glMultMatrixd(comp->orientation.m);
+    slSetColorRGBA(comp->colour[0], comp->colour[1], comp->colour[2], vm->options.opacity);
+    if (flags & kDrawBothFaces) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        slShowFacets(comp->shape->mesh, flags);
+        glCullFace(GL_BACK);
+        glDisable(GL_CULL_FACE);
+    }
+    slShowFacets(comp->shape->mesh, flags);
+    if (comp->slotCount > 0)
+        vmDrawSetUpLabels(comp, comp->orientation, vm->drawView);
+    if (withChildren) {
+        const auto drawChain = [&](const tagVmCompNode* child) {
+            for (; child != nullptr; child = child->nextSibling)
+                DrawLocalSubtree(vm, flags, child, nullptr, true);
+        };
+        drawChain(node->firstChild);
+        for (long s = 0; node->slotChildren != nullptr && s < comp->slotCount; ++s)
+            drawChain(node->slotChildren[s]);
+    }
+    glPopMatrix();
+}
+
 } // namespace
 
 long vmDrawComponent(tagVmMchStructures* vm, long mode, tagVmCompNode* node)
@@ -379,16 +430,11 @@ VML_API void vmlDrawVM(long handle, SLview* view, long flags, long stockDrawMode
 
 VML_API long vmlDrawComponentVM(long handle, long id, SLview* view, long flags)
 {
-    if (handle > 3 || id == 0 || view == nullptr)
-        return kVmlErrArgument;
+    tagVmMchStructures* vm = nullptr;
     long status = kVmlOk;
-    tagVmMchStructures* vm = vmInstance(handle, &status);
-    if (vm == nullptr)
-        return status;
-    tagVmCompNode* node = nodeOf(vm, id, &status);
+    tagVmCompNode* node = componentToDraw(handle, id, view, flags, &vm, &status);
     if (node == nullptr)
         return status;
-    SetDrawState(vm, view, flags, 0, -1, nullptr);
     const bool blended = node->comp->transparent && (flags & kDrawShaded);
     if (blended)
         beginBlend();
@@ -494,5 +540,18 @@ VML_API long vmlSetViewMinMax(long handle, SLview* view)
     view->viewHeight = vm->worldMax.y - vm->worldMin.y;
     view->extentCentre[0] = view->rotateCentre.x;
     view->extentCentre[1] = view->rotateCentre.y;
+    return kVmlOk;
+}
+
+VML_API long vmlDrawLocalComponent(long handle, long id, SLview* view, long flags, const txpos* position,
+                                   wchar_t withChildren)
+{
+    tagVmMchStructures* vm = nullptr;
+    long status = kVmlOk;
+    const tagVmCompNode* node = componentToDraw(handle, id, view, flags, &vm, &status);
+    if (node == nullptr)
+        return status;
+    const long own = (flags & kDrawBothFaces) | kDrawKeepColour | ((flags & kDrawShaded) ? kDrawShaded : kDrawWire);
+    DrawLocalSubtree(vm, own, node, position, withChildren != 0);
     return kVmlOk;
 }

@@ -96,26 +96,6 @@ void drawAxisMarkers(const tagVmMchStructures* vm, const SLview* view)
     glLineWidth(width);
 }
 
-void drawSetUpLabels(const tagVmComponents* comp, SLview* view)
-{
-    glPointSize(4);
-    for (long i = 0; i < comp->slotCount; ++i) {
-        const tagVmSetSpecSlot* slot = comp->slots != nullptr ? comp->slots[i] : nullptr;
-        if (slot == nullptr)
-            continue;
-        const txpos at = slMultiM4x4(slot->point, &comp->worldMatrix);
-        wchar_t text[16];
-        std::swprintf(text, 16, L"SP%ld", i + 1);
-        tagSLintpos point = slGetGLScreenPoint2i(at);
-        tagSLintpos offset{0, 5};
-        if (slInit2DGL() == 0) {
-            slSetColorRGBA(1, 0, 0, 1); // plain colour: the 2D mode draws unlit
-            slDrawPointStringGL(text, view, &point, &offset);
-            slTerm2DGL();
-        }
-    }
-}
-
 } // namespace
 
 bool vmCreateAxisWidgets(tagVmMchStructures* vm)
@@ -136,6 +116,28 @@ void vmDestroyAxisWidgets(tagVmMchStructures* vm)
     vm->compAxesWidget = slDestroyGLAxis(vm->compAxesWidget);
 }
 
+// "SP1", "SP2", ... at the component's set-up points mapped by the matrix, projected with
+// the GL matrices in force.
+void vmDrawSetUpLabels(const tagVmComponents* comp, const tagSLm4x4s& matrix, SLview* view)
+{
+    glPointSize(4);
+    for (long i = 0; i < comp->slotCount; ++i) {
+        const tagVmSetSpecSlot* slot = comp->slots != nullptr ? comp->slots[i] : nullptr;
+        if (slot == nullptr)
+            continue;
+        const txpos at = slMultiM4x4(slot->point, &matrix);
+        wchar_t text[16];
+        std::swprintf(text, 16, L"SP%ld", i + 1);
+        tagSLintpos point = slGetGLScreenPoint2i(at);
+        tagSLintpos offset{0, 5};
+        if (slInit2DGL() == 0) {
+            slSetColorRGBA(1, 0, 0, 1); // plain colour: the 2D mode draws unlit
+            slDrawPointStringGL(text, view, &point, &offset);
+            slTerm2DGL();
+        }
+    }
+}
+
 void vmDrawOverlays(tagVmMchStructures* vm, SLview* view, long option)
 {
     const tagVmComponents* highlighted = vm->highlighted != nullptr ? vm->highlighted->comp : nullptr;
@@ -154,7 +156,7 @@ void vmDrawOverlays(tagVmMchStructures* vm, SLview* view, long option)
         showWidgetAt(vm->machineAxesWidget, view, {0, 0, 0});
     }
     if ((option & kOptionSetUpLabels) && highlighted != nullptr)
-        drawSetUpLabels(highlighted, view);
+        vmDrawSetUpLabels(highlighted, highlighted->worldMatrix, view);
 }
 
 VML_API long vmlGetVmAxis(long handle, long which, SLglaxis* out)

@@ -140,3 +140,4 @@ void vmDestroyAxisWidgets(tagVmMchStructures* vm);
 // Draws the overlays the option word selects after the components (all but the highlight
 // box and the arrow preview).
 void vmDrawOverlays(tagVmMchStructures* vm, SLview* view, long option);
+void vmDrawSetUpLabels(const tagVmComponents* comp, const tagSLm4x4s& matrix, SLview* view);

@@ -2,6 +2,7 @@
 #include "view/tool_circles.h"
 
 #include "motion/motion_state.h"
+#include "sl_view_overlay.h"
 #include "view/tool_path_filter.h"
 
 #include <GL/gl.h>
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kCircleSegments = 32;
 
 PagedList<ToolCircle>& circles()
 {
@@ -34,16 +33,12 @@ const PagedList<ToolCircle>& viewToolCircles() { return circles(); }
 
 void viewDrawToolCircles(const ToolPathDisplayFilter& filter)
 {
-    constexpr double kTurn = 6.283185307179586;
     for (const ToolCircle& c : circles()) {
         if (!toolPathFilterShows(filter, c.look))
             continue;
-        const double r = c.diameter / 2;
-        glBegin(GL_LINE_LOOP);
-        for (int i = 0; i < kCircleSegments; ++i) {
-            const double a = kTurn * i / kCircleSegments;
-            glVertex3d(c.centre.x + r * std::cos(a), c.centre.y + r * std::sin(a), c.centre.z);
-        }
-        glEnd();
+        glPushMatrix();
+        glTranslated(c.centre.x, c.centre.y, c.centre.z);
+        slDrawInstantCircle(c.diameter / 2);
+        glPopMatrix();
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 #include <map>
+#include <optional>
 
 #include "tools/tool_preview.h"
 #include "core/engine_lock.h"
@@ -63,6 +64,7 @@ struct Rgb {
 };
 struct FacetSlot {
     tagfacets* facets = nullptr; // owned
+    std::optional<long> component; // a machine-model component the model draws itself
     Rgb colour;
     txpos offset{0, 0, 0}, angles{0, 0, 0};
     bool boxSet = false, boxHighlight = false;
@@ -208,19 +210,34 @@ void widen(txpos* lo, txpos* hi, const txpos& p, bool* any)
     *any = true;
 }
 
-// The placed box of a slot's facets: every vertex turned and moved.
+// Each triangle of the slot as the preview places it (turned, then moved): the slot's own
+// facets, or its machine component's mesh turned into the component's frame.
+template <class Visit>
+void forEachPlacedTriangle(const FacetSlot& s, Visit visit)
+{
+    tagfacets* machineMesh = s.component && vmModelNumber() >= 0
+                                 ? vmlGetVmCompFacets(vmModelNumber(), *s.component)
+                                 : nullptr;
+    const tagfacets* mesh = s.facets ? s.facets : machineMesh;
+    const long n = mesh ? slGetFacetsCount(mesh) : 0;
+    for (long t = 0; t < n; ++t) {
+        std::array<txpos, 3> v;
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        for (txpos& q : v)
+            q = slvec::Add(turned(q, s.angles), s.offset);
+        visit(v);
+    }
+    slDestroyFacets(machineMesh);
+}
+
+// The placed box of a slot's facets.
 bool facetBox(const FacetSlot& s, txpos* lo, txpos* hi)
 {
     bool any = false;
-    const long n = s.facets ? slGetFacetsCount(s.facets) : 0;
-    for (long t = 0; t < n; ++t) {
-        txpos v[3];
-        slGetFposVertexFacets(&v[0], &v[1], &v[2], s.facets, t);
-        for (const txpos& p : v) {
-            const txpos q = turned(p, s.angles);
-            widen(lo, hi, {q.x + s.offset.x, q.y + s.offset.y, q.z + s.offset.z}, &any);
-        }
-    }
+    forEachPlacedTriangle(s, [&](const std::array<txpos, 3>& v) {
+        for (const txpos& p : v)
+            widen(lo, hi, p, &any);
+    });
     return any;
 }
 
@@ -363,6 +380,15 @@ void viewDrawPreviewItems(long number)
             slShowFacets(s.facets, 1 | kSlShowKeepColour);
             glPopMatrix();
         }
+        if (s.component && vmModelNumber() >= 0) {
+            // the machine draws its component in the component's own frame and colour
+            glPushMatrix();
+            placed(s.offset, s.angles);
+            const txpos atOrigin{0, 0, 0};
+            vmlDrawLocalComponent(vmModelNumber(), *s.component, viewSlotTable()[static_cast<size_t>(number)].view, 1,
+                                  &atOrigin, 0);
+            glPopMatrix();
+        }
         if (s.boxSet) {
             glPushMatrix();
             placed(s.boxOffset, s.boxAngles);
@@ -457,6 +483,7 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
     if (!s || !block)
         return kEngFailed;
     s->facets = slDestroyFacets(s->facets);
+    s->component.reset();
     const int32_t code = block->ints[0];
     if (code == 0)
         return 0;
@@ -490,8 +517,9 @@ long showMachineComponent(long number, long slot, Lookup component)
     if (!s)
         return kEngFailed;
     s->facets = slDestroyFacets(s->facets);
-    if (vmModelNumber() >= 0)
-        s->facets = vmlGetVmCompFacets(vmModelNumber(), component(vmModelNumber()));
+    s->component.reset();
+    if (vmModelNumber() >= 0 && vmlGetVmCompFacetsPtr(vmModelNumber(), component(vmModelNumber())))
+        s->component = component(vmModelNumber());
     return 0;
 }
 
@@ -510,12 +538,22 @@ long guiCreatePvWorkCompFacet(long number, long slot, long unit, long, const txp
 
 long guiDestroyPreviewFacet(long number, long slot)
 {
-    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.facets = slDestroyFacets(s.facets); });
+    return onFacetSlot(number, slot, [&](FacetSlot& s) {
+        s.facets = slDestroyFacets(s.facets);
+        s.component.reset();
+    });
 }
 
 long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue)
 {
-    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.colour = rgb(red, green, blue); });
+    return onFacetSlot(number, slot, [&](FacetSlot& s) {
+        s.colour = rgb(red, green, blue);
+        // the machine draws its components in their own colours: a component tinted for the
+        // caller (the collision detail's pair) is shown as the slot's own copy in the tint
+        if (s.component && vmModelNumber() >= 0 && !s.facets)
+            s.facets = vmlGetVmCompFacets(vmModelNumber(), *s.component);
+        s.component.reset();
+    });
 }
 
 long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t)
@@ -746,26 +784,20 @@ long viewPickPreviewFacets(long number, SLview& view)
         return 0;
     double nearest = 0;
     for (size_t slot = 0; slot < p->slots.size(); ++slot) {
-        const FacetSlot& s = p->slots[slot];
-        const long count = s.facets ? slGetFacetsCount(s.facets) : 0;
-        for (long t = 0; t < count; ++t) {
-            txpos v[3];
-            slGetFposVertexFacets(&v[0], &v[1], &v[2], s.facets, t);
-            for (txpos& q : v)
-                q = Add(turned(q, s.angles), s.offset);
+        forEachPlacedTriangle(p->slots[slot], [&](const std::array<txpos, 3>& v) {
             // the ray against the placed triangle (either side)
             const txpos e1 = Sub(v[1], v[0]), e2 = Sub(v[2], v[0]);
             const txpos h = Cross(dir, e2);
             const double det = Dot(e1, h);
             if (std::fabs(det) < 1e-14)
-                continue;
+                return;
             const txpos d = Sub(start, v[0]);
             const double u = Dot(d, h) / det;
             const txpos q = Cross(d, e1);
             const double w = Dot(dir, q) / det;
             const double along = Dot(e2, q) / det;
             if (u < 0 || u > 1 || w < 0 || u + w > 1 || along < 0 || (p->picked && along >= nearest))
-                continue;
+                return;
             txpos normalAt = Cross(e1, e2);
             const double length = Length(normalAt);
             if (length > 0)
@@ -775,7 +807,7 @@ long viewPickPreviewFacets(long number, SLview& view)
             p->pickedSlot = static_cast<long>(slot);
             p->pickPoint = Add(start, Scale(dir, along));
             p->pickNormal = normalAt;
-        }
+        });
     }
     return p->picked ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "core/engine_state.h"
 #include "gui_measure.h"
 #include "sl_bass.h"
+#include "sl_view_overlay.h"
 #include "view/view_draw.h"
 #include "view/view_measure.h"
 #include "drawing/view_postures.h"
@@ -28,10 +29,15 @@ constexpr double kMemoryShare = 0.2;     // a density whose stock would take mor
 constexpr double kMemoryCapMB = 3072;
 constexpr double kBytesPerTileLayer = 16; // one bar of material per tile and height layer
 
+// The polar grid's angle steps until the ruler's window sets others: ten-degree ticks and a
+// long one every thirty degrees, as a protractor shows them.
+constexpr double kRulerFineAngle = 10, kRulerCoarseAngle = 30;
+
 struct Ruler {
     bool shown = false, ticksSet = false;
     int32_t switches[4] = {1, 1, 0, 0};
-    double ticks[4] = {1, 5, 10, 50};
+    // fine and coarse pitch (mm), fine and coarse angle step (degrees) of the polar grid
+    double ticks[4] = {1, 5, kRulerFineAngle, kRulerCoarseAngle};
     txpos origin{0, 0, 0}, direction{1, 0, 0};
     double length = 100;
     // red, green and blue as the bits of 32-bit floats 0 to 1, and a fourth word
@@ -92,34 +98,25 @@ void viewDrawRuler()
 {
     if (!g_ruler.shown)
         return;
+    // the ruler's plane: along the ruler, across it, up (rows, translation in the origin)
     txpos axes[3];
     rulerAxes(axes);
-    const txpos& o = g_ruler.origin;
-    const double l = g_ruler.length;
-    auto at = [&](double along, double across) {
-        glVertex3d(o.x + axes[0].x * along + axes[1].x * across, o.y + axes[0].y * along + axes[1].y * across,
-                   o.z + axes[0].z * along + axes[1].z * across);
-    };
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST); // over the stock, as a ruler laid on the screen
+    tagSLm4x4s plane{};
+    for (int r = 0; r < 3; ++r) {
+        plane.m[4 * r] = axes[r].x;
+        plane.m[4 * r + 1] = axes[r].y;
+        plane.m[4 * r + 2] = axes[r].z;
+    }
+    plane.m[15] = 1;
+    // the switches choose each quadrant's grid (0 square, else polar); the first tick pair
+    // is the fine and coarse pitch, the second the fine and coarse angle step in degrees
+    int styles[4];
+    std::copy_n(g_ruler.switches, 4, styles);
     float rgb[3];
     std::memcpy(rgb, g_ruler.colour, sizeof rgb);
-    glColor3f(rgb[0], rgb[1], rgb[2]);
-    glBegin(GL_LINES);
-    at(0, 0);
-    at(l, 0);
-    // ticks of the first two values the switches show, the second twice as long
-    for (int k = 0; k < 2; ++k) {
-        const double step = g_ruler.ticks[k];
-        if (!g_ruler.switches[k] || !(step > 0) || l / step > 10000)
-            continue;
-        for (double d = 0; d <= l + 1e-9; d += step) {
-            at(d, 0);
-            at(d, -step * (k + 1) * 0.5);
-        }
-    }
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    slDrawRulerGL(g_ruler.origin, &plane, styles, g_ruler.ticks[0], g_ruler.ticks[1], g_ruler.ticks[2],
+                  g_ruler.ticks[3], rgb);
 }
 
 long guiStraightViewRuler(long number)
@@ -141,14 +138,13 @@ long guiInitRuler()
     g_ruler.shown = true;
     txpos lo{}, hi{};
     if (!g_ruler.ticksSet && worksBox(&lo, &hi)) {
-        // the ticks of the first call follow the stock: a tenth and half of its largest extent
-        // rounded down to a power of ten, then that power and five times it; whole millimetres
-        // at least, as the ruler's window edits them
+        // the pitches of the first call follow the stock: a tenth and half of its largest
+        // extent rounded down to a power of ten, whole millimetres at least, as the ruler's
+        // window edits them; the angle steps keep theirs
         const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
         const double decade = std::pow(10.0, std::floor(std::log10(std::max(extent, 10.0))));
-        const double ticks[4] = {decade / 10, decade / 2, decade, decade * 5};
-        for (int i = 0; i < 4; ++i)
-            g_ruler.ticks[i] = std::max(1.0, std::round(ticks[i]));
+        g_ruler.ticks[0] = std::max(1.0, std::round(decade / 10));
+        g_ruler.ticks[1] = std::max(1.0, std::round(decade / 2));
         g_ruler.origin = lo;
         g_ruler.length = extent;
         g_ruler.ticksSet = true;

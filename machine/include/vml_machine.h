@@ -538,6 +538,10 @@ VML_API long vmlSetSameGrpCol(long handle, long specialFlags, long index, tagVmS
 VML_API void vmlDrawVM(long handle, SLview* view, long flags, long stockDrawMode, long filter,
                        void (*callback)(long, long, long));
 VML_API long vmlDrawComponentVM(long handle, long id, SLview* view, long flags);
+// The component in its own frame: at the position (its base position when null), turned by
+// its orientation, in its own colour; with its children (and theirs) when withChildren is set.
+VML_API long vmlDrawLocalComponent(long handle, long id, SLview* view, long flags, const txpos* position,
+                                   wchar_t withChildren);
 // Shape kind 1 mesh, 2 tile stock, 3 revolved, 4 B-rep; 0 keeps; others take the holder's.
 VML_API long vmlSetShowCompShape(long handle, long id, long kind);
 VML_API long vmlSetShowSpecCompShape(long handle, long specialId, long kind);

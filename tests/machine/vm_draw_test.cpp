@@ -2,6 +2,7 @@
 // only the background and the components' own colours on screen, a colliding head turns
 // the collision colour, picking at the head's centre names the head; the status colours,
 // option word and highlight follow their set and get calls.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -48,8 +49,13 @@ protected:
     // Every pixel's colour, counted, after one frame drawn with the flags.
     std::map<std::array<int, 3>, int> frame(long flags)
     {
+        return frameOf([&] { vmlDrawVM(model_, view_, flags, 0, -1, nullptr); });
+    }
+    template <class Draw>
+    std::map<std::array<int, 3>, int> frameOf(Draw draw)
+    {
         EXPECT_EQ(slBeginDraw(view_, 1), 1);
-        vmlDrawVM(model_, view_, flags, 0, -1, nullptr);
+        draw();
         glFinish();
         std::vector<unsigned char> rgba(static_cast<size_t>(view_->width * view_->height * 4));
         glReadPixels(0, 0, view_->width, view_->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -92,6 +98,18 @@ protected:
         return {p.x, p.y};
     }
 
+    // Drives the head down into the table: the check leaves both marked as colliding, drawn
+    // in the collision red.
+    void driveHeadIntoTable()
+    {
+        ASSERT_EQ(vmlSetCompStatusColor(2, kCollisionRed), 0);
+        double values[15] = {}, further[16] = {};
+        values[2] = -400;
+        vmlSetColCheck(model_, 1);
+        ASSERT_GT(vmlCollisionCheck(model_, values, further, 0, 0, false), 0);
+    }
+    static constexpr float kCollisionRed[4] = {1, 0, 0, 1};
+
     long model_ = -1;
 };
 
@@ -116,13 +134,7 @@ TEST_F(VmDraw, ACollidingHeadTurnsTheCollisionColourAndPickingNamesIt)
 {
     const std::array<int, 3> red{255, 0, 0};
     EXPECT_EQ(frame(kWire).count(red), 0u);
-    // Drive the head down into the table: the check leaves both marked as colliding.
-    const float collision[4] = {1, 0, 0, 1};
-    ASSERT_EQ(vmlSetCompStatusColor(2, collision), 0);
-    double values[15] = {}, further[16] = {};
-    values[2] = -400;
-    vmlSetColCheck(model_, 1);
-    ASSERT_GT(vmlCollisionCheck(model_, values, further, 0, 0, false), 0);
+    driveHeadIntoTable();
     tagVmComponents head{};
     ASSERT_EQ(vmlGetVmComp(model_, kHead, &head), 0);
     ASSERT_TRUE(head.statusBits & kVmStatusCollision);
@@ -181,6 +193,52 @@ TEST_F(VmDraw, StatusColoursOptionWordAndHighlightFollowTheirCalls)
     // A null view or an empty slot draws nothing and does not fail.
     vmlDrawVM(model_, nullptr, kWire, 0, -1, nullptr);
     vmlDrawVM(3, view_, kWire, 0, -1, nullptr);
+}
+
+// One component drawn in its own frame: the table alone in its own colour (its collision
+// status does not tint it), with its children the fixture on it too; the errors by argument.
+TEST_F(VmDraw, ALocalComponentIsDrawnInItsOwnColourWithItsChildrenOnRequest)
+{
+    const long kFixture = 4;
+    tagVmComponents table{}, fixture{};
+    ASSERT_EQ(vmlGetVmComp(model_, kTable, &table), 0);
+    ASSERT_EQ(vmlGetVmComp(model_, kFixture, &fixture), 0);
+    driveHeadIntoTable();
+    const float* red = kCollisionRed;
+    ASSERT_EQ(vmlGetVmComp(model_, kTable, &table), 0);
+    ASSERT_TRUE(table.statusBits & kVmStatusCollision) << "the head is driven into the table";
+    const auto drawn = [&](wchar_t withChildren) {
+        std::set<std::array<int, 3>> colours;
+        const auto counts = frameOf([&] {
+            EXPECT_EQ(vmlDrawLocalComponent(model_, kTable, view_, kWire, nullptr, withChildren), 0);
+        });
+        for (const auto& [colour, n] : counts)
+            if (colour != std::array<int, 3>{0, 0, 0} && n > 20)
+                colours.insert(colour);
+        return colours;
+    };
+    const auto has = [&](const std::set<std::array<int, 3>>& colours, const float* c) {
+        return std::any_of(colours.begin(), colours.end(), [&](const auto& got) { return near(got, bytes(c)); });
+    };
+    const auto alone = drawn(0);
+    EXPECT_TRUE(has(alone, table.colour));
+    EXPECT_FALSE(has(alone, fixture.colour));
+    EXPECT_FALSE(has(alone, red));
+    const auto withChildren = drawn(1);
+    EXPECT_TRUE(has(withChildren, table.colour));
+    EXPECT_TRUE(has(withChildren, fixture.colour));
+
+    const struct {
+        long handle, id;
+        SLview* view;
+        long status;
+    } refused[] = {{4, kTable, view_, kVmlErrArgument},
+                   {model_, 0, view_, kVmlErrArgument},
+                   {model_, kTable, nullptr, kVmlErrArgument},
+                   {3, kTable, view_, kVmlErrNoInstance},
+                   {model_, 999, view_, kVmlErrNoComp}};
+    for (const auto& c : refused)
+        EXPECT_EQ(vmlDrawLocalComponent(c.handle, c.id, c.view, kWire, nullptr, 0), c.status) << c.handle << " " << c.id;
 }
 
 // The engine takes copies of the instance's axis widgets: the machine axes win when both

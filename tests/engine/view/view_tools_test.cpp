@@ -220,6 +220,66 @@ TEST_F(ViewToolsTest, TheStlViewPreviewShowsTheModelWhereTheShiftPutsIt)
 // A slot shows a machine component where the machine holds it (by its identifier, or as the
 // one a unit's works are set on): its box is the component's facets' box; an unknown
 // component leaves the slot empty.
+// The machine draws a previewed component itself, in the component's own colour: mill3's
+// blue-grey and its reddish component each tint the pixels they cover; a caller's tint (the
+// collision detail's pair) still wins; once the machine is unloaded the preview shows
+// nothing of it (no copy stays behind).
+TEST_F(ViewToolsTest, AMachineComponentPreviewIsDrawnByTheMachineInItsOwnColour)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    setMachineCollisionSwitch(true);
+    ASSERT_GE(guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    // the mean colour of the pixels that differ from the background corner, and their count
+    const auto drawn = [&](std::array<double, 3>* mean) {
+        const Picture shown = surfacePixels();
+        const Rgb background = shown.at(0, 0);
+        long count = 0;
+        *mean = {0, 0, 0};
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (const Rgb c = shown.at(x, y); c != background) {
+                    ++count;
+                    for (size_t k = 0; k < 3; ++k)
+                        (*mean)[k] += c[k];
+                }
+        for (double& m : *mean)
+            m /= static_cast<double>(std::max(count, 1L));
+        return count;
+    };
+    const auto shows = [&](long component, std::array<double, 3>* mean) {
+        EXPECT_EQ(guiCreatePvVmCompFacet(p, 0, component), 0);
+        EXPECT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+        return drawn(mean);
+    };
+    int checked = 0;
+    std::array<double, 3> mean{};
+    for (long id = 1; id < 100; ++id) {
+        float rgba[4] = {};
+        if (!vmlGetVmCompFacetsPtr(vmModelNumber(), id) || vmlGetCompColor(vmModelNumber(), id, rgba) != 0 ||
+            std::fabs(rgba[0] - rgba[2]) < 0.2f)
+            continue;
+        ASSERT_GT(shows(id, &mean), 100) << "component " << id << " is drawn";
+        EXPECT_EQ(mean[0] > mean[2], rgba[0] > rgba[2]) << "component " << id << ": red " << mean[0] << ", blue "
+                                                        << mean[2];
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << "mill3 has a bluish and a reddish component";
+
+    const long reddishHead = 5;
+    ASSERT_GT(shows(reddishHead, &mean), 100);
+    ASSERT_EQ(guiSetPreviewFacetColor(p, 0, 0, 0, 255), 0);
+    ASSERT_EQ(guiDrawTxView(p), 0);
+    ASSERT_GT(drawn(&mean), 100);
+    EXPECT_GT(mean[2], mean[0]) << "tinted blue by the caller";
+
+    ASSERT_EQ(guiCreatePvVmCompFacet(p, 0, reddishHead), 0);
+    guiVmUnload();
+    ASSERT_EQ(guiDrawTxView(p), 0);
+    EXPECT_EQ(drawn(&mean), 0) << "no machine: nothing of its component is left";
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
 // A click in a shape preview finds the nearest placed facet under the cursor: its slot, the
 // point on its face and the face's normal towards the viewer; a click beside every solid
 // leaves no pick.
@@ -434,6 +494,9 @@ TEST_F(ViewToolsTest, TheIndexHeadPreviewShowsTheHeadAndItsToolPoint)
     EXPECT_EQ(guiTermPreview(p, kPreviewIndexHead), 0);
 }
 
+// The ruler lies flat over the stock, seen from above, as four quadrants around its origin
+// (0, 20, 30) along +X: fine pitch 10, coarse 50 (reach 250), polar quadrants on the +Y
+// side (switches 1, 1), square grids on the -Y side (0, 0), angle steps 10 and 30 degrees.
 TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
 {
     const long view = openView();
@@ -441,7 +504,9 @@ TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     ASSERT_EQ(guiInitRuler(), 0);
     tagGUIPackParams r{};
-    r.flags[0] = 4 | 8;
+    r.flags[0] = 1 | 2 | 4 | 8;
+    r.ints[0] = 1, r.ints[1] = 1, r.ints[2] = 0, r.ints[3] = 0;
+    r.dbls[0] = 10, r.dbls[1] = 50, r.dbls[2] = 10, r.dbls[3] = 30;
     r.trailDbls[0] = 0, r.trailDbls[1] = 20, r.trailDbls[2] = 30;
     r.trailDbls[3] = 1;
     r.dbls[4] = 100;
@@ -451,8 +516,31 @@ TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
     ASSERT_EQ(guiStraightViewRuler(view), 0);
     EXPECT_EQ(guiStraightViewRuler(9), -1);
     ASSERT_EQ(guiDrawTxView(view), 0);
-    const std::array<int, 2> mid = shownAt(view, txpos{50, 20, 30});
-    EXPECT_TRUE(surfacePixels().near(mid[0], mid[1], Rgb{0, 255, 0}, 2)) << "the ruler's line";
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    const auto polar = [](double radius, double degrees) {
+        return txpos{radius * std::cos(degrees * kDeg), 20 + radius * std::sin(degrees * kDeg), 30};
+    };
+    const struct {
+        const char* what;
+        txpos at;
+        bool green;
+    } marks[] = {
+        {"the line along the ruler", {80, 20, 30}, true},
+        {"a fine square line across, 10 below the ruler", {25, 10, 30}, true},
+        {"a coarse square line across, at 50 along", {50, 5, 30}, true},
+        {"inside a square mesh", {5, 15, 30}, false},
+        {"a coarse arc, radius 50", polar(50, 45), true},
+        {"a fine arc, radius 70", polar(70, 45), true},
+        {"a coarse radial line at 60 degrees", polar(80, 60), true},
+        {"between arcs and radial lines", polar(75, 65), false},
+        {"inside the first coarse arc, where fine arcs stop", polar(25, 45), false},
+    };
+    const Picture shown = surfacePixels();
+    for (const auto& m : marks) {
+        const std::array<int, 2> at = shownAt(view, m.at);
+        EXPECT_EQ(shown.near(at[0], at[1], Rgb{0, 255, 0}, m.green ? 2 : 1), m.green) << m.what;
+    }
+    const std::array<int, 2> mid = shownAt(view, txpos{80, 20, 30});
     ASSERT_EQ(guiTermRuler(), 0);
     ASSERT_EQ(guiDrawTxView(view), 0);
     EXPECT_FALSE(surfacePixels().near(mid[0], mid[1], Rgb{0, 255, 0}, 2)) << "gone with the ruler";
