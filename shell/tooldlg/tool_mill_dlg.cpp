@@ -126,13 +126,11 @@ constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
 constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kPreviewFields = 0x58A;
-constexpr size_t kTextNumberChars = 127;
 // the exchange groups of the pages: report (get only), cutting, hole and feed model
 constexpr uint32_t kReportGroup = 0x20, kCutGroup = 0x40, kHoleGroup = 0x800, kOptGroup = 0x1000,
                    kPageGroups = kReportGroup | kCutGroup | kHoleGroup | kOptGroup;
 constexpr int32_t kMillFlatKind = 90001, kMillBallKind = 90002, kMillBullnoseKind = 90003;
 constexpr DWORD kEditionWithoutFeedModel = 0x30;
-const std::wstring kTextPrefix = L"T$";
 
 std::wstring text(UINT id)
 {
@@ -234,8 +232,7 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     const GuiToolEntry tool{block};
     guiGetCurToollistData(kMainFields | kNumberField, &block, nullptr, nullptr, nullptr);
     if (tool.number() == -2) {
-        const std::wstring stored = tool.name();
-        m_strToolNoText = stored.size() > 2 ? stored.substr(2, kTextNumberChars) : std::wstring();
+        m_strToolNoText = TxToolShownTextNumber(tool.name());
         m_bToolNoText = true;
     } else {
         m_nToolNo = tool.number();
@@ -509,7 +506,7 @@ int CToolMill::Save()
     std::wstring textNumber;
     if (m_bToolNoText) {
         number = -2;
-        textNumber = (kTextPrefix + m_strNumber).substr(0, kTextNumberChars);
+        textNumber = TxToolStoredTextNumber(m_strNumber);
     } else {
         number = TxToolInteger(m_strNumber);
         if (number < 1 || number > kHighestToolNumber) {
