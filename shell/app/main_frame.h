@@ -1239,7 +1239,7 @@ private:
     friend void ReloadProjectToolFile(CMainFrame& frame);
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
-    void AfterToolFileLoad(long unit);
+    void AfterToolFileLoad(long unit, bool appended = false);
     // An older machine-model file was loaded: offers saving it in the current format.
     void OfferSavingInCurrentFormat();
     // The active view shaded, showing the machine model, fitted.
