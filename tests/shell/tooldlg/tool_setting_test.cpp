@@ -742,3 +742,20 @@ TEST_F(ToolSetting, OpenWithShiftAddsTheFilesTools)
     EXPECT_EQ(std::filesystem::path(path.paths[0]).filename(), "job.tol");
     EXPECT_EQ(frame_.m_nToolDataModified, 1);
 }
+
+// T1 and T2 swapped in the dialog and T1 mounted: the machine holds the ball end mill, now
+// T1, not the record that station 1 held before the swap.
+TEST_F(ToolSetting, AfterASwapEachStationHoldsItsNumbersTool)
+{
+    boxes_.answers[40105] = IDYES;
+    openToolSetting([&](CToolSetting& dialog) {
+        CTxListCtrlEx& list = dialog.List(CToolSetting::kList);
+        list.Click(0, 0, true);
+        list.Click(1, 0, true);
+        dialog.FormClicked(CToolSetting::kSwap);
+        list.SelectItem(0);
+        dialog.FormClicked(CToolSetting::kMount);
+    });
+    EXPECT_EQ(mountedTool(), 1);
+    EXPECT_DOUBLE_EQ(diameterOf(1, 90002), 6.0) << "T1 is the ball end mill";
+}
