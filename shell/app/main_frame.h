@@ -905,6 +905,7 @@ public:
     void OnUpdateThicknessCheck(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices() override;
+    const TxToolServices& ToolServices() const override { return m_toolServices; }
     // The report items of the kind chosen and the report built: true on OK, when the
     // choice is also kept in the settings file.
     bool ChooseReportItems(long kind, CWnd* parent);
