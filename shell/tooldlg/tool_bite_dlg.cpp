@@ -174,7 +174,7 @@ void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
     const GuiToolEntry tool{block};
     m_kept = block;
     m_nToolNo = tool.number();
-    m_bToolNoText = m_nToolNo == -2;
+    m_bToolNoText = m_nToolNo == kToolTextNumber;
     m_strToolNoText = m_bToolNoText ? TxToolShownTextNumber(tool.name()) : std::wstring();
     m_nAngle = static_cast<int>(tool.settingAngle());
     m_bHasAttachment = tool.attachment() > 0;
@@ -481,7 +481,7 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
     tagGUIPackParams block = m_kept;
     const GuiToolEntry tool{block};
     tool.number() = static_cast<int32_t>(number);
-    if (number == -2) {
+    if (number == kToolTextNumber) {
         std::wcsncpy(tool.name(), TxToolStoredTextNumber(m_strNumber).c_str(), kGuiTextChars - 1);
         tool.name()[kGuiTextChars - 1] = 0;
     }
@@ -617,7 +617,7 @@ int CToolBite::Save(long libraryId)
         TxTellItemStored(m_pNotifyWnd, number, kViewInsert);
     m_services.toolsChanged();
     guiSetMinToolDia();
-    if (number == -2)
+    if (number == kToolTextNumber)
         return 0;
     tagGUIPackParams station{};
     const GuiNewStation s{station};
@@ -630,7 +630,7 @@ long CToolBite::TypedNumber(std::wstring& textNumber) const
 {
     if (m_bToolNoText) {
         textNumber = TxToolStoredTextNumber(m_strNumber);
-        return m_strNumber.empty() ? 0 : -2;
+        return m_strNumber.empty() ? 0 : kToolTextNumber;
     }
     const long number = TxToolInteger(m_strNumber);
     return number < 1 || number > kHighestToolNumber ? 0 : number;
