@@ -174,7 +174,7 @@ void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
     const GuiToolEntry tool{block};
     m_kept = block;
     m_nToolNo = tool.number();
-    m_bToolNoText = m_nToolNo == kToolTextNumber;
+    m_bToolNoText = m_nToolNo == -2;
     m_strToolNoText = m_bToolNoText ? TxToolShownTextNumber(tool.name()) : std::wstring();
     m_nAngle = static_cast<int>(tool.settingAngle());
     m_bHasAttachment = tool.attachment() > 0;
@@ -481,7 +481,7 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
     tagGUIPackParams block = m_kept;
     const GuiToolEntry tool{block};
     tool.number() = static_cast<int32_t>(number);
-    if (number == kToolTextNumber) {
+    if (number == -2) {
         std::wcsncpy(tool.name(), TxToolStoredTextNumber(m_strNumber).c_str(), kGuiTextChars - 1);
         tool.name()[kGuiTextChars - 1] = 0;
     }
@@ -583,8 +583,8 @@ int CToolBite::Save(long libraryId)
         return stored;
     }
     std::wstring textNumber;
-    const long number = TypedNumber(textNumber);
-    if (number == 0) {
+    long number = 0;
+    if (!TypedNumber(number, textNumber)) {
         TxToolBox(kTextNumberRange, MB_ICONERROR);
         return static_cast<int>(kShellFailed);
     }
@@ -617,7 +617,7 @@ int CToolBite::Save(long libraryId)
         TxTellItemStored(m_pNotifyWnd, number, kViewInsert);
     m_services.toolsChanged();
     guiSetMinToolDia();
-    if (number == kToolTextNumber)
+    if (number == -2)
         return 0;
     tagGUIPackParams station{};
     const GuiNewStation s{station};
@@ -626,14 +626,15 @@ int CToolBite::Save(long libraryId)
     return 0;
 }
 
-long CToolBite::TypedNumber(std::wstring& textNumber) const
+bool CToolBite::TypedNumber(long& number, std::wstring& textNumber) const
 {
     if (m_bToolNoText) {
+        number = -2;
         textNumber = TxToolStoredTextNumber(m_strNumber);
-        return m_strNumber.empty() ? 0 : kToolTextNumber;
+        return !m_strNumber.empty();
     }
-    const long number = TxToolInteger(m_strNumber);
-    return number < 1 || number > kHighestToolNumber ? 0 : number;
+    number = TxToolInteger(m_strNumber);
+    return number >= 1 && number <= kHighestToolNumber;
 }
 
 void CToolBite::OnButton(UINT id)

@@ -140,8 +140,9 @@ private:
     // The orientation as stored, from the angle shown and the Y direction.
     int StoredAngle() const;
     void PutPlacement(tagGUIPackParams& block) const;
-    // The number typed, or -2 for a text number (then its stored text).
-    long TypedNumber(std::wstring& textNumber) const;
+    // The number typed, or -2 for a text number (then its stored text); false when it is
+    // out of range or empty.
+    bool TypedNumber(long& number, std::wstring& textNumber) const;
     void RestoreTitle(const std::wstring& suffix = {});
 
     const TxToolServices& m_services;
