@@ -2,6 +2,7 @@
 #include "analysis/opt_settings.h"
 
 #include "analysis/holder_opt.h"
+#include "analysis/load_analysis.h"
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -233,7 +234,13 @@ void guiSetOptfsMax(double feed) { s().maxFeed = feed; }
 void guiSetOptfsMin(double feed) { s().minFeed = feed; }
 void guiSetOptDefaultF(double feed) { s().defaultFeed = feed; }
 void guiSetOptfsPitch(double pitch) { s().pitch = pitch; }
-void guiSetOptfsPitch_mpr(double pitch) { s().pitchPerRevolution = pitch; }
+// The feed step per spindle revolution is the one the cutting-load analysis's optimised
+// program takes.
+void guiSetOptfsPitch_mpr(double pitch)
+{
+    CEngineLockGuard guard;
+    loadState().optPitchPerTurn = pitch;
+}
 void guiSetOptfsDist(double distance) { s().distance = distance; }
 
 void guiSetOptzsOptimA(int16_t on) { s().zAngle = on ? 1 : 0; }

@@ -14,7 +14,6 @@ enum OptFeedMode : int16_t { kOptFeedComputed = 0, kOptFeedSpecified = 1, kOptFe
 struct OptSettings {
     int16_t feedMode = kOptFeedComputed;
     double maxFeed = 1000.0, minFeed = 10.0, defaultFeed = 1000.0, pitch = 1.0, distance = 100.0;
-    double pitchPerRevolution = 0.0;
     // set: blocks run under cutter radius compensation keep their feed
     int16_t onlyWithoutRadiusComp = 0;
     int16_t zAngle = 0;

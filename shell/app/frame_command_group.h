@@ -20,6 +20,7 @@ class CTxBaseThreadAction;
 struct CRuntimeClass;
 struct TxMacroTrace;
 struct TxFrameLayout;
+struct TxToolServices;
 
 // What a command group may ask of the frame it belongs to.
 class TxFrameCore {
@@ -77,6 +78,8 @@ public:
     virtual void RequireReset() = 0;
     // What the analysis dialogs ask of the frame.
     virtual TxAnalysisServices AnalysisServices() = 0;
+    // What the tool dialogs ask of the frame.
+    virtual const TxToolServices& ToolServices() const = 0;
 
 protected:
     ~TxFrameCore() = default;

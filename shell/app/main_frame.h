@@ -906,6 +906,7 @@ public:
     void OnUpdateThicknessCheck(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices() override;
+    const TxToolServices& ToolServices() const override { return m_toolServices; }
     // The report items of the kind chosen and the report built: true on OK, when the
     // choice is also kept in the settings file.
     bool ChooseReportItems(long kind, CWnd* parent);
@@ -1240,7 +1241,7 @@ private:
     friend void ReloadProjectToolFile(CMainFrame& frame);
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
-    void AfterToolFileLoad(long unit);
+    void AfterToolFileLoad(long unit, bool appended = false);
     // An older machine-model file was loaded: offers saving it in the current format.
     void OfferSavingInCurrentFormat();
     // The active view shaded, showing the machine model, fitted.

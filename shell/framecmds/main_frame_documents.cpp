@@ -307,7 +307,7 @@ void CMainFrame::OpenToolFile(long unit, const std::wstring& path, bool add)
 {
     if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), 0, add ? 1 : 0) < 0)
         App().ShowErrorList();
-    AfterToolFileLoad(unit);
+    AfterToolFileLoad(unit, add);
 }
 
 void CMainFrame::LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load)
@@ -317,11 +317,16 @@ void CMainFrame::LoadTolFile(long unit, const std::wstring& path, bool showError
     AfterToolFileLoad(unit);
 }
 
-void CMainFrame::AfterToolFileLoad(long unit)
+void CMainFrame::AfterToolFileLoad(long unit, bool appended)
 {
-    ToolDataLoaded(unit);
-    if (unit == 0)
-        UpdateWatchedFile(kWatchedToolFile);
+    // appended tools are in no file yet: the channel's file stays and closing asks to save
+    if (appended) {
+        m_nToolDataModified = 1;
+    } else {
+        ToolDataLoaded(unit);
+        if (unit == 0)
+            UpdateWatchedFile(kWatchedToolFile);
+    }
     guiInitStationVm(unit, 1);
     RebuildToolPane(unit);
 }

@@ -7,8 +7,10 @@
 #include "optimisation/load_analysis_options.h"
 #include "gui_load.h"
 #include "gui_load_views.h"
+#include "gui_tools.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
+#include "tooldlg/tool_launchers.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ const TxMessageMap* CLoadAnalysis::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CLoadAnalysis::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CLoadAnalysis::OnListClick>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CLoadAnalysis::OnListDoubleClick>(UM_LIST_DBLCLK),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -112,6 +115,7 @@ BOOL CLoadAnalysis::OnInitDialog()
     for (UINT id : kLists) {
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        list.m_bDblClkNotify = TRUE; // a double click opens the tool's editor
         list.InsertColumn(0, id == kAnalysed ? TxshellString(kTextAnalysed).c_str()
                                              : TxshellString(kTextNotAnalysed).c_str(), 180);
     }
@@ -369,5 +373,26 @@ LRESULT CLoadAnalysis::OnListClick(WPARAM list, LPARAM lParam)
         if (row >= 0)
             List(id).SelectItem(row);
     }
+    return 0;
+}
+
+LRESULT CLoadAnalysis::OnListDoubleClick(WPARAM list, LPARAM row)
+{
+    const UINT id = ListId(list);
+    if (!id || m_nToolList < 0 || m_nToolList >= m_nToolListCount || row < 0 ||
+        row >= static_cast<LPARAM>(Rows(id).size()))
+        return 0;
+    const long number = m_toolInfos[static_cast<size_t>(m_nToolList)][Rows(id)[static_cast<size_t>(row)]].m_nToolNo;
+    constexpr long kToolList = 3;
+    if (guiSetNextToolItem(m_nToolList, kToolList, number, nullptr) != 0)
+        return 0;
+    wchar_t mill = 0;
+    if (guiGetCurToolIsMill(&mill) != 0)
+        return 0;
+    const TxEditorTarget target{m_nToolList, this, this, true, m_pToolServices};
+    if (mill)
+        EditCurMillTool(target, number);
+    else
+        EditCurBiteTool(target, number);
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "gui_types.h"
 #include "property_sheet.h"
 
+struct TxToolServices;
+
 constexpr UINT IDD_LOAD_ANALYSIS = 582;
 
 class CLoadAnalysis : public TxDynamic<CLoadAnalysis, CTxPropertyPage, "CLoadAnalysis"> {
@@ -59,6 +61,8 @@ public:
 
     // The tools of the list shown: not analysed (false) or analysed, in number order.
     std::vector<int> ToolNumbers(bool analysed) const;
+    // What the tool editors opened from the lists ask of the program; none when null.
+    const TxToolServices* m_pToolServices = nullptr;
 
 private:
     void ShowOptions();
@@ -76,6 +80,8 @@ private:
     void CheckAnalysed();
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnListClick(WPARAM list, LPARAM click);
+    // A double click opens the editor of the row's tool: the milling tool's or the insert's.
+    LRESULT OnListDoubleClick(WPARAM list, LPARAM row);
     UINT ListId(WPARAM list);
     std::vector<size_t>& Rows(UINT list) { return list == kAnalysed ? m_analysed : m_notAnalysed; }
 

@@ -73,6 +73,7 @@ void COptimisationCommands::OpenOptimisationSheet(UINT startPage)
     block = tagGUIPackParams{};
     guiGetLoadSetting(&block);
     sheet.m_loadPage.LoadFromBlock(block);
+    sheet.m_loadPage.m_pToolServices = &m_core.ToolServices();
     if (sheet.DoModal() != IDOK)
         return;
     int16_t mode = 0;

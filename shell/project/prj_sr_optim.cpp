@@ -27,8 +27,10 @@ constexpr TxPrjFlagKey kOutputBitKeys[] = {
     {L".operation.optim_t", 799, 0x2},             {L".operation.optim_z", 800, 0x4},  {L".operation.optim_nocallmacro", 815, 0x80},
     {L".operation.optim_noautoverify", 816, 0x100},
 };
-// The output bits this section owns; the engine's other output bits stay as they are.
-constexpr uint32_t kOwnedOutputBits = 0x40 | 0x20 | 0x8 | 0x2 | 0x4 | 0x80 | 0x100;
+// The output bits this section owns; the engine's other output bits stay as they are. The
+// two bits of the optimised program's checks go through their own setters.
+constexpr uint32_t kNoCallMacroBit = 0x80, kNoAutoVerifyBit = 0x100;
+constexpr uint32_t kOwnedOutputBits = 0x40 | 0x20 | 0x8 | 0x2 | 0x4;
 
 using Values = CTxPrjSrOptim::Values;
 struct NumberKey {
@@ -231,12 +233,8 @@ void CTxPrjSrOptim::SetLoadSettings()
 {
     guiSetLoadPerSpin(static_cast<int16_t>(m_loadPerSpin));
     guiSetLoadOnlyMax(static_cast<int16_t>(m_loadOnlyMax));
-    auto program = std::make_unique<tagGUIPackParams>();
-    if (guiGetLoadOptSetting(program.get()) != 0)
-        return;
-    GuiLoadOptSettings{*program}.feedPitchPerTurn() = m_loadPitchPerRevolution;
-    GuiLoadOptSettings{*program}.inFolder() = static_cast<int16_t>(m_saveNcToFolder);
-    guiSetLoadOptSetting(program.get());
+    guiSetOptfsPitch_mpr(m_loadPitchPerRevolution);
+    guiSetLoadOptSaveNcDir(static_cast<int16_t>(m_saveNcToFolder));
     guiSetLoadOptFilePath(m_loadFile.c_str());
 }
 
@@ -267,6 +265,8 @@ void CTxPrjSrOptim::SetOutputSetting()
     GuiSimSwitches{*outputs}.bits() = static_cast<int32_t>((engineBits & ~kOwnedOutputBits) | (m_outputs & kOwnedOutputBits));
     std::copy_n(m_outputValues, 3, outputs->dbls);
     guiSetSimSetting(kOutputSetting, outputs.get(), false);
+    guiSetOptNoCallMacro((m_outputs & kNoCallMacroBit) ? 1 : 0);
+    guiSetOptNoAutoVerify((m_outputs & kNoAutoVerifyBit) ? 1 : 0);
 }
 
 long CTxPrjSrOptim::WriteItem(int32_t id)

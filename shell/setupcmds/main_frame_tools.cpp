@@ -106,6 +106,12 @@ void CMainFrame::OnToolSetting()
     CToolSetting dialog(this, m_toolServices);
     dialog.DoModal();
     RebuildToolPane(-1);
+    // tools swapped or renumbered in the dialog: each station takes its number's tool again
+    for (long unit = 0; unit < guiGetTUDCnt(); ++unit) {
+        if (guiInitStationVm(unit, 0) != 0)
+            ShowEngineErrors();
+        guiTool_CheckStation(unit);
+    }
     if (dialog.m_nMountAttachment >= 0)
         SendMessage(UM_MANUAL_ATTACHMENT, dialog.m_nMountChannel, dialog.m_nMountAttachment);
     if (dialog.m_nMountTool > 0)

@@ -2,7 +2,9 @@
 #include "tooldlg/tool_bite_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
+#include <span>
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
@@ -23,20 +25,28 @@ constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTex
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003,
                kTextLibraryRange = 29503;
 constexpr UINT kKindLabel = 1010, kTextFit = 20204, kTextPresets = 558, kTextLoadPage = 20260, kTextOptimisation = 20061;
+constexpr UINT kTextNumberIsText = 2238, kTextOrientation = 20791, kTextYDirection = 20792, kTextMillTurnAngle = 20703,
+               kTextAngleRange = 20793, kTextWithAttachment = 20794, kTextUseSetPos = 20073, kTextSetPosX = 20705,
+               kTextSetPosZ = 20704;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
     {kTextNose, L"Nose position"}, {kTextFit, L"Fit the preview"},
-    {B::kAlsoLibrary, L"Also store in the tool library"},
+    {B::kAlsoLibrary, L"Also store in the tool library"}, {kTextOrientation, L"Points to"},
+    {kTextYDirection, L"Y direction"}, {kTextMillTurnAngle, L"Mill-turn angle"},
+    {kTextAngleRange, L"Give a mill-turn angle from 0 to 360 degrees."},
+    {kTextWithAttachment, L"Mounted on turning attachment"}, {kTextUseSetPos, L"Tool-setting position"},
+    {kTextSetPosX, L"X (mill-turn)"}, {kTextSetPosZ, L"Z (mill-turn)"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
-constexpr int kFirstSlotRow = 5;
+constexpr int kFirstSlotRow = 9;
 std::vector<TxFormItem> buildItems()
 {
     std::vector<TxFormItem> items = {
         {B::kNumber, K::Edit, kTextNumber, 0, 0},
+        {B::kNumberIsText, K::CheckBox, kTextNumberIsText, 0, 2, 1, 2},
         {B::kName, K::Edit, kTextName, 1, 0, 1, 3},
         {kKindLabel, K::Label, kTextKind, 2, 0},
         {B::kKindName, K::Label, 0, 2, 1, 1, 3},
@@ -44,6 +54,17 @@ std::vector<TxFormItem> buildItems()
         {B::kHand, K::ComboDropList, kTextHand, 3, 2},
         {B::kNose, K::ComboDropList, kTextNose, 4, 0},
         {B::kCutColour, K::Spin, kTextCutColour, 4, 2},
+        {B::kOrientation, K::ComboDropList, kTextOrientation, 5, 0},
+        {B::kYDirection, K::ComboDropList, kTextYDirection, 5, 2},
+        {B::kWithAttachment, K::CheckBox, kTextWithAttachment, 6, 0, 1, 2},
+        {B::kAttachment, K::BrowseEdit, 0, 6, 2, 1, 2},
+        {B::kUseSetPos, K::CheckBox, kTextUseSetPos, 7, 0, 1, 2},
+        {B::kMillTurnLabel, K::Label, kTextMillTurnAngle, 7, 2},
+        {B::kMillTurnAngle, K::Edit, 0, 7, 3},
+        {B::kSetPosXLabel, K::Label, 0, 8, 0},
+        {B::kSetPosX, K::Edit, 0, 8, 1},
+        {B::kSetPosZLabel, K::Label, 0, 8, 2},
+        {B::kSetPosZ, K::Edit, 0, 8, 3},
         // the preview beside the fields; the outline of the user-defined kinds below it
         {B::kPreview, K::Preview, 0, 0, 4, 7, 3},
         {TxProfileTable::kList, K::List, 0, 7, 4, 4, 3},
@@ -83,6 +104,11 @@ constexpr long kHighestToolNumber = 99999999, kToolList = 3, kToolLibrary = 1, k
 constexpr long kLoadPagesField = 41;
 constexpr DWORD kEditionsWithLoadPages = 0x10 | 0x20;
 constexpr int kCutColours = 120, kNosePositions = 10;
+// the longest number, and the longest text number shown
+constexpr int kNumberChars = 8, kTextNumberChars = 15;
+// the shell's edition bit without turning attachments
+constexpr DWORD kEditionWithoutAttachments = 0x1;
+constexpr double kFullTurn = 360;
 // the drawing's elements an insert's outline may take: one more without radii
 constexpr long kDxfPoints = 45, kDxfPointsOnly = 46;
 
@@ -148,6 +174,15 @@ void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
     const GuiToolEntry tool{block};
     m_kept = block;
     m_nToolNo = tool.number();
+    m_bToolNoText = m_nToolNo == -2;
+    m_strToolNoText = m_bToolNoText ? TxToolShownTextNumber(tool.name()) : std::wstring();
+    m_nAngle = static_cast<int>(tool.settingAngle());
+    m_bHasAttachment = tool.attachment() > 0;
+    m_nAttachmentNo = m_bHasAttachment ? tool.attachment() - 1 : 0;
+    m_bUseToolSetPos = tool.cutterXyzOn() != 0;
+    m_posToolSet = {tool.cutterXyz(0), tool.cutterXyz(1), tool.cutterXyz(2)};
+    m_bMillTurn = guiGetMcLatheOnOff() != 0;
+    m_dMillTurnAngle = m_bMillTurn ? tool.initialOrientation() : 0;
     m_nKind = tool.kind();
     m_nUdef = tool.userProfile();
     // the points-only kind is stored as the user kind with its flag
@@ -170,9 +205,9 @@ void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
         m_dValues[static_cast<size_t>(kShapeValues + i)] = tool.dimension(i);
 }
 
-bool CToolBite::LoadListTool(long number)
+bool CToolBite::LoadListTool(long number, const wchar_t* textNumber)
 {
-    if (guiSetNextToolItem(m_nChannel, kToolList, number, nullptr) != 0)
+    if (guiSetNextToolItem(m_nChannel, kToolList, number, textNumber) != 0)
         return false;
     tagGUIPackParams block{};
     GuiToolEntry tool{block};
@@ -213,9 +248,51 @@ void CToolBite::LayOutSlots()
     }
 }
 
+void CToolBite::FillOrientation()
+{
+    struct Direction {
+        int angle;
+        const wchar_t* name;
+    };
+    // the names follow the channel's tool-setting coordinates: turned by 90 degrees about
+    // Y, an insert along Z points along their X
+    static constexpr Direction kAlongZ[] = {{0, L"+Z"}, {180, L"-Z"}, {90, L"+X"}, {270, L"-X"}};
+    static constexpr Direction kTurned[] = {{0, L"+X"}, {180, L"-X"}, {90, L"-Z"}, {270, L"+Z"}};
+    const bool turned = std::fabs(guiGetToolSettingCoordRotY(m_nChannel) - 90) < 1e-10;
+    // a library entry of a user-defined kind is kept as drawn
+    if (m_bLibMode && IsUserKind())
+        m_nAngle = 0;
+    m_bMinusY = m_nAngle < 0;
+    const int shown = std::abs(m_nAngle) == static_cast<int>(kFullTurn) ? 0 : std::abs(m_nAngle);
+    std::vector<std::wstring> names;
+    m_angles.clear();
+    m_nAngleIndex = -1;
+    for (const Direction& d : turned ? std::span(kTurned) : std::span(kAlongZ)) {
+        if (d.angle == shown)
+            m_nAngleIndex = static_cast<int>(m_angles.size());
+        m_angles.push_back(d.angle);
+        names.emplace_back(d.name);
+    }
+    SetItems(kOrientation, std::move(names));
+    SetItems(kYDirection, {L"+Y", L"-Y"});
+    m_nYIndex = m_bMinusY ? 1 : 0;
+}
+
+int CToolBite::StoredAngle() const
+{
+    const int angle = m_nAngleIndex >= 0 && m_nAngleIndex < static_cast<int>(m_angles.size())
+                          ? m_angles[static_cast<size_t>(m_nAngleIndex)]
+                          : std::abs(m_nAngle) % static_cast<int>(kFullTurn);
+    // pointing to -Y the angle is stored negated, 0 as -360
+    if (m_nYIndex == 1)
+        return angle == 0 ? -static_cast<int>(kFullTurn) : -angle;
+    return angle;
+}
+
 BOOL CToolBite::OnInitDialog()
 {
-    m_strNumber = std::to_wstring(m_nToolNo);
+    m_strNumber = m_bToolNoText ? m_strToolNoText : std::to_wstring(m_nToolNo);
+    Control(kNumber).maxChars = m_bToolNoText ? kTextNumberChars : kNumberChars;
     std::wstring kindName;
     GetToolKindName(m_nKind, kindName);
     Control(kKindName).text = kindName;
@@ -248,6 +325,24 @@ BOOL CToolBite::OnInitDialog()
     for (int i = 0; i < kNosePositions; ++i)
         noses.push_back(std::to_wstring(i));
     SetItems(kNose, noses);
+    Control(kNose).enabled = !IsUserKind();
+    FillOrientation();
+    const bool noYDirection = m_nKind == 80008 || m_nKind == 80009 || m_nKind == kUserPointsKind;
+    Control(kYDirection).visible = !noYDirection;
+    Control(kMillTurnLabel).visible = Control(kMillTurnAngle).visible = !noYDirection && m_bMillTurn;
+    m_strMillTurnAngle = TxToolNumberText(m_dMillTurnAngle);
+    // the position is shown, and typed, in the channel's tool-setting coordinates
+    Control(kSetPosXLabel).text = m_bMillTurn ? text(kTextSetPosX) : L"X";
+    Control(kSetPosZLabel).text = m_bMillTurn ? text(kTextSetPosZ) : L"Z";
+    m_posToolSet = guiGetToolSettingCoordPos(m_nChannel, m_posToolSet);
+    m_strSetPosX = TxToolNumberText(m_posToolSet.x);
+    m_strSetPosZ = TxToolNumberText(m_posToolSet.z);
+    m_attachmentEdit.m_nChannel = m_nChannel;
+    if (m_services.edition() & kEditionWithoutAttachments) {
+        Control(kWithAttachment).enabled = false;
+        m_bHasAttachment = false;
+    }
+    m_strAttachment = m_bHasAttachment ? std::to_wstring(m_nAttachmentNo) : std::wstring();
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     LayOutSlots();
@@ -273,7 +368,9 @@ BOOL CToolBite::OnInitDialog()
     // saved once, then the editor closes
     Control(kSaveAsNew).visible = m_bLibMode;
     if (m_bLibMode)
-        for (UINT id : {kAlsoLibrary, kPages, kPresets, kContinuous})
+        for (UINT id : {kAlsoLibrary, kPages, kPresets, kContinuous, kNumberIsText, kOrientation, kYDirection,
+                        kMillTurnLabel, kMillTurnAngle, kWithAttachment, kAttachment, kUseSetPos, kSetPosXLabel,
+                        kSetPosX, kSetPosZLabel, kSetPosZ})
             Control(id).visible = false;
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
@@ -281,7 +378,7 @@ BOOL CToolBite::OnInitDialog()
     UpdatePreview();
     if (!m_bNumberEditable) {
         Control(kNumber).readOnly = true;
-        Control(kContinuous).visible = Control(kAlsoLibrary).visible = false;
+        Control(kContinuous).visible = Control(kAlsoLibrary).visible = Control(kNumberIsText).visible = false;
         SetWindowText((L"T" + m_strNumber).c_str());
         return FALSE;
     }
@@ -296,9 +393,23 @@ void CToolBite::DoDataExchange(TxFormExchange& dx)
     dx.Index(kHand, m_nHandIndex);
     dx.Index(kNose, m_nNosePos);
     dx.Position(kCutColour, m_nCutColor);
+    dx.Check(kNumberIsText, m_bToolNoText);
+    dx.Index(kOrientation, m_nAngleIndex);
+    dx.Index(kYDirection, m_nYIndex);
+    dx.Text(kMillTurnAngle, m_strMillTurnAngle);
+    dx.Check(kWithAttachment, m_bHasAttachment);
+    dx.Text(kAttachment, m_strAttachment);
+    dx.Check(kUseSetPos, m_bUseToolSetPos);
+    dx.Text(kSetPosX, m_strSetPosX);
+    dx.Text(kSetPosZ, m_strSetPosZ);
     TxExchangeNumbers(dx, kFirstValue, m_dValues.data(), kValues);
-    if (dx.Saving() && m_nNosePos < 0)
+    if (!dx.Saving())
+        return;
+    if (m_nNosePos < 0)
         m_nNosePos = 0;
+    m_nAngle = StoredAngle();
+    m_dMillTurnAngle = TxToolNumber(m_strMillTurnAngle);
+    m_posToolSet = {TxToolNumber(m_strSetPosX), 0, TxToolNumber(m_strSetPosZ)};
 }
 
 void CToolBite::FormSelected(UINT id, int index)
@@ -322,7 +433,7 @@ void CToolBite::FormSelected(UINT id, int index)
         m_nHand = m_hands[static_cast<size_t>(index)];
         LayOutSlots();
         UpdatePreview();
-    } else if (id == kNose) {
+    } else if (id == kNose || id == kOrientation || id == kYDirection) {
         UpdatePreview();
     }
 }
@@ -345,6 +456,15 @@ void CToolBite::FormTyped(UINT id, const std::wstring& typed)
     // the preview follows the values as they are typed
     if (id >= kFirstValue && id < kFirstValue + kValues)
         UpdatePreview();
+    else if (id == kMillTurnAngle && m_bMillTurn) {
+        const double angle = TxToolNumber(typed);
+        if (angle < 0 || angle > kFullTurn) {
+            TxToolBox(kTextAngleRange, MB_ICONERROR);
+            RestoreTitle();
+            return;
+        }
+        UpdatePreview();
+    }
 }
 
 void CToolBite::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }
@@ -361,6 +481,10 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
     tagGUIPackParams block = m_kept;
     const GuiToolEntry tool{block};
     tool.number() = static_cast<int32_t>(number);
+    if (number == -2) {
+        std::wcsncpy(tool.name(), TxToolStoredTextNumber(m_strNumber).c_str(), kGuiTextChars - 1);
+        tool.name()[kGuiTextChars - 1] = 0;
+    }
     tool.kind() = tool.dimensionKind() = StoredKind();
     tool.markedPoint() = IsUserKind() ? m_aPoints.Marked() : tool.markedPoint();
     tool.userProfile() = m_nUdef;
@@ -370,6 +494,7 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
     tool.insertCode() = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(m_nChannel, m_nNosePos));
     tool.insertLetter() = tool.extraLetter() = m_nShape;
     tool.insertHand() = m_nHand;
+    PutPlacement(block);
     for (int j = 0; j < kShapeValues; ++j)
         tool.insertExtra(j) = m_dValues[static_cast<size_t>(j)];
     for (int i = 0; i < kParams; ++i)
@@ -381,6 +506,19 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
         m_loadOpt.GetParams(block);
     }
     return block;
+}
+
+void CToolBite::PutPlacement(tagGUIPackParams& block) const
+{
+    const GuiToolEntry tool{block};
+    tool.settingAngle() = StoredAngle();
+    const bool attached = m_bHasAttachment && m_strAttachment.find_first_not_of(L" \t") != std::wstring::npos;
+    tool.attachment() = attached ? static_cast<int32_t>(TxToolInteger(m_strAttachment) + 1) : 0;
+    tool.cutterXyzOn() = m_bUseToolSetPos ? 1 : 0;
+    const txpos stored = guiGetToolSettingCoordPosInv(m_nChannel, {m_posToolSet.x, 0, m_posToolSet.z});
+    tool.cutterXyz(0) = stored.x, tool.cutterXyz(1) = stored.y, tool.cutterXyz(2) = stored.z;
+    if (m_bMillTurn)
+        tool.initialOrientation() = m_dMillTurnAngle;
 }
 
 void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(kTextTitle) + suffix).c_str()); }
@@ -429,8 +567,8 @@ int CToolBite::Save(long libraryId)
         }
         return SaveToLibrary(libraryId);
     }
-    const long number = TxToolInteger(m_strNumber);
     if (m_bLibMode) {
+        const long number = TxToolInteger(m_strNumber);
         tagGUIPackParams existing{};
         if (number < 1 || number > kHighestLibraryNumber) {
             TxToolBox(kTextLibraryRange, MB_ICONERROR);
@@ -444,19 +582,24 @@ int CToolBite::Save(long libraryId)
             m_nToolNo = number;
         return stored;
     }
-    if (number < 1 || number > kHighestToolNumber) {
+    std::wstring textNumber;
+    long number = 0;
+    if (!TypedNumber(number, textNumber)) {
         TxToolBox(kTextNumberRange, MB_ICONERROR);
         return static_cast<int>(kShellFailed);
     }
-    if (number != m_nToolNo && guiExistToollist(m_nChannel, kToolList, number, nullptr) == -1 &&
-        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+    const wchar_t* named = m_bToolNoText ? textNumber.c_str() : nullptr;
+    const std::wstring shownNumber = m_bToolNoText ? textNumber : std::to_wstring(number);
+    const bool renumbered = number != m_nToolNo || (m_bToolNoText && m_strNumber != m_strToolNoText);
+    if (renumbered && guiExistToollist(m_nChannel, kToolList, number, named) == -1 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, shownNumber) != IDYES)
         return static_cast<int>(kShellFailed);
     constexpr uint32_t kAll = kEntryFields | kDimensions | kShapeDimensions;
     tagGUIPackParams block = EntryBlock(number);
     // the engine checks the insert as the preview holds it
     guiInitPreviewToolData();
     guiSetPreviewToolParam(kAll, &block, Points(), nullptr, nullptr);
-    if (guiCheckBiteParams() < 0 || guiAddToollist(m_nChannel, kToolList, number, nullptr) != 0) {
+    if (guiCheckBiteParams() < 0 || guiAddToollist(m_nChannel, kToolList, number, named) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
@@ -466,18 +609,32 @@ int CToolBite::Save(long libraryId)
     c.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
     m_nToolNo = number;
+    m_strToolNoText = m_bToolNoText ? m_strNumber : std::wstring();
     m_kept = block;
 
-    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    RestoreTitle(L" / " + shownNumber + text(kTextStored));
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, number, kViewInsert);
     m_services.toolsChanged();
     guiSetMinToolDia();
+    if (number == -2)
+        return 0;
     tagGUIPackParams station{};
     const GuiNewStation s{station};
     s.station() = s.tool() = static_cast<int32_t>(number);
     guiAddStation(m_nChannel, &station);
     return 0;
+}
+
+bool CToolBite::TypedNumber(long& number, std::wstring& textNumber) const
+{
+    if (m_bToolNoText) {
+        number = -2;
+        textNumber = TxToolStoredTextNumber(m_strNumber);
+        return !m_strNumber.empty();
+    }
+    number = TxToolInteger(m_strNumber);
+    return number >= 1 && number <= kHighestToolNumber;
 }
 
 void CToolBite::OnButton(UINT id)
@@ -507,6 +664,14 @@ void CToolBite::OnButton(UINT id)
         UpdatePreview();
     else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
         EndDialog(IDOK);
+}
+
+void CToolBite::OnBrowse(UINT id)
+{
+    if (id == kAttachment && m_attachmentEdit.OnBrowse(*this))
+        UpdatePreview();
+    else if (id != kAttachment)
+        CTxFormDialog::OnBrowse(id);
 }
 
 void CToolBite::StoreInLibrary()
@@ -553,6 +718,10 @@ void CToolBite::FormClicked(UINT id)
         Control(kPresets).enabled = false;
     if (id == kContinuous)
         m_services.setContinuousInput(Control(kContinuous).checked);
+    else if (id == kNumberIsText)
+        Control(kNumber).maxChars = Control(kNumberIsText).checked ? kTextNumberChars : kNumberChars;
+    else if (id == kWithAttachment || id == kUseSetPos)
+        UpdatePreview();
     else
         m_loadOpt.Clicked(id);
 }

@@ -13,6 +13,7 @@
 #include "toolparts/tool_mill_pages.h"
 #include "toolparts/tool_preview.h"
 #include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_select_holder.h"
 #include "toolparts/tool_services.h"
 
 class CToolBite : public TxDynamic<CToolBite, CTxFormDialog, "CToolBite"> {
@@ -21,7 +22,10 @@ public:
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
                           kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
                           kClose = 1772, kContinuous = 2310, kPages = 1749, kPreview = 1441, kFit = 1755,
-                          kAlsoLibrary = 2426, kPresets = 1753, kSaveAsNew = 1530;
+                          kAlsoLibrary = 2426, kPresets = 1753, kSaveAsNew = 1530, kNumberIsText = 2238,
+                          kOrientation = 1783, kYDirection = 2298, kMillTurnLabel = 1008, kMillTurnAngle = 1026,
+                          kWithAttachment = 1744, kAttachment = 1025, kUseSetPos = 2297, kSetPosXLabel = 1094,
+                          kSetPosX = 2294, kSetPosZLabel = 1096, kSetPosZ = 2296;
     // The outline of the user-defined kinds: its rows, and the engine's preview kind.
     static constexpr size_t kPointRows = 45;
     // The pages of the tab control: the cutting conditions, then the cutting-load pages.
@@ -40,14 +44,18 @@ public:
 
     CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
 
-    // The editor's values from an exchange block: number ints[1], kind ints[2], name
-    // texts[1], cut colour ints[3], the engine's nose code ints[12], shape ints[13], hand
-    // ints[14], parameters dbls[0..9], shape dimensions dbls[26..28]; the block is kept
-    // for what the editor does not show. With points (45 triples X, Z, R) the outline's
-    // rows, marked at ints[5]; ints[6] is the points-only flag.
+    // The editor's values from an exchange block: number ints[1] (-2: the text number of
+    // texts[0] after its prefix), kind ints[2], name texts[1], cut colour ints[3], the
+    // attachment plus one ints[8], the engine's nose code ints[12], the orientation
+    // dbls[25], shape ints[13], hand ints[14], parameters dbls[0..9], shape dimensions
+    // dbls[26..28], the tool-setting position flags[6] and trailDbls[0..2], the mill-turn
+    // angle dbls[52]; the block is kept for what the editor does not show. With points (45
+    // triples X, Z, R) the outline's rows, marked at ints[5]; ints[6] is the points-only flag.
     void SetParams(const tagGUIPackParams& block, const double* points = nullptr);
-    // Reads the channel's insert of that number; false when there is none.
-    bool LoadListTool(long number);
+    // Reads the channel's insert of that number (-2: of that stored text number); false
+    // when there is none.
+    bool LoadListTool(long number, const wchar_t* textNumber = nullptr);
+    static constexpr int kNewInsertAngle = 180;
     // Editing the tool library itself: the number is the entry's (1 to 9999) and Save
     // stores that entry; the copy into the library is then not offered.
     bool m_bLibMode = false;
@@ -71,6 +79,7 @@ public:
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }
     void OnOK() override;
+    void OnBrowse(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
@@ -85,6 +94,22 @@ public:
     int32_t m_nHand = 1;
     int m_nCutColor = 1;
     int m_nNosePos = 0; // as the channel's tool-setting coordinates show it
+    // A number that is a text: shown without its prefix.
+    bool m_bToolNoText = false;
+    std::wstring m_strToolNoText;
+    // The mounting orientation in degrees (0, 90, 180, 270) as stored: negated, with -360
+    // for 0, when the insert points to -Y.
+    int m_nAngle = 180;
+    bool m_bMinusY = false;
+    // Shown and stored only on a machine in mill-turn mode.
+    bool m_bMillTurn = false;
+    double m_dMillTurnAngle = 0;
+    // The insert's tool-setting position (the engine's coordinates; shown in the channel's
+    // tool-setting coordinates) and the turning attachment it is mounted on.
+    bool m_bUseToolSetPos = false;
+    txpos m_posToolSet{};
+    bool m_bHasAttachment = false;
+    long m_nAttachmentNo = 0;
     std::array<double, kValues> m_dValues{};
     // The insert's cutting conditions: the first two groups, the choice and the value.
     CToolCut m_cut;
@@ -111,6 +136,13 @@ private:
     // The insert as a new entry of the tool library (the owner's library then has changes).
     void StoreInLibrary();
     void LayOutSlots();
+    void FillOrientation();
+    // The orientation as stored, from the angle shown and the Y direction.
+    int StoredAngle() const;
+    void PutPlacement(tagGUIPackParams& block) const;
+    // The number typed, or -2 for a text number (then its stored text); false when it is
+    // out of range or empty.
+    bool TypedNumber(long& number, std::wstring& textNumber) const;
     void RestoreTitle(const std::wstring& suffix = {});
 
     const TxToolServices& m_services;
@@ -118,8 +150,10 @@ private:
     bool m_bNumberEditable;
     tagGUIPackParams m_kept{};
     std::wstring m_strNumber;
-    std::vector<int32_t> m_shapes, m_hands; // what the lists offer, in their order
-    int m_nShapeIndex = -1, m_nHandIndex = -1;
+    std::vector<int32_t> m_shapes, m_hands, m_angles; // what the lists offer, in their order
+    int m_nShapeIndex = -1, m_nHandIndex = -1, m_nAngleIndex = -1, m_nYIndex = 0;
+    std::wstring m_strMillTurnAngle, m_strAttachment, m_strSetPosX, m_strSetPosZ;
+    CToolSelectHolderBrowseEdit m_attachmentEdit{kAttachment, CToolSelectHolder::kTurnAttachments | 0x2};
     std::vector<double> m_triples;
     TxToolPreview m_preview;
 };

@@ -45,14 +45,14 @@ long freeLibraryNumber(const TxEditorTarget& target, long library)
 }
 
 INT_PTR runBite(const TxEditorTarget& target, const tagGUIPackParams* block, long number, bool libMode = false,
-                const double* points = nullptr)
+                const double* points = nullptr, const wchar_t* textNumber = nullptr)
 {
     CToolBite editor(libMode ? 0 : target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
     editor.m_bLibMode = libMode;
     if (block)
         editor.SetParams(*block, points);
-    else if (!editor.LoadListTool(number))
+    else if (!editor.LoadListTool(number, textNumber))
         return IDCANCEL;
     return editor.DoModal();
 }
@@ -112,6 +112,8 @@ INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
     const TxInsertKind* row = TxFindInsertKind(kind);
     tool.insertLetter() = row ? row->shapes[0] : -1;
     tool.insertHand() = row ? row->hands[0] : -1;
+    // a new insert points to -Z, towards the chuck
+    tool.settingAngle() = CToolBite::kNewInsertAngle;
     GetBiteShapeDefaults(tool.insertLetter(), kind, block);
     GetBiteDefaultParams(kind, block);
     // the engine's nose code of the first nose position
@@ -124,7 +126,10 @@ INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
     return runBite(target, &block, 0, target.libraryMode);
 }
 
-INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number) { return runBite(target, nullptr, number); }
+INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number, const wchar_t* textNumber)
+{
+    return runBite(target, nullptr, number, false, nullptr, textNumber);
+}
 
 INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry)
 {
@@ -253,7 +258,7 @@ INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long numbe
     if (rowFlags & kViewMill)
         return EditCurMillTool(target, number, textNumber);
     if (rowFlags & kViewInsert)
-        return EditCurBiteTool(target, number);
+        return EditCurBiteTool(target, number, textNumber);
     if (rowFlags & kViewHolder)
         return EditCurHolder(target, number);
     if (rowFlags & kViewD)

@@ -26,7 +26,7 @@ INT_PTR EditLibMillTool(const TxEditorTarget& target, long entry);
 // A new insert of the kind with its shape's and kind's defaults; the channel's insert of
 // that number.
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind);
-INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number);
+INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number, const wchar_t* textNumber = nullptr);
 // A new insert of the channel that starts from the tool library's entry of that number.
 INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry);
 // The tool library's insert entry of that id, edited in place.

@@ -16,6 +16,7 @@
 #include "toolparts/tool_facemill_prim.h"
 #include "foundation/tool_kinds.h"
 #include "toolparts/tool_select_holder.h"
+#include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, 
                kTextHolderLength = 20219, kTextTotalLength = 20089, kTextOptionC = 1752, kTextCutColour = 20202,
                kTextFit = 20204, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
                kTextNumberRange = 40031, kTextLibraryRange = 29503, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
-               kTextNoHolder = 40041, kTextPresets = 558, kTextReportPage = 20005, kTextCutPage = 20006,
+               kTextNoHolder = 40041, kTextEditHolder = 20795, kTextNoHolderToEdit = 40036, kTextPresets = 558, kTextReportPage = 20005, kTextCutPage = 20006,
                kTextHolePage = 20007, kTextOptPage = 20008, kNoText = 0;
 using P = CToolMillParam;
 using U = CToolMillParamUdefEx;
@@ -47,6 +48,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
     {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
     {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},
+    {kTextEditHolder, L"Edit holder..."}, {kTextNoHolderToEdit, L"The channel has no holder of that number to edit."},
     {kTextFaceTip, L"Tip..."}, {kTextFaceShank, L"Shank..."}, {kTextFaceShankZ, L"Shank above the tip"},
     {kTextFaceTipX, L"Tip from the axis"}, {kTextFaceRamp, L"Largest ramping angle"},
     {kTextFaceCheckRamp, L"Check the ramping angle"},
@@ -64,7 +66,8 @@ constexpr TxFormItem kFixedItems[] = {
     {kKindLabel, K::Label, kTextKind, 2, 0},
     {M::kKindName, K::Label, 0, 2, 1, 1, 3},
     {M::kHolder, K::BrowseEdit, kTextHolder, 3, 0},
-    {M::kOptionB, K::CheckBox, kTextOptionB, 3, 2, 1, 2},
+    {M::kEditHolder, K::PushButton, kTextEditHolder, 3, 2},
+    {M::kOptionB, K::CheckBox, kTextOptionB, 3, 3},
     {M::kWithIndex, K::CheckBox, kTextWithIndex, 4, 0, 1, 2},
     {M::kIndex, K::BrowseEdit, kNoText, 4, 2},
     {P::kFirstLabel, K::Label, 0, 5, 0},
@@ -126,13 +129,11 @@ constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
 constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kPreviewFields = 0x58A;
-constexpr size_t kTextNumberChars = 127;
 // the exchange groups of the pages: report (get only), cutting, hole and feed model
 constexpr uint32_t kReportGroup = 0x20, kCutGroup = 0x40, kHoleGroup = 0x800, kOptGroup = 0x1000,
                    kPageGroups = kReportGroup | kCutGroup | kHoleGroup | kOptGroup;
 constexpr int32_t kMillFlatKind = 90001, kMillBallKind = 90002, kMillBullnoseKind = 90003;
 constexpr DWORD kEditionWithoutFeedModel = 0x30;
-const std::wstring kTextPrefix = L"T$";
 
 std::wstring text(UINT id)
 {
@@ -234,8 +235,7 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     const GuiToolEntry tool{block};
     guiGetCurToollistData(kMainFields | kNumberField, &block, nullptr, nullptr, nullptr);
     if (tool.number() == -2) {
-        const std::wstring stored = tool.name();
-        m_strToolNoText = stored.size() > 2 ? stored.substr(2, kTextNumberChars) : std::wstring();
+        m_strToolNoText = TxToolShownTextNumber(tool.name());
         m_bToolNoText = true;
     } else {
         m_nToolNo = tool.number();
@@ -295,7 +295,7 @@ BOOL CToolMill::OnInitDialog()
     Control(kAlsoLibrary).visible = !m_bLibMode && m_bNumberEditable;
     Control(kAlsoLibrary).enabled = m_nKind != 90015 && m_nKind != 90016 && m_nKind != 90017;
     if (m_bLibMode)
-        for (UINT id : {kPages, kPresets, kNumberIsText, kHolder, kWithIndex, kIndex, kHolderLength, kTotalLength,
+        for (UINT id : {kPages, kPresets, kNumberIsText, kHolder, kEditHolder, kWithIndex, kIndex, kHolderLength, kTotalLength,
                         kCutColour, kOptionC, kContinuous})
             Control(id).visible = false;
     ShowKind();
@@ -509,7 +509,7 @@ int CToolMill::Save()
     std::wstring textNumber;
     if (m_bToolNoText) {
         number = -2;
-        textNumber = (kTextPrefix + m_strNumber).substr(0, kTextNumberChars);
+        textNumber = TxToolStoredTextNumber(m_strNumber);
     } else {
         number = TxToolInteger(m_strNumber);
         if (number < 1 || number > kHighestToolNumber) {
@@ -667,6 +667,7 @@ void CToolMill::OnButton(UINT id)
     case kFit: UpdatePreview(); UpdateLengths(); break;
     case kSaveAsNew: SaveAsNewEntry(); break;
     case kAlsoLibrary: AlsoStoreInLibrary(); break;
+    case kEditHolder: EditHolder(); break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
         if (Save() == 0 && (m_bLibMode || !m_services.continuousInput() || !m_bNumberEditable))
@@ -674,6 +675,22 @@ void CToolMill::OnButton(UINT id)
         break;
     default: break;
     }
+}
+
+void CToolMill::EditHolder()
+{
+    UpdateData(true);
+    const long number = TxToolInteger(m_strHolder);
+    if (guiSetNextHolderItem(m_nChannel, 3, number) != 0) {
+        TxToolBox(kTextNoHolderToEdit, MB_ICONERROR);
+        return;
+    }
+    // the holder keeps its number; the tool shows what its editor changed
+    CToolHolder editor(m_nChannel, false, nullptr, m_services);
+    editor.m_pNotifyWnd = m_pNotifyWnd;
+    editor.DoModalEdit(CToolHolder::kListHolder, number);
+    UpdatePreview();
+    UpdateLengths();
 }
 
 void CToolMill::OnCancel()

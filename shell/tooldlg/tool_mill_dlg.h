@@ -24,7 +24,8 @@ public:
     static constexpr UINT kNumber = 1022, kNumberIsText = 2238, kName = 1023, kKindName = 1011, kHolder = 1024,
                           kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
-                          kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530, kAlsoLibrary = 2426;
+                          kContinuous = 2310, kPages = 1749, kPresets = 1753, kSaveAsNew = 1530, kAlsoLibrary = 2426,
+                          kEditHolder = 1747;
     // The tab pages in their order; the feed-optimisation page is last and not always there.
     enum Page { kReportPage, kCutPage, kHolePage, kOptPage };
     static constexpr long kPreviewKind = 64;
@@ -115,6 +116,9 @@ private:
     // Outside library mode: the item also stored once as a new entry of the library, under
     // its first free number; the channel's list stays as it is.
     void AlsoStoreInLibrary();
+    // The holder editor on the channel's holder of the holder field; a message when there is
+    // none.
+    void EditHolder();
     // The engine's check of the preview tool: refused (its errors shown), or unusual sizes
     // the user did not accept.
     bool DimensionsAccepted();

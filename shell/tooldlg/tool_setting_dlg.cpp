@@ -16,6 +16,7 @@
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 #include "toolparts/tool_pictures.h"
+#include "view.h"
 
 namespace {
 
@@ -601,7 +602,8 @@ void CToolSetting::OnButton(UINT id)
 {
     const TxEditorTarget target = Target();
     switch (id) {
-    case kOpenFile: AfterToolFile(m_services.openToolFile(m_nChannel, false)); break;
+    // with Shift held the file's tools are added to the channel's
+    case kOpenFile: AfterToolFile(m_services.openToolFile(m_nChannel, GetKeyState(VK_SHIFT) < 0)); break;
     case kSaveFile: AfterToolFile(m_services.saveToolFile(m_nChannel)); break;
     case kDelete: DeleteRows(false); break;
     case kDeleteAll: DeleteRows(true); break;

@@ -95,3 +95,19 @@ void TxTellItemStored(CWnd* owner, long number, uint32_t kind)
     LRESULT result = 0;
     owner->OnWndMsg(UM_ITEM_STORED, wParam, lParam, &result);
 }
+
+namespace {
+const std::wstring kTextNumberPrefix = L"T$";
+constexpr size_t kTextNumberChars = 127;
+} // namespace
+
+std::wstring TxToolStoredTextNumber(const std::wstring& shown)
+{
+    return (kTextNumberPrefix + shown).substr(0, kTextNumberChars);
+}
+
+std::wstring TxToolShownTextNumber(const std::wstring& stored)
+{
+    return stored.size() > kTextNumberPrefix.size() ? stored.substr(kTextNumberPrefix.size(), kTextNumberChars)
+                                                    : std::wstring();
+}

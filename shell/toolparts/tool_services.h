@@ -72,6 +72,10 @@ int TxToolBox(UINT textId, UINT type, const std::wstring& before = {}, const std
 // (a text that is no number reads 0).
 std::wstring TxToolNumberText(double value);
 double TxToolNumber(const std::wstring& text);
+// A tool named by a text instead of a number (its number is -2) is stored as the text after
+// the prefix "T$", at most 127 characters in all; the editors show it without the prefix.
+std::wstring TxToolStoredTextNumber(const std::wstring& shown);
+std::wstring TxToolShownTextNumber(const std::wstring& stored);
 // The number fields firstId, firstId + 1, ... and their values, both ways of an exchange.
 class TxFormExchange;
 void TxExchangeNumbers(TxFormExchange& dx, UINT firstId, double* values, int count);

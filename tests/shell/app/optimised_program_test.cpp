@@ -17,6 +17,9 @@
 #include "optimisation/opt_holder_dlg.h"
 #include "optimisation/optim_sheet.h"
 #include "optimisation/processing_optimize_dlg.h"
+#include "list_ctrl_ex.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "toolparts/tool_mill_param.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
 #include "gui_tools.h"
@@ -230,6 +233,44 @@ TEST_F(OptimisedProgram, TheLoadAnalysedInTheWindowGivesTheBatchsRows)
     const std::wstring rows = job_.file(L"window_load.txt");
     ASSERT_EQ(guiSaveCuttingLoad(rows.c_str()), 0);
     EXPECT_EQ(readBytes(rows), expected);
+}
+
+// A double click on a tool in either list of the cutting-load page opens its editor: T1
+// among the tools analysed, then, removed from them, among those not analysed; a diameter
+// saved there is T1's and the tools count as changed.
+TEST_F(OptimisedProgram, ADoubleClickedToolOfTheLoadPageOpensItsEditor)
+{
+    std::vector<std::wstring> opened;
+    boxes_.AddResponder(
+        CToolMill::IDD,
+        [&](CDialogEx& dialog) {
+            auto& editor = dynamic_cast<CToolMill&>(dialog);
+            opened.push_back(editor.Control(CToolMill::kNumber).text);
+            editor.FormTyped(CToolMillParam::kFirstValue, L"12");
+            editor.FormClicked(CToolMill::kSave);
+            return IDOK;
+        },
+        TxResponderLife::Standing);
+    boxes_.AddResponder(IDD_OPTIM_SETTINGS, [](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<COptimPropSheet&>(dialog);
+        CLoadAnalysis& page = sheet.m_loadPage;
+        tick(page, CLoadAnalysis::kAnalyse, true);
+        page.OnButton(CLoadAnalysis::kAddAll);
+        page.List(CLoadAnalysis::kAnalysed).DoubleClick(0);
+        page.OnButton(CLoadAnalysis::kRemoveAll);
+        page.List(CLoadAnalysis::kNotAnalysed).DoubleClick(0);
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_EQ(opened, (std::vector<std::wstring>{L"1", L"1"}));
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams block{};
+    block.ints[4] = 90001;
+    guiGetCurToollistData(0x10, &block, nullptr, nullptr, nullptr);
+    EXPECT_EQ(block.dbls[0], 12.0);
+    EXPECT_EQ(frame_.m_nToolDataModified, 1);
 }
 
 class AutomaticOptimisation : public OptimisedProgram {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_load.h"
+#include "gui_optimize.h"
 #include "shell/project/prj_section_fixture.h"
 
 namespace {
@@ -129,11 +130,12 @@ TEST_F(PrjOptimSectionTest, CuttingLoadOptionsReachTheEngineAndComeBack)
     guiSetLoadOnlyMax(0);
     guiSetLoadOptSaveNcDir(0);
     guiSetLoadOptFilePath(L"");
+    guiSetOptfsPitch_mpr(0.25); // the feed optimisation's step per revolution is the same value
     const std::string text = savedText();
     EXPECT_TRUE(hasLine(text, ".operation.ucLoadPerSpin ON")) << text;
     EXPECT_TRUE(hasLine(text, ".operation.ucLoadOnlyMax OFF")) << text;
     EXPECT_TRUE(hasLine(text, ".operation.ucOptSaveNcDir OFF")) << text;
-    EXPECT_TRUE(hasLine(text, ".operation.optim_pitchf_mpr 0.150000")) << text;
+    EXPECT_TRUE(hasLine(text, ".operation.optim_pitchf_mpr 0.250000")) << text;
     EXPECT_FALSE(hasLine(text, ".operation.cFileName_Opt \"load/opt.nc\"")) << text;
 }
 

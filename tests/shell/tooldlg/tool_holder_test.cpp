@@ -10,6 +10,7 @@
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_mill_dlg.h"
 
 namespace {
 
@@ -183,3 +184,30 @@ TEST_F(ToolHolder, ACombinedHolderIsBuiltFromTheChannelsHolders)
 }
 
 } // namespace
+
+// Edit holder in T1's editor opens the holder editor on holder 1, the holder of T1's holder
+// field: its length changed there is the holder length T1's editor shows. With a number
+// no holder has, it says so and opens nothing.
+TEST_F(ToolHolder, TheMillingToolEditorEditsItsHolder)
+{
+    long edited = -1;
+    std::wstring holderLength;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            playEditor<CToolHolder>(CToolHolder::IDD, [&](CToolHolder& holder) {
+                edited = TxToolInteger(holder.Control(CToolHolder::kNumber).text);
+                type(holder, CToolHolderParam::kFirstValue + 1, L"80");
+                holder.FormClicked(CToolHolder::kSave);
+            });
+            editor.FormClicked(CToolMill::kEditHolder);
+            holderLength = editor.Control(CToolMill::kHolderLength).text;
+            type(editor, CToolMill::kHolder, L"7");
+            editor.FormClicked(CToolMill::kEditHolder);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+    });
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(holderLength, L"80.0");
+    EXPECT_EQ(holderValues(1), (std::vector<double>{100001, 40, 80, 0, 0, 0}));
+    EXPECT_EQ(messageTexts(40036), (std::vector<std::wstring>{L"The channel has no holder of that number to edit."}));
+}

@@ -17,6 +17,8 @@
 #include "tx_edit.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
+#include "app/app_strings.h"
+#include "gui_files.h"
 #include "support/batch_exit.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
@@ -709,3 +711,51 @@ TEST_F(ToolSetting, CopiedNamedToolsAskToSaveTheLibraryOnClose)
 }
 
 } // namespace
+
+// Open with Shift held adds a file's tools to the channel's: T2 changed before stays changed,
+// T9 of the file joins it, nothing asks to save first, the channel's tool file is still
+// job.tol, and the tools are marked changed (closing then asks to save them).
+TEST_F(ToolSetting, OpenWithShiftAddsTheFilesTools)
+{
+    writeBytes(job_.file(L"more.tol"), "T9 FLAT 12 60 25 1 /1 # flat end mill D12\n");
+    std::vector<std::wstring> numbers;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            type(editor, CToolMillParam::kFirstValue, L"8");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(1);
+        answers_ = {job_.file(L"more.tol")};
+        TxSetKeyModifiers(true, false);
+        dialog.FormClicked(CToolSetting::kOpenFile);
+        TxSetKeyModifiers(false, false);
+        for (int row = 0; row < 4; ++row)
+            numbers.push_back(dialog.CellText(row, 0));
+    });
+    EXPECT_TRUE(messageTexts(IDS_SAVE_CHANGED_TOOLS).empty());
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"1", L"2", L"3", L"9"}));
+    EXPECT_DOUBLE_EQ(diameterOf(2, 90002), 8.0);
+    EXPECT_DOUBLE_EQ(diameterOf(9, 90001), 12.0);
+    tagGUIPackParams path{};
+    path.ints[0] = 3; // the channel's tool file
+    ASSERT_GE(guiGetPathName(&path), 0);
+    EXPECT_EQ(std::filesystem::path(path.paths[0]).filename(), "job.tol");
+    EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
+// T1 and T2 swapped in the dialog and T1 mounted: the machine holds the ball end mill, now
+// T1, not the record that station 1 held before the swap.
+TEST_F(ToolSetting, AfterASwapEachStationHoldsItsNumbersTool)
+{
+    boxes_.answers[40105] = IDYES;
+    openToolSetting([&](CToolSetting& dialog) {
+        CTxListCtrlEx& list = dialog.List(CToolSetting::kList);
+        list.Click(0, 0, true);
+        list.Click(1, 0, true);
+        dialog.FormClicked(CToolSetting::kSwap);
+        list.SelectItem(0);
+        dialog.FormClicked(CToolSetting::kMount);
+    });
+    EXPECT_EQ(mountedTool(), 1);
+    EXPECT_DOUBLE_EQ(diameterOf(1, 90002), 6.0) << "T1 is the ball end mill";
+}

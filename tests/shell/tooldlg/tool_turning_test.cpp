@@ -5,10 +5,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "gui_engine.h"
 #include "gui_tools.h"
+#include "gui_tools_views.h"
 #include "plat_text.h"
+#include "txl_paths.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "toolparts/tool_mill_pages.h"
@@ -353,3 +357,140 @@ TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
 }
 
 } // namespace
+
+// A new outer insert points to -Z, towards the chuck: its editor shows it so, the list
+// row says so and the tool file the run reads gives it the setting angle 180.
+TEST_F(ToolTurning, ANewInsertPointsTowardsTheChuck)
+{
+    constexpr UINT kOuterButton = 1727;
+    std::vector<std::wstring> orientations;
+    int shown = -1;
+    std::wstring row;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            orientations = editor.Control(CToolBite::kOrientation).items;
+            shown = editor.Control(CToolBite::kOrientation).selection;
+            type(editor, CToolBite::kNumber, L"5");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.FormClicked(kOuterButton);
+        row = dialog.CellText(1, 0) + L" " + dialog.CellText(1, 3);
+        answers_ = {job_.file(L"new.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(orientations, (std::vector<std::wstring>{L"+Z", L"-Z", L"+X", L"-X"}));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(row.substr(0, 6), L"5 V:-Z");
+    std::ifstream in(std::filesystem::path(job_.file(L"new.tol")));
+    std::string angle;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("T5 ", 0) == 0)
+            std::istringstream(line.substr(3)) >> angle;
+    EXPECT_EQ(angle, "180");
+}
+
+// T1's orientation and Y direction chosen in its editor: the angle the engine keeps (negated
+// towards -Y, 0 then kept as -360), and the same choice shown when the editor opens again.
+TEST_F(ToolTurning, TheOrientationAndYDirectionAreStoredAsOneAngle)
+{
+    struct Case {
+        int orientation, yDirection;
+        double stored;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 180}, {2, 1, -90}, {0, 1, -360}};
+    for (const Case& c : cases) {
+        int shownOrientation = -1, shownY = -1;
+        openToolSetting([&](CToolSetting& dialog) {
+            playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+                editor.FormSelected(CToolBite::kOrientation, c.orientation);
+                editor.FormSelected(CToolBite::kYDirection, c.yDirection);
+                editor.FormClicked(CToolBite::kSave);
+            });
+            dialog.List(CToolSetting::kList).DoubleClick(0);
+            playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+                shownOrientation = editor.Control(CToolBite::kOrientation).selection;
+                shownY = editor.Control(CToolBite::kYDirection).selection;
+            });
+            dialog.List(CToolSetting::kList).DoubleClick(0);
+        });
+        ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+        tagGUIPackParams block{};
+        guiGetCurToollistData(0x4000, &block, nullptr, nullptr, nullptr);
+        EXPECT_EQ(block.dbls[25], c.stored) << c.orientation << " " << c.yDirection;
+        EXPECT_EQ(shownOrientation, c.orientation) << c.stored;
+        EXPECT_EQ(shownY, c.yDirection) << c.stored;
+    }
+}
+
+// T1 mounted on turning attachment 2 with a tool-setting position and, on a machine in
+// mill-turn mode, a mill-turn angle: the engine keeps each and the editor shows them again;
+// an angle beyond a full turn is refused in words. The position travels under its start-up
+// option, on unless the program is started without it.
+TEST_F(ToolTurning, TheAttachmentPositionAndMillTurnAngleAreStored)
+{
+    constexpr int kPositionOption = 63;
+    tagGUIPackParams startup{};
+    startup.flags[kPositionOption] = 1;
+    guiInitParamFields(startup); // the fixture's start-up names no edition, as before
+    txlSetMcLatheOnOff(1);
+    std::vector<std::wstring> shown;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            EXPECT_TRUE(editor.IsShown(CToolBite::kMillTurnAngle));
+            type(editor, CToolBite::kMillTurnAngle, L"400");
+            type(editor, CToolBite::kMillTurnAngle, L"45");
+            editor.FormClicked(CToolBite::kWithAttachment);
+            type(editor, CToolBite::kAttachment, L"2");
+            editor.FormClicked(CToolBite::kUseSetPos);
+            type(editor, CToolBite::kSetPosX, L"10");
+            type(editor, CToolBite::kSetPosZ, L"-5");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            for (UINT id : {CToolBite::kMillTurnAngle, CToolBite::kAttachment, CToolBite::kSetPosX, CToolBite::kSetPosZ})
+                shown.push_back(editor.Control(id).text);
+            EXPECT_TRUE(editor.Control(CToolBite::kWithAttachment).checked);
+            EXPECT_TRUE(editor.Control(CToolBite::kUseSetPos).checked);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+    });
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams block{};
+    const GuiToolEntry tool{block};
+    guiGetCurToollistData(0x84000400, &block, nullptr, nullptr, nullptr);
+    txlSetMcLatheOnOff(0);
+    guiInitParamFields(tagGUIPackParams{});
+    EXPECT_EQ(messageTexts(20793).size(), 1u);
+    EXPECT_EQ(tool.initialOrientation(), 45);
+    EXPECT_EQ(tool.attachment(), 3);
+    EXPECT_EQ(tool.cutterXyzOn(), 1);
+    EXPECT_EQ(tool.cutterXyz(0), 10);
+    EXPECT_EQ(tool.cutterXyz(2), -5);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"45.0", L"2", L"10.0", L"-5.0"}));
+}
+
+// A new insert named AB instead of numbered: the engine keeps it as T$AB, and its editor
+// opened from the list shows AB with the box ticked.
+TEST_F(ToolTurning, AnInsertNamedByATextKeepsItsPrefix)
+{
+    constexpr UINT kOuterButton = 1727;
+    std::wstring shownNumber;
+    bool ticked = false;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            editor.FormClicked(CToolBite::kNumberIsText);
+            type(editor, CToolBite::kNumber, L"AB");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.FormClicked(kOuterButton);
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            shownNumber = editor.Control(CToolBite::kNumber).text;
+            ticked = editor.Control(CToolBite::kNumberIsText).checked;
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(1);
+    });
+    EXPECT_EQ(guiExistToollist(0, 3, -2, L"T$AB"), -1) << "T$AB stored";
+    EXPECT_EQ(shownNumber, L"AB");
+    EXPECT_TRUE(ticked);
+}
