@@ -55,6 +55,7 @@ enum StartupFlag : int {
     kFlagCuttingConditions = 42, // check the feed and spindle speed of every cutting move
     kFlagNoBackgroundImage = 50,
     kFlagSingleWorker = 51,
+    kFlagTurnDivisionFine = 59, // the tile stock's turning revolves in 2° steps instead of 10°
     kFlagCutterPosition = 63, // the tool lists exchange a tool's explicit cutter position
     kFlagArcDivisionOne = 70,
     kFlagNoErrorQueue = 71,

@@ -583,6 +583,7 @@ constexpr int32_t kKwCallmodalbyref = 6082;
 constexpr int32_t kKwSetstatusLine = 6200;
 constexpr int32_t kKwSetstatusRot = 6201;
 constexpr int32_t kKwOffsetvaluesex = 1310;
+constexpr int32_t kKwTurretStationTurn = 9807;
 
 // The rows the names were made from, in table order.
 struct NcKeywordCode {
@@ -1168,6 +1169,7 @@ inline constexpr NcKeywordCode kNcKeywordCodeRows[] = {
     {L"SETSTATUS_LINE", 6200},
     {L"SETSTATUS_ROT", 6201},
     {L"OFFSETVALUESEX", 1310},
+    {L"TURRET_STATION_TURN", 9807},
 };
 
 // True when rows (keyword and code, in table order) are the rows the names were made

@@ -15,7 +15,7 @@ struct NcKeywordRow {
     int32_t callClass;
 };
 
-constexpr int kNcKeywordRowCount = 578;
+constexpr int kNcKeywordRowCount = 579;
 constexpr int32_t kKeywordFlagExclusive = 8;
 constexpr int32_t kKeywordFlagRunFirst = 0x100000;
 

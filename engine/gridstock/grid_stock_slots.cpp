@@ -14,6 +14,7 @@
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "gridstock/col_preview.h"
+#include "gridstock/lone_spans.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/first_contact.h"
 #include "gridstock/grid_edit.h"
@@ -256,6 +257,8 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
     if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0)
         return laid < 0 ? laid : kEngFailed;
+    if (mode == kGridMode5Axis && wrkLoneSpanCleanup() && wrkRemoveLoneSegments() != 0)
+        return kEngFailed;
     grdModel().ownerWork = work;
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/tool_change.h"
+#include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
@@ -269,6 +270,9 @@ TurretOffsets& ncTurretOffsets()
 
 void ncMountTool(int32_t number)
 {
+    const auto& turns = mchDef().machine.stationInsertTurns;
+    const auto turn = turns.find(number);
+    kinCurrentRecord().insertOrientation = turn == turns.end() ? kKinIdentity : kinM4x4RotY(turn->second * kDegToRad);
     ToolState& t = ncToolState();
     t.currentToolNumber = number;
     t.nextToolNumber = t.standbyToolNumber = -1;

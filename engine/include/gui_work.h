@@ -131,6 +131,9 @@ GUI_API long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, con
 GUI_API long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* maxMemoryMB);
 // The grid model memory in bytes.
 GUI_API long guiGetMdlMemSize();
+// Whether the 5-axis grid, built from a facet model, drops the spans its neighbours two cells
+// away leave unsupported (one-cell spikes); off at first (the settings' GridRemoveLoneSpans).
+GUI_API void guiSetGridLoneSpanCleanup(int16_t on);
 GUI_API void guiSetMdlMemSize(long bytes);
 // Progress flags of a long stock operation: flags[0] shows the dialog, flags[1] a cancel
 // button; ints[0] names the operation.

@@ -72,6 +72,8 @@ struct KinPathRecord {
     KinM4 forwardMatrix = kKinIdentity;
     KinM4 compositeA = kKinIdentity, compositeB = kKinIdentity, compositeC = kKinIdentity;
     KinM4 headMatrix = kKinIdentity;
+    // The mounted turret station's turn of its insert on the holder (TURRET_STATION_TURN).
+    KinM4 insertOrientation = kKinIdentity;
     KinM4 inverseMatrix = kKinIdentity;
     KinM4 setupRotationInverse = kKinIdentity;
     KinM4 inverseA = kKinIdentity, inverseB = kKinIdentity, inverseC = kKinIdentity;

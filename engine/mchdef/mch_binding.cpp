@@ -496,7 +496,7 @@ long mchDispatchSetting(MchLine& line)
             {{kKwMachine, kKwDimension, kKwLathe, kKwMchplane, kKwWorktable, kKwShowdimension, kKwUsrviewA,
               kKwUsrviewB, kKwUsrviewC, kKwUsrviewD, kKwVp1, kKwVp2, kKwVp3, kKwVp4, kKwShowview,
               kKwAxisColsnregeon, kKwChangeToolPos, kKwTooleyeFunc, kKwIndexheadLib, kKwSetstatusLine,
-              kKwSetstatusRot, kKwBoxmaterial, kKwBarmaterial, kKwTooldb, kKwAutocreateAtcfile},
+              kKwSetstatusRot, kKwBoxmaterial, kKwBarmaterial, kKwTooldb, kKwAutocreateAtcfile, kKwTurretStationTurn},
              mchMachineSettingLine},
         };
         std::map<int32_t, Setter> m;

@@ -299,6 +299,10 @@ struct MchMachine {
     std::wstring toolDatabasePath;
     int16_t atcAutoCreate = 0, atcMode = 0;
     std::wstring atcCommentPrefix;
+    // TURRET_STATION_TURN: the angle (degrees, in the turning plane, in the sense of a tool's
+    // setting angle) a turret station turns its insert by, by station number; a station
+    // without a line holds it as built.
+    std::map<int32_t, double> stationInsertTurns;
     int32_t stockKind = 0;
     std::array<double, 6> stockValues{};
     std::array<double, 6> motionRange = {1000, 1000, 1000, -1000, -1000, -1000};

@@ -109,6 +109,18 @@ std::wstring joinedItems(const MchLine& line)
     return text;
 }
 
+// TURRET_STATION_TURN station angle: the station's insert turned by angle degrees in the
+// turning plane; a station number below 1 or an unreadable angle refuses the line.
+long stationTurnLine(const MchLine& line)
+{
+    const long station = line.count == 3 ? mchItemLong(line.at(1)) : 0;
+    const double angle = line.count == 3 ? mchBlockValue(line.at(2)) : 0.0;
+    if (station < 1 || !std::isfinite(angle))
+        return mchFailLine(kNcDataBadArgument);
+    machine().stationInsertTurns[static_cast<int32_t>(station)] = angle;
+    return kMchOk;
+}
+
 } // namespace
 
 long mchMachineSettingLine(const MchLine& line)
@@ -175,6 +187,7 @@ long mchMachineSettingLine(const MchLine& line)
         m.indexHeadLibraries[0] = pathCombine(mchDef().reader.definitionFolder, joinedItems(line));
         return kMchOk;
     case kKwTooldb: return toolDatabaseLine(line);
+    case kKwTurretStationTurn: return stationTurnLine(line);
     case kKwAutocreateAtcfile:
         if (line.count != 3)
             return kMchOk;

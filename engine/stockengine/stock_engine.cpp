@@ -8,6 +8,7 @@
 #include "core/engine_state.h"
 #include "sl_bass_pool.h"
 #include "core/engine_status.h"
+#include "txl_turning.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ bool g_cutVolumeSwitch = false;
 constexpr int32_t kSelectionOrder[] = {kModeMaskTileStock, kModeGrid3Axis, kModeGridMultiAxis, kModeTurning,
                                        kModeToolEdition};
 constexpr int kEngineCount = sizeof(kSelectionOrder) / sizeof(kSelectionOrder[0]);
+
+// Divisions of a turn in which the tile stock's turning cut revolves the insert's swept
+// outline: 10° steps, or 2° with the fine start-up switch.
+constexpr long kTurnDivisionsPlain = 36;
+constexpr long kTurnDivisionsFine = 180;
 
 StockEngineInstaller& installerOf(int index)
 {
@@ -91,6 +97,8 @@ long stkSelectEngine()
     // the tile stock cuts on the pool; the 3-axis grid sweeps its wide windows there
     if (kSelectionOrder[index] == kModeMaskTileStock || kSelectionOrder[index] == kModeGrid3Axis)
         slBassThreadPoolInit(stkTilePoolWorkers(engStartup().flag(kFlagSingleWorker), usableProcessors()));
+    if (kSelectionOrder[index] == kModeMaskTileStock)
+        txlSetDivCntTurnCutStock(engStartup().flag(kFlagTurnDivisionFine) ? kTurnDivisionsFine : kTurnDivisionsPlain);
     if (StockEngineInstaller install = installerOf(index))
         install(g_slots);
     return 0;

@@ -115,6 +115,18 @@ void replaceStock(int32_t work, TXLstock* stock)
 
 bool validWork(int32_t work) { return work >= 0 && work < kWrkWorkTableSize; }
 
+// The work's stock object emptied for a new stock (once its queued subtractions are done),
+// or a new object where it has none; null when memory runs out.
+TXLstock* emptiedStock(int32_t work)
+{
+    TXLstock* stock = *wrkStockEntry(work);
+    if (!stock)
+        return txlCreateStock();
+    slBassThreadPoolWait();
+    txlResetStock(stock);
+    return stock;
+}
+
 
 long moveStock(int32_t work, const txpos* position)
 {
@@ -187,8 +199,9 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
     tagBassItems resolution{0.0, -1.0, static_cast<double>(shape.fineness)};
     if (SLbass* old = wrkTileBassOf(work))
         slGetBassAllItems(old, &resolution);
-    replaceStock(work, nullptr);
-    TXLstock* stock = txlCreateStock();
+    TXLstock* stock = emptiedStock(work);
+    // until it is built the work has no stock: a failed build leaves none
+    *wrkStockEntry(work) = nullptr;
     if (stock)
         stock->bass = slCreateBass();
     if (!stock || !stock->bass) {

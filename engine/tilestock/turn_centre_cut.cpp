@@ -197,21 +197,18 @@ double moveLength(const CurrentMove& m)
 }
 
 
-// The insert's own orientation on its holder. No machine or tool definition gives one, so
-// it stands as built.
-constexpr KinM4 kInsertOrientation = kKinIdentity;
-
 // The turn the insert takes for a cut, in the outline's row-vector form: facing the axis
-// (half a turn about Z for a tool at a positive radius), then its own orientation, then the
-// head's turn. Rotations only: the outline turns about its reference point.
+// (half a turn about Z for a tool at a positive radius), then its station's turn of it, then
+// the head's turn. Rotations only: the outline turns about its reference point.
 tagSLm4x4s insertTurn(bool facingAxis)
 {
     KinM4 facing = kKinIdentity;
     if (facingAxis)
         facing[0] = facing[5] = -1.0;
-    KinM4 head = kinCurrentRecord().headMatrix;
+    const KinPathRecord& r = kinCurrentRecord();
+    KinM4 head = r.headMatrix;
     head[3] = head[7] = head[11] = 0;
-    return kinToSL(kinM4x4Multiply(kinM4x4Multiply(facing, kInsertOrientation), head));
+    return kinToSL(kinM4x4Multiply(kinM4x4Multiply(facing, r.insertOrientation), head));
 }
 
 bool isIdentity(const tagSLm4x4s& m)

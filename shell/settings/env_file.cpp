@@ -19,6 +19,7 @@
 #include "gui_report_views.h"
 #include "gui_vm.h"
 #include "gui_vm_views.h"
+#include "gui_work.h"
 #include "plat_files.h"
 #include "textinput/text_input_settings.h"
 
@@ -322,6 +323,7 @@ void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)
     options.rotaryPlaneTolerance() = decimal(L"RotatePlaneTolerance", -1.0);
     guiSetTempEnvSetting(&block);
     guiSetInitNonvolvars(xml.GetInt(L"Common", L"InitNonVolatileVars", 0) != 0 ? 1 : 0);
+    guiSetGridLoneSpanCleanup(xml.GetInt(L"Common", L"GridRemoveLoneSpans", 0) != 0 ? 1 : 0);
 }
 
 namespace {

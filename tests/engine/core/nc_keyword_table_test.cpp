@@ -22,7 +22,7 @@ int countRows(bool (*pred)(const NcKeywordRow&))
 TEST(NcKeywordTable, HasEveryRowAndSplitsSettingsFromFunctions)
 {
     EXPECT_EQ(countRows([](const NcKeywordRow&) { return true; }), kNcKeywordRowCount);
-    EXPECT_EQ(countRows([](const NcKeywordRow& r) { return mchIsSettingCode(r.code); }), 119);
+    EXPECT_EQ(countRows([](const NcKeywordRow& r) { return mchIsSettingCode(r.code); }), 120);
     // Function rows with a handler, plus OPTIONAL_SKIP, the one setting row with one.
     EXPECT_EQ(countRows([](const NcKeywordRow& r) { return r.handler != nullptr; }), 447);
     EXPECT_EQ(countRows([](const NcKeywordRow& r) { return (r.flags & 0xFFFF) == kKeywordFlagExclusive; }), 98);
