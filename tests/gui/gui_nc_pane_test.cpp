@@ -187,10 +187,13 @@ public:
         return true;
     }
     bool run(const char* command) { return trigger(command) && waitForJob(); }
-    // The example's program in the channel again, whatever an earlier test left there.
+    // The example's program as shipped in the channel again, whatever an earlier test left
+    // there or wrote into the session's copy.
     void reopenExampleProgram()
     {
-        frame->ShowNcProgram(0, platFromUtf8((data_.path() / "job.nc").string()));
+        for (int tab = pane().GetTabCount() - 1; tab > 0; --tab)
+            pane().RemoveProgramTab(tab);
+        pane().OpenFiles(0, {platFromUtf8((fs::path(TX_EXAMPLES_DIR) / "job.nc").string())});
         waitForJob();
     }
     CNcStatWnd& pane() const { return *frame->NcPanes()->GetPane(0); }
