@@ -901,6 +901,7 @@ TEST_F(GuiNcPane, TheToolPathPrintsAsTheViewsPictureOnAPdfPage)
         QTest::mouseClick(mono, Qt::LeftButton, {}, QPoint(8, mono->height() / 2));
         width->selectAll();
         QTest::keyClicks(width, QStringLiteral("3"));
+        QTest::qWait(50);
         if (const char* screenshot = std::getenv("TX_GUI_TOOLPATH_PRINT_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
         }
