@@ -9,6 +9,7 @@
 
 #include "analysis/cut_graph.h"
 #include "core/engine_lock.h"
+#include "core/program_text.h"
 #include "gui_graph.h"
 #include "core/engine_status.h"
 
@@ -382,10 +383,11 @@ long guiPickGraph(long x, long y, long width, long height)
     return graphPickShownRecord(nearest) ? 0 : kEngFailed;
 }
 
-int64_t guiGetPickPositionGraph()
+const wchar_t* guiGetGraphObj(int32_t* channel)
 {
     CEngineLockGuard lock;
     const GraphWindow& w = window();
     const std::vector<size_t> shown = shownRecords();
-    return w.pickMode == kPointPick && w.point < shown.size() ? graphRecords()[shown[w.point]].blockPosition : 0;
+    return prgObjectAt(w.pickMode == kPointPick && w.point < shown.size() ? graphRecords()[shown[w.point]].blockPosition : 0,
+                       channel);
 }

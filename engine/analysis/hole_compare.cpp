@@ -6,6 +6,7 @@
 #include "analysis/hole_list.h"
 #include "analysis/hole_state.h"
 #include "core/engine_lock.h"
+#include "core/program_text.h"
 #include "dxf/dxf_overlay.h"
 #include "gui_hole.h"
 #include "core/engine_status.h"
@@ -100,6 +101,12 @@ bool CTxHoleCompare::GetCurrentProcessParam(std::vector<long>& values)
     for (const HoleProcess& p : holes[hole].processes)
         values.push_back(p.toolNumber);
     return true;
+}
+
+const wchar_t* guiGetHoleCompareObj(int32_t* channel)
+{
+    CTxHoleCompare* compare = guiGetHoleCompareInstance();
+    return prgObjectAt(compare ? compare->GetCurrentProcessPosition() : 0, channel);
 }
 
 int64_t CTxHoleCompare::GetCurrentProcessPosition()

@@ -11,6 +11,7 @@
 #include "analysis/hole_list.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
+#include "core/program_text.h"
 #include "gui_hole.h"
 #include "core/engine_status.h"
 
@@ -170,14 +171,14 @@ int guiSetCurProcess(long index, int16_t)
     return known ? 0 : kEngFailed;
 }
 
-int64_t guiGetCurProcessPosition()
+const wchar_t* guiGetHoleObj(int32_t* channel)
 {
     CEngineLockGuard lock;
     const HoleRecord* hole = holHoleList().Current();
     const long process = report().process;
     if (!hole || process < 0 || static_cast<size_t>(process) >= hole->processes.size())
-        return 0;
-    return hole->processes[static_cast<size_t>(process)].blockPosition;
+        return prgObjectAt(0, channel);
+    return prgObjectAt(hole->processes[static_cast<size_t>(process)].blockPosition, channel);
 }
 
 void guiHoleCycleInit() { step(-1, true); }

@@ -568,6 +568,14 @@ const wchar_t* prgAt(int64_t position)
     return windowAt(g_compact.scratch, position);
 }
 
+const wchar_t* prgObjectAt(int64_t position, int32_t* channel)
+{
+    const bool inText = position > 0 && position < prgText().ncProgramTextEnd && position < prgCapacity();
+    if (channel)
+        *channel = inText ? 0 : -1;
+    return inText ? prgAt(position) : nullptr;
+}
+
 const wchar_t* prgAtFetched(int64_t position)
 {
     return g_compact.active ? windowAt(g_compact.run, position) : prgAt(position);

@@ -123,6 +123,10 @@ bool prgIsBlockEnd(wchar_t c);
 bool prgIsEmpty();
 // The text at a position (zero-terminated at the trailing end mark).
 const wchar_t* prgAt(int64_t position);
+// The characters of an object's block at a position of the run text, with the channel whose
+// text it is (the one the interpreter runs: 0); null and channel -1 for a position outside
+// the program's text (0: none).
+const wchar_t* prgObjectAt(int64_t position, int32_t* channel);
 wchar_t* prgAtMutable(int64_t position);
 
 long prgBufferResize(int64_t capacity);

@@ -64,6 +64,9 @@ struct postures {
     // While set, every drawing of the view is also written there (guiOpenGraphicDump).
     std::wstring dumpFolder;
     long dumpFrames = 0;
+    // A print of the tool path as a plot: its lines take the plot settings' width and,
+    // when single-coloured, black.
+    bool plotOut = false;
 };
 
 // The slot record of a view number; null for numbers outside 0-8 or free slots.

@@ -31,9 +31,9 @@ GUI_API long guiGetPickResultGraph(tagGUIPackParams* block);
 // record drawn nearest to it, as the pick mode on takes it (a point, or an interval's
 // next end). 0; -1 with no pick mode on, no record shown or no drawing size.
 GUI_API long guiPickGraph(long x, long y, long width, long height);
-// The run buffer's position of the point pick's block (the NC panes show its line); 0 when
-// no point is picked or its block is unknown.
-GUI_API int64_t guiGetPickPositionGraph();
+// The point pick's block in the run text (the NC panes show its line); *channel 0, or -1
+// and null when no point is picked or its block is unknown.
+GUI_API const wchar_t* guiGetGraphObj(int32_t* channel);
 // flags[0] = 1 shows the user band from dbls[0] to dbls[1]; anything else hides it.
 GUI_API void guiShowUserRectGraph(const tagGUIPackParams* block);
 // Draws the shown records into the current GL surface of width x height pixels: the

@@ -82,8 +82,8 @@ public:
     long Exec(const std::vector<long>& layers);
     // Per process of the current result's hole its tool number; false without one.
     bool GetCurrentProcessParam(std::vector<long>& values);
-    // The program-text position of the block that made process m_nCurrentProcess of the
-    // current result's hole (as guiGetCurProcessPosition gives it); 0 without one.
+    // The run-text position of the block that made process m_nCurrentProcess of the
+    // current result's hole (guiGetHoleCompareObj gives its characters); 0 without one.
     int64_t GetCurrentProcessPosition();
     // leadInts[6] = leadInts[0] = the number of directions; trailDbls[3i..3i+2] direction i
     // and ints[i] its number of holes (at most 32 directions are listed).
@@ -123,9 +123,11 @@ GUI_API long guiTermHoleReport();
 // Makes process index of the current hole current and lays out its cycle's moves: 0, or -1
 // (no current process then) for no such process.
 GUI_API int guiSetCurProcess(long index, int16_t detail);
-// The position in the run's program text of the block that made the current hole's current
-// process, as guiGetMessageObjPosition gives a message's; 0 without one.
-GUI_API int64_t guiGetCurProcessPosition();
+// The block that made the current hole's current process, in the run text (the NC panes
+// show its line); *channel 0, or -1 and null without one.
+GUI_API const wchar_t* guiGetHoleObj(int32_t* channel);
+// The same for the hole comparison's current process (CTxHoleCompare).
+GUI_API const wchar_t* guiGetHoleCompareObj(int32_t* channel);
 // Steps the current cycle's tool to its first point, back, forward and to its last point.
 GUI_API void guiHoleCycleInit();
 GUI_API void guiHoleCyclePre();

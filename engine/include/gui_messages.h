@@ -23,9 +23,6 @@ GUI_API long guiDbgSetMessage();
 
 GUI_API long guiSetMessageObj(int16_t callerFlag, long displayNo);
 GUI_API const wchar_t* guiGetMessageObj(int32_t* kind);
-// The run-buffer position of that object, 0 when none was located: the program store maps
-// it to the program's line (CNcDataManager::GetRunTextLine).
-GUI_API int64_t guiGetMessageObjPosition();
 GUI_API long guiSetShowMessPos(long displayNo);
 GUI_API long guiHighlightMessageToolPath(long displayNo);
 

@@ -35,10 +35,10 @@ GUI_API long guiBuildPickDetail();
 // Q7 its start and end. A null output is skipped. 0, or -1 for a bad index or no detail.
 GUI_API long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbers[3], double values[11],
                               txpos points[8]);
-// The run-text position of the block whose move element index's detail names (the move that
-// cut the point, a hole's first pass): the program store maps it to the program's line
-// (CNcDataManager::GetRunTextLine). 0 without a detail or when the block is unknown.
-GUI_API int64_t guiGetPickedObjPosition(long index);
+// The block of the newest picked element whose detail names one (the move that cut the point,
+// a hole's first pass), in the run text: the program store finds its line
+// (CNcDataManager::GetRunTextLineOf). *channel 0, or -1 and null when no detail names one.
+GUI_API const wchar_t* guiGetPickedObj(int32_t* channel);
 // The number of passes of the element's hole in *count (0 without one). 0, or -1 for a bad
 // index.
 GUI_API long guiGetPickHole(long index, int32_t* count);

@@ -30,7 +30,9 @@ GUI_API long guiSetPlaneTxView(long number, long plane);
 GUI_API long guiGetLatheMchPlane();
 GUI_API long guiDrawTxView(long number);
 // Draws the view at width x height into an off-screen surface of its own and hands the
-// RGBA rows to the sink; 0, or -1 (with a message).
+// RGBA rows to the sink; 0, or -1 (with a message). Mode kPrintAsPlot draws the tool path
+// with the plot settings (guiSetPlotOutSetting); 0 as the view shows it.
+constexpr long kPrintAsPlot = 1;
 GUI_API long guiPrintTxView(long number, PlatImageSink* sink, long mode, long width, long height);
 // While a dump folder is set (at most 259 characters), every drawing of the view is also
 // written there as frame_0001.png, frame_0002.png, ...; 0, or -1 for a missing view or an

@@ -39,8 +39,6 @@ GUI_API long guiWorkRecorderLoadWork(long index, bool keep);
 // The block of the record loaded last, in the program text (out := 0), when the record was
 // taken on the program now loaded; null otherwise.
 GUI_API const wchar_t* guiGetWorkRecorderLoadedObj(int* out);
-// The same block as a place in the run buffer (as the NC panes find lines); 0 without one.
-GUI_API int64_t guiGetWorkRecorderLoadedObjPosition();
 GUI_API long guiGetWorkRecorderCountMax();
 // A record whose file is a work's registered file stays; index < 0 deletes every other.
 GUI_API void guiWorkRecorderDeleteRecord(long index);

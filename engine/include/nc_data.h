@@ -227,6 +227,9 @@ public:
     int GetProgramEndLine(long ch, int& file, int& line);
     // The program and line holding a position of the run buffer (where messages point).
     int GetRunTextLine(int64_t position, int& ch, int& file, int& line);
+    // The same for the characters of a block in the run text, as the engine's objects give
+    // them (a picked element's, a message's, a hole's block...); 0 for null or other text.
+    int GetRunTextLineOf(const wchar_t* chars, int& ch, int& file, int& line);
     void ResetExecLine(long ch);
     void SetBreakPointIBN(long ch, long number);
     void AddMarker(CNcDataMarker* marker);

@@ -239,19 +239,21 @@ void MDBGRecorder::RecordCall(uint8_t call)
 void MDBGRecorder::Clear()
 {
     m_records.Clear();
-    m_selected = nullptr;
+    m_selected = 0;
     m_entries = 0;
 }
 
+const wchar_t* MDBGRecorder::Selected() const { return m_selected > 0 ? prgAt(m_selected) : nullptr; }
+
 bool MDBGRecorder::Select(int32_t block)
 {
-    m_selected = nullptr;
+    m_selected = 0;
     const auto it = m_records.blocks.find(block);
     const ProgramText& t = prgText();
     const int64_t at = it == m_records.blocks.end() ? -1 : t.prgTextStart + it->second.offset + 1;
     if (at < 0 || at >= prgCapacity())
         return false;
-    m_selected = prgAt(at);
+    m_selected = at;
     return true;
 }
 

@@ -25,7 +25,8 @@ public:
     void Pause(bool on) { m_paused = on; }
 
     const MDBGRecords& Records() const { return m_records; }
-    const wchar_t* Selected() const { return m_selected; }
+    // The selected block's characters in the run text, null for none.
+    const wchar_t* Selected() const;
     bool Select(int32_t block);
 
 private:
@@ -38,7 +39,7 @@ private:
     uint64_t m_serial;
     bool m_paused = false;
     size_t m_entries = 0; // entries kept since the last clear
-    const wchar_t* m_selected = nullptr;
+    int64_t m_selected = 0; // the block's place: a compacted run text may move its characters
     MDBGRecords m_records;
 };
 

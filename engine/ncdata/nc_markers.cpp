@@ -301,6 +301,11 @@ int CNcDataManager::GetProgramEndLine(long ch, int& file, int& line)
     return 1;
 }
 
+int CNcDataManager::GetRunTextLineOf(const wchar_t* chars, int& ch, int& file, int& line)
+{
+    return chars ? GetRunTextLine(prgPositionOf(chars), ch, file, line) : 0;
+}
+
 int CNcDataManager::GetRunTextLine(int64_t position, int& ch, int& file, int& line)
 {
     // the interpreter runs one program at a time: the one whose text the run buffer holds

@@ -26,8 +26,9 @@ constexpr int32_t kGuiMessageFunction = 108;
 
 struct MessageObject {
     int32_t kind = -1;
-    const wchar_t* text = nullptr;
-    int64_t position = 0; // in the run buffer, where the program store finds its line
+    // the block's place in the run text, 0 for none: a compacted run text may move its
+    // characters before they are asked for
+    int64_t position = 0;
 };
 
 MessageObject g_object;
@@ -212,7 +213,6 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
         position >= text.ncProgramTextEnd)
         return kEngFailed;
     g_object.kind = n->msg.reserved;
-    g_object.text = prgAt(position);
     g_object.position = position;
     return 0;
 }
@@ -221,13 +221,7 @@ const wchar_t* guiGetMessageObj(int32_t* kind)
 {
     if (kind)
         *kind = g_object.kind;
-    return g_object.text;
-}
-
-int64_t guiGetMessageObjPosition()
-{
-    CEngineLockGuard lock;
-    return g_object.position;
+    return g_object.position > 0 ? prgAt(g_object.position) : nullptr;
 }
 
 long guiSetShowMessPos(long displayNo)

@@ -547,13 +547,6 @@ const wchar_t* guiGetWorkRecorderLoadedObj(int* out)
     return at;
 }
 
-int64_t guiGetWorkRecorderLoadedObjPosition()
-{
-    int kind = -1;
-    const wchar_t* at = guiGetWorkRecorderLoadedObj(&kind);
-    return at ? std::max<int64_t>(prgPositionOf(at), 0) : 0;
-}
-
 long guiGetWorkRecorderCountMax()
 {
     WorkRecorderState& s = recorder();

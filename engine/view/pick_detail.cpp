@@ -150,11 +150,20 @@ long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbe
     return 0;
 }
 
-int64_t guiGetPickedObjPosition(long index)
+int64_t pickedBlockPosition(long index)
 {
     CEngineLockGuard lock;
     const PickElement* e = detailedElement(index);
     return e && e->detail.block >= 0 ? e->detail.block : 0;
+}
+
+const wchar_t* guiGetPickedObj(int32_t* channel)
+{
+    CEngineLockGuard lock;
+    for (long i = static_cast<long>(pickList().elements.size()) - 1; i >= 0; --i)
+        if (const int64_t position = pickedBlockPosition(i); position > 0)
+            return prgObjectAt(position, channel);
+    return prgObjectAt(0, channel);
 }
 
 long guiGetPickHole(long index, int32_t* count)

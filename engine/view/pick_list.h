@@ -20,3 +20,6 @@ void pickAddProfileForm(int32_t work, const txpos& point, const txpos& normal);
 // current); without an element, or when the newest already has a hole, a new element at
 // the hole's entrance holds it. Nothing without a current hole.
 void pickAddCurrentHole();
+// The run-text position of the block element index's detail names (the move that cut the
+// point, a hole's first pass); 0 without a detail or when the block is unknown.
+int64_t pickedBlockPosition(long index);

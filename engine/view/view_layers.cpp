@@ -14,6 +14,7 @@
 #include "view/line_colours.h"
 #include "drawing/tool_path_records.h"
 #include "drawing/view_postures.h"
+#include "core/run_options.h"
 #include "work/work_draw.h"
 
 #include <GL/gl.h>
@@ -58,7 +59,11 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
     if ((filter.flags & kFilterDrawsPath) == 0)
         return;
     const bool rapidsDrawn = (filter.flags & kFilterDrawsRapids) != 0;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    const RunOptions& options = runOptions();
+    const bool black = view.plotOut && options.plotOutSwitch != 0;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    if (view.plotOut)
+        glLineWidth(static_cast<GLfloat>(std::max(options.plotOutMode, 1)));
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     HighlightCursor highlight;
@@ -75,7 +80,10 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
             const ToolPathPoint& to = block.points[i];
             if ((to.stepType == kRapidStep && !rapidsDrawn) || !toolPathFilterShows(filter, to))
                 continue;
-            setStepColour(to, highlight.covers(blockFirst + i), colouring);
+            if (black)
+                glColor3ub(0, 0, 0);
+            else
+                setStepColour(to, highlight.covers(blockFirst + i), colouring);
             glVertex3d(from.point.x, from.point.y, from.point.z);
             glVertex3d(to.point.x, to.point.y, to.point.z);
         }

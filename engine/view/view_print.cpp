@@ -52,7 +52,7 @@ struct PrintView {
             slDestroyView(slot.view);
     }
 
-    bool build(const postures& shown, int32_t width, int32_t height)
+    bool build(const postures& shown, int32_t width, int32_t height, bool plot)
     {
         std::string error;
         surface = platCreatePbufferSurface(width, height, &error);
@@ -66,6 +66,7 @@ struct PrintView {
         slot.display[1] = shown.display[1];
         slot.plane = shown.plane;
         slot.zoom = shown.zoom;
+        slot.plotOut = plot;
         copyCamera(*slot.view, *shown.view);
         return viewApplySize(slot, width, height) == 0;
     }
@@ -96,22 +97,22 @@ long printFailed(long code, const std::string& reason)
 }
 
 // The view drawn at the size into its own surface, rows from the top; false without one.
-bool drawPicture(const postures& shown, int32_t width, int32_t height, std::vector<uint8_t>& rgba)
+bool drawPicture(const postures& shown, int32_t width, int32_t height, bool plot, std::vector<uint8_t>& rgba)
 {
     PrintView print;
-    return print.build(shown, width, height) && viewDrawFrame(print.slot, 0) == 0 && print.readBack(rgba);
+    return print.build(shown, width, height, plot) && viewDrawFrame(print.slot, 0) == 0 && print.readBack(rgba);
 }
 
 } // namespace
 
-long guiPrintTxView(long number, PlatImageSink* sink, long, long width, long height)
+long guiPrintTxView(long number, PlatImageSink* sink, long mode, long width, long height)
 {
     CEngineLockGuard lock;
     const postures* shown = viewSlot(number);
     if (!shown || !sink || width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return kEngFailed;
     std::vector<uint8_t> rgba;
-    if (!drawPicture(*shown, static_cast<int32_t>(width), static_cast<int32_t>(height), rgba))
+    if (!drawPicture(*shown, static_cast<int32_t>(width), static_cast<int32_t>(height), mode == kPrintAsPlot, rgba))
         return printFailed(kViewErrNoSlot, "no off-screen surface for the picture");
     if (!sink->Write(static_cast<int>(width), static_cast<int>(height), rgba.data()))
         return printFailed(kEngErrNoFile, sink->Error());
@@ -121,7 +122,7 @@ long guiPrintTxView(long number, PlatImageSink* sink, long, long width, long hei
 void viewWriteDump(postures& slot)
 {
     std::vector<uint8_t> rgba;
-    if (!drawPicture(slot, slot.width, slot.height, rgba))
+    if (!drawPicture(slot, slot.width, slot.height, false, rgba))
         return;
     wchar_t name[32];
     std::swprintf(name, 32, L"frame_%04ld.png", ++slot.dumpFrames);

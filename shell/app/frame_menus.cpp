@@ -33,7 +33,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_SAVE_STOCK_STL, L"Save stock as ST&L...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK_DXF, L"Save stock as D&XF...", nullptr},
     {L"&File", ID_TOOLPATH_DXF, L"Save the tool path as DXF...", nullptr},
-    {L"&File", ID_TOOLPATH_PLOT, L"Tool path print settings...", nullptr},
+    {L"&File", ID_TOOLPATH_PLOT, L"&Print the tool path...", nullptr},
     {L"&File", ID_WORK_BUILD, L"&Build the stock", nullptr},
     {L"&File", ID_WORK_FROM_IGES, L"Stock from an IG&ES file...", nullptr},
     {L"&File", ID_WORK_SETUP, L"&Works, jigs and chucks...", nullptr},

@@ -11,7 +11,9 @@
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "gui_view.h"
+#include "plat_image.h"
 #include "plat_window_gui.h"
+#include "print_device.h"
 
 namespace {
 
@@ -335,4 +337,61 @@ void CTxshellView::OnSize(int width, int height)
 {
     if (m_lViewNo >= 0)
         guiSetSizeTxView(m_lViewNo, width, height);
+}
+
+// ---- pictures and printing -------------------------------------------------------------------
+
+namespace {
+
+// Keeps the view's picture in memory.
+class MemorySink : public PlatImageSink {
+public:
+    explicit MemorySink(std::vector<uint8_t>& rgba) : m_rgba(rgba) {}
+    bool Write(int width, int height, const uint8_t* rgba) override
+    {
+        m_rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        return true;
+    }
+    const std::string& Error() const override { return m_error; }
+
+private:
+    std::vector<uint8_t>& m_rgba;
+    std::string m_error;
+};
+
+// The long side of a printed picture in pixels: the engine draws it off-screen, and a page's
+// full resolution (some 5000 pixels at 600 dots an inch) would hold far more than the view.
+constexpr int kMostPrintPixels = 2400;
+
+} // namespace
+
+bool CTxshellView::DrawPicture(int width, int height, long mode, std::vector<uint8_t>& rgba) const
+{
+    MemorySink sink(rgba);
+    return width > 0 && height > 0 && guiPrintTxView(m_lViewNo, &sink, mode, width, height) == 0;
+}
+
+bool CTxshellView::PrintViewImage(CTxPrintDevice& device) const
+{
+    int w = 0, h = 0;
+    if (m_pPeer)
+        m_pPeer->Size(&w, &h);
+    const double pageWidth = device.GetDeviceCaps(HORZRES), pageHeight = device.GetDeviceCaps(VERTRES);
+    if (w <= 0 || h <= 0 || pageWidth <= 0 || pageHeight <= 0)
+        return false;
+    // as large as the page takes it, the proportions kept
+    double width = pageWidth, height = pageWidth / w * h, top = 0;
+    if (w * pageHeight < pageWidth * h) {
+        height = pageHeight;
+        width = pageHeight / h * w;
+    } else if (height < pageHeight) {
+        top = (pageHeight - height) / 2;
+    }
+    const double scale = std::min(1.0, kMostPrintPixels / std::max(width, height));
+    const int pictureWidth = std::max(1, static_cast<int>(width * scale));
+    const int pictureHeight = std::max(1, static_cast<int>(height * scale));
+    std::vector<uint8_t> rgba;
+    return DrawPicture(pictureWidth, pictureHeight, kPrintAsPlot, rgba) &&
+           device.DrawImage(0, static_cast<int>(top), static_cast<int>(width), static_cast<int>(height), pictureWidth,
+                            pictureHeight, rgba.data());
 }

@@ -3,11 +3,14 @@
 // hands paint and size to the engine, and offers every key and mouse message to the key
 // and mouse bindings first.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "window_peer.h"
 
 class CMainFrame;
+class CTxPrintDevice;
 
 // The view's own commands: planes, and scrolling, zooming and turning by steps.
 constexpr UINT ID_VIEW_PLANE_0 = 32949;
@@ -76,6 +79,13 @@ public:
     long BindingFlags() const;
 
     TxViewPeer* Peer() const { return m_pPeer.get(); }
+    // The view drawn again at width x height (guiPrintTxView's mode) as RGBA rows from the
+    // top; false (with the engine's message) when it cannot be drawn.
+    bool DrawPicture(int width, int height, long mode, std::vector<uint8_t>& rgba) const;
+    // The tool path's plot printed on the device's open page: the view's picture as large as
+    // the page takes it with its proportions kept, from the left edge, centred down when it
+    // is wider than the page; false when it cannot be drawn or the device refuses it.
+    bool PrintViewImage(CTxPrintDevice& device) const;
 
     CMainFrame* m_pMainFrame = nullptr;
     long m_lViewNo = -1;

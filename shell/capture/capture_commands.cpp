@@ -16,25 +16,6 @@ namespace {
 
 constexpr long kBackgroundSetting = 7;
 
-// Keeps the view's picture in memory.
-class MemorySink : public PlatImageSink {
-public:
-    bool Write(int width, int height, const uint8_t* rgba) override
-    {
-        m_width = width;
-        m_height = height;
-        m_rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        return true;
-    }
-    const std::string& Error() const override { return m_error; }
-
-    int m_width = 0, m_height = 0;
-    std::vector<uint8_t> m_rgba;
-
-private:
-    std::string m_error;
-};
-
 bool isCapture(UINT id)
 {
     return (id >= ID_CAPTURE_ACTIVE_VIEW && id <= ID_CAPTURE_RECTANGLE) || id == ID_CAPTURE_WINDOW_AGAIN;
@@ -74,10 +55,10 @@ bool CCaptureCommands::CaptureView(CScreenShot& shot)
         return false;
     int width = 0, height = 0;
     view->Peer()->Size(&width, &height);
-    MemorySink sink;
-    if (width <= 0 || height <= 0 || guiPrintTxView(view->m_lViewNo, &sink, 0, width, height) != 0)
+    std::vector<uint8_t> rgba;
+    if (!view->DrawPicture(width, height, 0, rgba))
         return false;
-    shot.SetCapture(sink.m_width, sink.m_height, std::move(sink.m_rgba));
+    shot.SetCapture(width, height, std::move(rgba));
     return true;
 }
 

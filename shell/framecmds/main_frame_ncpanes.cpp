@@ -4,7 +4,6 @@
 
 #include "settings/env_file.h"
 #include "app/main_frame.h"
-#include "mdbg/mdbg_panes.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
@@ -12,7 +11,6 @@
 #include "string_table.h"
 #include "nc_data.h"
 #include "ncpanes/nc_code_list.h"
-#include "mdbg/mdbg_recorder.h"
 #include "ncpanes/nc_find_dlg.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
@@ -103,6 +101,7 @@ TxDockTabs CMainFrame::NcPaneDock(int channel)
     tabs.raised = [panes, channel] { return panes->ShowCount(channel); };
     tabs.closed = [pane] { pane->ShowPane(FALSE); };
     tabs.paneId = ID_NC_PANE_FIRST + static_cast<UINT>(channel);
+    tabs.rowMenu = [pane](int row) { pane->StatusList().RightClick(row, 0); };
     return tabs;
 }
 
@@ -111,10 +110,15 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
     for (int channel = 0; m_pNcPanes && channel < kNcChannels; ++channel)
         if (m_pNcPanes->GetPane(channel))
             layout.tabPanes.push_back(NcPaneDock(channel));
-    if (CNcPgnoWnd* pane = m_pPgnoPane.get())
-        layout.dockPanes.push_back({pane->GetWindowText(), [this] { return ProgramNumberText(); }, {}, {}, {},
-                                    [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); },
-                                    ID_VIEW_PROGRAM_NUMBER_PANE});
+    if (CNcPgnoWnd* pane = m_pPgnoPane.get()) {
+        TxDockText numbers{pane->GetWindowText(), [this] { return ProgramNumberText(); }, {}, {}, {},
+                           [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); },
+                           ID_VIEW_PROGRAM_NUMBER_PANE};
+        // the text's lines are the tree's items in order
+        numbers.linePicked = [pane](int line) { pane->Tree().OnItemDoubleClick(pane->Tree().ItemAtLine(line)); };
+        numbers.lineMenu = [pane](int line) { pane->OnItemContextMenu(pane->Tree().ItemAtLine(line)); };
+        layout.dockPanes.push_back(std::move(numbers));
+    }
 }
 
 void CMainFrame::DockPane(int channel)
@@ -182,12 +186,7 @@ LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
 {
     if (!m_pNcPanes)
         return 0;
-    if (static_cast<long>(wParam) > 0 && (lParam & kNcSourceMacroStack))
-        m_pNcPanes->ShowSourceLine(static_cast<int>(lParam), m_wndMdbg ? m_wndMdbg->m_nJumpPosition : -1);
-    else if (static_cast<long>(wParam) > 0 && (lParam & kRecorderShowBlock))
-        // the recorder's block is a place in the run text, as a call-stack entry's is
-        m_pNcPanes->ShowSourceLine(kNcSourceMacroStack, MdbgRecorder() ? MdbgRecorder()->m_nShowPosition : -1);
-    else if (static_cast<long>(wParam) > 0)
+    if (static_cast<long>(wParam) > 0)
         m_pNcPanes->ShowSourceLine(static_cast<int>(lParam));
     else
         m_pNcPanes->ClearFindHighlight();

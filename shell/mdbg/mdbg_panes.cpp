@@ -1006,7 +1006,6 @@ bool CMdbgWnd::JumpToStackEntry(int row)
         if (guiSetMacroStackObj(row) != 0)
             return false;
     }
-    m_nJumpPosition = m_stackEntries[static_cast<size_t>(row)].position;
     if (CWnd* main = GetParent())
         main->SendMessage(UM_MDBG_SHOW_SOURCE, 1, kMdbgShowStackEntry);
     m_bStackSelected = false;

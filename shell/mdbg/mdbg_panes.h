@@ -266,8 +266,6 @@ public:
     int m_nStackVarCount = 0;
     std::vector<tagMDBGStackVarItem> m_stackVars;
     COLORREF m_crChanged = RGB(255, 0, 0);
-    // The block of the entry last jumped to, as a place in the run buffer.
-    int64_t m_nJumpPosition = -1;
 
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);

@@ -365,9 +365,6 @@ void CMdbgRecorder::ShowBlock(int block)
 {
     if (block < 0 || !guiSetMacroRecorderObj(block))
         return;
-    // the record keeps the block's offset in the run text less one
-    const auto found = m_pRecords->blocks.find(block);
-    m_nShowPosition = found == m_pRecords->blocks.end() ? -1 : int64_t{found->second.offset} + 1;
     if (m_pMain)
         m_pMain->SendMessage(UM_RECORDER_SHOW_SOURCE, 1, kRecorderShowBlock);
 }

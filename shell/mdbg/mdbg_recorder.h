@@ -116,8 +116,6 @@ public:
     CMdbgRecorderCall& CallPage() { return *m_pCall; }
     const MDBGRecords& Records() const { return *m_pRecords; }
     int BreakBlock() const { return m_nBreakBlock; }
-    // The shown block's place in the run text, for the NC pane (-1 none).
-    int64_t m_nShowPosition = -1;
 
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM lParam);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "foundation/shell_status.h"
+#include "tx_edit.h"
 #include "gui_engine.h"
 #include "nc_data.h"
 #include "ncpanes/nc_pane_host.h"
+#include "ncpanes/nc_strings.h"
 
 namespace {
 
@@ -38,6 +40,18 @@ HTREEITEM CNcPgnoTreeCtrl::FindProgram(int channel, const std::wstring& name) co
     for (HTREEITEM item = GetChildItem(GetRoot(channel)); item; item = GetNextSiblingItem(item))
         if (GetItemText(item) == name)
             return item;
+    return nullptr;
+}
+
+HTREEITEM CNcPgnoTreeCtrl::ItemAtLine(int line) const
+{
+    for (HTREEITEM root = GetRootItem(); root && line >= 0; root = GetNextSiblingItem(root)) {
+        if (line-- == 0)
+            return root;
+        for (HTREEITEM item = GetChildItem(root); item; item = GetNextSiblingItem(item))
+            if (line-- == 0)
+                return item;
+    }
     return nullptr;
 }
 
@@ -126,16 +140,21 @@ void CNcPgnoTreeCtrl::ToggleStartProgram(HTREEITEM item)
         SelectItem(again);
 }
 
+bool CNcPgnoTreeCtrl::OnItemDoubleClick(HTREEITEM item)
+{
+    if (!IsProgramItem(item))
+        return false;
+    SelectItem(item);
+    SetMarker(item, kPgnoShow);
+    return true;
+}
+
 void CNcPgnoTreeCtrl::OnLButtonDblClk(POINT point)
 {
     UINT flags = 0;
     HTREEITEM item = HitTest(point, &flags);
-    if (item && (flags & TVHT_ONITEM) && IsProgramItem(item)) {
-        SelectItem(item);
-        SetMarker(item, kPgnoShow);
-        return;
-    }
-    CTxTreeCtrlEx::OnLButtonDblClk(point);
+    if (!(item && (flags & TVHT_ONITEM) && OnItemDoubleClick(item)))
+        CTxTreeCtrlEx::OnLButtonDblClk(point);
 }
 
 // ---- pane -----------------------------------------------------------------------------------
@@ -177,4 +196,18 @@ void CNcPgnoWnd::OnStartHere()
 {
     if (!Busy())
         m_wndTree.ToggleStartProgram(m_wndTree.GetSelectedItem());
+}
+
+void CNcPgnoWnd::OnItemContextMenu(HTREEITEM item)
+{
+    if (item)
+        m_wndTree.SelectItem(item);
+    TxPopupMenu menu;
+    if (!m_wndTree.IsProgramItem(item) || !TxLoadSubMenu(IDR_NC_PGNO_MENUS, kNcItemMenu, &menu))
+        return;
+    if (Busy()) // the commands wait for the one-block run
+        for (const auto& [id, text] : menu.commands)
+            menu.disabled.push_back(id);
+    if (const UINT chosen = TxTrackPopupMenu(menu, -1, -1))
+        OnCmdMsg(chosen, CN_COMMAND, nullptr);
 }

@@ -34,7 +34,11 @@ public:
     HTREEITEM GetRoot(int channel) const;
     // The program item of a name under a channel's root, or null.
     HTREEITEM FindProgram(int channel, const std::wstring& name) const;
+    // The item on a line of the pane's text: each root, then its programs; null past the end.
+    HTREEITEM ItemAtLine(int line) const;
 
+    // A double click on a program shows it in the NC pane; false for no program item.
+    bool OnItemDoubleClick(HTREEITEM item);
     void OnLButtonDblClk(POINT point) override;
 
     HWND m_hMain = nullptr;
@@ -54,6 +58,9 @@ public:
 
     void OnShowProgram();
     void OnStartHere();
+    // A right click on an item: it becomes the selected one and, for a program, the menu of
+    // its commands pops up and the chosen one runs.
+    void OnItemContextMenu(HTREEITEM item);
 
 private:
     int OnCreate(LPCREATESTRUCT create);

@@ -8,6 +8,8 @@
 #include "foundation/shell_status.h"
 #include "gui_graph.h"
 #include "gui_hole.h"
+#include "gui_macro_debug.h"
+#include "gui_macro_debugger.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
 #include "gui_work_recorder.h"
@@ -22,15 +24,32 @@ namespace {
 
 constexpr uint32_t kBusyRunning = 0x20101;
 
-// The run-buffer place of the newest picked element whose detail names a block; 0 for none.
-int64_t newestPickedPosition()
+// The engine's objects after the marker, in the order their flags are tested: each gives its
+// block's characters in the run text (null: none), where the store finds the program line.
+using SourceObject = const wchar_t* (*)(int32_t*);
+struct SourceCall {
+    int flag;
+    SourceObject object;
+};
+constexpr SourceCall kSourceCalls[] = {
+    {kNcSourcePicked, guiGetPickedObj},         {kNcSourceMessage, guiGetMessageObj},
+    {kNcSourceGraph, guiGetGraphObj},           {kNcSourceMacroStack, guiGetMacroStackObj},
+    {kNcSourceHole, guiGetHoleObj},             {kNcSourceWorkRecord, guiGetWorkRecorderLoadedObj},
+    {kNcSourceHoleComparison, guiGetHoleCompareObj}, {kNcSourceMacroRecorder, guiGetMacroRecorderObj},
+};
+
+// The program line of the first object the flags name: false when it has none.
+bool sourceLineOf(int flags, int& channel, int& program, int& line)
 {
-    int32_t count = 0;
-    guiGetPickInfo(nullptr, &count);
-    for (long i = count - 1; i >= 0; --i)
-        if (const int64_t position = guiGetPickedObjPosition(i); position > 0)
-            return position;
-    return 0;
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    if (flags & kNcSourceMarker)
+        return store.GetMarkerPrgName(channel, program, line) != 0;
+    for (const SourceCall& call : kSourceCalls)
+        if (flags & call.flag) {
+            int32_t unused = 0; // a kind or an identifier: the store tells the channel
+            return store.GetRunTextLineOf(call.object(&unused), channel, program, line) != 0;
+        }
+    return false;
 }
 
 } // namespace
@@ -161,45 +180,10 @@ void CNcStatManager::ClearFindHighlight()
             pane->SetSelectionWithoutFocus(false);
 }
 
-namespace {
-constexpr int kNcSourceGraph = 0x10; // the cutting graph's picked point
-} // namespace
-
-void CNcStatManager::ShowSourceLine(int flags, int64_t position)
+void CNcStatManager::ShowSourceLine(int flags)
 {
     int channel = -1, program = 0, line = -1;
-    CNcDataManager& store = CNcDataManager::GetInstance();
-    if (flags & kNcSourceMacroStack) {
-        if (position < 0 || !store.GetRunTextLine(position, channel, program, line))
-            return;
-    } else if (flags & kNcSourceMarker) {
-        if (!store.GetMarkerPrgName(channel, program, line))
-            return;
-    } else if (flags & kNcSourcePicked) {
-        // the block of the move that made the picked element is a place in the run buffer
-        if (!store.GetRunTextLine(newestPickedPosition(), channel, program, line))
-            return;
-    } else if (flags & kNcSourceMessage) {
-        // the message's block is a place in the run buffer: the store knows its line
-        if (!store.GetRunTextLine(guiGetMessageObjPosition(), channel, program, line))
-            return;
-    } else if (flags & kNcSourceGraph) {
-        if (!store.GetRunTextLine(guiGetPickPositionGraph(), channel, program, line))
-            return;
-    } else if (flags & kNcSourceWorkRecord) {
-        if (!store.GetRunTextLine(guiGetWorkRecorderLoadedObjPosition(), channel, program, line))
-            return;
-    } else if (flags & kNcSourceHole) {
-        if (!store.GetRunTextLine(guiGetCurProcessPosition(), channel, program, line))
-            return;
-    } else if (flags & kNcSourceHoleComparison) {
-        CTxHoleCompare* compare = guiGetHoleCompareInstance();
-        if (!compare || !store.GetRunTextLine(compare->GetCurrentProcessPosition(), channel, program, line))
-            return;
-    } else {
-        return;
-    }
-    if (channel < 0 || channel >= kNcChannels)
+    if (!sourceLineOf(flags, channel, program, line) || channel < 0 || channel >= kNcChannels)
         return;
     ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
     if (CNcStatWnd* pane = GetPane(channel); pane && pane->IsCreated())

@@ -22,15 +22,16 @@ constexpr int kNcFindWholeWord = 0x2;
 constexpr int kNcFindMatchCase = 0x4;
 constexpr size_t kNcFindTextChars = 127;
 
-// The engine objects whose NC line the panes show: the picked element, the chosen message,
-// the marker, the hole report's current process, the hole comparison's current process.
+// The engine objects whose NC line the panes show, each as the engine's selection of it.
 constexpr int kNcSourcePicked = 0x1;
 constexpr int kNcSourceMessage = 0x2;
 constexpr int kNcSourceMarker = 0x4 | 0x8;
-constexpr int kNcSourceHole = 0x40;
+constexpr int kNcSourceGraph = 0x10;     // the cutting graph's picked point
+constexpr int kNcSourceMacroStack = 0x20; // the macro debugger's call-stack entry
+constexpr int kNcSourceHole = 0x40;       // the hole report's current process
 constexpr int kNcSourceWorkRecord = 0x80; // the block of the work record loaded last
 constexpr int kNcSourceHoleComparison = 0x100;
-constexpr int kNcSourceMacroStack = 0x20; // a call-stack entry's block: its position given
+constexpr int kNcSourceMacroRecorder = 0x200; // the macro recorder's block
 
 class CNcStatManager : public TxDynamic<CNcStatManager, CCmdTarget, "CNcStatManager">, private CNcBufferHost {
 public:
@@ -67,9 +68,8 @@ public:
     void RefreshStatLists(bool clear);
     void UpdateTabLabels();
     void ClearFindHighlight();
-    // Shows the line of the engine object the flags name (the marker for 0x4 or 0x8).
-    // position: the block's place in the run buffer, for kNcSourceMacroStack.
-    void ShowSourceLine(int flags, int64_t position = -1);
+    // Shows the line of the engine object the first flag names (the marker first).
+    void ShowSourceLine(int flags);
 
     // The find dialog: its text, options and where it was last placed.
     bool ShowFindDialog(const std::wstring& text);

@@ -15,6 +15,7 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_strings.h"
 #include "string_table.h"
+#include "tx_edit.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr uint32_t kBusyOneBlock = 0x1;
 constexpr uint32_t kBusyHighBits = 0xFFFF0000;
 constexpr uint32_t kBusyStartupLoad = 0x10000;
 constexpr UINT ID_NC_REFRESH_STATUS = 33135;
-constexpr UINT ID_NC_STATUS_SETTINGS = 33172;
+constexpr UINT ID_NC_STATUS_SETTINGS = IDS_NC_STATUS_SETTINGS;
 constexpr UINT kStatusSettingsPage = 338;
 
 } // namespace
@@ -44,6 +45,7 @@ const TxMessageMap* CNcStatWnd::GetThisMessageMap()
         msgmap::OnWmCreate<&CNcStatWnd::OnCreate>(),
         msgmap::OnMessage<&CNcStatWnd::OnListCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CNcStatWnd::OnListClick>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CNcStatWnd::OnListRightClick>(UM_LIST_RCLICK),
         msgmap::OnCommand<&CNcStatWnd::OnRefreshStatus>(ID_NC_REFRESH_STATUS),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
@@ -169,6 +171,21 @@ LRESULT CNcStatWnd::OnListClick(WPARAM wParam, LPARAM lParam)
     if (!(host.BusyFlags() & (kBusyOneBlock | kBusyHighBits)) && !(host.ViewFlags() & kBusyHighBits) &&
         host.ModeFlags() == 0 && click->nItem >= 0)
         PostMessage(WM_COMMAND, ID_NC_REFRESH_STATUS, 0);
+    return 0;
+}
+
+// A row's menu: the status list's settings, while no one-block run waits.
+LRESULT CNcStatWnd::OnListRightClick(WPARAM wParam, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    TxPopupMenu menu;
+    if (reinterpret_cast<CWnd*>(wParam) != &m_wndList || !click || click->nItem < 0 ||
+        !TxLoadSubMenu(IDR_NC_STATUS_MENUS, kNcItemMenu, &menu))
+        return 0;
+    if (Busy() & kBusyOneBlock)
+        menu.disabled.push_back(ID_NC_STATUS_SETTINGS);
+    if (const UINT chosen = TxTrackPopupMenu(menu, click->x, click->y))
+        OnCmdMsg(chosen, CN_COMMAND, nullptr);
     return 0;
 }
 

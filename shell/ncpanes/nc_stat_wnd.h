@@ -105,6 +105,7 @@ private:
     int OnCreate(LPCREATESTRUCT create);
     LRESULT OnListCellInfo(WPARAM wParam, LPARAM lParam);
     LRESULT OnListClick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListRightClick(WPARAM wParam, LPARAM lParam);
     void OnRefreshStatus();
     void AdjustLayout() override;
     // A tab for a program the store already holds.

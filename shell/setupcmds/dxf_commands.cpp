@@ -20,6 +20,7 @@
 #include "gui_engine.h"
 #include "gui_engine_views.h"
 #include "panes/toolpath_out_dlg.h"
+#include "print_device.h"
 
 CDxfCommands::CDxfCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
@@ -109,21 +110,50 @@ void CDxfCommands::OnToolpathDxf()
     CEnvFile().SaveToolpathDxfSettings();
 }
 
+namespace {
+
+constexpr UINT kTextPrintFailed = 40018;
+constexpr wchar_t kPlotDocument[] = L"Tarvex ToolPath ProtOut";
+
+void plotFailed() { AfxMessageBox(L"The tool path could not be printed.", MB_OK | MB_ICONINFORMATION, kTextPrintFailed); }
+
+} // namespace
+
 void CDxfCommands::OnToolpathPlot()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
+    auto* view = DynamicDownCast<CTxshellView>(m_core.FrameWindow().MDIGetActive());
     CToolpathOut dialog(&m_core.FrameWindow());
     dialog.m_nLineWidth = 1;
     dialog.m_bMono = 0;
-    if (dialog.DoModal() != IDOK)
+    if (!view || dialog.DoModal() != IDOK)
         return;
+    CTxPrintDialog printer(&m_core.FrameWindow());
+    if (printer.DoModal() != IDOK)
+        return;
+    std::unique_ptr<CTxPrintDevice> device = AfxCreatePrintDevice(printer.m_choice);
+    if (!device)
+        return plotFailed();
     auto settings = std::make_unique<tagGUIPackParams>();
     guiGetPlotOutSetting(settings.get());
     const GuiPlotOut plot{*settings};
     plot.value() = dialog.m_nLineWidth;
     plot.on() = static_cast<int16_t>(dialog.m_bMono);
     guiSetPlotOutSetting(settings.get());
+    if (!device->StartDoc(kPlotDocument))
+        return plotFailed();
+    if (!device->StartPage()) {
+        device->AbortDoc();
+        return plotFailed();
+    }
+    if (!view->PrintViewImage(*device)) {
+        App().ShowErrorList();
+        device->AbortDoc();
+        return;
+    }
+    if (!device->EndPage() || !device->EndDoc())
+        plotFailed();
 }
 
 void CDxfCommands::OnUpdateToolpathOut(CCmdUI* cmdUI) { cmdUI->Enable((App().UiBusyFlags & kBusyOneBlock) == 0); }

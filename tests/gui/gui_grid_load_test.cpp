@@ -207,7 +207,7 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
             qt_->ProcessEventsFor(200);
             picked = graph.Control(CGraph::kPickResult).text;
             int channel = -1, program = -1;
-            if (CNcDataManager::GetInstance().GetRunTextLine(guiGetPickPositionGraph(), channel, program, pickedLine) &&
+            if (CNcDataManager::GetInstance().GetRunTextLineOf(guiGetGraphObj(nullptr), channel, program, pickedLine) &&
                 frame_->NcPanes())
                 if (CNcStatWnd* pane = frame_->NcPanes()->GetPane(channel); pane && pane->GetView(program))
                     caretLine = pane->GetView(program)->GetCaret().line;

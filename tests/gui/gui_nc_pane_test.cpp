@@ -15,12 +15,19 @@
 #include <QPushButton>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <QMenu>
+#include <QTableWidget>
+#include <QCheckBox>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <functional>
+#include <memory>
 #include <iterator>
 
 #include "app/app_strings.h"
@@ -51,6 +58,9 @@
 #include "ncpanes/nc_arrange_dlg.h"
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_find_dlg.h"
+#include "ncpanes/nc_pgno_wnd.h"
+#include "panes/toolpath_out_dlg.h"
+#include "options/sim_settings_sheet.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 #include "plat_text.h"
@@ -80,6 +90,50 @@ std::string bytesOf(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The entry of that text clicked in the popup menu the next right click opens; the menu's
+// entries as shown. The click comes once the menu is up (it runs its own event loop); the
+// environment variable, when set, names a PNG of the menu.
+struct MenuChoice {
+    QStringList shown;
+    bool clicked = false;
+};
+std::shared_ptr<MenuChoice> clickInNextMenu(const QString& entry, const char* screenshotVariable = nullptr)
+{
+    auto choice = std::make_shared<MenuChoice>();
+    auto attempt = std::make_shared<std::function<void()>>();
+    auto waits = std::make_shared<int>(0);
+    *attempt = [choice, entry, attempt, waits, screenshotVariable] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++*waits < 10) // none came: the click offered no menu
+                QTimer::singleShot(20, *attempt);
+            return;
+        }
+        if (const char* screenshot = screenshotVariable ? std::getenv(screenshotVariable) : nullptr) {
+            EXPECT_TRUE(TxQtGrabWindow(*menu, platFromUtf8(screenshot))) << screenshot;
+        }
+        for (QAction* action : menu->actions()) {
+            choice->shown << action->text();
+            if (action->text() == entry && action->isEnabled()) {
+                choice->clicked = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    };
+    QTimer::singleShot(20, *attempt);
+    return choice;
+}
+
+// A right click with the pointer at a point of a scrolled widget's viewport, as the window
+// system reports it after the button.
+void rightClick(QAbstractScrollArea& area, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, area.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(area.viewport(), &event);
 }
 
 // One program session for the suite: the window started and the example project opened
@@ -133,6 +187,15 @@ public:
         return true;
     }
     bool run(const char* command) { return trigger(command) && waitForJob(); }
+    // The example's program as shipped in the channel again, whatever an earlier test left
+    // there or wrote into the session's copy.
+    void reopenExampleProgram()
+    {
+        for (int tab = pane().GetTabCount() - 1; tab > 0; --tab)
+            pane().RemoveProgramTab(tab);
+        pane().OpenFiles(0, {platFromUtf8((fs::path(TX_EXAMPLES_DIR) / "job.nc").string())});
+        waitForJob();
+    }
     CNcStatWnd& pane() const { return *frame->NcPanes()->GetPane(0); }
     CNcBuffer& buffer() const { return pane().GetDoc(0)->GetBuffer(); }
     CTarvex& view() const { return *pane().GetView(0); }
@@ -142,6 +205,14 @@ public:
         for (QDockWidget* dock : peer->Window()->findChildren<QDockWidget*>())
             if (dock->windowTitle() == QString::fromStdWString(pane().GetWindowText()))
                 return dock->findChild<QTabWidget*>();
+        return nullptr;
+    }
+    // The text pane of that title, or null.
+    QPlainTextEdit* textPane(const std::wstring& title) const
+    {
+        for (QDockWidget* dock : peer->Window()->findChildren<QDockWidget*>())
+            if (dock->windowTitle() == QString::fromStdWString(title))
+                return dock->findChild<QPlainTextEdit*>();
         return nullptr;
     }
     int lineOf(const std::wstring& start) const
@@ -721,6 +792,165 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
     ASSERT_TRUE(s().trigger("Screenshot of the &main window"));
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot(), out.file(L"View_1.png"));
+}
+
+// A right click on a program in the program numbers pane pops up its menu; Start the run
+// here makes the run begin at that program: the first block One block runs after a reset
+// is the bolt-circle macro's head O9010 (line 52 of job.nc) instead of the file's O1000
+// (line 0). Chosen again the start goes back to the file's head.
+TEST_F(GuiNcPane, StartHereFromAProgramsRightClickMenuStartsTheRunAtThatProgram)
+{
+    CNcPgnoWnd* numbers = s().frame->m_pPgnoPane.get();
+    ASSERT_NE(numbers, nullptr);
+    if (!numbers->IsVisible())
+        ASSERT_TRUE(s().trigger("Program n&umbers pane"));
+    s().qt->ProcessEventsFor(100);
+    QPlainTextEdit* text = s().textPane(numbers->GetWindowText());
+    ASSERT_NE(text, nullptr);
+    if (!text->toPlainText().contains(QStringLiteral("O9010"))) {
+        s().reopenExampleProgram();
+        s().qt->ProcessEventsFor(100);
+    }
+    const auto lineRect = [text](const QString& name) {
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            if (block.text().trimmed().endsWith(name))
+                return text->cursorRect(QTextCursor(block)).center() + QPoint(20, 0);
+        return QPoint(-1, -1);
+    };
+    ASSERT_TRUE(text->toPlainText().contains(QStringLiteral("O9010"))) << text->toPlainText().toStdString();
+    const int macroHead = s().lineOf(L"O9010");
+    ASSERT_GT(macroHead, 0);
+    struct Case {
+        const char* what;
+        QString program;
+        bool markedAfter;
+        std::wstring firstBlock;
+    } cases[] = {
+        {"start here", QStringLiteral("O9010"), true, L"O9010 (BOLT CIRCLE)"},
+        {"start here again", QStringLiteral("O9010"), false, L"O1000"},
+    };
+    for (const Case& c : cases) {
+        auto choice = clickInNextMenu(QStringLiteral("Start the run here"), "TX_GUI_PGNO_MENU_SCREENSHOT");
+        rightClick(*text, lineRect(c.program));
+        s().qt->ProcessEventsFor(100);
+        ASSERT_TRUE(choice->clicked) << c.what << ": " << choice->shown.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(choice->shown, (QStringList{QStringLiteral("Show the program"), QStringLiteral("Start the run here")}));
+        EXPECT_EQ(text->toPlainText().contains(QStringLiteral("> O9010")), c.markedAfter) << c.what;
+        ASSERT_TRUE(s().run("R&eset")) << c.what;
+        ASSERT_TRUE(s().run("&One block")) << c.what;
+        EXPECT_EQ(s().markedText(), c.firstBlock) << c.what;
+        EXPECT_EQ(s().buffer().GetExecLine(), c.markedAfter ? macroHead : 0) << c.what;
+    }
+    // a channel's head line offers no menu
+    auto none = clickInNextMenu(QStringLiteral("Start the run here"));
+    rightClick(*text, text->cursorRect(QTextCursor(text->document()->begin())).center());
+    s().qt->ProcessEventsFor(200);
+    EXPECT_TRUE(none->shown.isEmpty());
+    ASSERT_TRUE(s().run("R&eset"));
+}
+
+// A right click on a row of the channel's status list pops up its menu, whose entry opens
+// the simulation settings on the status list's page.
+TEST_F(GuiNcPane, AStatusRowsRightClickMenuOpensTheStatusListSettings)
+{
+    QTableWidget* rows = nullptr;
+    for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QString::fromStdWString(s().pane().GetWindowText()))
+            rows = dock->findChild<QTableWidget*>();
+    ASSERT_NE(rows, nullptr);
+    s().qt->ProcessEventsFor(100);
+    ASSERT_GT(rows->rowCount(), 0);
+    int opened = 0;
+    bool onStatusPage = false;
+    s().qt->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<CSimSettingsPropSheet&>(dialog);
+        ++opened;
+        onStatusPage = sheet.GetActivePage() == &sheet.m_statPage;
+        return IDCANCEL;
+    });
+    auto choice = clickInNextMenu(QStringLiteral("Status list settings..."), "TX_GUI_STATUS_MENU_SCREENSHOT");
+    rightClick(*rows, rows->visualItemRect(rows->item(0, 0)).center());
+    s().qt->ProcessEventsFor(300);
+    ASSERT_TRUE(choice->clicked) << choice->shown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(onStatusPage);
+}
+
+// File > Print the tool path: the plot settings typed and ticked in their dialog (line width
+// 3, one colour) and a PDF file chosen as the printer. The file holds one A4 page (4961 x
+// 7016 pixels at 600 dots an inch) with the view's picture across its width, drawn at 2400
+// pixels across and as high as the view's proportions make it; the engine keeps the
+// settings, the tool path is drawn black.
+TEST_F(GuiNcPane, TheToolPathPrintsAsTheViewsPictureOnAPdfPage)
+{
+    if (std::system("pdfimages -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&Run"));
+    const TempFolder out("toolpath-print-");
+    const std::wstring pdf = out.file(L"toolpath.pdf");
+    s().qt->AddResponder(CToolpathOut::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        QWidget* form = QApplication::activeModalWidget();
+        auto* mono = form ? form->findChild<QCheckBox*>(QString::number(CToolpathOut::kMono)) : nullptr;
+        auto* width = form ? form->findChild<QLineEdit*>(QString::number(CToolpathOut::kWidth)) : nullptr;
+        auto* ok = form ? form->findChild<QPushButton*>(QStringLiteral("ok")) : nullptr;
+        EXPECT_TRUE(mono && width && ok);
+        if (!mono || !width || !ok)
+            return IDCANCEL;
+        QTest::mouseClick(mono, Qt::LeftButton, {}, QPoint(8, mono->height() / 2));
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("3"));
+        QTest::qWait(50);
+        if (const char* screenshot = std::getenv("TX_GUI_TOOLPATH_PRINT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return IDCANCEL;
+    });
+    s().qt->AddResponder(kTxPrintDialogTemplate, [pdf](CDialogEx& dialog) {
+        static_cast<CTxPrintDialog&>(dialog).m_choice.outputFile = pdf;
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("&Print the tool path..."));
+    s().qt->ProcessEventsFor(500);
+    tagGUIPackParams plot{};
+    guiGetPlotOutSetting(&plot);
+    EXPECT_EQ(plot.ints[0], 3);
+    EXPECT_EQ(plot.flags[0], 1);
+    ASSERT_TRUE(fs::exists(platToUtf8(pdf)));
+    const std::string list = platToUtf8(out.file(L"images.txt"));
+    ASSERT_EQ(std::system(("pdfimages -list '" + platToUtf8(pdf) + "' > '" + list + "'").c_str()), 0);
+    // page num type width height ...: one image, on page 1
+    std::ifstream rows(list);
+    std::string header, rule, page, number, type;
+    int width = 0, height = 0, images = 0;
+    std::getline(rows, header);
+    std::getline(rows, rule);
+    for (std::string row; std::getline(rows, row); ++images)
+        std::istringstream(row) >> page >> number >> type >> width >> height;
+    ASSERT_EQ(images, 1) << bytesOf(list);
+    EXPECT_EQ(page, "1");
+    auto* view = DynamicDownCast<CTxshellView>(s().frame->MDIGetActive());
+    ASSERT_NE(view, nullptr);
+    int viewWidth = 0, viewHeight = 0;
+    view->Peer()->Size(&viewWidth, &viewHeight);
+    ASSERT_GT(viewWidth * 7016, 4961 * viewHeight) << "a view wider than the page's proportions";
+    EXPECT_EQ(width, 2400);
+    EXPECT_NEAR(height, 2400.0 * viewHeight / viewWidth, 1.0);
+    // the page's picture: black tool path lines, as the settings ask
+    const std::string base = platToUtf8(out.file(L"picture"));
+    ASSERT_EQ(std::system(("pdfimages -png '" + platToUtf8(pdf) + "' '" + base + "'").c_str()), 0);
+    const std::string png = bytesOf(base + "-000.png");
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(platReadPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &width, &height, &rgba));
+    size_t black = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        black += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0;
+    EXPECT_GT(black, 1000u);
+    tagGUIPackParams reset{};
+    reset.ints[0] = 1;
+    guiSetPlotOutSetting(&reset);
 }
 
 } // namespace

@@ -273,11 +273,11 @@ TEST_F(StockView, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
         txpos q[8] = {};
         if (!c.cut) {
             EXPECT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), -1) << "no move left the uncut top";
-            EXPECT_EQ(guiGetPickedObjPosition(i), 0) << "nor a block";
+            EXPECT_EQ(pickedBlockPosition(i), 0) << "nor a block";
             continue;
         }
         ASSERT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), 0) << i;
-        EXPECT_EQ(prgBlockTextAt(guiGetPickedObjPosition(i), 64), c.block) << i;
+        EXPECT_EQ(prgBlockTextAt(pickedBlockPosition(i), 64), c.block) << i;
         EXPECT_EQ(kind, static_cast<int32_t>(kPickKindStockPoint));
         EXPECT_EQ(n[0], 1) << "T1";
         EXPECT_EQ(n[2], 0) << "a straight move";

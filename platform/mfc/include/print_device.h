@@ -39,6 +39,9 @@ public:
     virtual bool EndPage() = 0;
     virtual bool EndDoc() = 0;
     virtual void AbortDoc() = 0;
+    // A picture of imageWidth x imageHeight RGBA pixels (rows from the top) stretched onto
+    // the rectangle at (x, y) of width x height device pixels; false when nothing is drawn.
+    virtual bool DrawImage(int, int, int, int, int, int, const uint8_t*) { return false; }
     // A page picture's pixels once drawn (rows from the top, RGBA); false for a printer.
     virtual bool Pixels(int*, int*, std::vector<uint8_t>*) const { return false; }
 };

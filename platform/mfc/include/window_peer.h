@@ -45,6 +45,8 @@ struct TxDockText {
     std::vector<UINT> buttons{};
     std::function<std::wstring(UINT)> buttonText{};
     CCmdTarget* target = nullptr;
+    // A right click with the pointer on a line: the pane's context menu for it, when set.
+    std::function<void(int line)> lineMenu{};
 };
 
 // A dockable pane showing a property grid (two columns, name and value); read again when
@@ -95,6 +97,8 @@ struct TxDockTabs {
     std::function<unsigned long()> raised;
     std::function<void()> closed;
     UINT paneId = 0;
+    // A right click with the pointer on a row of the list (-1 below the rows), when set.
+    std::function<void(int row)> rowMenu{};
 };
 
 class CTxTreeCtrlEx;

@@ -4,6 +4,7 @@
 #include "mfc/qt/qt_editor_widget.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QDockWidget>
@@ -116,8 +117,8 @@ private:
 // pane's owner, each when the owner asked for it.
 class LinePickFilter : public QObject {
 public:
-    LinePickFilter(QPlainTextEdit* text, std::function<void(int)> clicked, std::function<void(int)> picked)
-        : QObject(text), m_text(text), m_clicked(std::move(clicked)), m_picked(std::move(picked))
+    LinePickFilter(QPlainTextEdit* text, const TxDockText& pane)
+        : QObject(text), m_text(text), m_clicked(pane.lineClicked), m_picked(pane.linePicked), m_menu(pane.lineMenu)
     {
     }
 
@@ -128,6 +129,13 @@ protected:
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             return m_text->cursorForPosition(at).blockNumber();
         };
+        if (event->type() == QEvent::ContextMenu && m_menu) {
+            // the pane's own menu instead of the text's copy menu; from the keyboard none
+            const auto* asked = static_cast<QContextMenuEvent*>(event);
+            if (asked->reason() == QContextMenuEvent::Mouse)
+                m_menu(m_text->cursorForPosition(asked->pos()).blockNumber());
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonDblClick && m_picked) {
             m_picked(line());
             return true;
@@ -142,6 +150,7 @@ private:
     QPlainTextEdit* m_text;
     std::function<void(int)> m_clicked;
     std::function<void(int)> m_picked;
+    std::function<void(int)> m_menu;
 };
 
 // Marks the selected line of a text pane across its width, and keeps it in sight when it
@@ -181,8 +190,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         auto* dock = new QDockWidget(txToQt(pane.title), m_window);
         auto* text = new QPlainTextEdit(dock);
         text->setReadOnly(true);
-        if (pane.linePicked || pane.lineClicked)
-            text->viewport()->installEventFilter(new LinePickFilter(text, pane.lineClicked, pane.linePicked));
+        if (pane.linePicked || pane.lineClicked || pane.lineMenu)
+            text->viewport()->installEventFilter(new LinePickFilter(text, pane));
         dock->setWidget(text);
         std::vector<std::pair<UINT, std::wstring>> buttons;
         for (UINT id : pane.buttons)
@@ -792,6 +801,11 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
             if (index >= 0)
                 select(index);
         });
+    if (pane.rowMenu) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list, &QWidget::customContextMenuRequested, list,
+                         [list, menu = pane.rowMenu](const QPoint& at) { menu(list->rowAt(at.y())); });
+    }
     if (pane.closed)
         QObject::connect(dock->toggleViewAction(), &QAction::triggered, dock, [closed = pane.closed](bool shown) {
             if (!shown)

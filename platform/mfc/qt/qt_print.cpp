@@ -39,6 +39,17 @@ Qt::Alignment acrossOf(TxPrintAlign align)
     return align == TxPrintAlign::Left ? Qt::AlignLeft : align == TxPrintAlign::Centre ? Qt::AlignHCenter : Qt::AlignRight;
 }
 
+// A picture of RGBA rows stretched onto a rectangle of the painter's page.
+bool drawRgba(QPainter& painter, const QRect& onto, int imageWidth, int imageHeight, const uint8_t* rgba)
+{
+    if (!painter.isActive() || !rgba || imageWidth <= 0 || imageHeight <= 0 || onto.isEmpty())
+        return false;
+    // the picture is opaque: its alpha would only add a mask to the page
+    const QImage image(rgba, imageWidth, imageHeight, imageWidth * 4, QImage::Format_RGBA8888);
+    painter.drawImage(onto, image.convertToFormat(QImage::Format_RGB888));
+    return true;
+}
+
 // Our stored paper codes and Qt's sizes.
 struct PaperCode {
     int code;
@@ -136,6 +147,11 @@ public:
                            static_cast<int>(across | Qt::AlignTop | Qt::TextSingleLine), txToQt(text));
     }
 
+    bool DrawImage(int x, int y, int width, int height, int imageWidth, int imageHeight, const uint8_t* rgba) override
+    {
+        return drawRgba(m_painter, QRect(x, y, width, height), imageWidth, imageHeight, rgba);
+    }
+
     bool StartDoc(const std::wstring& name) override
     {
         m_printer.setDocName(txToQt(name));
@@ -226,6 +242,11 @@ public:
         const Qt::Alignment across = acrossOf(align);
         m_painter.drawText(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
                            static_cast<int>(across | Qt::AlignTop | Qt::TextSingleLine), txToQt(text));
+    }
+
+    bool DrawImage(int x, int y, int width, int height, int imageWidth, int imageHeight, const uint8_t* rgba) override
+    {
+        return drawRgba(m_painter, QRect(x, y, width, height), imageWidth, imageHeight, rgba);
     }
 
     bool StartDoc(const std::wstring&) override { return true; }

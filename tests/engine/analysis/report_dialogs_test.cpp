@@ -152,15 +152,19 @@ TEST_F(ReportDialogs, AClickPicksTheNearestRecordAndLeadsToItsBlock)
         const std::wstring blockText = graphBlockText(r);
         EXPECT_EQ(block.dbls[4], r.tool) << c.x;
         EXPECT_NEAR(block.dbls[2], r.seconds, 1e-9) << c.x;
-        // the position leads to the block that made the record
-        const int64_t position = guiGetPickPositionGraph();
-        ASSERT_GT(position, 0) << c.x;
-        const std::wstring text = prgBlockTextAt(prgText().prgTextStart + position, 256);
+        // the picked point leads to the block that made the record
+        int32_t channel = -1;
+        const wchar_t* picked = guiGetGraphObj(&channel);
+        ASSERT_NE(picked, nullptr) << c.x;
+        EXPECT_EQ(channel, 0);
+        const std::wstring text = prgBlockTextAt(prgPositionOf(picked), 256);
         EXPECT_NE(blockText, L"");
         EXPECT_EQ(text.substr(0, blockText.size()), blockText) << c.x;
     }
     guiSetPickModeGraph(0);
-    EXPECT_EQ(guiGetPickPositionGraph(), 0) << "switched off, nothing is picked";
+    int32_t channel = 0;
+    EXPECT_EQ(guiGetGraphObj(&channel), nullptr) << "switched off, nothing is picked";
+    EXPECT_EQ(channel, -1);
 }
 
 TEST_F(ReportDialogs, AxisCodesOutsideTheirRangesAreKept)

@@ -78,7 +78,7 @@ TEST_F(ViewJobTest, AClickOnTheLatheCyclesContourPicksTheElementAndItsBlock)
         EXPECT_NEAR(e.end.x, c.end.x, 1e-6);
         EXPECT_NEAR(e.end.z, c.end.z, 1e-6);
         EXPECT_NEAR(e.values[0], 10, 1e-6);
-        EXPECT_EQ(prgBlockTextAt(guiGetPickedObjPosition(0), 511), c.block);
+        EXPECT_EQ(prgBlockTextAt(pickedBlockPosition(0), 511), c.block);
         EXPECT_EQ(guiPickTxView(view, kPickAny, 2, 2), 0);
         EXPECT_EQ(pickList().elements.size(), 1u) << "nothing of the contour there";
         guiTermPickTxView();

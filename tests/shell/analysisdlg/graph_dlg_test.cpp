@@ -13,6 +13,7 @@
 #include "automation/engine_batch_host.h"
 #include "core/engine_state.h"
 #include "gui_engine.h"
+#include "core/program_text.h"
 #include "gui_graph.h"
 #include "gui_load.h"
 #include "integration/job_session.h"
@@ -197,7 +198,7 @@ TEST_F(CuttingGraph, PicksInTheGraphReadTheRecordsAndShowTheNcLine)
         << result;
     EXPECT_NE(result.find(L"Time from the start(sec)"), std::wstring::npos) << "all tools are shown";
     EXPECT_EQ(shown, (std::vector<int>{CGraph::kSourceGraphPick}));
-    EXPECT_EQ(guiGetPickPositionGraph(), first.blockPosition);
+    EXPECT_EQ(prgPositionOf(guiGetGraphObj(nullptr)), first.blockPosition);
 
     // an interval from the first record to the last holds them all
     graph.FormClicked(CGraph::kIntervalPick);

@@ -157,7 +157,7 @@ TEST_F(HoleComparison, AProcessLeadsToTheBlockThatDrilledIt)
         click(dialog, CHoleComp::kResults, row);
         dialog.FormClicked(CHoleComp::kShowLine);
         const std::wstring block =
-            prgBlockTextAt(guiGetHoleCompareInstance()->GetCurrentProcessPosition(), 80);
+            prgBlockTextAt(prgPositionOf(guiGetHoleCompareObj(nullptr)), 80);
         EXPECT_TRUE(block.rfind(L"X", 0) == 0 || block.rfind(L"G98 G81 X", 0) == 0) << platToUtf8(block);
         blocks.insert(block);
     }
@@ -167,7 +167,7 @@ TEST_F(HoleComparison, AProcessLeadsToTheBlockThatDrilledIt)
 
     dialog.FormSelected(CHoleComp::kFilter, CHoleComp::kDrawingOnly);
     EXPECT_FALSE(dialog.Control(CHoleComp::kShowLine).enabled);
-    EXPECT_EQ(guiGetHoleCompareInstance()->GetCurrentProcessPosition(), 0);
+    EXPECT_EQ(guiGetHoleCompareObj(nullptr), nullptr);
     dialog.OnOK();
 }
 

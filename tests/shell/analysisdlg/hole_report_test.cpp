@@ -203,7 +203,7 @@ TEST_F(HoleReport, AChosenProcessLeadsToItsBlock)
     std::vector<int> kinds;
     services_.showSourceLine = [&kinds](int kind) { kinds.push_back(kind); };
     std::vector<std::wstring> blocks;
-    const auto block = [] { return prgBlockTextAt(guiGetCurProcessPosition(), 80); };
+    const auto block = [] { return prgBlockTextAt(prgPositionOf(guiGetHoleObj(nullptr)), 80); };
     backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
         auto& report = dynamic_cast<CHoleReport&>(dialog);
         blocks.push_back(block());
@@ -220,7 +220,7 @@ TEST_F(HoleReport, AChosenProcessLeadsToItsBlock)
     EXPECT_EQ(blocks[1].rfind(L"G98 G83 X20. Y20.", 0), 0u) << platToUtf8(blocks[1]);
     EXPECT_EQ(blocks[2].rfind(L"X80.", 0), 0u) << platToUtf8(blocks[2]);
     EXPECT_EQ(kinds, (std::vector<int>{0x40, 0x40, 0x40}));
-    EXPECT_EQ(guiGetCurProcessPosition(), 0) << "the report closed";
+    EXPECT_EQ(guiGetHoleObj(nullptr), nullptr) << "the report closed";
 }
 
 // The columns chosen before the table: removing all but the first two leaves those two

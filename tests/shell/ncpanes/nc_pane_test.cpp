@@ -245,7 +245,8 @@ TEST_F(NcPane, AMessagesBlockIsFoundAsItsProgramLine)
     ASSERT_EQ(std::wstring(first->text), L"Cutter radius compensation cancelled");
     ASSERT_EQ(guiSetMessageObj(0, 0), 0);
     int channel = -1, program = -1, line = -1;
-    ASSERT_EQ(store().GetRunTextLine(guiGetMessageObjPosition(), channel, program, line), 1);
+    int32_t kind = -1;
+    ASSERT_EQ(store().GetRunTextLineOf(guiGetMessageObj(&kind), channel, program, line), 1);
     EXPECT_EQ(channel, 0);
     EXPECT_EQ(program, 0);
     EXPECT_EQ(line, LineOf(L"G90 G17 G40")) << "the safety line, the example's one G40";
@@ -269,7 +270,7 @@ TEST_F(NcPane, ALoadedWorkRecordShowsTheBlockItWasTakenAt)
     guiGetWorkRecorderRecords(taken);
     const std::wstring toolChanges[] = {L"T1 M06", L"T3 M06"};
     ASSERT_EQ(taken.size(), std::size(toolChanges));
-    EXPECT_EQ(guiGetWorkRecorderLoadedObjPosition(), 0) << "nothing loaded yet";
+    EXPECT_EQ(guiGetWorkRecorderLoadedObj(nullptr), nullptr) << "nothing loaded yet";
     for (size_t i = 0; i < taken.size(); ++i) {
         ASSERT_EQ(guiWorkRecorderLoadWork(static_cast<long>(i), false), 1) << i;
         manager_->ShowSourceLine(kNcSourceWorkRecord);
@@ -279,7 +280,7 @@ TEST_F(NcPane, ALoadedWorkRecordShowsTheBlockItWasTakenAt)
     wrecResetForProject(); // the recorder now knows no program: the records are another's
     guiSetWorkRecorderDataPath(records);
     ASSERT_EQ(guiWorkRecorderLoadWork(0, false), 1);
-    EXPECT_EQ(guiGetWorkRecorderLoadedObjPosition(), 0);
+    EXPECT_EQ(guiGetWorkRecorderLoadedObj(nullptr), nullptr);
     manager_->ShowSourceLine(kNcSourceWorkRecord);
     EXPECT_EQ(pane_->GetView(0)->GetCaret().line, shown);
     wrecResetForProject();
