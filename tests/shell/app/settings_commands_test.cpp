@@ -1032,6 +1032,44 @@ TEST_F(SettingsCommands, TheColourPageSetsTheBackgroundAndTheToolColours)
     frame_.App().m_dwEdition = edition;
 }
 
+// The preview beside the background's controls, as the views draw it: the one colour all
+// over; a gradient from the first colour at the bottom (or the left) to the second at the
+// top (or the right).
+TEST(ColourPage, ThePreviewShowsTheBackgroundTheViewsWillHave)
+{
+    using C = CColorSetting;
+    constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kOne = RGB(10, 20, 30);
+    C page(kEditionQor);
+    tagGUIPackParams block{};
+    block.flags[1] = 10, block.flags[2] = 20, block.flags[3] = 30; // one colour
+    page.LoadParams(block);
+    page.OnInitDialog();
+    const auto pixel = [&page](int x, int y) {
+        const auto& image = page.Control(C::kBackgroundPreview).image;
+        return image ? image->colour[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF : COLORREF(-1);
+    };
+    constexpr int right = C::kPreviewWidth - 1, bottom = C::kPreviewHeight - 1;
+    EXPECT_EQ(pixel(0, 0), kOne);
+    EXPECT_EQ(pixel(right, bottom), kOne);
+    page.FormClicked(C::kGradientUp);
+    page.FormColored(C::kFirstColour, kRed);
+    page.FormColored(C::kSecondColour, kBlue);
+    const struct {
+        UINT radio;
+        int firstX, firstY, secondX, secondY;
+    } cases[] = {{C::kGradientUp, right, bottom, 0, 0}, {C::kGradientAcross, 0, 0, right, bottom}};
+    for (const auto& c : cases) {
+        page.FormClicked(c.radio);
+        const COLORREF first = pixel(c.firstX, c.firstY), second = pixel(c.secondX, c.secondY);
+        EXPECT_GT(GetRValue(first), 240) << c.radio;
+        EXPECT_LT(GetBValue(first), 15) << c.radio;
+        EXPECT_GT(GetBValue(second), 240) << c.radio;
+        EXPECT_LT(GetRValue(second), 15) << c.radio;
+    }
+    page.FormClicked(C::kOneColour);
+    EXPECT_EQ(pixel(0, 0), pixel(right, bottom)) << "one colour again";
+}
+
 TEST(ColourPage, EditionsWithoutGradientsKeepOneColour)
 {
     for (const auto& [edition, gradients] : {std::pair{kEditionDravik, false}, std::pair{kEditionBrenmo, false},
