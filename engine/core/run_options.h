@@ -66,6 +66,11 @@ struct DrawOptions {
 // job's two minutes take a minute at the slowest.
 inline constexpr std::array<double, 5> kDefaultAnimSpeeds{200, 800, 3200, 12800, 51200};
 
+// The run report's switches (settings type 22): the report's lines go to the message list
+// instead of the report file; a reset (the rewind before a run) starts the report file, or
+// the message log file, empty, so that each holds the last run only.
+constexpr uint32_t kReportToMessages = 0x1, kReportNewAtReset = 0x2, kMessageLogNewAtReset = 0x4;
+
 struct RunOptions {
     // Settings type 1 bits as last set. Jigs and chucks are checked from the start: a
     // verifier that let a tool pass through a chuck in silence until a switch was found
@@ -98,7 +103,7 @@ struct RunOptions {
     int32_t watchPointCount = 0;
     bool watchDisplay = false;
     ProjectFiles files;
-    uint32_t reportSwitches = 0;  // settings type 22
+    uint32_t reportSwitches = 0;  // settings type 22: the kReport... bits below
     int32_t viewSize[2] = {0, 0}; // settings type 21
     DrawOptions draw;             // settings type 5
     bool stdBreakPointTemporaryStop() const { return stdBreakPointMode == 4; }

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kReportCodePage = 932;
-constexpr uint32_t kReportToMessages = 0x1;
 
 std::wstring g_path;
 std::unique_ptr<CTxFile> g_file;
@@ -67,6 +66,30 @@ long runlogReopen()
     }
     runlogClose();
     return openForAppending() ? 0 : kEngErrOpen;
+}
+
+namespace {
+
+void emptyFile(const std::wstring& path)
+{
+    CTxFile file(kReportCodePage);
+    if (!path.empty() && platPathExists(path.c_str()) && !platIsDirectory(path.c_str()) && file.OpenWrite(path.c_str()))
+        file.Close();
+}
+
+} // namespace
+
+void runlogStartAnew()
+{
+    const uint32_t switches = runOptions().reportSwitches;
+    if ((switches & kReportNewAtReset) && !reportToMessages()) {
+        runlogClose();
+        emptyFile(g_path);
+    }
+    if (switches & kMessageLogNewAtReset) {
+        msgLogClose();
+        emptyFile(msgLogFileName());
+    }
 }
 
 void runlogClose()

@@ -10,4 +10,6 @@ const wchar_t* runlogReportPath();
 // Writes the assembled line and empties it; an open failure keeps the line.
 long runlogWriteLine();
 long runlogReopen();
+// At a reset: the report file and the message log emptied as the report switches ask.
+void runlogStartAnew();
 void runlogClose();

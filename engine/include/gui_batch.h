@@ -32,8 +32,8 @@ GUI_API int guiSaveOptimTolFile(long channel, const wchar_t* path);
 // The length that file gives channel 0's milling tool of the number (its optimised length
 // plus the tool margin); false for a tool not used in the run or not there.
 GUI_API bool GetOptLengthOffset(long number, double* length);
-// The same for channel 0, as the batch's SAVEOPTTOLFILE does.
-GUI_API void guiBatchSetSaveOptTolFile(const wchar_t* path);
+// The same for channel 0, as the batch's SAVEOPTTOLFILE does, with the same status.
+GUI_API int guiBatchSetSaveOptTolFile(const wchar_t* path);
 
 // --- stocks and jigs --------------------------------------------------------------------
 // Each loading call takes its placement as a position (the lower corner on the table) and

@@ -118,7 +118,7 @@ int guiSaveOptimTolFile(long channel, const wchar_t* path)
     return static_cast<int>(result);
 }
 
-void guiBatchSetSaveOptTolFile(const wchar_t* path) { guiSaveOptimTolFile(0, path); }
+int guiBatchSetSaveOptTolFile(const wchar_t* path) { return guiSaveOptimTolFile(0, path); }
 
 bool GetOptLengthOffset(long number, double* length)
 {

@@ -27,6 +27,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "gui_engine.h"
@@ -793,6 +794,7 @@ void treset_sw(long flag)
     (void)flag;
     runGuarded(kFnTreset, [] {
         prepareRun();
+        runlogStartAnew();
         viewResetToolPath(); // the views show the new run's path only
         viewResetToolPathRecords();
         pickClearInfo();     // picked points and holes belong to the last run's moves

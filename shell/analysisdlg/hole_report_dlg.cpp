@@ -318,6 +318,15 @@ std::wstring CHoleReport::DetailDistanceCell(int row, int column) const
     return Number(distances[row]);
 }
 
+// Along the axis only the depth tells; the pecks and their distances mean something only for
+// a cycle that pecks.
+bool CHoleReport::DetailPointEnabled(int row, int column) const
+{
+    if (m_nDetailOption != 0 && (column == 1 || column == 2))
+        return false;
+    return row <= kGapRow || guiHoleIsIntermittent() != 0;
+}
+
 void CHoleReport::FillCoordChoice()
 {
     const long holes = holeCount(0);
@@ -477,8 +486,10 @@ LRESULT CHoleReport::OnCellInfo(WPARAM list, LPARAM lParam)
         cell->strText = MarkCell(cell->nItem, cell->nSubItem);
     } else if (list == reinterpret_cast<WPARAM>(&List(kDetailPoints))) {
         cell->strText = DetailPointCell(cell->nItem, cell->nSubItem);
+        cell->bEnabled = DetailPointEnabled(cell->nItem, cell->nSubItem);
     } else if (list == reinterpret_cast<WPARAM>(&List(kDetailDistances))) {
         cell->strText = DetailDistanceCell(cell->nItem, cell->nSubItem);
+        cell->bEnabled = guiHoleIsIntermittent() != 0;
     }
     return 0;
 }

@@ -58,6 +58,7 @@ public:
     // A cell of the detail points (I, R, Z, a gap, P1 to P3 by X, Y, Z) or distances lists.
     std::wstring DetailPointCell(int row, int column) const;
     std::wstring DetailDistanceCell(int row, int column) const;
+    bool DetailPointEnabled(int row, int column) const;
     // Whether the coordinate choice is fixed at 2 (no hole has a work coordinate).
     bool CoordFixed() const { return m_bCoordFixed; }
     // A hole picked in the view (the engine's current hole): its row is chosen, and the

@@ -227,6 +227,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VM_RENDER_LAST, L"Machine model: name the set-up points", nullptr},
     {L"&View", ID_VM_REPLAY_RECORD, L"Machine model: record collisions for replay", nullptr},
     {L"&View", ID_VM_REPLAY, L"Machine model: replay the recorded collisions...", nullptr},
+    {L"&View", ID_VM_EDIT_FILE, L"Machine model: open its file in the text editor", nullptr},
     {L"&View", ID_MODEL_COMPARISON, L"Comparison with a drawing or shape &file...", nullptr},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},

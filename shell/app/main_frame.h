@@ -254,6 +254,7 @@ constexpr UINT ID_VM_RENDER_LAST = 33229;
 constexpr UINT ID_VM_REPLAY_RECORD = 33298;
 constexpr UINT ID_VM_REPLAY = 33297;
 constexpr UINT ID_VM_UNLOAD = 32984;
+constexpr UINT ID_VM_EDIT_FILE = 33174; // the loaded model's file in the text editor
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
@@ -1076,6 +1077,8 @@ public:
     void OnUpdateVmReplayRecord(CCmdUI* cmdUI);
     void OnVmUnload();
     void OnUpdateVmUnload(CCmdUI* cmdUI);
+    void OnVmEditFile();
+    void OnUpdateVmEditFile(CCmdUI* cmdUI);
     BOOL m_bVmReplay = FALSE;
     // A model loaded, the pane made and no run or job holding the window.
     bool MachineModelPaneIdle() const;

@@ -271,7 +271,7 @@ public:
 
 private:
     int32_t Mode() const override { return kModeTileStock; }
-    long Write(const wchar_t* path) const override { return guiSaveOptimTolFile(0, path); }
+    long Write(const wchar_t* path) const override { return guiBatchSetSaveOptTolFile(path); }
     const wchar_t* What() const override { return L"optimised tool file"; }
 };
 

@@ -18,6 +18,7 @@ constexpr UINT kTextPage = 21930, kTextTools = 21931, kTextBackground = 21932, k
                kTextSecondColour = 21934, kFirstToolText = 21935;
 constexpr UINT kToolsLabel = 1167, kBackgroundLabel = 1177, kFirstColourLabel = 1178, kSecondColourLabel = 1179,
                kFirstToolLabel = 1186;
+constexpr COLORREF kNoTransparency = static_cast<COLORREF>(-1);
 constexpr int16_t kOneColourMode = 0, kAcrossMode = 1, kUpMode = 2;
 // The tools' own colours as the palette's entries.
 constexpr int16_t kDefaultToolIndex[C::kToolColours] = {0, 0, 2};
@@ -60,6 +61,7 @@ constexpr TxFormItem kItems[] = {
     {kSecondColourLabel, K::Label, kTextSecondColour, 11, 0},
     {C::kSecondColour, K::ColourGrid, 0, 11, 1},
     {C::kSecondColourText, K::Label, 0, 11, 2},
+    {C::kBackgroundPreview, K::Image, 0, 7, 3, 5, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_COLOURS, kTextPage, kItems}), true);
 
@@ -172,6 +174,26 @@ void CColorSetting::ShowBackground()
     m_backgroundBars[1].SetColor(second);
     m_backgroundBars[1].Show(Control(kSecondColour));
     Control(kSecondColourText).text = rgbText(second);
+    ShowPreview(gradient, first, second);
+}
+
+void CColorSetting::ShowPreview(bool gradient, COLORREF first, COLORREF second)
+{
+    m_preview.SetClientSize(kPreviewWidth, kPreviewHeight);
+    m_preview.m_bHorizontal = m_background[0] == kAcrossMode ? 1 : 0;
+    // the swatch paints from its top; the views put the first colour at the bottom
+    if (!gradient)
+        m_preview.SetColors(first);
+    else if (m_preview.m_bHorizontal)
+        m_preview.SetColors(first, second);
+    else
+        m_preview.SetColors(second, first);
+    TxBitmap swatch;
+    swatch.pixels = TxPixels(kPreviewWidth, kPreviewHeight);
+    m_preview.Paint(&swatch.pixels, nullptr);
+    CTxImageList picture;
+    if (picture.CreateFromBitmap(swatch, 1, kNoTransparency))
+        SetImage(kBackgroundPreview, picture, 0);
 }
 
 const TxMessageMap* CColorSetting::GetThisMessageMap()

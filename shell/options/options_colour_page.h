@@ -10,6 +10,7 @@
 #include "options/colour_button.h"
 #include "gui_types.h"
 #include "property_sheet.h"
+#include "tx_static.h"
 
 constexpr UINT IDD_OPTIONS_COLOURS = 337;
 
@@ -17,7 +18,9 @@ class CColorSetting : public TxDynamic<CColorSetting, CTxPropertyPage, "CColorSe
 public:
     static constexpr UINT kOwnToolColours = 1169, kChosenToolColours = 1170, kFirstToolColour = 1174,
                           kOneColour = 1171, kGradientUp = 1172, kGradientAcross = 1173, kFirstColour = 1180,
-                          kSecondColour = 1181, kFirstColourText = 1004, kSecondColourText = 1005;
+                          kSecondColour = 1181, kFirstColourText = 1004, kSecondColourText = 1005,
+                          kBackgroundPreview = 1182;
+    static constexpr int kPreviewWidth = 120, kPreviewHeight = 64;
     static constexpr int kToolColours = 3, kPaletteColours = 13;
 
     // edition: the application's edition bit (0: the standard edition).
@@ -43,6 +46,8 @@ private:
     void ShowToolColours();
     // The background's controls after the radio button ticked.
     void ShowBackground();
+    // The preview: the one colour, or the gradient running as the views draw it.
+    void ShowPreview(bool gradient, COLORREF first, COLORREF second);
     // A background bar reported its colour.
     void OnBackgroundColour(UINT bar);
     // The second background colour is offered with a gradient only.
@@ -58,5 +63,6 @@ private:
     std::vector<COLORREF> m_palette;
     std::array<CTxColorButton, kToolColours> m_toolButtons;
     std::array<CTxColorBar, 2> m_backgroundBars; // the one or first colour, the second
+    CTxColorStatic m_preview;
     bool m_bWritten = false;
 };

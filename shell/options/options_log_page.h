@@ -1,5 +1,5 @@
-// The options sheet's run-log page: where the run report goes. The frame hands its word to
-// the engine after OK.
+// The options sheet's run-log page: where the run report goes and whether a reset starts the
+// report and the message log empty. The frame hands its word to the engine after OK.
 #pragma once
 #include "gui_types.h"
 #include "gui_engine_views.h"
@@ -9,7 +9,7 @@ constexpr UINT IDD_OPTIONS_LOG = 751;
 
 class CLogSetting : public TxDynamic<CLogSetting, CTxPropertyPage, "CLogSetting"> {
 public:
-    static constexpr UINT kToMessages = 1137;
+    static constexpr UINT kToMessages = 1137, kNewReportAtReset = 1138, kNewLogAtReset = 1139;
 
     CLogSetting();
     // Kind 22 of the engine's settings: ints[0] the log option word; the bits the page has

@@ -35,7 +35,7 @@ constexpr FileRole kRoles[] = {
     {2, kKindToolFile, L"TUD%ld", kFileRowHasCheckBox | kFileRowToolFile},
     {3, kKindIndexHead, L"IDX", kFileRowHasCheckBox | kFileRowIndexHead},
     {4, kKindMachine, L"MCH", kFileRowHasCheckBox | kFileRowExternalEditor},
-    {5, kKindMachineModel, L"MSF", kFileRowHasCheckBox | kFileRowMachineModel},
+    {5, kKindMachineModel, L"MSF", kFileRowHasCheckBox | kFileRowMachineModel | kFileRowExternalEditor},
     {6, kKindWork, L"WRK%ld", kFileRowHasCheckBox},
     {7, kKindLog, L"LOG", kFileRowExternalEditor | kFileRowPlainText},
     {8, kKindText, L"TXT", kFileRowExternalEditor | kFileRowPlainText},
@@ -270,20 +270,28 @@ LRESULT CFileView::OnItemClick(WPARAM list, LPARAM lParam)
     return 0;
 }
 
+void CFileView::OpenInEditor(const TXFILEVIEWDATA& row)
+{
+    if (m_services.openInEditor)
+        m_services.openInEditor(row.kind, row.index, (row.flags & kFileRowPlainText) != 0);
+}
+
+// A double click opens the file where the program works with it: the machine model in its
+// pane (its text is one command away), a file the program has no place for in the editor.
 void CFileView::OpenRow(const TXFILEVIEWDATA& row)
 {
     CWnd* frame = GetParent();
-    if (row.flags & kFileRowExternalEditor) {
-        if (m_services.openInEditor)
-            m_services.openInEditor(row.kind, row.index, (row.flags & kFileRowPlainText) != 0);
+    if (row.flags & kFileRowMachineModel) {
+        if (frame)
+            frame->SendMessage(WM_COMMAND, kFileViewMachineModelPane);
+    } else if (row.flags & kFileRowExternalEditor) {
+        OpenInEditor(row);
     } else if (!frame) {
         return;
     } else if (row.flags & kFileRowNcProgram) {
         frame->SendMessage(WM_COMMAND, kFileViewNcPaneFirst + static_cast<UINT>(row.index), reinterpret_cast<LPARAM>(this));
     } else if (row.flags & (kFileRowToolFile | kFileRowIndexHead)) {
         frame->SendMessage(WM_COMMAND, kFileViewToolSettings);
-    } else if (row.flags & kFileRowMachineModel) {
-        frame->SendMessage(WM_COMMAND, kFileViewMachineModelPane);
     }
 }
 
@@ -312,7 +320,7 @@ void CFileView::OnOpenInEditor()
         return;
     if (const TXFILEVIEWDATA* row = SelectedRow(); row && (row->flags & kFileRowExternalEditor)) {
         const TXFILEVIEWDATA copy = *row;
-        OpenRow(copy);
+        OpenInEditor(copy);
     }
     canOpenInEditor = 0;
 }

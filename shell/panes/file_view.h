@@ -98,6 +98,7 @@ private:
     // A generated work's file named for what it is (its folder emptied); false for others.
     bool NameGeneratedWork(TXFILEVIEWDATA& row) const;
     void OpenRow(const TXFILEVIEWDATA& row);
+    void OpenInEditor(const TXFILEVIEWDATA& row);
     const TXFILEVIEWDATA* SelectedRow() const;
 
     CTxNoTrackListCtrl m_wndList;

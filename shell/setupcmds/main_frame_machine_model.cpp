@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
+#include "app/editor_job.h"
 #include "settings/option_record.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -450,6 +451,20 @@ void CMainFrame::OnUpdateVmUnload(CCmdUI* cmdUI)
     cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }
 
+// The model's own text, for what the pane does not edit; not while another job (an editor
+// among them) holds the frame.
+void CMainFrame::OnVmEditFile()
+{
+    if (machineModelCommandsOpen(App(), m_bVmLoaded) && !m_pCurrentJob)
+        StartJob(std::make_unique<CTxThreadInvoke>(this, true, kKindMachineModel, 0, 0, L""),
+                 CTxThreadInvokeProc::RuntimeClass());
+}
+
+void CMainFrame::OnUpdateVmEditFile(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded) && !m_pCurrentJob && !App().m_strTextEditor.empty());
+}
+
 std::span<const TxMsgMapEntry> CMainFrame::MachineModelCommands()
 {
     using F = CMainFrame;
@@ -481,6 +496,8 @@ std::span<const TxMsgMapEntry> CMainFrame::MachineModelCommands()
         msgmap::OnUpdate<&F::OnUpdateVmReplayRecord>(ID_VM_REPLAY_RECORD),
         msgmap::OnCommand<&F::OnVmUnload>(ID_VM_UNLOAD),
         msgmap::OnUpdate<&F::OnUpdateVmUnload>(ID_VM_UNLOAD),
+        msgmap::OnCommand<&F::OnVmEditFile>(ID_VM_EDIT_FILE),
+        msgmap::OnUpdate<&F::OnUpdateVmEditFile>(ID_VM_EDIT_FILE),
         msgmap::OnUpdate<&F::OnUpdateVmNextJogAxis>(ID_VM_JOG_AXIS),
     };
     return kCommands;

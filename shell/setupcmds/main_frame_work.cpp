@@ -225,6 +225,11 @@ void CMainFrame::OpenAssembly(int type)
     CTxFilePath project;
     project.SetPath(App().m_strProjectFile.c_str());
     services.projectFolder = App().m_strProjectFile.empty() ? std::wstring() : project.GetDirectory();
+    auto sources = std::make_shared<CTxPointMenuButton>();
+    services.pointSources = sources->MenuTexts();
+    services.pointFrom = [sources](int source, txpos& point) {
+        return sources->Choose(source) && sources->GetPoint(&point, nullptr);
+    };
     CAssem dialog(type, std::move(services), this);
     dialog.DoModal();
 }

@@ -23,7 +23,7 @@ constexpr UINT kTextStockCaption = 31210, kTextJigCaption = 31211, kTextStockIte
                kTextBox = 31214, kTextBar = 31215, kTextScale = 31216, kTextAdd = 31217, kTextDelete = 31218,
                kTextItems = 31219, kTextMenu = 31220, kTextNew = 31221, kTextDeleteItem = 31222, kTextCopy = 31223,
                kTextPaste = 31224, kTextCorners = 31225, kTextCornerName = 31226, kTextPosition = 31227,
-               kTextAssemble = 31228, kTextClose = 31229;
+               kTextAssemble = 31228, kTextClose = 31229, kTextPointSource = 31233;
 using D = CAssem;
 
 constexpr TxStringEntry kStrings[] = {
@@ -47,6 +47,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextPosition, L"Position of the chosen part"},
     {kTextAssemble, L"Assemble"},
     {kTextClose, L"Close"},
+    {kTextPointSource, L"Position from..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -60,6 +61,7 @@ constexpr TxFormItem kLayout[] = {
     {D::kPosX + 1, K::Edit, D::kPosX + 1, 9, 0, 1, 2},
     {D::kPosX + 2, K::Edit, D::kPosX + 2, 10, 0, 1, 2},
     {D::kAngle, K::Edit, kTextScale, 11, 0, 1, 2},
+    {D::kPointSource, K::MenuButton, kTextPointSource, 13, 0, 1, 2},
     {D::kAdd, K::PushButton, kTextAdd, 12, 0},
     {D::kDelete, K::PushButton, kTextDelete, 12, 1},
     {D::kItemMenu, K::MenuButton, kTextMenu, 12, 2},
@@ -124,6 +126,7 @@ BOOL CAssem::OnInitDialog()
     list.m_bDblClkNotify = TRUE; // a double click reshapes the item, it edits no cell
     if (list.GetColumnCount() == 0)
         list.InsertColumn(0, TxSetupString(kTextItems).c_str(), kLabelWidth);
+    Control(kPointSource).items = m_services.pointSources;
     if (m_view.Init(kPreviewKind) != 0)
         ShowErrors();
     FillItemTree(0);
@@ -176,7 +179,7 @@ void CAssem::SelectRow(int row)
     if (row < 0 || row >= static_cast<int>(m_rows.size())) {
         list.ClearSelection();
         m_nCurrent = 0;
-        for (UINT id : {kPosX, kPosX + 1, kPosX + 2, kAngle})
+        for (UINT id : {kPosX, kPosX + 1, kPosX + 2, kAngle, kPointSource})
             Control(id).enabled = false;
         Control(kDelete).enabled = false;
         UpdateMenu();
@@ -196,6 +199,7 @@ void CAssem::SelectRow(int row)
     Control(kAngle).enabled = stl;
     Control(kAngle).text = TxSetupNumberText(stl ? item.value(0) : 0.0);
     Control(kDelete).enabled = true;
+    Control(kPointSource).enabled = true;
     tagGUIPackParams chosen{};
     const GuiAssemSelection selection{chosen};
     selection.select() = 1;
@@ -301,6 +305,17 @@ void CAssem::SetPosition()
     m_view.ApplyFit(true);
 }
 
+void CAssem::TakePoint(int source)
+{
+    txpos point{};
+    if (m_rows.empty() || !m_services.pointFrom || !m_services.pointFrom(source, point))
+        return;
+    const double values[] = {point.x, point.y, point.z};
+    for (int axis = 0; axis < 3; ++axis)
+        Control(kPosX + static_cast<UINT>(axis)).text = TxSetupNumberText(values[axis]);
+    SetPosition();
+}
+
 void CAssem::RunCommand(UINT command)
 {
     switch (command) {
@@ -372,6 +387,8 @@ void CAssem::OnMenu(UINT id, int index)
 {
     if (id == kItemMenu && index >= 0 && index < static_cast<int>(m_menu.size()))
         RunCommand(m_menu[static_cast<size_t>(index)]);
+    else if (id == kPointSource)
+        TakePoint(index);
 }
 
 void CAssem::FormClicked(UINT id)

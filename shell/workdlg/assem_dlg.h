@@ -17,13 +17,15 @@ struct TxAssemServices {
     std::function<long(const std::wstring& path)> saveWork;  // the stock saver's write; 0 written
     std::function<void()> redrawViews;                       // every 3D view drawn anew
     std::wstring projectFolder;                              // holds "jig.stl" for the four corner jigs
+    std::vector<std::wstring> pointSources;                  // the places a position can be taken from
+    std::function<bool(int source, txpos& point)> pointFrom; // the point of one; false when none was given
 };
 
 class CAssem : public TxDynamic<CAssem, CTxFormDialog, "CAssem"> {
 public:
     static constexpr UINT IDD = 599;
     static constexpr UINT kPreview = 1441, kItems = 2103, kPosX = 1842, kAngle = 2105, kAdd = 1530, kDelete = 1549,
-                          kItemMenu = 2106;
+                          kItemMenu = 2106, kPointSource = 2104;
     static constexpr long kPreviewKind = 32768;
     static constexpr int kStockAssembly = 1, kJigAssembly = 2;
     static constexpr int32_t kBox = 8451, kCylinder = 8706, kStl = 11904;
@@ -59,6 +61,8 @@ public:
     void EditItemShape(int index);
     // The edits' position (and an STL item's rotation) to the current item.
     void SetPosition();
+    // The current item placed at the point the source gives, the edits showing it.
+    void TakePoint(int source);
     // The item menu's commands as the menu offers them now.
     std::vector<UINT> MenuCommands() const;
     void RunCommand(UINT command);

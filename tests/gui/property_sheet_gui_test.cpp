@@ -148,6 +148,9 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* rowColour = shown<QToolButton>(window, QString::number(CCutColorSetting_F::ColourId(20)));
         EXPECT_TRUE(rowColour && rowColour->isEnabled()) << "every row has its colour";
         screenshot(window, "TX_GUI_OPTIONS_CUT_COLOURS_BY_FEED_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(1)); // the run report
+        EXPECT_TRUE(shown<QCheckBox>(window, QString::number(CLogSetting::kNewLogAtReset)));
+        screenshot(window, "TX_GUI_OPTIONS_RUN_REPORT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(0)->child(2)); // the messages
         auto* category = shown<QComboBox>(window, QString::number(CMessSetting::kCategory));
         EXPECT_TRUE(category && category->count() == 3) << "every kind and the two categories";

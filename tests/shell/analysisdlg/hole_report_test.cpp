@@ -323,6 +323,48 @@ TEST_F(HoleReport, TheDetailModeListsTheCyclesPointsAndPecks)
     EXPECT_EQ(detailShown, (std::vector<bool>{true, false})) << "once on, given back at the close";
 }
 
+// The pecks and the distances between them are shown greyed for a cycle without pecks (the
+// spot drill's G81) and live for the G83; along the hole's axis only the depth column stays.
+TEST_F(HoleReport, ThePecksAreGreyedForACycleThatDoesNotPeck)
+{
+    using H = CHoleReport;
+    struct Seen {
+        bool pointsLive[H::kDetailPointRows] = {}, distancesLive[H::kDetailDistanceRows] = {};
+    } spot, pecked;
+    bool xyAlongAxis = true, zAlongAxis = false;
+    backend_.AddResponder(H::IDD, [&](CDialogEx& dialog) {
+        auto& report = dynamic_cast<H&>(dialog);
+        report.Control(H::kDetail).enabled = true; // whatever the controller answers
+        report.FormClicked(H::kDetail);
+        const auto look = [&](int process, Seen& seen) {
+            report.List(H::kProcesses).Click(process, 0);
+            for (int r = 0; r < H::kDetailPointRows; ++r)
+                seen.pointsLive[r] = report.List(H::kDetailPoints).GetCellInfo(r, 3).bEnabled;
+            for (int r = 0; r < H::kDetailDistanceRows; ++r)
+                seen.distancesLive[r] = report.List(H::kDetailDistances).GetCellInfo(r, 1).bEnabled;
+        };
+        look(0, spot);
+        look(1, pecked);
+        report.FormSelected(H::kDetailOption, 1);
+        xyAlongAxis = report.List(H::kDetailPoints).GetCellInfo(4, 1).bEnabled ||
+                      report.List(H::kDetailPoints).GetCellInfo(1, 2).bEnabled;
+        zAlongAxis = report.List(H::kDetailPoints).GetCellInfo(4, 3).bEnabled;
+        report.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    for (int r = 0; r < H::kDetailPointRows; ++r) {
+        EXPECT_EQ(spot.pointsLive[r], r <= 3) << "G81, row " << r;
+        EXPECT_TRUE(pecked.pointsLive[r]) << "G83, row " << r;
+    }
+    for (int r = 0; r < H::kDetailDistanceRows; ++r) {
+        EXPECT_FALSE(spot.distancesLive[r]) << "G81, distance " << r;
+        EXPECT_TRUE(pecked.distancesLive[r]) << "G83, distance " << r;
+    }
+    EXPECT_FALSE(xyAlongAxis);
+    EXPECT_TRUE(zAlongAxis);
+}
+
 // The hole preview draws each process of the chosen hole in its own colour (the spot drill
 // first, then the drill); the cycle preview, live in the detail mode, moves the tool down
 // the hole as the steps go from the initial level to R and on to the first peck.

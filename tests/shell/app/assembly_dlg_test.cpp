@@ -18,6 +18,7 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "workdlg/assem_dlg.h"
+#include "workdlg/wcoord_select.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
@@ -186,6 +187,54 @@ TEST_F(AssemblyDialog, AssembleWritesTheStockAsAWorkFileAndOpensIt)
     std::error_code error;
     EXPECT_GT(std::filesystem::file_size(platToUtf8(job_.file(L"assembled.wrk")), error), 0u) << platToUtf8(errorTexts_);
     EXPECT_EQ(errorTexts_, L"");
+}
+
+// The position button: a work coordinate chosen in its chooser places the current part
+// there and shows the point in the edits; the origin puts it back at 0; a chooser
+// cancelled leaves the part where it was.
+TEST_F(AssemblyDialog, APointSourceSetsTheCurrentPartsPosition)
+{
+    constexpr int kOrigin = 0, kWorkCoordinate = 1; // the button's first two entries
+    nextShape({L"60", L"40", L"20"});
+    boxes_.AddResponder(CWCoordSelect::IDD, [](CDialogEx& dialog) {
+        dynamic_cast<CWCoordSelect&>(dialog).m_vPos = {12.5, -7, 3};
+        return INT_PTR(IDOK);
+    });
+    boxes_.AddResponder(CWCoordSelect::IDD, [](CDialogEx&) { return INT_PTR(IDCANCEL); });
+    std::wstring shown[3];
+    bool offeredWithoutParts = true;
+    tagGUIPackParams taken{}, cancelled{}, origin{};
+    const auto position = [](CAssem& d, tagGUIPackParams& block) {
+        block = {};
+        block.ints[0] = d.m_nCurrent;
+        guiGetListAssem(&block);
+    };
+    run(ID_STOCK_ASSEMBLY, [&](CAssem& d) {
+        while (!d.m_rows.empty())
+            d.RunCommand(CAssem::kDeleteItem);
+        offeredWithoutParts = d.Control(CAssem::kPointSource).enabled;
+        d.OnButton(CAssem::kAdd);
+        ASSERT_FALSE(d.Control(CAssem::kPointSource).items.empty());
+        d.OnMenu(CAssem::kPointSource, kWorkCoordinate);
+        for (int axis = 0; axis < 3; ++axis)
+            shown[axis] = d.Control(CAssem::kPosX + static_cast<UINT>(axis)).text;
+        position(d, taken);
+        d.OnMenu(CAssem::kPointSource, kWorkCoordinate);
+        position(d, cancelled);
+        d.OnMenu(CAssem::kPointSource, kOrigin);
+        position(d, origin);
+    });
+    EXPECT_FALSE(offeredWithoutParts) << "no part to place";
+    EXPECT_EQ(shown[0], TxSetupNumberText(12.5));
+    EXPECT_EQ(shown[1], TxSetupNumberText(-7));
+    EXPECT_EQ(shown[2], TxSetupNumberText(3));
+    EXPECT_DOUBLE_EQ(taken.trailDbls[0], 12.5);
+    EXPECT_DOUBLE_EQ(taken.trailDbls[1], -7);
+    EXPECT_DOUBLE_EQ(taken.trailDbls[2], 3);
+    EXPECT_DOUBLE_EQ(cancelled.trailDbls[0], 12.5) << "a cancelled chooser moves nothing";
+    EXPECT_DOUBLE_EQ(origin.trailDbls[0], 0);
+    EXPECT_DOUBLE_EQ(origin.trailDbls[2], 0);
+    EXPECT_DOUBLE_EQ(origin.dbls[0], 60) << "the shape stays";
 }
 
 } // namespace

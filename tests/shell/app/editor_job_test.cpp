@@ -1,6 +1,6 @@
 // The external text editor: started without a shell on exactly one file argument, the file
 // read-only while the frame waits for the editor, and reached from the frame's offer to
-// open a machine definition's error line.
+// open a machine definition's error line and from the machine model's commands.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include "app/tx_file_dialog.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/tx_message_dlg.h"
+#include "panes/file_view.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
@@ -162,6 +163,56 @@ TEST_F(EditorOffer, AnEditorThatCannotStartSaysSoAndNoEditorOffersNothing)
     openMachine();
     EXPECT_FALSE(offered()) << "nothing to open it with";
     EXPECT_FALSE(frame_.HasCurrentJob());
+}
+
+// The loaded machine model's file goes to the editor from the model's own command and from
+// the project files pane's model row; without an editor the command is not offered, and a
+// double click on the row still opens the model's pane.
+class MachineModelInEditor : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        app_.m_dwEdition = kEditionQor; // an edition with the machine model
+        copyExampleFiles(job_, {"mill3.mch", "mill3.msf"});
+        boxes_.answers[IDS_VM_SAVE_CURRENT_FORMAT] = IDNO;
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        frame_.OpenMachineFile(job_.file(L"mill3.mch"));
+        frame_.OpenMachineModel(job_.file(L"mill3.msf"));
+        ASSERT_TRUE(frame_.m_bVmLoaded);
+    }
+    std::string edited()
+    {
+        waitForJobEnd();
+        pump();
+        return readWhenWritten(job_.file(L"args.txt"));
+    }
+    const TempFolder job_{"txshell-vm-editor-"};
+};
+
+TEST_F(MachineModelInEditor, TheModelCommandAndTheFilesPaneRowOpenTheModelsFile)
+{
+    const std::string model = platToUtf8(job_.file(L"mill3.msf")) + "\nwritable\n";
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_VM_EDIT_FILE).enabled) << "no editor in the settings";
+    app_.m_strTextEditor = writeRecordingEditor(job_);
+    ASSERT_TRUE(CCmdUIProbe::Query(frame_, ID_VM_EDIT_FILE).enabled);
+    frame_.SendMessage(WM_COMMAND, ID_VM_EDIT_FILE);
+    EXPECT_EQ(edited(), model);
+
+    fs::remove(platToUtf8(job_.file(L"args.txt")));
+    CFileView* pane = frame_.FilePane();
+    ASSERT_NE(pane, nullptr);
+    pane->RebuildList();
+    int row = -1;
+    for (size_t i = 0; i < pane->Rows().size(); ++i)
+        if (pane->Rows()[i].tag == L"MSF")
+            row = static_cast<int>(i);
+    ASSERT_GE(row, 0) << "the model has its row";
+    pane->List().Click(row, 1);
+    ASSERT_TRUE(CCmdUIProbe::Query(*pane, ID_FILE_VIEW_OPEN_IN_EDITOR).enabled);
+    pane->OnCmdMsg(ID_FILE_VIEW_OPEN_IN_EDITOR, CN_COMMAND, nullptr);
+    EXPECT_EQ(edited(), model);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "folder_dialog.h"
 #include "list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
+#include "support/example_files.h"
 #include "support/scratch_folder.h"
 #include "textinput/text_input_format_dlg.h"
 
@@ -346,6 +347,45 @@ TEST_F(SettingsCommands, TheReportAndViewSizePagesReachTheEngineAndTheSettingsFi
     for (const char* key : {"<MarkSize>12</MarkSize>", "<PointSize>4</PointSize>"})
         EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
     block = tagGUIPackParams{};
+    guiSetSimSetting(22, &block, false);
+}
+
+// The run-report page's reset switches, ticked in the sheet, reach Run > Reset: the project's
+// report file and message log each lose the last run's lines only when their box is ticked.
+TEST_F(SettingsCommands, TheReportPagesResetSwitchesEmptyTheReportAndTheLogAtAReset)
+{
+    const TempFolder job{"txshell-report-reset-"};
+    copyExampleFiles(job, {"job.mch", "job.tol", "job.nc", "job.prjx"});
+    const std::wstring project = job.file(L"job.prjx");
+    answerFileDialogs(project);
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+    waitForJobEnd();
+    pump();
+    ASSERT_EQ(frame_.App().m_strProjectFile, project);
+    const std::wstring report = job.file(L"job.txt"), log = job.file(L"job.log");
+    const struct {
+        bool newReport, newLog;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        showSheet([&](CSimSettingsPropSheet& sheet) {
+            CLogSetting& page = sheet.m_logPage;
+            activate(sheet, page);
+            for (auto [box, wanted] : {std::pair{CLogSetting::kNewReportAtReset, c.newReport},
+                                       std::pair{CLogSetting::kNewLogAtReset, c.newLog}})
+                if (page.Control(box).checked != wanted)
+                    page.FormClicked(box);
+            sheet.OnOK();
+            return sheet.m_nModalResult;
+        });
+        writeBytes(report, "the last run's report\n");
+        writeBytes(log, "the last run's messages\n");
+        frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+        waitForJobEnd();
+        pump();
+        EXPECT_EQ(readBytes(report).find("last run") == std::string::npos, c.newReport) << c.newReport << c.newLog;
+        EXPECT_EQ(readBytes(log).find("last run") == std::string::npos, c.newLog) << c.newReport << c.newLog;
+    }
+    tagGUIPackParams block{};
     guiSetSimSetting(22, &block, false);
 }
 
@@ -1030,6 +1070,44 @@ TEST_F(SettingsCommands, TheColourPageSetsTheBackgroundAndTheToolColours)
         EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
     guiSetSimSetting(7, &before, false);
     frame_.App().m_dwEdition = edition;
+}
+
+// The preview beside the background's controls, as the views draw it: the one colour all
+// over; a gradient from the first colour at the bottom (or the left) to the second at the
+// top (or the right).
+TEST(ColourPage, ThePreviewShowsTheBackgroundTheViewsWillHave)
+{
+    using C = CColorSetting;
+    constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kOne = RGB(10, 20, 30);
+    C page(kEditionQor);
+    tagGUIPackParams block{};
+    block.flags[1] = 10, block.flags[2] = 20, block.flags[3] = 30; // one colour
+    page.LoadParams(block);
+    page.OnInitDialog();
+    const auto pixel = [&page](int x, int y) {
+        const auto& image = page.Control(C::kBackgroundPreview).image;
+        return image ? image->colour[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF : COLORREF(-1);
+    };
+    constexpr int right = C::kPreviewWidth - 1, bottom = C::kPreviewHeight - 1;
+    EXPECT_EQ(pixel(0, 0), kOne);
+    EXPECT_EQ(pixel(right, bottom), kOne);
+    page.FormClicked(C::kGradientUp);
+    page.FormColored(C::kFirstColour, kRed);
+    page.FormColored(C::kSecondColour, kBlue);
+    const struct {
+        UINT radio;
+        int firstX, firstY, secondX, secondY;
+    } cases[] = {{C::kGradientUp, right, bottom, 0, 0}, {C::kGradientAcross, 0, 0, right, bottom}};
+    for (const auto& c : cases) {
+        page.FormClicked(c.radio);
+        const COLORREF first = pixel(c.firstX, c.firstY), second = pixel(c.secondX, c.secondY);
+        EXPECT_GT(GetRValue(first), 240) << c.radio;
+        EXPECT_LT(GetBValue(first), 15) << c.radio;
+        EXPECT_GT(GetBValue(second), 240) << c.radio;
+        EXPECT_LT(GetRValue(second), 15) << c.radio;
+    }
+    page.FormClicked(C::kOneColour);
+    EXPECT_EQ(pixel(0, 0), pixel(right, bottom)) << "one colour again";
 }
 
 TEST(ColourPage, EditionsWithoutGradientsKeepOneColour)
