@@ -194,13 +194,7 @@ void CTxshellView::OnToggleMachine()
 
 void CTxshellView::OnUpdateToggleMachine(CCmdUI* cmdUI)
 {
-    if (!m_pMainFrame->m_bVmLoaded) {
-        cmdUI->SetCheck(0);
-        cmdUI->Enable(FALSE);
-        return;
-    }
-    cmdUI->SetCheck((m_lDispFlags & kDispMachine) ? 1 : 0);
-    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
+    UpdateDisplayToggle(cmdUI, m_pMainFrame->m_bVmLoaded != FALSE, kDispMachine);
 }
 
 void CTxshellView::OnUpdateMachinePlane(CCmdUI* cmdUI)
@@ -245,11 +239,7 @@ void CTxshellView::OnToggleToolPath(UINT id)
     OnPaint();
 }
 
-void CTxshellView::OnUpdateToggleShade(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck((m_lDispFlags & kDispShaded) ? 1 : 0);
-    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
-}
+void CTxshellView::OnUpdateToggleShade(CCmdUI* cmdUI) { UpdateDisplayToggle(cmdUI, true, kDispShaded); }
 
 void CTxshellView::OnUpdateToggleFine(CCmdUI* cmdUI)
 {
@@ -261,15 +251,16 @@ void CTxshellView::OnUpdateToggleFine(CCmdUI* cmdUI)
 
 void CTxshellView::OnUpdateToggleRevolved(CCmdUI* cmdUI)
 {
-    if (!m_pMainFrame->m_bRevolvedAvailable) {
-        if (m_lDispFlags & kDispRevolved)
-            OnToggleRevolved(); // the engine leaves the revolved display too
-        cmdUI->SetCheck(0);
-        cmdUI->Enable(FALSE);
-        return;
-    }
-    cmdUI->SetCheck((m_lDispFlags & kDispRevolved) ? 1 : 0);
-    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
+    const bool available = m_pMainFrame->m_bRevolvedAvailable != FALSE;
+    if (!available && (m_lDispFlags & kDispRevolved))
+        OnToggleRevolved(); // the engine leaves the revolved display too
+    UpdateDisplayToggle(cmdUI, available, kDispRevolved);
+}
+
+void CTxshellView::UpdateDisplayToggle(CCmdUI* cmdUI, bool available, long bit)
+{
+    cmdUI->SetCheck(available && (m_lDispFlags & bit) ? 1 : 0);
+    cmdUI->Enable(available && m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
 }
 
 void CTxshellView::OnUpdateToggleToolPath(CCmdUI* cmdUI)

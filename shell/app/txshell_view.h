@@ -103,6 +103,9 @@ private:
     void OnPaint();
     bool Frozen() const;
     bool TileStockEdition() const;
+    // A display toggle: checked by its bit, offered unless the view is frozen; without what
+    // it shows (available false) unchecked and disabled.
+    void UpdateDisplayToggle(CCmdUI* cmdUI, bool available, long bit);
     void OnSize(int width, int height);
 
     std::unique_ptr<TxViewPeer> m_pPeer;

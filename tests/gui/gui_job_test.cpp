@@ -335,6 +335,25 @@ protected:
         EXPECT_GT(guiGetPostureTxView(view(), text, 512), 0);
         return text;
     }
+    // The next popup menu's entries into *offered, and the user's Return on the one named.
+    static void pickFromNextPopup(const QString& entry, QStringList* offered)
+    {
+        QTimer::singleShot(300, [entry, offered] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (QAction* action : popup->actions()) {
+                *offered << action->text();
+                if (menu && action->text() == entry)
+                    menu->setActiveAction(action);
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(popup, &press);
+            if (popup->isVisible())
+                popup->close();
+        });
+    }
     std::string data() const { return session_->data(); }
     CTxshellApp& app() const { return session_->app; }
     // The example job as a batch, headless, in a program of its own and a folder of its own
@@ -669,21 +688,7 @@ TEST_F(GuiJob, TheSavedViewpointPickedFromTheMenuTurnsTheView)
     const std::wstring plan = posture();
 
     QStringList offered;
-    QTimer::singleShot(300, [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup)
-            return;
-        auto* menu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : popup->actions()) {
-            offered << action->text();
-            if (menu && action->text() == QStringLiteral("aslant"))
-                menu->setActiveAction(action);
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(popup, &press);
-        if (popup->isVisible())
-            popup->close();
-    });
+    pickFromNextPopup(QStringLiteral("aslant"), &offered);
     ASSERT_TRUE(session_->trigger("Choose a sa&ved viewpoint..."));
     session_->qt->ProcessEventsFor(50);
     EXPECT_EQ(offered, (QStringList{"plan", "aslant"}));
@@ -1032,22 +1037,7 @@ TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
 
     // the menu's entry for the combo pops the combo's items up; the one picked goes in
     QStringList offered;
-    QTimer::singleShot(300, [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup)
-            return;
-        auto* menu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : popup->actions()) {
-            offered << action->text();
-            if (menu && action->text() == QStringLiteral("45"))
-                menu->setActiveAction(action);
-        }
-        // the user presses Return on the entry
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(popup, &press);
-        if (popup->isVisible())
-            popup->close();
-    });
+    pickFromNextPopup(QStringLiteral("45"), &offered);
     ASSERT_TRUE(session_->trigger("Choose the turn step..."));
     session_->qt->ProcessEventsFor(50);
     EXPECT_EQ(offered, (QStringList{"1", "5", "10", "30", "45", "60", "90", "180"}));
