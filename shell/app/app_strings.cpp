@@ -57,6 +57,10 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_SPLASH_ENGINE, L"Starting the simulation engine..."},
     {IDS_SPLASH_WINDOW, L"Opening the window and the last project..."},
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
+    {IDS_WEB_PAGE_NOT_SET, L"No address is set for this web page: give it in the settings file "
+                           L"(Common: ProductUpdateUrl or SupportFormUrl)."},
+    {IDS_WEB_PAGE_NOT_WEB, L"The settings file's address for this page is not an http or https address."},
+    {IDS_WEB_PAGE_NOT_OPENED, L"The web browser could not be started for this page."},
     {IDS_VM_MOVED_BY_HAND, L"The machine model's axes were moved by hand.\n\nYes: put them back where the simulation left them, then run.\n"
                            L"No: run from where they stand now.\nCancel: do not run."},
     {IDS_CAPTION_QUESTION, L"Question"},

@@ -44,6 +44,10 @@ constexpr UINT IDS_VM_OLDER_FORMAT = 40094;
 constexpr UINT IDS_VM_SAVE_CURRENT_FORMAT = 40106;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
 constexpr UINT IDS_VM_MOVED_BY_HAND = 40096;
+// The maker's web pages: no address set, an address that is not a web page, not opened.
+constexpr UINT IDS_WEB_PAGE_NOT_SET = 40971;
+constexpr UINT IDS_WEB_PAGE_NOT_WEB = 40972;
+constexpr UINT IDS_WEB_PAGE_NOT_OPENED = 40973;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.
 constexpr UINT IDS_CAPTION_ERROR = 301;

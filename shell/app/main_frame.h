@@ -158,6 +158,10 @@ constexpr UINT ID_LINE_COLOR_KIND = 32861, ID_LINE_COLOR_TOOL = 32862, ID_DISTRI
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_ADDIN_SETTINGS = 33196; // the options sheet on its add-ins page
+constexpr UINT ID_WORK_RECORDER_SETTINGS = 33306; // the options sheet on the work recorder's page
+// The maker's web pages: product updates and the technical-support request form.
+constexpr UINT ID_PRODUCT_UPDATE_PAGE = 33081;
+constexpr UINT ID_SUPPORT_FORM_PAGE = 33324;
 // The feed optimisation settings on their first page and on the cutting load page.
 constexpr UINT ID_FEED_OPTIMISATION_SETTINGS = 33007;
 constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
@@ -228,6 +232,8 @@ constexpr UINT ID_SHOW_ELEMENT_10000 = 33211;
 constexpr UINT ID_SHOW_CHOICE_40 = 33219;
 constexpr UINT ID_SHOW_ELEMENT_2 = 33220;
 constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
+constexpr UINT ID_SHOW_CHOICE_20 = 32922;
+constexpr UINT ID_SHOW_ELEMENT_80 = 32970;
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
 constexpr UINT ID_PICK_POINT = 32964;
@@ -605,6 +611,9 @@ public:
     void OnAnimSlower();
     void OnAnimSpeed();
     void OnAnimFaster();
+    void OnUpdateAnimSpeed(CCmdUI* cmdUI);
+    // A continuous run that draws nothing: the display switches wait for its end.
+    bool RunWithoutAnimation() const;
     // Puts the speed slider at n (0 to 4; else nothing), which sends the speed to the engine.
     void SetSliderValue(int n);
     void OnRotateStep(UINT id);
@@ -616,6 +625,10 @@ public:
     void OnUpdateRotateStepCombo(CCmdUI* cmdUI);
     void OnViewpointCombo();
     void OnUpdateViewpointCombo(CCmdUI* cmdUI);
+    // An entry of the saved viewpoints' popup menu: the combo's item at that place.
+    void OnViewpointMenu(UINT id);
+    // The active view turned to the saved viewpoint, the combos showing it.
+    void ShowViewpoint(long entry);
     // Every toolbar's viewpoint combo filled anew, keeping what each shows.
     void RefreshViewpointCombos();
     // The engine's saved viewpoints in their order; `value` becomes the current one when
@@ -948,6 +961,10 @@ public:
     void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
     void OnAddInSettings();
     void OnUpdateAddInSettings(CCmdUI* cmdUI);
+    void OnWorkRecorderSettings();
+    // The maker's web page of the command, from the address the settings file gives it.
+    void OnWebPage(UINT id);
+    void OnUpdateWebPage(CCmdUI* cmdUI);
     // The batch pane: the lines of the batch read last and their results.
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);

@@ -39,8 +39,11 @@ constexpr ViewStep kViewSteps[] = {
     {ID_VIEW_ZOOM_OUT, ViewStep::Zoom, 12, 0},     {ID_VIEW_ZOOM_IN, ViewStep::Zoom, 8, 0},
     {ID_VIEW_ZOOM_FIT, ViewStep::Zoom, 0, 0},      {ID_VIEW_TURN_RIGHT, ViewStep::Turn, 1, 0},
     {ID_VIEW_TURN_LEFT, ViewStep::Turn, -1, 0},    {ID_VIEW_TURN_UP, ViewStep::Turn, 0, 1},
-    {ID_VIEW_TURN_DOWN, ViewStep::Turn, 0, -1},
+    {ID_VIEW_TURN_DOWN, ViewStep::Turn, 0, -1},    {ID_VIEW_PLANE_5, ViewStep::Plane, 5, 0},
+    {ID_VIEW_PLANE_6, ViewStep::Plane, 6, 0},      {ID_VIEW_PLANE_7, ViewStep::Plane, 7, 0},
+    {ID_VIEW_PLANE_8, ViewStep::Plane, 8, 0},
 };
+constexpr long kFirstMachinePlane = 5, kLastMachinePlane = 8;
 
 template <UINT Id>
 constexpr TxMsgMapEntry stepCommand()
@@ -75,6 +78,12 @@ constexpr TxMsgMapEntry kViewMap[] = {
     msgmap::OnCommandRange<&CTxshellView::OnToggleToolPath>(ID_VIEW_TOGGLE_TOOL_PATH_40, ID_VIEW_TOGGLE_TOOL_PATH_40),
     msgmap::OnUpdateRange<&CTxshellView::OnUpdateToggleToolPath>(ID_VIEW_TOGGLE_TOOL_PATH_40,
                                                                ID_VIEW_TOGGLE_TOOL_PATH_40),
+    msgmap::OnCommand<&CTxshellView::OnToggleMachine>(ID_VIEW_TOGGLE_MACHINE),
+    msgmap::OnUpdate<&CTxshellView::OnUpdateToggleMachine>(ID_VIEW_TOGGLE_MACHINE),
+    stepCommand<ID_VIEW_PLANE_5>(),
+    msgmap::OnUpdateRange<&CTxshellView::OnUpdateMachinePlane>(ID_VIEW_PLANE_5, ID_VIEW_PLANE_5),
+    msgmap::OnCommandRange<&CTxshellView::OnViewCommand>(ID_VIEW_PLANE_7, ID_VIEW_PLANE_8),
+    msgmap::OnUpdateRange<&CTxshellView::OnUpdateMachinePlane>(ID_VIEW_PLANE_7, ID_VIEW_PLANE_8),
 };
 
 bool isInput(UINT message)
@@ -163,6 +172,38 @@ void CTxshellView::SetShade(bool on)
     OnPaint();
 }
 
+void CTxshellView::SetMachineShow(bool show)
+{
+    m_lDispFlags = show ? (m_lDispFlags | kDispMachine) : (m_lDispFlags & ~kDispMachine);
+    const CTxshellApp& app = m_pMainFrame->App();
+    if (!show && (app.m_dwEdition & (kEditionBrenmo | kEditionKestal)) && m_lPlane >= kFirstMachinePlane &&
+        m_lPlane <= kLastMachinePlane)
+        SetPlane(ID_VIEW_PLANE_3 - ID_VIEW_PLANE_0);
+    guiSetVmShowMode(m_lViewNo, m_lDispFlags);
+    // while the collision replay runs, only the views of the model may be turned
+    if (app.UiViewFlags & kViewLocksUnlockedViews)
+        m_lLockFlags = show ? (m_lLockFlags & ~kViewOperationLocks) : (m_lLockFlags | kViewOperationLocks);
+    guiZoomKeyTxView(m_lViewNo, 0);
+    UpdateShadeState(); // measuring and the section display refuse picks on the model
+}
+
+void CTxshellView::OnToggleMachine()
+{
+    SetMachineShow(!(m_lDispFlags & kDispMachine));
+    m_pMainFrame->RefreshToolPathPane(); // its boxes are offered while the path is drawn
+    OnPaint();
+}
+
+void CTxshellView::OnUpdateToggleMachine(CCmdUI* cmdUI)
+{
+    UpdateDisplayToggle(cmdUI, m_pMainFrame->m_bVmLoaded != FALSE, kDispMachine);
+}
+
+void CTxshellView::OnUpdateMachinePlane(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && (m_lDispFlags & kDispMachine));
+}
+
 void CTxshellView::OnToggleShade()
 {
     // started with "grdump", Ctrl with the toggle writes the graphics report instead
@@ -200,11 +241,7 @@ void CTxshellView::OnToggleToolPath(UINT id)
     OnPaint();
 }
 
-void CTxshellView::OnUpdateToggleShade(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck((m_lDispFlags & kDispShaded) ? 1 : 0);
-    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
-}
+void CTxshellView::OnUpdateToggleShade(CCmdUI* cmdUI) { UpdateDisplayToggle(cmdUI, true, kDispShaded); }
 
 void CTxshellView::OnUpdateToggleFine(CCmdUI* cmdUI)
 {
@@ -216,15 +253,16 @@ void CTxshellView::OnUpdateToggleFine(CCmdUI* cmdUI)
 
 void CTxshellView::OnUpdateToggleRevolved(CCmdUI* cmdUI)
 {
-    if (!m_pMainFrame->m_bRevolvedAvailable) {
-        if (m_lDispFlags & kDispRevolved)
-            OnToggleRevolved(); // the engine leaves the revolved display too
-        cmdUI->SetCheck(0);
-        cmdUI->Enable(FALSE);
-        return;
-    }
-    cmdUI->SetCheck((m_lDispFlags & kDispRevolved) ? 1 : 0);
-    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
+    const bool available = m_pMainFrame->m_bRevolvedAvailable != FALSE;
+    if (!available && (m_lDispFlags & kDispRevolved))
+        OnToggleRevolved(); // the engine leaves the revolved display too
+    UpdateDisplayToggle(cmdUI, available, kDispRevolved);
+}
+
+void CTxshellView::UpdateDisplayToggle(CCmdUI* cmdUI, bool available, long bit)
+{
+    cmdUI->SetCheck(available && (m_lDispFlags & bit) ? 1 : 0);
+    cmdUI->Enable(available && m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
 }
 
 void CTxshellView::OnUpdateToggleToolPath(CCmdUI* cmdUI)

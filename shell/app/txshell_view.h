@@ -15,6 +15,11 @@ class CTxPrintDevice;
 // The view's own commands: planes, and scrolling, zooming and turning by steps.
 constexpr UINT ID_VIEW_PLANE_0 = 32949;
 constexpr UINT ID_VIEW_PLANE_3 = 32952;
+// The planes of the machine model's directions, offered while the view shows the model.
+constexpr UINT ID_VIEW_PLANE_5 = 32941;
+constexpr UINT ID_VIEW_PLANE_6 = 32954;
+constexpr UINT ID_VIEW_PLANE_7 = 32953;
+constexpr UINT ID_VIEW_PLANE_8 = 32955;
 constexpr UINT ID_VIEW_SCROLL_LEFT = 32960;
 constexpr UINT ID_VIEW_SCROLL_RIGHT = 32961;
 constexpr UINT ID_VIEW_SCROLL_UP = 32962;
@@ -28,6 +33,7 @@ constexpr UINT ID_VIEW_TURN_UP = 33185;
 constexpr UINT ID_VIEW_TURN_DOWN = 32956;
 // Display toggles of one view.
 constexpr UINT ID_VIEW_TOGGLE_SHADE = 32876;
+constexpr UINT ID_VIEW_TOGGLE_MACHINE = 32908;
 constexpr UINT ID_VIEW_TOGGLE_FINE = 32968;
 constexpr UINT ID_VIEW_TOGGLE_REVOLVED = 32967;
 constexpr UINT ID_VIEW_TOGGLE_TOOL_PATH_20 = 32925;
@@ -55,6 +61,9 @@ public:
     void OnToggleFine();
     void OnToggleRevolved();
     void OnToggleToolPath(UINT id);
+    void OnToggleMachine();
+    void OnUpdateToggleMachine(CCmdUI* cmdUI);
+    void OnUpdateMachinePlane(CCmdUI* cmdUI);
     void OnUpdateToggleShade(CCmdUI* cmdUI);
     void OnUpdateToggleFine(CCmdUI* cmdUI);
     void OnUpdateToggleRevolved(CCmdUI* cmdUI);
@@ -75,6 +84,9 @@ public:
     long UpdateShadeState();
     // Shading of this view on or off, in the engine too.
     void SetShade(bool on);
+    // The machine model shown in this view or not, fitted again. In the editions without
+    // tile stock a view leaving the model also leaves the model's planes (for plane 3).
+    void SetMachineShow(bool show);
     // The message flags handed to the bindings, as the run state makes them.
     long BindingFlags() const;
 
@@ -101,6 +113,9 @@ private:
     void OnPaint();
     bool Frozen() const;
     bool TileStockEdition() const;
+    // A display toggle: checked by its bit, offered unless the view is frozen; without what
+    // it shows (available false) unchecked and disabled.
+    void UpdateDisplayToggle(CCmdUI* cmdUI, bool available, long bit);
     void OnSize(int width, int height);
 
     std::unique_ptr<TxViewPeer> m_pPeer;

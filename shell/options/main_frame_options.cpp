@@ -184,8 +184,8 @@ namespace {
 constexpr DWORD kShowChoiceBits = kDrawToolShaded | kDrawToolWireFrame | kDrawToolTransparent;
 
 // How each show-element switch changes the word: a choice sets its bit among 0x10, 0x20
-// and 0x40; a toggle flips its bit. Guarded switches do nothing while one block runs. No
-// switch is ever locked for "no drawing during runs": that setting is not kept.
+// and 0x40; a toggle flips its bit. Guarded switches do nothing while one block runs; none
+// is offered while a continuous run draws nothing.
 struct ShowElementSwitch {
     UINT id;
     DWORD bit;
@@ -197,6 +197,8 @@ struct ShowElementSwitch {
 constexpr ShowElementSwitch kShowSwitches[] = {
     {ID_SHOW_CHOICE_10, kDrawToolShaded, true, false, ShowElementSwitch::NotInAKestalRun},
     {ID_SHOW_CHOICE_40, kDrawToolTransparent, true, false, ShowElementSwitch::NotInAKestalRun},
+    {ID_SHOW_CHOICE_20, kDrawToolWireFrame, true, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_80, kDrawToolPath, false, false, ShowElementSwitch::Unlocked},
     {ID_SHOW_ELEMENT_2, kDrawShowTool, false, false, ShowElementSwitch::Unlocked},
     {ID_SHOW_ELEMENT_4, kDrawShowHolder, false, false, ShowElementSwitch::Unlocked},
     {ID_SHOW_ELEMENT_8, kDrawShowAttachments, false, false, ShowElementSwitch::Unlocked},
@@ -267,7 +269,7 @@ void CMainFrame::OnUpdateShowElement(CCmdUI* cmdUI)
     cmdUI->SetCheck((m_dwShowElements & entry->bit) ? 1 : 0);
     const bool locked = (app.UiViewFlags & kViewLocked) != 0;
     const DWORD edition = app.m_dwEdition & kEditionMask;
-    bool enabled = !locked;
+    bool enabled = !locked && !RunWithoutAnimation();
     switch (entry->rule) {
     case ShowElementSwitch::NotInAKestalRun:
         enabled = enabled && !(edition == kEditionKestal && (app.UiBusyFlags & (kBusyContinuousRun | kBusyBatchStep)));
@@ -321,6 +323,14 @@ void CMainFrame::OnAnimFaster()
     if (v < kFastestAnimation)
         SetSliderValue(v + 1);
 }
+
+void CMainFrame::OnUpdateAnimSpeed(CCmdUI* cmdUI) { cmdUI->Enable(!RunWithoutAnimation()); }
+
+bool CMainFrame::RunWithoutAnimation() const
+{
+    return (App().UiBusyFlags & kBusyContinuousRun) && m_nRunLockDisplay;
+}
+
 
 // ---- the turn step --------------------------------------------------------------------
 
@@ -380,6 +390,11 @@ std::span<const TxMsgMapEntry> CMainFrame::OptionsCommands()
         msgmap::OnCommand<&F::OnAnimSlower>(ID_ANIM_SLOWER),
         msgmap::OnCommand<&F::OnAnimSpeed>(ID_ANIM_SPEED),
         msgmap::OnCommand<&F::OnAnimFaster>(ID_ANIM_FASTER),
+        msgmap::OnUpdateRange<&F::OnUpdateAnimSpeed>(ID_ANIM_SLOWER, ID_ANIM_FASTER),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_CHOICE_20, ID_SHOW_CHOICE_20),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_CHOICE_20, ID_SHOW_CHOICE_20),
+        msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_80, ID_SHOW_ELEMENT_80),
+        msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_ELEMENT_80, ID_SHOW_ELEMENT_80),
         msgmap::OnCommandRange<&F::OnRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
         msgmap::OnUpdateRange<&F::OnUpdateRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
     };

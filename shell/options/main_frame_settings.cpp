@@ -4,11 +4,15 @@
 #include "app/main_frame.h"
 #include "setupcmds/work_recorder_commands.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <system_error>
 
 #include "app/app_strings.h"
 #include "settings/env_file.h"
+#include "settings/option_record.h"
+#include "recorder/work_recorder_setting.h"
 #include "options/sim_settings_sheet.h"
 #include "app/txshell_app.h"
 #include "foundation/busy_flags.h"
@@ -37,6 +41,50 @@ void CMainFrame::OnUpdateAddInSettings(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && app.m_pAddIns);
+}
+
+void CMainFrame::OnWorkRecorderSettings()
+{
+    if (!DocumentCommandsBusy())
+        OpenOptionsSheet(IDD_WORK_RECORDER_SETTING);
+}
+
+namespace {
+
+// The address the settings file gives the command's web page.
+const std::wstring& webPageAddress(UINT id)
+{
+    return id == ID_PRODUCT_UPDATE_PAGE ? Options().productUpdateUrl : Options().supportFormUrl;
+}
+
+// Only a web address goes to the opener: no file, no program, no other scheme, and nothing
+// the opener could read as more than one address.
+bool isWebAddress(const std::wstring& address)
+{
+    std::wstring scheme = address.substr(0, address.find(L"://"));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](wchar_t c) { return std::towlower(c); });
+    const bool plain = std::none_of(address.begin(), address.end(), [](wchar_t c) { return c <= L' ' || c == 0x7F; });
+    return (scheme == L"http" || scheme == L"https") && address.size() > scheme.size() + 3 && plain;
+}
+
+} // namespace
+
+void CMainFrame::OnWebPage(UINT id)
+{
+    const std::wstring& address = webPageAddress(id);
+    if (isWebAddress(address) && !ShellOpenFile(address.c_str()))
+        AfxMessageBox(TxshellString(IDS_WEB_PAGE_NOT_OPENED).c_str(), MB_ICONWARNING, IDS_WEB_PAGE_NOT_OPENED);
+}
+
+void CMainFrame::OnUpdateWebPage(CCmdUI* cmdUI)
+{
+    const std::wstring& address = webPageAddress(cmdUI->m_nID);
+    const bool usable = isWebAddress(address);
+    cmdUI->Enable(usable);
+    if (!usable)
+        cmdUI->SetToolTip(TxshellString(address.empty() ? IDS_WEB_PAGE_NOT_SET : IDS_WEB_PAGE_NOT_WEB).c_str());
+    else
+        cmdUI->SetToolTip(address.c_str());
 }
 
 LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
@@ -170,6 +218,11 @@ std::span<const TxMsgMapEntry> CMainFrame::SettingsCommands()
         msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),
         msgmap::OnCommand<&F::OnAddInSettings>(ID_ADDIN_SETTINGS),
         msgmap::OnUpdate<&F::OnUpdateAddInSettings>(ID_ADDIN_SETTINGS),
+        msgmap::OnCommand<&F::OnWorkRecorderSettings>(ID_WORK_RECORDER_SETTINGS),
+        msgmap::OnCommandRange<&F::OnWebPage>(ID_PRODUCT_UPDATE_PAGE, ID_PRODUCT_UPDATE_PAGE),
+        msgmap::OnUpdateRange<&F::OnUpdateWebPage>(ID_PRODUCT_UPDATE_PAGE, ID_PRODUCT_UPDATE_PAGE),
+        msgmap::OnCommandRange<&F::OnWebPage>(ID_SUPPORT_FORM_PAGE, ID_SUPPORT_FORM_PAGE),
+        msgmap::OnUpdateRange<&F::OnUpdateWebPage>(ID_SUPPORT_FORM_PAGE, ID_SUPPORT_FORM_PAGE),
     };
     return kCommands;
 }

@@ -35,6 +35,9 @@ struct TxOptionRecord {
     DWORD generalFlags = 0;
     std::wstring textEditor;
     std::wstring ncExtensions;
+    // The maker's web pages the Help menu opens (http or https), set by editing the file.
+    std::wstring productUpdateUrl;
+    std::wstring supportFormUrl;
     long decimals = 0;
     int16_t secondInstance = 0;
     std::array<long, 4> windowRect{}; // left, top, right, bottom

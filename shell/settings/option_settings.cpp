@@ -149,6 +149,8 @@ constexpr TextKey kTextKeys[] = {
     {L"ScreenShotSaveFolder", G::ScreenShot, true, 259, &O::screenShotFolder},
     {L"ScreenShotFileName", G::ScreenShot, true, 259, &O::screenShotFileName},
     {L"NcExt", G::General, false, 255, &O::ncExtensions},
+    {L"ProductUpdateUrl", G::General, false, 1023, &O::productUpdateUrl},
+    {L"SupportFormUrl", G::General, false, 1023, &O::supportFormUrl},
 };
 
 // The header and footer rows name their field by their place in the table.
@@ -297,6 +299,15 @@ void applyHolderDisplay(CTxGuiXML& xml, const wchar_t* editionSection)
 // A machining centre that also turns: the tool file's inserts then keep their initial
 // orientation, in the run and when the tool file is saved.
 void applyLatheMachineMode(CTxGuiXML& xml) { guiSetMcLatheOnOff(xml.GetInt(kCommon, L"ToolBiteMcLathe", 0) != 0 ? 1 : 0); }
+
+// How many blocks the run looks ahead, in the engine's steps of 1 to 10; the file sets it
+// by hand, and without a value above 0 the engine keeps its own.
+void applyLookAheadStack(CTxGuiXML& xml)
+{
+    const long steps = xml.GetInt(kCommon, L"LsStack", 0);
+    if (steps > 0)
+        guiSetLsStackSize(steps);
+}
 
 void writeViewSizes(CEnvGroupWriter& writer)
 {
@@ -453,6 +464,7 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
             textField(o, row) = text.substr(0, row.capacity);
     }
     readWindowRect(xml, o);
+    applyLookAheadStack(xml);
     applyLatheMachineMode(xml);
     applyMachineModelSwitches(xml);
     applyTimeDisplay(xml);

@@ -319,13 +319,7 @@ void CMainFrame::ShowMachineInActiveView()
     if (!view || view->m_lViewNo < 0)
         return;
     view->SetShade(true);
-    view->m_lDispFlags |= kDispMachine;
-    guiSetVmShowMode(view->m_lViewNo, view->m_lDispFlags);
-    view->UpdateShadeState();
-    if (App().UiViewFlags & kViewLocksUnlockedViews)
-        view->m_lLockFlags &= ~kViewOperationLocks; // showing the model frees it from the replay's locks
-    guiZoomKeyTxView(view->m_lViewNo, 0);
-    view->UpdateShadeState();
+    view->SetMachineShow(true);
 }
 
 long CMainFrame::SaveMachineModelAs()

@@ -21,6 +21,9 @@ constexpr uint32_t kViewpointInUse = 0x0FFFFFFF;
 constexpr uint32_t kViewpointOrderMask = 0x0FFFFFFF;
 // The engine's planes of the saved viewpoints start after the standard ones.
 constexpr long kFirstViewpointPlane = 14;
+// The saved viewpoints' popup menu offers the combo's first ten.
+constexpr UINT ID_VIEWPOINT_MENU_FIRST = 33143, ID_VIEWPOINT_MENU_LAST = 33152;
+constexpr size_t kViewpointMenuEntries = ID_VIEWPOINT_MENU_LAST - ID_VIEWPOINT_MENU_FIRST + 1;
 
 std::wstring withoutAccessKey(std::wstring text)
 {
@@ -34,6 +37,16 @@ CTxToolBarEx* choosingBar(std::span<CTxToolBarEx> bars, UINT combo)
     for (CTxToolBarEx& bar : bars)
         if (bar.IsComboChoosing(combo))
             return &bar;
+    return nullptr;
+}
+
+// The saved viewpoints of the first bar that holds their combo; null when none does.
+const std::vector<CTxToolBarEx::ComboItem>* viewpointItems(std::span<CTxToolBarEx> bars)
+{
+    for (CTxToolBarEx& bar : bars)
+        if (bar.GetSafeHwnd())
+            if (const auto* items = bar.GetButtonCombo(ID_VIEWPOINT_COMBO))
+                return items;
     return nullptr;
 }
 
@@ -208,11 +221,34 @@ void CMainFrame::RefreshViewpointCombos()
 
 void CMainFrame::OnViewpointCombo()
 {
-    CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_VIEWPOINT_COMBO);
-    if (!bar)
+    if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_VIEWPOINT_COMBO)) {
+        const auto& items = *bar->GetButtonCombo(ID_VIEWPOINT_COMBO);
+        ShowViewpoint(static_cast<long>(items[static_cast<size_t>(bar->GetComboSelection(ID_VIEWPOINT_COMBO))].data));
         return;
-    const auto& items = *bar->GetButtonCombo(ID_VIEWPOINT_COMBO);
-    const long entry = static_cast<long>(items[static_cast<size_t>(bar->GetComboSelection(ID_VIEWPOINT_COMBO))].data);
+    }
+    // from the menu: the first viewpoints of the combo as a popup menu
+    const std::vector<CTxToolBarEx::ComboItem>* items = viewpointItems(m_wndToolBar);
+    if (!items)
+        return;
+    TxPopupMenu menu;
+    for (size_t i = 0; i < std::min(items->size(), kViewpointMenuEntries); ++i)
+        menu.commands.emplace_back(ID_VIEWPOINT_MENU_FIRST + static_cast<UINT>(i), (*items)[i].text);
+    if (menu.commands.empty())
+        return;
+    if (const UINT chosen = TxTrackPopupMenu(menu, -1, -1))
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CMainFrame::OnViewpointMenu(UINT id)
+{
+    const std::vector<CTxToolBarEx::ComboItem>* items = viewpointItems(m_wndToolBar);
+    const size_t place = id - ID_VIEWPOINT_MENU_FIRST;
+    if (items && place < items->size())
+        ShowViewpoint(static_cast<long>((*items)[place].data));
+}
+
+void CMainFrame::ShowViewpoint(long entry)
+{
     m_lViewpoint = entry;
     SelectComboData(ID_VIEWPOINT_COMBO, static_cast<uintptr_t>(entry));
     for (const auto& view : m_views)
@@ -441,6 +477,8 @@ std::span<const TxMsgMapEntry> CMainFrame::ToolbarCombosCommands()
         msgmap::OnCommandRange<&F::OnWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
         msgmap::OnUpdateRange<&F::OnUpdateWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
         msgmap::OnUpdate<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_COMBO),
+        msgmap::OnCommandRange<&F::OnViewpointMenu>(ID_VIEWPOINT_MENU_FIRST, ID_VIEWPOINT_MENU_LAST),
+        msgmap::OnUpdateRange<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_MENU_FIRST, ID_VIEWPOINT_MENU_LAST),
         msgmap::OnCommand<&F::OnMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
         msgmap::OnUpdate<&F::OnUpdateMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
     };

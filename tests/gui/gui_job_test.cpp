@@ -56,6 +56,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "app/app_strings.h"
 #include "setupcmds/dxf_file_dialog.h"
@@ -78,6 +79,8 @@
 #include "panes/toolpath_out_dlg.h"
 #include "recorder/work_recorder_wnd.h"
 #include "settings/option_record.h"
+#include "support/scoped_env.h"
+#include <sys/stat.h>
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "print_device.h"
@@ -331,6 +334,25 @@ protected:
         wchar_t text[512];
         EXPECT_GT(guiGetPostureTxView(view(), text, 512), 0);
         return text;
+    }
+    // The next popup menu's entries into *offered, and the user's Return on the one named.
+    static void pickFromNextPopup(const QString& entry, QStringList* offered)
+    {
+        QTimer::singleShot(300, [entry, offered] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (QAction* action : popup->actions()) {
+                *offered << action->text();
+                if (menu && action->text() == entry)
+                    menu->setActiveAction(action);
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(popup, &press);
+            if (popup->isVisible())
+                popup->close();
+        });
     }
     std::string data() const { return session_->data(); }
     CTxshellApp& app() const { return session_->app; }
@@ -609,6 +631,163 @@ TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
     EXPECT_NEAR(z, 24, 1.0) << "the pocket floor, within one tile";
 }
 
+// View > Machine model in this view hides and shows the machine in the active view alone;
+// the machine planes are offered only while it is shown, and hiding it leaves them for plane
+// 3 only in the editions without tile stock.
+TEST_F(GuiJob, TheMachineModelIsShownOrHiddenInTheActiveView)
+{
+    openCollisionJob();
+    CTxshellView* view = frame_->View();
+    ASSERT_TRUE(view->m_lDispFlags & kDispMachine) << "shown in the active view at load";
+    QAction* plane5 = findAction(*session_->peer->Window(), QStringLiteral("Machine plane &5"));
+    ASSERT_NE(plane5, nullptr);
+    const DWORD edition = app().m_dwEdition;
+    struct Case {
+        DWORD edition;
+        long planeAfterHiding;
+    };
+    for (const Case& c : {Case{kEditionQor, 7}, Case{kEditionBrenmo, 3}}) {
+        app().m_dwEdition = c.edition;
+        ASSERT_TRUE(session_->trigger("Machine plane &7"));
+        EXPECT_EQ(view->m_lPlane, 7);
+        session_->qt->ProcessEventsFor(100);
+        const Image withMachine = windowPixels();
+        ASSERT_TRUE(session_->trigger("Machine model in this view"));
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_FALSE(view->m_lDispFlags & kDispMachine);
+        EXPECT_EQ(view->m_lPlane, c.planeAfterHiding) << "edition " << c.edition;
+        if (c.planeAfterHiding == 7)
+            EXPECT_GT(differingPixels(withMachine, windowPixels()), withMachine.rgba.size() / 4 / 50)
+                << "the machine left the picture";
+        EXPECT_FALSE(plane5->isEnabled()) << "no machine planes without the machine";
+        ASSERT_TRUE(session_->trigger("Machine model in this view"));
+        EXPECT_TRUE(view->m_lDispFlags & kDispMachine);
+    }
+    app().m_dwEdition = edition;
+    frame_->UnloadMachineModel();
+    session_->qt->ProcessEventsFor(50);
+    QAction* toggle = findAction(*session_->peer->Window(), QStringLiteral("Machine model in this view"));
+    EXPECT_FALSE(toggle->isEnabled()) << "nothing to show without a model";
+}
+
+// View > Choose a saved viewpoint... offers the saved viewpoints in their order as a popup
+// menu, and the one picked turns the active view to it.
+TEST_F(GuiJob, TheSavedViewpointPickedFromTheMenuTurnsTheView)
+{
+    const long number = view();
+    auto names = std::make_unique<tagGUIPstInfoNames>();
+    for (const auto& [slot, plane, name] : {std::tuple{0, 0L, L"plan"}, std::tuple{1, 3L, L"aslant"}}) {
+        ASSERT_EQ(guiSetPlaneTxView(number, plane), 0);
+        ASSERT_GE(guiGetPstInfoName(names.get()), 0);
+        names->entries[slot].flags = static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(slot));
+        std::wcscpy(names->entries[slot].name, name);
+        ASSERT_EQ(guiSetPstInfoName(number, names.get()), 0);
+    }
+    frame_->RefreshViewpointCombos();
+    ASSERT_EQ(guiSetPlaneTxView(number, 0), 0);
+    const std::wstring plan = posture();
+
+    QStringList offered;
+    pickFromNextPopup(QStringLiteral("aslant"), &offered);
+    ASSERT_TRUE(session_->trigger("Choose a sa&ved viewpoint..."));
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(offered, (QStringList{"plan", "aslant"}));
+    EXPECT_EQ(frame_->View()->m_lPlane, 14 + 1) << "the second saved viewpoint";
+    EXPECT_NE(posture(), plan);
+
+    for (auto& entry : names->entries)
+        entry.flags = 0;
+    guiSetPstInfoName(number, names.get());
+    frame_->RefreshViewpointCombos();
+}
+
+// The View menu's display switches reach the engine's show-element word: a tool form chosen
+// clears the other two, a toggle twice leaves the word as it was.
+TEST_F(GuiJob, TheShowElementSwitchesOfTheViewMenuReachTheEngine)
+{
+    const auto engineWord = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(5, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    const DWORD start = frame_->m_dwShowElements;
+    const struct {
+        const char* command;
+        DWORD set, cleared;
+    } cases[] = {
+        {"Tool drawn as a wire frame", kDrawToolWireFrame, kDrawToolShaded | kDrawToolTransparent},
+        {"Tool drawn transparent", kDrawToolTransparent, kDrawToolShaded | kDrawToolWireFrame},
+        {"Tool drawn shaded", kDrawToolShaded, kDrawToolWireFrame | kDrawToolTransparent},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(session_->trigger(c.command));
+        EXPECT_EQ(engineWord() & (c.set | c.cleared), c.set) << c.command;
+    }
+    const std::pair<const char*, DWORD> toggles[] = {
+        {"Show the &tool", kDrawShowTool},         {"Show the tool's attachments", kDrawShowAttachments},
+        {"Draw the tool path", kDrawToolPath},     {"Mark the cutting points", kDrawCuttingPoints},
+        {"Draw the rapid moves", kDrawRapidMoves}, {"Finer arcs", kArcSegmentationMedium},
+        {"Draw the stock's sections", kDrawStockSections}};
+    for (const auto& [toggle, bit] : toggles) {
+        const DWORD before = frame_->m_dwShowElements & bit;
+        for (DWORD expected : {before ^ bit, before}) {
+            ASSERT_TRUE(session_->trigger(toggle));
+            EXPECT_EQ(frame_->m_dwShowElements & bit, expected) << toggle;
+            EXPECT_EQ(engineWord() & bit, expected) << toggle << ": the engine has the switch";
+        }
+    }
+
+    EXPECT_EQ(frame_->m_dwShowElements & ~kToolShowBits, start & ~kToolShowBits);
+    frame_->m_dwShowElements = start;
+    frame_->UpdateShowElements(kToolShowBits);
+}
+
+// Help > Product updates on the web opens the address the settings file gives it with the
+// desktop's opener, as one argument; without an address, or with one that is not a web
+// page, the entry is disabled and says why. Run > Work recorder settings... opens the
+// options on the work recorder's page.
+TEST_F(GuiJob, TheWebPagesOpenTheirAddressesAndTheRecorderSettingsTheirPage)
+{
+    const TempFolder bin{"web-opener-"};
+    writeBytes(bin.file(L"xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.args\"\n");
+    ::chmod(platToUtf8(bin.file(L"xdg-open")).c_str(), 0700);
+    const ScopedEnv path{"PATH", platToUtf8(bin.folder())};
+    QAction* updates = findAction(*session_->peer->Window(), QStringLiteral("Product &updates on the web"));
+    ASSERT_NE(updates, nullptr);
+    const std::wstring kept = Options().productUpdateUrl;
+    const struct {
+        const wchar_t* address;
+        bool offered;
+        const char* tip; // part of the entry's tool tip
+    } cases[] = {
+        {L"", false, "No address is set"},
+        {L"file:///etc/passwd", false, "not an http or https address"},
+        {L"https://updates.example/page one", false, "not an http or https address"},
+        {L"https://updates.example/tarvex?lang=en", true, "https://updates.example/tarvex?lang=en"},
+    };
+    for (const auto& c : cases) {
+        Options().productUpdateUrl = c.address;
+        session_->qt->ProcessEventsFor(50);
+        EXPECT_EQ(updates->isEnabled(), c.offered) << platToUtf8(c.address);
+        EXPECT_TRUE(updates->toolTip().contains(QString::fromUtf8(c.tip))) << updates->toolTip().toStdString();
+    }
+    updates->trigger();
+    const std::wstring args = bin.file(L"xdg-open.args");
+    for (int i = 0; i < 500 && !fs::exists(platToUtf8(args)); ++i)
+        session_->qt->ProcessEventsFor(10);
+    EXPECT_EQ(readBytes(args), "https://updates.example/tarvex?lang=en\n");
+    Options().productUpdateUrl = kept;
+
+    UINT page = 0;
+    session_->qt->AddResponder(IDD_SIM_SETTINGS, [&page](CDialogEx& dialog) {
+        if (auto* sheet = dynamic_cast<CTxPropertySheet*>(&dialog); sheet && sheet->GetActivePage())
+            page = sheet->GetActivePage()->PageId();
+        return INT_PTR(IDCANCEL);
+    });
+    ASSERT_TRUE(session_->trigger("Work recorder settings..."));
+    EXPECT_EQ(page, IDD_WORK_RECORDER_SETTING);
+}
+
 // The window's title is the frame's; File > Save project as writes the project in the
 // form of the chosen filter (the old form: a copy, the open project stays).
 // Turning rebound to Shift + left drag and kept in the settings file: after the bindings are
@@ -858,22 +1037,7 @@ TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
 
     // the menu's entry for the combo pops the combo's items up; the one picked goes in
     QStringList offered;
-    QTimer::singleShot(300, [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup)
-            return;
-        auto* menu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : popup->actions()) {
-            offered << action->text();
-            if (menu && action->text() == QStringLiteral("45"))
-                menu->setActiveAction(action);
-        }
-        // the user presses Return on the entry
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(popup, &press);
-        if (popup->isVisible())
-            popup->close();
-    });
+    pickFromNextPopup(QStringLiteral("45"), &offered);
     ASSERT_TRUE(session_->trigger("Choose the turn step..."));
     session_->qt->ProcessEventsFor(50);
     EXPECT_EQ(offered, (QStringList{"1", "5", "10", "30", "45", "60", "90", "180"}));

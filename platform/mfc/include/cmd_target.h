@@ -5,6 +5,7 @@
 // class's map; a derived entry hides a base entry for the same message or id.
 #pragma once
 #include <span>
+#include <string>
 #include <type_traits>
 
 #include "afx_object.h"
@@ -62,6 +63,8 @@ public:
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL on = TRUE);
     virtual void SetCheck(int check = 1);
+    // The words shown when the pointer rests on the command (why it is disabled, say).
+    virtual void SetToolTip(const wchar_t*) {}
 
     // Asks the target (and its route) for the state; without an update handler the
     // command is enabled when it has a command handler, and disabled when it has none
@@ -77,6 +80,7 @@ class CCmdUIProbe : public CCmdUI {
 public:
     void Enable(BOOL on = TRUE) override;
     void SetCheck(int check = 1) override;
+    void SetToolTip(const wchar_t* text) override { toolTip = text ? text : L""; }
 
     // The state of command id as target shows it.
     static CCmdUIProbe Query(CCmdTarget& target, UINT id, BOOL disableIfNoHandler = TRUE);
@@ -84,6 +88,7 @@ public:
     bool enabled = true;
     int checked = 0;
     bool checkChanged = false;
+    std::wstring toolTip;
 };
 
 // Factories of map entries. Handler signatures:

@@ -56,6 +56,9 @@ void TxQtMainWindow::changeEvent(QEvent* event)
 
 namespace {
 
+// The property marking a menu command whose tool tip its update handler set.
+constexpr const char* kOwnToolTip = "txOwnToolTip";
+
 // The least height of a channel's pane: its tab, a few program lines and a status row.
 constexpr int kTabsDockLeastHeight = 180;
 
@@ -249,6 +252,7 @@ void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
         QMenu*& menu = menus[command.menu];
         if (!menu) {
             menu = m_window->menuBar()->addMenu(txToQt(command.menu));
+            menu->setToolTipsVisible(true); // a disabled command may say why
             // command states are asked for when a menu opens, as well as when the GUI idles
             QObject::connect(menu, &QMenu::aboutToShow, m_window, [this] { RefreshCommands(); });
         }
@@ -1035,6 +1039,12 @@ void TxQtFramePeer::RefreshCommands()
             command.action->setCheckable(state.checkChanged);
         if (state.checkChanged && command.action->isChecked() != checked)
             command.action->setChecked(checked);
+        // a tip of the handler's, or the command's own text again once it has none
+        const QString tip = txToQt(state.toolTip);
+        if (tip.isEmpty() ? command.action->property(kOwnToolTip).toBool() : command.action->toolTip() != tip) {
+            command.action->setToolTip(tip);
+            command.action->setProperty(kOwnToolTip, !tip.isEmpty());
+        }
     }
 }
 
