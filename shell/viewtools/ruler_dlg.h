@@ -74,6 +74,8 @@ public:
 
 private:
     void ShowSettings();
+    void ShowTicks();
+    void ShowLength();
     void ShowPoint(UINT firstId, const txpos& point);
     txpos ReadPoint(UINT firstId);
     double Step();
