@@ -31,9 +31,9 @@ constexpr UINT kTextTitle = 31150, kTextModeTicks = 31151, kTextModeLine = 31152
                kTextAlongZ = 31176, kTextAlongY = 31177, kTextAlongX = 31178, kTextScale = 31179;
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Ruler"},
-    {kTextModeTicks, L"Polar on the + side, square on the - side"},
-    {kTextModeLine, L"Square grids all round"},
-    {kTextModeAll, L"Polar grids all round"},
+    {kTextModeTicks, L"Polar ahead, square behind"},
+    {kTextModeLine, L"Square all round"},
+    {kTextModeAll, L"Polar all round"},
     {kTextStraight, L"Look straight at the ruler"},
     {kTextPick, L"Pick the origin in the view"},
     {kTextLeft, L"Back along"},
@@ -45,8 +45,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextStep, L"Step"},
     {kTextFirstLong, L"Coarse lines every"},
     {kTextFirstShort, L"Fine lines every"},
-    {kTextSecondLong, L"Polar coarse rays every (degrees)"},
-    {kTextSecondShort, L"Polar fine rays every (degrees)"},
+    {kTextSecondLong, L"Coarse rays every (\u00b0)"},
+    {kTextSecondShort, L"Fine rays every (\u00b0)"},
     {kTextOriginX, L"Origin X"},
     {kTextOriginY, L"Origin Y"},
     {kTextOriginZ, L"Origin Z"},
@@ -100,7 +100,8 @@ std::wstring text(UINT id)
     return s;
 }
 
-// The switch patterns of the three modes: each quadrant square (0) or polar (1), the + side first.
+// The switch patterns of the three modes: each quadrant square (0) or polar (1),
+// the two ahead (the Across + side) first.
 constexpr int32_t kPatterns[3][4] = {{1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}};
 constexpr UINT kModes[3] = {R::kModeTicks, R::kModeLine, R::kModeAll};
 // The four tick edits in order, and the slots of the copy they show.
