@@ -64,9 +64,9 @@ constexpr TxStringEntry kStrings[] = {
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
-    {R::kModeTicks, K::RadioButton, kTextModeTicks, 0, 0},
-    {R::kModeLine, K::RadioButton, kTextModeLine, 0, 1},
-    {R::kModeAll, K::RadioButton, kTextModeAll, 0, 2},
+    {R::kModeHalfPolar, K::RadioButton, kTextModeTicks, 0, 0},
+    {R::kModeSquare, K::RadioButton, kTextModeLine, 0, 1},
+    {R::kModePolar, K::RadioButton, kTextModeAll, 0, 2},
     {R::kStraight, K::PushButton, kTextStraight, 1, 0, 1, 2},
     {R::kPick, K::CheckBox, kTextPick, 1, 2, 1, 2},
     {R::kLeft, K::PushButton, kTextLeft, 2, 0},
@@ -103,7 +103,7 @@ std::wstring text(UINT id)
 // The switch patterns of the three modes: each quadrant square (0) or polar (1),
 // the two ahead (the Across + side) first.
 constexpr int32_t kPatterns[3][4] = {{1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}};
-constexpr UINT kModes[3] = {R::kModeTicks, R::kModeLine, R::kModeAll};
+constexpr UINT kModes[3] = {R::kModeHalfPolar, R::kModeSquare, R::kModePolar};
 // The four tick edits in order, and the slots of the copy they show.
 constexpr int kTickSlots[4] = {1, 0, 3, 2};
 
@@ -336,7 +336,7 @@ void CRuler::OnMenu(UINT id, int item)
 void CRuler::FormClicked(UINT id)
 {
     CTxFormDialog::FormClicked(id);
-    if (id == kModeTicks || id == kModeLine || id == kModeAll) {
+    if (id == kModeHalfPolar || id == kModeSquare || id == kModePolar) {
         for (UINT mode : kModes)
             Control(mode).checked = mode == id;
         ApplySettings(kGroupSwitches);

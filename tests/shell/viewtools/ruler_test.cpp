@@ -57,22 +57,22 @@ TEST_F(Ruler, TheModePressedAtOpeningFollowsTheEnginesSwitches)
         std::array<int32_t, 4> switches;
         UINT pressed;
     } cases[] = {
-        {{1, 1, 0, 0}, R::kModeTicks},
-        {{0, 0, 0, 0}, R::kModeLine},
-        {{1, 1, 0, 1}, R::kModeAll},
-        {{1, 1, 1, 1}, R::kModeAll},
+        {{1, 1, 0, 0}, R::kModeHalfPolar},
+        {{0, 0, 0, 0}, R::kModeSquare},
+        {{1, 1, 0, 1}, R::kModePolar},
+        {{1, 1, 1, 1}, R::kModePolar},
     };
     for (const auto& c : cases) {
         storeSwitches(c.switches);
         R* w = open();
         ASSERT_NE(w, nullptr);
-        for (UINT mode : {R::kModeTicks, R::kModeLine, R::kModeAll})
+        for (UINT mode : {R::kModeHalfPolar, R::kModeSquare, R::kModePolar})
             EXPECT_EQ(w->Control(mode).checked, mode == c.pressed) << mode << " for " << c.switches[3];
         w->OnCancel();
     }
     // a mode button sends its pattern
     R* w = open();
-    w->FormClicked(R::kModeAll);
+    w->FormClicked(R::kModePolar);
     const auto sent = engineRuler();
     EXPECT_EQ(std::vector<int32_t>(sent->ints, sent->ints + 4), (std::vector<int32_t>{1, 1, 1, 1}));
     w->OnCancel();
