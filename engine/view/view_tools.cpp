@@ -32,6 +32,9 @@ constexpr double kBytesPerTileLayer = 16; // one bar of material per tile and he
 // The polar grid's angle steps until the ruler's window sets others: ten-degree ticks and a
 // long one every thirty degrees, as a protractor shows them.
 constexpr double kRulerFineAngle = 10, kRulerCoarseAngle = 30;
+// The drawn grids reach five coarse pitches from the origin, so the ruler's length and its
+// coarse pitch are one setting.
+constexpr double kRulerReachPitches = 5;
 
 struct Ruler {
     bool shown = false, ticksSet = false;
@@ -39,7 +42,7 @@ struct Ruler {
     // fine and coarse pitch (mm), fine and coarse angle step (degrees) of the polar grid
     double ticks[4] = {1, 5, kRulerFineAngle, kRulerCoarseAngle};
     txpos origin{0, 0, 0}, direction{1, 0, 0};
-    double length = 100;
+    double length = 25; // five coarse pitches
     // red, green and blue as the bits of 32-bit floats 0 to 1, and a fourth word
     int32_t colour[4] = {0x3F800000, 0x3F800000, 0x3F800000, 0};
 };
@@ -146,7 +149,7 @@ long guiInitRuler()
         g_ruler.ticks[0] = std::max(1.0, std::round(decade / 10));
         g_ruler.ticks[1] = std::max(1.0, std::round(decade / 2));
         g_ruler.origin = lo;
-        g_ruler.length = extent;
+        g_ruler.length = kRulerReachPitches * g_ruler.ticks[1];
         g_ruler.ticksSet = true;
     }
     return 0;
@@ -184,10 +187,12 @@ long guiSetRulerInfo(tagGUIPackParams* block)
     const int16_t mask = block->flags[0];
     if (mask & 1)
         std::copy_n(block->ints, 4, g_ruler.switches);
-    if (mask & 2)
+    if (mask & 2) {
         for (int i = 0; i < 4; ++i)
             if (block->dbls[i] > 0 && std::isfinite(block->dbls[i]))
                 g_ruler.ticks[i] = block->dbls[i];
+        g_ruler.length = kRulerReachPitches * g_ruler.ticks[1];
+    }
     if (mask & 4) {
         const double* t = block->trailDbls;
         const double l = std::sqrt(t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
@@ -195,7 +200,13 @@ long guiSetRulerInfo(tagGUIPackParams* block)
             return kEngFailed;
         g_ruler.origin = {t[0], t[1], t[2]};
         g_ruler.direction = {t[3] / l, t[4] / l, t[5] / l};
-        g_ruler.length = std::fabs(block->dbls[4]);
+        // the ruler reaches as far as it is long: a positive length sets the coarse pitch,
+        // any other keeps the length and pitch it had
+        const double length = block->dbls[4];
+        if (length > 0) {
+            g_ruler.length = length;
+            g_ruler.ticks[1] = length / kRulerReachPitches;
+        }
     }
     if (mask & 8)
         std::copy_n(block->ints + 32, 4, g_ruler.colour);

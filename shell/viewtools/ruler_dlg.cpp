@@ -1,4 +1,4 @@
-// The ruler's window as a form: the scale's three modes, the view and pick buttons, the step
+// The ruler's window as a form: the three ways its four quadrants are drawn, the view and pick buttons, the step
 // buttons with their step, and the settings as edits grouped as the engine takes them.
 #include "viewtools/ruler_dlg.h"
 
@@ -31,9 +31,9 @@ constexpr UINT kTextTitle = 31150, kTextModeTicks = 31151, kTextModeLine = 31152
                kTextAlongZ = 31176, kTextAlongY = 31177, kTextAlongX = 31178, kTextScale = 31179;
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Ruler"},
-    {kTextModeTicks, L"Short and long ticks"},
-    {kTextModeLine, L"The line alone"},
-    {kTextModeAll, L"Every tick"},
+    {kTextModeTicks, L"Polar ahead, square behind"},
+    {kTextModeLine, L"Square all round"},
+    {kTextModeAll, L"Polar all round"},
     {kTextStraight, L"Look straight at the ruler"},
     {kTextPick, L"Pick the origin in the view"},
     {kTextLeft, L"Back along"},
@@ -43,10 +43,10 @@ constexpr TxStringEntry kStrings[] = {
     {kTextLonger, L"Longer"},
     {kTextShorter, L"Shorter"},
     {kTextStep, L"Step"},
-    {kTextFirstLong, L"Long ticks every"},
-    {kTextFirstShort, L"Short ticks every"},
-    {kTextSecondLong, L"Second scale: long ticks every"},
-    {kTextSecondShort, L"Second scale: short ticks every"},
+    {kTextFirstLong, L"Coarse lines every"},
+    {kTextFirstShort, L"Fine lines every"},
+    {kTextSecondLong, L"Coarse rays every (\u00b0)"},
+    {kTextSecondShort, L"Fine rays every (\u00b0)"},
     {kTextOriginX, L"Origin X"},
     {kTextOriginY, L"Origin Y"},
     {kTextOriginZ, L"Origin Z"},
@@ -64,9 +64,9 @@ constexpr TxStringEntry kStrings[] = {
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
-    {R::kModeTicks, K::RadioButton, kTextModeTicks, 0, 0},
-    {R::kModeLine, K::RadioButton, kTextModeLine, 0, 1},
-    {R::kModeAll, K::RadioButton, kTextModeAll, 0, 2},
+    {R::kModeHalfPolar, K::RadioButton, kTextModeTicks, 0, 0},
+    {R::kModeSquare, K::RadioButton, kTextModeLine, 0, 1},
+    {R::kModePolar, K::RadioButton, kTextModeAll, 0, 2},
     {R::kStraight, K::PushButton, kTextStraight, 1, 0, 1, 2},
     {R::kPick, K::CheckBox, kTextPick, 1, 2, 1, 2},
     {R::kLeft, K::PushButton, kTextLeft, 2, 0},
@@ -100,9 +100,10 @@ std::wstring text(UINT id)
     return s;
 }
 
-// The switch patterns of the three scale modes.
+// The switch patterns of the three modes: each quadrant square (0) or polar (1),
+// the two ahead (the Across + side) first.
 constexpr int32_t kPatterns[3][4] = {{1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}};
-constexpr UINT kModes[3] = {R::kModeTicks, R::kModeLine, R::kModeAll};
+constexpr UINT kModes[3] = {R::kModeHalfPolar, R::kModeSquare, R::kModePolar};
 // The four tick edits in order, and the slots of the copy they show.
 constexpr int kTickSlots[4] = {1, 0, 3, 2};
 
@@ -194,7 +195,7 @@ txpos CRuler::ReadPoint(UINT firstId)
             TxLeadingNumber(Control(firstId + 2).text)};
 }
 
-void CRuler::ShowSettings()
+void CRuler::ShowTicks()
 {
     const GuiRuler ruler{std::as_const(*m_settings)};
     for (int i = 0; i < 4; ++i) {
@@ -202,9 +203,20 @@ void CRuler::ShowSettings()
         std::swprintf(tick, std::size(tick), L"%ld", static_cast<long>(ruler.tick(kTickSlots[i])));
         Control(kTicks + static_cast<UINT>(i)).text = tick;
     }
+}
+
+void CRuler::ShowLength()
+{
+    Control(kLength).text = TxViewToolNumber(m_services, GuiRuler{std::as_const(*m_settings)}.length());
+}
+
+void CRuler::ShowSettings()
+{
+    const GuiRuler ruler{std::as_const(*m_settings)};
+    ShowTicks();
     ShowPoint(kOrigin, {ruler.origin(0), ruler.origin(1), ruler.origin(2)});
     ShowPoint(kDirection, {ruler.direction(0), ruler.direction(1), ruler.direction(2)});
-    Control(kLength).text = TxViewToolNumber(m_services, ruler.length());
+    ShowLength();
     Control(kColour).color = colourByte(ruler.colour(0)) | (colourByte(ruler.colour(1)) << 8) | (colourByte(ruler.colour(2)) << 16);
 }
 
@@ -220,8 +232,14 @@ void CRuler::ApplySettings(int group)
                 std::copy(kPatterns[m], kPatterns[m] + 4, &ruler.scale(0));
         break;
     case kGroupTicks:
-        for (int i = 0; i < 4; ++i)
-            ruler.tick(kTickSlots[i]) = static_cast<double>(TxLeadingWholeNumber(Control(kTicks + static_cast<UINT>(i)).text));
+        // the edits show whole numbers: a pitch the length made fractional stays as it is
+        // until its edit shows another number
+        for (int i = 0; i < 4; ++i) {
+            double& tick = ruler.tick(kTickSlots[i]);
+            const auto typed = static_cast<double>(TxLeadingWholeNumber(Control(kTicks + static_cast<UINT>(i)).text));
+            if (typed != std::trunc(tick))
+                tick = typed;
+        }
         break;
     case kGroupPlace: {
         const txpos o = ReadPoint(kOrigin), d = ReadPoint(kDirection);
@@ -241,6 +259,12 @@ void CRuler::ApplySettings(int group)
     }
     ruler.groups() = static_cast<int16_t>(group);
     guiSetRulerInfo(m_settings.get());
+    // the length and the coarse pitch are one setting: show the one the engine derived
+    guiGetRulerInfo(m_settings.get());
+    if (group == kGroupPlace)
+        ShowTicks();
+    else if (group == kGroupTicks)
+        ShowLength();
     if (m_services.redrawViews)
         m_services.redrawViews();
 }
@@ -267,6 +291,7 @@ void CRuler::OnButton(UINT id)
     case kShorter:
         Control(kLength).text = TxViewToolNumber(m_services, TxLeadingNumber(Control(kLength).text) + (id == kLonger ? s : -s));
         ApplySettings(kGroupPlace);
+        ShowLength(); // a length of zero or less is refused
         break;
     case kStraight: {
         const long view = m_activeView ? m_activeView() : -1;
@@ -311,7 +336,7 @@ void CRuler::OnMenu(UINT id, int item)
 void CRuler::FormClicked(UINT id)
 {
     CTxFormDialog::FormClicked(id);
-    if (id == kModeTicks || id == kModeLine || id == kModeAll) {
+    if (id == kModeHalfPolar || id == kModeSquare || id == kModePolar) {
         for (UINT mode : kModes)
             Control(mode).checked = mode == id;
         ApplySettings(kGroupSwitches);

@@ -33,7 +33,7 @@ private:
 class CRuler : public TxDynamic<CRuler, CTxFormDialog, "CRuler"> {
 public:
     static constexpr UINT IDD = 618;
-    static constexpr UINT kModeTicks = 1880, kModeLine = 1881, kModeAll = 1882, kStraight = 2138, kPick = 2141,
+    static constexpr UINT kModeHalfPolar = 1880, kModeSquare = 1881, kModePolar = 1882, kStraight = 2138, kPick = 2141,
                           kLeft = 1060, kRight = 1059, kAhead = 1062, kBack = 1063, kLonger = 2139, kShorter = 2140,
                           kStep = 2036;
     // The settings list's items, each a control here: the tick spacings (the first pair's long
@@ -74,6 +74,8 @@ public:
 
 private:
     void ShowSettings();
+    void ShowTicks();
+    void ShowLength();
     void ShowPoint(UINT firstId, const txpos& point);
     txpos ReadPoint(UINT firstId);
     double Step();

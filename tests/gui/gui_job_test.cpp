@@ -1505,7 +1505,7 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
 }
 
 // View > Ruler over the cut example: the ruler is drawn over the stock while its window is open,
-// a step across moves it over the stock, and Close takes it off the view (TX_GUI_RULER_SCREENSHOT names
+// the Longer steps lengthen it and its long-tick pitch with it, a step across moves it over the stock, and Close takes it off the view (TX_GUI_RULER_SCREENSHOT names
 // the PNG of the main window with the window laid beside the view).
 TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
 {
@@ -1532,13 +1532,27 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
         ASSERT_NE(ticks, nullptr);
         EXPECT_EQ(ticks->text().toStdString(), shown);
     }
+    // the ruler reaches five long ticks: three steps of 10 make it 25 + 30 = 55 long, with
+    // long ticks every 11, and its grids reach further over the stock
+    const auto shownNumber = [window](UINT id) {
+        auto* edit = window->findChild<QLineEdit*>(QString::number(id));
+        return edit ? edit->text().toDouble() : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(shownNumber(CRuler::kLength), 25);
+    for (int i = 0; i < 3; ++i)
+        window->findChild<QPushButton*>(QString::number(CRuler::kLonger))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_DOUBLE_EQ(shownNumber(CRuler::kLength), 55);
+    EXPECT_DOUBLE_EQ(shownNumber(CRuler::kTicks), 11);
+    const Image longer = windowPixels();
+    EXPECT_GT(differingPixels(ruled, longer), kFewPixels) << "the longer ruler is drawn further out";
     auto* step = window->findChild<QLineEdit*>(QString::number(CRuler::kStep));
     ASSERT_NE(step, nullptr);
     step->selectAll();
     QTest::keyClicks(step, QStringLiteral("40"));
     window->findChild<QPushButton*>(QString::number(CRuler::kAhead))->click();
     qt.ProcessEventsFor(200);
-    EXPECT_GT(differingPixels(ruled, windowPixels()), kFewPixels) << "the ruler moved across the stock";
+    EXPECT_GT(differingPixels(longer, windowPixels()), kFewPixels) << "the ruler moved across the stock";
     if (const char* screenshot = std::getenv("TX_GUI_RULER_SCREENSHOT")) {
         // below the stock, over the panes, so that the ruler shows
         window->move(session_->peer->Window()->mapToGlobal(QPoint(0, 410)));

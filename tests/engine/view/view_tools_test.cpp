@@ -759,6 +759,38 @@ TEST(MeasureTwoElements, DistancesAndAnglesOfTypedElements)
     EXPECT_EQ(guiPickMeasureTwoElm(&zero), 2) << "a line without direction";
 }
 
+// The ruler reaches five coarse pitches, so setting its length sets the coarse pitch and
+// setting the coarse pitch sets its length; a length of zero or less keeps both (the cases
+// run in turn, each on what the one before left).
+TEST(ViewToolsState, TheRulersLengthAndCoarsePitchAreOneSetting)
+{
+    const struct {
+        int16_t groups;
+        double coarse, length;
+        double coarseAfter, lengthAfter;
+    } cases[] = {
+        {2, 12, 999, 12, 60},
+        {4, 999, 40, 8, 40},
+        {4, 999, 37, 7.4, 37},
+        {4, 999, 0, 7.4, 37},
+        {4, 999, -20, 7.4, 37},
+        {2 | 4, 3, 50, 10, 50},
+    };
+    for (const auto& c : cases) {
+        tagGUIPackParams r{};
+        r.flags[0] = c.groups;
+        r.dbls[0] = 1, r.dbls[1] = c.coarse, r.dbls[2] = 10, r.dbls[3] = 30;
+        r.trailDbls[3] = 1;
+        r.dbls[4] = c.length;
+        ASSERT_EQ(guiSetRulerInfo(&r), 0);
+        tagGUIPackParams back{};
+        ASSERT_EQ(guiGetRulerInfo(&back), 0);
+        EXPECT_DOUBLE_EQ(back.dbls[1], c.coarseAfter) << c.groups << " " << c.length;
+        EXPECT_DOUBLE_EQ(back.dbls[4], c.lengthAfter) << c.groups << " " << c.length;
+        EXPECT_EQ(back.dbls[0], 1) << "the fine pitch stays the user's";
+    }
+}
+
 TEST(ViewToolsState, TestLogRulerAndDensity)
 {
     const std::wstring longPath(300, L'p');

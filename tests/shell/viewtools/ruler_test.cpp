@@ -57,22 +57,22 @@ TEST_F(Ruler, TheModePressedAtOpeningFollowsTheEnginesSwitches)
         std::array<int32_t, 4> switches;
         UINT pressed;
     } cases[] = {
-        {{1, 1, 0, 0}, R::kModeTicks},
-        {{0, 0, 0, 0}, R::kModeLine},
-        {{1, 1, 0, 1}, R::kModeAll},
-        {{1, 1, 1, 1}, R::kModeAll},
+        {{1, 1, 0, 0}, R::kModeHalfPolar},
+        {{0, 0, 0, 0}, R::kModeSquare},
+        {{1, 1, 0, 1}, R::kModePolar},
+        {{1, 1, 1, 1}, R::kModePolar},
     };
     for (const auto& c : cases) {
         storeSwitches(c.switches);
         R* w = open();
         ASSERT_NE(w, nullptr);
-        for (UINT mode : {R::kModeTicks, R::kModeLine, R::kModeAll})
+        for (UINT mode : {R::kModeHalfPolar, R::kModeSquare, R::kModePolar})
             EXPECT_EQ(w->Control(mode).checked, mode == c.pressed) << mode << " for " << c.switches[3];
         w->OnCancel();
     }
     // a mode button sends its pattern
     R* w = open();
-    w->FormClicked(R::kModeAll);
+    w->FormClicked(R::kModePolar);
     const auto sent = engineRuler();
     EXPECT_EQ(std::vector<int32_t>(sent->ints, sent->ints + 4), (std::vector<int32_t>{1, 1, 1, 1}));
     w->OnCancel();
@@ -95,8 +95,11 @@ TEST_F(Ruler, TicksAreWholeNumbersAndStepsMoveAndLengthenTheRuler)
     EXPECT_TRUE(app_.UiViewFlags & VIEWSTATE_RULER_OPEN);
     EXPECT_EQ(w->Control(R::kTicks).text, L"2") << "the first pair's long ticks";
     w->FormTyped(R::kTicks + 1, L"3");
-    EXPECT_DOUBLE_EQ(engineRuler()->dbls[1], 2) << "sent back as shown";
+    EXPECT_DOUBLE_EQ(engineRuler()->dbls[1], 2.7) << "kept while its edit shows its whole part";
     EXPECT_DOUBLE_EQ(engineRuler()->dbls[0], 3);
+    w->FormTyped(R::kTicks, L"4");
+    EXPECT_DOUBLE_EQ(engineRuler()->dbls[1], 4) << "sent as typed";
+    EXPECT_DOUBLE_EQ(TxLeadingNumber(w->Control(R::kLength).text), 20) << "the ruler reaches five long ticks";
 
     // along X: the origin steps along the ruler, the length by the step
     w->OnMenu(R::kMenu, menuIndex(CRulerMenuProp::kAlongX));
@@ -109,6 +112,11 @@ TEST_F(Ruler, TicksAreWholeNumbersAndStepsMoveAndLengthenTheRuler)
     EXPECT_NEAR(engineRuler()->trailDbls[1], 10, 1e-9);
     w->FormClicked(R::kLonger);
     EXPECT_NEAR(engineRuler()->dbls[4], length + 10, 1e-9);
+    EXPECT_EQ(w->Control(R::kTicks).text, L"6") << "long ticks every fifth of the length";
+    for (int i = 0; i < 3; ++i)
+        w->FormClicked(R::kShorter);
+    EXPECT_NEAR(engineRuler()->dbls[4], length - 10, 1e-9) << "the third step, to zero, is refused";
+    EXPECT_DOUBLE_EQ(TxLeadingNumber(w->Control(R::kLength).text), length - 10) << "shows the kept length";
     // a step that is no number moves by 0
     w->FormTyped(R::kStep, L"far");
     w->FormClicked(R::kLeft);
