@@ -44,6 +44,8 @@ constexpr UINT IDS_VM_OLDER_FORMAT = 40094;
 constexpr UINT IDS_VM_SAVE_CURRENT_FORMAT = 40106;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
 constexpr UINT IDS_VM_MOVED_BY_HAND = 40096;
+constexpr UINT IDS_DENSITY_BELOW_STANDARD = 40022;
+constexpr UINT IDS_DENSITY_ABOVE_STANDARD = 40023;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.
 constexpr UINT IDS_CAPTION_ERROR = 301;
