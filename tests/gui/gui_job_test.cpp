@@ -610,6 +610,66 @@ TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
     EXPECT_NEAR(z, 24, 1.0) << "the pocket floor, within one tile";
 }
 
+// With a pick tool on, the mouse moving over the view with no button held shows the pick
+// cursor and highlights what lies under it without picking it; with the hover switched off
+// only the cursor follows. A drag shows its operation's cursor, and a view that refuses its
+// operations the no-entry cursor.
+TEST_F(GuiJob, TheMouseOverAViewShowsTheCursorOfWhatAClickWouldDoAndHoversThePick)
+{
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    CKeyMouseBind& bindings = *app().m_pKeyMouseBind;
+    const auto moveTo = [&](std::array<int, 2> at) {
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(at[0], at[1]));
+    };
+    const auto shape = [&] { return viewWidget()->cursor().shape(); };
+    const auto pickedZ = [&] {
+        long work = -1, tile[2] = {-1, -1};
+        double z = 0;
+        EXPECT_EQ(guiGetPickTxView(view(), &work, tile, &z), 0);
+        EXPECT_EQ(work, 0);
+        return z;
+    };
+    const auto floor = shownAt({50, 40, 24}), top = shownAt({4, 4, 30});
+
+    session_->qt->ProcessEventsFor(50); // what the tests before posted
+    frame_->View()->m_lPickMode = 0x10000;
+    frame_->m_handledMessages.clear();
+    frame_->m_bRecordMessages = true;
+    moveTo(floor);
+    EXPECT_EQ(shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(pickedZ(), 24, 1.0) << "the pocket floor under the mouse";
+    bindings.SetHoverPick(false);
+    moveTo(top);
+    EXPECT_EQ(shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(pickedZ(), 24, 1.0) << "no hover: the highlight stays where it was";
+    bindings.SetHoverPick(true);
+    moveTo(top);
+    EXPECT_NEAR(pickedZ(), 30, 1.0) << "the stock's top";
+    session_->qt->ProcessEventsFor(50);
+    frame_->m_bRecordMessages = false;
+    EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_VIEW_PICKED), 0)
+        << "a hover picks nothing";
+    frame_->m_handledMessages.clear();
+
+    frame_->View()->m_lPickMode = 0;
+    moveTo(floor);
+    EXPECT_EQ(shape(), Qt::ArrowCursor) << "the tool ended";
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]), Qt::ControlModifier);
+    EXPECT_EQ(shape(), Qt::ClosedHandCursor) << "turning";
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]), Qt::ControlModifier);
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+
+    const unsigned long lockFlags = frame_->View()->m_lLockFlags;
+    app().UiViewFlags |= kViewLocksAllViews;
+    frame_->View()->m_lLockFlags = kViewOperationLocks;
+    moveTo(top);
+    EXPECT_EQ(shape(), Qt::ForbiddenCursor) << "a locked view";
+    app().UiViewFlags &= ~kViewLocksAllViews;
+    frame_->View()->m_lLockFlags = lockFlags;
+    moveTo(floor);
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+}
+
 // The window's title is the frame's; File > Save project as writes the project in the
 // form of the chosen filter (the old form: a copy, the open project stays).
 // Turning rebound to Shift + left drag and kept in the settings file: after the bindings are
@@ -1104,8 +1164,9 @@ TEST_F(GuiJob, AProjectsWorkFarFromTheStandardDensityIsOfferedTheStandardAsItOpe
 
     // the example project back, cut again, for the tests after this one
     ASSERT_TRUE(session_->openTheExampleProject());
-    if (!(frame_->m_dwSimOptions & kSimCutting))
+    if (!(frame_->m_dwSimOptions & kSimCutting)) {
         ASSERT_TRUE(session_->trigger("&Cutting"));
+    }
     ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
 }
 
