@@ -650,6 +650,7 @@ TEST_F(GuiJob, TheMouseOverAViewShowsTheCursorOfWhatAClickWouldDoAndHoversThePic
     EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_VIEW_PICKED), 0)
         << "a hover picks nothing";
     frame_->m_handledMessages.clear();
+    moveTo({1, 1}); // off the stock: nothing stays highlighted for the tests after this one
 
     frame_->View()->m_lPickMode = 0;
     moveTo(floor);
@@ -1084,6 +1085,7 @@ TEST_F(GuiJob, ResetWithShiftFitsTheViewsAndAPlainResetKeepsTheirZoom)
 {
     QWindow* window = session_->peer->Window()->windowHandle();
     ASSERT_TRUE(window);
+    const std::wstring before = posture();
     ASSERT_TRUE(session_->trigger("Zoom &in"));
     const std::wstring zoomed = posture();
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
@@ -1097,6 +1099,7 @@ TEST_F(GuiJob, ResetWithShiftFitsTheViewsAndAPlainResetKeepsTheirZoom)
     EXPECT_NE(fitted, zoomed) << "Shift + Reset";
     ASSERT_EQ(guiZoomKeyTxView(view(), 0), 0);
     EXPECT_EQ(posture(), fitted) << "the full reset fits as the view's fit does";
+    EXPECT_EQ(guiSetPostureTxView(view(), before.c_str()), 0); // as the tests after this one expect it
 }
 
 // A program whose end asks for the demonstration loop is reset and run once more by the
@@ -1123,50 +1126,6 @@ TEST_F(GuiJob, TheDemoLoopResetsAndRunsOnceMoreForEachRequest)
 
     // the example job back, cut again, for the tests after this one
     openNc(platFromUtf8(data()) + L"/job.nc");
-    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
-}
-
-// A project whose stock is more than one step away from the standard tile density asks
-// whether to use the standard one as it opens: Yes stores it in the work, No keeps the
-// project's; one step away asks nothing.
-TEST_F(GuiJob, AProjectsWorkFarFromTheStandardDensityIsOfferedTheStandardAsItOpens)
-{
-    const long standard = guiGetDensityStdNo();
-    const std::wstring project = platFromUtf8(data()) + L"/density.prjx";
-    const struct {
-        long density;
-        UINT question; // 0: none
-        int answer;
-        long kept;
-    } cases[] = {
-        {standard + 3, IDS_DENSITY_ABOVE_STANDARD, IDYES, standard},
-        {standard - 2, IDS_DENSITY_BELOW_STANDARD, IDNO, standard - 2},
-        {standard + 1, 0, 0, standard + 1},
-        {standard - 1, 0, 0, standard - 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.density - standard);
-        std::string text = readBytes(platFromUtf8(data()) + L"/job.prjx");
-        text += ".wrkjig.fineness " + std::to_string(c.density) + "\n";
-        writeBytes(project, text);
-        if (c.question)
-            session_->qt->ScriptBox(c.question, c.answer);
-        session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-            static_cast<CFileDialog&>(dialog).m_paths = {project};
-            return IDOK;
-        });
-        ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
-        EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
-        tagWrkJigInterface work{};
-        ASSERT_GE(guiGetWorkParamsWJ(0, 1, &work), 0);
-        EXPECT_EQ(work.fineness, c.kept);
-    }
-
-    // the example project back, cut again, for the tests after this one
-    ASSERT_TRUE(session_->openTheExampleProject());
-    if (!(frame_->m_dwSimOptions & kSimCutting)) {
-        ASSERT_TRUE(session_->trigger("&Cutting"));
-    }
     ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
 }
 
@@ -5247,6 +5206,50 @@ TEST_F(GuiJob, AToolBarWhoseButtonsChangedIsFilledAgainAtOnce)
 }
 
 } // namespace
+
+// A project whose stock is more than one step away from the standard tile density asks
+// whether to use the standard one as it opens: Yes stores it in the work, No keeps the
+// project's; one step away asks nothing.
+TEST_F(GuiJob, AProjectsWorkFarFromTheStandardDensityIsOfferedTheStandardAsItOpens)
+{
+    const long standard = guiGetDensityStdNo();
+    const std::wstring project = platFromUtf8(data()) + L"/density.prjx";
+    const struct {
+        long density;
+        UINT question; // 0: none
+        int answer;
+        long kept;
+    } cases[] = {
+        {standard + 3, IDS_DENSITY_ABOVE_STANDARD, IDYES, standard},
+        {standard - 2, IDS_DENSITY_BELOW_STANDARD, IDNO, standard - 2},
+        {standard + 1, 0, 0, standard + 1},
+        {standard - 1, 0, 0, standard - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density - standard);
+        std::string text = readBytes(platFromUtf8(data()) + L"/job.prjx");
+        text += ".wrkjig.fineness " + std::to_string(c.density) + "\n";
+        writeBytes(project, text);
+        if (c.question)
+            session_->qt->ScriptBox(c.question, c.answer);
+        session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+        EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+        tagWrkJigInterface work{};
+        ASSERT_GE(guiGetWorkParamsWJ(0, 1, &work), 0);
+        EXPECT_EQ(work.fineness, c.kept);
+    }
+
+    // the example project back, cut again, for the tests after this one
+    ASSERT_TRUE(session_->openTheExampleProject());
+    if (!(frame_->m_dwSimOptions & kSimCutting)) {
+        ASSERT_TRUE(session_->trigger("&Cutting"));
+    }
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+}
 
 // Last of the suite, since it ends the session's window: closing the window while a run
 // goes on stops the run and closes once it has ended, never under a live worker.
