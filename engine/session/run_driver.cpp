@@ -39,6 +39,7 @@
 #include "macro/program_flow.h"
 #include "motion/mof_file.h"
 #include "motion/vm_link.h"
+#include "view/view_navigation.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/program_index.h"
@@ -791,13 +792,14 @@ void contexec()
 
 void treset_sw(long flag)
 {
-    (void)flag;
-    runGuarded(kFnTreset, [] {
+    runGuarded(kFnTreset, [flag] {
         prepareRun();
         runlogStartAnew();
         viewResetToolPath(); // the views show the new run's path only
         viewResetToolPathRecords();
         pickClearInfo();     // picked points and holes belong to the last run's moves
+        if (flag == 1)
+            viewFitAllViews(); // the full reset: every view shows the whole job again
     });
 }
 

@@ -71,6 +71,17 @@ void viewRefit(postures& slot)
         slSetViewZoom(slot.view, slot.zoom);
 }
 
+void viewFitAllViews()
+{
+    CEngineLockGuard lock;
+    for (long number = 0; number < kViewMainSlots; ++number) {
+        if (postures* slot = viewSlot(number)) {
+            slot->zoom = 1;
+            viewRefit(*slot);
+        }
+    }
+}
+
 void viewNormaliseAngles(postures& slot)
 {
     double a[3];

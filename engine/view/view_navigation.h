@@ -7,6 +7,9 @@ struct postures;
 void viewTurn(postures& slot, double aboutX, double aboutZ);
 // Fits the view to its range at the current angles and zoom (a pan is dropped).
 void viewRefit(postures& slot);
+// Fits every open main view to the whole of its range again (zoom and pan dropped, angles
+// kept); takes the engine lock.
+void viewFitAllViews();
 // Brings the angles into (-180, 180].
 void viewNormaliseAngles(postures& slot);
 // Pans by fractions of the view's width and height.

@@ -3,6 +3,7 @@
 #include "view.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 BOOL CFont::CreatePointFont(int pointTenths, const wchar_t* face)
@@ -297,6 +298,30 @@ bool g_shiftDown = false;
 bool g_controlDown = false;
 
 } // namespace
+
+namespace {
+
+std::map<HWND, TxCursor>& windowCursors()
+{
+    static std::map<HWND, TxCursor> cursors;
+    return cursors;
+}
+
+} // namespace
+
+void TxSetWindowCursor(HWND window, TxCursor cursor)
+{
+    if (cursor == TxCursor::Arrow)
+        windowCursors().erase(window);
+    else
+        windowCursors()[window] = cursor;
+}
+
+TxCursor TxWindowCursor(HWND window)
+{
+    const auto found = windowCursors().find(window);
+    return found == windowCursors().end() ? TxCursor::Arrow : found->second;
+}
 
 int16_t GetKeyState(int virtualKey)
 {

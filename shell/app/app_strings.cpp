@@ -63,6 +63,10 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_WEB_PAGE_NOT_OPENED, L"The web browser could not be started for this page."},
     {IDS_VM_MOVED_BY_HAND, L"The machine model's axes were moved by hand.\n\nYes: put them back where the simulation left them, then run.\n"
                            L"No: run from where they stand now.\nCancel: do not run."},
+    {IDS_DENSITY_BELOW_STANDARD, L"This work's stock is coarser than the standard density: the cut will look rough.\n"
+                                 L"Use the standard density for it? "},
+    {IDS_DENSITY_ABOVE_STANDARD, L"This work's stock is finer than the standard density: the run will be slow and use much memory.\n"
+                                 L"Use the standard density for it? "},
     {IDS_CAPTION_QUESTION, L"Question"},
     {IDS_CAPTION_INFORMATION, L"Information"},
     // file dialog filters: default extension, a line feed, description|patterns|

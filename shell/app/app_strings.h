@@ -48,6 +48,8 @@ constexpr UINT IDS_VM_MOVED_BY_HAND = 40096;
 constexpr UINT IDS_WEB_PAGE_NOT_SET = 40971;
 constexpr UINT IDS_WEB_PAGE_NOT_WEB = 40972;
 constexpr UINT IDS_WEB_PAGE_NOT_OPENED = 40973;
+constexpr UINT IDS_DENSITY_BELOW_STANDARD = 40022;
+constexpr UINT IDS_DENSITY_ABOVE_STANDARD = 40023;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.
 constexpr UINT IDS_CAPTION_ERROR = 301;

@@ -37,6 +37,7 @@
 #include "automation/tx_batch.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_macro_debugger.h"
 #include "gui_vm.h"
 #include "gui_work_recorder.h"
 #include "gui_view.h"
@@ -401,10 +402,29 @@ void CMainFrame::FollowUpInteractive(DWORD snapshot)
     UpdateStatusLine();
     if (snapshot & kBusyOneBlock)
         return;
-    if (snapshot & kBusyStartupLoad)
+    if (snapshot & kBusyContinuousRun)
+        RepeatDemoAfterRun();
+    else if (snapshot & kBusyStartupLoad)
         ContinueStartUp();
-    else if (snapshot & kBusyReset)
+    else if ((snapshot & kBusyReset) && !RepeatDemoAfterReset())
         PostMessage(UM_OFFER_MACHINE_EDIT); // a project's machine definition was loaded again
+}
+
+// A program that ends asking for a demonstration loop runs again and again: its run's end
+// posts a reset, that reset's end a new run, until a run ends without asking.
+void CMainFrame::RepeatDemoAfterRun()
+{
+    if (GetAutoDemoFlag())
+        PostMessage(WM_COMMAND, ID_RUN_RESET, 0);
+}
+
+bool CMainFrame::RepeatDemoAfterReset()
+{
+    if (!GetAutoDemoFlag())
+        return false;
+    SetAutoDemoFlag(0);
+    PostMessage(WM_COMMAND, ID_RUN_CONTINUOUS, 0);
+    return true;
 }
 
 // ---- start-up -----------------------------------------------------------------------
@@ -513,6 +533,7 @@ void CMainFrame::ClearForReset()
 
 void CMainFrame::RefreshAfterReset()
 {
+    guiMdbgResetPartTrace(); // the trace file starts again with the next run
     m_bResetRequired = FALSE;
     // the feed (4) and load (8) bands colour the moves of a run: none is left after a reset,
     // so the lines go back to their colours by move kind (1)
@@ -629,7 +650,9 @@ void CMainFrame::OnRunReset()
         return;
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->BeforeReset();
-    StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, FALSE), CTxThreadSimResetProc::RuntimeClass());
+    // with Shift held the reset is a full one: the views show the whole job again
+    const BOOL full = GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE;
+    StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, full), CTxThreadSimResetProc::RuntimeClass());
 }
 
 void CMainFrame::OnUpdateRunOneBlock(CCmdUI* cmdUI)

@@ -34,6 +34,8 @@
 #include "tooldlg/tools_wnd.h"
 #include "viewtools/view_tool_services.h"
 
+struct tagWrkJigInterface;
+
 class CNcStatManager;
 class CToolPathWnd;
 class CFileView;
@@ -469,6 +471,11 @@ public:
     // Before and after a reset job.
     void ClearForReset();
     void RefreshAfterReset();
+    void RepeatDemoAfterRun();
+    // After a project's file was read: works far from the standard tile density.
+    void OfferStandardDensities();
+    void OfferStandardDensity(long unit, tagWrkJigInterface& work, long standard);
+    bool RepeatDemoAfterReset();
     void RefreshAfterRun();
 
     // Batch mode.

@@ -142,6 +142,8 @@ BOOL CTxThreadLoadPrj::Start()
                 frame->SetPanesEnabled(FALSE); // on again once the project's machine is loaded
         }
         proc.m_strMachineFile = ReadProject();
+        if (frame)
+            frame->OfferStandardDensities();
     } else if (frame) {
         frame->ChangeViewFlags(0x82000000, 0);
     }

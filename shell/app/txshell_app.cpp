@@ -219,6 +219,7 @@ BOOL CTxshellApp::StartUp()
 
     InitUserFolders();
     bool runTwo = false;
+    bool hoverPick = true;
     m_dwEnvFlags = CEnvFile::kDefaultEnvFlags;
     m_pAddIns = std::make_unique<CTxAddInManager>();
     m_pAddIns->editionWord = static_cast<int32_t>(m_dwEdition);
@@ -243,6 +244,7 @@ BOOL CTxshellApp::StartUp()
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");
         }
         env.ApplyViewBindings();
+        hoverPick = env.HoverPick();
         InitUserFolders(); // again: the settings decide whether each edition has its own folder
     }
     m_nRunNo = txAcquireInstanceSlot(*txEditionInfo(m_dwEdition), runTwo, &m_instanceLock);
@@ -263,6 +265,7 @@ BOOL CTxshellApp::StartUp()
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
     m_pSplash->SetProgressText(IDS_SPLASH_BINDINGS);
     m_pKeyMouseBind = std::make_unique<CKeyMouseBind>();
+    m_pKeyMouseBind->SetHoverPick(hoverPick);
     CTxKeyMouseBind::m_pCurrent = m_pKeyMouseBind.get();
     if (!CreateMainFrame())
         return FailWithBox(IDS_FRAME_NOT_CREATED);

@@ -48,6 +48,21 @@ bool isButtonDown(UINT message)
     return message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_RBUTTONDOWN;
 }
 
+// The cursor of each mouse operation while its drag goes on: turn, pan, zoom, area band; the
+// others keep the arrow.
+TxCursor operationCursor(int op)
+{
+    constexpr TxCursor kDragCursors[4] = {TxCursor::Turn, TxCursor::Pan, TxCursor::Zoom, TxCursor::Band};
+    return op >= 0 && op < 4 ? kDragCursors[op] : TxCursor::Arrow;
+}
+
+// Message-flag bits of a pick tool: the refusal, measuring, a point pick and the tool's kind.
+constexpr long kPickBits = 0x3FF00FF;
+constexpr long kPickMeasuring = 0x100000;
+constexpr long kHoverOnly = 0x100; // the engine highlights what lies under the point, picks nothing
+// The main views; the others (previews, overlays) never show the no-entry cursor.
+constexpr long kMainViews = 6;
+
 } // namespace
 
 CTxKeyMouseBind* CTxKeyMouseBind::m_pCurrent = nullptr;
@@ -194,12 +209,17 @@ long CTxKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
         m_lastY = m_pressY = y;
         m_pressSlot = ModifierSlot(wParam);
         const int op = Tables().press[button][m_pressSlot];
-        return op == kNone ? kShellFailed : MouseOperation(op, 2, x, y, 0);
+        const long result = op == kNone ? kShellFailed : MouseOperation(op, 2, x, y, 0);
+        if (const int drag = Tables().drag[button][m_pressSlot]; drag != kNone && !(m_flags & kBindPickModeMask))
+            SetCursor(operationCursor(drag));
+        return result;
     }
     if (button != m_button)
         return kShellFailed;
     m_button = 0;
     m_phase = -1;
+    if (!(m_flags & kBindPickModeMask))
+        SetCursor(TxCursor::Arrow);
     if (m_moved) {
         const int op = Tables().drag[button][m_pressSlot];
         return op == kNone ? kShellFailed : MouseOperation(op, -1, x, y, Tables().dragParams[button][m_pressSlot]);
@@ -209,10 +229,19 @@ long CTxKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
     return op == kNone ? kShellFailed : MouseOperation(op, -1, x, y, 0);
 }
 
+void CTxKeyMouseBind::SetCursor(TxCursor cursor)
+{
+    m_cursor = cursor;
+    if (m_view)
+        TxSetWindowCursor(m_view, cursor);
+}
+
+long CTxKeyMouseBind::OnHover(int, int) { return kShellFailed; }
+
 long CTxKeyMouseBind::OnMove(int x, int y)
 {
     if (!m_button)
-        return kShellFailed;
+        return OnHover(x, y);
     const int op = Tables().drag[m_button][m_pressSlot];
     if (op == kNone)
         return kShellFailed;
@@ -278,9 +307,35 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
             PostMessageW(m_view, UM_VIEW_TOGGLE_SHADE, 0, 0);
         return 0;
     case 10:
-        return pickMode && phase != 2 ? guiPickTxView(m_viewNo, m_flags + 0x100, x, y) : 0;
+        return m_bHoverPick && pickMode && phase != 2 ? guiPickTxView(m_viewNo, m_flags + kHoverOnly, x, y) : 0;
     default: return kShellFailed;
     }
+}
+
+// With a pick tool on, the mouse over the view shows the tool's cursor and highlights what a
+// click would pick; a view that refuses its operations shows the no-entry cursor.
+long CKeyMouseBind::OnHover(int x, int y)
+{
+    const bool toolOn = (m_flags & kBindPickModeMask) != 0;
+    if (toolOn) {
+        m_pickBits = m_flags & kPickBits;
+        SetCursor(PickCursor());
+        return Tables().drag[0][m_pressSlot] == kNone ? MouseOperation(10, m_phase, x, y, 0) : kShellFailed;
+    }
+    SetCursor(IdleCursor());
+    return kShellFailed;
+}
+
+TxCursor CKeyMouseBind::PickCursor() const
+{
+    if (m_pickBits & kBindPickRefused)
+        return TxCursor::NoEntry;
+    return (m_pickBits & kPickMeasuring) ? TxCursor::Measure : TxCursor::Pick;
+}
+
+TxCursor CKeyMouseBind::IdleCursor() const
+{
+    return (m_flags & kBindLocks) && m_viewNo >= 0 && m_viewNo < kMainViews ? TxCursor::NoEntry : TxCursor::Arrow;
 }
 
 // The band starts at the press, follows the mouse and zooms the view to itself at the release.

@@ -8,6 +8,7 @@
 
 #include "foundation/user_messages.h"
 #include "plat_window_gui.h"
+#include "view.h"
 
 // Message-flag bits a view hands over with each message.
 constexpr long kBindPickRefused = 0x10;
@@ -16,6 +17,7 @@ constexpr long kBindRotateLocked = 0x10000000;
 constexpr long kBindScrollLocked = 0x20000000;
 constexpr long kBindZoomLocked = 0x40000000;
 constexpr long kBindSwitchLocked = static_cast<long>(0x80000000u);
+constexpr long kBindLocks = kBindRotateLocked | kBindScrollLocked | kBindZoomLocked | kBindSwitchLocked;
 
 // Messages the bindings post.
 constexpr UINT UM_VIEW_SWITCHED = 2065;
@@ -63,6 +65,10 @@ protected:
     virtual long ViewOperation(int op);
     // phase: 2 pressed, 1 the first movement, 0 moving, -1 released.
     virtual long MouseOperation(int op, int phase, int x, int y, int parameter);
+    // The mouse moved over the view with no button held.
+    virtual long OnHover(int x, int y);
+    // The cursor the view shows from this message on.
+    void SetCursor(TxCursor cursor);
 
     long m_viewNo = -1;
     long m_flags = 0;
@@ -72,6 +78,7 @@ protected:
     bool m_moved = false;
     int m_lastX = 0, m_lastY = 0;
     int m_pressX = 0, m_pressY = 0;
+    int m_pressSlot = 0; // the modifier slot the held button was pressed with
 
 private:
     long OnButton(UINT message, WPARAM wParam, int x, int y);
@@ -81,15 +88,21 @@ private:
     int ModifierSlot(WPARAM mouseState) const;
 
     int m_button = 0; // 0 none, 1 left, 2 middle, 4 right
-    int m_pressSlot = 0;
+    TxCursor m_cursor = TxCursor::Arrow;
     // keyboard modifiers as their key messages left them: Ctrl 1, Shift 2, Alt 4
     int m_keySlot = 0;
 };
 
 // The main 3D views' bindings: the turns, scrolls and zooms by steps and by drags, the area
-// zoom, the view switches, picking and the one-off display modes.
+// zoom, the view switches, picking and the one-off display modes. While a pick tool is on, the
+// mouse moving over a view highlights what a click would pick (the hover pick, on by default).
 class CKeyMouseBind : public CTxKeyMouseBind {
+public:
+    void SetHoverPick(bool enabled) { m_bHoverPick = enabled; }
+    bool HoverPick() const { return m_bHoverPick; }
+
 protected:
+    long OnHover(int x, int y) override;
     long ViewOperation(int op) override;
     long MouseOperation(int op, int phase, int x, int y, int parameter) override;
     // The rubber band released at (x, y) in view viewNo: the view zooms to it.
@@ -98,6 +111,12 @@ protected:
 private:
     long RubberBand(int phase, int x, int y);
     long SolidTypeClick(long type);
+    TxCursor PickCursor() const;
+    // The arrow, or the no-entry cursor over a main view that refuses its operations.
+    TxCursor IdleCursor() const;
+
+    bool m_bHoverPick = true;
+    long m_pickBits = 0; // the pick tool's bits of the message flags
 };
 
 // The views' binding while the model comparison is open: with its area pick on, a rubber

@@ -2,11 +2,15 @@
 // files they name (index-head library, tool files, NC programs), the watched files, the
 // line colouring, the break-point mode and the optional skips and stop, between the two
 // phases of the project-load job.
+#include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "app/txshell_app.h"
+#include "app/app_strings.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "gui_tools.h"
 #include "gui_dxf.h"
@@ -15,6 +19,8 @@
 #include "gui_pick_reference.h"
 #include "gui_status.h"
 #include "gui_view.h"
+#include "gui_measure.h"
+#include "gui_work.h"
 #include "project/prj_serialize_manager.h"
 
 namespace {
@@ -35,6 +41,9 @@ UINT breakPointCommand(int16_t selection)
             return kFirstBreakPointCommand + mode;
     return 0;
 }
+
+// The batch-mode word from which on a batch runs unattended: no question is asked then.
+constexpr DWORD kBatchUnattended = 0x10000;
 
 } // namespace
 
@@ -169,4 +178,39 @@ void CMainFrame::OpenProjectNcFiles()
         if (channel == 0)
             UpdateWatchedFileText(kWatchedNcProgram, path);
     }
+}
+
+// A project may carry a tile density far from the standard one (written with another
+// machine's memory in mind, or by hand): each such work is offered the standard density
+// before its stock is built. One step either way is a usual choice and asks nothing; a work
+// read from a work file keeps the density it was saved with.
+void CMainFrame::OfferStandardDensities()
+{
+    const CTxshellApp& app = App();
+    if (!(app.m_dwEdition & (kEditionQor | kEditionRx5)) || app.m_dwBatchMode >= kBatchUnattended)
+        return;
+    const long standard = guiGetDensityStdNo();
+    for (long unit = 0; unit < guiGetWUDCnt(); ++unit) {
+        tagGUIPackParams params{};
+        guiGetWUDParamsWJ(unit, &params);
+        if (params.ints[0] <= 0)
+            continue;
+        std::vector<tagWrkJigInterface> works(static_cast<size_t>(params.ints[0]));
+        if (guiGetWorkParamsWJ(unit, params.ints[0], works.data()) < 0)
+            continue;
+        for (tagWrkJigInterface& work : works)
+            OfferStandardDensity(unit, work, standard);
+    }
+}
+
+void CMainFrame::OfferStandardDensity(long unit, tagWrkJigInterface& work, long standard)
+{
+    if (work.has_wrkfile != 0 || std::labs(work.fineness - standard) <= 1)
+        return;
+    const UINT question = work.fineness < standard ? IDS_DENSITY_BELOW_STANDARD : IDS_DENSITY_ABOVE_STANDARD;
+    const std::wstring text = TxshellString(question) + L"(" + std::wstring(work.name, wcsnlen(work.name, kWrkNameChars)) + L")";
+    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, question) != IDYES)
+        return;
+    work.fineness = static_cast<int32_t>(standard);
+    guiSetWorkParamsWJ(unit, &work);
 }

@@ -183,6 +183,7 @@ bool CEnvFile::Load(long language)
     m_shortcutKeysAreDefaults = xml.GetInt(L"Common", L"SCCustomDefault", 1);
     if (m_shortcutKeysAreDefaults != 1)
         ReadShortcutKeys(xml);
+    m_hoverPick = xml.GetInt(L"Common", L"EnableHover", 1) != 0;
     ReadEngineOptions(xml);
     ReadReportSettings(xml);
     ReadMachineModelDisplay(&xml);

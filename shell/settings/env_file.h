@@ -153,6 +153,8 @@ public:
     int SaveAddInSettings(const std::wstring& folder, const std::function<std::wstring(int)>& nameOfKind);
     static const wchar_t* AddInKey(int kind);
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
+    // Whether a pick tool highlights what lies under the mouse ("EnableHover").
+    bool HoverPick() const { return m_hoverPick; }
 
     // The key and mouse bindings of the 3D views ("VCustomDefault" and the "K", "M" and "MOP"
     // keys of "Common"): the key rows with their codes, the drag operations and their
@@ -242,6 +244,7 @@ private:
     std::wstring m_editionSection;
     // Set unless the file holds bindings of its own: the 3D views keep their built-in ones.
     long m_viewBindingsAreDefaults = 1;
+    bool m_hoverPick = true;
     TxBindTables m_viewBindings = TxBindTables::Defaults();
     long m_shortcutKeysAreDefaults = 1;
     TxShortcutKeyMap m_shortcutKeys;

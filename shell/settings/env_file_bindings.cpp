@@ -91,6 +91,7 @@ void CEnvFile::WriteViewBindings(CEnvGroupWriter& writer) const
             }
         }
     writer.PutInt(kCommon, kDefaultsKey, same ? 1 : 0);
+    writer.PutInt(kCommon, L"EnableHover", m_hoverPick ? 1 : 0);
 }
 
 int CEnvFile::ApplyViewBindings() const

@@ -137,6 +137,7 @@
 #include "gui_view.h"
 #include "gui_batch.h"
 #include "gui_status.h"
+#include "gui_measure.h"
 #include "gui_work.h"
 #include "file_dialog.h"
 #include "folder_dialog.h"
@@ -786,6 +787,65 @@ TEST_F(GuiJob, TheWebPagesOpenTheirAddressesAndTheRecorderSettingsTheirPage)
     });
     ASSERT_TRUE(session_->trigger("Work recorder settings..."));
     EXPECT_EQ(page, IDD_WORK_RECORDER_SETTING);
+// With a pick tool on, the mouse moving over the view with no button held shows the pick
+// cursor and highlights what lies under it without picking it; with the hover switched off
+// only the cursor follows. A drag shows its operation's cursor, and a view that refuses its
+// operations the no-entry cursor.
+TEST_F(GuiJob, TheMouseOverAViewShowsTheCursorOfWhatAClickWouldDoAndHoversThePick)
+{
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    CKeyMouseBind& bindings = *app().m_pKeyMouseBind;
+    const auto moveTo = [&](std::array<int, 2> at) {
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(at[0], at[1]));
+    };
+    const auto shape = [&] { return viewWidget()->cursor().shape(); };
+    const auto pickedZ = [&] {
+        long work = -1, tile[2] = {-1, -1};
+        double z = 0;
+        EXPECT_EQ(guiGetPickTxView(view(), &work, tile, &z), 0);
+        EXPECT_EQ(work, 0);
+        return z;
+    };
+    const auto floor = shownAt({50, 40, 24}), top = shownAt({4, 4, 30});
+
+    session_->qt->ProcessEventsFor(50); // what the tests before posted
+    frame_->View()->m_lPickMode = 0x10000;
+    frame_->m_handledMessages.clear();
+    frame_->m_bRecordMessages = true;
+    moveTo(floor);
+    EXPECT_EQ(shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(pickedZ(), 24, 1.0) << "the pocket floor under the mouse";
+    bindings.SetHoverPick(false);
+    moveTo(top);
+    EXPECT_EQ(shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(pickedZ(), 24, 1.0) << "no hover: the highlight stays where it was";
+    bindings.SetHoverPick(true);
+    moveTo(top);
+    EXPECT_NEAR(pickedZ(), 30, 1.0) << "the stock's top";
+    session_->qt->ProcessEventsFor(50);
+    frame_->m_bRecordMessages = false;
+    EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_VIEW_PICKED), 0)
+        << "a hover picks nothing";
+    frame_->m_handledMessages.clear();
+    moveTo({1, 1}); // off the stock: nothing stays highlighted for the tests after this one
+
+    frame_->View()->m_lPickMode = 0;
+    moveTo(floor);
+    EXPECT_EQ(shape(), Qt::ArrowCursor) << "the tool ended";
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]), Qt::ControlModifier);
+    EXPECT_EQ(shape(), Qt::ClosedHandCursor) << "turning";
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]), Qt::ControlModifier);
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+
+    const unsigned long lockFlags = frame_->View()->m_lLockFlags;
+    app().UiViewFlags |= kViewLocksAllViews;
+    frame_->View()->m_lLockFlags = kViewOperationLocks;
+    moveTo(top);
+    EXPECT_EQ(shape(), Qt::ForbiddenCursor) << "a locked view";
+    app().UiViewFlags &= ~kViewLocksAllViews;
+    frame_->View()->m_lLockFlags = lockFlags;
+    moveTo(floor);
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
 }
 
 // The window's title is the frame's; File > Save project as writes the project in the
@@ -1179,6 +1239,56 @@ TEST_F(GuiJob, TheDisplayLockKeepsTheRunUndrawnAndComesBackAfterMinimising)
     openNc(platFromUtf8(data()) + L"/job.nc");
     ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
     frame_->SetSliderValue(2);
+}
+
+// Reset with Shift held is the full reset: every view shows the whole job again, as its own
+// fit command would show it. A plain reset leaves the user's zoom alone.
+TEST_F(GuiJob, ResetWithShiftFitsTheViewsAndAPlainResetKeepsTheirZoom)
+{
+    QWindow* window = session_->peer->Window()->windowHandle();
+    ASSERT_TRUE(window);
+    const std::wstring before = posture();
+    ASSERT_TRUE(session_->trigger("Zoom &in"));
+    const std::wstring zoomed = posture();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    EXPECT_EQ(posture(), zoomed) << "a plain reset";
+
+    QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
+    const bool reset = session_->trigger("R&eset");
+    QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
+    ASSERT_TRUE(reset && session_->waitForJob());
+    const std::wstring fitted = posture();
+    EXPECT_NE(fitted, zoomed) << "Shift + Reset";
+    ASSERT_EQ(guiZoomKeyTxView(view(), 0), 0);
+    EXPECT_EQ(posture(), fitted) << "the full reset fits as the view's fit does";
+    EXPECT_EQ(guiSetPostureTxView(view(), before.c_str()), 0); // as the tests after this one expect it
+}
+
+// A program whose end asks for the demonstration loop is reset and run once more by the
+// window; the reset takes the request back, so a run that does not ask again ends the loop.
+TEST_F(GuiJob, TheDemoLoopResetsAndRunsOnceMoreForEachRequest)
+{
+    const std::wstring program = platFromUtf8(data()) + L"/demo.nc";
+    writeBytes(program, "G90 G00 X-20. Y-20. Z50.\nM30\n");
+    openNc(program);
+    const auto finished = [&] {
+        return std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_THREAD_FINISHED);
+    };
+    frame_->m_handledMessages.clear();
+    frame_->m_bRecordMessages = true;
+    SetAutoDemoFlag(1); // as the end of a program asks for it (REWIND_STOP bound to "autodemo")
+    ASSERT_TRUE(session_->trigger("&Run"));
+    session_->qt->ProcessEventsFor(60000, [&] { return finished() >= 3 && !frame_->HasCurrentJob(); });
+    session_->qt->ProcessEventsFor(300); // nothing further follows
+    frame_->m_bRecordMessages = false;
+    EXPECT_EQ(finished(), 3) << "the run, the reset it posted and the run the reset posted";
+    EXPECT_FALSE(frame_->HasCurrentJob());
+    EXPECT_EQ(GetAutoDemoFlag(), 0);
+    frame_->m_handledMessages.clear();
+
+    // the example job back, cut again, for the tests after this one
+    openNc(platFromUtf8(data()) + L"/job.nc");
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
 }
 
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
@@ -5272,6 +5382,50 @@ TEST_F(GuiJob, AToolBarWhoseButtonsChangedIsFilledAgainAtOnce)
 }
 
 } // namespace
+
+// A project whose stock is more than one step away from the standard tile density asks
+// whether to use the standard one as it opens: Yes stores it in the work, No keeps the
+// project's; one step away asks nothing.
+TEST_F(GuiJob, AProjectsWorkFarFromTheStandardDensityIsOfferedTheStandardAsItOpens)
+{
+    const long standard = guiGetDensityStdNo();
+    const std::wstring project = platFromUtf8(data()) + L"/density.prjx";
+    const struct {
+        long density;
+        UINT question; // 0: none
+        int answer;
+        long kept;
+    } cases[] = {
+        {standard + 3, IDS_DENSITY_ABOVE_STANDARD, IDYES, standard},
+        {standard - 2, IDS_DENSITY_BELOW_STANDARD, IDNO, standard - 2},
+        {standard + 1, 0, 0, standard + 1},
+        {standard - 1, 0, 0, standard - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density - standard);
+        std::string text = readBytes(platFromUtf8(data()) + L"/job.prjx");
+        text += ".wrkjig.fineness " + std::to_string(c.density) + "\n";
+        writeBytes(project, text);
+        if (c.question)
+            session_->qt->ScriptBox(c.question, c.answer);
+        session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+        EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+        tagWrkJigInterface work{};
+        ASSERT_GE(guiGetWorkParamsWJ(0, 1, &work), 0);
+        EXPECT_EQ(work.fineness, c.kept);
+    }
+
+    // the example project back, cut again, for the tests after this one
+    ASSERT_TRUE(session_->openTheExampleProject());
+    if (!(frame_->m_dwSimOptions & kSimCutting)) {
+        ASSERT_TRUE(session_->trigger("&Cutting"));
+    }
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+}
 
 // Last of the suite, since it ends the session's window: closing the window while a run
 // goes on stops the run and closes once it has ended, never under a live worker.

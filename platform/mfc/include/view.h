@@ -223,8 +223,15 @@ struct TxCaret {
 int16_t GetKeyState(int virtualKey);
 void TxSetKeyModifiers(bool shift, bool control);
 
-// Cursor shapes a view asks for at a point of its client area.
-enum class TxCursor { Arrow, IBeam, LineZone };
+// Cursor shapes a view asks for at a point of its client area, or that a window's input
+// handling sets on it: the 3D views show the drag under way (turn, pan, zoom, area band), a
+// pick tool (pick, measure) and a refusal (no entry).
+enum class TxCursor { Arrow, IBeam, LineZone, NoEntry, Turn, Pan, Zoom, Band, Pick, Measure };
+
+// The cursor a window's input handling asked for, shown while the mouse is over it; the
+// arrow for a window that never asked.
+void TxSetWindowCursor(HWND window, TxCursor cursor);
+TxCursor TxWindowCursor(HWND window);
 
 class CView : public TxDynamic<CView, CWnd, "CView"> {
 public:

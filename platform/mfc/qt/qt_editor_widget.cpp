@@ -180,11 +180,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const CPoint at{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
-        switch (m_view.CursorAt(at)) {
-        case TxCursor::Arrow: setCursor(Qt::ArrowCursor); break;
-        case TxCursor::IBeam: setCursor(Qt::IBeamCursor); break;
-        case TxCursor::LineZone: setCursor(Qt::PointingHandCursor); break;
-        }
+        setCursor(txCursorShape(m_view.CursorAt(at)));
         m_view.SendMessage(WM_MOUSEMOVE, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
     }
     void wheelEvent(QWheelEvent* event) override

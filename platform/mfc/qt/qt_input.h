@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "plat_window_gui.h"
+#include "view.h"
 
 inline WPARAM txButtonState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -76,4 +77,22 @@ inline WPARAM txVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
                 return vk;
     }
     return txVirtualKey(qtKey);
+}
+
+// The Qt shape of a cursor a view asks for.
+inline Qt::CursorShape txCursorShape(TxCursor cursor)
+{
+    switch (cursor) {
+    case TxCursor::IBeam: return Qt::IBeamCursor;
+    case TxCursor::LineZone: return Qt::PointingHandCursor;
+    case TxCursor::NoEntry: return Qt::ForbiddenCursor;
+    case TxCursor::Turn: return Qt::ClosedHandCursor;
+    case TxCursor::Pan: return Qt::SizeAllCursor;
+    case TxCursor::Zoom: return Qt::SizeVerCursor;
+    case TxCursor::Band: return Qt::CrossCursor;
+    case TxCursor::Pick: return Qt::PointingHandCursor;
+    case TxCursor::Measure: return Qt::CrossCursor;
+    case TxCursor::Arrow: break;
+    }
+    return Qt::ArrowCursor;
 }

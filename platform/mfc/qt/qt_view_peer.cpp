@@ -57,17 +57,28 @@ void TxQtNativeView::mousePressEvent(QMouseEvent* event)
 {
     if (const UINT message = txButtonMessage(event->button(), true))
         SendMessageW(m_view, message, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
+    ShowViewCursor();
 }
 
 void TxQtNativeView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (const UINT message = txButtonMessage(event->button(), false))
         SendMessageW(m_view, message, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
+    ShowViewCursor();
 }
 
 void TxQtNativeView::mouseMoveEvent(QMouseEvent* event)
 {
     SendMessageW(m_view, WM_MOUSEMOVE, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
+    ShowViewCursor();
+}
+
+// The view's input handling chose the cursor while it took the mouse message.
+void TxQtNativeView::ShowViewCursor()
+{
+    const Qt::CursorShape shape = txCursorShape(TxWindowCursor(m_view));
+    if (cursor().shape() != shape)
+        setCursor(shape);
 }
 
 void TxQtNativeView::wheelEvent(QWheelEvent* event)

@@ -28,6 +28,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void ShowViewCursor();
     HWND m_view;
 };
 

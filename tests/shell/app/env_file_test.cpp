@@ -364,6 +364,31 @@ TEST_F(ViewBindingsFile, WritingMarksTheDefaultsAndReadsBackEqual)
     EXPECT_EQ(again.ViewBindings().dragParams, changed.dragParams);
 }
 
+// The hover pick is on unless the settings switch it off, and a save of the bindings keeps
+// the switch as it was read.
+TEST_F(ViewBindingsFile, TheHoverSwitchIsReadAndKeptThroughASave)
+{
+    const struct {
+        const char* file;
+        bool hover;
+    } cases[] = {
+        {"<config><Common><VCustomDefault>1</VCustomDefault></Common></config>", true},
+        {"<config><Common><EnableHover>0</EnableHover></Common></config>", false},
+        {"<config><Common><EnableHover>2</EnableHover></Common></config>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeBytes(path(), c.file);
+        CEnvFile env(folder(), kEditionQor, 27);
+        ASSERT_TRUE(env.Load(0));
+        EXPECT_EQ(env.HoverPick(), c.hover);
+        ASSERT_EQ(env.SaveKeyMouseBindings(), 1);
+        CEnvFile again(folder(), kEditionQor, 27);
+        ASSERT_TRUE(again.Load(0));
+        EXPECT_EQ(again.HoverPick(), c.hover) << describe(path());
+    }
+}
+
 TEST_F(ViewBindingsFile, AProfileWithoutBindingsIsNotTaken)
 {
     const struct {
