@@ -787,6 +787,8 @@ TEST_F(GuiJob, TheWebPagesOpenTheirAddressesAndTheRecorderSettingsTheirPage)
     });
     ASSERT_TRUE(session_->trigger("Work recorder settings..."));
     EXPECT_EQ(page, IDD_WORK_RECORDER_SETTING);
+}
+
 // With a pick tool on, the mouse moving over the view with no button held shows the pick
 // cursor and highlights what lies under it without picking it; with the hover switched off
 // only the cursor follows. A drag shows its operation's cursor, and a view that refuses its
@@ -848,8 +850,6 @@ TEST_F(GuiJob, TheMouseOverAViewShowsTheCursorOfWhatAClickWouldDoAndHoversThePic
     EXPECT_EQ(shape(), Qt::ArrowCursor);
 }
 
-// The window's title is the frame's; File > Save project as writes the project in the
-// form of the chosen filter (the old form: a copy, the open project stays).
 // Turning rebound to Shift + left drag and kept in the settings file: after the bindings are
 // read again, as at a start, Shift + drag turns the view and Ctrl + drag no longer does.
 TEST_F(GuiJob, TurningReboundToShiftDragTurnsTheViewAfterARestart)
@@ -885,6 +885,8 @@ TEST_F(GuiJob, TurningReboundToShiftDragTurnsTheViewAfterARestart)
     saved.SaveKeyMouseBindings();
 }
 
+// The window's title is the frame's; File > Save project as writes the project in the
+// form of the chosen filter (the old form: a copy, the open project stays).
 TEST_F(GuiJob, TheTitleAndSaveProjectAsComeThroughTheWindow)
 {
     // the maximised view's title follows the frame's, as in every MDI frame
