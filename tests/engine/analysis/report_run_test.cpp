@@ -87,6 +87,20 @@ protected:
         return readBytes(csv);
     }
 
+    // A fresh report of the program run with the options on past its M00 and M01, as CSV
+    // lines with the items.
+    std::vector<std::string> runPastTheStops(const std::wstring& nc, long options, const wchar_t* items)
+    {
+        guiClearReport();
+        setOptions(options, 4);
+        guiSetOpStop(1);
+        EXPECT_EQ(jobRun(nc), 0);
+        contexec(); // on past M00
+        contexec(); // and past M01
+        chooseItems(items);
+        return csvLines(csvOf(L"stops.csv"));
+    }
+
     const TempFolder scratch_{"report-run-"};
     const ExampleJob job_{};
     int programs_ = 0;
@@ -157,17 +171,8 @@ TEST_F(ReportRun, GroupingDecidesTheRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        guiClearReport();
-        setOptions(c.options, 4);
-        guiSetOpStop(1);
-        ASSERT_EQ(jobRun(nc), 0);
-        contexec(); // on past M00
-        contexec(); // and past M01
-        chooseItems(L"Tool CutTime");
-        const std::wstring csv = scratch_.file(L"grouping.csv");
-        ASSERT_EQ(guiOutputCSVReport(csv.c_str()), 0);
-        const std::vector<std::string> lines = csvLines(readBytes(csv));
-        ASSERT_EQ(lines.size(), c.toolsAndTimes.size() + 2) << readBytes(csv);
+        const std::vector<std::string> lines = runPastTheStops(nc, c.options, L"Tool CutTime");
+        ASSERT_EQ(lines.size(), c.toolsAndTimes.size() + 2);
         for (size_t r = 0; r < c.toolsAndTimes.size(); ++r) {
             const std::vector<std::string> row = csvCells(lines[r + 1]);
             EXPECT_EQ(row.at(0) + " " + row.at(1), c.toolsAndTimes[r]);
@@ -198,14 +203,7 @@ TEST_F(ReportRun, StopsStartNewRowsOfTheSameProcessWhenTheyDoNotSplit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        guiClearReport();
-        setOptions(c.options, 4);
-        guiSetOpStop(1);
-        ASSERT_EQ(jobRun(nc), 0);
-        contexec(); // on past M00
-        contexec(); // and past M01
-        chooseItems(L"Tool Process CutTime");
-        const std::vector<std::string> lines = csvLines(csvOf(L"breaks.csv"));
+        const std::vector<std::string> lines = runPastTheStops(nc, c.options, L"Tool Process CutTime");
         ASSERT_EQ(lines.size(), c.rows.size() + 2);
         for (size_t r = 0; r < c.rows.size(); ++r) {
             const std::vector<std::string> row = csvCells(lines[r + 1]);
