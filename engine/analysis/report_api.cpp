@@ -77,19 +77,21 @@ std::vector<CsvRow> reportBuildRows(long kind)
 {
     const ReportSelection& selection = reportSelection(kind);
     const std::vector<int> items = reportShownItems(selection);
-    const std::vector<ReportEntry> entries = reportSettledEntries();
+    std::vector<ReportEntry> entries = reportSettledEntries();
+    ReportEntry total;
+    total.figures = reportSum(entries); // the total keeps what the left-out rows spent
+    if (selection.options & kReportOptionOnlyCuttingRows)
+        std::erase_if(entries, [](const ReportEntry& e) { return e.figures.cutLength <= 0.0; });
     std::vector<CsvRow> rows;
     for (size_t e = 0; e < entries.size(); ++e) {
         CsvRow row;
         for (const int item : items)
-            row.push_back(reportItemCell(item, entries[e], static_cast<int>(e + 1), selection.decimals));
+            row.push_back(reportItemCell(item, entries[e], static_cast<int>(e + 1), selection));
         rows.push_back(std::move(row));
     }
-    ReportEntry total;
-    total.figures = reportSum(entries);
     CsvRow row;
     for (const int item : items)
-        row.push_back(reportItemCell(item, total, 0, selection.decimals));
+        row.push_back(reportItemCell(item, total, 0, selection));
     rows.push_back(std::move(row));
     return rows;
 }
@@ -97,8 +99,9 @@ std::vector<CsvRow> reportBuildRows(long kind)
 CsvRow reportHeadings(long kind)
 {
     CsvRow headings;
-    for (const int item : reportShownItems(reportSelection(kind)))
-        headings.push_back(reportItems()[item].heading);
+    const ReportSelection& selection = reportSelection(kind);
+    for (const int item : reportShownItems(selection))
+        headings.push_back(reportItemHeading(item, selection));
     return headings;
 }
 
@@ -184,6 +187,8 @@ void reportApplyGrouping(long options)
     reportGroupingMode().grouping = (options & kReportOptionByProcess) ? 1 : 0;
     reportGroupingMode().splitAtM00 = (options & kReportOptionSplitM00) ? 1 : 0;
     reportGroupingMode().splitAtM01 = (options & kReportOptionSplitM01) ? 1 : 0;
+    reportGroupingMode().breakAtM00 = (options & kReportOptionBreakM00) ? 1 : 0;
+    reportGroupingMode().breakAtM01 = (options & kReportOptionBreakM01) ? 1 : 0;
 }
 
 void reportChooseItems(long kind, const wchar_t* text, bool keepWhenNoneKnown)
@@ -234,11 +239,12 @@ long guiGetReportHeader(tagGUIPackParams* block)
         return kEngFailed;
     CEngineLockGuard guard;
     const long kind = block->ints[0];
-    const std::vector<int> items = reportShownItems(reportSelection(kind));
+    const ReportSelection& selection = reportSelection(kind);
+    const std::vector<int> items = reportShownItems(selection);
     block->leadInts[0] = static_cast<int32_t>(items.size());
     for (size_t c = 0; c < items.size(); ++c) {
         block->ints[c] = reportItems()[items[c]].width;
-        copyText(block->texts[c], reportItems()[items[c]].heading);
+        copyText(block->texts[c], reportItemHeading(items[c], selection));
     }
     block->flags[0] = 0;
     return 0;

@@ -51,6 +51,8 @@ constexpr SheetReportBit kSheetReportBits[] = {
     {0x2, kReportOptionByProcess}, // times by D: the entries are the processes
     {0x80, kReportOptionSplitM00},
     {0x100, kReportOptionSplitM01},
+    {0x8, kReportOptionDiameterWithRadius},
+    {0x20, kReportOptionFeedPerRev}, // the sheet's feed type
 };
 long g_heldSheetBits = 0;
 

@@ -1,6 +1,7 @@
 // The machining report's columns: each item's text for an entry, its heading, and the
 // columns shown per report kind.
 #include "analysis/report_items.h"
+#include "analysis/report_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,8 +158,40 @@ int reportFindItem(const std::wstring& name)
     return kNoIndex;
 }
 
-std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int decimals)
+namespace {
+
+std::wstring diameterCell(const ReportEntry& entry, const ReportSelection& selection)
 {
+    std::wstring cell = fixed(entry.diameter, selection.decimals);
+    if (selection.options & kReportOptionDiameterWithRadius)
+        cell += L" R" + fixed(entry.diameter / 2.0, selection.decimals);
+    return cell;
+}
+
+// The cutting feed per minute, or per revolution of the spindle speed in force (none on the
+// total row, whose rows ran at different speeds, nor without a speed).
+std::wstring feedCell(const ReportEntry& entry, bool total, const ReportSelection& selection)
+{
+    const ReportFigures& f = entry.figures;
+    const double perMinute = f.cutTime > 0.0 ? f.cutLength / f.cutTime : 0.0;
+    if (!(selection.options & kReportOptionFeedPerRev))
+        return fixed(perMinute, selection.decimals);
+    if (total || entry.spindleSpeed <= 0.0)
+        return L"";
+    return fixed(perMinute / entry.spindleSpeed, selection.decimals);
+}
+
+} // namespace
+
+std::wstring reportItemHeading(int item, const ReportSelection& selection)
+{
+    const bool plainFeed = !(selection.options & kReportOptionFeedPerRev);
+    return item == kItemFeed && !plainFeed ? L"F(mm/rev)" : reportItems()[item].heading;
+}
+
+std::wstring reportItemCell(int item, const ReportEntry& entry, int row, const ReportSelection& selection)
+{
+    const int decimals = selection.decimals;
     const ReportFigures& f = entry.figures;
     const bool total = row == 0;
     // the plain list has no customer items before its process items
@@ -168,7 +201,7 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
     case kItemNo: return total ? L"Total" : std::to_wstring(row);
     case kItemTool: return total ? L"" : toolList(entry.tools);
     case kItemName: return total ? L"" : entry.toolName;
-    case kItemDiameter: return total || !entry.toolKnown ? L"" : fixed(entry.diameter, decimals);
+    case kItemDiameter: return total || !entry.toolKnown ? L"" : diameterCell(entry, selection);
     case kItemH: return total ? L"" : std::to_wstring(entry.lengthOffset);
     case kItemRapidTime: return fixed(f.rapidTime, decimals);
     case kItemCutTime: return fixed(f.cutTime, decimals);
@@ -176,7 +209,7 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
     case kItemTotalTime: return fixed(f.rapidTime + f.cutTime + f.otherTime, decimals);
     case kItemRapidLength: return fixed(f.rapidLength, decimals);
     case kItemCutLength: return fixed(f.cutLength, decimals);
-    case kItemFeed: return fixed(f.cutTime > 0.0 ? f.cutLength / f.cutTime : 0.0, decimals);
+    case kItemFeed: return feedCell(entry, total, selection);
     case kItemSpeed: return total ? L"" : fixed(entry.spindleSpeed, 0);
     case kItemToolChanges: return std::to_wstring(f.toolChanges);
     case kItemProcess: return total ? L"" : std::to_wstring(entry.process);

@@ -38,9 +38,6 @@ void reportClearSections();
 // The item of the name (exact, case-insensitive), or -1.
 int reportFindItem(const std::wstring& name);
 
-// Cell text of an item for an entry row (row number from 1) or, with row 0, the total row
-// of the summed figures.
-std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int decimals);
 
 // The selection of one report kind.
 struct ReportSelection {
@@ -49,6 +46,11 @@ struct ReportSelection {
     int decimals = 4;
 };
 ReportSelection& reportSelection(long kind);
+// Cell text of an item for an entry row (row number from 1) or, with row 0, the total row
+// of the summed figures, with the selection's decimals and cell options.
+std::wstring reportItemCell(int item, const ReportEntry& entry, int row, const ReportSelection& selection);
+// The item's column heading under the selection's options.
+std::wstring reportItemHeading(int item, const ReportSelection& selection);
 // The shown items in column order.
 std::vector<int> reportShownItems(const ReportSelection& selection);
 // The items whose position is 0 or more (one position per item), in column order; equal

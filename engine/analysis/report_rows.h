@@ -1,11 +1,7 @@
 // The machining report as rows of cell texts, and its CSV file.
 #pragma once
 #include "analysis/csv_writer.h"
-
-// Option bits of the item selection that set the report's grouping.
-constexpr long kReportOptionByProcess = 0x1;
-constexpr long kReportOptionSplitM00 = 0x2;
-constexpr long kReportOptionSplitM01 = 0x4;
+#include "gui_report.h"
 
 // The shown columns' headings of the kind.
 CsvRow reportHeadings(long kind);

@@ -120,6 +120,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-100, L"A memory allocation failed."},
     {-200, L"An index or an item count is out of range."},
     {-300, L"The keyword of the machine definition is not known."},
+    {-301, L"The keyword of the machine definition is not known; the line was skipped."},
     {-1000, L"The stock or motion machinery failed and cannot go on."},
     {-1001, L"An argument is missing or not valid, or the machine definition has more MATERIAL lines than the table holds."},
     {-1002, L"The machine definition mixes the numbered and the plain axis forms."},

@@ -137,15 +137,16 @@ void openNew(int kind, const std::vector<int32_t>& tools, bool newProcess)
 
 bool recordsRun() { return !ncInSearchRun() && !ncInPreScan() && !ncInInitialModal(); }
 
-// A stop splits the open entry into a new process with the same tools when asked to.
-void splitAtStop(int kind)
+// A stop splits the open entry, into a new process or a new row of the same process, with
+// the same tools when asked to.
+void splitAtStop(int kind, bool newProcess = true)
 {
     ReportEntry* e = openEntry();
     if (!e)
         return;
     const std::vector<int32_t> tools = e->tools.empty() ? std::vector<int32_t>{} : std::vector<int32_t>{e->tools.back()};
     closeOpen();
-    openNew(kind, tools, true);
+    openNew(kind, tools, newProcess);
 }
 
 bool hasContent(const ReportEntry& e)
@@ -186,12 +187,12 @@ void reportAddEntry(long toolNumber, int kind)
         openEntry()->figures.toolChanges += 1;
         break;
     case kReportEntryM00:
-        if (g.splitAtM00)
-            splitAtStop(kind);
+        if (g.splitAtM00 || g.breakAtM00)
+            splitAtStop(kind, g.splitAtM00 != 0);
         break;
     case kReportEntryM01:
-        if (g.splitAtM01)
-            splitAtStop(kind);
+        if (g.splitAtM01 || g.breakAtM01)
+            splitAtStop(kind, g.splitAtM01 != 0);
         break;
     case kReportEntryM30: closeOpen(); break;
     default: break;

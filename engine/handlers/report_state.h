@@ -21,6 +21,9 @@ struct ReportGrouping {
     int16_t grouping = 0;
     int16_t splitAtM00 = 0;
     int16_t splitAtM01 = 0;
+    // Stops that close the row and open the next in the same process.
+    int16_t breakAtM00 = 0;
+    int16_t breakAtM01 = 0;
 };
 ReportGrouping& reportGroupingMode();
 

@@ -4,6 +4,22 @@
 #pragma once
 #include "gui_types.h"
 
+// The report's option bits, as guiGetReportItem gives them and guiSetReportItem takes them.
+// The grouping: entries by process, which then split into new processes at M00 or M01.
+constexpr long kReportOptionByProcess = 0x1;
+constexpr long kReportOptionSplitM00 = 0x2;
+constexpr long kReportOptionSplitM01 = 0x4;
+// The cells and rows: the diameter cell also gives the radius; rows without cutting are
+// left out (the total keeps what they spent); F in mm/rev, cutting feed / spindle speed.
+constexpr long kReportOptionDiameterWithRadius = 0x8;
+constexpr long kReportOptionOnlyCuttingRows = 0x10;
+constexpr long kReportOptionFeedPerRev = 0x20;
+// The customer variant's split mode: with it the stops split processes (0x2, 0x4); without
+// it they only start a new row of the same process (0x80, 0x100).
+constexpr long kReportOptionSplitMode = 0x40;
+constexpr long kReportOptionBreakM00 = 0x80;
+constexpr long kReportOptionBreakM01 = 0x100;
+
 // Drops the recorded report entries and the tool-change counts.
 GUI_API void guiClearReport();
 // Frees the rows built for report kind 0 or 1, or prepared for kind 3; kind 2 does nothing.

@@ -21,6 +21,7 @@ class CTxFile;
 enum MchResult : long {
     kMchOk = 0,
     kMchUnknownKeyword = -300,
+    kMchUnknownKeywordSkipped = -301, // the same, skipped as the project asks (a warning)
     kMchMaterialTableFull = -1001,
     kMchAxisFormsMixed = -1002,
     kMchMacroCallTableFull = -1003,

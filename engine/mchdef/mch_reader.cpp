@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
+#include "core/run_options.h"
 #include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
@@ -58,6 +59,15 @@ bool mchReadLines(CTxFile& file, std::vector<std::wstring>* lines)
     return !file.m_stream.bad();
 }
 
+namespace {
+
+// The project's switch for definitions written for other versions: their unknown keyword
+// lines are skipped with a warning instead of failing the read.
+constexpr uint32_t kSkipUnknownKeywordsSwitch = 0x40;
+bool skipsUnknownKeywords() { return (runOptions().files.switches & kSkipUnknownKeywordsSwitch) != 0; }
+
+} // namespace
+
 long mchParseLines(const std::vector<std::wstring>& lines)
 {
     MchReaderState& r = g_definition.reader;
@@ -78,8 +88,13 @@ long mchParseLines(const std::vector<std::wstring>& lines)
         line.count = r.itemCount;
         line.items = r.items;
         line.rowIndex = mchFindKeyword(table, r.items[0].text);
-        if (line.rowIndex < 0)
-            return mchFailLine(kMchUnknownKeyword);
+        if (line.rowIndex < 0) {
+            if (!skipsUnknownKeywords())
+                return mchFailLine(kMchUnknownKeyword);
+            ncSetErrorText(r.lineText.substr(0, kMchCauseChars - 1).c_str());
+            msgReport(kMchUnknownKeywordSkipped, 0, 0, kMsgNoBlockPosition);
+            continue;
+        }
         line.row = &table[line.rowIndex];
         long rc = mchDispatchSetting(line);
         if (rc < 0)

@@ -17,49 +17,109 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 319, kTextPrograms = 31400, kTextByProcess = CReportSelectZPK::kByProcess,
-               kTextSplitM00 = CReportSelectZPK::kSplitM00, kTextSplitM01 = CReportSelectZPK::kSplitM01,
-               kTextSplitMode = CReportSelectZPK::kSplitMode, kTextWholeMode = CReportSelectZPK::kWholeMode;
-using S = CSelectItem;
+using S = CReportSelect;
 using Z = CReportSelectZPK;
+constexpr UINT kTextCaption = 319, kTextPrograms = 31400;
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Report items"},
-    {CReportSelect::kDecimalsLabel, L"Decimals"},
+    {S::kDecimalsLabel, L"Decimals"},
     {kTextPrograms, L"Programs, a section each (none ticked: the start program)"},
-    {kTextByProcess, L"Group the rows by process"},
-    {kTextSplitMode, L"Split the rows at program stops"},
-    {kTextWholeMode, L"Do not split the rows"},
-    {kTextSplitM00, L"At M00"},
-    {kTextSplitM01, L"At M01"},
+    {S::kByProcess, L"Group the rows by process"},
+    {Z::kSplitMode, L"Stops split processes"},
+    {Z::kWholeMode, L"Stops only start a new row"},
+    {S::kSplitM00, L"Split at M00"},
+    {S::kSplitM01, L"Split at M01"},
+    {Z::kBreakM00, L"New row at M00"},
+    {Z::kBreakM01, L"New row at M01"},
+    {S::kDiameterWithRadius, L"Diameter with the radius"},
+    {S::kOnlyCuttingRows, L"Only the rows that cut"},
+    {S::kFeedPerMinute, L"F per minute"},
+    {S::kFeedPerRev, L"F per revolution"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 // The available items left, the buttons between, the chosen ones right with their order
-// buttons below; the decimals under all.
+// buttons below; the decimals, then the options under all.
 using K = TxFormKind;
+#define REPORT_CELL_OPTION_ITEMS(row)                                                                         \
+    {S::kDiameterWithRadius, K::CheckBox, S::kDiameterWithRadius, row, 0, 1, 2},                               \
+        {S::kOnlyCuttingRows, K::CheckBox, S::kOnlyCuttingRows, row, 2, 1, 2},                                \
+        {S::kFeedPerMinute, K::RadioButton, S::kFeedPerMinute, row + 1, 0, 1, 2},                             \
+        {S::kFeedPerRev, K::RadioButton, S::kFeedPerRev, row + 1, 2, 1, 2}
 constexpr TxFormItem kItems[] = {
     TX_SELECT_ITEM_FORM_ITEMS,
-    {CReportSelect::kDecimals, K::ComboDropList, CReportSelect::kDecimalsLabel, 6, 2},
+    {S::kDecimals, K::ComboDropList, S::kDecimalsLabel, 6, 2},
+    {S::kByProcess, K::CheckBox, S::kByProcess, 7, 0, 1, 2},
+    {S::kSplitM00, K::CheckBox, S::kSplitM00, 8, 0, 1, 2},
+    {S::kSplitM01, K::CheckBox, S::kSplitM01, 8, 2, 1, 2},
+    REPORT_CELL_OPTION_ITEMS(9),
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CReportSelect::IDD, kTextCaption, kItems}), true);
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, kTextCaption, kItems}), true);
 
-// The customer variant: the same, the grouping by process, then the programs to build.
+// The customer variant: the same, the split mode with the boxes of each mode, then the
+// programs to build.
 constexpr TxFormItem kCustomerItems[] = {
     TX_SELECT_ITEM_FORM_ITEMS,
     {Z::kDecimals, K::ComboDropList, Z::kDecimalsLabel, 6, 2},
-    {Z::kByProcess, K::CheckBox, kTextByProcess, 7, 0, 1, 2},
-    {Z::kSplitMode, K::RadioButton, kTextSplitMode, 8, 0, 1, 2},
-    {Z::kWholeMode, K::RadioButton, kTextWholeMode, 8, 2, 1, 2},
-    {Z::kSplitM00, K::CheckBox, kTextSplitM00, 9, 0},
-    {Z::kSplitM01, K::CheckBox, kTextSplitM01, 9, 1},
-    {Z::kProgramsLabel, K::Label, kTextPrograms, 10, 0, 1, 4},
-    {Z::kPrograms, K::List, 0, 11, 0, 4, 4},
+    {Z::kByProcess, K::CheckBox, Z::kByProcess, 7, 0, 1, 2},
+    {Z::kSplitMode, K::RadioButton, Z::kSplitMode, 8, 0, 1, 2},
+    {Z::kWholeMode, K::RadioButton, Z::kWholeMode, 8, 2, 1, 2},
+    {Z::kSplitM00, K::CheckBox, Z::kSplitM00, 9, 0},
+    {Z::kSplitM01, K::CheckBox, Z::kSplitM01, 9, 1},
+    {Z::kBreakM00, K::CheckBox, Z::kBreakM00, 9, 2},
+    {Z::kBreakM01, K::CheckBox, Z::kBreakM01, 9, 3},
+    REPORT_CELL_OPTION_ITEMS(10),
+    {Z::kProgramsLabel, K::Label, kTextPrograms, 12, 0, 1, 4},
+    {Z::kPrograms, K::List, 0, 13, 0, 4, 4},
 };
+#undef REPORT_CELL_OPTION_ITEMS
 [[maybe_unused]] const bool g_customerLayoutAdded = (AfxAddFormLayout({Z::IDD, kTextCaption, kCustomerItems}), true);
 
 constexpr int kFewestDecimals = 2, kMostDecimals = 4;
 // The item that is always first when chosen (the report's row number).
 constexpr int kPinnedItem = 0;
+
+// The option boxes both selections share, each with its bit.
+struct OptionBox {
+    UINT id;
+    long bit;
+};
+constexpr OptionBox kOptionBoxes[] = {
+    {S::kByProcess, kReportOptionByProcess},
+    {S::kSplitM00, kReportOptionSplitM00},
+    {S::kSplitM01, kReportOptionSplitM01},
+    {S::kDiameterWithRadius, kReportOptionDiameterWithRadius},
+    {S::kOnlyCuttingRows, kReportOptionOnlyCuttingRows},
+    {S::kFeedPerRev, kReportOptionFeedPerRev},
+};
+
+void ShowOptions(CTxFormDialog& dialog, long options)
+{
+    for (const OptionBox& box : kOptionBoxes)
+        dialog.Control(box.id).checked = (options & box.bit) != 0;
+    dialog.Control(S::kFeedPerMinute).checked = !dialog.Control(S::kFeedPerRev).checked;
+}
+
+// The options with the bits of the boxes as they stand; the other bits as they were.
+long ReadOptions(CTxFormDialog& dialog, long options)
+{
+    for (const OptionBox& box : kOptionBoxes)
+        options = dialog.Control(box.id).checked ? (options | box.bit) : (options & ~box.bit);
+    return options;
+}
+
+void ShowDecimals(CTxFormDialog& dialog, long decimals)
+{
+    dialog.SetItems(S::kDecimals, {L"2", L"3", L"4"});
+    dialog.Control(S::kDecimals).selection =
+        std::clamp(static_cast<int>(decimals), kFewestDecimals, kMostDecimals) - kFewestDecimals;
+}
+
+long ReadDecimals(CTxFormDialog& dialog, long decimals)
+{
+    const int choice = dialog.Control(S::kDecimals).selection;
+    return choice >= 0 ? choice + kFewestDecimals : decimals;
+}
 
 } // namespace
 
@@ -72,8 +132,10 @@ BOOL CReportSelect::OnInitDialog()
     guiGetReportItem(&m_nOptions, &m_nDecimals, &block);
     m_chooser.m_nPinnedItem = kPinnedItem;
     m_chooser.SetItems(&block);
-    SetItems(kDecimals, {L"2", L"3", L"4"});
-    Control(kDecimals).selection = std::clamp(static_cast<int>(m_nDecimals), kFewestDecimals, kMostDecimals) - kFewestDecimals;
+    ShowDecimals(*this, m_nDecimals);
+    ShowOptions(*this, m_nOptions);
+    for (const UINT split : {kSplitM00, kSplitM01})
+        Control(split).visible = m_nKind == 0; // the cutting history has no grouping
     SetUpLists();
     return CTxFormDialog::OnInitDialog();
 }
@@ -81,8 +143,8 @@ BOOL CReportSelect::OnInitDialog()
 void CReportSelect::OnOK()
 {
     UpdateData(true);
-    const int choice = Control(kDecimals).selection;
-    m_nDecimals = choice >= 0 ? choice + kFewestDecimals : m_nDecimals;
+    m_nDecimals = ReadDecimals(*this, m_nDecimals);
+    m_nOptions = ReadOptions(*this, m_nOptions) | kReportOptionSplitMode;
     tagGUIPackParams block{};
     m_chooser.GetItems(&block);
     m_nBuildResult = 0;
@@ -119,12 +181,11 @@ BOOL CReportSelectZPK::OnInitDialog()
     guiGetReportItem(&m_nOptions, &m_nDecimals, &block);
     m_chooser.m_nPinnedItem = kPinnedItem;
     m_chooser.SetItems(&block);
-    SetItems(kDecimals, {L"2", L"3", L"4"});
-    Control(kDecimals).selection = std::clamp(static_cast<int>(m_nDecimals), kFewestDecimals, kMostDecimals) - kFewestDecimals;
-    Control(kByProcess).checked = (m_nOptions & kByProcessBit) != 0;
-    Control(kSplitM00).checked = (m_nOptions & kSplitM00Bit) != 0;
-    Control(kSplitM01).checked = (m_nOptions & kSplitM01Bit) != 0;
-    Control(kSplitMode).checked = (m_nOptions & kSplitModeBit) != 0;
+    ShowDecimals(*this, m_nDecimals);
+    ShowOptions(*this, m_nOptions);
+    Control(kBreakM00).checked = (m_nOptions & kReportOptionBreakM00) != 0;
+    Control(kBreakM01).checked = (m_nOptions & kReportOptionBreakM01) != 0;
+    Control(kSplitMode).checked = (m_nOptions & kReportOptionSplitMode) != 0;
     Control(kWholeMode).checked = !Control(kSplitMode).checked;
     ShowSplitMode();
     SetUpLists();
@@ -147,6 +208,8 @@ void CReportSelectZPK::ShowSplitMode()
     const bool split = Control(kSplitMode).checked;
     Control(kSplitM00).enabled = split;
     Control(kSplitM01).enabled = split;
+    Control(kBreakM00).enabled = !split;
+    Control(kBreakM01).enabled = !split;
 }
 
 void CReportSelectZPK::FormClicked(UINT id)
@@ -202,14 +265,16 @@ bool CReportSelectZPK::BuildSection(long channel, const std::wstring& program, t
 void CReportSelectZPK::OnOK()
 {
     UpdateData(true);
-    const int choice = Control(kDecimals).selection;
-    m_nDecimals = choice >= 0 ? choice + kFewestDecimals : m_nDecimals;
-    // the splits count only in the split mode, whatever their boxes show
+    m_nDecimals = ReadDecimals(*this, m_nDecimals);
+    m_nOptions = ReadOptions(*this, m_nOptions);
+    // the splits count only in the split mode, whatever their boxes show; the new rows
+    // follow their boxes in either mode
     const bool split = Control(kSplitMode).checked;
-    const std::pair<long, bool> bits[] = {{kByProcessBit, Control(kByProcess).checked},
-                                          {kSplitModeBit, split},
-                                          {kSplitM00Bit, split && Control(kSplitM00).checked},
-                                          {kSplitM01Bit, split && Control(kSplitM01).checked}};
+    const std::pair<long, bool> bits[] = {{kReportOptionSplitMode, split},
+                                          {kReportOptionSplitM00, split && Control(kSplitM00).checked},
+                                          {kReportOptionSplitM01, split && Control(kSplitM01).checked},
+                                          {kReportOptionBreakM00, Control(kBreakM00).checked},
+                                          {kReportOptionBreakM01, Control(kBreakM01).checked}};
     for (const auto& [bit, on] : bits)
         m_nOptions = on ? (m_nOptions | bit) : (m_nOptions & ~bit);
     tagGUIPackParams block{};

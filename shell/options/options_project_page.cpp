@@ -29,6 +29,7 @@ constexpr TxBitBox kBoxes[] = {
     {CPrjSetting::kOpenLastNc, 0x8},
     {CPrjSetting::kProtectNc, 0x10},
     {CPrjSetting::kOpenMachineModel, kOpenMachineModelBit},
+    {CPrjSetting::kSkipUnknownDefinitionLines, 0x40},
     {CPrjSetting::kShowDxf, 0x80},
 };
 
@@ -43,6 +44,7 @@ constexpr TxStringEntry kStrings[] = {
     {CPrjSetting::kOpenMachineModel, L"Open this machine model with the project"},
     {kTextMachineModel, L"Machine model file"},
     {CPrjSetting::kShowDxf, L"Show the DXF drawing when the project opens"},
+    {CPrjSetting::kSkipUnknownDefinitionLines, L"Machine definition: skip the lines it does not know, with a warning each"},
     {kTextWork, L"Work"},
     {kTextWorkFileColumn, L"Work file"},
     {kTextBrowseWorkFile, L"Choose its work file..."},
@@ -63,8 +65,9 @@ constexpr TxFormItem kItems[] = {
     {CPrjSetting::kOpenLastNc, K::CheckBox, CPrjSetting::kOpenLastNc, 11, 0, 1, 3},
     {CPrjSetting::kProtectNc, K::CheckBox, CPrjSetting::kProtectNc, 12, 0, 1, 3},
     {CPrjSetting::kShowDxf, K::CheckBox, CPrjSetting::kShowDxf, 13, 0, 1, 3},
-    {CPrjSetting::kOpenMachineModel, K::CheckBox, CPrjSetting::kOpenMachineModel, 14, 0, 1, 3},
-    {CPrjSetting::kMachineModelPath, K::BrowseEdit, kTextMachineModel, 15, 1, 1, 2},
+    {CPrjSetting::kSkipUnknownDefinitionLines, K::CheckBox, CPrjSetting::kSkipUnknownDefinitionLines, 14, 0, 1, 3},
+    {CPrjSetting::kOpenMachineModel, K::CheckBox, CPrjSetting::kOpenMachineModel, 15, 0, 1, 3},
+    {CPrjSetting::kMachineModelPath, K::BrowseEdit, kTextMachineModel, 16, 1, 1, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_PROJECT, kTextPage, kItems}), true);
 

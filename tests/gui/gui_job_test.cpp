@@ -2131,8 +2131,9 @@ TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
 }
 
 // Run > Report opens the item chooser as a form: its two lists show the report's items, a
-// click selects one and Add moves it across, OK builds the report from the run and shows
-// it (TX_GUI_REPORT_ITEMS_SCREENSHOT names the PNG of the chooser).
+// click selects one and Add moves it across, the feed per revolution and the diameter with
+// the radius are clicked, OK builds the report from the run with their bits and shows it
+// (TX_GUI_REPORT_ITEMS_SCREENSHOT names the PNG of the chooser).
 TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
 {
     using S = CSelectItem;
@@ -2152,6 +2153,9 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
             add->click();
         QTest::qWait(20);
         chosenAfter = chosen->model()->rowCount();
+        for (const UINT option : {CReportSelect::kFeedPerRev, CReportSelect::kDiameterWithRadius})
+            if (auto* box = formControl<QAbstractButton>(option))
+                box->click();
         if (const char* screenshot = std::getenv("TX_GUI_REPORT_ITEMS_SCREENSHOT")) {
             QTest::qWait(100);
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
@@ -2171,6 +2175,11 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
     tagGUIPackParams block{};
     block.ints[0] = 0;
     EXPECT_GT(guiGetReportListCnt(&block), 1) << "a row per tool and the total";
+    long options = 0, decimals = 0;
+    guiGetReportItem(&options, &decimals, &block);
+    EXPECT_EQ(options & (kReportOptionFeedPerRev | kReportOptionDiameterWithRadius),
+              kReportOptionFeedPerRev | kReportOptionDiameterWithRadius);
+    guiSetReportItem(options & ~(kReportOptionFeedPerRev | kReportOptionDiameterWithRadius), decimals, &block);
 }
 
 // Run > Report's Print button prints the process report through the print dialog, here to

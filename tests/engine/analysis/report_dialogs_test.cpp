@@ -253,16 +253,17 @@ TEST_F(ReportDialogs, TheProcessSheetCarriesBothReportsItemsAndItsOptions)
 
     const struct {
         long sheet;
-        long report; // of the report options 0x1, 0x2, 0x4
+        long report; // of the report options 0x1 to 0x20
     } cases[] = {
         {0x2, 0x1},         // times by D: the entries are the processes
         {0x2 | 0x80, 0x3},  // and split at M00
         {0x2 | 0x100, 0x5}, // and split at M01
-        {0x1 | 0x8 | 0x40 | 0x200, 0}, // print choices of the sheet only: held
+        {0x8 | 0x20, 0x8 | 0x20}, // the diameter with the radius, the feed per revolution
+        {0x1 | 0x40 | 0x200, 0}, // print choices of the sheet only: held
     };
     for (const auto& c : cases) {
         guiSetReportItemSetting(nullptr, nullptr, c.sheet);
-        EXPECT_EQ(processOptions() & 0x7, c.report) << c.sheet;
+        EXPECT_EQ(processOptions() & 0x3F, c.report) << c.sheet;
         long options = 0;
         sheetText(&options);
         EXPECT_EQ(options, c.sheet);
@@ -276,7 +277,7 @@ TEST_F(ReportDialogs, TheProcessSheetCarriesBothReportsItemsAndItsOptions)
     ASSERT_EQ(guiSetReportItem(0x1 | 0x4, decimals, &items), 0);
     guiTermReport(kProcess);
     sheetText(&options);
-    EXPECT_EQ(options, 0x1 | 0x8 | 0x40 | 0x200 | 0x2 | 0x100);
+    EXPECT_EQ(options, 0x1 | 0x40 | 0x200 | 0x2 | 0x100);
 
     const size_t blank = before.find(L' ');
     guiSetReportItemSetting(before.substr(0, blank).c_str(), before.substr(blank + 1).c_str(), 0);

@@ -79,6 +79,28 @@ protected:
         guiSetReportItem(options, decimals, &items);
     }
 
+    // The cutting history as the CSV file writes it.
+    std::string csvOf(const wchar_t* name)
+    {
+        const std::wstring csv = scratch_.file(name);
+        EXPECT_EQ(guiOutputCSVReport(csv.c_str()), 0);
+        return readBytes(csv);
+    }
+
+    // A fresh report of the program run with the options on past its M00 and M01, as CSV
+    // lines with the items.
+    std::vector<std::string> runPastTheStops(const std::wstring& nc, long options, const wchar_t* items)
+    {
+        guiClearReport();
+        setOptions(options, 4);
+        guiSetOpStop(1);
+        EXPECT_EQ(jobRun(nc), 0);
+        contexec(); // on past M00
+        contexec(); // and past M01
+        chooseItems(items);
+        return csvLines(csvOf(L"stops.csv"));
+    }
+
     const TempFolder scratch_{"report-run-"};
     const ExampleJob job_{};
     int programs_ = 0;
@@ -149,17 +171,8 @@ TEST_F(ReportRun, GroupingDecidesTheRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        guiClearReport();
-        setOptions(c.options, 4);
-        guiSetOpStop(1);
-        ASSERT_EQ(jobRun(nc), 0);
-        contexec(); // on past M00
-        contexec(); // and past M01
-        chooseItems(L"Tool CutTime");
-        const std::wstring csv = scratch_.file(L"grouping.csv");
-        ASSERT_EQ(guiOutputCSVReport(csv.c_str()), 0);
-        const std::vector<std::string> lines = csvLines(readBytes(csv));
-        ASSERT_EQ(lines.size(), c.toolsAndTimes.size() + 2) << readBytes(csv);
+        const std::vector<std::string> lines = runPastTheStops(nc, c.options, L"Tool CutTime");
+        ASSERT_EQ(lines.size(), c.toolsAndTimes.size() + 2);
         for (size_t r = 0; r < c.toolsAndTimes.size(); ++r) {
             const std::vector<std::string> row = csvCells(lines[r + 1]);
             EXPECT_EQ(row.at(0) + " " + row.at(1), c.toolsAndTimes[r]);
@@ -169,6 +182,65 @@ TEST_F(ReportRun, GroupingDecidesTheRows)
     setOptions(0, 4);
     guiClearReport();
     EXPECT_EQ(getterRows(kHistory).size(), 1u) << "only the total row is left";
+}
+
+// A stop that only starts a new row keeps the process: the rows break at M00 and M01
+// where a split would count new processes.
+TEST_F(ReportRun, StopsStartNewRowsOfTheSameProcessWhenTheyDoNotSplit)
+{
+    const std::wstring nc = program("O1\nG90 G17 G54\nT1 M06\nG00 X-10. Y0.\nG00 Z40.\nG01 X0. F600.\nM00\n"
+                                    "G01 X30. F600.\nM01\nT3 M06\nG01 Z35. F100.\nM30\n");
+    struct Case {
+        const char* what;
+        long options;
+        std::vector<std::string> rows; // tool, process and cutting time per row, oldest first
+    };
+    const Case cases[] = {
+        {"by process, split", 0x1 | 0x2 | 0x4, {"T1 1 0.0167", "T1 2 0.0500", "T1 T3 3 0.0500"}},
+        {"by process, new rows", 0x1 | 0x80 | 0x100, {"T1 1 0.0167", "T1 1 0.0500", "T1 T3 1 0.0500"}},
+        // by tool the run's start counts a process before the first load
+        {"by tool, new row at M00", 0x80, {"T1 2 0.0167", "T1 2 0.0500", "T3 3 0.0500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = runPastTheStops(nc, c.options, L"Tool Process CutTime");
+        ASSERT_EQ(lines.size(), c.rows.size() + 2);
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            const std::vector<std::string> row = csvCells(lines[r + 1]);
+            EXPECT_EQ(row.at(0) + " " + row.at(1) + " " + row.at(2), c.rows[r]);
+        }
+    }
+    setOptions(0, 4);
+}
+
+// The cell options: the diameter with the radius, F per revolution of the spindle speed in
+// force (10 mm at F600 with S2000: 0.3 mm/rev; 5 mm at F100 with S500: 0.2), and only the
+// rows that cut, the total keeping the tool change of the row left out.
+TEST_F(ReportRun, CellOptionsChangeTheDiameterTheFeedAndTheRows)
+{
+    const std::wstring nc = program("O1\nG90 G17 G54\nT1 M06\nS2000 M03\nG00 X-10. Y0.\nG00 Z40.\nG01 X0. F600.\n"
+                                    "T2 M06\nT3 M06\nS500 M03\nG01 Z35. F100.\nM30\n");
+    ASSERT_EQ(jobRun(nc), 0);
+    struct Case {
+        const char* what;
+        long options;
+        std::vector<std::string> lines; // the CSV: headings, rows, total
+    };
+    const Case cases[] = {
+        {"plain", 0x0,
+         {"Tool,Diameter(mm),F(mm/min),Tool changes", "T1,10.0000,600.0000,1", "T2,6.0000,0.0000,1",
+          "T3,8.0000,100.0000,1", ",,225.0000,3"}},
+        {"with the radius, per revolution, only cutting rows", 0x8 | 0x10 | 0x20,
+         {"Tool,Diameter(mm),F(mm/rev),Tool changes", "T1,10.0000 R5.0000,0.3000,1", "T3,8.0000 R4.0000,0.2000,1",
+          ",,,3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setOptions(c.options, 4);
+        chooseItems(L"Tool Diameter F ToolChanges");
+        EXPECT_EQ(csvLines(csvOf(L"cells.csv")), c.lines);
+    }
+    setOptions(0, 4);
 }
 
 // Entries by process split at the stops: a process is named by the first sequence number

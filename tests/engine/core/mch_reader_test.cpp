@@ -12,6 +12,7 @@
 #include "core/program_text.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "handlers/axis_limit_move.h"
 #include "mchdef/mch_settings.h"
@@ -179,6 +180,32 @@ TEST_F(MchReaderTest, BrokenLineOfTheFixtureIsReportedOnceWithItsNumber)
     EXPECT_STREQ(out, L"");
     EXPECT_EQ(line, 0);
     EXPECT_EQ(guiGetMchErrorLine(nullptr, &line), -1);
+}
+
+// With the project's switch for definitions of other versions the same line is skipped with
+// a warning that names it, and the rest of the definition loads; without it the read fails.
+TEST_F(MchReaderTest, TheProjectSwitchSkipsAnUnknownKeywordWithAWarning)
+{
+    std::string text = fixtureDefinitionBytes();
+    const std::string good = "SPINDLE_SPEED     S";
+    const size_t at = text.find(good);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "NEWER_KEYWORD 1\n");
+    const auto setSwitch = [](bool on) {
+        tagGUIPackParams files{};
+        files.ints[0] = on ? 0x40 : 0;
+        files.ints[1] = 0x40; // only this switch changes
+        guiSetSimSetting(17, &files, false);
+    };
+    setSwitch(true);
+    EXPECT_EQ(readText(text), 0);
+    ASSERT_EQ(guiGetMessageTotalCount(), 1);
+    const tagMessage* m = guiGetMessage(0);
+    EXPECT_EQ(m->code, kMchUnknownKeywordSkipped);
+    EXPECT_STREQ(m->detail, L"NEWER_KEYWORD 1");
+
+    setSwitch(false);
+    EXPECT_EQ(readText(text), kMchUnknownKeyword);
 }
 
 TEST_F(MchReaderTest, FunctionLineBeforeAddressFailsAtItsLine)

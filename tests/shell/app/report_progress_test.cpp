@@ -160,4 +160,39 @@ TEST_F(ReportProgress, TheItemSelectionOrdersTheColumnsAndBuildsTheReport)
     EXPECT_EQ(backend_.UnusedScripts(), 0u);
 }
 
+// The option boxes of either report: ticked, their bits reach the engine with OK (the split
+// mode always with them) and the report's F column turns per revolution; the cutting
+// history hides the splits at the stops.
+TEST_F(ReportProgress, TheOptionBoxesReachTheReport)
+{
+    using S = CReportSelect;
+    for (const long kind : {kProcess, 1L}) {
+        SCOPED_TRACE(kind);
+        backend_.AddResponder(S::IDD, [&](CDialogEx& dialog) {
+            auto& select = dynamic_cast<CReportSelect&>(dialog);
+            EXPECT_EQ(select.Control(S::kSplitM00).visible, kind == kProcess);
+            EXPECT_TRUE(select.Control(S::kFeedPerMinute).checked);
+            for (const UINT box : {S::kDiameterWithRadius, S::kOnlyCuttingRows, S::kFeedPerRev})
+                select.FormClicked(box);
+            EXPECT_FALSE(select.Control(S::kFeedPerMinute).checked) << "the feed radios are one group";
+            select.OnOK();
+            return INT_PTR(IDOK);
+        });
+        CReportSelect select(kind);
+        EXPECT_EQ(select.DoModal(), IDOK);
+        tagGUIPackParams items{};
+        items.ints[0] = kind;
+        long options = 0, decimals = 0;
+        guiGetReportItem(&options, &decimals, &items);
+        EXPECT_EQ(options & 0x1FF, kReportOptionDiameterWithRadius | kReportOptionOnlyCuttingRows |
+                                       kReportOptionFeedPerRev | kReportOptionSplitMode);
+        tagGUIPackParams header{};
+        header.ints[0] = kind;
+        ASSERT_EQ(guiGetReportHeader(&header), 0);
+        std::vector<std::wstring> headings(header.texts, header.texts + header.leadInts[0]);
+        EXPECT_NE(std::find(headings.begin(), headings.end(), L"F(mm/rev)"), headings.end());
+    }
+    EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
 } // namespace

@@ -128,36 +128,44 @@ TEST_F(CustomerReportSelect, EachTickedProgramGetsASectionAndNoneTickedTheStartP
 }
 
 // The split boxes count only in the split mode: in the other they are off, and their bits
-// clear even when ticked.
+// clear even when ticked. The new-row boxes are the other mode's, and their bits follow
+// them in either.
 TEST_F(CustomerReportSelect, TheSplitsAtProgramStopsCountOnlyInTheSplitMode)
 {
     using Z = CReportSelectZPK;
+    constexpr long kStopBits = kReportOptionSplitMode | kReportOptionSplitM00 | kReportOptionSplitM01 |
+                               kReportOptionBreakM00 | kReportOptionBreakM01;
     const struct {
         bool splitMode;
-        long expected; // of the split bits
+        long expected; // of the stop bits
     } cases[] = {
-        {true, Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit},
-        {false, 0},
+        {true, kStopBits},
+        {false, kReportOptionBreakM00 | kReportOptionBreakM01},
+    };
+    const auto tick = [](Z& select, std::initializer_list<UINT> boxes) {
+        for (UINT box : boxes)
+            if (!select.Control(box).checked)
+                select.FormClicked(box);
     };
     for (const auto& c : cases) {
         guisetPrsheetCustom(1);
         Z select;
         select.OnInitDialog();
+        select.FormClicked(Z::kWholeMode);
+        tick(select, {Z::kBreakM00, Z::kBreakM01});
         select.FormClicked(Z::kSplitMode);
-        for (UINT box : {Z::kSplitM00, Z::kSplitM01})
-            if (!select.Control(box).checked)
-                select.FormClicked(box);
-        EXPECT_TRUE(select.Control(Z::kSplitM00).checked && select.Control(Z::kSplitM01).checked);
+        tick(select, {Z::kSplitM00, Z::kSplitM01});
+        EXPECT_TRUE(select.Control(Z::kSplitM00).checked && select.Control(Z::kBreakM01).checked);
         if (!c.splitMode)
             select.FormClicked(Z::kWholeMode);
         EXPECT_EQ(select.Control(Z::kSplitM00).enabled, c.splitMode);
+        EXPECT_EQ(select.Control(Z::kBreakM00).enabled, !c.splitMode);
         build(select, {});
-        EXPECT_EQ(select.m_nOptions & (Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit), c.expected)
-            << c.splitMode;
+        EXPECT_EQ(select.m_nOptions & kStopBits, c.expected) << c.splitMode;
         tagGUIPackParams items{};
         long options = 0, decimals = 0;
         guiGetReportItem(&options, &decimals, &items);
-        EXPECT_EQ(options & (Z::kSplitModeBit | Z::kSplitM00Bit | Z::kSplitM01Bit), c.expected) << "the engine's";
+        EXPECT_EQ(options & kStopBits, c.expected) << "the engine's";
     }
 }
 

@@ -465,7 +465,8 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
 }
 
 // The project page goes to the engine after OK: exactly one source of the works' stocks,
-// the switches, and the machine model opened with the project, whose edit follows its box.
+// the switches (the protected NC files, the unknown definition lines skipped), and the
+// machine model opened with the project, whose edit follows its box.
 TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
 {
     tagGUIPackParams before{};
@@ -480,8 +481,9 @@ TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
         EXPECT_TRUE(page.Control(CPrjSetting::kMachineModelPath).enabled);
         page.FormTyped(CPrjSetting::kMachineModelPath, L"/data/mill3.msf");
         page.FormClicked(CPrjSetting::kRegisteredWorkFiles);
-        if (!page.Control(CPrjSetting::kProtectNc).checked)
-            page.FormClicked(CPrjSetting::kProtectNc);
+        for (const UINT box : {CPrjSetting::kProtectNc, CPrjSetting::kSkipUnknownDefinitionLines})
+            if (!page.Control(box).checked)
+                page.FormClicked(box);
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
@@ -489,7 +491,7 @@ TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
     guiGetSimSetting(17, &block);
     const DWORD word = static_cast<DWORD>(block.ints[0]);
     EXPECT_EQ(word & 0x6, 0x2u) << "the registered work files alone";
-    EXPECT_EQ(word & 0x30, 0x30u);
+    EXPECT_EQ(word & 0x70, 0x70u);
     EXPECT_EQ(std::wstring(block.paths[8]), L"/data/mill3.msf");
     before.ints[1] = -1;
     guiSetSimSetting(17, &before, false);
