@@ -114,8 +114,10 @@ void putFrames(const BlockWords& words, long flags, const txpos& end, double rad
         putStraightPiece(words, end, motionType, lineKind, poleWarned);
         return;
     }
-    txlBuildTmfXC(list, flags, txlChangeToPolarXC(ncPolarState().lastPoint), txlChangeToPolarXC(end), radius,
-                  ncModal().feedModal, 1.0, kFrameRate, kArcDivisionsPerTurn);
+    // a rapid is not timed by the feed in force: one frame, put out in pieces about the pole
+    const double feed = motionType == kMotionTypeRapid ? 0.0 : ncModal().feedModal;
+    txlBuildTmfXC(list, flags, txlChangeToPolarXC(ncPolarState().lastPoint), txlChangeToPolarXC(end), radius, feed,
+                  1.0, kFrameRate, kArcDivisionsPerTurn);
     while (const tagTmf* frame = txlGetTmfAttr(list, list->moveTime)) {
         const txpos to = frame->index + 1 >= list->frameCount ? end : frame->workEnd;
         if (line)
