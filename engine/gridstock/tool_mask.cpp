@@ -13,6 +13,7 @@
 #include "tools/cut_tool_setup.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
+#include "gridstock/stock_outline.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -291,9 +292,13 @@ GridStampCallback& zmapCellSlot()
 void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz)
 {
     const ToolMask& m = gridToolMask();
-    const GridStampCallback cell = zmapCellSlot();
-    if (!m.valid || !cell)
+    if (!m.valid)
         return;
+    const GridStampCallback cell = zmapCellSlot();
+    const bool corners = m.cutMode != kMaskCutModeSteep;
+    const auto code = [&](uint16_t shade) {
+        return m.contactColour ? static_cast<uint16_t>((shade & 0x1F) | kGridCollisionColour) : shade;
+    };
     for (int32_t f = 0; f <= m.radius; ++f) {
         for (int32_t e = 0; e <= m.rowExtent[static_cast<size_t>(f)]; ++e) {
             const int32_t quadrants[4][2] = {{e, f}, {-e, f}, {e, -f}, {-e, -f}};
@@ -304,9 +309,10 @@ void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz)
                 const ToolMaskCell& c = m.at(x, y);
                 if (c.shade == 0)
                     continue;
-                cell(cx + x, cy + y, cz + c.height, c.shade, 16, value);
-                if (c.cornerShade != 0)
-                    cell(cx + x, cy + y, cz + c.height, c.cornerShade, 17, value);
+                if (cell)
+                    cell(cx + x, cy + y, cz + c.height, code(c.shade), 16, value);
+                if (c.cornerShade != 0 && corners)
+                    gridMarkCellColor(code(c.cornerShade), 17, cx + x, cy + y, cz + c.height);
             }
         }
     }
