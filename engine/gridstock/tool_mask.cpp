@@ -218,6 +218,7 @@ void gridFreeToolMask()
     m.outline.clear();
     m.capacity = 0;
     m.valid = 0;
+    m.builtSx = m.builtHs = 0;
     grdCurrentToolMask() = {};
 }
 
@@ -232,19 +233,21 @@ long zmapBuildToolMask(const GridToolProfile& p)
     const double s = g.sx, h = g.hs;
     const int32_t L = lastLevel(p);
     const double radius = p.kind == kToolKindUserDefined ? p.diameter / 2 : p.levels[static_cast<size_t>(L)].radius;
-    if (!std::isfinite(radius) || radius < 0 || radius * s > 100000) {
+    // a refused tool is not tried again at the same scales by the cut (one message)
+    const auto refuse = [&] {
+        gridFreeToolMask();
+        m.builtSx = s, m.builtHs = h;
         msgReport(kMsgToolMaskNoMemory, 0, kMaskLocation, 0);
         return kMsgToolMaskNoMemory;
-    }
+    };
+    if (!std::isfinite(radius) || radius < 0 || radius * s > 100000)
+        return refuse();
     m.radius = rd(radius * s);
     m.border = m.radius + 1;
     m.width = 2 * m.radius + 3;
     m.edgeHeight = rd(p.edgeLength * h);
-    if (allocateMask(m, m.width) != 0) {
-        gridFreeToolMask();
-        msgReport(kMsgToolMaskNoMemory, 0, kMaskLocation, 0);
-        return kMsgToolMaskNoMemory;
-    }
+    if (allocateMask(m, m.width) != 0)
+        return refuse();
     std::vector<int32_t> ring(p.levels.size());
     for (size_t i = 0; i < p.levels.size(); ++i)
         ring[i] = rd(p.levels[i].radius * s);

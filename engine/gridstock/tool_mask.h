@@ -51,7 +51,7 @@ struct ToolMask {
     int32_t valid = 0;
     int32_t cutMode = 0;
     bool contactColour = false; // a stamp writes its codes as contact marks
-    double builtSx = 0, builtHs = 0; // the grid scales the mask was built at
+    double builtSx = 0, builtHs = 0; // the grid scales the mask was built (or refused) at
     uint16_t shadeBase = 0;
     std::vector<ToolMaskCell> cells;
     std::vector<int32_t> rowExtent;
