@@ -3,8 +3,10 @@
 // of the tool axis, and the full mask stamped at the end position writes its corner ring.
 #include "gridstock/sweep_marks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "gridstock/cell_walks.h"
 #include "gridstock/five_axis_cut.h"
@@ -58,11 +60,40 @@ CellPos flankCell(const ToolMask& m, const txpos& a, const txpos& b)
     return {at[0], at[1], at[2]};
 }
 
+// The part of the move from a to b whose XY lies within the margin around the grid, its
+// heights interpolated; false when none does. Keeps the axis walk within the grid's size.
+bool clipToGrid(const GridStock& g, double margin, txpos* a, txpos* b)
+{
+    const double d[2] = {b->x - a->x, b->y - a->y};
+    const double from[2] = {a->x, a->y};
+    const double lo[2] = {g.originX - margin, g.originY - margin}, hi[2] = {g.maxx + margin, g.maxy + margin};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(d[i]) < kNoLength) {
+            if (from[i] < lo[i] || from[i] > hi[i])
+                return false;
+            continue;
+        }
+        double u = (lo[i] - from[i]) / d[i], v = (hi[i] - from[i]) / d[i];
+        if (u > v)
+            std::swap(u, v);
+        t0 = std::max(t0, u), t1 = std::min(t1, v);
+    }
+    if (t0 > t1)
+        return false;
+    const txpos start = *a, delta{b->x - a->x, b->y - a->y, b->z - a->z};
+    *a = {start.x + t0 * delta.x, start.y + t0 * delta.y, start.z + t0 * delta.z};
+    *b = {start.x + t1 * delta.x, start.y + t1 * delta.y, start.z + t1 * delta.z};
+    return true;
+}
+
 // The two flanks' marks along the walk of the tool axis from the start cell to the end cell.
-void markFlanks(const ToolMask& m, const txpos& a, const txpos& b, bool contact)
+void markFlanks(const ToolMask& m, txpos a, txpos b, bool contact)
 {
     const GridStock& g = grdModel();
     const CellPos r = flankCell(m, a, b);
+    if (!clipToGrid(g, (m.radius + 1) / g.sx, &a, &b))
+        return;
     const TipMark marks[2] = {{{0, 0, 0}, markWordAt(m, r.x, r.y)}, {{-2 * r.x, -2 * r.y, 0}, markWordAt(m, -r.x, -r.y)}};
     const int16_t kind = std::fabs(b.z - a.z) > kNoLength ? kMarkAnyHeight : kMarkAtHeight;
     const int32_t x0 = grdCellX(g, a.x) + r.x, y0 = grdCellY(g, a.y) + r.y, z0 = grdHeight(g, a.z) + r.z;

@@ -497,6 +497,8 @@ TEST_F(GridRun, TheToolsRimMarksTheCellsOfTheWallsItCut)
         {"a deeper pass cuts through the flank", kDeeperPass, 25, 30, kNoMark, 0},
         {"and marks its own", kDeeperPass, 25, 33, 0, 10},
         {"the shank met the stock at the plunge", "", 5, 25, -10, 0, "T2", true},
+        // a pass on to a metre off the grid: its walk ends where the tool leaves its reach
+        {"a pass running off the grid", "G01 Y15. Z-3.\nX-1000.\n", 25, 10, 0, -10},
     };
     const uint32_t switches = runOptions().simSwitches;
     for (const auto& c : cases) {
