@@ -29,6 +29,7 @@
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"
 #include "gridstock/holder_outlines.h"
+#include "gridstock/sweep_marks.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
 #include "sl_bass_pool.h"
@@ -879,6 +880,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     if (!gridCutterOfTool(*tool, &cutter))
         return 0;
     const bool collisionCheck = move.checkCollisions;
+    g.moveContact = 0;
     const auto colour = static_cast<uint16_t>(std::max(tool->cutColor, 0));
     GridSweepResult swept;
     if (cutting) {
@@ -921,6 +923,9 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         g.moveContact = 1;
     if (swept.protectedHits > 0)
         jigContact().add(swept);
+    // a rapid that cut met the stock: its end ring takes the contact colour as its cut did
+    const bool contact = swept.shankHits > 0 || swept.protectedHits > 0 || (!cutting && swept.lowered > 0);
+    grdMarkToolSweep(a, b, tool->kind, cutting, contact);
     // with the leaning-holder check on, that check records the move instead of the holder sweep
     const bool leaningCheck = (runOptions().optOutputs & kOptFmt) != 0;
     if (leaningCheck) {

@@ -10,6 +10,7 @@
 
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "gridstock/tool_mask.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ void grdFreeSolid5()
 
 void grdFreeModel()
 {
+    gridFreeToolMask(); // built at the grid's scales: the next cut builds it again
     grdFreeSolid3();
     grdFreeSolid5();
     grdModel().mode = 0;

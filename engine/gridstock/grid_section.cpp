@@ -18,6 +18,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "gridstock/cell_spans.h"
+#include "gridstock/cell_walks.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
 #include "plat_files.h"
@@ -368,6 +369,23 @@ long sectionRun(const SectionSettings& s, double step)
     return output.finish();
 }
 
+// The line's row at each of count columns (or column at each row), the line crossing column
+// 0 at `start` with a slope of at most 1: the integer walk between its rows at the first and
+// the last column, truncated. Rows far outside the grid are held there: a line that far out
+// leaves every column wholly on one side.
+std::vector<int32_t> lineAcross(double start, double slope, int32_t count)
+{
+    constexpr double kFarOut = 2e6;
+    const auto rowAt = [&](int32_t a) { return static_cast<int32_t>(std::clamp(start + a * slope, -kFarOut, kFarOut)); };
+    std::vector<CellStep> steps(static_cast<size_t>(std::max(count, 2)));
+    const int32_t n = grdLineSteps(steps.data(), static_cast<int32_t>(steps.size()), 0, rowAt(0), 0, count - 1,
+                                   rowAt(count - 1), 0);
+    std::vector<int32_t> rows(static_cast<size_t>(count), rowAt(0));
+    for (int32_t a = 1; a < count; ++a)
+        rows[static_cast<size_t>(a)] = rows[static_cast<size_t>(a - 1)] + (a < n ? steps[static_cast<size_t>(a)].dy : 0);
+    return rows;
+}
+
 // Cuts away the stock on the right of the line seen from above (the cells under the line
 // too); in the 3-axis grid the wall left along the line takes the colour of a face there.
 // 0, or -1 for a line without length.
@@ -403,10 +421,10 @@ long sectionCutStock(const SectionSettings& s)
     const double norm = std::sqrt(l * l + m * m + h * h);
     const int32_t shade = norm > 0 ? shadeFromNormal(l / norm, m / norm, h / norm) : shadeFromNormal(0, 0, 0);
     const auto colour = static_cast<uint16_t>(kGridCollisionColour | ((shade + (g.cutColour & 0x1F)) % 32));
+    const std::vector<int32_t> rows = lineAcross(alongX ? r1 - c1 * slope : c1 - r1 * slope, slope, count);
     for (int32_t a = 0; a < count; ++a) {
         // the line's row of column a (or column of row a), and which side is the right
-        const double across = (alongX ? r1 + (a - c1) * slope : c1 + (a - r1) * slope);
-        const auto line = static_cast<int32_t>(std::clamp(across, -1e9, 1e9));
+        const int32_t line = rows[static_cast<size_t>(a)];
         const bool belowIsRight = alongX ? dx > 0 : dy < 0;
         const int32_t last = alongX ? g.ny : g.nx;
         const int32_t from = belowIsRight ? 0 : std::max(line, 0), to = belowIsRight ? std::min(line, last) : last;

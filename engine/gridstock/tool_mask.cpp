@@ -13,6 +13,7 @@
 #include "tools/cut_tool_setup.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
+#include "gridstock/stock_outline.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -217,6 +218,7 @@ void gridFreeToolMask()
     m.outline.clear();
     m.capacity = 0;
     m.valid = 0;
+    m.builtSx = m.builtHs = 0;
     grdCurrentToolMask() = {};
 }
 
@@ -231,19 +233,21 @@ long zmapBuildToolMask(const GridToolProfile& p)
     const double s = g.sx, h = g.hs;
     const int32_t L = lastLevel(p);
     const double radius = p.kind == kToolKindUserDefined ? p.diameter / 2 : p.levels[static_cast<size_t>(L)].radius;
-    if (!std::isfinite(radius) || radius < 0 || radius * s > 100000) {
+    // a refused tool is not tried again at the same scales by the cut (one message)
+    const auto refuse = [&] {
+        gridFreeToolMask();
+        m.builtSx = s, m.builtHs = h;
         msgReport(kMsgToolMaskNoMemory, 0, kMaskLocation, 0);
         return kMsgToolMaskNoMemory;
-    }
+    };
+    if (!std::isfinite(radius) || radius < 0 || radius * s > 100000)
+        return refuse();
     m.radius = rd(radius * s);
     m.border = m.radius + 1;
     m.width = 2 * m.radius + 3;
     m.edgeHeight = rd(p.edgeLength * h);
-    if (allocateMask(m, m.width) != 0) {
-        gridFreeToolMask();
-        msgReport(kMsgToolMaskNoMemory, 0, kMaskLocation, 0);
-        return kMsgToolMaskNoMemory;
-    }
+    if (allocateMask(m, m.width) != 0)
+        return refuse();
     std::vector<int32_t> ring(p.levels.size());
     for (size_t i = 0; i < p.levels.size(); ++i)
         ring[i] = rd(p.levels[i].radius * s);
@@ -291,9 +295,13 @@ GridStampCallback& zmapCellSlot()
 void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz)
 {
     const ToolMask& m = gridToolMask();
-    const GridStampCallback cell = zmapCellSlot();
-    if (!m.valid || !cell)
+    if (!m.valid)
         return;
+    const GridStampCallback cell = zmapCellSlot();
+    const bool corners = m.cutMode != kMaskCutModeSteep;
+    const auto code = [&](uint16_t shade) {
+        return m.contactColour ? static_cast<uint16_t>((shade & 0x1F) | kGridCollisionColour) : shade;
+    };
     for (int32_t f = 0; f <= m.radius; ++f) {
         for (int32_t e = 0; e <= m.rowExtent[static_cast<size_t>(f)]; ++e) {
             const int32_t quadrants[4][2] = {{e, f}, {-e, f}, {e, -f}, {-e, -f}};
@@ -304,9 +312,10 @@ void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz)
                 const ToolMaskCell& c = m.at(x, y);
                 if (c.shade == 0)
                     continue;
-                cell(cx + x, cy + y, cz + c.height, c.shade, 16, value);
-                if (c.cornerShade != 0)
-                    cell(cx + x, cy + y, cz + c.height, c.cornerShade, 17, value);
+                if (cell)
+                    cell(cx + x, cy + y, cz + c.height, code(c.shade), 16, value);
+                if (c.cornerShade != 0 && corners)
+                    gridMarkCellColor(code(c.cornerShade), 17, cx + x, cy + y, cz + c.height);
             }
         }
     }

@@ -19,8 +19,10 @@ constexpr int32_t kToolKindBall = 90002;
 constexpr int32_t kToolKindUserDefined = 90012;
 
 constexpr long kMsgToolMaskNoMemory = -3005;
-// The grid's cut mode word after a tool set-up.
+// The grid's cut mode word after a tool set-up, and after a steep descent (whose end stamp
+// writes no corner marks).
 constexpr int32_t kMaskCutModeSetUp = 190;
+constexpr int32_t kMaskCutModeSteep = 192;
 
 // One level of the tool profile from the tip (level 0) upwards, in millimetres and radians:
 // the outward normal angles of the profile segment above and below the level.
@@ -48,7 +50,8 @@ struct ToolMask {
     int32_t edgeHeight = 0;
     int32_t valid = 0;
     int32_t cutMode = 0;
-    double builtSx = 0, builtHs = 0; // the grid scales the mask was built at
+    bool contactColour = false; // a stamp writes its codes as contact marks
+    double builtSx = 0, builtHs = 0; // the grid scales the mask was built (or refused) at
     uint16_t shadeBase = 0;
     std::vector<ToolMaskCell> cells;
     std::vector<int32_t> rowExtent;
@@ -96,7 +99,10 @@ void gridFreeToolMask();
 // The cell callback a stamp writes through: cell, height, colour code, kind and value.
 using GridStampCallback = void (*)(int32_t x, int32_t y, int32_t z, uint16_t code, int32_t kind, int32_t value);
 GridStampCallback& zmapCellSlot();
-// Stamps the mask with its centre at grid cell (cx, cy) and the tip at height cz.
+// Stamps the mask with its centre at grid cell (cx, cy) and the tip at height cz: each covered
+// cell goes to the cell slot (when one is set) with the tool's shade, and, unless the cut mode
+// is that of a steep descent, the corner ring's cells take their corner shade as the grid
+// cells' colour mark.
 void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz);
 // The covered mask cell at or next to (x, y): out = x, y, height.
 void zmapToolEntryAt(int32_t* out, int32_t x, int32_t y);

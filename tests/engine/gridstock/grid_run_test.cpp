@@ -464,3 +464,60 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
 }
 
 } // namespace
+
+namespace {
+
+// A slot 3 deep from X10 to X40 at Y25 with a 10 mm flat end mill on the 0.5 mm grid: the
+// tool's rim leaves the shade of the wall it cut in the marks of the cells it reached, the
+// corner word of the mask's outer ring where it faces that wall (ten cells from the axis):
+// along both flanks and around the plunge and the end. A deeper pass beside it cuts
+// through the one flank's marks and leaves its own. With the stock collision check on, a
+// tool whose cutting length (2 mm) is short of the slot's depth marks the plunge's ring in
+// the contact colour.
+TEST_F(GridRun, TheToolsRimMarksTheCellsOfTheWallsItCut)
+{
+    constexpr const char* kSlot = "M06\nG90 G00 X10. Y25. Z5.\nG01 Z-3. F300.\nX40. F600.\nG00 Z5.\nX40. Y25.\n";
+    constexpr const char* kDeeperPass = "G01 Y28. Z-4.\nX10.\nG00 Z5.\n";
+    constexpr int32_t kNoMark = 99;
+    loadTools("T1 FLAT 10 50 20 1\nT2 FLAT 10 50 2 1\n");
+    const struct {
+        const char* name;
+        const char* passes;
+        double x, y;
+        int32_t maskX, maskY; // the outer ring's cell whose word the mark is, or none
+        const char* tool = "T1";
+        bool contact = false;
+    } cases[] = {
+        {"the +Y flank", "", 25, 30, 0, 10},
+        {"the -Y flank", "", 25, 20, 0, -10},
+        {"the end's front", "", 45, 25, 10, 0},
+        {"the plunge's back", "", 5, 25, -10, 0},
+        {"the floor within the rim", "", 25, 25, kNoMark, 0},
+        {"the stock beside the slot", "", 25, 31, kNoMark, 0},
+        {"a deeper pass cuts through the flank", kDeeperPass, 25, 30, kNoMark, 0},
+        {"and marks its own", kDeeperPass, 25, 33, 0, 10},
+        {"the shank met the stock at the plunge", "", 5, 25, -10, 0, "T2", true},
+        // a pass on to a metre off the grid: its walk ends where the tool leaves its reach
+        {"a pass running off the grid", "G01 Y15. Z-3.\nX-1000.\n", 25, 10, 0, -10},
+    };
+    const uint32_t switches = runOptions().simSwitches;
+    for (const auto& c : cases) {
+        runOptions().simSwitches = c.contact ? (switches | kSimStockCollisionCheck) : (switches & ~kSimStockCollisionCheck);
+        buildBox(0.5);
+        run(std::string(c.tool) + kSlot + c.passes + "M30\n");
+        const GridStock& g = grdModel();
+        const ToolMask& m = gridToolMask();
+        ASSERT_EQ(m.radius, 10);
+        const GridCell3& cell = g.cells[static_cast<size_t>(grdCellX(g, c.x) + grdCellY(g, c.y) * g.rowLength)];
+        if (c.maskX == kNoMark) {
+            EXPECT_EQ(cell.mark, 0) << c.name;
+            continue;
+        }
+        const uint16_t word = m.at(c.maskX, c.maskY).cornerShade;
+        EXPECT_EQ(word & 0xFF00, m.shadeBase) << c.name << ": the tool's colour";
+        EXPECT_EQ(cell.mark, c.contact ? (word & 0x1F) | kGridCollisionColour : word) << c.name;
+    }
+    runOptions().simSwitches = switches;
+}
+
+} // namespace

@@ -169,6 +169,9 @@ TEST_F(GridSection, CuttingAlongALineEmptiesItsRightSide)
         {"along +X: y at or below the line", {0, 20, 0}, {10, 20, 0}, [](double, double y) { return y <= 20 + 1e-9; }},
         {"along -X: y at or above", {10, 20, 0}, {0, 20, 0}, [](double, double y) { return y >= 20 - 1e-9; }},
         {"along +Y: x at or above", {30, 0, 0}, {30, 10, 0}, [](double x, double) { return x >= 30 - 1e-9; }},
+        // rising half a row a column from row 20: the line's half rows count as the row above
+        {"at a slope of 1/2: rows up to the line's, halves rounded up", {0, 10, 0}, {50, 35, 0},
+         [](double x, double y) { return std::lround(2 * y) <= 20 + (std::lround(2 * x) + 1) / 2; }},
     };
     for (const auto& c : cases) {
         buildBox(0.5);
