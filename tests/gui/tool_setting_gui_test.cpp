@@ -336,7 +336,7 @@ TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRow
     EXPECT_EQ(cellText.toStdWString(), TxToolNumberText(150)) << "the typed Z shown in the cell";
     ASSERT_FALSE(across.isEmpty()) << "the chosen row's line is drawn";
     ASSERT_FALSE(side.isEmpty());
-    // the preview looks at the tool from below its tip, the axis upright
+    // the preview looks down at the tool from beside it, the axis upright
     EXPECT_GT(side.height(), 2 * side.width()) << "row 4's line runs along the axis, 90 long";
     EXPECT_GT(side.height(), across.height() + 10) << "row 3's line, 30 long, across the axis";
     EXPECT_TRUE(across.intersects(side.adjusted(-4, -4, 4, 4))) << "the side starts where the line across ends";
