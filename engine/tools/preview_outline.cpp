@@ -20,3 +20,15 @@ long pvSetOutlineFromParams(const std::vector<double>& triples)
         outline.PushEdge(txpos{triples[i], 0.0, triples[i + 1]}, std::fabs(triples[i + 2]) > 1e-10 ? triples[i + 2] : 0.0);
     return triples.size() % 3 == 0 ? 0 : kEngFailed;
 }
+
+PvLineSelection& pvLineSelection()
+{
+    static PvLineSelection selection;
+    return selection;
+}
+
+long pvSelectedLine()
+{
+    const PvLineSelection& selection = pvLineSelection();
+    return selection.state == PvLineSelection::kLineSelected ? selection.index : kNoIndex;
+}

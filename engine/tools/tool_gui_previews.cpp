@@ -29,13 +29,6 @@ constexpr long kCauseInsertShape = -1140, kCauseInsertGeometry = -1141, kCauseUs
 constexpr long kCauseDiameter = -1151, kCauseLength = -1152, kCauseEdgeLength = -1160, kCauseCornerRadius = -1161;
 constexpr long kMaxHolderDivisions = 41;
 
-struct LineSelection {
-    int32_t index = 0;
-    int32_t state = 0; // 2: a line is selected
-    int64_t extra = 0;
-};
-LineSelection g_selection;
-
 void report(long code, long cause, long site)
 {
     msgReport(code, cause, msgLocation(kToolGuiPreviewFunction, site), kMsgNoBlockPosition);
@@ -213,20 +206,20 @@ void guiTermPreviewLine()
 {
     CEngineLockGuard guard;
     pvPreviewOutline().Clear();
-    g_selection = LineSelection{};
+    pvLineSelection() = PvLineSelection{};
 }
 
 long guiGetSelectedLineIndex()
 {
     CEngineLockGuard guard;
-    return g_selection.state == 2 ? g_selection.index : kNoIndex;
+    return pvSelectedLine();
 }
 
 void guiSetSelectedLineItem(long index)
 {
     CEngineLockGuard guard;
-    g_selection.index = static_cast<int32_t>(index);
-    g_selection.state = 2;
+    pvLineSelection().index = static_cast<int32_t>(index);
+    pvLineSelection().state = PvLineSelection::kLineSelected;
 }
 
 void guiAddPreviewLineItem(double first, double second, double radius)
@@ -255,7 +248,7 @@ void guiSetPreviewLineItem(long index, double first, double second, double radiu
 void guiDeletePreviewLineItem(long index)
 {
     CEngineLockGuard guard;
-    g_selection = LineSelection{};
+    pvLineSelection() = PvLineSelection{};
     CTxOutlines& outline = pvPreviewOutline();
     if (index >= 0 && static_cast<unsigned>(index) < outline.GetCount())
         outline.DeleteEdge(static_cast<unsigned>(index));

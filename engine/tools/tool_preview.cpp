@@ -4,13 +4,16 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tools/channel_tools.h"
+#include "tools/preview_outline.h"
 #include "tools/tool_gui_state.h"
 #include "txl_biteshape.h"
 #include "txl_checks.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
+#include "txl_outlines.h"
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 
@@ -70,13 +73,30 @@ void drawPreviewHolder(tagHolderList& holder)
     glPopMatrix();
 }
 
+// The profile the user edits, over the solid it gives: each point with the line that ends
+// there, the chosen one thick. The ring's closing line, from the last point back to the
+// first, is left out (only the first point is drawn): the solid closes the profile along
+// the axis, not across it. The lines lie in the solid's middle plane, so they are drawn
+// unhidden.
+void drawPreviewLines()
+{
+    const CTxOutlines& outline = pvPreviewOutline();
+    if (outline.GetCount() == 0)
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    const long chosen = pvSelectedLine();
+    for (unsigned i = 0; i < outline.GetCount(); ++i)
+        outline.DrawEdge(i, i == 0 ? CTxEdge::DRAW_VERTEX : CTxEdge::DRAW_ALL, static_cast<long>(i) == chosen);
+}
+
 } // namespace
 
 void toolDrawPreviewProfile(long kind)
 {
     if (kind != kPreviewMill && kind != kPreviewInsert && kind != kPreviewHolder)
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT);
     if (kind == kPreviewMill) {
         tagToolList& tool = toolPreviewShapeTool();
         txlShowToolEx(0x1 | 0x2 | 0x10, &tool, kEdgeColour, kShankColour, kHolderColour);
@@ -89,6 +109,8 @@ void toolDrawPreviewProfile(long kind)
         txlShowBite(0x1 | 0x2 | 0x10, toolPreviewInsert().biteShape, kEdgeColour, kHolderColour);
     else if (tagHolderList* holder = toolShownPreviewHolder())
         drawPreviewHolder(*holder);
+    if (kind != kPreviewInsert)
+        drawPreviewLines();
     glPopAttrib();
 }
 
@@ -105,9 +127,21 @@ bool insertBox(txpos* lo, txpos* hi)
     return true;
 }
 
-} // namespace
+// The box of the edited profile's lines as the solid turns them: false without lines.
+bool previewLinesBox(txpos* lo, txpos* hi)
+{
+    const CTxOutlines& outline = pvPreviewOutline();
+    if (outline.GetCount() < 2)
+        return false;
+    const txpos min = outline.GetMin(), max = outline.GetMax();
+    const double radius = std::max(std::fabs(min.x), std::fabs(max.x));
+    *lo = {-radius, -radius, min.z};
+    *hi = {radius, radius, max.z};
+    return true;
+}
 
-bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
+// The box of the solid, holder or insert the preview shows.
+bool shownBox(long kind, txpos* lo, txpos* hi)
 {
     double radius = 0.0, height = 0.0;
     if (kind == kPreviewMill) {
@@ -135,5 +169,25 @@ bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
         return false;
     *lo = {-radius, -radius, 0.0};
     *hi = {radius, radius, height};
+    return true;
+}
+
+} // namespace
+
+// The profile's lines count while they are edited: a profile the solid builder refuses
+// still shows where its lines run.
+bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
+{
+    const bool shown = shownBox(kind, lo, hi);
+    txpos a{}, b{};
+    if ((kind != kPreviewMill && kind != kPreviewHolder) || !previewLinesBox(&a, &b))
+        return shown;
+    if (!shown) {
+        *lo = a;
+        *hi = b;
+        return true;
+    }
+    *lo = {std::min(lo->x, a.x), std::min(lo->y, a.y), std::min(lo->z, a.z)};
+    *hi = {std::max(hi->x, b.x), std::max(hi->y, b.y), std::max(hi->z, b.z)};
     return true;
 }

@@ -221,6 +221,7 @@ void CToolHolder::UpdatePreview()
     if (!m_pParamPage)
         return;
     m_pParamPage->UpdatePreview();
+    m_preview.ShowLines(m_pParamPage->Profile());
     m_preview.Fit();
 }
 
@@ -382,8 +383,12 @@ bool CToolHolder::ProfileMessage(UINT message, WPARAM list, LPARAM lParam, LRESU
         return false;
     bool changed = false;
     answer = profile->OnListMessage(message, lParam, m_services.busy && m_services.busy(), changed);
-    if (changed)
-        UpdatePreview();
+    if (!changed)
+        return true;
+    UpdatePreview();
+    // a typed line the engine's check refuses gives its message at once
+    if (TxProfileTable::TypedALine(message, lParam) && !m_pParamPage->CheckParam(TxToolInteger(m_strNumber)))
+        m_services.showErrors();
     return true;
 }
 

@@ -182,6 +182,8 @@ template <UINT Message> LRESULT CToolMill::OnProfileMessage(WPARAM list, LPARAM 
     if (changed) {
         UpdatePreview();
         UpdateLengths();
+        if (TxProfileTable::TypedALine(Message, lParam))
+            CheckTypedLine();
     }
     return answer;
 }
@@ -397,7 +399,16 @@ void CToolMill::UpdatePreview()
         m_pParamDlg->UpdatePreview();
     if (guiSetPreviewTool() == -1)
         m_services.showErrors();
+    m_preview.ShowLines(m_pParamDlg ? m_pParamDlg->Profile() : nullptr);
     m_preview.Fit();
+}
+
+void CToolMill::CheckTypedLine()
+{
+    // a profile that does not suit the height grid is asked about when the tool is saved
+    const long check = guiCheckMillParams();
+    if (check < 0 && check != kAskParams)
+        m_services.showErrors();
 }
 
 void CToolMill::UpdateLengths()

@@ -122,6 +122,8 @@ private:
     // The engine's check of the preview tool: refused (its errors shown), or unusual sizes
     // the user did not accept.
     bool DimensionsAccepted();
+    // A line typed into the profile table that the engine's check refuses: its message.
+    void CheckTypedLine();
     // Library mode: the entry stored under the library's first free number.
     void SaveAsNewEntry();
     void BindPages();

@@ -1,7 +1,9 @@
 // The tool editors' engine preview.
 #include "toolparts/tool_preview.h"
 
+#include "gui_tools.h"
 #include "gui_view.h"
+#include "toolparts/tool_profile_table.h"
 
 TxToolPreview::TxToolPreview(CTxFormDialog& form, UINT id, long kind, const TxToolServices& services, long plane)
     : m_form(form), m_nId(id), m_nKind(kind), m_services(services), m_nPlane(plane)
@@ -31,8 +33,10 @@ bool TxToolPreview::OpenOn(PlatDrawSurface* surface)
 
 void TxToolPreview::Close()
 {
-    if (m_number >= 0)
+    if (m_number >= 0) {
         guiTermPreview(m_number, m_nKind);
+        guiTermPreviewLine();
+    }
     m_number = -1;
     m_surface = nullptr;
 }
@@ -43,6 +47,14 @@ void TxToolPreview::Fit()
         return;
     guiSetMinMaxPreview(m_number, 0, m_nKind, 1);
     m_form.RedrawPreview(m_nId);
+}
+
+void TxToolPreview::ShowLines(const TxProfileTable* table)
+{
+    if (table)
+        table->ToPreview();
+    else
+        guiTermPreviewLine();
 }
 
 void TxToolPreview::Paint(UINT id, PlatDrawSurface& surface)

@@ -1,9 +1,12 @@
 // The engine's preview of a tool editor: opened on the form's preview control (on an
 // off-screen surface until the window gives its own), fitted and drawn again after each
-// change, drawn when the form paints it and closed with the editor.
+// change, drawn when the form paints it and closed with the editor. A profile table's rows
+// are drawn in it as lines while the editor shows the table.
 #pragma once
 #include "form_dialog.h"
 #include "toolparts/tool_services.h"
+
+class TxProfileTable;
 
 class TxToolPreview {
 public:
@@ -23,6 +26,8 @@ public:
     long Number() const { return m_number; }
     // Fitted to what the engine now shows, and drawn again.
     void Fit();
+    // The lines of the profile table the user edits drawn over the solid, none without one.
+    void ShowLines(const TxProfileTable* table);
     // The form's paint of the control.
     void Paint(UINT id, PlatDrawSurface& surface);
     // The form's window gave the control another surface: true when the preview was opened

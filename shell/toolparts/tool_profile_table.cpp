@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "gui_dxf.h"
+#include "gui_tools.h"
 #include "form_dialog.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
@@ -93,6 +94,16 @@ void TxProfileTable::FromEngine(const double* triples)
         m_rows[i].x = triples[3 * i], m_rows[i].z = triples[3 * i + 1], m_rows[i].r = triples[3 * i + 2];
 }
 
+void TxProfileTable::ToPreview() const
+{
+    std::vector<double> triples;
+    triples.resize(static_cast<size_t>(ToEngine(triples)));
+    // the empty rows after the profile are no points of it
+    while (triples.size() >= 3 && std::all_of(triples.end() - 3, triples.end(), [](double v) { return v == 0.0; }))
+        triples.resize(triples.size() - 3);
+    guiSetPreviewLine(triples);
+}
+
 void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
 {
     if (cell.nItem < 0 || static_cast<size_t>(cell.nItem) >= m_rows.size())
@@ -115,7 +126,11 @@ bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size() || column < 1 || column > 3)
         return false;
     // read back through the shown format: the value keeps the decimals the table shows
-    valueOf(m_rows[static_cast<size_t>(row)], column) = TxToolNumber(TxToolNumberText(TxToolNumber(typed)));
+    double& value = valueOf(m_rows[static_cast<size_t>(row)], column);
+    const double shown = TxToolNumber(TxToolNumberText(TxToolNumber(typed)));
+    if (shown == value)
+        return false;
+    value = shown;
     return true;
 }
 
@@ -296,12 +311,20 @@ LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bo
         if (auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam))
             CellInfo(*cell);
         return 0;
-    case UM_LIST_CLICK:
-        if (const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam); click && click->bOnButton) {
+    case UM_LIST_CLICK: {
+        const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+        if (!click || click->nItem < 0)
+            return 0;
+        if (click->bOnButton) {
             Tick(click->nItem);
             changed = m_bOneMark; // the mark is part of the outline
         }
+        if (guiGetSelectedLineIndex() != click->nItem) {
+            guiSetSelectedLineItem(click->nItem);
+            changed = true;
+        }
         return 0;
+    }
     case UM_LIST_BEGINEDIT: return busy ? 0 : 1;
     case UM_LIST_ENDEDIT:
         if (const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam); info && info->item.pszText)
@@ -318,4 +341,10 @@ LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bo
     }
     default: return 0;
     }
+}
+
+bool TxProfileTable::TypedALine(UINT message, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    return message == UM_LIST_ENDEDIT && info && info->item.iItem >= 1 && info->item.iSubItem >= 2;
 }

@@ -47,9 +47,12 @@ public:
     // the number of doubles filled; triples has three per row.
     int ToEngine(std::vector<double>& triples) const;
     void FromEngine(const double* triples);
+    // The rows the engine takes become the preview's lines, one per row from the row before,
+    // so that a row's line is the one its number names.
+    void ToPreview() const;
 
-    // The list's events: the cell's text, a typed cell (rounded to the shown decimals), a
-    // click on a row's box.
+    // The list's events: the cell's text, a typed cell (rounded to the shown decimals;
+    // whether its value changed), a click on a row's box.
     void CellInfo(TXLISTCELLINFO& cell) const;
     bool SetCell(int row, int column, const std::wstring& typed);
     void Tick(int row);
@@ -65,9 +68,14 @@ public:
     // layer. False when nothing was read.
     bool ImportChosenDxf(const TxToolServices& services, CWnd* parent, int32_t kind, long maxElements);
     // A message of the form's list for an editor that hosts the table alone: the answer
-    // to it; changed tells whether the rows changed (the preview follows them). A right
-    // click on a row's number pops the row commands up; cells wait while busy.
+    // to it; changed tells whether the preview must follow (the rows changed, or a click
+    // chose another row, whose line the preview then shows thick). A right click on a
+    // row's number pops the row commands up; cells wait while busy.
     LRESULT OnListMessage(UINT message, LPARAM lParam, bool busy, bool& changed);
+    // Whether the list's message typed the cell that completes a point of a profile that
+    // has one before it: the columns run X, Z, R, so a typed Z or R of any row but the
+    // first. The editor then has the engine check the line, which an X alone cannot end.
+    static bool TypedALine(UINT message, LPARAM lParam);
 
     std::vector<TxProfilePoint> m_rows;
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "app/txshell_app.h"
 #include "file_dialog.h"
 #include "mfc/qt/qt_view_peer.h"
+#include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
@@ -28,6 +30,7 @@
 #include "toolparts/tool_mill_pages.h"
 #include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
+#include "toolparts/tool_profile_table.h"
 
 namespace {
 
@@ -221,6 +224,124 @@ TEST_F(ToolSettingWindow, TheHolderEditorPreviewsTheHolderAsABody)
         });
     }));
     EXPECT_GT(drawn, 3000u);
+}
+
+// The widget's pixels as the X server shows them, empty when they cannot be read.
+struct Grab {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    explicit Grab(QWidget* widget)
+    {
+        if (!widget || !TxQtGrabPixels(*widget, &width, &height, &rgba))
+            rgba.clear();
+    }
+    bool yellow(int x, int y) const
+    {
+        const uint8_t* p = &rgba[4 * (static_cast<size_t>(y) * width + x)];
+        return p[0] == 255 && p[1] == 255 && p[2] == 0;
+    }
+};
+
+// The box of the pixels yellow in one grab and not in the other: the line drawn thick in
+// yellow in the first, not the tool's own yellow.
+QRect yellowOnlyIn(const Grab& one, const Grab& other)
+{
+    QRect box;
+    if (one.rgba.empty() || one.rgba.size() != other.rgba.size())
+        return box;
+    for (int y = 0; y < one.height; ++y)
+        for (int x = 0; x < one.width; ++x)
+            if (one.yellow(x, y) && !other.yellow(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Types the text into the table's cell as a user does: a double click opens the cell's
+// editor, Enter commits it.
+void typeCell(QTableView* table, int row, int column, const QString& text)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    const QRect cell = table->visualRect(index);
+    const QPoint at(cell.right() - 10, cell.center().y());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (auto* editor = table->findChild<QLineEdit*>(QStringLiteral("cellEditor"))) {
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QTest::qWait(50);
+}
+
+// The user-defined tool's button on the milling page, then the profile typed into its table:
+// the preview draws each row's line over the solid, a click on a row draws its line thick
+// in yellow where the row says (row 3: out from X 10 to X 40 at Z 60; row 4: from its end up
+// the side to Z 150), and a row that goes back down is refused with the engine's words
+// (TX_GUI_PROFILE_LINES_SCREENSHOT names the PNG).
+TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRowIsRefused)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr UINT kUserToolButton = 1718;
+    QRect across, side;
+    QString cellText;
+    std::vector<std::wstring> said;
+    qt_->AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages()) {
+            said.push_back(m->text);
+            if (m->cause)
+                said.push_back(m->cause->text);
+        }
+        return INT_PTR(CTxMessageDlg::kCancel);
+    }, TxResponderLife::Standing);
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        qt_->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            auto* table = form ? form->findChild<QTableView*>(QString::number(TxProfileTable::kList)) : nullptr;
+            QWidget* preview = form ? form->findChild<QWidget*>(QString::number(CToolMill::kPreview)) : nullptr;
+            if (!table || !preview)
+                return IDCANCEL;
+            for (int row = 0; const auto& [x, z] : {std::pair{"10", "0"}, {"10", "60"}, {"40", "60"}, {"40", "150"}}) {
+                typeCell(table, row, 1, QString::fromLatin1(x));
+                typeCell(table, row++, 2, QString::fromLatin1(z));
+            }
+            cellText = table->model()->index(3, 2).data().toString();
+            std::vector<Grab> grabs;
+            for (int row : {2, 3}) {
+                const QRect cell = table->visualRect(table->model()->index(row, 1));
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+                qt_->ProcessEventsFor(200);
+                grabs.emplace_back(preview);
+            }
+            across = yellowOnlyIn(grabs[0], grabs[1]);
+            side = yellowOnlyIn(grabs[1], grabs[0]);
+            if (const char* path = std::getenv("TX_GUI_PROFILE_LINES_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(path))) << path;
+            typeCell(table, 4, 1, QStringLiteral("40"));
+            typeCell(table, 4, 2, QStringLiteral("100"));
+            qt_->ProcessEventsFor(100);
+            if (auto* close = form->findChild<QPushButton*>(QString::number(CToolMill::kClose)))
+                close->click();
+            return IDOK;
+        });
+        if (auto* button = QApplication::activeModalWidget()->findChild<QPushButton*>(QString::number(kUserToolButton)))
+            button->click();
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(cellText.toStdWString(), TxToolNumberText(150)) << "the typed Z shown in the cell";
+    ASSERT_FALSE(across.isEmpty()) << "the chosen row's line is drawn";
+    ASSERT_FALSE(side.isEmpty());
+    // the preview looks down at the tool from beside it, the axis upright
+    EXPECT_GT(side.height(), 2 * side.width()) << "row 4's line runs along the axis, 90 long";
+    EXPECT_GT(side.height(), across.height() + 10) << "row 3's line, 30 long, across the axis";
+    EXPECT_TRUE(across.intersects(side.adjusted(-4, -4, 4, 4))) << "the side starts where the line across ends";
+    EXPECT_LT(across.left(), side.left() - 5) << "which comes out from nearer the axis";
+    EXPECT_EQ(said, (std::vector<std::wstring>{L"The tool is rejected.", L"The user-defined tool is not valid."}));
 }
 
 } // namespace

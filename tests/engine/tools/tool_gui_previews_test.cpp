@@ -204,6 +204,35 @@ TEST_F(ToolPreviews, PreviewLinesAreEditedPointByPoint)
     EXPECT_EQ(guiGetPreviewLineItemCount(), 0);
 }
 
+// The outline's turn check, its reversal and a corner's fillet, on a 10 by 10 square: a
+// 90-degree corner rounded with R2 moves back by 2 along both sides.
+TEST_F(ToolPreviews, TheOutlinesOrderIsCheckedAndReversedAndACornerRounded)
+{
+    const auto lines = [] {
+        std::vector<double> read;
+        for (long i = 0; i < guiGetPreviewLineItemCount(); ++i) {
+            double x = 0, z = 0, r = 0;
+            guiGetPreviewLineItemData(i, &x, &z, &r);
+            read.insert(read.end(), {x, z, r});
+        }
+        return read;
+    };
+    ASSERT_EQ(guiSetPreviewLine({0, 0, 0, 0, 10, 0, 10, 10, 0, 10, 0, 0}), 0);
+    EXPECT_EQ(guiCheckPreviewLineOrder(), -1) << "clockwise: every corner turns right";
+    guiReverseOrderPreviewLine();
+    EXPECT_EQ(guiCheckPreviewLineOrder(), 0);
+    EXPECT_EQ(lines(), (std::vector<double>{10, 0, 0, 10, 10, 0, 0, 10, 0, 0, 0, 0}));
+
+    EXPECT_FALSE(guiSetFilletLineItem(0, 20.0)) << "longer than the sides";
+    EXPECT_EQ(guiGetPreviewLineItemCount(), 4);
+    ASSERT_TRUE(guiSetFilletLineItem(0, 2.0));
+    const std::vector<double> rounded = lines(), expected{8, 0, 0, 10, 2, 2, 10, 10, 0, 0, 10, 0, 0, 0, 0};
+    ASSERT_EQ(rounded.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(rounded[i], expected[i], 1e-9) << i;
+    guiTermPreviewLine();
+}
+
 TEST_F(ToolPreviews, TriplesAndProfilePiecesConvert)
 {
     const std::vector<udefparam> pieces = guiConvertDoubleToUdefParamArray({0, 0, 0, 10, 5, 2, 20, 5});

@@ -9,6 +9,7 @@
 #include "gui_tools.h"
 #include "list_ctrl_ex.h"
 #include "view.h"
+#include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_holder_dlg.h"
@@ -63,6 +64,7 @@ TEST(ProfileTable, ATypedCellKeepsTheShownDecimals)
     TxProfileTable table(40);
     EXPECT_TRUE(table.SetCell(2, 1, L"12.34567"));
     EXPECT_TRUE(table.SetCell(2, 3, L"-4"));
+    EXPECT_FALSE(table.SetCell(2, 3, L"-4.0")) << "the same value again changes nothing";
     EXPECT_FALSE(table.SetCell(2, 0, L"7")) << "the row's number is not typed";
     EXPECT_FALSE(table.SetCell(40, 1, L"7"));
     EXPECT_DOUBLE_EQ(table.m_rows[2].x, TxToolNumber(TxToolNumberText(12.34567)));
@@ -164,6 +166,18 @@ TEST(ProfileTable, TheMenuOffersWhatTheChosenRowsAllow)
     EXPECT_EQ(offered({39}), (std::vector<UINT>{T::kCut, T::kCopy, T::kPaste, T::kClear, T::kDelete})) << "the last row";
 }
 
+// The preview's lines as the engine holds them: X, Z, R of each point.
+std::vector<double> previewLines()
+{
+    std::vector<double> lines;
+    for (long i = 0; i < guiGetPreviewLineItemCount(); ++i) {
+        double x = -1, z = -1, r = -1;
+        guiGetPreviewLineItemData(i, &x, &z, &r);
+        lines.insert(lines.end(), {x, z, r});
+    }
+    return lines;
+}
+
 constexpr UINT kUserHolderButton = 1726;
 
 // The outline a drawing of a stepped holder gives: lines from the axis out and up.
@@ -213,6 +227,7 @@ TEST_F(UserHolder, AnOutlineTypedInIsStoredAndShownAgain)
     bool tableShown = false, dimensionsShown = true;
     int menus = 0;
     std::wstring copied;
+    std::vector<double> lines;
     openToolSetting([&](CToolSetting& dialog) {
         playEditor<CToolHolder>(CToolHolder::IDD, [&](CToolHolder& editor) {
             tableShown = editor.IsShown(T::kList) && editor.IsShown(T::kDxf);
@@ -222,6 +237,7 @@ TEST_F(UserHolder, AnOutlineTypedInIsStoredAndShownAgain)
                 typeCell(editor, row, 1, x);
                 typeCell(editor, row++, 2, z);
             }
+            lines = previewLines();
             // a right click on a row's number offers the row commands, one on a value none
             menus = 0;
             TxSetMenuTracker([&](const TxPopupMenu&, int, int) { return ++menus, T::kCopy; });
@@ -239,6 +255,7 @@ TEST_F(UserHolder, AnOutlineTypedInIsStoredAndShownAgain)
     EXPECT_EQ(copied, TxToolNumberText(20) + L"\t" + TxToolNumberText(30) + L"\t" + TxToolNumberText(0) + L"\r\n")
         << "the clicked row copied";
     EXPECT_EQ(outlineOf(6), (std::vector<double>{20, 0, 20, 30, 30, 30, 30, 70}));
+    EXPECT_EQ(lines, (std::vector<double>{20, 0, 0, 20, 30, 0, 30, 30, 0, 30, 70, 0})) << "the preview's lines";
 
     std::vector<double> shown;
     openToolSetting([&](CToolSetting& dialog) {
@@ -358,6 +375,52 @@ TEST_F(UserHolder, ACrossingOutlineIsRefused)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->code, -1121);
     EXPECT_EQ(std::wstring(last->text), L"The tool is rejected.");
+}
+
+
+// The user-defined tool's rows are the preview's lines as they are typed; a click on a row
+// chooses its line; a typed line that makes the profile fall back down is refused at once
+// with the engine's words; closing the editor takes the lines out of the preview.
+TEST_F(UserHolder, TheTypedRowsAreThePreviewsLinesAndARefusedLineIsSaid)
+{
+    // each error list shown: its messages' texts with their causes'
+    std::vector<std::vector<std::wstring>> lists;
+    boxes_.AddResponder(
+        IDD_TX_MESSAGE,
+        [&](CDialogEx& dialog) {
+            std::vector<std::wstring>& said = lists.emplace_back();
+            for (const tagMessage* m : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages()) {
+                said.push_back(m->text);
+                if (m->cause)
+                    said.push_back(m->cause->text);
+            }
+            return IDOK;
+        },
+        TxResponderLife::Standing);
+    std::vector<double> typedLines;
+    long chosen = -2;
+    size_t listsAfterGoodRows = 99;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            for (int row = 0; const auto& [x, z] : {std::pair{L"5", L"0"}, {L"5", L"20"}, {L"8", L"20"}, {L"8", L"45"}}) {
+                typeCell(editor, row, 1, x);
+                typeCell(editor, row++, 2, z);
+            }
+            listsAfterGoodRows = lists.size();
+            typedLines = previewLines();
+            editor.List(T::kList).Click(2, 1);
+            chosen = guiGetSelectedLineIndex();
+            typeCell(editor, 4, 1, L"8");
+            typeCell(editor, 4, 2, L"10");
+        });
+        dialog.FormClicked(kUserToolButton);
+    });
+    EXPECT_EQ(listsAfterGoodRows, 0u) << "rising rows are no fault, nor a row whose X is typed before its Z";
+    EXPECT_EQ(typedLines, (std::vector<double>{5, 0, 0, 5, 20, 0, 8, 20, 0, 8, 45, 0}));
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(lists, (std::vector<std::vector<std::wstring>>{{L"The tool is rejected.", L"The user-defined tool is not valid."}}))
+        << "one error list, for the row that goes back down";
+    EXPECT_EQ(guiGetPreviewLineItemCount(), 0) << "the editor's lines went with it";
 }
 
 } // namespace
