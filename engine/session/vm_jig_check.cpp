@@ -258,13 +258,16 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
 {
     if (!checkOn())
         return 0;
+    // called for every step of a run: one without jigs or chucks is told so first
     const int32_t path = ncCurrentPath();
+    const WorkUnit* unit = unitWithJigs(path);
+    if (!unit)
+        return 0;
     const long channel = toolChannelOfPath(path);
     StationState& station = toolChannelRecord(channel).station;
     const auto& paths = mchDef().machine.paths;
-    const WorkUnit* unit = unitWithJigs(path);
     std::array<Sweep, kPartCount> parts{};
-    if (!unit || !partsOf(channel, station, parts))
+    if (!partsOf(channel, station, parts))
         return 0;
     forgetHitsOfEarlierBlocks();
     const double pitch = checkPitch();
