@@ -167,6 +167,40 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
     EXPECT_LT(removed, 10 * 5 * 60);
 }
 
+// A milling cut the B-rep stock cannot take leaves the stock as it was and the run says so;
+// a cut that goes through says nothing.
+TEST_F(TurnCentreCut, AMillingCutTheBrepCannotTakeIsReported)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    motPathMotion().cutting.toolValue = 1.0;
+    ncModal().turnMillMode = 1;
+    move(); // the first milling move converts the stock
+    ASSERT_NE(stock_->brep, nullptr);
+    const auto failedCuts = [] {
+        long count = 0;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            count += n->msg.code == kMsgSubtractFailed ? 1 : 0;
+        return count;
+    };
+    cutTurnAndBrepMove(0, {{40, 0, 95}, {-40, 0, 95}, kMotionTypeCutting, false, toolCurrentTool()});
+    EXPECT_EQ(failedCuts(), 0);
+    // a corner that is no number: the boolean refuses the stock
+    tagBreps* brep = stock_->brep;
+    int32_t f = 0;
+    while (f < brep->fcnt && (brep->ftbl[f].life & kBrepAlive) == 0)
+        ++f;
+    ASSERT_LT(f, brep->fcnt);
+    txpos& corner = brep->vtbl[brep->ftbl[f].vid[0]].pos;
+    corner.z = std::nan("");
+    const int32_t facets = brep->fcnt;
+    cutTurnAndBrepMove(0, {{40, 20, 95}, {-40, 20, 95}, kMotionTypeCutting, false, toolCurrentTool()});
+    EXPECT_EQ(failedCuts(), 1);
+    EXPECT_EQ(stock_->brep->fcnt, facets);
+    EXPECT_TRUE(std::isnan(corner.z)) << "the stock was changed";
+}
+
 // With the interference check on, a right-angle head mounted on the milling tool is swept
 // over each milling move against the B-rep stock: a head that passes through the bar
 // raises the work's attachment warning while the tool itself stays clear of it.
