@@ -650,12 +650,12 @@ void raiseToolTouch(long v, bool rapid, int32_t work)
         raiseOnce(kWarnHolder, work);
 }
 
-// A cut the B-rep stock could not take (the boolean refused it and left the stock as it
-// was) is said so, not counted as cut; a touch of the tool's other parts is a warning, and a
-// tool kind that sweeps no volume cuts nothing by design.
-long reportFailedCut(long v)
+// A cut the B-rep stock could not take because the tool's volume and the stock cross along
+// loops that do not close (the boolean refused it and left the stock as it was) is said so,
+// not counted as cut.
+long reportUnclosedCut(long v)
 {
-    if (v < 0 && !isToolTouch(v) && v != kTxlBrepErrToolKind)
+    if (v == kBrepErrLoops)
         msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0);
     return v;
 }
@@ -706,7 +706,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         if (m.stepIndex != 0)
             return 0;
         if (!sweptByLibrary(m, toMachine)) {
-            v = reportFailedCut(cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool));
+            v = reportUnclosedCut(cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool));
             if (checkCollisions)
                 raiseToolTouch(v, false, work);
             return v != 0 ? 1 : 0;
@@ -720,7 +720,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         // the tool's posture (the table turns the stock about the arc's own axis)
         const tagMltx* table = plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2]) : nullptr;
         const auto onStock = [table](const txpos& p) { return table ? txlGetStockRelPos(table, p) : p; };
-        v = reportFailedCut(txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre),
+        v = reportUnclosedCut(txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre),
                                            path.feedRate, path.spindleSpeed, &toMachine, &toTool));
         return v != 0 ? 1 : 0;
     }
@@ -730,7 +730,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     long flags = rapid ? 2 : 3;
     if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    v = reportFailedCut(cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool));
+    v = reportUnclosedCut(cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool));
     if (checkCollisions) {
         raiseToolTouch(v, rapid, work);
         checkAttachmentParts(brep, start, end, work);

@@ -13,6 +13,8 @@
 namespace brb {
 namespace {
 
+constexpr int kNoPoint = -1;
+
 // The source facets' segments as an undirected graph over their end points.
 class SegmentGraph {
 public:
@@ -70,14 +72,14 @@ public:
                     used[e] = true;
                     return n;
                 }
-            return -1;
+            return kNoPoint;
         };
         std::vector<std::vector<int32_t>> loops;
         for (int start : order_)
-            for (int at = start, n = next(at); n >= 0; at = start, n = next(at)) {
+            for (int at = start, n = next(at); n != kNoPoint; at = start, n = next(at)) {
                 std::vector<int> trail{start};
                 std::unordered_map<int, size_t> placeOnTrail{{start, 0}};
-                for (; n >= 0; at = n, n = next(at)) {
+                for (; n != kNoPoint; at = n, n = next(at)) {
                     auto [it, added] = placeOnTrail.emplace(n, trail.size());
                     if (added) {
                         trail.push_back(n);

@@ -168,7 +168,8 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
 }
 
 // A milling cut the B-rep stock cannot take leaves the stock as it was and the run says so;
-// a cut that goes through says nothing.
+// a cut that goes through says nothing. A stock with a hole in its end face where the tool
+// passes: the cut's walls cross the face along loops that cannot close.
 TEST_F(TurnCentreCut, AMillingCutTheBrepCannotTakeIsReported)
 {
     const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
@@ -186,19 +187,23 @@ TEST_F(TurnCentreCut, AMillingCutTheBrepCannotTakeIsReported)
     };
     cutTurnAndBrepMove(0, {{40, 0, 95}, {-40, 0, 95}, kMotionTypeCutting, false, toolCurrentTool()});
     EXPECT_EQ(failedCuts(), 0);
-    // a corner that is no number: the boolean refuses the stock
     tagBreps* brep = stock_->brep;
-    int32_t f = 0;
-    while (f < brep->fcnt && (brep->ftbl[f].life & kBrepAlive) == 0)
-        ++f;
-    ASSERT_LT(f, brep->fcnt);
-    txpos& corner = brep->vtbl[brep->ftbl[f].vid[0]].pos;
-    corner.z = std::nan("");
-    const int32_t facets = brep->fcnt;
+    long holes = 0;
+    for (int32_t f = 0; f < brep->fcnt; ++f) {
+        tagBrepFacets& facet = brep->ftbl[f];
+        bool onEnd = (facet.life & kBrepAlive) != 0;
+        for (int32_t v : facet.vid)
+            onEnd = onEnd && std::fabs(brep->vtbl[v].pos.z - 100) < 1e-9 && brep->vtbl[v].pos.y > 10;
+        if (onEnd) {
+            facet.life &= static_cast<uint16_t>(~kBrepAlive);
+            ++holes;
+        }
+    }
+    ASSERT_GT(holes, 0);
+    const std::string before = std::to_string(slVolumeBrep(brep));
     cutTurnAndBrepMove(0, {{40, 20, 95}, {-40, 20, 95}, kMotionTypeCutting, false, toolCurrentTool()});
     EXPECT_EQ(failedCuts(), 1);
-    EXPECT_EQ(stock_->brep->fcnt, facets);
-    EXPECT_TRUE(std::isnan(corner.z)) << "the stock was changed";
+    EXPECT_EQ(std::to_string(slVolumeBrep(stock_->brep)), before) << "the stock was changed";
 }
 
 // With the interference check on, a right-angle head mounted on the milling tool is swept
