@@ -50,6 +50,7 @@ namespace {
 
 constexpr int32_t kBlockedLocation = 294;
 constexpr int32_t kCreateLocation = 0x100017B;
+constexpr int32_t kCutFailedLocation = msgLocation(kBlockedLocation, 1);
 constexpr double kToolKindScale = 1e8;
 constexpr double kMillingToolKind = 90000;
 constexpr double kSameGap = 1e-10;
@@ -649,6 +650,16 @@ void raiseToolTouch(long v, bool rapid, int32_t work)
         raiseOnce(kWarnHolder, work);
 }
 
+// A cut the B-rep stock could not take because the tool's volume and the stock cross along
+// loops that do not close (the boolean refused it and left the stock as it was) is said so,
+// not counted as cut.
+long reportUnclosedCut(long v)
+{
+    if (v == kBrepErrLoops)
+        msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0);
+    return v;
+}
+
 // The mounted attachment's parts swept over the move against the B-rep stock: a part that
 // meets it raises the work's attachment warning.
 void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos& end, int32_t work)
@@ -695,7 +706,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         if (m.stepIndex != 0)
             return 0;
         if (!sweptByLibrary(m, toMachine)) {
-            v = cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool);
+            v = reportUnclosedCut(cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool));
             if (checkCollisions)
                 raiseToolTouch(v, false, work);
             return v != 0 ? 1 : 0;
@@ -709,8 +720,8 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         // the tool's posture (the table turns the stock about the arc's own axis)
         const tagMltx* table = plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2]) : nullptr;
         const auto onStock = [table](const txpos& p) { return table ? txlGetStockRelPos(table, p) : p; };
-        v = txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre), path.feedRate,
-                           path.spindleSpeed, &toMachine, &toTool);
+        v = reportUnclosedCut(txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre),
+                                           path.feedRate, path.spindleSpeed, &toMachine, &toTool));
         return v != 0 ? 1 : 0;
     }
     default: break;
@@ -719,7 +730,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     long flags = rapid ? 2 : 3;
     if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    v = cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool);
+    v = reportUnclosedCut(cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool));
     if (checkCollisions) {
         raiseToolTouch(v, rapid, work);
         checkAttachmentParts(brep, start, end, work);

@@ -195,6 +195,31 @@ TEST(TurnMillBatch, APolarSlotIsCutOnTheTurningStock)
     EXPECT_NEAR(slot, 1000.0, 1000.0 * 0.005);
 }
 
+// Cuts whose tool only touches what is there: after the slot of the example (plunge of the
+// D10 end mill 5 deep, 25 pi x 5 = 392.7 mm3, then 20 x 10 x 5 = 1000), the pass back along
+// it has the tool's end on the slot's floor and its sides on the walls: nothing. Plunged
+// 2 deeper, 25 pi x 2 = 157.1, and along again with the sides flush with the walls:
+// 20 x 10 x 2 = 400; back once more along the new floor: nothing. Each move's row, the
+// tool's 36 sides within 1 %. (The faced end is no flat to touch: the facing's feed leaves
+// its nose's scallops, 0.2^2 / (8 x 0.8) = 0.006 high.)
+TEST(TurnMillBatch, CutsThatOnlyTouchTheStockGiveTheirHandVolumes)
+{
+    const std::vector<std::string> rows = rowsOnTableC("G00 X-20. Y-15. C0.\nZ-95.\nG01 Z-106. F100.\nX20.\nX-20.\n"
+                                                       "Z-108.\nX20.\nX-20.\n");
+    const struct {
+        const char* move;
+        double volume;
+    } moves[] = {{"Z-106.", 392.7}, {"X20.", 1000}, {"X-20.", 0}, {"Z-108.", 157.1}, {"X20.", 400}, {"X-20.", 0}};
+    // header, the facing, the moves above, the totals
+    ASSERT_EQ(rows.size(), std::size(moves) + 3);
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        const std::string& row = rows[i + 2];
+        SCOPED_TRACE(moves[i].move);
+        EXPECT_NE(row.find(moves[i].move), std::string::npos) << row;
+        EXPECT_NEAR(volumeOf(row), moves[i].volume, moves[i].volume * 0.01 + 0.05) << row;
+    }
+}
+
 // The definition's index head (M70 on, M71 off) turns the end mill onto the spindle's
 // radius with the head's body behind it. From X300 (a diameter: the tip 150 off the axis)
 // the body reaches across the axis, so lowering it past the bar's end face at Z-100 passes

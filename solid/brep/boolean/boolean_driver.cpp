@@ -224,6 +224,8 @@ long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap,
         return kBrepErrMerges;
     if (w.cuts.empty())
         return Timed(Stage::Install, [&] { return WithoutCrossing(src, dst, op, true); });
+    if (Timed(Stage::Loops, [&] { return brb::brbTraceLoops(w, nullptr); }) < 0)
+        return kBrepErrLoops;
     std::unordered_set<int64_t> queue;
     if (long r = Timed(Stage::Spread, [&] { return brb::brbQueueCutFacets(w, queue); }); r < 0)
         return r;
@@ -261,7 +263,7 @@ brb::StageClock& brb::stageClock()
 
 const char* brb::stageName(Stage stage)
 {
-    static const char* const names[] = {"bind", "symbols", "spread", "cut", "classify", "collapse", "install"};
+    static const char* const names[] = {"bind", "symbols", "loops", "spread", "cut", "classify", "collapse", "install"};
     return names[static_cast<int>(stage)];
 }
 

@@ -78,6 +78,7 @@ struct Work {
     std::unordered_map<int64_t, std::vector<Segment>> cuts;   // triangle -> its segments
     std::unordered_map<uint64_t, std::vector<int32_t>> edgePoints; // edge -> points inside it
     std::unordered_set<uint64_t> cutEdges; // edges the intersection runs along
+    std::unordered_set<uint64_t> crossings; // segments where each facet passes through the other's plane
     long merges = 0;
 
     int32_t AddVertex(txpos p);
@@ -103,7 +104,8 @@ long brbBuildBindBrep(Work& w, const tagBreps* src, const tagBreps* dst);
 // or kBrepMaxSymbolsPerPair on one facet pair.
 long brbIntersectWelsFacets(Work& w, long limit);
 // Links the source facets' segments end to end: the number of closed loops (each as its
-// vertices), -208 when there are only open chains.
+// vertices); -208 when too little of the intersection closes and a fair share of what stays
+// open is where the surfaces cross (contact alone never fails it).
 long brbTraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops);
 // Queues every triangle an intersection segment crosses, then puts the segments' end points
 // on the wels they lie on and queues the triangles on both sides of such a wel.

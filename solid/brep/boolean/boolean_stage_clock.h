@@ -4,7 +4,7 @@
 
 namespace brb {
 
-enum class Stage { Bind, Symbols, Spread, Cut, Classify, Collapse, Install, Count };
+enum class Stage { Bind, Symbols, Loops, Spread, Cut, Classify, Collapse, Install, Count };
 
 struct StageClock {
     double seconds[static_cast<int>(Stage::Count)]{};

@@ -81,6 +81,8 @@ public:
             return r;
         if (v0 == v1)
             return 0;
+        if (Straddles(da) && Straddles(db))
+            w_.crossings.insert(EdgeKey(v0, v1));
         w_.cuts[ka].push_back({v0, v1});
         w_.cuts[kb].push_back({v0, v1});
         return 0;
@@ -103,6 +105,12 @@ private:
         return (d[0] > 0 && d[1] > 0 && d[2] > 0) || (d[0] < 0 && d[1] < 0 && d[2] < 0);
     }
     static bool AllZero(const double d[3]) { return d[0] == 0 && d[1] == 0 && d[2] == 0; }
+    // Vertices strictly on both sides: the facet passes through the plane, not just onto it.
+    static bool Straddles(const double d[3])
+    {
+        const bool above = d[0] > 0 || d[1] > 0 || d[2] > 0, below = d[0] < 0 || d[1] < 0 || d[2] < 0;
+        return above && below;
+    }
 
     // The symbol of wel (a, b) of one solid on facet `facet` of the other (a == b: vertex a
     // lies on it), made once; its vertex is an existing one within the merge distance.

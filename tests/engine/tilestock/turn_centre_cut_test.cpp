@@ -167,6 +167,45 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
     EXPECT_LT(removed, 10 * 5 * 60);
 }
 
+// A milling cut the B-rep stock cannot take leaves the stock as it was and the run says so;
+// a cut that goes through says nothing. A stock with a hole in its end face where the tool
+// passes: the cut's walls cross the face along loops that cannot close.
+TEST_F(TurnCentreCut, AMillingCutTheBrepCannotTakeIsReported)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    motPathMotion().cutting.toolValue = 1.0;
+    ncModal().turnMillMode = 1;
+    move(); // the first milling move converts the stock
+    ASSERT_NE(stock_->brep, nullptr);
+    const auto failedCuts = [] {
+        long count = 0;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            count += n->msg.code == kMsgSubtractFailed ? 1 : 0;
+        return count;
+    };
+    cutTurnAndBrepMove(0, {{40, 0, 95}, {-40, 0, 95}, kMotionTypeCutting, false, toolCurrentTool()});
+    EXPECT_EQ(failedCuts(), 0);
+    tagBreps* brep = stock_->brep;
+    long holes = 0;
+    for (int32_t f = 0; f < brep->fcnt; ++f) {
+        tagBrepFacets& facet = brep->ftbl[f];
+        bool onEnd = (facet.life & kBrepAlive) != 0;
+        for (int32_t v : facet.vid)
+            onEnd = onEnd && std::fabs(brep->vtbl[v].pos.z - 100) < 1e-9 && brep->vtbl[v].pos.y > 10;
+        if (onEnd) {
+            facet.life &= static_cast<uint16_t>(~kBrepAlive);
+            ++holes;
+        }
+    }
+    ASSERT_GT(holes, 0);
+    const std::string before = std::to_string(slVolumeBrep(brep));
+    cutTurnAndBrepMove(0, {{40, 20, 95}, {-40, 20, 95}, kMotionTypeCutting, false, toolCurrentTool()});
+    EXPECT_EQ(failedCuts(), 1);
+    EXPECT_EQ(std::to_string(slVolumeBrep(stock_->brep)), before) << "the stock was changed";
+}
+
 // With the interference check on, a right-angle head mounted on the milling tool is swept
 // over each milling move against the B-rep stock: a head that passes through the bar
 // raises the work's attachment warning while the tool itself stays clear of it.

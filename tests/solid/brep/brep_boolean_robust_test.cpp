@@ -250,9 +250,8 @@ TEST(BooleanBrepStages, NotchedBoxGivesOneClosedLoop)
         EXPECT_TRUE(std::find(loops[0].begin(), loops[0].end(), s.vertex) != loops[0].end()) << "a crossing off the loop";
 }
 
-// A box lying on a face of the 10-cube meets it along chains that stay open, yet the cut
-// (which follows each facet's own segments) gives the exact volume: the open loops must not
-// fail the boolean.
+// A box lying on a face of the 10-cube meets it where their faces lie on each other, yet the
+// cut (which follows each facet's own segments) gives the exact volume.
 TEST(BooleanBrepStages, OpenChainsOnCoincidentFacesStillGiveTheVolume)
 {
     struct Case {
@@ -274,10 +273,106 @@ TEST(BooleanBrepStages, OpenChainsOnCoincidentFacesStillGiveTheVolume)
                      std::fmin(10.0, c.hi.x), std::fmin(10.0, c.hi.y), std::fmin(10.0, c.hi.z)};
         ASSERT_EQ(brb::brbBuildBindBrep(w, a.get(), b.get()), 0);
         ASSERT_GT(brb::brbIntersectWelsFacets(w, kBrepMaxSymbols), 0);
-        EXPECT_EQ(brb::brbTraceLoops(w, nullptr), kBrepErrLoops);
+        EXPECT_GE(brb::brbTraceLoops(w, nullptr), 0);
         ASSERT_EQ(slBooleanBrep(a.get(), b.get(), c.op, nullptr), 1);
         EXPECT_EQ(brCHECKtopology(a.get()), nullptr);
         EXPECT_NEAR(slVolumeBrep(a.get()), c.volume, 1e-9);
+    }
+}
+
+// Solids that only touch, or whose faces lie flush with each other, cut by their hand
+// volumes: the contact leaves chains of segments that do not close, which must not fail the
+// loop tracing. The difference is what every cut relies on.
+TEST(BooleanBrepStages, TouchingSolidsGiveTheirHandVolumes)
+{
+    const double rise = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        std::function<BrepPtr()> make;
+        double subtract, unite, intersect; // unite < 0: the tool's own volume is added
+    };
+    const Case cases[] = {
+        {"face on the top face", [] { return Box({2, 2, 10}, {6, 7, 13}); }, 1000, 1060, 0},
+        {"edge on the top face", [&] {
+             BrepPtr t = Box({-2, -1, -1}, {2, 1, 1});
+             Reshape(t.get(), Turn(0, kPi / 4, {0, 0, 0}));
+             Reshape(t.get(), Move({5, 5, 10 + rise}));
+             return t;
+         }, 1000, -1, 0},
+        {"corner on the top face", [] {
+             BrepPtr t = Box({-1, -1, -1}, {1, 1, 1});
+             Reshape(t.get(), Turn(0, 0.5, {0, 0, 0}));
+             Reshape(t.get(), Turn(1, 0.3, {0, 0, 0}));
+             double low = 1e300;
+             for (int32_t v = 0; v < t->vcnt; ++v)
+                 low = std::fmin(low, t->vtbl[v].pos.z);
+             Reshape(t.get(), Move({5, 5, 10 - low}));
+             return t;
+         }, 1000, -1, 0},
+        {"pocket flush with the top", [] { return Box({3, 3, 6}, {7, 7, 10}); }, 936, 1000, 64},
+        {"pocket flush with the top and a side", [] { return Box({3, 0, 6}, {7, 4, 10}); }, 936, 1000, 64},
+        {"notch flush with a side", [] { return Box({0, 3, 8}, {4, 7, 12}); }, 968, 1032, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double expected[3] = {c.unite, c.subtract, c.intersect};
+        for (long op = kBrepUnion; op <= kBrepIntersection; ++op) {
+            SCOPED_TRACE(op);
+            BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+            BrepPtr b = c.make();
+            const double want = expected[op - 1] < 0 ? 1000 + slVolumeBrep(b.get()) : expected[op - 1];
+            const long r = slBooleanBrep(a.get(), b.get(), op, nullptr);
+            if (op == kBrepUnion && r < 0 && expected[0] < 0)
+                continue; // two solids joined along an edge or a corner are no closed solid
+            ASSERT_GE(r, 0);
+            if (a->fcnt > 0) {
+                EXPECT_EQ(brCHECKtopology(a.get()), nullptr);
+            }
+            EXPECT_NEAR(slVolumeBrep(a.get()), want, 1e-9 * want + 1e-9);
+        }
+    }
+}
+
+// The tracing on hand-made segments of one source facet: closed rings are loops, a chain
+// that ends fails the tracing only where the surfaces cross along it and too little closes.
+TEST(BooleanBrepStages, LoopsCloseAndOnlyCrossingChainsThatEndFail)
+{
+    struct Chain {
+        std::vector<int> points; // of 0..19 on a circle
+        bool crossing;           // where the surfaces cross, not where they only touch
+    };
+    struct Case {
+        const char* name;
+        std::vector<Chain> chains;
+        long result;
+    };
+    const std::vector<int> ring{0, 1, 2, 3, 0};
+    const Case cases[] = {
+        {"one ring", {{ring, true}}, 1},
+        {"a ring short of one segment", {{{0, 1, 2, 3}, true}}, kBrepErrLoops},
+        {"a touching chain alone", {{{0, 1, 2, 3}, false}}, 0},
+        {"two rings through one point", {{ring, true}, {{0, 4, 5, 0}, true}}, 2},
+        {"a ring and a crossing chain as long", {{ring, true}, {{4, 5, 6, 7}, true}}, kBrepErrLoops},
+        {"a ring and a touching chain as long", {{ring, true}, {{4, 5, 6, 7}, false}}, 1},
+        {"nine in ten points on a ring", {{{0, 1, 2, 3, 4, 5, 6, 7, 8, 0}, true}, {{8, 9}, true}}, 1},
+        {"eight in ten points on a ring", {{{0, 1, 2, 3, 4, 5, 6, 7, 0}, true}, {{7, 8, 9}, true}}, kBrepErrLoops},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brb::Work w;
+        for (int i = 0; i < 20; ++i)
+            w.AddVertex({std::cos(i * kPi / 10), std::sin(i * kPi / 10), 0});
+        auto& segments = w.cuts[brb::TriKey(brb::kSrc, 0)];
+        for (const Chain& chain : c.chains)
+            for (size_t i = 0; i + 1 < chain.points.size(); ++i) {
+                segments.push_back({chain.points[i], chain.points[i + 1]});
+                if (chain.crossing)
+                    w.crossings.insert(brb::EdgeKey(chain.points[i], chain.points[i + 1]));
+            }
+        std::vector<std::vector<int32_t>> loops;
+        EXPECT_EQ(brb::brbTraceLoops(w, &loops), c.result);
+        for (const auto& loop : loops)
+            EXPECT_GE(loop.size(), 3u);
     }
 }
 
