@@ -39,8 +39,6 @@ double speedLimitOf(const wchar_t* option)
     return 21600.0;
 }
 
-constexpr double kDegreesPerRadian = 180.0 / kPi;
-constexpr double kLinePieceDegrees = 15.0;
 
 // The distance of the pole from the segment between two points of the face.
 double poleDistance(const txpos& from, const txpos& to)
@@ -74,10 +72,18 @@ void checkPoleFeed(int16_t motionType, int16_t& poleWarned, const txpos& point)
     poleWarned = 1;
 }
 
-// A line from the last polar point, in pieces of at most 15 degrees about the pole (a sweep
-// past half a turn counts from the other side).
-void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
+// One frame a second, the coarsest rate the frames allow: the records stay few, and an arc
+// still gets at least one frame per 15 degrees.
+constexpr double kFrameRate = 1.0;
+constexpr int kArcDivisionsPerTurn = 24;
+
+// Puts a straight piece from the last polar point to end in pieces of at most 15 degrees
+// about the pole (a sweep past half a turn counts from the other side), so that C turns
+// evenly near the pole.
+void putStraightPiece(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind,
+                      int16_t& poleWarned)
 {
+    constexpr double kPieceDegrees = 15.0, kDegreesPerRadian = 180.0 / kPi;
     const txpos start = ncPolarState().lastPoint;
     auto degreesOf = [](const txpos& q) {
         const double a = std::atan2(q.y, q.x) * kDegreesPerRadian;
@@ -88,17 +94,70 @@ void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int3
         sweep += 360.0;
     if (sweep > 180.0)
         sweep -= 180.0;
-    const int n = std::abs(static_cast<int>(sweep / kLinePieceDegrees)) + 1;
-    int16_t poleWarned = 0;
+    const int n = std::abs(static_cast<int>(sweep / kPieceDegrees)) + 1;
     for (int i = 1; i <= n; ++i)
         ncPolarPutPoint(words, motionType, lineKind, poleWarned, start + (end - start) * (static_cast<double>(i) / n));
+}
+
+// Puts a move from the last polar point to end as its X-C motion frames: the frames are
+// asked for in time order and each frame's segment on the face goes out in turn, a line's
+// frames in pieces about the pole, an arc's frames as their end points; the last frame ends
+// at the programmed end. radius is the signed arc radius (negative: the longer arc), unused
+// by a line.
+void putFrames(const BlockWords& words, long flags, const txpos& end, double radius, int16_t motionType,
+               int32_t lineKind)
+{
+    int16_t poleWarned = 0;
+    const bool line = (flags & (kTmfArcCw | kTmfArcCcw)) == 0;
+    tagTmfcb* list = txlCreateTmfCB();
+    if (!list) {
+        putStraightPiece(words, end, motionType, lineKind, poleWarned);
+        return;
+    }
+    // a rapid is not timed by the feed in force: one frame, put out in pieces about the pole
+    const double feed = motionType == kMotionTypeRapid ? 0.0 : ncModal().feedModal;
+    txlBuildTmfXC(list, flags, txlChangeToPolarXC(ncPolarState().lastPoint), txlChangeToPolarXC(end), radius, feed,
+                  1.0, kFrameRate, kArcDivisionsPerTurn);
+    while (const tagTmf* frame = txlGetTmfAttr(list, list->moveTime)) {
+        const txpos to = frame->index + 1 >= list->frameCount ? end : frame->workEnd;
+        if (line)
+            putStraightPiece(words, to, motionType, lineKind, poleWarned);
+        else
+            ncPolarPutPoint(words, motionType, lineKind, poleWarned, to);
+    }
+    txlDestroyTmfCB(list);
+}
+
+// The signed radius of an arc about the centre: negative when it sweeps more than half a turn.
+double signedArcRadius(const txpos& start, const txpos& end, double centreX, double centreY, bool clockwise)
+{
+    const double a0 = std::atan2(start.y - centreY, start.x - centreX);
+    const double a1 = std::atan2(end.y - centreY, end.x - centreX);
+    double sweep = clockwise ? a0 - a1 : a1 - a0;
+    if (sweep < 0)
+        sweep += 2 * kPi;
+    const double radius = std::hypot(start.x - centreX, start.y - centreY);
+    return sweep > kPi ? -radius : radius;
+}
+
+void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
+{
+    putFrames(words, 0, end, 0.0, motionType, lineKind);
 }
 
 void putArc(const BlockWords& words, bool clockwise, double endX, double endY, double centreX, double centreY,
             double endZ, double step, int16_t motionType, int32_t lineKind)
 {
+    const txpos start = ncPolarState().lastPoint, end{endX, endY, endZ};
+    const bool fullTurn = std::fabs(start.x - endX) <= 1e-10 && std::fabs(start.y - endY) <= 1e-10;
+    if (!fullTurn) {
+        putFrames(words, clockwise ? kTmfArcCw : kTmfArcCcw, end,
+                  signedArcRadius(start, end, centreX, centreY, clockwise), motionType, lineKind);
+        return;
+    }
+    // a signed radius cannot place the centre of a full turn: divided about the given centre
     int16_t poleWarned = 0;
-    ncSplitPlaneArc(ncPolarState().lastPoint, {endX, endY, endZ}, centreX, centreY, clockwise, step,
+    ncSplitPlaneArc(start, end, centreX, centreY, clockwise, step,
                     [&](const txpos& q) { ncPolarPutPoint(words, motionType, lineKind, poleWarned, q); });
 }
 

@@ -57,20 +57,20 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
     step(); // X20. C10.: C is the second coordinate of the face
     EXPECT_DOUBLE_EQ(ncBlockWords().at(kPolarSpareC).value, 10.0);
     EXPECT_DOUBLE_EQ(m.programPos.y, 10.0);
-    // from (40, 0) to (20, 10), 26.6 degrees about the pole: two pieces, each end as radius,
-    // the fixed Y, Z and the turn of C, which reaches the polar angle counted from the
-    // switch-on angle
+    // from (40, 0) to (20, 10), 22.36 long at F100: 13.4 s, one frame a second, so 13 equal
+    // pieces of the line on the face, each end as radius, the fixed Y, Z and the turn of C,
+    // which reaches the polar angle counted from the switch-on angle
     const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_EQ(points.size(), 2u);
-    const double expected[2][2] = {{std::hypot(30.0, 5.0), std::atan2(5.0, 30.0)},
-                                   {std::hypot(20.0, 10.0), std::atan2(10.0, 20.0)}};
+    ASSERT_EQ(points.size(), 13u);
     double c = 30.0;
     for (size_t i = 0; i < points.size(); ++i) {
-        EXPECT_NEAR(points[i].values[0], expected[i][0], 1e-9) << i;
+        const double f = static_cast<double>(i + 1) / 13.0;
+        const double x = 40.0 - 20.0 * f, y = 10.0 * f;
+        EXPECT_NEAR(points[i].values[0], std::hypot(x, y), 1e-9) << i;
         EXPECT_DOUBLE_EQ(points[i].values[1], 3.0) << i;
         EXPECT_DOUBLE_EQ(points[i].values[2], 5.0) << i;
         c += points[i].values[5];
-        EXPECT_NEAR(c, 30.0 + expected[i][1] * 180.0 / kPi, 1e-9) << i;
+        EXPECT_NEAR(c, 30.0 + std::atan2(y, x) * 180.0 / kPi, 1e-9) << i;
     }
     EXPECT_TRUE(recordsWithCode(motRecordCode(MotionRecordKind::Line)).empty()) << "no Cartesian line besides";
     EXPECT_NEAR(p.lastRadius, std::hypot(20.0, 10.0), 1e-12);
@@ -111,15 +111,18 @@ TEST_F(ConversionModes, PolarMoveWithoutCReadsTheModeOfItsWords)
     }
 }
 
-// A polar arc goes out in pieces of at most 15 degrees on its circle, the last one at its end.
+// A polar arc goes out in pieces on its circle, none turning C more than 15 degrees, the
+// last one at its end: half a turn of radius 40 at F100 takes 75 s, one piece a second.
 TEST_F(ConversionModes, PolarArcGoesOutInPiecesOnItsCircle)
 {
     runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", "G03X-40.C0.I-40.J0.F100");
     const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_EQ(points.size(), 13u) << "half a turn is 12 steps of pi / 12, and one more piece";
+    ASSERT_GE(points.size(), 75u);
     double c = 0.0;
     for (const MofRecord& r : points) {
         EXPECT_NEAR(r.values[0], 40.0, 1e-9);
+        EXPECT_GT(r.values[5], 0.0);
+        EXPECT_LE(r.values[5], 15.0 + 1e-9);
         c += r.values[5];
     }
     EXPECT_NEAR(c, 180.0, 1e-9);
