@@ -186,7 +186,9 @@ TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
 // (10, -15) to (-10, -15), removes 20 x 10 x 5 = 1000 mm3. A half circle of radius 10 about
 // (-5, 0), from (5, 0) to (-15, 0), sweeps the half ring between radii 5 and 15 and the half
 // discs at its ends; the plunge took the first: (pi (15^2 - 5^2) / 2) x 5 = 1570.8 mm3 (the
-// chord would take 20 x 10 x 5 = 1000), less what the tool's sides leave.
+// chord would take 20 x 10 x 5 = 1000), less what the tool's sides leave. The arc runs at
+// F1000 to keep the test short: at F100 the table's half turn of C alone is cut in over a
+// hundred frames (its time counts each degree as a millimetre).
 TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
 {
     const struct {
@@ -195,7 +197,7 @@ TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
         double volume;
     } cases[] = {
         {"slot", "G00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", 1000.0},
-        {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10.\n", 1570.8},
+        {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n", 1570.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

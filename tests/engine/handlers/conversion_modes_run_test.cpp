@@ -111,13 +111,45 @@ TEST_F(ConversionModes, PolarMoveWithoutCReadsTheModeOfItsWords)
     }
 }
 
-// A polar arc goes out in pieces on its circle, none turning C more than 15 degrees, the
-// last one at its end: half a turn of radius 40 at F100 takes 75 s, one piece a second.
+// A polar line goes out at the ends of its frames, one a second, whichever way it turns about
+// the pole, and in one record where the machine's even radius-and-C motion is the line
+// itself (a radial line): each record's end on the line as radius and the turn of C.
+TEST_F(ConversionModes, PolarLineGoesOutAtItsFramesWhereTheMachineWouldLeaveIt)
+{
+    const struct {
+        const char* name;
+        const char* block;
+        double endX, endY;
+        size_t records;
+    } cases[] = {
+        // 22.36 long at F100: 13.4 s, 13 frames
+        {"clockwise about the pole", "G01X20.C-10.F100", 20.0, -10.0, 13},
+        {"counter-clockwise", "G01X20.C10.F100", 20.0, 10.0, 13},
+        {"radial", "G01X10.C0.F100", 10.0, 0.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", c.block);
+        const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
+        ASSERT_EQ(points.size(), c.records);
+        double turned = 0.0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const double f = static_cast<double>(i + 1) / static_cast<double>(c.records);
+            const double x = 40.0 + (c.endX - 40.0) * f, y = c.endY * f;
+            EXPECT_NEAR(points[i].values[0], std::hypot(x, y), 1e-9) << i;
+            turned += points[i].values[5];
+            EXPECT_NEAR(turned, std::atan2(y, x) * 180.0 / kPi, 1e-9) << i;
+        }
+    }
+}
+
+// A polar arc about the pole goes out on its circle in records of whole frames (75 of 2.4
+// degrees in its 75 s at F100), none turning C more than 15 degrees, the last at its end.
 TEST_F(ConversionModes, PolarArcGoesOutInPiecesOnItsCircle)
 {
     runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", "G03X-40.C0.I-40.J0.F100");
     const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_GE(points.size(), 75u);
+    ASSERT_EQ(points.size(), 13u) << "six frames of 2.4 degrees to a record";
     double c = 0.0;
     for (const MofRecord& r : points) {
         EXPECT_NEAR(r.values[0], 40.0, 1e-9);
