@@ -208,12 +208,14 @@ void putArc(const BlockWords& words, bool clockwise, double endX, double endY, d
 {
     const txpos start = ncPolarState().lastPoint, end{endX, endY, endZ};
     const bool fullTurn = std::fabs(start.x - endX) <= 1e-10 && std::fabs(start.y - endY) <= 1e-10;
-    if (!fullTurn) {
+    const bool timed = motionType != kMotionTypeRapid && ncModal().feedModal > 0.0;
+    if (!fullTurn && timed) {
         putFrames(words, clockwise ? kTmfArcCw : kTmfArcCcw, end,
                   signedArcRadius(start, end, centreX, centreY, clockwise), motionType, lineKind);
         return;
     }
-    // a signed radius cannot place the centre of a full turn: divided about the given centre
+    // a signed radius cannot place the centre of a full turn, and an arc with no feed would be
+    // one frame, its chord: divided about the given centre
     int16_t poleWarned = 0;
     ncSplitPlaneArc(start, end, centreX, centreY, clockwise, step,
                     [&](const txpos& q) { ncPolarPutPoint(words, motionType, lineKind, poleWarned, q); });

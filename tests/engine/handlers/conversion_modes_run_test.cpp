@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "core/modal_state.h"
 #include "core/nc_keyword_table.h"
@@ -36,6 +37,12 @@ protected:
     {
         ProgramRun::SetUp();
         loadMachine(kBindings);
+    }
+    // The radius-and-C records of one block run under polar coordinates from (40, 0).
+    std::vector<MofRecord> polarRecordsOf(const char* block)
+    {
+        runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", block);
+        return recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
     }
 };
 
@@ -129,8 +136,7 @@ TEST_F(ConversionModes, PolarLineGoesOutAtItsFramesWhereTheMachineWouldLeaveIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", c.block);
-        const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
+        const auto points = polarRecordsOf(c.block);
         ASSERT_EQ(points.size(), c.records);
         double turned = 0.0;
         for (size_t i = 0; i < points.size(); ++i) {
@@ -143,22 +149,31 @@ TEST_F(ConversionModes, PolarLineGoesOutAtItsFramesWhereTheMachineWouldLeaveIt)
     }
 }
 
-// A polar arc about the pole goes out on its circle in records of whole frames (75 of 2.4
-// degrees in its 75 s at F100), none turning C more than 15 degrees, the last at its end.
+// A polar arc about the pole goes out on its circle, none of its records turning C more than
+// 15 degrees, the last at its end: at F100 in records of whole frames (75 of 2.4 degrees in
+// its 75 s, six to a record); with no feed, which would give it one frame (its chord), in
+// thirteen equal steps.
 TEST_F(ConversionModes, PolarArcGoesOutInPiecesOnItsCircle)
 {
-    runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", "G03X-40.C0.I-40.J0.F100");
-    const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_EQ(points.size(), 13u) << "six frames of 2.4 degrees to a record";
-    double c = 0.0;
-    for (const MofRecord& r : points) {
-        EXPECT_NEAR(r.values[0], 40.0, 1e-9);
-        EXPECT_GT(r.values[5], 0.0);
-        EXPECT_LE(r.values[5], 15.0 + 1e-9);
-        c += r.values[5];
+    const struct {
+        const char* block;
+        double firstTurn;
+    } cases[] = {{"G03X-40.C0.I-40.J0.", 180.0 / 13}, {"G03X-40.C0.I-40.J0.F100", 14.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        const auto points = polarRecordsOf(c.block);
+        ASSERT_EQ(points.size(), 13u);
+        EXPECT_NEAR(points[0].values[5], c.firstTurn, 1e-9);
+        double turned = 0.0;
+        for (const MofRecord& r : points) {
+            EXPECT_NEAR(r.values[0], 40.0, 1e-9);
+            EXPECT_GT(r.values[5], 0.0);
+            EXPECT_LE(r.values[5], 15.0 + 1e-9);
+            turned += r.values[5];
+        }
+        EXPECT_NEAR(turned, 180.0, 1e-9);
+        EXPECT_NEAR(ncPolarState().lastPoint.x, -40.0, 1e-9);
     }
-    EXPECT_NEAR(c, 180.0, 1e-9);
-    EXPECT_NEAR(ncPolarState().lastPoint.x, -40.0, 1e-9);
 }
 
 // A move near the pole that turns C faster than the speed limit allows is reported once,
