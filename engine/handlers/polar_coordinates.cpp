@@ -2,9 +2,11 @@
 // output of the moves as points of radius and C angle.
 #include "handlers/polar_coordinates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <vector>
 
 #include "core/message_list.h"
 #include "core/modal_state.h"
@@ -39,8 +41,6 @@ double speedLimitOf(const wchar_t* option)
     return 21600.0;
 }
 
-constexpr double kDegreesPerRadian = 180.0 / kPi;
-constexpr double kLinePieceDegrees = 15.0;
 
 // The distance of the pole from the segment between two points of the face.
 double poleDistance(const txpos& from, const txpos& to)
@@ -74,10 +74,21 @@ void checkPoleFeed(int16_t motionType, int16_t& poleWarned, const txpos& point)
     poleWarned = 1;
 }
 
-// A line from the last polar point, in pieces of at most 15 degrees about the pole (a sweep
-// past half a turn counts from the other side).
-void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
+// A record turns C by at most this much about the pole, so that C turns evenly near it.
+constexpr double kPieceDegrees = 15.0;
+
+// One frame a second, the coarsest rate the frames allow; an arc still gets at least one
+// frame per 15 degrees of its circle.
+constexpr double kFrameRate = 1.0;
+constexpr int kArcDivisionsPerTurn = 24;
+
+// Puts a straight piece from the last polar point to end in pieces of at most 15 degrees
+// about the pole (a sweep past half a turn counts from the other side), so that C turns
+// evenly near the pole.
+void putStraightPiece(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind,
+                      int16_t& poleWarned)
 {
+    constexpr double kDegreesPerRadian = 180.0 / kPi;
     const txpos start = ncPolarState().lastPoint;
     auto degreesOf = [](const txpos& q) {
         const double a = std::atan2(q.y, q.x) * kDegreesPerRadian;
@@ -87,18 +98,126 @@ void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int3
     if (sweep < 0)
         sweep += 360.0;
     if (sweep > 180.0)
-        sweep -= 180.0;
-    const int n = std::abs(static_cast<int>(sweep / kLinePieceDegrees)) + 1;
-    int16_t poleWarned = 0;
+        sweep = 360.0 - sweep;
+    const int n = std::abs(static_cast<int>(sweep / kPieceDegrees)) + 1;
     for (int i = 1; i <= n; ++i)
         ncPolarPutPoint(words, motionType, lineKind, poleWarned, start + (end - start) * (static_cast<double>(i) / n));
+}
+
+// The machine moves radius and C evenly between two records; a record may leave out frame
+// ends while that motion stays this close (mm) to the frames' path on the face.
+constexpr double kPathTolerance = 0.01;
+
+// The point of the machine's even radius-and-C motion from a to b at fraction f (C the
+// shorter way round), Z even too.
+txpos evenPolarPoint(const txpos& a, const txpos& b, double f)
+{
+    const txpos pa = txlChangeToPolarXC(a), pb = txlChangeToPolarXC(b);
+    const double turn = std::remainder(pb.y - pa.y, 360.0);
+    return txlChangeFromPolarXC({pa.x + f * (pb.x - pa.x), pa.y + f * turn, pa.z + f * (pb.z - pa.z)});
+}
+
+double distanceToPath(const txpos& q, const std::vector<txpos>& path)
+{
+    double best = HUGE_VAL;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const double ux = path[i].x - path[i - 1].x, uy = path[i].y - path[i - 1].y;
+        const double length2 = ux * ux + uy * uy;
+        double t = length2 > 0 ? ((q.x - path[i - 1].x) * ux + (q.y - path[i - 1].y) * uy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(q.x - path[i - 1].x - t * ux, q.y - path[i - 1].y - t * uy));
+    }
+    return best;
+}
+
+// Whether one record from the path's first point to its last turns C by no more than a
+// piece about the pole and keeps within the tolerance of the path, tried at the path's
+// points and between them.
+bool oneRecordFollows(const std::vector<txpos>& path)
+{
+    const double turn = txlChangeToPolarXC(path.back()).y - txlChangeToPolarXC(path.front()).y;
+    if (std::fabs(std::remainder(turn, 360.0)) > kPieceDegrees)
+        return false;
+    constexpr int kTriesPerPoint = 4;
+    const int tries = kTriesPerPoint * static_cast<int>(path.size());
+    for (int i = 1; i < tries; ++i)
+        if (distanceToPath(evenPolarPoint(path.front(), path.back(), static_cast<double>(i) / tries), path) >
+            kPathTolerance)
+            return false;
+    return true;
+}
+
+// Puts a move from the last polar point to end along its X-C motion frames: the frames are
+// asked for in time order, and a record goes out at a frame's end where the machine's even
+// radius-and-C motion would leave the frames' path otherwise (a line's records in pieces
+// about the pole); the last frame ends at the programmed end. radius is the signed arc radius
+// (negative: the longer arc), unused by a line.
+void putFrames(const BlockWords& words, long flags, const txpos& end, double radius, int16_t motionType,
+               int32_t lineKind)
+{
+    int16_t poleWarned = 0;
+    const bool line = (flags & (kTmfArcCw | kTmfArcCcw)) == 0;
+    auto put = [&](const txpos& to) {
+        if (line)
+            putStraightPiece(words, to, motionType, lineKind, poleWarned);
+        else
+            ncPolarPutPoint(words, motionType, lineKind, poleWarned, to);
+    };
+    tagTmfcb* list = txlCreateTmfCB();
+    if (!list) {
+        put(end);
+        return;
+    }
+    // a rapid is not timed by the feed in force: one frame, put out in pieces about the pole
+    const double feed = motionType == kMotionTypeRapid ? 0.0 : ncModal().feedModal;
+    txlBuildTmfXC(list, flags, txlChangeToPolarXC(ncPolarState().lastPoint), txlChangeToPolarXC(end), radius, feed,
+                  1.0, kFrameRate, kArcDivisionsPerTurn);
+    std::vector<txpos> path{ncPolarState().lastPoint};
+    while (const tagTmf* frame = txlGetTmfAttr(list, list->moveTime)) {
+        path.push_back(frame->index + 1 >= list->frameCount ? end : frame->workEnd);
+        if (path.size() > 2 && !oneRecordFollows(path)) {
+            const txpos to = path[path.size() - 2];
+            put(to);
+            path = {to, path.back()};
+        }
+    }
+    if (path.size() > 1)
+        put(path.back());
+    txlDestroyTmfCB(list);
+}
+
+// The signed radius of an arc about the centre: negative when it sweeps more than half a turn.
+double signedArcRadius(const txpos& start, const txpos& end, double centreX, double centreY, bool clockwise)
+{
+    const double a0 = std::atan2(start.y - centreY, start.x - centreX);
+    const double a1 = std::atan2(end.y - centreY, end.x - centreX);
+    double sweep = clockwise ? a0 - a1 : a1 - a0;
+    if (sweep < 0)
+        sweep += 2 * kPi;
+    const double radius = std::hypot(start.x - centreX, start.y - centreY);
+    return sweep > kPi ? -radius : radius;
+}
+
+void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
+{
+    putFrames(words, 0, end, 0.0, motionType, lineKind);
 }
 
 void putArc(const BlockWords& words, bool clockwise, double endX, double endY, double centreX, double centreY,
             double endZ, double step, int16_t motionType, int32_t lineKind)
 {
+    const txpos start = ncPolarState().lastPoint, end{endX, endY, endZ};
+    const bool fullTurn = std::fabs(start.x - endX) <= 1e-10 && std::fabs(start.y - endY) <= 1e-10;
+    const bool timed = motionType != kMotionTypeRapid && ncModal().feedModal > 0.0;
+    if (!fullTurn && timed) {
+        putFrames(words, clockwise ? kTmfArcCw : kTmfArcCcw, end,
+                  signedArcRadius(start, end, centreX, centreY, clockwise), motionType, lineKind);
+        return;
+    }
+    // a signed radius cannot place the centre of a full turn, and an arc with no feed would be
+    // one frame, its chord: divided about the given centre
     int16_t poleWarned = 0;
-    ncSplitPlaneArc(ncPolarState().lastPoint, {endX, endY, endZ}, centreX, centreY, clockwise, step,
+    ncSplitPlaneArc(start, end, centreX, centreY, clockwise, step,
                     [&](const txpos& q) { ncPolarPutPoint(words, motionType, lineKind, poleWarned, q); });
 }
 

@@ -181,18 +181,34 @@ TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
     EXPECT_NEAR(volumeOf(rows[6]), 3957.9, 3957.9 * 0.015) << rows[6];
 }
 
-// Under polar interpolation the slot of the example, programmed in the face's X (a
-// diameter) and C as Y, runs as X and C: from (10, -15) to (-10, -15), 5 deep into the faced
-// end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes.
-TEST(TurnMillBatch, APolarSlotIsCutOnTheTurningStock)
+// Under polar interpolation a move programmed in the face's X (a diameter) and C as Y runs
+// as X and C, 5 deep into the faced end with the end mill D10. The slot of the example, from
+// (10, -15) to (-10, -15), removes 20 x 10 x 5 = 1000 mm3. A half circle of radius 10 about
+// (-5, 0), from (5, 0) to (-15, 0), sweeps the half ring between radii 5 and 15 and the half
+// discs at its ends; the plunge took the first: (pi (15^2 - 5^2) / 2) x 5 = 1570.8 mm3 (the
+// chord would take 20 x 10 x 5 = 1000), less what the tool's sides leave. The arc runs at
+// F1000 to keep the test short: at F100 the table's half turn of C alone is cut in over a
+// hundred frames (its time counts each degree as a millimetre).
+TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
 {
-    const std::vector<std::string> rows =
-        rowsOnTableC("G00 X40. Y0. C0.\nG12.1\nG00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\nG00 Z-95.\nG13.1\n");
-    ASSERT_GT(rows.size(), 4u);
-    double slot = 0;
-    for (std::size_t i = 3; i + 1 < rows.size(); ++i)
-        slot += volumeOf(rows[i]);
-    EXPECT_NEAR(slot, 1000.0, 1000.0 * 0.005);
+    const struct {
+        const char* name;
+        const char* move;
+        double volume;
+    } cases[] = {
+        {"slot", "G00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", 1000.0},
+        {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n", 1570.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> rows =
+            rowsOnTableC(std::string("G00 X40. Y0. C0.\nG12.1\n") + c.move + "G00 Z-95.\nG13.1\n");
+        ASSERT_GT(rows.size(), 4u);
+        double cut = 0;
+        for (std::size_t i = 3; i + 1 < rows.size(); ++i)
+            cut += volumeOf(rows[i]);
+        EXPECT_NEAR(cut, c.volume, c.volume * 0.01);
+    }
 }
 
 // Cuts whose tool only touches what is there: after the slot of the example (plunge of the

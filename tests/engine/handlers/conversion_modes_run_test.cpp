@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "core/modal_state.h"
 #include "core/nc_keyword_table.h"
@@ -37,6 +38,12 @@ protected:
         ProgramRun::SetUp();
         loadMachine(kBindings);
     }
+    // The radius-and-C records of one block run under polar coordinates from (40, 0).
+    std::vector<MofRecord> polarRecordsOf(const char* block)
+    {
+        runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", block);
+        return recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
+    }
 };
 
 TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
@@ -57,20 +64,20 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
     step(); // X20. C10.: C is the second coordinate of the face
     EXPECT_DOUBLE_EQ(ncBlockWords().at(kPolarSpareC).value, 10.0);
     EXPECT_DOUBLE_EQ(m.programPos.y, 10.0);
-    // from (40, 0) to (20, 10), 26.6 degrees about the pole: two pieces, each end as radius,
-    // the fixed Y, Z and the turn of C, which reaches the polar angle counted from the
-    // switch-on angle
+    // from (40, 0) to (20, 10), 22.36 long at F100: 13.4 s, one frame a second, so 13 equal
+    // pieces of the line on the face, each end as radius, the fixed Y, Z and the turn of C,
+    // which reaches the polar angle counted from the switch-on angle
     const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_EQ(points.size(), 2u);
-    const double expected[2][2] = {{std::hypot(30.0, 5.0), std::atan2(5.0, 30.0)},
-                                   {std::hypot(20.0, 10.0), std::atan2(10.0, 20.0)}};
+    ASSERT_EQ(points.size(), 13u);
     double c = 30.0;
     for (size_t i = 0; i < points.size(); ++i) {
-        EXPECT_NEAR(points[i].values[0], expected[i][0], 1e-9) << i;
+        const double f = static_cast<double>(i + 1) / 13.0;
+        const double x = 40.0 - 20.0 * f, y = 10.0 * f;
+        EXPECT_NEAR(points[i].values[0], std::hypot(x, y), 1e-9) << i;
         EXPECT_DOUBLE_EQ(points[i].values[1], 3.0) << i;
         EXPECT_DOUBLE_EQ(points[i].values[2], 5.0) << i;
         c += points[i].values[5];
-        EXPECT_NEAR(c, 30.0 + expected[i][1] * 180.0 / kPi, 1e-9) << i;
+        EXPECT_NEAR(c, 30.0 + std::atan2(y, x) * 180.0 / kPi, 1e-9) << i;
     }
     EXPECT_TRUE(recordsWithCode(motRecordCode(MotionRecordKind::Line)).empty()) << "no Cartesian line besides";
     EXPECT_NEAR(p.lastRadius, std::hypot(20.0, 10.0), 1e-12);
@@ -111,19 +118,62 @@ TEST_F(ConversionModes, PolarMoveWithoutCReadsTheModeOfItsWords)
     }
 }
 
-// A polar arc goes out in pieces of at most 15 degrees on its circle, the last one at its end.
+// A polar line goes out at the ends of its frames, one a second, whichever way it turns about
+// the pole, and in one record where the machine's even radius-and-C motion is the line
+// itself (a radial line): each record's end on the line as radius and the turn of C.
+TEST_F(ConversionModes, PolarLineGoesOutAtItsFramesWhereTheMachineWouldLeaveIt)
+{
+    const struct {
+        const char* name;
+        const char* block;
+        double endX, endY;
+        size_t records;
+    } cases[] = {
+        // 22.36 long at F100: 13.4 s, 13 frames
+        {"clockwise about the pole", "G01X20.C-10.F100", 20.0, -10.0, 13},
+        {"counter-clockwise", "G01X20.C10.F100", 20.0, 10.0, 13},
+        {"radial", "G01X10.C0.F100", 10.0, 0.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto points = polarRecordsOf(c.block);
+        ASSERT_EQ(points.size(), c.records);
+        double turned = 0.0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const double f = static_cast<double>(i + 1) / static_cast<double>(c.records);
+            const double x = 40.0 + (c.endX - 40.0) * f, y = c.endY * f;
+            EXPECT_NEAR(points[i].values[0], std::hypot(x, y), 1e-9) << i;
+            turned += points[i].values[5];
+            EXPECT_NEAR(turned, std::atan2(y, x) * 180.0 / kPi, 1e-9) << i;
+        }
+    }
+}
+
+// A polar arc about the pole goes out on its circle, none of its records turning C more than
+// 15 degrees, the last at its end: at F100 in records of whole frames (75 of 2.4 degrees in
+// its 75 s, six to a record); with no feed, which would give it one frame (its chord), in
+// thirteen equal steps.
 TEST_F(ConversionModes, PolarArcGoesOutInPiecesOnItsCircle)
 {
-    runLastBlock("G90G00X40.Y0.Z5.C0.\nG12.1\n", "G03X-40.C0.I-40.J0.F100");
-    const auto points = recordsWithCode(motRecordCode(MotionRecordKind::MultiAxisMove));
-    ASSERT_EQ(points.size(), 13u) << "half a turn is 12 steps of pi / 12, and one more piece";
-    double c = 0.0;
-    for (const MofRecord& r : points) {
-        EXPECT_NEAR(r.values[0], 40.0, 1e-9);
-        c += r.values[5];
+    const struct {
+        const char* block;
+        double firstTurn;
+    } cases[] = {{"G03X-40.C0.I-40.J0.", 180.0 / 13}, {"G03X-40.C0.I-40.J0.F100", 14.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        const auto points = polarRecordsOf(c.block);
+        ASSERT_EQ(points.size(), 13u);
+        EXPECT_NEAR(points[0].values[5], c.firstTurn, 1e-9);
+        double turned = 0.0;
+        for (const MofRecord& r : points) {
+            EXPECT_NEAR(r.values[0], 40.0, 1e-9);
+            EXPECT_GT(r.values[5], 0.0);
+            EXPECT_LE(r.values[5], 15.0 + 1e-9);
+            turned += r.values[5];
+        }
+        EXPECT_NEAR(turned, 180.0, 1e-9);
+        EXPECT_NEAR(ncPolarState().lastPoint.x, -40.0, 1e-9);
     }
-    EXPECT_NEAR(c, 180.0, 1e-9);
-    EXPECT_NEAR(ncPolarState().lastPoint.x, -40.0, 1e-9);
 }
 
 // A move near the pole that turns C faster than the speed limit allows is reported once,
