@@ -248,6 +248,14 @@ private:
                 }
             }
         }
+        // A board that keeps its bottom flag while it waits for its top (a run of its own
+        // over the whole window) flags the same bottom again in every cycle: the cap lies at
+        // the first listed board's bar, which must be such a bottom, and above the last one.
+        const SurfaceBoard& first = B(0);
+        if (!(first.flags & kBottom) || H(first.L) != least || (bottomMade_ && least <= lastBottom_))
+            return false;
+        bottomMade_ = true;
+        lastBottom_ = least;
         return true;
     }
 
@@ -599,28 +607,26 @@ private:
             else
                 SkipToEnd(third);
         }
+        // The two outlines are stitched in height order: the board whose next bar lies lower
+        // moves on, so that every triangle spans the two outlines at the heights it joins. At
+        // one height a rise goes before a step along the level, so that both outlines reach a
+        // level before either crosses it.
+        const auto rises = [](const SurfaceBoard& s) { return H(s.L) < H(s.U); };
         bool activeA = true, activeB = true;
         while (activeA || activeB) {
-            if (activeA) {
+            if (activeA && (!activeB || H(a.U) < H(b.U) || (H(a.U) == H(b.U) && (rises(a) || !rises(b))))) {
                 const txpos next = BarPoint(a, a.U);
                 Triangle(pa, next, pb, a.U->CL, OutlineOutward(a, a.L, pa, next), First(a.L), Second(a.U),
                          mode == 2 ? First(a.U) : First(b.L));
                 pa = next;
-                if (StopsAt(a))
-                    activeA = false;
-            }
-            if (activeB) {
+                activeA = !StopsAt(a) && StepOn(a);
+            } else {
                 const txpos next = BarPoint(b, b.U);
                 Triangle(pb, pa, next, b.U->CL, OutlineOutward(b, b.L, pb, next), First(b.L), Second(b.U),
                          First(a.L));
                 pb = next;
-                if (StopsAt(b))
-                    activeB = false;
+                activeB = !StopsAt(b) && StepOn(b);
             }
-            if (activeA && !StepOn(a))
-                activeA = false;
-            if (activeB && !StepOn(b))
-                activeB = false;
         }
         FinishStrip(a, b, mode, pa, pb, third, fourth);
     }
@@ -736,6 +742,8 @@ private:
     int n_ = 0;
     int w_ = 0;
     bool progress_ = false;
+    bool bottomMade_ = false;
+    uint32_t lastBottom_ = 0;
 };
 
 } // namespace
