@@ -384,8 +384,22 @@ private:
             for (int i = 0; i < n_; ++i)
                 if (B(i).flags & kTop)
                     Advance(B(i));
-        SurfaceBoard& A = B(0);
-        SurfaceBoard& Bb = B(1);
+        // The cap lies on the boards that end their material there, and its outline runs
+        // between the two of them whose material ends part way along: a board listed before
+        // them may have run out below (its run closed by a fill) or wait for a higher level.
+        const int flag = top ? kTop : kBottom;
+        int order[4], listed = 0;
+        const auto rank = [&](const SurfaceBoard& b) {
+            if (!(b.flags & flag))
+                return 2;
+            return b.L != b.end && !IsFull(b.L) ? 0 : 1;
+        };
+        for (int r = 0; r < 3; ++r)
+            for (int i = 0; i < n_; ++i)
+                if (rank(B(i)) == r)
+                    order[listed++] = list_[i];
+        SurfaceBoard& A = boards_[order[0]];
+        SurfaceBoard& Bb = boards_[order[1]];
         if (A.L == A.end || Bb.L == Bb.end)
             return;
         const int colour = top ? A.L->CU : A.L->CL;
