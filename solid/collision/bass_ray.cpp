@@ -1,11 +1,15 @@
 // The first material of the tile stock along a ray: the ray walks the tile grid cell by
 // cell in the stock's body frame, and in each cell meets the Z intervals of material that
-// the cell's boards hold (the intervals the collision tree is built from).
+// the cell's boards hold (the intervals the collision tree is built from); where it meets
+// them, the cell's surface places the crossing on the outline between the boards.
 #include <algorithm>
 #include <cmath>
 
 #include "collision/aabb_model.h"
+#include "sl_bass_surface.h"
+#include "sl_box.h"
 #include "sl_collision_query.h"
+#include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "tilestock/bass_record.h"
@@ -41,6 +45,63 @@ bool CellHit(const IntervalList& z, double top, double pz, double dz, double t0,
         found = true;
     }
     return found;
+}
+
+// The nearest crossings in [from, to] of the ray p + t d with the triangles of `mesh`: where
+// it enters material (a triangle facing against it) and where it leaves (one facing along);
+// the mesh's points are in the frame whose origin is `origin`.
+struct SurfaceCrossings {
+    double enter = 1e300, leave = 1e300;
+};
+SurfaceCrossings SurfaceHits(const SLfacet& mesh, txpos origin, txpos p, txpos d, double from, double to)
+{
+    SurfaceCrossings hits;
+    const txpos q = slvec::Sub(p, origin);
+    for (const tagfacetlist* f = mesh.polygons; f; f = f->next) {
+        if (f->count != 3)
+            continue;
+        const txpos& a = f->vertices[0];
+        const txpos e1 = slvec::Sub(f->vertices[1], a), e2 = slvec::Sub(f->vertices[2], a);
+        const txpos h = slvec::Cross(d, e2);
+        const double det = slvec::Dot(e1, h);
+        if (std::fabs(det) < kParallel)
+            continue;
+        const txpos s = slvec::Sub(q, a);
+        const double u = slvec::Dot(s, h) / det;
+        const txpos k = slvec::Cross(s, e1);
+        const double v = slvec::Dot(d, k) / det;
+        constexpr double kEdge = 1e-9; // a ray along a shared edge meets one of its triangles
+        if (u < -kEdge || v < -kEdge || u + v > 1 + kEdge)
+            continue;
+        const double t = slvec::Dot(e2, k) / det;
+        if (t < from || t > to)
+            continue;
+        double& nearest = slvec::Dot(slNrm8ToFPos3(f->records[0]), d) < 0 ? hits.enter : hits.leave;
+        nearest = std::min(nearest, t);
+    }
+    return hits;
+}
+
+// Where in the cell the ray meets the material that the cell's Z intervals place at `at`:
+// the cell's own surface, built between the heights the ray spans in it, puts walls and
+// slopes where the boards' outlines run instead of at the cell's edge. The interval figure
+// stands where the surface gives no way in later in the cell.
+double RefineInCell(SLbass* stock, int32_t ix, int32_t iy, txpos p, txpos d, double at, double leave)
+{
+    const BassTiles& tiles = *stock->pTiles;
+    const txpos& o = stock->BassOriginInBody;
+    const auto height = [&](double t) { return (p.z + t * d.z - o.z) * tiles.dZScale; };
+    const double lo = std::min(height(at), height(leave)), hi = std::max(height(at), height(leave));
+    const int h1 = static_cast<int>(std::clamp(std::floor(lo) - 1, 0.0, static_cast<double>(kBassZMax)));
+    const int h2 = static_cast<int>(std::clamp(std::ceil(hi) + 1, 0.0, static_cast<double>(kBassZMax)));
+    SLfacet* mesh = slCreateFacet();
+    if (!mesh)
+        return at;
+    slCreateSurfaceBass(stock, mesh, ix, iy, h1, h2);
+    const SurfaceCrossings hits = SurfaceHits(*mesh, o, p, d, at, leave);
+    slDestroyFacet(mesh);
+    // A way out before the way in: the ray already was in material at `at`.
+    return hits.enter <= leave && hits.enter < hits.leave ? hits.enter : at;
 }
 
 int32_t CellOf(double v, double origin, double size, int32_t count)
@@ -81,6 +142,7 @@ SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode
             return kAabbErrMissingArgument;
         double at = 0;
         if (!z.empty() && CellHit(z, top, p.z, d.z, t, leave, at)) {
+            at = RefineInCell(stock, ix, iy, p, d, at, leave);
             *distance = at;
             if (hit)
                 *hit = slMultiM4x4(slvec::Add(slvec::Add(p, slvec::Scale(d, at)), stock->BodyOriginInWorld),

@@ -5,10 +5,12 @@
 // Points are in the tile grid's frame (no stock origin added).
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "sl_bass_surface.h"
 #include "sl_box.h"
 #include "sl_geom_status.h"
+#include "sl_vec.h"
 #include "tilestock/bass_record.h"
 
 namespace {
@@ -246,6 +248,14 @@ private:
                 }
             }
         }
+        // A board that keeps its bottom flag while it waits for its top (a run of its own
+        // over the whole window) flags the same bottom again in every cycle: the cap lies at
+        // the first listed board's bar, which must be such a bottom, and above the last one.
+        const SurfaceBoard& first = B(0);
+        if (!(first.flags & kBottom) || H(first.L) != least || (bottomMade_ && least <= lastBottom_))
+            return false;
+        bottomMade_ = true;
+        lastBottom_ = least;
         return true;
     }
 
@@ -275,17 +285,31 @@ private:
     {
         return b.alongX ? txpos{b.corner.x + t * u_, b.corner.y, z} : txpos{b.corner.x, b.corner.y + t * u_, z};
     }
+    // Whether a bar's position is measured from the board's start. A full bar covers the
+    // whole board whichever end it names, and the cut may leave it naming either; it takes
+    // the end of the partial bar next to it, so that its outline point lies on the far side
+    // from the material of the run it continues.
+    bool MeasuredFromStart(const SurfaceBoard& b, const BassBar* bar) const
+    {
+        if (!IsFull(bar))
+            return FromStart(bar);
+        if (bar + 1 != b.end && !IsFull(bar + 1))
+            return FromStart(bar + 1);
+        if (bar != b.first && !IsFull(bar - 1))
+            return FromStart(bar - 1);
+        return FromStart(bar);
+    }
     // A bar's point on its board, at height z.
     txpos BarPoint(const SurfaceBoard& b, const BassBar* bar, double z) const
     {
         const int32_t p = PFull(bar);
-        return Along(b, FromStart(bar) ? p : kBassFullWidth - p, z);
+        return Along(b, MeasuredFromStart(b, bar) ? p : kBassFullWidth - p, z);
     }
     txpos BarPoint(const SurfaceBoard& b, const BassBar* bar) const { return BarPoint(b, bar, Z(bar)); }
     // The end a bar's position is measured from.
     txpos ReferenceEnd(const SurfaceBoard& b, const BassBar* bar, double z) const
     {
-        return Along(b, FromStart(bar) ? 0 : kBassFullWidth, z);
+        return Along(b, MeasuredFromStart(b, bar) ? 0 : kBassFullWidth, z);
     }
 
     txpos Decode(Normal n) const
@@ -304,21 +328,51 @@ private:
         return dx * dx + dy * dy + dz * dz;
     }
 
-    // A strip or fill triangle with one normal per vertex (one facet normal when all agree).
-    void Triangle(txpos a, txpos b, txpos c, int colour, Normal na, Normal nb, Normal nc)
+    // The direction, in a board's plane, in which the outline from `from` to `to` faces away
+    // from the material: the material of a board lies between its outline and the end the
+    // positions are measured from.
+    txpos OutlineOutward(const SurfaceBoard& b, const BassBar* side, txpos from, txpos to) const
+    {
+        txpos away = b.alongX ? txpos{1, 0, 0} : txpos{0, 1, 0};
+        if (!MeasuredFromStart(b, side))
+            away = slvec::Neg(away);
+        const txpos run = slvec::Sub(to, from);
+        return slvec::Sub(slvec::Scale(away, run.z), txpos{0, 0, slvec::Dot(run, away)});
+    }
+
+    // A strip or fill triangle. Its normal is its own plane's, turned to face the way its
+    // outline edge faces (`outward`), or where that edge gives no side, the way the bars'
+    // normals lean: at a step the bars' upward normal is the floor's, not the wall's, so the
+    // bars cannot give a wall its normal. Wound counter-clockwise seen from outside.
+    void Triangle(txpos a, txpos b, txpos c, int colour, txpos outward, Normal na, Normal nb, Normal nc)
     {
         if (Distance2(a, c) <= kTolerance || Distance2(b, c) <= kTolerance)
             return;
+        txpos n = slvec::Cross(slvec::Sub(b, a), slvec::Sub(c, a));
+        const double length = slvec::Length(n);
+        if (!(length > 0))
+            return;
+        n = slvec::Scale(n, 1 / length);
+        double side = slvec::Dot(n, outward);
+        if (std::fabs(side) < kTolerance)
+            side = slvec::Dot(n, slvec::Add(slvec::Add(Decode(na), Decode(nb)), Decode(nc)));
+        if (side < 0) {
+            std::swap(b, c);
+            n = slvec::Neg(n);
+        }
         const txpos points[3] = {a, b, c};
-        const txpos normals[3] = {Decode(na), Decode(nb), Decode(nc)};
-        const bool same = std::equal(na, na + 3, nb) && std::equal(na, na + 3, nc);
-        slAddFacet(facet_, points, normals, 3, colour, same ? 0 : 1);
+        slAddFacet(facet_, points, &n, 3, colour, 0);
     }
 
     void FlatTriangle(txpos a, txpos b, txpos c, int colour, bool up)
     {
-        const txpos points[3] = {a, b, c};
         const txpos normal{0, 0, up ? 1.0 : -1.0};
+        const double turn = slvec::Dot(slvec::Cross(slvec::Sub(b, a), slvec::Sub(c, a)), normal);
+        if (std::fabs(turn) < kTolerance * kTolerance)
+            return;
+        if (turn < 0)
+            std::swap(b, c);
+        const txpos points[3] = {a, b, c};
         slAddFacet(facet_, points, &normal, 3, colour, 0);
     }
 
@@ -330,8 +384,22 @@ private:
             for (int i = 0; i < n_; ++i)
                 if (B(i).flags & kTop)
                     Advance(B(i));
-        SurfaceBoard& A = B(0);
-        SurfaceBoard& Bb = B(1);
+        // The cap lies on the boards that end their material there, and its outline runs
+        // between the two of them whose material ends part way along: a board listed before
+        // them may have run out below (its run closed by a fill) or wait for a higher level.
+        const int flag = top ? kTop : kBottom;
+        int order[4], listed = 0;
+        const auto rank = [&](const SurfaceBoard& b) {
+            if (!(b.flags & flag))
+                return 2;
+            return b.L != b.end && !IsFull(b.L) ? 0 : 1;
+        };
+        for (int r = 0; r < 3; ++r)
+            for (int i = 0; i < n_; ++i)
+                if (rank(B(i)) == r)
+                    order[listed++] = list_[i];
+        SurfaceBoard& A = boards_[order[0]];
+        SurfaceBoard& Bb = boards_[order[1]];
         if (A.L == A.end || Bb.L == Bb.end)
             return;
         const int colour = top ? A.L->CU : A.L->CL;
@@ -346,19 +414,56 @@ private:
         }
         const txpos EA = ReferenceEnd(A, A.L, z), EB = ReferenceEnd(Bb, Bb.L, z);
         const txpos PA = BarPoint(A, A.L, z), PB = BarPoint(Bb, Bb.L, z);
-        const double dx = std::fabs(PA.x - PB.x), dy = std::fabs(PA.y - PB.y);
-        if (dx > kTolerance && dy > kTolerance) {
-            FlatTriangle(EA, PA, PB, colour, top);
-            return;
+        // The material's part of the tile: from A's outline point to A's reference end, round
+        // the tile's corners on the material's side to B's reference end, and on to B's
+        // outline point. The part is convex (a square cut by one straight outline), so a fan
+        // from A's point covers it.
+        txpos polygon[8] = {PA, EA};
+        int count = 2;
+        for (const txpos& corner : CornersBetween(A, EA, EB, z))
+            polygon[count++] = corner;
+        polygon[count++] = EB;
+        polygon[count++] = PB;
+        for (int k = 1; k + 1 < count; ++k)
+            FlatTriangle(PA, polygon[k], polygon[k + 1], colour, top);
+    }
+
+    // The tile's corners, counter-clockwise from board 0's start.
+    txpos TileCorner(int k, double z) const
+    {
+        const txpos& o = boards_[0].corner;
+        const double x[4] = {0, d_, d_, 0}, y[4] = {0, 0, d_, d_};
+        return {o.x + x[k & 3], o.y + y[k & 3], z};
+    }
+    int CornerIndex(const txpos& p) const
+    {
+        int best = 0;
+        double nearest = 1e300;
+        for (int k = 0; k < 4; ++k) {
+            const double d = Distance2(p, TileCorner(k, p.z));
+            if (d < nearest) {
+                nearest = d;
+                best = k;
+            }
         }
-        const bool together = dx < kTolerance && dy < kTolerance;
-        FlatTriangle(EA, PA, EB, colour, top);
-        if (!(together && P(A.L) == kBassFullWidthMark && P(Bb.L) == kBassFullWidthMark))
-            FlatTriangle(EB, PA, PB, colour, top);
-        if (together) {
-            const txpos K = A.alongX ? txpos{EA.x, EB.y, z} : txpos{EB.x, EA.y, z};
-            FlatTriangle(K, EA, EB, colour, top);
-        }
+        return best;
+    }
+    // The corners passed going round the tile from `from` (an end of board a) to `to`, leaving
+    // a's end along the tile side across a (a's outline lies the other way).
+    std::vector<txpos> CornersBetween(const SurfaceBoard& a, const txpos& from, const txpos& to, double z) const
+    {
+        std::vector<txpos> corners;
+        const int start = CornerIndex(from), end = CornerIndex(to);
+        if (start == end)
+            return corners;
+        const txpos along = a.alongX ? txpos{d_, 0, 0} : txpos{0, d_, 0};
+        const txpos aStart{a.corner.x, a.corner.y, z};
+        const int first = CornerIndex(aStart), last = CornerIndex(slvec::Add(aStart, along));
+        const int other = start == first ? last : first;
+        const int step = other == ((start + 1) & 3) ? 3 : 1;
+        for (int k = (start + step) & 3, n = 0; k != end && n < 3; k = (k + step) & 3, ++n)
+            corners.push_back(TileCorner(k, z));
+        return corners;
     }
 
     // --- walls ----------------------------------------------------------------------------
@@ -516,27 +621,26 @@ private:
             else
                 SkipToEnd(third);
         }
+        // The two outlines are stitched in height order: the board whose next bar lies lower
+        // moves on, so that every triangle spans the two outlines at the heights it joins. At
+        // one height a rise goes before a step along the level, so that both outlines reach a
+        // level before either crosses it.
+        const auto rises = [](const SurfaceBoard& s) { return H(s.L) < H(s.U); };
         bool activeA = true, activeB = true;
         while (activeA || activeB) {
-            if (activeA) {
+            if (activeA && (!activeB || H(a.U) < H(b.U) || (H(a.U) == H(b.U) && (rises(a) || !rises(b))))) {
                 const txpos next = BarPoint(a, a.U);
-                Triangle(pa, next, pb, a.U->CL, First(a.L), Second(a.U), mode == 2 ? First(a.U) : First(b.L));
+                Triangle(pa, next, pb, a.U->CL, OutlineOutward(a, a.L, pa, next), First(a.L), Second(a.U),
+                         mode == 2 ? First(a.U) : First(b.L));
                 pa = next;
-                if (StopsAt(a))
-                    activeA = false;
-            }
-            if (activeB) {
-                // B's triangle of the step shares the normals of A's.
+                activeA = !StopsAt(a) && StepOn(a);
+            } else {
                 const txpos next = BarPoint(b, b.U);
-                Triangle(pb, pa, next, b.U->CL, First(a.L), Second(a.U), First(b.L));
+                Triangle(pb, pa, next, b.U->CL, OutlineOutward(b, b.L, pb, next), First(b.L), Second(b.U),
+                         First(a.L));
                 pb = next;
-                if (StopsAt(b))
-                    activeB = false;
+                activeB = !StopsAt(b) && StepOn(b);
             }
-            if (activeA && !StepOn(a))
-                activeA = false;
-            if (activeB && !StepOn(b))
-                activeB = false;
         }
         FinishStrip(a, b, mode, pa, pb, third, fourth);
     }
@@ -612,7 +716,7 @@ private:
             const double c = zb > za ? cA + (q.z - za) / (zb - za) * (cB - cA) : cA;
             return t->alongX ? txpos{q.x, c, q.z} : txpos{c, q.y, q.z};
         };
-        const bool fromStart = FromStart(t->L);
+        const bool fromStart = MeasuredFromStart(*t, t->L);
         auto onT = [&](const BassBar* bar) {
             const int32_t p = PFull(bar);
             return Along(*t, fromStart ? p : kBassFullWidth - p, Z(bar));
@@ -620,14 +724,16 @@ private:
         while (!t->AtEnd()) {
             const BassBar *L = t->L, *U = t->U;
             const txpos QL = onT(L), QU = onT(U), QL2 = across(QL), QU2 = across(QU);
-            Triangle(QL, QU, QL2, U->CL, First(L), Second(U), First(L));
-            Triangle(QL2, QU, QU2, U->CL, First(L), Second(U), First(L));
+            const txpos outward = OutlineOutward(*t, L, QL, QU);
+            Triangle(QL, QU, QL2, U->CL, outward, First(L), Second(U), First(L));
+            Triangle(QL2, QU, QU2, U->CL, outward, First(L), Second(U), First(L));
             if (Z(U) >= zb - kTolerance && !Painted(U)) {
                 if (!StartsRun(U) && Vertical(First(U))) {
                     const txpos E = Along(*t, fromStart ? 0 : kBassFullWidth, Z(U));
                     const txpos E2 = t->alongX ? txpos{E.x, cB, E.z} : txpos{cB, E.y, E.z};
-                    Triangle(QU, E, QU2, U->CU, First(U), Second(U), First(L));
-                    Triangle(QU2, E, E2, U->CU, First(U), Second(U), First(L));
+                    const txpos up{0, 0, 1};
+                    Triangle(QU, E, QU2, U->CU, up, First(U), Second(U), First(L));
+                    Triangle(QU2, E, E2, U->CU, up, First(U), Second(U), First(L));
                     for (int i = 0; i < 3 && i < n_; ++i)
                         B(i).flags &= ~kTop;
                 }
@@ -650,6 +756,8 @@ private:
     int n_ = 0;
     int w_ = 0;
     bool progress_ = false;
+    bool bottomMade_ = false;
+    uint32_t lastBottom_ = 0;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // Tile stock against placed meshes: the retraction out of the material in tenths of the
 // tile size, and the touch distance of a probe along a direction, which leaves the stock's
-// placement exactly as it was.
+// placement exactly as it was; the first material along a ray.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,3 +204,38 @@ TEST_F(BassTouch, TheCollisionJobCutsWhatItTouchesAndALaterJobSeesTheRemoval)
 }
 
 } // namespace
+
+// The first material along a ray into a pocket's wall lies on the wall, wherever in its tile
+// the wall runs, not at the tile's edge; the floor and the block's top stay where their
+// levels are. A pocket from x 4.25 to 12.5, y 5.5 to 11.5, down to 5 in the block of 0 to 8.
+TEST(BassRay, TheFirstMaterialLiesOnAWallInsideItsTile)
+{
+    BassPtr stock = MakeBlockStock(20, 20, 10, 1, 8);
+    slBassSubtractInit(stock.get());
+    FacetsPtr pocket = BoxFacets({4.25, 5.5, 5}, {12.5, 11.5, 9});
+    ASSERT_EQ(slBassSubtractSync(stock.get(), pocket.get(), nullptr), 1);
+    const double slant = std::hypot(1.0, 0.2);
+    const struct {
+        const char* what;
+        txpos start, dir;
+        double distance;
+        txpos hit;
+    } cases[] = {
+        {"to the wall at x 4.25", {8, 8, 6.5}, {-1, 0, 0}, 3.75, {4.25, 8, 6.5}},
+        {"to the wall at x 12.5", {8, 8, 6.5}, {1, 0, 0}, 4.5, {12.5, 8, 6.5}},
+        {"to the wall at y 11.5", {8, 8, 6.5}, {0, 1, 0}, 3.5, {8, 11.5, 6.5}},
+        {"slanting to the wall at x 4.25", {8, 8, 6.5}, {-1, 0.2, 0}, 3.75 * slant, {4.25, 8.75, 6.5}},
+        {"down to the floor", {8, 8, 20}, {0, 0, -1}, 15, {8, 8, 5}},
+        {"down to the top beside the pocket", {15.5, 8, 20}, {0, 0, -1}, 12, {15.5, 8, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double distance = -1;
+        txpos hit{};
+        ASSERT_EQ(slCalcThicknessBass(stock.get(), c.start, c.dir, kBassFirstSurface, &distance, &hit), 1);
+        EXPECT_NEAR(distance, c.distance, 1e-4);
+        EXPECT_NEAR(hit.x, c.hit.x, 1e-4);
+        EXPECT_NEAR(hit.y, c.hit.y, 1e-4);
+        EXPECT_NEAR(hit.z, c.hit.z, 1e-4);
+    }
+}

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "sl_bass_build.h"
 #include "sl_bass_compare.h"
 #include "sl_bass_subtract.h"
+#include "sl_facet_io.h"
 #include "sl_bass_surface.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
@@ -545,6 +547,140 @@ TEST_F(BassSurfaceTest, EveryTileOfAStockSweepsWithinItself)
     for (auto* c : {CutPocket, CutThroughHole, CutSlot, CutBallDimple})
         c(cut.get());
     EXPECT_LT(SweepEveryTile(cut.get(), 10), 20 * 16 - 8 * 6);
+}
+
+void CutBlindHole(SLbass* stock)
+{
+    FacetsPtr drill = CylinderAt(2.5, 8, 14, 8, 4);
+    EXPECT_EQ(slBassSubtractSync(stock, drill.get(), nullptr), 1);
+}
+
+// Every tile's local surface over the whole height, as one mesh whose points are merged where
+// the tiles' triangles meet.
+BassClosedSurface TileSurfacesJoined(SLbass* stock, std::vector<SurfaceTriangle>& triangles)
+{
+    const BassTiles& tiles = *stock->pTiles;
+    triangles.clear();
+    for (int r = 0; r < tiles.nTileCntY; ++r) {
+        for (int c = 0; c < tiles.nTileCntX; ++c) {
+            FacetPtr mesh(slCreateFacet());
+            EXPECT_EQ(slCreateSurfaceBass(stock, mesh.get(), c, r, 0, kBassZMax), 0);
+            for (const SurfaceTriangle& t : TrianglesOf(mesh.get()))
+                triangles.push_back(t);
+        }
+    }
+    BassClosedSurface joined;
+    std::map<std::tuple<long, long, long>, uint32_t> index;
+    for (const SurfaceTriangle& t : triangles) {
+        std::array<uint32_t, 3> corners{};
+        for (int k = 0; k < 3; ++k) {
+            const auto key = std::make_tuple(std::lround(t.p[k].x * 1e6), std::lround(t.p[k].y * 1e6),
+                                             std::lround(t.p[k].z * 1e6));
+            auto [at, added] = index.emplace(key, static_cast<uint32_t>(joined.points.size()));
+            if (added)
+                joined.points.push_back(t.p[k]);
+            corners[k] = at->second;
+        }
+        joined.triangles.push_back(corners);
+    }
+    return joined;
+}
+
+long AdmeshCount(const std::string& report, const std::string& label)
+{
+    const size_t at = report.find(label);
+    if (at == std::string::npos)
+        return -1;
+    const size_t colon = report.find(':', at);
+    return std::strtol(report.c_str() + colon + 1, nullptr, 10);
+}
+
+// The tiles' surfaces of a cut box close it: every edge met by two triangles running opposite
+// ways, each triangle wound counter-clockwise about a normal that faces out, and the volume
+// enclosed that of the box less its cut. admesh, where installed, finds no open edge and no
+// triangle to turn.
+TEST_F(BassSurfaceTest, TileSurfacesCloseTheCutStock)
+{
+    struct Case {
+        const char* name;
+        void (*cut)(SLbass*);
+        double volume, tolerance;
+    };
+    // The pocket's corners and the box's fall inside tiles, where the outline runs straight
+    // from board to board: the box's four corner tiles lose triangles of 0.015, 0.005, 0.045
+    // and 0.015 (0.08 over the height of 10), the pocket's four give back 0.08 over its depth
+    // of 3.5.
+    const Case cases[] = {
+        {"pocket", CutPocket, 20 * 16 * 10 - 8 * 6 * 3.5 - 0.08 * 10 + 0.08 * 3.5, 1e-3},
+        {"through hole", CutThroughHole, 20 * 16 * 10 - kPi * 2.5 * 2.5 * 10, 2.0},
+        {"blind hole", CutBlindHole, 20 * 16 * 10 - kPi * 2.5 * 2.5 * 6, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BassPtr stock = BoxStock();
+        c.cut(stock.get());
+        std::vector<SurfaceTriangle> triangles;
+        const BassClosedSurface joined = TileSurfacesJoined(stock.get(), triangles);
+        ASSERT_FALSE(triangles.empty());
+        EXPECT_EQ(UnpairedEdges(joined), 0);
+        EXPECT_NEAR(EnclosedVolume(joined), c.volume, c.tolerance);
+        int inward = 0;
+        for (const SurfaceTriangle& t : triangles)
+            inward += slvec::Dot(slvec::Cross(slvec::Sub(t.p[1], t.p[0]), slvec::Sub(t.p[2], t.p[0])), t.normal) <= 0;
+        EXPECT_EQ(inward, 0);
+
+        if (std::system("command -v admesh > /dev/null 2>&1") != 0)
+            continue;
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("tile_surface_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        FacetsPtr set = FacetsOf(joined);
+        ASSERT_EQ(slOutputSTLFacets(platFromUtf8((folder / "tiles.stl").string()).c_str(), 0, set.get()), 0);
+        const std::string command = "admesh --exact --normal-directions " + (folder / "tiles.stl").string() + " > " +
+                                    (folder / "admesh.txt").string() + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(folder / "admesh.txt");
+        const std::string report((std::istreambuf_iterator<char>(in)), {});
+        for (const char* label : {"Total disconnected facets", "Facets reversed", "Backwards edges"})
+            EXPECT_EQ(AdmeshCount(report, label), 0) << label << "\n" << report;
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// The pocket's walls lie in the planes of its sides and face into the pocket; in the corner
+// tiles the outline runs diagonally, so each side's straight part ends a tile short of them.
+TEST_F(BassSurfaceTest, PocketWallsFaceIntoThePocket)
+{
+    BassPtr stock = BoxStock();
+    CutPocket(stock.get());
+    std::vector<SurfaceTriangle> triangles;
+    TileSurfacesJoined(stock.get(), triangles);
+    // The pocket of CutPocket in the tile grid's frame (the box starts at 1.3, 1.1): x 5.3 to
+    // 13.3, y 6.1 to 12.1, its floor at 6.5 and open at the top at 10.
+    const struct {
+        const char* name;
+        bool acrossX;
+        double at;
+        txpos facing;
+        double area;
+    } walls[] = {
+        {"x = 5.3", true, 5.3, {1, 0, 0}, (12.0 - 6.4) * 3.5},
+        {"x = 13.3", true, 13.3, {-1, 0, 0}, (12.0 - 6.4) * 3.5},
+        {"y = 6.1", false, 6.1, {0, 1, 0}, (13.2 - 5.6) * 3.5},
+        {"y = 12.1", false, 12.1, {0, -1, 0}, (13.2 - 5.6) * 3.5},
+    };
+    for (const auto& wall : walls) {
+        SCOPED_TRACE(wall.name);
+        double area = 0;
+        for (const SurfaceTriangle& t : triangles) {
+            const auto on = [&](const txpos& p) { return std::fabs((wall.acrossX ? p.x : p.y) - wall.at) < 1e-9; };
+            if (!on(t.p[0]) || !on(t.p[1]) || !on(t.p[2]))
+                continue;
+            EXPECT_GT(slvec::Dot(t.normal, wall.facing), 0.99); // packed: 1 may read 126/127
+            area += Area(t);
+        }
+        EXPECT_NEAR(area, wall.area, 1e-4);
+    }
 }
 
 class StlFileTest : public BassSurfaceTest {
