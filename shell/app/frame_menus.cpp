@@ -60,6 +60,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_THICKNESS_CHECK, L"&Thickness check...", nullptr},
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr},
+    {L"&Run", ID_SIM_OPTION_40, L"Check the tool against the stock", nullptr},
+    {L"&Run", ID_SIM_OPTION_800000, L"Check the machine model for collisions", nullptr},
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_ANIM_SLOWER, L"S&lower", nullptr},
     {L"&Run", ID_ANIM_FASTER, L"&Faster", nullptr},

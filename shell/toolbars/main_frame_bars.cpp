@@ -78,15 +78,16 @@ const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
 constexpr int kInteractiveOrder[] = {0, 1, 3, 4, 5, 2, 7, 8, 9, 10, 11, 12};
 
 // Where each toolbar docks until the user moves it: its side, its row there and its order
-// in the row. The top rows keep the window within a small screen's width.
+// in the row. Each set's bars fill three rows at the top (the second set's bars take the
+// first set's first row), so that a small screen keeps room for the views.
 struct DefaultDock {
     UINT alignment;
     int row, order;
 };
 constexpr DefaultDock kDefaultDocks[CMainFrame::kToolBarCount] = {
-    {CBRS_ALIGN_TOP, 0, 0}, {CBRS_ALIGN_TOP, 0, 1},    {CBRS_ALIGN_TOP, 4, 2}, {CBRS_ALIGN_TOP, 3, 0},
-    {CBRS_ALIGN_TOP, 3, 1}, {CBRS_ALIGN_TOP, 4, 1},    {CBRS_ALIGN_TOP, 0, 0}, {CBRS_ALIGN_TOP, 4, 0},
-    {CBRS_ALIGN_TOP, 5, 0}, {CBRS_ALIGN_TOP, 5, 1},    {CBRS_ALIGN_TOP, 1, 0}, {CBRS_ALIGN_TOP, 2, 0},
+    {CBRS_ALIGN_TOP, 0, 0}, {CBRS_ALIGN_TOP, 0, 1}, {CBRS_ALIGN_TOP, 2, 2}, {CBRS_ALIGN_TOP, 1, 0},
+    {CBRS_ALIGN_TOP, 1, 1}, {CBRS_ALIGN_TOP, 2, 1}, {CBRS_ALIGN_TOP, 0, 0}, {CBRS_ALIGN_TOP, 2, 0},
+    {CBRS_ALIGN_TOP, 1, 2}, {CBRS_ALIGN_TOP, 1, 3}, {CBRS_ALIGN_TOP, 0, 2}, {CBRS_ALIGN_TOP, 0, 3},
     {CBRS_ALIGN_BOTTOM, 0, 0},
 };
 

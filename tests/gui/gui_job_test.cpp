@@ -1356,6 +1356,7 @@ TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
         {555, true, {"Me&asure...", "Comparison with a drawing or shape &file..."}, {"Safe monitor &link", "&Holder optimisation..."}},
         {635, true, {"Open &NC programs...", "&Find...", "Find &next"}, {}},
         {740, true, {}, {}},
+        {2262, false, {"&Cutting", "Check the tool against the stock", "Check the machine model for collisions"}, {}},
         {2264, false, {"&Revolved display"}, {}},
         {2268, false, {"Section displa&y...", "F&ine display", "&Ruler..."}, {}},
     };
