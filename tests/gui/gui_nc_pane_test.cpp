@@ -821,6 +821,7 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
                 send(overlay, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
                 if (const char* path = screenshot ? std::getenv(screenshot) : nullptr) {
                     overlay.repaint();
+                    QTest::qWait(50); // the X server shows the outline
                     EXPECT_TRUE(TxQtGrabWindow(overlay, platFromUtf8(path))) << path;
                 }
                 send(overlay, QEvent::MouseButtonRelease, ending, Qt::NoButton, to);
@@ -832,15 +833,15 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
         return platReadPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), width, height, rgba);
     };
 
-    ASSERT_TRUE(drag({240, 160}, {40, 60}, Qt::LeftButton, "TX_GUI_CAPTURE_DRAG_SCREENSHOT"));
+    ASSERT_TRUE(drag({900, 460}, {420, 140}, Qt::LeftButton, "TX_GUI_CAPTURE_DRAG_SCREENSHOT"));
     s().qt->ProcessEventsFor(100);
     const std::wstring saved = s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot();
     ASSERT_EQ(saved, out.file(L"Dragged.png"));
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(pngOf(saved, &width, &height, &rgba));
-    EXPECT_EQ(width, 200);
-    EXPECT_EQ(height, 100);
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 320);
     int windowWidth = 0, windowHeight = 0;
     std::vector<uint8_t> window;
     ASSERT_TRUE(s().peer->Grab(&windowWidth, &windowHeight, &window));
@@ -848,8 +849,8 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             differing += !std::equal(&rgba[(static_cast<size_t>(y) * width + x) * 4], &rgba[(static_cast<size_t>(y) * width + x) * 4 + 3],
-                                     &window[(static_cast<size_t>(y + 60) * windowWidth + x + 40) * 4]);
-    EXPECT_LT(differing, static_cast<size_t>(width * height / 20)) << "the window's pixels from (40, 60)";
+                                     &window[(static_cast<size_t>(y + 140) * windowWidth + x + 420) * 4]);
+    EXPECT_LT(differing, static_cast<size_t>(width * height / 20)) << "the window's pixels from (420, 140)";
 
     ASSERT_TRUE(drag({10, 10}, {90, 50}, Qt::RightButton, nullptr));
     s().qt->ProcessEventsFor(100);
