@@ -752,17 +752,23 @@ TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)
     EXPECT_FALSE(bytesOf(after).empty());
 }
 
+// Screenshots go to the folder as PNG files named from the template, at their own size.
+static void saveScreenShotsAsPng(const TempFolder& out, const wchar_t* name)
+{
+    TxOptionRecord& o = Options();
+    o.screenShotFolder = out.folder();
+    o.screenShotFileName = name;
+    o.screenShotFormat = 1;
+    o.screenShotWidth = o.screenShotHeight = 100;
+    o.screenShotSwitches = 0x1;
+}
+
 // View > Screenshot of the active view: the PNG holds exactly the pixels the view's own
 // framebuffer reads back at its size.
 TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
 {
     const TempFolder out("view-shot-");
-    TxOptionRecord& o = Options();
-    o.screenShotFolder = out.folder();
-    o.screenShotFileName = L"View";
-    o.screenShotFormat = 1;
-    o.screenShotWidth = o.screenShotHeight = 100;
-    o.screenShotSwitches = 0x1;
+    saveScreenShotsAsPng(out, L"View");
     ASSERT_TRUE(s().run("&Run"));
     s().qt->ProcessEventsFor(200);
     ASSERT_TRUE(s().trigger("Screenshot of the active &view"));
@@ -802,12 +808,7 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
 TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
 {
     const TempFolder out("drag-shot-");
-    TxOptionRecord& o = Options();
-    o.screenShotFolder = out.folder();
-    o.screenShotFileName = L"Dragged";
-    o.screenShotFormat = 1;
-    o.screenShotWidth = o.screenShotHeight = 100;
-    o.screenShotSwitches = 0x1;
+    saveScreenShotsAsPng(out, L"Dragged");
     const auto send = [](QWidget& overlay, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
         QMouseEvent event(type, QPointF(at), QPointF(overlay.mapToGlobal(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(&overlay, &event);
