@@ -293,6 +293,14 @@ bool CTxToolBarEx::IsButtonHidden(int index) const
     return button && button->hidden;
 }
 
+bool CTxToolBarEx::HasShownButtons() const
+{
+    for (int index = 0; index < GetCount(); ++index)
+        if (GetItemID(index) != 0 && !IsButtonHidden(index))
+            return true;
+    return false;
+}
+
 // ---- stored layout --------------------------------------------------------------------
 
 std::vector<BYTE> CTxToolBarEx::SerializeButtons(std::span<const UINT> ids, std::span<const std::wstring> texts)

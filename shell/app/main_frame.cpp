@@ -155,6 +155,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
+    m_nRunLockDisplay = (App().m_dwEnvFlags & kEnvNoAnimation) ? 1 : 0;
     if (!CreateToolBars() || !CreateStatusBar())
         return kShellFailed;
     m_wndMessage.SetHost(this);

@@ -238,6 +238,8 @@ constexpr UINT ID_SHOW_CHOICE_20 = 32922;
 constexpr UINT ID_SHOW_ELEMENT_80 = 32970;
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
+// Nothing drawn while a run goes on (switchable during the run).
+constexpr UINT ID_NO_ANIMATION = 32996;
 constexpr UINT ID_PICK_POINT = 32964;
 // The pick-list modes (one point, two points for a distance, several points) and taking
 // the picks.
@@ -619,6 +621,8 @@ public:
     void OnAnimSpeed();
     void OnAnimFaster();
     void OnUpdateAnimSpeed(CCmdUI* cmdUI);
+    void OnNoAnimation();
+    void OnUpdateNoAnimation(CCmdUI* cmdUI);
     // A continuous run that draws nothing: the display switches wait for its end.
     bool RunWithoutAnimation() const;
     // Puts the speed slider at n (0 to 4; else nothing), which sends the speed to the engine.

@@ -91,6 +91,7 @@ int txBatchExitStatus(bool batchUnreadable, int runResult);
 constexpr DWORD kEnvPerEditionFolders = 0x2;
 constexpr DWORD kEnvSaveOldProjectForm = 0x20; // saved in the old form too
 constexpr DWORD kEnvAbsoluteProjectPaths = 0x40;
+constexpr DWORD kEnvNoAnimation = 0x80; // runs start without drawing
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT IDD_ABOUTBOX = 101;
 

@@ -21,6 +21,18 @@ bool isCapture(UINT id)
     return (id >= ID_CAPTURE_ACTIVE_VIEW && id <= ID_CAPTURE_RECTANGLE) || id == ID_CAPTURE_WINDOW_AGAIN;
 }
 
+// The rectangle's rows of the picture (RGBA, rows from the top).
+std::vector<uint8_t> cropped(const std::vector<uint8_t>& rgba, int width, const CRect& part)
+{
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(part.Width()) * static_cast<size_t>(part.Height()) * 4);
+    for (int y = part.top; y < part.bottom; ++y) {
+        const auto row = rgba.begin() + (static_cast<ptrdiff_t>(y) * width + part.left) * 4;
+        out.insert(out.end(), row, row + static_cast<ptrdiff_t>(part.Width()) * 4);
+    }
+    return out;
+}
+
 } // namespace
 
 void CCaptureCommands::OnCaptureCommand(UINT id)
@@ -43,8 +55,6 @@ void CCaptureCommands::OnUpdateCaptureCommand(CCmdUI* cmdUI)
         enabled = enabled && m_core.FrameWindow().MDIGetActive() != nullptr;
     else if (id >= ID_CAPTURE_VIEW_FIRST && id <= ID_CAPTURE_VIEW_LAST)
         enabled = enabled && id - ID_CAPTURE_VIEW_FIRST < m_core.ViewCount();
-    else if (id == ID_CAPTURE_RECTANGLE)
-        enabled = false; // no dragged rectangle: the window shows no frozen picture to drag over
     cmdUI->Enable(enabled);
 }
 
@@ -62,9 +72,28 @@ bool CCaptureCommands::CaptureView(CScreenShot& shot)
     return true;
 }
 
+bool CCaptureCommands::CaptureWindow(CScreenShot& shot, bool dragged)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    TxFramePeer* peer = m_core.Peer();
+    if (!peer || !peer->Grab(&width, &height, &rgba))
+        return false;
+    CRect part;
+    if (!dragged) {
+        shot.SetCapture(width, height, std::move(rgba));
+        return true;
+    }
+    if (!peer->DragRectangle(width, height, rgba, &part) || part.left < 0 || part.top < 0 || part.right > width ||
+        part.bottom > height || part.Width() <= 0 || part.Height() <= 0)
+        return false;
+    shot.SetCapture(part.Width(), part.Height(), cropped(rgba, width, part));
+    return true;
+}
+
 int CCaptureCommands::TakeScreenShot(UINT id)
 {
-    if (!isCapture(id) || id == ID_CAPTURE_RECTANGLE)
+    if (!isCapture(id))
         return CScreenShot::kNothing;
     if (id >= ID_CAPTURE_VIEW_FIRST && id <= ID_CAPTURE_VIEW_LAST) {
         const size_t index = id - ID_CAPTURE_VIEW_FIRST;
@@ -96,12 +125,8 @@ int CCaptureCommands::TakeScreenShot(UINT id)
     CScreenShot shot(id);
     shot.LoadOptions();
     bool captured = false;
-    if (id == ID_CAPTURE_WINDOW || id == ID_CAPTURE_WINDOW_AGAIN) {
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
-        captured = m_core.Peer() && m_core.Peer()->Grab(&width, &height, &rgba);
-        if (captured)
-            shot.SetCapture(width, height, std::move(rgba));
+    if (id == ID_CAPTURE_WINDOW || id == ID_CAPTURE_WINDOW_AGAIN || id == ID_CAPTURE_RECTANGLE) {
+        captured = CaptureWindow(shot, id == ID_CAPTURE_RECTANGLE);
     } else {
         captured = CaptureView(shot);
     }

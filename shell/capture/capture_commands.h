@@ -1,6 +1,7 @@
 // The capture commands of the main window: the chosen target becomes what the toolbar's
 // capture button repeats; a view is read back from its own framebuffer, the window is
-// grabbed from its own window, and the screenshot options decide the rest.
+// grabbed from its own window (or a rectangle the user drags over its frozen picture), and
+// the screenshot options decide the rest.
 #pragma once
 #include <string>
 
@@ -23,6 +24,8 @@ private:
     void OnCaptureButton();
     void OnUpdateCaptureCommand(CCmdUI* cmdUI);
     bool CaptureView(CScreenShot& shot);
+    // The window's picture, or the part of it the user drags out on it.
+    bool CaptureWindow(CScreenShot& shot, bool dragged);
 
     UINT m_nCaptureChoice = ID_CAPTURE_ACTIVE_VIEW; // what the capture button repeats
     std::wstring m_strLastScreenShot;

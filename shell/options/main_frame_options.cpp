@@ -326,6 +326,23 @@ void CMainFrame::OnAnimFaster()
 
 void CMainFrame::OnUpdateAnimSpeed(CCmdUI* cmdUI) { cmdUI->Enable(!RunWithoutAnimation()); }
 
+void CMainFrame::OnNoAnimation()
+{
+    m_nRunLockDisplay = m_nRunLockDisplay ? 0 : 1;
+    // a run going on takes the switch at once: its drawing stops, or catches up and goes on
+    if (App().UiBusyFlags & kBusySimulationRun) {
+        ApplyRunDisplay(m_nRunLockDisplay);
+        if (!m_nRunLockDisplay)
+            RedrawViews();
+    }
+}
+
+void CMainFrame::OnUpdateNoAnimation(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(m_nRunLockDisplay ? 1 : 0);
+    cmdUI->Enable(TRUE);
+}
+
 bool CMainFrame::RunWithoutAnimation() const
 {
     return (App().UiBusyFlags & kBusyContinuousRun) && m_nRunLockDisplay;
@@ -391,6 +408,8 @@ std::span<const TxMsgMapEntry> CMainFrame::OptionsCommands()
         msgmap::OnCommand<&F::OnAnimSpeed>(ID_ANIM_SPEED),
         msgmap::OnCommand<&F::OnAnimFaster>(ID_ANIM_FASTER),
         msgmap::OnUpdateRange<&F::OnUpdateAnimSpeed>(ID_ANIM_SLOWER, ID_ANIM_FASTER),
+        msgmap::OnCommand<&F::OnNoAnimation>(ID_NO_ANIMATION),
+        msgmap::OnUpdate<&F::OnUpdateNoAnimation>(ID_NO_ANIMATION),
         msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_CHOICE_20, ID_SHOW_CHOICE_20),
         msgmap::OnUpdateRange<&F::OnUpdateShowElement>(ID_SHOW_CHOICE_20, ID_SHOW_CHOICE_20),
         msgmap::OnCommandRange<&F::OnShowElement>(ID_SHOW_ELEMENT_80, ID_SHOW_ELEMENT_80),

@@ -11,14 +11,15 @@
 #include "toolbars/toolbar_customize.h"
 #include "toolbars/toolbar_layout.h"
 #include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "ncpanes/tarvex.h"
 #include "gui_engine.h"
 #include "gui_status.h"
 
 namespace {
 
 // A toolbar of the frame: its control (and resource) id, its title and its buttons
-// (0 a separator). Toolbars without buttons of their own yet are still made, so that
-// their places and ids stay as the window's layout has them.
+// (0 a separator).
 struct ToolBarSetUp {
     UINT id;
     UINT titleId;
@@ -39,25 +40,67 @@ constexpr UINT kMacroDebugButtons[] = {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE};
 constexpr UINT kCuttingButtons[] = {ID_WORK_SETUP_BUTTON,          0, ID_SIM_CUTTING, ID_SIM_OPTION_40, ID_SIM_OPTION_800000, 0,
                                     ID_FEED_OPTIMISATION_SETTINGS, ID_LOAD_ANALYSIS_SETTINGS, ID_CUTTING_GRAPH,
                                     ID_MODEL_COMPARISON};
+// The stock set-up and the cutting analyses.
+constexpr UINT kStockButtons[] = {ID_WORK_EDIT, ID_STOCK_ASSEMBLY, ID_JIG_ASSEMBLY, 0, ID_THICKNESS_CHECK,
+                                  ID_LOAD_ANALYSIS_SETTINGS, ID_CUTTING_GRAPH, ID_FEED_OPTIMISATION_SETTINGS};
+// Measuring, the safe monitor and the comparisons after a run.
+constexpr UINT kCheckButtons[] = {ID_MEASURE, 0, ID_SAFE_MONITOR_LINK, ID_SAFE_MONITOR_LIST, 0, ID_MODEL_COMPARISON,
+                                  ID_HOLDER_OPTIMISATION};
+// The NC programs: open and save, and finding in the program shown.
+constexpr UINT kNcEditorButtons[] = {ID_FILE_OPEN_NC, ID_FILE_SAVE_NC, 0, ncview::kFind, ncview::kFindNext,
+                                     ncview::kFindPrev};
+// The machine model's dialogs (moving the axes and the set-up points stay hidden).
+constexpr UINT kMachineModelButtons[] = {ID_VM_COL_DETAIL, ID_VM_MCH_COORD, ID_VM_MOVE_AXIS, ID_VM_SET_SPEC};
+// The second set's run bar: the break-point mode and the revolved display.
+constexpr UINT kRunDisplayButtons[] = {ID_BREAK_POINT_COMBO, 0, ID_VIEW_TOGGLE_REVOLVED};
+// The second set's view bar: the layouts, the section display, the fine display and the
+// measuring tools.
+constexpr UINT kViewToolButtons[] = {ID_VIEW_LAYOUT_BUTTON, 0, ID_SOLID_DISP, ID_VIEW_TOGGLE_FINE, 0, ID_RULER,
+                                     ID_MEASURE};
 
 const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
     {477, IDS_TOOLBAR_SIMULATION, nullptr, kSimulationButtons},
-    {602, 1896, nullptr, {}},
+    {602, 1896, nullptr, kStockButtons},
     {543, 20152, nullptr, kViewButtons},
     {550, 20153, nullptr, kWorkButtons},
-    {555, 20154, nullptr, {}},
+    {555, 20154, nullptr, kCheckButtons},
     {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
-    {635, 631, nullptr, {}},
+    {635, 631, nullptr, kNcEditorButtons},
     {178, 190, nullptr, kMacroDebugButtons},
-    {740, 0, L"DivevivUvazeva", {}},
+    {740, 0, L"DivevivUvazeva", kMachineModelButtons},
     {2262, IDS_TOOLBAR_CUTTING, nullptr, kCuttingButtons},
-    {2264, 2263, nullptr, {}},
-    {2268, 2267, nullptr, {}},
+    {2264, 2263, nullptr, kRunDisplayButtons},
+    {2268, 2267, nullptr, kViewToolButtons},
 };
 
 // The order in which the interactive window makes its toolbars.
 constexpr int kInteractiveOrder[] = {0, 1, 3, 4, 5, 2, 7, 8, 9, 10, 11, 12};
+
+// Where each toolbar docks until the user moves it: its side, its row there and its order
+// in the row. Each set's bars fill three rows at the top (the second set's bars take the
+// first set's first row), so that a small screen keeps room for the views.
+struct DefaultDock {
+    UINT alignment;
+    int row, order;
+};
+constexpr DefaultDock kDefaultDocks[CMainFrame::kToolBarCount] = {
+    {CBRS_ALIGN_TOP, 0, 0}, {CBRS_ALIGN_TOP, 0, 1}, {CBRS_ALIGN_TOP, 2, 2}, {CBRS_ALIGN_TOP, 1, 0},
+    {CBRS_ALIGN_TOP, 1, 1}, {CBRS_ALIGN_TOP, 2, 1}, {CBRS_ALIGN_TOP, 0, 0}, {CBRS_ALIGN_TOP, 2, 0},
+    {CBRS_ALIGN_TOP, 1, 2}, {CBRS_ALIGN_TOP, 1, 3}, {CBRS_ALIGN_TOP, 0, 2}, {CBRS_ALIGN_TOP, 0, 3},
+    {CBRS_ALIGN_BOTTOM, 0, 0},
+};
+
+TxToolBarPlace defaultPlace(int index)
+{
+    const DefaultDock& dock = kDefaultDocks[index];
+    TxToolBarPlace place;
+    place.recentFrameAlignment = dock.alignment;
+    place.recentRowIndex = dock.row;
+    place.rectRecentDocked.left = dock.order; // only the order within the row counts
+    place.rectRecentDocked.right = dock.order + 1;
+    return place;
+}
 
 constexpr UINT kStatusBarId = 59393;
 // The status bar's indicators, in pane order.
@@ -130,6 +173,7 @@ bool CMainFrame::CreateToolBars()
         bar.SetOwner(this);
         if (!bar.Create(this, setUp.id) || !bar.LoadToolBar(setUp.id, setUp.buttons))
             return false;
+        bar.SetPlace(defaultPlace(index));
         RemoveModeButtons(bar);
         ReplaceSpecialButtons(bar);
         HideModeButtons(bar);
@@ -140,6 +184,7 @@ bool CMainFrame::CreateToolBars()
     for (int index : kInteractiveOrder)
         if (!create(index))
             return false;
+    OnToolBarSet(ID_TOOLBAR_SET_1); // a stored layout shows what the user chose instead
     return true;
 }
 

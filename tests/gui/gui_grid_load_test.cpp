@@ -403,15 +403,23 @@ TEST_F(GridLoadWindow, TheViewDrawsTheSectionsProfileWhileItsDialogIsOpen)
     const auto pixels = [&] { return viewPixels(); };
     const std::wstring out = platFromUtf8((data_.path() / "profile.txt").string());
     std::vector<txpos> profile; // the points the section wrote
-    // how many of them show the profile's yellow
+    // how many of them show the profile's yellow (within a pixel: the line's rasterisation
+    // at the view's scale may put it beside the point)
     const auto yellowAt = [&](const Image& image) {
+        const auto yellow = [&image](int x, int y) {
+            return x >= 0 && y >= 0 && x < image.width && y < image.height &&
+                   image.at(x, y) == std::array<int, 3>{255, 255, 0};
+        };
         int n = 0;
         for (const txpos& p : profile) {
             double w[3];
             EXPECT_EQ(viewProjectPoint(view, p, w), 0);
             const int x = static_cast<int>(std::lround(w[0])), y = image.height - 1 - static_cast<int>(std::lround(w[1]));
-            if (x >= 0 && y >= 0 && x < image.width && y < image.height && image.at(x, y) == std::array<int, 3>{255, 255, 0})
-                ++n;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = yellow(x + dx, y + dy);
+            n += near ? 1 : 0;
         }
         return n;
     };

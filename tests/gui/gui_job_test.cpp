@@ -1245,6 +1245,45 @@ TEST_F(GuiJob, TheDisplayLockKeepsTheRunUndrawnAndComesBackAfterMinimising)
 
 // Reset with Shift held is the full reset: every view shows the whole job again, as its own
 // fit command would show it. A plain reset leaves the user's zoom alone.
+// No drawing during runs, switched on from the Run menu while a run goes on: the view stops
+// changing at once and the views refuse to be turned; switched off while the run still goes
+// on, the view catches up at once and the views are free again.
+TEST_F(GuiJob, NoDrawingDuringRunsSwitchedDuringTheRunStopsAndRestartsItsDrawing)
+{
+    const std::wstring program = platFromUtf8(data()) + L"/one_move.nc";
+    writeBytes(program, "T1 M06\nG90 G00 X-20. Y-20. Z50.\nG01 X80. F1000.\nM30\n");
+    openNc(program);
+    frame_->SetSliderValue(0); // the slowest: the one move takes seconds
+    QAction* noDrawing = findAction(*session_->peer->Window(), QStringLiteral("&No drawing during runs"));
+    ASSERT_NE(noDrawing, nullptr);
+    const auto viewLocked = [&] { return (frame_->View()->m_lLockFlags & kViewOperationLocks) == kViewOperationLocks; };
+
+    ASSERT_TRUE(session_->trigger("&Run") && frame_->HasCurrentJob());
+    session_->qt->ProcessEventsFor(500);
+    ASSERT_TRUE(session_->trigger("&No drawing during runs"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(noDrawing->isChecked());
+    EXPECT_TRUE(frame_->m_bRunRedrawOff);
+    EXPECT_TRUE(viewLocked());
+    const Image frozen = windowPixels();
+    session_->qt->ProcessEventsFor(800);
+    EXPECT_LE(differingPixels(frozen, windowPixels()), kFewPixels) << "the run goes on undrawn";
+
+    ASSERT_TRUE(frame_->HasCurrentJob());
+    ASSERT_TRUE(session_->trigger("&No drawing during runs"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(frame_->HasCurrentJob()) << "switched back while the run goes on";
+    EXPECT_FALSE(noDrawing->isChecked());
+    EXPECT_FALSE(frame_->m_bRunRedrawOff);
+    EXPECT_FALSE(viewLocked());
+    EXPECT_GT(differingPixels(frozen, windowPixels()), kFewPixels) << "the view shows where the run is";
+    ASSERT_TRUE(session_->waitForJob());
+
+    frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+}
+
 TEST_F(GuiJob, ResetWithShiftFitsTheViewsAndAPlainResetKeepsTheirZoom)
 {
     QWindow* window = session_->peer->Window()->windowHandle();
@@ -1305,7 +1344,57 @@ TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
     ASSERT_NE(simulation, nullptr);
     EXPECT_EQ(standard->windowTitle(), QStringLiteral("Standard"));
     EXPECT_FALSE(standard->isHidden());
-    EXPECT_TRUE(peer.ToolBarOf(602)->isHidden()) << "a toolbar without buttons is not shown";
+    // each bar of the set shown shows its buttons as the frame's commands, less those this
+    // edition has no use for (a bar left with none is not shown); the full set is shown at
+    // the start, the combined set shows its own bars
+    const struct {
+        UINT id;
+        bool inFullSet;
+        QStringList shows, hides;
+    } bars[] = {
+        {602, true, {"&Edit the stock...", "Cutting &graph..."}, {"&Thickness check...", "Stock &assembly..."}},
+        {555, true, {"Me&asure...", "Comparison with a drawing or shape &file..."}, {"Safe monitor &link", "&Holder optimisation..."}},
+        {635, true, {"Open &NC programs...", "&Find...", "Find &next"}, {}},
+        {740, true, {}, {}},
+        {2262, false, {"&Cutting", "Check the tool against the stock", "Check the machine model for collisions"}, {}},
+        {2264, false, {"&Revolved display"}, {}},
+        {2268, false, {"Section displa&y...", "F&ine display", "&Ruler..."}, {}},
+    };
+    const auto checkBars = [&](bool fullSet) {
+        session_->qt->ProcessEventsFor(100);
+        for (const auto& bar : bars) {
+            QToolBar* shown = peer.ToolBarOf(bar.id);
+            ASSERT_NE(shown, nullptr) << bar.id;
+            EXPECT_EQ(shown->isHidden(), bar.inFullSet != fullSet || bar.shows.empty()) << bar.id;
+            QStringList actions;
+            for (QAction* action : shown->actions())
+                actions << action->text();
+            for (const QString& text : bar.shows)
+                EXPECT_TRUE(actions.contains(text)) << bar.id << " " << text.toStdString() << " in " << actions.join(',').toStdString();
+            for (const QString& text : bar.hides)
+                EXPECT_FALSE(actions.contains(text)) << bar.id << " " << text.toStdString();
+        }
+    };
+    checkBars(true);
+    // the NC editor, check and stock bars share a row below the standard row, in that order
+    const QRect nc = peer.ToolBarOf(635)->geometry(), check = peer.ToolBarOf(555)->geometry(),
+                stock = peer.ToolBarOf(602)->geometry();
+    EXPECT_EQ(nc.top(), check.top());
+    EXPECT_EQ(check.top(), stock.top());
+    EXPECT_LT(nc.left(), check.left());
+    EXPECT_LT(check.left(), stock.left());
+    EXPECT_GT(nc.top(), standard->geometry().top());
+    EXPECT_LE(peer.Window()->frameGeometry().width(), peer.Window()->screen()->availableGeometry().width())
+        << "the rows fit the screen";
+    if (const char* screenshot = std::getenv("TX_GUI_TOOLBARS_SCREENSHOT"))
+        EXPECT_TRUE(peer.Screenshot(platFromUtf8(screenshot))) << screenshot;
+    ASSERT_TRUE(session_->trigger("Toolbars: c&ombined set"));
+    checkBars(false);
+    EXPECT_NE(peer.ToolBarOf(2264)->findChild<QComboBox*>(), nullptr) << "the break-point mode";
+    if (const char* screenshot = std::getenv("TX_GUI_TOOLBARS_COMBINED_SCREENSHOT"))
+        EXPECT_TRUE(peer.Screenshot(platFromUtf8(screenshot))) << screenshot;
+    ASSERT_TRUE(session_->trigger("Toolbars: &full set"));
+    checkBars(true);
     EXPECT_EQ(peer.ToolBarOf(654), nullptr) << "the batch toolbar is not made";
     EXPECT_NE(simulation->findChild<QSlider*>(), nullptr);
     QStringList texts;

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QCheckBox>
 #include <QTest>
@@ -751,17 +752,23 @@ TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)
     EXPECT_FALSE(bytesOf(after).empty());
 }
 
+// Screenshots go to the folder as PNG files named from the template, at their own size.
+static void saveScreenShotsAsPng(const TempFolder& out, const wchar_t* name)
+{
+    TxOptionRecord& o = Options();
+    o.screenShotFolder = out.folder();
+    o.screenShotFileName = name;
+    o.screenShotFormat = 1;
+    o.screenShotWidth = o.screenShotHeight = 100;
+    o.screenShotSwitches = 0x1;
+}
+
 // View > Screenshot of the active view: the PNG holds exactly the pixels the view's own
 // framebuffer reads back at its size.
 TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
 {
     const TempFolder out("view-shot-");
-    TxOptionRecord& o = Options();
-    o.screenShotFolder = out.folder();
-    o.screenShotFileName = L"View";
-    o.screenShotFormat = 1;
-    o.screenShotWidth = o.screenShotHeight = 100;
-    o.screenShotSwitches = 0x1;
+    saveScreenShotsAsPng(out, L"View");
     ASSERT_TRUE(s().run("&Run"));
     s().qt->ProcessEventsFor(200);
     ASSERT_TRUE(s().trigger("Screenshot of the active &view"));
@@ -792,6 +799,64 @@ TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
     ASSERT_TRUE(s().trigger("Screenshot of the &main window"));
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot(), out.file(L"View_1.png"));
+}
+
+// View > Screenshot of a dragged rectangle: the window's frozen picture lies over the window,
+// the left button dragged across it keeps that rectangle (the PNG is as large as the drag,
+// whichever way it went, and holds the window's pixels there); a right click cancels and
+// writes nothing.
+TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
+{
+    const TempFolder out("drag-shot-");
+    saveScreenShotsAsPng(out, L"Dragged");
+    const auto send = [](QWidget& overlay, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+        QMouseEvent event(type, QPointF(at), QPointF(overlay.mapToGlobal(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&overlay, &event);
+    };
+    const auto drag = [&](QPoint from, QPoint to, Qt::MouseButton ending, const char* screenshot) {
+        answerNextModal(
+            QStringLiteral("TxCaptureDrag"),
+            [=](QWidget& overlay) {
+                send(overlay, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+                send(overlay, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+                send(overlay, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+                if (const char* path = screenshot ? std::getenv(screenshot) : nullptr) {
+                    overlay.repaint();
+                    QTest::qWait(50); // the X server shows the outline
+                    EXPECT_TRUE(TxQtGrabWindow(overlay, platFromUtf8(path))) << path;
+                }
+                send(overlay, QEvent::MouseButtonRelease, ending, Qt::NoButton, to);
+            });
+        return s().trigger("Screenshot of a dra&gged rectangle");
+    };
+    const auto pngOf = [](const std::wstring& path, int* width, int* height, std::vector<uint8_t>* rgba) {
+        const std::string png = bytesOf(platToUtf8(path));
+        return platReadPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), width, height, rgba);
+    };
+
+    ASSERT_TRUE(drag({900, 460}, {420, 140}, Qt::LeftButton, "TX_GUI_CAPTURE_DRAG_SCREENSHOT"));
+    s().qt->ProcessEventsFor(100);
+    const std::wstring saved = s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot();
+    ASSERT_EQ(saved, out.file(L"Dragged.png"));
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(pngOf(saved, &width, &height, &rgba));
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 320);
+    int windowWidth = 0, windowHeight = 0;
+    std::vector<uint8_t> window;
+    ASSERT_TRUE(s().peer->Grab(&windowWidth, &windowHeight, &window));
+    size_t differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += !std::equal(&rgba[(static_cast<size_t>(y) * width + x) * 4], &rgba[(static_cast<size_t>(y) * width + x) * 4 + 3],
+                                     &window[(static_cast<size_t>(y + 140) * windowWidth + x + 420) * 4]);
+    EXPECT_LT(differing, static_cast<size_t>(width * height / 20)) << "the window's pixels from (420, 140)";
+
+    ASSERT_TRUE(drag({10, 10}, {90, 50}, Qt::RightButton, nullptr));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_TRUE(s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot().empty()) << "cancelled";
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(out.file(L"Dragged_1.png"))));
 }
 
 // A right click on a program in the program numbers pane pops up its menu; Start the run

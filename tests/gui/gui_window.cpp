@@ -94,6 +94,15 @@ void whenShown(std::function<Widget*()> find, std::function<void(Widget&)> act, 
 
 } // namespace
 
+void answerNextModal(const QString& objectName, std::function<void(QWidget&)> act, const char* screenshot)
+{
+    const auto find = [objectName]() -> QWidget* {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->objectName() == objectName ? modal : nullptr;
+    };
+    whenShown<QWidget>(find, std::move(act), screenshot);
+}
+
 void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose, const char* screenshot)
 {
     const auto find = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };

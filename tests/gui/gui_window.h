@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct ShownEntry {
 // the entry of the text chosen (an empty text or none of that text: the menu is closed).
 // When the environment variable screenshot names a file, the menu's picture goes there.
 void answerNextPopup(std::vector<ShownEntry>* seen, const QString& choose = QString(), const char* screenshot = nullptr);
+
+// The next modal window of that object name that opens (within half a second) is handed to
+// act; when the environment variable screenshot names a file, its picture goes there first.
+void answerNextModal(const QString& objectName, std::function<void(QWidget&)> act, const char* screenshot = nullptr);
 
 // What a message box showed: its text, icon and buttons.
 struct ShownBox {

@@ -113,6 +113,9 @@ public:
     // A hidden button stays in the bar (and in its stored layout) but is not shown.
     BOOL HideButton(int index, bool hidden = true);
     bool IsButtonHidden(int index) const;
+    // Whether the window has anything of the bar to show: a button (not a separator) that is
+    // not hidden.
+    bool HasShownButtons() const;
 
     void ShowPane(BOOL show) { m_bVisible = show != FALSE; }
     virtual BOOL IsVisible() const { return m_bVisible; }

@@ -227,6 +227,10 @@ public:
     virtual bool Screenshot(const std::wstring& path) = 0;
     // The frame's window and its native views as RGBA pixels, rows from the top.
     virtual bool Grab(int*, int*, std::vector<uint8_t>*) { return false; }
+    // The picture (a grab of the frame's window, RGBA) laid over the window, frozen, for the
+    // user to drag a rectangle on with the left button: that rectangle in the picture's
+    // pixels, normalised and inside it. False when the user cancels (right button, any key).
+    virtual bool DragRectangle(int, int, const std::vector<uint8_t>&, CRect*) { return false; }
     // A pane of tabs made after the frame was shown, docked as those of its layout are.
     virtual void AddTabsPane(const TxDockTabs&) {}
 };

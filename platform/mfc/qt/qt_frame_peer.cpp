@@ -742,7 +742,7 @@ void TxQtFramePeer::Refresh()
         // an imported or restored layout changes the buttons: the toolbar is filled again
         if (ButtonsOf(*bar.source) != bar.built && !HoldsSlider(bar.built))
             bar.built = FillToolBar(*bar.source, *bar.toolBar);
-        const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
+        const bool shown = bar.source->IsVisible() && bar.source->HasShownButtons();
         if (bar.toolBar->isHidden() == shown)
             bar.toolBar->setVisible(shown);
     }

@@ -68,6 +68,7 @@ public:
     std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) override;
     bool Screenshot(const std::wstring& path) override;
     bool Grab(int* width, int* height, std::vector<uint8_t>* rgba) override;
+    bool DragRectangle(int width, int height, const std::vector<uint8_t>& rgba, CRect* chosen) override;
     void AddTabsPane(const TxDockTabs& pane) override;
 
     void ArrangeViews(int layout) override;

@@ -110,7 +110,7 @@ void TxQtFramePeer::PlaceToolBars()
         if (place.isFloating)
             floatAt(*bar->toolBar, place.rectRecentFloat);
         // taking a bar out hid it: the refresh shows it again as the bar says
-        bar->toolBar->setVisible(bar->source->IsVisible() && bar->source->GetCount() > 0);
+        bar->toolBar->setVisible(bar->source->IsVisible() && bar->source->HasShownButtons());
         bar->placed = bar->source->PlaceRevision();
     }
     m_placingToolBars = false;
