@@ -117,6 +117,7 @@ struct GridStock {
     int32_t changedMax[2] = {-1, -1};
     int16_t nonCuttingContact = 0;
     int16_t moveContact = 0; // the current move touched the stock
+    bool lastMoveVertical = false; // the last move marked on the grid had a vertical component
 
     // The work-array count a work file's header records (0 until a model is allocated).
     int32_t workCount = 0;

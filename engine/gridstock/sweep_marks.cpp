@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "gridstock/cell_walks.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/stock_outline.h"
 #include "gridstock/tool_mask.h"
+#include "gridstock/scan_convert.h"
 #include "sl_angle.h"
 #include "txl_types.h"
 
@@ -49,14 +51,20 @@ uint16_t markWordAt(const ToolMask& m, int32_t x, int32_t y)
 
 uint16_t contactCode(uint16_t code) { return static_cast<uint16_t>((code & 0x1F) | kGridCollisionColour); }
 
-// The outer ring's cell across the move (to its left, or to its right for a rising move),
-// moved onto the nearest mask cell that carries a mark word: its column, row and height.
-CellPos flankCell(const ToolMask& m, const txpos& a, const txpos& b)
+// The move's facing angle: its direction, reversed for a rising move, in [0, 2 pi).
+double facing(const txpos& a, const txpos& b)
 {
-    const double theta = grdAtan2Safe(b.y - a.y, b.x - a.x);
-    const double phi = b.z > a.z ? theta + kPi : theta;
+    const double theta = std::fmod(grdAtan2Safe(b.y - a.y, b.x - a.x) + 2 * kPi, 2 * kPi);
+    return b.z > a.z ? std::fmod(theta + kPi, 2 * kPi) : theta;
+}
+
+// The cell of a ring of the radius across the move (to the left of its facing), moved onto
+// the nearest mask cell that carries a mark word: its column, row and height.
+CellPos flankCell(int32_t radius, const txpos& a, const txpos& b)
+{
+    const double phi = facing(a, b);
     int32_t at[3];
-    gridFindMaskNeighbour(kFindCornerCell, at, grdRound(-m.radius * std::sin(phi)), grdRound(m.radius * std::cos(phi)));
+    gridFindMaskNeighbour(kFindCornerCell, at, grdRound(-radius * std::sin(phi)), grdRound(radius * std::cos(phi)));
     return {at[0], at[1], at[2]};
 }
 
@@ -91,7 +99,7 @@ bool clipToGrid(const GridStock& g, double margin, txpos* a, txpos* b)
 void markFlanks(const ToolMask& m, txpos a, txpos b, bool contact)
 {
     const GridStock& g = grdModel();
-    const CellPos r = flankCell(m, a, b);
+    const CellPos r = flankCell(m.radius, a, b);
     if (!clipToGrid(g, (m.radius + 1) / g.sx, &a, &b))
         return;
     const TipMark marks[2] = {{{0, 0, 0}, markWordAt(m, r.x, r.y)}, {{-2 * r.x, -2 * r.y, 0}, markWordAt(m, -r.x, -r.y)}};
@@ -103,6 +111,66 @@ void markFlanks(const ToolMask& m, txpos a, txpos b, bool contact)
             if (t.code != 0)
                 gridMarkCellColor(contact ? contactCode(t.code) : t.code, kind, p->x + t.offset.x,
                                   p->y + t.offset.y, p->z + t.offset.z);
+}
+
+// The unit normal of the plane through p0, p1 and p1 + v; zero when they are in line.
+txpos grdPlaneNormal(const txpos& p0, const txpos& p1, const txpos& v)
+{
+    const txpos e{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, f{e.x + v.x, e.y + v.y, e.z + v.z};
+    const txpos n{e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x};
+    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return len > 0 ? txpos{n.x / len, n.y / len, n.z / len} : txpos{0, 0, 0};
+}
+
+// The sector (15-degree steps) the row across the move starts in: the facing turned a
+// quarter anticlockwise; sector 0 with a step or less is passed for sector 1 when the move
+// does not face exactly along +X.
+int32_t moveSector(const MaskStage& st, double phi)
+{
+    int32_t s = static_cast<int32_t>(std::floor(std::fmod(phi + kPi / 2, 2 * kPi) / (kPi / 12))) % 24;
+    if (s == 0 && phi != 0 && st.sectorSteps[0] <= 1)
+        s = 1;
+    return s;
+}
+
+// The stage's ring faces from the sector on, each shaded by the plane it sweeps along the move.
+void shadeSectorFaces(MaskStage& st, uint16_t base, double pitch, const txpos& move, int32_t sector)
+{
+    const double r = st.radius / pitch;
+    const auto ringPoint = [r](int32_t k) {
+        const double angle = (k % 24) * kPi / 12;
+        return txpos{r * std::cos(angle), r * std::sin(angle), 0};
+    };
+    for (int k = 0; k < kMaskStageFaces; ++k) {
+        const txpos n = grdPlaneNormal(ringPoint(sector + k), ringPoint(sector + k + 1), move);
+        st.shades[static_cast<size_t>(k)] = static_cast<uint16_t>(base + shadeFromNormal(n.x, n.y, n.z));
+    }
+}
+
+// A sloped move after another move with a vertical component: the row of cells across the
+// trailing half of the tool's outer corner at the move's end take the shades of its faces
+// (where a cell's height is the row's).
+void markEndRow(ToolMask& m, const txpos& a, const txpos& b, bool contact)
+{
+    if (m.stages.empty() || m.stages.front().chain.empty())
+        return;
+    const GridStock& g = grdModel();
+    MaskStage& st = m.stages.front();
+    const double phi = facing(a, b);
+    m.cutSector = moveSector(st, phi);
+    shadeSectorFaces(st, m.shadeBase, g.sx, {b.x - a.x, b.y - a.y, b.z - a.z}, m.cutSector);
+    const CellPos r = flankCell(st.radius, a, b);
+    std::vector<CellStep> steps(static_cast<size_t>(zmapToolRowCapacity(0)));
+    std::vector<int32_t> shades(steps.size());
+    const int32_t n = zmapToolRowLookup(0, r.x, r.y, steps.data(), shades.data());
+    CellPos cell{grdCellX(g, b.x) + r.x, grdCellY(g, b.y) + r.y, grdHeight(g, b.z) + r.z};
+    auto colour = static_cast<uint16_t>(st.shades[0]);
+    for (int32_t i = 0; i < n; ++i) {
+        const CellStep& s = steps[static_cast<size_t>(i)];
+        cell = {cell.x + s.dx, cell.y + s.dy, cell.z + s.dz};
+        colour = static_cast<uint16_t>(colour + shades[static_cast<size_t>(i)]);
+        gridMarkCellColor(contact ? contactCode(colour) : colour, kMarkAtHeight, cell.x, cell.y, cell.z);
+    }
 }
 
 // The current tool's mask at the grid's scales; one set-up is tried per tool and grid.
@@ -125,8 +193,13 @@ void grdMarkToolSweep(const txpos& a, const txpos& b, int32_t toolKind, bool cut
     const double run = std::hypot(b.x - a.x, b.y - a.y);
     const bool planar = run > kNoLength;
     const bool belowTop = std::min(a.z, b.z) <= g.maxz;
-    if (cutting && planar && belowTop && !hasShapedSection(toolKind))
+    const bool vertical = std::fabs(b.z - a.z) > kNoLength;
+    const bool afterVertical = std::exchange(grdModel().lastMoveVertical, vertical);
+    if (cutting && planar && belowTop && !hasShapedSection(toolKind)) {
+        if (vertical && afterVertical)
+            markEndRow(m, a, b, contact);
         markFlanks(m, a, b, contact);
+    }
     if (b.z > g.maxz)
         return;
     const bool steepDescent = planar && b.z < a.z && a.z - b.z >= kSteepDescent * run;

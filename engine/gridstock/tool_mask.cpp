@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/message_list.h"
 #include "motion/motion_state.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int32_t kMaskLocation = 292;
+constexpr size_t kMaxMaskStages = 48;
 
 int32_t rd(double v) { return static_cast<int32_t>(v + 0.5); }
 
@@ -174,6 +176,7 @@ long allocateMask(ToolMask& m, int32_t width)
         m.rowExtent.assign(static_cast<size_t>(width), -1);
         m.outline.clear();
         m.stageLevels.clear();
+        m.stages.clear();
     } catch (const std::bad_alloc&) {
         gridFreeToolMask();
         return kMsgToolMaskNoMemory;
@@ -202,6 +205,18 @@ void drawInterpolatedRings(ToolMask& m, const GridToolProfile& p, const std::vec
     }
 }
 
+// Records a corner level as the next stage (at most 48) with the outline of its ring just drawn.
+void addStage(ToolMask& m, int32_t level, int32_t radius, int32_t height)
+{
+    if (m.stageLevels.size() >= kMaxMaskStages)
+        return;
+    m.stageLevels.push_back(level);
+    MaskStage st;
+    st.level = level, st.radius = radius, st.height = height;
+    m.stages.push_back(std::move(st));
+    zmapBuildStageOutline(static_cast<int32_t>(m.stages.size()) - 1);
+}
+
 } // namespace
 
 ToolMask& gridToolMask()
@@ -216,6 +231,8 @@ void gridFreeToolMask()
     std::vector<ToolMaskCell>().swap(m.cells);
     std::vector<int32_t>().swap(m.rowExtent);
     m.outline.clear();
+    m.stageLevels.clear();
+    m.stages.clear();
     m.capacity = 0;
     m.valid = 0;
     m.builtSx = m.builtHs = 0;
@@ -256,7 +273,7 @@ long zmapBuildToolMask(const GridToolProfile& p)
     const MaskNormal second = p.kind == kToolKindBore ? MaskNormal{0, -1, 0} : normalOf(outer.angleAbove);
     zmapDrawMaskRing({m, p.kind, true, outerCorner ? 0 : 1, rd(outer.z * h), normalOf(outer.angleBelow), second}, m.radius);
     if (outerCorner)
-        m.stageLevels.push_back(L);
+        addStage(m, L, m.radius, rd(outer.z * h));
     bool skip = false;
     for (int32_t j = L; j >= 1; --j) {
         if (skip) {
@@ -273,8 +290,7 @@ long zmapBuildToolMask(const GridToolProfile& p)
             m.outline.clear();
             zmapDrawMaskRing({m, p.kind, false, 0, rd(lv.z * h), normalOf(lv.angleBelow), normalOf(lv.angleAbove)},
                      ring[static_cast<size_t>(j)]);
-            if (m.stageLevels.size() < 48)
-                m.stageLevels.push_back(j);
+            addStage(m, j, ring[static_cast<size_t>(j)], rd(lv.z * h));
         }
         drawInterpolatedRings(m, p, ring, j, L, h, s);
     }

@@ -40,6 +40,22 @@ struct GridToolProfile {
     std::vector<GridToolLevel> levels; // tipEnd = levels.size() - 1
 };
 
+// A corner level's outline (the ring drawn for the level) as a closed chain of unit steps
+// anticlockwise from its point at 0 degrees, split into 24 sectors of 15 degrees, with the
+// shade codes of 13 sector faces from the current sector on (filled by the cut per move).
+struct MaskStage {
+    int32_t level = 0;
+    int32_t radius = 0; // of the level's ring, in cells
+    int32_t height = 0; // of the level, in height units
+    std::array<int32_t, 24> sectorStart{};
+    std::array<int32_t, 24> sectorSteps{};
+    std::vector<CellStep> chain;
+    // the key points at 0, 15 and 30 degrees, then the 24 sector vertices
+    std::array<CellPos, 27> points{};
+    std::array<uint16_t, 13> shades{};
+};
+constexpr int kMaskStageFaces = 13;
+
 // The mask state (one per engine).
 struct ToolMask {
     int32_t radius = 0; // R
@@ -57,6 +73,8 @@ struct ToolMask {
     std::vector<int32_t> rowExtent;
     std::vector<std::array<int32_t, 3>> outline;
     std::vector<int32_t> stageLevels;
+    std::vector<MaskStage> stages; // one per corner level, as stageLevels
+    int32_t cutSector = 0; // the current move's sector (0 to 23) the row lookup starts at
     // The profile's rings in grid units, 24 points each at 15-degree steps: column and row
     // offsets from the tool axis and the height above the tip, levels 0 to the outer level.
     std::vector<std::array<CellPos, 24>> rings;
@@ -104,6 +122,15 @@ GridStampCallback& zmapCellSlot();
 // is that of a steep descent, the corner ring's cells take their corner shade as the grid
 // cells' colour mark.
 void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz);
+// Builds the outline record of the stage from the outline of the ring just drawn for its
+// level (the stage's level, radius and height already set).
+void zmapBuildStageOutline(int32_t stage);
+// The steps and shade-code changes along half the stage's outline (13 sectors) from the
+// outline cell (x, y) on, starting in the current sector: steps[0] = {0, 0, 0} with shade
+// change 0. Both buffers hold at least zmapToolRowCapacity(stage) entries. The result counts
+// the records written; 0 without such a stage.
+int32_t zmapToolRowLookup(int32_t stage, int32_t x, int32_t y, CellStep* steps, int32_t* shadeChanges);
+int32_t zmapToolRowCapacity(int32_t stage);
 // The covered mask cell at or next to (x, y): out = x, y, height.
 void zmapToolEntryAt(int32_t* out, int32_t x, int32_t y);
 // The covered mask cell at or outside (x, y); kind 16 tests the shade only.

@@ -15,6 +15,7 @@
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
+#include "gridstock/scan_convert.h"
 #include "gridstock/tool_mask.h"
 #include "handlers/skip_move.h"
 #include "plat_text.h"
@@ -518,6 +519,51 @@ TEST_F(GridRun, TheToolsRimMarksTheCellsOfTheWallsItCut)
         EXPECT_EQ(cell.mark, c.contact ? (word & 0x1F) | kGridCollisionColour : word) << c.name;
     }
     runOptions().simSwitches = switches;
+}
+
+} // namespace
+
+namespace {
+
+// A steep ramp of a 10 mm flat end mill on the 0.5 mm grid from X10 Z0 down to X12 Z-3 at
+// Y25 (ten cells of radius). After the plunge before it, the floor cells the tool's corner
+// left on its trailing half (from its left flank round the back, 90 to 285 degrees) take the
+// shades of the ring faces the ramp swept; the steep descent leaves no corner ring of the end
+// stamp, so the leading half stays unmarked, and so does the whole ring when the ramp follows
+// a level move. The cell at the back (180 degrees) is where the face from 180 to 195 degrees
+// begins: the plane through (-5, 0, 0), (5 cos 195, 5 sin 195, 0) and that point moved by the
+// ramp (2, 0, -3) has the unit normal (0.8271, 0.1089, 0.5514).
+TEST_F(GridRun, ASlopedMoveAfterAnotherShadesTheRowBehindItsEnd)
+{
+    loadTools("T1 FLAT 10 50 20 1\n");
+    const int32_t kNone = -1, kBack = -2;
+    const struct {
+        const char* name;
+        const char* lead;
+        int32_t dx, dy; // cell offset from the end's axis cell
+        int32_t expected;
+    } cases[] = {
+        {"the back, after a plunge", "G01 Z0. F300.\n", -10, 0, kBack},
+        {"the back corner on the diagonal", "G01 Z0. F300.\n", -7, -7, kBack},
+        {"the front half", "G01 Z0. F300.\n", 10, 0, kNone},
+        {"the front half's diagonal", "G01 Z0. F300.\n", 7, -7, kNone},
+        {"the back, after a level move", "G00 Z0.\nG01 X10.5 F300.\n", -10, 0, kNone},
+    };
+    for (const auto& c : cases) {
+        buildBox(0.5);
+        run(std::string("T1 M06\nG90 G00 X10. Y25. Z5.\n") + c.lead + "X12. Z-3.\nG00 Z5.\nM30\n");
+        const GridStock& g = grdModel();
+        const ToolMask& m = gridToolMask();
+        ASSERT_EQ(m.radius, 10);
+        const GridCell3& cell = g.cells[static_cast<size_t>(24 + c.dx + (50 + c.dy) * g.rowLength)];
+        if (c.expected == kNone) {
+            EXPECT_EQ(cell.mark, 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(cell.mark & 0xFF00, m.shadeBase) << c.name << ": the tool's colour";
+        if (c.dy == 0)
+            EXPECT_EQ(cell.mark, m.shadeBase + shadeFromNormal(0.8271, 0.1089, 0.5514)) << c.name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/gridstock/grid_fixture.h"
 
@@ -143,6 +144,66 @@ TEST_F(ToolMaskTest, MaskBeyondTheModelMemoryIsRefused)
     bad.levels[1].radius = NAN;
     EXPECT_EQ(zmapBuildToolMask(bad), kMsgToolMaskNoMemory);
     EXPECT_EQ(zmapBuildToolMask(GridToolProfile{}), -1);
+}
+
+// The corner level's outline of flat mills of 4 to 12 cells' radius: a closed anticlockwise
+// chain of unit steps from (R, 0) whose sectors start at their vertices (15 degrees apart,
+// on the ring); and the row across half of it from a sector's vertex, whose shade runs from
+// each face's code to the next one's.
+TEST_F(ToolMaskTest, CornerOutlineSplitsIntoSectorsAndGivesHalfItsRow)
+{
+    build(kGridMode3Axis, 1.0);
+    for (int radius = 4; radius <= 12; ++radius) {
+        ASSERT_EQ(zmapBuildToolMask(flatMill(2.0 * radius)), 0);
+        ToolMask& m = gridToolMask();
+        ASSERT_EQ(m.stages.size(), 1u) << radius;
+        MaskStage& st = m.stages[0];
+        ASSERT_EQ(st.radius, radius);
+        ASSERT_EQ(st.chain.front().dx, 0);
+        ASSERT_EQ(st.chain.front().dy, 1);
+        CellPos at{radius, 0, 0};
+        int32_t total = 0;
+        for (int s = 0; s < 24; ++s) {
+            const CellPos& v = st.points[static_cast<size_t>(3 + s)];
+            EXPECT_EQ(st.sectorStart[static_cast<size_t>(s)], total) << radius << " sector " << s;
+            EXPECT_TRUE(at.x == v.x && at.y == v.y) << radius << " sector " << s;
+            EXPECT_NEAR(std::atan2(v.y, v.x), std::remainder(s * kHalfPi / 6, 4 * kHalfPi), 0.2) << radius << " " << s;
+            for (int32_t k = 0; k < st.sectorSteps[static_cast<size_t>(s)]; ++k, ++total) {
+                const CellStep& step = st.chain[static_cast<size_t>(total)];
+                EXPECT_EQ(std::abs(step.dx) + std::abs(step.dy), 1);
+                at = {at.x + step.dx, at.y + step.dy, 0};
+            }
+        }
+        EXPECT_EQ(total, static_cast<int32_t>(st.chain.size()));
+        EXPECT_TRUE(at.x == radius && at.y == 0) << radius << ": the chain closes";
+
+        for (int k = 0; k < kMaskStageFaces; ++k)
+            st.shades[static_cast<size_t>(k)] = static_cast<uint16_t>(0x200 + 7 * k);
+        m.cutSector = 20;
+        const CellPos& from = st.points[3 + 20];
+        std::vector<CellStep> steps(static_cast<size_t>(zmapToolRowCapacity(0)));
+        std::vector<int32_t> shades(steps.size());
+        const int32_t n = zmapToolRowLookup(0, from.x, from.y, steps.data(), shades.data());
+        CellPos cell = from;
+        int32_t shade = st.shades[0], index = 0, sector = 20;
+        for (int k = 0; k < kMaskStageFaces; ++k, sector = (sector + 1) % 24) {
+            const CellPos& v = st.points[static_cast<size_t>(3 + sector)];
+            EXPECT_TRUE(cell.x == v.x && cell.y == v.y) << radius << " face " << k;
+            EXPECT_EQ(shade, st.shades[static_cast<size_t>(k)]) << radius << " face " << k;
+            for (int32_t i = 0; i < st.sectorSteps[static_cast<size_t>(sector)] && index + 1 < n; ++i) {
+                ++index;
+                cell = {cell.x + steps[static_cast<size_t>(index)].dx, cell.y + steps[static_cast<size_t>(index)].dy, 0};
+                shade += shades[static_cast<size_t>(index)];
+            }
+        }
+        EXPECT_EQ(index + 1, n) << radius << ": 13 sectors";
+        EXPECT_EQ(shade, st.shades[12]) << radius << ": the last face keeps its code";
+    }
+    // a ring of no cells has no outline to walk
+    ASSERT_EQ(zmapBuildToolMask(flatMill(0.4)), 0);
+    std::vector<CellStep> steps(static_cast<size_t>(zmapToolRowCapacity(0)));
+    std::vector<int32_t> shades(steps.size());
+    EXPECT_EQ(zmapToolRowLookup(0, 0, 0, steps.data(), shades.data()), 0);
 }
 
 } // namespace
