@@ -27,11 +27,13 @@ bool stockBox(int32_t work, txpos* min, txpos* max)
     return slots.stockBox && slots.stockBox(work, min, max);
 }
 
-// The one work the view fits and turns about, -1 for all works: the work it shows when the
+constexpr int32_t kAllWorks = -1;
+
+// The one work the view fits and turns about, or all works: the work it shows when the
 // project's view-selection switch is on.
 int32_t fittedWork(const postures& slot)
 {
-    return runOptions().files.viewSelection == 0 ? slot.shownWork : -1;
+    return runOptions().files.viewSelection == 0 ? slot.shownWork : kAllWorks;
 }
 
 // Widens min..max by the boxes of the works the view fits; false when there is none.
@@ -40,7 +42,7 @@ bool widenByWorks(const postures& slot, txpos& min, txpos& max, bool any)
     const int32_t only = fittedWork(slot);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
-        if ((only >= 0 && work != only) || !stockBox(work, &lo, &hi))
+        if ((only != kAllWorks && work != only) || !stockBox(work, &lo, &hi))
             continue;
         min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
         max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;

@@ -40,7 +40,7 @@ void CFileDialog::SetCheck(UINT id, bool checked)
 int CFileDialog::GetComboSelection(UINT id) const
 {
     const auto combo = std::find_if(m_comboBoxes.begin(), m_comboBoxes.end(), [id](const ComboBox& c) { return c.id == id; });
-    return combo == m_comboBoxes.end() ? -1 : combo->selected;
+    return combo == m_comboBoxes.end() ? kNoComboBox : combo->selected;
 }
 
 void CFileDialog::SetComboSelection(UINT id, int selected)

@@ -76,7 +76,8 @@ public:
     {
         m_comboBoxes.push_back({id, std::move(label), std::move(items), selected});
     }
-    // -1 for an id the dialog has no list of.
+    static constexpr int kNoComboBox = -1;
+    // kNoComboBox for an id the dialog has no list of.
     int GetComboSelection(UINT id) const;
     void SetComboSelection(UINT id, int selected);
 
