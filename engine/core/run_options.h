@@ -51,7 +51,9 @@ struct ProjectFiles {
     std::array<std::wstring, kMasterModelPaths> masterModels;
     std::wstring masterMsf;  // at most 259 characters
     bool useMasterMsf = false;
-    int32_t viewSelection = -1; // 0 when settings type 17 bit 0x100 is set
+    // 0 when settings type 17 bit 0x100 is set: a view that shows one work fits and turns
+    // about that work; -1: every view fits and turns about all works.
+    int32_t viewSelection = -1;
 };
 
 // Draw options of the settings exchange (type 5): the bits the project keeps, the arc

@@ -5,6 +5,7 @@
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
+#include "core/run_options.h"
 #include "view/vm_view.h"
 #include "sl_view.h"
 #include "stockengine/stock_engine.h"
@@ -26,12 +27,22 @@ bool stockBox(int32_t work, txpos* min, txpos* max)
     return slots.stockBox && slots.stockBox(work, min, max);
 }
 
-// Widens min..max by the works' boxes; false when there is no work.
-bool widenByWorks(txpos& min, txpos& max, bool any)
+constexpr int32_t kAllWorks = -1;
+
+// The one work the view fits and turns about, or all works: the work it shows when the
+// project's view-selection switch is on.
+int32_t fittedWork(const postures& slot)
 {
+    return runOptions().files.viewSelection == 0 ? slot.shownWork : kAllWorks;
+}
+
+// Widens min..max by the boxes of the works the view fits; false when there is none.
+bool widenByWorks(const postures& slot, txpos& min, txpos& max, bool any)
+{
+    const int32_t only = fittedWork(slot);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
-        if (!stockBox(work, &lo, &hi))
+        if ((only != kAllWorks && work != only) || !stockBox(work, &lo, &hi))
             continue;
         min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
         max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;
@@ -47,7 +58,7 @@ txpos midpoint(const txpos& a, const txpos& b) { return {(a.x + b.x) / 2, (a.y +
 // unit box when there is neither.
 void worksBox(postures& slot, txpos& min, txpos& max)
 {
-    if (!widenByWorks(min, max, vmViewModelBox(slot, min, max))) {
+    if (!widenByWorks(slot, min, max, vmViewModelBox(slot, min, max))) {
         min = {0, 0, 0};
         max = {1, 1, 1};
         return;
@@ -82,7 +93,7 @@ void viewComputeRotationCentre(postures& slot)
             slot.rotationCentre = midpoint(min, max);
         return; // without a model the view keeps its centre
     }
-    if (!widenByWorks(min, max, false))
+    if (!widenByWorks(slot, min, max, false))
         min = max = {0, 0, 0};
     slot.rotationCentre = midpoint(min, max);
 }

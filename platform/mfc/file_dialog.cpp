@@ -1,5 +1,6 @@
 // The file dialog's filter string split into descriptions and patterns for the back-end that
-// shows it (or the headless responder that answers it), and the caller's check boxes.
+// shows it (or the headless responder that answers it), and the caller's check boxes and
+// drop-down lists.
 #include "file_dialog.h"
 
 #include <algorithm>
@@ -34,4 +35,17 @@ void CFileDialog::SetCheck(UINT id, bool checked)
     for (CheckBox& box : m_checkBoxes)
         if (box.id == id)
             box.checked = checked;
+}
+
+int CFileDialog::GetComboSelection(UINT id) const
+{
+    const auto combo = std::find_if(m_comboBoxes.begin(), m_comboBoxes.end(), [id](const ComboBox& c) { return c.id == id; });
+    return combo == m_comboBoxes.end() ? kNoComboBox : combo->selected;
+}
+
+void CFileDialog::SetComboSelection(UINT id, int selected)
+{
+    for (ComboBox& combo : m_comboBoxes)
+        if (combo.id == id && selected >= 0 && selected < static_cast<int>(combo.items.size()))
+            combo.selected = selected;
 }

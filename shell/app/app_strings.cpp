@@ -69,6 +69,8 @@ constexpr TxStringEntry kStrings[] = {
                                  L"Use the standard density for it? "},
     {IDS_CAPTION_QUESTION, L"Question"},
     {IDS_CAPTION_INFORMATION, L"Information"},
+    // the NC program dialog's button: the folder shown is where the channel's next dialog starts
+    {2375, L"Remember this folder"},
     // file dialog filters: default extension, a line feed, description|patterns|
     {32783, L"*\nAll files (*.*)|*|"},
     {32784, L"prj\nProject files (*.prjx;*.prj)|*.prjx;*.prj|"},

@@ -6,8 +6,12 @@
 #include <mutex>
 
 #include "app/app_strings.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_files_views.h"
+#include "gui_tools.h"
+#include "gui_work.h"
 #include "plat_text.h"
 
 namespace {
@@ -36,6 +40,9 @@ const std::array<KindSlots, kTxFileKinds>& kindTable()
     return table;
 }
 
+constexpr int kToolKind = 3, kStockKind = 4, kNcKind = 5;
+constexpr int32_t kTileStockModes = 0x30;
+
 std::mutex g_folderMutex;
 std::wstring g_defaultFolder;
 
@@ -51,6 +58,21 @@ void copyPath(wchar_t* out, const std::wstring& path)
     const size_t n = std::min(path.size(), static_cast<size_t>(kGuiPathChars - 1));
     path.copy(out, n);
     out[n] = 0;
+}
+
+// The engine's block of a path (or folder) of the kind for the selection.
+tagGUIPackParams pathBlock(int kind, int selection, int32_t files, const std::wstring& path)
+{
+    tagGUIPackParams block{};
+    const GuiPackCounts count{block};
+    const GuiRegisteredPath chosen{block};
+    count.ints() = 3;
+    count.paths() = 1;
+    chosen.kind() = kind;
+    chosen.index() = selection;
+    chosen.chosenFiles() = files;
+    copyPath(chosen.path(), path);
+    return block;
 }
 
 } // namespace
@@ -123,27 +145,81 @@ void CTxFileDialog::LoadInitialFolder()
     m_strInitialPath = g_defaultFolder;
 }
 
+int CTxFileDialog::SelectionChoices() const
+{
+    switch (m_nKind) {
+    case kToolKind: return static_cast<int>(guiGetTUDCnt());
+    case kNcKind: return static_cast<int>(guiGetChCount());
+    case kStockKind: {
+        if (!(guiBatchGetModeFlags() & kTileStockModes))
+            return 0;
+        long works = 0;
+        guiGetAllItemCntWJ(&works, nullptr, nullptr);
+        return static_cast<int>(works) + (m_bOpen ? 1 : 0);
+    }
+    default: return 0;
+    }
+}
+
+std::wstring CTxFileDialog::SelectionLabel() const
+{
+    switch (m_nKind) {
+    case kToolKind: return L"TUD:";
+    case kStockKind: return L"WORK:";
+    case kNcKind: return L"CH:";
+    default: return L"";
+    }
+}
+
+void CTxFileDialog::AddSelectionGroup()
+{
+    // a caller's unit, work or channel the group cannot show is left as the caller gave it
+    const int choices = m_bNoCustomControls || m_bGroupAdded ? 0 : SelectionChoices();
+    if (m_nSelection < 0 || m_nSelection >= choices)
+        return;
+    m_bGroupAdded = true;
+    if (m_bOpen && m_nKind == kNcKind) {
+        AddPushButton(kStoreFolder, TxshellString(kStoreFolder));
+        SetEvents(&m_folderButton);
+    }
+    std::vector<std::wstring> items;
+    for (int n = 1; n <= choices; ++n)
+        items.push_back(std::to_wstring(n));
+    AddComboBox(kSelection, SelectionLabel(), std::move(items), m_nSelection);
+}
+
+void CTxFileDialog::StoreFolderToEngine(const std::wstring& folder, int selection) const
+{
+    guiSetDirName(pathBlock(m_nKind, selection, 1, folder.empty() || folder.back() == L'/' ? folder : folder + L'/'));
+}
+
+void CTxFileDialog::FolderButton::OnButtonClicked(CFileDialog& dialog, UINT id)
+{
+    auto* files = DynamicDownCast<CTxFileDialog>(&dialog);
+    if (id != kStoreFolder || !files || dialog.m_strCurrentFolder.empty())
+        return;
+    // the folder goes with the channel the group shows now, the one OK would choose
+    const int shown = dialog.GetComboSelection(kSelection);
+    files->StoreFolderToEngine(dialog.m_strCurrentFolder, shown >= 0 ? shown : files->m_nSelection);
+}
+
 INT_PTR CTxFileDialog::DoModal()
 {
     m_names.clear();
     m_extensions.clear();
     m_bPathChosen = false;
+    m_bShiftAtOk = false;
+    AddSelectionGroup();
     const INT_PTR result = CFileDialog::DoModal();
     if (result != IDOK || m_paths.empty())
         return result == IDOK ? IDCANCEL : result;
+    if (const int chosen = GetComboSelection(kSelection); chosen >= 0)
+        m_nSelection = chosen;
     for (const std::wstring& path : m_paths) {
         m_names.push_back(after(path, L'/'));
         m_extensions.push_back(after(m_names.back(), L'.'));
     }
-    m_params = {};
-    const GuiPackCounts count{m_params};
-    const GuiRegisteredPath chosen{m_params};
-    count.ints() = 3;
-    count.paths() = 1;
-    chosen.kind() = m_nKind;
-    chosen.index() = m_nSelection;
-    chosen.chosenFiles() = static_cast<int32_t>(m_paths.size());
-    copyPath(chosen.path(), m_paths.front());
+    m_params = pathBlock(m_nKind, m_nSelection, static_cast<int32_t>(m_paths.size()), m_paths.front());
     m_bPathChosen = true;
     return IDOK;
 }

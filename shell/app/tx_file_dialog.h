@@ -2,6 +2,9 @@
 // (0-33) decides the filters offered and the one preselected; the filter of a slot is a
 // string "default extension\ndescription|patterns|". After OK the dialog holds each
 // chosen file's path, name and extension and the block that hands the path to the engine.
+// Tool files, stocks (in the tile-stock editions) and NC programs are chosen for a tool unit,
+// a work or a channel: a group beside the file name offers them, and after OK m_nSelection
+// is the one the user chose.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@ std::vector<int> TxFileKindSlots(int kind, bool open);
 
 class CTxFileDialog : public TxDynamic<CTxFileDialog, CFileDialog, "CTxFileDialog"> {
 public:
+    static constexpr UINT kSelectionGroup = 1004, kSelection = 1839, kStoreFolder = 2375;
+
     // defaultSlot -1 preselects the kind's default filter.
     CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, BOOL multiSelect, int defaultSlot,
                   BOOL noCustomControls = FALSE);
@@ -30,6 +35,13 @@ public:
     // default folder (the project's), as the initial path.
     void LoadInitialFolder();
     INT_PTR DoModal() override;
+    // The number of tool units, works or channels the selection group offers (an open dialog
+    // of stocks offers a new work too); 0 for a kind without the group.
+    int SelectionChoices() const;
+    // The group's label ("TUD:", "WORK:", "CH:").
+    std::wstring SelectionLabel() const;
+    // The folder remembered by the engine as the kind's last folder for that selection.
+    void StoreFolderToEngine(const std::wstring& folder, int selection) const;
     // Hands the chosen path to the engine's path registry; 1 when a path was chosen, else 0.
     int StorePathToEngine();
 
@@ -44,6 +56,16 @@ public:
     CStringArray m_extensions;
     std::vector<int> m_slots; // the slot of each filter offered, in order
     tagGUIPackParams m_params{};
+
+private:
+    // The NC programs' button that keeps the folder shown for the channel's next dialog.
+    class FolderButton : public CFileDialogEvents {
+    public:
+        void OnButtonClicked(CFileDialog& dialog, UINT id) override;
+    };
+    void AddSelectionGroup();
+    FolderButton m_folderButton;
+    bool m_bGroupAdded = false;
 };
 
 // A file of the engine's kind chosen to open or to save, starting at the proposal (empty:

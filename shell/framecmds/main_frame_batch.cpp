@@ -356,10 +356,12 @@ void CMainFrame::OnOpenBatchFile()
     if (dialog.DoModal() != IDOK || !EnsureBatch())
         return;
     const std::wstring chosen = dialog.GetPathName();
-    // a batch file of another form is read as the file its add-in produces
+    // a batch file of another form is read as the file its add-in produces, unless Shift
+    // was held as the file was chosen: then it is read as it stands
     std::wstring toRead = chosen;
     CTxAddInManager* addIns = App().m_pAddIns.get();
-    if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, chosen))
+    const bool asItStands = dialog.m_bShiftAtOk || GetKeyState(VK_SHIFT) < 0;
+    if (addIns && !asItStands && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, chosen))
         toRead = addIns->outputList.front();
     m_pBatch->RemoveAll();
     m_pBatch->SetBatchFile(chosen, toRead);

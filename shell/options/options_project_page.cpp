@@ -31,6 +31,7 @@ constexpr TxBitBox kBoxes[] = {
     {CPrjSetting::kOpenMachineModel, kOpenMachineModelBit},
     {CPrjSetting::kSkipUnknownDefinitionLines, 0x40},
     {CPrjSetting::kShowDxf, 0x80},
+    {CPrjSetting::kViewsFitShownWork, 0x100},
 };
 
 constexpr TxStringEntry kStrings[] = {
@@ -45,6 +46,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextMachineModel, L"Machine model file"},
     {CPrjSetting::kShowDxf, L"Show the DXF drawing when the project opens"},
     {CPrjSetting::kSkipUnknownDefinitionLines, L"Machine definition: skip the lines it does not know, with a warning each"},
+    {CPrjSetting::kViewsFitShownWork, L"A view that shows one work fits and turns about that work"},
     {kTextWork, L"Work"},
     {kTextWorkFileColumn, L"Work file"},
     {kTextBrowseWorkFile, L"Choose its work file..."},
@@ -66,8 +68,9 @@ constexpr TxFormItem kItems[] = {
     {CPrjSetting::kProtectNc, K::CheckBox, CPrjSetting::kProtectNc, 12, 0, 1, 3},
     {CPrjSetting::kShowDxf, K::CheckBox, CPrjSetting::kShowDxf, 13, 0, 1, 3},
     {CPrjSetting::kSkipUnknownDefinitionLines, K::CheckBox, CPrjSetting::kSkipUnknownDefinitionLines, 14, 0, 1, 3},
-    {CPrjSetting::kOpenMachineModel, K::CheckBox, CPrjSetting::kOpenMachineModel, 15, 0, 1, 3},
-    {CPrjSetting::kMachineModelPath, K::BrowseEdit, kTextMachineModel, 16, 1, 1, 2},
+    {CPrjSetting::kViewsFitShownWork, K::CheckBox, CPrjSetting::kViewsFitShownWork, 15, 0, 1, 3},
+    {CPrjSetting::kOpenMachineModel, K::CheckBox, CPrjSetting::kOpenMachineModel, 16, 0, 1, 3},
+    {CPrjSetting::kMachineModelPath, K::BrowseEdit, kTextMachineModel, 17, 1, 1, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_PROJECT, kTextPage, kItems}), true);
 

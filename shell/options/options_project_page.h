@@ -14,7 +14,7 @@ class CPrjSetting : public TxDynamic<CPrjSetting, CTxPropertyPage, "CPrjSetting"
 public:
     static constexpr UINT kNoWorkFiles = 1257, kRegisteredWorkFiles = 1258, kListedWorkFiles = 1259,
                           kOpenLastNc = 1260, kProtectNc = 1261, kOpenMachineModel = 1262, kShowDxf = 1264,
-                          kSkipUnknownDefinitionLines = 1263,
+                          kSkipUnknownDefinitionLines = 1263, kViewsFitShownWork = 2212,
                           kMachineModelPath = 1023, kWork = 2419, kWorkFiles = 2418, kBrowseWorkFile = 1475,
                           kRemoveWorkFile = 1549;
     static constexpr int kWorkSlots = 8;

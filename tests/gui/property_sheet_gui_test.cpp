@@ -106,6 +106,12 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     };
     const bool toolAtSpindle = spindleSwitch();
     const int speed = frame_.m_nAnimSpeed == 4 ? 1 : 4;
+    const auto viewSelectionSwitch = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(17, &block);
+        return (block.ints[0] & 0x100) != 0;
+    };
+    const bool viewSelection = viewSelectionSwitch();
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
         QWidget* window = QApplication::activeModalWidget();
         EXPECT_NE(window, nullptr);
@@ -163,6 +169,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         screenshot(window, "TX_GUI_OPTIONS_WORK_RECORDER_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(3)->child(0)); // the project
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CPrjSetting::kWorkFiles)));
+        auto* fitShownWork = shown<QCheckBox>(window, QString::number(CPrjSetting::kViewsFitShownWork));
+        EXPECT_TRUE(fitShownWork && fitShownWork->isChecked() == viewSelection);
+        if (fitShownWork)
+            fitShownWork->click();
         screenshot(window, "TX_GUI_OPTIONS_PROJECT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(1)->child(5)); // the status views
         auto* channels = named<QTabBar>(window, QString::number(CStatSetting::kChannels));
@@ -226,6 +236,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_NE(spindleSwitch(), toolAtSpindle) << "the machine model page's tool at the spindle";
+    EXPECT_NE(viewSelectionSwitch(), viewSelection) << "the project page's views fitted to the work they show";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 

@@ -16,8 +16,8 @@ class CFileDialog;
 class CFileDialogEvents {
 public:
     virtual ~CFileDialogEvents() = default;
-    // The button was pressed; the dialog's m_strCurrentPath and m_nCurrentFilter tell what
-    // the user has chosen so far.
+    // The button was pressed; the dialog's m_strCurrentPath, m_strCurrentFolder,
+    // m_nCurrentFilter and its drop-down lists tell what the user has chosen so far.
     virtual void OnButtonClicked(CFileDialog& dialog, UINT id) = 0;
 };
 
@@ -42,10 +42,11 @@ public:
     void AddPushButton(UINT id, std::wstring text) { m_buttons.push_back({id, std::move(text)}); }
     void SetEvents(CFileDialogEvents* events) { m_pEvents = events; }
     // The back-end (or a responder) reports a press with the choice as it stands.
-    void ButtonClicked(UINT id, std::wstring currentPath, int currentFilter)
+    void ButtonClicked(UINT id, std::wstring currentPath, int currentFilter, std::wstring currentFolder = {})
     {
         m_strCurrentPath = std::move(currentPath);
         m_nCurrentFilter = currentFilter;
+        m_strCurrentFolder = std::move(currentFolder);
         if (m_pEvents)
             m_pEvents->OnButtonClicked(*this, id);
     }
@@ -62,6 +63,24 @@ public:
     bool IsChecked(UINT id) const;
     void SetCheck(UINT id, bool checked);
 
+    // A drop-down list of the caller's below the dialog's own controls, after its label: shown
+    // with the item given selected; while the dialog is open and after OK it holds the item
+    // the user selected (a responder selects with SetComboSelection).
+    struct ComboBox {
+        UINT id = 0;
+        std::wstring label;
+        std::vector<std::wstring> items;
+        int selected = 0;
+    };
+    void AddComboBox(UINT id, std::wstring label, std::vector<std::wstring> items, int selected)
+    {
+        m_comboBoxes.push_back({id, std::move(label), std::move(items), selected});
+    }
+    static constexpr int kNoComboBox = -1;
+    // kNoComboBox for an id the dialog has no list of.
+    int GetComboSelection(UINT id) const;
+    void SetComboSelection(UINT id, int selected);
+
     bool m_bOpen = true;
     bool m_bMultiSelect = false;
     std::wstring m_strDefExt;
@@ -71,9 +90,13 @@ public:
     std::vector<std::wstring> m_paths; // after OK
     std::vector<PushButton> m_buttons;
     std::vector<CheckBox> m_checkBoxes;
+    std::vector<ComboBox> m_comboBoxes;
+    // After OK: whether Shift was held down as the user confirmed (a responder sets it).
+    bool m_bShiftAtOk = false;
     // While the dialog is open: the file chosen or typed so far (empty for none) and the
     // filter shown (1-based).
     std::wstring m_strCurrentPath;
+    std::wstring m_strCurrentFolder; // the folder shown, without a trailing '/'
     int m_nCurrentFilter = 1;
 
 private:

@@ -2,11 +2,13 @@
 // inside the dialog's own loop, so the real dialog runs and the pump drains meanwhile.
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,6 +101,33 @@ std::vector<QCheckBox*> addCheckBoxes(QFileDialog& qt, const CFileDialog& dialog
     return boxes;
 }
 
+// The caller's drop-down lists in rows of their own below the dialog's controls, each after
+// its label and named by its id; the dialog learns each selection as the user makes it.
+std::vector<QComboBox*> addComboBoxes(QFileDialog& qt, CFileDialog& dialog)
+{
+    std::vector<QComboBox*> combos;
+    auto* grid = qobject_cast<QGridLayout*>(qt.layout());
+    if (!grid)
+        return combos;
+    for (const CFileDialog::ComboBox& own : dialog.m_comboBoxes) {
+        const int row = grid->rowCount();
+        auto* label = new QLabel(txToQt(own.label), &qt);
+        auto* combo = new QComboBox(&qt);
+        combo->setObjectName(QString::number(own.id));
+        for (const std::wstring& item : own.items)
+            combo->addItem(txToQt(item));
+        combo->setCurrentIndex(own.selected);
+        label->setBuddy(combo);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(combo, row, 1);
+        const UINT id = own.id;
+        QObject::connect(combo, &QComboBox::currentIndexChanged, &qt,
+                         [&dialog, id](int index) { dialog.SetComboSelection(id, index); });
+        combos.push_back(combo);
+    }
+    return combos;
+}
+
 INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
 {
     QFileDialog qt;
@@ -139,11 +168,18 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
             QObject::connect(button, &QPushButton::clicked, &qt, [&dialog, &qt, &filters, id] {
                 const QStringList chosen = qt.selectedFiles();
                 dialog.ButtonClicked(id, chosen.isEmpty() ? std::wstring() : txFromQt(chosen.front()),
-                                     static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1);
+                                     static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1,
+                                     txFromQt(qt.directory().absolutePath()));
             });
         }
     }
     const std::vector<QCheckBox*> boxes = addCheckBoxes(qt, dialog);
+    const std::vector<QComboBox*> combos = addComboBoxes(qt, dialog);
+    // the keyboard as the X server holds it when the dialog is confirmed (a responder may
+    // have said Shift already)
+    QObject::connect(&qt, &QDialog::accepted, &qt, [&dialog] {
+        dialog.m_bShiftAtOk = dialog.m_bShiftAtOk || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    });
     if (responder) {
         QTimer::singleShot(0, &qt, [&] {
             const INT_PTR result = (*responder)(dialog);
@@ -151,6 +187,8 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
                 // a box the responder set is ticked as the user would
                 for (QCheckBox* box : boxes)
                     box->setChecked(dialog.IsChecked(box->objectName().toUInt()));
+                for (QComboBox* combo : combos)
+                    combo->setCurrentIndex(dialog.GetComboSelection(combo->objectName().toUInt()));
                 selectFilter();
                 qt.selectFile(txToQt(dialog.m_paths.front()));
                 static_cast<QDialog&>(qt).accept(); // the file dialog's own check of the choice runs
@@ -167,6 +205,8 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
         dialog.m_paths.push_back(txFromQt(path));
     for (QCheckBox* box : boxes)
         dialog.SetCheck(box->objectName().toUInt(), box->isChecked());
+    for (QComboBox* combo : combos)
+        dialog.SetComboSelection(combo->objectName().toUInt(), combo->currentIndex());
     dialog.m_nFilterIndex = static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1;
     return dialog.m_paths.empty() ? IDCANCEL : IDOK;
 }

@@ -195,6 +195,35 @@ TEST_F(ViewNavigationTest, APickWhereTwoWorksOverlapTakesTheNearerOne)
     }
 }
 
+// The project's view-selection switch: a view that shows one work fits and turns about that
+// work's box (its middle comes to the window's middle), otherwise about all works' box. Work
+// 0 is the example's 100 x 80 x 29 stock at the origin; work 1 a 40 x 30 x 45 box beside it.
+TEST_F(ViewNavigationTest, TheViewSelectionSwitchFitsAViewToTheOneWorkItShows)
+{
+    ASSERT_EQ(jobBuildBoxWork(1, {40, 30, 45}, {200, 0, 0}, jobTestFineness()), 0);
+    const auto setSwitch = [](bool on) {
+        tagGUIPackParams block{};
+        block.ints[0] = on ? 0x100 : 0;
+        block.ints[1] = 0x100;
+        guiSetSimSetting(17, &block, false);
+    };
+    const txpos workOneMiddle{220, 15, 22.5}, bothMiddle{120, 40, 22.5};
+    const struct {
+        bool on;
+        long shown;
+        txpos middle;
+    } cases[] = {{true, 1, workOneMiddle}, {false, 1, bothMiddle}, {true, -1, bothMiddle}};
+    for (const auto& c : cases) {
+        setSwitch(c.on);
+        ASSERT_EQ(guiSetShowWorkID(view_, c.shown), 0);
+        ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0);
+        const std::array<double, 3> w = projected(c.middle);
+        EXPECT_NEAR(w[0], kWidth / 2.0, 2) << c.on << " " << c.shown;
+        EXPECT_NEAR(w[1], kHeight / 2.0, 2) << c.on << " " << c.shown;
+    }
+    setSwitch(false);
+}
+
 // The rubber band is drawn over the view while it is open; the model comparison's area is
 // the box of the stock surfaces the band holds.
 TEST_F(ViewNavigationTest, TheRubberBandIsDrawnAndGivesTheBoxOfTheStockInside)

@@ -465,8 +465,9 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
 }
 
 // The project page goes to the engine after OK: exactly one source of the works' stocks,
-// the switches (the protected NC files, the unknown definition lines skipped), and the
-// machine model opened with the project, whose edit follows its box.
+// the switches (the protected NC files, the unknown definition lines skipped, the views
+// fitted to the work they show), and the machine model opened with the project, whose edit
+// follows its box.
 TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
 {
     tagGUIPackParams before{};
@@ -481,7 +482,8 @@ TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
         EXPECT_TRUE(page.Control(CPrjSetting::kMachineModelPath).enabled);
         page.FormTyped(CPrjSetting::kMachineModelPath, L"/data/mill3.msf");
         page.FormClicked(CPrjSetting::kRegisteredWorkFiles);
-        for (const UINT box : {CPrjSetting::kProtectNc, CPrjSetting::kSkipUnknownDefinitionLines})
+        for (const UINT box : {CPrjSetting::kProtectNc, CPrjSetting::kSkipUnknownDefinitionLines,
+                               CPrjSetting::kViewsFitShownWork})
             if (!page.Control(box).checked)
                 page.FormClicked(box);
         sheet.OnOK();
@@ -491,7 +493,7 @@ TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
     guiGetSimSetting(17, &block);
     const DWORD word = static_cast<DWORD>(block.ints[0]);
     EXPECT_EQ(word & 0x6, 0x2u) << "the registered work files alone";
-    EXPECT_EQ(word & 0x70, 0x70u);
+    EXPECT_EQ(word & 0x170, 0x170u);
     EXPECT_EQ(std::wstring(block.paths[8]), L"/data/mill3.msf");
     before.ints[1] = -1;
     guiSetSimSetting(17, &before, false);
