@@ -71,7 +71,8 @@ TEST(TurnDivisions, APassRemovesTheRingBetweenTheBarsAndTheRevolvesPolygons)
     };
     for (const PassCase& c : cases) {
         const double hand = c.turned * polygonShare(c.sides);
-        // measured 0.01 to 0.04 % under it: the tiles
+        // measured 0.01 to 0.04 % under it: the nose's 10-degree chords meet the turned
+        // face with their middles, 0.003 short of it
         EXPECT_NEAR(removedVolume(c.radius, c.switches), hand, 0.001 * hand) << c.sides << " sides at radius " << c.radius;
     }
 }
