@@ -1,10 +1,9 @@
 // The tile edition turns a bar by revolving the insert's swept cutting part in steps: ten
-// degrees, or two with the -turndiv_fine start-up switch, through txshell. Either removes
-// the hand figure of one pass to within the stock's facets; the switch changes the cut.
+// degrees, or two with the -turndiv_fine start-up switch, which also builds the bar in as
+// many sides, through txshell. One pass removes the hand figure of those polygons.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,17 +17,20 @@
 
 namespace {
 
-// One pass at radius 15 from the bar's end face (Z0) to Z-20 with the example's insert.
-const char* const kPass = "O1\nT0101\nG99 S500 M03 M08\nG00 X44. Z2.\nG01 X30. F0.2\nG01 Z-20.\nG00 X44.\nM30\n";
-constexpr double kBarRadius = 21, kRadius = 15, kLength = 20;
+// One pass at the given radius from the bar's end face (Z0) to Z-20 with the example's insert.
+std::string passAt(int radius)
+{
+    return "O1\nT0101\nG99 S500 M03 M08\nG00 X44. Z2.\nG01 X" + std::to_string(2 * radius) +
+           ". F0.2\nG01 Z-20.\nG00 X44.\nM30\n";
+}
 
 // The volume the pass removed (CUTVOLUME's total), in the tile edition with the switches given.
-double removedVolume(const std::vector<std::string>& switches)
+double removedVolume(int radius, const std::vector<std::string>& switches)
 {
     const TempFolder folder{"turn-div-"};
     const PrivateUserFolders user;
     copyExampleFiles(folder, {"lathe.tol"});
-    writeBytes(folder.file(L"p.nc"), kPass);
+    writeBytes(folder.file(L"p.nc"), passAt(radius));
     writeBytes(folder.file(L"b.txb"), "LOADMACHINE " + std::string(TX_MACHINES_DIR) +
                                           "/fanuc_lathe.mch\nLOADTOOLSET lathe.tol\n"
                                           "LOADBARMATERIAL 42 50 0 0 -50\nCUTVOLUME on\nCUT p.nc\nEXIT\n");
@@ -40,25 +42,39 @@ double removedVolume(const std::vector<std::string>& switches)
     return rows.size() < 2 ? -1.0 : csvNumberAt(rows.back(), 2);
 }
 
-// The material the 95-degree edge leaves in the shoulder's corner: the 5-degree wedge
-// between the radii, revolved.
-double shoulderWedge(double r0, double r1)
+// The area of a polygon of n sides on a circle against the circle's.
+double polygonShare(int sides)
 {
-    auto f = [r0](double r) { return r * r * r / 3 - r0 * r * r / 2; };
-    return 2 * kPi * std::tan(5 * kPi / 180) * (f(r1) - f(r0));
+    return sides * std::sin(2 * kPi / sides) / (2 * kPi);
 }
 
-TEST(TurnDivisions, TheFineSwitchRevolvesTheCutInFinerSteps)
+struct PassCase {
+    std::vector<std::string> switches;
+    int sides;        // of the bar and of the revolve: 36, or 180 with the switch
+    int radius;       // of the pass
+    double turned;    // the hand figure on round surfaces
+};
+
+TEST(TurnDivisions, APassRemovesTheRingBetweenTheBarsAndTheRevolvesPolygons)
 {
-    // the ring π(21² - 15²)·20 = 13,571.7 mm3 less the wedge (188.0): 13,383.7
-    const double hand = kPi * (kBarRadius * kBarRadius - kRadius * kRadius) * kLength - shoulderWedge(kRadius, kBarRadius);
-    const double plain = removedVolume({});
-    const double fine = removedVolume({"-turndiv_fine"});
-    // 10-degree steps: 13,343.7 (-0.3 %); 2-degree steps: 13,409.8 (+0.2 %, the nose fillet
-    // and the stock's facets)
-    EXPECT_NEAR(plain, hand, 0.005 * hand);
-    EXPECT_NEAR(fine, hand, 0.003 * hand);
-    EXPECT_GT(std::fabs(fine - plain), 30.0) << "the switch reaches the turning cut";
+    // The ring between the pass radius and the bar's 21, 20 long, less what the tool leaves
+    // at the shoulder: its 0.8 nose (tip direction 2: the nose touches the pass radius and
+    // Z-20) and, above it, its edge at 5 degrees to the radial; integrated over the radius:
+    // 13,417.2 at radius 15 (ring 13,571.7) and 20,916.7 at radius 10 (ring 21,425.7).
+    // The bar is a polygon of as many sides as the revolve has steps and its corners stand
+    // on the revolve's, so the revolve's sides leave the ring's share of a polygon.
+    const PassCase cases[] = {
+        {{}, 36, 15, 13417.2},
+        {{"-turndiv_fine"}, 180, 15, 13417.2},
+        {{}, 36, 10, 20916.7},
+        {{"-turndiv_fine"}, 180, 10, 20916.7},
+    };
+    for (const PassCase& c : cases) {
+        const double hand = c.turned * polygonShare(c.sides);
+        // measured 0.01 to 0.04 % under it: the nose's 10-degree chords meet the turned
+        // face with their middles, 0.003 short of it
+        EXPECT_NEAR(removedVolume(c.radius, c.switches), hand, 0.001 * hand) << c.sides << " sides at radius " << c.radius;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A turret station that holds its insert turned (the definition's TURRET_STATION_TURN), in
-// the turning edition through txshell: the grooving insert plunged 5 mm into a Ø60 bar
-// removes the ring of its 3 mm width as built, and turned a quarter it cuts as the same
-// insert set at that angle in the tool file, with its 10 mm length along the bar.
+// the turning edition through txshell: the grooving insert plunged into a Ø60 bar removes
+// the ring of its 3 mm width as built, and turned a quarter it cuts as the same insert set
+// at that angle in the tool file, with its 10 mm length along the bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +17,9 @@
 
 namespace {
 
-// The grooving insert of station 3 plunged from radius 32 to 25 at Z-130.
+// The grooving insert of station 3 plunged from radius 32 to 25 at Z-130. Its tip
+// direction 0 puts the centre of its 0.2 corners on the programmed point, so the insert's
+// end reaches radius 24.8.
 const char* const kPlunge = "O1\nT0303\nG99 S800 M04 M08\nG00 X64. Z-130.\nG01 X50. F0.1\nG00 X64.\nM30\n";
 
 // The volume the plunge removed, with the definition's extra lines and station 3's setting
@@ -41,13 +43,15 @@ double plungeVolume(const std::string& definitionLines, const std::string& setti
     return rows.size() < 2 ? -1.0 : csvNumberAt(rows.back(), 2);
 }
 
-constexpr double kRing = kPi * (30 * 30 - 25 * 25); // the plunge's ring, per mm of width
+constexpr double kRing = kPi * (30 * 30 - 24.8 * 24.8); // the plunge's ring, per mm of width
 
 TEST(TurretStationTurn, AStationTurnedAQuarterCutsAsTheInsertSetAtThatAngle)
 {
     const double built = plungeVolume("", "0");
-    // 3 mm wide: 2,591.8 mm3 (measured 2,683.0: the blade's flanks beside the insert)
-    EXPECT_NEAR(built, 3 * kRing, 0.04 * 3 * kRing);
+    // 3 mm wide: 2,685.7 mm3 less what its two corners leave, (1 - pi/4)·0.2² each at
+    // radius 24.845 (the corner piece's centre): 1.34 each, 2,683.0
+    const double corner = (1 - kPi / 4) * 0.2 * 0.2 * 2 * kPi * 24.845;
+    EXPECT_NEAR(built, 3 * kRing - 2 * corner, 0.1);
     EXPECT_DOUBLE_EQ(plungeVolume("# station 5 is not the one mounted\nTURRET_STATION_TURN  5  90\n", "0"), built);
     const double turned = plungeVolume("TURRET_STATION_TURN  3  90\n", "0");
     EXPECT_NEAR(turned, plungeVolume("", "90"), 1e-3);

@@ -102,7 +102,11 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
             ADD_FAILURE() << n->msg.code << " " << platToUtf8(n->msg.text) << " [" << platToUtf8(n->msg.detail) << "]";
     const double removed = before - slVolumeBass(bass);
     const double shaft = kPi * (21 * 21 - 10 * 10) * 20 + kPi * (21 * 21 - 20 * 20) * 20;
-    EXPECT_NEAR(removed / shaft, 1, 0.01);
+    // Less what the tool leaves: its 0.8 nose in the corner at radius 10 (8.8 mm3) and, at
+    // Z-40, the nose and the 95-degree edge (17.6); the bar and the revolve are polygons of
+    // 36 sides with their corners on each other's, which keep that share of a round ring.
+    const double hand = (shaft - 8.8 - 17.6) * 36 * std::sin(kPi / 18) / (2 * kPi);
+    EXPECT_NEAR(removed / hand, 1, 0.002);
     runOptions().simSwitches = switches;
 }
 
