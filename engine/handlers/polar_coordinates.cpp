@@ -147,21 +147,45 @@ bool oneRecordFollows(const std::vector<txpos>& path)
     return true;
 }
 
+// The sweep (radians, 0 up to a full turn) from start to end about the centre in the arc's sense.
+double sweepAbout(const txpos& start, const txpos& end, double centreX, double centreY, bool clockwise)
+{
+    const double a0 = std::atan2(start.y - centreY, start.x - centreX);
+    const double a1 = std::atan2(end.y - centreY, end.x - centreX);
+    const double sweep = clockwise ? a0 - a1 : a1 - a0;
+    return sweep < 0 ? sweep + 2 * kPi : sweep;
+}
+
+// An arc about the centre (x, y) from the last polar point to the end as the tool is fed
+// along it: the sweep in the arc's sense times its radius, with the rise in z.
+struct ArcPath {
+    double centreX = 0, centreY = 0;
+    bool clockwise = false;
+    double lengthTo(const txpos& end) const
+    {
+        const txpos& from = ncPolarState().lastPoint;
+        if (std::fabs(end.x - from.x) <= 1e-10 && std::fabs(end.y - from.y) <= 1e-10)
+            return std::fabs(end.z - from.z);
+        const double sweep = sweepAbout(from, end, centreX, centreY, clockwise);
+        return std::hypot(sweep * std::hypot(from.x - centreX, from.y - centreY), end.z - from.z);
+    }
+};
+
 // Puts a move from the last polar point to end along its X-C motion frames: the frames are
 // asked for in time order, and a record goes out at a frame's end where the machine's even
 // radius-and-C motion would leave the frames' path otherwise (a line's records in pieces
 // about the pole); the last frame ends at the programmed end. radius is the signed arc radius
 // (negative: the longer arc), unused by a line.
-void putFrames(const BlockWords& words, long flags, const txpos& end, double radius, int16_t motionType,
+void putFrames(const BlockWords& words, const ArcPath* arc, const txpos& end, double radius, int16_t motionType,
                int32_t lineKind)
 {
     int16_t poleWarned = 0;
-    const bool line = (flags & (kTmfArcCw | kTmfArcCcw)) == 0;
+    const long flags = !arc ? 0 : arc->clockwise ? kTmfArcCw : kTmfArcCcw;
     auto put = [&](const txpos& to) {
-        if (line)
+        if (!arc)
             putStraightPiece(words, to, motionType, lineKind, poleWarned);
         else
-            ncPolarPutPoint(words, motionType, lineKind, poleWarned, to);
+            ncPolarPutPoint(words, motionType, lineKind, poleWarned, to, arc->lengthTo(to));
     };
     tagTmfcb* list = txlCreateTmfCB();
     if (!list) {
@@ -189,18 +213,13 @@ void putFrames(const BlockWords& words, long flags, const txpos& end, double rad
 // The signed radius of an arc about the centre: negative when it sweeps more than half a turn.
 double signedArcRadius(const txpos& start, const txpos& end, double centreX, double centreY, bool clockwise)
 {
-    const double a0 = std::atan2(start.y - centreY, start.x - centreX);
-    const double a1 = std::atan2(end.y - centreY, end.x - centreX);
-    double sweep = clockwise ? a0 - a1 : a1 - a0;
-    if (sweep < 0)
-        sweep += 2 * kPi;
     const double radius = std::hypot(start.x - centreX, start.y - centreY);
-    return sweep > kPi ? -radius : radius;
+    return sweepAbout(start, end, centreX, centreY, clockwise) > kPi ? -radius : radius;
 }
 
 void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
 {
-    putFrames(words, 0, end, 0.0, motionType, lineKind);
+    putFrames(words, nullptr, end, 0.0, motionType, lineKind);
 }
 
 void putArc(const BlockWords& words, bool clockwise, double endX, double endY, double centreX, double centreY,
@@ -209,16 +228,17 @@ void putArc(const BlockWords& words, bool clockwise, double endX, double endY, d
     const txpos start = ncPolarState().lastPoint, end{endX, endY, endZ};
     const bool fullTurn = std::fabs(start.x - endX) <= 1e-10 && std::fabs(start.y - endY) <= 1e-10;
     const bool timed = motionType != kMotionTypeRapid && ncModal().feedModal > 0.0;
+    const ArcPath arc{centreX, centreY, clockwise};
     if (!fullTurn && timed) {
-        putFrames(words, clockwise ? kTmfArcCw : kTmfArcCcw, end,
-                  signedArcRadius(start, end, centreX, centreY, clockwise), motionType, lineKind);
+        putFrames(words, &arc, end, signedArcRadius(start, end, centreX, centreY, clockwise), motionType, lineKind);
         return;
     }
     // a signed radius cannot place the centre of a full turn, and an arc with no feed would be
     // one frame, its chord: divided about the given centre
     int16_t poleWarned = 0;
-    ncSplitPlaneArc(start, end, centreX, centreY, clockwise, step,
-                    [&](const txpos& q) { ncPolarPutPoint(words, motionType, lineKind, poleWarned, q); });
+    ncSplitPlaneArc(start, end, centreX, centreY, clockwise, step, [&](const txpos& q) {
+        ncPolarPutPoint(words, motionType, lineKind, poleWarned, q, arc.lengthTo(q));
+    });
 }
 
 } // namespace
@@ -340,7 +360,7 @@ void ncPolarArcCcw(const BlockWords& words, double endX, double endY, double cen
 }
 
 void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, int16_t& poleWarned,
-                     const txpos& point)
+                     const txpos& point, double pathLength)
 {
     PolarState& p = ncPolarState();
     const txpos polar = txlChangeToPolarXC(point);
@@ -357,6 +377,9 @@ void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKi
     v[0] = radius, v[1] = p.fixedY, v[2] = point.z;
     v[5] = rotary.z;
     v[6] = 360.0;
+    // the feed runs along the tool's path on the face, not along the radius and C travel
+    v[14] = pathLength >= 0.0 ? pathLength
+                              : std::hypot(point.x - p.lastPoint.x, point.y - p.lastPoint.y, point.z - p.lastPoint.z);
     v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
     v[20] = ncFindRotaryAxis(words, &axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
     mofPutMultiAxisMove(v, motionType, lineKind, false);

@@ -55,9 +55,10 @@ void ncPolarArcCcw(const BlockWords& words, double endX, double endY, double cen
                    double step, int16_t motionType, int32_t lineKind);
 // One point of the face out as a multi-axis record of radius and C angle. The first piece
 // of a cutting or rapid move that would turn C faster than the speed limit allows near the
-// pole is reported once: poleWarned is set then.
+// pole is reported once: poleWarned is set then. pathLength is the length of the tool's path
+// on the face from the last point, which the move is fed along; negative: the straight line.
 void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, int16_t& poleWarned,
-                     const txpos& point);
+                     const txpos& point, double pathLength = -1.0);
 
 // The OSP conversion's state; kOspUnset marks the saved values that are not taken yet.
 constexpr double kOspUnset = -999999.999999;

@@ -65,14 +65,19 @@ void addRotaryTime(const RotaryDelta& r)
 }
 
 // Rapids and the tip-turning modes account a move by its linear part; a pure rotation of
-// those modes by its rotary part.
-void accountMove(int16_t motionType, int32_t pathClass, int32_t code, const txpos& d, const RotaryDelta& r)
+// those modes by its rotary part. A feed move along a path of its own (a polar point) is
+// fed along that path.
+void accountMove(int16_t motionType, int32_t pathClass, const MultiAxisMove& move, const txpos& d,
+                 const RotaryDelta& r)
 {
+    const int32_t code = move.modeCode;
     const bool byPart = code == 1517 || code == 1519 || code == 1521 || code == 1522;
     if (motionType == kMotionTypeRapid) {
         motAccountMove(motionType, pathClass, d.x, d.y, d.z, 0, 0, 0);
         addRotaryTime(r);
-    } else if (byPart && movesLinearly(d))
+    } else if (move.pathLength > 0.0)
+        motAccountMove(motionType, pathClass, move.pathLength, 0, 0, 0, 0, 0);
+    else if (byPart && movesLinearly(d))
         motAccountMove(motionType, pathClass, d.x, d.y, d.z, 0, 0, 0);
     else if (byPart)
         motAccountMove(motionType, pathClass, 0, 0, 0, r.d[0], r.d[1], r.d[2]);
@@ -167,7 +172,7 @@ long motionExecFiveAxis(PathMotion& path, int16_t motionType, int32_t pathClass,
     KinPathRecord& r = kinCurrentRecord();
     if (programPositionCode(plan.code))
         r.currentProgPos = move.programPosition;
-    accountMove(motionType, pathClass, plan.code, plan.d, plan.delta);
+    accountMove(motionType, pathClass, move, plan.d, plan.delta);
     motionExecState().stepCount = plan.steps;
     motionExecState().stepIndex = 0;
     for (int k = 1; k <= plan.steps; ++k)

@@ -29,6 +29,7 @@ struct MultiAxisMove {
     double stepAngle = 0.0;
     int32_t modeCode = 0;
     txpos programPosition{0, 0, 0};
+    double pathLength = 0.0; // on the work, when the axes do not travel the path (CurrentMove)
 };
 // Executes the move in rotary steps. Always 0.
 long motionExecFiveAxis(PathMotion& path, int16_t motionType, int32_t pathClass, const MultiAxisMove& move);

@@ -319,6 +319,7 @@ enum MultiAxisValue {
     kRotaryDelta = 3,
     kStepAngle = 6,
     kModeCode = 10,
+    kPathLength = 14,
     kProgramPosition = 16,
 };
 
@@ -338,6 +339,7 @@ void executeFiveAxis(PathMotion& path, CurrentMove& m, RecordReader& in, int16_t
     std::copy_n(values.begin() + kRotaryDelta, 3, move.rotaryDelta.begin());
     move.stepAngle = values[kStepAngle];
     move.modeCode = static_cast<int32_t>(values[kModeCode]);
+    m.pathLength = move.pathLength = values[kPathLength];
     move.programPosition = pointAt(&values[kProgramPosition]);
     motionExecFiveAxis(path, motionType, pathClass, move);
 }
@@ -416,6 +418,7 @@ void motExecMotion(const ExecutedRecord& record)
     m.stepCount = 1;
     m.stepIndex = 0;
     m.kind = kind;
+    m.pathLength = 0.0;
     m.start = m.end = path.lastPosition; // a record without a move ends where it starts
     switch (kind) {
     case MotionRecordKind::Line: executeLinear(path, m, in, motionType, pathClass); break;

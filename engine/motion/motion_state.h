@@ -15,6 +15,9 @@ struct CurrentMove {
     txpos start{0, 0, 0}, end{0, 0, 0}, centre{0, 0, 0};
     double startAngle = 0.0, endAngle = 0.0; // radians, the end including extra turns
     double radius = 0.0;
+    // The length of the tool's path on the work of a move whose axes do not travel it (a
+    // polar point: radius and C); 0 when the axes' motion is the path.
+    double pathLength = 0.0;
     int32_t stepCount = 1, stepIndex = 0;
     txpos prevStepPoint{0, 0, 0}, stepPoint{0, 0, 0};
     double helicalEnd = 0.0, turns = 0.0;

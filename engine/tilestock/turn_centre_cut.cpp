@@ -188,9 +188,12 @@ void recordCutVolume(double removed, double length)
     motRunTotals().runCutVolume += removed;
 }
 
-// The travel of the current move: its chord, or the arc's length.
+// The travel of the current move: its path on the work where the axes do not travel it, its
+// chord, or the arc's length.
 double moveLength(const CurrentMove& m)
 {
+    if (m.pathLength > 0.0)
+        return m.pathLength;
     if (motIsArcKind(m.kind))
         return std::fabs(m.endAngle - m.startAngle) * m.radius;
     const txpos d = slvec::Sub(m.end, m.start);

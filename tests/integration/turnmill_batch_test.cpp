@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "plat_text.h"
+#include "sl_angle.h"
+#include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scoped_env.h"
@@ -65,13 +67,21 @@ std::string withTableC(const std::string& machine)
     return out + "POLARCOORD_ON     G12.1  XC\nPOLARCOORD_CANCEL G13.1\n";
 }
 
-// The cut-volume rows of a program run on that machine after the 1 mm facing of the bar,
-// with the end mill T4 in turn-milling mode.
-std::vector<std::string> rowsOnTableC(const std::string& milling)
+// The cut-volume rows and the machining report's lines of a program run on that machine
+// after the 1 mm facing of the bar, with the end mill T4 in turn-milling mode.
+struct TableCRun {
+    std::vector<std::string> rows, report;
+};
+
+TableCRun runOnTableC(const std::string& milling)
 {
     const TempFolder folder{"turnmill-table-"}, runtime{"turnmill-runtime-"}, data{"turnmill-data-"};
     copyExampleFiles(folder, {"turnmill.mch", "turnmill.tol", "turnmill.txb"});
     writeBytes(folder.file(L"turnmill.mch"), withTableC(readBytes(folder.file(L"turnmill.mch"))));
+    std::string batch = readBytes(folder.file(L"turnmill.txb"));
+    batch.insert(batch.find("CUT "), "REPORT clear\n");
+    batch.insert(batch.find("EXIT"), "REPORT time report.csv\n");
+    writeBytes(folder.file(L"turnmill.txb"), batch);
     writeBytes(folder.file(L"turnmill.nc"), "O3102\nT0101\nG99 S800 M03\nG00 X64. Z-101.\nG01 X0. F0.2\n"
                                             "G00 Z-90.\nM05\nM60\nT0404\nG98 G17 S2000\n" +
                                                 milling + "G00 Z-90.\nM61\nM30\n");
@@ -80,8 +90,10 @@ std::vector<std::string> rowsOnTableC(const std::string& milling)
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turnmill.txb"});
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    return linesOf(readBytes(folder.file(L"turnmill.csv")));
+    return {linesOf(readBytes(folder.file(L"turnmill.csv"))), linesOf(readBytes(folder.file(L"report.csv")))};
 }
+
+std::vector<std::string> rowsOnTableC(const std::string& milling) { return runOnTableC(milling).rows; }
 
 double volumeOf(const std::string& row) { return std::stod(row.substr(row.find(",T4,") + 4)); }
 
@@ -208,6 +220,43 @@ TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
         for (std::size_t i = 3; i + 1 < rows.size(); ++i)
             cut += volumeOf(rows[i]);
         EXPECT_NEAR(cut, c.volume, c.volume * 0.01);
+    }
+}
+
+// A polar move is fed along its path on the face, not along the radius and C travel of the
+// machine: its rows in the cut-volume file (one a record the move is put out in) add up to
+// the path's length and its time at the feed, and the machining report's cutting time holds
+// the same. The slot from (10, -15) to (-10, -15): 20 mm, 12 s at F100; the half circle of
+// radius 10: 10 pi = 31.416 mm, 1.885 s at F1000. The report adds the facing, X64 to X0 (32
+// mm of radius at 0.2 x S800 = 160 mm/min: 0.2 min), and the plunge Z-95 to Z-106 at F100
+// (0.11 min).
+TEST(TurnMillBatch, PolarMovesAreTimedAlongTheirPathOnTheFace)
+{
+    const struct {
+        const char* name;
+        const char* move;
+        const char* block;
+        double length, seconds;
+    } cases[] = {
+        {"slot", "G00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", "X-20.", 20.0, 12.0},
+        {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n",
+         "G03 X-30. C0. R10. F1000.", 10 * kPi, 10 * kPi / 1000 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableCRun run = runOnTableC(std::string("G00 X40. Y0. C0.\nG12.1\n") + c.move + "G00 Z-95.\nG13.1\n");
+        double length = 0, seconds = 0;
+        for (const std::string& row : run.rows)
+            if (const std::vector<std::string> cells = csvCells(row); cells.size() == 8 && cells[7] == c.block) {
+                seconds += std::stod(cells[3]);
+                length += std::stod(cells[4]);
+            }
+        EXPECT_NEAR(length, c.length, 0.01);
+        EXPECT_NEAR(seconds, c.seconds, 0.01);
+        ASSERT_GE(run.report.size(), 2u);
+        const size_t cutTime = 6;
+        ASSERT_EQ(csvCells(run.report[0]).at(cutTime), "Cutting time(min)");
+        EXPECT_NEAR(csvNumberAt(run.report.back(), cutTime), 0.2 + 0.11 + c.seconds / 60, 1e-4) << run.report.back();
     }
 }
 
