@@ -183,15 +183,18 @@ TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
 
 // Under polar interpolation the slot of the example, programmed in the face's X (a
 // diameter) and C as Y, runs as X and C: from (10, -15) to (-10, -15), 5 deep into the faced
-// end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes.
+// end, the end mill D10 removes 20 x 10 x 5 = 1000 mm3 over the records the conversion makes,
+// each of them its share (a record left uncut is made up by the next one's start disc).
 TEST(TurnMillBatch, APolarSlotIsCutOnTheTurningStock)
 {
     const std::vector<std::string> rows =
         rowsOnTableC("G00 X40. Y0. C0.\nG12.1\nG00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\nG00 Z-95.\nG13.1\n");
     ASSERT_GT(rows.size(), 4u);
     double slot = 0;
-    for (std::size_t i = 3; i + 1 < rows.size(); ++i)
+    for (std::size_t i = 3; i + 1 < rows.size(); ++i) {
+        EXPECT_GT(volumeOf(rows[i]), 100.0) << rows[i];
         slot += volumeOf(rows[i]);
+    }
     EXPECT_NEAR(slot, 1000.0, 1000.0 * 0.005);
 }
 
