@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "analysis/cut_graph.h"
@@ -653,14 +654,41 @@ void raiseToolTouch(long v, bool rapid, int32_t work)
         raiseOnce(kWarnHolder, work);
 }
 
-// A cut the B-rep stock could not take because the tool's volume and the stock cross along
-// loops that do not close (the boolean refused it and left the stock as it was) is said so,
-// not counted as cut.
-long reportUnclosedCut(long v)
+// Why the B-rep stock could not take a cut, in words for the message.
+std::wstring failedCutCause(long v)
 {
-    if (v == kBrepErrLoops)
-        msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0);
+    switch (v) {
+    case kBrepErrLoops: return L"the tool's volume and the stock cross along loops that do not close";
+    case kBrepErrStitch: return L"the cut pieces cannot be joined into a closed solid";
+    case kBrepErrSymbols: return L"the tool's volume and the stock cross at too many points";
+    case kBrepErrMerges: return L"too many points of the tool's volume and the stock coincide";
+    case kBrepErrInput: return L"the stock or the tool's volume is open or broken";
+    case kSlErrNoMemory: return L"out of memory";
+    default: return L"the cut failed with status " + std::to_wstring(v);
+    }
+}
+
+// Whether the B-rep cut's result is a cut it could not make: its failing step left the stock
+// as it was.
+// A touch of the tool's other parts cuts all the same, and a tool kind that sweeps no volume
+// (or a tap moving obliquely) cuts nothing by design.
+bool isFailedCut(long v) { return v < 0 && !isToolTouch(v) && v != kTxlBrepErrToolKind && v != kTxlBrepErrOblique; }
+
+// A cut the B-rep stock could not take is said so, with its cause.
+long reportFailedCut(long v)
+{
+    if (isFailedCut(v))
+        msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, failedCutCause(v).c_str());
     return v;
+}
+
+// The slot's answer for a cut: non-zero when the stock changed. A failed cut changed it
+// only where the steps or chords before the failing one went through.
+int32_t cutResult(long v, const tagBreps* brep, double volumeBefore)
+{
+    if (isFailedCut(v))
+        return slVolumeBrep(brep) != volumeBefore ? 1 : 0;
+    return v != 0 ? 1 : 0;
 }
 
 // The mounted attachment's parts swept over the move against the B-rep stock: a part that
@@ -699,6 +727,7 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     const tagSLm4x4s toTool = transposed(toMachine);
     const PathMotion& path = motPathMotion();
     const CurrentMove& m = motionExecState();
+    const double volumeBefore = slVolumeBrep(brep);
     long v = 0;
     switch (m.kind) {
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY:
@@ -709,10 +738,10 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         if (m.stepIndex != 0)
             return 0;
         if (!sweptByLibrary(m, toMachine)) {
-            v = reportUnclosedCut(cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool));
+            v = reportFailedCut(cutArcByChords(brep, move, m, 3 | (checkCollisions ? 0x1000 : 0), toMachine, toTool));
             if (checkCollisions)
                 raiseToolTouch(v, false, work);
-            return v != 0 ? 1 : 0;
+            return cutResult(v, brep, volumeBefore);
         }
         const long plane = m.kind == MotionRecordKind::ArcCwXY || m.kind == MotionRecordKind::ArcCcwXY   ? 0x20
                            : m.kind == MotionRecordKind::ArcCwZX || m.kind == MotionRecordKind::ArcCcwZX ? 0x40
@@ -723,9 +752,9 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
         // the tool's posture (the table turns the stock about the arc's own axis)
         const tagMltx* table = plane == 0x20 ? tableStandingAt(kinCurrentRecord().turnedAngles[2]) : nullptr;
         const auto onStock = [table](const txpos& p) { return table ? txlGetStockRelPos(table, p) : p; };
-        v = reportUnclosedCut(txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre),
+        v = reportFailedCut(txlMillArcBrep(brep, tool, flags, onStock(m.start), onStock(m.end), onStock(m.centre),
                                            path.feedRate, path.spindleSpeed, &toMachine, &toTool));
-        return v != 0 ? 1 : 0;
+        return cutResult(v, brep, volumeBefore);
     }
     default: break;
     }
@@ -733,10 +762,10 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     long flags = rapid ? 2 : 3;
     if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    v = reportUnclosedCut(cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool));
+    v = reportFailedCut(cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool));
     if (checkCollisions) {
         raiseToolTouch(v, rapid, work);
         checkAttachmentParts(brep, start, end, work);
     }
-    return v != 0 ? 1 : 0;
+    return cutResult(v, brep, volumeBefore);
 }

@@ -4,6 +4,7 @@
 // file less the slot's; the turning profile is the bar's revolved envelope.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,9 @@ namespace {
 constexpr double kCornerRadius = 30, kBarLength = 100;
 constexpr int kSides = 6;
 
-void writeHexagonalBar(const std::string& path)
+// With crossingBlock, a second closed shell in the same file: the block 4 x 4 x 6 from
+// (1, -2) to (5, 2) across the bar's end face, so that the two shells cross each other there.
+void writeHexagonalBar(const std::string& path, bool crossingBlock = false)
 {
     std::ofstream out(path);
     out << "solid hexagon\n";
@@ -53,6 +56,17 @@ void writeHexagonalBar(const std::string& path)
         triangle(ax, ay, 0, bx, by, kBarLength, ax, ay, kBarLength);
         triangle(0, 0, kBarLength, ax, ay, kBarLength, bx, by, kBarLength);
         triangle(0, 0, 0, bx, by, 0, ax, ay, 0);
+    }
+    if (crossingBlock) {
+        const double x[2] = {1, 5}, y[2] = {-2, 2}, z[2] = {kBarLength - 3, kBarLength + 3};
+        // the corners as bits x, y, z; each side as two outward triangles
+        const auto at = [&](int i) { return std::array<double, 3>{x[i & 1], y[(i >> 1) & 1], z[i >> 2]}; };
+        const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& q : sides)
+            for (const auto& t : {std::array<int, 3>{q[0], q[1], q[2]}, std::array<int, 3>{q[0], q[2], q[3]}}) {
+                const auto a = at(t[0]), b = at(t[1]), c = at(t[2]);
+                triangle(a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+            }
     }
     out << "endsolid hexagon\n";
 }
@@ -111,6 +125,24 @@ TEST_F(TurnMillStlStock, TheMilledSolidKeepsTheFilesFacesAndItsVolume)
     ASSERT_NE(stock->turnRvl, nullptr);
     EXPECT_NEAR(slVolumeRvl(stock->turnRvl), kPi * kCornerRadius * kCornerRadius * kBarLength, 1.0);
     txlDestroyTCStock(stock);
+}
+
+// A stock whose file holds two shells crossing each other where the tool plunges: the
+// boolean cannot join the cut pieces into a closed solid. The run says so with the cause,
+// counts it as an error and the plunge removes nothing.
+TEST_F(TurnMillStlStock, ACutTheSolidCannotTakeIsReportedWithItsCause)
+{
+    writeHexagonalBar(path(L"bar.stl"), true);
+    std::ofstream(path(L"job.txb")) << "LOADMACHINE turnmill.mch\nLOADTOOLSET turnmill.tol\nLOADSTL bar.stl 0 0 -200\n"
+                                       "CUTVOLUME on\nCUT slot.nc ic_asw_a_ milled.wrk\nEXIT\n";
+    const ProgramOutcome outcome = run();
+    EXPECT_NE(outcome.output.find("slot.nc:7: error -7905: The cut cannot be subtracted from the stock, or the "
+                                  "silhouette is too short: the cut pieces cannot be joined into a closed solid"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(readBytes(folder_.file(L"report.txt")).rfind("1,", 0), 0u) << readBytes(folder_.file(L"report.txt"));
+    const std::string rows = readBytes(folder_.file(L"slot.csv"));
+    EXPECT_NE(rows.find("1,T4,0.000,"), std::string::npos) << rows;
 }
 
 TEST_F(TurnMillStlStock, AnStlCutShortIsReportedAsAFileThatCannotBeRead)

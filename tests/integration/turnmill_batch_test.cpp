@@ -198,7 +198,9 @@ TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
 // (10, -15) to (-10, -15), removes 20 x 10 x 5 = 1000 mm3. A half circle of radius 10 about
 // (-5, 0), from (5, 0) to (-15, 0), sweeps the half ring between radii 5 and 15 and the half
 // discs at its ends; the plunge took the first: (pi (15^2 - 5^2) / 2) x 5 = 1570.8 mm3 (the
-// chord would take 20 x 10 x 5 = 1000), less what the tool's sides leave. The arc runs at
+// chord would take 20 x 10 x 5 = 1000), less what the tool's sides leave. The slot's records
+// each remove their share (a record left uncut would be made up by the next one's start
+// disc, and the total alone would not show it). The arc runs at
 // F1000 to keep the test short: at F100 the table's half turn of C alone is cut in over a
 // hundred frames (its time counts each degree as a millimetre).
 TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
@@ -207,9 +209,10 @@ TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
         const char* name;
         const char* move;
         double volume;
+        bool evenRecords;
     } cases[] = {
-        {"slot", "G00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", 1000.0},
-        {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n", 1570.8},
+        {"slot", "G00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", 1000.0, true},
+        {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n", 1570.8, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +220,12 @@ TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
             rowsOnTableC(std::string("G00 X40. Y0. C0.\nG12.1\n") + c.move + "G00 Z-95.\nG13.1\n");
         ASSERT_GT(rows.size(), 4u);
         double cut = 0;
-        for (std::size_t i = 3; i + 1 < rows.size(); ++i)
+        const double share = c.volume / static_cast<double>(rows.size() - 4);
+        for (std::size_t i = 3; i + 1 < rows.size(); ++i) {
+            if (c.evenRecords)
+                EXPECT_GT(volumeOf(rows[i]), share / 2) << rows[i];
             cut += volumeOf(rows[i]);
+        }
         EXPECT_NEAR(cut, c.volume, c.volume * 0.01);
     }
 }

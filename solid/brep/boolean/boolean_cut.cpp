@@ -138,16 +138,9 @@ private:
         return kSlNoIndex;
     }
 
-    // The edge of this facet a point on its boundary belongs to: the nearest of those whose
-    // point lists hold it (a neighbour may have put a point near a corner on the other edge).
-    int HomeEdge(int32_t p) const
-    {
-        return NearestEdge(w_, t_, p, [&](int32_t a, int32_t b) {
-            auto it = w_.edgePoints.find(EdgeKey(a, b));
-            return it != w_.edgePoints.end() && std::find(it->second.begin(), it->second.end(), p) != it->second.end();
-        });
-    }
-
+    // Every point an edge's list holds splits the edge here as in the facet across it, so
+    // the two sides match. A point within reach of two edges (near a corner, or anywhere on a
+    // sliver) splits both; the wedge between them is left as a dangling edge.
     void BuildBoundary()
     {
         for (int k = 0; k < 3; ++k) {
@@ -156,7 +149,7 @@ private:
             auto it = w_.edgePoints.find(EdgeKey(a, b));
             if (it != w_.edgePoints.end())
                 for (int32_t p : it->second) {
-                    if (p == t_.v[0] || p == t_.v[1] || p == t_.v[2] || HomeEdge(p) != k)
+                    if (p == t_.v[0] || p == t_.v[1] || p == t_.v[2])
                         continue;
                     double s = 0, off = 0;
                     Along(w_.pos[a], w_.pos[b], w_.pos[p], &s, &off);
@@ -287,8 +280,12 @@ private:
             parent[Root(parent, a)] = Root(parent, b);
             used[a] = used[b] = 1;
         }
+        // a corner whose edges all went as dangling belongs to no group
+        const int first = static_cast<int>(std::find(used.begin(), used.end(), 1) - used.begin());
+        if (first == n)
+            return 0;
         for (int guard = 0; guard < n; ++guard) {
-            const int main = Root(parent, 0);
+            const int main = Root(parent, first);
             int loose = -1;
             for (int i = 0; i < n && loose < 0; ++i)
                 if (used[i] && Root(parent, i) != main)
