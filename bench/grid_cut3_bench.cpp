@@ -4,7 +4,8 @@
 // moves per second of the run (the stock's build not counted) and the removed volume. Then
 // the example job in the grid edition on its 100 x 80 x 30 box, with the stock collision
 // check off and on: what the check adds to the run is the difference of the two. Last, the
-// check's holder sweep alone over a wide window, on one worker and on four.
+// holder sweep alone over a wide window, in full and as the check probes it, on one worker
+// and on four.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -162,6 +163,8 @@ void BM_ExampleJobGrid(benchmark::State& state)
 
 // A 40 mm holder 25 mm above the tip drawn 60 mm across a 100 x 80 box at pitch 0.1 whose
 // waved top it meets at the crests: cells below its bottom are screened, the others solved.
+// Arg 0: worker count; arg 1: 0 the full sweep, 1 the check's probe (free stock solved
+// until its first cell, protected cells all).
 void BM_HolderSweepGrid(benchmark::State& state)
 {
     const double box[6] = {0, 0, 0, 100, 80, 30};
@@ -178,9 +181,11 @@ void BM_HolderSweepGrid(benchmark::State& state)
     holder.radius = 20;
     holder.spans.push_back({0, 20, 0, 25, 20, 25, 0, 0, 0, 0});
     slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
+    const bool probe = state.range(1) != 0;
+    const txpos a{20, 40, 3.5}, b{80, 40, 3.5};
     int64_t lowered = 0;
     for (auto _ : state)
-        lowered += grdSweepTool3Axis(holder, {20, 40, 3.5}, {80, 40, 3.5}, false, 0).lowered;
+        lowered += (probe ? grdProbeTool3Axis(holder, a, b) : grdSweepTool3Axis(holder, a, b, false, 0)).lowered;
     state.counters["lowered"] = static_cast<double>(lowered);
     slBassThreadPoolTerm();
     grdFreeModel();
@@ -195,4 +200,4 @@ BENCHMARK(BM_ZigzagGrid)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillis
 BENCHMARK(BM_ZigzagTile)->Iterations(1)->Unit(benchmark::kMillisecond);
 // the stock collision check off, on
 BENCHMARK(BM_ExampleJobGrid)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HolderSweepGrid)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HolderSweepGrid)->Args({1, 0})->Args({4, 0})->Args({1, 1})->Args({4, 1})->Unit(benchmark::kMicrosecond);

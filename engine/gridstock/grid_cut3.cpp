@@ -577,6 +577,7 @@ struct SweepPass {
     int32_t untouched, x0, x1;
     bool write;
     uint16_t colour;
+    bool firstFreeCellOnly; // a probe: free stock matters only until one cell of it is met
 };
 
 // Sweeps rows y0..y1 of the window. Rows hold distinct cells, so bands of rows can run at once.
@@ -591,6 +592,8 @@ void sweepRows(GridStock& g, const SweepPass& p, int32_t y0, int32_t y1, GridSwe
             GridCell3& cell = row[ix];
             const int32_t before = cell.height & kGridHeightBits;
             if (before <= p.untouched)
+                continue;
+            if (p.firstFreeCellOnly && out.lowered > 0 && (cell.height & kGridProtectedBit) == 0)
                 continue;
             const double px = g.originX + ix / g.sx;
             double t0, t1;
@@ -658,10 +661,8 @@ GridSweepResult sweepWindow(GridStock& g, const SweepPass& p, int32_t y0, int32_
     return out;
 }
 
-} // namespace
-
-GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
-                                double cutLimit)
+GridSweepResult sweepTool(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+                          double cutLimit, bool firstFreeCellOnly)
 {
     GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || g.cells.empty() || !finite(a) || !finite(b) || !(cutter.radius > 0))
@@ -679,8 +680,21 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
     // wherever the tool passes: the rounding is monotonic, so this skips only cells the finer
     // test would skip, before the cell's interval is solved
     const SweepPass pass{cutter, planarMove(cutter, a, b), r * r, floor, cutLimit,
-                         heightUnitsOf(g, std::min(a.z, b.z) + floor), x0, x1, write, colour};
+                         heightUnitsOf(g, std::min(a.z, b.z) + floor), x0, x1, write, colour, firstFreeCellOnly};
     return sweepWindow(g, pass, y0, y1);
+}
+
+} // namespace
+
+GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+                                double cutLimit)
+{
+    return sweepTool(cutter, a, b, write, colour, cutLimit, false);
+}
+
+GridSweepResult grdProbeTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b)
+{
+    return sweepTool(cutter, a, b, false, 0, std::numeric_limits<double>::infinity(), true);
 }
 
 double grdSweepClearance3Axis(const GridCutter& cutter, const txpos& a, const txpos& b)
@@ -789,7 +803,7 @@ GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const 
             toolRaiseWorkWarning(kWarnRapidCollision, work);
         return swept;
     }
-    const GridSweepResult probe = grdSweepTool3Axis(tip, a, b, false, colour);
+    const GridSweepResult probe = grdProbeTool3Axis(tip, a, b);
     const bool met = probe.lowered > 0 || probe.protectedHits > 0;
     GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, met ? collisionColourOf(colour) : colour);
     if (probe.lowered > 0)
@@ -800,12 +814,12 @@ GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const 
 }
 
 // The holder over the tool, swept along the move, must stay clear of the stock.
-void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b, uint16_t colour)
+void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b)
 {
     GridCutter holder;
     if (!gridHolderOfProfile(toolShapeBlock(), &holder))
         return;
-    const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);
+    const GridSweepResult met = grdProbeTool3Axis(holder, a, b);
     if (met.lowered > 0)
         toolRaiseWorkWarning(kWarnHolder, work);
     if (met.protectedHits > 0)
@@ -933,7 +947,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         grdHolderCheckMove(&to, &from, 0, 0);
     } else if (collisionCheck) {
         grdKeepHolderOutlines(*tool);
-        grdHolderCheckMove3Axis(work, a, b, colour);
+        grdHolderCheckMove3Axis(work, a, b);
     }
     if (motStepState().flagWord & kStepFlagLast)
         reportJigContact();

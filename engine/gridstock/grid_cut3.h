@@ -79,6 +79,12 @@ struct GridSweepResult {
 GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
                                 double cutLimit = std::numeric_limits<double>::infinity());
 
+// A test-only sweep for the checks that ask whether the cutter meets free stock and where it
+// meets protected cells: once one free cell is met, lowered is at least 1 and the other free
+// cells are not solved (nor shankHits nor engaged); protected cells are all solved, so their
+// count, nearest and deepest contact and its cell are those of the full sweep.
+GridSweepResult grdProbeTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b);
+
 // The least height of the cutter's surface above the stock along the move (mm), over every
 // stock cell the cutter covers: negative where it reaches into the stock, infinity when it
 // covers no stock. The grid is only read.

@@ -33,6 +33,20 @@ protected:
         return (g.cells[static_cast<size_t>(grdCellY(g, y)) * g.rowLength + grdCellX(g, x)].height & kGridHeightBits) /
                g.hs;
     }
+    // At pitch 0.2, a top waved between about 31 and 49 mm with jig posts to the full height
+    // in pairs mirrored about the line y = 50, as is the wave.
+    void buildWavedWithPosts()
+    {
+        buildFull(0.2);
+        GridStock& g = grid();
+        for (int32_t iy = 0; iy <= g.ny; ++iy)
+            for (int32_t ix = 0; ix <= g.nx; ++ix) {
+                GridCell3& c = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
+                c.height = static_cast<uint16_t>(kGridMaxHeight3 - 2000 - 1500 * std::sin(ix * 0.05) * std::cos((iy - 250) * 0.03));
+                if (ix % 37 == 0 && (iy == 205 || iy == 295))
+                    c.height = kGridMaxHeight3 | kGridProtectedBit;
+            }
+    }
     void expectRampCut(const GridCutter& tool);
     static GridCutter cutter(double radius, double corner)
     {
@@ -259,16 +273,8 @@ TEST_F(GridCut3, MeasuresCountEveryCell)
 // contact (ties between rows on both sides of the move included) are those of one thread.
 TEST_F(GridCut3, SweepsSplitOverThePoolMatchOneThread)
 {
-    buildFull(0.2);
+    buildWavedWithPosts();
     GridStock& g = grid();
-    for (int32_t iy = 0; iy <= g.ny; ++iy)
-        for (int32_t ix = 0; ix <= g.nx; ++ix) {
-            GridCell3& c = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
-            c.height = static_cast<uint16_t>(kGridMaxHeight3 - 2000 - 1500 * std::sin(ix * 0.05) * std::cos((iy - 250) * 0.03));
-            // jig posts in pairs mirrored about the line y = 50, as is the waved top
-            if (ix % 37 == 0 && (iy == 205 || iy == 295))
-                c.height = kGridMaxHeight3 | kGridProtectedBit;
-        }
     const std::vector<GridCell3> start = g.cells;
     GridCutter holder = cutter(20, 0), ball = cutter(12, 12);
     const struct {
@@ -303,6 +309,47 @@ TEST_F(GridCut3, SweepsSplitOverThePoolMatchOneThread)
         EXPECT_EQ(split.contactX, one.contactX);
         EXPECT_EQ(split.contactY, one.contactY);
         EXPECT_EQ(std::memcmp(cells[0].data(), cells[1].data(), cells[0].size() * sizeof(GridCell3)), 0);
+    }
+    slBassThreadPoolTerm();
+}
+
+// The probe stops solving free stock at its first cell but still solves every protected cell:
+// whether it met free stock and every figure of the protected contact are the full sweep's,
+// on one thread and in bands on the pool, and the grid is left alone.
+TEST_F(GridCut3, AProbeFindsWhatTheFullSweepFindsOfEachKindOfStock)
+{
+    buildWavedWithPosts();
+    GridStock& g = grid();
+    const std::vector<GridCell3> start = g.cells;
+    const GridCutter holder = cutter(20, 0), narrow = cutter(2, 0);
+    const struct {
+        const char* name;
+        const GridCutter& tool;
+        txpos a, b;
+    } cases[] = {
+        {"holder through the crests and the posts", holder, {10, 50, 44}, {90, 50, 44}},
+        {"narrow disc through the crests only", narrow, {10, 50, 44}, {90, 50, 44}},
+        {"narrow disc onto a post only", narrow, {37 * 0.2, 41, 50}, {37 * 0.2, 41, 49.5}},
+        {"holder above everything", holder, {10, 50, 52}, {90, 50, 52}},
+        {"holder below the lowest troughs, diagonal", holder, {5, 5, 20}, {95, 90, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        slBassThreadPoolInit(1);
+        const GridSweepResult full = grdSweepTool3Axis(c.tool, c.a, c.b, false, 0);
+        for (int32_t workers : {1, 4}) {
+            SCOPED_TRACE(workers);
+            slBassThreadPoolInit(workers);
+            const GridSweepResult probe = grdProbeTool3Axis(c.tool, c.a, c.b);
+            EXPECT_EQ(probe.lowered > 0, full.lowered > 0);
+            EXPECT_LE(probe.lowered, full.lowered);
+            EXPECT_EQ(probe.protectedHits, full.protectedHits);
+            EXPECT_EQ(probe.nearest, full.nearest);
+            EXPECT_EQ(probe.deepest, full.deepest);
+            EXPECT_EQ(probe.contactX, full.contactX);
+            EXPECT_EQ(probe.contactY, full.contactY);
+        }
+        EXPECT_EQ(std::memcmp(g.cells.data(), start.data(), start.size() * sizeof(GridCell3)), 0);
     }
     slBassThreadPoolTerm();
 }
