@@ -87,8 +87,8 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
         return IDOK;
     });
     ASSERT_TRUE(trigger("Too&l setting..."));
-    EXPECT_EQ(tabs, (QStringList{"Cutting conditions", "Load analysis", "Load analysis (Optimisation)"}))
-        << "the cutting conditions and the two load pages, in words";
+    EXPECT_EQ(tabs, (QStringList{"Report", "Cutting conditions", "Load analysis", "Load analysis (Optimisation)"}))
+        << "the report, the cutting conditions and the two load pages, in words";
     EXPECT_TRUE(upperShown);
     EXPECT_FALSE(optShown) << "the other page's fields stay hidden";
     EXPECT_TRUE(switchShown);
