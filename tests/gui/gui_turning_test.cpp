@@ -203,7 +203,8 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
 // After the lathe example's run the insert editor of T1 opens on its Report page with what
 // the run gave the insert: the finishing pass alone cuts the 20 + 10 + 20 mm of the shoulder's
 // contour at 0.2 mm/rev and 500 1/min, that is 100 mm/min, so the cutting length is above
-// 50 mm and the cutting time above 0.5 min, within the time in use. On the Cutting
+// 50 mm and the cutting time above 0.5 min, the length over 100 mm/min (every cut of the
+// program is at that feed), within the time in use. On the Cutting
 // conditions page "per revolution", chosen for how the feed is given, is stored with the
 // insert (TX_GUI_INSERT_REPORT_SCREENSHOT names the PNG of the Report page).
 TEST_F(TurningWindow, TheInsertEditorReportsTheRunAndStoresHowTheFeedIsGiven)
@@ -262,6 +263,7 @@ TEST_F(TurningWindow, TheInsertEditorReportsTheRunAndStoresHowTheFeedIsGiven)
     ASSERT_EQ(values.size(), 5u);
     EXPECT_GT(values[2], 50.0) << "more than the finishing contour";
     EXPECT_GT(values[1], 0.5) << "the contour alone at 100 mm/min";
+    EXPECT_NEAR(values[1], values[2] / 100, 1e-3) << "every cut at 100 mm/min";
     EXPECT_GE(values[0], values[1]) << "the time in use holds the cutting time";
     EXPECT_TRUE(choiceShown) << "an insert's feed is given per minute or per revolution";
     EXPECT_EQ(choices, (QStringList{"per minute", "per revolution"}));
