@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,21 @@ protected:
         });
         ASSERT_TRUE(trigger("&Open project..."));
         ASSERT_TRUE(waitForJob());
+    }
+    // File > Tool setting on the turning page: first runs in the dialog, then the first
+    // row's insert is opened (play runs in its editor, which it closes) and the dialog closed.
+    void editFirstInsert(std::function<int(CDialogEx&)> play, std::function<void(CDialogEx&)> first = {})
+    {
+        qt_->AddResponder(CToolSetting::IDD, [this, play, first](CDialogEx& dialog) {
+            qt_->ProcessEventsFor(200);
+            if (first)
+                first(dialog);
+            qt_->AddResponder(CToolBite::IDD, play);
+            dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+            press(QStringLiteral("ok"));
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("Too&l setting..."));
     }
     // The button of that name on the modal form on top.
     static void press(const QString& name)
@@ -164,35 +180,32 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     long preview = -1;
     size_t insertPixels = 0;
 
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
-        qt_->ProcessEventsFor(200);
+    const auto seePage = [&](CDialogEx& dialog) {
         tab = dynamic_cast<CToolSetting&>(dialog).Control(CToolSetting::kPages).selection;
         screenshot("TX_GUI_TURNING_PAGE_SCREENSHOT");
-        qt_->AddResponder(CToolBite::IDD, [&](CDialogEx& editor) {
-            qt_->ProcessEventsFor(200);
-            auto& bite = dynamic_cast<CToolBite&>(editor);
-            noseRadius = bite.m_dValues[0];
-            shapeValues.assign(bite.m_dValues.begin(), bite.m_dValues.begin() + CToolBite::kShapeValues);
-            preview = bite.Preview();
-            // the insert (blue) seen across its face, not as a thin edge beside the holder
-            QWidget* form = QApplication::activeModalWidget();
-            if (QWidget* host = form ? form->findChild<QWidget*>(QString::number(CToolBite::kPreview)) : nullptr) {
-                Image shown;
-                if (txX11ReadWindow(host->winId(), &shown.width, &shown.height, &shown.rgba))
-                    for (int y = 0; y < shown.height; ++y)
-                        for (int x = 0; x < shown.width; ++x)
-                            insertPixels += shown.at(x, y)[2] > 200 && shown.at(x, y)[0] < 100;
-            }
-            screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
-            screenshot("TX_GUI_INSERT_SCREENSHOT");
-            press(QString::number(CToolBite::kClose));
-            return IDOK;
-        });
-        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
-        press(QStringLiteral("ok"));
+    };
+    editFirstInsert([&](CDialogEx& editor) {
+        qt_->ProcessEventsFor(200);
+        auto& bite = dynamic_cast<CToolBite&>(editor);
+        noseRadius = bite.m_dValues[0];
+        shapeValues.assign(bite.m_dValues.begin(), bite.m_dValues.begin() + CToolBite::kShapeValues);
+        preview = bite.Preview();
+        // the insert (blue) seen across its face, not as a thin edge beside the holder
+        QWidget* form = QApplication::activeModalWidget();
+        if (QWidget* host = form ? form->findChild<QWidget*>(QString::number(CToolBite::kPreview)) : nullptr) {
+            Image shown;
+            if (txX11ReadWindow(host->winId(), &shown.width, &shown.height, &shown.rgba))
+                for (int y = 0; y < shown.height; ++y)
+                    for (int x = 0; x < shown.width; ++x)
+                        insertPixels += shown.at(x, y)[2] > 200 && shown.at(x, y)[0] < 100;
+        }
+        screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
+        screenshot("TX_GUI_INSERT_SCREENSHOT");
+        press(QString::number(CToolBite::kClose));
         return IDOK;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    }, seePage);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(tab, 1) << "the turning page";
     EXPECT_DOUBLE_EQ(noseRadius, 0.8);
     EXPECT_NE(std::find(shapeValues.begin(), shapeValues.end(), 80.0), shapeValues.end()) << "the rhombus's 80 degrees";
@@ -215,46 +228,42 @@ TEST_F(TurningWindow, TheInsertEditorReportsTheRunAndStoresHowTheFeedIsGiven)
     int firstTab = -1;
     std::vector<double> values;
     bool choiceShown = false, finishingShown = true;
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
-        qt_->AddResponder(CToolBite::IDD, [&](CDialogEx&) {
-            qt_->ProcessEventsFor(200);
-            QWidget* form = QApplication::activeModalWidget();
-            auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
-            if (!pages)
-                return IDOK;
-            for (int page = 0; page < pages->count(); ++page)
-                tabs << pages->tabText(page);
-            firstTab = pages->currentIndex();
-            for (UINT row = 0; row < CToolReport::kRows; ++row) {
-                auto* label = form->findChild<QLabel*>(QString::number(CToolReport::kFirstLabel + row));
-                auto* value = form->findChild<QLabel*>(QString::number(CToolReport::kFirstValue + row));
-                labels << (label && label->isVisible() ? label->text() : QString());
-                values.push_back(value && value->isVisible() ? value->text().toDouble() : -1);
-            }
-            if (const char* path = std::getenv("TX_GUI_INSERT_REPORT_SCREENSHOT"))
-                EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(path))) << path;
-            emit pages->tabBarClicked(CToolBite::kCutPage);
-            qt_->ProcessEventsFor(150);
-            auto* choice = form->findChild<QComboBox*>(QString::number(CToolCut::kChoice));
-            finishingShown = form->findChild<QWidget*>(QString::number(CToolCut::kValue3))->isVisible();
-            if (choice && choice->isVisible()) {
-                choiceShown = true;
-                for (int i = 0; i < choice->count(); ++i)
-                    choices << choice->itemText(i);
-                choice->setCurrentIndex(1);
-                emit choice->activated(1);
-            }
-            press(QString::number(CToolBite::kSave));
-            qt_->ProcessEventsFor(100);
-            if (QApplication::activeModalWidget() == form)
-                press(QString::number(CToolBite::kClose));
+    editFirstInsert([&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
+        if (!pages)
             return IDOK;
-        });
-        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
-        press(QStringLiteral("ok"));
+        tabs = tabTexts(form, CToolBite::kPages);
+        firstTab = pages->currentIndex();
+        for (UINT row = 0; row < CToolReport::kRows; ++row) {
+            auto* label = form->findChild<QLabel*>(QString::number(CToolReport::kFirstLabel + row));
+            auto* value = form->findChild<QLabel*>(QString::number(CToolReport::kFirstValue + row));
+            labels << (label && label->isVisible() ? label->text() : QString());
+            values.push_back(value && value->isVisible() ? value->text().toDouble() : -1);
+        }
+        if (const char* path = std::getenv("TX_GUI_INSERT_REPORT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(path))) << path;
+        }
+        emit pages->tabBarClicked(CToolBite::kCutPage);
+        qt_->ProcessEventsFor(150);
+        auto* choice = form->findChild<QComboBox*>(QString::number(CToolCut::kChoice));
+        finishingShown = form->findChild<QWidget*>(QString::number(CToolCut::kValue3))->isVisible();
+        if (choice && choice->isVisible()) {
+            choiceShown = true;
+            for (int i = 0; i < choice->count(); ++i)
+                choices << choice->itemText(i);
+            choice->setCurrentIndex(1);
+            emit choice->activated(1);
+        }
+        press(QString::number(CToolBite::kSave));
+        qt_->ProcessEventsFor(100);
+        if (QApplication::activeModalWidget() == form)
+            press(QString::number(CToolBite::kClose));
         return IDOK;
     });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    if (HasFatalFailure())
+        return;
     ASSERT_GE(tabs.size(), 2) << "the editor's pages";
     EXPECT_EQ(tabs.mid(0, 2), (QStringList{"Report", "Cutting conditions"}));
     EXPECT_EQ(firstTab, CToolBite::kReportPage);

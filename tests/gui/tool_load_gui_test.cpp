@@ -57,8 +57,7 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
             auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
             if (!pages)
                 return IDOK;
-            for (int page = 0; page < pages->count(); ++page)
-                tabs << pages->tabText(page);
+            tabs = tabTexts(form, CToolBite::kPages);
             // a click on a tab, as the user makes it
             const auto choose = [&](int page) {
                 emit pages->tabBarClicked(page);
