@@ -231,10 +231,10 @@ TEST_F(TurningWindow, TheInsertEditorReportsTheRunAndStoresHowTheFeedIsGiven)
     editFirstInsert([&](CDialogEx&) {
         qt_->ProcessEventsFor(200);
         QWidget* form = QApplication::activeModalWidget();
+        tabs = tabTexts(form, CToolBite::kPages);
         auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
         if (!pages)
             return IDOK;
-        tabs = tabTexts(form, CToolBite::kPages);
         firstTab = pages->currentIndex();
         for (UINT row = 0; row < CToolReport::kRows; ++row) {
             auto* label = form->findChild<QLabel*>(QString::number(CToolReport::kFirstLabel + row));
