@@ -83,6 +83,9 @@ constexpr TxStringEntry kStrings[] = {
     {32791, L"stl\nSTL files (*.stl)|*.stl|"},
     {32794, L"igs\nIGES files (*.igs;*.iges)|*.igs;*.iges|"},
     {32795, L"dxf\nDXF drawings (*.dxf)|*.dxf|"},
+    // a batch file of another form is read through its add-in: the second filter shows them all
+    {32801, L"*\nBatch files of any form (*.*)|*|"},
+    {33315, L"txb\nBatch files (*.txb)|*.txb|"},
     {32940, L"step\nSTEP models (*.stp;*.step)|*.stp;*.step|"},
     {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
     {33096, L"msfx\nMachine models, current format (*.msfx)|*.msfx|"},

@@ -20,7 +20,7 @@
 namespace {
 
 using B = CToolBite;
-constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
+constexpr UINT kTextTitle = 532, kTextReportPage = 20005, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003,
                kTextLibraryRange = 29503;
@@ -80,10 +80,11 @@ std::vector<TxFormItem> buildItems()
         items.push_back({B::kFirstLabel + offset, K::Label, 0, row, second ? 2 : 0});
         items.push_back({B::kFirstValue + offset, K::Edit, 0, row, second ? 3 : 1});
     }
-    // the cutting conditions, and where they are offered the cutting-load pages, on the
-    // pages of the tab control below the values
+    // the report, the cutting conditions and, where they are offered, the cutting-load
+    // pages, on the pages of the tab control below the values
     constexpr int kPageRow = kFirstSlotRow + 7, kPageRows = 6;
     items.push_back({B::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6});
+    CToolReport::AddItems(items, B::kReportPage, kPageRow + 1);
     CToolCut::AddItems(items, B::kCutPage, kPageRow + 1);
     CToolLoad::AddItems(items, B::kLoadPage, kPageRow + 1);
     CToolLoadOpt::AddItems(items, B::kLoadOptPage, kPageRow + 1);
@@ -213,6 +214,10 @@ bool CToolBite::LoadListTool(long number, const wchar_t* textNumber)
     GuiToolEntry tool{block};
     if (guiGetCurToollistData(kEntryFields, &block, nullptr, nullptr, nullptr) != 0)
         return false;
+    // read apart: the report is never stored back
+    constexpr uint32_t kReportFields = 0x20;
+    m_usage = {};
+    guiGetCurToollistData(kReportFields, &m_usage, nullptr, nullptr, nullptr);
     // the dimensions are read by the kind and the shape just read
     tool.dimensionKind() = tool.kind();
     tool.extraLetter() = tool.insertLetter();
@@ -349,7 +354,7 @@ BOOL CToolBite::OnInitDialog()
     Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserKind();
     if (IsUserKind())
         m_aPoints.Bind(*this, m_nKind == kUserKind);
-    std::vector<std::wstring> tabs = {text(kTextCutPage)};
+    std::vector<std::wstring> tabs = {text(kTextReportPage), text(kTextCutPage)};
     m_bLoadPagesShown = m_bLoadPages && (m_services.edition() & kEditionsWithLoadPages) != 0;
     if (m_bLoadPagesShown) {
         tabs.push_back(text(kTextLoadPage));
@@ -360,7 +365,12 @@ BOOL CToolBite::OnInitDialog()
         m_loadOpt.SetParams(m_kept);
     }
     SetItems(kPages, std::move(tabs));
-    Control(kPages).selection = kCutPage;
+    Control(kPages).selection = kReportPage;
+    // a library entry has no report: the pages are not shown
+    if (!m_bLibMode) {
+        m_report.Bind(*this);
+        m_report.SetValues(m_usage);
+    }
     m_cut.Bind(*this);
     m_cut.SetParams(m_kept);
     m_cut.ShowForInsert();

@@ -28,8 +28,9 @@ public:
                           kSetPosX = 2294, kSetPosZLabel = 1096, kSetPosZ = 2296;
     // The outline of the user-defined kinds: its rows, and the engine's preview kind.
     static constexpr size_t kPointRows = 45;
-    // The pages of the tab control: the cutting conditions, then the cutting-load pages.
-    static constexpr int kCutPage = 0, kLoadPage = 1, kLoadOptPage = 2;
+    // The pages of the tab control: the report, the cutting conditions, then the
+    // cutting-load pages.
+    static constexpr int kReportPage = 0, kCutPage = 1, kLoadPage = 2, kLoadOptPage = 3;
     static constexpr long kPreviewKind = 128;
     // The insert lies in the turning plane: seen across it, not edge-on.
     static constexpr long kPreviewPlane = 7;
@@ -111,6 +112,10 @@ public:
     bool m_bHasAttachment = false;
     long m_nAttachmentNo = 0;
     std::array<double, kValues> m_dValues{};
+    // What the engine reports of the insert of the list (its times, cutting length and
+    // allowances): zeros for an insert that is not in the list.
+    CToolReport m_report;
+    tagGUIPackParams m_usage{};
     // The insert's cutting conditions: the first two groups, the choice and the value.
     CToolCut m_cut;
     // The cutting-load pages: offered by the start-up switch, shown in the editions with the

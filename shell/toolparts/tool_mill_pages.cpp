@@ -33,8 +33,8 @@ constexpr UINT kTextRunTime = 1596, kTextCutTime = 1597, kTextCutLength = 1598, 
 // (the limits take the numbers of their first labels as their texts: 20571 and 20572 name
 // other things)
 constexpr UINT kTextSpeed = 20210, kTextLower = 2303, kTextUpper = 2305, kTextFeedPerTooth = 20211,
-               kTextFinishing = 20212, kTextMode = 2277, kTextDown = 20592, kTextUp = 20593, kTextAllowance = 2437,
-               kTextFeedPerRevolution = 20594;
+               kTextFinishing = 20212, kTextMode = 2277, kTextPerMinute = 20592, kTextPerRevolution = 20593,
+               kTextAllowance = 2437;
 // hole conditions (the label and the "no tool" item take their control's number as their
 // text: 20214 and 20225 name other things)
 constexpr UINT kTextHoleTools = 1587, kTextNoTool = 1588, kTextChoice1 = 2274, kTextChoice2 = 2275,
@@ -49,11 +49,12 @@ constexpr TxStringEntry kStrings[] = {
     {kTextRunTime, L"Time in use"}, {kTextCutTime, L"Cutting time"}, {kTextCutLength, L"Cutting length"},
     {kTextEdgeAllowance, L"Edge allowance"}, {kTextToolAllowance, L"Length allowance"},
     {kTextMinutes, L" (min)"}, {kTextSeconds, L" (s)"}, {kTextHours, L" (h)"},
-    {kTextSpeed, L"Cutting speed"}, {kTextFeedPerTooth, L"Feed per tooth"},
-    {kTextFeedPerRevolution, L"Feed per revolution"}, {kTextLower, L"lowest"},
+    // the choice says how the feed values are given: the run's check compares them with
+    // the program's feed per minute or per revolution
+    {kTextSpeed, L"Cutting speed"}, {kTextFeedPerTooth, L"Feed"}, {kTextLower, L"lowest"},
     {kTextUpper, L"highest"},
-    {kTextFinishing, L"finishing"}, {kTextMode, L"Milling direction"}, {kTextDown, L"Climb milling"},
-    {kTextUp, L"Conventional milling"}, {kTextAllowance, L"Stock left"},
+    {kTextFinishing, L"finishing"}, {kTextMode, L"Feed given"}, {kTextPerMinute, L"per minute"},
+    {kTextPerRevolution, L"per revolution"}, {kTextAllowance, L"Stock left"},
     {kTextHoleTools, L"Tools used before this one on the same hole"}, {kTextNoTool, L"none"},
     {kTextChoice1, L"Machine each hole in turn"}, {kTextChoice2, L"Machine every hole with one tool first"},
     {kTextChoice3, L"Let the program decide"}, {kTextSameHole, L"Check that the tools meet the same hole"},
@@ -182,7 +183,7 @@ void CToolCut::Bind(CTxFormDialog& form)
     for (size_t i = 0; i < std::size(kCutLabels); ++i)
         form.Control(kCutLabels[i]).text = text(kCutLabelTexts[i]);
     form.Control(kBase + 1579).text = text(kTextSpeed) + L" (" + text(kTextFinishing) + L")";
-    form.SetItems(kChoice, {text(kTextDown), text(kTextUp)});
+    form.SetItems(kChoice, {text(kTextPerMinute), text(kTextPerRevolution)});
     form.Control(kChoice).selection = 0;
 }
 
@@ -190,10 +191,8 @@ void CToolCut::ShowForInsert()
 {
     if (!m_pForm)
         return;
-    // an insert turns: its feed is per revolution, and it has no milling direction and no
-    // finishing group (their values travel as they are)
-    m_pForm->Control(kBase + 1576).text = text(kTextFeedPerRevolution);
-    for (UINT id : {kBase + 2277, kChoice, kBase + 1579, kValue3, kBase + 2306, kLower3, kBase + 2307, kUpper3})
+    // an insert has no finishing group (its values travel as they are)
+    for (UINT id : {kBase + 1579, kValue3, kBase + 2306, kLower3, kBase + 2307, kUpper3})
         m_pForm->Control(id).visible = false;
 }
 

@@ -42,8 +42,7 @@ public:
 
     static void AddItems(std::vector<TxFormItem>& items, int page, int row);
     void Bind(CTxFormDialog& form);
-    // The page as a turning insert's: feed per revolution, no milling direction and no
-    // finishing group.
+    // The page as a turning insert's: no finishing group.
     void ShowForInsert();
     // dbls[40..49] and flags[5] both ways; a value that is no number reads 0.
     void SetParams(const tagGUIPackParams& block);

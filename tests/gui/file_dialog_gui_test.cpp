@@ -1,6 +1,7 @@
 // The program's file dialog under Qt: tool files, stocks and NC programs are chosen for a
 // tool unit, a work or a channel in a group beside the file name; the NC programs' dialog
-// remembers the folder shown for the channel; Shift held at OK is told to the caller.
+// remembers the folder shown for the channel; Shift held at OK is told to the caller; the
+// batch dialog names its file types.
 // TX_GUI_FILE_DIALOG_SCREENSHOT names the PNG of the NC programs' dialog.
 #include "gui/machine_alone_window.h"
 #include "gui/user_input.h"
@@ -234,6 +235,25 @@ TEST_F(FileDialogWindow, ShiftHeldAtOkIsToldToTheCaller)
         EXPECT_EQ(dialog.GetPathName(), file);
         EXPECT_EQ(dialog.m_bShiftAtOk, shift);
     }
+}
+
+// File > Load a batch file... names its file types in words, batch files preselected and
+// every other form (read through an add-in) beside them.
+TEST_F(FileDialogWindow, TheBatchDialogNamesItsFileTypes)
+{
+    QStringList filters;
+    QString selected;
+    qt_->AddResponder(kTxFileDialogTemplate, [&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        if (QFileDialog* files = fileDialogOnTop()) {
+            filters = files->nameFilters();
+            selected = files->selectedNameFilter();
+        }
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Load a batc&h file..."));
+    EXPECT_EQ(filters, (QStringList{"Batch files of any form (*)", "Batch files (*.txb)"}));
+    EXPECT_EQ(selected, QStringLiteral("Batch files (*.txb)"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_modelcomp.h"
+#include "gui_tools.h"
 #include "gui_view.h"
 #include "file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -38,6 +41,7 @@
 #include "mfc/qt/x11_window_surface.h"
 #include "gui_attach.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "toolparts/tool_mill_pages.h"
 #include "list_ctrl_ex.h"
 #include "tooldlg/tool_indexhead_dlg.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
@@ -73,6 +77,21 @@ protected:
         });
         ASSERT_TRUE(trigger("&Open project..."));
         ASSERT_TRUE(waitForJob());
+    }
+    // File > Tool setting on the turning page: first runs in the dialog, then the first
+    // row's insert is opened (play runs in its editor, which it closes) and the dialog closed.
+    void editFirstInsert(std::function<int(CDialogEx&)> play, std::function<void(CDialogEx&)> first = {})
+    {
+        qt_->AddResponder(CToolSetting::IDD, [this, play, first](CDialogEx& dialog) {
+            qt_->ProcessEventsFor(200);
+            if (first)
+                first(dialog);
+            qt_->AddResponder(CToolBite::IDD, play);
+            dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+            press(QStringLiteral("ok"));
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("Too&l setting..."));
     }
     // The button of that name on the modal form on top.
     static void press(const QString& name)
@@ -161,40 +180,107 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     long preview = -1;
     size_t insertPixels = 0;
 
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
-        qt_->ProcessEventsFor(200);
+    const auto seePage = [&](CDialogEx& dialog) {
         tab = dynamic_cast<CToolSetting&>(dialog).Control(CToolSetting::kPages).selection;
         screenshot("TX_GUI_TURNING_PAGE_SCREENSHOT");
-        qt_->AddResponder(CToolBite::IDD, [&](CDialogEx& editor) {
-            qt_->ProcessEventsFor(200);
-            auto& bite = dynamic_cast<CToolBite&>(editor);
-            noseRadius = bite.m_dValues[0];
-            shapeValues.assign(bite.m_dValues.begin(), bite.m_dValues.begin() + CToolBite::kShapeValues);
-            preview = bite.Preview();
-            // the insert (blue) seen across its face, not as a thin edge beside the holder
-            QWidget* form = QApplication::activeModalWidget();
-            if (QWidget* host = form ? form->findChild<QWidget*>(QString::number(CToolBite::kPreview)) : nullptr) {
-                Image shown;
-                if (txX11ReadWindow(host->winId(), &shown.width, &shown.height, &shown.rgba))
-                    for (int y = 0; y < shown.height; ++y)
-                        for (int x = 0; x < shown.width; ++x)
-                            insertPixels += shown.at(x, y)[2] > 200 && shown.at(x, y)[0] < 100;
-            }
-            screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
-            screenshot("TX_GUI_INSERT_SCREENSHOT");
-            press(QString::number(CToolBite::kClose));
-            return IDOK;
-        });
-        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
-        press(QStringLiteral("ok"));
+    };
+    editFirstInsert([&](CDialogEx& editor) {
+        qt_->ProcessEventsFor(200);
+        auto& bite = dynamic_cast<CToolBite&>(editor);
+        noseRadius = bite.m_dValues[0];
+        shapeValues.assign(bite.m_dValues.begin(), bite.m_dValues.begin() + CToolBite::kShapeValues);
+        preview = bite.Preview();
+        // the insert (blue) seen across its face, not as a thin edge beside the holder
+        QWidget* form = QApplication::activeModalWidget();
+        if (QWidget* host = form ? form->findChild<QWidget*>(QString::number(CToolBite::kPreview)) : nullptr) {
+            Image shown;
+            if (txX11ReadWindow(host->winId(), &shown.width, &shown.height, &shown.rgba))
+                for (int y = 0; y < shown.height; ++y)
+                    for (int x = 0; x < shown.width; ++x)
+                        insertPixels += shown.at(x, y)[2] > 200 && shown.at(x, y)[0] < 100;
+        }
+        screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
+        screenshot("TX_GUI_INSERT_SCREENSHOT");
+        press(QString::number(CToolBite::kClose));
         return IDOK;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+    }, seePage);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(tab, 1) << "the turning page";
     EXPECT_DOUBLE_EQ(noseRadius, 0.8);
     EXPECT_NE(std::find(shapeValues.begin(), shapeValues.end(), 80.0), shapeValues.end()) << "the rhombus's 80 degrees";
     EXPECT_GE(preview, 0) << "the insert's preview is open";
     EXPECT_GT(insertPixels, 1500u) << "the 12.7 mm rhombus fills a good part of the preview";
+}
+
+// After the lathe example's run the insert editor of T1 opens on its Report page with what
+// the run gave the insert: the finishing pass alone cuts the 20 + 10 + 20 mm of the shoulder's
+// contour at 0.2 mm/rev and 500 1/min, that is 100 mm/min, so the cutting length is above
+// 50 mm and the cutting time above 0.5 min, the length over 100 mm/min (every cut of the
+// program is at that feed), within the time in use. On the Cutting
+// conditions page "per revolution", chosen for how the feed is given, is stored with the
+// insert (TX_GUI_INSERT_REPORT_SCREENSHOT names the PNG of the Report page).
+TEST_F(TurningWindow, TheInsertEditorReportsTheRunAndStoresHowTheFeedIsGiven)
+{
+    openLatheProject();
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    QStringList tabs, labels, choices;
+    int firstTab = -1;
+    std::vector<double> values;
+    bool choiceShown = false, finishingShown = true;
+    editFirstInsert([&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        tabs = tabTexts(form, CToolBite::kPages);
+        auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
+        if (!pages)
+            return IDOK;
+        firstTab = pages->currentIndex();
+        for (UINT row = 0; row < CToolReport::kRows; ++row) {
+            auto* label = form->findChild<QLabel*>(QString::number(CToolReport::kFirstLabel + row));
+            auto* value = form->findChild<QLabel*>(QString::number(CToolReport::kFirstValue + row));
+            labels << (label && label->isVisible() ? label->text() : QString());
+            values.push_back(value && value->isVisible() ? value->text().toDouble() : -1);
+        }
+        if (const char* path = std::getenv("TX_GUI_INSERT_REPORT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(path))) << path;
+        }
+        emit pages->tabBarClicked(CToolBite::kCutPage);
+        qt_->ProcessEventsFor(150);
+        auto* choice = form->findChild<QComboBox*>(QString::number(CToolCut::kChoice));
+        finishingShown = form->findChild<QWidget*>(QString::number(CToolCut::kValue3))->isVisible();
+        if (choice && choice->isVisible()) {
+            choiceShown = true;
+            for (int i = 0; i < choice->count(); ++i)
+                choices << choice->itemText(i);
+            choice->setCurrentIndex(1);
+            emit choice->activated(1);
+        }
+        press(QString::number(CToolBite::kSave));
+        qt_->ProcessEventsFor(100);
+        if (QApplication::activeModalWidget() == form)
+            press(QString::number(CToolBite::kClose));
+        return IDOK;
+    });
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(tabs.size(), 2) << "the editor's pages";
+    EXPECT_EQ(tabs.mid(0, 2), (QStringList{"Report", "Cutting conditions"}));
+    EXPECT_EQ(firstTab, CToolBite::kReportPage);
+    EXPECT_EQ(labels, (QStringList{"Time in use (min)", "Cutting time (min)", "Cutting length", "Edge allowance",
+                                   "Length allowance"}));
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_GT(values[2], 50.0) << "more than the finishing contour";
+    EXPECT_GT(values[1], 0.5) << "the contour alone at 100 mm/min";
+    EXPECT_NEAR(values[1], values[2] / 100, 1e-3) << "every cut at 100 mm/min";
+    EXPECT_GE(values[0], values[1]) << "the time in use holds the cutting time";
+    EXPECT_TRUE(choiceShown) << "an insert's feed is given per minute or per revolution";
+    EXPECT_EQ(choices, (QStringList{"per minute", "per revolution"}));
+    EXPECT_FALSE(finishingShown) << "an insert has no finishing group";
+    tagGUIPackParams stored{};
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    ASSERT_EQ(guiGetCurToollistData(0x40, &stored, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(stored.flags[5], 1) << "per revolution, stored with T1";
 }
 
 // The turning page's box attachment button opens the attachment dialog on a box; the values

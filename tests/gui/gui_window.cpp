@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -154,6 +155,15 @@ void answerNextBox(ShownBox* seen, const QString& click, const char* screenshot)
 
 // The header and cell texts of the table that its column's width cuts off, as "row,column:
 // text" (row -1 for the header).
+QStringList tabTexts(QWidget* form, unsigned id)
+{
+    QStringList texts;
+    if (auto* bar = form ? form->findChild<QTabBar*>(QString::number(id)) : nullptr)
+        for (int tab = 0; tab < bar->count(); ++tab)
+            texts << bar->tabText(tab);
+    return texts;
+}
+
 QStringList clippedTexts(const QTableView& table)
 {
     constexpr int kPadding = 8; // the cell's margins

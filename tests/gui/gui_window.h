@@ -37,6 +37,8 @@ QAction* findAction(QMainWindow& window, const QString& text);
 // The header and cell texts of the table that its column's width cuts off, as "row,column:
 // text" (row -1 for the header).
 QStringList clippedTexts(const QTableView& table);
+// The texts of the tabs of the form's tab bar of that id, in their order (none without it).
+QStringList tabTexts(QWidget* form, unsigned id);
 // A failed comparison of text lists shows the texts.
 inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '"' << texts.join("\", \"").toStdString() << '"'; }
 // The height of the program the first channel's NC pane shows (0 without the pane).

@@ -57,8 +57,7 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
             auto* pages = form ? form->findChild<QTabBar*>(QString::number(CToolBite::kPages)) : nullptr;
             if (!pages)
                 return IDOK;
-            for (int page = 0; page < pages->count(); ++page)
-                tabs << pages->tabText(page);
+            tabs = tabTexts(form, CToolBite::kPages);
             // a click on a tab, as the user makes it
             const auto choose = [&](int page) {
                 emit pages->tabBarClicked(page);
@@ -87,8 +86,8 @@ TEST_F(InsertLoadWindow, TheInsertEditorShowsTheLoadPagesAndTheirFields)
         return IDOK;
     });
     ASSERT_TRUE(trigger("Too&l setting..."));
-    EXPECT_EQ(tabs, (QStringList{"Cutting conditions", "Load analysis", "Load analysis (Optimisation)"}))
-        << "the cutting conditions and the two load pages, in words";
+    EXPECT_EQ(tabs, (QStringList{"Report", "Cutting conditions", "Load analysis", "Load analysis (Optimisation)"}))
+        << "the report, the cutting conditions and the two load pages, in words";
     EXPECT_TRUE(upperShown);
     EXPECT_FALSE(optShown) << "the other page's fields stay hidden";
     EXPECT_TRUE(switchShown);

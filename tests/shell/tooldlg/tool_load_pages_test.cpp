@@ -69,9 +69,9 @@ TEST_F(LoadPages, TheStartupSwitchOffersThemInTheEditionsWithTheLoadAnalysis)
         std::vector<std::wstring> tabs;
     };
     const Case cases[] = {
-        {true, kQor, {L"Cutting conditions", L"Load analysis", L"Load analysis (Optimisation)"}},
-        {false, kQor, {L"Cutting conditions"}},
-        {true, kEditionTurningFirst, {L"Cutting conditions"}},
+        {true, kQor, {L"Report", L"Cutting conditions", L"Load analysis", L"Load analysis (Optimisation)"}},
+        {false, kQor, {L"Report", L"Cutting conditions"}},
+        {true, kEditionTurningFirst, {L"Report", L"Cutting conditions"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tabs.size());
@@ -86,7 +86,7 @@ TEST_F(LoadPages, TheStartupSwitchOffersThemInTheEditionsWithTheLoadAnalysis)
             editor.FormClicked(CToolBite::kClose);
         });
         EXPECT_EQ(tabs, c.tabs);
-        EXPECT_EQ(loadShown, c.tabs.size() == 3);
+        EXPECT_EQ(loadShown, c.tabs.size() == 4);
     }
 }
 

@@ -159,12 +159,15 @@ TEST_F(ToolTurning, AnInsertsCuttingConditionsAreStored)
     guiGetCurToollistData(0x40, &held, nullptr, nullptr, nullptr);
     held.dbls[41] = 33;
     guiSetCurToollistData(0x40, &held, nullptr, nullptr, nullptr);
-    bool finishingShown = true;
+    bool finishingShown = true, choiceShown = false;
     openToolSetting([&](CToolSetting& dialog) {
         playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            editor.FormSelected(CToolBite::kPages, CToolBite::kCutPage);
             finishingShown = editor.IsShown(CToolCut::kValue3);
+            choiceShown = editor.IsShown(CToolCut::kChoice);
             EXPECT_TRUE(editor.IsShown(CToolCut::kValue1));
             type(editor, CToolCut::kValue1, L"180");
+            editor.FormSelected(CToolCut::kChoice, 1); // the feed per revolution
             editor.FormClicked(CToolBite::kSave);
         });
         dialog.List(CToolSetting::kList).DoubleClick(0);
@@ -172,12 +175,14 @@ TEST_F(ToolTurning, AnInsertsCuttingConditionsAreStored)
         dialog.FormClicked(CToolSetting::kSaveFile);
     });
     EXPECT_FALSE(finishingShown);
+    EXPECT_TRUE(choiceShown);
     ASSERT_EQ(guiLoadTolFile(0, job_.file(L"conditions.tol").c_str(), 0, 0), 0);
     ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
     tagGUIPackParams stored{};
     guiGetCurToollistData(0x40, &stored, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(stored.dbls[40], 180.0);
     EXPECT_DOUBLE_EQ(stored.dbls[41], 33.0);
+    EXPECT_EQ(stored.flags[5], 1) << "the choice kept in the tool file";
 }
 
 // The insert editor's own preset button: enabled by a preset field's focus, it opens that
