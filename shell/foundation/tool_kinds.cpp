@@ -280,8 +280,8 @@ std::wstring TxToolParameterName(int parameter)
     case 17: return L"Largest feed";
     case 41: return L"Tap pitch";
     case 43: return L"Tap thread depth";
-    case 51: return L"Cutting speed";
-    case 52: return L"Feed per tooth";
+    case 51: return L"Feed";
+    case 52: return L"Spindle speed";
     // the inserts' dimensions and their holders' sizes
     case 18: return L"Insert angle";
     case 19: return L"Insert size";

@@ -32,7 +32,7 @@ constexpr UINT kTextRunTime = 1596, kTextCutTime = 1597, kTextCutLength = 1598, 
 // cutting conditions
 // (the limits take the numbers of their first labels as their texts: 20571 and 20572 name
 // other things)
-constexpr UINT kTextSpeed = 20210, kTextLower = 2303, kTextUpper = 2305, kTextFeedPerTooth = 20211,
+constexpr UINT kTextFeedRow = 20210, kTextLower = 2303, kTextUpper = 2305, kTextSpindleRow = 20211,
                kTextFinishing = 20212, kTextMode = 2277, kTextPerMinute = 20592, kTextPerRevolution = 20593,
                kTextAllowance = 2437;
 // hole conditions (the label and the "no tool" item take their control's number as their
@@ -49,9 +49,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextRunTime, L"Time in use"}, {kTextCutTime, L"Cutting time"}, {kTextCutLength, L"Cutting length"},
     {kTextEdgeAllowance, L"Edge allowance"}, {kTextToolAllowance, L"Length allowance"},
     {kTextMinutes, L" (min)"}, {kTextSeconds, L" (s)"}, {kTextHours, L" (h)"},
-    // the choice says how the feed values are given: the run's check compares them with
-    // the program's feed per minute or per revolution
-    {kTextSpeed, L"Cutting speed"}, {kTextFeedPerTooth, L"Feed"}, {kTextLower, L"lowest"},
+    // the rows are what the run's check compares: the feed (first and finishing rows) and the
+    // spindle speed; the choice says how the feeds are given, per minute or per revolution
+    {kTextFeedRow, L"Feed"}, {kTextSpindleRow, L"Spindle speed"}, {kTextLower, L"lowest"},
     {kTextUpper, L"highest"},
     {kTextFinishing, L"finishing"}, {kTextMode, L"Feed given"}, {kTextPerMinute, L"per minute"},
     {kTextPerRevolution, L"per revolution"}, {kTextAllowance, L"Stock left"},
@@ -94,7 +94,7 @@ void show(CTxFormDialog& form, UINT id, double value)
 constexpr UINT kCutLabels[] = {C::kBase + 1574, C::kBase + 2303, C::kBase + 1568, C::kBase + 1576,
                                C::kBase + 2304, C::kBase + 2305, C::kBase + 2306, C::kBase + 2307,
                                C::kBase + 2277, C::kBase + 2437};
-constexpr UINT kCutLabelTexts[] = {kTextSpeed, kTextLower, kTextUpper, kTextFeedPerTooth, kTextLower,
+constexpr UINT kCutLabelTexts[] = {kTextFeedRow, kTextLower, kTextUpper, kTextSpindleRow, kTextLower,
                                    kTextUpper, kTextLower, kTextUpper, kTextMode, kTextAllowance};
 // the value fields and the cut-condition values they show
 constexpr UINT kCutValues[] = {C::kValue1, C::kLower1, C::kUpper1, C::kValue2, C::kLower2,
@@ -182,7 +182,7 @@ void CToolCut::Bind(CTxFormDialog& form)
     m_pForm = &form;
     for (size_t i = 0; i < std::size(kCutLabels); ++i)
         form.Control(kCutLabels[i]).text = text(kCutLabelTexts[i]);
-    form.Control(kBase + 1579).text = text(kTextSpeed) + L" (" + text(kTextFinishing) + L")";
+    form.Control(kBase + 1579).text = text(kTextFeedRow) + L" (" + text(kTextFinishing) + L")";
     form.SetItems(kChoice, {text(kTextPerMinute), text(kTextPerRevolution)});
     form.Control(kChoice).selection = 0;
 }

@@ -93,7 +93,7 @@ TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToo
     if (IsSkipped() || HasFatalFailure())
         return;
     int height = 0, closeBottom = 0;
-    QString feedLabel;
+    QString feedLabel, spindleLabel;
     ASSERT_TRUE(editRowInToolSetting(0, [&](CDialogEx&) {
         qt_->ProcessEventsFor(200);
         QWidget* window = QApplication::activeModalWidget();
@@ -103,7 +103,8 @@ TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToo
         qt_->AddResponder(CToolBite::IDD, [&](CDialogEx&) {
             qt_->ProcessEventsFor(200);
             QWidget* form = QApplication::activeModalWidget();
-            feedLabel = labelText(form, CToolCut::kBase + 1576);
+            feedLabel = labelText(form, CToolCut::kBase + 1574);
+            spindleLabel = labelText(form, CToolCut::kBase + 1576);
             if (auto* close = form ? form->findChild<QPushButton*>(QString::number(CToolBite::kClose)) : nullptr)
                 close->click();
             return IDOK;
@@ -112,7 +113,11 @@ TEST_F(ToolSettingWindow, TheInsertEditorNamesTurningConditionsAndAnUnchangedToo
     EXPECT_GT(height, 0);
     EXPECT_LE(height, 1000) << "the whole dialog on a 1,000-pixel screen";
     EXPECT_LE(closeBottom, 1000);
-    EXPECT_EQ(feedLabel, QStringLiteral("Feed")) << "an insert has no teeth: per minute or per revolution, as chosen";
+    // the rows are named for what the run's check compares them with: the first row's values
+    // are the tool's feeds (an insert has no teeth: per minute or per revolution, as chosen),
+    // the second row's its spindle speeds
+    EXPECT_EQ(feedLabel, QStringLiteral("Feed"));
+    EXPECT_EQ(spindleLabel, QStringLiteral("Spindle speed"));
     EXPECT_EQ(frame_->QuerySaveTolFile(0), IDNO) << "nothing was changed: no question";
 }
 
