@@ -306,8 +306,6 @@ const wchar_t* sidewaysKindName(int32_t kind)
     switch (kind) {
     case kToolBallTaper: return L"tapered ball end mill";
     case kToolFlatTaper: return L"tapered flat end mill";
-    case kToolFaceMill: return L"face mill";
-    case kToolChamfer: return L"chamfer tool";
     default: return L"tool of this kind";
     }
 }
@@ -831,6 +829,10 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
         return 0;
     if (tool && txlIsTurnTool(tool)) {
         reportTurningTool(*tool);
+        return kEngFailed;
+    }
+    if (tool && toolKindHasNoGridProfile(tool->kind)) {
+        grdReportToolWithoutProfile(*tool, 0x1000000 | kFiveAxisLocation);
         return kEngFailed;
     }
     const txpos origin = grdWorkOrigin(work);

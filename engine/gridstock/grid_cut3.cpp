@@ -535,7 +535,7 @@ bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out)
 
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
 {
-    if (txlIsTurnTool(&tool) || !(tool.dia > 0) || !std::isfinite(tool.dia))
+    if (txlIsTurnTool(&tool) || toolKindHasNoGridProfile(tool.kind) || !(tool.dia > 0) || !std::isfinite(tool.dia))
         return false;
     if (gridCutterOfProfile(toolShapeBlock(), out)) {
         out->rimCutsFreely = tool.kind == kToolBullnose || tool.kind == kToolMill;
@@ -884,6 +884,10 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     if (txlIsTurnTool(tool)) {
         if (grdFirstReportThisRun(kMsgGridTurningTool, tool->number))
             refuseMove(kMsgGridTurningTool, 1);
+        return kEngFailed;
+    }
+    if (toolKindHasNoGridProfile(tool->kind)) {
+        grdReportToolWithoutProfile(*tool, msgLocation(kGridCutLocation, 4));
         return kEngFailed;
     }
     if (g.referenceDate[0] != 0) {

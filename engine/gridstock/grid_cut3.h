@@ -52,9 +52,9 @@ bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out);
 // then its outline), heights above the tool's tip; false without holder levels.
 bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out);
 
-// The cutter of a milling tool: its cut profile, or a flat disc of its diameter for kinds
-// without a profile (face mills, chamfer tools); false for a turning tool or a tool without
-// a diameter.
+// The cutter of a milling tool: its cut profile, or a flat disc of its diameter when its
+// profile gives none; false for a turning tool, a face mill or chamfer tool (the grid has no
+// outline for them) or a tool without a diameter.
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out);
 
 // What a sweep found: cells it lowered (or would lower), those of them standing above the

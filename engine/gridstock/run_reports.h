@@ -6,5 +6,9 @@
 // True the first time this run that the message code is asked for with this key (a tool
 // number, a tool kind); false after.
 bool grdFirstReportThisRun(long code, int64_t key);
+class tagToolList;
+// A face mill or chamfer tool reaching a height grid: the grid has no outline to cut with
+// it, so its moves are refused; said once a run for each tool, naming it and its kind.
+void grdReportToolWithoutProfile(const tagToolList& tool, int32_t location);
 // At a run's start: every cause may be reported again.
 void grdForgetRunReports();

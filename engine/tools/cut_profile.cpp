@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -18,7 +17,6 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "txl_toolshape.h"
-#include "txl_toolshape_ex.h"
 #include "core/engine_status.h"
 #include "tx_math.h"
 
@@ -353,8 +351,7 @@ bool TipLevels(Builder& b, int32_t kind, CuttingData& c, double& E, double& L)
     case kToolTSlot2: t.TSlot2(); break;
     case kToolTap: t.Tap(); break;
     case kToolBore: t.Bore(); break;
-    case kToolDrill:
-    case kToolChamfer: t.Drill(); break;
+    case kToolDrill: t.Drill(); break;
     default: return false;
     }
     E = t.E, L = t.L;
@@ -545,77 +542,6 @@ bool UserDefinedLevels(Builder& b, CuttingData& c, const tagToolList* tool, bool
     return FinishOutlineLevels(b, c, n, grid3, grid5, L);
 }
 
-struct OutlineVertex {
-    double r, z;
-    int solid, index, count;
-};
-
-bool Neighbours(const OutlineVertex& a, const OutlineVertex& b)
-{
-    if (a.solid != b.solid)
-        return false;
-    const int d = std::abs(a.index - b.index);
-    return d == 1 || d == a.count - 1;
-}
-
-// The outline a height grid cuts with from the meridian polylines of a section-based tool's
-// solids (arcs already split): for each height the widest the tool is at or below it, as
-// the three-axis grid takes every tool whose outline narrows. Neighbouring polyline
-// vertices that both widen the outline are joined straight; a wider vertex reached from
-// elsewhere (another piece, or across a gap) steps out at its own height.
-std::vector<HolderPoint> SectionOutline(const tagToolList& tool)
-{
-    std::vector<OutlineVertex> vertices;
-    int solid = 0;
-    for (const CTxlToolShapeEx* shape : {tool.edgeShapeEx, tool.shankShapeEx}) {
-        ++solid;
-        if (!shape)
-            continue;
-        const std::vector<ToolVertex>& line = shape->GetToolLine();
-        const int count = static_cast<int>(line.size());
-        for (int i = 0; i < count; ++i)
-            if (std::isfinite(line[i].pos.x) && std::isfinite(line[i].pos.z))
-                vertices.push_back({std::fabs(line[i].pos.x), line[i].pos.z, solid, i, count});
-    }
-    std::vector<HolderPoint> points;
-    if (vertices.empty())
-        return points;
-    std::sort(vertices.begin(), vertices.end(), [](const OutlineVertex& a, const OutlineVertex& b) {
-        return a.z != b.z ? a.z < b.z : a.r > b.r;
-    });
-    constexpr double kTouch = 1e-9;
-    const OutlineVertex* widest = nullptr;
-    double top = vertices.front().z;
-    for (const OutlineVertex& v : vertices) {
-        top = std::max(top, v.z);
-        if (widest && v.r <= widest->r + kTouch)
-            continue;
-        if (!points.empty() && v.z <= points.back().z + kTouch)
-            points.pop_back(); // a wider vertex at the same height replaces the narrower
-        else if (widest && !Neighbours(*widest, v))
-            points.push_back({widest->r, v.z, 0});
-        points.push_back({v.r, v.z, 0});
-        widest = &v;
-    }
-    if (top > points.back().z + kTouch)
-        points.push_back({points.back().r, top, 0});
-    return points;
-}
-
-// The levels of a section-based tool (face mill, tipped chamfer) from its solids.
-bool SectionToolLevels(Builder& b, const CuttingData& c, const tagToolList* tool, bool grid3, bool grid5, double& L)
-{
-    if (!tool || !tool->IsUserDefToolEx())
-        return false;
-    const std::vector<HolderPoint> points = SectionOutline(*tool);
-    if (points.empty() || static_cast<int>(points.size()) > kUserOutlineMostLevels)
-        return false;
-    b.count = 1;
-    b.p.edgeLevel = 0;
-    OutlineLevels(b, points, {0.0, 0.0, c.edgeLength, -90.0, true});
-    return FinishOutlineLevels(b, c, b.count - 1, grid3, grid5, L);
-}
-
 } // namespace
 
 int toolReadProfilePoint(const udefps* list, int start, int end, double limit, bool skipNarrow, ProfilePoint& point)
@@ -677,6 +603,8 @@ CutToolProfile& toolShapeBlock()
     return profile;
 }
 
+bool toolKindHasNoGridProfile(int32_t kind) { return kind == kToolFaceMill || kind == kToolChamfer; }
+
 long toolBuildCutProfile(int32_t channel, int32_t)
 {
     CutToolProfile& p = toolShapeBlock();
@@ -690,15 +618,9 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     if (gridMode)
         kind = GridKind(kind, c, b.R);
     double E = c.edgeLength, L = c.toolLength;
-    const tagToolList* sectioned = kind == kToolFaceMill || kind == kToolChamfer ? toolGetCurrentToolList(channel) : nullptr;
-    if (sectioned && !sectioned->IsUserDefToolEx() && kind == kToolChamfer)
-        sectioned = nullptr; // a chamfer without a tip cuts as the cone of its point
-    if (sectioned) {
-        // without its solids the tool keeps an empty profile, as before they were built
-        if (!SectionToolLevels(b, c, sectioned, gridMode, multiAxisGrid, L)) {
-            Reset(b);
-            return 0;
-        }
+    if (toolKindHasNoGridProfile(kind)) {
+        Reset(b); // the grids take no outline from a face mill's or a chamfer tool's solids
+        return 0;
     } else if (kind == kToolUserDef) {
         if (!UserDefinedLevels(b, c, toolGetCurrentToolList(channel), gridMode, multiAxisGrid, L)) {
             p.levelCount = 0;

@@ -48,6 +48,9 @@ ProfileShapeValues toolProfileValues(const tagToolList& r);
 // The engine's profile of the current tool.
 CutToolProfile& toolShapeBlock();
 
+// Face mills and chamfer tools: the height grids have no profile to cut with them.
+bool toolKindHasNoGridProfile(int32_t kind);
+
 // Builds the profile of the current milling tool of the channel's motion state: 0, or -1
 // when the tool has no holder record (tool levels only) or its kind has no profile.
 long toolBuildCutProfile(int32_t channel, int32_t motionIndex);

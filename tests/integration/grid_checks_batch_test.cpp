@@ -1,7 +1,7 @@
-// The grid editions' checks through txshell: what a face mill moved sideways in the 5-axis
-// grid and a turning tool in either grid report, and what the 3-axis grid's collision check
-// of the example job costs; against it, what the tile edition's check of the job reports;
-// the leaning-holder check the batch turns on.
+// The grid editions' checks through txshell: what a face mill and a turning tool in either
+// grid report, and what the 3-axis grid's collision check of the example job costs; against
+// it, what the tile edition's check of the job reports; the leaning-holder check the batch
+// turns on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,19 +36,24 @@ struct Session {
     }
 };
 
-// The facing program moves the face mill sideways five times: the grid cuts it only along
-// its axis, and says so once, naming the tool, not at every move.
-TEST(GridChecksBatch, AFaceMillMovedSidewaysInTheFiveAxisGridIsReportedOnceInWords)
+// Neither grid has an outline for a face mill: the tool load says it cannot cut there, and
+// each run of the facing program says once, at the tool's first move, why nothing was cut.
+TEST(GridChecksBatch, AFaceMillInAGridIsRefusedOnceARunInWords)
 {
-    Session s;
-    copyExampleFiles(s.folder, {"job.mch", "facemill.tol", "facemill.nc"});
-    const ProgramOutcome outcome =
-        s.run("-kestal_%_", "LOADMACHINE job.mch\nLOADTOOLSET facemill.tol\nLOADBOXMATERIAL 100 80 30\n"
-                            "CUT facemill.nc\nCUT facemill.nc\nEXIT\n");
-    // once in each of the two runs
-    EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
-    EXPECT_NE(outcome.output.find("a face mill (T7) moved other than along its axis"), std::string::npos)
-        << outcome.output;
+    for (const char* edition : {"-brenmo_%_", "-kestal_%_"}) {
+        SCOPED_TRACE(edition);
+        Session s;
+        copyExampleFiles(s.folder, {"job.mch", "facemill.tol", "facemill.nc"});
+        const ProgramOutcome outcome =
+            s.run(edition, "LOADMACHINE job.mch\nLOADTOOLSET facemill.tol\nLOADBOXMATERIAL 100 80 30\n"
+                           "CUT facemill.nc\nCUT facemill.nc\nEXIT\n");
+        EXPECT_EQ(occurrences(outcome.output, "error -1159"), 1u) << outcome.output;
+        EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
+        EXPECT_EQ(occurrences(outcome.output, "T7 is a face mill: the height grid has no outline to cut with it, so "
+                                              "its moves remove no material"),
+                  2u)
+            << outcome.output;
+    }
 }
 
 // Neither grid cuts with a turning insert: each run says so once, at the tool's first move.

@@ -62,38 +62,19 @@ TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
     EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a tapered flat end mill (T2) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
 }
 
-// A face mill (round inserts D10 reaching radius 24, shank D40 from 5 above the tip) plunges
-// with the outline of its solids, as the widest it is at or below each height: 1 mm deep
-// that is the disc of radius 19 + sqrt(10u - u^2) at height u. Moved sideways it has no
-// silhouette rule: reported, and nothing beyond the plunge is cut.
-TEST_F(FiveAxisRun, AFaceMillPlungesWithTheOutlineOfItsSolids)
+// The grid has no outline for a face mill: neither its plunge nor its sideways move cuts,
+// and the run says so once, naming the tool and its kind.
+TEST_F(FiveAxisRun, AFaceMillIsRefusedInWords)
 {
     loadTools("/1 STD_HOLDER 60 40\nT7 FACEMILL CIRCLE 10 /1\n<    FACEMILLSHANKTYPE_1 40 50\n"
               "<    FACEMILLSHANK_POSZ 5\n<    FACEMILLTIP_POSX 24\n");
-    double plunge = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const double u = (i + 0.5) / 1000, r = 19 + std::sqrt(10 * u - u * u);
-        plunge += std::acos(-1.0) * r * r / 1000;
-    }
-    const struct {
-        const char* name;
-        const char* moves;
-        double removed;
-        std::vector<long> failures;
-    } cases[] = {
-        {"plunge", "G01Z-1.F500\nG00Z30.\n", plunge, {}},
-        {"sideways", "G01Z-1.F500\nX60.\nG00Z30.\n", plunge, {kMsgNoCuttingTool}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        buildBox(100, 100, 50, 0.5);
-        const double before = gridVolume5();
-        run(std::string("T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\n") + c.moves + "M30\n", 0);
-        std::printf("%s: removed %.3f mm3, outline %.3f\n", c.name, before - gridVolume5(), c.removed);
-        EXPECT_NEAR(before - gridVolume5(), c.removed, c.removed * 0.03); // the 24-point rings lose 1.1 %
-        EXPECT_EQ(failures(), c.failures);
-    }
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a face mill (T7) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
+    buildBox(100, 100, 50, 0.5);
+    const double before = gridVolume5();
+    run("T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z-1.F500\nX60.\nG00Z30.\nM30\n", 0);
+    EXPECT_EQ(gridVolume5(), before);
+    EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail),
+              L"T7 is a face mill: the height grid has no outline to cut with it, so its moves remove no material");
 }
 
 // A cutter wider below than above must not plunge into material along its axis: the first

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
@@ -380,44 +383,38 @@ TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
 
 namespace {
 
-// Section-based tools cut the grid with the outline of their solids. The example face mill's
-// round insert (D10, outermost at radius 24) takes 19 + the rounded flank
-// A = integral over 0..3 of (sqrt(25 - u^2) - 4) = 6 + 12.5 asin 0.6 - 12 across a pass 1 mm
-// deep; the three passes of the facing program remove the whole top millimetre. A chamfer
-// with a tip of 4 at 45 degrees ploughs a trapezoid (4 + 10) / 2 x 3 deep, one without a
-// tip the triangle of its point, 6 wide at 3 deep.
-TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
+// The grid has no outline for a face mill or a chamfer tool, tipped or not: every move of
+// one is refused, the stock keeps all its material, and the run says so once for the tool
+// (the facing program has three passes), naming it and its kind.
+TEST_F(GridRun, FaceMillsAndChamferToolsAreRefusedInWords)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
-    const double flank = 6 + 12.5 * std::asin(0.6) - 12;
-    const std::string facing = exampleFile("facemill.nc");
+    const std::string chamferCut = "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n";
     const struct {
         const char* name;
         std::string tools, program;
-        double exact;
+        const wchar_t* detail;
     } cases[] = {
-        {"face mill, one pass", exampleFile("facemill.tol"),
-         "T7 M06\nG00 X-30. Y0. Z40. S1000 M03 M08\nG01 Z29. F1000\nX130.\nG00 Z50.\nM30\n", 100 * (19 + flank)},
-        {"face mill, facing program", exampleFile("facemill.tol"), facing, 8000},
-        {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n",
-         "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 21 * 100},
-        {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n",
-         "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 9 * 100},
+        {"face mill", exampleFile("facemill.tol"), exampleFile("facemill.nc"), L"T7 is a face mill"},
+        {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n", chamferCut, L"T1 is a chamfer tool"},
+        {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n", chamferCut, L"T1 is a chamfer tool"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         loadTools(c.tools);
         ASSERT_NO_FATAL_FAILURE(buildExampleBox());
         const double before = gridVolume();
         const size_t seen = messageCodes().size();
         run(c.program);
-        const double removed = before - gridVolume();
-        std::printf("%s: removed %.3f mm3, exact %.3f, error %+.3f %%\n", c.name, removed, c.exact,
-                    100 * (removed - c.exact) / c.exact);
-        // the lattice adds a little at the box's edges
-        EXPECT_NEAR(removed, c.exact, c.exact * 0.01) << c.name;
-        const std::vector<long> codes = messageCodes();
-        for (size_t i = seen; i < codes.size(); ++i)
-            EXPECT_GE(codes[i], 0) << c.name << " message " << i;
+        EXPECT_EQ(gridVolume(), before);
+        std::vector<std::wstring> refusals;
+        size_t i = 0;
+        for (MessageNode* n = msgList()->first; n; n = n->next, ++i)
+            if (i >= seen && n->msg.code < 0)
+                refusals.push_back(std::to_wstring(n->msg.code) + L" " + n->msg.detail);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0], std::to_wstring(kMsgNoCuttingTool) + L" " + c.detail +
+                                   L": the height grid has no outline to cut with it, so its moves remove no material");
     }
 }
 

@@ -113,9 +113,11 @@ TEST_F(CutProfile, KindsWithoutAProfileEmptyTheTable)
     c.toolValue = 90014.0 * kToolKindFactor + 1;
     EXPECT_EQ(toolBuildCutProfile(0, 0), -1);
     EXPECT_EQ(toolShapeBlock().levelCount, 0);
-    c.toolValue = 90015.0 * kToolKindFactor + 1;
-    EXPECT_EQ(toolBuildCutProfile(0, 0), 0);
-    EXPECT_EQ(toolShapeBlock().levelCount, 0);
+    for (const double faceMillOrChamfer : {90015.0, 90016.0}) {
+        c.toolValue = faceMillOrChamfer * kToolKindFactor + 1;
+        EXPECT_EQ(toolBuildCutProfile(0, 0), 0) << faceMillOrChamfer;
+        EXPECT_EQ(toolShapeBlock().levelCount, 0) << faceMillOrChamfer;
+    }
     c.toolValue = 90001.0 * kToolKindFactor + 1;
     c.holderNumber = 77;
     EXPECT_EQ(toolBuildCutProfile(0, 0), -1) << "no such holder";
