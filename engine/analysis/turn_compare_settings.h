@@ -19,3 +19,5 @@ TurnCompareSettings& compTurnSettings();
 constexpr long kCompAlreadyCompared = -3100;
 constexpr long kCompToleranceTooSmall = -3114;
 constexpr long kCompDxfUnreadable = -1401;
+// The target offset outwards by the second tolerance, or inwards by the first, cannot be made.
+constexpr long kCompOuterOffsetFailed = -1405, kCompInnerOffsetFailed = -1406;

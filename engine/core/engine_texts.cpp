@@ -201,6 +201,8 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-1402, L"The DXF contour cannot be used: it is open."},
     {-1403, L"The DXF contour cannot be used: it crosses itself."},
     {-1404, L"The DXF contour cannot be used."},
+    {-1405, L"The target profile cannot be offset outwards by the second tolerance: try a smaller one."},
+    {-1406, L"The target profile cannot be offset inwards by the first tolerance: try a smaller one."},
     {-1410, L"No single circle of that diameter and colour is found for the base of the three views."},
     {-1411, L"The DXF elements do not form a chain."},
     {-1412, L"The DXF drawing cannot be clipped."},

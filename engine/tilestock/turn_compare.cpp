@@ -17,6 +17,7 @@
 #include "plat_text.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "sl_status_codes.h"
 #include "sl_wireframe.h"
 #include "stockengine/stock_engine.h"
 #include "txl_tcstock.h"
@@ -182,8 +183,8 @@ long compTurnModelCompare()
         return r;
     switch (txlCompTurn(s->turnRvl, target.get(), compTurnSettings().toleranceB, compTurnSettings().toleranceA, marked.get())) {
     case 0: break;
-    case -10: return failAt(0x9000035, -1402);
-    case -11: return failAt(0xA000035, -1403);
+    case kWfErrOffsetLeft: return failAt(0x9000035, kCompOuterOffsetFailed);
+    case kWfErrOffsetRight: return failAt(0xA000035, kCompInnerOffsetFailed);
     default: return failAt(0xB000035, kEngOperationFailed);
     }
     if (!reportMarks(s, marked.get()))

@@ -162,8 +162,8 @@ private:
         return true;
     }
 
-    // Neighbours that do not cross: a rounding arc about the corner on the convex side,
-    // meeting lines on the concave side.
+    // Neighbours that do not cross: a rounding arc about the corner on the convex side, a
+    // chord between their ends on the concave side.
     bool bridge(tagWireframe* p, tagWireframe* n, const txpos& k)
     {
         const txpos pe = endPoint(p), ns = startPoint(n);
@@ -175,14 +175,9 @@ private:
             turn += 360.0;
         tagWireframe* inserted = nullptr;
         if (turn > 180.0) {
-            if (isLine(p)) {
-                p->end = ns;
-                return true;
-            }
-            if (isLine(n)) {
-                n->start = pe;
-                return true;
-            }
+            // Neither end moves: a neighbour shorter than the distance would be bent across
+            // the corner. The chord lies nearer the corner than the distance and falls away
+            // with the loop it closes.
             inserted = slBuildWireFrameLine(&pe, &ns);
         } else {
             inserted = slBuildWireFrameArc(&k, m_distance, r, w);

@@ -14,7 +14,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 468u);
+    ASSERT_EQ(rows.size(), 470u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)
