@@ -53,6 +53,7 @@
 #include "sl_bass_pool.h"
 #include "tilestock/tile_cut_volume.h"
 #include "tilestock/tile_mill_turn.h"
+#include "tools/cut_warnings.h"
 #include "work/work_build.h"
 #include "view/pick_list.h"
 #include "view/tool_path.h"
@@ -305,6 +306,7 @@ void endOfRunCleanup()
 long ncResetBlockState()
 {
     ncHandlerBlockReset();
+    toolResetCutWarnings(false); // every block reports its own collisions again
     return 1;
 }
 

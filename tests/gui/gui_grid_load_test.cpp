@@ -702,8 +702,8 @@ protected:
     }
 };
 
-// Run > Safe monitor records lists the batch's two collisions and the warning of its first
-// cut (the coolant is off), banded by recording, each with its Load button (TX_GUI_SAFE_MONITOR_SCREENSHOT names the PNG of the list).
+// Run > Safe monitor records lists the batch's collisions (the first rapid, the drill at each
+// of its six holes) and the warning of its first cut (the coolant is off), banded by recording, each with its Load button (TX_GUI_SAFE_MONITOR_SCREENSHOT names the PNG of the list).
 TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
 {
     ASSERT_NO_FATAL_FAILURE(openProject());
@@ -728,7 +728,7 @@ TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("Safe monitor &records..."));
-    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(rows, 8);
     EXPECT_EQ(block, L"G01 Z#26 F#9");
 }
 
@@ -746,7 +746,7 @@ TEST_F(SafeMonitorWindow, TheResetAfterAReplayReopensTheProgramOpenBeforeIt)
     ASSERT_EQ(before.filename(), "job.nc");
     qt_->AddResponder(IDD_SAFE_MONITOR, [&](CDialogEx& dialog) -> INT_PTR {
         auto& list = dynamic_cast<CSafeMonitor&>(dialog);
-        list.List(CSafeMonitor::kRecords).Click(2, 1, true); // the second collision's Load button
+        list.List(CSafeMonitor::kRecords).Click(2, 1, true); // the drill's first collision's Load button
         return list.m_nModalResult;
     });
     qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);

@@ -123,7 +123,7 @@ TEST_F(DialectMachineRun, AMoveInsideACycleDrillsOnTosnucAndCancelsElsewhere)
         SCOPED_TRACE(c.machine);
         run(c.machine, "G90 G17 G54\nT3 M06\nG00 X10. Y40. Z50. S1000 M03 M08\nG99 G81 X10. R32. Z20. F100.\nG01 X30.\nX40.\nG80\n"
                        "G00 Z50.\nM30\n",
-            c.holes.size() == 1 ? "0,1,3\n" : "0,0,3\n"); // the cancelled cycle's drill moves in the air
+            c.holes.size() == 1 ? "0,2,3\n" : "0,0,3\n"); // the cancelled cycle's drill moves in the air, twice
         const std::vector<std::string> rows = holeRows();
         ASSERT_EQ(rows.size(), c.holes.size());
         for (size_t i = 0; i < rows.size(); ++i) {

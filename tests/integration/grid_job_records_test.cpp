@@ -128,8 +128,8 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
     for (safemoninfo* r = guiSafeMon_GetInfo(); r; r = r->next)
         records.push_back(r);
     // the first rapid runs through the stock (block 7), the first cut runs with the coolant off
-    // (9), the drill's shank enters it (59); the third window's record was needed by none and
-    // went with its files
+    // (9), the drill's shank enters it at each of the six holes (blocks 60 to 110, ten apart);
+    // the hole at 110 keeps the third window's record
     const struct {
         int32_t fileno, ibn, errorno;
         const wchar_t* block;
@@ -137,7 +137,13 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
                     {0, 7, -5001, L"G00 X-10. Y0."},
                     {0, 9, -6000, L"G01 X110. F1200."},
                     {2, 51, 0, nullptr},
-                    {0, 60, -5000, L"G01 Z#26 F#9"}};
+                    {0, 60, -5000, L"G01 Z#26 F#9"},
+                    {0, 70, -5000, L"G01 Z#26 F#9"},
+                    {0, 80, -5000, L"G01 Z#26 F#9"},
+                    {0, 90, -5000, L"G01 Z#26 F#9"},
+                    {0, 100, -5000, L"G01 Z#26 F#9"},
+                    {3, 101, 0, nullptr},
+                    {0, 110, -5000, L"G01 Z#26 F#9"}};
     ASSERT_EQ(records.size(), std::size(expected));
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i]->fileno, expected[i].fileno) << i;
@@ -147,14 +153,14 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
             EXPECT_EQ(std::wstring(records[i]->block), expected[i].block) << i;
         }
     }
-    EXPECT_EQ(*guiSafeMon_GetListCount(), 3);
-    for (const wchar_t* gone : {L"/job/A0000000003.wrk", L"/job/B0000000003.wrk"})
-        EXPECT_FALSE(platPathExists((monitor + gone).c_str())) << platToUtf8(gone);
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 8);
+    for (const wchar_t* kept : {L"/job/A0000000003.wrk", L"/job/B0000000003.wrk"})
+        EXPECT_TRUE(platPathExists((monitor + kept).c_str())) << platToUtf8(kept);
 
     // An in-process run stops at each collision (a batch reports them and runs on): go on
     // from each stop, as the user does, until the program ends.
     auto runToTheEnd = [] {
-        for (int stops = 0; stops < 5 && !engRunState().mainProgramEnded; ++stops)
+        for (int stops = 0; stops < 10 && !engRunState().mainProgramEnded; ++stops)
             contexec();
         EXPECT_TRUE(engRunState().mainProgramEnded);
         return grdModel().cells;

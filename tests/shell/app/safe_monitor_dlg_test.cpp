@@ -73,7 +73,9 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     CSafeMonitor dialog(nullptr, false);
     dialog.OnInitDialog();
     CTxListCtrlEx& rows = dialog.List(CSafeMonitor::kRecords);
-    const wchar_t* blocks[] = {L"G00 X-10. Y0.", L"G01 X110. F1200.", L"G01 Z#26 F#9"};
+    // the first rapid, the first cut without coolant, the drill's shank at each of six holes
+    const wchar_t* blocks[] = {L"G00 X-10. Y0.", L"G01 X110. F1200.", L"G01 Z#26 F#9", L"G01 Z#26 F#9",
+                               L"G01 Z#26 F#9",  L"G01 Z#26 F#9",     L"G01 Z#26 F#9", L"G01 Z#26 F#9"};
     const int rowCount = static_cast<int>(std::size(blocks));
     ASSERT_EQ(rows.GetItemCount(), rowCount);
     EXPECT_TRUE(dialog.IsShown(CSafeMonitor::kRecords));
@@ -99,7 +101,7 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
 
     CSafeMonitor again(nullptr, false);
     again.OnInitDialog();
-    const int secondCollisionRow = rowCount - 1;
+    const int secondCollisionRow = 2; // the drill at its first hole, in the second window
     const safemoninfo* second = again.RecordOfRow(secondCollisionRow);
     ASSERT_NE(second, nullptr);
     const int32_t block = second->ibn;

@@ -332,7 +332,7 @@ namespace {
 // block; a collision inside a window is recorded against that window's pair. When the
 // program ends, the index beside the project keeps the collisions and those pairs; the pairs
 // no record needs go. The 3-axis grid edition sees the first rapid through the stock and the
-// drill's shank in the stock (first and second window), the 5-axis grid edition the holder
+// drill's shank at each of its six holes (first to third window), the 5-axis grid edition the holder
 // near the stock in that rapid and the drill's first cut without coolant (second window);
 // each pair in its edition's body.
 TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
@@ -341,7 +341,7 @@ TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
     const struct {
         const char *edition, *body;
         std::vector<const char*> kept, gone;
-    } editions[] = {{"-brenmo_%_", "SOLID3", {"1", "2"}, {"3"}}, {"-kestal_%_", "SOLID5", {"1", "2"}, {"3"}}};
+    } editions[] = {{"-brenmo_%_", "SOLID3", {"1", "2", "3"}, {}}, {"-kestal_%_", "SOLID5", {"1", "2"}, {"3"}}};
     for (const auto& e : editions) {
         fs::remove_all(workFile("grid_safemon"));
         const ProgramOutcome outcome = run({e.edition, "-batchmode", "-batch", "grid_safemon.txb"});

@@ -176,7 +176,7 @@ TEST_F(ToolSetting, AHolderChosenInTheEditorIsCheckedAsTheBatchsHolder)
         return std::count_if(messages.begin(), messages.end(),
                              [](const std::string& line) { return line.find("error -5002") != std::string::npos; });
     };
-    ASSERT_EQ(holderMet(wide), 1) << "the wide holder meets the stock in the plunge";
+    ASSERT_EQ(holderMet(wide), 2) << "the wide holder meets the stock in the plunge and the move after it";
     ASSERT_EQ(holderMet(narrow), 0);
 
     ASSERT_EQ(guiLoadTolFile(0, job_.file(L"narrow.tol").c_str(), 0, 0), 0);
