@@ -113,6 +113,18 @@ int CMFCStatusBar::GetPaneWidth(int index) const
     return pane ? pane->width : 0;
 }
 
+void CMFCStatusBar::SetPaneIcon(int index, int icon)
+{
+    if (Pane* pane = At(index))
+        pane->icon = icon;
+}
+
+int CMFCStatusBar::GetPaneIcon(int index) const
+{
+    const Pane* pane = At(index);
+    return pane ? pane->icon : kPaneIconNone;
+}
+
 bool CMFCStatusBar::GetItemSpan(int index, int* left, int* width) const
 {
     if (!At(index))

@@ -80,6 +80,9 @@ public:
     virtual TxAnalysisServices AnalysisServices() = 0;
     // What the tool dialogs ask of the frame.
     virtual const TxToolServices& ToolServices() const = 0;
+    // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
+    // the indicator id.
+    virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
 
 protected:
     ~TxFrameCore() = default;

@@ -677,6 +677,9 @@ public:
     DWORD GetUiViewFlags() const override;
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
     void RedrawViews() override;
+    void ShowPaneIcon(UINT paneId, int icon) override;
+    // The add-in pane's icon: add-ins available or not.
+    void RefreshAddInIndicator();
     TxColDetailServices ColDetailServices() override;
 
     // What the NC panes ask of the frame (framecmds/main_frame_ncpanes.cpp).

@@ -270,6 +270,7 @@ BOOL CTxshellApp::StartUp()
     if (!CreateMainFrame())
         return FailWithBox(IDS_FRAME_NOT_CREATED);
     m_pAddIns->LoadAddIns();
+    m_pFrame->RefreshAddInIndicator();
     return TRUE;
 }
 

@@ -103,6 +103,18 @@ void CMainFrame::ShowStatusPaneTexts()
     }
 }
 
+void CMainFrame::ShowPaneIcon(UINT paneId, int icon)
+{
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(paneId), icon);
+}
+
+void CMainFrame::RefreshAddInIndicator()
+{
+    const CTxAddInManager* manager = App().m_pAddIns.get();
+    const bool available = manager && !manager->folder.empty() && (manager->kindMask & kAddInKindMask);
+    ShowPaneIcon(kAddInPane, available ? CMFCStatusBar::kPaneIconAddIns : CMFCStatusBar::kPaneIconIdle);
+}
+
 TxPopupMenu CMainFrame::AddInMenu()
 {
     TxPopupMenu menu;

@@ -175,8 +175,10 @@ void CMainFrame::OpenOptionsSheet(UINT startPage)
 {
     CSimSettingsPropSheet sheet(*this, startPage);
     loadOptionPages(sheet, m_nAnimSpeed, m_nRunLockDisplay);
-    if (sheet.DoModal() == IDOK)
+    if (sheet.DoModal() == IDOK) {
         ApplyOptionPages(sheet);
+        RefreshAddInIndicator();
+    }
     m_nSimSheetPage = sheet.m_nReopenPage;
     RedrawViews();
 }

@@ -34,6 +34,7 @@
 #include "app/app_strings.h"
 #include "settings/env_file.h"
 #include "app/main_frame.h"
+#include "automation/addin_manager.h"
 #include "capture/capture_commands.h"
 #include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
@@ -813,10 +814,15 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
         QMouseEvent event(type, QPointF(at), QPointF(overlay.mapToGlobal(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(&overlay, &event);
     };
+    // the status bar's capture pane shows that a screenshot is being taken until it is done
+    CMFCStatusBar& bar = s().frame->m_wndStatusBar;
+    const int capturePane = bar.CommandToIndex(107);
+    int iconWhileDragging = CMFCStatusBar::kPaneIconNone;
     const auto drag = [&](QPoint from, QPoint to, Qt::MouseButton ending, const char* screenshot) {
         answerNextModal(
             QStringLiteral("TxCaptureDrag"),
-            [=](QWidget& overlay) {
+            [=, &iconWhileDragging, &bar](QWidget& overlay) {
+                iconWhileDragging = bar.GetPaneIcon(capturePane);
                 send(overlay, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
                 send(overlay, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
                 send(overlay, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
@@ -836,6 +842,9 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
 
     ASSERT_TRUE(drag({900, 460}, {420, 140}, Qt::LeftButton, "TX_GUI_CAPTURE_DRAG_SCREENSHOT"));
     s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(iconWhileDragging, CMFCStatusBar::kPaneIconCapturing);
+    EXPECT_EQ(bar.GetPaneIcon(capturePane), CMFCStatusBar::kPaneIconIdle);
+    EXPECT_EQ(bar.GetPaneIcon(bar.CommandToIndex(103)), CMFCStatusBar::kPaneIconIdle) << "no add-ins in the test's settings";
     const std::wstring saved = s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot();
     ASSERT_EQ(saved, out.file(L"Dragged.png"));
     int width = 0, height = 0;
@@ -857,6 +866,35 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
     s().qt->ProcessEventsFor(100);
     EXPECT_TRUE(s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot().empty()) << "cancelled";
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(out.file(L"Dragged_1.png"))));
+}
+
+// The add-in pane's icon says whether add-ins are available: a folder and at least one
+// kind of add-in bound; without either it shows the idle icon.
+TEST_F(GuiNcPane, TheAddInPaneShowsWhetherAddInsAreAvailable)
+{
+    CTxAddInManager& addIns = *s().app.m_pAddIns;
+    const std::wstring folder = addIns.folder;
+    const uint32_t kinds = addIns.kindMask;
+    CMFCStatusBar& bar = s().frame->m_wndStatusBar;
+    const int pane = bar.CommandToIndex(103);
+    const struct {
+        const wchar_t* folder;
+        uint32_t kinds;
+        int icon;
+    } cases[] = {
+        {L"/tmp", kAddInLoadNc, CMFCStatusBar::kPaneIconAddIns},
+        {L"/tmp", 0, CMFCStatusBar::kPaneIconIdle},
+        {L"", kAddInLoadNc, CMFCStatusBar::kPaneIconIdle},
+    };
+    for (const auto& c : cases) {
+        addIns.folder = c.folder;
+        addIns.kindMask = c.kinds;
+        s().frame->RefreshAddInIndicator();
+        EXPECT_EQ(bar.GetPaneIcon(pane), c.icon) << platToUtf8(c.folder) << " " << c.kinds;
+    }
+    addIns.folder = folder;
+    addIns.kindMask = kinds;
+    s().frame->RefreshAddInIndicator();
 }
 
 // A right click on a program in the program numbers pane pops up its menu; Start the run

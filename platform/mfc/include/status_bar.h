@@ -31,6 +31,11 @@ public:
     UINT GetPaneStyle(int index) const;
     void SetPaneWidth(int index, int width);
     int GetPaneWidth(int index) const;
+    // The small picture shown before the pane's text: one of the frame's pane icons
+    // (kPaneIconIdle ...), or kPaneIconNone.
+    void SetPaneIcon(int index, int icon);
+    int GetPaneIcon(int index) const;
+    static constexpr int kPaneIconNone = -1, kPaneIconIdle = 0, kPaneIconAddIns = 1, kPaneIconCapturing = 2;
 
     // The bar's width, over which the panes are laid out.
     void SetClientWidth(int cx) { m_cx = cx; }
@@ -61,6 +66,7 @@ private:
         std::wstring text;
         UINT style = 0;
         int width = kDefaultPaneWidth;
+        int icon = kPaneIconNone;
         long total = -1; // -1: no progress bar
         long position = 0;
     };

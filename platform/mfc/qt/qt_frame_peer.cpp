@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -25,6 +27,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -526,12 +529,37 @@ void TxQtFramePeer::RefreshMenuButtons()
     }
 }
 
+namespace {
+
+// The frame's pane icons as dots the height of a text line: grey idle, green add-ins
+// available, red a screenshot being taken.
+QPixmap paneIconPixmap(int icon, int size)
+{
+    static const QColor kColours[] = {QColor(150, 150, 150), QColor(40, 170, 60), QColor(220, 40, 40)};
+    const QColor colour = icon >= 0 && icon < static_cast<int>(std::size(kColours)) ? kColours[icon] : kColours[0];
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(140));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+    return pixmap;
+}
+
+} // namespace
+
 void TxQtFramePeer::AddStatusPanes(CMFCStatusBar& bar)
 {
     QStatusBar* statusBar = m_window->statusBar();
     const QFontMetrics metrics = statusBar->fontMetrics();
     bar.SetTextMeasure([metrics](const std::wstring& text) { return metrics.horizontalAdvance(txToQt(text)); });
     for (int pane = 0; pane < bar.GetCount(); ++pane) {
+        auto* icon = new QLabel(m_window);
+        icon->hide();
+        statusBar->addWidget(icon);
+        m_paneIcons.push_back(icon);
+        m_paneIconShown.push_back(CMFCStatusBar::kPaneIconNone);
         auto* text = new QLabel(m_window);
         auto* progress = new QProgressBar(m_window);
         progress->setMaximumWidth(160);
@@ -1064,6 +1092,12 @@ void TxQtFramePeer::RefreshStatus()
         const int width = (bar->GetPaneStyle(pane) & SBPS_STRETCH) ? 0 : bar->GetPaneWidth(pane);
         if (m_paneTexts[pane]->minimumWidth() != width)
             m_paneTexts[pane]->setMinimumWidth(width);
+        if (const int icon = bar->GetPaneIcon(pane); icon != m_paneIconShown[pane]) {
+            m_paneIconShown[pane] = icon;
+            m_paneIcons[pane]->setVisible(icon != CMFCStatusBar::kPaneIconNone);
+            if (icon != CMFCStatusBar::kPaneIconNone)
+                m_paneIcons[pane]->setPixmap(paneIconPixmap(icon, m_paneTexts[pane]->fontMetrics().height()));
+        }
         const long position = bar->GetPaneProgress(pane);
         QProgressBar* progress = m_paneBars[pane];
         progress->setVisible(position >= 0);

@@ -212,6 +212,8 @@ private:
     std::vector<Command> m_commands;
     std::vector<QLabel*> m_paneTexts;
     std::vector<QProgressBar*> m_paneBars;
+    std::vector<QLabel*> m_paneIcons;
+    std::vector<int> m_paneIconShown;
     std::vector<Dock> m_docks;
     std::vector<GridDock> m_gridDocks;
     std::vector<TabsDock> m_tabsDocks;
