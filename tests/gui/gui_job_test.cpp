@@ -1410,7 +1410,8 @@ TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
     standard->toggleViewAction()->trigger();
     EXPECT_TRUE(frame_->m_wndToolBar[0].IsVisible());
 
-    const QList<QLabel*> panes = peer.Window()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    QList<QLabel*> panes = peer.Window()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    panes.removeIf([](const QLabel* label) { return label->objectName() == QStringLiteral("TxPaneIcon"); });
     ASSERT_EQ(panes.size(), frame_->m_wndStatusBar.GetCount());
     const auto click = [&](int pane) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(panes[pane]->mapToGlobal(QPoint(2, 2))),

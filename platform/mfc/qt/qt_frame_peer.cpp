@@ -556,6 +556,7 @@ void TxQtFramePeer::AddStatusPanes(CMFCStatusBar& bar)
     bar.SetTextMeasure([metrics](const std::wstring& text) { return metrics.horizontalAdvance(txToQt(text)); });
     for (int pane = 0; pane < bar.GetCount(); ++pane) {
         auto* icon = new QLabel(m_window);
+        icon->setObjectName(QStringLiteral("TxPaneIcon"));
         icon->hide();
         statusBar->addWidget(icon);
         m_paneIcons.push_back(icon);
