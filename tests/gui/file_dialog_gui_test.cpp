@@ -88,13 +88,8 @@ class FileDialogWindow : public MachineAloneWindow {
 protected:
     void SetUp() override
     {
-        QtTest::SetUp();
-        if (IsSkipped())
-            return;
-        copyIn(TX_MACHINES_DIR, "fanuc_mill.mch");
-        copyIn(TX_EXAMPLES_DIR, "job.nc");
-        Start(L"-qor_%_");
-        openFile("Open &machine definition...", "fanuc_mill.mch");
+        if (startWithTheMillAndTheExampleProgram())
+            openFile("Open &machine definition...", "fanuc_mill.mch");
     }
 };
 

@@ -41,15 +41,7 @@ namespace {
 
 class FromNothingWindow : public MachineAloneWindow {
 protected:
-    void SetUp() override
-    {
-        QtTest::SetUp();
-        if (IsSkipped())
-            return;
-        copyIn(TX_MACHINES_DIR, "fanuc_mill.mch");
-        copyIn(TX_EXAMPLES_DIR, "job.nc");
-        Start(L"-qor_%_");
-    }
+    void SetUp() override { startWithTheMillAndTheExampleProgram(); }
     void setUpStockInTheDialogs();
     // Tool setting from the menu, its first milling kind clicked (the mill editor opens, which
     // the test's own responder drives), then Cancel.
