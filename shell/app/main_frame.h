@@ -92,6 +92,8 @@ class BatchHost;
 // Status-bar indicator ids, in pane order.
 constexpr UINT ID_INDICATOR_JOB_TEXT = 106;     // pane 1
 constexpr UINT ID_INDICATOR_JOB_PROGRESS = 102; // pane 2
+constexpr UINT ID_INDICATOR_CAPTURE = 107;      // pane 3: whether a screenshot is being taken
+constexpr UINT ID_INDICATOR_ADDINS = 103;       // pane 4: the add-ins
 
 // Frame timers.
 constexpr UINT_PTR kTimerJobProgress = 12;

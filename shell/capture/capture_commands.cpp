@@ -15,9 +15,6 @@
 
 namespace {
 
-// The status pane that shows whether a screenshot is being taken.
-constexpr UINT kCapturePane = 107;
-
 constexpr long kBackgroundSetting = 7;
 
 bool isCapture(UINT id)
@@ -128,7 +125,7 @@ int CCaptureCommands::TakeScreenShot(UINT id)
     }
     CScreenShot shot(id);
     shot.LoadOptions();
-    m_core.ShowPaneIcon(kCapturePane, CMFCStatusBar::kPaneIconCapturing);
+    m_core.ShowPaneIcon(ID_INDICATOR_CAPTURE, CMFCStatusBar::kPaneIconCapturing);
     bool captured = false;
     if (id == ID_CAPTURE_WINDOW || id == ID_CAPTURE_WINDOW_AGAIN || id == ID_CAPTURE_RECTANGLE) {
         captured = CaptureWindow(shot, id == ID_CAPTURE_RECTANGLE);
@@ -139,7 +136,7 @@ int CCaptureCommands::TakeScreenShot(UINT id)
         guiSetSimSetting(kBackgroundSetting, &saved, false);
         m_core.RedrawViews();
     }
-    m_core.ShowPaneIcon(kCapturePane, CMFCStatusBar::kPaneIconIdle);
+    m_core.ShowPaneIcon(ID_INDICATOR_CAPTURE, CMFCStatusBar::kPaneIconIdle);
     const int result = captured ? shot.SaveCapture() : CScreenShot::kNothing;
     m_strLastScreenShot = result == CScreenShot::kSaved ? shot.m_strSavedPath : std::wstring();
     return result;

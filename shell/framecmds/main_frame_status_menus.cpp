@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kAddInPane = 103, kRunOptionPane = 104;
+constexpr UINT kAddInPane = ID_INDICATOR_ADDINS, kRunOptionPane = 104;
 constexpr UINT kAddInMenu = 709, kRunOptionMenu = 682;
 constexpr long kOptimisationSetting = 10;
 constexpr int kPanePadding = 12; // pixels beside a click pane's text
@@ -110,8 +110,7 @@ void CMainFrame::ShowPaneIcon(UINT paneId, int icon)
 
 void CMainFrame::RefreshAddInIndicator()
 {
-    const CTxAddInManager* manager = App().m_pAddIns.get();
-    const bool available = manager && !manager->folder.empty() && (manager->kindMask & kAddInKindMask);
+    const bool available = AddInsActive() && (App().m_pAddIns->kindMask & kAddInKindMask);
     ShowPaneIcon(kAddInPane, available ? CMFCStatusBar::kPaneIconAddIns : CMFCStatusBar::kPaneIconIdle);
 }
 

@@ -104,7 +104,7 @@ TxToolBarPlace defaultPlace(int index)
 
 constexpr UINT kStatusBarId = 59393;
 // The status bar's indicators, in pane order.
-constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
+constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, ID_INDICATOR_CAPTURE, ID_INDICATOR_ADDINS, 59141, 104, 59137, 59138, 59139};
 constexpr int kProgressPaneWidth = 80;
 // The first pane: where the tool stands, its feed and the block in execution.
 constexpr int kStatusLinePane = 0;
@@ -195,6 +195,7 @@ bool CMainFrame::CreateStatusBar()
     m_wndStatusBar.SetPaneStyle(1, SBPS_NOBORDERS);
     m_wndStatusBar.SetPaneWidth(1, 0);
     m_wndStatusBar.SetPaneWidth(2, kProgressPaneWidth);
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CAPTURE), CMFCStatusBar::kPaneIconIdle);
     for (int pane : kClickPanes)
         m_wndStatusBar.AddClickPane(pane);
     ShowStatusPaneTexts();

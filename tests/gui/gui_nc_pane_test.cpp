@@ -816,7 +816,7 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
     };
     // the status bar's capture pane shows that a screenshot is being taken until it is done
     CMFCStatusBar& bar = s().frame->m_wndStatusBar;
-    const int capturePane = bar.CommandToIndex(107);
+    const int capturePane = bar.CommandToIndex(ID_INDICATOR_CAPTURE);
     int iconWhileDragging = CMFCStatusBar::kPaneIconNone;
     const auto drag = [&](QPoint from, QPoint to, Qt::MouseButton ending, const char* screenshot) {
         answerNextModal(
@@ -844,7 +844,7 @@ TEST_F(GuiNcPane, ADraggedRectangleIsSavedAtTheDraggedSize)
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(iconWhileDragging, CMFCStatusBar::kPaneIconCapturing);
     EXPECT_EQ(bar.GetPaneIcon(capturePane), CMFCStatusBar::kPaneIconIdle);
-    EXPECT_EQ(bar.GetPaneIcon(bar.CommandToIndex(103)), CMFCStatusBar::kPaneIconIdle) << "no add-ins in the test's settings";
+    EXPECT_EQ(bar.GetPaneIcon(bar.CommandToIndex(ID_INDICATOR_ADDINS)), CMFCStatusBar::kPaneIconIdle) << "no add-ins in the test's settings";
     const std::wstring saved = s().frame->CommandGroup<CCaptureCommands>()->LastScreenShot();
     ASSERT_EQ(saved, out.file(L"Dragged.png"));
     int width = 0, height = 0;
@@ -876,7 +876,7 @@ TEST_F(GuiNcPane, TheAddInPaneShowsWhetherAddInsAreAvailable)
     const std::wstring folder = addIns.folder;
     const uint32_t kinds = addIns.kindMask;
     CMFCStatusBar& bar = s().frame->m_wndStatusBar;
-    const int pane = bar.CommandToIndex(103);
+    const int pane = bar.CommandToIndex(ID_INDICATOR_ADDINS);
     const struct {
         const wchar_t* folder;
         uint32_t kinds;
