@@ -286,6 +286,7 @@ std::string igesNextToken(IgesReader& reader)
 {
     if (reader.result != 0 || !recordWhole(reader, reader.recordOffset))
         return fail(reader, kMsgFileUnreadable), std::string();
+    std::string token;
     for (;;) {
         const char* record = recordAt(reader, reader.recordOffset);
         for (long pos = reader.readPos; pos < reader.dataColumns; ++pos) {
@@ -293,12 +294,14 @@ std::string igesNextToken(IgesReader& reader)
                                        : matchesAt(record, pos, reader.dataColumns, reader.recordDelim) ? &reader.recordDelim
                                                                                                         : nullptr;
             if (delim) {
-                std::string token(record + reader.readPos, static_cast<size_t>(pos - reader.readPos));
+                token.append(record + reader.readPos, static_cast<size_t>(pos - reader.readPos));
                 reader.readPos = pos + static_cast<long>(delim->size());
                 return token;
             }
         }
-        // no delimiter before the end of the data: the value goes on in the next record
+        // no delimiter before the end of the data: the value goes on in the next record, so what
+        // this record holds of it is kept (a value that fills the last columns ends there)
+        token.append(record + reader.readPos, static_cast<size_t>(reader.dataColumns - reader.readPos));
         if (!nextRecord(reader))
             return {};
     }

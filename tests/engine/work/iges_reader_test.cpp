@@ -2,6 +2,8 @@
 // a broken or hostile file from crashing, hanging or allocating what it claims.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/engine_fixture.h"
@@ -271,3 +273,83 @@ TEST_F(IgesReaderTest, DirectoryFieldsComeWithoutBlanks)
 }
 
 } // namespace
+
+namespace {
+
+// One fixed-column record: the data, padded to its columns, then the section letter and number.
+std::string igesRecord(const std::string& data, long columns, const std::string& pointer, char section, long number)
+{
+    char sequence[24];
+    std::snprintf(sequence, sizeof sequence, "%c%7ld", section, number);
+    return data + std::string(static_cast<size_t>(columns) - data.size(), ' ') + pointer + sequence + "\n";
+}
+
+// A bilinear patch z = 5 + 0.1 x over 50 x 40 (entity 128) whose parameter data is cut into
+// records at the given places: a value may end a record's data columns, or go on in the next.
+std::string tiltedPlane(const std::vector<std::string>& parameterRecords)
+{
+    std::string file = igesRecord("hand-written tilted plane", 72, "", 'S', 1);
+    file += igesRecord("1H,,1H;,4Htest;", 72, "", 'G', 1);
+    file += igesRecord("     128       1       0       0       0       0       0       000000000", 72, "", 'D', 1);
+    file += igesRecord("     128       0       0" + std::to_string(parameterRecords.size()).insert(0, 8 - 1, ' ') +
+                           "       0",
+                       72, "", 'D', 2);
+    long number = 0;
+    for (const std::string& data : parameterRecords)
+        file += igesRecord(data, 64, "       1", 'P', ++number);
+    char terminate[80];
+    std::snprintf(terminate, sizeof terminate, "S%7dG%7dD%7dP%7ld", 1, 1, 2, number);
+    return file + igesRecord(terminate, 72, "", 'T', 1);
+}
+
+} // namespace
+
+// A value that fills a record's data columns, or that a record's end cuts in two, is read
+// whole: the lost value put a corner of the patch at the origin and dropped half its area.
+TEST_F(IgesReaderTest, AValueAtTheEndOfARecordsDataIsReadWhole)
+{
+    const std::string head = "128,1,1,1,1,0,0,1,0,0,0,0,1,1,0,0,1,1,1,1,1,1,0,0,5,50,0,10,0,";
+    const struct {
+        const char* what;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"each value within a record", {head, "40,5,50,40,10,0,1,0,1;"}},
+        {"a value ends the data columns", {head + "40", ",5,50,40,10,0,1,0,1;"}},
+        {"a value cut by the record's end", {head + "40", ".,5,50,40,10,0,1,0,1;"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.records[0].size(), 64u) << c.what;
+        struct AreaSink final : IgesSurfaceSink {
+            IgesSampling sampling;
+            double area = 0, maxY = 0;
+            AreaSink()
+            {
+                sampling.coarseSteps = 4;
+                sampling.curveSteps = 24;
+                sampling.emit = [this](const txpos* p) {
+                    const txpos a{p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z};
+                    const txpos b{p[2].x - p[0].x, p[2].y - p[0].y, p[2].z - p[0].z};
+                    area += 0.5 * std::hypot(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+                    for (int i = 0; i < 3; ++i)
+                        maxY = std::max(maxY, p[i].y);
+                };
+            }
+            void surface(IgesReader& r, long pointer, const IgesEntry& e) override
+            {
+                igesSampleSurfaceEntry(r, sampling, pointer, e);
+            }
+            bool progress(IgesReader&) override { return false; }
+        } sink;
+        const std::string bytes = tiltedPlane(c.records);
+        const std::wstring path = writeFile(bytes, L"igs-");
+        IgesReader reader;
+        reader.sink = &sink;
+        for (int pass = 1; pass <= 2; ++pass) {
+            reader.pass = pass;
+            ASSERT_EQ(igesWalkFile(reader, path.c_str(), 0.5), 0) << c.what << "\n" << bytes;
+        }
+        // by hand: 50 x 40 x sqrt(1 + 0.1^2)
+        EXPECT_NEAR(sink.area, 2000 * std::sqrt(1.01), 1e-6) << c.what;
+        EXPECT_NEAR(sink.maxY, 40, 1e-9) << c.what;
+    }
+}
