@@ -48,3 +48,19 @@ int64_t cutColorLookup(uint16_t code, bool mapped)
         return kNoIndex;
     return g_table.entries[static_cast<size_t>(entry)][1];
 }
+
+BatchToolColour& batchToolColour()
+{
+    static BatchToolColour state;
+    return state;
+}
+
+double batchCutColour(int32_t toolNumber, double own)
+{
+    BatchToolColour& b = batchToolColour();
+    if (b.colour < 0)
+        return own;
+    if (b.mounting)
+        b.tool = toolNumber;
+    return toolNumber == b.tool ? static_cast<double>(b.colour % kToolColourNumbers + kToolColourBase) : own;
+}

@@ -20,3 +20,19 @@ void cutColorInit(int32_t modeFlags);
 void cutColorFree();
 // Colour of a cut-colour code (kind in the high byte, shade in the low five bits), or -1.
 int64_t cutColorLookup(uint16_t code, bool mapped);
+
+// A batch's cut colour for one tool (SETTOOL T<n> C<c>): the batch mounts that tool before
+// each CUT with `mounting` set, and every later definition of the same tool number carries
+// the colour too, so the program's own tool change to it does not undo it.
+// A tool's colour number (0 to 119) as the tool records and the stock keep it.
+constexpr int32_t kToolColourBase = 136;
+constexpr int32_t kToolColourNumbers = 120;
+
+struct BatchToolColour {
+    long colour = -1;      // the colour number, -1: the batch set none
+    int16_t mounting = 0;  // the batch mounts its tool now
+    int32_t tool = 0;      // the tool the batch mounted, 0 before the first
+};
+BatchToolColour& batchToolColour();
+// The cut colour a tool definition goes out with: the batch's for its tool, else the tool's own.
+double batchCutColour(int32_t toolNumber, double own);

@@ -17,6 +17,7 @@
 
 #include "analysis/cutting_conditions.h"
 #include "core/axis_table.h"
+#include "core/cut_colors.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
@@ -899,7 +900,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         return 0;
     const bool collisionCheck = move.checkCollisions;
     g.moveContact = 0;
-    const auto colour = static_cast<uint16_t>(std::max(tool->cutColor, 0));
+    const auto colour = static_cast<uint16_t>(std::max(static_cast<int>(batchCutColour(tool->number, tool->cutColor)), 0));
     GridSweepResult swept;
     if (cutting) {
         motCheckCuttingMove(tool, motionType, 0);

@@ -9,6 +9,7 @@
 
 #include "core/axis_table.h"
 #include "core/controller_status.h"
+#include "core/cut_colors.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
@@ -96,7 +97,7 @@ void putToolDefinition(const tagToolList& r, int channel)
     values[5] = shape.length;
     values[6] = shape.c;
     values[7] = shape.d;
-    values[8] = r.cutColor;
+    values[8] = batchCutColour(r.number, r.cutColor);
     values[9] = r.holderNo;
     values[10] = channel;
     values[11] = r.number;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/axis_table.h"
+#include "core/cut_colors.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -46,8 +47,6 @@ constexpr int kDimBoxX = 0, kDimBoxY = 1, kDimBoxZ = 4;
 constexpr int kDimBarDiameter = 1, kDimBarLength = 5;
 
 struct BatchToolState {
-    long colour = -1;
-    int16_t on = 0;
     double holderSize[2] = {0.0, 0.0};
 };
 
@@ -389,13 +388,18 @@ void guiBatchGetHolderSize(double* first, double* second)
         *second = batchTool().holderSize[1];
 }
 
-void guiBatchSetToolColor(int16_t on, long colour) { batchTool().colour = on ? colour : -1; }
+void guiBatchSetToolColor(int16_t on, long colour)
+{
+    BatchToolColour& b = batchToolColour();
+    b.colour = on ? colour : -1;
+    b.tool = 0; // the next mount names the tool
+}
 
-long guiBatchGetToolColor() { return batchTool().colour; }
+long guiBatchGetToolColor() { return batchToolColour().colour; }
 
-void guiBatchSetTool(int16_t on) { batchTool().on = on; }
+void guiBatchSetTool(int16_t on) { batchToolColour().mounting = on; }
 
-int16_t guiBatchGetTool() { return batchTool().on; }
+int16_t guiBatchGetTool() { return batchToolColour().mounting; }
 
 void guiSetCutterCheck(int16_t on)
 {

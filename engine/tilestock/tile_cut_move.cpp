@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/axis_table.h"
+#include "core/cut_colors.h"
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
@@ -96,7 +97,7 @@ long colourIndex(const tagToolList* tool)
 {
     if (!tool || !tool->millShape)
         return 0;
-    long index = tool->cutColor;
+    long index = static_cast<long>(batchCutColour(tool->number, tool->cutColor));
     GetCutColor_F(motPathMotion().feedRate, &index);
     return index;
 }

@@ -186,6 +186,9 @@ void EngineBatchHost::SendFrameCommand(unsigned id) { frameCalls_.push_back(L"co
 void EngineBatchHost::SendFrameMessage(unsigned message, intptr_t lParam)
 {
     frameCalls_.push_back(L"message " + std::to_wstring(message) + L" " + std::to_wstring(lParam));
+    // Without a frame the batch mounts the tool it colours itself, as the frame's handler does.
+    if (message == kFrameColourTool && lParam > 0)
+        guiSetManualTool(0, static_cast<long>(lParam), 0);
 }
 
 bool EngineBatchHost::StartModelCompJob()

@@ -162,6 +162,29 @@ TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
 
 }
 
+// SETTOOL's colour is the one T1's cuts take, through the program's own tool change as
+// well: the stock is what the tool file's colour 6 gives, and T0 gives the file's colour back.
+TEST_F(BatchRun, TheColouredToolCutsInTheBatchsColour)
+{
+    writeBytes(scratch_.file(L"face.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0. S3000 M03 M08\nG00 Z29.\n"
+                                          "G01 X110. F1200.\nG00 Z40.\nM30\n");
+    std::string tools = readBytes(scratch_.file(L"job.tol"));
+    const std::string own = "T1 FLAT 10 60 25 1 ", six = "T1 FLAT 10 60 25 6 ";
+    ASSERT_NE(tools.find(own), std::string::npos);
+    writeBytes(scratch_.file(L"six.tol"), tools.replace(tools.find(own), own.size(), six));
+    ASSERT_EQ(run("LM job.mch\nLT six.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ file-six.wrk\n"
+                  "LT job.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ file-one.wrk\n"
+                  "LBOX 100 80 30\nST T1 C6\nCUT face.nc ic_asw_a_ batch-six.wrk\n"
+                  "LBOX 100 80 30\nST T0\nCUT face.nc ic_asw_a_ batch-off.wrk\n"),
+              kBatchCompleted);
+    const std::string fileSix = readBytes(scratch_.file(L"file-six.wrk"));
+    const std::string fileOne = readBytes(scratch_.file(L"file-one.wrk"));
+    ASSERT_FALSE(fileSix.empty());
+    EXPECT_NE(fileSix, fileOne);
+    EXPECT_EQ(readBytes(scratch_.file(L"batch-six.wrk")), fileSix);
+    EXPECT_EQ(readBytes(scratch_.file(L"batch-off.wrk")), fileOne);
+}
+
 // A CUT that keeps the works before its run writes them to its work file; loading that
 // file back gives the uncut stock again, so a second program cuts only what it removes
 // itself (here a part of the first: its passes over the top).
