@@ -120,7 +120,7 @@ BOOL CCalculator::OnInitDialog()
     const std::wstring letter(1, m_letter);
     Control(kLetter).text = letter;
     Control(kVariable).text = m_label.empty() ? letter : letter + L" : " + m_label;
-    Control(kExpression).readOnly = true; // every change comes from the keys' rules
+    Control(kExpression).correctsTyping = true; // the keys' rules decide what a typed key adds
     Control(kTestValue).text = Format(m_testValue, false); // a real number whatever the results are
     Show(m_expression);
     return TRUE;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -53,6 +54,40 @@ TEST_F(TextInputForms, TheCalculatorsButtonsBuildTheFormulaAndShowItsValue)
     calculator.SetLabel(L"the value read from the file");
     EXPECT_EQ(calculator.DoModal(), IDOK);
     EXPECT_EQ(calculator.Expression(), L"2*X-5");
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+}
+
+// Keys typed into the formula take the buttons' rules: the variable after a digit brings its
+// multiplication sign, an operator other than minus cannot start the formula, another
+// operator replaces the last one, and keys that are not the formula's are left out.
+TEST_F(TextInputForms, KeysTypedIntoTheFormulaFollowTheButtonsRules)
+{
+    const struct {
+        const char* typed;
+        const wchar_t* formula;
+        const char* value;
+    } cases[] = {{"2X-5", L"2*X-5", "195.0"}, {"+-3X", L"-3*X", "-300.0"}, {"X(1+1)", L"X*(1+1)", "200.0"},
+                 {"2x-+5", L"2+5", "7.0"}};
+    for (const auto& c : cases) {
+        qt_->AddResponder(CCalculator::IDD, [&](CDialogEx&) {
+            QWidget* form = QApplication::activeModalWidget();
+            auto* box = control<QLineEdit>(form, CCalculator::kExpression);
+            EXPECT_TRUE(box && !box->isReadOnly()) << c.typed;
+            if (box) {
+                box->setFocus();
+                QTest::keyClicks(box, QString::fromLatin1(c.typed));
+                EXPECT_EQ(box->text().toStdWString(), c.formula) << c.typed;
+            }
+            auto* result = control<QLabel>(form, CCalculator::kResult);
+            EXPECT_TRUE(result && result->text() == QString::fromLatin1(c.value)) << c.typed;
+            if (auto* ok = control<QPushButton>(form, CCalculator::kAccept))
+                ok->click();
+            return IDOK;
+        });
+        CCalculator calculator(L"Conversion formula", L"");
+        EXPECT_EQ(calculator.DoModal(), IDOK) << c.typed;
+        EXPECT_EQ(calculator.Expression(), c.formula) << c.typed;
+    }
     EXPECT_EQ(qt_->UnusedScripts(), 0u);
 }
 

@@ -29,6 +29,7 @@ struct TxFormControl {
     bool enabled = true;
     bool visible = true; // a hidden control takes no room and no input
     bool readOnly = false;
+    bool correctsTyping = false; // the form rewrites what is typed: the field shows its text at once
     int maxChars = 0; // the most characters an edit takes; 0: no limit
     std::wstring text;
     std::vector<std::wstring> items;

@@ -935,8 +935,17 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             edit->setProperty(kTypingProperty, true);
             form.FormTyped(id, txFromQt(text));
             shown();
-            if (edit)
-                edit->setProperty(kTypingProperty, false);
+            if (!edit)
+                return;
+            edit->setProperty(kTypingProperty, false);
+            // a form that corrects what was typed (the calculator's rules) shows its correction,
+            // the caret after it; a plain field keeps the typed text and the caret where it is
+            const TxFormControl state = form.FormState(id);
+            const QString kept = txToQt(state.text);
+            if (state.correctsTyping && kept != edit->text()) {
+                const QSignalBlocker quietEdit(edit);
+                edit->setText(kept);
+            }
         };
     };
     const auto moved = [&form, shown, id](int position) {
