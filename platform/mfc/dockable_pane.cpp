@@ -48,9 +48,7 @@ TxRect inside(const TxRect& area) { return {area.left, area.top + 1, area.right,
 
 const TxMessageMap* CDockablePane::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CDockablePane::OnSizeMsg>(WM_SIZE)};
-    static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
-    return &map;
+    return msgmap::Chain<CDockablePane, CWnd>({msgmap::OnMessage<&CDockablePane::OnSizeMsg>(WM_SIZE)});
 }
 
 LRESULT CDockablePane::OnSizeMsg(WPARAM, LPARAM size)

@@ -57,6 +57,13 @@ void AfxAddFormLayout(const TxFormLayout& layout)
     layouts()[layout.templateId] = layout;
 }
 
+TxFormTables::TxFormTables(std::span<const TxStringEntry> strings, std::initializer_list<TxFormLayout> layouts)
+{
+    AfxAddStrings(strings);
+    for (const TxFormLayout& layout : layouts)
+        AfxAddFormLayout(layout);
+}
+
 const TxFormLayout* AfxFindFormLayout(UINT templateId)
 {
     std::lock_guard<std::mutex> lock(g_layoutMutex);

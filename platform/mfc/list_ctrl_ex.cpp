@@ -496,12 +496,10 @@ void CTxListCtrlEx::SendEndEdit(const TxListEditorState& state, const wchar_t* t
 
 const TxMessageMap* CTxListCtrlEx::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTxListCtrlEx, CWnd>({
         msgmap::OnMessage<&CTxListCtrlEx::OnEditorCommit>(UM_EDIT_COMMIT),
         msgmap::OnMessage<&CTxListCtrlEx::OnSizeMsg>(WM_SIZE),
-    };
-    static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CTxListCtrlEx::EndEdit(TxListEditor editor, bool cancel, int key)

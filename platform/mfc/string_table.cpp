@@ -49,3 +49,10 @@ BOOL AfxLoadString(UINT id, std::wstring& text)
     text = found == table.texts.end() ? std::wstring() : found->second;
     return found != table.texts.end();
 }
+
+std::wstring TxLoadString(UINT id)
+{
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
+}

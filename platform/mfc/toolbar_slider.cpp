@@ -58,13 +58,11 @@ LRESULT CSliderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 const TxMessageMap* CSliderCtrlEx::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CSliderCtrlEx, CSliderCtrl>({
         msgmap::OnMessage<&CSliderCtrlEx::OnMouseMove>(WM_MOUSEMOVE),
         msgmap::OnMessage<&CSliderCtrlEx::OnKeyDown>(WM_KEYDOWN),
         msgmap::OnMessage<&CSliderCtrlEx::OnLButtonUp>(WM_LBUTTONUP),
-    };
-    static constexpr TxMessageMap map{&CSliderCtrl::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 LRESULT CSliderCtrlEx::OnMouseMove(WPARAM buttons, LPARAM point)

@@ -58,9 +58,7 @@ void keepEditPartReadable(CComboBox& box, BOOL enabled)
 
 const TxMessageMap* CTxReadOnlyComboBox::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxReadOnlyComboBox::OnEnable>(WM_ENABLE)};
-    static constexpr TxMessageMap map{&CComboBox::GetThisMessageMap, entries};
-    return &map;
+    return msgmap::Chain<CTxReadOnlyComboBox, CComboBox>({msgmap::OnMessage<&CTxReadOnlyComboBox::OnEnable>(WM_ENABLE)});
 }
 
 LRESULT CTxReadOnlyComboBox::OnEnable(WPARAM enabled, LPARAM)
@@ -76,12 +74,10 @@ CTxComboBox::~CTxComboBox() = default;
 
 const TxMessageMap* CTxComboBox::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTxComboBox, CComboBox>({
         msgmap::OnMessage<&CTxComboBox::OnKillFocus>(WM_KILLFOCUS),
         msgmap::OnMessage<&CTxComboBox::OnEnable>(WM_ENABLE),
-    };
-    static constexpr TxMessageMap map{&CComboBox::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CTxComboBox::Commit() { NotifyOwner(UM_COMBO_COMMIT); }

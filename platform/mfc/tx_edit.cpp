@@ -59,9 +59,7 @@ void CEdit::TypeText(const std::wstring& text)
 
 const TxMessageMap* CTxEdit::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxEdit::OnKillFocus>(WM_KILLFOCUS)};
-    static constexpr TxMessageMap map{&CEdit::GetThisMessageMap, entries};
-    return &map;
+    return msgmap::Chain<CTxEdit, CEdit>({msgmap::OnMessage<&CTxEdit::OnKillFocus>(WM_KILLFOCUS)});
 }
 
 BOOL CTxEdit::PreTranslateMessage(MSG* msg)
@@ -231,9 +229,7 @@ UINT TxTrackPopupMenu(const TxPopupMenu& menu, int x, int y) { return menuTracke
 
 const TxMessageMap* CTxPopupEdit::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxPopupEdit::OnContextMenu>(WM_CONTEXTMENU)};
-    static constexpr TxMessageMap map{&CEdit::GetThisMessageMap, entries};
-    return &map;
+    return msgmap::Chain<CTxPopupEdit, CEdit>({msgmap::OnMessage<&CTxPopupEdit::OnContextMenu>(WM_CONTEXTMENU)});
 }
 
 LRESULT CTxPopupEdit::OnContextMenu(WPARAM, LPARAM point)

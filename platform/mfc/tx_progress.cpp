@@ -10,14 +10,12 @@ CTxProgress::~CTxProgress() = default;
 
 const TxMessageMap* CTxProgress::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTxProgress, CTxDialog>({
         msgmap::OnMessage<&CTxProgress::OnThreadFinished>(UM_THREAD_FINISHED),
         msgmap::OnMessage<&CTxProgress::OnThreadAnswered>(UM_THREAD_BUSY),
         msgmap::OnMessage<&CTxProgress::OnThreadAnswered>(UM_THREAD_PROGRESS),
         msgmap::OnMessage<&CTxProgress::OnThreadStatus>(UM_THREAD_STATUS),
-    };
-    static constexpr TxMessageMap map{&CTxDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 INT_PTR CTxProgress::DoModal(CTxProgressJob* action)

@@ -24,12 +24,10 @@ CTxSliderCtrl::CTxSliderCtrl()
 
 const TxMessageMap* CTxSliderCtrl::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTxSliderCtrl, CSliderCtrl>({
         msgmap::OnMessage<&CTxSliderCtrl::OnEnable>(WM_ENABLE),
         msgmap::OnMessage<&CTxSliderCtrl::OnEraseBkgnd>(WM_ERASEBKGND),
-    };
-    static constexpr TxMessageMap map{&CSliderCtrl::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CTxSliderCtrl::ResetMarks()

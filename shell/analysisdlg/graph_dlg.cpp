@@ -61,7 +61,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAcrossMinutes, L"Time (min)"},
     {kTextAcrossLength, L"Cutting length (mm)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -79,27 +78,20 @@ constexpr TxFormItem kItems[] = {
     {G::kBandTo, K::Edit, kTextBandTo, 11, 2},
     {G::kSaveCsv, K::PushButton, G::kSaveCsv, 12, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({G::IDD, kTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{G::IDD, kTitle, kItems}}};
 
 constexpr int kFileKindCsv = 13;
 constexpr int kPreviewWidth = 640, kPreviewHeight = 360;
 
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
-
 std::wstring verticalText(long code)
 {
     switch (code) {
-    case G::kRemovalRate: return text(kTextVolume) + L"(mm3/sec)";
-    case G::kFeed: return text(kTextFeed) + L"(mm/min)";
-    case G::kFeedPerTurn: return text(kTextFeedPerTurn);
-    case G::kSpindleSpeed: return text(kTextSpindleSpeed);
-    case G::kExtraQuantity: return text(kTextExtra);
-    default: return text(kTextVolume) + L"(mm3)";
+    case G::kRemovalRate: return TxLoadString(kTextVolume) + L"(mm3/sec)";
+    case G::kFeed: return TxLoadString(kTextFeed) + L"(mm/min)";
+    case G::kFeedPerTurn: return TxLoadString(kTextFeedPerTurn);
+    case G::kSpindleSpeed: return TxLoadString(kTextSpindleSpeed);
+    case G::kExtraQuantity: return TxLoadString(kTextExtra);
+    default: return TxLoadString(kTextVolume) + L"(mm3)";
     }
 }
 
@@ -147,7 +139,7 @@ std::wstring CGraph::PickValueText(double value, int decimals)
 
 CGraph::CGraph(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services)) {}
 
-std::wstring CGraph::FormOkText() { return text(kTextClose); }
+std::wstring CGraph::FormOkText() { return TxLoadString(kTextClose); }
 
 bool CGraph::FormSize(int& width, int& height)
 {
@@ -195,7 +187,7 @@ void CGraph::UpdateAxisLabels()
 
 void CGraph::FillTools()
 {
-    std::vector<std::wstring> names{text(kTextAllTools)};
+    std::vector<std::wstring> names{TxLoadString(kTextAllTools)};
     m_toolNumbers = {0};
     tagGUIPackParams tool{};
     const GuiLoadTool t{tool};
@@ -210,7 +202,7 @@ void CGraph::FillTools()
 
 void CGraph::FillHorizontal(long code)
 {
-    SetItems(kHorizontal, {text(kTextAcrossSeconds), text(kTextAcrossMinutes), text(kTextAcrossLength)});
+    SetItems(kHorizontal, {TxLoadString(kTextAcrossSeconds), TxLoadString(kTextAcrossMinutes), TxLoadString(kTextAcrossLength)});
     Control(kHorizontal).selection = code >= 0 && code <= 2 ? static_cast<int>(code) : kNoItem;
 }
 
@@ -244,9 +236,9 @@ void CGraph::UpdateTotalValue()
     const auto number = [this](double value) {
         return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.4lf", value);
     };
-    std::wstring totals = text(kTextTotalTime) + number(minutes);
+    std::wstring totals = TxLoadString(kTextTotalTime) + number(minutes);
     if (!(m_bPerTurn && m_bOnlyMaximum))
-        totals = text(kTextTotalVolume) + number(volume) + L" , " + totals;
+        totals = TxLoadString(kTextTotalVolume) + number(volume) + L" , " + totals;
     Control(kTotals).text = totals;
 }
 
@@ -326,33 +318,33 @@ void CGraph::OnViewPicked()
         Repaint();
         return;
     }
-    const std::wstring volume = text(kTextVolume);
+    const std::wstring volume = TxLoadString(kTextVolume);
     if (interval) {
         if (p.firstEnd() == 1)
-            result += text(kTextFirstEnd) + L"\r\n" + valueLine(volume, p.volume(), 4) +
-                      integerLine(text(kTextPickTool), p.tool());
+            result += TxLoadString(kTextFirstEnd) + L"\r\n" + valueLine(volume, p.volume(), 4) +
+                      integerLine(TxLoadString(kTextPickTool), p.tool());
         if (p.secondEnd() == 1)
-            result += kSeparator + text(kTextSecondEnd) + L"\r\n" + valueLine(volume, p.secondVolume(), 4) +
-                      integerLine(text(kTextPickTool), p.secondTool());
+            result += kSeparator + TxLoadString(kTextSecondEnd) + L"\r\n" + valueLine(volume, p.secondVolume(), 4) +
+                      integerLine(TxLoadString(kTextPickTool), p.secondTool());
         if (p.firstEnd() == 1 && p.secondEnd() == 1)
-            result += kSeparator + valueLine(text(kTextIntervalVolume), p.intervalVolume(), 4) +
-                      valueLine(text(kTextIntervalTime), p.intervalTime(), 4);
+            result += kSeparator + valueLine(TxLoadString(kTextIntervalVolume), p.intervalVolume(), 4) +
+                      valueLine(TxLoadString(kTextIntervalTime), p.intervalTime(), 4);
     } else {
         const long vertical = VerticalCode();
         if (vertical == kRemovalRate)
             result += valueLine(volume + L"(mm3/sec)", p.time() != 0 ? p.volume() / p.time() : 0, 4);
         result += valueLine(volume, p.volume(), 4);
-        result += valueLine(text(kTextPickTime) + L"(sec)", p.time(), 4);
-        result += valueLine(text(kTextPickLength), p.length(), 4);
-        result += integerLine(text(kTextPickTool), p.tool());
-        result += valueLine(text(kTextSpindleSpeed), p.speed(), 2);
-        result += valueLine(text(kTextFeed) + L"(mm/min)", p.feed(), 2);
-        result += valueLine(text(kTextFeedPerTurn), p.feedPerTurn(), 4);
+        result += valueLine(TxLoadString(kTextPickTime) + L"(sec)", p.time(), 4);
+        result += valueLine(TxLoadString(kTextPickLength), p.length(), 4);
+        result += integerLine(TxLoadString(kTextPickTool), p.tool());
+        result += valueLine(TxLoadString(kTextSpindleSpeed), p.speed(), 2);
+        result += valueLine(TxLoadString(kTextFeed) + L"(mm/min)", p.feed(), 2);
+        result += valueLine(TxLoadString(kTextFeedPerTurn), p.feedPerTurn(), 4);
         if (vertical == kExtraQuantity)
-            result += valueLine(text(kTextExtra), p.further(0), 4);
+            result += valueLine(TxLoadString(kTextExtra), p.further(0), 4);
         const int tool = Control(kTool).selection;
         if (tool >= 0 && tool < static_cast<int>(m_toolNumbers.size()) && m_toolNumbers[tool] == 0)
-            result += valueLine(text(kTextTimeFromStart) + L"(sec)", p.further(1), 4);
+            result += valueLine(TxLoadString(kTextTimeFromStart) + L"(sec)", p.further(1), 4);
         if (m_services.showSourceLine)
             m_services.showSourceLine(kSourceGraphPick);
         if (m_services.redrawViews)

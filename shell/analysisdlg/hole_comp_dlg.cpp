@@ -39,7 +39,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextShowLine, L"Show the NC &line"},
     {kTextLayerNote, L"The holes are compared with the circle centres of the layer chosen."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -54,23 +53,15 @@ constexpr TxFormItem kItems[] = {
     {H::kProcesses, K::List, 0, 4, 3, 1, 1},
     {H::kShowLine, K::PushButton, kTextShowLine, 5, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
 
 using L = CHoleCompDxfLayer;
 constexpr TxFormItem kLayerItems[] = {
     {L::kLayers, K::List, 0, 0, 0},
     {L::kNote, K::Label, kTextLayerNote, 1, 0},
 };
-[[maybe_unused]] const bool g_layerPageAdded = (AfxAddFormLayout({L::IDD, 0, kLayerItems}), true);
+const TxFormTables g_tables{kStrings, {{H::IDD, kTitle, kItems}, {L::IDD, 0, kLayerItems}}};
 
 constexpr double kLeastTolerance = 1e-10;
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 void addColumns(CTxListCtrlEx& list, std::initializer_list<std::pair<std::wstring, int>> columns)
 {
@@ -90,12 +81,10 @@ CHoleCompDxfLayer::CHoleCompDxfLayer(TxAnalysisServices services) : TxDynamic(ID
 
 const TxMessageMap* CHoleCompDxfLayer::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CHoleCompDxfLayer, CTxFormDialog>({
         msgmap::OnMessage<&CHoleCompDxfLayer::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CHoleCompDxfLayer::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CHoleCompDxfLayer::OnInitDialog()
@@ -103,7 +92,7 @@ BOOL CHoleCompDxfLayer::OnInitDialog()
     const BOOL result = CTxFormDialog::OnInitDialog();
     CTxListCtrlEx& list = List(kLayers);
     if (list.GetColumnCount() == 0)
-        addColumns(list, {{L"No.", 40}, {text(kTextCircles), 55}, {text(kTextLayer), 180}});
+        addColumns(list, {{L"No.", 40}, {TxLoadString(kTextCircles), 55}, {TxLoadString(kTextLayer), 180}});
     const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
     m_layers.clear();
     m_layerCircles.clear();
@@ -152,16 +141,14 @@ CHoleComp::CHoleComp(TxAnalysisServices services, CWnd* parent)
 
 const TxMessageMap* CHoleComp::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CHoleComp, CTxFormDialog>({
         msgmap::OnMessage<&CHoleComp::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CHoleComp::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CHoleComp::OnListDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
-std::wstring CHoleComp::FormOkText() { return text(kTextClose); }
+std::wstring CHoleComp::FormOkText() { return TxLoadString(kTextClose); }
 
 bool CHoleComp::FormSize(int& width, int& height)
 {
@@ -181,9 +168,9 @@ BOOL CHoleComp::OnInitDialog()
     dxf.shown() = 1;
     guiSetDxfDisplaySetting(1, &shown);
     Control(kTolerance).text = Number(m_pCompare->SetTolerance(0), true);
-    addColumns(List(kDirections), {{L"No.", 40}, {text(kTextHoles), 55}, {L"I", 60}, {L"J", 60}, {L"K", 60}});
-    addColumns(List(kResults), {{L"No.", 45}, {text(kTextVerdict), 130}, {L"X", 80}, {L"Y", 80}, {L"Z", 80}});
-    addColumns(List(kProcesses), {{text(kTextProcess), 60}, {text(kTextTool), 60}});
+    addColumns(List(kDirections), {{L"No.", 40}, {TxLoadString(kTextHoles), 55}, {L"I", 60}, {L"J", 60}, {L"K", 60}});
+    addColumns(List(kResults), {{L"No.", 45}, {TxLoadString(kTextVerdict), 130}, {L"X", 80}, {L"Y", 80}, {L"Z", 80}});
+    addColumns(List(kProcesses), {{TxLoadString(kTextProcess), 60}, {TxLoadString(kTextTool), 60}});
     List(kProcesses).m_bDblClkNotify = TRUE;
     FillDirections();
     // the drawing's page is the tab's only page, its tab without a caption
@@ -233,8 +220,8 @@ void CHoleComp::Compare()
     if (errors < 0) {
         Control(kErrorCount).text.clear();
     } else {
-        Control(kErrorCount).text = TxFormatString(L"%s : %d", text(kTextErrors).c_str(), static_cast<int>(errors));
-        AfxMessageBox((text(kTextCompared) + L"\n" + Control(kErrorCount).text).c_str(), MB_OK | MB_ICONINFORMATION,
+        Control(kErrorCount).text = TxFormatString(L"%s : %d", TxLoadString(kTextErrors).c_str(), static_cast<int>(errors));
+        AfxMessageBox((TxLoadString(kTextCompared) + L"\n" + Control(kErrorCount).text).c_str(), MB_OK | MB_ICONINFORMATION,
                       kTextCompared);
     }
     if (m_services.redrawViews)
@@ -265,8 +252,8 @@ void CHoleComp::RebuildLists()
 
 void CHoleComp::FillFilter()
 {
-    const std::wstring labels[kFilters] = {text(kTextMismatches), text(kTextHoleOnly), L"DXF", text(kTextMatched),
-                                           text(kTextAll)};
+    const std::wstring labels[kFilters] = {TxLoadString(kTextMismatches), TxLoadString(kTextHoleOnly), L"DXF", TxLoadString(kTextMatched),
+                                           TxLoadString(kTextAll)};
     std::vector<std::wstring> items;
     for (int f = 0; f < kFilters; ++f)
         items.push_back(m_lists[f].empty() ? labels[f] : TxFormatString(L"%s : %d", labels[f].c_str(),
@@ -344,7 +331,7 @@ std::wstring CHoleComp::ResultCell(int row, int column) const
     const txHoleCompResult& r = m_results[Shown()[row]];
     switch (column) {
     case 0: return TxFormatString(L"%d", row + 1);
-    case 1: return r.matched ? L"-" : r.hole >= 0 ? text(kTextHoleOnly) : L"DXF";
+    case 1: return r.matched ? L"-" : r.hole >= 0 ? TxLoadString(kTextHoleOnly) : L"DXF";
     case 2: return Number(r.x, false);
     case 3: return Number(r.y, false);
     default: return Number(r.z, false);

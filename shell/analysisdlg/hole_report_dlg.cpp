@@ -58,7 +58,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextStepLast, L">|"},
     {kTextDistance, L"Distance from the hole picked before"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -81,7 +80,7 @@ constexpr TxFormItem kItems[] = {
     {H::kHolePreview, K::Preview, 0, 0, 4, 4, 1},
     {H::kCyclePreview, K::Preview, 0, 4, 4, 4, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{H::IDD, kTitle, kItems}}};
 
 struct Column {
     const wchar_t* heading; // null: the string of id
@@ -117,19 +116,12 @@ constexpr int32_t kProcessFlagged = 2;
 constexpr int kMostProcessStates = 30;
 constexpr long kCoordWork = 2;
 
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
-
 template <size_t N>
 void addColumns(CTxListCtrlEx& list, const Column (&columns)[N])
 {
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     for (size_t c = 0; c < N; ++c)
-        list.InsertColumn(static_cast<int>(c), columns[c].heading ? columns[c].heading : text(columns[c].id).c_str(),
+        list.InsertColumn(static_cast<int>(c), columns[c].heading ? columns[c].heading : TxLoadString(columns[c].id).c_str(),
                           columns[c].width);
 }
 
@@ -156,15 +148,13 @@ CHoleReport::CHoleReport(TxAnalysisServices services, CWnd* parent)
 
 const TxMessageMap* CHoleReport::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CHoleReport, CTxFormDialog>({
         msgmap::OnMessage<&CHoleReport::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CHoleReport::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
-std::wstring CHoleReport::FormOkText() { return text(kTextClose); }
+std::wstring CHoleReport::FormOkText() { return TxLoadString(kTextClose); }
 
 bool CHoleReport::FormSize(int& width, int& height)
 {
@@ -178,7 +168,7 @@ BOOL CHoleReport::OnInitDialog()
     const BOOL result = CTxFormDialog::OnInitDialog();
     std::vector<std::wstring> filters;
     for (UINT id : kFilterTexts)
-        filters.push_back(text(id));
+        filters.push_back(TxLoadString(id));
     SetItems(kFilter, std::move(filters));
     Control(kFilter).selection = 0;
     FillCoordChoice();
@@ -189,7 +179,7 @@ BOOL CHoleReport::OnInitDialog()
     addColumns(List(kDetailDistances), kDetailDistanceColumns);
     List(kDetailPoints).SetItemCountEx(kDetailPointRows);
     List(kDetailDistances).SetItemCountEx(kDetailDistanceRows);
-    SetItems(kDetailOption, {text(kTextMachineCoords), text(kTextAlongAxis)});
+    SetItems(kDetailOption, {TxLoadString(kTextMachineCoords), TxLoadString(kTextAlongAxis)});
     Control(kDetailOption).selection = 0;
     guiInitHoleReport();
     guiSetShowHole(1);
@@ -197,7 +187,7 @@ BOOL CHoleReport::OnInitDialog()
     ShowFilter(0);
     OpenPreviews();
     if (guiCheckHoleReport() == 0)
-        Control(kProcessNames).text = text(kTextNoReport);
+        Control(kProcessNames).text = TxLoadString(kTextNoReport);
     Control(kDetail).enabled = guiEnableHoleDetail() != 0;
     EnableDetailControls(false);
     return result;
@@ -336,13 +326,13 @@ void CHoleReport::FillCoordChoice()
             anyWork = GuiHole{*hole}.workCoord() > 0;
     m_bCoordFixed = holes > 0 && !anyWork;
     if (m_bCoordFixed) {
-        SetItems(kCoord, {text(kTextWork)});
+        SetItems(kCoord, {TxLoadString(kTextWork)});
         Control(kCoord).selection = 0;
         guiSetCoord(kCoordWork);
         return;
     }
-    const std::wstring prefix = text(kTextCoordPrefix) + L" ";
-    SetItems(kCoord, {prefix + text(kTextProgram), prefix + text(kTextMachineZero), text(kTextWork)});
+    const std::wstring prefix = TxLoadString(kTextCoordPrefix) + L" ";
+    SetItems(kCoord, {prefix + TxLoadString(kTextProgram), prefix + TxLoadString(kTextMachineZero), TxLoadString(kTextWork)});
     Control(kCoord).selection = static_cast<int>(guiGetCoord());
 }
 
@@ -577,7 +567,7 @@ void CHoleReport::HolePicked()
     const std::array<double, 3> at{h.value(0), h.value(1), h.value(2)};
     if (m_bPicked) {
         const double dx = at[0] - m_lastPick[0], dy = at[1] - m_lastPick[1], dz = at[2] - m_lastPick[2];
-        Control(kPickDistance).text = text(kTextDistance) + TxFormatString(L" : %.4lf (X %.4lf, Y %.4lf, Z %.4lf)",
+        Control(kPickDistance).text = TxLoadString(kTextDistance) + TxFormatString(L" : %.4lf (X %.4lf, Y %.4lf, Z %.4lf)",
                                                                            std::sqrt(dx * dx + dy * dy + dz * dz),
                                                                            dx, dy, dz);
     }

@@ -47,7 +47,6 @@ constexpr int32_t kModeGridMask = 0x3, kModeGrid3Axis = 0x1;
 // The busy bit of the design's build job.
 constexpr WPARAM kBusyBuildWork = 0x1000;
 constexpr double kTiny = 1e-10;
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -64,14 +63,7 @@ constexpr TxFormItem kItems[] = {
     {M::kPointMenu, K::MenuButton, kTextPlacement, 4, 5},
     {M::kProgress, K::Label, kTextComparing, 5, 0, 1, 7},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTitle, kItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
+const TxFormTables g_tables{kStrings, {{M::IDD, kTitle, kItems}}};
 
 double number(const std::wstring& shown) { return std::wcstod(shown.c_str(), nullptr); }
 
@@ -79,11 +71,9 @@ double number(const std::wstring& shown) { return std::wcstod(shown.c_str(), nul
 
 const TxMessageMap* CModelComp::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CModelComp, CTxFormDialog>({
         msgmap::OnMessage<&CModelComp::OnThreadResult>(UM_THREAD_RESULT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CModelComp::CModelComp(TxAnalysisServices services, CWnd* parent)
@@ -91,8 +81,8 @@ CModelComp::CModelComp(TxAnalysisServices services, CWnd* parent)
 {
 }
 
-std::wstring CModelComp::FormOkText() { return text(kTextCompare); }
-std::wstring CModelComp::FormCancelText() { return text(kTextClose); }
+std::wstring CModelComp::FormOkText() { return TxLoadString(kTextCompare); }
+std::wstring CModelComp::FormCancelText() { return TxLoadString(kTextClose); }
 
 std::wstring CModelComp::Shown(double value) const
 {
@@ -126,8 +116,8 @@ void CModelComp::InitGrid(const tagGUIPackParams& settings)
     Control(kGouge).text = TxFormatString(L"%.3lf", m_bResult ? s.resultGouge() : s.gouge(0));
     m_dUncutLimit = s.uncutLimit();
     m_dGougeLimit = s.gougeLimit();
-    Control(kUncutLimit).text = TxFormatString(text(kTextLimit).c_str(), m_dUncutLimit);
-    Control(kGougeLimit).text = TxFormatString(text(kTextLimit).c_str(), m_dGougeLimit);
+    Control(kUncutLimit).text = TxFormatString(TxLoadString(kTextLimit).c_str(), m_dUncutLimit);
+    Control(kGougeLimit).text = TxFormatString(TxLoadString(kTextLimit).c_str(), m_dGougeLimit);
     for (UINT id : {kPointX, kPointY, kPointZ, kPointMenu})
         Control(id).visible = false;
 }
@@ -294,7 +284,7 @@ void CModelComp::OnOK()
     const double uncut = number(Control(kUncut).text), gouge = number(Control(kGouge).text);
     if (m_bGrid ? !StartGrid(path, uncut, gouge) : path.empty()) {
         if (!m_bGrid)
-            AfxMessageBox(text(kTextNoDrawing).c_str(), MB_OK | MB_ICONERROR, kTextNoDrawing);
+            AfxMessageBox(TxLoadString(kTextNoDrawing).c_str(), MB_OK | MB_ICONERROR, kTextNoDrawing);
         return;
     }
     tagGUIPackParams tolerances{};
@@ -313,7 +303,7 @@ void CModelComp::OnOK()
 bool CModelComp::StartGrid(const std::wstring& path, double uncut, double gouge)
 {
     if (path.empty() || uncut - m_dUncutLimit > kTiny || gouge - m_dGougeLimit > kTiny) {
-        AfxMessageBox(text(kTextGridRefused).c_str(), MB_OK | MB_ICONERROR, kTextGridRefused);
+        AfxMessageBox(TxLoadString(kTextGridRefused).c_str(), MB_OK | MB_ICONERROR, kTextGridRefused);
         return false;
     }
     tagGUIPackParams design{};
@@ -338,7 +328,7 @@ void CModelComp::JobBegins(int32_t operation)
     // the engine says whether it reports the job's progress itself and can stop it
     m_bCancellable = p.shown() == 1 && p.cancellable() == 1;
     m_bRunning = true;
-    Control(kProgress).text = text(operation == kProgressBuildWork ? kTextBuilding : kTextComparing);
+    Control(kProgress).text = TxLoadString(operation == kProgressBuildWork ? kTextBuilding : kTextComparing);
     Control(kProgress).visible = true;
     EnableInput();
 }
@@ -387,7 +377,7 @@ void CModelComp::OnCancel()
     }
     if (m_bCancellable) {
         guiProgressCancelWJ(1);
-        Control(kProgress).text = text(kTextCancelling);
+        Control(kProgress).text = TxLoadString(kTextCancelling);
         ShowStatesAgain();
     }
 }

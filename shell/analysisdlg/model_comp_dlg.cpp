@@ -66,7 +66,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNotReached, L"not reached"},
     {kTextAreaPick, L"Draw the area in a view"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr UINT kGougeHeading = 3000, kUncutHeading = 3100, kTargetLabel = 3200;
@@ -110,7 +109,7 @@ constexpr TxFormItem kItems[] = {
     {M::kCompare, K::PushButton, kTextCompare, 13, 6, 1, 2},
 };
 #undef TX_CLASS_ROW
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{M::IDD, kTitle, kItems}}};
 
 constexpr double kLeastValue = 1e-10;
 constexpr long kLeastDivisions = 1, kMostDivisions = 100;
@@ -120,13 +119,6 @@ const std::vector<COLORREF> kDefaultColours = {RGB(255, 255, 160), RGB(255, 145,
 constexpr UINT kPointEdits[] = {M::kPointX, M::kPointY, M::kPointZ};
 constexpr UINT kCornerEdits[] = {M::kCorner1X,     M::kCorner1X + 1, M::kCorner1X + 2,
                                  M::kCorner2X,     M::kCorner2X + 1, M::kCorner2X + 2};
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 double number(const std::wstring& typed) { return std::wcstod(typed.c_str(), nullptr); }
 
@@ -150,11 +142,9 @@ bool within(UINT id, UINT first, UINT count) { return id >= first && id < first 
 
 const TxMessageMap* CModelCompQor::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CModelCompQor, CTxFormDialog>({
         msgmap::OnMessage<&CModelCompQor::OnAreaPicked>(UM_MODELCOMP_AREA),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CModelCompQor::CModelCompQor(TxAnalysisServices services, CWnd* parent)
@@ -162,7 +152,7 @@ CModelCompQor::CModelCompQor(TxAnalysisServices services, CWnd* parent)
 {
 }
 
-std::wstring CModelCompQor::FormOkText() { return text(kTextClose); }
+std::wstring CModelCompQor::FormOkText() { return TxLoadString(kTextClose); }
 
 BOOL CModelCompQor::OnInitDialog()
 {
@@ -464,7 +454,7 @@ void CModelCompQor::ShowClasses()
             std::wstring& reached = Control(ClassReached(kind, row)).text;
             reached.clear();
             if (m_bResult && c.on)
-                reached = text(m_reached[kind] < row ? kTextNotReached : kTextReached);
+                reached = TxLoadString(m_reached[kind] < row ? kTextNotReached : kTextReached);
         }
 }
 
@@ -526,9 +516,9 @@ bool CModelCompQor::ThresholdsRise()
 void CModelCompQor::Compare()
 {
     if (!ThresholdsRise()) {
-        const std::wstring c = text(kTextClass);
-        const std::wstring order = text(kTextLeast) + L" <= " + c + L"1 < " + c + L"2 < " + c + L"3";
-        AfxMessageBox((text(kTextRefused) + L"\n" + order).c_str(), MB_OK | MB_ICONERROR, kTextRefused);
+        const std::wstring c = TxLoadString(kTextClass);
+        const std::wstring order = TxLoadString(kTextLeast) + L" <= " + c + L"1 < " + c + L"2 < " + c + L"3";
+        AfxMessageBox((TxLoadString(kTextRefused) + L"\n" + order).c_str(), MB_OK | MB_ICONERROR, kTextRefused);
         return;
     }
     tagGUIPackParams block{};

@@ -49,7 +49,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextOtherTime, L"Other time"},
     {kTextTotalTime, L"Total time"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 // The sheet chooser above the table, the buttons in a row below it.
 using K = TxFormKind;
@@ -60,7 +59,7 @@ constexpr TxFormItem kItems[] = {
     {CReport::kSaveTools, K::PushButton, CReport::kSaveTools, 2, 1},
     {CReport::kPrint, K::PushButton, CReport::kPrint, 2, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CReport::IDD, kTitleProcess, kItems}), true);
+const TxFormTables g_tables{kStrings, {{CReport::IDD, kTitleProcess, kItems}}};
 
 constexpr int kFileKindCsv = 13, kFileKindTools = 3, kPathKindTools = 3, kPathKindMachine = 2, kPathKindNc = 5;
 constexpr DWORD kTileStockEditions = 0x30;
@@ -108,13 +107,6 @@ std::wstring joinedNames(long kind, long count)
     return joined;
 }
 
-std::wstring text(UINT id)
-{
-    std::wstring loaded;
-    AfxLoadString(id, loaded);
-    return loaded;
-}
-
 } // namespace
 
 CReport::CReport(long kind, TxAnalysisServices services, CWnd* parent)
@@ -126,11 +118,9 @@ CReport::~CReport() { guiTermReport(m_nKind); }
 
 const TxMessageMap* CReport::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CReport, CTxFormDialog>({
         msgmap::OnMessage<&CReport::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 std::wstring CReport::FormOkText()
@@ -320,16 +310,16 @@ void CReport::SaveToolFile()
 TxReportPrintout CReport::Printout() const
 {
     TxReportPrintout report;
-    report.title = text(titleOf(m_nKind));
+    report.title = TxLoadString(titleOf(m_nKind));
     if (const wchar_t* date = guiGetReportDate())
         report.date = date;
     report.headings = m_headings;
     report.screenWidths = m_columnWidths;
     for (const Sheet& sheet : m_sheets)
         report.sheets.push_back(sheet.rows);
-    report.headerCells = {{text(kTextPrograms), joinedNames(kPathKindNc, guiGetChCount())},
-                          {text(kTextToolFiles), joinedNames(kPathKindTools, guiGetTUDCnt())},
-                          {text(kTextMachine), pathName(kPathKindMachine, 0)}};
+    report.headerCells = {{TxLoadString(kTextPrograms), joinedNames(kPathKindNc, guiGetChCount())},
+                          {TxLoadString(kTextToolFiles), joinedNames(kPathKindTools, guiGetTUDCnt())},
+                          {TxLoadString(kTextMachine), pathName(kPathKindMachine, 0)}};
     if (m_nKind == kCuttingHistory) {
         auto times = std::make_unique<tagGUIPackParams>();
         guiGetReportTime(times.get());
@@ -337,9 +327,9 @@ TxReportPrintout CReport::Printout() const
             return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
         };
         const GuiReportTimes time{*times};
-        report.headerCells.push_back({text(kTextToolChangeTime), number(time.toolChange())});
-        report.headerCells.push_back({text(kTextOtherTime), number(time.rest())});
-        report.headerCells.push_back({text(kTextTotalTime), number(time.total())});
+        report.headerCells.push_back({TxLoadString(kTextToolChangeTime), number(time.toolChange())});
+        report.headerCells.push_back({TxLoadString(kTextOtherTime), number(time.rest())});
+        report.headerCells.push_back({TxLoadString(kTextTotalTime), number(time.total())});
     }
     return report;
 }
@@ -360,8 +350,8 @@ void CReport::Print()
     if (!printer.Layout(*device))
         return;
     if (printer.BlockCount() > 1) {
-        const std::wstring question = text(kTextTooWide) + L"\n" + text(kTextColumn) + L" : " +
-                                      printer.SecondBlockHeading() + L"\n" + text(kTextPrintInBlocks);
+        const std::wstring question = TxLoadString(kTextTooWide) + L"\n" + TxLoadString(kTextColumn) + L" : " +
+                                      printer.SecondBlockHeading() + L"\n" + TxLoadString(kTextPrintInBlocks);
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION, kTextTooWide) != IDYES)
             return;
     }

@@ -30,7 +30,6 @@ constexpr TxStringEntry kStrings[] = {
     {kUnitMinutes, L" (min)"},
     {kUnitHours, L" (h)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -41,23 +40,16 @@ constexpr TxFormItem kItems[] = {
     {R::kHistoryReport, K::PushButton, R::kHistoryReport, 4, 0},
     {R::kReset, K::PushButton, kTextReset, 4, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({R::IDD, kTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{R::IDD, kTitle, kItems}}};
 
 constexpr UINT kTimes[] = {R::kTotal, R::kCutting, R::kRapid, R::kOther};
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 std::wstring unitWord(int32_t unit)
 {
     switch (unit) {
-    case kTimeUnitSeconds: return text(kUnitSeconds);
-    case kTimeUnitMinutes: return text(kUnitMinutes);
-    case kTimeUnitHours: return text(kUnitHours);
+    case kTimeUnitSeconds: return TxLoadString(kUnitSeconds);
+    case kTimeUnitMinutes: return TxLoadString(kUnitMinutes);
+    case kTimeUnitHours: return TxLoadString(kUnitHours);
     default: return L" ";
     }
 }
@@ -82,7 +74,7 @@ CReportReset::CReportReset(TxAnalysisServices services, std::function<bool(CWnd*
 {
 }
 
-std::wstring CReportReset::FormOkText() { return text(kTextClose); }
+std::wstring CReportReset::FormOkText() { return TxLoadString(kTextClose); }
 
 BOOL CReportReset::OnInitDialog()
 {
@@ -92,7 +84,7 @@ BOOL CReportReset::OnInitDialog()
     const std::pair<UINT, UINT> labels[] = {
         {kTotalLabel, kTextTotal}, {kCuttingLabel, kCuttingLabel}, {kRapidLabel, kTextRapid}, {kOtherLabel, kOtherLabel}};
     for (const auto& [label, string] : labels)
-        Control(label).text = text(string) + word;
+        Control(label).text = TxLoadString(string) + word;
     for (UINT id : kTimes) {
         Control(id).readOnly = true;
         Control(id).text = L"0.0000";

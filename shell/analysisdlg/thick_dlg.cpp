@@ -24,24 +24,16 @@ constexpr TxStringEntry kStrings[] = {
     {kTextStart, L"&Start"},
     {kTextClose, L"Close"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {CThick::kThickness, K::Edit, kTextThickness, 0, 1},
     {CThick::kPath, K::BrowseEdit, kTextPath, 1, 1, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CThick::IDD, kTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{CThick::IDD, kTitle, kItems}}};
 
 constexpr int kWorkFiles = 4;
 constexpr double kLeastThickness = 1e-10;
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 } // namespace
 
@@ -56,8 +48,8 @@ std::wstring TxThickProposal(const std::wstring& lastWork, bool standardWork)
 
 CThick::CThick(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services)) {}
 
-std::wstring CThick::FormOkText() { return text(kTextStart); }
-std::wstring CThick::FormCancelText() { return text(kTextClose); }
+std::wstring CThick::FormOkText() { return TxLoadString(kTextStart); }
+std::wstring CThick::FormCancelText() { return TxLoadString(kTextClose); }
 
 BOOL CThick::OnInitDialog()
 {
@@ -91,7 +83,7 @@ void CThick::OnOK()
     const double thickness = std::wcstod(Control(kThickness).text.c_str(), nullptr);
     const std::wstring& path = Control(kPath).text;
     if (thickness < 0 || std::fabs(thickness) <= kLeastThickness || path.empty()) {
-        AfxMessageBox(text(kTextInvalid).c_str(), MB_OK | MB_ICONERROR, kTextInvalid);
+        AfxMessageBox(TxLoadString(kTextInvalid).c_str(), MB_OK | MB_ICONERROR, kTextInvalid);
         return;
     }
     EnableInput(false);

@@ -20,7 +20,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextKeepAspect, L"Keep the proportions"},
     {kTextSize, L"Size in pixels (height x width)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using D = CScreenShotRatio;
 using K = TxFormKind;
@@ -33,7 +32,7 @@ constexpr TxFormItem kItems[] = {
     {kTextSize, K::Label, kTextSize, 3, 0},
     {D::kResult, K::Label, 0, 3, 1, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_SCREEN_SHOT_RATIO, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_SCREEN_SHOT_RATIO, kTextCaption, kItems}}};
 
 struct Remembered {
     bool taken = false;

@@ -26,7 +26,6 @@ constexpr TxStringEntry kDetailStrings[] = {
     {kFeedText, L"Feed"},
     {kSpindleText, L"Spindle speed"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kDetailStrings), true);
 
 using D = CTxColDetail;
 using K = TxFormKind;
@@ -38,17 +37,10 @@ constexpr TxFormItem kDetailItems[] = {
     {D::kSecondValue, K::Label, 0, 2, 1},
     {D::kPreview, K::Preview, kPreviewText, 3, 0, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_TX_COL_DETAIL, kTitle, kDetailItems}), true);
+const TxFormTables g_tables{kDetailStrings, {{IDD_TX_COL_DETAIL, kTitle, kDetailItems}}};
 
 // The preview may be turned neither about its axes nor to another plane.
 constexpr uint32_t kDetailLocks = CTxPreview::kNoRotation | CTxPreview::kNoViewSwitch;
-
-std::wstring textOf(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
 
 } // namespace
 
@@ -95,12 +87,12 @@ void CTxColDetail::ShowValues()
     m_anComponents[0] = detail.component(0);
     m_anComponents[1] = detail.component(1);
     wchar_t summary[512];
-    std::swprintf(summary, 512, L" %ls  :  %d\n %ls  :  %.4lf\n %ls  :  %.4lf\n", textOf(kToolText).c_str(), detail.tool(),
-                  textOf(kFeedText).c_str(), detail.value(2), textOf(kSpindleText).c_str(), detail.value(3));
+    std::swprintf(summary, 512, L" %ls  :  %d\n %ls  :  %.4lf\n %ls  :  %.4lf\n", TxLoadString(kToolText).c_str(), detail.tool(),
+                  TxLoadString(kFeedText).c_str(), detail.value(2), TxLoadString(kSpindleText).c_str(), detail.value(3));
     Control(kSummary).text = summary;
     const bool machine = m_anComponents[0] >= 0;
-    Control(kFirstLabel).text = textOf(machine ? kComponentText : kNearestText);
-    Control(kSecondLabel).text = textOf(machine ? kMeetsText : kDepthText);
+    Control(kFirstLabel).text = TxLoadString(machine ? kComponentText : kNearestText);
+    Control(kSecondLabel).text = TxLoadString(machine ? kMeetsText : kDepthText);
     Control(kFirstValue).text = machine ? std::wstring(detail.componentName(0)) : Number(detail.value(0));
     Control(kSecondValue).text = machine ? std::wstring(detail.componentName(1)) : Number(detail.value(1));
 }

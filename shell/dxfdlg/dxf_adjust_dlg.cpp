@@ -34,7 +34,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTipPickBase, L"Pick the base point on the layer in the 3D view"},
     {kTipPickTarget, L"Pick the target point in the 3D view"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -56,7 +55,7 @@ constexpr TxFormItem kItems[] = {
     {A::kMove, K::PushButton, kTextMove, 5, 3},
     {A::kSpare, K::PushButton, 0, 6, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({A::IDD, A::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{A::IDD, A::IDD, kItems}}};
 
 double& axis(txpos& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
 

@@ -69,7 +69,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextLineWidth, L"Line width"},
     {CDxfLayerInfo::IDD, L"Entities of the layers"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 // The drawings on the left with the layer table below them, the overall placement on the
@@ -101,7 +100,7 @@ constexpr TxFormItem kItems[] = {
     {G::kLineWidth, K::ComboDropList, kTextLineWidth, 10, 5},
     {G::kSource, K::MenuButton, kTextSourceButton, 11, 5},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
 
 constexpr TxFormItem kInfoItems[] = {
     {CDxfLayerInfo::kList, K::List, 0, 0, 0, 10, 1},
@@ -110,13 +109,6 @@ constexpr TxFormItem kInfoItems[] = {
     (AfxAddFormLayout({CDxfLayerInfo::IDD, CDxfLayerInfo::IDD, kInfoItems}), true);
 
 constexpr int kListWidth = 420, kListHeight = 160;
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 std::unique_ptr<tagGUIPackParams> block() { return std::make_unique<tagGUIPackParams>(); }
 
@@ -169,16 +161,14 @@ void setUpList(CTxListCtrlEx& list, std::initializer_list<std::wstring> headings
 
 const TxMessageMap* CDxfDisplay::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CDxfDisplay, CTxFormDialog>({
         msgmap::OnMessage<&CDxfDisplay::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CDxfDisplay::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CDxfDisplay::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CDxfDisplay::OnEndEdit>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CDxfDisplay::OnThreadBusy>(UM_THREAD_BUSY),
         msgmap::OnMessage<&CDxfDisplay::OnThreadResult>(UM_THREAD_RESULT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CDxfDisplay::CDxfDisplay(TxDxfServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services))
@@ -272,7 +262,7 @@ void CDxfDisplay::EndPick()
     ShowStatesAgain();
 }
 
-std::wstring CDxfDisplay::FormCancelText() { return text(kTextClose); }
+std::wstring CDxfDisplay::FormCancelText() { return TxLoadString(kTextClose); }
 
 std::wstring CDxfDisplay::Format(double value) const
 {
@@ -299,7 +289,7 @@ BOOL CDxfDisplay::OnInitDialog()
     }
     setSetting(kSettingMode, kModeLayers);
     m_lDisplayMode = kModeLayers;
-    setUpList(List(kList), {text(kTextPath), text(kTextLayers)});
+    setUpList(List(kList), {TxLoadString(kTextPath), TxLoadString(kTextLayers)});
     RefillDrawings();
     m_layers.Refresh(false);
 
@@ -525,7 +515,7 @@ void CDxfDisplay3D::Init()
 {
     m_palette = Palette();
     CTxListCtrlEx& list = m_owner.List(kList);
-    setUpList(list, {text(kTextName), L"X", L"Y", L"Z", L"A", L"B", L"C", text(kTextColour)});
+    setUpList(list, {TxLoadString(kTextName), L"X", L"Y", L"Z", L"A", L"B", L"C", TxLoadString(kTextColour)});
     list.m_aColorColumns = {7};
     list.m_aColorPalettes = {&m_palette};
     list.m_nColorColumns = 5;
@@ -533,7 +523,7 @@ void CDxfDisplay3D::Init()
     m_bVerticalView = guiGetEnableDxfVerticalView() != 0;
     std::vector<std::wstring> commands;
     for (size_t i = 0; i < std::size(kMenuCommands); ++i)
-        commands.push_back(text(kTextFirstCommand + static_cast<UINT>(i)));
+        commands.push_back(TxLoadString(kTextFirstCommand + static_cast<UINT>(i)));
     m_owner.SetItems(kCommands, std::move(commands));
 }
 
@@ -729,7 +719,7 @@ void CDxfDisplayGeneral::Init()
     m_owner.Control(kLineWidth).selection = width >= 1 && width <= 3 ? static_cast<int>(width - 1) : 1;
     std::vector<std::wstring> sources;
     for (size_t i = 0; i < std::size(kSourceCommands); ++i)
-        sources.push_back(text(kTextFirstSource + static_cast<UINT>(i)));
+        sources.push_back(TxLoadString(kTextFirstSource + static_cast<UINT>(i)));
     m_owner.SetItems(kSource, std::move(sources));
 }
 
@@ -826,11 +816,9 @@ void CDxfDisplayGeneral::LineWidthChosen(int index)
 
 const TxMessageMap* CDxfLayerInfo::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CDxfLayerInfo, CTxFormDialog>({
         msgmap::OnMessage<&CDxfLayerInfo::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CDxfLayerInfo::CDxfLayerInfo(CWnd* parent) : TxDynamic(IDD, parent) {}
@@ -850,7 +838,7 @@ BOOL CDxfLayerInfo::OnInitDialog()
         m_rows.push_back(row);
     }
     CTxListCtrlEx& list = List(kList);
-    setUpList(list, {text(kTextName), L"LINE", L"ARC", L"CIRCLE", L"LWPOLYLINE", L"POLYLINE", L"POINT", L"INSERT"});
+    setUpList(list, {TxLoadString(kTextName), L"LINE", L"ARC", L"CIRCLE", L"LWPOLYLINE", L"POLYLINE", L"POINT", L"INSERT"});
     list.SetItemCountEx(static_cast<int>(m_rows.size()));
     list.SetColumnWidthRatio({16, 12, 12, 12, 12, 12, 12, 12});
     return TRUE;

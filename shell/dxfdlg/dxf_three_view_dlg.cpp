@@ -41,7 +41,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFirstCommand + 5, L"Hide all planes"},
     {kTextFirstCommand + 6, L"Show the selected plane only"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -50,23 +49,15 @@ constexpr TxFormItem kItems[] = {
     {T::kCommands, K::MenuButton, kTextCommands, 0, 3},
     {T::kList, K::List, 0, 1, 0, 6, 4},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({T::IDD, T::IDD, kItems}), true);
 
 constexpr TxFormItem kCircleItems[] = {
     {B::kLayer, K::ComboDropList, kTextBaseLayer, 0, 1},
     {B::kDiameter, K::Edit, kTextDiameter, 1, 1},
     {B::kColour, K::Edit, kTextColourNumber, 2, 1},
 };
-[[maybe_unused]] const bool g_circleLayoutAdded = (AfxAddFormLayout({B::IDD, B::IDD, kCircleItems}), true);
+const TxFormTables g_tables{kStrings, {{T::IDD, T::IDD, kItems}, {B::IDD, B::IDD, kCircleItems}}};
 
 constexpr int kListWidth = 420, kListHeight = 120;
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 } // namespace
 
@@ -95,12 +86,12 @@ void CDxfBaseCircle::OnOK()
     const int layer = Control(kLayer).selection;
     const std::wstring& diameterText = Control(kDiameter).text;
     if (layer < 0 || diameterText.empty() || Control(kColour).text.empty()) {
-        AfxMessageBox(text(kTextMissing).c_str(), MB_OK | MB_ICONERROR, kTextMissing);
+        AfxMessageBox(TxLoadString(kTextMissing).c_str(), MB_OK | MB_ICONERROR, kTextMissing);
         return;
     }
     const double diameter = TxLeadingNumber(diameterText);
     if (diameter < 1e-10) {
-        AfxMessageBox(text(kTextNotAboveZero).c_str(), MB_OK | MB_ICONERROR, kTextNotAboveZero);
+        AfxMessageBox(TxLoadString(kTextNotAboveZero).c_str(), MB_OK | MB_ICONERROR, kTextNotAboveZero);
         return;
     }
     if (guiSetBaseCircleDxfDisplay(layer, diameter, TxLeadingWholeNumber(Control(kColour).text)) < 0) {
@@ -115,14 +106,12 @@ void CDxfBaseCircle::OnOK()
 
 const TxMessageMap* CDxfDisplay3View::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CDxfDisplay3View, CTxFormDialog>({
         msgmap::OnMessage<&CDxfDisplay3View::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CDxfDisplay3View::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CDxfDisplay3View::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CDxfDisplay3View::OnEndEdit>(UM_LIST_ENDEDIT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CDxfDisplay3View::CDxfDisplay3View(CDxfDisplay& display) : TxDynamic(IDD, &display), m_display(display) {}
@@ -136,7 +125,7 @@ BOOL CDxfDisplay3View::OnInitDialog()
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     if (list.GetColumnCount() == 0)
-        for (const std::wstring& heading : {text(kTextPlane), text(kTextLayer), std::wstring(L"X"), std::wstring(L"Y"),
+        for (const std::wstring& heading : {TxLoadString(kTextPlane), TxLoadString(kTextLayer), std::wstring(L"X"), std::wstring(L"Y"),
                                             std::wstring(L"Z")})
             list.InsertColumn(list.GetColumnCount(), heading.c_str());
     list.m_aComboColumns = {1};
@@ -144,7 +133,7 @@ BOOL CDxfDisplay3View::OnInitDialog()
     list.SetClientSize(kListWidth, kListHeight);
     std::vector<std::wstring> commands;
     for (size_t i = 0; i < std::size(kMenuCommands); ++i)
-        commands.push_back(text(kTextFirstCommand + static_cast<UINT>(i)));
+        commands.push_back(TxLoadString(kTextFirstCommand + static_cast<UINT>(i)));
     SetItems(kCommands, std::move(commands));
     // every opening starts afresh
     guiInitDxf3View();

@@ -27,12 +27,10 @@ constexpr int kListWidth = 180;
 
 const TxMessageMap* CSelectItemForm::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CSelectItemForm, CTxFormDialog>({
         msgmap::OnMessage<&CSelectItemForm::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CSelectItemForm::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CSelectItemForm::SetUpLists()

@@ -55,13 +55,6 @@ constexpr int kColumnWidth = 100, kStackColumnWidth = 200, kWatchColumnWidth = 2
 constexpr uint16_t kCmdAlways = 0x01, kCmdMany = 0x02, kCmdClearable = 0x04, kCmdEditable = 0x08, kCmdCopyable = 0x10,
                    kCmdFilter = 0x20;
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 const CTxshellApp* shellApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
 
@@ -112,7 +105,7 @@ std::wstring MdbgValueText(bool hasValue, double value)
 
 const TxMessageMap* CMdbgBasePane::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMdbgBasePane, CTxDockablePane>({
         msgmap::OnMessage<&CMdbgBasePane::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMdbgBasePane::OnColumnChange>(UM_LIST_COLUMNCHANGE),
         msgmap::OnMessage<&CMdbgBasePane::OnBeginEdit>(UM_LIST_BEGINEDIT),
@@ -125,9 +118,7 @@ const TxMessageMap* CMdbgBasePane::GetThisMessageMap()
         msgmap::OnUpdate<&CMdbgBasePane::OnUpdateEditValue>(ID_MDBG_EDIT_VALUE),
         msgmap::OnCommandRange<&CMdbgBasePane::OnToWatch>(ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND),
         msgmap::OnUpdateRange<&CMdbgBasePane::OnUpdateLoaded>(ID_MDBG_TO_WATCH_FIRST, ID_MDBG_TO_WATCH_SECOND),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 bool CMdbgBasePane::Idle()
@@ -194,7 +185,7 @@ void CMdbgBasePane::RebuildColumns()
     m_wndList.SetItemCountEx(0);
     while (m_wndList.GetColumnCount() > 0)
         m_wndList.DeleteColumn(m_wndList.GetColumnCount() - 1);
-    const std::wstring name = text(kTextName), value = text(kTextValue);
+    const std::wstring name = TxLoadString(kTextName), value = TxLoadString(kTextValue);
     for (int pair = 0; pair < m_nColumnGroups; ++pair) {
         m_wndList.InsertColumn(2 * pair, name.c_str(), kColumnWidth);
         m_wndList.InsertColumn(2 * pair + 1, value.c_str(), kColumnWidth);
@@ -403,16 +394,14 @@ void CMdbgBasePane::OnUpdateLoaded(CCmdUI* cmdUI) { cmdUI->Enable(Idle() && m_bL
 
 const TxMessageMap* CMdbgLocalWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMdbgLocalWnd, CMdbgBasePane>({
         msgmap::OnWmCreate<&CMdbgLocalWnd::OnCreate>(),
-    };
-    static constexpr TxMessageMap map{&CMdbgBasePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CMdbgLocalWnd::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(kTextLocal).c_str());
+    SetWindowText(TxLoadString(kTextLocal).c_str());
     CreateList(IDC_MDBG_LOCAL_LIST);
     InitContents();
     RebuildColumns();
@@ -438,19 +427,17 @@ void CMdbgLocalWnd::WriteValue(int index, double value, bool vacant)
 
 const TxMessageMap* CMdbgVarWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMdbgVarWnd, CMdbgBasePane>({
         msgmap::OnWmCreate<&CMdbgVarWnd::OnCreate>(),
         msgmap::OnCommand<&CMdbgVarWnd::OnReload>(ID_MDBG_RELOAD),
         msgmap::OnUpdate<&CMdbgVarWnd::OnUpdateReload>(ID_MDBG_RELOAD),
         msgmap::OnUpdateRange<&CMdbgVarWnd::OnUpdateFilter>(ID_MDBG_FILTER_COMMON, ID_MDBG_FILTER_SYSTEM),
-    };
-    static constexpr TxMessageMap map{&CMdbgBasePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CMdbgVarWnd::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(m_nPaneId == 1 ? kTextVarCommon : kTextVarSystem).c_str());
+    SetWindowText(TxLoadString(m_nPaneId == 1 ? kTextVarCommon : kTextVarSystem).c_str());
     m_nFilterCmd = 33162 + m_nPaneId;
     CreateList(IDC_MDBG_VAR_LIST_BASE + static_cast<UINT>(m_nPaneId));
     InitContents();
@@ -534,7 +521,7 @@ void CMdbgVarWnd::ComputeCmdFlags()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgVarWnd::ToolBarCommands() const
 {
-    return {{ID_MDBG_RELOAD, text(kTextReload)}};
+    return {{ID_MDBG_RELOAD, TxLoadString(kTextReload)}};
 }
 
 void CMdbgVarWnd::WriteValue(int index, double value, bool vacant)
@@ -557,7 +544,7 @@ void CMdbgVarWnd::OnUpdateReload(CCmdUI* cmdUI) { cmdUI->Enable(Idle() && m_bLoa
 
 const TxMessageMap* CMdbgWatchWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMdbgWatchWnd, CMdbgBasePane>({
         msgmap::OnWmCreate<&CMdbgWatchWnd::OnCreate>(),
         msgmap::OnMessage<&CMdbgWatchWnd::OnWatchCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMdbgWatchWnd::OnWatchColumnChange>(UM_LIST_COLUMNCHANGE),
@@ -575,19 +562,17 @@ const TxMessageMap* CMdbgWatchWnd::GetThisMessageMap()
         msgmap::OnUpdate<&CMdbgWatchWnd::OnUpdateFlag>(ID_MDBG_DUPLICATE_WATCH),
         msgmap::OnUpdate<&CMdbgWatchWnd::OnUpdateFlag>(ID_MDBG_DELETE_WATCH),
         msgmap::OnUpdate<&CMdbgWatchWnd::OnUpdateFlag>(ID_MDBG_RELOAD),
-    };
-    static constexpr TxMessageMap map{&CMdbgBasePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CMdbgWatchWnd::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText((text(kTextWatch) + std::to_wstring(m_nPaneId + 1)).c_str());
-    m_strInvalid = text(kTextInvalid);
+    SetWindowText((TxLoadString(kTextWatch) + std::to_wstring(m_nPaneId + 1)).c_str());
+    m_strInvalid = TxLoadString(kTextInvalid);
     CreateList(IDC_MDBG_WATCH_LIST_BASE + static_cast<UINT>(m_nPaneId));
     m_wndList.InsertColumn(0, L"", 0);
-    m_wndList.InsertColumn(1, text(kTextName).c_str(), kWatchColumnWidth);
-    m_wndList.InsertColumn(2, text(kTextValue).c_str(), kWatchColumnWidth);
+    m_wndList.InsertColumn(1, TxLoadString(kTextName).c_str(), kWatchColumnWidth);
+    m_wndList.InsertColumn(2, TxLoadString(kTextValue).c_str(), kWatchColumnWidth);
     m_wndList.m_nFocusColumn = 1;
     m_wndList.m_bDeleteNotify = TRUE;
     m_wndList.m_bDragEnabled = true;
@@ -694,7 +679,7 @@ void CMdbgWatchWnd::DeleteSelected()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgWatchWnd::ToolBarCommands() const
 {
-    return {{ID_MDBG_DELETE_WATCH, text(kTextDelete)}, {ID_MDBG_RELOAD, text(kTextClearWatches)}};
+    return {{ID_MDBG_DELETE_WATCH, TxLoadString(kTextDelete)}, {ID_MDBG_RELOAD, TxLoadString(kTextClearWatches)}};
 }
 
 LRESULT CMdbgWatchWnd::OnWatchCellInfo(WPARAM list, LPARAM lParam)
@@ -773,7 +758,7 @@ LRESULT CMdbgWatchWnd::OnWatchRightClick(WPARAM list, LPARAM lParam)
     // here the shared entry empties the pane
     for (auto& [id, entry] : menu.commands)
         if (id == ID_MDBG_RELOAD)
-            entry = text(kTextClearWatches);
+            entry = TxLoadString(kTextClearWatches);
     TrackMenu(std::move(menu), *click);
     return 0;
 }
@@ -845,7 +830,7 @@ void CMdbgWatchWnd::OnUpdateFlag(CCmdUI* cmdUI)
 
 const TxMessageMap* CMdbgWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMdbgWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CMdbgWnd::OnCreate>(),
         msgmap::OnMessage<&CMdbgWnd::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMdbgWnd::OnListClick>(UM_LIST_CLICK),
@@ -854,25 +839,23 @@ const TxMessageMap* CMdbgWnd::GetThisMessageMap()
         msgmap::OnUpdate<&CMdbgWnd::OnUpdateJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnCommand<&CMdbgWnd::OnRecorder>(ID_MDBG_RECORDER),
         msgmap::OnUpdate<&CMdbgWnd::OnUpdateRecorder>(ID_MDBG_RECORDER),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CMdbgWnd::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(kTextStack).c_str());
+    SetWindowText(TxLoadString(kTextStack).c_str());
     m_stackVars.clear();
     m_wndStackList.Create(this, IDC_MDBG_STACK_LIST);
     m_wndStackList.SetExtendedStyle(m_wndStackList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_wndStackList.InsertColumn(0, text(kTextCall).c_str(), kStackColumnWidth);
+    m_wndStackList.InsertColumn(0, TxLoadString(kTextCall).c_str(), kStackColumnWidth);
     m_wndStackList.m_bDblClkNotify = TRUE;
     m_wndStackList.SetItemCountEx(0);
     m_wndVarList.Create(this, IDC_MDBG_STACK_VAR_LIST);
     m_wndVarList.SetExtendedStyle(m_wndVarList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_wndVarList.InsertColumn(0, text(kTextVariable).c_str(), kColumnWidth);
-    m_wndVarList.InsertColumn(1, text(kTextPrevious).c_str(), kColumnWidth);
-    m_wndVarList.InsertColumn(2, text(kTextValue).c_str(), kColumnWidth);
+    m_wndVarList.InsertColumn(0, TxLoadString(kTextVariable).c_str(), kColumnWidth);
+    m_wndVarList.InsertColumn(1, TxLoadString(kTextPrevious).c_str(), kColumnWidth);
+    m_wndVarList.InsertColumn(2, TxLoadString(kTextValue).c_str(), kColumnWidth);
     m_wndVarList.SetItemCountEx(0);
     m_pWnd1 = &m_wndStackList;
     m_pWnd2 = &m_wndVarList;
@@ -920,10 +903,10 @@ void CMdbgWnd::ResetContents()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgWnd::ToolBarCommands() const
 {
-    std::vector<std::pair<UINT, std::wstring>> buttons{{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}};
+    std::vector<std::pair<UINT, std::wstring>> buttons{{ID_MDBG_JUMP_TO_CALL, TxLoadString(kTextJump)}};
     // the recorder is offered only where the settings switch it on
     if (Options().macroRecorder == 1)
-        buttons.emplace_back(ID_MDBG_RECORDER, text(kTextRecorder));
+        buttons.emplace_back(ID_MDBG_RECORDER, TxLoadString(kTextRecorder));
     return buttons;
 }
 

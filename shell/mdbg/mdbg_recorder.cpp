@@ -211,7 +211,7 @@ void CMdbgRecorderCall::CountCell(TXLISTCELLINFO& info) const
 
 const TxMessageMap* CMdbgRecorder::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMdbgRecorder, CTxFormDialog>({
         msgmap::OnMessage<&CMdbgRecorder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMdbgRecorder::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CMdbgRecorder::OnListDblClk>(UM_LIST_DBLCLK),
@@ -220,9 +220,7 @@ const TxMessageMap* CMdbgRecorder::GetThisMessageMap()
         msgmap::OnMessage<&CMdbgRecorder::OnTreeRClick>(UM_TREE_RCLICK),
         msgmap::OnMessage<&CMdbgRecorder::OnShow>(UM_RECORDER_SHOW),
         msgmap::OnMessage<&CMdbgRecorder::OnBreak>(UM_RECORDER_BREAK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CMdbgRecorder::CMdbgRecorder(CWnd* main, std::wstring folder)

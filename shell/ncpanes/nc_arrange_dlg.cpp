@@ -19,7 +19,6 @@ constexpr TxStringEntry kArrangeStrings[] = {
     {CNArrange::kLeadingZeros, L"Fill with leading zeros"},
     {CNArrange::kRestart, L"Start again at each program number"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kArrangeStrings), true);
 
 using D = CNArrange;
 using K = TxFormKind;
@@ -30,7 +29,7 @@ constexpr TxFormItem kArrangeItems[] = {
     {D::kLeadingZeros, K::CheckBox, D::kLeadingZeros, 3, 0, 1, 2},
     {D::kRestart, K::CheckBox, D::kRestart, 4, 0, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_ARRANGE, kTextCaption, kArrangeItems}), true);
+const TxFormTables g_tables{kArrangeStrings, {{IDD_NC_ARRANGE, kTextCaption, kArrangeItems}}};
 
 long valueOf(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 10); }
 

@@ -69,11 +69,9 @@ bool CNcCodeListFile::Read()
 
 const TxMessageMap* CNcCodeList::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CNcCodeList, CTxFormDialog>({
         msgmap::OnMessage<&CNcCodeList::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CNcCodeList::CNcCodeList(const std::wstring& machinePath)

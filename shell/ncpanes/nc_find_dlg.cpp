@@ -27,7 +27,6 @@ constexpr TxStringEntry kFindStrings[] = {
     {kFindNextText, L"&Find next"},
     {kCloseText, L"Close"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFindStrings), true);
 
 using D = CNcFindReplace;
 using K = TxFormKind;
@@ -41,7 +40,7 @@ constexpr TxFormItem kFindItems[] = {
     {D::kMarkAll, K::PushButton, D::kMarkAll, 3, 0},
     {D::kMarkResult, K::Label, 0, 3, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_FIND, kTextCaption, kFindItems}), true);
+const TxFormTables g_tables{kFindStrings, {{IDD_NC_FIND, kTextCaption, kFindItems}}};
 
 } // namespace
 

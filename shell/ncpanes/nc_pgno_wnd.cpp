@@ -161,13 +161,11 @@ void CNcPgnoTreeCtrl::OnLButtonDblClk(POINT point)
 
 const TxMessageMap* CNcPgnoWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CNcPgnoWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CNcPgnoWnd::OnCreate>(),
         msgmap::OnCommand<&CNcPgnoWnd::OnShowProgram>(ID_NC_PGNO_SHOW),
         msgmap::OnCommand<&CNcPgnoWnd::OnStartHere>(ID_NC_PGNO_START_HERE),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CNcPgnoWnd::Create(const wchar_t* title, CWnd* parent, UINT id, CNcPaneHost* host)

@@ -41,15 +41,13 @@ CNcStatWnd::~CNcStatWnd()
 
 const TxMessageMap* CNcStatWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CNcStatWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CNcStatWnd::OnCreate>(),
         msgmap::OnMessage<&CNcStatWnd::OnListCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CNcStatWnd::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CNcStatWnd::OnListRightClick>(UM_LIST_RCLICK),
         msgmap::OnCommand<&CNcStatWnd::OnRefreshStatus>(ID_NC_REFRESH_STATUS),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CNcStatWnd::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)

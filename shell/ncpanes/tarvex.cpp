@@ -500,7 +500,7 @@ void CTarvex::PlaceCaret()
 const TxMessageMap* CTarvex::GetThisMessageMap()
 {
     using namespace ncview;
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTarvex, CView>({
         msgmap::OnWmCreate<&CTarvex::OnCreate>(),
         msgmap::OnMessage<&CTarvex::OnDestroyMsg>(WM_DESTROY),
         msgmap::OnMessage<&CTarvex::OnSizeMsg>(WM_SIZE),
@@ -560,7 +560,5 @@ const TxMessageMap* CTarvex::GetThisMessageMap()
         msgmap::OnUpdate<&CTarvex::OnUpdateStandard>(kEditorSettings),
         msgmap::OnUpdate<&CTarvex::OnUpdateStandard>(kCodeList),
         msgmap::OnUpdate<&CTarvex::OnUpdateStandard>(kFind),
-    };
-    static constexpr TxMessageMap map{&CView::GetThisMessageMap, entries};
-    return &map;
+    });
 }

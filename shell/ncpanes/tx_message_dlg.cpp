@@ -29,7 +29,6 @@ constexpr TxStringEntry kMessageStrings[] = {
     {CTxMessageDlg::kEnd, L"End the program"},
     {kDetailText, L"Collision detail"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kMessageStrings), true);
 
 using D = CTxMessageDlg;
 using K = TxFormKind;
@@ -41,7 +40,7 @@ constexpr TxFormItem kMessageItems[] = {
     {D::kEnd, K::PushButton, D::kEnd, 3, 1},
     {D::kDetail, K::PushButton, kDetailText, 3, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_TX_MESSAGE, kTitle, kMessageItems}), true);
+const TxFormTables g_tables{kMessageStrings, {{IDD_TX_MESSAGE, kTitle, kMessageItems}}};
 
 // The share of the list's width its number column takes.
 constexpr int kNumberColumnWeight = 1;
@@ -49,13 +48,6 @@ constexpr int kTextColumnWeight = 9;
 // The size the list opens at, in pixels.
 constexpr int kOpeningWidth = 720;
 constexpr int kOpeningHeight = 360;
-
-std::wstring textOf(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
 
 // Function number and call site of a location code.
 std::wstring locationNumbers(int32_t code, int32_t location)
@@ -69,12 +61,10 @@ std::wstring locationNumbers(int32_t code, int32_t location)
 
 const TxMessageMap* CTxMessageDlg::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTxMessageDlg, CTxFormDialog>({
         msgmap::OnMessage<&CTxMessageDlg::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CTxMessageDlg::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CTxMessageDlg::CTxMessageDlg(TxColDetailServices detailServices)
@@ -134,7 +124,7 @@ BOOL CTxMessageDlg::OnInitDialog()
     CTxListCtrlEx& list = MessageList();
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     list.InsertColumn(0, L"No.");
-    list.InsertColumn(1, textOf(kMessageColumn).c_str());
+    list.InsertColumn(1, TxLoadString(kMessageColumn).c_str());
     list.SetColumnWidthRatio({kNumberColumnWeight, kTextColumnWeight});
     list.SetItemCountEx(static_cast<int>(m_messages.size()));
     Control(kCause).readOnly = true;
@@ -187,7 +177,7 @@ INT_PTR CTxMessageDlg::DefaultResult() const { return m_bStop ? kEndProgram : kC
 bool CTxMessageDlg::FormButtonShown(UINT id) { return id == IDOK && !m_bStop; }
 
 // While a run waits for the answer, OK stops it and Continue lets it go on.
-std::wstring CTxMessageDlg::FormOkText() { return textOf(Control(kGoOn).visible ? kStopText : kCloseText); }
+std::wstring CTxMessageDlg::FormOkText() { return TxLoadString(Control(kGoOn).visible ? kStopText : kCloseText); }
 
 // Wide enough for a collision's row (both components and the block) to be read whole.
 bool CTxMessageDlg::FormSize(int& width, int& height)

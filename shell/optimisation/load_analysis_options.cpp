@@ -34,7 +34,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNameOnly, L"Only a file name: write it beside the NC program"},
     {kTextBrowse, L"Browse..."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -46,7 +45,7 @@ constexpr TxFormItem kItems[] = {
     {D::kBrowse, K::PushButton, kTextBrowse, 4, 2},
     {D::kNameOnly, K::CheckBox, kTextNameOnly, 5, 0, 1, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextTitle, kItems}}};
 
 std::wstring numberText(double value)
 {

@@ -43,7 +43,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFeedOptionOff,
      L"The cutting load analysis and the feed optimisation cannot run together. Switch the feed optimisation off?"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -64,7 +63,7 @@ constexpr TxFormItem kItems[] = {
     {P::kRemoveAll, K::PushButton, kTextRemoveAll, 8, 1},
     {P::kAnalysed, K::List, 0, 5, 2, 4, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_LOAD_ANALYSIS, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_LOAD_ANALYSIS, kTextPage, kItems}}};
 
 constexpr UINT kLists[] = {P::kNotAnalysed, P::kAnalysed};
 
@@ -74,13 +73,11 @@ CLoadAnalysis::CLoadAnalysis(bool customisation) : TxDynamic(IDD_LOAD_ANALYSIS),
 
 const TxMessageMap* CLoadAnalysis::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CLoadAnalysis, CTxFormDialog>({
         msgmap::OnMessage<&CLoadAnalysis::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CLoadAnalysis::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CLoadAnalysis::OnListDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CLoadAnalysis::LoadFromBlock(const tagGUIPackParams& block)

@@ -74,7 +74,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextItems, L"Items not reported"},
     {kTextChosen, L"Items reported, in order"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -117,7 +116,7 @@ constexpr TxFormItem kItems[] = {
     {H::kResultFile, K::Edit, kTextResultFile, 14, 0, 1, 2},
     {H::kOpen, K::PushButton, 0, 14, 3}, // the folder icon alone, beside the file it opens
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPT_HOLDER, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPT_HOLDER, kTextTitle, kItems}}};
 
 constexpr TxFormItem kSelectItems[] = {
     {CSelectItem::kAvailable, K::List, 0, 0, 0, 6, 1},
@@ -240,12 +239,10 @@ COptHolder::~COptHolder()
 
 const TxMessageMap* COptHolder::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<COptHolder, CTxFormDialog>({
         msgmap::OnMessage<&COptHolder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&COptHolder::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 std::wstring COptHolder::FormOkText() { return TxshellString(kTextClose); }
@@ -575,12 +572,10 @@ COptHolderSelect::COptHolderSelect(CWnd* parent) : TxDynamic(IDD_OPT_HOLDER_SELE
 
 const TxMessageMap* COptHolderSelect::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<COptHolderSelect, CTxFormDialog>({
         msgmap::OnMessage<&COptHolderSelect::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&COptHolderSelect::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL COptHolderSelect::OnInitDialog()

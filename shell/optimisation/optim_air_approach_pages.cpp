@@ -31,7 +31,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextApproachValue, L"Feed of the entering cut"},
     {kTextApproachDistance, L"Over the distance"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kAirItems[] = {
@@ -46,7 +45,7 @@ constexpr TxFormItem kAirItems[] = {
     {A::kUnits[2], K::Label, 0, 3, 2},
     {A::kPicture, K::Image, 0, 1, 3, 4, 1},
 };
-[[maybe_unused]] const bool g_airLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_AIR, kTextAirPage, kAirItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIM_AIR, kTextAirPage, kAirItems}}};
 
 constexpr TxFormItem kApproachItems[] = {
     {P::kOn, K::CheckBox, kTextApproachOn, 0, 0, 1, 2},

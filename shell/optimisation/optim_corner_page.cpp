@@ -32,7 +32,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextByTable, L"the corner's angle, from the table below"},
     {kTextAngles, L"Angles (degrees)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -61,7 +60,7 @@ constexpr TxFormItem kItems[] = {
     {C::kTableValues[4], K::Edit, 0, 7, 5},
     {C::kTablePicture, K::Image, 0, 8, 1, 1, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_CORNER, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIM_CORNER, kTextPage, kItems}}};
 
 std::wstring numberText(double value) { return OptimNumberText(value); }
 double numberOf(const std::wstring& text) { return OptimNumberOf(text); }

@@ -20,7 +20,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextMaterial, L"Material"},
     {kTextOverride, L"Override"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -30,7 +29,7 @@ constexpr TxFormItem kItems[] = {
     {M::kOverride, K::Edit, kTextOverride, 2, 0},
     {M::kUnit, K::Label, 0, 2, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_MATERIAL, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIM_MATERIAL, kTextPage, kItems}}};
 
 } // namespace
 

@@ -58,7 +58,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDistance, L"Shortest move optimised (mm)"},
     {kTextWithoutCompensation, L"Only while no cutter radius compensation is active"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kMainItems[] = {
@@ -80,7 +79,6 @@ constexpr TxFormItem kMainItems[] = {
     {M::kNoMacros, K::CheckBox, kTextNoMacros, 7, 0, 1, 2},
     {M::kNoVerify, K::CheckBox, kTextNoVerify, 7, 2, 1, 2},
 };
-[[maybe_unused]] const bool g_mainLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_MAIN, kTextMainPage, kMainItems}), true);
 
 constexpr TxFormItem kFeedItems[] = {
     {kModeGroup, K::GroupBox, kTextModeGroup, 0, 0, 3, 2},
@@ -95,7 +93,9 @@ constexpr TxFormItem kFeedItems[] = {
     {F::kWithoutCompensation, K::CheckBox, kTextWithoutCompensation, 8, 0, 1, 2},
     {F::kPicture, K::Image, 0, 9, 0, 1, 1},
 };
-[[maybe_unused]] const bool g_feedLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_FEED, kTextFeedPage, kFeedItems}), true);
+const TxFormTables g_tables{kStrings,
+                              {{IDD_OPTIM_MAIN, kTextMainPage, kMainItems},
+                               {IDD_OPTIM_FEED, kTextFeedPage, kFeedItems}}};
 
 constexpr UINT kMarginIds[] = {M::kEdgeMargin, M::kToolMargin, M::kZRetract};
 constexpr UINT kFeedIds[] = {F::kMaximum, F::kMinimum, F::kDefault, F::kPitch, F::kDistance};

@@ -26,7 +26,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextUp60, L"Up at 60 degrees"},
     {kTextUp30, L"Up at 30 degrees"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -46,7 +45,7 @@ constexpr TxFormItem kItems[] = {
     {Z::kUnits[5], K::Label, 0, 6, 2},
     {Z::kPicture, K::Image, 0, 1, 3, 6, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_ZANGLE, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIM_ZANGLE, kTextPage, kItems}}};
 
 } // namespace
 

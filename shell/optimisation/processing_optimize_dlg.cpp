@@ -47,7 +47,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextBackToProject, L"Go back to the project's own tools? The optimised tools are unloaded."},
     {kTextOk, L"OK"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -57,7 +56,7 @@ constexpr TxFormItem kItems[] = {
     {D::kSaveReport, K::PushButton, kTextSaveReport, 1, 2},
     {D::kOk, K::PushButton, kTextOk, 2, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_PROCESSING_OPTIMIZE, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_PROCESSING_OPTIMIZE, kTextTitle, kItems}}};
 
 std::wstring localTimeStamp()
 {

@@ -28,7 +28,6 @@ constexpr TxStringEntry kStrings[] = {
                 L"belong to you and be writable by nobody else.*"},
     {kTextNextStart, L"*A new folder is searched for libraries at the next start."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -39,14 +38,7 @@ constexpr TxFormItem kItems[] = {
     {S::kFolder, K::BrowseEdit, 0, 8, 1, 1, 2},
     {S::kNextStart, K::Label, kTextNextStart, 9, 0, 1, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_ADDINS, kTextPage, kItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_ADDINS, kTextPage, kItems}}};
 
 bool guiIdle()
 {
@@ -61,13 +53,11 @@ CAddInsSetting::CAddInsSetting(CTxAddInManager* manager) : TxDynamic(IDD_OPTIONS
 
 const TxMessageMap* CAddInsSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CAddInsSetting, CTxFormDialog>({
         msgmap::OnMessage<&CAddInsSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CAddInsSetting::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CAddInsSetting::OnListDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CAddInsSetting::OnInitDialog()
@@ -83,9 +73,9 @@ BOOL CAddInsSetting::OnInitDialog()
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.InsertColumn(kColumnCheck, L"", 20);
-    list.InsertColumn(kColumnName, text(kTextLibrary).c_str(), 120);
-    list.InsertColumn(kColumnKind, text(kTextKind).c_str(), 100);
-    list.InsertColumn(kColumnDescription, text(kTextDescription).c_str(), 250);
+    list.InsertColumn(kColumnName, TxLoadString(kTextLibrary).c_str(), 120);
+    list.InsertColumn(kColumnKind, TxLoadString(kTextKind).c_str(), 100);
+    list.InsertColumn(kColumnDescription, TxLoadString(kTextDescription).c_str(), 250);
     list.SetClientSize(kListWidth, kListHeight);
     list.SetItemCountEx(static_cast<int>(m_entries.size()));
     m_nSelected = -1;

@@ -33,7 +33,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextBelowLower, L"A level's frame time cannot be smaller than the slower level's."},
     {kTextAboveUpper, L"A level's frame time cannot be greater than the faster level's."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -48,7 +47,7 @@ constexpr TxFormItem kItems[] = {
     {CAnimSetting::kFixedFeed, K::Edit, kFirstEditText + 5, 8, 1},
     {CAnimSetting::kDisplayLock, K::CheckBox, CAnimSetting::kDisplayLock, 9, 0, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_ANIMATION, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_ANIMATION, kTextPage, kItems}}};
 
 UINT editOf(size_t index)
 {

@@ -38,7 +38,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFirstColour, L"Colour (bottom or left)"},
     {kTextSecondColour, L"Second colour (top or right)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -63,7 +62,7 @@ constexpr TxFormItem kItems[] = {
     {C::kSecondColourText, K::Label, 0, 11, 2},
     {C::kBackgroundPreview, K::Image, 0, 7, 3, 5, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_COLOURS, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_COLOURS, kTextPage, kItems}}};
 
 constexpr UINT kGradientControls[] = {C::kOneColour, C::kGradientUp, C::kGradientAcross, kSecondColourLabel,
                                       C::kSecondColour, C::kSecondColourText};
@@ -198,12 +197,10 @@ void CColorSetting::ShowPreview(bool gradient, COLORREF first, COLORREF second)
 
 const TxMessageMap* CColorSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CColorSetting, CTxPropertyPage>({
         msgmap::OnUpdate<&CColorSetting::OnUpdateSecondColour>(kSecondColour),
         msgmap::OnUpdate<&CColorSetting::OnUpdateFirstColour>(kFirstColour),
-    };
-    static constexpr TxMessageMap map{&CTxPropertyPage::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CColorSetting::OnUpdateFirstColour(CCmdUI* ui) { ui->Enable(TRUE); }

@@ -34,7 +34,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextImported, L"The cut colours were imported."},
     {kTextNotImported, L"That file holds no cut colours that can be read."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -44,7 +43,7 @@ constexpr TxFormItem kItems[] = {
     {C::kImport, K::PushButton, kTextImport, 11, 2},
     {C::kEqualColours, K::Edit, 0, 12, 0, 1, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_CUT_COLOURS, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_CUT_COLOURS, kTextPage, kItems}}};
 
 } // namespace
 
@@ -52,13 +51,11 @@ CCutColorSetting::CCutColorSetting() : TxDynamic(IDD_OPTIONS_CUT_COLOURS) {}
 
 const TxMessageMap* CCutColorSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CCutColorSetting, CTxFormDialog>({
         msgmap::OnMessage<&CCutColorSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CCutColorSetting::OnEndEdit>(UM_LIST_ENDEDIT),
         msgmap::OnUpdate<&CCutColorSetting::OnUpdateColours>(kColours),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 std::wstring CCutColorSetting::EqualColourGroups(const std::vector<COLORREF>& colours)

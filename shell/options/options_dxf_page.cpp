@@ -19,7 +19,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextGravity, L"Place drawings in the centre-of-gravity coordinates of the tables"},
     {kTextDefaults, L"Defaults"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -30,7 +29,7 @@ constexpr TxFormItem kItems[] = {
     {P::kGravity, K::CheckBox, kTextGravity, 3, 0, 1, 2},
     {P::kDefaults, K::PushButton, kTextDefaults, 4, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_DXF, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_DXF, kTextPage, kItems}}};
 
 constexpr COLORREF kAutomatic = static_cast<COLORREF>(-1);
 constexpr int32_t kDefaultLineWidth = 2;

@@ -42,7 +42,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSearch, L"A search goes on into the other programs"},
     {kTextDefaults, L"Defaults"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 // Which colours of an item the user may change: text, background.
 struct ItemColours {
@@ -64,7 +63,7 @@ constexpr TxFormItem kFormItems[] = {
     {E::kLineNumbers, K::CheckBox, kTextLineNumbers, 7, 0, 1, 4},
     {E::kSearchOtherFiles, K::CheckBox, kTextSearch, 8, 0, 1, 4},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_NC_EDITOR, kTextPage, kFormItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_NC_EDITOR, kTextPage, kFormItems}}};
 
 constexpr int kShowLineNumbers = 0x2, kShowKept = 0x1, kFindOtherFiles = 0x1, kFindKept = 0x2;
 
@@ -74,12 +73,10 @@ CNcEditorSetting::CNcEditorSetting(long language) : TxDynamic(IDD_OPTIONS_NC_EDI
 
 const TxMessageMap* CNcEditorSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CNcEditorSetting, CTxFormDialog>({
         msgmap::OnMessage<&CNcEditorSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CNcEditorSetting::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CNcEditorSetting::OnInitDialog()

@@ -42,7 +42,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNextStart, L"* takes effect at the next start"},
     {kTextNoEditor, L"Choose the program that opens text files."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -62,7 +61,7 @@ constexpr TxFormItem kItems[] = {
     {CEnvSetting::kRelativePaths, K::CheckBox, CEnvSetting::kRelativePaths, 12, 0, 1, 2},
     {kTextNextStart, K::Label, kTextNextStart, 13, 0, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_ENVIRONMENT, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_ENVIRONMENT, kTextPage, kItems}}};
 
 } // namespace
 

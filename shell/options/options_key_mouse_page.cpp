@@ -88,7 +88,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextViewOpeTab, L"View operations"},
     {kTextShortcutTab, L"Shortcut keys"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kPageItems[] = {
@@ -105,7 +104,6 @@ constexpr TxFormItem kPageItems[] = {
     {P::kMouseDelete, K::PushButton, kTextDelete, 11, 2},
     {P::kMouseReset, K::PushButton, kTextDefaults, 11, 3},
 };
-[[maybe_unused]] const bool g_pageAdded = (AfxAddFormLayout({IDD_OPTIONS_KEY_MOUSE, kTextPage, kPageItems}), true);
 
 constexpr TxFormItem kDialogItems[] = {
     {D::kOperation, K::ComboDropList, kTextOperation, 0, 1, 1, 2},
@@ -128,7 +126,6 @@ constexpr TxFormItem kShortcutItems[] = {
     {S::kReset, K::PushButton, kTextDefaults, 6, 3},
     {S::kLabel, K::Label, kTextShortcutNote, 7, 0, 1, 4},
 };
-[[maybe_unused]] const bool g_shortcutsAdded = (AfxAddFormLayout({S::IDD, kTextShortcutPage, kShortcutItems}), true);
 
 // the two pages inside the tabs, the export and import of both below them
 using H = CKeyMouseSetting;
@@ -139,10 +136,13 @@ constexpr TxFormItem kHostItems[] = {
     {H::kExport, K::PushButton, kTextExport, 14, 2},
     {H::kImport, K::PushButton, kTextImport, 14, 3},
 };
-[[maybe_unused]] const bool g_hostAdded = (AfxAddFormLayout({H::IDD, kTextHostPage, kHostItems}), true);
 
 // the dialog's title follows its mode (key or mouse binding, shortcut key)
-[[maybe_unused]] const bool g_dialogAdded = (AfxAddFormLayout({D::IDD, 0, kDialogItems}), true);
+const TxFormTables g_tables{kStrings,
+                              {{IDD_OPTIONS_KEY_MOUSE, kTextPage, kPageItems},
+                               {S::IDD, kTextShortcutPage, kShortcutItems},
+                               {H::IDD, kTextHostPage, kHostItems},
+                               {D::IDD, 0, kDialogItems}}};
 
 std::wstring text(UINT id)
 {
@@ -385,14 +385,12 @@ CViewOpeSetting::CViewOpeSetting() : TxDynamic(IDD_OPTIONS_KEY_MOUSE), m_tables(
 
 const TxMessageMap* CViewOpeSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CViewOpeSetting, CTxFormDialog>({
         msgmap::OnMessage<&CViewOpeSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CViewOpeSetting::OnDoubleClick>(UM_LIST_DBLCLK),
         msgmap::OnMessage<&CViewOpeSetting::OnStore>(UM_KEYMOUSE_STORE),
         msgmap::OnMessage<&CViewOpeSetting::OnLoad>(UM_KEYMOUSE_LOAD),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 TxBindTables CViewOpeSetting::Validated(const TxBindTables& tables)
@@ -659,14 +657,12 @@ CShortcutSetting::CShortcutSetting() : TxDynamic(IDD) {}
 
 const TxMessageMap* CShortcutSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CShortcutSetting, CTxFormDialog>({
         msgmap::OnMessage<&CShortcutSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CShortcutSetting::OnDoubleClick>(UM_LIST_DBLCLK),
         msgmap::OnMessage<&CShortcutSetting::OnStore>(UM_KEYMOUSE_STORE),
         msgmap::OnMessage<&CShortcutSetting::OnLoad>(UM_KEYMOUSE_LOAD),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CShortcutSetting::OnInitDialog()

@@ -23,7 +23,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFile, L"Library file"},
     {CLibrarySetting::kNewFile, L"New file..."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using P = CLibrarySetting;
 using K = TxFormKind;
@@ -37,7 +36,7 @@ constexpr TxFormItem kItems[] = {
     {P::kFile, K::BrowseEdit, 0, 4, 1, 1, 2},
     {P::kNewFile, K::PushButton, P::kNewFile, 5, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_LIBRARY, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_LIBRARY, kTextPage, kItems}}};
 
 std::wstring withSlash(std::wstring folder)
 {

@@ -17,7 +17,6 @@ constexpr TxStringEntry kStrings[] = {
     {L::kNewReportAtReset, L"Empty the report file at every reset: it keeps the last run only"},
     {L::kNewLogAtReset, L"Empty the message log file at every reset: it keeps the last run only"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -26,7 +25,7 @@ constexpr TxFormItem kItems[] = {
     {L::kNewReportAtReset, K::CheckBox, L::kNewReportAtReset, 2, 0},
     {L::kNewLogAtReset, K::CheckBox, L::kNewLogAtReset, 3, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_LOG, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_LOG, kTextPage, kItems}}};
 
 } // namespace
 

@@ -52,7 +52,6 @@ constexpr TxStringEntry kStrings[] = {
     {CMessSetting::kProgramName, L"The program's name"},
     {CMessSetting::kSequenceName, L"The sequence name"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -68,7 +67,7 @@ constexpr TxFormItem kItems[] = {
     {CMessSetting::kProgramName, K::CheckBox, CMessSetting::kProgramName, 14, 0},
     {CMessSetting::kSequenceName, K::CheckBox, CMessSetting::kSequenceName, 15, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_MESSAGES, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_MESSAGES, kTextPage, kItems}}};
 
 } // namespace
 
@@ -76,15 +75,13 @@ CMessSetting::CMessSetting() : TxDynamic(IDD_OPTIONS_MESSAGES) {}
 
 const TxMessageMap* CMessSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMessSetting, CTxFormDialog>({
         msgmap::OnMessage<&CMessSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMessSetting::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CMessSetting::OnEndEdit>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CMessSetting::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CMessSetting::OnColumnChange>(UM_LIST_COLUMNCHANGE),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CMessSetting::OnInitDialog()

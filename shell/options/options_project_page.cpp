@@ -52,7 +52,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextBrowseWorkFile, L"Choose its work file..."},
     {kTextRemoveWorkFile, L"Remove the work file"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -72,7 +71,7 @@ constexpr TxFormItem kItems[] = {
     {CPrjSetting::kOpenMachineModel, K::CheckBox, CPrjSetting::kOpenMachineModel, 16, 0, 1, 3},
     {CPrjSetting::kMachineModelPath, K::BrowseEdit, kTextMachineModel, 17, 1, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_PROJECT, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_PROJECT, kTextPage, kItems}}};
 
 } // namespace
 
@@ -80,13 +79,11 @@ CPrjSetting::CPrjSetting(DWORD edition) : TxDynamic(IDD_OPTIONS_PROJECT), m_dwEd
 
 const TxMessageMap* CPrjSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CPrjSetting, CTxFormDialog>({
         msgmap::OnMessage<&CPrjSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CPrjSetting::OnDoubleClick>(UM_LIST_DBLCLK),
         msgmap::OnMessage<&CPrjSetting::OnDeleteKey>(UM_LIST_DELETEKEY),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CPrjSetting::LoadParams(const tagGUIPackParams& block)

@@ -43,7 +43,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextColour, L"Background"},
     {kTextFolderTitle, L"Folder for screenshots"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using P = CScreenShotSetting;
 using K = TxFormKind;
@@ -68,7 +67,7 @@ constexpr TxFormItem kItems[] = {
     {P::kBackground, K::ColorButton, kTextColour, 9, 1},
     {P::kColourText, K::Label, 0, 9, 2, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_SCREEN_SHOT, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_SCREEN_SHOT, kTextPage, kItems}}};
 
 long percentOf(const std::wstring& text) { return std::clamp(std::wcstol(text.c_str(), nullptr, 10), 1L, 200L); }
 

@@ -64,7 +64,6 @@ constexpr TxStringEntry kStrings[] = {
     {2502, L"Cutting moves of the tool path"},
     {2503, L"Rapid moves of the tool path"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -93,7 +92,7 @@ constexpr TxFormItem kItems[] = {
     {2502, K::CheckBox, 2502, 12, 1},
     {2503, K::CheckBox, 2503, 13, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_DISPLAY, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_DISPLAY, kTextPage, kItems}}};
 
 } // namespace
 

@@ -36,7 +36,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNotANumber, L"Enter a whole number greater than 0 of at most 14 digits."},
     {kTextNumberShown, L"This channel shows that variable already."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 // The channels' tabs over the page, each tab's page a form of its own.
 using K = TxFormKind;
@@ -49,7 +48,6 @@ constexpr TxFormItem kItems[] = {
     {S::kFirstTab + 4, K::ChildForm, 0, 1, 0, 1, 1, 4},
 };
 static_assert(std::size(kItems) == 1 + CStatSetting::kMostChannels);
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_STATUS_VIEWS, IDD_OPTIONS_STATUS_VIEWS, kItems}), true);
 
 // A channel's tab: the lists of what can be added left, the buttons that move items
 // between, the shown items right with their order buttons; the macro-variable items below.
@@ -70,12 +68,14 @@ constexpr TxFormItem kTabItems[] = {
     {T::kMacros, K::List, 0, 9, 0, 3, 1},
     {T::kAddMacro, K::PushButton, T::kAddMacro, 9, 1},
 };
-[[maybe_unused]] const bool g_tabLayoutAdded = (AfxAddFormLayout({T::IDD, 0, kTabItems}), true);
 
 constexpr TxFormItem kMacroItems[] = {
     {CMacroValue::kNumber, K::Edit, kTextNumber, 0, 1},
 };
-[[maybe_unused]] const bool g_macroLayoutAdded = (AfxAddFormLayout({CMacroValue::IDD, CMacroValue::IDD, kMacroItems}), true);
+const TxFormTables g_tables{kStrings,
+                              {{IDD_OPTIONS_STATUS_VIEWS, IDD_OPTIONS_STATUS_VIEWS, kItems},
+                               {T::IDD, 0, kTabItems},
+                               {CMacroValue::IDD, CMacroValue::IDD, kMacroItems}}};
 
 constexpr UINT kLists[] = {T::kAddable, T::kShown, T::kMacros};
 constexpr int kNoItem = -1;
@@ -115,12 +115,10 @@ CStatSettingTab::CStatSettingTab(bool macros, CStatSetting& page, int channel)
 
 const TxMessageMap* CStatSettingTab::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CStatSettingTab, CTxFormDialog>({
         msgmap::OnMessage<&CStatSettingTab::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CStatSettingTab::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CStatSettingTab::OnInitDialog()

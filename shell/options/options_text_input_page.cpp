@@ -30,7 +30,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSummaryColumn, L"Fields and layout"},
     {kTextNewFormat, L"New format"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -39,7 +38,6 @@ constexpr TxFormItem kItems[] = {
     {P::kOffsetTab, K::ChildForm, 0, 2, 0, 7, 5, 0},
     {P::kCoordTab, K::ChildForm, 0, 2, 0, 7, 5, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_TEXT_INPUT, kTextPage, kItems}), true);
 
 constexpr TxFormItem kTabItems[] = {
     {T::kNew, K::PushButton, kTextNew, 0, 0},
@@ -49,14 +47,7 @@ constexpr TxFormItem kTabItems[] = {
     {T::kDown, K::PushButton, kTextDown, 0, 4},
     {T::kFormatList, K::List, 0, 1, 0, 6, 5},
 };
-[[maybe_unused]] const bool g_tabAdded = (AfxAddFormLayout({T::IDD, 0, kTabItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_TEXT_INPUT, kTextPage, kItems}, {T::IDD, 0, kTabItems}}};
 
 // A double click opens the editor only while nothing holds the program: no one-block run
 // waiting between blocks, no job or run, no busy tool window and no batch. The page shown
@@ -76,12 +67,10 @@ bool idleForDoubleClick()
 
 const TxMessageMap* CTextInputSettingTab::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTextInputSettingTab, CTxFormDialog>({
         msgmap::OnMessage<&CTextInputSettingTab::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CTextInputSettingTab::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CTextInputSettingTab::CTextInputSettingTab(CTextInputSetting& page, int32_t kind)
@@ -99,8 +88,8 @@ BOOL CTextInputSettingTab::OnInitDialog()
     if (list.GetColumnCount() == 0) {
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
         list.m_bDblClkNotify = TRUE; // a double click edits the format
-        list.InsertColumn(0, text(kTextNameColumn).c_str(), 150);
-        list.InsertColumn(1, text(kTextSummaryColumn).c_str(), 300);
+        list.InsertColumn(0, TxLoadString(kTextNameColumn).c_str(), 150);
+        list.InsertColumn(1, TxLoadString(kTextSummaryColumn).c_str(), 300);
     }
     Refresh(m_formats.empty() ? -1 : 0);
     return CTxPropertyPage::OnInitDialog();
@@ -163,7 +152,7 @@ void CTextInputSettingTab::OnButton(UINT id)
     const bool chosen = row >= 0 && static_cast<size_t>(row) < m_formats.size();
     if (id == kNew) {
         TextInputFormat format;
-        format.name = text(kTextNewFormat);
+        format.name = TxLoadString(kTextNewFormat);
         CTextInputSettingDlg editor(m_kind, format, m_page.Vocabulary(), this);
         if (editor.DoModal() == IDOK)
             m_page.AddToTab(editor.Kind(), editor.Format());

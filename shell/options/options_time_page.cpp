@@ -26,13 +26,12 @@ constexpr TxStringEntry kStrings[] = {
     {20671, L"Hours"},
     {20670, L"Hours:minutes:seconds"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {CTimeDisplaySetting::kUnit, K::ComboDropList, kTextUnit, 0, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_TIME_DISPLAY, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_TIME_DISPLAY, kTextPage, kItems}}};
 
 } // namespace
 

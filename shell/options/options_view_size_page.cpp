@@ -22,7 +22,6 @@ constexpr TxStringEntry kStrings[] = {
     {CViewSizeSetting::kDefaults, L"Defaults"},
     {kTextRefused, L"Enter a whole number greater than 0."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -31,7 +30,7 @@ constexpr TxFormItem kItems[] = {
     {CViewSizeSetting::kPointSize, K::Edit, kTextPointSize, 2, 1},
     {CViewSizeSetting::kDefaults, K::PushButton, CViewSizeSetting::kDefaults, 3, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_VIEW_SIZE, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_VIEW_SIZE, kTextPage, kItems}}};
 
 } // namespace
 

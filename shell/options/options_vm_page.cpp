@@ -29,7 +29,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextReplayCount, L"Blocks kept for the replay"},
     {kTextRefused, L"Enter a whole number from 1 to %d."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -41,7 +40,7 @@ constexpr TxFormItem kItems[] = {
     {CVmSetting::kReplay, K::CheckBox, CVmSetting::kReplay, 5, 0, 1, 2},
     {CVmSetting::kReplayCount, K::Edit, kTextReplayCount, 6, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_MACHINE_MODEL, kTextPage, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_MACHINE_MODEL, kTextPage, kItems}}};
 
 } // namespace
 

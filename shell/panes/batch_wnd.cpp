@@ -41,28 +41,19 @@ const TxBitmap& statusBitmap()
     return *AfxFindBitmap(kBatchStatusBitmap);
 }
 
-std::wstring text(UINT id)
-{
-    std::wstring loaded;
-    AfxLoadString(id, loaded);
-    return loaded;
-}
-
 } // namespace
 
 const TxMessageMap* CBatchWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CBatchWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CBatchWnd::OnCreate>(),
         msgmap::OnMessage<&CBatchWnd::OnListGetText>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CBatchWnd::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(kBatchPaneTitle).c_str());
+    SetWindowText(TxLoadString(kBatchPaneTitle).c_str());
     m_wndList.Create(this, IDC_BATCH_LIST);
     m_wndList.SetExtendedStyle(m_wndList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_images.Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK, kBatchStatusImages, 0);

@@ -32,13 +32,6 @@ constexpr TxStringEntry kCoordWatchStrings[] = {
 
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kCoordWatchStrings), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring loaded;
-    AfxLoadString(id, loaded);
-    return loaded;
-}
-
 std::unique_ptr<tagGUIPackParams> readWatchSet()
 {
     auto pack = std::make_unique<tagGUIPackParams>();
@@ -50,7 +43,7 @@ std::unique_ptr<tagGUIPackParams> readWatchSet()
 
 const TxMessageMap* CCoordWatch::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CCoordWatch, CTxDockablePane>({
         msgmap::OnWmCreate<&CCoordWatch::OnCreate>(),
         msgmap::OnMessage<&CCoordWatch::OnGetItemText>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CCoordWatch::OnItemClick>(UM_LIST_CLICK),
@@ -67,14 +60,12 @@ const TxMessageMap* CCoordWatch::GetThisMessageMap()
         msgmap::OnCommand<&CCoordWatch::OnClearPoints>(ID_WATCH_CLEAR_POINTS),
         msgmap::OnCommand<&CCoordWatch::OnSetFromWorkCoord>(ID_WATCH_FROM_WORK_COORD),
         msgmap::OnUpdate<&CCoordWatch::OnUpdateEnableWhenIdle>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CCoordWatch::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(kCoordWatchPaneTitle).c_str());
+    SetWindowText(TxLoadString(kCoordWatchPaneTitle).c_str());
     m_wndList.Create(this, IDC_COORD_WATCH_LIST);
     m_wndList.SetExtendedStyle(m_wndList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_wndList.m_bDeleteNotify = TRUE;
@@ -102,7 +93,7 @@ std::vector<std::pair<UINT, std::wstring>> CCoordWatch::ToolBarCommands() const
     for (UINT id : {ID_WATCH_ADD_POINT, ID_WATCH_DELETE_POINT, ID_WATCH_CLEAR_POINTS, ID_WATCH_FROM_WORK_COORD,
                     ID_WATCH_SHOW_POINTS})
         if (id != ID_WATCH_FROM_WORK_COORD || m_services.chooseWorkCoord)
-            commands.emplace_back(id, text(id));
+            commands.emplace_back(id, TxLoadString(id));
     return commands;
 }
 
@@ -112,7 +103,7 @@ LRESULT CCoordWatch::OnListContextMenu(WPARAM list, LPARAM click)
     if (!IsOwnList(list) || !at || at->nItem < 0)
         return 0;
     // the pane's commands, as far as they can be given now
-    TxPopupMenu menu{text(kCoordWatchPaneTitle), {}};
+    TxPopupMenu menu{TxLoadString(kCoordWatchPaneTitle), {}};
     for (auto& command : ToolBarCommands())
         if (CCmdUIProbe::Query(*this, command.first, FALSE).enabled)
             menu.commands.push_back(std::move(command));

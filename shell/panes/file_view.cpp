@@ -56,13 +56,6 @@ constexpr TxStringEntry kFileViewStrings[] = {
 
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFileViewStrings), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring loaded;
-    AfxLoadString(id, loaded);
-    return loaded;
-}
-
 const FileRole* roleOf(int order)
 {
     for (const FileRole& role : kRoles)
@@ -80,7 +73,7 @@ bool before(const CFileView::TXFILEVIEWDATA& row, int order, int index)
 
 const TxMessageMap* CFileView::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CFileView, CTxDockablePane>({
         msgmap::OnWmCreate<&CFileView::OnCreate>(),
         msgmap::OnMessage<&CFileView::OnGetItemText>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CFileView::OnItemClick>(UM_LIST_CLICK),
@@ -93,22 +86,20 @@ const TxMessageMap* CFileView::GetThisMessageMap()
         msgmap::OnUpdate<&CFileView::OnUpdateRefresh>(ID_FILE_VIEW_REFRESH),
         msgmap::OnCommand<&CFileView::OnPackCheckedFiles>(ID_FILE_VIEW_PACK),
         msgmap::OnUpdate<&CFileView::OnUpdatePackCheckedFiles>(ID_FILE_VIEW_PACK),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CFileView::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(kFilePaneTitle).c_str());
+    SetWindowText(TxLoadString(kFilePaneTitle).c_str());
     m_wndList.Create(this, IDC_FILE_VIEW_LIST);
     m_wndList.SetExtendedStyle(m_wndList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_wndList.m_bDblClkNotify = TRUE;
     m_wndList.m_bReadOnly = FALSE;
     m_wndList.InsertColumn(kColumnCheck, L"", 20);
-    m_wndList.InsertColumn(kColumnName, text(kTextName).c_str(), 100);
-    m_wndList.InsertColumn(kColumnTag, text(kTextTag).c_str(), 60); // "WRK10" whole
-    m_wndList.InsertColumn(kColumnFolder, text(kTextFolder).c_str(), 100);
+    m_wndList.InsertColumn(kColumnName, TxLoadString(kTextName).c_str(), 100);
+    m_wndList.InsertColumn(kColumnTag, TxLoadString(kTextTag).c_str(), 60); // "WRK10" whole
+    m_wndList.InsertColumn(kColumnFolder, TxLoadString(kTextFolder).c_str(), 100);
     m_pWnd1 = &m_wndList;
     return 0;
 }
@@ -132,7 +123,7 @@ std::vector<std::pair<UINT, std::wstring>> CFileView::ToolBarCommands()
 {
     std::vector<std::pair<UINT, std::wstring>> commands;
     for (UINT id : {ID_FILE_VIEW_OPEN_IN_EDITOR, ID_FILE_VIEW_OPEN_FOLDER, ID_FILE_VIEW_REFRESH, ID_FILE_VIEW_PACK})
-        commands.emplace_back(id, text(id));
+        commands.emplace_back(id, TxLoadString(id));
     return commands;
 }
 
@@ -165,7 +156,7 @@ bool CFileView::NameGeneratedWork(TXFILEVIEWDATA& row) const
         generated = kTextThickenedStock;
     if (!generated)
         return false;
-    row.name = text(generated);
+    row.name = TxLoadString(generated);
     row.folder.clear();
     return true;
 }

@@ -87,14 +87,7 @@ IdleHost g_idleHost;
 
 int engineCount(long kindMask) { return static_cast<int>(std::max(guiGetMessageCount(kindMask), 0L)); }
 
-std::wstring loadText(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
-
-std::wstring categoryName(const Category& category) { return loadText(category.nameId); }
+std::wstring categoryName(const Category& category) { return TxLoadString(category.nameId); }
 
 } // namespace
 
@@ -117,7 +110,7 @@ std::wstring TxMessageRowText(const tagMessage& message)
 
 const TxMessageMap* CMessageWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMessageWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CMessageWnd::OnCreate>(),
         msgmap::OnMessage<&CMessageWnd::OnListCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMessageWnd::OnListClick>(UM_LIST_CLICK),
@@ -133,9 +126,7 @@ const TxMessageMap* CMessageWnd::GetThisMessageMap()
         msgmap::OnUpdate<&CMessageWnd::OnUpdateCommand>(ID_MESSAGE_SHOW_POSITION),
         msgmap::OnUpdate<&CMessageWnd::OnUpdateCommand>(ID_MESSAGE_SHOW),
         msgmap::OnUpdateRange<&CMessageWnd::OnUpdateKind>(ID_MESSAGE_KIND_MESSAGES, ID_MESSAGE_KIND_WARNINGS),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 void CMessageWnd::SetHost(CMessageWndHost* host) { m_pHost = host; }
@@ -199,7 +190,7 @@ std::wstring CMessageWnd::PaneButtonText(UINT id) const
 {
     for (const PaneCommand& command : kPaneCommands)
         if (command.command == id)
-            return loadText(command.textId);
+            return TxLoadString(command.textId);
     return CategoryText(id);
 }
 

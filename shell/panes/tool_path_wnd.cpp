@@ -45,13 +45,6 @@ constexpr TxStringEntry kToolPathStrings[] = {
 
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kToolPathStrings), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring loaded;
-    AfxLoadString(id, loaded);
-    return loaded;
-}
-
 bool holds(const std::vector<int32_t>& list, int32_t value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -86,7 +79,7 @@ const CToolPathWnd::GroupKind* CToolPathWnd::KindOf(const std::wstring& groupTex
         {kLabelMotions, 8, {kLabelRapids, 20689, 20679, 20692}, 0},
     };
     for (const GroupKind& kind : kinds)
-        if (text(kind.label) == groupText)
+        if (TxLoadString(kind.label) == groupText)
             return &kind;
     return nullptr;
 }
@@ -99,22 +92,20 @@ CToolPathWnd::CToolPathWnd()
 
 const TxMessageMap* CToolPathWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolPathWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CToolPathWnd::OnCreate>(),
         msgmap::OnMessage<&CToolPathWnd::OnTreeClick>(UM_TREE_CLICK),
         msgmap::OnMessage<&CToolPathWnd::OnTreeClick>(UM_TREE_DBLCLK),
         msgmap::OnCommand<&CToolPathWnd::OnSwitchListMode>(ID_TOOL_PATH_RUN_ONLY),
         msgmap::OnUpdate<&CToolPathWnd::OnUpdateSwitchListMode>(ID_TOOL_PATH_RUN_ONLY),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CToolPathWnd::OnCreate(LPCREATESTRUCT)
 {
     m_wndTree.SetParent(this);
     m_wndTree.m_bCheckBoxes = TRUE;
-    SetWindowText(text(kToolPathPaneTitle).c_str());
+    SetWindowText(TxLoadString(kToolPathPaneTitle).c_str());
     const long channels = std::min<long>(guiGetTUDCnt(), kMostChannels);
     for (int channel = 0; channel < channels; ++channel)
         RebuildTree(channel);
@@ -129,7 +120,7 @@ HTREEITEM CToolPathWnd::ChannelRoot(int channel) const
 
 HTREEITEM CToolPathWnd::Group(int channel, UINT label) const
 {
-    const std::wstring wanted = text(label);
+    const std::wstring wanted = TxLoadString(label);
     for (HTREEITEM group = m_wndTree.GetChildItem(ChannelRoot(channel)); group; group = m_wndTree.GetNextSiblingItem(group))
         if (m_wndTree.GetItemText(group) == wanted)
             return group;
@@ -199,18 +190,18 @@ void CToolPathWnd::BuildChannel(int channel)
     HTREEITEM root = m_wndTree.InsertItem(label, 0, 0, TVI_ROOT, after);
     m_hUnitItems[static_cast<size_t>(channel)] = root;
     m_wndTree.SetItemData(root, static_cast<DWORD_PTR>(channel));
-    AddToolLeaves(m_wndTree.InsertItem(text(kLabelTools).c_str(), 0, 0, root), channel);
-    AddWorkCoordLeaves(m_wndTree.InsertItem(text(kLabelWorkCoords).c_str(), 0, 0, root));
+    AddToolLeaves(m_wndTree.InsertItem(TxLoadString(kLabelTools).c_str(), 0, 0, root), channel);
+    AddWorkCoordLeaves(m_wndTree.InsertItem(TxLoadString(kLabelWorkCoords).c_str(), 0, 0, root));
     for (UINT label : {kLabelArcPlanes, kLabelMotions}) {
-        HTREEITEM group = m_wndTree.InsertItem(text(label).c_str(), 0, 0, root);
-        for (UINT leaf : KindOf(text(label))->leaves)
-            m_wndTree.InsertItem(text(leaf).c_str(), 0, 0, group);
+        HTREEITEM group = m_wndTree.InsertItem(TxLoadString(label).c_str(), 0, 0, root);
+        for (UINT leaf : KindOf(TxLoadString(label))->leaves)
+            m_wndTree.InsertItem(TxLoadString(leaf).c_str(), 0, 0, group);
     }
 }
 
 void CToolPathWnd::AddToolLeaves(HTREEITEM group, int channel)
 {
-    m_wndTree.InsertItem(text(kLabelNoTool).c_str(), 0, 0, group);
+    m_wndTree.InsertItem(TxLoadString(kLabelNoTool).c_str(), 0, 0, group);
     for (int more = guiSetSortToolList(channel, 0, L'T'); more; more = guiSetSortToolList(channel, 1, L'T')) {
         tagGUIPackParams block{};
         const GuiToolEntry tool{block};
@@ -244,7 +235,7 @@ std::wstring CToolPathWnd::WorkCoordLeafText(long entry) const
     const GuiWorkCoordEntry coord{block};
     guiGetWorkCoordData(0, entry, &block);
     const std::wstring name = coord.name();
-    return name == text(kWorkCoordEngineName) ? text(kWorkCoordShownName) : name;
+    return name == TxLoadString(kWorkCoordEngineName) ? TxLoadString(kWorkCoordShownName) : name;
 }
 
 void CToolPathWnd::AddWorkCoordLeaves(HTREEITEM group)
@@ -281,7 +272,7 @@ int32_t CToolPathWnd::LeafValue(const GroupKind& kind, HTREEITEM leaf, int posit
     if (kind.category == 1)
         return static_cast<int32_t>(std::wcstol(leafText.c_str(), nullptr, 10));
     if (kind.category == 2) {
-        const std::wstring name = leafText == text(kWorkCoordShownName) ? text(kWorkCoordEngineName) : leafText;
+        const std::wstring name = leafText == TxLoadString(kWorkCoordShownName) ? TxLoadString(kWorkCoordEngineName) : leafText;
         return static_cast<int32_t>(guiGetWorkCoordIndex(name.c_str()));
     }
     return kind.firstValue + position;
@@ -301,7 +292,7 @@ long CToolPathWnd::RefreshChecks(int view)
     const long result = guiGetPostureValue(m_aHidden, &m_nViewFlags, &m_nViewState);
     if (m_nViewState & kTreeDisabledState)
         m_wndTree.EnableWindow(FALSE);
-    SetWindowText((text(kToolPathPaneTitle) + L"  View: " + std::to_wstring(m_nView + 1)).c_str());
+    SetWindowText((TxLoadString(kToolPathPaneTitle) + L"  View: " + std::to_wstring(m_nView + 1)).c_str());
     const bool nothingHidden = std::all_of(std::begin(m_aHidden), std::end(m_aHidden), [](const auto& l) { return l.empty(); });
     for (HTREEITEM root : m_hUnitItems) {
         if (!root)
@@ -481,7 +472,7 @@ LRESULT CToolPathWnd::OnTreeClick(WPARAM tree, LPARAM hit)
         ClickGroup(item, check);
     else
         ClickLeaf(item);
-    if (m_wndTree.GetItemText(item) == text(kLabelRapids))
+    if (m_wndTree.GetItemText(item) == TxLoadString(kLabelRapids))
         SendRapidDisplay(m_wndTree.GetCheck(item));
     MarkPartlyTicked();
     if (m_redrawViews)
@@ -498,4 +489,4 @@ void CToolPathWnd::OnSwitchListMode()
 
 void CToolPathWnd::OnUpdateSwitchListMode(CCmdUI* cmdUI) { cmdUI->SetCheck(ListsRunOnly() ? 1 : 0); }
 
-std::wstring CToolPathWnd::RunOnlyText() { return text(kRunOnlyText); }
+std::wstring CToolPathWnd::RunOnlyText() { return TxLoadString(kRunOnlyText); }

@@ -30,7 +30,6 @@ constexpr TxStringEntry kStrings[] = {
     {O::kWidthLabel, L"Line width"},
     {O::kWidthUnit, L"dots"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kDxfItems[] = {
@@ -43,7 +42,6 @@ constexpr TxFormItem kDxfItems[] = {
     {D::kWorkLabel, K::Label, kTextWorkCoords, 4, 0},
     {D::kWork, K::ComboDropList, 0, 4, 1, 1, 2},
 };
-[[maybe_unused]] const bool g_dxfLayoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kDxfItems}), true);
 
 constexpr TxFormItem kOutItems[] = {
     {O::kMono, K::CheckBox, O::kMono, 0, 0, 1, 3},
@@ -55,14 +53,7 @@ constexpr TxFormItem kOutItems[] = {
     {O::kSpareEdit, K::Edit, 0, 2, 1},
     {O::kSpareLabel2, K::Label, 0, 2, 2},
 };
-[[maybe_unused]] const bool g_outLayoutAdded = (AfxAddFormLayout({O::IDD, O::IDD, kOutItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
+const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kDxfItems}, {O::IDD, O::IDD, kOutItems}}};
 
 // A typed line width: its leading whole number, at least 1.
 int32_t lineWidthOf(const std::wstring& typed)
@@ -91,7 +82,7 @@ BOOL CToolpathDxf::OnInitDialog()
     }
     const bool anyWork = !names.empty();
     // the external offset is rarely what the drawing should be moved by: offer the next one
-    const int firstChoice = anyWork && names.size() > 1 && names[0] == text(kTextExternalOffset) ? 1 : 0;
+    const int firstChoice = anyWork && names.size() > 1 && names[0] == TxLoadString(kTextExternalOffset) ? 1 : 0;
     SetItems(kWork, std::move(names));
     Control(kWork).selection = anyWork ? firstChoice : -1;
     Control(kUseWork).checked = false;
@@ -100,7 +91,7 @@ BOOL CToolpathDxf::OnInitDialog()
     if (!anyWork)
         Control(kWork).enabled = false;
 
-    std::vector<std::wstring> planes{text(kTextAsThePathIs)};
+    std::vector<std::wstring> planes{TxLoadString(kTextAsThePathIs)};
     planes.insert(planes.end(), std::begin(kPlaneNames), std::end(kPlaneNames));
     const int count = static_cast<int>(planes.size());
     SetItems(kPlane, std::move(planes));
@@ -141,7 +132,7 @@ void CToolpathDxf::OnOK()
 {
     const std::wstring path = Control(kFile).text;
     if (path.empty()) {
-        AfxMessageBox(text(kTextNoFile).c_str(), MB_OK | MB_ICONERROR, kTextNoFile);
+        AfxMessageBox(TxLoadString(kTextNoFile).c_str(), MB_OK | MB_ICONERROR, kTextNoFile);
         return;
     }
     m_nRapid = 1;

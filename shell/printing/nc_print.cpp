@@ -3,8 +3,6 @@
 // output to a printer or a PDF file.
 #include "printing/nc_print.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <ctime>
@@ -22,19 +20,12 @@ namespace {
 
 // A source line is cut after this many characters; the rest does not print.
 constexpr int kMostLineChars = 511;
-constexpr int kTabStop = 4;
 
 // The printer chosen last in this run: the print dialog and the page set-up choose it.
 TxPrinterChoice g_printer;
 bool g_printerChosen = false;
 
 void layoutError(const wchar_t* text) { AfxMessageBox(text, MB_ICONERROR); }
-
-bool isWide(wchar_t c)
-{
-    const int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
-    return width == U_EA_AMBIGUOUS || width == U_EA_FULLWIDTH || width == U_EA_WIDE;
-}
 
 // Millimetres to device pixels at the resolution, truncated.
 int mmToPixels(int mm, int dpi) { return static_cast<int>(static_cast<long long>(mm) * dpi * 10 / 254); }
@@ -312,16 +303,15 @@ void CNcPrint::BuildRows()
             m_bPageDue = false;
         }
         int column = 0; // display columns of the line so far
+        // the columns the editor shows: a tab as blanks to the next stop, a wide character twice
         for (const wchar_t c : text) {
-            if (c == L'\t') {
-                const int blanks = kTabStop - column % kTabStop;
-                for (int i = 0; i < blanks; ++i)
+            const int columns = TextCharColumns(c, column);
+            if (c == L'\t')
+                for (int i = 0; i < columns; ++i)
                     PutChar(L' ');
-                column += blanks;
-                continue;
-            }
-            PutChar(c);
-            column += isWide(c) ? 2 : 1;
+            else
+                PutChar(c);
+            column += columns;
         }
         AdvanceRow();
         StoreRow();

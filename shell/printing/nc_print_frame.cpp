@@ -28,7 +28,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextOfferWholePage, L"Whole page"},
     {kTextClose, L"Close"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using D = CNcPrintFrame;
 using K = TxFormKind;
@@ -42,7 +41,7 @@ constexpr TxFormItem kItems[] = {
     {D::kPageText, K::Label, 0, 0, 6},
     {D::kPage, K::Image, 0, 1, 0, 1, 7},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_PRINT_PREVIEW, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_NC_PRINT_PREVIEW, kTextCaption, kItems}}};
 
 // The second line-feed-separated part of a string: the short form of a command's prompt.
 std::wstring secondPart(UINT id)

@@ -39,7 +39,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFieldNames + 4, L"Full path"},
     {kTextFieldNames + 5, L"File name"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using D = CNcPrintSetup;
 using K = TxFormKind;
@@ -65,7 +64,7 @@ constexpr TxFormItem kItems[] = {
     {D::kSlotFirst + 5, K::Edit, kTextRight, 12, 1, 1, 2},
     {D::kFieldMenuFirst + 5, K::MenuButton, kTextField, 12, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_PRINT_SETUP, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_NC_PRINT_SETUP, kTextCaption, kItems}}};
 
 constexpr const wchar_t* kSpacings[] = {L"0", L"1/4", L"1/2", L"3/4", L"1"};
 constexpr const wchar_t* kFieldNames[] = {L"Page", L"Pages", L"Date", L"Time", L"Path", L"File"};

@@ -23,7 +23,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNoRecords, L"No block has been recorded."},
     {kTextNotRecording, L"The safe monitor is not recording: no record size is known."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using D = CSafeMonitor;
 using K = TxFormKind;
@@ -33,16 +32,9 @@ constexpr TxFormItem kItems[] = {
     {D::kNotices, K::List, 0, 1, 0, 1, 2},
     {D::kRecords, K::List, 0, 2, 0, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_SAFE_MONITOR, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{IDD_SAFE_MONITOR, kTextTitle, kItems}}};
 
 constexpr int kLoadButtonWidth = 50;
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 std::wstring grouped(uint64_t value)
 {
@@ -56,12 +48,10 @@ std::wstring grouped(uint64_t value)
 
 const TxMessageMap* CSafeMonitor::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CSafeMonitor, CTxFormDialog>({
         msgmap::OnMessage<&CSafeMonitor::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CSafeMonitor::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CSafeMonitor::CSafeMonitor(CWnd* parent, bool sizeMode) : TxDynamic(IDD_SAFE_MONITOR, parent), m_bSizeMode(sizeMode) {}
@@ -96,7 +86,7 @@ void CSafeMonitor::ShowNotice(UINT textId)
     CTxListCtrlEx& notices = List(kNotices);
     if (notices.GetColumnCount() == 0)
         notices.InsertColumn(0, L"", 500);
-    m_lines = {{text(textId), L""}};
+    m_lines = {{TxLoadString(textId), L""}};
     notices.SetItemCountEx(1);
 }
 
@@ -113,13 +103,13 @@ void CSafeMonitor::InitSizes()
         ShowNotice(kTextNotRecording);
         return;
     }
-    lines.InsertColumn(0, text(kTextItem).c_str(), 150);
-    lines.InsertColumn(1, text(kTextValue).c_str(), 200);
+    lines.InsertColumn(0, TxLoadString(kTextItem).c_str(), 150);
+    lines.InsertColumn(1, TxLoadString(kTextValue).c_str(), 200);
     // two files a record, and a fifth of the disk left free
     const double fit = freeBytes > used ? static_cast<double>(freeBytes - used) / (2.0 * record) * 0.8 : 0.0;
-    m_lines = {{text(kTextFree), SizeText(freeBytes)},
-               {text(kTextRecordSize), SizeText(static_cast<uint64_t>(record))},
-               {text(kTextFit), TxFormatString(L"%ld", static_cast<long>(fit))}};
+    m_lines = {{TxLoadString(kTextFree), SizeText(freeBytes)},
+               {TxLoadString(kTextRecordSize), SizeText(static_cast<uint64_t>(record))},
+               {TxLoadString(kTextFit), TxFormatString(L"%ld", static_cast<long>(fit))}};
     lines.SetItemCountEx(static_cast<int>(m_lines.size()));
 }
 
@@ -132,9 +122,9 @@ void CSafeMonitor::InitRecords()
     records.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     records.InsertColumn(0, L"", 19);
     records.InsertColumn(1, L"", 52);
-    records.InsertColumn(2, text(kTextPrograms).c_str(), 100);
-    records.InsertColumn(3, text(kTextBlock).c_str(), 120);
-    records.InsertColumn(4, text(kTextError).c_str(), 200);
+    records.InsertColumn(2, TxLoadString(kTextPrograms).c_str(), 100);
+    records.InsertColumn(3, TxLoadString(kTextBlock).c_str(), 120);
+    records.InsertColumn(4, TxLoadString(kTextError).c_str(), 200);
     Control(kTickAll).checked = false;
     Refresh();
 }
@@ -183,7 +173,7 @@ LRESULT CSafeMonitor::OnCellInfo(WPARAM list, LPARAM lParam)
         cell->bButton = TRUE;
         cell->bPushButton = TRUE;
         cell->nButtonWidth = kLoadButtonWidth;
-        cell->strText = text(kTextLoad);
+        cell->strText = TxLoadString(kTextLoad);
         cell->nButtonState = record->loadRequested ? DFCS_CHECKED : 0;
         break;
     case 2:

@@ -43,12 +43,10 @@ constexpr int kTickWidth = 20, kNameWidth = 240;
 
 const TxMessageMap* CWorkRecorderSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CWorkRecorderSetting, CTxPropertyPage>({
         msgmap::OnMessage<&CWorkRecorderSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CWorkRecorderSetting::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxPropertyPage::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CWorkRecorderSetting::CWorkRecorderSetting(std::wstring projectFolder)

@@ -21,29 +21,20 @@ constexpr TxStringEntry kStrings[] = {
 
 constexpr int kColumnWidth = 200;
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 } // namespace
 
 const TxMessageMap* CWorkRecorderWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CWorkRecorderWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CWorkRecorderWnd::OnCreate>(),
         msgmap::OnMessage<&CWorkRecorderWnd::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CWorkRecorderWnd::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 int CWorkRecorderWnd::OnCreate(LPCREATESTRUCT)
 {
-    SetWindowText(text(kTextPane).c_str());
+    SetWindowText(TxLoadString(kTextPane).c_str());
     m_wndList.Create(this, IDC_WORK_RECORDER_LIST);
     m_wndList.SetExtendedStyle(m_wndList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_wndList.m_bDblClkNotify = TRUE;
@@ -55,15 +46,15 @@ int CWorkRecorderWnd::OnCreate(LPCREATESTRUCT)
 
 std::vector<std::pair<UINT, std::wstring>> CWorkRecorderWnd::ToolBarCommands()
 {
-    return {{ID_WORK_RECORDER_RESTORE, text(kTextRestore)},
-            {ID_WORK_RECORDER_DELETE, text(kTextDelete)},
-            {ID_WORK_RECORDER_DELETE_ALL, text(kTextDeleteAll)},
-            {ID_WORK_RECORDER_FOLDER, text(kTextFolder)}};
+    return {{ID_WORK_RECORDER_RESTORE, TxLoadString(kTextRestore)},
+            {ID_WORK_RECORDER_DELETE, TxLoadString(kTextDelete)},
+            {ID_WORK_RECORDER_DELETE_ALL, TxLoadString(kTextDeleteAll)},
+            {ID_WORK_RECORDER_FOLDER, TxLoadString(kTextFolder)}};
 }
 
 std::wstring CWorkRecorderWnd::ColumnTitle() const
 {
-    std::wstring title = text(kTextRecords);
+    std::wstring title = TxLoadString(kTextRecords);
     while (!title.empty() && title.back() == L' ') // the text is shared with captions that run on
         title.pop_back();
     const long most = guiGetWorkRecorderCountMax();

@@ -34,7 +34,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDigit0 + 4, L"4"}, {kTextDigit0 + 5, L"5"}, {kTextDigit0 + 6, L"6"}, {kTextDigit0 + 7, L"7"},
     {kTextDigit0 + 8, L"8"}, {kTextDigit0 + 9, L"9"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -66,7 +65,7 @@ constexpr TxFormItem kItems[] = {
     {C::kClear, K::PushButton, kTextClear, 8, 2},
     {C::kAccept, K::PushButton, kTextOk, 8, 4},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({C::IDD, C::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{C::IDD, C::IDD, kItems}}};
 
 constexpr wchar_t kOperators[] = L"+-*/";
 

@@ -37,7 +37,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextRead, L"The values were read from the file."},
     {kTextNotRead, L"The file could not be read with that format."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using D = CTextInputFileDlg;
 using K = TxFormKind;
@@ -45,16 +44,9 @@ constexpr TxFormItem kItems[] = {
     {D::kFile, K::BrowseEdit, kTextFile, 0, 1, 1, 2},
     {D::kFormat, K::ComboDropList, kTextFormat, 1, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
 
 constexpr const wchar_t* kAxisLetters = L"XYZABCUVW";
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 bool convert(double& value, const std::wstring& expression, const std::wstring& variable)
 {
@@ -217,12 +209,12 @@ bool CTextInputCoord::EndRecord(int)
 
 CTextInputManager::CTextInputManager()
 {
-    m_kinds = {{text(kTextOffsets), L"OFFSET"}, {text(kTextCoords), L"COORD"}};
-    m_separators = {{text(kTextTab), L"TAB"}, {text(kTextComma), L"COMMA"}, {text(kTextBlank), L"SPACE"}};
+    m_kinds = {{TxLoadString(kTextOffsets), L"OFFSET"}, {TxLoadString(kTextCoords), L"COORD"}};
+    m_separators = {{TxLoadString(kTextTab), L"TAB"}, {TxLoadString(kTextComma), L"COMMA"}, {TxLoadString(kTextBlank), L"SPACE"}};
     m_itemKinds = {
-        {text(kTextSkip), L"DUMMY", 75},       {text(kTextNumber), L"OFFSETNUMBER", 75},
-        {text(kTextLength), L"OFFSETLENGTH", 75}, {text(kTextDiameter), L"OFFSETDIA", 75},
-        {text(kTextNumber), L"COORDNUMBER", 75},
+        {TxLoadString(kTextSkip), L"DUMMY", 75},       {TxLoadString(kTextNumber), L"OFFSETNUMBER", 75},
+        {TxLoadString(kTextLength), L"OFFSETLENGTH", 75}, {TxLoadString(kTextDiameter), L"OFFSETDIA", 75},
+        {TxLoadString(kTextNumber), L"COORDNUMBER", 75},
     };
     for (const wchar_t* letter = kAxisLetters; *letter; ++letter) {
         static const wchar_t* const kKeywords[] = {L"X", L"Y", L"Z", L"A", L"B", L"C", L"U", L"V", L"W"};

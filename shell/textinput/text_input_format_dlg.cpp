@@ -48,7 +48,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextLayoutBlank, L"blank-separated"},
     {kTextLayoutFixed, L"fixed columns"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -74,14 +73,7 @@ constexpr TxFormItem kItems[] = {
     {D::kMoveUp, K::PushButton, kTextUp, 14, 1},
     {D::kMoveDown, K::PushButton, kTextDown, 14, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
+const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
 
 } // namespace
 
@@ -98,19 +90,17 @@ std::wstring TxTextInputSummary(const TextInputFormat& format, const CTextInputM
                         : format.delimiter == 0 ? kTextLayoutTab
                         : format.delimiter == 1 ? kTextLayoutComma
                                                 : kTextLayoutBlank;
-    summary += L" (" + text(layout) + L") / ";
-    summary += TxFormatString(L"%ls : %ld", text(kTextStartLine).c_str(), static_cast<long>(format.startLine));
+    summary += L" (" + TxLoadString(layout) + L") / ";
+    summary += TxFormatString(L"%ls : %ld", TxLoadString(kTextStartLine).c_str(), static_cast<long>(format.startLine));
     return summary;
 }
 
 const TxMessageMap* CTextInputSettingDlg::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CTextInputSettingDlg, CTxFormDialog>({
         msgmap::OnMessage<&CTextInputSettingDlg::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CTextInputSettingDlg::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CTextInputSettingDlg::CTextInputSettingDlg(int32_t kind, const TextInputFormat& format,
@@ -146,7 +136,7 @@ BOOL CTextInputSettingDlg::OnInitDialog()
         kinds.push_back(kind.caption);
     SetItems(kKind, kinds);
     Control(kKind).selection = m_kind == kTextInputCoord ? 1 : 0;
-    SetItems(kQuotation, {L"\"", L"'", text(kTextNoQuote)});
+    SetItems(kQuotation, {L"\"", L"'", TxLoadString(kTextNoQuote)});
     Control(kQuotation).selection = m_format.quotation == L'"' ? kDoubleQuote : m_format.quotation == L'\'' ? kApostrophe : kNoQuote;
     Control(kName).text = m_format.name;
     Control(kDelimited).checked = m_format.fixedWidth == 0;
@@ -161,8 +151,8 @@ BOOL CTextInputSettingDlg::OnInitDialog()
     CTxListCtrlEx& list = List(kItems);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click opens the formula
-    list.InsertColumn(0, text(kTextField).c_str(), 150);
-    list.InsertColumn(1, text(kTextFormulaColumn).c_str(), 200);
+    list.InsertColumn(0, TxLoadString(kTextField).c_str(), 150);
+    list.InsertColumn(1, TxLoadString(kTextFormulaColumn).c_str(), 200);
     FillMenus();
     ShowItems(m_format.items.empty() ? -1 : 0);
     ShowEnables();
@@ -218,9 +208,9 @@ void CTextInputSettingDlg::EditFormula(int row)
     const int valueClass = TxItemValueClass(item.kind);
     if (valueClass == kValueNone)
         return;
-    CCalculator calculator(text(kTextCalculatorTitle), item.expression, this);
+    CCalculator calculator(TxLoadString(kTextCalculatorTitle), item.expression, this);
     calculator.SetVariable(L'X');
-    calculator.SetLabel(text(kTextValueRead));
+    calculator.SetLabel(TxLoadString(kTextValueRead));
     calculator.SetIntegerMode(valueClass == kValueInteger);
     if (calculator.DoModal() == IDOK)
         item.expression = calculator.Expression();

@@ -40,7 +40,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextStore, L"Save the library as..."},
     {kTextTo, L"to"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr long kFirstLibraryFileKind = 18, kToolFileKind = 3, kAttachmentListKind = 6;
 constexpr long kWholeLibrary = 3; // a view of every entry: milling tools, inserts, attachments of both kinds
@@ -50,13 +49,6 @@ constexpr uint32_t kSearchKind = 0x1, kSearchName = 0x2, kSearchLowD = 0x4, kSea
 constexpr long kSortByKind = 2, kSortByName = 4;
 constexpr size_t kNameChars = 64;
 constexpr int kAnswerGoOn = 1, kAnswerCancelled = 2;
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 std::wstring trimmed(const std::wstring& value)
 {
@@ -80,7 +72,7 @@ UINT kindCaptionId(int32_t kind)
     return TxAttachmentCaptionId(kind);
 }
 
-std::wstring kindCaption(int32_t kind) { return text(kindCaptionId(kind)); }
+std::wstring kindCaption(int32_t kind) { return TxLoadString(kindCaptionId(kind)); }
 
 std::unique_ptr<CTxToolButton> buttonFor(int32_t kind)
 {
@@ -122,7 +114,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CLibTool::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{CLibTool::IDD, kTextTitle, kItems}}};
 
 } // namespace
 
@@ -230,15 +222,15 @@ void CLibToolTab::OnInitPage()
     CTxListCtrlEx& list = m_dialog.List(Id(kList));
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click opens the entry's editor
-    list.InsertColumn(0, text(kTextKind).c_str(), 80);
-    list.InsertColumn(1, text(kTextName).c_str(), 120);
+    list.InsertColumn(0, TxLoadString(kTextKind).c_str(), 80);
+    list.InsertColumn(1, TxLoadString(kTextName).c_str(), 120);
     if (m_traits.sizes)
-        list.InsertColumn(2, text(kTextSizes).c_str(), 180);
+        list.InsertColumn(2, TxLoadString(kTextSizes).c_str(), 180);
     ResetCursor();
     list.SetItemCountEx(m_pView ? m_pView->shownCount : 0);
     FitColumns();
     ShowLibraryInfo();
-    std::vector<std::wstring> filter = {text(kTextAllKinds)};
+    std::vector<std::wstring> filter = {TxLoadString(kTextAllKinds)};
     m_filterData = {-1};
     for (int32_t kind : m_traits.filterKinds) {
         filter.push_back(kindCaption(kind));
@@ -630,14 +622,12 @@ CLibTool::~CLibTool()
 
 const TxMessageMap* CLibTool::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CLibTool, CTxFormDialog>({
         msgmap::OnMessage<&CLibTool::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CLibTool::OnDoubleClick>(UM_LIST_DBLCLK),
         msgmap::OnMessage<&CLibTool::OnHeaderClick>(UM_LIST_HEADERCLICK),
         msgmap::OnMessage<&CLibTool::OnItemStored>(UM_ITEM_STORED),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 std::vector<CLibToolTab*> CLibTool::Pages()
@@ -663,7 +653,7 @@ BOOL CLibTool::OnInitDialog()
     std::vector<std::wstring> tabs;
     for (CLibToolTab* page : Pages()) {
         page->OnInitPage();
-        tabs.push_back(text(page->GetTraits().tabText));
+        tabs.push_back(TxLoadString(page->GetTraits().tabText));
     }
     SetItems(kTab, tabs);
     Control(kTab).selection = 0;

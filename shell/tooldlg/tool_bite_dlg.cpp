@@ -38,7 +38,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextWithAttachment, L"Mounted on turning attachment"}, {kTextUseSetPos, L"Tool-setting position"},
     {kTextSetPosX, L"X (mill-turn)"}, {kTextSetPosZ, L"Z (mill-turn)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr int kFirstSlotRow = 9;
@@ -98,7 +97,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({B::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{B::IDD, kTextTitle, kItems}}};
 
 constexpr long kHighestToolNumber = 99999999, kToolList = 3, kToolLibrary = 1, kHighestLibraryNumber = 9999;
 // the start-up switch that, in the editions with the load analysis, offers its pages
@@ -112,13 +111,6 @@ constexpr DWORD kEditionWithoutAttachments = 0x1;
 constexpr double kFullTurn = 360;
 // the drawing's elements an insert's outline may take: one more without radii
 constexpr long kDxfPoints = 45, kDxfPointsOnly = 46;
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 // The hand's bit in a slot's hand mask.
 int handBit(int32_t hand) { return hand >= 0 && hand <= kHandNone ? 1 << hand : 0; }
@@ -136,15 +128,13 @@ CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxTo
 
 const TxMessageMap* CToolBite::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolBite, CTxFormDialog>({
         msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_CLICK>>(UM_LIST_CLICK),
         msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 template <UINT Message> LRESULT CToolBite::OnPointsMessage(WPARAM list, LPARAM lParam)
@@ -309,7 +299,7 @@ BOOL CToolBite::OnInitDialog()
     for (int i = 0; kind && i < 7 && kind->shapes[i]; ++i) {
         const TxInsertShape* shape = TxFindInsertShape(kind->shapes[i]);
         m_shapes.push_back(kind->shapes[i]);
-        shapeItems.push_back(shape && shape->nameId ? text(shape->nameId) : std::wstring());
+        shapeItems.push_back(shape && shape->nameId ? TxLoadString(shape->nameId) : std::wstring());
     }
     for (int i = 0; kind && i < 4 && kind->hands[i] >= 0 && kind->hands[i] < kHandNone; ++i) {
         m_hands.push_back(kind->hands[i]);
@@ -337,8 +327,8 @@ BOOL CToolBite::OnInitDialog()
     Control(kMillTurnLabel).visible = Control(kMillTurnAngle).visible = !noYDirection && m_bMillTurn;
     m_strMillTurnAngle = TxToolNumberText(m_dMillTurnAngle);
     // the position is shown, and typed, in the channel's tool-setting coordinates
-    Control(kSetPosXLabel).text = m_bMillTurn ? text(kTextSetPosX) : L"X";
-    Control(kSetPosZLabel).text = m_bMillTurn ? text(kTextSetPosZ) : L"Z";
+    Control(kSetPosXLabel).text = m_bMillTurn ? TxLoadString(kTextSetPosX) : L"X";
+    Control(kSetPosZLabel).text = m_bMillTurn ? TxLoadString(kTextSetPosZ) : L"Z";
     m_posToolSet = guiGetToolSettingCoordPos(m_nChannel, m_posToolSet);
     m_strSetPosX = TxToolNumberText(m_posToolSet.x);
     m_strSetPosZ = TxToolNumberText(m_posToolSet.z);
@@ -354,11 +344,11 @@ BOOL CToolBite::OnInitDialog()
     Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserKind();
     if (IsUserKind())
         m_aPoints.Bind(*this, m_nKind == kUserKind);
-    std::vector<std::wstring> tabs = {text(kTextReportPage), text(kTextCutPage)};
+    std::vector<std::wstring> tabs = {TxLoadString(kTextReportPage), TxLoadString(kTextCutPage)};
     m_bLoadPagesShown = m_bLoadPages && (m_services.edition() & kEditionsWithLoadPages) != 0;
     if (m_bLoadPagesShown) {
-        tabs.push_back(text(kTextLoadPage));
-        tabs.push_back(text(kTextLoadPage) + L" (" + text(kTextOptimisation) + L")");
+        tabs.push_back(TxLoadString(kTextLoadPage));
+        tabs.push_back(TxLoadString(kTextLoadPage) + L" (" + TxLoadString(kTextOptimisation) + L")");
         m_load.Bind(*this);
         m_load.SetParams(m_kept);
         m_loadOpt.Bind(*this);
@@ -531,7 +521,7 @@ void CToolBite::PutPlacement(tagGUIPackParams& block) const
         tool.initialOrientation() = m_dMillTurnAngle;
 }
 
-void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(kTextTitle) + suffix).c_str()); }
+void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((TxLoadString(kTextTitle) + suffix).c_str()); }
 
 int CToolBite::SaveToLibrary(long id)
 {
@@ -559,7 +549,7 @@ int CToolBite::SaveToLibrary(long id)
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
-    RestoreTitle(L" / " + text(kTextStored));
+    RestoreTitle(L" / " + TxLoadString(kTextStored));
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, id, kViewInsert);
     return 0;
@@ -622,7 +612,7 @@ int CToolBite::Save(long libraryId)
     m_strToolNoText = m_bToolNoText ? m_strNumber : std::wstring();
     m_kept = block;
 
-    RestoreTitle(L" / " + shownNumber + text(kTextStored));
+    RestoreTitle(L" / " + shownNumber + TxLoadString(kTextStored));
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, number, kViewInsert);
     m_services.toolsChanged();

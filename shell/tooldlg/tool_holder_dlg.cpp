@@ -34,7 +34,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAdd, L"Add the chosen holder"}, {kTextUp, L"Move up"}, {kTextDown, L"Move down"},
     {kTextLargestDiameter, L"Largest diameter"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -77,7 +76,7 @@ constexpr TxFormItem kItems[] = {
     {H::kSave, K::PushButton, kTextSave, 11, 4},
     {H::kClose, K::PushButton, kTextClose, 11, 5},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{H::IDD, kTextTitle, kItems}}};
 
 constexpr UINT kSingleControls[] = {P::kFirstLabel, P::kFirstLabel + 1, P::kFirstLabel + 2, P::kFirstLabel + 3,
                                     P::kFirstLabel + 4, P::kFirstValue, P::kFirstValue + 1, P::kFirstValue + 2,
@@ -90,26 +89,17 @@ constexpr long kHighestHolderNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int32_t kCombinedHolder = 100006;
 constexpr uint32_t kReadHolder = 0xB, kWriteKindAndName = 0xA;
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 } // namespace
 
 const TxMessageMap* CToolHolder::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolHolder, CTxFormDialog>({
         msgmap::OnMessage<&CToolHolder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolHolder::OnClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CToolHolder::CToolHolder(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
@@ -186,10 +176,10 @@ BOOL CToolHolder::OnInitDialog()
     for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces}) {
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-        list.InsertColumn(0, text(kTextColumnNumber).c_str(), 60);
-        list.InsertColumn(1, text(kTextColumnKind).c_str(), 140);
+        list.InsertColumn(0, TxLoadString(kTextColumnNumber).c_str(), 60);
+        list.InsertColumn(1, TxLoadString(kTextColumnKind).c_str(), 140);
     }
-    List(CToolHolderCombParam::kCandidates).InsertColumn(2, text(kTextName).c_str(), 140);
+    List(CToolHolderCombParam::kCandidates).InsertColumn(2, TxLoadString(kTextName).c_str(), 140);
     Control(T::kList).visible = Control(T::kDxf).visible = false;
     m_pParamPage = TxMakeHolderParam(m_nKind, m_services);
     if (m_pParamPage->CreateParam(m_nChannel, m_nKind, *this)) {
@@ -227,7 +217,7 @@ void CToolHolder::UpdatePreview()
 
 void CToolHolder::RestoreTitle(const std::wstring& suffix)
 {
-    SetWindowText((text(kTextTitle) + suffix).c_str());
+    SetWindowText((TxLoadString(kTextTitle) + suffix).c_str());
 }
 
 bool CToolHolder::NumberAccepted(long number)
@@ -256,7 +246,7 @@ int CToolHolder::SaveToLibrary(long number, bool tellOwner)
         return static_cast<int>(kShellFailed);
     }
     m_nHolderNo = number;
-    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    RestoreTitle(L" / " + std::to_wstring(number) + TxLoadString(kTextStored));
     if (tellOwner)
         TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
     return 0;
@@ -310,7 +300,7 @@ int CToolHolder::Save()
     tagGUIPackParams commit{};
     GuiHolderEntry{commit}.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurHolderlistData(m_nChannel, 0, &commit, nullptr);
-    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    RestoreTitle(L" / " + std::to_wstring(number) + TxLoadString(kTextStored));
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, number, kViewHolder);
     m_services.toolsChanged();

@@ -42,7 +42,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextValueColumn, L"Value"},
     {kTextBrowse, L"Browse..."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -66,7 +65,7 @@ constexpr TxFormItem kItems[] = {
     {S::kCancel, K::PushButton, kTextClose, 11, 1},
     {S::kPreview, K::Preview, 0, 0, 4, 12, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({565, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{565, kTextTitle, kItems}}};
 
 // Kinds whose value 1 of the block is not used: the first value is stored ahead of it.
 bool skipsSecond(int32_t kind) { return kind == 1 || kind == 2; }
@@ -110,13 +109,6 @@ std::vector<TxRangeCheck> checksOf(int32_t kind)
     }
 }
 
-std::wstring stringOf(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
-
 } // namespace
 
 CIndexheadShape::CIndexheadShape(long channel, bool numberEditable, CWnd* owner, bool libMode,
@@ -128,13 +120,11 @@ CIndexheadShape::CIndexheadShape(long channel, bool numberEditable, CWnd* owner,
 
 const TxMessageMap* CIndexheadShape::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CIndexheadShape, CTxFormDialog>({
         msgmap::OnMessage<&CIndexheadShape::OnValueList<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CIndexheadShape::OnValueList<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CIndexheadShape::OnValueList<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 std::vector<int> CIndexheadShape::PlacementRows(int32_t kind)
@@ -276,14 +266,14 @@ void CIndexheadShape::ShowKind()
     m_placementRows = PlacementRows(m_nKind);
     std::wstring title;
     switch (m_nKind) {
-    case 1: case 2: title = stringOf(20093 + static_cast<UINT>(m_nKind)); break;
-    case 4: case 64: title = stringOf(20096); break;
-    case 0x10000001: case 0x10000008: title = stringOf(kTextAttachment) + L" FILE"; break;
-    case 0x10000002: title = stringOf(kTextAttachment) + L" BOX"; break;
-    case 0x10000004: title = stringOf(kTextAttachment) + L" CYLINDER"; break;
-    case 0x20000008: case 0x20000080: title = stringOf(20097); break;
-    case 0x20000010: case 0x20000100: title = stringOf(20098); break;
-    case 0x20000020: case 0x20000200: title = stringOf(20657); break;
+    case 1: case 2: title = TxLoadString(20093 + static_cast<UINT>(m_nKind)); break;
+    case 4: case 64: title = TxLoadString(20096); break;
+    case 0x10000001: case 0x10000008: title = TxLoadString(kTextAttachment) + L" FILE"; break;
+    case 0x10000002: title = TxLoadString(kTextAttachment) + L" BOX"; break;
+    case 0x10000004: title = TxLoadString(kTextAttachment) + L" CYLINDER"; break;
+    case 0x20000008: case 0x20000080: title = TxLoadString(20097); break;
+    case 0x20000010: case 0x20000100: title = TxLoadString(20098); break;
+    case 0x20000020: case 0x20000200: title = TxLoadString(20657); break;
     default: break;
     }
     Control(kKindTitle).text = title;
@@ -297,7 +287,7 @@ void CIndexheadShape::ShowKind()
     Control(kFile1).enabled = Control(kBrowse1).enabled = files >= 1;
     Control(kFile2).enabled = Control(kBrowse2).enabled = files >= 2;
     // one file is "the" shape file; a file the kind does not take is not named
-    Control(kFileLabel1).text = stringOf(files == 1 ? kTextShapeFile : kTextFile1);
+    Control(kFileLabel1).text = TxLoadString(files == 1 ? kTextShapeFile : kTextFile1);
     Control(kFileLabel1).visible = files >= 1;
     Control(kFileLabel2).visible = files >= 2;
 }
@@ -321,8 +311,8 @@ BOOL CIndexheadShape::OnInitDialog()
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     if (list.GetColumnCount() == 0) {
-        list.InsertColumn(0, stringOf(kTextName).c_str(), 40);
-        list.InsertColumn(1, stringOf(kTextValueColumn).c_str(), 80);
+        list.InsertColumn(0, TxLoadString(kTextName).c_str(), 40);
+        list.InsertColumn(1, TxLoadString(kTextValueColumn).c_str(), 80);
     }
     ShowKind();
     const BOOL shown = CTxFormDialog::OnInitDialog();
@@ -441,7 +431,7 @@ void CIndexheadShape::FormSurface(UINT id, PlatDrawSurface* surface)
         MovePreview();
 }
 
-void CIndexheadShape::RestoreTitle() { SetWindowText(stringOf(kTextTitle).c_str()); }
+void CIndexheadShape::RestoreTitle() { SetWindowText(TxLoadString(kTextTitle).c_str()); }
 
 int CIndexheadShape::Register(long number)
 {
@@ -486,7 +476,7 @@ int CIndexheadShape::Register(long number)
         }
         m_services.attachmentsChanged();
     }
-    SetWindowText((stringOf(kTextTitle) + L" / " + stringOf(kTextStored)).c_str());
+    SetWindowText((TxLoadString(kTextTitle) + L" / " + TxLoadString(kTextStored)).c_str());
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, number, 0xC0000000u);
     RedrawPreview(kPreview);

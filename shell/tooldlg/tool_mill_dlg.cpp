@@ -55,7 +55,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextReportPage, L"Report"}, {kTextCutPage, L"Cutting conditions"}, {kTextHolePage, L"Hole conditions"},
     {kTextOptPage, L"Feed model"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr int kPageRow = 12, kPageRows = 9, kButtonRow = kPageRow + kPageRows;
@@ -123,7 +122,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{M::IDD, kTextTitle, kItems}}};
 
 constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int kCutColours = 120;
@@ -134,13 +133,6 @@ constexpr uint32_t kReportGroup = 0x20, kCutGroup = 0x40, kHoleGroup = 0x800, kO
                    kPageGroups = kReportGroup | kCutGroup | kHoleGroup | kOptGroup;
 constexpr int32_t kMillFlatKind = 90001, kMillBallKind = 90002, kMillBullnoseKind = 90003;
 constexpr DWORD kEditionWithoutFeedModel = 0x30;
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 void copyText(wchar_t* into, const std::wstring& from, size_t chars = kGuiTextChars)
 {
@@ -160,16 +152,14 @@ CToolMill::~CToolMill() = default;
 
 const TxMessageMap* CToolMill::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolMill, CTxFormDialog>({
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_CLICK>>(UM_LIST_CLICK),
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
         msgmap::OnMessage<&CToolMill::OnHolderChosen>(UM_HOLDER_CHOSEN),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 template <UINT Message> LRESULT CToolMill::OnProfileMessage(WPARAM list, LPARAM lParam)
@@ -429,7 +419,7 @@ void CToolMill::UpdateLengths()
 
 void CToolMill::RestoreTitle(const std::wstring& suffix)
 {
-    SetWindowText((text(kTextTitle) + suffix).c_str());
+    SetWindowText((TxLoadString(kTextTitle) + suffix).c_str());
 }
 
 bool CToolMill::DimensionsAccepted()
@@ -470,7 +460,7 @@ int CToolMill::SaveToLibrary(long number, bool tellOwner)
         return static_cast<int>(kShellFailed);
     }
     m_nToolNo = number;
-    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    RestoreTitle(L" / " + std::to_wstring(number) + TxLoadString(kTextStored));
     if (tellOwner)
         TxTellItemStored(m_pNotifyWnd, number, kViewMill);
     return 0;
@@ -550,7 +540,7 @@ int CToolMill::Save()
     c.channel() = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
 
-    RestoreTitle(L" / " + (m_bToolNoText ? textNumber : std::to_wstring(number)) + text(kTextStored));
+    RestoreTitle(L" / " + (m_bToolNoText ? textNumber : std::to_wstring(number)) + TxLoadString(kTextStored));
     if (m_pNotifyWnd)
         TxTellItemStored(m_pNotifyWnd, number, kViewMill);
     m_services.toolsChanged();
@@ -576,9 +566,9 @@ void CToolMill::BindPages()
     // the feed model is made for the end mills, in the editions that offer it
     m_bOptPage = (m_services.edition() & ~kEditionWithoutFeedModel) != 0 &&
                  (m_nKind == kMillFlatKind || m_nKind == kMillBallKind || m_nKind == kMillBullnoseKind);
-    std::vector<std::wstring> tabs = {text(kTextReportPage), text(kTextCutPage), text(kTextHolePage)};
+    std::vector<std::wstring> tabs = {TxLoadString(kTextReportPage), TxLoadString(kTextCutPage), TxLoadString(kTextHolePage)};
     if (m_bOptPage) {
-        tabs.push_back(text(kTextOptPage));
+        tabs.push_back(TxLoadString(kTextOptPage));
         m_opt.Bind(*this);
         m_opt.SetValues(m_dOptim);
     }

@@ -58,7 +58,6 @@ constexpr TxStringEntry kStrings[] = {
     {33285, L"D offsets from the tool radii"}, {33286, L"D offsets from the tool radii, existing ones only"},
     {33287, L"H offsets from the tool lengths"}, {33288, L"H offsets from the tool lengths, existing ones only"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
@@ -95,7 +94,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{S::IDD, kTextTitle, kItems}}};
 
 struct Column {
     UINT text;
@@ -109,13 +108,6 @@ constexpr uint32_t kFilterBits[] = {kViewTools, kViewHolder, kViewAttachments, k
 constexpr long kDRow = 4, kHRow = 5; // list types of the engine's list calls
 constexpr uint32_t kReadLetterAndMill = 0x2800000;
 constexpr COLORREF kUnavailableBack = RGB(100, 100, 100), kWhite = RGB(255, 255, 255);
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 std::wstring format(const wchar_t* pattern, double a, double b, double c)
 {
@@ -153,17 +145,15 @@ CToolSetting::CToolSetting(CWnd* parent, const TxToolServices& services)
 
 const TxMessageMap* CToolSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolSetting, CTxFormDialog>({
         msgmap::OnMessage<&CToolSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolSetting::OnDoubleClick>(UM_LIST_DBLCLK),
         msgmap::OnMessage<&CToolSetting::OnClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CToolSetting::OnItemStored>(UM_ITEM_STORED),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
-std::wstring CToolSetting::FormOkText() { return text(kTextClose); }
+std::wstring CToolSetting::FormOkText() { return TxLoadString(kTextClose); }
 
 bool CToolSetting::FormSize(int& width, int& height)
 {
@@ -188,7 +178,7 @@ BOOL CToolSetting::OnInitDialog()
     ShowPages();
     m_tabMill.Bind(*this, m_services.edition());
     m_tabBite.Bind(*this);
-    SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
+    SetItems(kDerive, {TxLoadString(33285), TxLoadString(33286), TxLoadString(33287), TxLoadString(33288)});
     Control(kPath).readOnly = true;
     Control(kMount).enabled = m_bAllowMount;
     // reading offsets from a text file needs a format the user defined for it
@@ -208,7 +198,7 @@ BOOL CToolSetting::OnInitDialog()
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click opens the row's editor
     for (size_t c = 0; c < std::size(kColumns); ++c)
-        list.InsertColumn(static_cast<int>(c), text(kColumns[c].text).c_str(), kColumns[c].width);
+        list.InsertColumn(static_cast<int>(c), TxLoadString(kColumns[c].text).c_str(), kColumns[c].width);
     Refresh();
     guiCheckDefaultHolder(m_nChannel);
     LoadLibraries();
@@ -220,11 +210,11 @@ void CToolSetting::ShowPages()
     const DWORD edition = m_services.edition();
     // the milling-only edition has no turning page; the turning edition opens on it
     if (edition & kEditionMillingOnly) {
-        SetItems(kPages, {text(kTextMillPage)});
+        SetItems(kPages, {TxLoadString(kTextMillPage)});
         Control(kNewP).visible = false;
         return;
     }
-    SetItems(kPages, {text(kTextMillPage), text(kTextTurningPage)});
+    SetItems(kPages, {TxLoadString(kTextMillPage), TxLoadString(kTextTurningPage)});
     Control(kPages).selection = (edition & kEditionTurningFirst) ? kTurningPage : kMillPage;
 }
 

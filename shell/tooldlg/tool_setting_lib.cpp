@@ -21,7 +21,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Tool library"}, {kTextOpen, L"Open in the editor"}, {kTextShowAll, L"Show every entry"},
     {kTextPath, L"Library file"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
     {L::kPath, K::Edit, kTextPath, 0, 0, 1, 3},
@@ -33,17 +32,10 @@ constexpr TxFormItem kItems[] = {
     {L::kOpen, K::PushButton, kTextOpen, 10, 2},
     {kClose, K::PushButton, kTextClose, 10, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({L::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{L::IDD, kTextTitle, kItems}}};
 
 constexpr uint32_t kSearchName = 0x2, kNoTurningRows = 0x10000000, kNoMillingRows = 0x20000000;
 constexpr size_t kNameChars = 64;
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
 
 } // namespace
 
@@ -55,18 +47,16 @@ CToolSettingLib::CToolSettingLib(long channel, long library, int subset, CWnd* p
 
 const TxMessageMap* CToolSettingLib::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolSettingLib, CTxFormDialog>({
         msgmap::OnMessage<&CToolSettingLib::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolSettingLib::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CToolSettingLib::OnInitDialog()
 {
     Control(kPath).readOnly = true;
-    Control(kSearch).text = text(kSearch);
+    Control(kSearch).text = TxLoadString(kSearch);
     GetToolKindNames(m_arKindNames);
     GetToolHandNames(m_arHandNames);
     GetBiteCodeNames(m_arCodeNames);
@@ -75,9 +65,9 @@ BOOL CToolSettingLib::OnInitDialog()
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click opens the entry's editor
-    list.InsertColumn(0, text(kTextKind).c_str(), 80);
-    list.InsertColumn(1, text(kTextName).c_str(), 120);
-    list.InsertColumn(2, text(kTextSizes).c_str(), 180);
+    list.InsertColumn(0, TxLoadString(kTextKind).c_str(), 80);
+    list.InsertColumn(1, TxLoadString(kTextName).c_str(), 120);
+    list.InsertColumn(2, TxLoadString(kTextSizes).c_str(), 180);
     tagGUIPackParams block{};
     const GuiRegisteredPath path{block};
     path.kind() = 18 + static_cast<int32_t>(m_nLibrary);

@@ -56,13 +56,6 @@ const TxKindButton* buttonOf(std::span<const TxKindButton> buttons, UINT id)
     return nullptr;
 }
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 using K = TxFormKind;
 // six to a row, as many as the page's columns: the dialog keeps within a 1,000-pixel screen
 constexpr size_t kPerRow = 6;
@@ -150,11 +143,11 @@ void CToolSettingTabMill::Bind(CTxFormDialog& form, DWORD edition)
     bindButtons(m_attachmentButtons, form, kMillAttachmentButtons);
     m_libraryMenu.Bind(form, kLibraryMenu, kLibraryMenu + kPictureOfButton);
     m_libraryMenu.InitToolImage();
-    std::vector<std::wstring> entries = {text(kTextLibraryMillTools), text(kTextLibraryHolders)};
+    std::vector<std::wstring> entries = {TxLoadString(kTextLibraryMillTools), TxLoadString(kTextLibraryHolders)};
     // the milling-only edition has no attachments: neither their buttons nor their library
     const bool attachments = (edition & kEditionMillingOnly) == 0;
     if (attachments)
-        entries.push_back(text(kTextLibraryAttachments));
+        entries.push_back(TxLoadString(kTextLibraryAttachments));
     form.SetItems(kLibraryMenu, std::move(entries));
     form.Control(kAttachmentLabel).visible = attachments;
     for (const TxKindButton& button : kMillAttachmentButtons)

@@ -29,13 +29,6 @@ constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F;
 // add up every run until the report is cleared).
 constexpr long kRunTools = 1;
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 std::wstring label(long number, const std::wstring& kind, const std::wstring& detail)
 {
     return std::to_wstring(number) + L" " + kind + (detail.empty() ? L"" : L" (" + detail + L")");
@@ -46,7 +39,7 @@ std::wstring label(long number, const std::wstring& kind, const std::wstring& de
 std::wstring withUsedMark(std::wstring line)
 {
     const size_t comment = line.find(L" (");
-    line.insert(comment == std::wstring::npos ? line.size() : comment, L"  \u2714 " + text(kTextUsed));
+    line.insert(comment == std::wstring::npos ? line.size() : comment, L"  \u2714 " + TxLoadString(kTextUsed));
     return line;
 }
 
@@ -63,7 +56,7 @@ wchar_t letterOfCurrent()
 
 const TxMessageMap* CToolsWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolsWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CToolsWnd::OnCreate>(),
         msgmap::OnMessage<&CToolsWnd::OnItemStored>(UM_ITEM_STORED),
         msgmap::OnMessage<&CToolsWnd::OnLineText>(UM_LIST_CELLINFO),
@@ -75,9 +68,7 @@ const TxMessageMap* CToolsWnd::GetThisMessageMap()
         msgmap::OnCommand<&CToolsWnd::OnMount>(ID_TOOLS_MOUNT),
         msgmap::OnUpdate<&CToolsWnd::OnUpdateMount>(ID_TOOLS_MOUNT),
         msgmap::OnMessage<&CToolsWnd::OnLineContextMenu>(UM_LIST_RCLICK),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CToolsWnd::Create(const wchar_t* title, CWnd* parent, UINT id, const TxToolServices& services)
@@ -99,9 +90,9 @@ int CToolsWnd::OnCreate(LPCREATESTRUCT)
 
 std::vector<std::pair<UINT, std::wstring>> CToolsWnd::ToolBarCommands()
 {
-    return {{ID_TOOLS_EDIT_ITEM, text(kTextEdit)},
-            {ID_TOOLS_MOUNT, text(kTextMount)},
-            {ID_TOOLS_TOOL_SETTING, text(kTextToolSetting)}};
+    return {{ID_TOOLS_EDIT_ITEM, TxLoadString(kTextEdit)},
+            {ID_TOOLS_MOUNT, TxLoadString(kTextMount)},
+            {ID_TOOLS_TOOL_SETTING, TxLoadString(kTextToolSetting)}};
 }
 
 bool CToolsWnd::Busy() const { return m_pServices->busy && m_pServices->busy(); }
@@ -269,7 +260,7 @@ void CToolsWnd::FillOffsets(long channel, HTREEITEM node, wchar_t letter)
             detail = L"X:" + TxToolNumberText(TxToolFloat(e.pValueBits(0))) + L", Z:" + TxToolNumberText(TxToolFloat(e.pValueBits(1))) +
                      L", R:" + TxToolNumberText(TxToolFloat(e.pValueBits(2))) + L", [" + std::to_wstring(e.pInteger()) + L"]";
         const uint32_t kind = letter == L'D' ? kViewD : letter == L'H' ? kViewH : kViewP;
-        Append(node, label(e.number(), text(letter == L'D' ? kTextD : letter == L'H' ? kTextH : kTextP), detail),
+        Append(node, label(e.number(), TxLoadString(letter == L'D' ? kTextD : letter == L'H' ? kTextH : kTextP), detail),
                {kind, e.number(), false});
     }
 }

@@ -30,13 +30,6 @@ constexpr TxFormItem kShankItems[] = {
 
 constexpr size_t kTipSizeCount = 5, kShankSizeCount = 4;
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 } // namespace
 
 CToolFacemillPrim::CToolFacemillPrim(bool tip, int32_t kind, const std::vector<double>& sizes, CWnd* parent,
@@ -50,21 +43,19 @@ CToolFacemillPrim::CToolFacemillPrim(bool tip, int32_t kind, const std::vector<d
 
 const TxMessageMap* CToolFacemillPrim::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolFacemillPrim, CTxFormDialog>({
         msgmap::OnMessage<&CToolFacemillPrim::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolFacemillPrim::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CToolFacemillPrim::OnEndEdit>(UM_LIST_ENDEDIT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CToolFacemillPrim::OnInitDialog()
 {
     CTxListCtrlEx& list = List(ListId());
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, text(kTextItem).c_str(), 80);
-    list.InsertColumn(1, text(kTextSize).c_str(), 120);
+    list.InsertColumn(0, TxLoadString(kTextItem).c_str(), 80);
+    list.InsertColumn(1, TxLoadString(kTextSize).c_str(), 120);
     SetKind(m_nKind);
     return CTxFormDialog::OnInitDialog();
 }

@@ -39,13 +39,6 @@ constexpr TxStringEntry kStrings[] = {
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 double valueOf(CTxFormDialog& form, UINT id) { return TxToolNumber(form.Control(id).text); }
 
 void show(CTxFormDialog& form, UINT id, double value)
@@ -91,9 +84,9 @@ void CToolLoad::AddItems(std::vector<TxFormItem>& items, int page, int row)
 void CToolLoad::Bind(CTxFormDialog& form)
 {
     m_pForm = &form;
-    form.Control(kBase + 1868).text = text(kTextRemovedVolume);
-    form.Control(kBase + 1869).text = text(kTextUpper);
-    form.Control(kBase + 1870).text = text(kTextLower);
+    form.Control(kBase + 1868).text = TxLoadString(kTextRemovedVolume);
+    form.Control(kBase + 1869).text = TxLoadString(kTextUpper);
+    form.Control(kBase + 1870).text = TxLoadString(kTextLower);
 }
 
 void CToolLoad::SetParams(const tagGUIPackParams& block)
@@ -145,7 +138,7 @@ void CToolLoadOpt::Bind(CTxFormDialog& form)
         {2006, kTextPercent},     {2002, kTextChoice1}, {2003, kTextChoice2},
     };
     for (const auto& [control, id] : labels)
-        form.Control(kBase + control).text = text(id);
+        form.Control(kBase + control).text = TxLoadString(id);
     fillChoice(form, kChoice1, kChoice1Items);
     fillChoice(form, kChoice2, kChoice2Items);
     EnableSwitched();

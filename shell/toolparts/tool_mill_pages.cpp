@@ -72,13 +72,6 @@ constexpr TxStringEntry kStrings[] = {
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 double valueOf(const CTxFormDialog& form, UINT id)
 {
     return TxToolNumber(const_cast<CTxFormDialog&>(form).Control(id).text);
@@ -129,13 +122,13 @@ void CToolReport::Bind(CTxFormDialog& form)
     guiGetTimeSetting(&unit);
     // the shell's converter follows the engine's unit
     timeSetDisplayUnit(unit);
-    const std::wstring unitText = unit == kTimeUnitSeconds   ? text(kTextSeconds)
-                                  : unit == kTimeUnitMinutes ? text(kTextMinutes)
-                                  : unit == kTimeUnitHours   ? text(kTextHours)
+    const std::wstring unitText = unit == kTimeUnitSeconds   ? TxLoadString(kTextSeconds)
+                                  : unit == kTimeUnitMinutes ? TxLoadString(kTextMinutes)
+                                  : unit == kTimeUnitHours   ? TxLoadString(kTextHours)
                                                              : L" ";
     const UINT labels[kRows] = {kTextRunTime, kTextCutTime, kTextCutLength, kTextEdgeAllowance, kTextToolAllowance};
     for (int i = 0; i < kRows; ++i)
-        form.Control(kFirstLabel + static_cast<UINT>(i)).text = text(labels[i]) + (i < 2 ? unitText : L"");
+        form.Control(kFirstLabel + static_cast<UINT>(i)).text = TxLoadString(labels[i]) + (i < 2 ? unitText : L"");
 }
 
 void CToolReport::SetValues(const tagGUIPackParams& block)
@@ -181,9 +174,9 @@ void CToolCut::Bind(CTxFormDialog& form)
 {
     m_pForm = &form;
     for (size_t i = 0; i < std::size(kCutLabels); ++i)
-        form.Control(kCutLabels[i]).text = text(kCutLabelTexts[i]);
-    form.Control(kBase + 1579).text = text(kTextFeedRow) + L" (" + text(kTextFinishing) + L")";
-    form.SetItems(kChoice, {text(kTextPerMinute), text(kTextPerRevolution)});
+        form.Control(kCutLabels[i]).text = TxLoadString(kCutLabelTexts[i]);
+    form.Control(kBase + 1579).text = TxLoadString(kTextFeedRow) + L" (" + TxLoadString(kTextFinishing) + L")";
+    form.SetItems(kChoice, {TxLoadString(kTextPerMinute), TxLoadString(kTextPerRevolution)});
     form.Control(kChoice).selection = 0;
 }
 
@@ -265,7 +258,7 @@ void CToolHole::Bind(CTxFormDialog& form, int32_t kind)
 
 void CToolHole::FillTools(UINT combo)
 {
-    std::vector<std::wstring> items = {L"0 (" + text(kTextNoTool) + L")"};
+    std::vector<std::wstring> items = {L"0 (" + TxLoadString(kTextNoTool) + L")"};
     std::vector<long>& numbers = m_tools[static_cast<size_t>(combo - kTool1)];
     numbers = {0};
     // always channel 0's tools, whatever channel the editor edits
@@ -390,14 +383,14 @@ void CToolOpt::AddItems(std::vector<TxFormItem>& items, int page, int row)
 void CToolOpt::Bind(CTxFormDialog& form)
 {
     m_pForm = &form;
-    const std::wstring engagement = text(kLabelEngagement), feed = text(kLabelFeed);
-    form.Control(kBase + 1556).text = text(kTextCutDepth);
+    const std::wstring engagement = TxLoadString(kLabelEngagement), feed = TxLoadString(kLabelFeed);
+    form.Control(kBase + 1556).text = TxLoadString(kTextCutDepth);
     form.Control(kBase + 1558).text = engagement + L" 1 (%)";
     form.Control(kBase + 1562).text = feed + L" 1";
     form.Control(kBase + 1559).text = engagement + L" 2 (%)";
     form.Control(kBase + 1563).text = feed + L" 2";
-    form.Control(kBase + 1564).text = text(kTextSpindle);
-    form.Control(kBase + 1568).text = text(kTextSeventh);
+    form.Control(kBase + 1564).text = TxLoadString(kTextSpindle);
+    form.Control(kBase + 1568).text = TxLoadString(kTextSeventh);
     form.Control(kBase + 1570).text = L"m";
     form.Control(kBase + 1571).text = L"K";
     form.Control(kBase + 1572).text = engagement + L" (%)";
@@ -431,7 +424,7 @@ int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
     if (!m_pForm)
         return kShellFailed;
     const auto fail = [this](UINT message) {
-        m_pForm->Control(kMessage).text = text(message);
+        m_pForm->Control(kMessage).text = TxLoadString(message);
         return kShellFailed;
     };
     tagGUIPackParams block{};

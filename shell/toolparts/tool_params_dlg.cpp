@@ -17,21 +17,13 @@ constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Preset values"}, {kTextValue, L"Value"},
     {kTextHint, L"The values offered in the field's list. Double-click a value to change it."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {P::kHeading, K::Label, 0, 0, 0},
     {P::kList, K::List, 0, 1, 0, 8, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({P::IDD, kTextTitle, kItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
+const TxFormTables g_tables{kStrings, {{P::IDD, kTextTitle, kItems}}};
 
 } // namespace
 
@@ -39,22 +31,20 @@ CToolParams::CToolParams(CWnd* parent, const TxToolServices& services) : TxDynam
 
 const TxMessageMap* CToolParams::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolParams, CTxFormDialog>({
         msgmap::OnMessage<&CToolParams::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolParams::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CToolParams::OnEndEdit>(UM_LIST_ENDEDIT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CToolParams::OnInitDialog()
 {
-    Control(kHeading).text = L"-- " + TxToolParameterName(static_cast<int>(m_nParam)) + L" --\n" + text(kTextHint);
+    Control(kHeading).text = L"-- " + TxToolParameterName(static_cast<int>(m_nParam)) + L" --\n" + TxLoadString(kTextHint);
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, text(kTextNumber).c_str(), 45);
-    list.InsertColumn(1, text(kTextValue).c_str(), 100);
+    list.InsertColumn(0, TxLoadString(kTextNumber).c_str(), 45);
+    list.InsertColumn(1, TxLoadString(kTextValue).c_str(), 100);
     list.m_bCellFocus = TRUE;
     list.m_bTabEdit = 1;
     list.SetItemCountEx(kValues);

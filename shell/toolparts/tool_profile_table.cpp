@@ -25,13 +25,6 @@ constexpr TxStringEntry kStrings[] = {
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 double& valueOf(TxProfilePoint& point, int column) { return column == 1 ? point.x : column == 2 ? point.z : point.r; }
 
 } // namespace
@@ -43,7 +36,7 @@ void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     // the columns once: the editor binds the table again after each change of kind
     if (list.GetColumnCount() == 0) {
-        list.InsertColumn(0, text(kTextRow).c_str(), 60);
+        list.InsertColumn(0, TxLoadString(kTextRow).c_str(), 60);
         list.InsertColumn(1, L"X", 80);
         list.InsertColumn(2, L"Z", 80);
         if (withRadius)
@@ -163,7 +156,7 @@ std::vector<std::pair<UINT, std::wstring>> TxProfileTable::MenuCommands() const
     std::vector<std::pair<UINT, std::wstring>> commands;
     const auto offer = [&](bool enabled, UINT id, UINT label) {
         if (enabled)
-            commands.emplace_back(id, text(label));
+            commands.emplace_back(id, TxLoadString(label));
     };
     offer(consecutive, kCut, kTextCut);
     offer(consecutive, kCopy, kTextCopy);

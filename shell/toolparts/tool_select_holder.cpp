@@ -27,13 +27,6 @@ constexpr TxFormItem kItems[] = {{CToolSelectHolder::kList, TxFormKind::List, 0,
 
 constexpr int32_t kTurningAttachmentBit = 0x10000000;
 
-std::wstring text(UINT id)
-{
-    std::wstring value;
-    AfxLoadString(id, value);
-    return value;
-}
-
 std::wstring sizeText(double diameter, double length)
 {
     wchar_t buffer[96];
@@ -60,12 +53,10 @@ CToolSelectHolder::CToolSelectHolder(CWnd* parent) : TxDynamic(IDD, parent) {}
 
 const TxMessageMap* CToolSelectHolder::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CToolSelectHolder, CTxFormDialog>({
         msgmap::OnMessage<&CToolSelectHolder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolSelectHolder::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 BOOL CToolSelectHolder::OnInitDialog()
@@ -78,7 +69,7 @@ BOOL CToolSelectHolder::OnInitDialog()
         holders ? std::vector<std::pair<UINT, int>>{{kTextNumber, 50}, {kTextKind, 100}, {kTextName, 100}, {kTextSize, 180}}
                 : std::vector<std::pair<UINT, int>>{{kTextNumber, 50}, {kTextKind, 160}, {kTextName, 220}};
     for (size_t c = 0; c < columns.size(); ++c)
-        list.InsertColumn(static_cast<int>(c), text(columns[c].first).c_str(), columns[c].second);
+        list.InsertColumn(static_cast<int>(c), TxLoadString(columns[c].first).c_str(), columns[c].second);
     if (holders)
         ReadHolders();
     else
@@ -88,7 +79,7 @@ BOOL CToolSelectHolder::OnInitDialog()
         if (m_rows[r].number == m_nSelected)
             list.SelectItem(static_cast<int>(r));
     const BOOL shown = CTxFormDialog::OnInitDialog();
-    SetWindowText(text(holders ? kTextHolders : kTextAttachments).c_str());
+    SetWindowText(TxLoadString(holders ? kTextHolders : kTextAttachments).c_str());
     return shown;
 }
 

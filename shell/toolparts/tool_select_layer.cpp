@@ -11,13 +11,12 @@ using L = CToolSelLayer;
 constexpr UINT kTextTitle = 559, kTextLayer = 20226, kLabel = 1004;
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Layer of the profile"}, {kTextLayer, L"Take the profile from the layer:"}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
     {kLabel, TxFormKind::Label, kTextLayer, 0, 0},
     {L::kLayers, TxFormKind::ComboDropList, 0, 1, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({L::IDD, kTextTitle, kItems}), true);
+const TxFormTables g_tables{kStrings, {{L::IDD, kTextTitle, kItems}}};
 
 constexpr long kLayerNameChars = 256;
 constexpr long kNoLayer = 0; // guiGetLayerName's slot without a layer

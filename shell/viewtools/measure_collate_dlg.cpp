@@ -28,7 +28,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAbove, L"Tolerance above (marked high)"},
     {kTextBelow, L"Tolerance below (marked low)"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -40,7 +39,7 @@ constexpr TxFormItem kItems[] = {
     {C::kAboveTolerance, K::Edit, kTextAbove, 5, 1},
     {C::kBelowTolerance, K::Edit, kTextBelow, 6, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({C::IDD, C::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{C::IDD, C::IDD, kItems}}};
 
 constexpr size_t kSeparatorChars = 255;
 

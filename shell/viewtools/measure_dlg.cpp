@@ -67,7 +67,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextElement2, L"Element 2"},
     {kTextDirectionFrom, L"Direction"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -100,17 +99,10 @@ constexpr TxFormItem kItems[] = {
     {M::kResult, K::Edit, 0, 10, 1, 1, 3},
     {M::kPoints, K::List, 0, 11, 0, 4, 4},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, M::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{M::IDD, M::IDD, kItems}}};
 
 // wide enough for the row names in the window's font
 constexpr int kNameColumnWidth = 90, kListWidth = 345;
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 txpos pointOf(const tagGUIPackParams& p, int i) { return GuiPackPoints{p}.get(i); }
 void putPoint(tagGUIPackParams& p, int i, const txpos& v) { GuiPackPoints{p}.set(i, v); }
@@ -121,14 +113,14 @@ txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z +
 std::wstring menuText(UINT command)
 {
     switch (command) {
-    case E::kFromStandardPoint: return text(kTextStandardPoint);
-    case E::kFromLastPick: return text(kTextLastPick);
-    case E::kAxisX: return text(command) + L"(&X)";
-    case E::kAxisY: return text(command) + L"(&Y)";
-    case E::kAxisZ: return text(command) + L"(&Z)";
-    case E::kPlaneXY: return text(kTextPlaneXY) + L"(&L)";
-    case E::kPlaneZX: return text(kTextPlaneZX) + L"(&M)";
-    case E::kPlaneYZ: return text(kTextPlaneYZ) + L"(&N)";
+    case E::kFromStandardPoint: return TxLoadString(kTextStandardPoint);
+    case E::kFromLastPick: return TxLoadString(kTextLastPick);
+    case E::kAxisX: return TxLoadString(command) + L"(&X)";
+    case E::kAxisY: return TxLoadString(command) + L"(&Y)";
+    case E::kAxisZ: return TxLoadString(command) + L"(&Z)";
+    case E::kPlaneXY: return TxLoadString(kTextPlaneXY) + L"(&L)";
+    case E::kPlaneZX: return TxLoadString(kTextPlaneZX) + L"(&M)";
+    case E::kPlaneYZ: return TxLoadString(kTextPlaneYZ) + L"(&N)";
     default: return {};
     }
 }
@@ -314,11 +306,9 @@ void CMeasureTwoElm::MenuChosen(int element, int item)
 
 const TxMessageMap* CMeasureMain::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CMeasureMain, CTxFormDialog>({
         msgmap::OnMessage<&CMeasureMain::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CMeasureMain::CMeasureMain(TxViewToolServices services, CWnd* parent)
@@ -326,7 +316,7 @@ CMeasureMain::CMeasureMain(TxViewToolServices services, CWnd* parent)
 {
 }
 
-std::wstring CMeasureMain::FormCancelText() { return text(kTextClose); }
+std::wstring CMeasureMain::FormCancelText() { return TxLoadString(kTextClose); }
 
 std::wstring CMeasureMain::Format(double value) const
 {
@@ -349,14 +339,14 @@ void CMeasureMain::ShowPoint(UINT firstId, const txpos& point)
 BOOL CMeasureMain::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
-    SetItems(kTabs, {text(kTextThickness) + L" / " + text(kTextGap), text(kTextTwoElements)});
+    SetItems(kTabs, {TxLoadString(kTextThickness) + L" / " + TxLoadString(kTextGap), TxLoadString(kTextTwoElements)});
     Control(CMeasureThick::kThickMode).checked = true;
-    SetItems(CMeasureThick::kDirectionMode, {text(kTextFromFace), text(kTextTypedDirection)});
+    SetItems(CMeasureThick::kDirectionMode, {TxLoadString(kTextFromFace), TxLoadString(kTextTypedDirection)});
     Control(CMeasureThick::kDirectionMode).selection = 0;
     ShowPoint(CMeasureThick::kDirection, {0, 0, 1});
     m_thick.DirectionModeChanged();
-    const std::vector<std::wstring> kinds = {text(kTextPointKind), text(kTextLine) + L"(" + text(kTextAxis) + L")",
-                                             text(kTextPlaneKind)};
+    const std::vector<std::wstring> kinds = {TxLoadString(kTextPointKind), TxLoadString(kTextLine) + L"(" + TxLoadString(kTextAxis) + L")",
+                                             TxLoadString(kTextPlaneKind)};
     for (int e = 0; e < 2; ++e) {
         SetItems(CMeasureTwoElm::kKind[e], kinds);
         Control(CMeasureTwoElm::kKind[e]).selection = CMeasureTwoElm::kPointKind;
@@ -487,15 +477,15 @@ void MeasureFormatResultText(CMeasureMain* window, int apply)
         std::wstring result;
         if (c == 1) {
             const txpos d = minus(p2, p1);
-            result = text(mode == 0 ? kTextThickness : kTextGap) + L" : " +
+            result = TxLoadString(mode == 0 ? kTextThickness : kTextGap) + L" : " +
                      window->Format(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
         } else {
-            result = text(c == 2 ? kTextNoThickness : kTextNothing);
+            result = TxLoadString(c == 2 ? kTextNoThickness : kTextNothing);
         }
         window->Control(CMeasureMain::kResult).text = result;
-        rows.push_back({text(kTextFirstPoint), minus(p1, origin)});
+        rows.push_back({TxLoadString(kTextFirstPoint), minus(p1, origin)});
         if (c == 1)
-            rows.push_back({text(kTextSecondPoint), minus(p2, origin)});
+            rows.push_back({TxLoadString(kTextSecondPoint), minus(p2, origin)});
     } else {
         window->TwoElm().FillParams(*p);
         const GuiMeasureTwoElements two{*p};
@@ -510,14 +500,14 @@ void MeasureFormatResultText(CMeasureMain* window, int apply)
             const txpos q1 = pointOf(*p, kGuiTwoElmNearest1), q2 = pointOf(*p, kGuiTwoElmNearest2);
             std::wstring& result = window->Control(CMeasureMain::kResult).text;
             if (c == 2) {
-                result = text(kTextNoThickness);
+                result = TxLoadString(kTextNoThickness);
             } else if (two.valueAlone() == 1) {
-                result = text(kTextAngle) + L" : " + window->Format(two.value());
+                result = TxLoadString(kTextAngle) + L" : " + window->Format(two.value());
             } else {
-                result = text(kTextDistance) + L" : " + window->Format(two.value());
-                rows.push_back({text(kTextFirstPoint), minus(q1, origin)});
-                rows.push_back({text(kTextSecondPoint), minus(q2, origin)});
-                rows.push_back({text(kTextDifference), minus(q2, q1)});
+                result = TxLoadString(kTextDistance) + L" : " + window->Format(two.value());
+                rows.push_back({TxLoadString(kTextFirstPoint), minus(q1, origin)});
+                rows.push_back({TxLoadString(kTextSecondPoint), minus(q2, origin)});
+                rows.push_back({TxLoadString(kTextDifference), minus(q2, q1)});
             }
             window->SetRows(std::move(rows));
         }

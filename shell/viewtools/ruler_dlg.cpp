@@ -61,7 +61,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAlongX, L"Along X"},
     {kTextScale, L"Scale"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
     {R::kModeHalfPolar, K::RadioButton, kTextModeTicks, 0, 0},
@@ -91,14 +90,7 @@ constexpr TxFormItem kItems[] = {
     {R::kColourLabel, K::Label, kTextColour, 10, 0},
     {R::kColour, K::ColorButton, 0, 10, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({R::IDD, kTextTitle, kItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring s;
-    AfxLoadString(id, s);
-    return s;
-}
+const TxFormTables g_tables{kStrings, {{R::IDD, kTextTitle, kItems}}};
 
 // The switch patterns of the three modes: each quadrant square (0) or polar (1),
 // the two ahead (the Across + side) first.
@@ -131,12 +123,12 @@ CRulerMenuProp::CRulerMenuProp()
 {
     for (UINT command : {kZeroPoint, kWorkCoordinate, kStockPoint}) {
         m_commands.push_back(command);
-        m_texts.push_back(text(command));
+        m_texts.push_back(TxLoadString(command));
     }
     const std::pair<UINT, UINT> directions[] = {{kAlongZ, kTextAlongZ}, {kAlongY, kTextAlongY}, {kAlongX, kTextAlongX}};
     for (const auto& [command, words] : directions) {
         m_commands.push_back(command);
-        m_texts.push_back(text(words));
+        m_texts.push_back(TxLoadString(words));
     }
 }
 
@@ -158,7 +150,7 @@ CRuler::~CRuler()
         guiTermRuler();
 }
 
-std::wstring CRuler::FormCancelText() { return text(kTextClose); }
+std::wstring CRuler::FormCancelText() { return TxLoadString(kTextClose); }
 
 BOOL CRuler::OnInitDialog()
 {

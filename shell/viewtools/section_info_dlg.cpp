@@ -46,7 +46,6 @@ constexpr TxStringEntry kStrings[] = {
     {S::kTextSamePoints, L"The start and end points are the same. Enter two different points."},
     {S::kTextPointsFound, L"Section points found: "},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -64,18 +63,11 @@ constexpr TxFormItem kItems[] = {
     {S::kLineFeed, K::Edit, kTextLineFeed, 8, 1},
     {S::kFile, K::BrowseEdit, kTextFile, 9, 1, 1, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, S::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{S::IDD, S::IDD, kItems}}};
 
 constexpr double kSamePoint = 1e-10;
 constexpr size_t kNameChars = 63, kCodeChars = 7;
 constexpr S::Kind kKinds[] = {S::kMessages, S::kNewText, S::kAppendedText, S::kCutStock, S::kIges};
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 std::wstring field(const wchar_t* value, size_t most) { return std::wstring(value, wcsnlen(value, most)); }
 
@@ -92,8 +84,8 @@ CSectionInfo::CSectionInfo(TxViewToolServices services, CWnd* parent)
 {
 }
 
-std::wstring CSectionInfo::FormOkText() { return text(kTextCalculate); }
-std::wstring CSectionInfo::FormCancelText() { return text(kTextClose); }
+std::wstring CSectionInfo::FormOkText() { return TxLoadString(kTextCalculate); }
+std::wstring CSectionInfo::FormCancelText() { return TxLoadString(kTextClose); }
 
 long CSectionInfo::SelectedKind()
 {
@@ -107,8 +99,8 @@ BOOL CSectionInfo::OnInitDialog()
     auto p = std::make_unique<tagGUIPackParams>();
     const GuiSection s{*p};
     guiGetSectionInfo(p.get());
-    SetItems(kKind, {text(kTextMessages), text(kTextNewText), text(kTextAppendedText), text(kTextCutStock),
-                     text(kTextIges)});
+    SetItems(kKind, {TxLoadString(kTextMessages), TxLoadString(kTextNewText), TxLoadString(kTextAppendedText), TxLoadString(kTextCutStock),
+                     TxLoadString(kTextIges)});
     Control(kKind).selection = 0;
     for (size_t i = 0; i < std::size(kKinds); ++i)
         if (kKinds[i] == s.kind())
@@ -125,7 +117,7 @@ BOOL CSectionInfo::OnInitDialog()
     Control(kLineFeed).text = field(s.code(2), kGuiTextChars);
     Control(kLineFeed).readOnly = true;
     Control(kFile).text = field(s.file(), kGuiPathChars);
-    const std::vector<std::wstring> sources = {text(kTextFromStandardPoint), text(kTextFromLastPick)};
+    const std::vector<std::wstring> sources = {TxLoadString(kTextFromStandardPoint), TxLoadString(kTextFromLastPick)};
     SetItems(kStartMenu, sources);
     SetItems(kEndMenu, sources);
     EnableByKind();
@@ -178,7 +170,7 @@ void CSectionInfo::OnOK()
     const double x1 = TxLeadingNumber(Control(kStartX).text), y1 = TxLeadingNumber(Control(kStartY).text);
     const double x2 = TxLeadingNumber(Control(kEndX).text), y2 = TxLeadingNumber(Control(kEndY).text);
     if (std::fabs(x1 - x2) < kSamePoint && std::fabs(y1 - y2) < kSamePoint) {
-        AfxMessageBox(text(kTextSamePoints).c_str(), MB_OK | MB_ICONERROR, kTextSamePoints);
+        AfxMessageBox(TxLoadString(kTextSamePoints).c_str(), MB_OK | MB_ICONERROR, kTextSamePoints);
         return;
     }
     auto p = std::make_unique<tagGUIPackParams>();
@@ -205,7 +197,7 @@ void CSectionInfo::OnOK()
     if (m_services.updateMessages)
         m_services.updateMessages();
     if (kind != kCutStock) {
-        const std::wstring found = text(kTextPointsFound) + TxFormatString(L"%ld", m_lResult);
+        const std::wstring found = TxLoadString(kTextPointsFound) + TxFormatString(L"%ld", m_lResult);
         AfxMessageBox(found.c_str(), MB_OK | MB_ICONINFORMATION, kTextPointsFound);
     }
 }

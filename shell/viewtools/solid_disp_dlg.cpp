@@ -85,13 +85,6 @@ constexpr TxFormItem kSectorItems[] = {
 };
 [[maybe_unused]] const bool g_sectorLayoutAdded = (AfxAddFormLayout({T::IDD, T::IDD, kSectorItems}), true);
 
-std::wstring text(UINT id)
-{
-    std::wstring s;
-    AfxLoadString(id, s);
-    return s;
-}
-
 bool engineMode(int32_t bits) { return (guiBatchGetModeFlags() & bits) != 0; }
 
 double component(const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -111,7 +104,7 @@ CSolidDisp::CSolidDisp(TxViewToolServices services, std::function<void(bool)> se
 BOOL CSolidDisp::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
-    Control(kPointMenu).items = {text(kTextStandardPoint), text(kTextLastPick)};
+    Control(kPointMenu).items = {TxLoadString(kTextStandardPoint), TxLoadString(kTextLastPick)};
     guiInitSolidDisp();
     guiGetSolidDisp(&m_first, &m_second, &m_point, &m_plane, &m_third, &m_colour);
     Control(kFirst).checked = m_first != 0;

@@ -64,7 +64,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextWrite, L"&Divide and save"},
     {kTextTenTimes, L"Write the model ten times larger?"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kViewItems[] = {
     {D::kPreview, K::Preview, 0, 0, 0, 9, 3},
@@ -90,7 +89,6 @@ constexpr TxFormItem kViewItems[] = {
     {D::kSave, K::PushButton, kTextSave, 9, 4, 1, 2},
     {D::kDivided, K::PushButton, kTextDivided, 9, 6},
 };
-[[maybe_unused]] const bool g_viewLayout = (AfxAddFormLayout({D::IDD, D::IDD, kViewItems}), true);
 
 constexpr TxFormItem kDivItems[] = {
     {V::kAxisX, K::RadioButton, kTextPlaneX, 0, 0},
@@ -103,14 +101,7 @@ constexpr TxFormItem kDivItems[] = {
     {V::kSecond, K::BrowseEdit, kTextSecond, 6, 1},
     {V::kWrite, K::PushButton, kTextWrite, 7, 1},
 };
-[[maybe_unused]] const bool g_divLayout = (AfxAddFormLayout({V::IDD, V::IDD, kDivItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring s;
-    AfxLoadString(id, s);
-    return s;
-}
+const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kViewItems}, {V::IDD, V::IDD, kDivItems}}};
 
 // A typed number in the C locale; false when the text holds none or more than one.
 bool readNumber(const std::wstring& typed, double* value)
@@ -155,7 +146,7 @@ int16_t TxStlTenTimes()
 {
     if (guiGetParamFieldU(kParamStlTenTimes) == 0)
         return 0;
-    return AfxMessageBox(text(kTextTenTimes).c_str(), MB_YESNO | MB_ICONQUESTION, kTextTenTimes) == IDYES ? 1 : 0;
+    return AfxMessageBox(TxLoadString(kTextTenTimes).c_str(), MB_YESNO | MB_ICONQUESTION, kTextTenTimes) == IDYES ? 1 : 0;
 }
 
 CStlViewDlg::CStlViewDlg(TxViewToolServices services, std::function<long(CWnd*, const std::wstring&)> load,
@@ -167,7 +158,7 @@ CStlViewDlg::CStlViewDlg(TxViewToolServices services, std::function<long(CWnd*, 
 
 CStlViewDlg::~CStlViewDlg() { m_preview.Term(); }
 
-std::wstring CStlViewDlg::FormOkText() { return text(kTextClose); }
+std::wstring CStlViewDlg::FormOkText() { return TxLoadString(kTextClose); }
 
 std::wstring CStlViewDlg::Format(double value) const
 {
@@ -234,8 +225,8 @@ void CStlViewDlg::ShowModelInfo()
         return;
     }
     wchar_t info[512];
-    std::swprintf(info, 512, L"%ls : %ld\n%ls ( %.4f, %.4f, %.4f )\n%ls ( %.4f, %.4f, %.4f )\n", text(kTextCount).c_str(),
-                  count, text(kTextMax).c_str(), maximum.x, maximum.y, maximum.z, text(kTextMin).c_str(), minimum.x,
+    std::swprintf(info, 512, L"%ls : %ld\n%ls ( %.4f, %.4f, %.4f )\n%ls ( %.4f, %.4f, %.4f )\n", TxLoadString(kTextCount).c_str(),
+                  count, TxLoadString(kTextMax).c_str(), maximum.x, maximum.y, maximum.z, TxLoadString(kTextMin).c_str(), minimum.x,
                   minimum.y, minimum.z);
     Control(kInfo).text = info;
 }
@@ -368,7 +359,7 @@ CStlViewDivOutDlg::CStlViewDivOutDlg(TxViewToolServices services, CWnd* parent)
 {
 }
 
-std::wstring CStlViewDivOutDlg::FormOkText() { return text(kTextClose); }
+std::wstring CStlViewDivOutDlg::FormOkText() { return TxLoadString(kTextClose); }
 
 BOOL CStlViewDivOutDlg::OnInitDialog()
 {

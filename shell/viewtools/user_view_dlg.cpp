@@ -25,7 +25,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDown, L"Down"},
     {kTextSort, L"Sort by name"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -38,17 +37,10 @@ constexpr TxFormItem kItems[] = {
     {U::kName, K::Edit, U::kNameLabel, 6, 1, 1, 2},
     {U::kRegister, K::PushButton, kTextSave, 6, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({U::IDD, U::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{U::IDD, U::IDD, kItems}}};
 
 constexpr size_t kNameChars = 127;
 constexpr int kColumnWidth = 240;
-
-std::wstring text(UINT id)
-{
-    std::wstring out;
-    AfxLoadString(id, out);
-    return out;
-}
 
 void setName(tagGUIPstInfoNames::Entry& entry, const std::wstring& name)
 {
@@ -63,13 +55,11 @@ uint32_t flagsOf(const tagGUIPstInfoNames::Entry& entry) { return static_cast<ui
 
 const TxMessageMap* CUserView::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CUserView, CTxFormDialog>({
         msgmap::OnMessage<&CUserView::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CUserView::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CUserView::OnEndEdit>(UM_LIST_ENDEDIT),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CUserView::CUserView(CWnd* parent) : TxDynamic(IDD, parent) {}
@@ -98,7 +88,7 @@ BOOL CUserView::OnInitDialog()
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     if (list.GetColumnCount() == 0)
-        list.InsertColumn(0, text(kTextName).c_str(), kColumnWidth);
+        list.InsertColumn(0, TxLoadString(kTextName).c_str(), kColumnWidth);
     Refresh(m_items.empty() ? -1 : 0);
     return TRUE;
 }

@@ -16,7 +16,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextX, L"X"},
     {kTextY, L"Y"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -26,7 +25,7 @@ constexpr TxFormItem kItems[] = {
     {Z::kZLabel, K::Label, kTextZLabel, 3, 0},
     {Z::kZ, K::Label, 0, 3, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({Z::IDD, Z::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{Z::IDD, Z::IDD, kItems}}};
 
 } // namespace
 

@@ -35,7 +35,6 @@ constexpr TxStringEntry kBatchStrings[] = {
     {CVmCompBatchAdd::kChooseFolder, L"Choose the folder..."},
     {CVmCompBatchAdd::kTickAll, L"Tick all"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kBatchStrings), true);
 
 using D = CVmCompBatchAdd;
 using K = TxFormKind;
@@ -48,7 +47,7 @@ constexpr TxFormItem kBatchItems[] = {
     {D::kTickAll, K::PushButton, D::kTickAll, 3, 0},
 };
 // the title and the label are the pane's: their numbers name other texts in the program's table
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_COMP_BATCH_ADD, 0, kBatchItems}), true);
+const TxFormTables g_tables{kBatchStrings, {{IDD_VM_COMP_BATCH_ADD, 0, kBatchItems}}};
 
 bool lessIgnoringCase(const std::wstring& a, const std::wstring& b)
 {

@@ -11,13 +11,12 @@ namespace {
 
 // also the text of the buttons that open the chooser
 constexpr TxStringEntry kSelectStrings[] = {{IDS_VM_COMP_SELECT_TITLE, L"Choose components"}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kSelectStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kSelectItems[] = {
     {CVmCompSelect::kTree, K::CheckTree, 0, 0, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_COMP_SELECT, IDS_VM_COMP_SELECT_TITLE, kSelectItems}), true);
+const TxFormTables g_tables{kSelectStrings, {{IDD_VM_COMP_SELECT, IDS_VM_COMP_SELECT_TITLE, kSelectItems}}};
 
 } // namespace
 

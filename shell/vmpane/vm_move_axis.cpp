@@ -27,7 +27,6 @@ constexpr TxStringEntry kMoveAxisStrings[] = {
     {kUpText, L"Step up"},
     {kDownText, L"Step down"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kMoveAxisStrings), true);
 
 using D = CVmMoveAxis;
 using K = TxFormKind;
@@ -43,7 +42,7 @@ constexpr TxFormItem kMoveAxisItems[] = {
     {D::kAddComp, K::PushButton, kAddText, 5, 0, 1, 2},
     {D::kRemoveComp, K::PushButton, kRemoveText, 5, 2, 1, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_MOVE_AXIS, kTitle, kMoveAxisItems}), true);
+const TxFormTables g_tables{kMoveAxisStrings, {{IDD_VM_MOVE_AXIS, kTitle, kMoveAxisItems}}};
 
 constexpr int kDirectionEntries = 32;
 // What the engine reads as no direction, and a property the list does not have.
@@ -132,15 +131,13 @@ bool CVmMoveDirCtrl::IsRotary(long code) const
 
 const TxMessageMap* CVmMoveAxis::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CVmMoveAxis, CTxFormDialog>({
         msgmap::OnMessage<&CVmMoveAxis::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CVmMoveAxis::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CVmMoveAxis::OnEndEdit>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CVmMoveAxis::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CVmMoveAxis::OnListClick>(UM_LIST_RCLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CVmMoveAxis::CVmMoveAxis(CVmPropertiesWnd* owner)

@@ -21,11 +21,9 @@
 
 const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CVmPropertiesWnd, CTxDockablePane>({
         msgmap::OnWmCreate<&CVmPropertiesWnd::OnCreate>(),
-    };
-    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CVmPropertiesWnd::CVmPropertiesWnd(CVmPaneHost& host) : m_host(host) {}

@@ -16,7 +16,6 @@ constexpr TxStringEntry kReplayStrings[] = {
     {CVmReplay::kBack, L"Back"},                   {CVmReplay::kForward, L"Forward"},
     {CVmReplay::kForwardBig, L"Forward 5"},        {CVmReplay::kNextMark, L"Next block"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kReplayStrings), true);
 
 using R = CVmReplay;
 using K = TxFormKind;
@@ -31,7 +30,7 @@ constexpr TxFormItem kReplayItems[] = {
     {R::kLabel, K::Label, 0, 2, 0, 1, 6},
 };
 // the title is the pane's text: the template's number names another text in the program's table
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_REPLAY, 0, kReplayItems}), true);
+const TxFormTables g_tables{kReplayStrings, {{IDD_VM_REPLAY, 0, kReplayItems}}};
 
 } // namespace
 

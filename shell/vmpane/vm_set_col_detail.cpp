@@ -65,11 +65,9 @@ constexpr int kListWidth = 300, kListHeight = 10 * CTxListCtrlEx::kRowHeight;
 
 const TxMessageMap* CVmSetColDetail::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CVmSetColDetail, CTxFormDialog>({
         msgmap::OnMessage<&CVmSetColDetail::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CVmSetColDetail::CVmSetColDetail()

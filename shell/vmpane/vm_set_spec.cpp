@@ -28,7 +28,6 @@ constexpr TxStringEntry kSpecStrings[] = {
     {IDS_VM_SPEC_RING, L"Stations on a circle"},
     {IDS_VM_SPEC_DIVIDE, L"Divide the circle..."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kSpecStrings), true);
 constexpr COLORREF kPointColour = 0xFFFFFF, kHighlightColour = 0x0000FF;
 
 using D = CVmSetSpec;
@@ -71,7 +70,7 @@ constexpr TxFormItem kSetSpecItems[] = {
     {R::kDivide, K::PushButton, IDS_VM_SPEC_DIVIDE, 9, 3},
     {D::kPreview, K::Preview, 0, 0, 4, 10, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_SET_SPEC, 0, kSetSpecItems}), true);
+const TxFormTables g_tables{kSpecStrings, {{IDD_VM_SET_SPEC, 0, kSetSpecItems}}};
 
 constexpr TxFormItem kRotAngleItems[] = {
     {CVmSetSpecRotAngle::kLabel, K::Label, 0, 0, 0},
@@ -316,12 +315,10 @@ void CVmSetSpecRot::OnClick(int row)
 
 const TxMessageMap* CVmSetSpec::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CVmSetSpec, CTxFormDialog>({
         msgmap::OnMessage<&CVmSetSpec::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CVmSetSpec::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CVmSetSpec::CVmSetSpec() : TxDynamic<CVmSetSpec, CVmPreviewDialog, "CVmSetSpec">(IDD_VM_SET_SPEC) {}

@@ -28,13 +28,11 @@ constexpr int kListWidth = 300, kListHeight = 10 * CTxListCtrlEx::kRowHeight;
 
 const TxMessageMap* CVmSetSpecList::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CVmSetSpecList, CTxFormDialog>({
         msgmap::OnMessage<&CVmSetSpecList::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CVmSetSpecList::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CVmSetSpecList::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CVmSetSpecList::CVmSetSpecList()

@@ -14,7 +14,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextComment, L"Name"},
     {kTextDescription, L"Kind of shape"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -24,7 +23,7 @@ constexpr TxFormItem kItems[] = {
     {D::kComment, K::Edit, 0, 1, 1},
     {D::kDescription, K::Edit, kTextDescription, 2, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
 
 } // namespace
 

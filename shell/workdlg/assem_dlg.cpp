@@ -49,7 +49,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextClose, L"Close"},
     {kTextPointSource, L"Position from..."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kLayout[] = {
@@ -66,7 +65,7 @@ constexpr TxFormItem kLayout[] = {
     {D::kDelete, K::PushButton, kTextDelete, 12, 1},
     {D::kItemMenu, K::MenuButton, kTextMenu, 12, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextStockCaption, kLayout}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextStockCaption, kLayout}}};
 
 constexpr int kLabelWidth = 260;
 constexpr int kNameChars = 64;
@@ -81,14 +80,12 @@ std::wstring nameOf(const tagGUIPackParams& block)
 
 const TxMessageMap* CAssem::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CAssem, CTxFormDialog>({
         msgmap::OnMessage<&CAssem::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CAssem::OnRowClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CAssem::OnRowClick>(UM_LIST_RCLICK),
         msgmap::OnMessage<&CAssem::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CAssem::CAssem(int type, TxAssemServices services, CWnd* parent)
@@ -114,7 +111,7 @@ void CAssem::ShowErrors()
 BOOL CAssem::OnInitDialog()
 {
     const BOOL shown = CTxFormDialog::OnInitDialog();
-    SetWindowText(TxSetupString(m_nType == kJigAssembly ? kTextJigCaption : kTextStockCaption).c_str());
+    SetWindowText(TxLoadString(m_nType == kJigAssembly ? kTextJigCaption : kTextStockCaption).c_str());
     tagGUIPackParams init{};
     const GuiAssemList assembly{init};
     assembly.type() = m_nType;
@@ -125,7 +122,7 @@ BOOL CAssem::OnInitDialog()
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click reshapes the item, it edits no cell
     if (list.GetColumnCount() == 0)
-        list.InsertColumn(0, TxSetupString(kTextItems).c_str(), kLabelWidth);
+        list.InsertColumn(0, TxLoadString(kTextItems).c_str(), kLabelWidth);
     Control(kPointSource).items = m_services.pointSources;
     if (m_view.Init(kPreviewKind) != 0)
         ShowErrors();
@@ -135,13 +132,13 @@ BOOL CAssem::OnInitDialog()
 
 std::wstring CAssem::ItemLabel(int32_t code, int index, const std::wstring& name) const
 {
-    std::wstring label = TxSetupString(m_nType == kJigAssembly ? kTextJigItem : kTextStockItem) + std::to_wstring(index + 1);
+    std::wstring label = TxLoadString(m_nType == kJigAssembly ? kTextJigItem : kTextStockItem) + std::to_wstring(index + 1);
     if (!name.empty())
         label += L" / " + name;
     if (code == kBox)
-        label += L" / " + TxSetupString(kTextBox);
+        label += L" / " + TxLoadString(kTextBox);
     else if (code == kCylinder)
-        label += L" / " + TxSetupString(kTextBar);
+        label += L" / " + TxLoadString(kTextBar);
     else if (code == kStl)
         label += L" / STL";
     return label;
@@ -234,7 +231,7 @@ void CAssem::UpdateMenu()
                           : command == kCopyItem   ? kTextCopy
                           : command == kPasteItem  ? kTextPaste
                                                    : kTextCorners;
-        texts.push_back(TxSetupString(text));
+        texts.push_back(TxLoadString(text));
     }
     SetItems(kItemMenu, std::move(texts));
 }
@@ -360,7 +357,7 @@ void CAssem::RunCommand(UINT command)
             item.shape() = kStl;
             item.partKind() = m_nType;
             TxCopyToField(m_services.projectFolder + L"jig.stl", item.file(), kGuiPathChars);
-            TxCopyToField(TxSetupString(kTextCornerName) + std::to_wstring(++n), item.name(), kNameChars);
+            TxCopyToField(TxLoadString(kTextCornerName) + std::to_wstring(++n), item.name(), kNameChars);
             item.position(0) = corner.x;
             item.position(1) = corner.y;
             guiSetListAssem(&block);
@@ -447,9 +444,9 @@ void CAssem::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
 
 void CAssem::EndPreview() { m_view.Term(); }
 
-std::wstring CAssem::FormOkText() { return TxSetupString(kTextAssemble); }
+std::wstring CAssem::FormOkText() { return TxLoadString(kTextAssemble); }
 
-std::wstring CAssem::FormCancelText() { return TxSetupString(kTextClose); }
+std::wstring CAssem::FormCancelText() { return TxLoadString(kTextClose); }
 
 void CAssem::OnOK()
 {

@@ -33,7 +33,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextC, L"C"},
     {kTextResult, L"New origin"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -57,7 +56,7 @@ constexpr TxFormItem kItems[] = {
     {W::kResultX + 1, K::Edit, kTextY, 8, 3},
     {W::kResultX + 2, K::Edit, kTextZ, 8, 5},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({W::IDD, W::IDD, kItems}), true);
+const TxFormTables g_tables{kStrings, {{W::IDD, W::IDD, kItems}}};
 
 std::wstring coordName(long channel, long number)
 {

@@ -31,7 +31,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFile, L"Shape file"},
     {kTextFailed, L"This shape cannot be built, so it cannot be taken. Close without taking it?"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr const wchar_t* kJawWidth = L"Width of a jaw";
 constexpr const wchar_t* kJawCount = L"Number of jaws";
@@ -97,7 +96,7 @@ constexpr auto kItems = [] {
     items[n++] = {D::kPreview, K::Preview, 0, 8, 0, 4, 4};
     return items;
 }();
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
 
 [[maybe_unused]] const bool g_kindNamesAdded = [] {
     static std::vector<TxStringEntry> names;
@@ -126,13 +125,13 @@ std::wstring fileOf(const tagGUIPackParams& block)
 
 std::wstring groupName(UINT group)
 {
-    std::wstring name = TxSetupString(group);
+    std::wstring name = TxLoadString(group);
     while (!name.empty() && name.back() == L' ')
         name.pop_back();
     return name;
 }
 
-std::wstring groupLabel(UINT group) { return TxSetupString(kTextShape) + L" (" + groupName(group) + L")"; }
+std::wstring groupLabel(UINT group) { return TxLoadString(kTextShape) + L" (" + groupName(group) + L")"; }
 
 } // namespace
 

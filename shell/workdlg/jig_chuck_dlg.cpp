@@ -31,7 +31,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextBack, L"Back to the placement before"},
     {kTextForward, L"Forward to the placement after"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr UINT kRotationLabel = 1643;
 using K = TxFormKind;
@@ -52,7 +51,7 @@ constexpr TxFormItem kItems[] = {
     {J::kJawPos, K::Edit, J::kJawPos, 6, 2},
     {J::kJawPosFromGrip, K::PushButton, kTextFromGrip, 6, 3},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({J::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{J::IDD, kTextCaption, kItems}}};
 
 enum : int32_t { kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522 };
 enum : int32_t { kBlockJaw = 21765, kOuterJaw = 20743, kInnerJaw = 20999 };
@@ -120,8 +119,8 @@ BOOL CJigChuckDlg::OnInitDialog()
                           CSetWrkJigList::kBottomFromPos, kBack, kForward};
     std::vector<std::wstring> texts;
     for (UINT command : m_positionCommands)
-        texts.push_back(command == kBack      ? TxSetupString(kTextBack)
-                        : command == kForward ? TxSetupString(kTextForward)
+        texts.push_back(command == kBack      ? TxLoadString(kTextBack)
+                        : command == kForward ? TxLoadString(kTextForward)
                                               : TxPlacementText(command));
     SetItems(kPositionMenu, std::move(texts));
     m_undo = {{m_ptPos, m_ptRot}};

@@ -41,7 +41,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCalculator, L"Calculator..."},
     {kTextReadText, L"Read from a text file..."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -50,7 +49,7 @@ constexpr TxFormItem kItems[] = {
     {P::kCalculator, K::PushButton, kTextCalculator, 6, 1},
     {P::kTextInput, K::PushButton, kTextReadText, 6, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({P::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{P::IDD, kTextCaption, kItems}}};
 
 std::unique_ptr<tagGUIPackParams> zeroedBlock() { return std::make_unique<tagGUIPackParams>(); }
 
@@ -58,14 +57,12 @@ std::unique_ptr<tagGUIPackParams> zeroedBlock() { return std::make_unique<tagGUI
 
 const TxMessageMap* CProcessCoord::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CProcessCoord, CTxFormDialog>({
         msgmap::OnMessage<&CProcessCoord::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CProcessCoord::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CProcessCoord::OnEndEdit>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CProcessCoord::OnListClick>(UM_LIST_CLICK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CProcessCoord::CProcessCoord(long channel, bool readOnly, CWnd* parent)
@@ -83,7 +80,7 @@ BOOL CProcessCoord::OnInitDialog()
     }
     m_before = m_values;
     m_modifiedBefore = m_modified;
-    SetItems(kValues, {TxSetupString(kTextClear), TxSetupString(kTextCopy), TxSetupString(kTextPaste), TxSetupString(kTextFromStock)});
+    SetItems(kValues, {TxLoadString(kTextClear), TxLoadString(kTextCopy), TxLoadString(kTextPaste), TxLoadString(kTextFromStock)});
     Control(kValues).visible = !m_readOnly;
     Control(kCalculator).visible = !m_readOnly;
     // reading from a text file needs a format the user defined for it
@@ -149,7 +146,7 @@ void CProcessCoord::SetUpList()
     CTxListCtrlEx& list = List();
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     if (list.GetColumnCount() == 0) {
-        list.InsertColumn(0, TxSetupString(kTextName).c_str(), kNameWidth);
+        list.InsertColumn(0, TxLoadString(kTextName).c_str(), kNameWidth);
         for (size_t i = 0; i < m_axes.size(); ++i) {
             const wchar_t title[2] = {m_axes[i].letter, 0};
             list.InsertColumn(static_cast<int>(i) + 1, title, kAxisWidth);
@@ -297,7 +294,7 @@ void CProcessCoord::PositionFromStock(int row)
     if (m_readOnly || row < 0 || row >= RowCount())
         return;
     CWorkPosSelect select(this);
-    select.m_label = TxFormatString(TxSetupString(kTextFromStockLabel).c_str(), RowName(row).c_str());
+    select.m_label = TxFormatString(TxLoadString(kTextFromStockLabel).c_str(), RowName(row).c_str());
     if (select.DoModal() == IDOK)
         SetRowPoint(row, select.m_result);
 }

@@ -47,7 +47,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextY, L"Y"},
     {kTextZ, L"Z"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kAxisItems[] = {
@@ -55,14 +54,12 @@ constexpr TxFormItem kAxisItems[] = {
     {A::kClear, K::PushButton, kTextClear, 8, 0},
     {A::kInitialToolFromM, K::CheckBox, A::kInitialToolFromM, 9, 0, 1, 6},
 };
-[[maybe_unused]] const bool g_axisLayout = (AfxAddFormLayout({A::IDD, kTextAxes, kAxisItems}), true);
 
 constexpr TxFormItem kCoordItems[] = {
     {C::kChannels, K::Tab, 0, 0, 0, 1, 3},
     {kTextChannelNote, K::Label, kTextChannelNote, 1, 0, 1, 3},
     {C::kEdit, K::PushButton, C::kEdit, 2, 0},
 };
-[[maybe_unused]] const bool g_coordLayout = (AfxAddFormLayout({C::IDD, kTextCoords, kCoordItems}), true);
 
 // The engine's centre block: A y, A z, B x, B z, C x, C y, A x, B y, C z. The edits stand in
 // rows per table and columns X, Y, Z; edit 1022 + n shows block value n.
@@ -82,7 +79,10 @@ constexpr TxFormItem kTableItems[] = {
     {kTextTableNote, K::Label, kTextTableNote, 3, 0, 1, 7},
     {kTextTableSetting, K::Label, kTextTableSetting, 4, 0, 1, 7},
 };
-[[maybe_unused]] const bool g_tableLayout = (AfxAddFormLayout({T::IDD, kTextTable, kTableItems}), true);
+const TxFormTables g_tables{kStrings,
+                              {{A::IDD, kTextAxes, kAxisItems},
+                               {C::IDD, kTextCoords, kCoordItems},
+                               {T::IDD, kTextTable, kTableItems}}};
 
 constexpr int kLabelWidth = 55, kStartWidth = 95, kReferenceWidth = 100;
 
@@ -92,13 +92,11 @@ constexpr int kLabelWidth = 55, kStartWidth = 95, kReferenceWidth = 100;
 
 const TxMessageMap* CProcessAxisSetting::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CProcessAxisSetting, CTxPropertyPage>({
         msgmap::OnMessage<&CProcessAxisSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CProcessAxisSetting::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CProcessAxisSetting::OnEndEdit>(UM_LIST_ENDEDIT),
-    };
-    static constexpr TxMessageMap map{&CTxPropertyPage::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CProcessAxisSetting::CProcessAxisSetting() : TxDynamic(IDD) {}
@@ -128,10 +126,10 @@ BOOL CProcessAxisSetting::OnInitDialog()
     CTxListCtrlEx& list = List();
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     if (list.GetColumnCount() == 0) {
-        list.InsertColumn(0, TxSetupString(kTextAxes).c_str(), kLabelWidth);
-        list.InsertColumn(1, TxSetupString(kTextInitial).c_str(), kStartWidth);
+        list.InsertColumn(0, TxLoadString(kTextAxes).c_str(), kLabelWidth);
+        list.InsertColumn(1, TxLoadString(kTextInitial).c_str(), kStartWidth);
         for (int reference = 0; reference < 4; ++reference)
-            list.InsertColumn(2 + reference, TxSetupString(kTextFirstReference + reference).c_str(), kReferenceWidth);
+            list.InsertColumn(2 + reference, TxLoadString(kTextFirstReference + reference).c_str(), kReferenceWidth);
     }
     list.SetItemCountEx(RowCount());
     list.m_bCellFocus = TRUE;
@@ -308,7 +306,7 @@ CProcessSettingPropSheet::CProcessSettingPropSheet(UINT startPage, bool tableEdi
 {
     m_axisPage.m_showErrors = std::move(showErrors);
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
-    const int category = AddCategory(TxSetupString(kTextSheet));
+    const int category = AddCategory(TxLoadString(kTextSheet));
     AddPage(&m_axisPage, category);
     AddPage(&m_coordPage, category);
     AddPage(&m_tablePage, category);

@@ -17,7 +17,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNoteDetail, L"measured from the stock's origin"},
     {kTextColor, L"Colour"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr UINT kPositionLabel = 1856;
 using K = TxFormKind;
@@ -32,14 +31,14 @@ constexpr TxFormItem kItems[] = {
     {D::kPosX + 2, K::Edit, D::kPosX + 2, 7, 0},
     {D::kColor, K::ColorButton, kTextColor, 8, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
 
 } // namespace
 
 BOOL CSetVmWorkDlg::OnInitDialog()
 {
     const BOOL shown = CTxFormDialog::OnInitDialog();
-    Control(kPathNote).text = TxSetupString(kTextNote) + L"(" + TxSetupString(kTextNoteDetail) + L")";
+    Control(kPathNote).text = TxLoadString(kTextNote) + L"(" + TxLoadString(kTextNoteDetail) + L")";
     for (int axis = 0; axis < 3; ++axis)
         Control(kPosX + static_cast<UINT>(axis)).text = TxSetupFormat("%.4f", m_dPos[axis]);
     Control(kPath).text = m_strPath;

@@ -68,7 +68,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextShowWorkModels, L"Stocks as the machine model shows them"},
     {kTextFacesNotParallel, L"The two faces are not parallel: the item was not moved."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 // The unit and the reference on top, the item tabs with their commands, the preview with
 // the selected item's size beside it.
@@ -91,7 +90,7 @@ constexpr TxFormItem kItems[] = {
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
     {D::kInfo, K::Label, 0, 6, 3, 1, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
 
 // What the item functions give when they have no page, identifier or facet to give.
 constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
@@ -116,7 +115,7 @@ std::wstring numbered(UINT text, int32_t id)
 {
     wchar_t number[16];
     std::swprintf(number, 16, L"%ld", static_cast<long>(id) + 1);
-    std::wstring name = TxSetupString(text) + number;
+    std::wstring name = TxLoadString(text) + number;
     return name.substr(0, kWrkNameChars);
 }
 
@@ -248,7 +247,7 @@ void CSetWrkJigDlg::ReadUnits()
         unit.m_userRef = {unitBlock.standardPosition(0), unitBlock.standardPosition(1), unitBlock.standardPosition(2)};
         wchar_t number[16];
         std::swprintf(number, 16, L"%ld", u + 1);
-        std::wstring name = TxSetupString(m_lathe ? kTextLatheUnit : kTextUnit) + number;
+        std::wstring name = TxLoadString(m_lathe ? kTextLatheUnit : kTextUnit) + number;
         if (count.texts() > 0)
             name += L"(" + std::wstring(unitBlock.name(), wcsnlen(unitBlock.name(), kGuiTextChars)) + L")";
         names.push_back(name);
@@ -483,7 +482,7 @@ void CSetWrkJigDlg::OnDeleteItem(int row)
         AfxMessageBox(kTextLastWork, MB_ICONERROR);
         return;
     }
-    const std::wstring question = page.m_strName + L"\n" + TxSetupString(kTextDeleteQuestion);
+    const std::wstring question = page.m_strName + L"\n" + TxLoadString(kTextDeleteQuestion);
     if (AfxMessageBox(question.c_str(), MB_YESNO) == IDYES)
         RemoveItem(row);
 }
@@ -849,11 +848,11 @@ void CSetWrkJigDlg::ShowItemInfo(int index)
 {
     const CWrkJigChuckDlg& page = *CurrentUnit().m_pages[static_cast<size_t>(index)];
     txpos min = page.m_ptMin, max = page.m_ptMax;
-    std::wstring info = TxSetupString(kTextSize) + L" : " + infoValues(txpos{std::fabs(max.x - min.x), std::fabs(max.y - min.y), std::fabs(max.z - min.z)}) + L"\r\n";
+    std::wstring info = TxLoadString(kTextSize) + L" : " + infoValues(txpos{std::fabs(max.x - min.x), std::fabs(max.y - min.y), std::fabs(max.z - min.z)}) + L"\r\n";
     if (!nearZero(page.m_ptRot))
         guiRotateMinMax(&min, &max, &page.m_ptRot);
-    info += TxSetupString(kTextMin) + L" : " + infoValues(plus(min, page.m_ptPos)) + L"\r\n";
-    info += TxSetupString(kTextMax) + L" : " + infoValues(plus(max, page.m_ptPos)) + L"\r\n";
+    info += TxLoadString(kTextMin) + L" : " + infoValues(plus(min, page.m_ptPos)) + L"\r\n";
+    info += TxLoadString(kTextMax) + L" : " + infoValues(plus(max, page.m_ptPos)) + L"\r\n";
     Control(kInfo).text = info;
 }
 
@@ -1020,7 +1019,7 @@ bool CSetWrkJigDlg::OfferCutStocks(int u)
         if (!guiIsModifiedStock(work.id))
             continue;
         const std::wstring question =
-            TxSetupString(kTextCutStock) + L"(" + std::wstring(work.name, wcsnlen(work.name, kWrkNameChars)) + L")";
+            TxLoadString(kTextCutStock) + L"(" + std::wstring(work.name, wcsnlen(work.name, kWrkNameChars)) + L")";
         const int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL);
         if (answer == IDCANCEL)
             return false;

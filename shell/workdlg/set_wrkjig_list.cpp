@@ -38,7 +38,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextTopFromPos, L"Move by the top centre"},
     {kTextBottomFromPos, L"Move by the bottom centre"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -47,7 +46,7 @@ constexpr TxFormItem kItems[] = {
     {L::kCopy, K::PushButton, kTextCopy, 6, 1},
     {L::kPlacement, K::MenuButton, kTextPlacement, 6, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({L::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{L::IDD, kTextCaption, kItems}}};
 
 constexpr int kKindStock = 1, kKindJig = 2, kKindChuck = 3;
 constexpr uint32_t kThreeAxisGrid = 0x01, kFiveAxisGrid = 0x02, kDisplayOnly = 0x04, kPlainModes = 0x34;
@@ -67,15 +66,15 @@ double axisOf(const txpos& point, int axis) { return axis == 0 ? point.x : axis 
 std::wstring TxPlacementText(UINT command)
 {
     switch (command) {
-    case L::kZero: return TxSetupString(kTextZero);
-    case L::kFromWorkCoord: return TxSetupString(kTextFromWorkCoord);
-    case L::kAddWorkCoord: return TxSetupString(kTextAddWorkCoord);
-    case L::kCopyPos: return TxSetupString(kTextCopyPos);
-    case L::kPastePos: return TxSetupString(kTextPastePos);
-    case L::kTopToOrigin: return TxSetupString(kTextTopToOrigin);
-    case L::kBottomToOrigin: return TxSetupString(kTextBottomToOrigin);
-    case L::kTopFromPos: return TxSetupString(kTextTopFromPos);
-    case L::kBottomFromPos: return TxSetupString(kTextBottomFromPos);
+    case L::kZero: return TxLoadString(kTextZero);
+    case L::kFromWorkCoord: return TxLoadString(kTextFromWorkCoord);
+    case L::kAddWorkCoord: return TxLoadString(kTextAddWorkCoord);
+    case L::kCopyPos: return TxLoadString(kTextCopyPos);
+    case L::kPastePos: return TxLoadString(kTextPastePos);
+    case L::kTopToOrigin: return TxLoadString(kTextTopToOrigin);
+    case L::kBottomToOrigin: return TxLoadString(kTextBottomToOrigin);
+    case L::kTopFromPos: return TxLoadString(kTextTopFromPos);
+    case L::kBottomFromPos: return TxLoadString(kTextBottomFromPos);
     default: return {};
     }
 }
@@ -119,16 +118,14 @@ bool TxRunPlacementCommand(UINT command, txpos& pos, txpos& rot, const txpos& mi
 
 const TxMessageMap* CSetWrkJigList::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CSetWrkJigList, CTxFormDialog>({
         msgmap::OnMessage<&CSetWrkJigList::OnGetCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CSetWrkJigList::OnCanEditCell>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CSetWrkJigList::OnCellEdited>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CSetWrkJigList::OnCellClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CSetWrkJigList::OnCellClick>(UM_LIST_RCLICK),
         msgmap::OnMessage<&CSetWrkJigList::OnDeleteKey>(UM_LIST_DELETEKEY),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CSetWrkJigList::CSetWrkJigList(Owner owner, CWnd* parent) : TxDynamic(IDD, parent), m_owner(std::move(owner)) {}
@@ -136,7 +133,7 @@ CSetWrkJigList::CSetWrkJigList(Owner owner, CWnd* parent) : TxDynamic(IDD, paren
 BOOL CSetWrkJigList::OnInitDialog()
 {
     const BOOL shown = CTxFormDialog::OnInitDialog();
-    m_arrOnOff = {TxSetupString(kTextOn), TxSetupString(kTextOff)};
+    m_arrOnOff = {TxLoadString(kTextOn), TxLoadString(kTextOff)};
     m_palette.assign(std::begin(kPalette), std::end(kPalette));
     CTxListCtrlEx& list = List();
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
@@ -146,9 +143,9 @@ BOOL CSetWrkJigList::OnInitDialog()
             list.InsertColumn(kColX + i, std::wstring(1, L"XYZ"[i]).c_str(), kPositionWidth);
         for (int i = 0; i < 3; ++i)
             list.InsertColumn(kColA + i, std::wstring(1, L"ABC"[i]).c_str(), kRotationWidth);
-        list.InsertColumn(kColCut, TxSetupString(kTextCut).c_str(), kSwitchWidth);
-        list.InsertColumn(kColCollision, TxSetupString(kTextCollision).c_str(), kSwitchWidth);
-        list.InsertColumn(kColColor, TxSetupString(kTextColour).c_str(), kSwitchWidth);
+        list.InsertColumn(kColCut, TxLoadString(kTextCut).c_str(), kSwitchWidth);
+        list.InsertColumn(kColCollision, TxLoadString(kTextCollision).c_str(), kSwitchWidth);
+        list.InsertColumn(kColColor, TxLoadString(kTextColour).c_str(), kSwitchWidth);
     }
     list.m_aComboColumns = {kColCut, kColCollision};
     list.m_aComboItems = {&m_arrOnOff, &m_arrOnOff};
@@ -317,7 +314,7 @@ void CSetWrkJigList::EditCell(int row, int column, const std::wstring& text)
     if (!ValidRow(row) || column < kColName || column > kColColor)
         return;
     WRKJIGITEM& item = m_arrItems[static_cast<size_t>(row)];
-    const bool on = text == TxSetupString(kTextOn);
+    const bool on = text == TxLoadString(kTextOn);
     if (column == kColName) {
         item.strName = text;
     } else if (column < kColA) {

@@ -9,7 +9,6 @@
 #include <cwchar>
 #include <locale.h>
 
-#include "string_table.h"
 #include "tx_expression.h"
 
 
@@ -70,13 +69,6 @@ bool TxReadWholeNumber(const std::wstring& text, double& value)
         return false;
     value = read;
     return true;
-}
-
-std::wstring TxSetupString(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
 }
 
 double TxSetupTypedNumber(const std::wstring& text)

@@ -1,6 +1,5 @@
 // Numbers and texts as the set-up dialogs show them: numbers with four decimals and trailing
-// zeros cut, read back in the C locale (a text that is no number reads as 0), and the
-// string table's texts by number.
+// zeros cut, read back in the C locale (a text that is no number reads as 0).
 #pragma once
 #include <string>
 
@@ -14,4 +13,3 @@ double TxSetupNumber(const std::wstring& text);
 double TxSetupTypedNumber(const std::wstring& text);
 // A number that is the whole text (blanks may follow); false, and value kept, otherwise.
 bool TxReadWholeNumber(const std::wstring& text, double& value);
-std::wstring TxSetupString(UINT id);

@@ -29,7 +29,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNegative, L"The distance and the angle must not be negative."},
     {kTextAngleTooLarge, L"The angle must not be larger than 30 degrees."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -43,7 +42,7 @@ constexpr TxFormItem kItems[] = {
     {D::kAngle, K::Edit, 0, 4, 1},
     {D::kAngleUnit, K::Label, kTextDegrees, 4, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
 
 std::wstring shown(double value) { return TxSetupFormat("%.4f", value); }
 

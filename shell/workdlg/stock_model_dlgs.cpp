@@ -54,7 +54,7 @@ bool CSetPrecBufsizeDlg::CheckBufferSize()
     const double size = BufferSize();
     if (size >= m_dBufMin && size <= m_dBufMax)
         return true;
-    const std::wstring text = TxSetupString(kTextBufferSize) +
+    const std::wstring text = TxLoadString(kTextBufferSize) +
                               TxFormatString(L"\n%ld - %ld", static_cast<long>(m_dBufMin), static_cast<long>(m_dBufMax));
     AfxMessageBox(text.c_str(), MB_ICONERROR, kTextBufferSize);
     m_host.Control(kBufferSize).text = wholeText(size < m_dBufMin ? m_dBufMin : m_dBufMax);
@@ -91,8 +91,8 @@ std::wstring TxDensityShown(double value)
 void CDensitySliderDlg::Init(int32_t itemId)
 {
     m_nId = itemId;
-    m_host.Control(kCoarseLabel).text = TxSetupString(kTextCoarse);
-    m_host.Control(kFineLabel).text = TxSetupString(kTextFine);
+    m_host.Control(kCoarseLabel).text = TxLoadString(kTextCoarse);
+    m_host.Control(kFineLabel).text = TxLoadString(kTextFine);
     m_host.Control(kTileSize).visible = false;
     tagGUIPackParams block{};
     const GuiDensitySlider slider{block};
@@ -104,7 +104,7 @@ void CDensitySliderDlg::Init(int32_t itemId)
     m_marks.clear();
     const auto mark = [&](int position, bool tick, UINT text) {
         if (position >= lowest && position <= highest)
-            m_marks.push_back({position, tick, TxSetupString(text)});
+            m_marks.push_back({position, tick, TxLoadString(text)});
     };
     mark(lowest, false, kTextCoarsest);
     mark(standard - 1, true, kTextCoarser);
@@ -133,7 +133,7 @@ void CDensitySliderDlg::UpdateDensityText()
     std::copy(std::begin(corners), std::end(corners), &slider.box(0));
     if (guiGetDensitySlider(&block) != 0)
         return;
-    m_host.Control(kResult).text = TxSetupString(kTextResult) + L" : " + TxDensityShown(slider.tileReach());
+    m_host.Control(kResult).text = TxLoadString(kTextResult) + L" : " + TxDensityShown(slider.tileReach());
     m_host.Control(kTileSize).text = L"TilseSize : " + TxSetupFormat("%.4f", slider.tileSize());
 }
 

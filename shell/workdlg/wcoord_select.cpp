@@ -22,7 +22,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Choose a work coordinate"},
     {kTextAddOffsets, L"Add the additional offsets"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr int kListRows = 6;
@@ -36,14 +35,7 @@ constexpr TxFormItem kItems[] = {
     {S::kAddOffsets, K::CheckBox, kTextAddOffsets, kListRows + 1, 0, 1, 4},
 };
 static_assert(std::size(kItems) == 2 + S::kMostChannels, "a list per channel");
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, kTextCaption, kItems}), true);
-
-std::wstring loadedString(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
+const TxFormTables g_tables{kStrings, {{S::IDD, kTextCaption, kItems}}};
 
 } // namespace
 
@@ -65,11 +57,9 @@ txpos AddAxisOffsets(const txpos& position, long channel, const txpos& third)
 
 const TxMessageMap* CWCoordSelect::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CWCoordSelect, CTxFormDialog>({
         msgmap::OnMessage<&CWCoordSelect::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CWCoordSelect::CWCoordSelect(CWnd* parent)
@@ -108,7 +98,7 @@ void CWCoordSelect::SetUpChannelList(int channel)
     CTxListCtrlEx& list = *ChannelList(channel);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     if (list.GetColumnCount() == 0) {
-        list.InsertColumn(0, loadedString(kTextName).c_str(), kNameWidth);
+        list.InsertColumn(0, TxLoadString(kTextName).c_str(), kNameWidth);
         for (int axis = 0; axis < page.AxisCount(); ++axis) {
             const wchar_t title[2] = {page.AxisLetter(axis), 0};
             list.InsertColumn(axis + 1, title, kAxisWidth);

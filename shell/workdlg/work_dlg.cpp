@@ -50,7 +50,6 @@ constexpr TxStringEntry kStrings[] = {
     {W::kRotFirst + 1, L"About Y"},
     {W::kRotFirst + 2, L"About Z"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr UINT kPositionLabel = 1856, kRotationLabel = 1643;
 using K = TxFormKind;
@@ -86,7 +85,7 @@ constexpr TxFormItem kItems[] = {
     {CDensitySliderDlg::kTileSize, K::Label, 0, 13, 0, 1, 3},
     {W::kMachineWork, K::PushButton, kTextMachineWork, 14, 0},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({W::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{W::IDD, kTextCaption, kItems}}};
 
 enum : int32_t { kBox = 8451, kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522 };
 constexpr int kAxisX = 0, kAxisY = 1, kAxisZ = 2;
@@ -111,8 +110,8 @@ BOOL CWorkDlg::OnInitDialog()
 {
     KeepOpeningRecord();
     m_bBarKinds = ((m_nModeFlags & kTileModes) && !m_bLathe) || (m_nModeFlags & kFiveAxisGrid);
-    SetItems(kBarAxis, {TxSetupString(kTextAxisX), TxSetupString(kTextAxisY), TxSetupString(kTextAxisZ)});
-    SetItems(kOption, {TxSetupString(kTextOptionFirst), TxSetupString(kTextOptionSecond)});
+    SetItems(kBarAxis, {TxLoadString(kTextAxisX), TxLoadString(kTextAxisY), TxLoadString(kTextAxisZ)});
+    SetItems(kOption, {TxLoadString(kTextOptionFirst), TxLoadString(kTextOptionSecond)});
     const BOOL shown = CTxFormDialog::OnInitDialog();
     CreateModelPage();
     Control(kMachineWork).visible = m_bMachineModel != 0;

@@ -33,7 +33,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextStandard, L"(stock without a work file)"},
     {kTextNoScrap, L"The stock has no loose pieces to erase."},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
     {D::kWorks, K::ComboDropList, 0, 0, 0, 1, 3},
@@ -43,14 +42,7 @@ constexpr TxFormItem kItems[] = {
     {D::kSave, K::PushButton, kTextSave, 9, 0},
     {D::kReset, K::PushButton, kTextReset, 9, 1},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
-
-std::wstring text(UINT id)
-{
-    std::wstring s;
-    AfxLoadString(id, s);
-    return s;
-}
+const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
 
 void beginEdit(long id)
 {
@@ -98,7 +90,7 @@ CWorkErase::~CWorkErase()
         guiTermWorkEdit();
 }
 
-std::wstring CWorkErase::FormCancelText() { return text(kTextClose); }
+std::wstring CWorkErase::FormCancelText() { return TxLoadString(kTextClose); }
 
 void CWorkErase::ShowErrors()
 {
@@ -110,7 +102,7 @@ BOOL CWorkErase::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
     if (m_variant == 1)
-        SetWindowText(text(kTextTitleScrap).c_str());
+        SetWindowText(TxLoadString(kTextTitleScrap).c_str());
     // the works' choice only when there is one to make
     TxFillWorkChoice(*this, kWorks, m_workIds);
     if (!m_workIds.empty())
@@ -141,14 +133,14 @@ void CWorkErase::WriteStatus()
     std::wstring name = path.path();
     m_workPath = name;
     if (guiCheckStdWrk(path.path())) {
-        name = text(kTextStandard);
+        name = TxLoadString(kTextStandard);
         m_standardWork = 1;
     } else {
         m_standardWork = 0;
     }
     wchar_t count[32];
     std::swprintf(count, std::size(count), L" : %ld", m_removed);
-    Control(kStatus).text = text(kTextWork) + L" : " + name + L"\n" + text(kTextRemoved) + count;
+    Control(kStatus).text = TxLoadString(kTextWork) + L" : " + name + L"\n" + TxLoadString(kTextRemoved) + count;
 }
 
 void CWorkErase::RemovalOff()
@@ -164,7 +156,7 @@ void CWorkErase::SwitchRemoval()
         return;
     }
     if (m_variant == 1 && !guiIsValidWorkEditScrap(m_workId))
-        AfxMessageBox(text(kTextNoScrap).c_str(), MB_OK | MB_ICONWARNING, kTextNoScrap);
+        AfxMessageBox(TxLoadString(kTextNoScrap).c_str(), MB_OK | MB_ICONWARNING, kTextNoScrap);
     if (m_tempSaved == 0) {
         if (guiSaveTmpWrkWorkEdit(m_workId) < 0)
             ShowErrors();
@@ -236,7 +228,7 @@ bool CWorkErase::SettlePending()
 {
     if (m_removed <= 0)
         return true;
-    const int answer = AfxMessageBox(text(kTextSaveStock).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, kTextSaveStock);
+    const int answer = AfxMessageBox(TxLoadString(kTextSaveStock).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, kTextSaveStock);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDYES) {

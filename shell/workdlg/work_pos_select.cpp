@@ -22,7 +22,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextBottom, L"Centre of the bottom face"},
     {kTextStock, L"Point of each stock"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
@@ -30,7 +29,7 @@ constexpr TxFormItem kItems[] = {
     {S::kKind, K::ComboDropList, kTextStock, 1, 1},
     {S::kList, K::List, 0, 2, 0, 6, 2},
 };
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{S::IDD, kTextCaption, kItems}}};
 
 txpos plus(txpos a, txpos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
@@ -38,11 +37,9 @@ txpos plus(txpos a, txpos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 const TxMessageMap* CWorkPosSelect::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CWorkPosSelect, CTxFormDialog>({
         msgmap::OnMessage<&CWorkPosSelect::OnCellInfo>(UM_LIST_CELLINFO),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CWorkPosSelect::CWorkPosSelect(CWnd* parent) : TxDynamic(IDD, parent) {}
@@ -73,7 +70,7 @@ BOOL CWorkPosSelect::OnInitDialog()
     if (!m_callerRows)
         ReadWorks();
     Control(kLabel).text = m_label;
-    SetItems(kKind, {TxSetupString(kTextBase), TxSetupString(kTextTop), TxSetupString(kTextBottom)});
+    SetItems(kKind, {TxLoadString(kTextBase), TxLoadString(kTextTop), TxLoadString(kTextBottom)});
     Control(kKind).selection = kBase;
     m_kind = kBase;
     const BOOL shown = CTxFormDialog::OnInitDialog();

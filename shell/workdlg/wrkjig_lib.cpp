@@ -213,7 +213,7 @@ int CWrkJigLIB::AddItem(const WRKJIGLIBDATA& entry)
     for (WRKJIGLIBDATA& existing : m_arrData) {
         if (existing.nId != entry.nId)
             continue;
-        const std::wstring question = std::to_wstring(entry.nId) + TxSetupString(kTextReplace);
+        const std::wstring question = std::to_wstring(entry.nId) + TxLoadString(kTextReplace);
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
         existing = entry;

@@ -40,7 +40,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDeleteQuestion, L"Delete the chosen items?"}, // one text with the set-up's and the tool list's question
     {kTextDamaged, L"The library file cannot be read, so it is left as it is and nothing added now is kept:\n"},
 };
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 // The kind buttons in two columns, the values right of them, the file below. The buttons of
 // the kinds read elsewhere (IGES, STEP) sit in a row of their own below and are shown only
@@ -72,7 +71,7 @@ constexpr auto kItems = [] {
     items[n++] = {D::kPreview, K::Preview, 0, 1 + kButtonRows, 4, 3, 3};
     return items;
 }();
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
 
 // The kinds' names are the buttons' texts.
 [[maybe_unused]] const bool g_kindNamesAdded = [] {
@@ -103,12 +102,10 @@ void CSetWrkJigShape::SetFileShapeBuilder(FileShapeBuilder builder) { fileShapeB
 
 const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {
+    return msgmap::Chain<CSetWrkJigShape, CTxFormDialog>({
         msgmap::OnMessage<&CSetWrkJigShape::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CSetWrkJigShape::OnDoubleClick>(UM_LIST_DBLCLK),
-    };
-    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
-    return &map;
+    });
 }
 
 CSetWrkJigShape::~CSetWrkJigShape() { m_view.Term(); }
@@ -132,15 +129,15 @@ void CSetWrkJigShape::OpenLibrary()
     m_pLibrary = std::make_unique<CWrkJigLIB>(m_strLibraryPath, m_nKind == 1 ? CWrkJigLIB::kJig : CWrkJigLIB::kWork);
     if (m_pLibrary->Read() == 0) {
         if (m_pLibrary->Damaged())
-            AfxMessageBox((TxSetupString(kTextDamaged) + m_strLibraryPath).c_str(), MB_ICONWARNING);
+            AfxMessageBox((TxLoadString(kTextDamaged) + m_strLibraryPath).c_str(), MB_ICONWARNING);
         m_pLibrary->FillFromSamples();
     }
     CTxListCtrlEx& list = List(kLibrary);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click takes the entry, it edits no cell
     if (list.GetColumnCount() == 0) {
-        list.InsertColumn(0, TxSetupString(kTextNumber).c_str(), kNumberWidth);
-        list.InsertColumn(1, TxSetupString(kTextName).c_str(), kNameWidth);
+        list.InsertColumn(0, TxLoadString(kTextNumber).c_str(), kNumberWidth);
+        list.InsertColumn(1, TxLoadString(kTextName).c_str(), kNameWidth);
     }
 }
 
@@ -240,7 +237,7 @@ void CSetWrkJigShape::DeleteLibraryRow(int row)
         return;
     const auto& entry = m_pLibrary->Entries()[m_libraryRows[static_cast<size_t>(row)]];
     const std::wstring question =
-        std::to_wstring(entry.nId) + L", " + entry.strComment + L"\n" + TxSetupString(kTextDeleteQuestion);
+        std::to_wstring(entry.nId) + L", " + entry.strComment + L"\n" + TxLoadString(kTextDeleteQuestion);
     if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_pLibrary->DeleteItem(entry.nId);

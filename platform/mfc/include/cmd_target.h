@@ -4,9 +4,11 @@
 // compile error and dispatch needs no cast at the call site. Maps chain to their base
 // class's map; a derived entry hides a base entry for the same message or id.
 #pragma once
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "afx_object.h"
 #include "afx_win_names.h"
@@ -197,6 +199,17 @@ constexpr TxMsgMapEntry OnWmClose()
                 (static_cast<ClassOf<Handler>&>(t).*Handler)();
                 return 0;
             }};
+}
+
+// The map of class Derived, chained to the map of class Base. The entries are kept from the
+// first call on, so that a class's GetThisMessageMap is only `return Chain<...>({...});`.
+template <class Derived, class Base>
+const TxMessageMap* Chain(std::initializer_list<TxMsgMapEntry> entries)
+{
+    static_assert(std::is_base_of_v<Base, Derived>, "a map chains to a base class's map");
+    static const std::vector<TxMsgMapEntry> kept(entries);
+    static const TxMessageMap map{&Base::GetThisMessageMap, kept};
+    return &map;
 }
 
 } // namespace msgmap

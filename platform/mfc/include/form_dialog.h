@@ -6,6 +6,7 @@
 // dialog's members into the states when the dialog opens and back when OK is pressed;
 // Cancel leaves the members as they were.
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -18,6 +19,7 @@
 #include "tree_ctrl_ex.h"
 #include "tx_dialog.h"
 #include "plat_draw_surface.h"
+#include "string_table.h"
 
 struct TxFormItem {
     UINT id = 0;
@@ -44,6 +46,11 @@ void AfxAddFormLayout(const TxFormLayout& layout);
 const TxFormLayout* AfxFindFormLayout(UINT templateId);
 // The layout's controls with their texts from the string table.
 std::vector<TxFormEntry> TxFormEntriesOf(const TxFormLayout& layout);
+// A source file's texts and form layouts, entered at start-up, the texts first:
+//     const TxFormTables g_tables{kStrings, {{IDD, kTitleId, kItems}}};
+struct TxFormTables {
+    TxFormTables(std::span<const TxStringEntry> strings, std::initializer_list<TxFormLayout> layouts);
+};
 
 class CTxFormDialog;
 

@@ -25,3 +25,5 @@ struct TxStringClash {
 std::vector<TxStringClash> TxStringClashes();
 // TRUE with the text when the id is in the table; FALSE with an empty text otherwise.
 BOOL AfxLoadString(UINT id, std::wstring& text);
+// The text of an id; empty when the table lacks it.
+std::wstring TxLoadString(UINT id);

@@ -28,12 +28,10 @@ public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap()
     {
-        static constexpr TxMsgMapEntry entries[] = {
+        return msgmap::Chain<CTestApp, CWinApp>({
             msgmap::OnCommand<&CTestApp::OnAbout>(kCmdAbout),
             msgmap::OnCommand<&CTestApp::OnOpen>(kCmdOpen),
-        };
-        static constexpr TxMessageMap map{&CWinApp::GetThisMessageMap, entries};
-        return &map;
+        });
     }
     void OnAbout() { g_calls.push_back("app about"); }
     void OnOpen() { g_calls.push_back("app open"); }
@@ -45,12 +43,10 @@ public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap()
     {
-        static constexpr TxMsgMapEntry entries[] = {
+        return msgmap::Chain<CBaseFrame, CFrameWnd>({
             msgmap::OnCommand<&CBaseFrame::OnStop>(kCmdStop),
             msgmap::OnMessage<&CBaseFrame::OnProgress>(kMsgProgress),
-        };
-        static constexpr TxMessageMap map{&CFrameWnd::GetThisMessageMap, entries};
-        return &map;
+        });
     }
     void OnStop() { g_calls.push_back("base stop"); }
     LRESULT OnProgress(WPARAM, LPARAM) { return -1; }
@@ -61,7 +57,7 @@ public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap()
     {
-        static constexpr TxMsgMapEntry entries[] = {
+        return msgmap::Chain<CTestFrame, CBaseFrame>({
             msgmap::OnWmCreate<&CTestFrame::OnCreate>(),
             msgmap::OnWmTimer<&CTestFrame::OnTimer>(),
             msgmap::OnWmClose<&CTestFrame::OnClose>(),
@@ -71,9 +67,7 @@ public:
             msgmap::OnCommandRange<&CTestFrame::OnChannel>(kCmdChannelFirst, kCmdChannelLast),
             msgmap::OnUpdate<&CTestFrame::OnUpdateRun>(kCmdRun),
             msgmap::OnUpdateRange<&CTestFrame::OnUpdateChannel>(kCmdChannelFirst, kCmdChannelLast),
-        };
-        static constexpr TxMessageMap map{&CBaseFrame::GetThisMessageMap, entries};
-        return &map;
+        });
     }
 
     int OnCreate(LPCREATESTRUCT create)
@@ -105,12 +99,10 @@ public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap()
     {
-        static constexpr TxMsgMapEntry entries[] = {
+        return msgmap::Chain<CTestChild, CFrameWnd>({
             msgmap::OnCommand<&CTestChild::OnRun>(kCmdRun),
             msgmap::OnUpdate<&CTestChild::OnUpdateRun>(kCmdRun),
-        };
-        static constexpr TxMessageMap map{&CFrameWnd::GetThisMessageMap, entries};
-        return &map;
+        });
     }
     void OnRun() { g_calls.push_back("child run"); }
     void OnUpdateRun(CCmdUI* ui) { ui->SetCheck(1); }

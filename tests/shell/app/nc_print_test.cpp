@@ -185,16 +185,17 @@ TEST_F(NcPrint, PlaceholdersOfTheHeaderAndFooter)
 
 TEST_F(NcPrint, LinesBecomeRows)
 {
-    LinesPrint print({L"G01\tX1", L"123456\tY", std::wstring(200, L'A'), L""});
+    LinesPrint print({L"G01\tX1", L"123456\tY", std::wstring(200, L'A'), L"\u5168\tX", L""});
     ASSERT_TRUE(print.Layout());
     const auto& rows = print.Rows();
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].text, L"G01 X1");
     EXPECT_EQ(rows[1].text, L"123456  Y") << "a tab at display column 6 is two blanks";
     EXPECT_EQ(rows[2].text.size(), 95u);
     EXPECT_EQ(rows[3].text.size(), 95u);
     EXPECT_EQ(rows[4].text.size(), 10u);
-    EXPECT_EQ(rows[5].text, L"");
+    EXPECT_EQ(rows[5].text, L"\u5168  X") << "a wide character takes two columns, as in the editor";
+    EXPECT_EQ(rows[6].text, L"");
     EXPECT_EQ(print.m_nPages, 1);
 }
 
