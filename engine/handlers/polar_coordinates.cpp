@@ -55,6 +55,18 @@ double poleDistance(const txpos& from, const txpos& to)
     return distance;
 }
 
+// A point this close (mm) to the pole is on it: its angle is the one C holds there.
+constexpr double kOnThePole = 1e-6;
+
+bool onThePole(const txpos& q) { return std::hypot(q.x, q.y) <= kOnThePole; }
+
+// The polar angle of q in degrees; on the pole, the angle of the point it is reached from or
+// left for, which C keeps there.
+double degreesAbout(const txpos& q, const txpos& other)
+{
+    return txlChangeToPolarXC(onThePole(q) ? other : q).y;
+}
+
 // A cutting or rapid move whose feed turns C faster than the speed limit lets it near the
 // pole: reported once per move, with the distance of the pole.
 void checkPoleFeed(int16_t motionType, int16_t& poleWarned, const txpos& point)
@@ -88,13 +100,12 @@ constexpr int kArcDivisionsPerTurn = 24;
 void putStraightPiece(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind,
                       int16_t& poleWarned)
 {
-    constexpr double kDegreesPerRadian = 180.0 / kPi;
     const txpos start = ncPolarState().lastPoint;
-    auto degreesOf = [](const txpos& q) {
-        const double a = std::atan2(q.y, q.x) * kDegreesPerRadian;
+    auto degreesOf = [](const txpos& q, const txpos& other) {
+        const double a = degreesAbout(q, other);
         return a < 0 ? a + 360.0 : a;
     };
-    double sweep = std::fmod(degreesOf(end) - degreesOf(start), 360.0);
+    double sweep = std::fmod(degreesOf(end, start) - degreesOf(start, end), 360.0);
     if (sweep < 0)
         sweep += 360.0;
     if (sweep > 180.0)
@@ -113,8 +124,8 @@ constexpr double kPathTolerance = 0.01;
 txpos evenPolarPoint(const txpos& a, const txpos& b, double f)
 {
     const txpos pa = txlChangeToPolarXC(a), pb = txlChangeToPolarXC(b);
-    const double turn = std::remainder(pb.y - pa.y, 360.0);
-    return txlChangeFromPolarXC({pa.x + f * (pb.x - pa.x), pa.y + f * turn, pa.z + f * (pb.z - pa.z)});
+    const double turn = std::remainder(degreesAbout(b, a) - degreesAbout(a, b), 360.0);
+    return txlChangeFromPolarXC({pa.x + f * (pb.x - pa.x), degreesAbout(a, b) + f * turn, pa.z + f * (pb.z - pa.z)});
 }
 
 double distanceToPath(const txpos& q, const std::vector<txpos>& path)
@@ -135,7 +146,7 @@ double distanceToPath(const txpos& q, const std::vector<txpos>& path)
 // points and between them.
 bool oneRecordFollows(const std::vector<txpos>& path)
 {
-    const double turn = txlChangeToPolarXC(path.back()).y - txlChangeToPolarXC(path.front()).y;
+    const double turn = degreesAbout(path.back(), path.front()) - degreesAbout(path.front(), path.back());
     if (std::fabs(std::remainder(turn, 360.0)) > kPieceDegrees)
         return false;
     constexpr int kTriesPerPoint = 4;
@@ -217,8 +228,37 @@ double signedArcRadius(const txpos& start, const txpos& end, double centreX, dou
     return sweepAbout(start, end, centreX, centreY, clockwise) > kPi ? -radius : radius;
 }
 
+// A line that leaves the pole turns C to its own direction over this much of its length
+// (mm): the turn is taken with the tool on the axis, and the record's radius and C still
+// change evenly, as the machine moves them.
+constexpr double kTurnOnThePole = 1e-3;
+
+// A line through the pole goes out in two halves, each straight along one radius, and C
+// turns half a turn on the pole between them: a record that turned C across the pole would
+// swing the tool round it. A line leaving the pole first turns C on it.
 void putLine(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind)
 {
+    const txpos start = ncPolarState().lastPoint;
+    const double dx = end.x - start.x, dy = end.y - start.y, length = std::hypot(dx, dy);
+    if (length <= kOnThePole) {
+        putFrames(words, nullptr, end, 0.0, motionType, lineKind);
+        return;
+    }
+    const double t = -(start.x * dx + start.y * dy) / (length * length);
+    const txpos foot = start + (end - start) * t;
+    if (t > 0.0 && t < 1.0 && onThePole(foot) && !onThePole(start) && !onThePole(end)) {
+        putLine(words, {0.0, 0.0, foot.z}, motionType, lineKind);
+        putLine(words, end, motionType, lineKind);
+        return;
+    }
+    const double turn = std::remainder(degreesAbout(end, start) + ncPolarState().angleOffset - ncPolarState().lastAngle, 360.0);
+    if (onThePole(start) && std::fabs(turn) > 1e-9) {
+        int16_t poleWarned = 0;
+        const double f = std::min(1.0, kTurnOnThePole / length);
+        ncPolarPutPoint(words, motionType, lineKind, poleWarned, start + (end - start) * f);
+        if (f >= 1.0)
+            return;
+    }
     putFrames(words, nullptr, end, 0.0, motionType, lineKind);
 }
 
@@ -365,7 +405,8 @@ void ncPolarPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKi
     PolarState& p = ncPolarState();
     const txpos polar = txlChangeToPolarXC(point);
     const double radius = polar.x;
-    const double angle = polar.y + p.angleOffset;
+    // C cannot tell a direction on the pole: it stays where it stands
+    const double angle = onThePole(point) ? p.lastAngle : polar.y + p.angleOffset;
     double machineAngle = angle;
     txpos rotary{0, 0, angle};
     kinCallHandler(rotary, KIN_CMD_AXIS_VALUES, nullptr, nullptr, &machineAngle, nullptr);

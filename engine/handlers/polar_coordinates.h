@@ -43,8 +43,9 @@ void ncPolarSwitchOff();
 int ncPolarConvertWords(const BlockWords& words);
 
 // A motion record under polar coordinates: a line goes out in pieces of at most 15 degrees
-// about the pole and an arc in pieces of a step, each piece end as a point; other records
-// as they are. The records are put as absolute ones.
+// about the pole (one through the pole in two halves, C turning on the pole between them)
+// and an arc in pieces of a step, each piece end as a point; other records as they are.
+// The records are put as absolute ones.
 void ncPolarPutMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType,
                       int32_t lineKind);
 // An arc of the face from the last polar point to the end (x, y) about the centre (x, y), z

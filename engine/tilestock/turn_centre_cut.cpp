@@ -540,6 +540,57 @@ const tagMltx* tableStandingAt(double c)
     return table;
 }
 
+// The table's C where the step starts: where the last step left it. The run brings a
+// multi-axis move's end angles into one turn (0 up to 360) and the next move turns from
+// there, while the last step's angle may still lie a turn off: a multi-axis move's first
+// step starts from that angle brought into one turn, or it would turn the table a whole
+// turn back or forth.
+double tableCBeforeStep()
+{
+    const double c = motPathMotion().lastStepAngles[2];
+    const CurrentMove& m = motionExecState();
+    if (m.kind != MotionRecordKind::MultiAxisMove || m.stepIndex != 0)
+        return c;
+    const double inTurn = std::fmod(c, 360.0);
+    return inTurn < 0.0 ? inTurn + 360.0 : inTurn;
+}
+
+// A turning step's frames are cut as one straight sweep while the tool's path on the stock
+// stays this close (mm) to it: sweeps much shorter than the tool leave slivers the B-rep
+// cannot join, and the table's frames of a slow turn near the axis are that short.
+constexpr double kFramePathTolerance = 0.005;
+
+double distanceToSegment(const txpos& q, const txpos& a, const txpos& b)
+{
+    const txpos ab = slvec::Sub(b, a);
+    const double length2 = slvec::Dot(ab, ab);
+    const double t = length2 > 0.0 ? std::clamp(slvec::Dot(slvec::Sub(q, a), ab) / length2, 0.0, 1.0) : 0.0;
+    return slvec::Distance(q, slvec::Add(a, slvec::Scale(ab, t)));
+}
+
+// Whether the tool stands along the table's axis: its posture then only turns about its own
+// axis with the table, which leaves the solid it sweeps as it is.
+bool toolAlongTableAxis(const tagSLm4x4s& toMachine)
+{
+    const txpos tip = slMultiM4x4({0, 0, 0}, &toMachine), up = slMultiM4x4({0, 0, 1}, &toMachine);
+    return std::fabs(up.z - tip.z) >= 1.0 - 1e-9;
+}
+
+// The last of the frames from first on that one straight sweep from first's start can take:
+// every frame end on the way stays within the tolerance of it.
+size_t lastFrameOfSweep(const std::vector<tagTmf*>& frames, size_t first)
+{
+    size_t last = first;
+    for (size_t next = first + 1; next < frames.size(); ++next) {
+        for (size_t k = first; k < next; ++k)
+            if (distanceToSegment(frames[k]->workEnd, frames[first]->workStart, frames[next]->workEnd) >
+                kFramePathTolerance)
+                return last;
+        last = next;
+    }
+    return last;
+}
+
 // A linear step on the B-rep with the table at C0 at its start and C1 at its end, cut on
 // the stock with the tool in the engine's posture then turned with the table: a step that
 // turns the table frame by frame, one that stands still where the table holds the stock.
@@ -548,7 +599,7 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
                         const tagSLm4x4s& toMachine, const tagSLm4x4s& toTool)
 {
     const PathMotion& path = motPathMotion();
-    const double c0 = path.lastStepAngles[2], c1 = kinCurrentRecord().turnedAngles[2];
+    const double c0 = tableCBeforeStep(), c1 = kinCurrentRecord().turnedAngles[2];
     const bool turns = c0 != c1 && move.motionType != kMotionTypeRapid && path.feedRate > 0.0;
     if (!turns) {
         const tagMltx* table = tableStandingAt(c1);
@@ -569,14 +620,22 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
     if (motionExecState().stepIndex == 0)
         g_tableTurn.travel = 0.0;
     g_tableTurn.travel += txlGetMotionLength5(1, move.start, move.end, 0, 0, c1 - c0);
+    std::vector<tagTmf*> frames;
+    while (tagTmf* frame = txlGetTmfAttr(list, HUGE_VAL))
+        frames.push_back(frame);
+    const bool joinFrames = toolAlongTableAxis(toMachine);
     long result = 0;
-    while (tagTmf* frame = txlGetTmfAttr(list, HUGE_VAL)) {
-        frame->rotMatrix = slM4x4Concate(toMachine, frame->rotMatrix);
-        frame->invRotMatrix = slM4x4Concate(frame->invRotMatrix, toTool);
-        const long r = txlTurnCutBrepByTmf(brep, tool, flags, list, frame, path.feedRate, path.spindleSpeed);
+    for (size_t first = 0; first < frames.size();) {
+        const size_t last = joinFrames ? lastFrameOfSweep(frames, first) : first;
+        tagTmf sweep = *frames[last];
+        sweep.workStart = frames[first]->workStart;
+        sweep.rotMatrix = slM4x4Concate(toMachine, sweep.rotMatrix);
+        sweep.invRotMatrix = slM4x4Concate(sweep.invRotMatrix, toTool);
+        const long r = txlTurnCutBrepByTmf(brep, tool, flags, list, &sweep, path.feedRate, path.spindleSpeed);
         if (r < 0)
             return r;
         result = result != 0 ? result : r;
+        first = last + 1;
     }
     return result;
 }

@@ -194,24 +194,33 @@ TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
 }
 
 // Under polar interpolation a move programmed in the face's X (a diameter) and C as Y runs
-// as X and C, 5 deep into the faced end with the end mill D10. The slot of the example, from
-// (10, -15) to (-10, -15), removes 20 x 10 x 5 = 1000 mm3. A half circle of radius 10 about
-// (-5, 0), from (5, 0) to (-15, 0), sweeps the half ring between radii 5 and 15 and the half
-// discs at its ends; the plunge took the first: (pi (15^2 - 5^2) / 2) x 5 = 1570.8 mm3 (the
-// chord would take 20 x 10 x 5 = 1000), less what the tool's sides leave. The slot's records
-// each remove their share (a record left uncut would be made up by the next one's start
-// disc, and the total alone would not show it). The arc runs at
-// F1000 to keep the test short: at F100 the table's half turn of C alone is cut in over a
-// hundred frames (its time counts each degree as a millimetre).
+// as X and C, 5 deep into the faced end with the end mill D10. After the plunge's disc a
+// straight slot of length L removes L x 10 x 5: the example's, from (10, -15) to (-10, -15),
+// 1000 mm3. Through the centre C turns half a turn there: along X from (10, 0) to (-10, 0)
+// and along Y from (0, -10) to (0, 10), 1000; the diagonal from (10, -10) to (-10, 10),
+// sqrt(20^2 + 20^2) = 28.284 long, 1414.2. Past the centre C turns fast: from (10, -8) to
+// (-10, 12), 1.414 off it, 1414.2 again; from (10, 5) to (-10, 15), 8.94 off, sqrt(20^2 +
+// 10^2) = 22.361 long, 1118.0. A half circle of radius 10 about (-5, 0), from (5, 0) to
+// (-15, 0), sweeps the half ring between radii 5 and 15 and the half discs at its ends; the
+// plunge took the first: (pi (15^2 - 5^2) / 2) x 5 = 1570.8 mm3 (the chord would take 20 x
+// 10 x 5 = 1000). Each record of a slot removes its length's share, L x 50 (a record left
+// uncut would be made up by the next one's start disc, and the total alone would not show
+// it), and no cut fails. The arc runs at F1000 to keep the test short: at F100 the table's half turn of C alone
+// is cut in over a hundred frames (its time counts each degree as a millimetre).
 TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
 {
     const struct {
         const char* name;
         const char* move;
         double volume;
-        bool evenRecords;
+        bool straight;
     } cases[] = {
         {"slot", "G00 X20. C-15.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", 1000.0, true},
+        {"along X through the centre", "G00 X20. C0.\nZ-95.\nG01 Z-106. F100.\nX-20.\n", 1000.0, true},
+        {"along Y through the centre", "G00 X0. C-10.\nZ-95.\nG01 Z-106. F100.\nX0. C10.\n", 1000.0, true},
+        {"diagonal through the centre", "G00 X20. C-10.\nZ-95.\nG01 Z-106. F100.\nX-20. C10.\n", 1414.2, true},
+        {"diagonal 1.4 off the centre", "G00 X20. C-8.\nZ-95.\nG01 Z-106. F100.\nX-20. C12.\n", 1414.2, true},
+        {"diagonal 8.9 off the centre", "G00 X20. C5.\nZ-95.\nG01 Z-106. F100.\nX-20. C15.\n", 1118.0, true},
         {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n", 1570.8, false},
     };
     for (const auto& c : cases) {
@@ -220,13 +229,15 @@ TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
             rowsOnTableC(std::string("G00 X40. Y0. C0.\nG12.1\n") + c.move + "G00 Z-95.\nG13.1\n");
         ASSERT_GT(rows.size(), 4u);
         double cut = 0;
-        const double share = c.volume / static_cast<double>(rows.size() - 4);
         for (std::size_t i = 3; i + 1 < rows.size(); ++i) {
-            if (c.evenRecords)
-                EXPECT_GT(volumeOf(rows[i]), share / 2) << rows[i];
+            if (c.straight) {
+                // the tool's 36 sides turn with the table: a record's share within 5 %
+                const double share = csvNumberAt(rows[i], 4) * 50.0;
+                EXPECT_NEAR(volumeOf(rows[i]), share, share * 0.05 + 0.5) << rows[i];
+            }
             cut += volumeOf(rows[i]);
         }
-        EXPECT_NEAR(cut, c.volume, c.volume * 0.01);
+        EXPECT_NEAR(cut, c.volume, c.volume * 0.002);
     }
 }
 
