@@ -301,25 +301,6 @@ void reportSilhouetteTooShort(int32_t vertices)
     reportWithDetail(kMsgSubtractFailed, 0x11000000 | kFiveAxisLocation, detail);
 }
 
-const wchar_t* sidewaysKindName(int32_t kind)
-{
-    switch (kind) {
-    case kToolBallTaper: return L"tapered ball end mill";
-    case kToolFlatTaper: return L"tapered flat end mill";
-    default: return L"tool of this kind";
-    }
-}
-
-void reportUnknownKind(int32_t kind, int32_t toolNumber)
-{
-    if (!grdFirstReportThisRun(kMsgNoCuttingTool, kind))
-        return; // a program that faces with one reports it once, not at every move
-    wchar_t detail[160];
-    std::swprintf(detail, 160, L"a %ls (T%ld) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts",
-                  sidewaysKindName(kind), static_cast<long>(toolNumber));
-    reportWithDetail(kMsgNoCuttingTool, 0x10000000 | kFiveAxisLocation, detail);
-}
-
 int64_t recordCount()
 {
     const GridStock& g = grdModel();
@@ -625,20 +606,6 @@ void classifyMove(FiveAxisCutState& s)
         s.axial = v.z < 0 ? 1 : -1;
 }
 
-// Kinds the sweep has a silhouette rule for: the others cut only along their axis.
-bool hasSilhouetteRule(int32_t kind)
-{
-    switch (kind) {
-    case kToolBallTaper:
-    case kToolFlatTaper:
-    case kToolFaceMill:
-    case kToolChamfer:
-        return false;
-    default:
-        return kind >= kToolFlat && kind <= kToolBackBore;
-    }
-}
-
 void fillAxialCaps(FiveAxisCutState& s)
 {
     if (s.axial > 0) {
@@ -851,10 +818,6 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     motCheckCuttingMove(tool, motionType, s.axial);
     if (!rapid && cutAsArc(s))
         return 1;
-    if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
-        reportUnknownKind(s.toolKind, static_cast<int32_t>(tool->number));
-        return 1;
-    }
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
     const CutToolProfile& profile = toolShapeBlock();

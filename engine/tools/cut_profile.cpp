@@ -603,7 +603,16 @@ CutToolProfile& toolShapeBlock()
     return profile;
 }
 
-bool toolKindHasNoGridProfile(int32_t kind) { return kind == kToolFaceMill || kind == kToolChamfer; }
+bool toolKindHasNoGridProfile(int32_t kind)
+{
+    switch (kind) {
+    case kToolFaceMill:
+    case kToolChamfer:
+    case kToolBallTaper: // a tool line of these two gives no taper angle or tip radius
+    case kToolFlatTaper: return true;
+    default: return kind < kToolFlat || kind > kToolBackBore;
+    }
+}
 
 long toolBuildCutProfile(int32_t channel, int32_t)
 {
@@ -618,7 +627,7 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     if (gridMode)
         kind = GridKind(kind, c, b.R);
     double E = c.edgeLength, L = c.toolLength;
-    if (toolKindHasNoGridProfile(kind)) {
+    if (kind == kToolFaceMill || kind == kToolChamfer) {
         Reset(b); // the grids take no outline from a face mill's or a chamfer tool's solids
         return 0;
     } else if (kind == kToolUserDef) {

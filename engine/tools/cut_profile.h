@@ -48,7 +48,8 @@ ProfileShapeValues toolProfileValues(const tagToolList& r);
 // The engine's profile of the current tool.
 CutToolProfile& toolShapeBlock();
 
-// Face mills and chamfer tools: the height grids have no profile to cut with them.
+// Face mills, chamfer tools, the tapered kinds whose tool line gives no taper (ball and
+// flat taper) and codes of no milling kind: the height grids have no profile to cut with them.
 bool toolKindHasNoGridProfile(int32_t kind);
 
 // Builds the profile of the current milling tool of the channel's motion state: 0, or -1

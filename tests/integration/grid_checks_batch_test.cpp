@@ -1,7 +1,7 @@
-// The grid editions' checks through txshell: what a face mill and a turning tool in either
-// grid report, and what the 3-axis grid's collision check of the example job costs; against
-// it, what the tile edition's check of the job reports; the leaning-holder check the batch
-// turns on.
+// The grid editions' checks through txshell: what a face mill, a flat taper and a turning
+// tool in either grid report, and what the 3-axis grid's collision check of the example job
+// costs; against it, what the tile edition's check of the job reports; the leaning-holder
+// check the batch turns on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,24 +36,38 @@ struct Session {
     }
 };
 
-// Neither grid has an outline for a face mill: the tool load says it cannot cut there, and
-// each run of the facing program says once, at the tool's first move, why nothing was cut.
-TEST(GridChecksBatch, AFaceMillInAGridIsRefusedOnceARunInWords)
+// Neither grid has an outline for a face mill, nor for a flat taper, whose tool line gives
+// no taper: the tool load says the face mill cannot cut there, and each run of the program
+// says once, at the tool's first move, why nothing was cut.
+TEST(GridChecksBatch, AToolWithoutAnOutlineInAGridIsRefusedOnceARunInWords)
 {
-    for (const char* edition : {"-brenmo_%_", "-kestal_%_"}) {
-        SCOPED_TRACE(edition);
-        Session s;
-        copyExampleFiles(s.folder, {"job.mch", "facemill.tol", "facemill.nc"});
-        const ProgramOutcome outcome =
-            s.run(edition, "LOADMACHINE job.mch\nLOADTOOLSET facemill.tol\nLOADBOXMATERIAL 100 80 30\n"
-                           "CUT facemill.nc\nCUT facemill.nc\nEXIT\n");
-        EXPECT_EQ(occurrences(outcome.output, "error -1159"), 1u) << outcome.output;
-        EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
-        EXPECT_EQ(occurrences(outcome.output, "T7 is a face mill: the height grid has no outline to cut with it, so "
-                                              "its moves remove no material"),
-                  2u)
-            << outcome.output;
-    }
+    const struct {
+        const char* name;
+        const char* tools;
+        const char* toolLine; // written as taper.tol when set
+        size_t loadRefusals;
+        const char* detail;
+    } cases[] = {
+        {"face mill", "facemill.tol", nullptr, 1, "T7 is a face mill"},
+        {"flat taper", "taper.tol", "T7 FLATTAPER 10 50 20 1\n", 0, "T7 is a tapered flat end mill"},
+    };
+    for (const auto& c : cases)
+        for (const char* edition : {"-brenmo_%_", "-kestal_%_"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + edition);
+            Session s;
+            copyExampleFiles(s.folder, {"job.mch", "facemill.tol", "facemill.nc"});
+            if (c.toolLine)
+                writeBytes(s.folder.file(L"taper.tol"), c.toolLine);
+            const ProgramOutcome outcome = s.run(edition, std::string("LOADMACHINE job.mch\nLOADTOOLSET ") + c.tools +
+                                                              "\nLOADBOXMATERIAL 100 80 30\nCUT facemill.nc\nCUT "
+                                                              "facemill.nc\nEXIT\n");
+            EXPECT_EQ(occurrences(outcome.output, "error -1159"), c.loadRefusals) << outcome.output;
+            EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
+            EXPECT_EQ(occurrences(outcome.output, std::string(c.detail) + ": the height grid has no outline to cut "
+                                                                          "with it, so its moves remove no material"),
+                      2u)
+                << outcome.output;
+        }
 }
 
 // Neither grid cuts with a turning insert: each run says so once, at the tool's first move.

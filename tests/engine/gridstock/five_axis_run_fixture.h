@@ -194,7 +194,7 @@ inline double sweptBoxVolume(const RingSolid& solid, const txpos& a, const txpos
 }
 
 // The two tools of the run tests: T1 a flat end mill D10 x 50 on a holder, T2 a tapered
-// flat end mill (a kind the sweep has no rule for).
+// flat end mill (a kind the grid has no outline for).
 inline constexpr const char* kFiveAxisTools = "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\nT2 FLATTAPER 10 50 20 5 1 /1\n";
 inline const std::vector<RingLevel> kFlat10{{0, 0}, {5, 0}, {5, 20}, {5, 50}};
 

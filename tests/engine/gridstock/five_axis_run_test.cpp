@@ -1,11 +1,12 @@
 // Runs of NC programs through the run driver in the 5-axis grid edition: rapids remove
-// nothing, tool kinds the sweep has no rule for say so, the faults a cut meets leave no hit
+// nothing, tool kinds the grid has no outline for say so, the faults a cut meets leave no hit
 // records behind, and a pick replay names the move that cut a point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
@@ -53,28 +54,36 @@ TEST_F(FiveAxisRun, TheTouchQueryFindsWhereTheToolFirstMeetsTheStock)
     }
 }
 
-TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
+// The grid has no outline for a face mill, nor for a ball or flat taper, whose tool line
+// gives no taper: neither a plunge nor a sideways move cuts, and the run says so once,
+// naming the tool and its kind.
+TEST_F(FiveAxisRun, ToolsWithoutAnOutlineAreRefusedInWords)
 {
-    const double before = gridVolume5();
-    run("T2M6\nS3000M03M08\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
-    EXPECT_EQ(gridVolume5(), before);
-    EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"a tapered flat end mill (T2) moved other than along its axis; the 5-axis grid cuts it only in plunges and retracts");
-}
-
-// The grid has no outline for a face mill: neither its plunge nor its sideways move cuts,
-// and the run says so once, naming the tool and its kind.
-TEST_F(FiveAxisRun, AFaceMillIsRefusedInWords)
-{
-    loadTools("/1 STD_HOLDER 60 40\nT7 FACEMILL CIRCLE 10 /1\n<    FACEMILLSHANKTYPE_1 40 50\n"
-              "<    FACEMILLSHANK_POSZ 5\n<    FACEMILLTIP_POSX 24\n");
-    buildBox(100, 100, 50, 0.5);
-    const double before = gridVolume5();
-    run("T7M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z-1.F500\nX60.\nG00Z30.\nM30\n", 0);
-    EXPECT_EQ(gridVolume5(), before);
-    EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
-    EXPECT_EQ(std::wstring(msgList()->last->msg.detail),
-              L"T7 is a face mill: the height grid has no outline to cut with it, so its moves remove no material");
+    const struct {
+        const char* name;
+        const char* tools;
+        int number;
+        const wchar_t* detail;
+    } cases[] = {
+        {"face mill",
+         "/1 STD_HOLDER 60 40\nT7 FACEMILL CIRCLE 10 /1\n<    FACEMILLSHANKTYPE_1 40 50\n"
+         "<    FACEMILLSHANK_POSZ 5\n<    FACEMILLTIP_POSX 24\n",
+         7, L"T7 is a face mill"},
+        {"flat taper", kFiveAxisTools, 2, L"T2 is a tapered flat end mill"},
+        {"ball taper", "/1 STD_HOLDER 40 60\nT3 BALLTAPER 10 50 20 1 /1\n", 3, L"T3 is a tapered ball end mill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadTools(c.tools);
+        buildBox(100, 100, 50, 0.5);
+        const double before = gridVolume5();
+        run("T" + std::to_string(c.number) + "M6\nS3000M03M08\nG90G00X50.Y50.Z30.\nG01Z-1.F500\nX60.\nG00Z30.\nM30\n",
+            0);
+        EXPECT_EQ(gridVolume5(), before);
+        EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
+        EXPECT_EQ(std::wstring(msgList()->last->msg.detail),
+                  std::wstring(c.detail) + L": the height grid has no outline to cut with it, so its moves remove no material");
+    }
 }
 
 // A cutter wider below than above must not plunge into material along its axis: the first

@@ -383,10 +383,11 @@ TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
 
 namespace {
 
-// The grid has no outline for a face mill or a chamfer tool, tipped or not: every move of
-// one is refused, the stock keeps all its material, and the run says so once for the tool
-// (the facing program has three passes), naming it and its kind.
-TEST_F(GridRun, FaceMillsAndChamferToolsAreRefusedInWords)
+// The grid has no outline for a face mill or a chamfer tool, tipped or not, nor for a ball
+// or flat taper, whose tool line gives no taper: every move of one is refused, the stock
+// keeps all its material, and the run says so once for the tool (the facing program has
+// three passes), naming it and its kind.
+TEST_F(GridRun, ToolsWithoutAnOutlineAreRefusedInWords)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
     const std::string chamferCut = "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n";
@@ -398,6 +399,8 @@ TEST_F(GridRun, FaceMillsAndChamferToolsAreRefusedInWords)
         {"face mill", exampleFile("facemill.tol"), exampleFile("facemill.nc"), L"T7 is a face mill"},
         {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n", chamferCut, L"T1 is a chamfer tool"},
         {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n", chamferCut, L"T1 is a chamfer tool"},
+        {"flat taper", "T1 FLATTAPER 10 50 20 1\n", chamferCut, L"T1 is a tapered flat end mill"},
+        {"ball taper", "T1 BALLTAPER 10 50 20 1\n", chamferCut, L"T1 is a tapered ball end mill"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
