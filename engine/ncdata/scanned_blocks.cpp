@@ -10,8 +10,10 @@
 
 namespace {
 
-// A few hundred shapes cover the repeated blocks of a program; a shape hashed to a taken
-// place replaces the one there.
+// A few hundred shapes cover the repeated blocks of a program. A shape may go to either of
+// two places its hash names, so that two shapes of one program that meet in one place
+// (each then evicting the other on every pass of a loop) both stay; when both places are
+// taken by others, the second gives way.
 constexpr size_t kPlaces = 512;
 
 struct Place {
@@ -41,6 +43,14 @@ Place* placesFor(const ScanSettings& settings)
         s.settings = settings;
     }
     return s.places.get();
+}
+
+size_t firstPlace(uint64_t hash) { return hash % kPlaces; }
+size_t secondPlace(uint64_t hash) { return (hash >> 32) % kPlaces; }
+
+bool holds(const Place& p, const ScannedBlockKey& key, const wchar_t* text)
+{
+    return p.hash == key.hash && p.length == key.length && std::wmemcmp(p.text, text, key.length) == 0;
 }
 
 } // namespace
@@ -82,10 +92,11 @@ const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const Scann
 {
     if (!key.valid())
         return nullptr;
-    const Place& p = placesFor(settings)[key.hash % kPlaces];
-    if (p.hash != key.hash || p.length != key.length || std::wmemcmp(p.text, text, key.length) != 0)
-        return nullptr;
-    return &p.block;
+    const Place* places = placesFor(settings);
+    for (const Place* p : {&places[firstPlace(key.hash)], &places[secondPlace(key.hash)]})
+        if (holds(*p, key, text))
+            return &p->block;
+    return nullptr;
 }
 
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
@@ -93,7 +104,9 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
 {
     if (!key.valid())
         return;
-    Place& p = placesFor(settings)[key.hash % kPlaces];
+    Place* places = placesFor(settings);
+    Place& first = places[firstPlace(key.hash)];
+    Place& p = first.length < 0 || holds(first, key, text) ? first : places[secondPlace(key.hash)];
     p.hash = key.hash;
     p.length = key.length;
     std::wmemcpy(p.text, text, key.length);
