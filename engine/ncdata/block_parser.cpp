@@ -20,6 +20,7 @@
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_output_block.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/scanned_blocks.h"
 #include "ncdata/word_duplication.h"
 #include "core/engine_status.h"
 
@@ -99,6 +100,11 @@ public:
 
 private:
     long Scan();
+    long Replay(const ScannedBlock& known);
+    long ScanOrReplay(const StoreJournalScope& stores);
+    // The scan leaves the plain path: its words are not kept for the text.
+    void NotPlain() { m_plain = false; }
+    void NoteWordRead(double value, bool hasPoint);
     long ScanComment(const wchar_t*& p);
     long OfferStatement(const wchar_t*& p, bool& handled);
     long StartWord(wchar_t c);
@@ -148,7 +154,8 @@ private:
     bool m_continuationSet = false;
     const wchar_t* m_offeredAt = nullptr; // offered without progress: scanned by class
     bool m_openComment = false; // told once the block is judged: it refuses nothing
-
+    bool m_plain = true; // every word so far read from digits, nothing else met
+    ScannedBlock m_read; // the words of a plain block as they were stored
 };
 
 void BlockScanner::Report(long number)
@@ -261,6 +268,15 @@ long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const
     return ncSelectDefinitions(m_request, *m_word.address, *record, m_selection);
 }
 
+void BlockScanner::NoteWordRead(double value, bool hasPoint)
+{
+    if (!m_plain || m_read.count == kScannedBlockWords) {
+        NotPlain();
+        return;
+    }
+    m_read.words[m_read.count++] = ScannedWord{value, m_word.letter, static_cast<int8_t>(m_word.sign < 0 ? -1 : 1), hasPoint};
+}
+
 long BlockScanner::EndWord(Origin origin)
 {
     PendingWord& w = m_word;
@@ -342,6 +358,10 @@ long BlockScanner::EndWord(Origin origin)
         return 0; // a controller value without a flag word drops the address
     if (origin != Origin::Digits && origin != Origin::Text && !withinIntegerDigits(value, a.maxIntDigits))
         return kMsgTooManyIntDigits;
+    if (origin != Origin::Digits || text[0] || (!w.anyDigit && !w.fraction))
+        NotPlain();
+    else
+        NoteWordRead(value, hasPoint);
     return StoreWord(value, hasPoint, present, text[0] ? text : nullptr);
 }
 
@@ -508,6 +528,7 @@ long BlockScanner::Scan()
             return textRun ? 0 : EndWord(Origin::Digits);
         }
         if (c == s.commentOpen && ncCharClass(c) != kCharBlank) {
+            NotPlain();
             const wchar_t* open = p;
             if (ScanComment(p) != 0) {
                 m_word.active = false; // a word open when the comment began is not stored
@@ -521,22 +542,30 @@ long BlockScanner::Scan()
             continue;
         }
         if (s.commentToEnd && c == s.commentToEnd) {
+            NotPlain();
             Output(c);
             while (*p && ncCharClass(*p) != kCharBlockEnd)
                 ++p;
             continue;
         }
         if (s.ignoredChar && c == s.ignoredChar && ncCharClass(c) != kCharBlank) {
+            NotPlain();
             ++p;
             continue;
         }
-        if (s.optionalSkipChar && c == s.optionalSkipChar && SkipLevelOn(p))
+        if (s.optionalSkipChar && c == s.optionalSkipChar) {
+            NotPlain(); // the skip switches decide, not the text
+            if (SkipLevelOn(p))
+                return 0;
+        }
+        if (m_selection.skipping) {
+            NotPlain();
             return 0;
-        if (m_selection.skipping)
-            return 0;
+        }
         bool handled = false;
         long rc = 0;
         if (p != m_offeredAt && MayBeginStatement(p)) {
+            NotPlain();
             const wchar_t* offered = p;
             rc = OfferStatement(p, handled);
             if (rc != 0)
@@ -582,6 +611,44 @@ long BlockScanner::Scan()
     }
 }
 
+// Stores the words of a plain block read before as its scan would, word by word: each still
+// selects its definitions, and a word that skips the rest of the block ends it there.
+long BlockScanner::Replay(const ScannedBlock& known)
+{
+    const ScannedBlock block = known; // a call a word makes may replace the kept shape
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        if (const long rc = StartWord(w.letter); rc != 0)
+            return rc;
+        m_word.sign = w.sign;
+        m_word.active = false;
+        if (const long rc = StoreWord(w.value, w.hasPoint, 1, nullptr); rc != 0)
+            return rc;
+        if (m_selection.skipping)
+            return 0;
+    }
+    return 0;
+}
+
+// The block's words from the shapes kept when its text was read before, else scanned (and
+// kept when the block is plain and read without a fault).
+long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
+{
+    // the output text and the initial modal pass read the characters; an address change
+    // depends on the block's words
+    if (m_output || m_runKind == kRunInitialModal || ncParserSettings().addressChangeOn)
+        return Scan();
+    const ScanSettings settings = ncScanSettings(m_statementSign);
+    const ScannedBlockKey key = ncScannedBlockKey(m_text);
+    if (const ScannedBlock* known = ncFindScannedBlock(settings, key, m_text))
+        return Replay(*known);
+    const long rc = Scan();
+    if (rc == 0 && m_plain && !m_selection.optionalSkipRan && !stores.ErrorReported() &&
+        ncScanSettings(m_statementSign) == settings)
+        ncKeepScannedBlock(settings, key, m_text, m_read);
+    return rc;
+}
+
 const wchar_t* BlockScanner::Run()
 {
     if (m_runKind == kRunIdle)
@@ -593,7 +660,7 @@ const wchar_t* BlockScanner::Run()
     // the stores of the block's words and of what they do; a block run by a call the block
     // makes keeps or takes back its own
     StoreJournalScope stores;
-    const long rc = Scan();
+    const long rc = ScanOrReplay(stores);
     g_lastScanRanStatement = m_selection.statementRan;
     const bool refused = rc != 0 || stores.ErrorReported();
     if (m_openComment)

@@ -197,8 +197,9 @@ void ncLinkWordChains(BlockWordTable& table) { linkChains(table); }
 void ncClearBlockWords()
 {
     Tables& t = tables();
-    clearTouched(t.live, t.liveTouched);
+    // the spent set first: a presence cleared while none is spent is a plain store
     SpentWords::Clear();
+    clearTouched(t.live, t.liveTouched);
     clearTargets();
 }
 

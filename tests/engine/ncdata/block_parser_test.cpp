@@ -2,6 +2,7 @@
 // optional skip and controller statements.
 #include "engine/ncdata/parser_fixture.h"
 
+#include "core/cnc_dialect.h"
 #include "core/controller_select.h"
 
 #include <cwchar>
@@ -268,4 +269,98 @@ TEST_F(ParserFixture, ControllerValuesAreRangeChecked)
         }
     }
     cncSelection().cncDialectHook = nullptr;
+}
+
+namespace {
+
+// A dialect whose statements begin with "#": the scanner offers it no position of a block
+// of plain words, as a controller with macro variables does.
+class SignedStatements : public CncDialect {
+public:
+    SignedStatements() : saved_(cncDialectSlots().activeObject)
+    {
+        object() = this;
+        cncDialectSlots().activeObject = [] { return static_cast<CncDialect*>(object()); };
+    }
+    ~SignedStatements() override
+    {
+        cncDialectSlots().activeObject = saved_;
+        object() = nullptr;
+    }
+    wchar_t StatementSign() const override { return L'#'; }
+
+private:
+    static SignedStatements*& object()
+    {
+        static SignedStatements* active = nullptr;
+        return active;
+    }
+    CncDialect* (*saved_)();
+};
+
+// What a parse left of a word, for comparing two parses of one block.
+std::wstring wordsOf(const BlockWordTable& table)
+{
+    std::wstring out;
+    for (const BlockWord& w : table.words) {
+        if (!w.present)
+            continue;
+        wchar_t buf[160];
+        std::swprintf(buf, 160, L"[%d %a %a %d %d %d %ls]", static_cast<int>(w.present), w.value, w.written,
+                      static_cast<int>(w.hasPoint), static_cast<int>(w.negative), static_cast<int>(w.order), w.text);
+        out += buf;
+    }
+    return out;
+}
+
+} // namespace
+
+// A block read again (a repeated block, or the run after the reset's pass) leaves the same
+// words, runs the same handlers and reports the same faults as its first reading.
+TEST_F(ParserFixture, BlockReadAgainLeavesWhatItsFirstReadingLeft)
+{
+    const wchar_t* const blocks[] = {
+        L"G01 X10. Y-0. Z-1.25 F1000.", L"G02 X0 Y5. I0. J5.", L"N10 G01 X1 X2", L"G01 X-0 Y.5\n",
+        L"T0101 X1.",                   L"G01 X1. (note) Y2.", L"G01 X",          L"G01 X1.2345",
+        L"G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 G01 X1.",
+    };
+    const SignedStatements dialect;
+    for (const wchar_t* block : blocks) {
+        std::wstring first[3];
+        for (int reading = 0; reading < 2; ++reading) {
+            Log().clear();
+            msgRebuildFilteredList(0);
+            Parse(block);
+            Ran ran = Log();
+            std::vector<long> reported = Reported();
+            const std::wstring words = wordsOf(ncBlockWords());
+            std::wstring ranText, reportedText;
+            for (const std::wstring& r : ran)
+                ranText += r + L" ";
+            for (long code : reported)
+                reportedText += std::to_wstring(code) + L" ";
+            if (reading == 0) {
+                first[0] = words, first[1] = ranText, first[2] = reportedText;
+                continue;
+            }
+            EXPECT_EQ(words, first[0]) << block;
+            EXPECT_EQ(ranText, first[1]) << block;
+            EXPECT_EQ(reportedText, first[2]) << block;
+        }
+    }
+}
+
+// What the parser's settings make of a text is not taken from an earlier reading under
+// other settings.
+TEST_F(ParserFixture, ChangedSettingsReadTheTextAgain)
+{
+    const SignedStatements dialect;
+    Parse(L"G01 X1. Y2.");
+    EXPECT_TRUE(Word(L'Y').present);
+    ncParserSettings().commentToEnd = L'Y';
+    Parse(L"G01 X1. Y2.");
+    EXPECT_FALSE(Word(L'Y').present) << "Y begins a comment to the end of the block now";
+    ncParserSettings().commentToEnd = 0;
+    Parse(L"G01 X1. Y2.");
+    EXPECT_TRUE(Word(L'Y').present);
 }

@@ -1,0 +1,114 @@
+#include "ncdata/scanned_blocks.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+
+#include "core/engine_state.h"
+#include "core/program_text.h"
+#include "ncdata/parser_context.h"
+
+namespace {
+
+// A few hundred shapes cover the repeated blocks of a program. A shape may go to either of
+// two places its hash names, so that two shapes of one program that meet in one place
+// (each then evicting the other on every pass of a loop) both stay; when both places are
+// taken by others, the second gives way.
+constexpr size_t kPlaces = 512;
+
+struct Place {
+    uint64_t hash = 0;
+    int length = -1;
+    wchar_t text[kScannedBlockChars] = {};
+    ScannedBlock block;
+};
+
+struct Store {
+    ScanSettings settings;
+    std::unique_ptr<Place[]> places;
+};
+
+Store& store()
+{
+    static Store kept;
+    return kept;
+}
+
+// The store for settings, emptied when they changed since it was filled.
+Place* placesFor(const ScanSettings& settings)
+{
+    Store& s = store();
+    if (!s.places || !(s.settings == settings)) {
+        s.places = std::make_unique<Place[]>(kPlaces);
+        s.settings = settings;
+    }
+    return s.places.get();
+}
+
+size_t firstPlace(uint64_t hash) { return hash % kPlaces; }
+size_t secondPlace(uint64_t hash) { return (hash >> 32) % kPlaces; }
+
+bool holds(const Place& p, const ScannedBlockKey& key, const wchar_t* text)
+{
+    return p.hash == key.hash && p.length == key.length && std::wmemcmp(p.text, text, key.length) == 0;
+}
+
+} // namespace
+
+ScanSettings ncScanSettings(wchar_t statementSign)
+{
+    const ParserSettings& p = ncParserSettings();
+    const ParserDefinitions& d = ncParserDefinitions();
+    const SyntaxChars& syntax = prgText().syntax;
+    ScanSettings s;
+    s.definitionLoad = engState().definitionLoadSerial;
+    s.wordsSerial = d.serial;
+    s.words = d.ncFunctionBindings;
+    s.commentOpen = p.commentOpen;
+    s.commentClose = p.commentClose;
+    s.commentToEnd = p.commentToEnd;
+    s.ignoredChar = p.ignoredChar;
+    s.optionalSkipChar = p.optionalSkipChar;
+    s.statementSign = statementSign;
+    s.endOfBlock = syntax.endOfBlock;
+    s.stopMark1 = syntax.stopMark1;
+    s.stopMark2 = syntax.stopMark2;
+    s.stopMark3 = syntax.stopMark3;
+    return s;
+}
+
+ScannedBlockKey ncScannedBlockKey(const wchar_t* text)
+{
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (int i = 0; i < kScannedBlockChars; ++i) {
+        if (text[i] == 0)
+            return {hash, i};
+        hash = (hash ^ static_cast<uint32_t>(text[i])) * 1099511628211ull;
+    }
+    return {};
+}
+
+const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text)
+{
+    if (!key.valid())
+        return nullptr;
+    const Place* places = placesFor(settings);
+    for (const Place* p : {&places[firstPlace(key.hash)], &places[secondPlace(key.hash)]})
+        if (holds(*p, key, text))
+            return &p->block;
+    return nullptr;
+}
+
+void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
+                        const ScannedBlock& block)
+{
+    if (!key.valid())
+        return;
+    Place* places = placesFor(settings);
+    Place& first = places[firstPlace(key.hash)];
+    Place& p = first.length < 0 || holds(first, key, text) ? first : places[secondPlace(key.hash)];
+    p.hash = key.hash;
+    p.length = key.length;
+    std::wmemcpy(p.text, text, key.length);
+    p.block = block;
+}

@@ -1,0 +1,57 @@
+// The words of plain blocks as the scanner read them, kept by block text: a program repeats
+// a few block shapes many times, and both the reset's pass and the run read every block,
+// so a block met before is taken from here instead of being read character by character.
+// A plain block holds addresses, digits, signs, points and blanks only (no comment,
+// statement, optional skip, text word or bare axis address), so its words follow from its
+// text and the parser's settings alone; the store is emptied whenever those change. It
+// holds a fixed number of shapes: memory does not grow with the program.
+#pragma once
+#include <cstdint>
+
+// One word of a plain block: its address, sign and value as the scanner stores them.
+struct ScannedWord {
+    double value = 0.0;
+    wchar_t letter = 0;
+    int8_t sign = 0; // -1 minus, 1 plus or none
+    bool hasPoint = false;
+};
+
+constexpr int kScannedBlockWords = 16;
+constexpr int kScannedBlockChars = 96;
+
+struct ScannedBlock {
+    int count = 0;
+    ScannedWord words[kScannedBlockWords];
+};
+
+// Where a block's text is looked up and then stored: its hash and length, none for a text
+// too long to keep.
+struct ScannedBlockKey {
+    uint64_t hash = 0;
+    int length = -1;
+    bool valid() const { return length >= 0; }
+};
+
+// What steers the scan of a plain block besides its text: the definitions and their
+// characters, the parser's special characters and the controller's statement sign.
+struct ScanSettings {
+    int32_t definitionLoad = 0;
+    uint64_t wordsSerial = 0;
+    const void* words = nullptr;
+    wchar_t commentOpen = 0, commentClose = 0, commentToEnd = 0, ignoredChar = 0, optionalSkipChar = 0;
+    wchar_t statementSign = 0;
+    wchar_t endOfBlock = 0, stopMark1 = 0, stopMark2 = 0, stopMark3 = 0;
+    bool operator==(const ScanSettings&) const = default;
+};
+
+// The settings in force; statementSign is the controller's.
+ScanSettings ncScanSettings(wchar_t statementSign);
+
+// The key of a block text (its characters up to the terminating NUL).
+ScannedBlockKey ncScannedBlockKey(const wchar_t* text);
+// The words of a block read before with the text of key, under the same settings; null
+// when none is kept.
+const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text);
+// Keeps the words read from a plain block (replacing a shape kept in the same place).
+void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
+                        const ScannedBlock& block);
