@@ -83,6 +83,8 @@ public:
     // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
     // the indicator id.
     virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
+    // The pane of the indicator id shows the text, as wide as the text and the padding.
+    virtual void ShowPaneLabel(UINT paneId, const std::wstring& text, int padding) = 0;
 
 protected:
     ~TxFrameCore() = default;
@@ -99,6 +101,10 @@ public:
     // The frame is about to start a run, or a reset of the run.
     virtual void BeforeRun() {}
     virtual void BeforeReset() {}
+    // The status bar is made: a group's panes take their texts.
+    virtual void StatusBarMade() {}
+    // The add-ins were loaded or their settings changed.
+    virtual void AddInsChanged() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

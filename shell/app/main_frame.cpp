@@ -37,12 +37,14 @@
 #include "automation/tx_batch.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_macro_debugger.h"
 #include "gui_vm.h"
 #include "gui_work_recorder.h"
 #include "gui_view.h"
 #include "gui_files.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "gui_messages.h"
 #include "gui_work.h"
 #include "modal_host.h"
@@ -214,6 +216,23 @@ BOOL CMainFrame::ChangeViewFlags(DWORD clear, DWORD set)
     if ((clear | set) & kViewLocksAllViews)
         ChangeAllViewFlags(locks(clear, kViewLocksAllViews), locks(set, kViewLocksAllViews));
     return TRUE;
+}
+
+void CMainFrame::ShowPaneIcon(UINT paneId, int icon)
+{
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(paneId), icon);
+}
+
+void CMainFrame::ShowPaneLabel(UINT paneId, const std::wstring& text, int padding)
+{
+    SetPaneText(paneId, text);
+    m_wndStatusBar.SetPaneWidth(m_wndStatusBar.CommandToIndex(paneId), m_wndStatusBar.MeasureText(text) + padding);
+}
+
+void CMainFrame::RefreshAddInIndicator()
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddInsChanged();
 }
 
 void CMainFrame::SetPaneText(UINT indicator, const std::wstring& text)
@@ -560,7 +579,7 @@ void CMainFrame::RecordCutVolumeWithLoadAnalysis()
     // the cutting load analysed records the cut volume, as the batch's command does. Never
     // switched off here: that would clear the tools' own cut-volume marks of their file.
     tagGUIPackParams load{};
-    if (guiGetLoadSetting(&load) == 0 && (load.ints[0] & kLoadAnalysisOn))
+    if (guiGetLoadSetting(&load) == 0 && (GuiLoadSettings{load}.word() & kLoadAnalysisOn))
         guiBatchSetCutVolume(1);
 }
 
@@ -736,16 +755,16 @@ LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
 void CMainFrame::UpdateSimOptions(DWORD changedMask)
 {
     tagGUIPackParams params{};
-    params.ints[0] = static_cast<int32_t>(m_dwSimOptions);
-    params.ints[1] = static_cast<int32_t>(changedMask);
+    GuiSimSwitches{params}.bits() = static_cast<int32_t>(m_dwSimOptions);
+    GuiSimSwitches{params}.mask() = static_cast<int32_t>(changedMask);
     guiSetSimSetting(1, &params, false);
 }
 
 void CMainFrame::UpdateShowElements(DWORD changedMask)
 {
     tagGUIPackParams params{};
-    params.ints[0] = static_cast<int32_t>(m_dwShowElements);
-    params.ints[1] = static_cast<int32_t>(changedMask);
+    GuiSimSwitches{params}.bits() = static_cast<int32_t>(m_dwShowElements);
+    GuiSimSwitches{params}.mask() = static_cast<int32_t>(changedMask);
     guiSetSimSetting(5, &params, false);
 }
 

@@ -363,7 +363,6 @@ public:
     static std::span<const TxMsgMapEntry> WindowCommands();
     static std::span<const TxMsgMapEntry> ViewToolsCommands();
     static std::span<const TxMsgMapEntry> SettingsCommands();
-    static std::span<const TxMsgMapEntry> StatusMenusCommands();
     static std::span<const TxMsgMapEntry> FilesCommands();
     static std::span<const TxMsgMapEntry> DocumentsCommands();
     static std::span<const TxMsgMapEntry> ToolsCommands();
@@ -680,7 +679,8 @@ public:
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
     void RedrawViews() override;
     void ShowPaneIcon(UINT paneId, int icon) override;
-    // The add-in pane's icon: add-ins available or not.
+    void ShowPaneLabel(UINT paneId, const std::wstring& text, int padding) override;
+    // The groups show whether add-ins are available.
     void RefreshAddInIndicator();
     TxColDetailServices ColDetailServices() override;
 
@@ -957,17 +957,6 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
-    // A click on a status-bar pane (wParam its indicator): the add-in pane's menu of the
-    // libraries bound to each file kind, the run-option pane's menu of what the next run
-    // optimises and analyses; the command chosen in it runs.
-    LRESULT OnStatusBarClick(WPARAM pane, LPARAM);
-    TxPopupMenu AddInMenu();
-    TxPopupMenu RunOptionMenu();
-    bool AddInsActive() const;
-    void ShowStatusPaneTexts();
-    // The run-option word: the optimisation outputs (bits 0x1F) and the load analysis (0x1000).
-    void ReadRunOptions();
-    uint32_t RunOptions() const { return m_dwRunOptions; }
     // The macro trace's level (1 to 4) and state.
     int16_t TraceLevel() const { return m_macroTrace.Level(); }
     TxMacroTrace& MacroTrace() override { return m_macroTrace; }
@@ -1236,7 +1225,6 @@ public:
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
     void RequireReset() override { m_bResetRequired = TRUE; }
-    uint32_t m_dwRunOptions = 0;
     BOOL m_bClosePending = FALSE;
     // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
     // and ends as stopped since that program did not run to its end.

@@ -16,7 +16,7 @@
 #include "foundation/busy_flags.h"
 #include "settings/env_file.h"
 #include "foundation/shortcut_keys.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "foundation/view_placements.h"

@@ -7,7 +7,7 @@
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_engine.h"

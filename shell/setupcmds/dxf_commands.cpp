@@ -11,7 +11,7 @@
 #include "settings/env_file.h"
 #include "settings/option_record.h"
 #include "app/point_menu_button.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "app/work_jobs.h"

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_vm.h"
 #include "gui_vm_views.h"
 #include "string_table.h"

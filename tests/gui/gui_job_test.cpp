@@ -102,7 +102,7 @@
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_work_recorder.h"
 #include "support/scratch_folder.h"
 #include "recorder/work_recorder_setting.h"

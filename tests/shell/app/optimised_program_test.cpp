@@ -25,7 +25,7 @@
 #include "gui_tools.h"
 #include "cmd_target.h"
 #include "plat_text.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
