@@ -17,7 +17,7 @@
 #include "gui_engine.h"
 #include "panes/message_wnd.h"
 #include "app/frame_command_group.h"
-#include "app/pick_wnd.h"
+#include "picks/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "app/work_jobs.h"
@@ -539,6 +539,8 @@ public:
     // The pick pane shown (and activated), or made and docked: 1, or 0 when it could not be
     // made.
     int ShowPickPane();
+    // The pick pane's toolbar and its point items' buttons reach the frame.
+    void ConnectPickPane();
     void OnPickListMode(UINT id);
     // The work display: the combo's choice or a command of the View menu, applied to the
     // active view.

@@ -42,6 +42,7 @@
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
 {
+    ConnectPickPane();
     m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));

@@ -130,7 +130,7 @@ void CMainFrame::CreateWindowPeer()
         if (m_wndPick.IsCreated())
             m_wndPick.ShowPane(FALSE);
     };
-    pick.buttons = CPickWnd::ToolBarCommands();
+    pick.buttons = m_wndPick.ToolBarCommands();
     pick.target = this; // the pane's commands are the frame's
     pick.paneId = ID_VIEW_PICK_PANE;
     layout.gridPanes.push_back(std::move(pick));

@@ -10,7 +10,7 @@
 #include "setupcmds/dxf_file_dialog.h"
 #include "settings/env_file.h"
 #include "settings/option_record.h"
-#include "app/point_menu_button.h"
+#include "picks/point_menu_button.h"
 #include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"

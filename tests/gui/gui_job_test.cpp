@@ -63,7 +63,7 @@
 #include "settings/env_file.h"
 #include "foundation/key_mouse_bind.h"
 #include "app/main_frame.h"
-#include "app/point_dialogs.h"
+#include "picks/point_dialogs.h"
 #include "setupcmds/work_edit_dlg.h"
 #include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
