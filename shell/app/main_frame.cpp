@@ -24,6 +24,7 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
@@ -364,7 +365,8 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
         if (snapshot & kBusyContinuousRun) {
             // the run's display ends first: what the optimisation starts next decides anew
             ApplyRunDisplay(0);
-            OptimisationRunEnd();
+            for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+                group->ContinuousRunEnded();
         }
         FollowUpInteractive(snapshot);
     }
@@ -539,6 +541,14 @@ bool CMainFrame::SetEngineRedraw(bool on)
     return true;
 }
 
+void CMainFrame::HoldRunResults(bool held)
+{
+    if (held)
+        m_dwRunState |= kRunResultsPending;
+    else
+        m_dwRunState &= ~kRunResultsPending;
+}
+
 void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) == 0); }
 
 void CMainFrame::ClearForReset()
@@ -614,7 +624,8 @@ void CMainFrame::StartSimulation(DWORD mode)
     if ((m_dwRunState & kRunResultsPending) || !AnswerHandMoveBeforeRun(mode))
         return;
     // the verification run keeps the drawing switched off from the optimising run's end
-    if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
+    if (std::none_of(m_commandGroups.begin(), m_commandGroups.end(),
+                     [](const std::unique_ptr<CFrameCommandGroup>& group) { return group->KeepsRunUndrawn(); }))
         ApplyRunDisplay(m_nRunLockDisplay);
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->BeforeRun();
@@ -622,7 +633,8 @@ void CMainFrame::StartSimulation(DWORD mode)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
     if (continuous)
-        OptimisationRunStart();
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            group->ContinuousRunStarts();
     RecordCutVolumeWithLoadAnalysis();
     auto job = std::make_unique<CTxThreadSimExec>(this, mode, continuous ? TRUE : FALSE, continuous ? 0 : 1,
                                                   continuous ? IDS_JOB_CONTINUOUS_RUN : 0);

@@ -57,7 +57,6 @@ class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
-class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
@@ -1153,17 +1152,11 @@ public:
     std::unique_ptr<CVmPaneHost> m_pVmHost;
     std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
     std::unique_ptr<CVmReplay> m_pVmReplay;
-    // The automatic optimisation: its run dialog while it lasts, and the frame's run state.
-    std::unique_ptr<CProcessingOptimize> m_pProcessingOptimize;
+    // The frame's run state: results waiting to be taken.
     DWORD m_dwRunState = 0;
-    // The run dialog while its window is open.
-    CProcessingOptimize* ProcessingOptimize() const;
-    // A run starts, or has ended, in the automatic optimisation mode.
-    void OptimisationRunStart();
-    void OptimisationRunEnd();
-    // The engine's drawing switched off for a run the frame does not show, and on again;
-    // only what the frame itself switched off is switched on.
-    void SwitchRunRedraw(bool on);
+    void SwitchRunRedraw(bool on) override;
+    void HoldRunResults(bool held) override;
+    void ToolFileLoaded(long unit) override { AfterToolFileLoad(unit); }
     // The engine's drawing on or off; true when that changed it.
     bool SetEngineRedraw(bool on);
     bool m_bRunRedrawOff = false;
@@ -1263,8 +1256,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend class CProcessingOptimize;
-    friend void ReloadProjectToolFile(CMainFrame& frame);
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
     void AfterToolFileLoad(long unit, bool appended = false);
