@@ -57,6 +57,17 @@ PickElement detailedPoint(const txpos& point, int32_t tool, const txpos& directi
     return e;
 }
 
+// A profile's move picked at its start, with its detail found.
+PickElement profileMove(const txpos& start, const txpos& end)
+{
+    PickElement e = stockPoint(start);
+    e.kind = kPickKindProfileForm;
+    e.hasDetail = true;
+    e.detail.moveStart = start;
+    e.detail.moveEnd = end;
+    return e;
+}
+
 std::string shown(const Rows& rows)
 {
     std::string text;
@@ -181,12 +192,7 @@ TEST_F(PickPane, OnALatheAProfileMovesEndsAreShownAsDiametersAndThePointAsPicked
     guiSetStdPoint({1, 0, 0});
     create();
     ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
-    PickElement form = stockPoint({10, 0, -5});
-    form.kind = kPickKindProfileForm;
-    form.hasDetail = true;
-    form.detail.moveStart = {10, 0, -5};
-    form.detail.moveEnd = {12, 0, -8};
-    pick(form);
+    pick(profileMove({10, 0, -5}, {12, 0, -8}));
     EXPECT_EQ(groupRows(L"Pick 1")[3], item(1, L"Point", L"9.0000, 0.0000, -5.0000")) << "no doubling";
     pane_.ShowPickDetail();
     const Rows detail = groupRows(L"Detail 1");
@@ -210,12 +216,7 @@ TEST_F(PickPane, AMovesEndButtonHandsThePointAsShownToTheWatchedPointsUnderItsEn
     guiSetStdPoint({1, 0, 0});
     create();
     ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
-    PickElement form = stockPoint({10, 0, -5});
-    form.kind = kPickKindProfileForm;
-    form.hasDetail = true;
-    form.detail.moveStart = {10, 0, -5};
-    form.detail.moveEnd = {12, 2, -8};
-    pick(form);
+    pick(profileMove({10, 0, -5}, {12, 2, -8}));
     pane_.ShowPickDetail();
     const Rows all = rows();
     const auto clickRow = [&](const wchar_t* name) {
