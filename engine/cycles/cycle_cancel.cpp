@@ -58,7 +58,7 @@ void cancelSetup(const BlockWords& words, AddressDefinition* address, KeywordDef
 
 void cycResetHoleCycleState()
 {
-    cycHoleCycleState() = HoleCycleState{};
+    ncHoleCycleState() = HoleCycleState{};
     lcOspReleaseContourCycle(); // a contour left open by the last run captures nothing more
     // the last run's finished lathe cycle goes too: the views would draw its contour over
     // another program's work
@@ -76,7 +76,7 @@ void cycSetCycleText(int number, const AddressDefinition* address, const Keyword
         std::swprintf(text, kCycleTextChars, L"%lc%ls%d", address->letter, number < 0 ? L"-" : L"", magnitude);
     else
         std::swprintf(text, kCycleTextChars, L"%ls%d", number < 0 ? L"-" : L"", magnitude);
-    cycHoleCycleState().cycleText = text;
+    ncHoleCycleState().cycleText = text;
 }
 
 void cycAddOptionTime(const KeywordDefinition* def)
@@ -96,7 +96,7 @@ long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDef
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = planeNormalWordIndex();
     c.peckDepth = 0.0;

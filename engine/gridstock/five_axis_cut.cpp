@@ -848,7 +848,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     }
     const bool rapid = motionType == kMotionTypeRapid;
     grdPrepareToolAxis(*tool, !rapid, s.axial); // every move asks anew, arcs included
-    motCheckCuttingMove(tool, motionType, s.axial);
+    anlCheckCuttingMove(tool, motionType, s.axial);
     if (!rapid && cutAsArc(s))
         return 1;
     if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {

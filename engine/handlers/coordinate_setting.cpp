@@ -92,7 +92,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     ncReferenceState().referenceIntermediatePos = ncReferenceState().referenceIntermediatePos - shift.coordinateShiftXYZ;
     mofPutCurrentPos(0);
     ncSetPositionFromProgram(next.x, next.y, next.z);
-    mofPutSetPosition(motRecordPoint(next));
+    mofPutSetPosition(ncRecordPoint(next));
     for (int i = 0; i < 3; ++i) {
         const double oldLocalRotary = meldas ? 0.0 : posAt(w.localShiftABC, i);
         double rotary = posAt(m.programRotary, i);
@@ -120,7 +120,7 @@ long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinit
     ncCoordinateShift().coordinateShiftXYZ = ncCoordinateShift().coordinateShiftXYZ + m.programPos - next;
     mofPutCurrentPos(0);
     m.programPos = next;
-    mofPutSetPosition(motRecordPoint(next));
+    mofPutSetPosition(ncRecordPoint(next));
     ncBlockConsumed() = 1;
     return 0;
 }

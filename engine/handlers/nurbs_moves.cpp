@@ -62,7 +62,7 @@ void nurbsClearLists()
 void nurbsPutPoint(int flag, const txpos& point)
 {
     if (flag == 1)
-        mofPutLine(motRecordPoint(point), kMotionTypeCutting, kLineKindCutting);
+        mofPutLine(ncRecordPoint(point), kMotionTypeCutting, kLineKindCutting);
 }
 
 // Basis values of the given order at t over the window's knots: the span is the window's

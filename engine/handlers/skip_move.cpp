@@ -114,7 +114,7 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
         msgReport(kMsgSkipNoTouch, 0, msgLocation(kSkipFunction, 0), 0,
                   toolDetailText(ncToolState().currentToolNumber).c_str());
     }
-    const txpos record = motRecordPoint(target);
+    const txpos record = ncRecordPoint(target);
     mofPutLine(record, kMotionTypeRapid, kLineKindNone);
     mofPutLine(record, kMotionTypeSkipEnd, kLineKindNone);
     ncSetPositionFromProgram(target.x, target.y, target.z);

@@ -101,7 +101,7 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
     setThreadFeed();
     m.threadCutting = 1;
     const double fromZ = m.programPos.z;
-    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    ncGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
     ncCarryThreadPhase(m.programPos.z - fromZ);
     if (form == ThreadForm::Plain)

@@ -207,7 +207,7 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
     t.toolAddressLetter = letter;
     ncRadiusComp().radiusOffsetNumber = offset;
     ncApplyToolOffsetNumber(words, nullptr, false, 1.0, offset, -1);
-    mofPutLine(motRecordPoint(gangPoint), kMotionTypeSpecial, kLineKindNone);
+    mofPutLine(ncRecordPoint(gangPoint), kMotionTypeSpecial, kLineKindNone);
     wchar_t text[32];
     std::swprintf(text, std::size(text), L"P%04d", offset);
     ncStatusInputs().lengthComp = text;

@@ -172,7 +172,7 @@ void putToolChangeRecord(const BlockWords& words, double angle)
 {
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
-    mofPutMultiAxisMove(motRotaryTurnRecord(words, motRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
+    mofPutMultiAxisMove(ncRotaryTurnRecord(words, ncRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
                         kLineKindRapid);
 }
 

@@ -114,7 +114,7 @@ double bAngleOf(double value)
 void turnToBAngle(double angle)
 {
     ModalState& m = ncModal();
-    const txpos p = motRecordPoint(m.programPos);
+    const txpos p = ncRecordPoint(m.programPos);
     mofPutLine(p, kMotionTypeRapid, kLineKindRapid);
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
@@ -513,7 +513,7 @@ long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinitio
     showOffset(n, -1);
     for (int i = 0; i < 5; ++i)
         ToolOffsetTable::set(n, kept[i], saved[i]);
-    mofPutLine(motRecordPoint(m.programPos), kMotionTypePosition, kLineKindRapid);
+    mofPutLine(ncRecordPoint(m.programPos), kMotionTypePosition, kLineKindRapid);
     return 0;
 }
 

@@ -65,7 +65,7 @@ void updateCycleInitialLevel()
     const ModalState& m = ncModal();
     const int axis = m.planeCode == kPlaneZX ? 1 : m.planeCode == kPlaneYZ ? 0 : 2;
     const txpos offsets = ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset;
-    cycHoleCycleState().cycleInitialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
+    ncHoleCycleState().cycleInitialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
 }
 
 // The programmed values of the U, V, W additional axes in the frame just selected.
@@ -261,7 +261,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         }
         if (m.machineCoordMove)
             m.programPos = m.programPos + txpos{w.rows[0].coords[0], w.rows[0].coords[1], w.rows[0].coords[2]};
-        eventPos = motRecordPoint(m.programPos);
+        eventPos = ncRecordPoint(m.programPos);
     }
     updateCycleInitialLevel();
     if (g != kMachineCoordinateG)
@@ -313,7 +313,7 @@ long kwSelectWork52(const BlockWords& words, AddressDefinition*, KeywordDefiniti
     mofPutCurrentPos(0);
     const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
     ncSetPositionFromProgram(p.x, p.y, p.z);
-    mofPutSetPosition(motRecordPoint(m.programPos));
+    mofPutSetPosition(ncRecordPoint(m.programPos));
     ncBlockConsumed() = 1;
     return 0;
 }
