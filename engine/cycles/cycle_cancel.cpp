@@ -17,10 +17,10 @@
 #include "handlers/handler_support.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
-constexpr int32_t kStatusCycleText = 10;
 constexpr int32_t kControllerTosnucM = 11;
 constexpr int kCancelCycleNumber = 80;
 constexpr size_t kCycleTextChars = 16;
@@ -113,6 +113,6 @@ long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDef
     c.rWord = c.depthWord = c.rLevelAtSetup = c.bottomLevel = c.lastQ = 0.0;
     c.tosnucWords = {};
     c.peckReturnCopy = c.peckDepthCopy = 0.0;
-    statTouchItem(kStatusCycleText);
+    statTouchItem(kStatMoveMode);
     return 0;
 }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kStatusCycleText = 10;
 constexpr long kLocationNoReturnPoint = 433;
 constexpr double kBeyondStroke = 100000.0;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
@@ -548,7 +547,7 @@ void cycShowBottomLevel()
     statTouchItem(kStatZCycle);
 }
 
-void cycShowCycleText() { statTouchItem(kStatusCycleText); }
+void cycShowCycleText() { statTouchItem(kStatMoveMode); }
 
 void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {

@@ -14,11 +14,11 @@
 #include "handlers/work_offsets.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "core/engine_status.h"
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
 
@@ -31,7 +31,7 @@ long selectMode(int32_t incremental)
         return 0;
     }
     m.incrementalMode = incremental;
-    statTouchItem(kStatusMoveMode);
+    statTouchItem(kStatMoveMode);
     return 0;
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr long kMsgNurbsWithoutKnot = -2043;
 constexpr long kLocationNurbsWithoutKnot = 236;
 constexpr int kDefaultOrder = 4;
@@ -93,7 +92,7 @@ void showInterpolation(const BlockWords&, const AddressDefinition* address, cons
     const double code = def && def->kind == kDefKindCode ? def->value : fallback;
     const wchar_t letter = address ? address->letter : L'G';
     ncStatusInputs().moveAbsolute = statFormatAddressValue(letter, code, false);
-    statTouchItem(kStatusMoveMode);
+    statTouchItem(kStatMoveMode);
 }
 
 void startCurve(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kStatusWorkOffset = 18;
 constexpr int kMachineCoordinateG = 53;
 // Rows of a FANUC-like controller when no dialect answers the row requests.
 constexpr int kDefaultCommonRow = 1;
@@ -279,7 +278,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
     w.currentWorkOffsetNumber = index;
     w.statusName = rowName(row);
     ncStatusInputs().work5x = w.statusName;
-    statTouchItem(kStatusWorkOffset);
+    statTouchItem(kStatWorkOffset);
 }
 
 void ncRestoreOneShotWorkOffset(const BlockWords& words)
