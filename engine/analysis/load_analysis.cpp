@@ -32,6 +32,7 @@
 #include "tools/current_tool.h"
 #include "analysis/move_cut_volume.h"
 #include "core/engine_status.h"
+#include "gui_batch.h"
 
 namespace {
 
@@ -44,8 +45,6 @@ constexpr double kTiny = 1e-10;
 constexpr int16_t kCuttingMove = 3;
 constexpr long kMsgNoFeedForGraph = -1203;
 constexpr long kLocationGraphRecord = 237;
-constexpr int32_t kModeTileEngine = 0x30;
-constexpr int32_t kModeGridMode1 = 0x01;
 
 // The step being measured: the move's ends and direction in the plane, what its cells gave.
 struct OpenStep {
@@ -431,7 +430,7 @@ bool analysedByRevolutions(int16_t motionType)
     return engRunState().cuttingRun && loadAnalysesEveryRevolution(motionType);
 }
 
-bool tileEngine() { return (engState().ncEngineModeFlags & kModeTileEngine) != 0; }
+bool tileEngine() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 // Under load rate tracking: the block's lowest and highest removal rate, each with its
 // spindle speed. The feed optimisation, while it collects its records, keeps its own.
@@ -520,7 +519,7 @@ double loadBeginCutStep()
         cutOpenCutVolume();
         return 0.0;
     }
-    return (engState().ncEngineModeFlags & kModeGridMode1) ? motRunTotals().runCutVolume : 0.0;
+    return (engState().ncEngineModeFlags & kModeGrid3Axis) ? motRunTotals().runCutVolume : 0.0;
 }
 
 bool motGraphCutRecord(double volume, double seconds, double length)

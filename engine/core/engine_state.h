@@ -10,19 +10,9 @@
 
 #include "core/engine_status.h"
 #include "plat_window.h"
+#include "gui_batch.h"
 
 struct tagColorMap;
-
-// Stock-mode bits fixed at start-up from the edition selectors.
-enum EngineModeBits : int32_t {
-    kModeGrid3Axis = 1,
-    kModeGridMultiAxis = 2,
-    kModeToolEdition = 4,
-    kModeTurning = 8,
-    kModeTileStock = 16,
-};
-constexpr int32_t kModeMaskTileStock = 0x30;
-constexpr int32_t kModeMaskGridStock = 3;
 
 // Start-up results and status codes of this file's calls (failure: kEngFailed).
 constexpr int kStartupOk = 0;
