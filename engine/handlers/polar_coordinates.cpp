@@ -26,6 +26,7 @@
 #include "sl_g2.h"
 #include "sl_vec.h"
 #include "txl_frames.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -88,10 +89,9 @@ constexpr int kArcDivisionsPerTurn = 24;
 void putStraightPiece(const BlockWords& words, const txpos& end, int16_t motionType, int32_t lineKind,
                       int16_t& poleWarned)
 {
-    constexpr double kDegreesPerRadian = 180.0 / kPi;
     const txpos start = ncPolarState().lastPoint;
     auto degreesOf = [](const txpos& q) {
-        const double a = std::atan2(q.y, q.x) * kDegreesPerRadian;
+        const double a = std::atan2(q.y, q.x) * kRadToDeg;
         return a < 0 ? a + 360.0 : a;
     };
     double sweep = std::fmod(degreesOf(end) - degreesOf(start), 360.0);
