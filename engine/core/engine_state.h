@@ -102,6 +102,8 @@ struct EngineState {
 
 StartupSettings& engStartup();
 EngineState& engState();
+// Whether the start-up chose the tile stock (either of its two mode bits).
+bool engTileStockMode();
 
 // Posts a message to the frame window when one is set.
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam);
