@@ -430,8 +430,6 @@ bool analysedByRevolutions(int16_t motionType)
     return engRunState().cuttingRun && loadAnalysesEveryRevolution(motionType);
 }
 
-bool tileEngine() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 // Under load rate tracking: the block's lowest and highest removal rate, each with its
 // spindle speed. The feed optimisation, while it collects its records, keeps its own.
 void trackRemovalRate(double rate)
@@ -501,7 +499,7 @@ bool motAccountCutMove()
         return true;
     const double seconds = (motRunTotals().cutTime - m.cutTime) * 60.0;
     const double length = motRunTotals().cutLength - m.cutLength;
-    if (tileEngine()) {
+    if (engTileStockMode()) {
         // the largest step is known once the pool has summed the move's last step
         if (motGraphCutRecord(0.0, seconds, length))
             cutTakeMaxCutVolume(graphLastVolumeSlot(), &s.maxStepVolume);
@@ -515,7 +513,7 @@ bool motAccountCutMove()
 double loadBeginCutStep()
 {
     loadState().move.stepped = true;
-    if (tileEngine()) {
+    if (engTileStockMode()) {
         cutOpenCutVolume();
         return 0.0;
     }
@@ -554,7 +552,7 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
     double& toolVolume = tool->cutVolume[0];
     double& runVolume = motRunTotals().runCutVolume;
     double removed = 0.0;
-    if (tileEngine() && !(state.settings & kLoadRateTracking)) {
+    if (engTileStockMode() && !(state.settings & kLoadRateTracking)) {
         // the pool's jobs collect the step's volume after its subtraction
         if (state.settings & kLoadOnlyMaximum) {
             cutCloseCutVolumeKeepMax(&state.maxStepVolume, &toolVolume, &runVolume);
@@ -568,7 +566,7 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
             cutOpenCutVolume();
         return;
     }
-    if (tileEngine()) {
+    if (engTileStockMode()) {
         // the rate is wanted now: wait for the step's subtraction and take its volume
         removed = cutTotalCutVolume(true);
         runVolume += removed;
