@@ -42,7 +42,6 @@ constexpr int32_t kCutColourBase = 136; // a tool's colour number in the colour 
 constexpr int kLoadCodePage = 932;
 constexpr int32_t kLoadLocation = 0x3A0;
 constexpr double kTiny = 1e-10;
-constexpr int16_t kCuttingMove = 3;
 constexpr long kMsgNoFeedForGraph = -1203;
 constexpr long kLocationGraphRecord = 237;
 
@@ -464,7 +463,7 @@ void trackRemovalRate(double rate)
 bool loadAnalysesEveryRevolution(int16_t motionType)
 {
     constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
-    if ((loadState().settings & kNeeded) != kNeeded || motionType != kCuttingMove)
+    if ((loadState().settings & kNeeded) != kNeeded || motionType != kMotionTypeCutting)
         return false;
     const tagToolList* tool = toolCurrentTool();
     return tool && analyseFlag(currentToolList(), tool->number);
