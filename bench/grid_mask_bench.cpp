@@ -6,10 +6,11 @@
 
 #include "gridstock/grid_model.h"
 #include "gridstock/tool_mask.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2;
 
 void lowerCell(int32_t x, int32_t y, int32_t z, uint16_t code, int32_t kind, int32_t)
 {

@@ -11,6 +11,7 @@
 #include "sl_brep.h"
 #include "sl_facet_io.h"
 #include "sl_facet_ops.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ BENCHMARK(WriteMillionTrianglesAsBinaryStl)->Unit(benchmark::kMillisecond);
 // A torus of radii 100 and 30, two triangles a cell of its 1,000 × 500 grid, wound outward.
 SLfacet* TorusMesh()
 {
-    const double pi = std::acos(-1.0);
+    const double pi = kPi;
     auto at = [&](int i, int j) {
         const double u = 2 * pi * (i % kColumns) / kColumns, v = 2 * pi * (j % kRows) / kRows;
         const double ring = 100 + 30 * std::cos(v);

@@ -2,6 +2,7 @@
 // offset and joined in one pass, then each side's self-crossing search tests every pair
 // of elements, so the time grows with the square of the element count.
 #include "sl_wireframe.h"
+#include "tx_math.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@ namespace {
 tagWireframe* roundProfile(int elements)
 {
     constexpr double kRadius = 100;
-    const double step = 2 * 3.14159265358979323846 / elements;
+    const double step = 2 * kPi / elements;
     tagWireframe* head = nullptr;
     tagWireframe** link = &head;
     for (int i = 0; i < elements; ++i) {
@@ -23,8 +24,8 @@ tagWireframe* roundProfile(int elements)
                                           kRadius * std::sin(b), 0);
         } else {
             const txpos centre{0, 0, 0};
-            *link = slBuildWireFrameArc(&centre, kRadius, a * 180 / 3.14159265358979323846,
-                                        b * 180 / 3.14159265358979323846);
+            *link = slBuildWireFrameArc(&centre, kRadius, a * 180 / kPi,
+                                        b * 180 / kPi);
             (*link)->dir = kWfCcw;
         }
         link = &(*link)->next;

@@ -12,10 +12,10 @@
 #include "sl_rvl.h"
 #include "stockcut/stock_internal.h"
 #include "txl_stock.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kZeroAngle = 1e-10;
 
 } // namespace
@@ -124,15 +124,15 @@ TXL_API tagSLm4x4s txlCreateRotateMcStock(txpos angles)
     tagSLm4x4s m, r;
     slM4x4pReset(&m);
     if (std::fabs(angles.x) > kZeroAngle) {
-        slM4x4pRotX(&r, -angles.x * kRadiansPerDegree);
+        slM4x4pRotX(&r, -angles.x * kDegToRad);
         slM4x4pConcate(&m, &m, &r);
     }
     if (std::fabs(angles.y) > kZeroAngle) {
-        slM4x4pRotY(&r, angles.y * kRadiansPerDegree);
+        slM4x4pRotY(&r, angles.y * kDegToRad);
         slM4x4pConcate(&m, &m, &r);
     }
     if (std::fabs(angles.z) > kZeroAngle) {
-        slM4x4pRotZ(&r, -angles.z * kRadiansPerDegree);
+        slM4x4pRotZ(&r, -angles.z * kDegToRad);
         slM4x4pConcate(&m, &m, &r);
     }
     return m;

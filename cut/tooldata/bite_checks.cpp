@@ -7,10 +7,10 @@
 #include "txl_checks.h"
 #include "txl_formulas.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 
 double A(const tagToolList* r, int k)
 {

@@ -7,6 +7,7 @@
 #include "txl_formulas.h"
 #include "txl_outlines.h"
 #include "txl_profile_lines.h"
+#include "tx_math.h"
 
 long tagToolList::GetResizeShankParam(std::vector<double>& values, double newLength) const
 {
@@ -34,7 +35,6 @@ long tagToolList::GetResizeShankParam(std::vector<double>& values, double newLen
 namespace {
 
 constexpr double kSmall = 1e-10;
-constexpr double kDegToRad = 0.017453292519943295;
 
 udefparam LineElement(double x, double z)
 {

@@ -15,12 +15,12 @@
 #include "tooldata/writer_support.h"
 #include "txl_formulas.h"
 #include "win_string.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr int kStandardValues = 11;
 constexpr int kHolderShapeValues = 5;
 
@@ -426,7 +426,7 @@ long txlUpdateToolData(tagToolData* data)
     }
     case kToolBallTaper:
         if (n > 6)
-            p[0] = 2.0 * std::tan((45.0 - p[6] / 2.0) * txl::kDegToRad) * p[4];
+            p[0] = 2.0 * std::tan((45.0 - p[6] / 2.0) * kDegToRad) * p[4];
         return kTxlOk;
     case kToolFlat: case kToolBall: case kToolBullnose: case kToolTapered: case kToolStepTaper: case kToolTSlot:
     case kToolTSlot2: case kToolTap: case kToolBore: case kToolFlatTaper: case kToolBackBore:

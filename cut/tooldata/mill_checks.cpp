@@ -5,11 +5,11 @@
 #include "tooldata/tolerance.h"
 #include "txl_checks.h"
 #include "txl_formulas.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2;
 
 // A user-defined profile must have points whose heights never fall by more than 1e-5
 // and must reach the cutting edge.

@@ -19,6 +19,7 @@
 #include "txl_checks.h"
 #include "txl_formulas.h"
 #include "win_string.h"
+#include "tx_math.h"
 
 namespace txl {
 
@@ -27,7 +28,6 @@ namespace {
 constexpr int kLineChars = 2560;
 constexpr int kToolFileCodePage = 932;
 constexpr int kCommentChars = 256;
-constexpr double kDegToRad = 0.017453292519943295;
 // No cutter is ten metres across or long; larger sizes are typing errors that the stock
 // could not be cut with.
 constexpr double kToolSizeMax = 10000.0;
@@ -172,7 +172,7 @@ bool ReadKindValues(tagToolList& r, const ValueItems& v, long* colour)
         r.param3 = v.Real(7);
         r.param4 = v.Real(8);
         *colour = n > 9 ? v.Whole(9) : 0;
-        const double right = 3.14159265358979323846 / 2.0;
+        const double right = kPi / 2.0;
         return r.param1 >= 0.0 && r.param1 * kDegToRad < right && r.param2 >= 0.0 && r.param2 <= r.length &&
                r.param3 >= 0.0 && r.param3 * kDegToRad < right && r.param4 >= 0.0 && r.param4 <= r.length;
     }

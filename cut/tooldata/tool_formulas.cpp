@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "txl_formulas.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 
 double TanDeg(double angle)
 {

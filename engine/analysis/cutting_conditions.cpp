@@ -159,16 +159,16 @@ long motCheckCuttingCondition(const tagToolList* tool, long axisClass, const wch
     return checkSpindle(r);
 }
 
-void motResetCuttingConditionState() { reportedInBlock() = ReportedInBlock{}; }
+void anlResetCuttingConditionState() { reportedInBlock() = ReportedInBlock{}; }
 
-bool motCuttingConditionsAsked(const tagToolList* tool, int16_t motionType)
+bool anlCuttingConditionsAsked(const tagToolList* tool, int16_t motionType)
 {
     return motionType == kMotionTypeCutting && tool && engStartup().flag(kFlagCuttingConditions);
 }
 
-void motCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass)
+void anlCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass)
 {
-    if (!motCuttingConditionsAsked(tool, motionType))
+    if (!anlCuttingConditionsAsked(tool, motionType))
         return;
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars);
     const ModalState& m = ncModal();

@@ -21,11 +21,11 @@ long motCheckCuttingCondition(const tagToolList* tool, long axisClass, const wch
                               double spindleSpeed, double feed);
 
 // The run reset: a block of the new run gives its messages again.
-void motResetCuttingConditionState();
+void anlResetCuttingConditionState();
 
 // Whether a move is checked: a cutting move with a tool, when the start-up option asks for
 // the check (a caller that works out the axis class only for the check asks first).
-bool motCuttingConditionsAsked(const tagToolList* tool, int16_t motionType);
+bool anlCuttingConditionsAsked(const tagToolList* tool, int16_t motionType);
 // A move of a stock engine's cut slot: a move the check is asked for is checked with the
 // block and the modal feed and speed.
-void motCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass);
+void anlCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass);

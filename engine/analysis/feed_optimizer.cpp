@@ -103,7 +103,6 @@ Optimiser& opt()
     return o;
 }
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 // The 3-axis grid cuts at once: its removed volume is read when the move ends.
 bool gridMode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }
 
@@ -419,7 +418,7 @@ const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& lin
 
 } // namespace
 
-bool feedOptimizeActive() { return optOutputOn(kOptF) && (tileMode() || gridMode()) && optimisingRun(); }
+bool feedOptimizeActive() { return optOutputOn(kOptF) && (engTileStockMode() || gridMode()) && optimisingRun(); }
 
 bool zOptimizeActive() { return optOutputOn(kOptZ) && gridMode() && optimisingRun(); }
 
@@ -645,12 +644,12 @@ void optEndMoveCutVolume()
     const bool graphed = o.forRun && !byRevolutions;
     if (graphed) {
         const float* graphBefore = graphLastVolumeSlot();
-        anlEndMoveCutVolume(tileMode() ? slot : nullptr); // the run's total and its cutting graph
+        anlEndMoveCutVolume(engTileStockMode() ? slot : nullptr); // the run's total and its cutting graph
         addSegmentsToGraph(graphBefore);
     }
     if (slot && gridMode())
         *slot = stkRemovedVolume();
-    else if (tileMode() && !graphed && (slot || o.forRun))
+    else if (engTileStockMode() && !graphed && (slot || o.forRun))
         cutCloseCutVolume(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;
     o.segmentsLength = 0.0;

@@ -63,7 +63,7 @@ void holeRecordFromMove(const txpos& start, const txpos& end)
     }
     p.rLevel = marks.rLevel;
     p.zLevel = marks.zLevel;
-    const HoleCycleState& cycle = cycHoleCycleState();
+    const HoleCycleState& cycle = ncHoleCycleState();
     p.initialLevel = cycle.cycleInitialLevel;
     p.peckDepth = cycle.peckDepth > 0.0 ? cycle.peckDepth : 0.0;
     p.backBoring = static_cast<int16_t>(cycle.backBoringCopy);

@@ -32,6 +32,7 @@
 #include "tools/current_tool.h"
 #include "analysis/move_cut_volume.h"
 #include "core/engine_status.h"
+#include "gui_batch.h"
 
 namespace {
 
@@ -41,11 +42,8 @@ constexpr int32_t kCutColourBase = 136; // a tool's colour number in the colour 
 constexpr int kLoadCodePage = 932;
 constexpr int32_t kLoadLocation = 0x3A0;
 constexpr double kTiny = 1e-10;
-constexpr int16_t kCuttingMove = 3;
 constexpr long kMsgNoFeedForGraph = -1203;
 constexpr long kLocationGraphRecord = 237;
-constexpr int32_t kModeTileEngine = 0x30;
-constexpr int32_t kModeGridMode1 = 0x01;
 
 // The step being measured: the move's ends and direction in the plane, what its cells gave.
 struct OpenStep {
@@ -431,8 +429,6 @@ bool analysedByRevolutions(int16_t motionType)
     return engRunState().cuttingRun && loadAnalysesEveryRevolution(motionType);
 }
 
-bool tileEngine() { return (engState().ncEngineModeFlags & kModeTileEngine) != 0; }
-
 // Under load rate tracking: the block's lowest and highest removal rate, each with its
 // spindle speed. The feed optimisation, while it collects its records, keeps its own.
 void trackRemovalRate(double rate)
@@ -467,7 +463,7 @@ void trackRemovalRate(double rate)
 bool loadAnalysesEveryRevolution(int16_t motionType)
 {
     constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
-    if ((loadState().settings & kNeeded) != kNeeded || motionType != kCuttingMove)
+    if ((loadState().settings & kNeeded) != kNeeded || motionType != kMotionTypeCutting)
         return false;
     const tagToolList* tool = toolCurrentTool();
     return tool && analyseFlag(currentToolList(), tool->number);
@@ -502,7 +498,7 @@ bool motAccountCutMove()
         return true;
     const double seconds = (motRunTotals().cutTime - m.cutTime) * 60.0;
     const double length = motRunTotals().cutLength - m.cutLength;
-    if (tileEngine()) {
+    if (engTileStockMode()) {
         // the largest step is known once the pool has summed the move's last step
         if (motGraphCutRecord(0.0, seconds, length))
             cutTakeMaxCutVolume(graphLastVolumeSlot(), &s.maxStepVolume);
@@ -516,11 +512,11 @@ bool motAccountCutMove()
 double loadBeginCutStep()
 {
     loadState().move.stepped = true;
-    if (tileEngine()) {
+    if (engTileStockMode()) {
         cutOpenCutVolume();
         return 0.0;
     }
-    return (engState().ncEngineModeFlags & kModeGridMode1) ? motRunTotals().runCutVolume : 0.0;
+    return (engState().ncEngineModeFlags & kModeGrid3Axis) ? motRunTotals().runCutVolume : 0.0;
 }
 
 bool motGraphCutRecord(double volume, double seconds, double length)
@@ -555,7 +551,7 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
     double& toolVolume = tool->cutVolume[0];
     double& runVolume = motRunTotals().runCutVolume;
     double removed = 0.0;
-    if (tileEngine() && !(state.settings & kLoadRateTracking)) {
+    if (engTileStockMode() && !(state.settings & kLoadRateTracking)) {
         // the pool's jobs collect the step's volume after its subtraction
         if (state.settings & kLoadOnlyMaximum) {
             cutCloseCutVolumeKeepMax(&state.maxStepVolume, &toolVolume, &runVolume);
@@ -569,7 +565,7 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
             cutOpenCutVolume();
         return;
     }
-    if (tileEngine()) {
+    if (engTileStockMode()) {
         // the rate is wanted now: wait for the step's subtraction and take its volume
         removed = cutTotalCutVolume(true);
         runVolume += removed;

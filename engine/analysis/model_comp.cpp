@@ -44,8 +44,7 @@ ModelCompState& defaults(ModelCompState& s)
     return s;
 }
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-bool turningMode() { return !tileMode() && (engState().ncEngineModeFlags & kModeTurning) != 0; }
+bool turningMode() { return !engTileStockMode() && (engState().ncEngineModeFlags & kModeTurning) != 0; }
 
 long refuse(long code, int site, const std::wstring& detail = {})
 {
@@ -356,7 +355,7 @@ long guiDoModelComp()
     }
     if (const auto compare = stkSlots().compareWithDesign)
         return compare();
-    if (!tileMode())
+    if (!engTileStockMode())
         return refuse(kMsgExportFailed, 12); // the 5-axis grid has no comparison
     return runTile(compState());
 }
@@ -478,7 +477,7 @@ void guiSetTolModelComp(tagGUIPackParams* p)
 void guiSetAreaModelComp(uint8_t on, long divisions, const txpos* corner1, const txpos* corner2)
 {
     CEngineLockGuard lock;
-    if (!tileMode())
+    if (!engTileStockMode())
         return;
     if (divisions <= 0 || (corner1 && !finite(*corner1)) || (corner2 && !finite(*corner2))) {
         refuse(kMsgModelCompBadValue, 16);
@@ -536,7 +535,7 @@ long guiGetModelCompMinMax(txpos* min, txpos* max)
 {
     CEngineLockGuard lock;
     const ModelCompState& s = compState();
-    if (!tileMode() || !s.placed || !min || !max)
+    if (!engTileStockMode() || !s.placed || !min || !max)
         return 0;
     return slGetMinMaxFacets(min, max, s.placed.get()) == 0 ? 1 : 0;
 }
@@ -545,7 +544,7 @@ long guiGetResultModelComp(long* gouge, long* uncut)
 {
     CEngineLockGuard lock;
     const ModelCompState& s = compState();
-    if (!tileMode() || !s.result || !s.info)
+    if (!engTileStockMode() || !s.result || !s.info)
         return 0;
     if (gouge)
         *gouge = compReachedClass(s.settings.gouge, s.info->GetGougeMax());

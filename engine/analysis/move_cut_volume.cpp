@@ -14,8 +14,6 @@
 
 namespace {
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 // The run's cutting time, length and cut volume when the accounted move began.
 struct MoveStart {
     double cutTime = 0.0, cutLength = 0.0, cutVolume = 0.0;
@@ -56,14 +54,14 @@ double cutTotalCutVolume(bool wait)
 
 bool anlBeginMoveCutVolume(int16_t motionType, const tagToolList* tool)
 {
-    const bool stock = tileMode() || (engState().ncEngineModeFlags & kModeMaskGridStock) != 0;
+    const bool stock = engTileStockMode() || (engState().ncEngineModeFlags & kModeMaskGridStock) != 0;
     if (!engRunState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
         return false;
     if (!tool || !tool->cutVolumeFlag)
         return false;
     // The tile stock's pool adds each move's volume to the run's total while the run goes
     // on: only the grid editions, which add it on this thread, take it at the move's start.
-    const bool tile = tileMode();
+    const bool tile = engTileStockMode();
     if (tile)
         cutOpenCutVolume();
     g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, tile ? 0.0 : motRunTotals().runCutVolume};
@@ -75,7 +73,7 @@ void anlEndMoveCutVolume(double* alsoInto)
     const RunTotals& totals = motRunTotals();
     const double seconds = (totals.cutTime - g_moveStart.cutTime) * 60.0;
     const double length = totals.cutLength - g_moveStart.cutLength;
-    if (!tileMode()) {
+    if (!engTileStockMode()) {
         // the grid editions add what each step removed to the run as they cut it
         motGraphCutRecord(totals.runCutVolume - g_moveStart.cutVolume, seconds, length);
         return;

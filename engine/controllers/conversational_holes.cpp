@@ -194,7 +194,7 @@ void cycAccountPecks(const HoleRequest& request)
         }
         rapid = back - travel;
     }
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const double retractFeed = c.cycRetractFeed > kZeroTolerance ? c.cycRetractFeed : ncModal().feedModal;
     accountAtFeed(kMotionTypeCutting, travel, ncModal().feedModal);
     accountAtFeed(request.retractType, back, retractFeed);
@@ -216,7 +216,7 @@ void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFl
     const double secondClearance = q(204);
     r.dwellSeconds = cycle == 204 ? std::fabs(q(255)) : q(211);
     r.firstInfeed = std::fabs(cycle == 209 ? q(257) : q(202));
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const uint16_t keptMode = c.cycReturnMode;
     const bool secondLevel = (patternFlag & 1) ? std::trunc(q(301)) == 1.0 : secondClearance > kZeroTolerance;
     if (secondLevel)

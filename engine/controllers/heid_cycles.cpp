@@ -213,7 +213,7 @@ void applyDatumShift()
     mofPutCurrentPos(0);
     // the machine stays; the program coordinates move by the change of the shift
     m.programPos = m.programPos + programVectorInFrame(old - current, true);
-    mofPutSetPosition(motRecordPoint(m.programPos));
+    mofPutSetPosition(ncRecordPoint(m.programPos));
     ncBlockConsumed() = 1;
 }
 

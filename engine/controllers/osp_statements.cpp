@@ -421,7 +421,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         return p + length;
     case kOspNcyl:
         // the block's hole cycle is memorised, not drilled here
-        cycHoleCycleState().ncCannedCycleMode = kMemorizeRequested;
+        ncHoleCycleState().ncCannedCycleMode = kMemorizeRequested;
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     case kOspReverseRadius:

@@ -338,7 +338,7 @@ void siemensDrillCycle(const BlockWords& words)
     r.dwellSeconds = dwellOf(d[5], digit(i[2], 1));
     r.planeCode = planeOfDigit(digit(i[1], 0));
     // the hole ends at the retract plane d0, whatever return mode the program chose
-    HoleCycleState& state = cycHoleCycleState();
+    HoleCycleState& state = ncHoleCycleState();
     const uint16_t keptMode = state.cycReturnMode;
     const double keptLevel = state.cycReturnHeight, keptRate = state.cycRetractFeed;
     WordOverlay fed = ncOverlayOf(words);

@@ -153,7 +153,7 @@ void siemensPlaneAxes(wchar_t axes[3])
         axes[k] = order[k];
 }
 
-void siemensPutCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
+void siemensPutCurrentPosition() { mofPutSetPosition(ncRecordPoint(ncModal().programPos)); }
 
 void siemensFrameUpdate(int code, bool additive)
 {

@@ -22,6 +22,8 @@ EngineState& engState()
     return state;
 }
 
+bool engTileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
+
 void ProgramExtents::grow(const txpos& lo, const txpos& hi)
 {
     minimum = {std::min(minimum.x, lo.x), std::min(minimum.y, lo.y), std::min(minimum.z, lo.z)};

@@ -10,19 +10,9 @@
 
 #include "core/engine_status.h"
 #include "plat_window.h"
+#include "gui_batch.h"
 
 struct tagColorMap;
-
-// Stock-mode bits fixed at start-up from the edition selectors.
-enum EngineModeBits : int32_t {
-    kModeGrid3Axis = 1,
-    kModeGridMultiAxis = 2,
-    kModeToolEdition = 4,
-    kModeTurning = 8,
-    kModeTileStock = 16,
-};
-constexpr int32_t kModeMaskTileStock = 0x30;
-constexpr int32_t kModeMaskGridStock = 3;
 
 // Start-up results and status codes of this file's calls (failure: kEngFailed).
 constexpr int kStartupOk = 0;
@@ -112,6 +102,8 @@ struct EngineState {
 
 StartupSettings& engStartup();
 EngineState& engState();
+// Whether the start-up chose the tile stock (either of its two mode bits).
+bool engTileStockMode();
 
 // Posts a message to the frame window when one is set.
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam);

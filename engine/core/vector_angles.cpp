@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "sl_gf3.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 } // namespace
 
@@ -18,7 +18,7 @@ double vecAngleDeg(const double u[3], const double v[3])
     const double c = gF3_cosangle_vec1vec2(u[0], u[1], u[2], v[0], v[1], v[2]);
     if (!std::isfinite(c))
         return 0.0;
-    const double r = std::acos(std::clamp(c, -1.0, 1.0)) / kRadiansPerDegree;
+    const double r = std::acos(std::clamp(c, -1.0, 1.0)) / kDegToRad;
     return std::fabs(r - 180.0) < 0.0001 ? 180.0 : r;
 }
 

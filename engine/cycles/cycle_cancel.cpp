@@ -17,10 +17,10 @@
 #include "handlers/handler_support.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
-constexpr int32_t kStatusCycleText = 10;
 constexpr int32_t kControllerTosnucM = 11;
 constexpr int kCancelCycleNumber = 80;
 constexpr size_t kCycleTextChars = 16;
@@ -58,7 +58,7 @@ void cancelSetup(const BlockWords& words, AddressDefinition* address, KeywordDef
 
 void cycResetHoleCycleState()
 {
-    cycHoleCycleState() = HoleCycleState{};
+    ncHoleCycleState() = HoleCycleState{};
     lcOspReleaseContourCycle(); // a contour left open by the last run captures nothing more
     // the last run's finished lathe cycle goes too: the views would draw its contour over
     // another program's work
@@ -76,7 +76,7 @@ void cycSetCycleText(int number, const AddressDefinition* address, const Keyword
         std::swprintf(text, kCycleTextChars, L"%lc%ls%d", address->letter, number < 0 ? L"-" : L"", magnitude);
     else
         std::swprintf(text, kCycleTextChars, L"%ls%d", number < 0 ? L"-" : L"", magnitude);
-    cycHoleCycleState().cycleText = text;
+    ncHoleCycleState().cycleText = text;
 }
 
 void cycAddOptionTime(const KeywordDefinition* def)
@@ -96,7 +96,7 @@ long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDef
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = planeNormalWordIndex();
     c.peckDepth = 0.0;
@@ -113,6 +113,6 @@ long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDef
     c.rWord = c.depthWord = c.rLevelAtSetup = c.bottomLevel = c.lastQ = 0.0;
     c.tosnucWords = {};
     c.peckReturnCopy = c.peckDepthCopy = 0.0;
-    statTouchItem(kStatusCycleText);
+    statTouchItem(kStatMoveMode);
     return 0;
 }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kStatusCycleText = 10;
 constexpr long kLocationNoReturnPoint = 433;
 constexpr double kBeyondStroke = 100000.0;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
@@ -37,7 +36,7 @@ constexpr int kReferenceSetFirst = 101;
 // The axes of this block: the turning face or side, else the active plane.
 CycleAxes blockAxes(const HoleCycleSpec& spec)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (!(spec.turning & kTurningDrill))
         return cycPlaneAxes();
     const bool side = (spec.turning & kTurningSide) || c.drillingDirection == 2;
@@ -106,7 +105,7 @@ CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK
         r.memorizeOnly = true;
         r.count = 0;
     }
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (c.ncCannedCycleMode == kMemorizeRequested) {
         r.memorizeOnly = true;
         c.ncCannedCycleMode = 0;
@@ -119,7 +118,7 @@ CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK
 void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes, const ParallelDrillAxis& parallel)
 {
     ModalState& m = ncModal();
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if ((m.motionCode == kMoveCycle && !c.cancelledSinceCycle) || spec.markerType == 0)
         return;
     c.cancelledSinceCycle = false;
@@ -135,7 +134,7 @@ namespace {
 
 void setBottom(double bottom)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     c.bottomLevel = c.shownBottomLevel = bottom;
 }
 
@@ -155,7 +154,7 @@ DepthWord depthWordOf(const CycleAxes& axes, const ParallelDrillAxis& parallel)
 
 void turningLevels(const BlockWords& words, const CycleAxes& axes, const DepthWord& drillWord, double rFactor)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const double offset = drillWord.offset;
     if (words.present(L'R')) {
         c.rWord = std::fabs(cycWordValue(words, L'R') * rFactor);
@@ -174,7 +173,7 @@ void turningLevels(const BlockWords& words, const CycleAxes& axes, const DepthWo
 
 void millingLevels(const BlockWords& words, const DepthWord& drillWord, double rFactor)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const double offset = drillWord.offset;
     const bool r = words.present(L'R');
     const bool depth = words.present(drillWord.letter);
@@ -258,7 +257,7 @@ bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int m
     values[0] = target.x, values[1] = target.y, values[2] = target.z;
     // as the motion generator's multi-axis moves: the turns the path's kinematics makes of
     // the words, so that a repeated absolute word turns once and an incremental one each hole
-    motRotaryTurns(words, values.data());
+    ncRotaryTurns(words, values.data());
     for (int i = 0; i < 3; ++i) {
         double& rotary = posAt(m.programRotary, i);
         if (words.present(kRotaryLetters[i]))
@@ -323,7 +322,7 @@ double rapidToLevel(const CycDrillLevels& levels, txpos& target, double level, d
 // stays with that axis: the plane normal keeps its program position).
 double putReturn(const HoleCycleSpec& spec, const CycDrillLevels& levels, txpos target)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const uint16_t mode = c.cycReturnMode;
     const int drill = levels.drill();
     const double off = levels.offset();
@@ -370,7 +369,7 @@ double putReturn(const HoleCycleSpec& spec, const CycDrillLevels& levels, txpos 
 // One hole: positioning, marker, approach, feed, dwell, return.
 void drillHole(const HoleCycleSpec& spec, const CycDrillLevels& levels, const CycleAxes& axes, const txpos& target)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     txpos t = target;
     putLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2, spec.incremental);
     const CycParallelMoves parallelMoves(levels.words(), levels.parallel());
@@ -397,7 +396,7 @@ double cycWrittenCount(const BlockWords& words, wchar_t letter)
 
 bool cycReturnPoint(long location, double* level)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const ParallelDrillAxis parallel = cycParallelDrillAxis();
     const int axis = parallel ? parallel.number - 1 : ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
     const size_t n = static_cast<size_t>(axis + 1);
@@ -489,7 +488,7 @@ bool recordsHoles()
 
 void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType, bool incremental)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     MchRates& rates = mchDef().rates;
     const MchRates kept = rates;
     if (c.cycRetractFeed > kZeroTolerance)
@@ -511,7 +510,7 @@ void cycPutReturnRapid(const txpos& target, bool incremental)
 
 void cycPutHoleFeed(const txpos& target, bool incremental, int drillAxis)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const bool record = recordsHoles();
     if (record) {
         MofCycleMarks& marks = mofCycleMarks();
@@ -540,7 +539,7 @@ double cycMachineZeroLevel(int drillAxis)
 
 void cycShowBottomLevel()
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     NcStatusInputs& status = ncStatusInputs();
     status.cycleR = c.rLevel;
     status.cycleZ = c.shownBottomLevel;
@@ -548,11 +547,11 @@ void cycShowBottomLevel()
     statTouchItem(kStatZCycle);
 }
 
-void cycShowCycleText() { statTouchItem(kStatusCycleText); }
+void cycShowCycleText() { statTouchItem(kStatMoveMode); }
 
 void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const CycleAxes axes = blockAxes(spec);
     const CycleRepeats repeats = cycRepeats(words, axes, true);
     if (repeats.refused)
@@ -626,7 +625,7 @@ bool cycParallelAxisWordPresent(const BlockWords& words)
 
 ParallelDrillAxis cycParallelDrillAxis()
 {
-    const wchar_t letter = static_cast<wchar_t>(cycHoleCycleState().drillingAxis + L' ');
+    const wchar_t letter = static_cast<wchar_t>(ncHoleCycleState().drillingAxis + L' ');
     const MchAxes& table = mchDef().axes;
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = table.axisRecords[static_cast<size_t>(n)];
@@ -642,7 +641,7 @@ void cycSelectParallelDrillAxis(const BlockWords& words, int32_t normalCode)
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = table.axisRecords[static_cast<size_t>(n)];
         if (a.letter && a.isAdditional && a.reference == normalCode && words.present(a.letter)) {
-            cycHoleCycleState().drillingAxis = static_cast<int32_t>(a.letter - L' ');
+            ncHoleCycleState().drillingAxis = static_cast<int32_t>(a.letter - L' ');
             return;
         }
     }

@@ -109,7 +109,7 @@ long turningCycle(const BlockWords& words, AddressDefinition* address, KeywordDe
     s.turning = turning;
     cycReleaseSpindleAxis(words);
     if (pecks) {
-        HoleCycleState& c = cycHoleCycleState();
+        HoleCycleState& c = ncHoleCycleState();
         c.peckDepth = cycWordPresent(words, L'Q') ? cycWordValue(words, L'Q') : 0.0;
         s.peckReturn = peckReturn83();
     }
@@ -212,7 +212,7 @@ bool highSpeedPecking(const HoleCycleSpec& spec)
 
 void accountPecksAfter(const HoleCycleSpec& spec)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     if (spec.tosnuc) {
         cycAccountTosnucPecks(spec);
         return;
@@ -356,7 +356,7 @@ void cycAccountLength(int motionType, double length)
 
 void cycAccountHighSpeedPecks(double d)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const long n = cycPeckCount(c.travelledDepth, std::fabs(c.peckDepth));
     if (n <= 0)
         return;
@@ -367,7 +367,7 @@ void cycAccountHighSpeedPecks(double d)
 
 void cycAccountPecks(double d)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const double q = std::fabs(c.peckDepth);
     const long n = cycPeckCount(c.travelledDepth, q);
     if (n <= 0)
@@ -386,7 +386,7 @@ void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec)
     if (spec.backBoring)
         checkBackBoringTool();
     cycSetCycleText(spec.cycle, spec.address, spec.def);
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     c.peckReturnCopy = spec.peckReturn;
     c.peckDepthCopy = c.peckDepth;
     c.highSpeed = 0;
@@ -429,7 +429,7 @@ long kwMcCycle73(const BlockWords& words, AddressDefinition* address, KeywordDef
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (cycWordPresent(words, L'Q'))
         c.peckDepth = cycWordValue(words, L'Q');
     else if (c.peckDepth < kZeroTolerance)
@@ -481,7 +481,7 @@ long kwMcCycle79Nomura(const BlockWords& words, AddressDefinition* address, Keyw
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     NomuraDepth d;
     if (!nomuraDepth(words, d))
         return cycleError(kMsgCycleValue, kLocationNomura, 0);
@@ -543,7 +543,7 @@ long kwMcCycle83(const BlockWords& words, AddressDefinition* address, KeywordDef
         return 0; // the look-ahead leaves the cycle state to the run
     if (refTurn(def))
         return lathe83(words, address, def);
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool q = cycWordPresent(words, L'Q'), i = cycWordPresent(words, L'I');
     if (q || i)
         c.peckDepth = cycWordValue(words, q ? L'Q' : L'I');
@@ -617,7 +617,7 @@ long kwMcCycleReturnToInitial(const BlockWords&, AddressDefinition*, KeywordDefi
 {
     if (ncInPreScan())
         return 0;
-    cycHoleCycleState().cycReturnMode = kReturnToInitial;
+    ncHoleCycleState().cycReturnMode = kReturnToInitial;
     return 0;
 }
 
@@ -625,14 +625,14 @@ long kwMcCycleReturnToRpoint(const BlockWords&, AddressDefinition*, KeywordDefin
 {
     if (ncInPreScan())
         return 0;
-    cycHoleCycleState().cycReturnMode = kReturnToRLevel;
+    ncHoleCycleState().cycReturnMode = kReturnToRLevel;
     return 0;
 }
 
 long kwMcCycleReturnToSpoint(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
-        cycHoleCycleState().cycReturnMode = kReturnToReturnPoint;
+        ncHoleCycleState().cycReturnMode = kReturnToReturnPoint;
     return 0;
 }
 
@@ -640,7 +640,7 @@ long kwMcCycleReturnToMchzero(const BlockWords&, AddressDefinition*, KeywordDefi
 {
     if (ncInPreScan())
         return 0;
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (c.cycReturnMode & kReturnToMachineZero) {
         c.cycReturnMode = c.savedReturnMode;
     } else {
@@ -654,13 +654,13 @@ long kwMemorizeCycle(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    cycHoleCycleState().ncCannedCycleMode = kMemorizeRequested;
+    ncHoleCycleState().ncCannedCycleMode = kMemorizeRequested;
     return 0;
 }
 
 long kwMcCycleReturnPoint(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const MchAxes& axes = mchDef().axes;
     for (int n = 1; n <= kAxisCount; ++n) {
         const wchar_t letter = axes.axisRecords[static_cast<size_t>(n)].letter;

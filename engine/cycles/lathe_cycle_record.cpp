@@ -333,7 +333,7 @@ bool elementPasses(const tagPrimList* e, int type)
 
 void emit(int16_t kind, txpos end, txpos centre)
 {
-    const txpos recordEnd = motRecordPoint(end), recordCentre = motRecordPoint(centre);
+    const txpos recordEnd = ncRecordPoint(end), recordCentre = ncRecordPoint(centre);
     ncOutputCycleMove(kind, recordEnd.x, recordEnd.y, recordEnd.z, recordCentre.x, recordCentre.y, recordCentre.z);
     ncSetPositionFromProgram(end.x, end.y, end.z);
 }

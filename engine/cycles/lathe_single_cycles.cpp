@@ -78,7 +78,7 @@ txpos cycleTarget(const BlockWords& words, const BlockWords& written, const txpo
 // The taper of the block, or the one remembered for the variant.
 double cycleTaper(const BlockWords& written, const SingleCycle& c)
 {
-    HoleCycleState& h = cycHoleCycleState();
+    HoleCycleState& h = ncHoleCycleState();
     double& remembered = c.taper == L'R' ? h.rLevel : c.taper == L'I' ? h.iLevel : h.kLevel;
     if (lcWord(written, c.taper))
         remembered = ncScaledWordValue(written, c.taper);
@@ -100,7 +100,7 @@ double startAngle(const BlockWords& written)
 
 void put(const txpos& p, int16_t type)
 {
-    mofPutLine(motRecordPoint(p), type, type == kMotionTypeCutting ? kLineKindCutting : kLineKindRapid);
+    mofPutLine(ncRecordPoint(p), type, type == kMotionTypeCutting ? kLineKindCutting : kLineKindRapid);
 }
 
 // The thread's feed: the lead of the block (or the feed per revolution in force) locked

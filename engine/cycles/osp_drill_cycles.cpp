@@ -35,7 +35,7 @@ constexpr double kPositioningTag = 12.0;
 // The drilling axis from the block's or the stored clearances; false after reporting.
 bool chooseDrillAxis(const BlockWords& words, OspTurnAxes& axes)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool k = ospWord(words, L'K'), i = ospWord(words, L'I');
     const bool axial = k || (!i && c.kLevel >= 0);
     if (!k && !i && c.kLevel < 0 && c.iLevel < 0) {
@@ -61,7 +61,7 @@ double clearance(double stored) { return stored >= 0 ? stored : 0.0; }
 // keeps the initial level and, without R or the drilling word, the bottom.
 void takeLevels(const BlockWords& words, const OspTurnAxes& axes, const ParallelDrillAxis& parallel)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     ModalState& m = ncModal();
     const bool continuing = m.motionCode == kMoveCycle;
     if (!continuing)
@@ -90,7 +90,7 @@ struct DrillBlock {
 void drillHole(const BlockWords& words, const OspTurnAxes& axes, const ParallelDrillAxis& parallel, const DrillBlock& b,
                txpos hole, double cAngle, bool incremental)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const txpos off = cycOffsets();
     ospPutRotaryRecord(hole + off, cAngle, kMotionTypeRapid, kPositioningTag, true, incremental);
     txpos t = hole + off;
@@ -134,7 +134,7 @@ void ospDrillCycleExpand(const BlockWords& block, const DrillBlock& b)
     if (!ospRepetitions(words, kLocationDrill, count, step))
         return;
     ospApplyFeedWord(words);
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (c.ncCannedCycleMode == kMemorizeRequested) {
         c.ncCannedCycleMode = 0;
         count = 0;
@@ -164,7 +164,7 @@ long ospDrillCycleSetup(const BlockWords& words, AddressDefinition* address, Key
     if (ospScanRun())
         return 0;
     cycSetCycleText(number, address, def);
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const uint16_t mode = ncDefOption(def, 0)[0] == L'1' || ospHasMCode(words, 136) ? kReturnToInitial : kReturnToRLevel;
     // a parallel drilling axis's word alone drills too: left to the axis's own keyword it
     // would move the axis to the bottom as a plain move
@@ -206,7 +206,7 @@ long kwLCycle180Osp(const BlockWords& words, AddressDefinition* address, Keyword
     if (!controllerTook)
         cycSetCycleText(180, address, def);
     cycShowCycleText();
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     c.iLevel = c.kLevel = kTosnucLevelUnset;
     c.ospDepth = c.ospAllowanceU = c.ospAllowanceW = 0.0;
     return 0;

@@ -75,7 +75,7 @@ bool storeChecked(double& slot, double value, bool refused)
 // The operation (axial or radial) and its stored words; false after reporting.
 bool readOperation(const BlockWords& words, PlungeBlock& b)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool k = ospWord(words, L'K'), i = ospWord(words, L'I');
     if (!k && !i && !(c.kLevel > 0) && !(c.iLevel > 0))
         return storeChecked(c.ospDepth, c.ospDepth, true);
@@ -105,7 +105,7 @@ bool readOperation(const BlockWords& words, PlungeBlock& b)
 
 void takeLevels(const BlockWords& words, const OspTurnAxes& axes, const ParallelDrillAxis& parallel)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     ModalState& m = ncModal();
     if (m.motionCode != kMoveCycle) {
         c.cycleInitialLevel = parallel ? cycParallelAxisLevel(parallel) : posAt(m.programPos, axes.drill);
@@ -126,7 +126,7 @@ void takeLevels(const BlockWords& words, const OspTurnAxes& axes, const Parallel
 // then the bottom itself; false when the passes would be too many.
 bool passDepths(double allowance, std::vector<double>& depths)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const double total = c.bottomLevel + allowance - c.rLevel, span = std::fabs(total);
     const double d = c.ospDepth;
     double m = d > 0 ? std::floor(span / d) : 0, s = total;
@@ -158,7 +158,7 @@ bool passDepths(double allowance, std::vector<double>& depths)
 // its word while the tool's X and Z move only across.
 void plungePasses(const CycDrillLevels& levels, const PlungeBlock& b, const std::vector<double>& depths, txpos t)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const int drill = b.axes.drill, side = b.axes.side;
     const double off = levels.offset(), start = posAt(t, side);
     const CycParallelMoves parallelMoves(levels.words(), levels.parallel());
@@ -206,7 +206,7 @@ void ospGrooveCycleExpand(const BlockWords& block)
     if (!ospRepetitions(words, kLocationPlunge, count, step))
         return;
     ospApplyFeedWord(words);
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool memorize = c.ncCannedCycleMode == kMemorizeRequested;
     if (memorize)
         c.ncCannedCycleMode = 0;

@@ -49,7 +49,7 @@ bool peckDwell(const KeywordDefinition* def) { return optionNumber(def, 1) == 0.
 
 void takePeckDepth(const BlockWords& words)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (wordGiven(words, L'Q'))
         c.seicosPeckDepth = cycWordValue(words, L'Q');
     else if (wordGiven(words, L'I') && wordGiven(words, L'J'))
@@ -58,7 +58,7 @@ void takePeckDepth(const BlockWords& words)
 
 void takeShiftWords(const BlockWords& words, const KeywordDefinition* def)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (optionNumber(def, 0) == 0.0) {
         if (wordGiven(words, L'Q')) {
             c.shiftAmount = cycWordValue(words, L'Q');
@@ -77,7 +77,7 @@ long runSeicos(const BlockWords& words, const HoleCycleSpec& spec)
 
 void cycAccountSeicosPecks(const HoleCycleSpec& spec)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const double d = mchDef().rates.cycle73Return;
     if (c.seicosPeckDepth == 0.0 || d == 0.0)
         return;
@@ -100,7 +100,7 @@ void cycAccountSeicosPecks(const HoleCycleSpec& spec)
 void captureInitialLevel(const HoleCycleSpec& spec, int drill, const ParallelDrillAxis& parallel)
 {
     ModalState& m = ncModal();
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if ((m.motionCode == kMoveCycle && !c.cancelledSinceCycle) || spec.markerType == 0)
         return;
     c.cancelledSinceCycle = false;
@@ -116,7 +116,7 @@ void captureInitialLevel(const HoleCycleSpec& spec, int drill, const ParallelDri
 // The R level, the second R level (a repeated R word, or D) and the bottom.
 void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, wchar_t depthLetter)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool incremental = ncModal().incrementalMode == 1;
     const bool r = wordGiven(words, L'R');
     if (r) {
@@ -155,7 +155,7 @@ void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, wchar_t de
 // The shift of the boring bar away from the wall at the bottom, in plane order (a, b).
 void shiftOf(const BlockWords& words, double* da, double* db)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     *da = *db = 0.0;
     if (c.qShift) {
         *da = c.shiftAmount;
@@ -173,7 +173,7 @@ void shiftOf(const BlockWords& words, double* da, double* db)
 
 void feedToSecondRLevel(txpos target, const CycDrillLevels& levels)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     ModalState& m = ncModal();
     const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
     if (c.eFeed != 0.0)
@@ -188,7 +188,7 @@ void feedToSecondRLevel(txpos target, const CycDrillLevels& levels)
 // The return straight from the bottom; gives the level reached.
 double seicosReturn(const HoleCycleSpec& spec, txpos target, const CycDrillLevels& levels)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const int drill = levels.drill();
     if (c.cycReturnMode & kReturnToReturnPoint) {
         double level = 0.0;
@@ -218,7 +218,7 @@ double seicosReturn(const HoleCycleSpec& spec, txpos target, const CycDrillLevel
 void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleAxes& axes,
                 const CycDrillLevels& levels, const txpos& hole)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     txpos t = hole;
     mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
     const CycParallelMoves parallelMoves(words, levels.parallel());
@@ -251,7 +251,7 @@ void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleA
 // The level a hole ends at; a memorize-only block in modes 4 and 8 stays where it is.
 double finalLevel(bool memorizeOnly, int drill)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     if (c.cycReturnMode & kReturnToInitial)
         return c.cycleInitialLevel;
     if (c.cycReturnMode & (kReturnToReturnPoint | kReturnToMachineZero))
@@ -263,7 +263,7 @@ double finalLevel(bool memorizeOnly, int drill)
 
 void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
     long count = 1;
     bool memorizeOnly = false;
@@ -327,7 +327,7 @@ long kwMcCycle80Seicos(const BlockWords& words, AddressDefinition* address, Keyw
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = kWordIndexX + cycPlaneAxes().drill;
     c.seicosPeckDepth = 0.0;

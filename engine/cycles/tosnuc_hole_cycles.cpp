@@ -29,7 +29,7 @@ void setFlag(uint16_t& flags, uint16_t bits, bool on)
 
 void takeQ(const BlockWords& words, const HoleCycleSpec& spec)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const bool backBoring = spec.specialCycle == kSpecialBackBoring;
     if (given(words, L'Q')) {
         c.lastQ = cycWordValue(words, L'Q');
@@ -55,7 +55,7 @@ double levelOf(double base, double offset, double word, bool incremental)
 // earlier ones; without I the kept levels give the bottom.
 void multiBoringLevels(const BlockWords& words, wchar_t depthLetter, double offset, bool incremental)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     if (!given(words, L'I')) {
         if (c.tosnucLevelFlags & kLevelI)
             c.bottomLevel = c.iLevel;
@@ -98,7 +98,7 @@ void multiBoringLevels(const BlockWords& words, wchar_t depthLetter, double offs
 // The levels of the block; a parallel drilling axis's word gives the depth in its own values.
 void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, const CycDrillLevels& levels, double levelFactor)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const double offset = levels.offset();
     const wchar_t depthLetter = levels.parallel() ? levels.parallelAxis().letter : kAxisLetters[levels.drill()];
     const bool incremental = spec.incremental;
@@ -151,7 +151,7 @@ void feedDrill(txpos& t, const CycDrillLevels& axis, double level, bool makesHol
 // The drilling from the R level; gives the level it ends at.
 double drill(const HoleCycleSpec& spec, txpos& t, const CycDrillLevels& axis)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     double end = c.bottomLevel;
     if (spec.specialCycle == kSpecialMultiBoring) {
         // the last feed of the stages makes the hole
@@ -185,7 +185,7 @@ double drill(const HoleCycleSpec& spec, txpos& t, const CycDrillLevels& axis)
 // The return from the end of the drilling; gives the level the hole ends at.
 double tosnucReturn(const HoleCycleSpec& spec, txpos t, const CycDrillLevels& axis)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const double off = axis.offset();
     if (c.cycReturnMode & kReturnToReturnPoint) {
         double level = 0.0;
@@ -226,7 +226,7 @@ double stepsToCover(double q, double distance)
 // stage's go back to R and down again.
 void cycAccountTosnucTwoStagePecks()
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const NcParameterStore& p = mchDef().params;
     const double q = std::fabs(c.lastQ);
     const double a = std::fabs(c.kLevel - c.rLevel), b = std::fabs(c.shownBottomLevel - c.kLevel);
@@ -242,7 +242,7 @@ void cycAccountTosnucTwoStagePecks()
 // Pecks that shrink by k each, never below the last positive one.
 void cycAccountTosnucDecreasingPecks()
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     const double n0301 = mchDef().params.reals[0];
     const double q = std::fabs(c.lastQ), k = std::fabs(c.kLevel);
     const double depth = std::fabs(c.shownBottomLevel - c.rLevel);
@@ -269,7 +269,7 @@ void cycAccountTosnucDecreasingPecks()
 
 void cycAccountTosnucPecks(const HoleCycleSpec& spec)
 {
-    const HoleCycleState& c = cycHoleCycleState();
+    const HoleCycleState& c = ncHoleCycleState();
     if (c.lastQ <= 0.0)
         return; // no peck loop without a peck depth
     if (spec.cycle == 77)
@@ -280,7 +280,7 @@ void cycAccountTosnucPecks(const HoleCycleSpec& spec)
 
 void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
-    HoleCycleState& c = cycHoleCycleState();
+    HoleCycleState& c = ncHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
     const CycleRepeats repeats = cycRepeats(words, axes, false);
     if (repeats.refused)

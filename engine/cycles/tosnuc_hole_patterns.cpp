@@ -22,6 +22,7 @@
 #include "core/engine_status.h"
 #include "ncdata/word_spending.h"
 #include "tx_math.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr long kLocationOmitList = 407;
 constexpr int kMaxOmitted = 30;
 constexpr int kMaxListWords = 10;
 constexpr int32_t kOmitLimit = 999;
-constexpr int32_t kStatusCycleText = 10;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
 constexpr std::wstring_view kAxisLetterText = L"XYZ";
 
@@ -521,7 +521,7 @@ bool tosnucTakeWord(const BlockWords& words, wchar_t letter, double* value)
 void tosnucShowPatternText(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def)
 {
     cycSetCycleText(static_cast<int>(ncDefCodeValue(def, 0.0)), address, def);
-    statTouchItem(kStatusCycleText);
+    statTouchItem(kStatMoveMode);
 }
 
 long tosnucPatternPoints(int mode)

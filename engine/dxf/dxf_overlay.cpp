@@ -37,10 +37,9 @@ txpos dxfApply(const DxfMatrix& m, const txpos& p)
 
 DxfMatrix dxfPlacementMatrix(const txpos& translation, const txpos& rotation)
 {
-    constexpr double kDeg = kPi / 180;
-    const double ca = std::cos(rotation.x * kDeg), sa = std::sin(rotation.x * kDeg);
-    const double cb = std::cos(rotation.y * kDeg), sb = std::sin(rotation.y * kDeg);
-    const double cc = std::cos(rotation.z * kDeg), sc = std::sin(rotation.z * kDeg);
+    const double ca = std::cos(rotation.x * kDegToRad), sa = std::sin(rotation.x * kDegToRad);
+    const double cb = std::cos(rotation.y * kDegToRad), sb = std::sin(rotation.y * kDegToRad);
+    const double cc = std::cos(rotation.z * kDegToRad), sc = std::sin(rotation.z * kDegToRad);
     const DxfMatrix rx{1, 0, 0, 0, 0, ca, sa, 0, 0, -sa, ca, 0, 0, 0, 0, 1};
     const DxfMatrix ry{cb, 0, -sb, 0, 0, 1, 0, 0, sb, 0, cb, 0, 0, 0, 0, 1};
     const DxfMatrix rz{cc, sc, 0, 0, -sc, cc, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -358,7 +358,6 @@ private:
 
     bool shape(int kind, const Record& r, Sink& sink, bool topLevel)
     {
-        constexpr double kDeg = kPi / 180;
         const txpos c = point(r, 10);
         switch (kind) {
         case kDxfLine: return sink.segment(c, point(r, 11));
@@ -372,7 +371,7 @@ private:
             double sweep = end - start;
             while (sweep <= 0)
                 sweep += 360;
-            return sink.arc(c, number(r, 40, 0), start * kDeg, sweep * kDeg);
+            return sink.arc(c, number(r, 40, 0), start * kDegToRad, sweep * kDegToRad);
         }
         case kDxfCircle:
             if (topLevel)
@@ -439,8 +438,7 @@ private:
         const std::wstring* name = r.text(2);
         if (!name)
             return false;
-        constexpr double kDeg = kPi / 180;
-        const double a = number(r, 50, 0) * kDeg, sx = number(r, 41, 1), sy = number(r, 42, 1),
+        const double a = number(r, 50, 0) * kDegToRad, sx = number(r, 41, 1), sy = number(r, 42, 1),
                      sz = number(r, 43, 1);
         const txpos at = point(r, 10);
         Affine local;

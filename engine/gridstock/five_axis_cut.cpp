@@ -34,10 +34,10 @@
 #include "work/work_units.h"
 #include "core/engine_status.h"
 #include "core/modal_state.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kSteepLimit = 0.08715574274766; // sin 5 degrees
 constexpr double kGridLimit = 1e8;               // grid units kept well inside int32
 constexpr int32_t kFiveAxisLocation = 0x87;
@@ -524,7 +524,7 @@ txpos profileFaceNormal(const CutToolProfile& p, int32_t l, int32_t k)
                                slvec::Sub(profilePoint(p, l + 1, k), profilePoint(p, l, q))));
     if (slvec::Dot(n, n) > 0)
         return n;
-    const double a = 15.0 * (k + 0.5) * kDeg;
+    const double a = 15.0 * (k + 0.5) * kDegToRad;
     return {std::cos(a), std::sin(a), 0};
 }
 
@@ -595,7 +595,7 @@ void classifyMove(FiveAxisCutState& s)
     s.toolFrameMove = v;
     const double lateral = std::hypot(v.x, v.y);
     s.elevation = grdAtan2Safe(std::fabs(v.z), lateral);
-    s.elevationDegrees = std::fabs(s.elevation) / kDeg;
+    s.elevationDegrees = std::fabs(s.elevation) / kDegToRad;
     s.sinElevation = std::sin(s.elevation);
     s.azimuth = grdAtan2Safe(v.y, v.x);
     if (s.azimuth < 0)
@@ -815,7 +815,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     }
     const bool rapid = motionType == kMotionTypeRapid;
     grdPrepareToolAxis(*tool, !rapid, s.axial); // every move asks anew, arcs included
-    motCheckCuttingMove(tool, motionType, s.axial);
+    anlCheckCuttingMove(tool, motionType, s.axial);
     if (!rapid && cutAsArc(s))
         return 1;
     if (toolBuildCutProfile(0, 0) != 0)

@@ -257,7 +257,7 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
     if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0)
         return laid < 0 ? laid : kEngFailed;
-    if (mode == kGridMode5Axis && wrkLoneSpanCleanup() && wrkRemoveLoneSegments() != 0)
+    if (mode == kGridMode5Axis && grdLoneSpanCleanup() && wrkRemoveLoneSegments() != 0)
         return kEngFailed;
     grdModel().ownerWork = work;
     return 0;

@@ -12,6 +12,7 @@
 #include "tools/cut_profile.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ double grdHolderOutlineStep(double cellsPerMm) { return std::min(7.5 / cellsPerM
 int32_t grdHolderRingInterpolate(double a, double b, double c, double d, double step, const HolderOutlineScale& scale,
                                  HolderOutlineStep* previous, std::vector<HolderOutlineStep>& steps)
 {
-    const auto f = static_cast<int64_t>(a * 2 * std::numbers::pi * 100 / step);
+    const auto f = static_cast<int64_t>(a * 2 * kPi * 100 / step);
     int64_t count = f / 100 + (f % 100 > 10 ? 1 : 0);
     if (count < 4)
         count = 4;
@@ -168,8 +169,8 @@ int32_t grdHolderRingInterpolate(double a, double b, double c, double d, double 
         const double angle = static_cast<double>(j) * angleStep;
         const double sector = std::floor(angle / kRingSectorDegrees);
         const double within = std::trunc((angle - sector * kRingSectorDegrees) / kRingSectorDegrees * 100) / 100;
-        const double a0 = sector * kRingSectorDegrees * std::numbers::pi / 180;
-        const double a1 = (sector + 1) * kRingSectorDegrees * std::numbers::pi / 180;
+        const double a0 = sector * kRingSectorDegrees * kPi / 180;
+        const double a1 = (sector + 1) * kRingSectorDegrees * kPi / 180;
         const double x = radius * (std::cos(a0) + within * (std::cos(a1) - std::cos(a0)));
         const double y = radius * (std::sin(a0) + within * (std::sin(a1) - std::sin(a0)));
         const HolderOutlineStep p = cellOf(scale, x, y, height);

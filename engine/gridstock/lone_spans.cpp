@@ -97,10 +97,10 @@ long wrkRemoveLoneSegments()
     return 0;
 }
 
-bool& wrkLoneSpanCleanup()
+bool& grdLoneSpanCleanup()
 {
     static bool on = false;
     return on;
 }
 
-void guiSetGridLoneSpanCleanup(int16_t on) { wrkLoneSpanCleanup() = on != 0; }
+void guiSetGridLoneSpanCleanup(int16_t on) { grdLoneSpanCleanup() = on != 0; }

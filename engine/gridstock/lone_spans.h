@@ -14,4 +14,4 @@ void wrkCountUnsupported(int32_t x, int32_t y, const std::vector<CellSpan>& span
 // kEngNoMemory (reported) when a cleaned stack cannot be stored.
 long wrkRemoveLoneSegments();
 // The switch of the clean-up (the settings file's GridRemoveLoneSpans; off at first).
-bool& wrkLoneSpanCleanup();
+bool& grdLoneSpanCleanup();

@@ -60,7 +60,7 @@ long runArcKeyword(const BlockWords& words, int32_t motionCode, AddressDefinitio
         motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
     if (ncInPreScan()) {
         if (!ncRecordCornerNextMove(words, motionCode, def))
-            motRecordLookAheadArc(words, motionCode, def);
+            ncRecordLookAheadArc(words, motionCode, def);
         return 0;
     }
     if (ncCycleTakesMove(motionCode))

@@ -66,7 +66,7 @@ bool readPattern(const BlockWords& words, ArcPattern& p)
 // two in-plane words.
 void rapidToCentre(const BlockWords& block, const int (&axes)[2], const double (&centre)[2])
 {
-    MoveWords words = motBlockMoveWords(block);
+    MoveWords words = ncBlockMoveWords(block);
     for (int n = 0; n < 2; ++n) {
         words.linear[axes[n]].present = true;
         words.linear[axes[n]].value = centre[n];

@@ -91,7 +91,7 @@ void checkArc(int32_t motionCode, double programmedRadius, const double* compens
 
 } // namespace
 
-void motRecordLookAheadArc(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def)
+void ncRecordLookAheadArc(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     if (m.lookAheadRadiusCompCancelSeen)

@@ -8,7 +8,7 @@
 #include "sl_types.h"
 
 // Look-ahead pass: the arc handler describes its arc in the move window.
-void motRecordLookAheadArc(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def);
+void ncRecordLookAheadArc(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def);
 // Puts what waits before an arc: the line from the last corner to the arc's offset start.
 void ncCompFlushPending(const BlockWords& words);
 // The offset arc of an arc block under compensation and the corner to the next move;

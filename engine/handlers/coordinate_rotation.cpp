@@ -253,7 +253,7 @@ void rotApplyToPosition()
 {
     ncTakeProgramTransform();
     const PathToolState& path = ncPathToolState();
-    mofPutSetPosition(affineApply(path.frameMatrix, motRecordPoint(ncModal().programPos)));
+    mofPutSetPosition(affineApply(path.frameMatrix, ncRecordPoint(ncModal().programPos)));
 }
 
 txpos ncRotaryOffsetSums()
@@ -444,7 +444,7 @@ void putFeatureRotaryMove(const BlockWords& words, const txpos& point, const txp
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, &a, &b, &c, nullptr);
     rotary.incremental = keptIncremental;
-    MultiAxisRecordValues v = motRotaryTurnRecord(words, point, turns);
+    MultiAxisRecordValues v = ncRotaryTurnRecord(words, point, turns);
     v[19] = -kinParams()[5] * tableAngle;
     mofPutMultiAxisMove(v, m.motionCode == kMoveRapid ? kMotionTypeRapid : kMotionTypeCutting, kLineKindRapid);
 }
@@ -488,7 +488,7 @@ long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefini
     rotApplyToPosition();
     // The program position now names, in the tilted frame, the point the tool stands on, so
     // the turn keeps the tip there for "plane_move" and without it alike.
-    putFeatureRotaryMove(words, motRecordPoint(m.programPos), change, table);
+    putFeatureRotaryMove(words, ncRecordPoint(m.programPos), change, table);
     m.programRotary = target;
     return 0;
 }

@@ -14,11 +14,11 @@
 #include "handlers/work_offsets.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "core/engine_status.h"
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
 
@@ -31,7 +31,7 @@ long selectMode(int32_t incremental)
         return 0;
     }
     m.incrementalMode = incremental;
-    statTouchItem(kStatusMoveMode);
+    statTouchItem(kStatMoveMode);
     return 0;
 }
 
@@ -92,7 +92,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     ncReferenceState().referenceIntermediatePos = ncReferenceState().referenceIntermediatePos - shift.coordinateShiftXYZ;
     mofPutCurrentPos(0);
     ncSetPositionFromProgram(next.x, next.y, next.z);
-    mofPutSetPosition(motRecordPoint(next));
+    mofPutSetPosition(ncRecordPoint(next));
     for (int i = 0; i < 3; ++i) {
         const double oldLocalRotary = meldas ? 0.0 : posAt(w.localShiftABC, i);
         double rotary = posAt(m.programRotary, i);
@@ -120,7 +120,7 @@ long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinit
     ncCoordinateShift().coordinateShiftXYZ = ncCoordinateShift().coordinateShiftXYZ + m.programPos - next;
     mofPutCurrentPos(0);
     m.programPos = next;
-    mofPutSetPosition(motRecordPoint(next));
+    mofPutSetPosition(ncRecordPoint(next));
     ncBlockConsumed() = 1;
     return 0;
 }

@@ -75,7 +75,7 @@ void runRecord(const BlockWords& words, int32_t motionCode, AddressDefinition* a
         ncExecArcBlock(words, motionCode, address, def);
         return;
     }
-    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    ncGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
 }
 
 } // namespace

@@ -16,12 +16,12 @@
 #include "motion/mof_records.h"
 #include "ncdata/word_spending.h"
 #include "sl_angle.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / kPi;
 
-double arcOfAngle(double degrees) { return ncCylinderState().radius * degrees / kDegreesPerRadian; }
+double arcOfAngle(double degrees) { return ncCylinderState().radius * degrees / kRadToDeg; }
 
 void reportOption() { ncReportBlockMessage(kMsgCylinderOption, kLocationCylinder); }
 
@@ -32,7 +32,7 @@ void switchOff()
     const txpos before = m.programPos;
     m.programPos = {c.savedX, c.savedY, before.x};
     if (c.radius != 0.0)
-        m.programRotary.z = before.y / c.radius * kDegreesPerRadian;
+        m.programRotary.z = before.y / c.radius * kRadToDeg;
     m.planeCode = c.savedPlane;
     m.axisConvMode = kAxisConvNone;
 }
@@ -139,7 +139,7 @@ void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, 
 {
     CylinderState& c = ncCylinderState();
     ModalState& m = ncModal();
-    double angle = c.radius != 0.0 ? arc / c.radius * kDegreesPerRadian : 0.0;
+    double angle = c.radius != 0.0 ? arc / c.radius * kRadToDeg : 0.0;
     txpos rotary{0, 0, angle};
     kinCallHandler(rotary, KIN_CMD_AXIS_VALUES, nullptr, nullptr, &angle, nullptr);
     const txpos offsets = ncCoordinateOffsetXYZ();

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kStatusFeed = 11;
 constexpr long kLocationFeed = 154;
 constexpr long kLocationDwell = 11;
 constexpr double kSecondsPerMinute = 60.0;
@@ -74,7 +73,7 @@ void showFeed(wchar_t letter, double value, long tableDigit)
         std::swprintf(text, kFeedrateTextChars + 16, L"%ld/%ls", tableDigit, feed);
         ncStatusInputs().feed = statFormatAddressText(letter, text);
     }
-    statTouchItem(kStatusFeed);
+    statTouchItem(kStatFeedRate);
 }
 
 // Sets the modal feed from a feed word's value: per revolution or per minute as the mode in
@@ -190,7 +189,7 @@ static long selectFeedMode(const BlockWords& words, const AddressDefinition* add
     constexpr int kCodeDigits = 10;
     ncStatusInputs().feedMode = statFormatAddressInt(address ? address->letter : L'G',
                                                      static_cast<long>(ncDefCodeValue(def, kUnnamedCode)), kCodeDigits);
-    statTouchItem(kStatusFeed);
+    statTouchItem(kStatFeedRate);
     kwFeedrate(words, nullptr, nullptr);
     return 0;
 }

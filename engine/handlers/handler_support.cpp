@@ -172,9 +172,8 @@ const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long cod
 
 void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
 {
-    constexpr int32_t kMoveModeItem = 10;
     const wchar_t letter = address ? address->letter : L'G';
     const long code = def && def->kind == kDefKindCode ? std::lround(def->value) : fallbackCode;
     ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
-    statTouchItem(kMoveModeItem);
+    statTouchItem(kStatMoveMode);
 }

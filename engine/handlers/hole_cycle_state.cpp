@@ -1,7 +1,7 @@
 // The one hole-cycle state of the engine.
 #include "handlers/hole_cycle_state.h"
 
-HoleCycleState& cycHoleCycleState()
+HoleCycleState& ncHoleCycleState()
 {
     static HoleCycleState state;
     return state;

@@ -77,4 +77,4 @@ struct HoleCycleState {
     double ospDepth = 0.0, ospAllowanceU = 0.0, ospAllowanceW = 0.0;
     std::wstring cycleText; // the active cycle as shown, such as G81 (at most 16 characters)
 };
-HoleCycleState& cycHoleCycleState();
+HoleCycleState& ncHoleCycleState();

@@ -94,7 +94,7 @@ void ncPutPositionAfterHead()
     mofPutCurrentPos(0);
     if (mchDef().rates.controlPoint != 1)
         return;
-    const txpos p = motRecordPoint(ncModal().programPos);
+    const txpos p = ncRecordPoint(ncModal().programPos);
     mofPutLine(p, kMotionTypePosition, kLineKindNone);
     mofPutLine(p, kMotionTypeRapid, kLineKindNone);
 }
@@ -105,7 +105,7 @@ void putHeadRecordPair(double first, double second, bool zeroOld = false)
 {
     const IndexHeadState& s = ncIndexHeadState();
     const txpos old = zeroOld ? txpos{0, 0, 0} : s.headAngles;
-    const txpos p = motRecordPoint(ncModal().programPos);
+    const txpos p = ncRecordPoint(ncModal().programPos);
     double values[motRecordValueCount(MotionRecordKind::AttachmentRotationMove)] = {
         p.x, p.y, p.z, -old.x, first - old.y, second - old.z, old.x, old.y, old.z, kHeadRecordTag};
     if (zeroOld)
@@ -262,7 +262,7 @@ void ncPutIndexTableRotation(const txpos& angles)
 {
     IndexHeadState& s = ncIndexHeadState();
     const txpos old = s.tableAngles;
-    const txpos p = motRecordPoint(ncModal().programPos);
+    const txpos p = ncRecordPoint(ncModal().programPos);
     double values[motRecordValueCount(MotionRecordKind::RotaryPivotMove)] = {
         p.x, p.y, p.z, angles.x - old.x, angles.y - old.y, angles.z - old.z, old.x, old.y, old.z, kHeadRecordTag};
     mofPutRecord(MotionRecordKind::RotaryPivotMove, values, kMotionTypeRapid, kLineKindNone);

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kStatusLength = 13;
 constexpr long kLocationLength = 155;
 // The definition's SET_CUTTER_LENGTH_OFFSET options.
 constexpr int32_t kSetlLength = 1, kSetlLengthPivot = 2, kSetlToolNumber = 3;
@@ -68,7 +67,7 @@ void applyLengthVector(const txpos& vector)
     m.toolLengthCompValue = vector;
     mofPutCurrentPos(0);
     ncSetPositionFromMachine();
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
 }
 
 // The direction of LENGTH_COMP_ON from its first option; false when the block gives no
@@ -144,7 +143,7 @@ void showLengthValue(wchar_t letter, int number)
     if (letter)
         std::swprintf(text, std::size(text), L"%lc%d/%.4lf", letter, number, ncLengthComp().lengthOffsetValue);
     ncStatusInputs().lengthComp2 = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
 }
 
 } // namespace
@@ -154,7 +153,7 @@ void ncShowLengthGText(const AddressDefinition* address, const KeywordDefinition
     wchar_t text[32];
     std::swprintf(text, std::size(text), L"%lc%g", address ? address->letter : L'G', ncDefCodeValue(def, defaultCode));
     ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
 }
 
 bool ncLengthCompAllowed() { return compensationAllowed(); }

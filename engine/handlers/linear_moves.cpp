@@ -120,7 +120,7 @@ void rapid45Pieces(const BlockWords& block, const MoveWords& words)
         total += step;
     }
     if (total == 0.0) {
-        motGenerateBlockMove(block, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        ncGenerateBlockMove(block, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
         return;
     }
     for (int i = 0; i < 3; ++i)
@@ -148,7 +148,7 @@ void rapid45Pieces(const BlockWords& block, const MoveWords& words)
         }
     }
     if (moved)
-        motSpendRotaryWords();
+        ncSpendRotaryWords();
 }
 
 constexpr long kLocationAngleTarget = 265;
@@ -208,13 +208,13 @@ long kwRapidMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     if (!moves)
         return 0;
     ModalState& m = ncModal();
-    MoveWords target = motBlockMoveWords(words);
+    MoveWords target = ncBlockMoveWords(words);
     target.incremental = target.incremental || m.forceIncrementalRapid;
     if (ncTurningMachine() && ncDefOptionIs(def, 0, L"oturn"))
         motCompleteAngleTarget(target);
     ncRefreshAfterAdditionalAxisWord(words, target.incremental);
     if (generateRapid(words, target))
-        motSpendRotaryWords();
+        ncSpendRotaryWords();
     m.forceIncrementalRapid = 0;
     finishMove(words, address, def);
     return 0;
@@ -226,7 +226,7 @@ long kwRapidMove45(const BlockWords& words, AddressDefinition* address, KeywordD
     ncMoveVmActAxes(words, 0, 0);
     if (!moves)
         return 0;
-    rapid45Pieces(words, motBlockMoveWords(words));
+    rapid45Pieces(words, ncBlockMoveWords(words));
     finishMove(words, address, def, true);
     return 0;
 }
@@ -256,9 +256,9 @@ long kwCuttingMove(const BlockWords& words, AddressDefinition* address, KeywordD
     const bool asRapid = m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
     if (asRapid)
-        motGenerateBlockMove(words, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        ncGenerateBlockMove(words, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     else
-        motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+        ncGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     finishMove(words, address, def);
     return 0;
 }
@@ -272,7 +272,7 @@ long kwJustMove(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
         return 0;
     if (!words.present(L'X') && !words.present(L'Y') && !words.present(L'Z'))
         return 0;
-    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
+    ncGenerateBlockMove(words, kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     return 0;

@@ -206,7 +206,7 @@ void machineCoordinateRoad(const BlockWords& block, const MoveWords& words, doub
 
 bool MoveWords::Moves() const { return anyPresent(linear) || anyPresent(rotary) || additionalAxis; }
 
-MoveWords motBlockMoveWords(const BlockWords& block)
+MoveWords ncBlockMoveWords(const BlockWords& block)
 {
     constexpr wchar_t kToolAxisLetters[3] = {L'I', L'J', L'K'};
     MoveWords words;
@@ -220,9 +220,9 @@ MoveWords motBlockMoveWords(const BlockWords& block)
     return words;
 }
 
-void motRotaryTurns(const BlockWords& words, double* values)
+void ncRotaryTurns(const BlockWords& words, double* values)
 {
-    const MoveWords moveWords = motBlockMoveWords(words);
+    const MoveWords moveWords = ncBlockMoveWords(words);
     rotaryTurnsOf(moveWords.rotary, moveWords.incremental, values);
 }
 
@@ -240,7 +240,7 @@ double motPositionCompAxis(int16_t negativeWord, double base, double move, bool 
     return move > 0 ? base + move + offset : base + move - offset;
 }
 
-MultiAxisRecordValues motRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns)
+MultiAxisRecordValues ncRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns)
 {
     const ModalState& m = ncModal();
     const txpos offsets = ncCoordinateOffsetXYZ();
@@ -298,13 +298,13 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
     }
 }
 
-void motGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind)
+void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind)
 {
-    motGenerateMove(words, motBlockMoveWords(words), motionType, motionTag, lineKind);
-    motSpendRotaryWords();
+    motGenerateMove(words, ncBlockMoveWords(words), motionType, motionTag, lineKind);
+    ncSpendRotaryWords();
 }
 
-void motSpendRotaryWords()
+void ncSpendRotaryWords()
 {
     for (wchar_t letter : kRotaryLetters)
         ncSpendWord(letter);
@@ -382,4 +382,4 @@ void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a
     ncSetPositionFromProgram(x, y, z);
 }
 
-txpos motRecordPoint(const txpos& programPoint) { return programPoint + ncModal().moveShift; }
+txpos ncRecordPoint(const txpos& programPoint) { return programPoint + ncModal().moveShift; }

@@ -35,23 +35,23 @@ struct MoveWords {
 };
 
 // The move words of a block, in the mode the words are read in.
-MoveWords motBlockMoveWords(const BlockWords& words);
+MoveWords ncBlockMoveWords(const BlockWords& words);
 
 // Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
 // makes of the present rotary words of the block (none without kinematics).
-void motRotaryTurns(const BlockWords& words, double* values);
+void ncRotaryTurns(const BlockWords& words, double* values);
 // Generates the move to words: the target in the words' mode, the records, the modal
 // positions moved on; block is the block the move is of (its records and compensation read
 // it). Nothing without a word to move, unless a head moved.
 void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Generates the move the block's words give; its rotary words are then spent.
-void motGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind);
+void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Marks the block's rotary words spent once a move turned the axes to them, so that a
 // later move of the same block does not turn them again.
-void motSpendRotaryWords();
+void ncSpendRotaryWords();
 // A rapid multi-axis record that turns the rotary axes at point: the turns, the length
 // compensation, the coordinate offsets and the position of the first rotary axis.
-MultiAxisRecordValues motRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns);
+MultiAxisRecordValues ncRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns);
 
 // Puts a move record (a line, arc or multi-axis move, with the kind's number of values)
 // through the axis conversion in force; nothing in run kind 1203. incremental: the move was
@@ -65,4 +65,4 @@ void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a
 
 // The point a move record gives for a programmed point (the move shift added): the frame
 // of every record the handlers put, whose origin the last current-position record names.
-txpos motRecordPoint(const txpos& programPoint);
+txpos ncRecordPoint(const txpos& programPoint);

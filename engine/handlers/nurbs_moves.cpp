@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr long kMsgNurbsWithoutKnot = -2043;
 constexpr long kLocationNurbsWithoutKnot = 236;
 constexpr int kDefaultOrder = 4;
@@ -62,7 +61,7 @@ void nurbsClearLists()
 void nurbsPutPoint(int flag, const txpos& point)
 {
     if (flag == 1)
-        mofPutLine(motRecordPoint(point), kMotionTypeCutting, kLineKindCutting);
+        mofPutLine(ncRecordPoint(point), kMotionTypeCutting, kLineKindCutting);
 }
 
 // Basis values of the given order at t over the window's knots: the span is the window's
@@ -93,7 +92,7 @@ void showInterpolation(const BlockWords&, const AddressDefinition* address, cons
     const double code = def && def->kind == kDefKindCode ? def->value : fallback;
     const wchar_t letter = address ? address->letter : L'G';
     ncStatusInputs().moveAbsolute = statFormatAddressValue(letter, code, false);
-    statTouchItem(kStatusMoveMode);
+    statTouchItem(kStatMoveMode);
 }
 
 void startCurve(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)

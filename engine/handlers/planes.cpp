@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kStatusPlane = 17;
 
 struct PlaneChoice {
     int32_t plane;
@@ -50,7 +49,7 @@ long selectPlane(const PlaneChoice& choice, const AddressDefinition* address, Ke
         constexpr int kPlaneTextDigits = 10;
         const long code = static_cast<long>(ncDefCodeValue(def, choice.defaultCode));
         ncStatusInputs().plane = statFormatAddressInt(address ? address->letter : L'G', code, kPlaneTextDigits);
-        statTouchItem(kStatusPlane);
+        statTouchItem(kStatPlane);
     }
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "sl_g2.h"
 #include "sl_vec.h"
 #include "txl_frames.h"
+#include "tx_math.h"
 
 namespace {
 

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t kStatusRadiusComp = 14;
 constexpr int32_t kControllerHeidenhain = 25;
 constexpr long kLocationRadiusComp = 156;
 constexpr int kDefaultCancelNumber = 40;
@@ -90,7 +89,7 @@ void showRadiusStatus()
     NcStatusInputs& status = ncStatusInputs();
     status.diaComp = r.gText;
     status.diaComp2 = r.radiusText;
-    statTouchItem(kStatusRadiusComp);
+    statTouchItem(kStatDiaComp);
 }
 
 void reportStatus(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)

@@ -85,7 +85,7 @@ bool ncTakeRotaryArcTurn(const BlockWords& words)
     if (!any)
         return false;
     double values[kMoveValueCount] = {};
-    motRotaryTurns(words, values);
+    ncRotaryTurns(words, values);
     ModalState& m = ncModal();
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = words.word(kRotaryLetters[i]); w->present) {
@@ -104,7 +104,7 @@ void ncPutRotaryArc(const BlockWords& words, const txpos& start, const ArcRecord
     const txpos& turn = ncRotaryArcTurn();
     const auto put = [&](const std::vector<ArcPiece>& pieces, double sign, int16_t type) {
         for (const ArcPiece& piece : pieces) {
-            MultiAxisRecordValues v = motRotaryTurnRecord(words, piece.point, turn * (sign * piece.share));
+            MultiAxisRecordValues v = ncRotaryTurnRecord(words, piece.point, turn * (sign * piece.share));
             v[6] = stepAngle;
             motPutArcMotion(words, MotionRecordKind::MultiAxisMove, v.data(), type, lineKind, ncIncrementalInForce(words));
         }

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kSkipFunction = 281;
 constexpr int16_t kMotionTypeSkipEnd = 51;
-constexpr int32_t kStatusMoveMode = 10;
 constexpr int kStatusDigits = 10;
 
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
@@ -63,7 +62,7 @@ void showSkipWord(const BlockWords&, const AddressDefinition* address, const Key
     const wchar_t letter = address ? address->letter : L'G';
     const long value = def && def->kind == kDefKindCode ? std::lround(def->value) : 1;
     ncStatusInputs().moveAbsolute = statFormatAddressInt(letter, value, kStatusDigits);
-    statTouchItem(kStatusMoveMode);
+    statTouchItem(kStatMoveMode);
 }
 
 } // namespace
@@ -114,7 +113,7 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
         msgReport(kMsgSkipNoTouch, 0, msgLocation(kSkipFunction, 0), 0,
                   toolDetailText(ncToolState().currentToolNumber).c_str());
     }
-    const txpos record = motRecordPoint(target);
+    const txpos record = ncRecordPoint(target);
     mofPutLine(record, kMotionTypeRapid, kLineKindNone);
     mofPutLine(record, kMotionTypeSkipEnd, kLineKindNone);
     ncSetPositionFromProgram(target.x, target.y, target.z);

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kStatusSequence = 20;
 constexpr int kSkipMaxLevel = 9;
 constexpr long kFnProgramStop = 2000;
 
@@ -302,7 +301,7 @@ long kwSequenceNumber(const BlockWords&, AddressDefinition* address, KeywordDefi
     std::wstring& name = reportProcessName();
     if (reportGroupingMode().grouping == 1 && !ncInSearchRun() && name.empty() && text.starts_with(L'N'))
         name = text;
-    statTouchItem(kStatusSequence);
+    statTouchItem(kStatSequence);
     return 0;
 }
 

@@ -13,10 +13,10 @@
 #include "handlers/nc_handlers.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr long kMsgThreadWithoutLead = -1202;
 constexpr double kDegreesPerTurn = 360.0;
 constexpr double kStartAngleUnit = 0.001; // Q is written in thousandths of a degree
@@ -101,7 +101,7 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
     setThreadFeed();
     m.threadCutting = 1;
     const double fromZ = m.programPos.z;
-    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    ncGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
     ncCarryThreadPhase(m.programPos.z - fromZ);
     if (form == ThreadForm::Plain)
@@ -109,7 +109,7 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
     ncRecordFeedChange();
     m.feedPerRev = feeds.feedPerRevBeforeBlock;
     ncBlockConsumed() = 1;
-    statTouchItem(kStatusMoveMode);
+    statTouchItem(kStatMoveMode);
     return 0;
 }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr int kTiltedOffsetRow = 99;
 constexpr int kTiltedStatusNumber = 98;
 constexpr int32_t kControlPointMachineZero = 1;
-constexpr int32_t kStatusLength = 13;
 constexpr TurningColumn kRowColumns[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,
                                          TurningColumn::NoseDirection};
 
@@ -90,7 +89,7 @@ void ncApplyTiltedToolOffset(const BlockWords& words, tagToolList* tool, double 
     wchar_t text[32];
     std::swprintf(text, std::size(text), L"P%04d", kTiltedStatusNumber);
     ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
     for (size_t i = 0; i < kept.size(); ++i)
         ToolOffsetTable::set(kTiltedOffsetRow, kRowColumns[i], kept[i]);
 }

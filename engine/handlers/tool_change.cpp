@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int32_t kStatusToolNumber = 9;
-constexpr int32_t kStatusLength = 13;
 constexpr long kLocationToolChange = 289;
 
 // The checks at the change; the run's preparation pass runs every block once before the
@@ -155,8 +153,8 @@ void finishChange(bool blankWithoutTool = false)
     ncStatusInputs().tool = blankWithoutTool && t.currentToolNumber == 0
                                 ? std::wstring()
                                 : statFormatAddressInt(t.toolAddressLetter, t.currentToolNumber, 10);
-    statTouchItem(kStatusToolNumber);
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatTool);
+    statTouchItem(kStatLengthComp);
     if (ncInDisplayingRun() && ncToolState().breakOnToolChange)
         engRunState().ncCycleStopRequest = 1;
 }

@@ -52,7 +52,6 @@ constexpr int32_t kRestartOuterGrip = kRvlBeginRadialMaxX;
 constexpr double kRestartShort = 0.0001;
 // Numbers up to this carry no offset of their own under "suffix".
 constexpr int kPlainToolNumbers = 99;
-constexpr int32_t kStatusLength = 13;
 constexpr int32_t kControlPointMachineZero = 1;
 
 const BlockWord* toolWord(const BlockWords& words, const AddressDefinition* address)
@@ -74,7 +73,7 @@ void showT32Offset(int32_t offset)
     if (offset >= 1)
         std::swprintf(text, std::size(text), L"P%04d", offset);
     ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
 }
 
 // Where a gang tool stands: the program position, with the gang's axis word (X a diameter)
@@ -207,11 +206,11 @@ long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, Key
     t.toolAddressLetter = letter;
     ncRadiusComp().radiusOffsetNumber = offset;
     ncApplyToolOffsetNumber(words, nullptr, false, 1.0, offset, -1);
-    mofPutLine(motRecordPoint(gangPoint), kMotionTypeSpecial, kLineKindNone);
+    mofPutLine(ncRecordPoint(gangPoint), kMotionTypeSpecial, kLineKindNone);
     wchar_t text[32];
     std::swprintf(text, std::size(text), L"P%04d", offset);
     ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
     t.toolLoadedInBlock = 1;
     if (tool == kNomuraBarRestartTool && hadTool)
         restartBar(def);

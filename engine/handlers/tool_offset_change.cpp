@@ -41,8 +41,6 @@
 namespace {
 
 constexpr long kLocationToolOffsetChange = 141;
-constexpr int32_t kStatusToolNumber = 9;
-constexpr int32_t kStatusLength = 13;
 constexpr int32_t kControlPointMachineZero = 1;
 // The offset and nose row of "OMIT" when the block has no H word.
 constexpr int kOmittedOffsetNumber = 99;
@@ -172,7 +170,7 @@ void putToolChangeRecord(const BlockWords& words, double angle)
 {
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
-    mofPutMultiAxisMove(motRotaryTurnRecord(words, motRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
+    mofPutMultiAxisMove(ncRotaryTurnRecord(words, ncRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
                         kLineKindRapid);
 }
 
@@ -182,7 +180,7 @@ void changeTool(wchar_t letter, long tool)
     wchar_t text[32];
     std::swprintf(text, 32, L"%lc%04ld", letter, tool);
     ncStatusInputs().tool = text;
-    statTouchItem(kStatusToolNumber);
+    statTouchItem(kStatTool);
     turretActivateStation(toolChannelOfPath(ncCurrentPath()));
 }
 
@@ -251,7 +249,7 @@ long kwChangeToolOffset(const BlockWords& words, AddressDefinition* address, Key
     else
         std::swprintf(text, 32, L"P%04ld", parts.offset);
     ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
     t.toolLoadedInBlock = 1;
     return 0;
 }

@@ -51,7 +51,7 @@ void ncPutToolOrientation(bool attach, double angle)
     if (!o)
         return;
     std::array<double, 3>& a = ncToolOrientationAngles();
-    const txpos p = motRecordPoint(ncModal().programPos);
+    const txpos p = ncRecordPoint(ncModal().programPos);
     double values[motRecordValueCount(MotionRecordKind::AttachmentRotationMove)] = {p.x, p.y, p.z};
     values[kDeltas] = -a[0];
     values[kDeltas + 1] = -a[1];

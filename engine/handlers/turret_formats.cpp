@@ -46,9 +46,6 @@
 
 namespace {
 
-constexpr int32_t kStatusToolNumber = 9;
-constexpr int32_t kStatusLength = 13;
-constexpr int32_t kStatusDiameterComp = 14;
 constexpr double kBAngleRecordTag = 90.0;
 constexpr int32_t kLocationTurretTurn = msgLocation(42, 3);
 // The model turns channel n's turret by its further axis 2 + n.
@@ -96,7 +93,7 @@ void showOffset(int32_t offset, int32_t radiusNumber)
     else
         std::swprintf(text, 64, L"P%04d", offset);
     ncStatusInputs().lengthComp = text;
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
 }
 
 // The B angle of a ".B" T value, from its first two decimals.
@@ -114,7 +111,7 @@ double bAngleOf(double value)
 void turnToBAngle(double angle)
 {
     ModalState& m = ncModal();
-    const txpos p = motRecordPoint(m.programPos);
+    const txpos p = ncRecordPoint(m.programPos);
     mofPutLine(p, kMotionTypeRapid, kLineKindRapid);
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
@@ -279,7 +276,7 @@ void ncMountTool(int32_t number)
     t.currentToolValue = number;
     ncUnloadTool();
     ncLoadTool(true);
-    statTouchItem(kStatusToolNumber);
+    statTouchItem(kStatTool);
 }
 
 void turretActivateStation(long channel)
@@ -398,7 +395,7 @@ long suffixTurretWord(const BlockWords& words, AddressDefinition* address, Keywo
     const int32_t tool = ncSuffixToolNumber(std::fabs(ncWord(address ? address->letter : L'T')->value));
     const int32_t offset = std::max(ncToolCommentOffsetNumber(tool, nullptr), 0);
     applyForm(words, address, def, form, tool, offset, -1);
-    statTouchItem(kStatusDiameterComp);
+    statTouchItem(kStatDiaComp);
     return 0;
 }
 
@@ -513,7 +510,7 @@ long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinitio
     showOffset(n, -1);
     for (int i = 0; i < 5; ++i)
         ToolOffsetTable::set(n, kept[i], saved[i]);
-    mofPutLine(motRecordPoint(m.programPos), kMotionTypePosition, kLineKindRapid);
+    mofPutLine(ncRecordPoint(m.programPos), kMotionTypePosition, kLineKindRapid);
     return 0;
 }
 
@@ -534,6 +531,6 @@ long kwLatheOffsetCancel(const BlockWords&, AddressDefinition* address, KeywordD
     const long code = option[0] ? std::wcstol(option, nullptr, 10) : 49;
     ncStatusInputs().lengthComp = statFormatAddressInt(address ? address->letter : L'G', code, 2);
     ncStatusInputs().lengthComp2.clear();
-    statTouchItem(kStatusLength);
+    statTouchItem(kStatLengthComp);
     return 0;
 }

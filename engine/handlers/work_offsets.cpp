@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kStatusWorkOffset = 18;
 constexpr int kMachineCoordinateG = 53;
 // Rows of a FANUC-like controller when no dialect answers the row requests.
 constexpr int kDefaultCommonRow = 1;
@@ -65,7 +64,7 @@ void updateCycleInitialLevel()
     const ModalState& m = ncModal();
     const int axis = m.planeCode == kPlaneZX ? 1 : m.planeCode == kPlaneYZ ? 0 : 2;
     const txpos offsets = ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset;
-    cycHoleCycleState().cycleInitialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
+    ncHoleCycleState().cycleInitialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
 }
 
 // The programmed values of the U, V, W additional axes in the frame just selected.
@@ -261,7 +260,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         }
         if (m.machineCoordMove)
             m.programPos = m.programPos + txpos{w.rows[0].coords[0], w.rows[0].coords[1], w.rows[0].coords[2]};
-        eventPos = motRecordPoint(m.programPos);
+        eventPos = ncRecordPoint(m.programPos);
     }
     updateCycleInitialLevel();
     if (g != kMachineCoordinateG)
@@ -279,7 +278,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
     w.currentWorkOffsetNumber = index;
     w.statusName = rowName(row);
     ncStatusInputs().work5x = w.statusName;
-    statTouchItem(kStatusWorkOffset);
+    statTouchItem(kStatWorkOffset);
 }
 
 void ncRestoreOneShotWorkOffset(const BlockWords& words)
@@ -313,7 +312,7 @@ long kwSelectWork52(const BlockWords& words, AddressDefinition*, KeywordDefiniti
     mofPutCurrentPos(0);
     const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
     ncSetPositionFromProgram(p.x, p.y, p.z);
-    mofPutSetPosition(motRecordPoint(m.programPos));
+    mofPutSetPosition(ncRecordPoint(m.programPos));
     ncBlockConsumed() = 1;
     return 0;
 }

@@ -12,8 +12,17 @@
 // The detail text (at most 511 characters) of the next message reported.
 GUI_API void guiBatchSetDetailString(const wchar_t* text);
 
-// The engine's edition mode bits (tile stock 16 or 32, turning 8, ...), as the start-up
-// chose them.
+// The engine's edition mode bits, as the start-up chose them: the grid stock (3-axis or
+// multi-axis), the tool edition, turning, and the tile stock in either of its two bits.
+enum EngineModeBits : int32_t {
+    kModeGrid3Axis = 1,
+    kModeGridMultiAxis = 2,
+    kModeToolEdition = 4,
+    kModeTurning = 8,
+    kModeTileStock = 16,
+};
+constexpr int32_t kModeMaskTileStock = 0x30; // either tile-stock bit
+constexpr int32_t kModeMaskGridStock = 3;    // either grid stock
 GUI_API int32_t guiBatchGetModeFlags();
 
 // The grid stock's thickening unit (its cell size): a batch ENTHICK without a thickness

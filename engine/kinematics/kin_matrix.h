@@ -5,10 +5,10 @@
 #include <array>
 
 #include "sl_types.h"
+#include "tx_math.h"
 
 using KinM4 = std::array<double, 16>;
 constexpr KinM4 kKinIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-constexpr double kDegToRad = 0.017453292519943295;
 
 // S·F: the transform that applies F first, then S.
 KinM4 kinM4x4Multiply(const KinM4& f, const KinM4& s);

@@ -10,10 +10,10 @@
 #include "mchdef/mch_definition.h"
 #include "sl_angle.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / kPi;
 // Of the temporary environment settings: the rotary-axis tolerance and the numeric solve.
 constexpr int kAxisToleranceSetting = 1;
 constexpr int kSwitchGeneralSolve = 11;

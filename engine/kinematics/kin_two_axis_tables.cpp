@@ -9,6 +9,7 @@
 #include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -368,19 +369,19 @@ txpos* kinTableConB43(txpos* out, long command, double* a, double* b, double* c,
 
 namespace {
 
-const KinM4 kTurnOverX = kinM4x4RotX(std::acos(-1.0));
+const KinM4 kTurnOverX = kinM4x4RotX(kPi);
 
 void invZComposites(KinPathRecord& r)
 {
     r.forwardMatrix = kinM4x4Multiply(kinBuildForwardMatrix(&r.compositeC, nullptr, nullptr), kTurnOverX);
-    r.inverseMatrix = kinM4x4Multiply(kinM4x4RotX(-std::acos(-1.0)), kinBuildInverseMatrix(&r.inverseC, nullptr, nullptr));
+    r.inverseMatrix = kinM4x4Multiply(kinM4x4RotX(-kPi), kinBuildInverseMatrix(&r.inverseC, nullptr, nullptr));
 }
 
 void kinBuildTableCInvZFrame(KinPathRecord& r)
 {
     kinBuildTableFrame();
     // Turned over about Y: x and z change sign.
-    const KinM4 halfTurnY = kinChain({kTurnOverX, kinM4x4RotZ(std::acos(-1.0))});
+    const KinM4 halfTurnY = kinChain({kTurnOverX, kinM4x4RotZ(kPi)});
     r.machineFrame = kinM4x4Multiply(r.machineFrame, halfTurnY);
     r.tablesFrame = kinM4x4Multiply(r.tablesFrame, halfTurnY);
 }

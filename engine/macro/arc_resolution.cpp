@@ -14,8 +14,6 @@ constexpr double kMaxPrecision = 3.0;
 constexpr double kDefaultFactor = 0.5;
 constexpr double kToleranceWithoutWorks = 0.2;
 
-bool tileStock() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 double finestPositiveTolerance()
 {
     double finest = -1.0;
@@ -38,7 +36,7 @@ PrecisionSettings& ncPrecisionSettings()
 void wrkUpdateCutTolerance()
 {
     double& tolerance = motArcSettings().cuttingTolerance;
-    if (!tileStock()) {
+    if (!engTileStockMode()) {
         tolerance = wrkGetMinTolerance();
         return;
     }
@@ -51,7 +49,7 @@ void wrkUpdateCutTolerance()
 void ncSetArcSegmentCounts()
 {
     const double q = ncPrecisionSettings().second;
-    const double scale = tileStock() && q > 0.0 ? std::min(q, kMaxPrecision) : 1.0;
+    const double scale = engTileStockMode() && q > 0.0 ? std::min(q, kMaxPrecision) : 1.0;
     auto& counts = motArcSettings().segmentCounts;
     counts = {static_cast<int32_t>(36 * scale), static_cast<int32_t>(360 * scale), static_cast<int32_t>(360 * scale)};
 }

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double kDegrees = 180.0 / kPi;
 constexpr int kMaxRegisteredDialects = 4;
 
 struct tagCalcToken {
@@ -282,7 +281,7 @@ tagCalcValue calcApplyBinary(int32_t op, const tagCalcValue& left, const tagCalc
     case kTokBOr: return numberValue(static_cast<double>(toInteger(a) | toInteger(b)));
     case kTokBAnd: return numberValue(static_cast<double>(toInteger(a) & toInteger(b)));
     case kTokBXor: return numberValue(static_cast<double>(toInteger(a) ^ toInteger(b)));
-    case kTokAng: return numberValue(std::atan2(b, a) * kDegrees);
+    case kTokAng: return numberValue(std::atan2(b, a) * kRadToDeg);
     case kTokLen: return numberValue(std::hypot(a, b));
     default: return noneValue();
     }
@@ -310,17 +309,17 @@ tagCalcValue applyFunctionValue(int32_t code, const tagCalcValue& arg)
     case kTokLn: return numberValue(std::log(x));
     case kTokSq: return numberValue(x * x);
     case kTokAbs: return numberValue(std::fabs(x));
-    case kTokCos: return numberValue(std::cos(x / kDegrees));
-    case kTokSin: return numberValue(std::sin(x / kDegrees));
-    case kTokTan: return numberValue(std::tan(x / kDegrees));
+    case kTokCos: return numberValue(std::cos(x / kRadToDeg));
+    case kTokSin: return numberValue(std::sin(x / kRadToDeg));
+    case kTokTan: return numberValue(std::tan(x / kRadToDeg));
     case kTokExp: return numberValue(std::exp(x));
     case kTokInt: return numberValue(std::floor(x));
     case kTokLog: return numberValue(std::log10(x));
     case kTokNeg: return numberValue(-x);
     case kTokSgn: return numberValue(x > 0.0 || std::fabs(x) <= kCalcZero ? 1.0 : -1.0);
-    case kTokAcos: return numberValue(std::acos(x) * kDegrees);
-    case kTokAsin: return numberValue(std::asin(x) * kDegrees);
-    case kTokAtan: return numberValue(std::atan(x) * kDegrees);
+    case kTokAcos: return numberValue(std::acos(x) * kRadToDeg);
+    case kTokAsin: return numberValue(std::asin(x) * kRadToDeg);
+    case kTokAtan: return numberValue(std::atan(x) * kRadToDeg);
     case kTokFrac: return numberValue(x - std::trunc(x));
     case kTokSqrt: return numberValue(std::sqrt(x));
     case kTokRound: return numberValue(calcRoundToInteger(x));
@@ -341,7 +340,7 @@ tagCalcValue applyListFunction(int32_t code, const std::vector<double>& args)
     if (args.size() == 1)
         return numberValue(args[0]);
     switch (code) {
-    case kTokAtan2: return numberValue(std::atan2(args[0], args[1]) * kDegrees);
+    case kTokAtan2: return numberValue(std::atan2(args[0], args[1]) * kRadToDeg);
     case kTokBound:
         return numberValue(args.size() < 3 ? args[0] : std::clamp(args[2], args[0], std::max(args[0], args[1])));
     case kTokMaxval: return numberValue(*std::max_element(args.begin(), args.end()));

@@ -21,6 +21,7 @@
 #include "tx_file.h"
 #include "txl_magazine.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr int32_t kDefaultType = 90001; // FLAT
 constexpr int kToolFileCodePage = 932;
 constexpr double kHolderDiameter = 40.0;
 constexpr double kHolderLength = 100.0;
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 const wchar_t* const kEntoolFileName = L"__TMP_FOR_ENTOOL_.tol";
 
 struct ToolDefinition {
@@ -136,9 +136,9 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
         }
         if (type == kTaperedType && d.p[6] > 0) {
             // a cone of -90 degrees has no radius: refused like any cone that does not fit
-            const double slope = std::tan((d.p[4] + 90.0) / 2.0 * kDegrees);
+            const double slope = std::tan((d.p[4] + 90.0) / 2.0 * kDegToRad);
             const double r = std::fabs(slope) > 1e-12 ? d.p[6] / slope : HUGE_VAL;
-            if (!std::isfinite(r) || (d.p[4] != 0 && std::cos(d.p[4] * kDegrees) * r > d.p[6])) {
+            if (!std::isfinite(r) || (d.p[4] != 0 && std::cos(d.p[4] * kDegToRad) * r > d.p[6])) {
                 report(kMsgEntoolCone, dialect_.messageFunction, 1);
                 return;
             }

@@ -20,6 +20,7 @@
 #include "macro/macro_syntax.h"
 #include "ncdata/block_parser.h"
 #include "tx_format.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr int32_t kFnChain = 150;
 constexpr int32_t kFnOperator = 151;
 constexpr int32_t kFnFunction = 152;
 constexpr double kTiny = 1e-10;
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 enum AtanForm : int32_t { kAtanBad = -1, kAtanOne = 1, kAtanTwo = 2 };
 
@@ -651,9 +651,9 @@ bool ChainEvaluator::macroEvalFunction(tagMacroToken* function, tagMacroEvalResu
             return false;
         }
         if (form == kAtanOne)
-            r.value = std::atan(a) * kDegrees;
+            r.value = std::atan(a) * kRadToDeg;
         else
-            r.value = inBracket ? std::atan2(a, b) * kDegrees : keepPositive(std::atan2(a, b) * kDegrees, s.atanPositive);
+            r.value = inBracket ? std::atan2(a, b) * kRadToDeg : keepPositive(std::atan2(a, b) * kRadToDeg, s.atanPositive);
     } else {
         if (!isValue(input_)) {
             report(kMsgMacroFunctionArgument, kFnChain, 0);
@@ -662,9 +662,9 @@ bool ChainEvaluator::macroEvalFunction(tagMacroToken* function, tagMacroEvalResu
         }
         a = take()->value;
         switch (code) {
-        case kMacroFnSin: r.value = std::sin(a / kDegrees); break;
-        case kMacroFnCos: r.value = std::cos(a / kDegrees); break;
-        case kMacroFnTan: r.value = std::tan(a / kDegrees); break;
+        case kMacroFnSin: r.value = std::sin(a / kRadToDeg); break;
+        case kMacroFnCos: r.value = std::cos(a / kRadToDeg); break;
+        case kMacroFnTan: r.value = std::tan(a / kRadToDeg); break;
         case kMacroFnSqrt:
             if (a < 0) {
                 report(kMsgMacroSqrtNegative, kFnFunction, 0);
@@ -679,12 +679,12 @@ bool ChainEvaluator::macroEvalFunction(tagMacroToken* function, tagMacroEvalResu
         case kMacroFnRound: r.value = roundToUnit(a, g_state.roundingUnit); break;
         case kMacroFnFix: r.value = std::trunc(a); break;
         case kMacroFnFup: r.value = upToUnit(a, 1.0); break;
-        case kMacroFnAsin: r.value = keepPositive(std::asin(a) * kDegrees, s.asinPositive); break;
-        case kMacroFnAcos: r.value = keepPositive(std::acos(a) * kDegrees, s.acosPositive); break;
+        case kMacroFnAsin: r.value = keepPositive(std::asin(a) * kRadToDeg, s.asinPositive); break;
+        case kMacroFnAcos: r.value = keepPositive(std::acos(a) * kRadToDeg, s.acosPositive); break;
         case kMacroFnLn: r.value = std::log(a); break;
         case kMacroFnExp: r.value = std::exp(a); break;
         case kMacroFnAdp: r.value = a; break;
-        case kMacroFnAtanOne: r.value = std::atan(a) * kDegrees; break;
+        case kMacroFnAtanOne: r.value = std::atan(a) * kRadToDeg; break;
         case kMacroFnRoundMilli: r.value = roundToUnit(a, 0.001); break;
         case kMacroFnFixMilli: r.value = std::trunc(a * 1000.0) * 0.001; break;
         case kMacroFnFupMilli: r.value = upToUnit(a, 0.001); break;

@@ -25,14 +25,13 @@
 
 namespace {
 
-constexpr int kRapidStep = 5, kCuttingStep = 3;
 
 // Positioning steps (0, 1) and the programmed path of a compensated move (2, 4) are drawn
 // and followed, but the tool is not there: only the tool's own moves cut the works.
-bool toolIsThere(int type) { return type == kCuttingStep || type >= kRapidStep; }
+bool toolIsThere(int type) { return type == kMotionTypeCutting || type >= kMotionTypeRapid; }
 
 // The steps whose point the views show as the tool's position.
-bool followsToolPosition(int type) { return type == 1 || type == kCuttingStep || type == kRapidStep; }
+bool followsToolPosition(int type) { return type == 1 || type == kMotionTypeCutting || type == kMotionTypeRapid; }
 
 bool differs(const txpos& a, const txpos& b)
 {
@@ -101,7 +100,7 @@ bool cutStep(const StepState& s, int type, const txpos& p0, const txpos& q, bool
     if (!toolIsThere(type))
         return true;
     if (turningMode() || differs(start, end) || s.rotaryMove) {
-        if (const auto check = motSinks().checkBeforeCut; check && type == kCuttingStep)
+        if (const auto check = motSinks().checkBeforeCut; check && type == kMotionTypeCutting)
             check(static_cast<int16_t>(type));
         if (const auto cut = motSinks().cutStep)
             cut(static_cast<int16_t>(type), start, end);
@@ -123,7 +122,7 @@ void updateBox(StepState& s, const txpos& q, int type)
 {
     if (type >= 16)
         return;
-    if (type == kCuttingStep) {
+    if (type == kMotionTypeCutting) {
         if (s.pendingStartSet)
             extendBox(s.box, s.pendingStart);
         s.pendingStartSet = false;
@@ -459,7 +458,7 @@ uint8_t motStepColour(int pathClass, int stepType)
         return 3;
     if (pathClass == 1)
         return 6;
-    return stepType == kRapidStep ? 13 : 1;
+    return stepType == kMotionTypeRapid ? 13 : 1;
 }
 
 void motComputeAxisTargets(const txpos& stepPoint) { computeAxisTargets(stepPoint, tablesAtStep()); }
@@ -471,7 +470,7 @@ void motUpdateToolView(const txpos& point, int stepType)
     const bool redrawing = mofReplayingAllPaths();
     if (!redrawing && (engRunState().runKind == kRunIdle || engRunState().runKind == kRunPreScan))
         return;
-    if (!redrawing && (stepType == kCuttingStep || stepType == kRapidStep))
+    if (!redrawing && (stepType == kMotionTypeCutting || stepType == kMotionTypeRapid))
         axisCheckStrokeOver();
     if (followsToolPosition(stepType))
         motPathMotion().toolPosition = point;

@@ -164,7 +164,7 @@ const wchar_t* ncFormatStatusItem(int32_t id, const wchar_t* macroVariable)
     case kStatCoolant: return put(in.coolant);
     case kStatTotalTime: return formatTotalTime(in);
     case kStatPlane: return put(in.plane);
-    case kStatWork5x: return put(in.work5x);
+    case kStatWorkOffset: return put(in.work5x);
     case kStatMachineZ: return put(in.machineZ);
     case kStatSequence: return put(in.sequence);
     case kStatXRelative: case kStatYRelative: case kStatZRelative:

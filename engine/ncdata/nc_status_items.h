@@ -13,7 +13,7 @@ constexpr int kStatusAxisCount = 9; // X Y Z A B C U V W
 enum NcStatusItemId : int32_t {
     kStatX = 0, kStatY, kStatZ, kStatA, kStatB, kStatC, kStatU, kStatV, kStatW,
     kStatTool = 9, kStatMoveMode, kStatFeedRate, kStatSpindle, kStatLengthComp, kStatDiaComp, kStatCoolant,
-    kStatTotalTime, kStatPlane, kStatWork5x, kStatMachineZ, kStatSequence,
+    kStatTotalTime, kStatPlane, kStatWorkOffset, kStatMachineZ, kStatSequence,
     kStatXRelative = 21, kStatYRelative, kStatZRelative, kStatXToolEnd, kStatYToolEnd, kStatZToolEnd,
     kStatXWork, kStatYWork, kStatZWork,
     kStatRCycle = 30, kStatZCycle, kStatXDelta, kStatYDelta, kStatZDelta, kStatUDelta, kStatVDelta, kStatWDelta,

@@ -88,7 +88,7 @@ void simReset()
     graphFreeData();        // the cutting graph is the run's, like its cut volume
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     toolResetCutWarnings(true);
-    motResetCuttingConditionState();
+    anlResetCuttingConditionState();
     viewRestoreColDetailTool(); // a collision's tool shown must not start the run
     motClearColDetails();       // the collision details belong to the run's messages
     if (const auto startRun = stkSlots().startRun)

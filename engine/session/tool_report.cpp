@@ -104,8 +104,6 @@ ReportFigures toolFigures(const std::vector<ReportEntry>& entries, int32_t numbe
     return reportSum(mine);
 }
 
-bool tileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 // The share of its tool life the tool has cut, or nothing when the report leaves it out.
 bool toolLifeUsed(const tagToolList& tool, double& used)
 {
@@ -128,7 +126,7 @@ bool writeTool(LineWriter& out, const tagToolList& tool, const std::vector<Repor
     double used = 0.0;
     if (toolLifeUsed(tool, used) && !out.Write(label(753) + L"    " + length(used)))
         return false;
-    if (!tileStockMode() && !out.Write(label(727) + L"      " + length(toolOptimEdgeLength(tool))))
+    if (!engTileStockMode() && !out.Write(label(727) + L"      " + length(toolOptimEdgeLength(tool))))
         return false;
     return out.Write(label(728) + L"    " + length(toolOptimLength(tool)));
 }

@@ -18,10 +18,10 @@
 #include "stockengine/stock_engine.h"
 #include "vml_machine.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kTestCylinderDiameter = 200.0, kTestCylinderHeight = 100.0;
 constexpr long kTestCylinderColour = 0;
 

@@ -233,7 +233,7 @@ long wrkTileMillMove(TileCutRequest& r)
     const double protrusionBefore = r.tool->requiredProtrusion;
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
-    motCheckCuttingMove(r.tool, r.motionType, axisClass);
+    anlCheckCuttingMove(r.tool, r.motionType, axisClass);
     grdPrepareToolAxis(*r.tool, r.motionType == kMotionTypeCutting, static_cast<int16_t>(axisClass));
     // a plunge the tool must not make is reported only when it removed material
     const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);

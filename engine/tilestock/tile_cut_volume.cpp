@@ -18,8 +18,6 @@ namespace {
 constexpr int32_t kCollectFunction = 0x1CC;
 constexpr int32_t kWorkChangedBit = 0x1;
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 // Ends the accounting of every tile stock and returns the sum removed.
 double termAll()
 {
@@ -102,7 +100,7 @@ double wrkTotalCutVolume(bool wait)
 
 void wrkCollectSubtractResults()
 {
-    if (!tileMode())
+    if (!engTileStockMode())
         return;
     for (int w = 0; w < kWrkWorkTableSize; ++w) {
         SLbass* bass = wrkTileBassOf(w);
@@ -123,7 +121,7 @@ void wrkCollectSubtractResults()
 
 void wrkSyncZMaps()
 {
-    if (!tileMode())
+    if (!engTileStockMode())
         return;
     slBassThreadPoolWait();
     for (int w = 0; w < kWrkWorkTableSize; ++w)
@@ -133,7 +131,7 @@ void wrkSyncZMaps()
 
 void tileInitRunCutVolume()
 {
-    if (!tileMode())
+    if (!engTileStockMode())
         return;
     slBassThreadPoolWait();
     for (int w = 0; w < kWrkWorkTableSize; ++w)

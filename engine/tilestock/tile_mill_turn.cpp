@@ -19,15 +19,13 @@ constexpr int kFlagKeepRevolvedProfile = 56;
 constexpr int kSwitchRevolvedUpdate = 10; // of the temporary environment settings
 constexpr int32_t kApplyFunction = 0x1CC;
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 } // namespace
 
 bool mchMillTurn() { return ncLatheMachine() != 0; }
 
 bool tileRevolvedUpdateOn()
 {
-    return mchMillTurn() && runOptions().debug.switches[kSwitchRevolvedUpdate - 1] != 0 && tileMode();
+    return mchMillTurn() && runOptions().debug.switches[kSwitchRevolvedUpdate - 1] != 0 && engTileStockMode();
 }
 
 long tileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape)

@@ -57,8 +57,6 @@ constexpr int32_t kReadFunction = 0x170;
 constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 // The engine's message for a solid library status that has one: running out of memory.
 long solidCause(long status) { return status == kSlErrNoMemory ? kEngNoMemory : 0; }
 
@@ -255,7 +253,7 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
 
 long wrkRotateStockMt(int32_t work, const tagSLm4x4s& m)
 {
-    TXLstock* stock = tileMode() && validWork(work) ? wrkTileStock(work) : nullptr;
+    TXLstock* stock = engTileStockMode() && validWork(work) ? wrkTileStock(work) : nullptr;
     if (!stock || !stock->bass)
         return 0;
     txlRotateStockMt(stock, &m);
@@ -317,7 +315,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
 
 long wrkSetStockSettingPos(int32_t work, const txpos& position)
 {
-    if (!tileMode())
+    if (!engTileStockMode())
         return (engState().ncEngineModeFlags & kModeTurning) ? tileTurnSetSettingPos(position) : 0;
     if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
         msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
@@ -373,7 +371,7 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 txpos tileStockBoxOffset(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
-    if (!item || !(tileMode() || (engState().ncEngineModeFlags & kModeTurning)))
+    if (!item || !(engTileStockMode() || (engState().ncEngineModeFlags & kModeTurning)))
         return {0, 0, 0};
     txpos at = item->pos;
     wrkToMachinePos(&at);
@@ -504,7 +502,7 @@ void engFreeStockModels()
     wrkDestroyWorkSolid(-1);
     tileClearFeaturePicks(); // the picks belong to the stocks that go, and so does the search
     cutFreeTCStock();
-    if (!tileMode())
+    if (!engTileStockMode())
         return;
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
         replaceStock(w, nullptr);

@@ -250,8 +250,8 @@ long wrkTileTurnMove(TileCutRequest& r)
     const TurnCall call(r);
     long result = 0;
     const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
-    if (motCuttingConditionsAsked(r.tool, r.motionType))
-        motCheckCuttingMove(r.tool, r.motionType, wrkClassifyMoveAxis(r.start, r.end, stkToolToMachine(), nullptr));
+    if (anlCuttingConditionsAsked(r.tool, r.motionType))
+        anlCheckCuttingMove(r.tool, r.motionType, wrkClassifyMoveAxis(r.start, r.end, stkToolToMachine(), nullptr));
     if (flags & (kTurnArcCw | kTurnArcCcw))
         result = rotationMove(r, w, flags, call);
     else if (removes && !w.stopped && ncModal().motionCode != kMotionKindMeasuring && dueStep(m, w.modulus))

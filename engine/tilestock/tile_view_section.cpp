@@ -15,7 +15,6 @@
 namespace {
 
 constexpr long kPlaneX = 56, kPlaneY = 57, kPlaneZ = 58;
-constexpr int32_t kModeTileStock = 0x30;
 constexpr long kSectorOn = 6, kSectorOff = 8;
 
 struct SolidDispSettings {
@@ -82,7 +81,7 @@ void wrkApplySectionView()
     // the second switch cuts the machine open along the same plane
     double plane[4];
     keptSide(s, plane);
-    viewSetSectionClip(s.first != 0 && s.second != 0 && (guiBatchGetModeFlags() & kModeTileStock) != 0, plane);
+    viewSetSectionClip(s.first != 0 && s.second != 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0, plane);
     // the grid stocks are cut by their own renderer; the third switch colours their cut face
     const long a = std::labs(s.plane);
     const int axis = a == kPlaneX ? 0 : a == kPlaneY ? 1 : 2;
@@ -159,7 +158,7 @@ GUI_API void guiResetSolidDisp()
 
 GUI_API long guiIsRotateWorkSolidDisp()
 {
-    if ((guiBatchGetModeFlags() & kModeTileStock) == 0)
+    if ((guiBatchGetModeFlags() & kModeMaskTileStock) == 0)
         return 0;
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w) {
         const SLbass* bass = wrkTileBassOf(w);

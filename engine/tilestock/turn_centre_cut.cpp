@@ -500,7 +500,7 @@ int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
     if (currentToolValue() < 0)
         return 0;
     const CoolantHeld coolant;
-    motCheckCuttingMove(move.tool, move.motionType, 0);
+    anlCheckCuttingMove(move.tool, move.motionType, 0);
     if (ncModal().turnMillMode == 1)
         return millingMove(turnCentreStock, work, move);
     return turningMove(turnCentreStock, work, move);

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kSqrt3 = 1.7320508075688772;
 constexpr double kGuard = 0.00001;
 constexpr double kEps = 1e-10;
@@ -67,14 +66,14 @@ struct Builder {
             if (hz == p.hexZ[i - 1])
                 hz += kGuard;
         }
-        const double cb = std::cos(l.below * kDeg);
+        const double cb = std::cos(l.below * kDegToRad);
         Ring(p.ring[i], kProfileRing, l.r);
         Ring(p.ringNormalBelow[i], kProfileRing, cb);
         Ring(p.hexRing[i], kProfileHex, h);
         Ring(p.hexNormalBelow[i], kProfileHex, cb);
         p.z[i] = z, p.hexZ[i] = hz;
-        p.sinBelow[i] = std::sin(l.below * kDeg);
-        p.hexSinBelow[i] = l.hexBelow < kSame ? std::sin(l.hexBelow * kDeg) : p.sinBelow[i];
+        p.sinBelow[i] = std::sin(l.below * kDegToRad);
+        p.hexSinBelow[i] = l.hexBelow < kSame ? std::sin(l.hexBelow * kDegToRad) : p.sinBelow[i];
         SetAbove(i, l.above, l.hexAbove);
         p.levelKind[i] = l.kind;
         count = std::max(count, i + 1);
@@ -82,18 +81,18 @@ struct Builder {
     // The normal above level i (degrees); the hexagon's sine may differ (kSame: the same).
     void SetAbove(int i, double above, double hexAbove = kSame)
     {
-        const double ca = std::cos(above * kDeg);
+        const double ca = std::cos(above * kDegToRad);
         Ring(p.ringNormalAbove[i], kProfileRing, ca);
         Ring(p.hexNormalAbove[i], kProfileHex, ca);
-        p.sinAbove[i] = std::sin(above * kDeg);
-        p.hexSinAbove[i] = hexAbove < kSame ? std::sin(hexAbove * kDeg) : p.sinAbove[i];
+        p.sinAbove[i] = std::sin(above * kDegToRad);
+        p.hexSinAbove[i] = hexAbove < kSame ? std::sin(hexAbove * kDegToRad) : p.sinAbove[i];
     }
     // n points of radius r evenly round the axis: x values first, then y values.
     static void Ring(double* ring, int n, double r)
     {
         const double step = 360.0 / n;
         for (int k = 0; k < n; ++k)
-            ring[k] = r * std::cos(step * k * kDeg), ring[n + k] = r * std::sin(step * k * kDeg);
+            ring[k] = r * std::cos(step * k * kDegToRad), ring[n + k] = r * std::sin(step * k * kDegToRad);
     }
     // Appends a level; past the last level nothing is written and the last index returned.
     int Add(const Level& l, bool guarded = true)
@@ -156,7 +155,7 @@ struct TipRules {
             E = 1.025 * R;
         b.Write(0, {0, 0, -90, -90, kLevelArcStep, 0.0, -(H - R)}, false);
         for (int j = 1; j <= 8; ++j) {
-            const double t = 10.0 * j * kDeg;
+            const double t = 10.0 * j * kDegToRad;
             b.Add({R * std::sin(t), R * (1 - std::cos(t)), 10.0 * j - 90, 10.0 * j - 90, kLevelArcStep,
                    H * std::sin(t), H * (1 - std::cos(t)) - (H - R)});
         }
@@ -181,9 +180,9 @@ struct TipRules {
         for (int j = 1; j <= 6; ++j) {
             const double t = 15.0 * j;
             if (vc > 0)
-                b.Add({r1 + a * std::sin(t * kDeg), a * (1 - std::cos(t * kDeg)), t - 90, t - 90, kLevelArcStep});
+                b.Add({r1 + a * std::sin(t * kDegToRad), a * (1 - std::cos(t * kDegToRad)), t - 90, t - 90, kLevelArcStep});
             else
-                b.Add({r1 + a * (1 - std::cos(t * kDeg)), a * std::sin(t * kDeg), j == 6 ? 0 : -t, -t, kLevelArcStep});
+                b.Add({r1 + a * (1 - std::cos(t * kDegToRad)), a * std::sin(t * kDegToRad), j == 6 ? 0 : -t, -t, kLevelArcStep});
         }
         b.Add({R, a, 0, 0, kLevelCorner});
         const int edge = b.Add({R, E, 90, 0, kLevelCorner});
@@ -203,17 +202,17 @@ struct TipRules {
         RecordKind(c, kToolTapered);
         if (R < 0.001)
             R = 0.001, H = 0.0011547005383792516, b.R = R, b.H = H;
-        const double ta = std::tan(va * kDeg);
+        const double ta = std::tan(va * kDegToRad);
         double rt = R + vl * ta;
         if (vc == 0) {
             b.Add({R, 0, -va, -90, kLevelCorner}, false);
         } else if (vc > 0) {
-            const double w = 45 - va / 2, s = 2 * w / 6, d = vc * std::tan(w * kDeg);
+            const double w = 45 - va / 2, s = 2 * w / 6, d = vc * std::tan(w * kDegToRad);
             b.p.cornerStepDegrees = s;
             b.Add({R - d, 0, -90, -90, kLevelArcStep, H - d});
             for (int j = 2; j <= 7; ++j) {
                 const double t = (j - 1) * s;
-                b.Add({(R - d) + vc * std::sin(t * kDeg), vc * (1 - std::cos(t * kDeg)), t - 90, t - 90, kLevelArcStep});
+                b.Add({(R - d) + vc * std::sin(t * kDegToRad), vc * (1 - std::cos(t * kDegToRad)), t - 90, t - 90, kLevelArcStep});
             }
         } else {
             // the hollow runs from upright at the tip into the taper: its normal turns with it
@@ -222,9 +221,9 @@ struct TipRules {
             b.Add({R, 0, 0, -90, kLevelArcStep}, false);
             for (int j = 2; j <= 7; ++j) {
                 const double t = (j - 1) * s;
-                b.Add({R + a * (1 - std::cos(t * kDeg)), a * std::sin(t * kDeg), -t, -t, kLevelArcStep});
+                b.Add({R + a * (1 - std::cos(t * kDegToRad)), a * std::sin(t * kDegToRad), -t, -t, kLevelArcStep});
             }
-            rt = R + a * (1 - std::cos(va * kDeg)) + (vl - a * std::sin(va * kDeg)) * ta;
+            rt = R + a * (1 - std::cos(va * kDegToRad)) + (vl - a * std::sin(va * kDegToRad)) * ta;
         }
         if (std::fabs(vl - E) <= kEps) {
             b.Edge(b.Add({rt, vl, 0, -va, kLevelCorner}));
@@ -241,7 +240,7 @@ struct TipRules {
     {
         const double first = c.valueC, firstLength = c.valueD, second = c.angleValue, secondLength = c.lengthValue;
         b.p.levelKind[0] = kLevelCorner;
-        const double r2 = R + firstLength * std::tan(first * kDeg), rt = r2 + secondLength * std::tan(second * kDeg);
+        const double r2 = R + firstLength * std::tan(first * kDegToRad), rt = r2 + secondLength * std::tan(second * kDegToRad);
         b.Add({R, 0, -first, -90, kLevelCorner});
         b.Add({r2, firstLength, -second, -first, kLevelCorner});
         if (E <= firstLength + secondLength) {
@@ -258,13 +257,13 @@ struct TipRules {
         b.Add({base, 0, -90, -90, kLevelArcStep}, false);
         for (int j = 1; j <= 6; ++j) {
             const double t = 15.0 * j;
-            b.Add({base + vd * std::sin(t * kDeg), vd * (1 - std::cos(t * kDeg)), t - 90, t - 90, kLevelArcStep}, false);
+            b.Add({base + vd * std::sin(t * kDegToRad), vd * (1 - std::cos(t * kDegToRad)), t - 90, t - 90, kLevelArcStep}, false);
         }
         if (std::fabs(E - 2 * vd) > kEps)
             b.Add({R, E - vd, 0, 0, kLevelCorner}, false);
         for (int j = 1; j <= 6; ++j) {
             const double t = 15.0 * j;
-            b.Add({base + vd * std::cos(t * kDeg), (E - vd) + vd * std::sin(t * kDeg), t, t, kLevelArcStep}, false);
+            b.Add({base + vd * std::cos(t * kDegToRad), (E - vd) + vd * std::sin(t * kDegToRad), t, t, kLevelArcStep}, false);
         }
         b.Edge(b.Add({neck, E, 0, 90, kLevelCorner, 2 * neck / kSqrt3}, false));
         b.Add({neck, L, 0, 0, kLevelCorner, 2 * neck / kSqrt3}, false);
@@ -273,7 +272,7 @@ struct TipRules {
     void TSlot2()
     {
         const double tip = c.valueD / 2, neck = c.valueC / 2, hd = 2 * tip / kSqrt3;
-        const double g = std::atan2(E / 2, R - tip) / kDeg - 90, gh = std::atan2(E / 2, H - hd) / kDeg - 90;
+        const double g = std::atan2(E / 2, R - tip) / kDegToRad - 90, gh = std::atan2(E / 2, H - hd) / kDegToRad - 90;
         b.Add({tip, 0, g, -90, kLevelCorner, hd, 1e300, gh, -90}, false);
         b.Add({R, E / 2, -g, g, kLevelCorner, H, 1e300, -gh, gh}, false);
         b.Add({tip, E, 90, -g, kLevelCorner, hd, 1e300, 90, -gh}, false);
@@ -289,13 +288,13 @@ struct TipRules {
     }
     void Bore()
     {
-        const double a = std::atan2(E, -0.2 * R) / kDeg - 90;
+        const double a = std::atan2(E, -0.2 * R) / kDegToRad - 90;
         b.Add({R, 0, a, -90, kLevelCorner, H}, false);
         b.Edge(b.Add({0.8 * R, E, 0, a, kLevelCorner, 0.8 * H}));
     }
     void Drill()
     {
-        const double g = std::atan2(E, R) / kDeg - 90, gh = std::atan2(E, H) / kDeg - 90;
+        const double g = std::atan2(E, R) / kDegToRad - 90, gh = std::atan2(E, H) / kDegToRad - 90;
         b.Write(0, {0, 0, g, g, kLevelCorner, 0.0, 1e300, gh, gh}, false);
         for (int j = 1; j <= 3; ++j)
             b.Add({j * R / 3, j * E / 3, j == 3 ? 0 : g, g, kLevelCorner, j * H / 3, 1e300, j == 3 ? 0 : gh, gh});
@@ -318,7 +317,7 @@ int32_t GridKind(int32_t kind, CuttingData& c, double& R)
         const double tip = c.valueD;
         if (std::fabs(tip) < kEps || std::fabs(tip - 2 * R) < kEps)
             return kToolFlat;
-        c.angleValue = 90 - std::atan2(c.edgeLength / 2, R - tip / 2) / kDeg;
+        c.angleValue = 90 - std::atan2(c.edgeLength / 2, R - tip / 2) / kDegToRad;
         c.lengthValue = c.edgeLength;
         c.valueC = 0;
         c.diameter = tip;
@@ -410,7 +409,7 @@ ProfileArc ArcThrough(const HolderPoint& a, const HolderPoint& b, double signedR
 // Normal angle (degrees) at the start of the arc.
 double ArcStartNormal(const ProfileArc& arc)
 {
-    return (arc.sweep >= 0 ? arc.start : arc.start - kPi) / kDeg;
+    return (arc.sweep >= 0 ? arc.start : arc.start - kPi) / kDegToRad;
 }
 
 // The arc's steps as levels (kind 20, unguarded); the last step's normal angles are
@@ -422,7 +421,7 @@ void ArcSteps(Builder& b, const ProfileArc& arc, double base, double pitch, doub
     for (int j = 1; j <= n && b.count <= kLastLevel; ++j) {
         const double t = arc.start + j * arc.sweep / n;
         const double r = arc.cr + arc.radius * std::cos(t) + pitch, z = base + arc.cz + arc.radius * std::sin(t);
-        double a = (arc.sweep >= 0 ? t : t - kPi) / kDeg;
+        double a = (arc.sweep >= 0 ? t : t - kPi) / kDegToRad;
         if (j == n)
             a = lastAngle;
         const int i = b.Add({r, z, a, a, kLevelArcStep, 2 * r / kSqrt3, z}, false);
@@ -435,7 +434,7 @@ void ArcSteps(Builder& b, const ProfileArc& arc, double base, double pitch, doub
 double ArcEndNormal(const ProfileArc& arc)
 {
     const double t = arc.start + arc.sweep;
-    return (arc.sweep >= 0 ? t : t - kPi) / kDeg;
+    return (arc.sweep >= 0 ? t : t - kPi) / kDegToRad;
 }
 
 // How an outline walk writes its levels: heights above `base`, radii widened by `pitch`;
@@ -466,7 +465,7 @@ void OutlineLevels(Builder& b, const std::vector<HolderPoint>& points, OutlineWa
                     above = ArcStartNormal(ArcThrough(point, next, next.arc));
                     kind = kLevelArcStep;
                 } else {
-                    above = std::atan2(next.z - point.z, next.r - point.r) / kDeg - 90;
+                    above = std::atan2(next.z - point.z, next.r - point.r) / kDegToRad - 90;
                 }
             }
             const int i = b.Add({point.r + w.pitch, w.base + point.z, above, w.running, kind, 2 * point.r / kSqrt3});

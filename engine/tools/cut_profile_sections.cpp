@@ -1,5 +1,6 @@
 // Five-axis grid sections of the cut profile (see the header).
 #include "tools/cut_profile_sections.h"
+#include "tx_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr double kEps = 1e-10;
-constexpr double kDeg = 0.017453292519943295;
 constexpr int16_t kKindClosedBottom = 0;
 
 double Radius(const CutToolProfile& p, int i)
@@ -25,12 +25,12 @@ double HexRadius(const CutToolProfile& p, int i)
 void SetRadius(CutToolProfile& p, int i, double r, double hex)
 {
     for (int k = 0; k < kProfileRing; ++k) {
-        p.ring[i][k] = r * std::cos(15.0 * k * kDeg);
-        p.ring[i][kProfileRing + k] = r * std::sin(15.0 * k * kDeg);
+        p.ring[i][k] = r * std::cos(15.0 * k * kDegToRad);
+        p.ring[i][kProfileRing + k] = r * std::sin(15.0 * k * kDegToRad);
     }
     for (int k = 0; k < kProfileHex; ++k) {
-        p.hexRing[i][k] = hex * std::cos(60.0 * k * kDeg);
-        p.hexRing[i][kProfileHex + k] = hex * std::sin(60.0 * k * kDeg);
+        p.hexRing[i][k] = hex * std::cos(60.0 * k * kDegToRad);
+        p.hexRing[i][kProfileHex + k] = hex * std::sin(60.0 * k * kDegToRad);
     }
 }
 
@@ -163,7 +163,7 @@ double NormalAngle(const CutToolProfile& p, int a, int b)
     const double dz = p.z[b] - p.z[a], dr = Radius(p, b) - Radius(p, a);
     if (std::fabs(dz) < 1e-7)
         return dr >= 0 ? -90.0 : 90.0;
-    return std::atan2(dz, dr) / kDeg - 90.0;
+    return std::atan2(dz, dr) / kDegToRad - 90.0;
 }
 
 } // namespace
@@ -261,8 +261,8 @@ void profileBuildAxialSections(CutToolProfile& p)
             continue;
         const double below = NormalAngle(e, i - 1, i);
         const double above = i < last ? NormalAngle(e, i, i + 1) : below;
-        e.sinBelow[i] = e.hexSinBelow[i] = std::sin(below * kDeg);
-        e.sinAbove[i] = e.hexSinAbove[i] = std::sin(above * kDeg);
+        e.sinBelow[i] = e.hexSinBelow[i] = std::sin(below * kDegToRad);
+        e.sinAbove[i] = e.hexSinAbove[i] = std::sin(above * kDegToRad);
     }
     CutToolProfile* sections = nullptr;
     Split(e, sections, 0, last, false);

@@ -26,7 +26,6 @@ constexpr int32_t kReportFunction = 0x1A6;
 long at(int site) { return msgLocation(kReportFunction, site); }
 
 bool gridMode() { return (engState().ncEngineModeFlags & kModeMaskGridStock) != 0; }
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
 void setDetail(const wchar_t* workName) { toolSetCutDetail(workName); }
 
@@ -156,7 +155,7 @@ void reportMillingTool(int w, const wchar_t* name, const tagToolList* tool)
         report(kMsgCutReport, 0x0E);
         s.cutHappened = 0;
     }
-    if (tileMode() && pending(s.holderOptCollision)) {
+    if (engTileStockMode() && pending(s.holderOptCollision)) {
         report(kMsgHolderOptCollision, 0x0F);
         s.holderOptCollision = kWarnReported;
     }

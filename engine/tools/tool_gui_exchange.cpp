@@ -344,8 +344,6 @@ namespace {
 
 std::vector<int> extraSlots(int32_t letter) { return toolInsertExtraSlots(letter); }
 
-bool tileStock() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
-
 void getUsage(Exchange& e)
 {
     const ToolUsage usage = toolUsage(e.r.number);
@@ -353,7 +351,7 @@ void getUsage(Exchange& e)
     e.p.ints[33] = floatBits(static_cast<float>(usage.cutTime));
     e.p.ints[34] = floatBits(static_cast<float>(usage.cutLength));
     const RunOptions& o = runOptions();
-    e.p.dbls[14] = (o.optOutputs & kOptF) && !tileStock() ? e.r.edgeAllowance + o.optValues[kOptEdge] : 0.0;
+    e.p.dbls[14] = (o.optOutputs & kOptF) && !engTileStockMode() ? e.r.edgeAllowance + o.optValues[kOptEdge] : 0.0;
     e.p.dbls[15] = toolOptimLength(e.r);
     e.p.leadInts[kCountFloats] += 3;
     e.p.leadInts[kCountDoubles] += 2;

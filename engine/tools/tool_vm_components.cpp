@@ -30,6 +30,7 @@
 #include "txl_toolshape.h"
 #include "vml_machine.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 const tagToolShape* toolMillSolid(long channel, tagToolList* tool)
 {
@@ -49,7 +50,6 @@ constexpr long kVmDirPlusC = 11;
 constexpr long kToolSetCAxis = 103; // the tool set's C axis, carried by a turning tool's base
 constexpr long kToolSetSpinAxis = 100, kToolSetSwivelAxis = 101; // an attachment's spin and swivel
 constexpr long kVmDirPlusB = 9, kVmDirMinusB = 10;
-constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr int32_t kGridOrTurningModes = kModeGrid3Axis | kModeGridMultiAxis | kModeTurning;
 constexpr int kToolShowTool = 1, kToolShowHolder = 2, kToolShowAttachments = 4, kToolShowTransparent = 32;
 // A milling tool without a solid is drawn in fixed colours: yellow tool, magenta holder.
@@ -159,7 +159,7 @@ tagSLm4x4s assemblyTurn(long channel, bool turning)
 {
     tagSLm4x4s turn = identityFrame().rotation;
     if (const COrientation* o = kinOrientation(); turning && o)
-        slM4x4pRotZ(&turn, o->baseAngle * kDegreesToRadians);
+        slM4x4pRotZ(&turn, o->baseAngle * kDegToRad);
     if (const tagSLm4x4s* setting = toolSettingMatrix(channel))
         turn = slM3x3Concate(turn, *setting);
     return turn;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kDeg = 180 / kPi;
 
 // The view and the entry's matrix, or false for a missing view or layer.
 bool viewAndLayer(long number, long layer, postures** slot, const DxfMatrix** matrix)
@@ -42,8 +41,8 @@ void guiSetDxfLayerVerticalView(long number, long layer)
     const double length = std::sqrt((*m)[8] * (*m)[8] + (*m)[9] * (*m)[9] + (*m)[10] * (*m)[10]);
     const double nx = (*m)[8] / length, ny = (*m)[9] / length, nz = (*m)[10] / length;
     const double h = std::hypot(nx, ny);
-    const double aboutX = std::atan2(-h, nz) * kDeg;
-    const double aboutZ = h < 1e-15 ? 0.0 : -90 - std::atan2(ny, nx) * kDeg;
+    const double aboutX = std::atan2(-h, nz) * kRadToDeg;
+    const double aboutZ = h < 1e-15 ? 0.0 : -90 - std::atan2(ny, nx) * kRadToDeg;
     slSetViewPlane(slot->view, 0); // the plane row with the Z-then-X turn order
     slSetViewAngle(slot->view, aboutX, 0, aboutZ);
     viewRefit(*slot);

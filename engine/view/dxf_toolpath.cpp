@@ -19,10 +19,10 @@
 #include <numbers>
 #include "core/engine_status.h"
 #include "tx_math.h"
+#include "core/modal_state.h"
 
 namespace {
 
-constexpr int kRapidStep = 5;
 constexpr long kPlaneMask = 0xff;
 constexpr long kPlaneCount = 7;
 constexpr int32_t kCuttingColour = 2, kRapidColour = 3; // colour codes of the writer
@@ -121,9 +121,9 @@ void collectElements(PathElements& out, bool skipRapids)
         const std::vector<ToolPathPoint>& pts = block.points;
         for (size_t i = 1; i < pts.size();) {
             const ToolPathPoint& to = pts[i];
-            const int32_t colour = to.stepType == kRapidStep ? kRapidColour : kCuttingColour;
+            const int32_t colour = to.stepType == kMotionTypeRapid ? kRapidColour : kCuttingColour;
             const bool skip =
-                (skipRapids && to.stepType == kRapidStep) || (filter && !toolPathFilterShows(*filter, to));
+                (skipRapids && to.stepType == kMotionTypeRapid) || (filter && !toolPathFilterShows(*filter, to));
             if (to.arc < 0 || static_cast<size_t>(to.arc) >= arcs) {
                 if (!skip)
                     out.line(out.place(pts[i - 1].point), out.place(to.point), colour);

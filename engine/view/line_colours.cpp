@@ -7,12 +7,12 @@
 #include "gui_load.h"
 #include "gui_view.h"
 #include "view/tool_path.h"
+#include "core/modal_state.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kRapidStep = 5;
 
 // slow to fast, light to heavy: blue through green to red
 constexpr std::array<uint32_t, 5> kBandColours = {0xFF0000, 0xFFA000, 0x00FF00, 0x00C8FF, 0x0000FF};
@@ -50,7 +50,7 @@ PathRange cuttingRange()
     viewForEachToolPathBlock([&range](const ToolPathBlock& block) {
         for (size_t i = 1; i < block.points.size(); ++i) {
             const ToolPathPoint& step = block.points[i];
-            if (step.stepType == kRapidStep)
+            if (step.stepType == kMotionTypeRapid)
                 continue;
             if (step.feed > 0) {
                 range.leastFeed = range.anyFeed ? std::min(range.leastFeed, step.feed) : step.feed;
@@ -89,7 +89,7 @@ int viewLineColourBand(const std::array<double, 4>& thresholds, double value)
 
 uint32_t viewLineColourOf(const LineColouring& colouring, const ToolPathPoint& step)
 {
-    const bool rapid = step.stepType == kRapidStep;
+    const bool rapid = step.stepType == kMotionTypeRapid;
     switch (colouring.mode) {
     case kLineColourByTool:
         return kToolColours[static_cast<size_t>(std::max(step.tool, 0)) % kToolColours.size()];

@@ -7,13 +7,13 @@
 #include "view/view_playback.h"
 #include "drawing/paged_list.h"
 #include "view/tool_circles.h"
+#include "core/modal_state.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int kCuttingStep = 3, kRapidStep = 5;
 
 // What a step carries besides its point; few differ in a run, so entries share them.
 struct StepLook {
@@ -195,7 +195,7 @@ void viewResetToolPath()
 
 void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc, const ArcStepMade* made)
 {
-    if (step.stepType != kCuttingStep && step.stepType != kRapidStep)
+    if (step.stepType != kMotionTypeCutting && step.stepType != kMotionTypeRapid)
         return;
     ToolPath& p = path();
     if (arc && startsArc) {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include "core/engine_status.h"
+#include "core/modal_state.h"
 
 namespace {
 
@@ -99,7 +100,6 @@ bool anyRedrawnViewOpen(int32_t kind)
     return false;
 }
 
-constexpr int kRapidStepType = 5;
 
 bool clockwiseArc(MotionRecordKind kind)
 {
@@ -116,7 +116,7 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
     step.feed = path.feedRate;
     step.load = viewLineColourLoadNow();
     int kind = kPathFeed;
-    if (stepType == kRapidStepType)
+    if (stepType == kMotionTypeRapid)
         kind = kPathRapid;
     else if (arc)
         kind = clockwiseArc(motionExecState().kind) ? kPathArcCw : kPathArcCcw;
@@ -126,13 +126,12 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
     return step;
 }
 
-constexpr int kCuttingStepType = 3;
 
 // Which block made the step the path kept (it keeps cutting and rapid steps only); the steps
 // of a path drawn again from the record file name no block.
 void noteStepBlock(int stepType)
 {
-    if (stepType != kCuttingStepType && stepType != kRapidStepType)
+    if (stepType != kMotionTypeCutting && stepType != kMotionTypeRapid)
         return;
     if (mofReplayingAllPaths())
         viewNoteToolPathStep(-1, -1);
@@ -159,7 +158,7 @@ void followTool(const txpos& point, int stepType)
     runHandOverAtStep();
     if (!anyRedrawnViewOpen(kind))
         return;
-    if (stepType == kCuttingStepType || stepType == kRapidStepType)
+    if (stepType == kMotionTypeCutting || stepType == kMotionTypeRapid)
         viewPlayStep(point, stepType);
     if (!redrawDue())
         return;
@@ -184,7 +183,7 @@ bool followToolSteps(int32_t from, int32_t count, int stepType)
         ++from;
         --count;
     }
-    if (count == 0 || (stepType != kCuttingStepType && stepType != kRapidStepType))
+    if (count == 0 || (stepType != kMotionTypeCutting && stepType != kMotionTypeRapid))
         return true;
     if (!viewExtendToolPathArc(from, count))
         return false;
@@ -197,7 +196,7 @@ void leaveToolCircle(double x, double y)
 {
     ToolPathArc arc;
     const bool onArc = currentArc(&arc, false);
-    viewAddToolCircle(x, y, pathStep({x, y, motionExecState().stepPoint.z}, kCuttingStepType, onArc ? &arc : nullptr));
+    viewAddToolCircle(x, y, pathStep({x, y, motionExecState().stepPoint.z}, kMotionTypeCutting, onArc ? &arc : nullptr));
 }
 
 } // namespace

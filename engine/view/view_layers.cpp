@@ -16,12 +16,12 @@
 #include "drawing/view_postures.h"
 #include "core/run_options.h"
 #include "work/work_draw.h"
+#include "core/modal_state.h"
 
 #include <GL/gl.h>
 
 namespace {
 
-constexpr int kRapidStep = 5;
 
 // Which steps are highlighted, asked in ascending step order.
 class HighlightCursor {
@@ -78,7 +78,7 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
         for (size_t i = 1; i < block.points.size(); ++i) {
             const ToolPathPoint& from = block.points[i - 1];
             const ToolPathPoint& to = block.points[i];
-            if ((to.stepType == kRapidStep && !rapidsDrawn) || !toolPathFilterShows(filter, to))
+            if ((to.stepType == kMotionTypeRapid && !rapidsDrawn) || !toolPathFilterShows(filter, to))
                 continue;
             if (black)
                 glColor3ub(0, 0, 0);

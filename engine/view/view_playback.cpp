@@ -12,6 +12,7 @@
 #include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
 #include "drawing/view_postures.h"
+#include "core/modal_state.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +28,6 @@ using Millis = std::chrono::duration<double, std::milli>;
 // A frame of the stock costs a good part of this, so the tool moves at ten frames a second.
 constexpr Millis kFrame{100};
 constexpr int kFastestLevel = 4; // runs flat out
-constexpr int kRapidStep = 5;
 constexpr double kFallbackFeed = 3000.0; // mm/min, for a move without a feed
 
 // The step's machine time in minutes: at the fixed animation feed when one is set, else
@@ -35,7 +35,7 @@ constexpr double kFallbackFeed = 3000.0; // mm/min, for a move without a feed
 double stepMinutes(const txpos& from, const txpos& to, int stepType)
 {
     const double length = std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
-    double speed = stepType == kRapidStep ? mchDef().rates.rapidXY : motPathMotion().feedRate;
+    double speed = stepType == kMotionTypeRapid ? mchDef().rates.rapidXY : motPathMotion().feedRate;
     if (runOptions().animWait > 0)
         speed = runOptions().animWait;
     if (!(speed > 1e-5))

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 constexpr int kTestLogChars = 260;
 constexpr double kTileCountFactor = 6.0; // the tile library's own, for a stock not built yet
 constexpr double kMemoryShare = 0.2;     // a density whose stock would take more is slow
@@ -286,7 +285,7 @@ long guiGetDensitySlider(tagGUIPackParams* block)
         return kEngFailed;
     CEngineLockGuard lock;
     block->dbls[0] = block->dbls[1] = 0;
-    if (!tileMode())
+    if (!engTileStockMode())
         return 0;
     txpos lo{block->trailDbls[0], block->trailDbls[1], block->trailDbls[2]};
     txpos hi{block->trailDbls[3], block->trailDbls[4], block->trailDbls[5]};

@@ -29,6 +29,7 @@
 #include "work/work_placement.h"
 #include "stockengine/stock_engine.h"
 #include "core/engine_status.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ constexpr double kTinyExtent = 1e-10;
 // A stock from the moves reaches 3 % below the lowest move, so the last cut stays inside.
 constexpr double kBoxDepthAllowance = 0.03;
 constexpr double kParallelDegrees = 0.1;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
@@ -137,7 +137,7 @@ long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, const txpos
     double cosine = 0;
     if (slG3CosAngle2Vector(normal1->x, normal1->y, normal1->z, normal2->x, normal2->y, normal2->z, &cosine) != 0)
         return 0;
-    const double angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * kDegreesPerRadian;
+    const double angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * kRadToDeg;
     if (std::min(angle, 180.0 - angle) > kParallelDegrees)
         return 0;
     txpos unit = *normal1;

@@ -38,7 +38,6 @@ UnitSlot g_units[kWrkUnitCount];
 TXLstock* g_stocks[kWrkWorkTableSize] = {};
 int16_t g_setupChanged = 0;
 
-bool tileMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 bool grid3Mode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }
 
 WorkItem*& listHead(WorkUnit& unit, int32_t kind)
@@ -429,7 +428,7 @@ long wrkApplyItemParams(int32_t kind, WorkItem* item, const tagWrkJigInterface* 
     if (kind == kWrkKindWork) {
         applyWorkFields(item, record);
         TXLstock** stock = wrkStockEntry(item->id);
-        if (tileMode() && stock && *stock)
+        if (engTileStockMode() && stock && *stock)
             wrkSetStockFineness(*stock, record->fineness);
     } else if (kind == kWrkKindChuck) {
         applyShape(item->jaw, record->jawshape, record->jawdims, record->jawpath);

@@ -260,7 +260,6 @@ void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
 {
     // open, the window's own view-state bit does not disable the command: it brings the
     // window up
-    constexpr int32_t kModeMaskTileStock = 0x30;
     constexpr DWORD kViewFrozen = 0x80000000, kViewMeasuring = 0x100000;
     const CTxshellApp& app = App();
     cmdUI->Enable((app.UiBusyFlags & kBusyHighBits) == 0 && !(app.UiViewFlags & (kViewFrozen | kViewMeasuring)) &&
@@ -377,7 +376,6 @@ void CMainFrame::OnThicknessCheck()
 
 void CMainFrame::OnUpdateThicknessCheck(CCmdUI* cmdUI)
 {
-    constexpr int32_t kModeGrid3Axis = 0x1;
     cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeGrid3Axis) != 0);
 }
 

@@ -43,7 +43,6 @@ constexpr TxStringEntry kStrings[] = {
 // progress.
 constexpr int32_t kProgressComparison = 1, kProgressBuildWork = 2;
 // The height grid's edition word (the 3-axis grid) among the engine's mode bits.
-constexpr int32_t kModeGridMask = 0x3, kModeGrid3Axis = 0x1;
 // The busy bit of the design's build job.
 constexpr WPARAM kBusyBuildWork = 0x1000;
 constexpr double kTiny = 1e-10;
@@ -92,7 +91,7 @@ std::wstring CModelComp::Shown(double value) const
 BOOL CModelComp::OnInitDialog()
 {
     const BOOL result = CTxFormDialog::OnInitDialog();
-    m_bGrid = (guiBatchGetModeFlags() & kModeGridMask) == kModeGrid3Axis;
+    m_bGrid = (guiBatchGetModeFlags() & kModeMaskGridStock) == kModeGrid3Axis;
     tagGUIPackParams settings{};
     const GuiModelCompSettings s{settings};
     guiGetModelComp(&settings);

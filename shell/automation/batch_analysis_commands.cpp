@@ -66,7 +66,7 @@ public:
         guiSetTargetIDModelComp(work_);
         tagGUIPackParams block{};
         guiGetModelComp(&block);
-        const bool valid = EngineMode(kModeTileStock) ? ValidTile(block) : ValidOther(block);
+        const bool valid = EngineMode(kModeMaskTileStock) ? ValidTile(block) : ValidOther(block);
         if (!valid)
             return Fail(kBatchCommandFailed, L"the tolerances do not fit the comparison");
         return kResultAsyncFirst + 1;
@@ -143,7 +143,7 @@ private:
         tagGUIPackParams block{};
         const GuiModelCompSettings s{block};
         guiGetModelComp(&block);
-        if (EngineMode(kModeTileStock)) {
+        if (EngineMode(kModeMaskTileStock)) {
             s.gouge(0) = first_;
             s.gouge(1) = s.gouge(2) = 0;
             if (hasSecond_) {

@@ -9,6 +9,7 @@
 #include "automation/batch_host.h"
 #include "foundation/shell_status.h"
 #include "gui_types.h"
+#include "gui_batch.h"
 
 namespace TXBATCH {
 
@@ -54,12 +55,6 @@ constexpr uint32_t kBatchFlagSafeMonitor = 0x20; // SAFEMONITOR linked the runs
 
 // BatchState::tempFiles bits: temporary files the batch made, removed at shutdown.
 constexpr uint32_t kBatchTempThickened = 0x10; // ENTHICK's grown stock
-
-// Edition mode bits some commands depend on.
-constexpr int32_t kModeGrid3Axis = 0x1;
-constexpr int32_t kModeGridMultiAxis = 0x2;
-constexpr int32_t kModeTurning = 0x8;
-constexpr int32_t kModeTileStock = 0x30; // either tile-stock mode
 
 // Batch-wide values shared by the runner and its commands.
 struct BatchState {

@@ -33,7 +33,7 @@ public:
     }
 
 protected:
-    virtual bool Available() const { return EngineMode(kModeGrid3Axis | kModeTileStock); }
+    virtual bool Available() const { return EngineMode(kModeGrid3Axis | kModeMaskTileStock); }
     // kStatusReady, or the syntax-error status with the reason kept.
     virtual int ParseValues() = 0;
     virtual void ApplyValues() = 0;
@@ -162,7 +162,7 @@ protected:
                                                                                {L"f&z&h&tool", 0xF}}};
         if (!NeedArgs(1))
             return kStatusSyntaxError;
-        const bool tile = EngineMode(kModeTileStock);
+        const bool tile = EngineMode(kModeMaskTileStock);
         for (const auto& [word, mask] : kKinds) {
             // the tile stock optimises the tool and, by the removed volume, the feed
             if (!WordIs(args[0], word) || (tile && (mask & ~0x3)))

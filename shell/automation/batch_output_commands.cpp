@@ -97,7 +97,7 @@ public:
 class CBCPrintPrecision : public CBCOutputCommand {
 public:
     using CBCOutputCommand::CBCOutputCommand;
-    int ParseArgs() override { return EngineMode(kModeTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
+    int ParseArgs() override { return EngineMode(kModeMaskTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
     int Apply() override
     {
         Write(L"PRECISION " + Host().FormatNumber(guiBatchGetPrecision()));
@@ -127,7 +127,7 @@ public:
         : CBCOutputCommand(index, line, words, batch), bits_(bits)
     {
     }
-    int ParseArgs() override { return EngineMode(kModeTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
+    int ParseArgs() override { return EngineMode(kModeMaskTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
     int Apply() override
     {
         guiOutputWorkProperty(bits_);
@@ -149,7 +149,7 @@ public:
     }
     int ParseArgs() override
     {
-        if (EngineMode(kModeTileStock))
+        if (EngineMode(kModeMaskTileStock))
             return NotAvailable();
         if (!NeedArgs(2) || !ReadNumber(0, &at_.x) || !ReadNumber(1, &at_.y))
             return kStatusSyntaxError;
@@ -270,7 +270,7 @@ public:
     using CBCResultFile::CBCResultFile;
 
 private:
-    int32_t Mode() const override { return kModeTileStock; }
+    int32_t Mode() const override { return kModeMaskTileStock; }
     long Write(const wchar_t* path) const override { return guiBatchSetSaveOptTolFile(path); }
     const wchar_t* What() const override { return L"optimised tool file"; }
 };
@@ -356,7 +356,7 @@ public:
     }
     int ParseArgs() override
     {
-        if (EngineMode(kModeTileStock))
+        if (EngineMode(kModeMaskTileStock))
             return NotAvailable();
         const bool toFile = commandIndex == kCmdFileSectionZ || commandIndex == kCmdAppendSectionZ ||
                             commandIndex == kCmdIgesSectionZ;

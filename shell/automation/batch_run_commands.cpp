@@ -228,7 +228,7 @@ public:
     }
     int ParseArgs() override
     {
-        if (EngineMode(kModeTileStock))
+        if (EngineMode(kModeMaskTileStock))
             return NotAvailable();
         if (!NeedArgs(1))
             return kStatusSyntaxError;
@@ -442,7 +442,7 @@ std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const Word
     case kCmdCollisionCheckVm: return BatchMake<CBCSwitch>(index, line, words, batch, applyVmCollision, kModeGrid3Axis, 0,
                                                                  refuseWithoutMachineModel);
     case kCmdCutComp: return BatchMake<CBCSwitch>(index, line, words, batch, applyCutComp);
-    case kCmdUncutWork: return BatchMake<CBCSwitch>(index, line, words, batch, applyUncutWork, kModeTileStock);
+    case kCmdUncutWork: return BatchMake<CBCSwitch>(index, line, words, batch, applyUncutWork, kModeMaskTileStock);
     case kCmdShowTool: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowTool);
     case kCmdShowHolder: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowHolder);
     case kCmdShowSolid: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowSolid);

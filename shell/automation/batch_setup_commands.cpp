@@ -120,7 +120,7 @@ public:
         if (first && !ReadItemNumber(0, row_.target == LoadTarget::Jig ? kMaxJigNumber : kMaxWorkNumber,
                                      row_.target == LoadTarget::Jig ? L"jig" : L"work", &item_))
             return kStatusSyntaxError;
-        if (row_.target == LoadTarget::Work && item_ > 0 && !EngineMode(kModeTileStock))
+        if (row_.target == LoadTarget::Work && item_ > 0 && !EngineMode(kModeMaskTileStock))
             return NotAvailable();
         if (!ReadShape(first) || !ReadOptionalPoint(first + values, &position_, &positionGiven_) ||
             !ReadOptionalPoint(first + values + 3, &rotation_, &rotationGiven_))
@@ -139,7 +139,7 @@ private:
     // The turning engine holds revolved stock only: a box has no stock to become there.
     bool TurnedStockOnly() const
     {
-        return EngineMode(kModeTurning) && !EngineMode(kModeTileStock | kModeGrid3Axis | kModeGridMultiAxis);
+        return EngineMode(kModeTurning) && !EngineMode(kModeMaskTileStock | kModeGrid3Axis | kModeGridMultiAxis);
     }
     size_t ShapeValues() const
     {
@@ -434,7 +434,7 @@ public:
     }
     int ParseArgs() override
     {
-        if (EngineMode(kModeTileStock))
+        if (EngineMode(kModeMaskTileStock))
             return NotAvailable();
         if (!NeedArgs(1) || !ReadNumber(0, &value_))
             return kStatusSyntaxError;
@@ -463,7 +463,7 @@ public:
     }
     int ParseArgs() override
     {
-        if (!EngineMode(kModeTileStock))
+        if (!EngineMode(kModeMaskTileStock))
             return NotAvailable();
         long position = 0;
         if (!NeedArgs(1) || !ReadInteger(0, &position))

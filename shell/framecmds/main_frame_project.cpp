@@ -79,7 +79,7 @@ void CMainFrame::RefreshAfterMachineLoad()
 // shows the tool and its holder: a new user sees where the tool stands.
 void CMainFrame::ShowToolsUnlessSet()
 {
-    constexpr int32_t kToolShowBits = 0x7E, kToolAndHolder = 0x6;
+    constexpr int32_t kToolAndHolder = kDrawShowTool | kDrawShowHolder;
     tagGUIPackParams draw{};
     if (guiGetSimSetting(kDrawOptionSetting, &draw) != 0 || (GuiSimSwitches{draw}.bits() & kToolShowBits) != 0)
         return;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kModeGrids = 0x3, kModeTileStock = 0x30;
 
 bool engineMode(int32_t bits) { return (guiBatchGetModeFlags() & bits) != 0; }
 
@@ -121,7 +120,7 @@ void CMainFrame::OnUpdateMeasure(CCmdUI* cmdUI)
     const CTxshellApp& app = App();
     cmdUI->SetCheck((m_lPickMode & PICKMODE_MEASURE) ? 1 : 0);
     cmdUI->Enable((app.UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !app.m_dwBatchMode &&
-                  engineMode(kModeTileStock));
+                  engineMode(kModeMaskTileStock));
 }
 
 LRESULT CMainFrame::OnPickOther(WPARAM, LPARAM)
@@ -172,7 +171,7 @@ void CMainFrame::OnUserViews()
 void CMainFrame::OnUpdateGridTool(CCmdUI* cmdUI)
 {
     cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
-                  engineMode(kModeGrids));
+                  engineMode(kModeMaskGridStock));
 }
 
 // ---- the ruler ----------------------------------------------------------------------------

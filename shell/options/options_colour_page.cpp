@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/txshell_app.h"
+#include "gui_batch.h"
 #include "gui_engine_views.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
@@ -75,7 +76,7 @@ std::wstring rgbText(COLORREF c)
 } // namespace
 
 // The editions of one background colour: any bit outside Qor and RX5.
-CColorSetting::CColorSetting(DWORD edition) : TxDynamic(IDD_OPTIONS_COLOURS), m_bGradients((edition & ~0x30u) == 0) {}
+CColorSetting::CColorSetting(DWORD edition) : TxDynamic(IDD_OPTIONS_COLOURS), m_bGradients((edition & ~static_cast<DWORD>(kModeMaskTileStock)) == 0) {}
 
 void CColorSetting::LoadParams(const tagGUIPackParams& block)
 {

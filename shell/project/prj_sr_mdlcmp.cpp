@@ -19,11 +19,10 @@ constexpr int32_t kIdFirstFit = 1409;
 constexpr int32_t kIdFirstRotation = 1416;
 constexpr int32_t kIdFirstMachineFit = 1419;
 constexpr const wchar_t* kCoordKeys = L"xyz";
-constexpr int32_t kModeTileStock = 0x30; // either tile-stock edition
 // Where the engine's comparison block holds its points and colours (trailDbls).
 constexpr double kColourScale = 255.0;
 
-bool tileComparison() { return (guiBatchGetModeFlags() & kModeTileStock) != 0; }
+bool tileComparison() { return (guiBatchGetModeFlags() & kModeMaskTileStock) != 0; }
 
 // A point of the settings block from its first coordinate.
 void takePoint(const double& first, double (&point)[3]) { std::copy_n(&first, 3, point); }

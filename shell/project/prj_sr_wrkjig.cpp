@@ -63,7 +63,6 @@ constexpr int32_t kType1DefLines = 4;
 constexpr int kParamDigits = 4;
 constexpr double kZero = 1e-10;
 constexpr int32_t kShapeFromFile = 0x80;
-constexpr int32_t kModeToolEdition = 4;
 constexpr int32_t kShapeStlStock = 11904;
 
 // Stock forms of type-1 files.

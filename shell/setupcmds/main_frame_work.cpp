@@ -46,15 +46,12 @@ constexpr int kSlotStock = 4, kSlotStl = 8, kSlotDxf = 12, kNoDefaultSlot = -1;
 constexpr long kPickModeKeptOnClose = 0x10000;
 // Only the height-grid stock reads an IGES model; the other stocks would keep what they
 // hold and save that as if it were the model.
-constexpr int32_t kModeGrid3Axis = 0x1;
 bool readsIges() { return (guiBatchGetModeFlags() & kModeGrid3Axis) != 0; }
 // Only the height grid builds the comparison's stock from a shape file; the tile stocks
 // would write nothing and report success.
-constexpr int32_t kModeMaskStock = 0x3;
-bool buildsComparisonStock() { return (guiBatchGetModeFlags() & kModeMaskStock) == kModeGrid3Axis; }
+bool buildsComparisonStock() { return (guiBatchGetModeFlags() & kModeMaskGridStock) == kModeGrid3Axis; }
 // The turning edition compares its turned stock with a drawing (the tile-stock editions
 // have a comparison of their own).
-constexpr int32_t kModeTurning = 0x8, kModeMaskTileStock = 0x30;
 bool comparesTurnedStock()
 {
     const int32_t modes = guiBatchGetModeFlags();

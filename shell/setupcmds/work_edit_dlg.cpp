@@ -30,7 +30,6 @@ using T = CWorkEditRot;
 using C = CWorkEditColor;
 using K = TxFormKind;
 
-constexpr int32_t kModeGrid5 = 0x2, kModeGrid3 = 0x1, kModeTurning = 0x8, kModeTile = 0x30;
 constexpr double kNoPoint = 1e-10;
 constexpr int kGroupPosition = 0, kGroupSize = 1, kGroupGrid = 2;
 constexpr int kHiddenPage = 9; // the page of a kind that has no tab: never chosen
@@ -248,7 +247,7 @@ void CWorkEditReverse::Init(int32_t modes)
 {
     std::vector<std::wstring> ways = {text(kTextOverX)};
     // the tile and turning stocks turn over about X only
-    if (anyMode(modes, ~(kModeTurning | kModeTile)))
+    if (anyMode(modes, ~(kModeTurning | kModeMaskTileStock)))
         ways.push_back(text(kTextOverY));
     m_window.SetItems(kWay, std::move(ways));
     m_window.Control(kWay).selection = 0;
@@ -295,7 +294,7 @@ void CWorkEditRot::MenuChosen(int item)
 void CWorkEditColor::Init(int32_t modes)
 {
     m_colours.clear();
-    if (anyMode(modes, kModeGrid5 | kModeTile)) {
+    if (anyMode(modes, kModeGridMultiAxis | kModeMaskTileStock)) {
         auto block = std::make_unique<tagGUIPackParams>();
         GuiPackCounts{*block}.colours() = kTileColours;
         guiGetColor(block.get());
@@ -417,13 +416,13 @@ BOOL CWorkEdit::OnInitDialog()
 
     const int32_t modes = guiBatchGetModeFlags();
     // the 5-axis grid turns over but has no turn about Z, so that page is not offered
-    if (anyMode(modes, kModeGrid5))
+    if (anyMode(modes, kModeGridMultiAxis))
         m_pages = {kAnchor, kReverse, kColor};
-    else if (anyMode(modes, kModeGrid3))
+    else if (anyMode(modes, kModeGrid3Axis))
         m_pages = {kAnchor, kZRotation, kColor};
     else if (anyMode(modes, kModeTurning))
         m_pages = {kReverse, kColor};
-    else if (anyMode(modes, kModeTile)) {
+    else if (anyMode(modes, kModeMaskTileStock)) {
         m_pages = {kAnchor, kRotation};
         if (m_lathe)
             m_pages.push_back(kReverse);
@@ -572,7 +571,7 @@ void CWorkEdit::BuildProperties(long shape)
     m_propGroups = {-1, -1, -1};
     const int32_t modes = guiBatchGetModeFlags();
     if (anyMode(modes, ~kModeTurning)) {
-        const UINT title = anyMode(modes, kModeTile) ? kTextPosTile : shape == kShapeBox ? kTextPosBox : kTextPosBar;
+        const UINT title = anyMode(modes, kModeMaskTileStock) ? kTextPosTile : shape == kShapeBox ? kTextPosBox : kTextPosBar;
         m_propGroups[kGroupPosition] = static_cast<int>(m_properties.size());
         m_properties.push_back({text(title), L"", L"", true});
         for (const wchar_t* axis : {L"X", L"Y", L"Z"})
@@ -587,7 +586,7 @@ void CWorkEdit::BuildProperties(long shape)
         for (UINT name : {kTextDiameter, kTextLength}) // in the order RefreshProperties fills them
             m_properties.push_back({text(name), L"", text(kTextSize)});
     }
-    if (anyMode(modes, kModeGrid3 | kModeGrid5)) {
+    if (anyMode(modes, kModeGrid3Axis | kModeGridMultiAxis)) {
         m_propGroups[kGroupGrid] = static_cast<int>(m_properties.size());
         m_properties.push_back({text(kTextGrid), L"", L"", true});
         m_properties.push_back({text(kTextMemory), L"", text(kTextMemoryNote)});

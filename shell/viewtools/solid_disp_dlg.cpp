@@ -24,7 +24,6 @@ constexpr UINT kTextPointMenu = 609, kTextPick = 1084, kTextStandardPoint = 2800
                kTextColour = 28006;
 constexpr int kPaletteColours = 13;
 constexpr UINT kColourLabel = 1175;
-constexpr int32_t kModeTileStock = 0x30, kModeDisplay = 0x4;
 
 constexpr TxStringEntry kStrings[] = {
     {S::IDD, L"Section display"},
@@ -131,14 +130,14 @@ BOOL CSolidDisp::OnInitDialog()
     if (m_colour >= 0 && m_colour < static_cast<long>(m_palette.size()))
         Control(kColour).color = m_palette[static_cast<size_t>(m_colour)];
 
-    if (engineMode(kModeTileStock)) {
+    if (engineMode(kModeMaskTileStock)) {
         if (guiIsRotateWorkSolidDisp() == 1) {
             Control(kFirst).enabled = false;
             Control(kFirst).checked = false;
             Apply();
         }
         Control(kThird).visible = false;
-    } else if (engineMode(kModeDisplay)) {
+    } else if (engineMode(kModeToolEdition)) {
         Control(kFirst).enabled = false;
         Control(kThird).visible = false;
         Control(kColour).visible = false;

@@ -11,6 +11,7 @@
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -305,9 +306,8 @@ SL_API long slRotateBrep(tagBreps* s, double i, double j, double k, double degre
 {
     if (s == nullptr)
         return kSlErrGeneral;
-    constexpr double kRadian = 3.14159265358979323846 / 180.0;
     // the matrix turns row vectors by the negative of its angle
-    if (const long r = slMultMatrixBrep(s, slM4x4RotIJK(-degrees * kRadian, i, j, k)); r != 0)
+    if (const long r = slMultMatrixBrep(s, slM4x4RotIJK(-degrees * kDegToRad, i, j, k)); r != 0)
         return r;
     return brSetMinMax(s);
 }

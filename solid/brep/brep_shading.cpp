@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kShortDirection = 1e-10;
 
 double CharAngleCos()

@@ -13,6 +13,7 @@
 #include "sl_matrix.h"
 #include "tx_file.h"
 #include "tx_format.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int kDebugCodePage = 932;
 constexpr double kSweepMargin = 0.5;
 constexpr double kLineStep = 0.1, kLineEnd = 1000;
 constexpr double kAngleStep = 0.1, kAngleEnd = 360;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr int kShowBoxLineBit = 64;
 
 std::wstring g_folder;
@@ -83,7 +83,7 @@ tagSLm4x4s Identity()
 tagSLm4x4s TurnAboutZ(double degrees)
 {
     tagSLm4x4s m = Identity();
-    const double a = degrees * kRadiansPerDegree;
+    const double a = degrees * kDegToRad;
     m.m[0] = m.m[5] = std::cos(a);
     m.m[1] = -std::sin(a);
     m.m[4] = std::sin(a);

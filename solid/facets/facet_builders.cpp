@@ -219,7 +219,7 @@ namespace {
 
 constexpr double kLatitudeStep = 0.17453292519943295;  // 10 degrees
 constexpr double kLongitudeStep = 0.2617993877991494;  // 15 degrees
-constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kQuarterTurn = kPi / 2;
 
 txpos SphereDirection(double theta, double phi)
 {

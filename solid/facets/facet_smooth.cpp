@@ -10,6 +10,7 @@
 #include "facets/facet_internal.h"
 #include "sl_brep.h"
 #include "sl_facet_ops.h"
+#include "tx_math.h"
 
 using namespace slfacet;
 
@@ -143,7 +144,7 @@ long slSmoothFacet(SLfacet* mesh, double angleDegrees)
             for (int i = 0; i < polygons[k]->count; ++i)
                 vertexPoints.push_back(points.PointOf(polygons[k]->vertices[i], static_cast<int32_t>(k)));
         }
-        const double threshold = std::cos(angleDegrees * 0.017453292519943295);
+        const double threshold = std::cos(angleDegrees * kDegToRad);
         size_t at = 0;
         for (size_t k = 0; k < polygons.size(); ++k) {
             for (int i = 0; i < polygons[k]->count; ++i) {

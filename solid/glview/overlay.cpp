@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kRadian = 57.29577951308232;
 constexpr double kHeadLength = 14; // pixels from apex to the back corners of a 2D head
 constexpr GLuint kFontFirstList = 1000;
 
@@ -34,7 +33,7 @@ void filledQuarter(double x, double y, double fromDegrees)
     glBegin(GL_POLYGON);
     glVertex2d(x, y);
     for (int k = 0; k < 10; ++k) {
-        const double a = (fromDegrees + 10 * k) / kRadian;
+        const double a = (fromDegrees + 10 * k) / kRadToDeg;
         glVertex2d(x + 10 * std::cos(a), y + 10 * std::sin(a));
     }
     glEnd();
@@ -61,7 +60,7 @@ void markAt(double x, double y, double angle, int kind)
     case kSlMarkCircle:
         glBegin(GL_LINE_LOOP);
         for (int k = 0; k < kSlCirclePoints; ++k)
-            glVertex2d(x + 10 * std::cos(k * 10 / kRadian), y + 10 * std::sin(k * 10 / kRadian));
+            glVertex2d(x + 10 * std::cos(k * 10 / kRadToDeg), y + 10 * std::sin(k * 10 / kRadToDeg));
         glEnd();
         if (kind & kSlMarkFilledQuarters) {
             filledQuarter(x, y, 0);
@@ -77,7 +76,7 @@ void markAt(double x, double y, double angle, int kind)
 
 void drawArrowHead2D(double x, double y, double angle, double halfAngle)
 {
-    const double back = angle + kPi, spread = halfAngle / kRadian;
+    const double back = angle + kPi, spread = halfAngle / kRadToDeg;
     glBegin(GL_TRIANGLES);
     glVertex2d(x, y);
     glVertex2d(x + kHeadLength * std::cos(back + spread), y + kHeadLength * std::sin(back + spread));
@@ -123,8 +122,8 @@ long slDrawArrowGL(txpos start, txpos direction, double length, int lineWidth)
     glPushMatrix();
     glTranslated(start.x, start.y, start.z);
     const double dx = direction.x, dy = direction.y, dz = direction.z;
-    glRotated(std::atan2(-dy, dz) * kRadian, 1, 0, 0);
-    glRotated(std::atan2(dx, std::sqrt(dy * dy + dz * dz)) * kRadian, 0, 1, 0);
+    glRotated(std::atan2(-dy, dz) * kRadToDeg, 1, 0, 0);
+    glRotated(std::atan2(dx, std::sqrt(dy * dy + dz * dz)) * kRadToDeg, 0, 1, 0);
     glLineWidth(static_cast<GLfloat>(lineWidth));
     glBegin(GL_LINES);
     glVertex3d(0, 0, 0);
@@ -134,7 +133,7 @@ long slDrawArrowGL(txpos start, txpos direction, double length, int lineWidth)
     const double r = length / 8, base = length - 2 * r;
     glBegin(GL_LINES);
     for (int k = 0; k < 12; ++k) {
-        const double a = k * 30 / kRadian, b = (k + 1) * 30 / kRadian;
+        const double a = k * 30 / kRadToDeg, b = (k + 1) * 30 / kRadToDeg;
         glVertex3d(0, 0, length);
         glVertex3d(r * std::cos(a), r * std::sin(a), base);
         glVertex3d(r * std::cos(a), r * std::sin(a), base);

@@ -8,10 +8,10 @@
 
 #include "sl_matrix.h"
 #include "txl_frames.h"
+#include "tx_math.h"
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr int kA = 0, kB = 1, kC = 2;
 constexpr int kMaxType = 20;
 

@@ -5,12 +5,12 @@
 
 #include "sl_rvl_ops.h"
 #include "stockcut/frames/frame_list.h"
+#include "tx_math.h"
 
 using namespace txl::frames;
 
 namespace {
 
-constexpr double kDegToRad = kPi / 180.0;
 constexpr double kTiny = 1e-10;
 constexpr double kLastStepSlack = 0.1 * kDegToRad; // a step this close to the end lands on it
 

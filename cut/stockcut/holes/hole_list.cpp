@@ -9,6 +9,7 @@
 
 #include "sl_matrix.h"
 #include "sl_vec.h"
+#include "tx_math.h"
 
 namespace txl::holes {
 
@@ -18,7 +19,6 @@ constexpr double kUnits = 10000.0;
 constexpr int32_t kSameAxis = 500; // 0.05 between the axes of one hole
 constexpr double kComponentZero = 1e-6;
 constexpr double kLocalZero = 1e-10;
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 const txpos kAxes[kHoleGroups] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 0}};
 
@@ -48,7 +48,7 @@ int32_t Units(double value)
 
 int32_t AngleUnits(double radians)
 {
-    double degrees = std::fmod(radians * kDegrees, 360.0);
+    double degrees = std::fmod(radians * kRadToDeg, 360.0);
     if (degrees < 0)
         degrees += 360.0;
     const int32_t units = Units(degrees);

@@ -3,10 +3,10 @@
 #pragma once
 #include "sl_matrix.h"
 #include "txl_types.h"
+#include "tx_math.h"
 
 namespace txl_attach {
 
-constexpr double kDegToRad = 3.141592653589793 / 180.0;
 
 inline tagSLm4x4s Identity()
 {

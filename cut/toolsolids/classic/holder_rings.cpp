@@ -6,12 +6,12 @@
 
 #include "sl_angle.h"
 #include "toolsolids/classic/ring_builder.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
 
 struct OutlinePoint {
     double r, z, arcRadius;
@@ -84,7 +84,7 @@ bool BuildHolderRings(RingBuilder& b, const tagToolList& tool, const tagHolderLi
                 up = ArcStartNormal(p.r, p.z, next.r, next.z, next.arcRadius);
                 mark = kRingOnArc;
             } else {
-                up = std::atan2(-(next.r - p.r), next.z - p.z) / kDeg;
+                up = std::atan2(-(next.r - p.r), next.z - p.z) / kDegToRad;
             }
         }
         b.Append(p.r * widen + b.pitch, p.z, up, down, mark);

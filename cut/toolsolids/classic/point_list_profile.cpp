@@ -5,12 +5,12 @@
 #include "sl_angle.h"
 #include "toolsolids/classic/arc_division.h"
 #include "toolsolids/classic/ring_builder.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
 constexpr int32_t kRadiusCode = 'R';
 
 // Values of the profile are cut (toward zero) to multiples of 0.0001.
@@ -93,9 +93,9 @@ void TrackMaximum(RingBuilder& b, double x, double z)
 void AddLine(RingBuilder& b, double x0, double z0, const ProfilePoint& p, double cuttingLength)
 {
     const double dx = p.x - x0, dz = p.z - z0;
-    const double normal = std::atan2(-dx, dz) / kDeg;
+    const double normal = std::atan2(-dx, dz) / kDegToRad;
     const int16_t mark = std::fabs(dz) < 1e-10 ? kRingPlain : kRingElementEnd;
-    const double angle = std::atan2(dz, dx) / kDeg;
+    const double angle = std::atan2(dz, dx) / kDegToRad;
     b.SetUpNormal(b.last, normal);
     if (z0 < cuttingLength && p.z > cuttingLength) {
         const double x = x0 + dx * (cuttingLength - z0) / dz;
@@ -117,7 +117,7 @@ double ArcStartNormal(double x1, double z1, double x2, double z2, double radius)
 {
     const ProfileArc arc = BuildProfileArc(x1, z1, x2, z2, radius);
     const double start = radius >= 0 ? arc.start : arc.start + arc.sweep - kPi;
-    return start / kDeg;
+    return start / kDegToRad;
 }
 
 double AddArcRings(RingBuilder& b, bool holder, double x1, double z1, double x2, double z2, double radius,
@@ -133,7 +133,7 @@ double AddArcRings(RingBuilder& b, bool holder, double x1, double z1, double x2,
         const double a = start + j * step;
         double x = r * std::cos(a) + arc.cx;
         const double z = r * std::sin(a) + arc.cz;
-        const double normal = (radius >= 0 ? a : a - kPi) / kDeg;
+        const double normal = (radius >= 0 ? a : a - kPi) / kDegToRad;
         endNormal = normal;
         if (holder) {
             x = x / std::cos(kPi / b.div) + b.pitch;

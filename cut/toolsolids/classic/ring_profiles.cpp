@@ -7,12 +7,12 @@
 #include "toolsolids/classic/ring_builder.h"
 #include "txl_profile_lines.h"
 #include "txl_formulas.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
 constexpr double kRaise = 1e-5;
 
 } // namespace
@@ -35,13 +35,13 @@ namespace {
 
 void SetNormal(double* radial, double* z, int div, double deg)
 {
-    const double c = std::cos(deg * kDeg);
+    const double c = std::cos(deg * kDegToRad);
     for (int i = 0; i < div; ++i) {
         const double theta = i * 2.0 * kPi / div;
         radial[i] = c * std::cos(theta);
         radial[kRingPoints + i] = c * std::sin(theta);
     }
-    *z = std::sin(deg * kDeg);
+    *z = std::sin(deg * kDegToRad);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ Generated Ball(RingBuilder& b, ToolDims& d)
     b.shape->ringmark[0] = kRingOnArc;
     for (int j = 1; j <= 8; ++j) {
         const double a = 10.0 * j;
-        b.Append(R * std::sin(a * kDeg), R - R * std::cos(a * kDeg), a - 90, a - 90, kRingOnArc);
+        b.Append(R * std::sin(a * kDegToRad), R - R * std::cos(a * kDegToRad), a - 90, a - 90, kRingOnArc);
     }
     b.Append(R, R, 0, 0, kRingElementEnd);
     b.AddOutline(kArc, R, R, 0, R);
@@ -130,9 +130,9 @@ Generated Bullnose(RingBuilder& b, ToolDims& d, bool withNeck)
         const double t = 15.0 * j;
         const double up = j == 6 ? 0.0 : (c >= 0 ? t - 90 : -t);
         if (c >= 0)
-            b.Append(R - c + c * std::sin(t * kDeg), c - c * std::cos(t * kDeg), up, t - 90, kRingOnArc);
+            b.Append(R - c + c * std::sin(t * kDegToRad), c - c * std::cos(t * kDegToRad), up, t - 90, kRingOnArc);
         else
-            b.Append(R - ac * std::cos(t * kDeg), ac * std::sin(t * kDeg), up, -t, kRingOnArc);
+            b.Append(R - ac * std::cos(t * kDegToRad), ac * std::sin(t * kDegToRad), up, -t, kRingOnArc);
     }
     Generated g;
     const int edge = b.Append(R, d.C, 90, 0, kRingElementEnd);
@@ -148,17 +148,17 @@ Generated Bullnose(RingBuilder& b, ToolDims& d, bool withNeck)
 Generated Tapered(RingBuilder& b, const ToolDims& d, double R, double alpha, double lt, double ball)
 {
     const double R0 = std::fabs(R) < 0.001 ? 0.001 : R;
-    const double tanA = std::tan(alpha * kDeg);
+    const double tanA = std::tan(alpha * kDegToRad);
     auto r = [&](double z) { return R0 + z * tanA; };
     Generated g;
     if (ball > 0) {
-        const double t = ball * std::tan((45.0 - alpha / 2.0) * kDeg);
+        const double t = ball * std::tan((45.0 - alpha / 2.0) * kDegToRad);
         b.Append(R0 - t, 0, -90, -90, kRingPlain, false);
         const double s = (90.0 - alpha) / 6.0;
         double x = R0 - t, z = 0;
         for (int j = 1; j <= 6; ++j) {
-            x = R0 - t + ball * std::sin(j * s * kDeg);
-            z = ball - ball * std::cos(j * s * kDeg);
+            x = R0 - t + ball * std::sin(j * s * kDegToRad);
+            z = ball - ball * std::cos(j * s * kDegToRad);
             b.Append(x, z, j * s - 90, j * s - 90, kRingOnArc);
         }
         b.shape->arcstep = s;
@@ -181,19 +181,19 @@ Generated StepTaper(RingBuilder& b, const ToolDims& d)
     const double R = d.R, a2 = d.K, l2 = d.Q, a1 = d.alpha1, l1 = d.l1;
     b.shape->ringmark[0] = kRingElementEnd;
     b.Append(R, 1e-5, -a2, -90, kRingElementEnd, false);
-    const double x2 = R + l2 * std::tan(a2 * kDeg);
+    const double x2 = R + l2 * std::tan(a2 * kDegToRad);
     b.Append(x2, l2, -a1, -a2, kRingElementEnd);
     Generated g;
     double z1 = l2 + l1;
     if (d.C < l2 + l1) {
         z1 = std::max(d.C, l2);
-        g.edgering = b.Append(x2 + (z1 - l2) * std::tan(a1 * kDeg), z1, -a1, -a1, kRingElementEnd);
+        g.edgering = b.Append(x2 + (z1 - l2) * std::tan(a1 * kDegToRad), z1, -a1, -a1, kRingElementEnd);
     }
-    b.Append(x2 + l1 * std::tan(a1 * kDeg), l2 + l1, 0, -a1, kRingElementEnd);
-    const double x1 = x2 + (z1 - l2) * std::tan(a1 * kDeg);
+    b.Append(x2 + l1 * std::tan(a1 * kDegToRad), l2 + l1, 0, -a1, kRingElementEnd);
+    const double x1 = x2 + (z1 - l2) * std::tan(a1 * kDegToRad);
     b.AddOutline(kLine, R, 0, 0, 0);
-    b.AddOutline(kLine, x2, 0, std::atan2(l2, x2 - R) / kDeg, l2);
-    b.AddOutline(kLine, x1, 0, std::atan2(z1 - l2, x1 - x2) / kDeg, z1);
+    b.AddOutline(kLine, x2, 0, std::atan2(l2, x2 - R) / kDegToRad, l2);
+    b.AddOutline(kLine, x1, 0, std::atan2(z1 - l2, x1 - x2) / kDegToRad, z1);
     return g;
 }
 
@@ -205,12 +205,12 @@ Generated TSlot(RingBuilder& b, const ToolDims& d)
         b.Append(R - c, 0, -90, -90, kRingElementEnd, false);
         for (int j = 1; j <= 6; ++j) {
             const double t = 15.0 * j;
-            b.Append(R - c + c * std::sin(t * kDeg), c - c * std::cos(t * kDeg), t - 90, t - 90, kRingOnArc);
+            b.Append(R - c + c * std::sin(t * kDegToRad), c - c * std::cos(t * kDegToRad), t - 90, t - 90, kRingOnArc);
         }
         b.Append(R, C - c, 0, 0, kRingElementEnd);
         for (int j = 1; j <= 6; ++j) {
             const double t = 15.0 * j;
-            b.Append(R - c + c * std::cos(t * kDeg), C - c + c * std::sin(t * kDeg), t, t, kRingOnArc);
+            b.Append(R - c + c * std::cos(t * kDegToRad), C - c + c * std::sin(t * kDegToRad), t, t, kRingOnArc);
         }
     } else {
         b.Append(R, 0, 0, -90, kRingOnArc, false);
@@ -231,7 +231,7 @@ Generated TSlot(RingBuilder& b, const ToolDims& d)
 Generated TSlot2(RingBuilder& b, const ToolDims& d)
 {
     const double R = d.R, t = d.Q / 2.0, n = d.K / 2.0, C = d.C;
-    const double beta = std::atan((R - t) / (C / 2.0)) / kDeg;
+    const double beta = std::atan((R - t) / (C / 2.0)) / kDegToRad;
     b.Append(t, 0, -beta, -90, kRingElementEnd, false);
     b.Append(R, C / 2.0, beta, -beta, kRingElementEnd);
     b.Append(t, C, 90, beta, kRingElementEnd);
@@ -256,13 +256,13 @@ Generated Tap(RingBuilder& b, const ToolDims& d)
     Generated g;
     g.edgering = b.Append(R, d.C, 0, 0, kRingElementEnd);
     b.AddOutline(kLine, 0.8 * R, 0, 0, 0);
-    b.AddOutline(kLine, R, 0, std::atan2(h, 0.2 * R) / kDeg, h);
+    b.AddOutline(kLine, R, 0, std::atan2(h, 0.2 * R) / kDegToRad, h);
     return g;
 }
 
 Generated Bore(RingBuilder& b, const ToolDims& d)
 {
-    const double gamma = std::atan2(0.2 * d.R, d.C) / kDeg;
+    const double gamma = std::atan2(0.2 * d.R, d.C) / kDegToRad;
     b.Append(d.R, 0, gamma, -90, kRingElementEnd, false);
     Generated g;
     g.edgering = b.Append(0.8 * d.R, d.C, 0, gamma, kRingElementEnd);
@@ -273,7 +273,7 @@ Generated Bore(RingBuilder& b, const ToolDims& d)
 Generated Drill(RingBuilder& b, const ToolDims& d)
 {
     const double R = d.R, C = d.C;
-    const double gamma = std::atan(R / C) / kDeg;
+    const double gamma = std::atan(R / C) / kDegToRad;
     b.SetUpNormal(0, -gamma);
     b.SetDownNormal(0, -gamma);
     b.shape->ringmark[0] = kRingElementEnd;
@@ -281,7 +281,7 @@ Generated Drill(RingBuilder& b, const ToolDims& d)
     b.Append(2.0 * R / 3.0, 2.0 * C / 3.0, -gamma, -gamma, kRingElementEnd);
     Generated g;
     g.edgering = b.Append(R, C, 0, -gamma, kRingElementEnd);
-    b.AddOutline(kLine, R, 0, std::atan2(C, R) / kDeg, C);
+    b.AddOutline(kLine, R, 0, std::atan2(C, R) / kDegToRad, C);
     return g;
 }
 
@@ -312,7 +312,7 @@ void ConvertUndercutKinds(ToolDims& d)
         if (std::fabs(d.Q) >= 1e-10 && std::fabs(d.Q - 2.0 * d.R) >= 1e-10) {
             const double tip = d.Q / 2.0;
             d.kind = kToolTapered;
-            d.alpha1 = 90.0 - std::atan2(d.C / 2.0, d.R - tip) / kDeg;
+            d.alpha1 = 90.0 - std::atan2(d.C / 2.0, d.R - tip) / kDegToRad;
             d.l1 = d.C;
             d.K = 0.0;
             d.R = tip;

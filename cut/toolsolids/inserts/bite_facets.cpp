@@ -8,13 +8,14 @@
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "toolsolids/inserts/bite_build.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
 constexpr int kRingSegments = 72;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 
 using Triangle = std::array<txpos, 3>;
 

@@ -9,13 +9,13 @@
 #include "sl_rvl_ops.h"
 #include "toolsolids/inserts/bite_build.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 
 double AngleOf(const txpos& p, const txpos& c) { return std::atan2(p.x - c.x, p.z - c.z); }
 
@@ -50,7 +50,7 @@ void DivideArc(const txpos& s, const tagBiteForms& node, TxlBitePointFn pointFn,
         for (long i = 1; i < count; ++i)
             emit(a1 + sign * i * step);
     } else {
-        const double nearEnd = 0.1 * kDeg;
+        const double nearEnd = 0.1 * kDegToRad;
         for (long i = 1; i <= count; ++i) {
             const double a = a1 + sign * i * fixedStep;
             if (sign * (a2 - a) <= nearEnd)
@@ -299,7 +299,7 @@ long BitePlaceOutline(BiteBuild& b, double* refZ, double* refX)
         std::swap(s.biteStart, s.biteEnd);
         std::swap(s.barMarkTop, s.barMarkBottom);
     }
-    const double th = b.placeAngle * kDeg;
+    const double th = b.placeAngle * kDegToRad;
     s.placeSin = std::sin(th);
     s.placeCos = std::cos(th);
     const double r = s.noseRadius > 0.0 ? s.noseRadius : 0.0;

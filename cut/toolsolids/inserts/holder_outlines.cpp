@@ -5,12 +5,12 @@
 
 #include "toolsolids/inserts/bite_build.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 
 tagBiteForms* Copy(BiteBuild& b, const tagBiteForms* node)
 {
@@ -81,7 +81,7 @@ long OuterCut(BiteBuild& b, bool profile)
         if (h <= 0.0)
             h = 0.1;
         s.edgeAngle = std::max(s.edgeAngle, 1.0);
-        double xa = XB(s) - std::tan(s.edgeAngle * kDeg) * h;
+        double xa = XB(s) - std::tan(s.edgeAngle * kDegToRad) * h;
         if (std::fabs(xa) >= d[0])
             xa = -d[0];
         Add(b, xa, d[3]);
@@ -136,10 +136,10 @@ long InnerCut(BiteBuild& b)
     tagBiteShape& s = *b.shape;
     const double* d = s.dims;
     HeadCopy(b);
-    const double xB = XB(s), e = (90.0 - s.edgeAngle) * kDeg;
+    const double xB = XB(s), e = (90.0 - s.edgeAngle) * kDegToRad;
     const double k = (d[6] / 2) / std::cos(e / 2);
     const double zT = d[8] / 2 + d[3];
-    double t = std::tan(s.edgeAngle * kDeg) * zT;
+    double t = std::tan(s.edgeAngle * kDegToRad) * zT;
     if (std::fabs(t) >= d[1])
         t = 0.001 - d[1];
     Add(b, xB - t + k * std::cos(e), zT - k * std::sin(e));
@@ -159,7 +159,7 @@ long InnerProfile(BiteBuild& b)
     double z3 = zT - d[6];
     if (z3 <= 0.0)
         z3 = d[3];
-    const double z2 = std::min(std::tan((s.edgeAngle - 90.0) * kDeg) * d[0], z3);
+    const double z2 = std::min(std::tan((s.edgeAngle - 90.0) * kDegToRad) * d[0], z3);
     Add(b, d[0], z2);
     Add(b, d[0], z3);
     Add(b, d[0] - d[6], zT);
@@ -198,14 +198,14 @@ long Drill(BiteBuild& b)
     if (d[13] <= 0.0)
         d[13] = 0.2;
     const double D = d[11], R = D / 2;
-    const double c = s.kindCode == kBiteInnerDrill ? R : R / std::tan(d[13] / 2 * kDeg);
+    const double c = s.kindCode == kBiteInnerDrill ? R : R / std::tan(d[13] / 2 * kDegToRad);
     s.pointLength = c;
     constexpr int16_t C = kBiteCutting, H = kBiteHolder;
     std::vector<DrillPoint> outline, insert;
     if (s.kindCode == kBiteLCDrill) {
         const double body = d[14] / 2;
         const double c2 = body - R > 0.0 && d[15] >= 0.0 && d[15] <= 180.0
-                              ? (body - R) / std::tan(d[15] / 2 * kDeg) : 0.0;
+                              ? (body - R) / std::tan(d[15] / 2 * kDegToRad) : 0.0;
         outline = {{0, 0, C}, {-c, R, C}, {-d[12], R, C}, {-d[12] - c2, body, H}, {-d[10], body, H},
                    {-d[10], -body, H}, {-d[12] - c2, -body, H}, {-d[12], -R, H}, {-c, -R, C}};
         insert = {{0, 0, C}, {-c, R, C}, {-d[12], R, C}, {-d[12], -R, C}, {-c, -R, C}};

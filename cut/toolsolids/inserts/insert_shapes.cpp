@@ -5,18 +5,18 @@
 
 #include "toolsolids/inserts/bite_build.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kSharp = 1e-10;
 
 // A point of the insert frame in the shape frame.
 txpos InsertPoint(const BiteBuild& b, double x, double z)
 {
-    const double a = b.rotation * kDeg, px = x + b.shiftX, pz = z + b.shiftZ;
+    const double a = b.rotation * kDegToRad, px = x + b.shiftX, pz = z + b.shiftZ;
     return {std::cos(a) * px + std::sin(a) * pz, 0.0, std::cos(a) * pz - std::sin(a) * px};
 }
 
@@ -61,7 +61,7 @@ void Square(BiteBuild& b)
 void Triangle(BiteBuild& b)
 {
     tagBiteShape& s = *b.shape;
-    const double d = Q(b, 0), r = Q(b, 1), side = 2.0 * d * std::cos(30.0 * kDeg);
+    const double d = Q(b, 0), r = Q(b, 1), side = 2.0 * d * std::cos(30.0 * kDegToRad);
     s.insertSize = d / 2.0;
     s.noseRadius = r;
     s.insertHalfWidth = 0.0;
@@ -70,7 +70,7 @@ void Triangle(BiteBuild& b)
     s.edgeAngle = 120.0 - s.approachAngle;
     if (r > kSharp) {
         b.shiftX = 2.0 * r;
-        const double h = r * std::sin(60.0 * kDeg);
+        const double h = r * std::sin(60.0 * kDegToRad);
         Add(b, -1.5 * r, -h, kBiteCutting);
         AddArc(b, -1.5 * r, h, -2.0 * r, 0, kBiteCutting);
     } else {
@@ -83,8 +83,8 @@ void Triangle(BiteBuild& b)
 void Rhombus(BiteBuild& b)
 {
     tagBiteShape& s = *b.shape;
-    const double al = Q(b, 0), d = Q(b, 1), r = Q(b, 2), h = al / 2.0 * kDeg;
-    const double side = d / std::sin(al * kDeg), g = d / std::sin(h);
+    const double al = Q(b, 0), d = Q(b, 1), r = Q(b, 2), h = al / 2.0 * kDegToRad;
+    const double side = d / std::sin(al * kDegToRad), g = d / std::sin(h);
     s.insertSize = d / 2.0;
     s.noseRadius = r;
     s.insertHalfWidth = 0.0;

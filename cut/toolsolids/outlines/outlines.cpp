@@ -6,6 +6,7 @@
 
 #include "sl_vec.h"
 #include "txl_outlines.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ void CTxOutlines::Translate(const txpos& offset)
 
 void CTxOutlines::Rotate(double angle, const txpos& c)
 {
-    const double a = angle * 3.141592653589793 / 180, cs = std::cos(a), sn = std::sin(a);
+    const double a = angle * kPi / 180, cs = std::cos(a), sn = std::sin(a);
     for (CTxEdge* e : edges) {
         txpos v = slvec::Sub(e->GetVertex(), c);
         if (plane == PLANE_YZ)

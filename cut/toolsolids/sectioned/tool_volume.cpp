@@ -8,11 +8,11 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "toolsolids/sectioned/closed_surface.h"
+#include "tx_math.h"
 
 namespace {
 
 constexpr double kTol = 1e-10;
-constexpr double kDeg = 180.0 / kPi;
 
 double Snap(double v)
 {
@@ -36,9 +36,9 @@ void TurnIntoPlace(tagfacets* mesh, const txpos& m)
 void CTxlToolShapeEx::UpdatePosture()
 {
     tagSLm4x4s rx, ry, rz, t;
-    slM4x4pRotZ(&rz, anglec / kDeg);
-    slM4x4pRotY(&ry, angleb / kDeg);
-    slM4x4pRotX(&rx, anglea / kDeg);
+    slM4x4pRotZ(&rz, anglec / kRadToDeg);
+    slM4x4pRotY(&ry, angleb / kRadToDeg);
+    slM4x4pRotX(&rx, anglea / kRadToDeg);
     slM4x4pConcate(&t, &rz, &ry);
     slM4x4pConcate(&posture, &t, &rx);
     invposture = slM4x4Inverse(posture);
@@ -47,8 +47,8 @@ void CTxlToolShapeEx::UpdatePosture()
 void CTxlToolShapeEx::UpdateMoveFrame()
 {
     worldmove = {endpos.x - startpos.x, endpos.y - startpos.y, endpos.z - startpos.z};
-    worldmoveangle = {std::atan2(worldmove.z, std::hypot(worldmove.x, worldmove.y)) * kDeg, 0.0,
-                      std::atan2(worldmove.y, worldmove.x) * kDeg};
+    worldmoveangle = {std::atan2(worldmove.z, std::hypot(worldmove.x, worldmove.y)) * kRadToDeg, 0.0,
+                      std::atan2(worldmove.y, worldmove.x) * kRadToDeg};
     const txpos local = slMultiM3x3(worldmove, &invposture);
     localmove = {Snap(local.x), Snap(local.y), Snap(local.z)};
     diffmove = {0.0, std::hypot(localmove.x, localmove.y), localmove.z};

@@ -68,11 +68,11 @@ TEST_F(ConversationalHoleRun, NoDepthMeansNothingAtAll)
 TEST_F(ConversationalHoleRun, TheSecondClearanceIsTheReturnLevelForThisCycleOnly)
 {
     calcSetVariable(204, 30.0);
-    const uint16_t mode = cycHoleCycleState().cycReturnMode;
+    const uint16_t mode = ncHoleCycleState().cycReturnMode;
     heidDrillingCycle(ncCurrentBlockWords(), 200, 0);
     EXPECT_EQ(cycleMoves().back(), (CycleMove{kRapid, kCycle, 0, 0, 30}));
     EXPECT_NEAR(ncModal().programPos.z, 30.0, 1e-9);
-    EXPECT_EQ(cycHoleCycleState().cycReturnMode, mode);
+    EXPECT_EQ(ncHoleCycleState().cycReturnMode, mode);
 }
 
 TEST_F(ConversationalHoleRun, ChipBreakingAccountsOnlyTheShortRetractions)

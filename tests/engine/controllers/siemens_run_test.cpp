@@ -439,7 +439,7 @@ TEST_F(SiemensCycles, BoringFeedsInAndOutAtItsTwoFeeds)
 {
     runLastBlock("G90 G00 X0 Y0 Z10\nG01 F300\n", "CYCLE85(10,0,2,-20,0,0,100,500)");
     EXPECT_EQ(ncModal().feedModal, 100.0) << "the feed into the hole";
-    EXPECT_EQ(cycHoleCycleState().cycRetractFeed, 0.0) << "the retract feed holds for the cycle only";
+    EXPECT_EQ(ncHoleCycleState().cycRetractFeed, 0.0) << "the retract feed holds for the cycle only";
     double bottom = 10.0;
     for (const auto& m : moves())
         bottom = std::min(bottom, m[3]);

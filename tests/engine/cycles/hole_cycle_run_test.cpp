@@ -70,7 +70,7 @@ TEST_F(HoleCycleRun, IncrementalLevelsAndKRepeatsCountFromTheInitialLevel)
         ++feeds;
     }
     EXPECT_EQ(feeds, 3);
-    EXPECT_NEAR(cycHoleCycleState().rLevel, 2.0, 1e-9);
+    EXPECT_NEAR(ncHoleCycleState().rLevel, 2.0, 1e-9);
     EXPECT_NEAR(programZ(), 2.0, 1e-9);
 }
 
@@ -116,7 +116,7 @@ TEST_F(HoleCycleRun, PecksAreAccountedNotDrawn)
         mofClearRecordedMotions();
         step();
         const RunTotals& after = motRunTotals();
-        const double depth = std::fabs(cycHoleCycleState().bottomLevel);
+        const double depth = std::fabs(ncHoleCycleState().bottomLevel);
         EXPECT_NEAR(after.rapidLength - before.rapidLength, 50.0 + depth + c.extraRapid, 1e-9) << c.block;
         EXPECT_NEAR(after.cutLength - before.cutLength, depth + c.extraFeed, 1e-9) << c.block;
         EXPECT_EQ(markers(kFeed).size(), 1u) << c.block;
@@ -151,9 +151,9 @@ TEST_F(HoleCycleRun, ARotaryWordTurnsTheTableWithThePositioning)
 TEST_F(HoleCycleRun, APeckDepthWithoutAPointCountsInLeastIncrements)
 {
     run(kAtFifty, "G99 G73 X0 Y0 R0 Z-10. Q2000 F100.\n");
-    EXPECT_NEAR(cycHoleCycleState().peckDepth, 2.0, 1e-12);
+    EXPECT_NEAR(ncHoleCycleState().peckDepth, 2.0, 1e-12);
     run(kAtFifty, "G99 G73 X0 Y0 R0 Z-10. Q2. F100.\n");
-    EXPECT_NEAR(cycHoleCycleState().peckDepth, 2.0, 1e-12);
+    EXPECT_NEAR(ncHoleCycleState().peckDepth, 2.0, 1e-12);
 }
 
 TEST_F(HoleCycleRun, WithoutPlaneWordsTheSettingsDecideWhetherAHoleIsMade)
@@ -434,7 +434,7 @@ TEST_F(ParallelAxisCycleRun, TheBlocksParallelWordDrillsWithThatAxis)
     EXPECT_EQ(cycleMoves(), expected);
     EXPECT_NEAR(programW(), 2.0, 1e-9);
     EXPECT_NEAR(programZ(), 50.0, 1e-9);
-    EXPECT_EQ(cycHoleCycleState().drillingAxis, L'W' - L' ');
+    EXPECT_EQ(ncHoleCycleState().drillingAxis, L'W' - L' ');
     EXPECT_TRUE(reported().empty());
 }
 

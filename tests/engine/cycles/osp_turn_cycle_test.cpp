@@ -84,7 +84,7 @@ TEST_F(OspTurnRun, AParallelAxisWordDrillsWithThatAxis)
         for (const TurnRecord& r : records())
             EXPECT_NEAR(r.z, 100.0, 1e-9);
         EXPECT_NEAR(ncAxisValues().program[4], endsAt, 1e-9);
-        EXPECT_NEAR(cycHoleCycleState().bottomLevel, -30.0, 1e-9);
+        EXPECT_NEAR(ncHoleCycleState().bottomLevel, -30.0, 1e-9);
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(SeicosCycleRun, TheBlocksParallelWordDrillsWithThatAxis)
                                              {kRapid, kCycle, 10, 0, 50}, {kRapid, kCycle, 10, 0, 50}};
     EXPECT_EQ(cycleMoves(), expected);
     EXPECT_NEAR(ncAxisValues().program[4], 10.0, 1e-9);
-    EXPECT_NEAR(cycHoleCycleState().bottomLevel, -20.0, 1e-9);
+    EXPECT_NEAR(ncHoleCycleState().bottomLevel, -20.0, 1e-9);
     EXPECT_NEAR(programZ(), 50.0, 1e-9);
 }
 
@@ -47,7 +47,7 @@ TEST_F(SeicosCycleRun, PeckDepthFromIAndJIsAccounted)
     step();
     const RunTotals before = motRunTotals();
     step();
-    EXPECT_NEAR(cycHoleCycleState().seicosPeckDepth, 4.0, 1e-12);
+    EXPECT_NEAR(ncHoleCycleState().seicosPeckDepth, 4.0, 1e-12);
     // depth 10, peck 4: two further pecks, a feed 2d and rapids (2*4 - d) + (2*8 - d)
     EXPECT_NEAR(motRunTotals().cutLength - before.cutLength, 10.0 + 1.0, 1e-9);
     EXPECT_NEAR(motRunTotals().rapidLength - before.rapidLength, 60.0 + 23.0, 1e-9);

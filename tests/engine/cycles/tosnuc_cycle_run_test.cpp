@@ -47,8 +47,8 @@ TEST_F(TosnucCycleRun, TheBlocksParallelWordDrillsTheStagesWithThatAxis)
         EXPECT_NEAR(m.z, 50.0, 1e-9);
     EXPECT_EQ(cycleMoves().size(), 6u) << "positioning, marker, approach, two feeds, retract";
     EXPECT_NEAR(ncAxisValues().program[4], 2.0, 1e-9);
-    EXPECT_NEAR(cycHoleCycleState().kLevel, -5.0, 1e-9);
-    EXPECT_NEAR(cycHoleCycleState().bottomLevel, -20.0, 1e-9);
+    EXPECT_NEAR(ncHoleCycleState().kLevel, -5.0, 1e-9);
+    EXPECT_NEAR(ncHoleCycleState().bottomLevel, -20.0, 1e-9);
 }
 
 TEST_F(TosnucCycleRun, MultiBoringPassesTheWallsLevelByLevel)

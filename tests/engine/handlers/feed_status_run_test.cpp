@@ -83,7 +83,7 @@ TEST_F(StatusItemsRun, TheItemsShowWhatTheProgramPutIntoForce)
     };
     const Case cases[] = {{kStatTool, L"T1"},          {kStatMoveMode, L"G1"},           {kStatSpindle, L"M3/S1200"},
                           {kStatLengthComp, L"G43/H1/"}, {kStatDiaComp, L"G41"},           {kStatCoolant, L"M8"},
-                          {kStatPlane, L"G17"},          {kStatWork5x, L"G54"}};
+                          {kStatPlane, L"G17"},          {kStatWorkOffset, L"G54"}};
     for (const Case& c : cases) {
         const std::wstring text = ncFormatStatusItem(c.item, nullptr);
         EXPECT_NE(text.find(c.text), std::wstring::npos) << c.item << ": " << std::string(text.begin(), text.end());

@@ -167,8 +167,8 @@ TEST_F(RunInterp, SafetyLineCancelsWithoutStoppingTheRun)
     EXPECT_NEAR(motRunTotals().cutLength, 20.0, 1e-9) << "G80 X20. moves with the modal G01";
     EXPECT_EQ(recordsOf(kLineRecord) - movesBefore, 4) << "one move per moving block, none from the cancel itself";
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
-    EXPECT_EQ(cycHoleCycleState().cycleText, L"G80");
-    EXPECT_EQ(cycHoleCycleState().drillingAxis, 58);
+    EXPECT_EQ(ncHoleCycleState().cycleText, L"G80");
+    EXPECT_EQ(ncHoleCycleState().drillingAxis, 58);
 }
 
 TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
@@ -430,7 +430,7 @@ TEST_F(RunInterp, WorkOffsetAddsTheSettingOriginAndShowsTheRowName)
     EXPECT_DOUBLE_EQ(ncWorkOffsets().workOffsetXYZ.x, 112.0);
     EXPECT_NEAR(ncModal().machinePos.x, 112.0, 1e-9);
     EXPECT_EQ(ncWorkOffsets().statusName, L"FIXTURE");
-    EXPECT_DOUBLE_EQ(cycHoleCycleState().cycleInitialLevel, ncModal().machinePos.z + 50.0);
+    EXPECT_DOUBLE_EQ(ncHoleCycleState().cycleInitialLevel, ncModal().machinePos.z + 50.0);
     contexec();
     EXPECT_NEAR(ncModal().machinePos.x, 0.0, 1e-9) << "G53 leaves the setting origin out";
 }

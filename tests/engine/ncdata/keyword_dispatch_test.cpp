@@ -187,7 +187,7 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
         std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
-        const MoveWords moves = motBlockMoveWords(words);
+        const MoveWords moves = ncBlockMoveWords(words);
         for (int i = 0; i < 3; ++i) {
             const wchar_t c = static_cast<wchar_t>(L'X' + i);
             if (words.present(c))
@@ -242,7 +242,7 @@ TEST_F(ParserFixture, ATargetAHandlerSetsIsReadInPlaceOfItsWordUntilTheBlockEnds
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
         std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
-        const MoveWords moves = motBlockMoveWords(words);
+        const MoveWords moves = ncBlockMoveWords(words);
         WordOverlay laid;
         laid.lay(L'X', words.table().at(L'X'));
         const BlockWords laidWords(words.table(), &laid);
