@@ -5,12 +5,16 @@
 # the cut volume per move kept as for the example job. Under heaptrack (when installed) each
 # line gives the peak heap; otherwise the peak resident set of /usr/bin/time.
 #
-# Two programs per count. "raster" spreads the moves over one pass, so the denser rows leave
-# more surface detail in the tile stock and its bars grow with it. "layered" repeats the
-# first count's raster in passes 0.1 mm apart down to the same surface: every move cuts,
-# the stock ends with one raster's detail, so what the longer run holds beyond the shorter
-# is the run's own per-move stores (motion records, tool path, tool circles, cutting graph,
-# program text), which are bounded.
+# Two programs per count. "raster" spreads the moves over one pass, so the denser rows pass
+# each tile more often: the tile stock keeps each board's outline, not every height an
+# earlier pass left on it, so its bars grow with the surface detail only. "layered" repeats
+# the first count's raster in passes 0.1 mm apart down to the same surface: every move
+# cuts, the stock ends with one raster's detail, so what the longer run holds beyond the
+# shorter is the run's own per-move stores (motion records, tool path, tool circles,
+# cutting graph, program text), which are bounded.
+#
+# The last line of each program gives its last count's peak as a multiple of its first
+# count's, against the bound the run keeps: 1.5 times.
 #
 #   bench/move_memory.sh [build folder] [moves ...]
 set -eu
@@ -66,12 +70,35 @@ measure() {
     fi
     end=$(date +%s.%N)
     printf '%-8s %8s moves  peak %-14s %7.1f s\n' "$1" "$2" "$peak" "$(echo "$end - $start" | bc)"
+    last_kb=$(kilobytes "$peak")
 }
 
-base=$1
-for moves in "$@"; do
-    measure raster "$moves" 1
+# kilobytes <peak>: heaptrack's "82.4M" (B, K, M or G) or time's "84412 kB resident" in kB.
+kilobytes() {
+    echo "$1" | awk '{ n = $1 + 0; u = $2 == "kB" ? "K" : substr($1, length($1))
+        print u == "G" ? n * 1048576 : u == "M" ? n * 1024 : u == "B" ? n / 1024 : n }'
+}
+
+# program <name> <passes of each count ...>: measures each count, then its ratio line.
+program() {
+    prog=$1
+    shift
+    first_kb=
+    for moves in $counts; do
+        measure "$prog" "$moves" "$1"
+        shift
+        [ -n "$first_kb" ] || first_kb=$last_kb
+    done
+    awk -v n="$prog" -v a="$first_kb" -v b="$last_kb" -v f="$first" -v l="$moves" 'BEGIN {
+        if (a > 0) printf "%-8s %8s moves  peak %.2fx that of %s moves (bound 1.5x)\n", n, l, b / a, f }'
+}
+
+first=$1
+counts="$*"
+ones= layers=
+for moves in $counts; do
+    ones="$ones 1"
+    layers="$layers $((moves / first > 0 ? moves / first : 1))"
 done
-for moves in "$@"; do
-    measure layered "$moves" $((moves / base > 0 ? moves / base : 1))
-done
+program raster $ones
+program layered $layers

@@ -32,11 +32,14 @@ struct GuiSimAnimation {
 template <class Block>
 GuiSimAnimation(Block&) -> GuiSimAnimation<Block>;
 
-// Type 7, tool colours: ten colour selections, the three tool colours and their mode.
+// Type 7, tool colours: ten colour selections (the background's mode, then its plain colour
+// and the gradient's two as red, green, blue), the three tool colours and their mode.
 template <class Block>
 struct GuiSimToolColours {
     Block& b;
     auto& selection(int i) const { return b.flags[i]; }
+    auto& backgroundMode() const { return b.flags[0]; }
+    auto& background(int colour) const { return b.flags[1 + 3 * colour]; } // its red; green and blue follow
     auto& toolColour(int i) const { return b.flags[10 + i]; } // edge, shank, holder
     auto& mode() const { return b.ints[0]; }
 };

@@ -67,3 +67,17 @@ struct GuiUserViewPostures {
 };
 template <class Record>
 GuiUserViewPostures(Record&) -> GuiUserViewPostures<Record>;
+
+// The colour bands of guiGet/SetDistributionF and ...L: the band thresholds, then the range
+// of the cutting steps: the least and greatest feed, or the greatest load.
+constexpr int kGuiDistributionBands = 4;
+template <class Block>
+struct GuiDistributionBands {
+    Block& b;
+    auto* thresholds() const { return b.dbls; }
+    auto& leastFeed() const { return b.dbls[kGuiDistributionBands]; }
+    auto& greatestFeed() const { return b.dbls[kGuiDistributionBands + 1]; }
+    auto& greatestLoad() const { return b.dbls[kGuiDistributionBands]; }
+};
+template <class Block>
+GuiDistributionBands(Block&) -> GuiDistributionBands<Block>;

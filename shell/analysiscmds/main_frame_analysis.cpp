@@ -20,12 +20,14 @@
 #include "settings/option_record.h"
 #include "analysiscmds/report_select.h"
 #include "app/sim_jobs.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "gui_view.h"
+#include "gui_view_views.h"
 #include "gui_work.h"
 
 TxAnalysisServices CMainFrame::AnalysisServices()
@@ -206,7 +208,7 @@ void CMainFrame::OnUpdateCuttingGraph(CCmdUI* cmdUI)
 {
     constexpr DWORD kLoadEditions = 0x39;
     tagGUIPackParams load{};
-    const bool analysed = guiGetLoadSetting(&load) == 0 && (load.ints[0] & kLoadAnalysisOn) != 0;
+    const bool analysed = guiGetLoadSetting(&load) == 0 && (GuiLoadSettings{load}.word() & kLoadAnalysisOn) != 0;
     cmdUI->Enable(GuiIdle() && analysed && (App().m_dwEdition & kLoadEditions) != 0);
 }
 
@@ -315,13 +317,14 @@ void CMainFrame::OnDistributionFeed()
     }
     tagGUIPackParams bands{};
     guiGetDistributionF(&bands);
-    std::copy(bands.dbls, bands.dbls + 4, dialog.m_dThreshold.begin());
-    dialog.m_dMinimum = bands.dbls[4];
-    dialog.m_dMaximum = bands.dbls[5];
+    const GuiDistributionBands range{bands};
+    std::copy_n(range.thresholds(), kGuiDistributionBands, dialog.m_dThreshold.begin());
+    dialog.m_dMinimum = range.leastFeed();
+    dialog.m_dMaximum = range.greatestFeed();
     if (dialog.DoModal() != IDOK)
         return;
     tagGUIPackParams taken{};
-    std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), taken.dbls);
+    std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), GuiDistributionBands{taken}.thresholds());
     guiSetDistributionF(&taken);
     guiUpdateLineColor();
     RedrawViews();
@@ -341,12 +344,13 @@ void CMainFrame::OnDistributionLoad()
     }
     tagGUIPackParams bands{};
     guiGetDistributionL(&bands);
-    std::copy(bands.dbls, bands.dbls + 4, dialog.m_dThreshold.begin());
-    dialog.m_dMaximum = bands.dbls[4];
+    const GuiDistributionBands range{bands};
+    std::copy_n(range.thresholds(), kGuiDistributionBands, dialog.m_dThreshold.begin());
+    dialog.m_dMaximum = range.greatestLoad();
     if (dialog.DoModal() != IDOK)
         return;
     tagGUIPackParams taken{};
-    std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), taken.dbls);
+    std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), GuiDistributionBands{taken}.thresholds());
     guiSetDistributionL(&taken);
     guiUpdateLineColor();
     RedrawViews();

@@ -24,8 +24,10 @@
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "ncpanes/tx_message_dlg.h"
+#include "picks/point_dialogs.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
+#include "tx_format.h"
 
 extern char** environ;
 
@@ -329,6 +331,26 @@ void CTxshellApp::FormatNumber(double value, std::wstring* out, BOOL trim) const
             out->push_back(L'0');
     }
 }
+
+namespace {
+
+// The pick pane and the point dialogs write coordinates in the application's number format;
+// without an application, as they do before it is installed.
+std::wstring appPointNumberText(double value, bool plain)
+{
+    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    if (!app)
+        return TxFormatString(L"%.4lf", value);
+    if (plain)
+        return TxFormatString(app->m_strNumberFormat.c_str(), value);
+    std::wstring out;
+    app->FormatNumber(value, &out, FALSE);
+    return out;
+}
+
+[[maybe_unused]] const bool g_pointNumbersInstalled = (txInstallPointNumberFormat(&appPointNumberText), true);
+
+} // namespace
 
 void CTxshellApp::SetProjectPath(const std::wstring& path)
 {

@@ -83,6 +83,15 @@ public:
     // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
     // the indicator id.
     virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
+    // The engine's drawing during a run switched off, or on again (only what the frame itself
+    // switched off).
+    virtual void SwitchRunRedraw(bool on) = 0;
+    // Results the user has still to take hold the next run back, or no longer.
+    virtual void HoldRunResults(bool held) = 0;
+    // The tool file of the unit was loaded: the panes and the saved state follow it.
+    virtual void ToolFileLoaded(long unit) = 0;
+    // The pane of the indicator id shows the text, as wide as the text and the padding.
+    virtual void ShowPaneLabel(UINT paneId, const std::wstring& text, int padding) = 0;
 
 protected:
     ~TxFrameCore() = default;
@@ -99,6 +108,15 @@ public:
     // The frame is about to start a run, or a reset of the run.
     virtual void BeforeRun() {}
     virtual void BeforeReset() {}
+    // The run about to start is one the views do not draw (a checking run).
+    virtual bool KeepsRunUndrawn() const { return false; }
+    // A continuous run starts, or has ended (its display ended first).
+    virtual void ContinuousRunStarts() {}
+    virtual void ContinuousRunEnded() {}
+    // The status bar is made: a group's panes take their texts.
+    virtual void StatusBarMade() {}
+    // The add-ins were loaded or their settings changed.
+    virtual void AddInsChanged() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

@@ -24,6 +24,7 @@
 #include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
@@ -37,12 +38,14 @@
 #include "automation/tx_batch.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_macro_debugger.h"
 #include "gui_vm.h"
 #include "gui_work_recorder.h"
 #include "gui_view.h"
 #include "gui_files.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "gui_messages.h"
 #include "gui_work.h"
 #include "modal_host.h"
@@ -216,6 +219,23 @@ BOOL CMainFrame::ChangeViewFlags(DWORD clear, DWORD set)
     return TRUE;
 }
 
+void CMainFrame::ShowPaneIcon(UINT paneId, int icon)
+{
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(paneId), icon);
+}
+
+void CMainFrame::ShowPaneLabel(UINT paneId, const std::wstring& text, int padding)
+{
+    SetPaneText(paneId, text);
+    m_wndStatusBar.SetPaneWidth(m_wndStatusBar.CommandToIndex(paneId), m_wndStatusBar.MeasureText(text) + padding);
+}
+
+void CMainFrame::RefreshAddInIndicator()
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddInsChanged();
+}
+
 void CMainFrame::SetPaneText(UINT indicator, const std::wstring& text)
 {
     const int pane = m_wndStatusBar.CommandToIndex(indicator);
@@ -345,7 +365,8 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
         if (snapshot & kBusyContinuousRun) {
             // the run's display ends first: what the optimisation starts next decides anew
             ApplyRunDisplay(0);
-            OptimisationRunEnd();
+            for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+                group->ContinuousRunEnded();
         }
         FollowUpInteractive(snapshot);
     }
@@ -520,6 +541,14 @@ bool CMainFrame::SetEngineRedraw(bool on)
     return true;
 }
 
+void CMainFrame::HoldRunResults(bool held)
+{
+    if (held)
+        m_dwRunState |= kRunResultsPending;
+    else
+        m_dwRunState &= ~kRunResultsPending;
+}
+
 void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) == 0); }
 
 void CMainFrame::ClearForReset()
@@ -560,7 +589,7 @@ void CMainFrame::RecordCutVolumeWithLoadAnalysis()
     // the cutting load analysed records the cut volume, as the batch's command does. Never
     // switched off here: that would clear the tools' own cut-volume marks of their file.
     tagGUIPackParams load{};
-    if (guiGetLoadSetting(&load) == 0 && (load.ints[0] & kLoadAnalysisOn))
+    if (guiGetLoadSetting(&load) == 0 && (GuiLoadSettings{load}.word() & kLoadAnalysisOn))
         guiBatchSetCutVolume(1);
 }
 
@@ -595,7 +624,8 @@ void CMainFrame::StartSimulation(DWORD mode)
     if ((m_dwRunState & kRunResultsPending) || !AnswerHandMoveBeforeRun(mode))
         return;
     // the verification run keeps the drawing switched off from the optimising run's end
-    if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
+    if (std::none_of(m_commandGroups.begin(), m_commandGroups.end(),
+                     [](const std::unique_ptr<CFrameCommandGroup>& group) { return group->KeepsRunUndrawn(); }))
         ApplyRunDisplay(m_nRunLockDisplay);
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->BeforeRun();
@@ -603,7 +633,8 @@ void CMainFrame::StartSimulation(DWORD mode)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
     if (continuous)
-        OptimisationRunStart();
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            group->ContinuousRunStarts();
     RecordCutVolumeWithLoadAnalysis();
     auto job = std::make_unique<CTxThreadSimExec>(this, mode, continuous ? TRUE : FALSE, continuous ? 0 : 1,
                                                   continuous ? IDS_JOB_CONTINUOUS_RUN : 0);
@@ -736,16 +767,16 @@ LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
 void CMainFrame::UpdateSimOptions(DWORD changedMask)
 {
     tagGUIPackParams params{};
-    params.ints[0] = static_cast<int32_t>(m_dwSimOptions);
-    params.ints[1] = static_cast<int32_t>(changedMask);
+    GuiSimSwitches{params}.bits() = static_cast<int32_t>(m_dwSimOptions);
+    GuiSimSwitches{params}.mask() = static_cast<int32_t>(changedMask);
     guiSetSimSetting(1, &params, false);
 }
 
 void CMainFrame::UpdateShowElements(DWORD changedMask)
 {
     tagGUIPackParams params{};
-    params.ints[0] = static_cast<int32_t>(m_dwShowElements);
-    params.ints[1] = static_cast<int32_t>(changedMask);
+    GuiSimSwitches{params}.bits() = static_cast<int32_t>(m_dwShowElements);
+    GuiSimSwitches{params}.mask() = static_cast<int32_t>(changedMask);
     guiSetSimSetting(5, &params, false);
 }
 

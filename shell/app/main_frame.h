@@ -17,7 +17,7 @@
 #include "gui_engine.h"
 #include "panes/message_wnd.h"
 #include "app/frame_command_group.h"
-#include "app/pick_wnd.h"
+#include "picks/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "app/work_jobs.h"
@@ -57,7 +57,6 @@ class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
-class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
@@ -363,7 +362,6 @@ public:
     static std::span<const TxMsgMapEntry> WindowCommands();
     static std::span<const TxMsgMapEntry> ViewToolsCommands();
     static std::span<const TxMsgMapEntry> SettingsCommands();
-    static std::span<const TxMsgMapEntry> StatusMenusCommands();
     static std::span<const TxMsgMapEntry> FilesCommands();
     static std::span<const TxMsgMapEntry> DocumentsCommands();
     static std::span<const TxMsgMapEntry> ToolsCommands();
@@ -540,6 +538,8 @@ public:
     // The pick pane shown (and activated), or made and docked: 1, or 0 when it could not be
     // made.
     int ShowPickPane();
+    // The pick pane's toolbar and its point items' buttons reach the frame.
+    void ConnectPickPane();
     void OnPickListMode(UINT id);
     // The work display: the combo's choice or a command of the View menu, applied to the
     // active view.
@@ -680,7 +680,8 @@ public:
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
     void RedrawViews() override;
     void ShowPaneIcon(UINT paneId, int icon) override;
-    // The add-in pane's icon: add-ins available or not.
+    void ShowPaneLabel(UINT paneId, const std::wstring& text, int padding) override;
+    // The groups show whether add-ins are available.
     void RefreshAddInIndicator();
     TxColDetailServices ColDetailServices() override;
 
@@ -957,17 +958,6 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
-    // A click on a status-bar pane (wParam its indicator): the add-in pane's menu of the
-    // libraries bound to each file kind, the run-option pane's menu of what the next run
-    // optimises and analyses; the command chosen in it runs.
-    LRESULT OnStatusBarClick(WPARAM pane, LPARAM);
-    TxPopupMenu AddInMenu();
-    TxPopupMenu RunOptionMenu();
-    bool AddInsActive() const;
-    void ShowStatusPaneTexts();
-    // The run-option word: the optimisation outputs (bits 0x1F) and the load analysis (0x1000).
-    void ReadRunOptions();
-    uint32_t RunOptions() const { return m_dwRunOptions; }
     // The macro trace's level (1 to 4) and state.
     int16_t TraceLevel() const { return m_macroTrace.Level(); }
     TxMacroTrace& MacroTrace() override { return m_macroTrace; }
@@ -1162,17 +1152,11 @@ public:
     std::unique_ptr<CVmPaneHost> m_pVmHost;
     std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
     std::unique_ptr<CVmReplay> m_pVmReplay;
-    // The automatic optimisation: its run dialog while it lasts, and the frame's run state.
-    std::unique_ptr<CProcessingOptimize> m_pProcessingOptimize;
+    // The frame's run state: results waiting to be taken.
     DWORD m_dwRunState = 0;
-    // The run dialog while its window is open.
-    CProcessingOptimize* ProcessingOptimize() const;
-    // A run starts, or has ended, in the automatic optimisation mode.
-    void OptimisationRunStart();
-    void OptimisationRunEnd();
-    // The engine's drawing switched off for a run the frame does not show, and on again;
-    // only what the frame itself switched off is switched on.
-    void SwitchRunRedraw(bool on);
+    void SwitchRunRedraw(bool on) override;
+    void HoldRunResults(bool held) override;
+    void ToolFileLoaded(long unit) override { AfterToolFileLoad(unit); }
     // The engine's drawing on or off; true when that changed it.
     bool SetEngineRedraw(bool on);
     bool m_bRunRedrawOff = false;
@@ -1236,7 +1220,6 @@ public:
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
     void RequireReset() override { m_bResetRequired = TRUE; }
-    uint32_t m_dwRunOptions = 0;
     BOOL m_bClosePending = FALSE;
     // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
     // and ends as stopped since that program did not run to its end.
@@ -1273,8 +1256,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend class CProcessingOptimize;
-    friend void ReloadProjectToolFile(CMainFrame& frame);
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
     void AfterToolFileLoad(long unit, bool appended = false);

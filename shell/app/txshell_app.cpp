@@ -17,7 +17,7 @@
 #include "automation/batch_report.h"
 #include "settings/env_file.h"
 #include "app/main_frame.h"
-#include "app/shape_file_dialog.h"
+#include "filedlg/shape_file_dialog.h"
 #include "app/work_jobs.h"
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"

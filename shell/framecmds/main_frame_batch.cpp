@@ -14,10 +14,11 @@
 #include "automation/tx_batch.h"
 #include "panes/batch_wnd.h"
 #include "foundation/busy_flags.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_work.h"
@@ -110,7 +111,7 @@ void clearInteractiveStops()
     tagGUIPackParams params{};
     if (guiGetSimSetting(kSimSettingInteractiveStops, &params) != 0)
         return;
-    params.ints[0] &= ~kInteractiveStopBits;
+    GuiSimSwitches{params}.bits() &= ~kInteractiveStopBits;
     guiSetSimSetting(kSimSettingInteractiveStops, &params, false);
 }
 

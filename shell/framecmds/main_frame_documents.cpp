@@ -15,7 +15,7 @@
 
 #include "app/app_strings.h"
 #include "app/editor_job.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "foundation/user_messages.h"

@@ -9,6 +9,7 @@
 #include "app/txshell_app.h"
 #include "gui_tools.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "modal_host.h"
 #include "foundation/shell_status.h"
 
@@ -27,12 +28,13 @@ bool isWatchedKind(int kind) { return kind >= 0 && kind < kWatchedKindCount; }
 std::wstring enginePath(int kind)
 {
     tagGUIPackParams params{};
-    params.ints[0] = kEnginePathKinds[kind];
-    params.ints[1] = 0;
+    const GuiRegisteredPath registered{params};
+    registered.kind() = kEnginePathKinds[kind];
+    registered.index() = 0;
     if (guiGetPathName(&params) < 0)
         return {};
-    params.paths[0][kGuiPathChars - 1] = 0;
-    return params.paths[0];
+    registered.path()[kGuiPathChars - 1] = 0;
+    return registered.path();
 }
 
 } // namespace

@@ -37,10 +37,12 @@
 #include "setupcmds/dxf_commands.h"
 #include "setupcmds/safe_monitor_commands.h"
 #include "setupcmds/work_recorder_commands.h"
+#include "framecmds/status_menu_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
 {
+    ConnectPickPane();
     m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
@@ -48,6 +50,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CDxfCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CSafeMonitorCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CWorkRecorderCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CStatusMenuCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

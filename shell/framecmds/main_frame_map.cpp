@@ -39,7 +39,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::WindowCommands,
     &F::ViewToolsCommands,
     &F::SettingsCommands,
-    &F::StatusMenusCommands,
     &F::FilesCommands,
     &F::DocumentsCommands,
     &F::ToolsCommands,

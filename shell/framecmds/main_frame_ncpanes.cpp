@@ -4,7 +4,7 @@
 
 #include "settings/env_file.h"
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
 #include "modal_host.h"

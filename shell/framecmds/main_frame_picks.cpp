@@ -3,9 +3,10 @@
 #include "app/main_frame.h"
 
 #include "foundation/busy_flags.h"
-#include "app/point_dialogs.h"
+#include "picks/point_dialogs.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "panes/coord_watch.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
 #include "string_table.h"
@@ -33,6 +34,21 @@ long pickListMode(UINT id)
 }
 
 } // namespace
+
+void CMainFrame::ConnectPickPane()
+{
+    for (UINT id : {ID_PICK_STANDARD_POINT, ID_PICK_RELATIVE_COORD, ID_PICK_TAKE})
+        m_wndPick.m_services.toolBarCommands.emplace_back(id, FrameCommandText(id));
+    m_wndPick.m_services.watchPoint = [this](const std::wstring& name, const txpos& point) {
+        if (App().UiBusyFlags & kBusyOneBlock)
+            return;
+        SendMessage(WM_COMMAND, ID_VIEW_COORD_WATCH_PANE);
+        CCoordWatch scratch;
+        scratch.m_services = WatchServices();
+        if (CoordWatchEditPoint(name, point.x, point.y, point.z, scratch) == 0 && CoordWatchPane())
+            CoordWatchPane()->CoordWatchFillList(true);
+    };
+}
 
 int CMainFrame::ShowPickPane()
 {

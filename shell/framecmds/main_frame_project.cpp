@@ -15,12 +15,14 @@
 #include "gui_tools.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_files.h"
 #include "gui_pick_reference.h"
 #include "gui_status.h"
 #include "gui_view.h"
 #include "gui_measure.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 #include "project/prj_serialize_manager.h"
 
 namespace {
@@ -79,11 +81,11 @@ void CMainFrame::ShowToolsUnlessSet()
 {
     constexpr int32_t kToolShowBits = 0x7E, kToolAndHolder = 0x6;
     tagGUIPackParams draw{};
-    if (guiGetSimSetting(kDrawOptionSetting, &draw) != 0 || (draw.ints[0] & kToolShowBits) != 0)
+    if (guiGetSimSetting(kDrawOptionSetting, &draw) != 0 || (GuiSimSwitches{draw}.bits() & kToolShowBits) != 0)
         return;
     draw = tagGUIPackParams{};
-    draw.ints[0] = kToolAndHolder;
-    draw.ints[1] = kToolAndHolder;
+    GuiSimSwitches{draw}.bits() = kToolAndHolder;
+    GuiSimSwitches{draw}.mask() = kToolAndHolder;
     guiSetSimSetting(kDrawOptionSetting, &draw, false);
 }
 
@@ -122,7 +124,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     // the slider shows the speed the project's run takes
     tagGUIPackParams animation{};
     if (guiGetSimSetting(kAnimationSetting, &animation) == 0)
-        SetSliderValue(animation.ints[0]);
+        SetSliderValue(GuiSimAnimation{animation}.slider());
     // the views fit what the project brought
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);
@@ -193,10 +195,11 @@ void CMainFrame::OfferStandardDensities()
     for (long unit = 0; unit < guiGetWUDCnt(); ++unit) {
         tagGUIPackParams params{};
         guiGetWUDParamsWJ(unit, &params);
-        if (params.ints[0] <= 0)
+        const long count = GuiWorkUnit{params}.works();
+        if (count <= 0)
             continue;
-        std::vector<tagWrkJigInterface> works(static_cast<size_t>(params.ints[0]));
-        if (guiGetWorkParamsWJ(unit, params.ints[0], works.data()) < 0)
+        std::vector<tagWrkJigInterface> works(static_cast<size_t>(count));
+        if (guiGetWorkParamsWJ(unit, count, works.data()) < 0)
             continue;
         for (tagWrkJigInterface& work : works)
             OfferStandardDensity(unit, work, standard);

@@ -4,8 +4,8 @@
 #include "app/main_frame.h"
 
 #include "foundation/busy_flags.h"
-#include "app/shape_file_dialog.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/shape_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_batch.h"

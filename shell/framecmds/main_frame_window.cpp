@@ -16,7 +16,7 @@
 #include "foundation/busy_flags.h"
 #include "settings/env_file.h"
 #include "foundation/shortcut_keys.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "foundation/view_placements.h"
@@ -130,7 +130,7 @@ void CMainFrame::CreateWindowPeer()
         if (m_wndPick.IsCreated())
             m_wndPick.ShowPane(FALSE);
     };
-    pick.buttons = CPickWnd::ToolBarCommands();
+    pick.buttons = m_wndPick.ToolBarCommands();
     pick.target = this; // the pane's commands are the frame's
     pick.paneId = ID_VIEW_PICK_PANE;
     layout.gridPanes.push_back(std::move(pick));

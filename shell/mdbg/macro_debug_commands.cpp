@@ -7,7 +7,7 @@
 #include "foundation/busy_flags.h"
 #include "app/editor_job.h"
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_macro_debugger.h"

@@ -6,7 +6,7 @@
 
 #include "app/app_strings.h"
 #include "foundation/string_helpers.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
 #include "gui_files_views.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"

@@ -7,7 +7,7 @@
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -85,7 +85,7 @@ std::wstring projectToolFile(const CTxshellApp& app)
 
 } // namespace
 
-CProcessingOptimize::CProcessingOptimize(CMainFrame* owner) : TxDynamic(IDD_PROCESSING_OPTIMIZE), m_pOwner(owner) {}
+CProcessingOptimize::CProcessingOptimize(TxFrameCore& core) : TxDynamic(IDD_PROCESSING_OPTIMIZE), m_core(core) {}
 
 void CProcessingOptimize::SaveRunOptions()
 {
@@ -168,13 +168,13 @@ void CProcessingOptimize::FinishOptimisationPhase()
     AddOptimisedLengthOffsets();
     const long written = SaveOptimisationResults();
     CopyLastResults();
-    CTxshellApp& app = m_pOwner->App();
+    CTxshellApp& app = m_core.App();
     if (written != 0) {
         app.ShowErrorList();
     } else {
         if (guiLoadTolFile(0, m_strToolFile.c_str(), 0, 0) < 0)
             app.ShowErrorList();
-        m_pOwner->AfterToolFileLoad(0);
+        m_core.ToolFileLoaded(0);
     }
     guiTermReport(1);
     guiClearReport();
@@ -188,7 +188,7 @@ void CProcessingOptimize::FinishOptimisationPhase()
 
 long CProcessingOptimize::SaveOptimisationResults()
 {
-    const CTxshellApp& app = m_pOwner->App();
+    const CTxshellApp& app = m_core.App();
     std::wstring folder = app.m_szUserDataDir;
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
@@ -225,9 +225,9 @@ void CProcessingOptimize::OnButton(UINT id)
 {
     switch (id) {
     case kStop:
-        if (m_pOwner->App().UiBusyFlags & kRunningJobBits) {
+        if (m_core.App().UiBusyFlags & kRunningJobBits) {
             SetOptSuspendFlag(1);
-            m_pOwner->SendMessage(WM_COMMAND, ID_RUN_STOP);
+            m_core.FrameWindow().SendMessage(WM_COMMAND, ID_RUN_STOP);
         }
         break;
     case kSaveToolFile: {
@@ -272,11 +272,11 @@ void CProcessingOptimize::OnOK()
 {
     if (AfxMessageBox(kTextBackToProject, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    ReloadProjectToolFile(*m_pOwner);
-    m_pOwner->PostMessage(WM_COMMAND, ID_RUN_RESET);
-    m_pOwner->m_dwRunState &= ~kRunResultsPending;
+    ReloadProjectToolFile(m_core);
+    m_core.FrameWindow().PostMessage(WM_COMMAND, ID_RUN_RESET);
+    m_core.HoldRunResults(false);
     guiSetOptT(1);
-    m_pOwner->RedrawViews();
+    m_core.RedrawViews();
     OnCancel();
 }
 
@@ -284,16 +284,16 @@ void CProcessingOptimize::OnOK()
 void CProcessingOptimize::OnCancel()
 {
     EndDialog(IDCANCEL);
-    m_pOwner->SwitchRunRedraw(true); // closed between the runs: the views draw again
+    m_core.SwitchRunRedraw(true); // closed between the runs: the views draw again
     std::error_code error;
     for (const std::wstring& path : {m_strToolFile, m_strReportFile})
         if (!path.empty())
             std::filesystem::remove(std::filesystem::path(path), error);
 }
 
-void ReloadProjectToolFile(CMainFrame& frame)
+void ReloadProjectToolFile(TxFrameCore& frame)
 {
     const std::wstring path = projectToolFile(frame.App());
     guiLoadTolFile(0, path.substr(0, kGuiPathChars - 1).c_str(), 0, 0);
-    frame.AfterToolFileLoad(0);
+    frame.ToolFileLoaded(0);
 }

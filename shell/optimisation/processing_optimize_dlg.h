@@ -14,7 +14,7 @@
 
 constexpr UINT IDD_PROCESSING_OPTIMIZE = 828;
 
-class CMainFrame;
+class TxFrameCore;
 
 class CProcessingOptimize : public TxDynamic<CProcessingOptimize, CTxFormDialog, "CProcessingOptimize"> {
 public:
@@ -30,7 +30,7 @@ public:
         double length;
     };
 
-    explicit CProcessingOptimize(CMainFrame* owner);
+    explicit CProcessingOptimize(TxFrameCore& core);
 
     // The run options as the frame found them, given back at the end.
     void SaveRunOptions();
@@ -59,7 +59,7 @@ private:
     void CopyLastResults() const;
     void SaveCopy(const std::wstring& from, int kind, const std::wstring& proposed);
 
-    CMainFrame* m_pOwner;
+    TxFrameCore& m_core;
     int16_t m_nOpStop = 0;
     int16_t m_nM00NoStop = 0;
     int16_t m_nStdBreakPoint = 0;
@@ -71,4 +71,4 @@ private:
 
 // The project's tool file loaded again for channel 0 (a run ended while the dialog was open
 // but neither phase finished).
-void ReloadProjectToolFile(CMainFrame& frame);
+void ReloadProjectToolFile(TxFrameCore& frame);

@@ -19,6 +19,7 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_work_recorder.h"
 #include "folder_dialog.h"
 #include "plat_text.h"
@@ -115,14 +116,14 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed, int16_t runLoc
     sheet.m_showPage.LoadParams(block);
     block = tagGUIPackParams{};
     guiGetSimSetting(6, &block);
-    block.ints[0] = animSpeed; // the level the frame's slider shows
-    block.flags[1] = runLockDisplay;
+    GuiSimAnimation{block}.slider() = animSpeed; // the level the frame's slider shows
+    GuiSimAnimation{block}.displayLock() = runLockDisplay;
     sheet.m_animPage.LoadParams(block);
     block = tagGUIPackParams{};
     guiGetSimSetting(7, &block);
     sheet.m_colourPage.LoadParams(block);
     block = tagGUIPackParams{};
-    block.ints[0] = 1; // macro-variable status items: the engine shows them for every run
+    GuiSimSwitches{block}.bits() = 1; // macro-variable status items: the engine shows them for every run
     sheet.m_statPage.LoadParams(block);
     block = tagGUIPackParams{};
     guiGetSimSetting(17, &block);
@@ -136,21 +137,23 @@ void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
     tagGUIPackParams block{};
     if (sheet.m_showPage.Written()) {
         sheet.m_showPage.SaveParams(block);
-        frame.m_dwShowElements = static_cast<DWORD>(block.ints[0]);
+        frame.m_dwShowElements = static_cast<DWORD>(GuiSimSwitches{block}.bits());
         guiSetSimSetting(5, &block, false);
     }
     if (sheet.m_animPage.Written()) {
         block = tagGUIPackParams{};
         sheet.m_animPage.SaveParams(block);
-        frame.SetSliderValue(block.ints[0]);
-        frame.m_nRunLockDisplay = block.flags[1];
+        frame.SetSliderValue(GuiSimAnimation{block}.slider());
+        frame.m_nRunLockDisplay = GuiSimAnimation{block}.displayLock();
         guiSetSimSetting(6, &block, false);
     }
     if (sheet.m_colourPage.Written()) {
         block = tagGUIPackParams{};
         sheet.m_colourPage.SaveParams(block);
         guiSetSimSetting(7, &block, false);
-        CEnvFile().SaveBackgroundColors(block.flags[0], &block.flags[1], &block.flags[4], &block.flags[7]);
+        const GuiSimToolColours colours{block};
+        CEnvFile().SaveBackgroundColors(colours.backgroundMode(), &colours.background(0), &colours.background(1),
+                                        &colours.background(2));
     }
     if (sheet.m_statPage.ApplyToEngine() && frame.NcPanes())
         frame.NcPanes()->RefreshStatLists(false);
@@ -187,9 +190,9 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
 {
     tagGUIPackParams block{};
     sheet.m_simPage.SaveParams(block);
-    m_dwSimOptions = static_cast<DWORD>(block.ints[0]);
+    m_dwSimOptions = static_cast<DWORD>(GuiSimSwitches{block}.bits());
     guiSetSimSetting(1, &block, false);
-    if (block.flags[0] == 1)
+    if (GuiSimSwitches{block}.rebuild() == 1)
         m_bResetRequired = TRUE; // a changed option takes effect after a reset
     block = tagGUIPackParams{};
     sheet.m_logPage.SaveParams(block);

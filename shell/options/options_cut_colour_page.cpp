@@ -9,7 +9,7 @@
 #include "options/cut_colour_bar.h"
 #include "foundation/cut_colour_block.h"
 #include "settings/env_file.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_view.h"
 #include "list_ctrl_ex.h"

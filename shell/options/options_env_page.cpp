@@ -6,7 +6,7 @@
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
 #include "foundation/string_helpers.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "modal_host.h"
 #include "string_table.h"

@@ -5,7 +5,7 @@
 
 #include "app/app_strings.h"
 #include "settings/env_file.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 

@@ -4,7 +4,7 @@
 
 #include "settings/env_file.h"
 #include "settings/option_record.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "folder_dialog.h"
 #include "string_table.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/app_strings.h"
 #include "options/option_bit_boxes.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_engine_views.h"
 #include "gui_work.h"

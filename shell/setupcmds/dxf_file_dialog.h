@@ -2,7 +2,7 @@
 // below it that says whether every layer of the chosen drawing is shown when it is loaded,
 // or only the layers the drawing itself has switched on.
 #pragma once
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 
 class CTxDxfFileDialog : public TxDynamic<CTxDxfFileDialog, CTxFileDialog, "CTxDxfFileDialog"> {
 public:

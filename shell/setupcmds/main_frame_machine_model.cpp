@@ -7,7 +7,7 @@
 #include "app/app_strings.h"
 #include "app/editor_job.h"
 #include "settings/option_record.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "setupcmds/vm_err_check.h"
@@ -17,6 +17,7 @@
 #include "vmpane/vm_strings.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_files_views.h"
 #include "gui_messages.h"
 #include "gui_tools.h"
 #include "gui_view.h"
@@ -35,10 +36,11 @@ constexpr size_t kMessageChars = 256;
 tagGUIPackParams machineModelPath(const std::wstring& path)
 {
     tagGUIPackParams block{};
-    block.ints[0] = kKindMachineModel;
+    const GuiRegisteredPath registered{block};
+    registered.kind() = kKindMachineModel;
     const size_t n = std::min(path.size(), static_cast<size_t>(kGuiPathChars - 1));
-    path.copy(block.paths[0], n);
-    block.paths[0][n] = 0;
+    path.copy(registered.path(), n);
+    registered.path()[n] = 0;
     return block;
 }
 
@@ -48,11 +50,12 @@ void forgetMachineModelPath() { guiSetPathName(machineModelPath(L"")); }
 std::wstring rememberedMachineModelPath()
 {
     tagGUIPackParams query{};
-    query.ints[0] = kKindMachineModel;
+    const GuiRegisteredPath registered{query};
+    registered.kind() = kKindMachineModel;
     if (guiGetPathName(&query) != 0)
         return {};
-    query.paths[0][kGuiPathChars - 1] = 0;
-    return query.paths[0];
+    registered.path()[kGuiPathChars - 1] = 0;
+    return registered.path();
 }
 
 // While the moving-axis dialog is open the views draw the current axis's marker.

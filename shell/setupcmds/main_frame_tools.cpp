@@ -4,10 +4,10 @@
 
 #include "app/app_strings.h"
 #include "settings/env_file.h"
-#include "app/shape_file_dialog.h"
+#include "filedlg/shape_file_dialog.h"
 #include "settings/option_record.h"
 #include "settings/option_settings.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/work_jobs.h"
 #include "foundation/shell_status.h"

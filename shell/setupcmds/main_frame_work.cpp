@@ -20,11 +20,11 @@
 #include "foundation/busy_flags.h"
 #include "modal_host.h"
 #include "settings/env_file.h"
-#include "app/point_dialogs.h"
-#include "app/point_menu_button.h"
+#include "picks/point_dialogs.h"
+#include "picks/point_menu_button.h"
 #include "setupcmds/stock_library_path.h"
 #include "setupcmds/support_package_job.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
@@ -144,7 +144,7 @@ void CMainFrame::OnWorkBuild()
     if (DocumentCommandsBusy())
         return;
     tagGUIPackParams block{};
-    block.flags[kWorkBuildConvertFlag] = 0;
+    TxWorkBuild{block}.convert() = 0;
     StartWorkBuild(block, {0, 0, 0, 1});
 }
 
@@ -166,11 +166,12 @@ void CMainFrame::OnWorkFromIges()
     if (stock.DoModal() != IDOK)
         return;
     tagGUIPackParams block{};
-    block.flags[kWorkBuildConvertFlag] = 1;
-    block.ints[0] = kShapeCodeIges;
-    block.ints[1] = static_cast<int32_t>(stock.m_nSelection);
-    copyPath(block.paths[0], shape);
-    copyPath(block.paths[1], stock.GetPathName());
+    const TxWorkBuild build{block};
+    build.convert() = 1;
+    build.shapeCode() = kShapeCodeIges;
+    build.work() = static_cast<int32_t>(stock.m_nSelection);
+    copyPath(build.shapeFile(), shape);
+    copyPath(build.savePath(), stock.GetPathName());
     StartWorkBuild(block, {2, 2, 0, 1});
 }
 

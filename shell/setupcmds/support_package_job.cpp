@@ -4,7 +4,7 @@
 #include "settings/env_file.h"
 #include "app/main_frame.h"
 #include "settings/option_record.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"

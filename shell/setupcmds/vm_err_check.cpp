@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_vm.h"
 #include "gui_vm_views.h"
 #include "string_table.h"
@@ -17,6 +17,7 @@ constexpr UINT kTitle = IDD_VM_ERR_CHECK, kSummaryText = 20558, kMessagesText = 
                kWarningsText = 302, kItemHeading = 20464, kValueHeading = 20533;
 constexpr TxStringEntry kCheckStrings[] = {
     {kTitle, L"Machine model check"},
+    {kSummaryText, L"Information"}, // the message boxes' caption too: the same text
     {kMessagesText, L"Check messages"},
     {CVmErrCheck::kWriteReport, L"Write report..."},
 };

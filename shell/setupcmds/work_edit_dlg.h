@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/point_menu_button.h"
+#include "picks/point_menu_button.h"
 #include "coldetail/tx_preview.h"
 #include "gui_types.h"
 #include "form_dialog.h"

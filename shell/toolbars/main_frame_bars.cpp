@@ -198,7 +198,8 @@ bool CMainFrame::CreateStatusBar()
     m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CAPTURE), CMFCStatusBar::kPaneIconIdle);
     for (int pane : kClickPanes)
         m_wndStatusBar.AddClickPane(pane);
-    ShowStatusPaneTexts();
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->StatusBarMade();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "gui_view.h"
 #include "tx_edit.h"
 #include "gui_work.h"
+#include "gui_work_views.h"
 
 namespace {
 
@@ -380,7 +381,7 @@ void CMainFrame::FillWorkCombo(CTxToolBarEx& bar)
     items.push_back({withoutAccessKey(FrameCommandText(ID_WORK_SHOW_ALL)), ID_WORK_SHOW_ALL});
     auto unit = std::make_unique<tagGUIPackParams>();
     guiGetWUDParamsWJ(0, unit.get());
-    const long count = std::clamp<long>(unit->ints[0], 0, kMostWorks);
+    const long count = std::clamp<long>(GuiWorkUnit{*unit}.works(), 0, kMostWorks);
     std::array<tagWrkJigInterface, kMostWorks> works{};
     if (count > 0 && guiGetWorkParamsWJ(0, kMostWorks, works.data()) >= 0)
         for (long i = 0; i < count; ++i) {

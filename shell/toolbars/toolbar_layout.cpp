@@ -7,7 +7,7 @@
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "foundation/tx_gui_xml.h"
 #include "string_table.h"
 #include "settings_store.h"

@@ -323,10 +323,14 @@ private:
         s_.out.push_back(b);
     }
 
-    // A span bounded by the stock on both sides of z in one piece needs no vertex there.
+    // A span bounded by the stock on both sides of z in one piece needs no vertex there, nor
+    // one cut by a single piece of the tool on both sides: its outline is that piece's line.
     bool Redundant(const Span& below, const Span& above) const
     {
-        return below.source == Source::Stock && above.source == Source::Stock && below.stock == above.stock;
+        if (below.source == Source::Stock && above.source == Source::Stock)
+            return below.stock == above.stock;
+        return below.source == Source::Tool && above.source == Source::Tool && below.tool == above.tool &&
+               below.side == above.side && above.rA == kBassFullWidth - RoundWidth(above.tool->At(above.zA));
     }
 
     // The stock's new top below a removed span: flattened when the tool's tip only touches it.

@@ -162,12 +162,12 @@ void BassLineSweep::FromMove(double gu, double gv, double gradient[2]) const
 // the rim are taken within a relative 1e-9 of the radius, so that a footprint's own ends are
 // inside. Past the move's ends that is measured as the distance to the nearer end: near
 // |v| = R the reach's half width w has no such accuracy.
-bool BassLineSweep::Reach(double u, double v, double& lo, double& hi) const
+bool BassLineSweep::Reach(double u, double v, double& lo, double& hi, double& w) const
 {
     const double R = tool_.radius, rim = R * (1 + 1e-9);
     if (std::fabs(v) > rim)
         return false;
-    const double w = std::sqrt(std::max(0.0, R * R - v * v));
+    w = std::sqrt(std::max(0.0, R * R - v * v));
     lo = std::max(0.0, u - w);
     hi = std::min(length_, u + w);
     if (lo <= hi)
@@ -215,27 +215,31 @@ double BassLineSweep::AlongMinimum(double u, double v, double lo, double hi) con
     return 0.5 * (lo + hi);
 }
 
-bool BassLineSweep::Bottom(double x, double y, double& z, double gradient[2]) const
+bool BassLineSweep::AxialBottom(double x, double y, double& z, double gradient[2]) const
 {
     const double R = tool_.radius;
-    if (length_ == 0) {
-        const double dx = x - from_.x, dy = y - from_.y, r = Norm(dx, dy);
-        if (r > R * (1 + 1e-9))
-            return false;
-        const double rr = std::min(r, R), slope = r > kTiny ? RiseSlope(rr) / r : 0;
-        z = zLow_ + Rise(rr);
-        gradient[0] = slope * dx;
-        gradient[1] = slope * dy;
-        return true;
-    }
-    double u, v, lo, hi;
-    ToMove(x, y, u, v);
-    if (!Reach(u, v, lo, hi))
+    const double dx = x - from_.x, dy = y - from_.y, r = Norm(dx, dy);
+    if (r > R * (1 + 1e-9))
         return false;
+    const double rr = std::min(r, R), slope = r > kTiny ? RiseSlope(rr) / r : 0;
+    z = zLow_ + Rise(rr);
+    gradient[0] = slope * dx;
+    gradient[1] = slope * dy;
+    return true;
+}
+
+// w is the reach's half width as Reach gives it.
+void BassLineSweep::BottomInReach(double u, double v, double lo, double hi, double w, double& z,
+                                  double gradient[2]) const
+{
+    const double R = tool_.radius;
     const double s = AlongMinimum(u, v, lo, hi);
-    const double du = u - s, r = std::min(Norm(du, v), R);
-    const double w = std::max(std::sqrt(std::max(0.0, R * R - v * v)), kTiny);
-    z = from_.z + slope_ * s + Rise(r);
+    const double du = u - s;
+    w = std::max(w, kTiny);
+    // A flat end rises nowhere: its distance from the axis is not needed.
+    const bool flat = tool_.end == BassSweepEnd::Flat;
+    const double rs = flat ? 0 : Norm(du, v), r = std::min(rs, R);
+    z = from_.z + slope_ * s + (flat ? 0.0 : Rise(r));
     // On the rim the lowest point moves with the rim's end of the reach; elsewhere the
     // tip's place stands still to first order and the gradient is the tool's own.
     double gu, gv;
@@ -246,31 +250,69 @@ bool BassLineSweep::Bottom(double x, double y, double& z, double gradient[2]) co
         gu = slope_;
         gv = -slope_ * v / w;
     } else {
-        const double rs = Norm(du, v), k = rs > kTiny ? RiseSlope(r) / rs : 0;
+        const double k = !flat && rs > kTiny ? RiseSlope(r) / rs : 0;
         gu = k * du;
         gv = k * v;
     }
     FromMove(gu, gv, gradient);
+}
+
+bool BassLineSweep::Bottom(double x, double y, double& z, double gradient[2]) const
+{
+    if (length_ == 0)
+        return AxialBottom(x, y, z, gradient);
+    double u, v, lo, hi, w;
+    ToMove(x, y, u, v);
+    if (!Reach(u, v, lo, hi, w))
+        return false;
+    BottomInReach(u, v, lo, hi, w, z, gradient);
     return true;
 }
 
-double BassLineSweep::Top(double x, double y, double gradient[2]) const
+double BassLineSweep::TopInReach(double u, double v, double lo, double hi, double w, double gradient[2]) const
 {
     gradient[0] = gradient[1] = 0;
-    if (length_ == 0)
-        return zHigh_ + tool_.height;
-    double u, v, lo, hi;
-    ToMove(x, y, u, v);
-    if (!Reach(u, v, lo, hi))
-        lo = hi = std::clamp(u, 0.0, length_);
     const double a = slope_;
     const double s = a > 0 ? hi : (a < 0 ? lo : std::clamp(u, lo, hi));
-    const double w = std::max(std::sqrt(std::max(0.0, tool_.radius * tool_.radius - v * v)), kTiny);
+    w = std::max(w, kTiny);
     if (a > 0 && hi < length_ && hi == u + w)
         FromMove(a, -a * v / w, gradient);
     else if (a < 0 && lo > 0 && lo == u - w)
         FromMove(a, a * v / w, gradient);
     return from_.z + a * s + tool_.height;
+}
+
+double BassLineSweep::Top(double x, double y, double gradient[2]) const
+{
+    if (length_ == 0) {
+        gradient[0] = gradient[1] = 0;
+        return zHigh_ + tool_.height;
+    }
+    double u, v, lo, hi, w;
+    ToMove(x, y, u, v);
+    if (!Reach(u, v, lo, hi, w)) {
+        lo = hi = std::clamp(u, 0.0, length_);
+        w = std::sqrt(std::max(0.0, tool_.radius * tool_.radius - v * v));
+    }
+    return TopInReach(u, v, lo, hi, w, gradient);
+}
+
+bool BassLineSweep::Heights(double x, double y, double& bottom, double gBottom[2], double& top,
+                            double gTop[2]) const
+{
+    if (length_ == 0) {
+        if (!AxialBottom(x, y, bottom, gBottom))
+            return false;
+        top = Top(x, y, gTop);
+        return true;
+    }
+    double u, v, lo, hi, w;
+    ToMove(x, y, u, v);
+    if (!Reach(u, v, lo, hi, w))
+        return false;
+    BottomInReach(u, v, lo, hi, w, bottom, gBottom);
+    top = TopInReach(u, v, lo, hi, w, gTop);
+    return true;
 }
 
 // A board on the footprint's rim is cut when the footprint lies beyond it across the boards
@@ -316,6 +358,20 @@ bool BassLineSweep::Footprint(int axis, double c, double& lo, double& hi) const
     if (a <= b)
         join(a, b);
     return lo <= hi;
+}
+
+double BassLineSweep::BottomAtLeast(int axis, double c, double t0, double t1) const
+{
+    if (length_ == 0 || slope_ == 0)
+        return zLow_;
+    double u0, u1, v;
+    ToMove(axis == 0 ? t0 : c, axis == 0 ? c : t0, u0, v);
+    ToMove(axis == 0 ? t1 : c, axis == 0 ? c : t1, u1, v);
+    // Reach admits a relative 1e-9 past the radius; the margin covers it and the rounding.
+    const double R = tool_.radius * (1 + 1e-6);
+    if (slope_ > 0)
+        return from_.z + slope_ * std::clamp(std::min(u0, u1) - R, 0.0, length_);
+    return from_.z + slope_ * std::clamp(std::max(u0, u1) + R, 0.0, length_);
 }
 
 bool BassLineSweep::TipOnLine(int axis, double& t) const
@@ -438,19 +494,24 @@ private:
         const int32_t last = wallHigh ? RoundOffBorder(uhi) : RoundOffBorder(std::min(pastEnd, uhi));
         if (last <= first)
             return;
+        MarkLiveTiles(first, last);
+        auto needed = [&](int32_t u) {
+            return u < first + kTile || u > last - kTile || Live(TileOf(u)) || Live(TileOf(u) - 1);
+        };
         int n = 0;
         if (Sample(first, wallLow ? lo : Along(first), samples_[n]))
             ++n;
         int32_t tip = TipSample();
         for (int32_t u = (first / kSampleStep + 1) * kSampleStep; u < last; u += kSampleStep) {
-            if (first + kSampleStep / 8 < tip && tip < u && Sample(tip, Along(tip), samples_[n]))
+            if (first + kSampleStep / 8 < tip && tip < u && needed(tip) && Sample(tip, Along(tip), samples_[n]))
                 ++n;
-            if (Sample(u, Along(u), samples_[n]))
+            if (needed(u) && Sample(u, Along(u), samples_[n]))
                 ++n;
             if (tip <= u)
                 tip = INT32_MIN;
         }
-        if (first + kSampleStep / 8 < tip && tip + kSampleStep / 8 < last && Sample(tip, Along(tip), samples_[n]))
+        if (first + kSampleStep / 8 < tip && tip + kSampleStep / 8 < last && needed(tip) &&
+            Sample(tip, Along(tip), samples_[n]))
             ++n;
         if (Sample(last, wallHigh ? hi : Along(last), samples_[n]))
             ++n;
@@ -474,7 +535,7 @@ private:
                 least = std::min(least, low.zBottom - 1);
             if (highHere)
                 least = std::min(least, high.zBottom - 1);
-            if (InWindow(c) && Reaches(c, least)) {
+            if (Live(c) && Reaches(c, least)) {
                 for (int k = i; k <= j; ++k)
                     MakeNormals(samples_[k]);
                 if (lowHere)
@@ -499,6 +560,22 @@ private:
         int32_t u, z;
         txpos n;
     };
+
+    // A tile is live when the volume may reach below its board's highest bar: a bound from
+    // the tip's height alone tells which tiles a move passes above before any sampling. The
+    // samples of a tile after a dead one are not taken; a live tile still has its own, the
+    // two after it (the next tile's) and those near the footprint's ends, which its pieces
+    // and walls read.
+    void MarkLiveTiles(int32_t first, int32_t last)
+    {
+        liveBegin_ = TileOf(first) - 1;
+        liveEnd_ = std::min(TileOf(last) + 2, liveBegin_ + kLiveTiles);
+        for (int32_t c = liveBegin_; c < liveEnd_; ++c) {
+            const double bound = sweep_.BottomAtLeast(axis_, at_, Along(c * kTile), Along((c + 1) * kTile));
+            live_[c - liveBegin_] = InWindow(c) && Reaches(c, ZUnits(bound) - 2);
+        }
+    }
+    bool Live(int32_t c) const { return c < liveBegin_ || c >= liveEnd_ ? InWindow(c) : live_[c - liveBegin_]; }
 
     // A pointed tip's section bends at the point nearest the tip: sampled there too, as a
     // cone's mesh has a vertex at its tip, or the boards across would disagree on the dip.
@@ -525,14 +602,14 @@ private:
     }
     bool Sample(int32_t u, double t, SectionSample& out) const
     {
-        double x, y, z;
+        double x, y, bottom, top;
         Point(t, x, y);
-        if (!sweep_.Bottom(x, y, z, out.gBottom))
+        if (!sweep_.Heights(x, y, bottom, out.gBottom, top, out.gTop))
             return false;
         out.u = u;
-        out.zBottom = ZUnits(z);
+        out.zBottom = ZUnits(bottom);
         out.slope = (axis_ == 0 ? out.gBottom[0] : out.gBottom[1]) * zScale_ / perUnit_;
-        out.zTop = ZUnits(sweep_.Top(x, y, out.gTop));
+        out.zTop = ZUnits(top);
         return true;
     }
 
@@ -684,6 +761,7 @@ private:
 
     static constexpr int32_t kNoTile = INT32_MIN;
     static constexpr int32_t kPartTiles = 64;
+    static constexpr int32_t kLiveTiles = kPartTiles + 4;
 
     const BassLineSweep& sweep_;
     const BassZRanges& heights_;
@@ -698,6 +776,8 @@ private:
     int32_t windowBegin_, windowEnd_;
     SectionSample samples_[kPartTiles * (kTile / kSampleStep) + 5];
     int sampleCount_ = 0;
+    bool live_[kLiveTiles] = {};
+    int32_t liveBegin_ = 0, liveEnd_ = 0;
     BassRasterBatch batch_;
 };
 

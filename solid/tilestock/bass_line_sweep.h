@@ -15,6 +15,8 @@ public:
     bool Bottom(double x, double y, double& z, double gradient[2]) const;
     // The volume's highest height over a point of the footprint and its gradient.
     double Top(double x, double y, double gradient[2]) const;
+    // Bottom and Top of one point at once, the move's frame worked out once for both.
+    bool Heights(double x, double y, double& bottom, double gBottom[2], double& top, double gTop[2]) const;
     // Where the volume is sampled for the board line at c: a hair past it, see Footprint.
     double SampledLine(double c) const;
     // The footprint's extent along a sampled line: axis 0 the line y = c (x from lo to hi),
@@ -26,6 +28,9 @@ public:
     // The footprint's outward horizontal normal at a point of its rim.
     txpos RimNormal(double x, double y) const;
 
+    // A height the volume's bottom stays at or above over the board line at c (axis as in
+    // Footprint) from t0 to t1: the tip's lowest height within a radius of that stretch.
+    double BottomAtLeast(int axis, double c, double t0, double t1) const;
     const tagBassSweepTool& tool() const { return tool_; }
     txpos boxMin{}, boxMax{};
 
@@ -35,7 +40,11 @@ private:
         double s, r;
         bool rimLow, rimHigh;  // s lies on the footprint's rim before or after the point
     };
-    bool Reach(double u, double v, double& lo, double& hi) const;
+    // w: the half width of the reach across the move at v.
+    bool Reach(double u, double v, double& lo, double& hi, double& w) const;
+    void BottomInReach(double u, double v, double lo, double hi, double w, double& z, double gradient[2]) const;
+    double TopInReach(double u, double v, double lo, double hi, double w, double gradient[2]) const;
+    bool AxialBottom(double x, double y, double& z, double gradient[2]) const;
     double AlongMinimum(double u, double v, double lo, double hi) const;
     double Rise(double r) const;       // the end's height above the tip at radius r
     double RiseSlope(double r) const;  // its derivative

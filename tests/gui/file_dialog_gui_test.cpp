@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_files.h"
 #include "gui_files_views.h"
 #include "gui_tools.h"

@@ -36,6 +36,7 @@
 #include "analysisdlg/model_comp.h"
 #include "analysisdlg/thick_dlg.h"
 #include "optimisation/opt_holder_dlg.h"
+#include "optimisation/optimisation_commands.h"
 #include "optimisation/processing_optimize_dlg.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "viewtools/section_info_dlg.h"
@@ -794,7 +795,7 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
     ASSERT_TRUE(trigger("&Run") && waitForJob());
     qt_->ProcessEventsFor(300, [&] { return !frame_->HasCurrentJob(); });
     ASSERT_TRUE(waitForJob()); // the reset for the verification run
-    CProcessingOptimize* dialog = frame_->ProcessingOptimize();
+    CProcessingOptimize* dialog = frame_->CommandGroup<COptimisationCommands>()->ProcessingOptimize();
     ASSERT_NE(dialog, nullptr);
     // the verification run draws nothing, so the view may not be turned, zoomed or switched
     ASSERT_NE(frame_->View(), nullptr);

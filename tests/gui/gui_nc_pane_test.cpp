@@ -45,7 +45,7 @@
 #include "gui_view.h"
 #include "print_device.h"
 #include "plat_image.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shape_file_dialog.h"
+#include "filedlg/shape_file_dialog.h"
 #include "gui_engine.h"
 #include "file_dialog.h"
 #include "mfc/qt/qt_view_peer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_assembly.h"
 #include "gui_messages.h"
 #include "view.h"

@@ -13,7 +13,7 @@
 
 #include "app/app_strings.h"
 #include "app/editor_job.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "panes/file_view.h"

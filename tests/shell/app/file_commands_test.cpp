@@ -10,7 +10,7 @@
 #include "app/app_strings.h"
 #include "foundation/last_state.h"
 #include "options/frame_switches.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "setupcmds/vm_err_check.h"
 #include "gui_attach.h"
 #include "gui_engine.h"

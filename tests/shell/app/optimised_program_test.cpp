@@ -16,6 +16,7 @@
 #include "optimisation/load_analysis_page.h"
 #include "optimisation/opt_holder_dlg.h"
 #include "optimisation/optim_sheet.h"
+#include "optimisation/optimisation_commands.h"
 #include "optimisation/processing_optimize_dlg.h"
 #include "list_ctrl_ex.h"
 #include "tooldlg/tool_mill_dlg.h"
@@ -25,7 +26,7 @@
 #include "gui_tools.h"
 #include "cmd_target.h"
 #include "plat_text.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
@@ -321,7 +322,7 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     guiSetCurToollistData(0, &kept, nullptr, nullptr, nullptr);
 
     run();
-    D* dialog = frame_.ProcessingOptimize();
+    D* dialog = frame_.CommandGroup<COptimisationCommands>()->ProcessingOptimize();
     ASSERT_NE(dialog, nullptr) << "the run opened the dialog";
     EXPECT_EQ(GetOptVerifyStatus(), 2) << "the verification run is next";
     EXPECT_FALSE(dialog->Control(D::kStop).enabled);
@@ -368,7 +369,7 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     EXPECT_FALSE(dialog->IsEnded()) << "Cancel keeps the dialog and the optimised tools";
     boxes_.answers[45060] = IDOK;
     dialog->OnButton(D::kOk);
-    EXPECT_EQ(frame_.ProcessingOptimize(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<COptimisationCommands>()->ProcessingOptimize(), nullptr);
     EXPECT_FALSE(frame_.m_dwRunState & kRunResultsPending);
     EXPECT_EQ(guiGetOptAutoMode(), 1) << "the optimisation is on again";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(tools)));
@@ -394,7 +395,7 @@ TEST_F(AutomaticOptimisation, ARunStoppedBeforeTheProgramsEndAbandonsTheOptimisa
     waitForJobEnd();
     pump();
     run();
-    EXPECT_EQ(frame_.ProcessingOptimize(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<COptimisationCommands>()->ProcessingOptimize(), nullptr);
     EXPECT_NE(std::find(boxes_.shown.begin(), boxes_.shown.end(), 45061u), boxes_.shown.end());
     EXPECT_EQ(GetOptVerifyStatus(), 1);
     EXPECT_EQ(guiGetOptAutoMode(), 1) << "the optimisation stays on for the next run";

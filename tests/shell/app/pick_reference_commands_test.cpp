@@ -15,7 +15,7 @@
 #include "panes/coord_watch.h"
 #include "workdlg/wcoord_select.h"
 #include "workdlg/work_pos_select.h"
-#include "app/point_dialogs.h"
+#include "picks/point_dialogs.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"

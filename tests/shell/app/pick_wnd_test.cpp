@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pick_wnd.h"
+#include "picks/pick_wnd.h"
 #include "core/axis_table.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
@@ -54,6 +54,17 @@ PickElement detailedPoint(const txpos& point, int32_t tool, const txpos& directi
     e.detail.spindleSpeed = 3000;
     e.detail.point = point;
     e.detail.moveDirection = direction;
+    return e;
+}
+
+// A profile's move picked at its start, with its detail found.
+PickElement profileMove(const txpos& start, const txpos& end)
+{
+    PickElement e = stockPoint(start);
+    e.kind = kPickKindProfileForm;
+    e.hasDetail = true;
+    e.detail.moveStart = start;
+    e.detail.moveEnd = end;
     return e;
 }
 
@@ -181,12 +192,7 @@ TEST_F(PickPane, OnALatheAProfileMovesEndsAreShownAsDiametersAndThePointAsPicked
     guiSetStdPoint({1, 0, 0});
     create();
     ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
-    PickElement form = stockPoint({10, 0, -5});
-    form.kind = kPickKindProfileForm;
-    form.hasDetail = true;
-    form.detail.moveStart = {10, 0, -5};
-    form.detail.moveEnd = {12, 0, -8};
-    pick(form);
+    pick(profileMove({10, 0, -5}, {12, 0, -8}));
     EXPECT_EQ(groupRows(L"Pick 1")[3], item(1, L"Point", L"9.0000, 0.0000, -5.0000")) << "no doubling";
     pane_.ShowPickDetail();
     const Rows detail = groupRows(L"Detail 1");
@@ -199,6 +205,35 @@ TEST_F(PickPane, OnALatheAProfileMovesEndsAreShownAsDiametersAndThePointAsPicked
     EXPECT_EQ(row(L"Start point"), L"19.0000, 0.0000, -5.0000") << shown(detail);
     EXPECT_EQ(row(L"End point"), L"23.0000, 0.0000, -8.0000");
     EXPECT_EQ(row(L"Tool axis"), L"1.0000") << "the tool axis's z alone";
+}
+
+TEST_F(PickPane, AMovesEndButtonHandsThePointAsShownToTheWatchedPointsUnderItsEndsName)
+{
+    std::vector<std::pair<std::wstring, std::vector<double>>> watched;
+    pane_.m_services.watchPoint = [&](const std::wstring& name, const txpos& p) {
+        watched.emplace_back(name, std::vector<double>{p.x, p.y, p.z});
+    };
+    guiSetStdPoint({1, 0, 0});
+    create();
+    ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
+    pick(profileMove({10, 0, -5}, {12, 2, -8}));
+    pane_.ShowPickDetail();
+    const Rows all = rows();
+    const auto clickRow = [&](const wchar_t* name) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].name == name)
+                return pane_.ClickButtonOfRow(i);
+        ADD_FAILURE() << "no row " << platToUtf8(name) << "\n" << shown(all);
+        return false;
+    };
+    EXPECT_TRUE(clickRow(L"Start point"));
+    EXPECT_TRUE(clickRow(L"End point"));
+    EXPECT_FALSE(clickRow(L"Kind")) << "a text item has no button";
+    ASSERT_EQ(watched.size(), 2u);
+    EXPECT_EQ(watched[0].first, L"StartPos");
+    EXPECT_EQ(watched[0].second, (std::vector<double>{9, 0, -5})) << "less the standard point, as the row shows it";
+    EXPECT_EQ(watched[1].first, L"EndPos");
+    EXPECT_EQ(watched[1].second, (std::vector<double>{11, 2, -8}));
 }
 
 TEST_F(PickPane, APickWithoutAMoveSaysSoAndThePaneNeverNarrows)

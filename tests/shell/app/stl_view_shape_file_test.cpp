@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <string>
 
-#include "app/shape_file_dialog.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/shape_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "tx_progress.h"
 #include "plat_text.h"

@@ -13,7 +13,7 @@
 #include "analysisdlg/model_comp.h"
 #include "app/app_strings.h"
 #include "setupcmds/dxf_file_dialog.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/stock_savers.h"

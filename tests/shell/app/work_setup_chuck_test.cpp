@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "gui_view.h"

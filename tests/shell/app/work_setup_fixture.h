@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "ncpanes/tx_message_dlg.h"

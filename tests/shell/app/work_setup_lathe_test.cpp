@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "automation/engine_batch_host.h"
 #include "gui_engine.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "gui_work.h"

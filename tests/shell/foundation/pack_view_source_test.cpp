@@ -7,22 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 
 namespace {
-
-// The main frame's files (by name, wherever they sit) still read the block by position.
-bool isMainFrameFile(const std::string& name)
-{
-    return name.rfind("main_frame", 0) == 0 || name.rfind("mainfrm", 0) == 0;
-}
-
-// Other files (by name) that still read the block by position; each leaves the list when it
-// moves to views.
-const std::set<std::string> kNotYetOnViews = {
-#include "pack_view_pending.inc"
-};
 
 // An element of one of the block's arrays taken by position, through an object or a pointer.
 bool readsBlockByPosition(const std::string& line)
@@ -53,27 +40,18 @@ TEST(PackViews, BarePositionsAreSeenInObjectsAndPointers)
 TEST(PackViews, NoShellSourceReadsTheBlockByPosition)
 {
     namespace fs = std::filesystem;
-    std::set<std::string> stillBare;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TX_SOURCE_DIR) / "shell")) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".h" && ext != ".cpp")
             continue;
         const std::string relative = fs::relative(entry.path(), TX_SOURCE_DIR).string();
-        const std::string name = entry.path().filename().string();
-        if (isMainFrameFile(name) || name.ends_with("_views.h"))
+        if (entry.path().filename().string().ends_with("_views.h"))
             continue;
-        const bool listed = kNotYetOnViews.count(name) > 0;
         std::ifstream in(entry.path());
         std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            if (!readsBlockByPosition(line))
-                continue;
-            stillBare.insert(name);
-            EXPECT_TRUE(listed) << relative << ":" << number << ": " << line;
-        }
+        for (int number = 1; std::getline(in, line); ++number)
+            EXPECT_FALSE(readsBlockByPosition(line)) << relative << ":" << number << ": " << line;
     }
-    for (const std::string& file : kNotYetOnViews)
-        EXPECT_TRUE(stillBare.count(file)) << file << " reads through views now: take it off the list";
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_tools.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "shell/app/interactive_frame.h"

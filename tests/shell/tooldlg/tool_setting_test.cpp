@@ -9,7 +9,7 @@
 #include <functional>
 #include <numbers>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "gui_tools.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "foundation/busy_flags.h"

@@ -111,6 +111,28 @@ TEST(BassBoardBoolean, ToolOnTheTopReachesInOnlyForAnotherColour)
     }
 }
 
+// Passes of a sloped tool face, each a little deeper and steeper than the last, as a finishing
+// raster leaves them on a board: the board keeps the last face's foot and the column's top,
+// not a vertex at every height an earlier pass left on the face that cuts it away.
+TEST(BassBoardBoolean, EachPassReplacesTheFaceItCutsAway)
+{
+    const uint8_t start = kBarXBoard | kBarUpperSolid, end = kBarXBoard | kBarLowerSolid;
+    BassBarVector stock;
+    Fill(stock, SolidColumn(0, 2000));
+    for (int pass = 0; pass < 40; ++pass) {
+        const auto foot = static_cast<uint32_t>(1000 - 20 * pass);
+        BassBarVector tool;
+        Fill(tool, {Bar(50, foot, start), Bar(1020, 3000, end)});
+        BassBlockResult block;
+        ASSERT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, false), 1) << "pass " << pass;
+        ASSERT_EQ(BassCheckBoardBars(stock), kBoardOk) << "pass " << pass;
+        for (const BassBar& bar : stock)
+            EXPECT_FALSE(bar.Z() > foot && bar.Z() < 2000) << "pass " << pass << " left a vertex at " << bar.Z();
+    }
+    // The column's start, the step at the last face's foot (two bars) and the column's top.
+    EXPECT_EQ(stock.size(), 4u);
+}
+
 TEST(BassBoardBoolean, StatusesCombineWithoutLosingAFailure)
 {
     struct Case {

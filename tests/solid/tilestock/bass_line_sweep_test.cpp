@@ -186,6 +186,12 @@ TEST_F(BassLineSweepCutTest, SlotVolumesMatchTheirAnalyticVolumes)
     const double pi = kPi;
     // A ball R2 one deep: the circle segment's area 4 acos(1/2) - sqrt(3).
     const double segment = 4 * std::acos(0.5) - std::sqrt(3.0);
+    // A cutting part 1 high ends inside the stock (its top at 10): the stock above it stays.
+    tagBassSweepTool shortFlat = Tool(BassSweepEnd::Flat, 3);
+    shortFlat.height = 1;
+    // Rising 6 over 30, a flat end's top leads its bottom by the reach 2w across the move:
+    // the section is 6 x 1 plus the rise over the reach, pi R^2 a.
+    const double ramp = 6 * 1 + 0.2 * pi * 9;
     const SlotCase cases[] = {
         // The sides at y = 7 and 13 lie on tile borders: the cut is 24 tiles wide.
         {"flat slot across", Tool(BassSweepEnd::Flat, 3), {-5, 10, 8}, {25, 10, 8}, 6 * 2, 0, 0},
@@ -193,6 +199,8 @@ TEST_F(BassLineSweepCutTest, SlotVolumesMatchTheirAnalyticVolumes)
         {"flat slot inside", Tool(BassSweepEnd::Flat, 3), {5, 10, 8}, {15, 10, 8}, 6 * 2, 10, pi * 9 * 2},
         {"ball slot across", Tool(BassSweepEnd::Ball, 2), {-5, 10.3, 9}, {25, 10.3, 9}, segment, 0, 0},
         {"flat slot along Y", Tool(BassSweepEnd::Flat, 2.5), {7.1, -5, 9}, {7.1, 25, 9}, 5, 0, 0},
+        {"short flat slot under the top", shortFlat, {-5, 10.1, 6}, {25, 10.1, 6}, 6 * 1, 0, 0},
+        {"short flat ramp under the top", shortFlat, {-5, 10.1, 2}, {25, 10.1, 8}, ramp, 0, 0},
     };
     for (const SlotCase& c : cases) {
         BassPtr stock = NewStock(0.25);

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "file_dialog.h"
 #include "toolparts/tool_services.h"
 #include "workdlg/wrkjig_shape_dlg.h"

@@ -1,11 +1,10 @@
 // The program's file dialog: the file kind decides the filters offered, the one preselected
 // and the default extension.
-#include "app/tx_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 
 #include <array>
 #include <mutex>
 
-#include "app/app_strings.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -13,6 +12,7 @@
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "plat_text.h"
+#include "string_table.h"
 
 namespace {
 
@@ -21,6 +21,37 @@ constexpr UINT kFilterStrings[kTxFilterSlots] = {
     32795, 32796, 32797, 32798, 32799, 32801, 32802, 32931, 32932, 32933, 32934, 33066,
     33093, 33094, 33186, 33195, 33207, 33096, 33230, 32930, 32940, 33312, 33315,
 };
+
+constexpr TxStringEntry kStrings[] = {
+    // the NC program dialog's button: the folder shown is where the channel's next dialog starts
+    {2375, L"Remember this folder"},
+    // file dialog filters: default extension, a line feed, description|patterns|
+    {32783, L"*\nAll files (*.*)|*|"},
+    {32784, L"prj\nProject files (*.prjx;*.prj)|*.prjx;*.prj|"},
+    {32785, L"mch\nMachine definitions (*.mch)|*.mch|"},
+    {32786, L"tol\nTool files (*.tol)|*.tol|"},
+    {32787, L"wrk\nStock files (*.wrk)|*.wrk|"},
+    {32788, L"nc\nNC programs (*.nc)|*.nc|"},
+    {32789, L"idx\nIndex-head files (*.idx)|*.idx|"},
+    {32790, L"msf\nMachine models (*.msf)|*.msf|"},
+    {32791, L"stl\nSTL files (*.stl)|*.stl|"},
+    {32794, L"igs\nIGES files (*.igs;*.iges)|*.igs;*.iges|"},
+    {32795, L"dxf\nDXF drawings (*.dxf)|*.dxf|"},
+    // a batch file of another form is read through its add-in: the second filter shows them all
+    {32801, L"*\nBatch files of any form (*.*)|*|"},
+    {33315, L"txb\nBatch files (*.txb)|*.txb|"},
+    {32940, L"step\nSTEP models (*.stp;*.step)|*.stp;*.step|"},
+    {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
+    {33096, L"msfx\nMachine models, current format (*.msfx)|*.msfx|"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+std::wstring stringOf(UINT id)
+{
+    std::wstring s;
+    AfxLoadString(id, s);
+    return s;
+}
 
 struct KindSlots {
     std::vector<int> open;
@@ -104,7 +135,7 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
     const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? -1 : slots.back());
     for (const int slot : slots) {
         // "extension\nfilter": a slot without its text offers nothing
-        const std::wstring text = TxshellString(TxFilterStringId(slot));
+        const std::wstring text = stringOf(TxFilterStringId(slot));
         const size_t feed = text.find(L'\n');
         if (feed == std::wstring::npos)
             continue;
@@ -116,7 +147,7 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
         }
     }
     if (m_strDefExt.empty() && !m_slots.empty()) {
-        const std::wstring text = TxshellString(TxFilterStringId(m_slots.front()));
+        const std::wstring text = stringOf(TxFilterStringId(m_slots.front()));
         m_strDefExt = text.substr(0, text.find(L'\n'));
     }
 }
@@ -179,7 +210,7 @@ void CTxFileDialog::AddSelectionGroup()
         return;
     m_bGroupAdded = true;
     if (m_bOpen && m_nKind == kNcKind) {
-        AddPushButton(kStoreFolder, TxshellString(kStoreFolder));
+        AddPushButton(kStoreFolder, stringOf(kStoreFolder));
         SetEvents(&m_folderButton);
     }
     std::vector<std::wstring> items;

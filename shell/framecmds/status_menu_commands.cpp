@@ -1,14 +1,21 @@
 // The menus behind the status bar's two click panes: the add-ins bound to each file kind
 // and the optimisation and load options the next run uses.
-#include "app/main_frame.h"
+#include "framecmds/status_menu_commands.h"
 
 #include <iterator>
+#include <utility>
+
+#include "foundation/user_messages.h"
+#include "app/main_frame.h"
+#include "status_bar.h"
 
 #include "optimisation/optim_pages.h"
 #include "app/txshell_app.h"
 #include "automation/addin_manager.h"
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_load.h"
+#include "gui_load_views.h"
 #include "string_table.h"
 #include "tx_edit.h"
 #include "tx_format.h"
@@ -76,45 +83,38 @@ const CTxAddInData* enabledEntryOf(const CTxAddInManager& manager, uint32_t kind
 
 } // namespace
 
-bool CMainFrame::AddInsActive() const
+bool CStatusMenuCommands::AddInsActive() const
 {
     const CTxAddInManager* manager = App().m_pAddIns.get();
     return manager && !manager->folder.empty();
 }
 
-void CMainFrame::ReadRunOptions()
+void CStatusMenuCommands::ReadRunOptions()
 {
     tagGUIPackParams optimisation{}, load{};
     guiGetSimSetting(kOptimisationSetting, &optimisation);
     guiGetLoadSetting(&load);
-    m_dwRunOptions = (static_cast<uint32_t>(optimisation.ints[0]) & kOptimisationBits) |
-                     (static_cast<uint32_t>(load.ints[0]) & kLoadAnalysisOn);
+    m_dwRunOptions = (static_cast<uint32_t>(GuiSimSwitches{optimisation}.bits()) & kOptimisationBits) |
+                     (static_cast<uint32_t>(GuiLoadSettings{load}.word()) & kLoadAnalysisOn);
 }
 
-void CMainFrame::ShowStatusPaneTexts()
+void CStatusMenuCommands::StatusBarMade()
 {
     (void)g_entered;
     for (const auto& [pane, textId] : {std::pair{kAddInPane, kTextAddInPane}, std::pair{kRunOptionPane, kTextRunOptionPane}}) {
         std::wstring text;
         AfxLoadString(textId, text);
-        SetPaneText(pane, text);
-        const int index = m_wndStatusBar.CommandToIndex(pane);
-        m_wndStatusBar.SetPaneWidth(index, m_wndStatusBar.MeasureText(text) + kPanePadding);
+        m_core.ShowPaneLabel(pane, text, kPanePadding);
     }
 }
 
-void CMainFrame::ShowPaneIcon(UINT paneId, int icon)
-{
-    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(paneId), icon);
-}
-
-void CMainFrame::RefreshAddInIndicator()
+void CStatusMenuCommands::AddInsChanged()
 {
     const bool available = AddInsActive() && (App().m_pAddIns->kindMask & kAddInKindMask);
-    ShowPaneIcon(kAddInPane, available ? CMFCStatusBar::kPaneIconAddIns : CMFCStatusBar::kPaneIconIdle);
+    m_core.ShowPaneIcon(kAddInPane, available ? CMFCStatusBar::kPaneIconAddIns : CMFCStatusBar::kPaneIconIdle);
 }
 
-TxPopupMenu CMainFrame::AddInMenu()
+TxPopupMenu CStatusMenuCommands::AddInMenu()
 {
     TxPopupMenu menu;
     TxLoadSubMenu(kAddInMenu, 0, &menu);
@@ -136,12 +136,12 @@ TxPopupMenu CMainFrame::AddInMenu()
     }
     if (kept == 0 && !menu.commands.empty())
         menu.commands.erase(menu.commands.begin());
-    if (!CCmdUIProbe::Query(*this, ID_ADDIN_SETTINGS).enabled)
+    if (!CCmdUIProbe::Query(m_core.FrameWindow(), ID_ADDIN_SETTINGS).enabled)
         menu.disabled.push_back(ID_ADDIN_SETTINGS);
     return menu;
 }
 
-TxPopupMenu CMainFrame::RunOptionMenu()
+TxPopupMenu CStatusMenuCommands::RunOptionMenu()
 {
     TxPopupMenu menu;
     TxLoadSubMenu(kRunOptionMenu, 0, &menu);
@@ -152,12 +152,12 @@ TxPopupMenu CMainFrame::RunOptionMenu()
         // what the next run does; the settings entry below changes it
         menu.disabled.push_back(tick.command);
     }
-    if (!CCmdUIProbe::Query(*this, ID_FEED_OPTIMISATION_SETTINGS).enabled)
+    if (!CCmdUIProbe::Query(m_core.FrameWindow(), ID_FEED_OPTIMISATION_SETTINGS).enabled)
         menu.disabled.push_back(ID_FEED_OPTIMISATION_SETTINGS);
     return menu;
 }
 
-LRESULT CMainFrame::OnStatusBarClick(WPARAM pane, LPARAM)
+LRESULT CStatusMenuCommands::OnStatusBarClick(WPARAM pane, LPARAM)
 {
     TxPopupMenu menu;
     if (pane == kAddInPane && AddInsActive())
@@ -168,13 +168,13 @@ LRESULT CMainFrame::OnStatusBarClick(WPARAM pane, LPARAM)
         return 0;
     const UINT chosen = TxTrackPopupMenu(menu, -1, -1);
     if (chosen && !menu.IsDisabled(chosen))
-        SendMessage(WM_COMMAND, chosen, 0);
+        m_core.FrameWindow().SendMessage(WM_COMMAND, chosen, 0);
     return 0;
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::StatusMenusCommands()
+std::span<const TxMsgMapEntry> CStatusMenuCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CStatusMenuCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnMessage<&F::OnStatusBarClick>(UM_STATUSBAR_CLICK),
     };

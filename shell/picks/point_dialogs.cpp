@@ -1,11 +1,10 @@
 // The point dialog and the relative-coordinate dialog.
-#include "app/point_dialogs.h"
+#include "picks/point_dialogs.h"
 
 #include <cwchar>
 #include <memory>
 
 #include "foundation/string_helpers.h"
-#include "app/txshell_app.h"
 #include "gui_pick_reference.h"
 #include "gui_pick_views.h"
 #include "form_dialog.h"
@@ -70,17 +69,17 @@ constexpr const wchar_t* kAxisNames[3] = {L"X", L"Y", L"Z"};
 
 } // namespace
 
-std::wstring txPointNumberText(double value, bool plain)
-{
-    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    if (!app)
-        return TxFormatString(L"%.4lf", value);
-    if (plain)
-        return TxFormatString(app->m_strNumberFormat.c_str(), value);
-    std::wstring out;
-    app->FormatNumber(value, &out, FALSE);
-    return out;
-}
+namespace {
+
+std::wstring fourDecimals(double value, bool) { return TxFormatString(L"%.4lf", value); }
+
+TxPointNumberFormat g_pointNumberFormat = &fourDecimals;
+
+} // namespace
+
+void txInstallPointNumberFormat(TxPointNumberFormat format) { g_pointNumberFormat = format ? format : &fourDecimals; }
+
+std::wstring txPointNumberText(double value, bool plain) { return g_pointNumberFormat(value, plain); }
 
 // ---- CSetPoint ------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 // The automatic optimisation's runs, which its run dialog follows: the dialog opened at the
 // first run, the verification run undrawn, the results waiting to be taken.
+#include "optimisation/optimisation_commands.h"
+
 #include "app/main_frame.h"
 
 #include "app/app_strings.h"
@@ -29,16 +31,19 @@ constexpr TxStringEntry kStrings[] = {
 
 } // namespace
 
-
-
-
-
-CProcessingOptimize* CMainFrame::ProcessingOptimize() const
+CProcessingOptimize* COptimisationCommands::ProcessingOptimize() const
 {
     return m_pProcessingOptimize && !m_pProcessingOptimize->IsEnded() ? m_pProcessingOptimize.get() : nullptr;
 }
 
-void CMainFrame::OptimisationRunStart()
+COptimisationCommands::~COptimisationCommands() = default;
+
+bool COptimisationCommands::KeepsRunUndrawn() const
+{
+    return ProcessingOptimize() && GetOptVerifyStatus() == kPhaseVerification;
+}
+
+void COptimisationCommands::ContinuousRunStarts()
 {
     CProcessingOptimize* dialog = ProcessingOptimize();
     if (App().m_dwBatchMode || (!dialog && guiGetOptAutoMode() != 1))
@@ -48,7 +53,7 @@ void CMainFrame::OptimisationRunStart()
     } else {
         if (m_pProcessingOptimize)
             AfxGetBackend().CloseModeless(*m_pProcessingOptimize);
-        m_pProcessingOptimize = std::make_unique<CProcessingOptimize>(this);
+        m_pProcessingOptimize = std::make_unique<CProcessingOptimize>(m_core);
         dialog = m_pProcessingOptimize.get();
         AfxGetBackend().ShowModeless(*dialog);
         dialog->SaveRunOptions();
@@ -56,12 +61,12 @@ void CMainFrame::OptimisationRunStart()
     }
     if (GetOptVerifyStatus() == kPhaseVerification) {
         dialog->UpdateState(CProcessingOptimize::kVerificationStarts);
-        SwitchRunRedraw(false); // the verification run only checks: nothing is drawn while it runs
+        m_core.SwitchRunRedraw(false); // the verification run only checks: nothing is drawn while it runs
     }
 }
 
 
-void CMainFrame::OptimisationRunEnd()
+void COptimisationCommands::ContinuousRunEnded()
 {
     CProcessingOptimize* dialog = ProcessingOptimize();
     if (!dialog)
@@ -71,7 +76,7 @@ void CMainFrame::OptimisationRunEnd()
         SetOptSuspendFlag(0);
         const UINT question = phase == kPhaseVerification ? kTextStopVerification : kTextStopOptimisation;
         if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-            PostMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+            m_core.FrameWindow().PostMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
             return;
         }
         if (phase == kPhaseOptimisation) {
@@ -87,18 +92,18 @@ void CMainFrame::OptimisationRunEnd()
     SetOptStartFlag(0);
     if (reached && phase == kPhaseOptimisation) {
         dialog->FinishOptimisationPhase();
-        SwitchRunRedraw(false);
-        PostMessage(WM_COMMAND, ID_RUN_RESET); // the verification run starts from a reset
+        m_core.SwitchRunRedraw(false);
+        m_core.FrameWindow().PostMessage(WM_COMMAND, ID_RUN_RESET); // the verification run starts from a reset
         return;
     }
     if (phase == kPhaseVerification) {
         dialog->UpdateState(CProcessingOptimize::kVerificationEnded);
         guiClearReport();
         dialog->RestoreRunOptions(phase);
-        m_dwRunState |= kRunResultsPending;
+        m_core.HoldRunResults(true);
         return;
     }
-    ReloadProjectToolFile(*this);
+    ReloadProjectToolFile(m_core);
     dialog->RestoreRunOptions(phase);
     SetOptVerifyStatus(kPhaseOptimisation);
     AfxGetBackend().CloseModeless(*dialog);

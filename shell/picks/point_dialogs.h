@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/point_menu_button.h"
+#include "picks/point_menu_button.h"
 #include "gui_types.h"
 #include "dialog_form.h"
 #include "tx_dialog.h"
@@ -21,6 +21,10 @@ constexpr UINT IDC_POINT_SOURCE = 2110;
 // A number as the program shows coordinates (its number format, zeros kept); plain: the
 // format alone, without turning a tiny negative into 0.
 std::wstring txPointNumberText(double value, bool plain = false);
+// The program's number format behind txPointNumberText, installed by the application; until
+// then four decimals.
+using TxPointNumberFormat = std::wstring (*)(double value, bool plain);
+void txInstallPointNumberFormat(TxPointNumberFormat format);
 
 class CSetPoint : public TxDynamic<CSetPoint, CTxDialog, "CSetPoint">, public TxDialogForm {
 public:

@@ -1,5 +1,5 @@
 // The point sources of the point entry.
-#include "app/point_menu_button.h"
+#include "picks/point_menu_button.h"
 
 #include <algorithm>
 

@@ -1,14 +1,11 @@
 // The pick pane over the engine's pick list.
-#include "app/pick_wnd.h"
+#include "picks/pick_wnd.h"
 
 #include <cmath>
 #include <memory>
 
-#include "foundation/busy_flags.h"
-#include "app/main_frame.h"
 #include "panes/message_wnd.h"
-#include "app/point_dialogs.h"
-#include "app/txshell_app.h"
+#include "picks/point_dialogs.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
@@ -128,22 +125,11 @@ std::wstring text(UINT id)
     return s;
 }
 
-// The button of a start or end point item: the point, as shown, joins the watched points.
-void watchPickedPoint(CTxPropertyGridProperty& item)
+// The name a point item's point takes among the watched points.
+const wchar_t* watchNameOf(const CTxPropertyGridProperty& item)
 {
-    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    if (app && (app->UiBusyFlags & kBusyOneBlock))
-        return;
     const std::wstring& label = item.GetName();
-    const wchar_t* name = label == text(kTextStartPoint) ? L"StartPos" : label == text(kTextEndPoint) ? L"EndPos" : L"Pos";
-    auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
-    if (frame)
-        frame->SendMessage(WM_COMMAND, ID_VIEW_COORD_WATCH_PANE);
-    CCoordWatch scratch;
-    if (frame)
-        scratch.m_services = frame->WatchServices();
-    if (CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch) == 0 && frame && frame->CoordWatchPane())
-        frame->CoordWatchPane()->CoordWatchFillList(true);
+    return label == text(kTextStartPoint) ? L"StartPos" : label == text(kTextEndPoint) ? L"EndPos" : L"Pos";
 }
 
 using Element = GuiPickElement<const tagGUIPackParams>;
@@ -232,10 +218,13 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
     standardPoint = guiGetStdPoint();
     LoadRelativePick();
     AddBaseGroup();
-    TxSetPointButtonHandler(watchPickedPoint);
+    TxSetPointButtonHandler([this](CTxPropertyGridProperty& item) {
+        if (m_services.watchPoint)
+            m_services.watchPoint(watchNameOf(item), txpos{item.m_dX, item.m_dY, item.m_dZ});
+    });
     if (!m_wndToolBar.Create(this, kPickToolBarId))
         return kShellFailed;
-    const auto commands = ToolBarCommands();
+    const auto& commands = ToolBarCommands();
     std::vector<UINT> ids;
     for (const auto& [id, label] : commands)
         ids.push_back(id);
@@ -244,14 +233,6 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
         m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(id), label.c_str());
     m_wndToolBar.SetOwner(GetParent()); // routed through the frame, which handles them
     return 0;
-}
-
-std::vector<std::pair<UINT, std::wstring>> CPickWnd::ToolBarCommands()
-{
-    std::vector<std::pair<UINT, std::wstring>> commands;
-    for (UINT id : {ID_PICK_STANDARD_POINT, ID_PICK_RELATIVE_COORD, ID_PICK_TAKE})
-        commands.emplace_back(id, FrameCommandText(id));
-    return commands;
 }
 
 void CPickWnd::LoadRelativePick()

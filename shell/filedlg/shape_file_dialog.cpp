@@ -1,5 +1,5 @@
 // The shape file dialog and its Tessellation button.
-#include "app/shape_file_dialog.h"
+#include "filedlg/shape_file_dialog.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,6 +6,7 @@
 // engine's pick list does not: every refresh reads the engine again.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,9 +33,20 @@ constexpr UINT kPickToolBarId = 604;
 constexpr UINT kPickPaneId = 33014;
 constexpr UINT kPickPaneTitle = 20268;
 
+// What the pick pane asks of the frame, set before the pane is made.
+struct TxPickPaneServices {
+    // The pane's toolbar: the standard point, the relative origin and the picks' detail.
+    // They are the frame's commands with their menu texts, so its buttons go to the frame
+    // and take their state from the frame's update handlers.
+    std::vector<std::pair<UINT, std::wstring>> toolBarCommands;
+    // A start or end point item's button: the point, as shown, joins the watched points.
+    std::function<void(const std::wstring& name, const txpos& point)> watchPoint;
+};
+
 class CPickWnd : public TxDynamic<CPickWnd, CTxDockablePane, "CPickWnd"> {
 public:
     CPickWnd();
+    TxPickPaneServices m_services;
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
 
@@ -63,10 +75,7 @@ public:
     void FitWidth();
 
     const CTxPropertyGridCtrl& Grid() const { return m_wndGrid; }
-    // The pane's toolbar: the standard point, the relative origin and the picks' detail.
-    // They are the frame's commands, so its buttons go to the frame and take their state
-    // from the frame's update handlers.
-    static std::vector<std::pair<UINT, std::wstring>> ToolBarCommands();
+    const std::vector<std::pair<UINT, std::wstring>>& ToolBarCommands() const { return m_services.toolBarCommands; }
     CTxDockableToolBar& ToolBar() { return m_wndToolBar; }
     // The button of the shown row's item pressed (a start or end point joins the watched
     // points); false when the row's item has none.
