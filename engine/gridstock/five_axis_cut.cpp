@@ -287,11 +287,12 @@ void mergeTouchedCells()
     g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
 }
 
-// A report whose detail names what went wrong.
+// A report whose detail names what went wrong: the detail is shown beside the message's
+// text, so the text takes no value of it.
 void reportWithDetail(long code, long location, const wchar_t* detail)
 {
     ncSetErrorText(detail);
-    msgReport(code, 0, location, 0, detail);
+    msgReport(code, 0, location, 0);
 }
 
 void reportSilhouetteTooShort(int32_t vertices)
@@ -798,7 +799,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
         reportTurningTool(*tool);
         return kEngFailed;
     }
-    if (tool && toolKindHasNoGridProfile(tool->kind)) {
+    if (tool && toolHasNoGridProfile(*tool)) {
         grdReportToolWithoutProfile(*tool, 0x1000000 | kFiveAxisLocation);
         return kEngFailed;
     }

@@ -536,7 +536,7 @@ bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out)
 
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
 {
-    if (txlIsTurnTool(&tool) || toolKindHasNoGridProfile(tool.kind) || !(tool.dia > 0) || !std::isfinite(tool.dia))
+    if (txlIsTurnTool(&tool) || toolHasNoGridProfile(tool) || !(tool.dia > 0) || !std::isfinite(tool.dia))
         return false;
     if (gridCutterOfProfile(toolShapeBlock(), out)) {
         out->rimCutsFreely = tool.kind == kToolBullnose || tool.kind == kToolMill;
@@ -887,7 +887,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
             refuseMove(kMsgGridTurningTool, 1);
         return kEngFailed;
     }
-    if (toolKindHasNoGridProfile(tool->kind)) {
+    if (toolHasNoGridProfile(*tool)) {
         grdReportToolWithoutProfile(*tool, msgLocation(kGridCutLocation, 4));
         return kEngFailed;
     }

@@ -1,13 +1,13 @@
 // The causes the grids have reported this run.
 #include "gridstock/run_reports.h"
 
-#include <cwchar>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "tools/cut_profile.h"
 #include "tools/cut_warnings.h"
 #include "txl_tool.h"
 #include "txl_types.h"
@@ -39,16 +39,28 @@ std::wstring kindName(int32_t kind)
     }
 }
 
+// Why the grid has nothing to cut with: what follows the tool's name in the report.
+std::wstring whyNoOutline(const tagToolList& tool)
+{
+    switch (toolUserOutlineFault(tool)) {
+    case UserOutlineFault::kNoPoints:
+        return L" is a user-defined tool whose outline gives the height grid no point to cut with";
+    case UserOutlineFault::kTooManyLevels:
+        return L" is a user-defined tool whose outline takes more than " + std::to_wstring(kUserOutlineMostLevels) +
+               L" levels (an arc takes at least 5), too fine for the height grid to cut with";
+    case UserOutlineFault::kNone: break;
+    }
+    return L" is " + kindName(tool.kind) + L": the height grid has no outline to cut with it";
+}
+
 } // namespace
 
 void grdReportToolWithoutProfile(const tagToolList& tool, int32_t location)
 {
     if (!grdFirstReportThisRun(kMsgNoCuttingTool, tool.number))
         return;
-    const std::wstring name = toolDetailText(static_cast<int>(tool.number));
-    wchar_t detail[200];
-    std::swprintf(detail, 200, L"%ls is %ls: the height grid has no outline to cut with it, so its moves remove no material",
-                  name.c_str(), kindName(tool.kind).c_str());
-    ncSetErrorText(detail);
+    const std::wstring detail =
+        toolDetailText(static_cast<int>(tool.number)) + whyNoOutline(tool) + L", so its moves remove no material";
+    ncSetErrorText(detail.c_str());
     msgReport(kMsgNoCuttingTool, 0, location, 0);
 }

@@ -7,9 +7,10 @@
 // number, a tool kind); false after.
 bool grdFirstReportThisRun(long code, int64_t key);
 class tagToolList;
-// A tool of a kind without a grid profile (a face mill, a chamfer tool, a ball or flat
-// taper) reaching a height grid: the grid has no outline to cut with it, so its moves are
-// refused; said once a run for each tool, naming it and its kind.
+// A tool without a grid profile (a face mill, a chamfer tool, a ball or flat taper, a
+// user-defined tool whose outline gives no levels) reaching a height grid: the grid has no
+// outline to cut with it, so its moves are refused; said once a run for each tool, naming
+// it and why.
 void grdReportToolWithoutProfile(const tagToolList& tool, int32_t location);
 // At a run's start: every cause may be reported again.
 void grdForgetRunReports();

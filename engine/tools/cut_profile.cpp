@@ -29,8 +29,6 @@ constexpr int kLastLevel = kProfileLevels - 1;
 constexpr double kSame = 1e300;
 constexpr double kKindFactor = 100000000.0;
 constexpr int32_t kArcLetter = 'R';
-// A user outline of more levels than this is too fine to be a tool.
-constexpr int kUserOutlineMostLevels = 47;
 // The bull-nose rule with a neck as wide as the tool (tapered tools cut as bull-noses).
 constexpr int32_t kToolBullnoseNeckless = -kToolBullnose;
 constexpr long kMsgLengthBelowProfile = -7908;
@@ -502,12 +500,19 @@ std::vector<udefps> UserOutlineItems(const tagToolList* tool)
     return items;
 }
 
+UserOutlineFault OutlineFault(int levels)
+{
+    if (levels < 1)
+        return UserOutlineFault::kNoPoints;
+    return levels > kUserOutlineMostLevels ? UserOutlineFault::kTooManyLevels : UserOutlineFault::kNone;
+}
+
 // The levels 1 to n just written from a tool's outline end the tool itself (no edge and top
 // levels of the common part). False when the outline gave no level or is too fine to be a
 // tool.
 bool FinishOutlineLevels(Builder& b, const CuttingData& c, int n, bool grid3, bool grid5, double& L)
 {
-    if (n < 1 || n > kUserOutlineMostLevels)
+    if (OutlineFault(n) != UserOutlineFault::kNone)
         return false;
     CutToolProfile& p = b.p;
     b.count = n + 1;
@@ -602,7 +607,9 @@ CutToolProfile& toolShapeBlock()
     return profile;
 }
 
-bool toolKindHasNoGridProfile(int32_t kind)
+namespace {
+
+bool kindHasNoGridProfile(int32_t kind)
 {
     switch (kind) {
     case kToolFaceMill:
@@ -611,6 +618,26 @@ bool toolKindHasNoGridProfile(int32_t kind)
     case kToolFlatTaper: return true;
     default: return kind < kToolFlat || kind > kToolBackBore;
     }
+}
+
+} // namespace
+
+UserOutlineFault toolUserOutlineFault(const tagToolList& tool)
+{
+    if (tool.kind != kToolUserDef)
+        return UserOutlineFault::kNone;
+    // the walk the profile build makes, on a profile of its own: the engine's profile is
+    // the current tool's, and too large for the stack
+    static CutToolProfile walked{};
+    const std::vector<udefps> items = UserOutlineItems(&tool);
+    const bool grid3 = (engState().ncEngineModeFlags & kModeGrid3Axis) != 0;
+    return OutlineFault(
+        toolRingsFromProfile(walked, items.data(), static_cast<int>(items.size()), tool.edgeLength, grid3));
+}
+
+bool toolHasNoGridProfile(const tagToolList& tool)
+{
+    return kindHasNoGridProfile(tool.kind) || toolUserOutlineFault(tool) != UserOutlineFault::kNone;
 }
 
 long toolBuildCutProfile(int32_t channel, int32_t)

@@ -48,9 +48,20 @@ ProfileShapeValues toolProfileValues(const tagToolList& r);
 // The engine's profile of the current tool.
 CutToolProfile& toolShapeBlock();
 
+// Most levels a user-defined outline may take (an arc takes at least five): a finer one is
+// no tool the height grids can cut with.
+constexpr int kUserOutlineMostLevels = 47;
+
+// Why a user-defined tool's outline gives the height grids nothing to cut with.
+enum class UserOutlineFault { kNone, kNoPoints, kTooManyLevels };
+// The fault of a user-defined tool's outline as the current grid mode reads it; kNone for
+// a tool of any other kind.
+UserOutlineFault toolUserOutlineFault(const tagToolList& tool);
+
 // Face mills, chamfer tools, the tapered kinds whose tool line gives no taper (ball and
-// flat taper) and codes of no milling kind: the height grids have no profile to cut with them.
-bool toolKindHasNoGridProfile(int32_t kind);
+// flat taper), codes of no milling kind and user-defined tools whose outline gives no
+// levels: the height grids have no profile to cut with them.
+bool toolHasNoGridProfile(const tagToolList& tool);
 
 // Builds the profile of the current milling tool of the channel's motion state: 0, or -1
 // when the tool has no holder record (tool levels only) or its kind has no profile.

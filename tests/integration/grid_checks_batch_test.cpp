@@ -1,5 +1,6 @@
-// The grid editions' checks through txshell: what a face mill, a flat taper and a turning
-// tool in either grid report, and what the 3-axis grid's collision check of the example job
+// The grid editions' checks through txshell: what a face mill, a flat taper, a user-defined
+// tool without a usable outline and a turning tool in either grid report, how a 5-axis cut
+// failure gives its detail, and what the 3-axis grid's collision check of the example job
 // costs; against it, what the tile edition's check of the job reports; the leaning-holder
 // check the batch turns on.
 #include <gtest/gtest.h>
@@ -7,11 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/user_outline_tools.h"
 #include "tx_math.h"
 
 namespace {
@@ -37,37 +41,73 @@ struct Session {
 };
 
 // Neither grid has an outline for a face mill, nor for a flat taper, whose tool line gives
-// no taper: the tool load says the face mill cannot cut there, and each run of the program
-// says once, at the tool's first move, why nothing was cut.
+// no taper, nor for a user-defined tool whose outline has no point or takes more levels than
+// a tool may: the tool load says the face mill cannot cut there, each run of the program
+// says once, at the tool's first move, why nothing was cut, and the 3-axis grid's volume
+// list gives no move a removed volume.
 TEST(GridChecksBatch, AToolWithoutAnOutlineInAGridIsRefusedOnceARunInWords)
 {
+    const std::string noOutline = ": the height grid has no outline to cut with it";
     const struct {
         const char* name;
         const char* tools;
-        const char* toolLine; // written as taper.tol when set
+        const char* toolLines; // written as tools.tol when set
+        int tool;              // the facing program's tool number
         size_t loadRefusals;
-        const char* detail;
+        std::string why;
     } cases[] = {
-        {"face mill", "facemill.tol", nullptr, 1, "T7 is a face mill"},
-        {"flat taper", "taper.tol", "T7 FLATTAPER 10 50 20 1\n", 0, "T7 is a tapered flat end mill"},
+        {"face mill", "facemill.tol", nullptr, 7, 1, "T7 is a face mill" + noOutline},
+        {"flat taper", "tools.tol", "T7 FLATTAPER 10 50 20 1\n", 7, 0, "T7 is a tapered flat end mill" + noOutline},
+        {"user-defined outline without a point", "tools.tol", kUserToolsWithoutGridLevels, 5, 0,
+         "T5 is a user-defined tool whose outline gives the height grid no point to cut with"},
+        {"user-defined outline of 50 levels", "tools.tol", kUserToolsWithoutGridLevels, 6, 0,
+         "T6 is a user-defined tool whose outline takes more than 47 levels (an arc takes at least 5), too fine for "
+         "the height grid to cut with"},
     };
     for (const auto& c : cases)
         for (const char* edition : {"-brenmo_%_", "-kestal_%_"}) {
             SCOPED_TRACE(std::string(c.name) + " " + edition);
             Session s;
             copyExampleFiles(s.folder, {"job.mch", "facemill.tol", "facemill.nc"});
-            if (c.toolLine)
-                writeBytes(s.folder.file(L"taper.tol"), c.toolLine);
-            const ProgramOutcome outcome = s.run(edition, std::string("LOADMACHINE job.mch\nLOADTOOLSET ") + c.tools +
-                                                              "\nLOADBOXMATERIAL 100 80 30\nCUT facemill.nc\nCUT "
-                                                              "facemill.nc\nEXIT\n");
+            if (c.toolLines)
+                writeBytes(s.folder.file(L"tools.tol"), c.toolLines);
+            std::string program = readBytes(s.folder.file(L"facemill.nc"));
+            program.replace(program.find("T7 M06"), 2, "T" + std::to_string(c.tool));
+            writeBytes(s.folder.file(L"p.nc"), program);
+            const bool volumes = std::string(edition) == "-brenmo_%_"; // the 5-axis edition lists none
+            const ProgramOutcome outcome =
+                s.run(edition, std::string("LOADMACHINE job.mch\nLOADTOOLSET ") + c.tools +
+                                   "\nLOADBOXMATERIAL 100 80 30\n" + (volumes ? "CUTVOLUME on\n" : "") +
+                                   "CUT p.nc\nCUT p.nc\nEXIT\n");
             EXPECT_EQ(occurrences(outcome.output, "error -1159"), c.loadRefusals) << outcome.output;
             EXPECT_EQ(occurrences(outcome.output, "error -7012"), 2u) << outcome.output;
-            EXPECT_EQ(occurrences(outcome.output, std::string(c.detail) + ": the height grid has no outline to cut "
-                                                                          "with it, so its moves remove no material"),
-                      2u)
-                << outcome.output;
+            EXPECT_EQ(occurrences(outcome.output, c.why + ", so its moves remove no material"), 2u) << outcome.output;
+            if (volumes) {
+                const std::vector<std::string> lines = csvLines(readBytes(s.folder.file(L"p.csv")));
+                ASSERT_FALSE(lines.empty());
+                EXPECT_EQ(lines.back().rfind("Total,,0.000,", 0), 0u) << lines.back();
+            }
         }
+}
+
+// A cut the 5-axis grid cannot subtract (a tool of 0.01 collapses its silhouette) names
+// what went wrong once, beside the message's text, on the batch's output and in its log.
+TEST(GridChecksBatch, AFiveAxisCutFailureGivesItsDetailOnce)
+{
+    Session s;
+    copyExampleFiles(s.folder, {"job.mch"});
+    writeBytes(s.folder.file(L"tiny.tol"), "/1 STD_HOLDER 40 60\nT3 FLAT 0.01 0.01 0.005 1 /1\n");
+    writeBytes(s.folder.file(L"p.nc"), "G90 G54\nT3 M06\nS3000 M03 M08\nG00 X-20. Y40. Z40.\nZ20.\nG01 Z-10. F500\nX120.\nM30\n");
+    const ProgramOutcome outcome =
+        s.run("-kestal_%_", "LOADMACHINE job.mch\nLOADTOOLSET tiny.tol\nLOADBOXMATERIAL 100 80 30\nCUT p.nc\nEXIT\n");
+    EXPECT_EQ(occurrences(outcome.output, "p.nc:7: error -7905: The cut cannot be subtracted from the stock, or the "
+                                          "silhouette is too short. (vrtxcnt:"),
+              1u)
+        << outcome.output;
+    EXPECT_EQ(occurrences(outcome.output, "vrtxcnt:"), 1u) << outcome.output;
+    const std::string log = readBytes(s.folder.file(L"b.log"));
+    EXPECT_EQ(occurrences(log, "error : The cut cannot be subtracted"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "vrtxcnt:"), 1u) << log;
 }
 
 // Neither grid cuts with a turning insert: each run says so once, at the tool's first move.

@@ -12,6 +12,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
 #include "stockengine/stock_engine.h"
+#include "support/user_outline_tools.h"
 #include "tools/current_tool.h"
 #include "tools/tool_contact_report.h"
 #include "gui_section.h"
@@ -55,22 +56,29 @@ TEST_F(FiveAxisRun, TheTouchQueryFindsWhereTheToolFirstMeetsTheStock)
 }
 
 // The grid has no outline for a face mill, nor for a ball or flat taper, whose tool line
-// gives no taper: neither a plunge nor a sideways move cuts, and the run says so once,
-// naming the tool and its kind.
+// gives no taper, nor for a user-defined tool whose outline has no point or takes more
+// levels than a tool may: neither a plunge nor a sideways move cuts, and the run says so
+// once, naming the tool and why.
 TEST_F(FiveAxisRun, ToolsWithoutAnOutlineAreRefusedInWords)
 {
+    const std::wstring noOutline = L": the height grid has no outline to cut with it";
     const struct {
         const char* name;
-        const char* tools;
+        std::string tools;
         int number;
-        const wchar_t* detail;
+        std::wstring why;
     } cases[] = {
         {"face mill",
          "/1 STD_HOLDER 60 40\nT7 FACEMILL CIRCLE 10 /1\n<    FACEMILLSHANKTYPE_1 40 50\n"
          "<    FACEMILLSHANK_POSZ 5\n<    FACEMILLTIP_POSX 24\n",
-         7, L"T7 is a face mill"},
-        {"flat taper", kFiveAxisTools, 2, L"T2 is a tapered flat end mill"},
-        {"ball taper", "/1 STD_HOLDER 40 60\nT3 BALLTAPER 10 50 20 1 /1\n", 3, L"T3 is a tapered ball end mill"},
+         7, L"T7 is a face mill" + noOutline},
+        {"flat taper", kFiveAxisTools, 2, L"T2 is a tapered flat end mill" + noOutline},
+        {"ball taper", "/1 STD_HOLDER 40 60\nT3 BALLTAPER 10 50 20 1 /1\n", 3, L"T3 is a tapered ball end mill" + noOutline},
+        {"user-defined outline without a point", kUserToolsWithoutGridLevels, 5,
+         L"T5 is a user-defined tool whose outline gives the height grid no point to cut with"},
+        {"user-defined outline of 50 levels", kUserToolsWithoutGridLevels, 6,
+         L"T6 is a user-defined tool whose outline takes more than 47 levels (an arc takes at least 5), too fine "
+         L"for the height grid to cut with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,8 +89,7 @@ TEST_F(FiveAxisRun, ToolsWithoutAnOutlineAreRefusedInWords)
             0);
         EXPECT_EQ(gridVolume5(), before);
         EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
-        EXPECT_EQ(std::wstring(msgList()->last->msg.detail),
-                  std::wstring(c.detail) + L": the height grid has no outline to cut with it, so its moves remove no material");
+        EXPECT_EQ(std::wstring(msgList()->last->msg.detail), c.why + L", so its moves remove no material");
     }
 }
 

@@ -22,6 +22,7 @@
 #include "gridstock/tool_mask.h"
 #include "handlers/skip_move.h"
 #include "plat_text.h"
+#include "support/user_outline_tools.h"
 #include "gui_files.h"
 #include "gui_optimize.h"
 #include "integration/stl_mesh_check.h"
@@ -384,23 +385,32 @@ TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
 namespace {
 
 // The grid has no outline for a face mill or a chamfer tool, tipped or not, nor for a ball
-// or flat taper, whose tool line gives no taper: every move of one is refused, the stock
-// keeps all its material, and the run says so once for the tool (the facing program has
-// three passes), naming it and its kind.
+// or flat taper, whose tool line gives no taper, nor for a user-defined tool whose outline
+// has no point it can read or takes more levels than a tool may: every move of one is
+// refused, the stock keeps all its material, and the run says so once for the tool (the
+// facing program has three passes), naming it and why.
 TEST_F(GridRun, ToolsWithoutAnOutlineAreRefusedInWords)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
-    const std::string chamferCut = "T1 M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n";
+    const auto pass = [](int tool) {
+        return "T" + std::to_string(tool) + " M06\nS3000 M03 M08\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n";
+    };
+    const std::wstring noOutline = L": the height grid has no outline to cut with it";
     const struct {
         const char* name;
         std::string tools, program;
-        const wchar_t* detail;
+        std::wstring why;
     } cases[] = {
-        {"face mill", exampleFile("facemill.tol"), exampleFile("facemill.nc"), L"T7 is a face mill"},
-        {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n", chamferCut, L"T1 is a chamfer tool"},
-        {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n", chamferCut, L"T1 is a chamfer tool"},
-        {"flat taper", "T1 FLATTAPER 10 50 20 1\n", chamferCut, L"T1 is a tapered flat end mill"},
-        {"ball taper", "T1 BALLTAPER 10 50 20 1\n", chamferCut, L"T1 is a tapered ball end mill"},
+        {"face mill", exampleFile("facemill.tol"), exampleFile("facemill.nc"), L"T7 is a face mill" + noOutline},
+        {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n", pass(1), L"T1 is a chamfer tool" + noOutline},
+        {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n", pass(1), L"T1 is a chamfer tool" + noOutline},
+        {"flat taper", "T1 FLATTAPER 10 50 20 1\n", pass(1), L"T1 is a tapered flat end mill" + noOutline},
+        {"ball taper", "T1 BALLTAPER 10 50 20 1\n", pass(1), L"T1 is a tapered ball end mill" + noOutline},
+        {"user-defined outline without a point", kUserToolsWithoutGridLevels, pass(5),
+         L"T5 is a user-defined tool whose outline gives the height grid no point to cut with"},
+        {"user-defined outline of 50 levels", kUserToolsWithoutGridLevels, pass(6),
+         L"T6 is a user-defined tool whose outline takes more than 47 levels (an arc takes at least 5), too fine "
+         L"for the height grid to cut with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,8 +426,7 @@ TEST_F(GridRun, ToolsWithoutAnOutlineAreRefusedInWords)
             if (i >= seen && n->msg.code < 0)
                 refusals.push_back(std::to_wstring(n->msg.code) + L" " + n->msg.detail);
         ASSERT_EQ(refusals.size(), 1u);
-        EXPECT_EQ(refusals[0], std::to_wstring(kMsgNoCuttingTool) + L" " + c.detail +
-                                   L": the height grid has no outline to cut with it, so its moves remove no material");
+        EXPECT_EQ(refusals[0], std::to_wstring(kMsgNoCuttingTool) + L" " + c.why + L", so its moves remove no material");
     }
 }
 
