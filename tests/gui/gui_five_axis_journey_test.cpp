@@ -124,7 +124,7 @@ TEST_F(FiveAxisJourney, TheStockEditOffersNoTurnAboutZ)
 
 // The 5-axis grid journey from a machine definition alone: the block set up in the dialogs,
 // job.tol and five_axis.h opened, Cutting on, Run. The tilted pass and the quarter circle
-// remove 8,128.1 mm3 (examples/README.md: the arc pi R r d + pi r^2 d = 1,178.1 with R 20,
+// remove 8,128.1 mm3 (docs/examples.md: the arc pi R r d + pi r^2 d = 1,178.1 with R 20,
 // r 5, d 3, and the tilted pass 6,946). The view shows the block and the tool where the run
 // left it (TX_GUI_JOURNEY_FIVE_AXIS_SCREENSHOT names the PNG).
 TEST_F(FiveAxisJourney, TheFiveAxisJourneyFromAMachineAloneCutsTheBlock)

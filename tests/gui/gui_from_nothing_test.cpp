@@ -270,7 +270,7 @@ TEST_F(FromNothingWindow, TheTileJourneyFromAMachineAloneDrawsTheCutStock)
 // The tile journey's removed volume as a user reads it: Run > Cutting load analysis with the
 // analysis ticked and every tool chosen, Cutting, Run, then Run > Cutting graph totals what
 // the run removed. job.nc removes 16,258.7 mm3 of the 100 x 80 x 30 box by hand (the facing
-// pass, the pocket and the bolt circle's holes, examples/README.md); the window's run
+// pass, the pocket and the bolt circle's holes, docs/examples.md); the window's run
 // recorded nothing, so the graph said 0.
 TEST_F(FromNothingWindow, TheTileJourneysCuttingGraphTotalsTheVolumeTheRunRemoved)
 {

@@ -1,7 +1,7 @@
 // The example job in the 3-axis grid edition with the work recorder and the safe monitor both
 // on, as a user would leave them: the recorder keeps the stock at each tool change and at the
 // end, the monitor opens a window of 50 blocks with a record of the stock at each start. The
-// figures are the ones examples/README.md quotes.
+// figures are the ones docs/examples.md quotes.
 #include <gtest/gtest.h>
 
 #include <cmath>

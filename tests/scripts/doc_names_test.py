@@ -24,15 +24,22 @@ class DocNames(unittest.TestCase):
     def test_planted_names(self):
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "engine", "handlers"))
-            with open(os.path.join(root, "engine", "handlers", "planes.cpp"), "w") as f:
-                f.write("long ncSelectPlane(int plane) { return plane; }\n")
+            with open(os.path.join(root, "engine", "handlers", "plane_state.cpp"), "w") as f:
+                f.write("struct PlaneState { long ncSelectPlane(int plane) { return plane; } };\n"
+                        "TEST(PlaneRun, SelectsTheXyPlane) {}\n")
             with open(os.path.join(root, "README.md"), "w") as f:
-                f.write("`ncSelectPlane` in `handlers/planes.cpp`, its output `job.wrk`,\n"
-                        "the batch's `CUT`, and the gone `ncOldPlane(a,\n b)` and `handlers/gone.cpp`.\n")
+                f.write("`PlaneState::ncSelectPlane` in `handlers/plane_state.cpp` (`plane_state`),\n"
+                        "its output `job.wrk`, the batch's `CUT`, tests `PlaneRun.SelectsTheXyPlane`\n"
+                        "and `PlaneRun.Selects*`; gone: `ncOldPlane(a,\n b)`, `handlers/gone.cpp`,\n"
+                        "`OldState::ncSelectPlane`, `PlaneWords`, `plane_rows`, `PlaneRun.SelectsTheYzPlane`,\n"
+                        "`PlaneRun.Picks*`, `OldRun.SelectsTheXyPlane`.\n")
             result = run(root)
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout.splitlines(),
-                         ["README.md:2: name ncOldPlane", "README.md:3: path handlers/gone.cpp"])
+                         ["README.md:3: name ncOldPlane", "README.md:4: path handlers/gone.cpp",
+                          "README.md:5: name OldState::ncSelectPlane", "README.md:5: name PlaneWords",
+                          "README.md:5: name plane_rows", "README.md:5: test PlaneRun.SelectsTheYzPlane",
+                          "README.md:6: test PlaneRun.Picks*", "README.md:6: test OldRun.SelectsTheXyPlane"])
 
 
 if __name__ == "__main__":

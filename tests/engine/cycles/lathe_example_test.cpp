@@ -1,6 +1,6 @@
 // The lathe example (examples/lathe.nc on examples/lathe.mch with examples/lathe.tol) run
 // by the run driver: its cutting length and time, and the volume it turns off a bar's tile
-// stock, are the figures examples/README.md gives.
+// stock, are the figures docs/examples.md gives.
 #include <cmath>
 #include <string>
 

@@ -1,5 +1,5 @@
 // The OSP turning example (examples/osp_lathe.nc on examples/osp_lathe.mch) run by the run
-// driver: its cutting length and time are the figures examples/README.md gives.
+// driver: its cutting length and time are the figures docs/examples.md gives.
 #include "core/message_list.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_state.h"
