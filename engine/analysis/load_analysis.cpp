@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <filesystem>
 
+#include "core/cut_colors.h"
 #include "core/engine_lock.h"
 #include "analysis/cut_graph.h"
 #include "core/engine_state.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int32_t kLoadSettableBits = kLoadAnalysisOn | kLoadPerSpindleTurn | kLoadOnlyMaximum | kLoadRateTracking;
 constexpr int32_t kNoCutColour = 12;
-constexpr int32_t kCutColourBase = 136; // a tool's colour number in the colour map
 constexpr int kLoadCodePage = 932;
 constexpr int32_t kLoadLocation = 0x3A0;
 constexpr double kTiny = 1e-10;
@@ -306,7 +306,7 @@ long guiGetToolInfoLoad(long list, int16_t step, long key, tagGUIPackParams* blo
     if (!cursor)
         return 0;
     block->ints[0] = cursor->number;
-    block->ints[1] = cursor->cutColor > kCutColourBase ? cursor->cutColor - kCutColourBase : kNoCutColour;
+    block->ints[1] = cursor->cutColor > kCutColourFirstEntry ? cursor->cutColor - kCutColourFirstEntry : kNoCutColour;
     block->ints[2] = cursor->kind;
     if (cursor->name[0])
         std::swprintf(block->texts[0], kGuiTextChars, L"T%ld(%ls)", static_cast<long>(cursor->number), cursor->name);

@@ -62,5 +62,5 @@ double batchCutColour(int32_t toolNumber, double own)
         return own;
     if (b.mounting)
         b.tool = toolNumber;
-    return toolNumber == b.tool ? static_cast<double>(b.colour % kToolColourNumbers + kToolColourBase) : own;
+    return toolNumber == b.tool ? static_cast<double>(b.colour % kCutColourCount + kCutColourFirstEntry) : own;
 }

@@ -24,9 +24,10 @@ int64_t cutColorLookup(uint16_t code, bool mapped);
 // A batch's cut colour for one tool (SETTOOL T<n> C<c>): the batch mounts that tool before
 // each CUT with `mounting` set, and every later definition of the same tool number carries
 // the colour too, so the program's own tool change to it does not undo it.
-// A tool's colour number (0 to 119) as the tool records and the stock keep it.
-constexpr int32_t kToolColourBase = 136;
-constexpr int32_t kToolColourNumbers = 120;
+// Colour-map entries 136 onwards colour the cut surfaces: a tool's colour number n (0 to 119)
+// is kept as entry 136 + n by the tool records and the stock.
+constexpr int kCutColourFirstEntry = 136;
+constexpr int kCutColourCount = 120;
 
 struct BatchToolColour {
     long colour = -1;      // the colour number, -1: the batch set none

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kCutColourFirstEntry = 136;
-constexpr int kCutColourCount = 120;
+#include "core/cut_colors.h"
+
 constexpr int kFeedColourRows = 20;
 
 // The colour-map index the feed's row names (rows in force only, largest feed first: the

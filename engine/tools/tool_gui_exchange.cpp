@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/cut_colors.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/run_options.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t kColourBase = 136, kColourStored = 120, kColourBytes = 256;
+constexpr int32_t kColourBytes = 256;
 constexpr int kUserToolPoints = 43, kUserBitePoints = 45, kProfileArcLimit = 47;
 constexpr double kZero = 1e-10;
 
@@ -48,10 +49,10 @@ int32_t storedKind(int32_t kind)
 }
 
 // Colours 0 to 119 are kept offset by 136; anything else is stored as 0.
-int32_t storedColour(int32_t colour) { return colour >= 0 && colour < kColourStored ? colour + kColourBase : 0; }
+int32_t storedColour(int32_t colour) { return colour >= 0 && colour < kCutColourCount ? colour + kCutColourFirstEntry : 0; }
 int32_t shownColour(int32_t stored)
 {
-    return stored >= kColourBase && stored < kColourBytes ? stored - kColourBase : stored;
+    return stored >= kCutColourFirstEntry && stored < kColourBytes ? stored - kCutColourFirstEntry : stored;
 }
 
 // Single-precision values travel bit for bit in integer slots.

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "core/cut_colors.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "gui_attach.h"
@@ -97,7 +98,7 @@ void fillToolRow(tagToolViewItem& row, long channel, const tagToolList& r)
     row.flags = kViewShown | (mill ? kViewMill : kViewInsert) | (r.kind == kToolFaceMill ? kViewFaceMill : 0);
     toolViewCopyText(row.text, 64, r.comment);
     toolViewCopyText(row.name, 128, r.name);
-    row.colour = r.cutColor - 136;
+    row.colour = r.cutColor - kCutColourFirstEntry;
     if (mill) {
         tagToolMagazine* magazine = toolGuiMagazine(channel);
         if (tagHolderList* holder = magazine ? txlGetHolderList(magazine, r.holderNo) : nullptr) {
