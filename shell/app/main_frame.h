@@ -1072,7 +1072,9 @@ public:
     void OpenMachineModel(const std::wstring& path);
     // 0, or the negative version check of a file the engine refused to read.
     long LoadMachineModelFile(const std::wstring& path);
-    // The save dialog and the save: the engine's result, 0 when cancelled.
+    // The save dialog and the save: 0 when saved, kMachineModelNotSaved when the dialog was
+    // cancelled, else the engine's result.
+    static constexpr long kMachineModelNotSaved = 1;
     long SaveMachineModelAs();
     void ShowMachineModelCheck();
     // View > Machine model pane: the pane made on first use and shown; its component

@@ -332,7 +332,7 @@ long CMainFrame::SaveMachineModelAs()
     if (!remembered.empty())
         dialog.SetInitialPath(txPathWithExtension(remembered, L"msfx", false).c_str());
     if (dialog.DoModal() != IDOK)
-        return 0;
+        return kMachineModelNotSaved;
     const std::wstring path = dialog.GetPathName();
     const long result = guiVmSave(path.c_str(), static_cast<long>(Options().vmOptionFlags));
     if (result != 0) {
@@ -375,8 +375,10 @@ int CMainFrame::QuerySaveMachineModel()
         return IDYES;
     const int answer = AfxMessageBox(TxshellString(IDS_SAVE_CHANGED_VM).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION,
                                      IDS_SAVE_CHANGED_VM);
-    if (answer == IDYES && SaveMachineModelAs() < 0)
-        App().ShowErrorList();
+    // a save that was cancelled or failed keeps the changed model: the caller must not go on
+    // to drop it
+    if (answer == IDYES && SaveMachineModelAs() != 0)
+        return IDCANCEL;
     return answer;
 }
 

@@ -558,11 +558,15 @@ TEST_F(DocumentCommands, AChangedMachineModelIsOfferedForSavingBeforeItIsReplace
         int answer;
         std::vector<const wchar_t*> chosen;
         std::vector<bool> dialogsOpen;
+        int result; // what closing the program is told
     } cases[] = {
-        {ID_FILE_OPEN_MACHINE_MODEL, IDCANCEL, {}, {}},
-        {0, IDCANCEL, {}, {}},
-        {ID_FILE_OPEN_MACHINE_MODEL, IDYES, {L"saved.msfx", L"mill3.msf"}, {false, true}},
-        {0, IDNO, {}, {}},
+        {ID_FILE_OPEN_MACHINE_MODEL, IDCANCEL, {}, {}, IDCANCEL},
+        {0, IDCANCEL, {}, {}, IDCANCEL},
+        {ID_FILE_OPEN_MACHINE_MODEL, IDYES, {L"saved.msfx", L"mill3.msf"}, {false, true}, IDYES},
+        // Yes and then no file: the changed model stays, nothing opens and closing stops
+        {ID_FILE_OPEN_MACHINE_MODEL, IDYES, {}, {false}, IDCANCEL},
+        {0, IDYES, {}, {false}, IDCANCEL},
+        {0, IDNO, {}, {}, IDNO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " answered " << c.answer);
@@ -577,16 +581,19 @@ TEST_F(DocumentCommands, AChangedMachineModelIsOfferedForSavingBeforeItIsReplace
             command(c.command, paths);
         } else {
             shown_.clear();
-            EXPECT_EQ(frame_.QuerySaveAll(), c.answer);
+            EXPECT_EQ(frame_.QuerySaveAll(), c.result);
         }
         EXPECT_EQ(std::count(boxes_.shown.begin(), boxes_.shown.end(), IDS_SAVE_CHANGED_VM), 1);
         std::vector<bool> opened;
         for (const ShownDialog& dialog : shown_)
             opened.push_back(dialog.open);
         EXPECT_EQ(opened, c.dialogsOpen);
-        if (c.answer == IDYES) {
+        if (c.answer == IDYES && !c.chosen.empty()) {
             EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"saved.msfx"))));
             EXPECT_EQ(shown_.at(0).initialPath, job_.file(L"mill3.msfx")) << "the model's file in the current form";
+        }
+        if (c.result == IDCANCEL) {
+            EXPECT_EQ(guiCheckVmModified(), 1) << "the changed model is kept";
         }
         EXPECT_TRUE(frame_.m_bVmLoaded);
     }
