@@ -192,38 +192,36 @@ INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number) { return runOf
 INT_PTR EditCurOffsetH(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetH>(target, number, true); }
 INT_PTR EditCurOffsetP(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetP>(target, number, true); }
 
+namespace {
+
+// A new head's first dimensions, the same from the tool setting and from the library: they
+// make a solid, so a save without changes works.
+std::vector<double> firstAttachmentDimensions(int32_t kind)
+{
+    return kind == 1            ? std::vector<double>{70, 0, 100, 50, 70, 80, 60, 0}
+           : kind == 2          ? std::vector<double>{70, 70, 50, 45, 60, 0}
+           : kind == 4          ? std::vector<double>{0, 0, 0, 0, 0, 1.0}
+           : kind == 0x10000002 ? std::vector<double>{100, 80, 60}
+           : kind == 0x10000004 ? std::vector<double>{100, 150}
+                                : std::vector<double>{};
+}
+
+} // namespace
+
 INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
 {
-    // a new head gets first dimensions that make a solid, so a save without changes works
     tagGUIPackParams block{};
     const GuiAttachEntry attachment{block};
     attachment.kind() = kind;
+    const std::vector<double> first = firstAttachmentDimensions(kind);
+    std::copy(first.begin(), first.end(), block.dbls);
     if (target.libraryMode) {
-        // the library's first dimensions of the kinds that have any
         attachment.key() = static_cast<int32_t>(freeLibraryNumber(target, kAttachmentLibrary));
         if (attachment.key() < 0)
             return IDCANCEL;
-        const std::vector<double> first = kind == 1            ? std::vector<double>{70, 0, 100, 50, 70, 80, 60, 0}
-                                          : kind == 2          ? std::vector<double>{70, 70, 50, 45, 60, 0}
-                                          : kind == 4          ? std::vector<double>{0, 0, 0, 0, 0, 1.0}
-                                          : kind == 0x10000002 ? std::vector<double>{100, 80, 60}
-                                          : kind == 0x10000004 ? std::vector<double>{100, 150}
-                                                               : std::vector<double>{};
-        std::copy(first.begin(), first.end(), block.dbls);
         return runAttachment(TxEditorTarget{0, target.parent, target.notify, true, target.services}, block, true, true);
     }
     attachment.key() = -1;
-    if (kind == 1) {
-        const double first[] = {100, 0, 50, 20, 40, 10, 30};
-        for (int i = 0; i < 7; ++i)
-            attachment.dimension(i) = first[i];
-    } else if (kind == 2) {
-        attachment.dimension(0) = attachment.dimension(1) = 50;
-        attachment.dimension(2) = 50;
-        attachment.dimension(3) = 50;
-    } else if (kind == 4) {
-        attachment.dimension(5) = 1.0;
-    }
     return runAttachment(target, block, true, false);
 }
 

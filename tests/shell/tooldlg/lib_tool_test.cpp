@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "gui_attach_views.h"
 #include "gui_tools.h"
 #include "tooldlg/lib_tool_dlg.h"
 #include "plat_text.h"
@@ -353,3 +354,36 @@ TEST_F(LibTool, DeletingRemovesTheSelectedOrEveryEntry)
 }
 
 } // namespace
+
+// A new attachment from the tool setting starts from the same first dimensions as one from
+// the library, so that the head is a solid before anything is typed.
+TEST_F(LibTool, ANewAttachmentStartsFromTheKindsFirstDimensions)
+{
+    const struct {
+        int32_t kind;
+        std::vector<double> first;
+    } cases[] = {
+        {1, {70, 0, 100, 50, 70, 80, 60, 0}},
+        {2, {70, 70, 50, 45, 60, 0}},
+        {4, {0, 0, 0, 0, 0, 1.0}},
+        {0x10000002, {100, 80, 60}},
+        {0x10000004, {100, 150}},
+        {0x20000008, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        tagGUIPackParams shown{};
+        bool opened = false;
+        boxes_.AddResponder(CIndexheadShape::IDD, [&](CDialogEx& dialog) {
+            dynamic_cast<CIndexheadShape&>(dialog).BuildShapeParams(shown);
+            opened = true;
+            return IDCANCEL;
+        });
+        NewAttachment(TxEditorTarget{}, c.kind);
+        ASSERT_TRUE(opened);
+        const GuiAttachEntry attachment{shown};
+        EXPECT_EQ(attachment.kind(), c.kind);
+        for (size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_DOUBLE_EQ(attachment.dimension(static_cast<int>(i)), c.first[i]) << "dimension " << i;
+    }
+}
