@@ -30,6 +30,7 @@
 #include "txl_types.h"
 #include "stockengine/stock_engine.h"
 #include "stockengine/tool_frame.h"
+#include "kinematics/kin_work_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
@@ -659,22 +660,47 @@ void reportTurningTool(const tagToolList& tool)
     msgReport(kMsgGridTurningTool, 0, 0x1000000 | kFiveAxisLocation, 0, detail.c_str());
 }
 
+// A move's vector, known in the machine from `from`, as the work on the tables sees it: the
+// straight moves reach the grid turned with the tables, so the arc's points must be too.
+txpos onWork(const txpos& from, const txpos& vector)
+{
+    return slvec::Sub(kinWorkPoint(slvec::Add(from, vector)), kinWorkPoint(from));
+}
+
+// The model axis a unit vector lies along (sign in *sign), -1 when it lies along none.
+int modelAxisOf(const txpos& v, double* sign)
+{
+    const double c[3] = {v.x, v.y, v.z};
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(std::fabs(c[k]) - 1) <= 1e-10)
+            return *sign = c[k] < 0 ? -1 : 1, k;
+    return -1;
+}
+
 // The arc class of the current move when it goes whole into the exact arc envelope: a flat
-// or ball end mill on a plane arc about the tool's own axis, without a rise along it. 0
-// otherwise.
+// or ball end mill on a plane arc about the tool's own axis, without a rise along it, whose
+// plane the tables leave on a model plane. 0 otherwise.
 uint32_t arcClassOfMove(const FiveAxisCutState& s)
 {
     const CurrentMove& m = motionExecState();
     if (!motIsArcKind(m.kind) || (s.toolKind != kToolFlat && s.toolKind != kToolBall) || s.toolFrameMove.z != 0)
         return 0;
     const ArcKindAxes axes = motArcKindAxes(m.kind);
-    const double along[3] = {s.posture[2][0], s.posture[2][1], s.posture[2][2]};
     const double rise = (axes.normal == 0 ? m.end.x - m.start.x : axes.normal == 1 ? m.end.y - m.start.y : m.end.z - m.start.z);
-    const double axisComponent = along[axes.normal];
-    if (std::fabs(rise) > 1e-10 || std::fabs(std::fabs(axisComponent) - 1) > 1e-10)
+    if (std::fabs(rise) > 1e-10)
         return 0;
-    uint32_t cls = kArcClassSet | (motIsClockwiseArc(m.kind) ? kArcClockwise : kArcCounterClockwise);
-    cls |= axes.normal == 2 ? kArcAxisZ : axes.normal == 1 ? kArcAxisY : kArcAxisX;
+    const txpos machineNormal{axes.normal == 0 ? 1.0 : 0.0, axes.normal == 1 ? 1.0 : 0.0, axes.normal == 2 ? 1.0 : 0.0};
+    double normalSign = 1;
+    const int normal = modelAxisOf(onWork(m.start, machineNormal), &normalSign);
+    if (normal < 0)
+        return 0;
+    const double axisComponent = s.posture[2][normal];
+    if (std::fabs(std::fabs(axisComponent) - 1) > 1e-10)
+        return 0;
+    // a table that turns the plane over reverses the arc's sense about the model axis
+    const bool clockwise = motIsClockwiseArc(m.kind) == (normalSign > 0);
+    uint32_t cls = kArcClassSet | (clockwise ? kArcClockwise : kArcCounterClockwise);
+    cls |= normal == 2 ? kArcAxisZ : normal == 1 ? kArcAxisY : kArcAxisX;
     if (axisComponent < 0)
         cls |= kArcToolNegative;
     return cls;
@@ -699,7 +725,8 @@ bool cutAsArc(FiveAxisCutState& s)
     s.arcClass = arcClassOfMove(s);
     if (s.arcClass == 0 || toolBuildCutProfile(0, 0) != 0)
         return s.arcClass = 0, false;
-    const txpos end = slvec::Add(s.start, slvec::Sub(m.end, m.start)), centre = slvec::Add(s.start, slvec::Sub(m.centre, m.start));
+    const txpos end = slvec::Add(s.start, onWork(m.start, slvec::Sub(m.end, m.start)));
+    const txpos centre = slvec::Add(s.start, onWork(m.start, slvec::Sub(m.centre, m.start)));
     grdModel().nonCuttingContact = 0;
     grdCutArcEnvelope(sectionOf(toolShapeBlock()), s.arcClass, s.start, end, centre);
     return true;

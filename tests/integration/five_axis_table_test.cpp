@@ -61,4 +61,47 @@ TEST(FiveAxisTableExample, TheTablesTurnAndTiltTheWorkUnderTheTool)
     EXPECT_NEAR(csvNumberAt(report.back(), cutTime), kCuttingTime, kCuttingTime * 0.001);
 }
 
+// An arc cut on the grid stock with the table turned lands where the table puts it: the
+// quarter groove of radius 20 about the table axis, cut with C90 from the work's (0, 20) to
+// (20, 0), the work's +X+Y quadrant. PRINTZ reads the box from its corner, 30 off the axis.
+TEST(FiveAxisTableExample, AnArcOnTheTurnedTableIsCutWhereTheTablePutsIt)
+{
+    const TempFolder folder{"five-axis-arc-"}, runtime{"five-axis-arc-runtime-"}, data{"five-axis-arc-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"five_axis_table.mch", "job.tol"});
+    writeBytes(folder.file(L"arc.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X20. Y0 Z100. B0 C90. S3000 M03 M08\n"
+                                       "G00 Z32.\nG01 Z25. F300.\nG02 X0 Y-20. I-20. J0 F600.\nG00 Z100.\nM30\n");
+    struct Probe {
+        double x, y, z;
+        const char* where;
+    };
+    const double d = 20 / std::sqrt(2.0); // the arc's middle on the work
+    const std::vector<Probe> probes{
+        {30 + d, 30 + d, 25, "the arc's middle"},
+        {30 + 20 * std::cos(kPi / 8), 30 + 20 * std::sin(kPi / 8), 25, "a point at 22.5 degrees on the arc"},
+        {40, 40, 30, "the chord's middle, 14.1 from the axis, inside the groove's 15"},
+        {16, 32, 30, "a point of the groove about the unturned centre (-20, 20)"},
+        {30, 30, 30, "the table axis"},
+    };
+    std::string batch = "LOADMACHINE five_axis_table.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\n"
+                        "CUT arc.nc\n";
+    for (const Probe& p : probes)
+        batch += "PRINTZ " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    writeBytes(folder.file(L"arc.txb"), batch + "EXIT\n");
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                              {"-kestal_%_", "-batchmode", "-batch", "arc.txb", "-batchmanager",
+                                               "report.txt"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
+
+    const std::string log = readBytes(folder.file(L"arc.log"));
+    std::vector<double> heights;
+    for (size_t at = log.find("Stock height Z"); at != std::string::npos; at = log.find("Stock height Z", at + 1))
+        heights.push_back(std::stod(log.substr(at + 14)));
+    ASSERT_EQ(heights.size(), probes.size()) << log;
+    for (size_t i = 0; i < probes.size(); ++i)
+        EXPECT_NEAR(heights[i], probes[i].z, 0.01) << probes[i].where;
+}
+
 } // namespace
