@@ -19,6 +19,7 @@
 #include "core/run_state.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/cell_walks.h"
+#include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
 #include "plat_files.h"
@@ -97,13 +98,20 @@ Column columnAt(const GridStock& g, double x, double y)
     return g.mode == kGridMode3Axis ? sectionColumn3(g, ix, iy) : sectionColumn5(ix, iy);
 }
 
-// Where the points of one comparison go.
+// v moved by by; v itself without a move, so that -0 stays -0 in the written figures.
+double shifted(double v, double by) { return by != 0 ? v + by : v; }
+
+// Where the points of one comparison go: the grid's points taken back to where the work
+// stands (placed: the grid's origin at the work's origin).
 class PointSink {
 public:
-    PointSink(const GridStock& g, double pitch) : g_(g), pitch_(pitch) {}
+    PointSink(const GridStock& g, double pitch, const txpos& placed) : g_(g), pitch_(pitch), placed_(placed) {}
     std::vector<txpos> points;
     double z(int64_t h) const { return h / g_.hs + g_.originZ; }
-    void point(const txpos& at, int64_t h) { points.push_back({at.x, at.y, z(h)}); }
+    void point(const txpos& at, int64_t h)
+    {
+        points.push_back({shifted(at.x, placed_.x), shifted(at.y, placed_.y), shifted(z(h), placed_.z)});
+    }
     // The run from a up to b sampled at the pitch, its top always included.
     void sectionVerticalRun(const txpos& at, int64_t a, int64_t b)
     {
@@ -121,6 +129,7 @@ public:
 private:
     const GridStock& g_;
     double pitch_;
+    txpos placed_;
 };
 
 // The runs between the previous column (at prev) and the current one (at cur).
@@ -329,9 +338,10 @@ private:
     long count_ = 0;
 };
 
-// The section along the settings' line at the step (mm; 0 or less: 1 % of the line's
-// length); the number of points or a negative code.
-long sectionRun(const SectionSettings& s, double step)
+// The section along the settings' line (in the grid's own frame) at the step (mm; 0 or
+// less: 1 % of the line's length), its points given where the work is placed; the number
+// of points or a negative code.
+long sectionRun(const SectionSettings& s, double step, const txpos& placed)
 {
     const GridStock& g = grdModel();
     SectionOutput output(s);
@@ -359,7 +369,7 @@ long sectionRun(const SectionSettings& s, double step)
             position = {position.x + sx, position.y + sy, 0};
         }
         const Column current = columnAt(g, position.x, position.y);
-        PointSink sink(g, pitch);
+        PointSink sink(g, pitch, placed);
         sectionCompare(previous, current, before, position, sink);
         output.points(sink.points);
         // short of memory only the kept points are lost: the section itself goes on
@@ -386,12 +396,23 @@ std::vector<int32_t> lineAcross(double start, double slope, int32_t count)
     return rows;
 }
 
+// The settings' line moved into the grid's own frame: the user's points are where the work
+// stands, the grid's cells where it stood unplaced.
+SectionSettings inGridFrame(const SectionSettings& s, const txpos& placed)
+{
+    SectionSettings out = s;
+    out.first = {shifted(s.first.x, -placed.x), shifted(s.first.y, -placed.y), shifted(s.first.z, -placed.z)};
+    out.second = {shifted(s.second.x, -placed.x), shifted(s.second.y, -placed.y), shifted(s.second.z, -placed.z)};
+    return out;
+}
+
 // Cuts away the stock on the right of the line seen from above (the cells under the line
 // too); in the 3-axis grid the wall left along the line takes the colour of a face there.
 // 0, or -1 for a line without length.
-long sectionCutStock(const SectionSettings& s)
+long sectionCutStock(const SectionSettings& user, const txpos& placed)
 {
     GridStock& g = grdModel();
+    const SectionSettings s = inGridFrame(user, placed);
     const bool threeAxis = g.mode == kGridMode3Axis;
     const double dx = s.second.x - s.first.x, dy = s.second.y - s.first.y, dz = s.second.z - s.first.z;
     if (!(std::fabs(dx) > 0) && !(std::fabs(dy) > 0))
@@ -413,11 +434,11 @@ long sectionCutStock(const SectionSettings& s)
     }
     const int32_t count = (alongX ? g.nx : g.ny) + 1;
     const double clipped = std::hypot(along.second.x - along.first.x, along.second.y - along.first.y);
-    sectionRun(along, count < 2 ? clipped : clipped / (count - 1));
+    sectionRun(along, count < 2 ? clipped : clipped / (count - 1), placed);
     // the wall's colour: the shade of the plane through the line
-    const double l = (2 * s.second.z + 100 - s.first.z) * dy - (2 * s.second.y - s.first.y) * dz;
-    const double m = (2 * s.second.x - s.first.x) * dz - (2 * s.second.z + 100 - s.first.z) * dx;
-    const double h = dx * (2 * s.second.y - s.first.y) - dy * (2 * s.second.x - s.first.x);
+    const double l = (2 * user.second.z + 100 - user.first.z) * dy - (2 * user.second.y - user.first.y) * dz;
+    const double m = (2 * user.second.x - user.first.x) * dz - (2 * user.second.z + 100 - user.first.z) * dx;
+    const double h = dx * (2 * user.second.y - user.first.y) - dy * (2 * user.second.x - user.first.x);
     const double norm = std::sqrt(l * l + m * m + h * h);
     const int32_t shade = norm > 0 ? shadeFromNormal(l / norm, m / norm, h / norm) : shadeFromNormal(0, 0, 0);
     const auto colour = static_cast<uint16_t>(kGridCollisionColour | ((shade + (g.cutColour & 0x1F)) % 32));
@@ -504,8 +525,11 @@ long guiCalcSectionInfo()
     const bool model = (g.mode == kGridMode3Axis && !g.cells.empty()) || (g.mode == kGridMode5Axis && !g.blocks.empty());
     const bool cutting = s.kind == kKindCut;
     long result = kEngFailed;
-    if (model && s.kind >= kKindCompute && s.kind <= kKindIges)
-        result = cutting ? sectionCutStock(s) : sectionRun(s, static_cast<double>(s.step));
+    if (model && s.kind >= kKindCompute && s.kind <= kKindIges) {
+        const txpos placed = grdWorkOrigin(g.ownerWork);
+        result = cutting ? sectionCutStock(s, placed)
+                         : sectionRun(inGridFrame(s, placed), static_cast<double>(s.step), placed);
+    }
     if (result < 0)
         msgReport(kMsgSectionFailed, 0, msgLocation(kSectionFunction, cutting ? 1 : 2), kMsgNoBlockPosition);
     return result;

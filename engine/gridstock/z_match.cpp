@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gridstock/cell_spans.h"
+#include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -133,13 +134,13 @@ void grdReportStockHeight(txpos* point)
     const StartupSettings& startup = engStartup();
     const bool diagnosis = (g.mode == kGridMode3Axis && startup.flag(kFlagGrid3Diagnosis)) ||
                            (g.mode == kGridMode5Axis && startup.flag(kFlagGrid5Diagnosis));
-    double x = point->x, y = point->y;
     if (diagnosis && g.sx > 0) { // cell numbers: the height at the cell's grid point
-        x = g.originX + point->x / g.sx;
-        y = g.originY + point->y / g.sx;
         reportCellWords(g, static_cast<int32_t>(point->x), static_cast<int32_t>(point->y));
+        point->z = grdStockHeightAt(g.originX + point->x / g.sx, g.originY + point->y / g.sx);
+    } else { // the point is where the work stands: the grid holds it where it stood unplaced
+        const txpos placed = grdWorkOrigin(g.ownerWork);
+        point->z = grdStockHeightAt(point->x - placed.x, point->y - placed.y) + placed.z;
     }
-    point->z = grdStockHeightAt(x, y);
     const long serial = msgReport(kTextHeightAt, 0, kHeightLocation, diagnosis ? kDiagnosisHeightFlags : kHeightFlags,
                                   point->z, point->x, point->y);
     if (serial > 0)

@@ -54,8 +54,9 @@ TEST_F(GridSectionIges, TheReaderLoadsEveryPoint)
         if (point->Value().X() > 23 && point->Value().X() < 27)
             lowest = std::min(lowest, point->Value().Z());
     }
-    // across the slot: its floor 3 below the top (the box's top lies at the grid's max z)
-    EXPECT_NEAR(lowest, grdModel().maxz - 3, 2e-3);
+    // across the slot: its floor where the program cut it, Z-3 (the box's top stands at the
+    // program's zero)
+    EXPECT_NEAR(lowest, -3, 2e-3);
 }
 
 } // namespace

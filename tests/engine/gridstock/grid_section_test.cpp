@@ -85,9 +85,10 @@ TEST_F(GridSection, AStepDownGivesAVerticalRunAtThePreviousSample)
     const long count = section(2, file.c_str(), {20, 25, 0}, {30, 25, 0}, 1);
     const std::vector<txpos> points = polygonPoints(file);
     ASSERT_EQ(static_cast<long>(points.size()), count);
+    // the heights where the box stands: its floor 10 below the program's zero
     const GridStock& g = grdModel();
-    const double top = grdHeight(g, g.originZ + 10) / g.hs + g.originZ;
-    const double low = grdHeight(g, g.originZ + 4) / g.hs + g.originZ;
+    const double top = grdHeight(g, g.originZ + 10) / g.hs + g.originZ - 10;
+    const double low = grdHeight(g, g.originZ + 4) / g.hs + g.originZ - 10;
     // every sample gives its surface point; where the height falls, the wall from 4 up to
     // 10 stands at the sample before the step (x 24), sampled every millimetre
     int wall = 0;
@@ -108,7 +109,8 @@ TEST_F(GridSection, AStepDownGivesAVerticalRunAtThePreviousSample)
 TEST_F(GridSection, IgesPointsCountTheirRecordsInTheTerminateRecord)
 {
     buildStep();
-    // a line beside the stock: three samples, one point each at the bottom
+    // a line beside the stock: three samples, one point each at the bottom (Z-10, where the
+    // box stands)
     const std::wstring file = path(L"three.igs");
     ASSERT_EQ(section(5, file.c_str(), {100, 100, 0}, {110, 100, 0}, 10), 3);
     const std::vector<std::string> records = lines(file);
@@ -124,8 +126,8 @@ TEST_F(GridSection, IgesPointsCountTheirRecordsInTheTerminateRecord)
     EXPECT_EQ(records.back().substr(0, 32), "S0000002G0000003D0000006P0000003");
     EXPECT_EQ(records.back().substr(72), "T0000001");
     EXPECT_EQ(records[2].substr(0, 2), ",,") << "both delimiters the defaults";
-    EXPECT_EQ(records[11].substr(0, 26), "116,100.000,100.000,0.000;");
-    EXPECT_EQ(records[13].substr(0, 26), "116,120.000,100.000,0.000;") << "one sample beyond the end";
+    EXPECT_EQ(records[11].substr(0, 28), "116,100.000,100.000,-10.000;");
+    EXPECT_EQ(records[13].substr(0, 28), "116,120.000,100.000,-10.000;") << "one sample beyond the end";
     EXPECT_EQ(records[13].substr(64, 8), "       5") << "the directory record of point 3";
     // no scratch file is left beside it
     size_t left = 0;

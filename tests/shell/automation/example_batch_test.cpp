@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -359,6 +360,47 @@ TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
         EXPECT_NEAR(m.position.z, heights[i].z, 1e-9) << platToUtf8(m.text);
     }
     EXPECT_NEAR(corner, 29.0, heightUnit) << "the facing pass takes 1 mm off the top";
+}
+
+// A stock placed away from the origin (the 60 x 60 x 30 box from X-30 Y-30 Z10) answers its
+// heights, sections and section cut at the points where it stands. By hand: the grid's box is
+// 60.2 x 60.2 x 30 = 108721.2 mm3; its top is at Z40 and a point off it reports its floor, Z10;
+// cutting away the side of Y0 below the line (the line's cells too) leaves 60.2 x 30 x 30 =
+// 54180 mm3; the section along Y0 has its walls at X-30 and X30, from Z10 up to Z40.
+TEST(ExampleBatch, PlacedGridStockIsQueriedWhereItStands)
+{
+    const TempFolder scratch{"example-batch-placed-"}, runtime{"example-placed-runtime-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol"});
+    writeBytes(scratch.file(L"p.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 10\n"
+                                       "PRINTVOLUME\nPRINTZ -10 10\nPRINTZ 40 40\nPRINTZ 31 0\n"
+                                       "PRINTSECTIONZ -40 0 40 0 10 POLYGON 2c 5c 0a\nCUTSECTION -30 0 30 0\n"
+                                       "PRINTVOLUME\nPRINTZ 0 10\nPRINTZ 0 -10\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "p.txb"});
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    const std::string log = readBytes(scratch.file(L"p.log"));
+    const char* const expected[] = {
+        "Stock volume 108721.200 mm3",
+        "Stock height Z40.000 at X-10.000 Y10.000", // inside
+        "Stock height Z10.000 at X40.000 Y40.000",  // off the stock
+        "Stock height Z10.000 at X31.000 Y0.000",   // just past its far edge
+        " -30.000,   0.000,  10.000,",               // the wall at X-30, its foot
+        " -30.000,   0.000,  40.000,",
+        "  30.000,   0.000,  40.000,",               // the wall at X30
+        "  30.000,   0.000,  10.000,",
+        "Stock volume 54180.000 mm3",
+        "Stock size X60.200 Y30.000 Z30.000",
+        "Stock height Z40.000 at X0.000 Y10.000",   // kept
+        "Stock height Z10.000 at X0.000 Y-10.000",  // cut away
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        const size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+        if (found != std::string::npos)
+            at = found + std::strlen(line);
+    }
 }
 
 } // namespace
