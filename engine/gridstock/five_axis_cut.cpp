@@ -667,14 +667,18 @@ txpos onWork(const txpos& from, const txpos& vector)
     return slvec::Sub(kinWorkPoint(slvec::Add(from, vector)), kinWorkPoint(from));
 }
 
-// The model axis a unit vector lies along (sign in *sign), -1 when it lies along none.
+constexpr int kNoModelAxis = -1;
+
+// The model axis a unit vector lies along (its sign in *sign), kNoModelAxis when none.
 int modelAxisOf(const txpos& v, double* sign)
 {
     const double c[3] = {v.x, v.y, v.z};
     for (int k = 0; k < 3; ++k)
-        if (std::fabs(std::fabs(c[k]) - 1) <= 1e-10)
-            return *sign = c[k] < 0 ? -1 : 1, k;
-    return -1;
+        if (std::fabs(std::fabs(c[k]) - 1) <= 1e-10) {
+            *sign = std::copysign(1.0, c[k]);
+            return k;
+        }
+    return kNoModelAxis;
 }
 
 // The arc class of the current move when it goes whole into the exact arc envelope: a flat
@@ -692,7 +696,7 @@ uint32_t arcClassOfMove(const FiveAxisCutState& s)
     const txpos machineNormal{axes.normal == 0 ? 1.0 : 0.0, axes.normal == 1 ? 1.0 : 0.0, axes.normal == 2 ? 1.0 : 0.0};
     double normalSign = 1;
     const int normal = modelAxisOf(onWork(m.start, machineNormal), &normalSign);
-    if (normal < 0)
+    if (normal == kNoModelAxis)
         return 0;
     const double axisComponent = s.posture[2][normal];
     if (std::fabs(std::fabs(axisComponent) - 1) > 1e-10)

@@ -63,7 +63,7 @@ TEST(FiveAxisTableExample, TheTablesTurnAndTiltTheWorkUnderTheTool)
 
 // An arc cut on the grid stock with the table turned lands where the table puts it: the
 // quarter groove of radius 20 about the table axis, cut with C90 from the work's (0, 20) to
-// (20, 0), the work's +X+Y quadrant. PRINTZ reads the box from its corner, 30 off the axis.
+// (20, 0), the work's +X+Y quadrant. PRINTZ reads the box where it stands: the axis at (0, 0).
 TEST(FiveAxisTableExample, AnArcOnTheTurnedTableIsCutWhereTheTablePutsIt)
 {
     const TempFolder folder{"five-axis-arc-"}, runtime{"five-axis-arc-runtime-"}, data{"five-axis-arc-data-"};
@@ -78,11 +78,11 @@ TEST(FiveAxisTableExample, AnArcOnTheTurnedTableIsCutWhereTheTablePutsIt)
     };
     const double d = 20 / std::sqrt(2.0); // the arc's middle on the work
     const std::vector<Probe> probes{
-        {30 + d, 30 + d, 25, "the arc's middle"},
-        {30 + 20 * std::cos(kPi / 8), 30 + 20 * std::sin(kPi / 8), 25, "a point at 22.5 degrees on the arc"},
-        {40, 40, 30, "the chord's middle, 14.1 from the axis, inside the groove's 15"},
-        {16, 32, 30, "a point of the groove about the unturned centre (-20, 20)"},
-        {30, 30, 30, "the table axis"},
+        {d, d, 25, "the arc's middle"},
+        {20 * std::cos(kPi / 8), 20 * std::sin(kPi / 8), 25, "a point at 22.5 degrees on the arc"},
+        {10, 10, 30, "the chord's middle, 14.1 from the axis, inside the groove's 15"},
+        {-14, 2, 30, "a point of the groove about the unturned centre (-20, 20)"},
+        {0, 0, 30, "the table axis"},
     };
     std::string batch = "LOADMACHINE five_axis_table.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\n"
                         "CUT arc.nc\n";
