@@ -17,7 +17,7 @@
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_set_col_detail.h"
-#include "vmpane/vm_set_spec.h"
+#include "vmpane/vm_setup_groups.h"
 
 const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
 {

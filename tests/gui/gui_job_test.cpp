@@ -127,7 +127,7 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "vmpane/vm_set_col_detail.h"
-#include "vmpane/vm_set_spec.h"
+#include "vmpane/vm_setup_groups.h"
 #include "settings/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"

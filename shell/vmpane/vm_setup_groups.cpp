@@ -1,6 +1,6 @@
 // One set-up group edited on a copy: its component, unit, form and points, with the
 // component and the points in a preview.
-#include "vmpane/vm_set_spec.h"
+#include "vmpane/vm_setup_groups.h"
 
 #include <algorithm>
 #include <iterator>

@@ -11,7 +11,7 @@
 
 #include "plat_text.h"
 #include "vmpane/vm_comp_select.h"
-#include "vmpane/vm_set_spec.h"
+#include "vmpane/vm_setup_groups.h"
 #include "vm_model_fixture.h"
 
 namespace {

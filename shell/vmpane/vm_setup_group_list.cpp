@@ -1,6 +1,6 @@
 // The list of the machine model's set-up groups: read once, edited as a table, sent back
 // whole on OK.
-#include "vmpane/vm_set_spec.h"
+#include "vmpane/vm_setup_groups.h"
 
 #include "modal_host.h"
 #include "tx_format.h"
