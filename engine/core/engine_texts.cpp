@@ -122,7 +122,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-300, L"The keyword of the machine definition is not known."},
     {-301, L"The keyword of the machine definition is not known; the line was skipped."},
     {-1000, L"The stock or motion machinery failed and cannot go on."},
-    {-1001, L"An argument is missing or not valid, or the machine definition has more MATERIAL lines than the table holds."},
+    {-1001, L"A value is missing or not valid (for example a tool line whose values do not make a tool of its kind), or the machine definition has more MATERIAL lines than the table holds."},
     {-1002, L"The machine definition mixes the numbered and the plain axis forms."},
     {-1003, L"The macro-call table of the machine definition is full."},
     {-1004, L"No machine definition has been read, or a file cannot be created."},

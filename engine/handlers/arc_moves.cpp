@@ -9,6 +9,7 @@
 
 #include "core/controller_select.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/status_items.h"
 #include "handlers/after_move_call.h"
 #include "handlers/arc_geometry.h"
@@ -163,7 +164,8 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
     if (result == 0)
         return;
     if (result == kMsgArcNoCentre) {
-        ncReportBlockMessage(kMsgArcNoCentre, kLocationArcBlock);
+        if (ncInDisplayingRun()) // once a block: the preparing run and the look-ahead stay quiet
+            ncReportBlockMessage(kMsgArcNoCentre, kLocationArcBlock);
         return;
     }
     if (result < 0)

@@ -5,6 +5,7 @@
 #include "core/run_options.h"
 #include "core/work_offset_state.h"
 #include "gui_batch.h"
+#include "handlers/arc_geometry.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/motion_state.h"
 #include "session/run_driver.h"
@@ -142,6 +143,28 @@ TEST_F(RunReports, PreScanExtentsAndTotalAsEveryStepGivesThem)
         EXPECT_GT(lightTotal, 10.0); // the moves were scanned
     }
     ncProcessSettings().workOffsets = WorkOffsetTable{};
+}
+
+// The reset's pre-scan reads every block the run reads again: a block's error or warning is
+// told by the run alone, once, and not a second time from the pre-scan.
+TEST_F(RunReports, ABlocksMessageIsToldOncePreScanAndRunTogether)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        long code;
+    } cases[] = {
+        {"arc without centre", "G90G17G00X20.Y40.Z25.\nG02X50.\nG01X60.F600.\nM30\n", kMsgArcNoCentre},
+        {"radius too small", "G90G17G00X0Y0Z0\nG02X10.Y0R4.F100.\nM30\n", kMsgArcRadiusTooSmall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgRebuildFilteredList(0);
+        open(c.program); // the reset's pre-scan reads the faulty block first
+        for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
+            contexec();
+        EXPECT_EQ(timesReported(c.code), 1);
+    }
 }
 
 } // namespace
