@@ -163,26 +163,37 @@ TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
 }
 
 // SETTOOL's colour is the one T1's cuts take, through the program's own tool change as
-// well: the stock is what the tool file's colour 6 gives, and T0 gives the file's colour back.
+// well, for a milling cutter and a turning insert alike: the stock is what the tool file's
+// colour 6 gives, and T0 gives the file's colour back.
 TEST_F(BatchRun, TheColouredToolCutsInTheBatchsColour)
 {
     writeBytes(scratch_.file(L"face.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0. S3000 M03 M08\nG00 Z29.\n"
                                           "G01 X110. F1200.\nG00 Z40.\nM30\n");
-    std::string tools = readBytes(scratch_.file(L"job.tol"));
-    const std::string own = "T1 FLAT 10 60 25 1 ", six = "T1 FLAT 10 60 25 6 ";
-    ASSERT_NE(tools.find(own), std::string::npos);
-    writeBytes(scratch_.file(L"six.tol"), tools.replace(tools.find(own), own.size(), six));
-    ASSERT_EQ(run("LM job.mch\nLT six.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ file-six.wrk\n"
-                  "LT job.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ file-one.wrk\n"
-                  "LBOX 100 80 30\nST T1 C6\nCUT face.nc ic_asw_a_ batch-six.wrk\n"
-                  "LBOX 100 80 30\nST T0\nCUT face.nc ic_asw_a_ batch-off.wrk\n"),
-              kBatchCompleted);
-    const std::string fileSix = readBytes(scratch_.file(L"file-six.wrk"));
-    const std::string fileOne = readBytes(scratch_.file(L"file-one.wrk"));
-    ASSERT_FALSE(fileSix.empty());
-    EXPECT_NE(fileSix, fileOne);
-    EXPECT_EQ(readBytes(scratch_.file(L"batch-six.wrk")), fileSix);
-    EXPECT_EQ(readBytes(scratch_.file(L"batch-off.wrk")), fileOne);
+    copyExampleFiles(scratch_, {"lathe.mch", "lathe.tol", "lathe.nc"});
+    const struct {
+        const char *machine, *tools, *program, *stock, *ownColour, *sixColour;
+    } cases[] = {
+        {"job.mch", "job.tol", "face.nc", "LBOX 100 80 30", "T1 FLAT 10 60 25 1 ", "T1 FLAT 10 60 25 6 "},
+        {"lathe.mch", "lathe.tol", "lathe.nc", "LBAR 42 50 0 0 -50", "T1 0 1 RIGHTBITE", "T1 0 6 RIGHTBITE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        std::string tools = readBytes(scratch_.file(platFromUtf8(c.tools)));
+        const std::string own = c.ownColour;
+        ASSERT_NE(tools.find(own), std::string::npos);
+        writeBytes(scratch_.file(L"six.tol"), tools.replace(tools.find(own), own.size(), c.sixColour));
+        const std::string load = std::string(c.stock) + "\n", cut = std::string("CUT ") + c.program + " ic_asw_a_ ";
+        ASSERT_EQ(run(std::string("LM ") + c.machine + "\nLT six.tol\n" + load + cut + "file-six.wrk\n" + "LT " +
+                      c.tools + "\n" + load + cut + "file-one.wrk\n" + load + "ST T1 C6\n" + cut + "batch-six.wrk\n" +
+                      load + "ST T0\n" + cut + "batch-off.wrk\n"),
+                  kBatchCompleted);
+        const std::string fileSix = readBytes(scratch_.file(L"file-six.wrk"));
+        const std::string fileOne = readBytes(scratch_.file(L"file-one.wrk"));
+        ASSERT_FALSE(fileSix.empty());
+        EXPECT_NE(fileSix, fileOne);
+        EXPECT_EQ(readBytes(scratch_.file(L"batch-six.wrk")), fileSix);
+        EXPECT_EQ(readBytes(scratch_.file(L"batch-off.wrk")), fileOne);
+    }
 }
 
 // A CUT that keeps the works before its run writes them to its work file; loading that
