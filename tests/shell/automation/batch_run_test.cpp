@@ -12,7 +12,9 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
+#include "core/path_registry.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_file.h"
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "support/stl_box.h"
@@ -194,6 +196,34 @@ TEST_F(BatchRun, TheColouredToolCutsInTheBatchsColour)
         EXPECT_EQ(readBytes(scratch_.file(L"batch-six.wrk")), fileSix);
         EXPECT_EQ(readBytes(scratch_.file(L"batch-off.wrk")), fileOne);
     }
+}
+
+// The motion-record file of a run names the files the run was made of: itself, the
+// program, the run report, the machine definition, an empty block and the work's file.
+TEST_F(BatchRun, TheMotionRecordFileNamesTheFilesOfItsRun)
+{
+    const std::wstring report = scratch_.file(L"report.txt");
+    pathSetName(kPathText, 0, report.c_str(), kPathSetPath); // as a project registers it
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT job.nc ic_asw_b_ kept.wrk\nLW kept.wrk\nCUT job.nc\n"),
+              kBatchCompleted);
+    mof_infos header{};
+    ASSERT_EQ(mofin_begin(L"", &header), kMofHeaderBytes);
+    mofin_init();
+    const auto block = [&header](int i) {
+        const char16_t* path = header.paths[i].path;
+        return std::wstring(path, path + std::char_traits<char16_t>::length(path));
+    };
+    const auto name = [&header](int i) {
+        const char16_t* text = header.paths[i].name;
+        return std::wstring(text, text + std::char_traits<char16_t>::length(text));
+    };
+    EXPECT_EQ(block(0), mofout_path());
+    EXPECT_EQ(name(1), L"job.nc");
+    EXPECT_EQ(block(2), report);
+    EXPECT_EQ(block(3), scratch_.file(L"job.mch"));
+    EXPECT_EQ(name(3), L"job.mch");
+    EXPECT_EQ(block(4), L"");
+    EXPECT_EQ(block(5), scratch_.file(L"kept.wrk"));
 }
 
 // A CUT that keeps the works before its run writes them to its work file; loading that
