@@ -209,14 +209,9 @@ TEST_F(BatchRun, TheMotionRecordFileNamesTheFilesOfItsRun)
     mof_infos header{};
     ASSERT_EQ(mofin_begin(L"", &header), kMofHeaderBytes);
     mofin_init();
-    const auto block = [&header](int i) {
-        const char16_t* path = header.paths[i].path;
-        return std::wstring(path, path + std::char_traits<char16_t>::length(path));
-    };
-    const auto name = [&header](int i) {
-        const char16_t* text = header.paths[i].name;
-        return std::wstring(text, text + std::char_traits<char16_t>::length(text));
-    };
+    const auto text = [](const char16_t* t) { return std::wstring(t, t + std::char_traits<char16_t>::length(t)); };
+    const auto block = [&](int i) { return text(header.paths[i].path); };
+    const auto name = [&](int i) { return text(header.paths[i].name); };
     EXPECT_EQ(block(0), mofout_path());
     EXPECT_EQ(name(1), L"job.nc");
     EXPECT_EQ(block(2), report);
