@@ -1,7 +1,7 @@
 // Z-height matching: each line of a measured-points file names x, y and optionally the
-// expected z by column; the stock's height there is written beside the line with "high"
-// or "low" when it is outside the tolerances. Lines that do not hold numbers where the
-// columns say are skipped.
+// expected z by column, all where the work stands; the stock's height there is written
+// beside the line with "high" or "low" when it is outside the tolerances. Lines that do
+// not hold numbers where the columns say are skipped.
 #include "gridstock/z_match.h"
 
 #include <cstdio>
@@ -126,6 +126,14 @@ void reportCellWords(const GridStock& g, int32_t i, int32_t j)
     }
 }
 
+// The height at a point given where the work stands: the grid holds the stock where it
+// stood unplaced, so the point goes there and its height comes back.
+double placedStockHeightAt(const GridStock& g, double x, double y)
+{
+    const txpos placed = grdWorkOrigin(g.ownerWork);
+    return grdStockHeightAt(x - placed.x, y - placed.y) + placed.z;
+}
+
 } // namespace
 
 void grdReportStockHeight(txpos* point)
@@ -137,9 +145,8 @@ void grdReportStockHeight(txpos* point)
     if (diagnosis && g.sx > 0) { // cell numbers: the height at the cell's grid point
         reportCellWords(g, static_cast<int32_t>(point->x), static_cast<int32_t>(point->y));
         point->z = grdStockHeightAt(g.originX + point->x / g.sx, g.originY + point->y / g.sx);
-    } else { // the point is where the work stands: the grid holds it where it stood unplaced
-        const txpos placed = grdWorkOrigin(g.ownerWork);
-        point->z = grdStockHeightAt(point->x - placed.x, point->y - placed.y) + placed.z;
+    } else {
+        point->z = placedStockHeightAt(g, point->x, point->y);
     }
     const long serial = msgReport(kTextHeightAt, 0, kHeightLocation, diagnosis ? kDiagnosisHeightFlags : kHeightFlags,
                                   point->z, point->x, point->y);
@@ -171,7 +178,7 @@ long zMatchFile(const wchar_t* path, const ZMatchLog& log)
         double x = 0, y = 0, t = 0;
         if (!columnValue(words, s.xColumn, &x) || !columnValue(words, s.yColumn, &y))
             continue;
-        const double z = grdStockHeightAt(x, y);
+        const double z = placedStockHeightAt(grdModel(), x, y); // measured where the work stands
         std::wstring out;
         if (!columnValue(words, s.zColumn, &t)) {
             out = format(L"%ls => %lf(%lf)", line, z, z - expected);

@@ -35,6 +35,7 @@ double grdStockHeightAt(double x, double y);
 // message that carries the point. Under the grid's diagnosis start-up option x and y are
 // cell numbers and each segment of that cell is reported with its cell words first.
 void grdReportStockHeight(txpos* point);
-// Matches every line of the code-page-932 file against the stock heights and writes the
-// verdicts. 0, -5 when the file cannot be opened, or the first failure of the log.
+// Matches every line of the code-page-932 file against the stock heights, its points taken
+// where the work stands as the height query takes them, and writes the verdicts. 0, -5
+// when the file cannot be opened, or the first failure of the log.
 long zMatchFile(const wchar_t* path, const ZMatchLog& log);

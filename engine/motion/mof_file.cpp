@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/message_list.h"
+#include "core/path_registry.h"
 #include "core/program_text.h"
 #include "motion/motion_buffer.h"
 #include "plat_files.h"
@@ -75,6 +76,13 @@ void setPath(mof_path_block& block, const std::wstring& path)
     block.zero = 0;
 }
 
+std::wstring registeredPath(int32_t kind)
+{
+    wchar_t path[kRegistryPathChars] = {};
+    pathGetName(kind, 0, path);
+    return path;
+}
+
 mof_infos buildHeader(const std::wstring& path)
 {
     mof_infos h{};
@@ -86,10 +94,14 @@ mof_infos buildHeader(const std::wstring& path)
     const std::wstring t = today;
     copyText(h.date, 8, t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2));
     copyPadded(h.blanks, 4, L"");
+    // the files the run was made of, as registered now: itself, the program, the run
+    // report, the machine definition, a slot left empty, the first work's file
     setPath(h.paths[0], path);
     setPath(h.paths[1], prgText().programPath);
-    for (int i = 2; i < 6; ++i)
-        setPath(h.paths[i], L"");
+    setPath(h.paths[2], registeredPath(kPathText));
+    setPath(h.paths[3], registeredPath(kPathMachineDefinition));
+    setPath(h.paths[4], L"");
+    setPath(h.paths[5], registeredPath(kPathWorkFile));
     copyText(h.recordMark, 12, L"*mof*record*");
     return h;
 }

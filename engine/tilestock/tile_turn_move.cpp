@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "analysis/cutting_conditions.h"
+#include "core/cut_colors.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
@@ -233,6 +234,24 @@ void probeMove(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
         reportFailure(result);
 }
 
+// The faces a turning cut leaves take the tool's cut colour; for the tool the batch's
+// SETTOOL colours that is the batch's colour, as for a milling cut. The tool keeps its
+// file's colour outside the move.
+class BatchColourScope {
+public:
+    explicit BatchColourScope(tagToolList& tool) : tool_(tool), own_(tool.cutColor)
+    {
+        tool.cutColor = static_cast<int32_t>(batchCutColour(tool.number, own_));
+    }
+    ~BatchColourScope() { tool_.cutColor = own_; }
+    BatchColourScope(const BatchColourScope&) = delete;
+    BatchColourScope& operator=(const BatchColourScope&) = delete;
+
+private:
+    tagToolList& tool_;
+    const int32_t own_;
+};
+
 } // namespace
 
 long wrkTileTurnMove(TileCutRequest& r)
@@ -248,6 +267,7 @@ long wrkTileTurnMove(TileCutRequest& r)
         w.modulus = stepModulus(r, m, flags);
     }
     const TurnCall call(r);
+    const BatchColourScope colour(*r.tool);
     long result = 0;
     const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
     if (anlCuttingConditionsAsked(r.tool, r.motionType))

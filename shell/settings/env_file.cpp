@@ -257,8 +257,18 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
     ReadFindDialogPlace(xml);
     m_addInFolder = xml.GetString(L"Common", L"AddInsPath", L"");
-    for (int k = 0; k < kAddInKinds; ++k)
-        m_addInNames[k] = xml.GetString(L"Common", AddInKey(k), L"");
+    // Older files kept the names in "Common": a name the edition's section lacks is taken
+    // from there, so an existing file keeps its add-ins until the next save moves them.
+    CTxXMLSection* edition = xml.FindSection(AddInSection());
+    for (int k = 0; k < kAddInKinds; ++k) {
+        CTxXMLKey* own = edition ? xml.FindItem(edition, AddInKey(k)) : nullptr;
+        m_addInNames[k] = own ? own->value : xml.GetString(L"Common", AddInKey(k), L"");
+    }
+}
+
+const wchar_t* CEnvFile::AddInSection() const
+{
+    return m_editionSection.empty() ? L"Common" : m_editionSection.c_str();
 }
 
 const wchar_t* CEnvFile::AddInKey(int kind)
@@ -279,8 +289,8 @@ int CEnvFile::SaveAddInSettings(const std::wstring& folder, const std::function<
         writer.PutString(L"Common", L"AddInsPath", folder.c_str());
         for (int k = 0; k < kAddInKinds; ++k) {
             const std::wstring name = nameOfKind ? nameOfKind(k) : std::wstring();
-            // the names stay in "Common", where the settings load reads them
-            writer.PutString(L"Common", AddInKey(k), name.empty() ? nullptr : name.c_str());
+            writer.PutString(L"Common", AddInKey(k), nullptr); // where older files kept it
+            writer.PutString(AddInSection(), AddInKey(k), name.empty() ? nullptr : name.c_str());
         }
     });
 }

@@ -143,7 +143,8 @@ public:
     DWORD EnvFlags() const { return m_envFlags; }
     static constexpr DWORD kDefaultEnvFlags = 0x2;
     // The add-in folder ("AddInsPath") and the library named for each of the twelve add-in
-    // kinds, in bit order (keys "AddInLoadNCU" to "AddInSaveDXFU"), of section "Common".
+    // kinds, in bit order (keys "AddInLoadNCU" to "AddInSaveDXFU"); the folder lies in
+    // section "Common", the names in the edition's section.
     static constexpr int kAddInKinds = 12;
     const std::wstring& AddInFolder() const { return m_addInFolder; }
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
@@ -152,6 +153,8 @@ public:
     // only "AddInsPath" and keeps the names. The save's result (1 written).
     int SaveAddInSettings(const std::wstring& folder, const std::function<std::wstring(int)>& nameOfKind);
     static const wchar_t* AddInKey(int kind);
+    // The section of the add-in names: the edition's, "Common" without an edition.
+    const wchar_t* AddInSection() const;
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
     // Whether a pick tool highlights what lies under the mouse ("EnableHover").
     bool HoverPick() const { return m_hoverPick; }

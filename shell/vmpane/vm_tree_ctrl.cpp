@@ -58,6 +58,8 @@ void CVmTreeCtrl::FillTree(long rootId)
         m_nImageBase = 0;
         HTREEITEM root = InsertComponent(name, rootId, 0, TVI_ROOT);
         AddChildren(rootId, root, false);
+        if (m_bShowStations)
+            AddStations(rootId, root);
         SortAll();
         return;
     }

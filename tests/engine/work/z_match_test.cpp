@@ -11,6 +11,7 @@
 #include "core/run_report.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_work.h"
+#include "gridstock/grid_cut3.h"
 #include "gridstock/z_match.h"
 
 namespace {
@@ -32,7 +33,9 @@ protected:
         saved_ = grdZMatchSettings();
         g_lines.clear();
         buildBox(0.5);
-        top_ = grdStockHeightAt(10, 20);
+        // the points are matched where the box stands: its top at Z0, not the grid's own Z10
+        standsAt_ = grdWorkOrigin(grdModel().ownerWork).z;
+        top_ = grdStockHeightAt(10, 20) + standsAt_;
     }
     void TearDown() override
     {
@@ -57,12 +60,13 @@ protected:
         return b;
     }
     ZMatchSettings saved_;
+    double standsAt_ = 0;
     double top_ = 0;
 };
 
 TEST_F(ZMatch, VerdictsOutsideTheTolerances)
 {
-    EXPECT_NEAR(top_, grdModel().maxz, 1e-9); // the uncut box's top
+    EXPECT_NEAR(top_, 0.0, 1e-9); // the uncut box's top where it stands
     const struct {
         double expected;
         const wchar_t* verdict;
@@ -107,7 +111,7 @@ TEST_F(ZMatch, PointsOutsideTheGridReadTheStockBottom)
 {
     EXPECT_NEAR(grdStockHeightAt(-5, 10), grdModel().originZ, 1e-12);
     EXPECT_NEAR(grdStockHeightAt(10, 500), grdModel().originZ, 1e-12);
-    const std::string expected = number(grdModel().originZ + 1);
+    const std::string expected = number(grdModel().originZ + standsAt_ + 1);
     const auto out = match("1e300,20," + expected + "\n-1e300,-1e300," + expected + "\nnan,nan," + expected + "\n");
     ASSERT_EQ(out.size(), 3u);
     for (const std::wstring& line : out)

@@ -76,14 +76,17 @@ class AddInKeys : public AppFolders {
 protected:
     void SetUp() override { fs::create_directories(data() + "/txshell"); }
     std::wstring folder() const { return platFromUtf8(data() + "/txshell/"); }
-    std::wstring Value(const wchar_t* key) const
+    std::wstring file() const { return folder() + L"txshell2025.xml"; }
+    // The key's value in the section (the folder lies in "Common", the names in the
+    // edition's section "Qor").
+    std::wstring Value(const wchar_t* key, const wchar_t* section = L"Qor") const
     {
         CTxXML xml;
         xml.m_rootName = L"config";
-        xml.Load((folder() + L"txshell2025.xml").c_str());
-        if (CTxXMLSection* common = xml.FindSection(L"Common"))
-            if (CTxXMLKey* found = xml.FindItem(common, key))
-                return found->value;
+        xml.Load(file().c_str());
+        if (CTxXMLSection* found = xml.FindSection(section))
+            if (CTxXMLKey* item = xml.FindItem(found, key))
+                return item->value;
         return L"<none>";
     }
 };
@@ -93,8 +96,9 @@ TEST_F(AddInKeys, FolderAndBindingsAreStoredAndAnEmptyFolderKeepsTheNames)
     CEnvFile env(folder(), kEditionQor, 27);
     const auto names = [](int kind) { return kind == 0 ? std::wstring(L"TxAlphaU") : std::wstring(); };
     ASSERT_EQ(env.SaveAddInSettings(L"/opt/addins", names), 1);
-    EXPECT_EQ(Value(L"AddInsPath"), L"/opt/addins");
+    EXPECT_EQ(Value(L"AddInsPath", L"Common"), L"/opt/addins");
     EXPECT_EQ(Value(L"AddInLoadNCU"), L"TxAlphaU");
+    EXPECT_EQ(Value(L"AddInLoadNCU", L"Common"), L"<none>");
     EXPECT_EQ(Value(L"AddInLoadMCHU"), L"<none>");
 
     // a kind the manager no longer binds loses its key
@@ -103,7 +107,7 @@ TEST_F(AddInKeys, FolderAndBindingsAreStoredAndAnEmptyFolderKeepsTheNames)
 
     ASSERT_EQ(env.SaveAddInSettings(L"/opt/addins", names), 1);
     ASSERT_EQ(env.SaveAddInSettings(L"", [](int) { return std::wstring(); }), 1);
-    EXPECT_EQ(Value(L"AddInsPath"), L"<none>");
+    EXPECT_EQ(Value(L"AddInsPath", L"Common"), L"<none>");
     EXPECT_EQ(Value(L"AddInLoadNCU"), L"TxAlphaU") << "an empty folder leaves the names";
 
     // what is stored is what the next start reads
@@ -112,6 +116,28 @@ TEST_F(AddInKeys, FolderAndBindingsAreStoredAndAnEmptyFolderKeepsTheNames)
     ASSERT_TRUE(again.Load(1));
     EXPECT_EQ(again.AddInFolder(), L"/opt/addins");
     EXPECT_EQ(again.AddInName(0), L"TxAlphaU");
+}
+
+// A file written before the names moved to the edition's section keeps its add-ins: they
+// are read from "Common" where the edition's section lacks them, and the next save moves
+// them there.
+TEST_F(AddInKeys, NamesAnOlderFileKeptInCommonAreReadAndMovedOnSave)
+{
+    writeBytes(file(), "<config><Common><AddInsPath>/opt/addins</AddInsPath><AddInLoadNCU>TxAlphaU</AddInLoadNCU>"
+                       "<AddInSaveNCU>TxStaleU</AddInSaveNCU></Common>"
+                       "<Qor><AddInSaveNCU>TxBetaU</AddInSaveNCU></Qor></config>");
+
+    CEnvFile env(folder(), kEditionQor, 27);
+    ASSERT_TRUE(env.Load(1));
+    EXPECT_EQ(env.AddInName(0), L"TxAlphaU");
+    EXPECT_EQ(env.AddInName(1), L"TxBetaU") << "the edition's own name wins";
+
+    const auto names = [&env](int kind) { return env.AddInName(kind); };
+    ASSERT_EQ(env.SaveAddInSettings(L"/opt/addins", names), 1);
+    EXPECT_EQ(Value(L"AddInLoadNCU"), L"TxAlphaU");
+    EXPECT_EQ(Value(L"AddInSaveNCU"), L"TxBetaU");
+    EXPECT_EQ(Value(L"AddInLoadNCU", L"Common"), L"<none>");
+    EXPECT_EQ(Value(L"AddInSaveNCU", L"Common"), L"<none>");
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
+#include "core/path_registry.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_file.h"
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "support/stl_box.h"
@@ -163,26 +165,60 @@ TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
 }
 
 // SETTOOL's colour is the one T1's cuts take, through the program's own tool change as
-// well: the stock is what the tool file's colour 6 gives, and T0 gives the file's colour back.
+// well, for a milling cutter and a turning insert alike: the stock is what the tool file's
+// colour 6 gives, and T0 gives the file's colour back.
 TEST_F(BatchRun, TheColouredToolCutsInTheBatchsColour)
 {
     writeBytes(scratch_.file(L"face.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0. S3000 M03 M08\nG00 Z29.\n"
                                           "G01 X110. F1200.\nG00 Z40.\nM30\n");
-    std::string tools = readBytes(scratch_.file(L"job.tol"));
-    const std::string own = "T1 FLAT 10 60 25 1 ", six = "T1 FLAT 10 60 25 6 ";
-    ASSERT_NE(tools.find(own), std::string::npos);
-    writeBytes(scratch_.file(L"six.tol"), tools.replace(tools.find(own), own.size(), six));
-    ASSERT_EQ(run("LM job.mch\nLT six.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ file-six.wrk\n"
-                  "LT job.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ file-one.wrk\n"
-                  "LBOX 100 80 30\nST T1 C6\nCUT face.nc ic_asw_a_ batch-six.wrk\n"
-                  "LBOX 100 80 30\nST T0\nCUT face.nc ic_asw_a_ batch-off.wrk\n"),
+    copyExampleFiles(scratch_, {"lathe.mch", "lathe.tol", "lathe.nc"});
+    const struct {
+        const char *machine, *tools, *program, *stock, *ownColour, *sixColour;
+    } cases[] = {
+        {"job.mch", "job.tol", "face.nc", "LBOX 100 80 30", "T1 FLAT 10 60 25 1 ", "T1 FLAT 10 60 25 6 "},
+        {"lathe.mch", "lathe.tol", "lathe.nc", "LBAR 42 50 0 0 -50", "T1 0 1 RIGHTBITE", "T1 0 6 RIGHTBITE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        std::string tools = readBytes(scratch_.file(platFromUtf8(c.tools)));
+        const std::string own = c.ownColour;
+        ASSERT_NE(tools.find(own), std::string::npos);
+        writeBytes(scratch_.file(L"six.tol"), tools.replace(tools.find(own), own.size(), c.sixColour));
+        const std::string load = std::string(c.stock) + "\n", cut = std::string("CUT ") + c.program + " ic_asw_a_ ";
+        ASSERT_EQ(run(std::string("LM ") + c.machine + "\nLT six.tol\n" + load + cut + "file-six.wrk\n" + "LT " +
+                      c.tools + "\n" + load + cut + "file-one.wrk\n" + load + "ST T1 C6\n" + cut + "batch-six.wrk\n" +
+                      load + "ST T0\n" + cut + "batch-off.wrk\n"),
+                  kBatchCompleted);
+        const std::string fileSix = readBytes(scratch_.file(L"file-six.wrk"));
+        const std::string fileOne = readBytes(scratch_.file(L"file-one.wrk"));
+        ASSERT_FALSE(fileSix.empty());
+        EXPECT_NE(fileSix, fileOne);
+        EXPECT_EQ(readBytes(scratch_.file(L"batch-six.wrk")), fileSix);
+        EXPECT_EQ(readBytes(scratch_.file(L"batch-off.wrk")), fileOne);
+    }
+}
+
+// The motion-record file of a run names the files the run was made of: itself, the
+// program, the run report, the machine definition, an empty block and the work's file.
+TEST_F(BatchRun, TheMotionRecordFileNamesTheFilesOfItsRun)
+{
+    const std::wstring report = scratch_.file(L"report.txt");
+    pathSetName(kPathText, 0, report.c_str(), kPathSetPath); // as a project registers it
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT job.nc ic_asw_b_ kept.wrk\nLW kept.wrk\nCUT job.nc\n"),
               kBatchCompleted);
-    const std::string fileSix = readBytes(scratch_.file(L"file-six.wrk"));
-    const std::string fileOne = readBytes(scratch_.file(L"file-one.wrk"));
-    ASSERT_FALSE(fileSix.empty());
-    EXPECT_NE(fileSix, fileOne);
-    EXPECT_EQ(readBytes(scratch_.file(L"batch-six.wrk")), fileSix);
-    EXPECT_EQ(readBytes(scratch_.file(L"batch-off.wrk")), fileOne);
+    mof_infos header{};
+    ASSERT_EQ(mofin_begin(L"", &header), kMofHeaderBytes);
+    mofin_init();
+    const auto text = [](const char16_t* t) { return std::wstring(t, t + std::char_traits<char16_t>::length(t)); };
+    const auto block = [&](int i) { return text(header.paths[i].path); };
+    const auto name = [&](int i) { return text(header.paths[i].name); };
+    EXPECT_EQ(block(0), mofout_path());
+    EXPECT_EQ(name(1), L"job.nc");
+    EXPECT_EQ(block(2), report);
+    EXPECT_EQ(block(3), scratch_.file(L"job.mch"));
+    EXPECT_EQ(name(3), L"job.mch");
+    EXPECT_EQ(block(4), L"");
+    EXPECT_EQ(block(5), scratch_.file(L"kept.wrk"));
 }
 
 // A CUT that keeps the works before its run writes them to its work file; loading that

@@ -7,14 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "automation/engine_batch_host.h"
+#include "core/engine_state.h"
+#include "core/run_report.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_work.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
+#include "support/example_files.h"
 #include "support/scratch_folder.h"
 #include "viewtools/measure_collate_dlg.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -96,6 +101,36 @@ TEST_F(MeasureCollate, ATypedPathIsTheFileTheEngineChecks)
     p->ints[0] = C::kPointFileKind;
     guiGetPathName(p.get());
     EXPECT_EQ(std::wstring(p->paths[0]), typed);
+}
+
+// The measured points are where the work stands: a box of 60 x 60 x 30 placed at
+// (-30, -30, 10) has its top at Z40 over X and Y from -30 to 30 and nothing above Z10
+// beside it, whatever frame the grid keeps it in.
+TEST_F(MeasureCollate, PointsAreMatchedWhereThePlacedStockStands)
+{
+    copyExampleFiles(scratch_, {"job.mch", "job.tol"});
+    engState().ncEngineModeFlags =
+        (engState().ncEngineModeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    const std::wstring batch = scratch_.file(L"placed.txb");
+    writeBytes(batch, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 10\n");
+    TXBATCH::EngineBatchHost host;
+    ASSERT_EQ(TXBATCH::RunBatchFile(batch, host), TXBATCH::kBatchCompleted);
+    const std::wstring points = scratch_.file(L"points.txt"), report = scratch_.file(L"match.txt");
+    writeBytes(points, "-10,10,40\n40,40,10\n25,-25,39.5\n");
+    setPointFile(points);
+    runlogSetReportPath(report.c_str());
+
+    C dialog(services_);
+    dialog.OnInitDialog();
+    dialog.OnOK();
+    runlogClose();
+    EXPECT_EQ(dialog.Result(), 0);
+    const std::string text = readBytes(report);
+    for (const char* line : {"-10,10,40 => 40.000000(0.000000)\r\n", // on the top
+                             "40,40,10 => 10.000000(0.000000)\r\n",  // beside the stock
+                             "25,-25,39.5 => 40.000000(0.500000)high\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 } // namespace

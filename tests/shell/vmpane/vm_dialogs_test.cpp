@@ -6,15 +6,21 @@
 #include "gui_view.h"
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "gui_vm.h"
+#include "motion/vm_link.h"
 #include "plat_text.h"
+#include "sl_facets.h"
+#include "sl_primitives.h"
+#include "vml_machine.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_mch_coord.h"
 #include "vmpane/vm_set_col_detail.h"
+#include "vmpane/vm_tree_ctrl.h"
 #include "vm_model_fixture.h"
 #include "vm_tree_text.h"
 
@@ -106,6 +112,34 @@ TEST_F(VmDialogs, TheChooserTicksTheGivenIdsAndHandsBackEveryTickedOneInDisplayO
     ASSERT_EQ(chooser.DoModalSelect(3, 3), IDOK);
     EXPECT_EQ(shown_, "table #3\n  [x] fixture #4\n");
     EXPECT_EQ(chooser.m_arrSelIds, (std::vector<long>{3, 4}));
+}
+
+// One component's sub-tree lists what is mounted on the component's own stations, as the
+// whole machine does; the chooser, which asks for no stations, still shows none.
+TEST_F(VmDialogs, ASubTreeListsWhatIsMountedOnItsRootsStation)
+{
+    tagfacets* block = slBoxFacets(10, 10, 10);
+    ASSERT_NE(block, nullptr);
+    tagSpecCompInterfaces work{};
+    work.facets = block;
+    work.shapeKind = 1;
+    work.carrierKind = kVmTypeWork;
+    work.specialId = kVmSpecWork;
+    work.checkEnabled = work.show = 1;
+    std::wcscpy(work.name, L"WORK");
+    const long attached = vmlAttachSpecComponet(vmModelNumber(), &work);
+    slDestroyFacets(block);
+    ASSERT_EQ(attached, 0);
+    const long id = vmlGetSpecCompID(vmModelNumber(), kVmSpecWork);
+
+    CVmTreeCtrl tree;
+    tree.FillTree(3);
+    EXPECT_EQ(vmTreeText(tree), "table #3\n  WORK #" + std::to_string(id) + "\n  fixture #4\n");
+
+    playChooser([](CVmCompSelect& chooser) { chooser.OnOK(); });
+    CVmCompSelect chooser;
+    chooser.DoModalSelect(3, 3);
+    EXPECT_EQ(shown_, "table #3\n  fixture #4\n");
 }
 
 class ColDetail : public VmDialogs {
