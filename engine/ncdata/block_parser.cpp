@@ -3,6 +3,7 @@
 // definitions of its address. Nothing is allocated while a block is scanned.
 #include "ncdata/block_parser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -101,6 +102,7 @@ public:
 private:
     long Scan();
     long Replay(const ScannedBlock& known);
+    long ReplayWords(const ScannedBlock& block);
     long ScanOrReplay(const StoreJournalScope& stores);
     // The scan leaves the plain path: its words are not kept for the text.
     void NotPlain() { m_plain = false; }
@@ -624,9 +626,8 @@ long BlockScanner::Scan()
 // Stores the words of a plain block read before as its scan would, word by word: each takes
 // the address and definitions it selected then, and a word that skips the rest of the block
 // ends it there.
-long BlockScanner::Replay(const ScannedBlock& known)
+long BlockScanner::ReplayWords(const ScannedBlock& block)
 {
-    const ScannedBlock block = known; // a call a word makes may replace the kept shape
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
         m_word = PendingWord{};
@@ -639,6 +640,17 @@ long BlockScanner::Replay(const ScannedBlock& known)
             return 0;
     }
     return 0;
+}
+
+long BlockScanner::Replay(const ScannedBlock& known)
+{
+    // A word that searches its definitions again may run a handler, and a block that
+    // handler reads may replace the kept shape: such a shape is copied first.
+    const auto searches = [](const ScannedWord& w) { return w.selection.count < 0; };
+    if (std::none_of(known.words, known.words + known.count, searches))
+        return ReplayWords(known);
+    const ScannedBlock copy = known;
+    return ReplayWords(copy);
 }
 
 // The block's words from the shapes kept when its text was read before, else scanned (and
