@@ -3,6 +3,7 @@
 // definitions of its address. Nothing is allocated while a block is scanned.
 #include "ncdata/block_parser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -101,6 +102,7 @@ public:
 private:
     long Scan();
     long Replay(const ScannedBlock& known);
+    long ReplayWords(const ScannedBlock& block);
     long ScanOrReplay(const StoreJournalScope& stores);
     // The scan leaves the plain path: its words are not kept for the text.
     void NotPlain() { m_plain = false; }
@@ -110,7 +112,8 @@ private:
     long StartWord(wchar_t c);
     long ReadNumberChar(wchar_t c);
     long EndWord(Origin origin);
-    long StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text);
+    long StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text,
+                   const WordSelection* known = nullptr);
     void Report(long number);
     void Output(wchar_t c) const
     {
@@ -232,7 +235,9 @@ long BlockScanner::ReadNumberChar(wchar_t c)
     return 0;
 }
 
-long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text)
+// known: what the word selected when its block was read before.
+long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text,
+                             const WordSelection* known)
 {
     // Far more words than a block needs: millions of repeated words, each overwriting the
     // last, are refused with a message instead of taken without one.
@@ -265,7 +270,13 @@ long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const
     m_word.address->lastValue = value;
     if (m_output)
         ncOutputWordEnd(m_word.letter, value, m_enderAppended);
-    return ncSelectDefinitions(m_request, *m_word.address, *record, m_selection);
+    if (known && known->count >= 0) {
+        ncSelectKeptDefinitions(*m_word.address, *record, m_selection, *known);
+        return 0;
+    }
+    // the word of a plain block being read keeps what it selects
+    WordSelection* keep = m_plain && !known && m_read.count > 0 ? &m_read.words[m_read.count - 1].selection : nullptr;
+    return ncSelectDefinitions(m_request, *m_word.address, *record, m_selection, keep);
 }
 
 void BlockScanner::NoteWordRead(double value, bool hasPoint)
@@ -274,7 +285,8 @@ void BlockScanner::NoteWordRead(double value, bool hasPoint)
         NotPlain();
         return;
     }
-    m_read.words[m_read.count++] = ScannedWord{value, m_word.letter, static_cast<int8_t>(m_word.sign < 0 ? -1 : 1), hasPoint};
+    m_read.words[m_read.count++] =
+        ScannedWord{value, m_word.letter, static_cast<int8_t>(m_word.sign < 0 ? -1 : 1), hasPoint, m_word.address, {}};
 }
 
 long BlockScanner::EndWord(Origin origin)
@@ -611,23 +623,34 @@ long BlockScanner::Scan()
     }
 }
 
-// Stores the words of a plain block read before as its scan would, word by word: each still
-// selects its definitions, and a word that skips the rest of the block ends it there.
-long BlockScanner::Replay(const ScannedBlock& known)
+// Stores the words of a plain block read before as its scan would, word by word: each takes
+// the address and definitions it selected then, and a word that skips the rest of the block
+// ends it there.
+long BlockScanner::ReplayWords(const ScannedBlock& block)
 {
-    const ScannedBlock block = known; // a call a word makes may replace the kept shape
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
-        if (const long rc = StartWord(w.letter); rc != 0)
-            return rc;
+        m_word = PendingWord{};
+        m_word.address = w.address;
+        m_word.letter = w.letter;
         m_word.sign = w.sign;
-        m_word.active = false;
-        if (const long rc = StoreWord(w.value, w.hasPoint, 1, nullptr); rc != 0)
+        if (const long rc = StoreWord(w.value, w.hasPoint, 1, nullptr, &w.selection); rc != 0)
             return rc;
         if (m_selection.skipping)
             return 0;
     }
     return 0;
+}
+
+long BlockScanner::Replay(const ScannedBlock& known)
+{
+    // A word that searches its definitions again may run a handler, and a block that
+    // handler reads may replace the kept shape: such a shape is copied first.
+    const auto searches = [](const ScannedWord& w) { return w.selection.count < 0; };
+    if (std::none_of(known.words, known.words + known.count, searches))
+        return ReplayWords(known);
+    const ScannedBlock copy = known;
+    return ReplayWords(copy);
 }
 
 // The block's words from the shapes kept when its text was read before, else scanned (and

@@ -485,19 +485,51 @@ void ncNoteDefinitionStatesSet()
     ++g_stateChanges;
 }
 
-long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& sel)
+namespace {
+
+// Notes an entry a word selected; a selection that cannot be kept (too many entries, an
+// address outside the index) leaves none kept.
+void keepSelected(WordSelection* kept, const Candidates& c, int32_t entry)
+{
+    if (!kept || kept->count < 0)
+        return;
+    if (c.own || kept->count == WordSelection::kEntries)
+        kept->count = -1;
+    else
+        kept->entries[kept->count++] = entry;
+}
+
+void keepNone(WordSelection* kept)
+{
+    if (kept)
+        kept->count = -1;
+}
+
+} // namespace
+
+long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& sel,
+                         WordSelection* kept)
 {
     const BlockWords& words = ncCurrentBlockWords(); // the table the scanner is filling
     Candidates c;
     candidatesOf(address, ncDefinitionIndex(), c);
     const DefinitionIndex& index = *c.index;
+    if (kept)
+        *kept = WordSelection{0, false, {}};
     if (const int32_t entry = index.FindCode(*c.address, word.value); entry >= 0) {
         KeywordDefinition* d = index.entries[entry].def;
         ncRecordWord(address.letter, word.value, true);
-        if (keywordCode(*d) == kKwOptionalSkip && request == kRequestParseBlock)
-            runOptionalSkip(words, address, *d, sel);
-        else
-            select(c, entry, word, sel, true);
+        if (kept)
+            kept->byCode = true;
+        if (keywordCode(*d) == kKwOptionalSkip) {
+            keepNone(kept); // its handler decides, block by block
+            if (request == kRequestParseBlock) {
+                runOptionalSkip(words, address, *d, sel);
+                return 0;
+            }
+        }
+        keepSelected(kept, c, entry);
+        select(c, entry, word, sel, true);
         return 0;
     }
     ncRecordWord(address.letter, word.value, false);
@@ -508,24 +540,41 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
         const int32_t code = keywordCode(*d);
         if (std::fabs(d->value - kNcValueNotSet) <= kAnyValueTolerance) {
             if (code == kKwOptionalSkip) {
+                keepNone(kept);
                 if (request == kRequestParseBlock && !sel.skipping)
                     runOptionalSkip(words, address, *d, sel);
                 break;
             }
-            if (code == kKwSequenceNumber && request == kRequestParseBlock && d->handler) {
-                d->handler(words, &address, d); // a failure refuses the block, as for OPTIONAL_SKIP
-                ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
+            if (code == kKwSequenceNumber && d->handler) {
+                keepNone(kept); // the handler runs for every block that has the word
+                if (request == kRequestParseBlock) {
+                    d->handler(words, &address, d); // a failure refuses the block, as for OPTIONAL_SKIP
+                    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
+                }
             }
+            keepSelected(kept, c, entry);
             select(c, entry, word, sel, false);
             continue;
         }
         const double upper = bandUpperBound(*d);
         if (upper >= d->value && word.value >= d->value && word.value <= upper) {
+            keepSelected(kept, c, entry);
             select(c, entry, word, sel, false);
             break;
         }
     }
     return 0;
+}
+
+void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockSelection& sel, const WordSelection& kept)
+{
+    Candidates c;
+    c.parser = c.index = &ncDefinitionIndex();
+    ncRecordWord(address.letter, word.value, kept.byCode);
+    if (!kept.byCode) // the accepted codes are settings of their own, read each time
+        sel.unknownCode |= ncCheckUnboundCode(address.letter, word.value);
+    for (int i = 0; i < kept.count; ++i)
+        select(c, kept.entries[i], word, sel, kept.byCode);
 }
 
 namespace {

@@ -20,8 +20,25 @@ void ncBeginBlock(long request);
 // Tells the next block's reset that definition states were set outside the selection by
 // words (it then resets the states of every definition).
 void ncNoteDefinitionStatesSet();
-// Selection by one stored word; a non-zero result is a message that ends the block.
-long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
+// The definition entries a word selected (entries of the parser's definition index), kept
+// with the word so that the same word under the same definitions selects them again without
+// the search. count -1: the selection ran a handler or fell outside the index, and the word
+// searches again.
+struct WordSelection {
+    static constexpr int kEntries = 3;
+    int8_t count = -1;
+    bool byCode = false; // the word's value is a code of its address
+    int32_t entries[kEntries] = {};
+};
+
+// Selection by one stored word; a non-zero result is a message that ends the block. With
+// kept, what it selected is written there.
+long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection,
+                         WordSelection* kept = nullptr);
+// Selection by a word that selected kept before under the definitions in force (kept.count
+// at least 0): the same states, groups and messages as the search gives.
+void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockSelection& selection,
+                             const WordSelection& kept);
 // Everything after the scan, each handler given the block's words (the parse's view, which
 // carries the block's inserted block); returns the continuation position. A handler that
 // fails (a negative result) stops the block's handlers and its modal move.

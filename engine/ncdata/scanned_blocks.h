@@ -8,12 +8,18 @@
 #pragma once
 #include <cstdint>
 
-// One word of a plain block: its address, sign and value as the scanner stores them.
+#include "ncdata/keyword_dispatch.h"
+
+// One word of a plain block: its address, sign and value as the scanner stores them, the
+// address definition its letter named and the definitions it selected (both stay valid
+// while the settings the store was filled under hold).
 struct ScannedWord {
     double value = 0.0;
     wchar_t letter = 0;
     int8_t sign = 0; // -1 minus, 1 plus or none
     bool hasPoint = false;
+    AddressDefinition* address = nullptr;
+    WordSelection selection;
 };
 
 constexpr int kScannedBlockWords = 16;

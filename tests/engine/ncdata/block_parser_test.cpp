@@ -364,3 +364,29 @@ TEST_F(ParserFixture, ChangedSettingsReadTheTextAgain)
     Parse(L"G01 X1. Y2.");
     EXPECT_TRUE(Word(L'Y').present);
 }
+
+// What a word read again selects follows the settings in force, not those of its first
+// reading: the accepted codes are looked at on every reading.
+TEST_F(ParserFixture, BlockReadAgainChecksTheAcceptedCodesInForce)
+{
+    struct Case {
+        const wchar_t* block;
+        std::vector<std::pair<double, double>> acceptedG, acceptedM;
+        std::vector<long> reported;
+    };
+    const Case cases[] = {
+        {L"G123 X1", {}, {}, {}},
+        {L"G123 X1", {{0, 100}}, {}, {kMsgUnknownCode}},
+        {L"G123 X1", {{0, 200}}, {}, {}},
+        {L"G01 M77 X1", {}, {}, {}},
+        {L"G01 M77 X1", {}, {{0, 10}}, {kMsgUnknownCode}},
+    };
+    const SignedStatements dialect;
+    for (const Case& c : cases) {
+        msgRebuildFilteredList(0);
+        ncParserSettings().acceptedG = c.acceptedG;
+        ncParserSettings().acceptedM = c.acceptedM;
+        Parse(c.block);
+        EXPECT_EQ(Reported(), c.reported) << c.block;
+    }
+}
