@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+class CFrameCommandGroup;
 class CMDIFrameWndEx;
 class CNcStatManager;
 class CTxshellApp;
@@ -27,6 +28,17 @@ class TxFrameCore {
 public:
     // The application whose state words the commands read.
     virtual CTxshellApp& App() const = 0;
+    // The command groups the frame owns, in the order they are asked.
+    virtual std::span<const std::unique_ptr<CFrameCommandGroup>> CommandGroups() const = 0;
+    // The group of that class, or null.
+    template <class Group>
+    Group* CommandGroup() const
+    {
+        for (const std::unique_ptr<CFrameCommandGroup>& group : CommandGroups())
+            if (auto* found = dynamic_cast<Group*>(group.get()))
+                return found;
+        return nullptr;
+    }
     // The frame's window: the owner of a group's windows and the target of what it posts.
     virtual CMDIFrameWndEx& FrameWindow() = 0;
     // The number of the active 3D view, -1 for none.
@@ -71,15 +83,53 @@ public:
     virtual BOOL ChangeViewFlags(DWORD clear, DWORD set) = 0;
     // The views' pick mode (reset: the pick sequence begun anew).
     virtual void SetPickMode(long mode, bool reset) = 0;
+    virtual long PickMode() const = 0;
     // The simulation option word, and whether a machine model is loaded.
     virtual DWORD SimOptions() const = 0;
+    virtual void SetSimOptions(DWORD options) = 0;
+    // The show-elements word of the views.
+    virtual DWORD ShowElements() const = 0;
+    virtual void SetShowElements(DWORD elements) = 0;
+    // Whether a continuous run leaves the views undrawn until it ends.
+    virtual int16_t RunLockDisplay() const = 0;
+    virtual void SetRunLockDisplay(int16_t locked) = 0;
+    // The animation level the toolbar's slider shows (0 to 4), and the slider moved to it.
+    virtual int AnimSpeed() const = 0;
+    virtual void SetAnimSpeed(int level) = 0;
+    virtual void SetSliderValue(int level) = 0;
+    // The option or show word's changed bits sent to the engine.
+    virtual void UpdateSimOptions(DWORD changedMask) = 0;
+    virtual void UpdateShowElements(DWORD changedMask) = 0;
+    // The run's drawing follows the run-lock word (drawn when its low bits are clear).
+    virtual void ApplyRunDisplay(DWORD mode) = 0;
+    // The break-point mode's command (the first when none was chosen), and another chosen:
+    // in the engine and in the toolbar's combo; nothing while one block runs.
+    virtual UINT BreakPointMode() const = 0;
+    virtual void SelectBreakPointMode(UINT command) = 0;
+    // The views' turn step's command, and another chosen, in the toolbar's combo too.
+    virtual UINT RotateStepChoice() const = 0;
+    virtual void SelectRotateStep(UINT command) = 0;
+    // The groups show whether add-ins are available.
+    virtual void RefreshAddInIndicator() = 0;
     virtual bool MachineModelLoaded() const = 0;
     // The next run starts from a reset.
     virtual void RequireReset() = 0;
+    // How the tool path's lines are coloured (1, 2, 4 or 8); a reset takes the feed and load
+    // bands' colouring away, a project brings its own.
+    virtual int16_t LineColorMode() const = 0;
+    virtual void SetLineColorMode(int16_t mode) = 0;
     // What the analysis dialogs ask of the frame.
     virtual TxAnalysisServices AnalysisServices() = 0;
     // What the tool dialogs ask of the frame.
     virtual const TxToolServices& ToolServices() const = 0;
+    // The tools pane shows the channel's tools again (-1: every channel's).
+    virtual void RebuildToolPane(long channel) = 0;
+    // A tool file read into the unit as File > Open tools reads it, the engine's errors shown.
+    virtual void ReadToolFile(long unit, const std::wstring& path) = 0;
+    // The engine's errors shown, the list counted from its start again.
+    virtual void ShowEngineErrors() = 0;
+    // The machine-model pane shows the loaded model and its axes as they stand.
+    virtual void UpdateMachineModelPane() = 0;
     // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
     // the indicator id.
     virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
@@ -117,6 +167,8 @@ public:
     virtual void StatusBarMade() {}
     // The add-ins were loaded or their settings changed.
     virtual void AddInsChanged() {}
+    // The frame is going: the group's modeless windows close before the frame's window.
+    virtual void FrameClosing() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

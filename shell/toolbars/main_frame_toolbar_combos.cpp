@@ -125,7 +125,7 @@ void CMainFrame::OnBreakPointCombo()
     if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_BREAK_POINT_COMBO)) {
         const auto& items = *bar->GetButtonCombo(ID_BREAK_POINT_COMBO);
         const int chosen = bar->GetComboSelection(ID_BREAK_POINT_COMBO);
-        OnBreakPointMode(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
+        SelectBreakPointMode(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
     } else {
         ChooseFromComboMenu(ID_BREAK_POINT_COMBO);
     }
@@ -164,7 +164,7 @@ void CMainFrame::OnRotateStepCombo()
     if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_ROTATE_STEP_COMBO)) {
         const auto& items = *bar->GetButtonCombo(ID_ROTATE_STEP_COMBO);
         const int chosen = bar->GetComboSelection(ID_ROTATE_STEP_COMBO);
-        OnRotateStep(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
+        SelectRotateStep(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
     } else {
         ChooseFromComboMenu(ID_ROTATE_STEP_COMBO);
     }
