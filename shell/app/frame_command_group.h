@@ -18,6 +18,7 @@ class CTxshellApp;
 class CTxshellView;
 class TxFramePeer;
 class CTxBaseThreadAction;
+class CTxToolBarEx;
 struct CRuntimeClass;
 struct TxMacroTrace;
 struct TxFrameLayout;
@@ -65,6 +66,19 @@ public:
     virtual TxFramePeer* Peer() const = 0;
     // The toolbar combo shows the entry of that data.
     virtual void SelectComboData(UINT combo, uintptr_t data) = 0;
+    // The frame's toolbars (those not made have no window).
+    virtual std::span<CTxToolBarEx> ToolBars() = 0;
+    // The combo's items as a popup menu, the chosen one's command sent to the frame (the
+    // combo's command came from a key or a menu entry).
+    virtual void ChooseFromComboMenu(UINT combo) = 0;
+    // A command asked of the command groups alone; TRUE when one took it.
+    virtual BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) = 0;
+    // The active view turned to the saved viewpoint, the combos showing it.
+    virtual void ShowViewpoint(long entry) = 0;
+    // The work command the active view shows (ID_WORK_SHOW_ALL: every work), and another
+    // shown (inCombos: the work combos showing it too).
+    virtual UINT WorkShown() const = 0;
+    virtual void ShowWork(UINT command, bool inCombos) = 0;
     // Makes the action the frame's one background job and starts it; FALSE (and no job)
     // when a job is current or it could not start.
     virtual BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) = 0;

@@ -359,7 +359,6 @@ public:
     static std::span<const TxMsgMapEntry> DocumentsCommands();
     static std::span<const TxMsgMapEntry> BatchCommands();
     static std::span<const TxMsgMapEntry> TestCommands();
-    static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
@@ -369,7 +368,7 @@ public:
     // Commands go to the view first, then to the command groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
     // A command asked of the command groups alone; TRUE when one took it.
-    BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false);
+    BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) override;
     bool DocumentCommandsBusy() const override;
     // Window messages go to the command groups before the frame's own map.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -535,12 +534,9 @@ public:
     // The pick pane's toolbar and its point items' buttons reach the frame.
     void ConnectPickPane();
     void OnPickListMode(UINT id);
-    // The work display: the combo's choice or a command of the View menu, applied to the
-    // active view.
-    void OnWorkCombo();
-    void OnUpdateWorkCombo(CCmdUI* cmdUI);
-    void OnWorkDisplay(UINT id);
-    void OnUpdateWorkDisplay(CCmdUI* cmdUI);
+    // The work display: the work the choice names applied to the active view.
+    UINT WorkShown() const override { return m_nMenuButtonChoice; }
+    void ShowWork(UINT command, bool inCombos) override;
     void ApplyWorkDisplay();
     // The work combos filled again from the works (after a work is loaded or the project
     // changes); a view showing a work that is gone shows every work again.
@@ -603,17 +599,7 @@ public:
     void UpdateShowElements(DWORD changedMask) override;
     // Puts the speed slider at n (0 to 4; else nothing), which sends the speed to the engine.
     void SetSliderValue(int n) override;
-    // The toolbar combos' choices (toolbars/main_frame_toolbar_combos.cpp).
-    void OnBreakPointCombo();
-    void OnUpdateBreakPointCombo(CCmdUI* cmdUI);
-    void OnRotateStepCombo();
-    void OnUpdateRotateStepCombo(CCmdUI* cmdUI);
-    void OnViewpointCombo();
-    void OnUpdateViewpointCombo(CCmdUI* cmdUI);
-    // An entry of the saved viewpoints' popup menu: the combo's item at that place.
-    void OnViewpointMenu(UINT id);
-    // The active view turned to the saved viewpoint, the combos showing it.
-    void ShowViewpoint(long entry);
+    void ShowViewpoint(long entry) override;
     // Every toolbar's viewpoint combo filled anew, keeping what each shows.
     void RefreshViewpointCombos();
     // The engine's saved viewpoints in their order; `value` becomes the current one when
@@ -631,7 +617,8 @@ public:
     // The command chosen from the combo's items shown as a popup menu (the combo's command
     // came from a key or a menu entry): 0 for none, or when no toolbar holds the combo.
     UINT TrackComboMenu(UINT combo);
-    void ChooseFromComboMenu(UINT combo);
+    void ChooseFromComboMenu(UINT combo) override;
+    std::span<CTxToolBarEx> ToolBars() override { return m_wndToolBar; }
     // Where the default pane layout docks each pane, in the order it docks them.
     static std::vector<TxDockPlace> DefaultDockPlaces();
     // Counts up each time the panes go back to their default places.
@@ -878,9 +865,6 @@ public:
     int16_t TraceLevel() const { return m_macroTrace.Level(); }
     TxMacroTrace& MacroTrace() override { return m_macroTrace; }
     TxMacroTrace m_macroTrace;
-    // The trace level's toolbar combo, in step with the Run menu's levels.
-    void OnMacroTraceCombo();
-    void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
     // The batch pane: the lines of the batch read last and their results.
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);

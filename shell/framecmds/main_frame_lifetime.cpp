@@ -42,6 +42,7 @@
 #include "setupcmds/tool_commands.h"
 #include "options/settings_commands.h"
 #include "options/sim_switch_commands.h"
+#include "toolbars/toolbar_combo_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CToolCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CSettingsCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CSimSwitchCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CToolBarComboCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

@@ -42,7 +42,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::DocumentsCommands,
     &F::BatchCommands,
     &F::TestCommands,
-    &F::ToolbarCombosCommands,
     &F::NcPaneCommands,
     &F::MachineModelCommands,
     &F::WorkCommands,
