@@ -11,12 +11,14 @@
 #include <span>
 #include <string>
 
+class CFrameCommandGroup;
 class CMDIFrameWndEx;
 class CNcStatManager;
 class CTxshellApp;
 class CTxshellView;
 class TxFramePeer;
 class CTxBaseThreadAction;
+class CTxToolBarEx;
 struct CRuntimeClass;
 struct TxMacroTrace;
 struct TxFrameLayout;
@@ -27,6 +29,17 @@ class TxFrameCore {
 public:
     // The application whose state words the commands read.
     virtual CTxshellApp& App() const = 0;
+    // The command groups the frame owns, in the order they are asked.
+    virtual std::span<const std::unique_ptr<CFrameCommandGroup>> CommandGroups() const = 0;
+    // The group of that class, or null.
+    template <class Group>
+    Group* CommandGroup() const
+    {
+        for (const std::unique_ptr<CFrameCommandGroup>& group : CommandGroups())
+            if (auto* found = dynamic_cast<Group*>(group.get()))
+                return found;
+        return nullptr;
+    }
     // The frame's window: the owner of a group's windows and the target of what it posts.
     virtual CMDIFrameWndEx& FrameWindow() = 0;
     // The number of the active 3D view, -1 for none.
@@ -53,6 +66,19 @@ public:
     virtual TxFramePeer* Peer() const = 0;
     // The toolbar combo shows the entry of that data.
     virtual void SelectComboData(UINT combo, uintptr_t data) = 0;
+    // The frame's toolbars (those not made have no window).
+    virtual std::span<CTxToolBarEx> ToolBars() = 0;
+    // The combo's items as a popup menu, the chosen one's command sent to the frame (the
+    // combo's command came from a key or a menu entry).
+    virtual void ChooseFromComboMenu(UINT combo) = 0;
+    // A command asked of the command groups alone; TRUE when one took it.
+    virtual BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) = 0;
+    // The active view turned to the saved viewpoint, the combos showing it.
+    virtual void ShowViewpoint(long entry) = 0;
+    // The work command the active view shows (ID_WORK_SHOW_ALL: every work), and another
+    // shown (inCombos: the work combos showing it too).
+    virtual UINT WorkShown() const = 0;
+    virtual void ShowWork(UINT command, bool inCombos) = 0;
     // Makes the action the frame's one background job and starts it; FALSE (and no job)
     // when a job is current or it could not start.
     virtual BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass) = 0;
@@ -71,15 +97,53 @@ public:
     virtual BOOL ChangeViewFlags(DWORD clear, DWORD set) = 0;
     // The views' pick mode (reset: the pick sequence begun anew).
     virtual void SetPickMode(long mode, bool reset) = 0;
+    virtual long PickMode() const = 0;
     // The simulation option word, and whether a machine model is loaded.
     virtual DWORD SimOptions() const = 0;
+    virtual void SetSimOptions(DWORD options) = 0;
+    // The show-elements word of the views.
+    virtual DWORD ShowElements() const = 0;
+    virtual void SetShowElements(DWORD elements) = 0;
+    // Whether a continuous run leaves the views undrawn until it ends.
+    virtual int16_t RunLockDisplay() const = 0;
+    virtual void SetRunLockDisplay(int16_t locked) = 0;
+    // The animation level the toolbar's slider shows (0 to 4), and the slider moved to it.
+    virtual int AnimSpeed() const = 0;
+    virtual void SetAnimSpeed(int level) = 0;
+    virtual void SetSliderValue(int level) = 0;
+    // The option or show word's changed bits sent to the engine.
+    virtual void UpdateSimOptions(DWORD changedMask) = 0;
+    virtual void UpdateShowElements(DWORD changedMask) = 0;
+    // The run's drawing follows the run-lock word (drawn when its low bits are clear).
+    virtual void ApplyRunDisplay(DWORD mode) = 0;
+    // The break-point mode's command (the first when none was chosen), and another chosen:
+    // in the engine and in the toolbar's combo; nothing while one block runs.
+    virtual UINT BreakPointMode() const = 0;
+    virtual void SelectBreakPointMode(UINT command) = 0;
+    // The views' turn step's command, and another chosen, in the toolbar's combo too.
+    virtual UINT RotateStepChoice() const = 0;
+    virtual void SelectRotateStep(UINT command) = 0;
+    // The groups show whether add-ins are available.
+    virtual void RefreshAddInIndicator() = 0;
     virtual bool MachineModelLoaded() const = 0;
     // The next run starts from a reset.
     virtual void RequireReset() = 0;
+    // How the tool path's lines are coloured (1, 2, 4 or 8); a reset takes the feed and load
+    // bands' colouring away, a project brings its own.
+    virtual int16_t LineColorMode() const = 0;
+    virtual void SetLineColorMode(int16_t mode) = 0;
     // What the analysis dialogs ask of the frame.
     virtual TxAnalysisServices AnalysisServices() = 0;
     // What the tool dialogs ask of the frame.
     virtual const TxToolServices& ToolServices() const = 0;
+    // The tools pane shows the channel's tools again (-1: every channel's).
+    virtual void RebuildToolPane(long channel) = 0;
+    // A tool file read into the unit as File > Open tools reads it, the engine's errors shown.
+    virtual void ReadToolFile(long unit, const std::wstring& path) = 0;
+    // The engine's errors shown, the list counted from its start again.
+    virtual void ShowEngineErrors() = 0;
+    // The machine-model pane shows the loaded model and its axes as they stand.
+    virtual void UpdateMachineModelPane() = 0;
     // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
     // the indicator id.
     virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
@@ -117,6 +181,8 @@ public:
     virtual void StatusBarMade() {}
     // The add-ins were loaded or their settings changed.
     virtual void AddInsChanged() {}
+    // The frame is going: the group's modeless windows close before the frame's window.
+    virtual void FrameClosing() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

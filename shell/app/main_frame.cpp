@@ -138,6 +138,14 @@ void CMainFrame::UpdateMessagePane()
         m_wndMessage.UpdateMessages();
 }
 
+// the NC panes' editor asks for its page of the options sheet, as the status list does
+void CMainFrame::OpenEditorSettings()
+{
+    constexpr UINT kEditorSettingsPage = 631;
+    if (!(App().UiBusyFlags & kBusyOneBlock))
+        PostMessage(WM_OPEN_SETTINGS_PAGE, kEditorSettingsPage, 0);
+}
+
 BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly)
 {
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
@@ -778,6 +786,31 @@ void CMainFrame::UpdateShowElements(DWORD changedMask)
     GuiSimSwitches{params}.bits() = static_cast<int32_t>(m_dwShowElements);
     GuiSimSwitches{params}.mask() = static_cast<int32_t>(changedMask);
     guiSetSimSetting(5, &params, false);
+}
+
+void CMainFrame::SetSliderValue(int n)
+{
+    constexpr int kFastestAnimation = 4;
+    if (n < 0 || n > kFastestAnimation)
+        return;
+    m_nAnimSpeed = n;
+    m_animSlider.SetValue(n, true);
+}
+
+void CMainFrame::SelectBreakPointMode(UINT command)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_nBreakPointCommand = command;
+    guiSetStdBreakPoint(static_cast<int16_t>(1 << (command - ID_BREAK_POINT_FIRST)));
+    SelectComboData(ID_BREAK_POINT_COMBO, command);
+}
+
+void CMainFrame::SelectRotateStep(UINT command)
+{
+    m_nRotateStepChoice = command;
+    m_lRotateStep = kRotateStepDegrees[command - ID_ROTATE_STEP_FIRST];
+    SelectComboData(ID_ROTATE_STEP_COMBO, command);
 }
 
 // ---- closing --------------------------------------------------------------------------

@@ -60,12 +60,7 @@ class CVmReplay;
 class CMeasureMain;
 class CSolidDisp;
 class CRuler;
-class CHoleComp;
-class CHoleReport;
 class CModelComp;
-class CModelCompQor;
-class CTxKeyMouseBind;
-class CModelCompKeyMouseBind;
 
 class CTxshellApp;
 
@@ -326,7 +321,6 @@ constexpr UINT ID_WORK_SHOW_FIRST = 33214;
 constexpr UINT ID_WORK_SHOW_LAST = 33217;
 
 class CTxshellView;
-class CSimSettingsPropSheet;
 
 // The macro trace as its commands and the toolbar's trace-level combo share it.
 struct TxMacroTrace {
@@ -361,44 +355,41 @@ public:
     static std::span<const TxMsgMapEntry> PaneCommands();
     static std::span<const TxMsgMapEntry> WindowCommands();
     static std::span<const TxMsgMapEntry> ViewToolsCommands();
-    static std::span<const TxMsgMapEntry> SettingsCommands();
     static std::span<const TxMsgMapEntry> FilesCommands();
     static std::span<const TxMsgMapEntry> DocumentsCommands();
-    static std::span<const TxMsgMapEntry> ToolsCommands();
     static std::span<const TxMsgMapEntry> BatchCommands();
     static std::span<const TxMsgMapEntry> TestCommands();
-    static std::span<const TxMsgMapEntry> OptionsCommands();
-    static std::span<const TxMsgMapEntry> ToolbarCombosCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
-    static std::span<const TxMsgMapEntry> AnalysisCommands();
     static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
     // Commands go to the view first, then to the command groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
     // A command asked of the command groups alone; TRUE when one took it.
-    BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false);
+    BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) override;
     bool DocumentCommandsBusy() const override;
     // Window messages go to the command groups before the frame's own map.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The command groups the frame owns, in the order they are asked.
-    std::span<const std::unique_ptr<CFrameCommandGroup>> CommandGroups() const { return m_commandGroups; }
-    // The group of that class, or null.
-    template <class Group>
-    Group* CommandGroup() const
-    {
-        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
-            if (auto* found = dynamic_cast<Group*>(group.get()))
-                return found;
-        return nullptr;
-    }
+    std::span<const std::unique_ptr<CFrameCommandGroup>> CommandGroups() const override { return m_commandGroups; }
     CMDIFrameWndEx& FrameWindow() override { return *this; }
     long CurrentChannel() const override { return m_nCurrentChannel; }
     long ActiveViewNo() const override { return m_lActiveViewNo; }
     long ChannelCount() const override { return m_nChannelCount; }
     DWORD SimOptions() const override { return m_dwSimOptions; }
+    void SetSimOptions(DWORD options) override { m_dwSimOptions = options; }
+    DWORD ShowElements() const override { return m_dwShowElements; }
+    void SetShowElements(DWORD elements) override { m_dwShowElements = elements; }
+    int16_t RunLockDisplay() const override { return m_nRunLockDisplay; }
+    void SetRunLockDisplay(int16_t locked) override { m_nRunLockDisplay = locked; }
+    int AnimSpeed() const override { return m_nAnimSpeed; }
+    void SetAnimSpeed(int level) override { m_nAnimSpeed = level; }
+    UINT BreakPointMode() const override { return m_nBreakPointCommand ? m_nBreakPointCommand : ID_BREAK_POINT_FIRST; }
+    void SelectBreakPointMode(UINT command) override;
+    UINT RotateStepChoice() const override { return m_nRotateStepChoice; }
+    void SelectRotateStep(UINT command) override;
     bool MachineModelLoaded() const override { return m_bVmLoaded != FALSE; }
     void UpdateMessagePane() override;
 
@@ -495,7 +486,6 @@ public:
     LRESULT OnTestLoad(WPARAM, LPARAM);
     // Started only to edit a tool list another program handed over: the tool settings,
     // then the program ends.
-    LRESULT OnToolDataMode(WPARAM, LPARAM);
     LRESULT OnTestItem(WPARAM, LPARAM);
     LRESULT OnTestRun(WPARAM, LPARAM);
     // The run of a test ended: its result recorded and the program closed.
@@ -529,6 +519,9 @@ public:
     // The pick-mode word (pick-tool bits 0x3FF0000) to the engine's picking and every view;
     // reset starts a new pick sequence.
     void SetPickMode(long mode, bool reset) override;
+    long PickMode() const override { return m_lPickMode; }
+    int16_t LineColorMode() const override { return m_nLineColorMode; }
+    void SetLineColorMode(int16_t mode) override { m_nLineColorMode = mode; }
     void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
@@ -541,12 +534,9 @@ public:
     // The pick pane's toolbar and its point items' buttons reach the frame.
     void ConnectPickPane();
     void OnPickListMode(UINT id);
-    // The work display: the combo's choice or a command of the View menu, applied to the
-    // active view.
-    void OnWorkCombo();
-    void OnUpdateWorkCombo(CCmdUI* cmdUI);
-    void OnWorkDisplay(UINT id);
-    void OnUpdateWorkDisplay(CCmdUI* cmdUI);
+    // The work display: the work the choice names applied to the active view.
+    UINT WorkShown() const override { return m_nMenuButtonChoice; }
+    void ShowWork(UINT command, bool inCombos) override;
     void ApplyWorkDisplay();
     // The work combos filled again from the works (after a work is loaded or the project
     // changes); a view showing a work that is gone shows every work again.
@@ -605,43 +595,11 @@ public:
     void OnUpdateSolidDispPick(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
-    void UpdateSimOptions(DWORD changedMask);
-    void UpdateShowElements(DWORD changedMask);
-    void OnSimOption(UINT id);
-    void OnUpdateSimOption(CCmdUI* cmdUI);
-    void OnSimOptionSwitch(UINT id);
-    void OnUpdateSimOptionSwitch(CCmdUI* cmdUI);
-    void OnShowElement(UINT id);
-    void OnUpdateShowElement(CCmdUI* cmdUI);
-    void OnBreakPointMode(UINT id);
-    void OnUpdateBreakPointMode(CCmdUI* cmdUI);
-    void OnOptionalStop();
-    void OnUpdateOptionalStop(CCmdUI* cmdUI);
-    void OnOptionalSkip(UINT id);
-    void OnUpdateOptionalSkip(CCmdUI* cmdUI);
-    void OnAnimSlower();
-    void OnAnimSpeed();
-    void OnAnimFaster();
-    void OnUpdateAnimSpeed(CCmdUI* cmdUI);
-    void OnNoAnimation();
-    void OnUpdateNoAnimation(CCmdUI* cmdUI);
-    // A continuous run that draws nothing: the display switches wait for its end.
-    bool RunWithoutAnimation() const;
+    void UpdateSimOptions(DWORD changedMask) override;
+    void UpdateShowElements(DWORD changedMask) override;
     // Puts the speed slider at n (0 to 4; else nothing), which sends the speed to the engine.
-    void SetSliderValue(int n);
-    void OnRotateStep(UINT id);
-    void OnUpdateRotateStep(CCmdUI* cmdUI);
-    // The toolbar combos' choices (toolbars/main_frame_toolbar_combos.cpp).
-    void OnBreakPointCombo();
-    void OnUpdateBreakPointCombo(CCmdUI* cmdUI);
-    void OnRotateStepCombo();
-    void OnUpdateRotateStepCombo(CCmdUI* cmdUI);
-    void OnViewpointCombo();
-    void OnUpdateViewpointCombo(CCmdUI* cmdUI);
-    // An entry of the saved viewpoints' popup menu: the combo's item at that place.
-    void OnViewpointMenu(UINT id);
-    // The active view turned to the saved viewpoint, the combos showing it.
-    void ShowViewpoint(long entry);
+    void SetSliderValue(int n) override;
+    void ShowViewpoint(long entry) override;
     // Every toolbar's viewpoint combo filled anew, keeping what each shows.
     void RefreshViewpointCombos();
     // The engine's saved viewpoints in their order; `value` becomes the current one when
@@ -659,7 +617,8 @@ public:
     // The command chosen from the combo's items shown as a popup menu (the combo's command
     // came from a key or a menu entry): 0 for none, or when no toolbar holds the combo.
     UINT TrackComboMenu(UINT combo);
-    void ChooseFromComboMenu(UINT combo);
+    void ChooseFromComboMenu(UINT combo) override;
+    std::span<CTxToolBarEx> ToolBars() override { return m_wndToolBar; }
     // Where the default pane layout docks each pane, in the order it docks them.
     static std::vector<TxDockPlace> DefaultDockPlaces();
     // Counts up each time the panes go back to their default places.
@@ -681,8 +640,7 @@ public:
     void RedrawViews() override;
     void ShowPaneIcon(UINT paneId, int icon) override;
     void ShowPaneLabel(UINT paneId, const std::wstring& text, int padding) override;
-    // The groups show whether add-ins are available.
-    void RefreshAddInIndicator();
+    void RefreshAddInIndicator() override;
     TxColDetailServices ColDetailServices() override;
 
     // What the NC panes ask of the frame (framecmds/main_frame_ncpanes.cpp).
@@ -876,10 +834,6 @@ public:
     void OnStockAssembly() { OpenAssembly(1); }
     void OnJigAssembly() { OpenAssembly(2); }
     void OnProcessSettings();
-    void OnToolSetting();
-    void OnToolLibrary();
-    LRESULT OnManualTool(WPARAM channel, LPARAM number);
-    LRESULT OnManualAttachment(WPARAM channel, LPARAM number);
     // The turning edition: the turned stock against a drawing, modeless, raised when open.
     // The grid edition: the comparison's stock, a shape file built into a work file (the
     // comparison's dialog comes with its own pages).
@@ -892,55 +846,13 @@ public:
     // Where a work file the user chose is written: the chosen path, or the first file an
     // add-in bound to work saving made of the work.
     std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
-    // The process report's items chosen, the report built from the recorded run and shown.
-    void OnReports();
-    // The times summed since the last reset, their reset and the cutting history.
-    void OnReportReset();
-    // The holes the last run drilled, with their processes and their report table; modeless,
-    // with the views picking holes while it is open.
-    void OnHoleReport();
-    void OnUpdateHoleReport(CCmdUI* cmdUI);
-    // The window in the hole report's slot, null when none is open.
-    CHoleReport* HoleReportWindow() const;
     // The hole report's detail mode on (the show elements it needs) or ended (as they were).
     void ShowHoleDetail(bool shown);
     bool m_bHoleDetailShown = false;
     DWORD m_dwShowElementsBeforeDetail = 0;
-    // The holes of the last run against a DXF layer's circle centres; modeless, once.
-    void OnHoleComparison();
-    void OnUpdateHoleComparison(CCmdUI* cmdUI);
-    CHoleComp* HoleCompWindow() const;
-    // Enabled while nothing but the open window's own view-state bit keeps the frame busy.
-    bool IdleButFor(DWORD ownViewState) const;
-    // The cutting graph of the last run; offered while the cutting-load analysis is on, in
-    // the editions that have one.
-    void OnCuttingGraph();
-    void OnUpdateCuttingGraph(CCmdUI* cmdUI);
-    // The cut tile stock against a design model; offered in the tile-stock editions.
-    void OnTileModelComparison();
-    void OnUpdateTileModelComparison(CCmdUI* cmdUI);
-    // The open model comparison window of the tile-stock editions; null while closed.
-    CModelCompQor* ModelCompWindow() const;
-    // The stock's properties into the message list (32866), in the editions whose stock is
-    // not a tile stock.
-    void OnStockProperties();
-    void OnUpdateStockProperties(CCmdUI* cmdUI);
-    // The tool path's line colours: modes 1 and 2 switch at once, the feed (4) and load (8)
-    // bands are set in their dialog first.
-    void OnLineColorMode(UINT id);
-    void OnUpdateLineColorMode(CCmdUI* cmdUI);
-    void OnDistributionFeed();
-    void OnDistributionLoad();
-    void OnUpdateDistribution(CCmdUI* cmdUI);
-    // The remaining-thickness check of the cut grid; offered in the 3-axis grid edition.
-    void OnThicknessCheck();
-    void OnUpdateThicknessCheck(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices() override;
     const TxToolServices& ToolServices() const override { return m_toolServices; }
-    // The report items of the kind chosen and the report built: true on OK, when the
-    // choice is also kept in the settings file.
-    bool ChooseReportItems(long kind, CWnd* parent);
     void OnStlView();
     void OnWorkScrap();
     void OnUpdateWorkScrap(CCmdUI* cmdUI);
@@ -949,28 +861,10 @@ public:
     INT_PTR OpenWorkEdit();
     // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
     void OpenWorkErase(long variant);
-    // The sheet on the page it showed last; that page is remembered when it closes.
-    void OnSimSettings();
-    // The options sheet on the page of that template id (its first page when it has none):
-    // loaded from the engine, shown, and after OK handed to the engine.
-    void OpenOptionsSheet(UINT startPage);
-    // The pages' values after OK, to the engine and the frame's copies.
-    void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
-    // Another window asks for the options sheet on the page wParam names; 0.
-    LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
     // The macro trace's level (1 to 4) and state.
     int16_t TraceLevel() const { return m_macroTrace.Level(); }
     TxMacroTrace& MacroTrace() override { return m_macroTrace; }
     TxMacroTrace m_macroTrace;
-    // The trace level's toolbar combo, in step with the Run menu's levels.
-    void OnMacroTraceCombo();
-    void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
-    void OnAddInSettings();
-    void OnUpdateAddInSettings(CCmdUI* cmdUI);
-    void OnWorkRecorderSettings();
-    // The maker's web page of the command, from the address the settings file gives it.
-    void OnWebPage(UINT id);
-    void OnUpdateWebPage(CCmdUI* cmdUI);
     // The batch pane: the lines of the batch read last and their results.
     void CreateBatchPane();
     void AddBatchDock(TxFrameLayout& layout);
@@ -1017,7 +911,6 @@ public:
     CArray<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;
     int32_t m_nMacroId = 0;
     static constexpr int kMdbgPanesChoice = 2;
-    UINT m_nSimSheetPage = 331;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the
     // job could not start, else 0.
@@ -1109,7 +1002,7 @@ public:
     bool MachineModelPaneIdle() const;
     void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);
     CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
-    void UpdateMachineModelPane();
+    void UpdateMachineModelPane() override;
     // The pane's grid read again and its tree on the engine's current component (after a
     // reset moved the machine).
     void RefreshMachineModelPane();
@@ -1171,17 +1064,8 @@ public:
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
     // The ruler's slot, kept the same way.
     std::unique_ptr<CRuler> m_pRuler;
-    // The hole report's slot, kept the same way.
-    std::unique_ptr<CHoleReport> m_pHoleReport;
-    // The hole comparison's slot, kept the same way.
-    std::unique_ptr<CHoleComp> m_pHoleComp;
-    // The model comparison of the tile-stock editions, modeless, and the views' binding it
-    // installs while open (with the binding it replaced).
-    std::unique_ptr<CModelCompQor> m_pModelCompQor;
     // The turning edition's model comparison, modeless, kept the same way.
     std::unique_ptr<CModelComp> m_pModelComp;
-    std::unique_ptr<CModelCompKeyMouseBind> m_pModelCompBind;
-    CTxKeyMouseBind* m_pReplacedBind = nullptr;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.
@@ -1189,8 +1073,8 @@ public:
     TxToolServices m_toolServices;
     void CreateToolPane();
     void AddToolPaneDock(TxFrameLayout& layout);
-    // The tool pane's channel built anew (-1: every channel).
-    void RebuildToolPane(long channel);
+    void RebuildToolPane(long channel) override;
+    void ReadToolFile(long unit, const std::wstring& path) override { LoadTolFile(unit, path, true, 0, false); }
     std::unique_ptr<CToolPathWnd> m_pToolPathPane;
     std::unique_ptr<CCoordWatch> m_pCoordWatch;
     std::unique_ptr<CFileView> m_pFileView;
@@ -1234,8 +1118,6 @@ public:
     long m_nNcSaveChannel = 0;
     int m_nNcSaveArg = 0;
     UINT m_nBreakPointCommand = 0;
-    int16_t m_nOptionalSkip[9] = {};
-    int16_t m_nOptionalStop = 0;
     std::wstring m_strStartProject;
     std::wstring m_strLastProject;
     CTxWatchedFiles m_watchedFiles;
@@ -1258,8 +1140,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // The error list with the list's counter turned, as after a load that reported errors.
-    void ShowEngineErrors();
+    void ShowEngineErrors() override;
     void AfterToolFileLoad(long unit, bool appended = false);
     // An older machine-model file was loaded: offers saving it in the current format.
     void OfferSavingInCurrentFormat();
@@ -1277,7 +1158,7 @@ private:
     bool ErrorListWanted() const;
     void FollowUpInBatch(DWORD snapshot);
     void FollowUpInteractive(DWORD snapshot);
-    void ApplyRunDisplay(DWORD mode);
+    void ApplyRunDisplay(DWORD mode) override;
     bool StopFlagSet() const;
     void ShowPaneProgress(int position);
     void SetPaneText(UINT indicator, const std::wstring& text);

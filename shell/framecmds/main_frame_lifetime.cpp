@@ -38,6 +38,11 @@
 #include "setupcmds/safe_monitor_commands.h"
 #include "setupcmds/work_recorder_commands.h"
 #include "framecmds/status_menu_commands.h"
+#include "analysiscmds/analysis_commands.h"
+#include "setupcmds/tool_commands.h"
+#include "options/settings_commands.h"
+#include "options/sim_switch_commands.h"
+#include "toolbars/toolbar_combo_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -51,6 +56,11 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CSafeMonitorCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CWorkRecorderCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CStatusMenuCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CAnalysisCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CToolCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CSettingsCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CSimSwitchCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CToolBarComboCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -60,11 +70,8 @@ CMainFrame::~CMainFrame()
         AfxJoinAllThreads();
     m_pCurrentJob.reset();
     m_pBatch.reset();
-    // the views must not keep the comparison's binding once it is gone
-    if (m_pModelCompBind && CTxKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
-        CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
-    if (m_pModelCompQor)
-        AfxGetBackend().CloseModeless(*m_pModelCompQor);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->FrameClosing();
     if (m_pModelComp)
         AfxGetBackend().CloseModeless(*m_pModelComp);
     if (m_pNcCodeList)
@@ -75,10 +82,6 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pVmReplay);
     if (m_pMeasure)
         AfxGetBackend().CloseModeless(*m_pMeasure);
-    if (m_pHoleReport)
-        AfxGetBackend().CloseModeless(*m_pHoleReport);
-    if (m_pHoleComp)
-        AfxGetBackend().CloseModeless(*m_pHoleComp);
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach
     CommandGroup<CDxfCommands>()->CloseDisplay();

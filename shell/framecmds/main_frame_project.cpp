@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "options/sim_switch_commands.h"
 #include "app/txshell_view.h"
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr long kToolFileChannels = 12;
 constexpr long kNcProgramChannels = 5;
-constexpr long kOptionalSkipLevels = 9;
 constexpr long kDrawOptionSetting = 5;
 constexpr long kAnimationSetting = 6; // the engine's animation speeds and slider position
 // Break-point mode commands, by the bit of the engine's selection.
@@ -117,9 +117,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
             SelectComboData(ID_BREAK_POINT_COMBO, m_nBreakPointCommand);
         }
     }
-    for (long level = 0; level < kOptionalSkipLevels; ++level)
-        m_nOptionalSkip[level] = guiGetOpSkip(level);
-    m_nOptionalStop = guiGetOpStop();
+    CommandGroup<CSimSwitchCommands>()->TakeStopsFromEngine();
     ShowToolsUnlessSet();
     // the slider shows the speed the project's run takes
     tagGUIPackParams animation{};

@@ -1,6 +1,7 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
+#include "analysiscmds/analysis_commands.h"
 #include "mdbg/mdbg_panes.h"
 #include "capture/screen_shot.h"
 #include "recorder/work_recorder_wnd.h"
@@ -370,7 +371,7 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     if ((leaving & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay())
         CommandGroup<CDxfCommands>()->DxfDisplay()->EndPick();
     // another tool's pick closes the hole report, which picks holes while it is open
-    if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr) {
+    if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? CommandGroup<CAnalysisCommands>()->HoleReportWindow() : nullptr) {
         holes->OnCancel();
         AfxGetBackend().CloseModeless(*holes);
     }
@@ -453,8 +454,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
             SolidDispWindow()->Apply();
         }
     }
-    if ((m_lPickMode & PICKMODE_HOLE) && HoleReportWindow())
-        HoleReportWindow()->HolePicked();
+    if ((m_lPickMode & PICKMODE_HOLE) && CommandGroup<CAnalysisCommands>()->HoleReportWindow())
+        CommandGroup<CAnalysisCommands>()->HoleReportWindow()->HolePicked();
     if ((m_lPickMode & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay() && CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust())
         CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust()->Picked();
     if (m_lPickMode & kPickPointTool)

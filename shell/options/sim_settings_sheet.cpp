@@ -25,10 +25,10 @@ constexpr TxStringEntry kSheetStrings[] = {
 
 } // namespace
 
-CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
-    : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame),
-      m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
-      m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
+CSimSettingsPropSheet::CSimSettingsPropSheet(TxFrameCore& frame, UINT startPage)
+    : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame.FrameWindow()),
+      m_simPage(frame.App().m_dwEdition & kEditionMask, frame.MachineModelLoaded()),
+      m_showPage(frame.App().m_dwEdition & kEditionMask, frame.MachineModelLoaded()),
       m_colourPage(frame.App().m_dwEdition & kEditionMask),
       m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage),
       m_screenShotPage(frame.App().m_nLanguage),

@@ -31,14 +31,14 @@
 #include "property_sheet.h"
 #include "recorder/work_recorder_setting.h"
 
-class CMainFrame;
+class TxFrameCore;
 
 constexpr UINT IDD_SIM_SETTINGS = 330;
 
 class CSimSettingsPropSheet : public TxDynamic<CSimSettingsPropSheet, CTxPropertySheet, "CSimSettingsPropSheet"> {
 public:
     // startPage: the page id to open on (the one shown last).
-    CSimSettingsPropSheet(CMainFrame& frame, UINT startPage);
+    CSimSettingsPropSheet(TxFrameCore& frame, UINT startPage);
 
     CSimSetting m_simPage;
     CLogSetting m_logPage;

@@ -62,6 +62,7 @@
 #include "setupcmds/dxf_file_dialog.h"
 #include "settings/env_file.h"
 #include "foundation/key_mouse_bind.h"
+#include "analysiscmds/analysis_commands.h"
 #include "app/main_frame.h"
 #include "picks/point_dialogs.h"
 #include "setupcmds/work_edit_dlg.h"
@@ -1105,7 +1106,7 @@ TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
     EXPECT_EQ(offered, (QStringList{"1", "5", "10", "30", "45", "60", "90", "180"}));
     EXPECT_EQ(frame_->m_lRotateStep, 45);
     EXPECT_EQ(turn->currentText(), QStringLiteral("45"));
-    frame_->OnRotateStep(ID_ROTATE_STEP_FIRST + 2);
+    frame_->SelectRotateStep(ID_ROTATE_STEP_FIRST + 2);
 }
 
 // The animation speed paces the run by the machine time of its moves: at the slowest a
@@ -1779,7 +1780,7 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     ASSERT_TRUE(session_->trigger("&Hole report..."));
     qt.ProcessEventsFor(200);
-    CHoleReport* report = frame_->HoleReportWindow();
+    CHoleReport* report = frame_->CommandGroup<CAnalysisCommands>()->HoleReportWindow();
     ASSERT_NE(report, nullptr) << "open beside the views";
     EXPECT_EQ(report->List(CHoleReport::kHoles).GetItemCount(), 5);
     EXPECT_TRUE(frame_->m_lPickMode & PICKMODE_HOLE);
@@ -1819,7 +1820,7 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     }
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt.ProcessEventsFor(200);
-    EXPECT_EQ(frame_->HoleReportWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->HoleReportWindow(), nullptr);
     EXPECT_FALSE(frame_->m_lPickMode & PICKMODE_HOLE) << "the view picks nothing once it closed";
     EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_HOLE_REPORT_OPEN);
     backToExampleJob(options);
@@ -1836,7 +1837,7 @@ TEST_F(GuiJob, TheHoleComparisonStaysOpenBesideTheViewsAndHoldsTheRunsBack)
     ASSERT_NE(run, nullptr);
     ASSERT_TRUE(session_->trigger("Hole &comparison..."));
     qt.ProcessEventsFor(200);
-    CHoleComp* comparison = frame_->HoleCompWindow();
+    CHoleComp* comparison = frame_->CommandGroup<CAnalysisCommands>()->HoleCompWindow();
     ASSERT_NE(comparison, nullptr) << "open beside the views";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window keeps its input";
     EXPECT_EQ(comparison->List(CHoleComp::kDirections).GetItemCount(), 1) << "every hole of holes.nc points down";
@@ -1844,7 +1845,7 @@ TEST_F(GuiJob, TheHoleComparisonStaysOpenBesideTheViewsAndHoldsTheRunsBack)
     EXPECT_FALSE(run->isEnabled()) << "a run would renew the holes under the results";
     ASSERT_TRUE(session_->trigger("Hole &comparison..."));
     qt.ProcessEventsFor(100);
-    EXPECT_EQ(frame_->HoleCompWindow(), comparison) << "the open window, not a second one";
+    EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->HoleCompWindow(), comparison) << "the open window, not a second one";
     QDialog* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<QDialog*>(widget);
@@ -1853,7 +1854,7 @@ TEST_F(GuiJob, TheHoleComparisonStaysOpenBesideTheViewsAndHoldsTheRunsBack)
     ASSERT_NE(window, nullptr);
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt.ProcessEventsFor(200);
-    EXPECT_EQ(frame_->HoleCompWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->HoleCompWindow(), nullptr);
     EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_HOLE_COMP_OPEN);
     EXPECT_TRUE(run->isEnabled());
     backToExampleJob(options);
@@ -2612,7 +2613,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     CTxKeyMouseBind* const usual = CTxKeyMouseBind::m_pCurrent;
     ASSERT_TRUE(session_->trigger("&Model comparison..."));
     qt.ProcessEventsFor(100);
-    M* comparison = frame_->ModelCompWindow();
+    M* comparison = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
     ASSERT_NE(comparison, nullptr) << "open beside the views";
     QDialog* form = modelCompForm();
     ASSERT_NE(form, nullptr);
@@ -2621,7 +2622,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
         << "the views take the comparison's binding";
     ASSERT_TRUE(session_->trigger("&Model comparison..."));
     qt.ProcessEventsFor(50);
-    EXPECT_EQ(frame_->ModelCompWindow(), comparison) << "the second command only brings it up";
+    EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow(), comparison) << "the second command only brings it up";
     const auto control = [form]<class Widget>(UINT id, Widget*) {
         return form->findChild<Widget*>(QString::number(id));
     };
@@ -2683,7 +2684,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
         close->click();
     qt.ProcessEventsFor(100);
-    EXPECT_EQ(frame_->ModelCompWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow(), nullptr);
     EXPECT_EQ(session_->app.UiViewFlags & VIEWSTATE_MODEL_COMP_OPEN, 0u);
     EXPECT_EQ(CTxKeyMouseBind::m_pCurrent, usual) << "the views' own binding is back";
     EXPECT_EQ(qt.UnusedScripts(), 0u);
@@ -2725,7 +2726,7 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     TxQtBackend& qt = *session_->qt;
     ASSERT_TRUE(session_->trigger("&Model comparison..."));
     qt.ProcessEventsFor(100);
-    M* comparison = frame_->ModelCompWindow();
+    M* comparison = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
     ASSERT_NE(comparison, nullptr);
     QDialog* form = modelCompForm();
     ASSERT_NE(form, nullptr);

@@ -3,6 +3,7 @@
 // (TX_GUI_OPTIONS_SIMULATION_SCREENSHOT names the PNG of the simulation page as it opens,
 // TX_GUI_SHEET_SCREENSHOT the one of the animation page chosen in the tree).
 #include "gui/qt_session.h"
+#include "options/settings_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include "foundation/key_mouse_bind.h"
 #include "optimisation/load_analysis_options.h"
 #include "app/main_frame.h"
+#include "options/settings_commands.h"
 #include "optimisation/optim_sheet.h"
 #include "app/txshell_app.h"
 #include "gui_tools.h"
@@ -237,7 +239,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_NE(spindleSwitch(), toolAtSpindle) << "the machine model page's tool at the spindle";
     EXPECT_NE(viewSelectionSwitch(), viewSelection) << "the project page's views fitted to the work they show";
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+    EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 
 // The key and mouse page in the window: its tabs, the view bindings' two lists on the first

@@ -3,6 +3,9 @@
 // of its messages through the command groups' parts of its map.
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "ncpanes/tarvex.h"
+#include "plat_text.h"
 #include "foundation/user_messages.h"
 #include "plat_clock.h"
 #include "shell/app/app_env.h"
@@ -270,4 +273,36 @@ TEST(FrameRouting, NoMessageOrCommandIsTakenByTwoCommandGroups)
                 for (const TxMsgMapEntry& b : parts[j]->entries)
                     EXPECT_FALSE(sameKey(a, b)) << "parts " << i << " and " << j << " both take message "
                                                 << a.message << ", ids " << a.firstId << "-" << a.lastId;
+}
+
+namespace {
+
+// Whether a map or one of its bases takes the command with an entry of that kind.
+bool mapTakes(const TxMessageMap* map, TxMsgKind kind, UINT id)
+{
+    for (; map; map = map->base ? map->base() : nullptr)
+        for (const TxMsgMapEntry& entry : map->entries)
+            if (entry.kind == kind && entry.firstId <= id && id <= entry.lastId)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A command group the frame does not own leaves its menu commands unanswered and their
+// items greyed, with nothing else failing: each command of the menus has a handler on the
+// frame's route (its groups, then its own map) or in the view's or the NC editor's map.
+TEST(FrameRouting, EveryMenuCommandReachesAHandler)
+{
+    CMainFrame frame;
+    for (const TxMenuCommand& command : FrameMenuCommands()) {
+        if (command.id == 0)
+            continue;
+        const bool taken = frame.CommandGroupsTake(command.id, CN_COMMAND, nullptr, true) ||
+                           mapTakes(CMainFrame::GetThisMessageMap(), TxMsgKind::Command, command.id) ||
+                           mapTakes(CTxshellView::GetThisMessageMap(), TxMsgKind::Command, command.id) ||
+                           mapTakes(CTarvex::GetThisMessageMap(), TxMsgKind::Command, command.id);
+        EXPECT_TRUE(taken) << "menu command " << command.id << " (" << platToUtf8(std::wstring(command.text))
+                           << ") has no handler";
+    }
 }

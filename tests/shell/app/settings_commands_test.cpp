@@ -15,6 +15,7 @@
 #include "settings/env_file.h"
 #include "foundation/key_mouse_bind.h"
 #include "settings/option_record.h"
+#include "options/settings_commands.h"
 #include "options/sim_settings_sheet.h"
 #include "foundation/busy_flags.h"
 #include "app/txshell_app.h"
@@ -96,7 +97,7 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_SIM_CUTTING).checked) << "the menu's switch follows";
     EXPECT_EQ(frame_.m_nAnimSpeed, 3);
     EXPECT_EQ(frame_.m_dwShowElements, shown) << "the unchanged page wrote nothing";
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_DISPLAY);
+    EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_DISPLAY);
 
     // opened again on the display page; a change then Cancel writes nothing
     showSheet([](CSimSettingsPropSheet& sheet) {
@@ -194,7 +195,7 @@ TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
     EXPECT_EQ(CVmSettingParam().GetAllColCheck(), allPairs ? 0 : 1);
     EXPECT_EQ(CVmSettingParam().GetReplayCount(), 5);
     EXPECT_EQ(Options().vmOptionFlags & 0x1, 0x1u);
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_MACHINE_MODEL);
+    EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_MACHINE_MODEL);
 
     const std::string file = readBytes(CEnvFile().Path());
     for (const char* key : {"<VmCopySTL>1</VmCopySTL>", "<VmReplayCount>5</VmReplayCount>"})

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysisdlg/hole_report_dlg.h"
+#include "analysiscmds/analysis_commands.h"
 #include "app/main_frame.h"
 #include "cut_example_frame.h"
 #include "gui_hole.h"
@@ -25,9 +26,9 @@ protected:
         const long hit = guiPickTxView(view_, PICKMODE_HOLE, at[0], at[1]);
         EXPECT_EQ(hit, 1) << x << " " << y;
         frame_.SendMessage(UM_VIEW_PICKED, 0, hit);
-        return frame_.HoleReportWindow()->List(H::kHoles).GetSelectedItem();
+        return frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow()->List(H::kHoles).GetSelectedItem();
     }
-    std::wstring distance() { return frame_.HoleReportWindow()->Control(H::kPickDistance).text; }
+    std::wstring distance() { return frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow()->Control(H::kPickDistance).text; }
 };
 
 TEST_F(HoleReportPick, TwoHolesPickedInTheViewShowTheirDistance)
@@ -35,7 +36,7 @@ TEST_F(HoleReportPick, TwoHolesPickedInTheViewShowTheirDistance)
     guiSetHoleCheck(1);
     ASSERT_EQ(jobRun(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/holes.nc")), 0);
     frame_.SendMessage(WM_COMMAND, ID_HOLE_REPORT);
-    H* report = frame_.HoleReportWindow();
+    H* report = frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow();
     ASSERT_NE(report, nullptr) << "open beside the views";
     EXPECT_TRUE(frame_.m_lPickMode & PICKMODE_HOLE);
     ASSERT_EQ(guiDrawTxView(view_), 0);
@@ -57,7 +58,7 @@ TEST_F(HoleReportPick, TwoHolesPickedInTheViewShowTheirDistance)
     EXPECT_EQ(distance(), L"");
 
     report->OnCancel();
-    EXPECT_EQ(frame_.HoleReportWindow(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow(), nullptr);
     EXPECT_FALSE(frame_.m_lPickMode & PICKMODE_HOLE) << "the views pick nothing once it closed";
 }
 

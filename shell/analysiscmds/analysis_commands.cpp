@@ -1,6 +1,7 @@
-// The main frame's report commands: the report items chosen and the report shown, the
-// summed times with their reset and the cutting history, the hole report and comparison
-// the cutting graph and the model comparison of the tile stock.
+// The analysis commands: the modeless windows are made once and raised when open; each
+// holds a view-state bit while open, which does not disable its own command.
+#include "analysiscmds/analysis_commands.h"
+
 #include "app/main_frame.h"
 
 #include <algorithm>
@@ -30,53 +31,30 @@
 #include "gui_view_views.h"
 #include "gui_work.h"
 
-TxAnalysisServices CMainFrame::AnalysisServices()
+CAnalysisCommands::CAnalysisCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
+
+CAnalysisCommands::~CAnalysisCommands() = default;
+
+void CAnalysisCommands::FrameClosing()
 {
-    TxAnalysisServices services;
-    services.largeImages = App().m_bAltImageSet != FALSE;
-    services.showErrors = [this] { App().ShowErrorList(); };
-    services.holeDetailShown = [this](bool shown) { ShowHoleDetail(shown); };
-    services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        return TxChooseEnginePath(FALSE, parent, kind, proposal);
-    };
-    services.chooseOpenPath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        return TxChooseEnginePath(TRUE, parent, kind, proposal);
-    };
-    services.startModelComp = [this](std::function<void(long)> ended) {
-        return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadModelComp>(this, std::move(ended)),
-                                          CTxThreadModelCompProc::RuntimeClass());
-    };
-    services.startThickness = [this](double thickness, const std::wstring& path, std::function<void(long)> ended) {
-        return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadThick>(this, thickness, path, std::move(ended)),
-                                          CTxThreadThickProc::RuntimeClass());
-    };
-    services.updateMessages = [this] { m_wndMessage.UpdateMessages(); };
-    services.openFile = [](const std::wstring& path) { return ShellOpenFile(path.c_str()) != FALSE; };
-    services.numberFormat = [this] { return App().m_strNumberFormat; };
-    services.edition = App().m_dwEdition;
-    services.redrawViews = [this] { RedrawViews(); };
-    services.formatNumber = [this](double value) {
-        std::wstring text;
-        App().FormatNumber(value, &text, FALSE);
-        return text;
-    };
-    services.formatTrimmed = [this](double value) {
-        std::wstring text;
-        App().FormatNumber(value, &text, TRUE);
-        return text;
-    };
-    services.storeHoleCompTolerance = [](const std::wstring& tolerance) {
-        CEnvFile().SaveGroup(
-            [&tolerance](CEnvGroupWriter& writer) { CEnvFile::PutHoleCompTolerance(writer, tolerance); });
-    };
-    services.showSourceLine = [this](int kind) { SendMessage(UM_SHOW_SOURCE_LINE, 1, kind); };
-    services.storeHoleCoord = [](long choice) {
-        CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
-    };
-    return services;
+    // the views must not keep the comparison's binding once it is gone
+    if (m_pModelCompBind && CTxKeyMouseBind::m_pCurrent == m_pModelCompBind.get())
+        CTxKeyMouseBind::m_pCurrent = m_pReplacedBind;
+    if (m_pModelCompQor)
+        AfxGetBackend().CloseModeless(*m_pModelCompQor);
+    if (m_pHoleReport)
+        AfxGetBackend().CloseModeless(*m_pHoleReport);
+    if (m_pHoleComp)
+        AfxGetBackend().CloseModeless(*m_pHoleComp);
 }
 
-bool CMainFrame::ChooseReportItems(long kind, CWnd* parent)
+void CAnalysisCommands::SwitchLineColorMode(int16_t mode)
+{
+    m_core.SetLineColorMode(mode);
+    guiSetLineColorMode(mode);
+}
+
+bool CAnalysisCommands::ChooseReportItems(long kind, CWnd* parent)
 {
     // the customer report variant has a selection of its own for the process report
     if (kind == CReport::kProcess && Options().processSheetCustom == 1) {
@@ -89,43 +67,25 @@ bool CMainFrame::ChooseReportItems(long kind, CWnd* parent)
     return true;
 }
 
-void CMainFrame::OnReports()
+void CAnalysisCommands::OnReports()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob || !ChooseReportItems(CReport::kProcess, this))
+    if (m_core.DocumentCommandsBusy() || m_core.HasCurrentJob() ||
+        !ChooseReportItems(CReport::kProcess, &m_core.FrameWindow()))
         return;
-    CReport(CReport::kProcess, AnalysisServices(), this).DoModal();
+    CReport(CReport::kProcess, m_core.AnalysisServices(), &m_core.FrameWindow()).DoModal();
 }
 
-void CMainFrame::OnReportReset()
+void CAnalysisCommands::OnReportReset()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (m_core.DocumentCommandsBusy() || m_core.HasCurrentJob())
         return;
-    CReportReset(AnalysisServices(), [this](CWnd* parent) { return ChooseReportItems(CReport::kCuttingHistory, parent); },
-                 this)
-        .DoModal();
+    const auto chooseItems = [this](CWnd* parent) { return ChooseReportItems(CReport::kCuttingHistory, parent); };
+    CReportReset(m_core.AnalysisServices(), chooseItems, &m_core.FrameWindow()).DoModal();
 }
 
-// The hole cycle's moves show without the tool path that would hide them; the show choice
-// the user had comes back with the report's end.
-void CMainFrame::ShowHoleDetail(bool shown)
+void CAnalysisCommands::OnHoleReport()
 {
-    constexpr DWORD kHoleDetailBits = kDrawShowTool | kDrawShowHolder | kDrawShowAttachments;
-    if (shown == m_bHoleDetailShown)
-        return;
-    m_bHoleDetailShown = shown;
-    if (shown) {
-        m_dwShowElementsBeforeDetail = m_dwShowElements;
-        m_dwShowElements = (m_dwShowElements & ~kDrawShowAttachments) | kDrawShowTool | kDrawShowHolder;
-    } else {
-        m_dwShowElements = (m_dwShowElements & ~kHoleDetailBits) | (m_dwShowElementsBeforeDetail & kHoleDetailBits);
-    }
-    UpdateShowElements(kToolShowBits);
-    RedrawViews();
-}
-
-void CMainFrame::OnHoleReport()
-{
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (m_core.DocumentCommandsBusy() || m_core.HasCurrentJob())
         return;
     if (CHoleReport* open = HoleReportWindow()) {
         AfxGetBackend().RaiseModeless(*open);
@@ -133,105 +93,105 @@ void CMainFrame::OnHoleReport()
     }
     if (m_pHoleReport)
         AfxGetBackend().CloseModeless(*m_pHoleReport);
-    SetPickMode(PICKMODE_HOLE, true);
-    m_pHoleReport = std::make_unique<CHoleReport>(AnalysisServices(), this);
+    m_core.SetPickMode(PICKMODE_HOLE, true);
+    m_pHoleReport = std::make_unique<CHoleReport>(m_core.AnalysisServices(), &m_core.FrameWindow());
     m_pHoleReport->m_ended = [this] {
-        if (m_lPickMode & PICKMODE_HOLE)
-            SetPickMode(0, true);
-        ChangeViewFlags(VIEWSTATE_HOLE_REPORT_OPEN, 0);
+        if (m_core.PickMode() & PICKMODE_HOLE)
+            m_core.SetPickMode(0, true);
+        m_core.ChangeViewFlags(VIEWSTATE_HOLE_REPORT_OPEN, 0);
     };
     AfxGetBackend().ShowModeless(*m_pHoleReport);
-    ChangeViewFlags(0, VIEWSTATE_HOLE_REPORT_OPEN);
-    RedrawViews();
+    m_core.ChangeViewFlags(0, VIEWSTATE_HOLE_REPORT_OPEN);
+    m_core.RedrawViews();
 }
 
 // Ticked while the views pick holes for the report.
-void CMainFrame::OnUpdateHoleReport(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateHoleReport(CCmdUI* cmdUI)
 {
     cmdUI->Enable(IdleButFor(HoleReportWindow() ? VIEWSTATE_HOLE_REPORT_OPEN : 0));
-    cmdUI->SetCheck((m_lPickMode & PICKMODE_HOLE) != 0);
+    cmdUI->SetCheck((m_core.PickMode() & PICKMODE_HOLE) != 0);
 }
 
-bool CMainFrame::IdleButFor(DWORD ownViewState) const
+bool CAnalysisCommands::IdleButFor(DWORD ownViewState) const
 {
     const CTxshellApp& app = App();
     return ((app.UiBusyFlags | (app.UiViewFlags & ~ownViewState)) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
 }
 
-CHoleReport* CMainFrame::HoleReportWindow() const
+CHoleReport* CAnalysisCommands::HoleReportWindow() const
 {
     return m_pHoleReport && !m_pHoleReport->IsEnded() ? m_pHoleReport.get() : nullptr;
 }
 
-void CMainFrame::OnHoleComparison()
+void CAnalysisCommands::OnHoleComparison()
 {
     if (CHoleComp* open = HoleCompWindow()) {
         AfxGetBackend().RaiseModeless(*open);
         return;
     }
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (m_core.DocumentCommandsBusy() || m_core.HasCurrentJob())
         return;
     if (m_pHoleComp)
         AfxGetBackend().CloseModeless(*m_pHoleComp);
-    TxAnalysisServices services = AnalysisServices();
+    TxAnalysisServices services = m_core.AnalysisServices();
     services.closed = [this] {
-        ChangeViewFlags(VIEWSTATE_HOLE_COMP_OPEN, 0);
-        RedrawViews();
+        m_core.ChangeViewFlags(VIEWSTATE_HOLE_COMP_OPEN, 0);
+        m_core.RedrawViews();
     };
-    m_pHoleComp = std::make_unique<CHoleComp>(std::move(services), this);
-    ChangeViewFlags(0, VIEWSTATE_HOLE_COMP_OPEN);
+    m_pHoleComp = std::make_unique<CHoleComp>(std::move(services), &m_core.FrameWindow());
+    m_core.ChangeViewFlags(0, VIEWSTATE_HOLE_COMP_OPEN);
     AfxGetBackend().ShowModeless(*m_pHoleComp);
-    RedrawViews();
+    m_core.RedrawViews();
 }
 
 // Open, its own view-state bit does not disable the command: it brings the window up.
-void CMainFrame::OnUpdateHoleComparison(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateHoleComparison(CCmdUI* cmdUI)
 {
     cmdUI->Enable(IdleButFor(HoleCompWindow() ? VIEWSTATE_HOLE_COMP_OPEN : 0));
 }
 
-CHoleComp* CMainFrame::HoleCompWindow() const
+CHoleComp* CAnalysisCommands::HoleCompWindow() const
 {
     return m_pHoleComp && !m_pHoleComp->IsEnded() ? m_pHoleComp.get() : nullptr;
 }
 
-void CMainFrame::OnCuttingGraph()
+void CAnalysisCommands::OnCuttingGraph()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (m_core.DocumentCommandsBusy() || m_core.HasCurrentJob())
         return;
-    CGraph graph(AnalysisServices(), this);
-    graph.m_hideSourceLine = [this](int kind) { SendMessage(UM_SHOW_SOURCE_LINE, 0, kind); };
+    CGraph graph(m_core.AnalysisServices(), &m_core.FrameWindow());
+    graph.m_hideSourceLine = [this](int kind) { m_core.FrameWindow().SendMessage(UM_SHOW_SOURCE_LINE, 0, kind); };
     graph.DoModal();
 }
 
-void CMainFrame::OnUpdateCuttingGraph(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateCuttingGraph(CCmdUI* cmdUI)
 {
     constexpr DWORD kLoadEditions = 0x39;
     tagGUIPackParams load{};
     const bool analysed = guiGetLoadSetting(&load) == 0 && (GuiLoadSettings{load}.word() & kLoadAnalysisOn) != 0;
-    cmdUI->Enable(GuiIdle() && analysed && (App().m_dwEdition & kLoadEditions) != 0);
+    cmdUI->Enable(m_core.GuiIdle() && analysed && (App().m_dwEdition & kLoadEditions) != 0);
 }
 
-CModelCompQor* CMainFrame::ModelCompWindow() const
+CModelCompQor* CAnalysisCommands::ModelCompWindow() const
 {
     return m_pModelCompQor && !m_pModelCompQor->IsEnded() ? m_pModelCompQor.get() : nullptr;
 }
 
 // Modeless, once: the views stay in the user's hands (the area is drawn in them) and a second
 // command brings the open window to the front.
-void CMainFrame::OnTileModelComparison()
+void CAnalysisCommands::OnTileModelComparison()
 {
-    if (DocumentCommandsBusy())
+    if (m_core.DocumentCommandsBusy())
         return;
     if (CModelCompQor* open = ModelCompWindow()) {
         AfxGetBackend().RaiseModeless(*open);
         return;
     }
-    if (m_pCurrentJob)
+    if (m_core.HasCurrentJob())
         return;
     if (m_pModelCompQor)
         AfxGetBackend().CloseModeless(*m_pModelCompQor);
-    TxAnalysisServices services = AnalysisServices();
+    TxAnalysisServices services = m_core.AnalysisServices();
     services.bindViews = [this](CWnd* owner) {
         if (owner) {
             m_pReplacedBind = CTxKeyMouseBind::m_pCurrent;
@@ -248,15 +208,15 @@ void CMainFrame::OnTileModelComparison()
         if (m_pModelCompBind)
             m_pModelCompBind->SetAreaPick(on);
     };
-    services.closed = [this] { ChangeViewFlags(VIEWSTATE_MODEL_COMP_OPEN, 0); };
-    m_pModelCompQor = std::make_unique<CModelCompQor>(std::move(services), this);
+    services.closed = [this] { m_core.ChangeViewFlags(VIEWSTATE_MODEL_COMP_OPEN, 0); };
+    m_pModelCompQor = std::make_unique<CModelCompQor>(std::move(services), &m_core.FrameWindow());
     // the binding tells the dialog of a drawn area by a message to its window
     m_pModelCompQor->CreateHandle();
-    ChangeViewFlags(0, VIEWSTATE_MODEL_COMP_OPEN);
+    m_core.ChangeViewFlags(0, VIEWSTATE_MODEL_COMP_OPEN);
     AfxGetBackend().ShowModeless(*m_pModelCompQor);
 }
 
-void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateTileModelComparison(CCmdUI* cmdUI)
 {
     // open, the window's own view-state bit does not disable the command: it brings the
     // window up
@@ -266,53 +226,50 @@ void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
                   app.m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
 }
 
-void CMainFrame::OnStockProperties()
+void CAnalysisCommands::OnStockProperties()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     constexpr long kVolumeSizeAndGravity = 7;
     guiOutputWorkProperty(kVolumeSizeAndGravity);
-    if (m_wndMessage.IsCreated())
-        m_wndMessage.UpdateMessages();
+    m_core.UpdateMessagePane();
 }
 
-void CMainFrame::OnUpdateStockProperties(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateStockProperties(CCmdUI* cmdUI)
 {
     constexpr DWORD kBrenmoKestalDravik = 0x1 | 0x2 | 0x8;
     const CTxshellApp& app = App();
-    cmdUI->Enable(GuiIdle() && app.m_dwBatchMode == 0 && (app.m_dwEdition & kBrenmoKestalDravik) != 0);
+    cmdUI->Enable(m_core.GuiIdle() && app.m_dwBatchMode == 0 && (app.m_dwEdition & kBrenmoKestalDravik) != 0);
 }
 
-void CMainFrame::OnLineColorMode(UINT id)
+void CAnalysisCommands::OnLineColorMode(UINT id)
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     const int16_t mode = id == ID_LINE_COLOR_KIND ? 1 : 2;
-    if (m_nLineColorMode & mode)
+    if (m_core.LineColorMode() & mode)
         return;
-    m_nLineColorMode = mode;
-    guiSetLineColorMode(mode);
+    SwitchLineColorMode(mode);
     guiUpdateLineColor();
-    RedrawViews();
+    m_core.RedrawViews();
 }
 
-void CMainFrame::OnUpdateLineColorMode(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateLineColorMode(CCmdUI* cmdUI)
 {
     const int16_t mode = cmdUI->m_nID == ID_LINE_COLOR_KIND ? 1 : 2;
-    cmdUI->Enable(GuiIdle());
-    cmdUI->SetCheck((m_nLineColorMode & mode) != 0);
+    cmdUI->Enable(m_core.GuiIdle());
+    cmdUI->SetCheck((m_core.LineColorMode() & mode) != 0);
 }
 
 // The feed bands are shown over the path's range; the mode switches first, the colours
 // change only once the bands are taken.
-void CMainFrame::OnDistributionFeed()
+void CAnalysisCommands::OnDistributionFeed()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
-    CDistributionF dialog(App().m_strNumberFormat, this);
-    if ((m_nLineColorMode & 4) == 0) {
-        m_nLineColorMode = 4;
-        guiSetLineColorMode(4);
+    CDistributionF dialog(App().m_strNumberFormat, &m_core.FrameWindow());
+    if ((m_core.LineColorMode() & 4) == 0) {
+        SwitchLineColorMode(4);
     }
     tagGUIPackParams bands{};
     guiGetDistributionF(&bands);
@@ -326,20 +283,19 @@ void CMainFrame::OnDistributionFeed()
     std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), GuiDistributionBands{taken}.thresholds());
     guiSetDistributionF(&taken);
     guiUpdateLineColor();
-    RedrawViews();
+    m_core.RedrawViews();
 }
 
 // The load colours show at once, before the bands are changed.
-void CMainFrame::OnDistributionLoad()
+void CAnalysisCommands::OnDistributionLoad()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
-    CDistributionL dialog(App().m_strNumberFormat, this);
-    if ((m_nLineColorMode & 8) == 0) {
-        m_nLineColorMode = 8;
-        guiSetLineColorMode(8);
+    CDistributionL dialog(App().m_strNumberFormat, &m_core.FrameWindow());
+    if ((m_core.LineColorMode() & 8) == 0) {
+        SwitchLineColorMode(8);
         guiUpdateLineColor();
-        RedrawViews();
+        m_core.RedrawViews();
     }
     tagGUIPackParams bands{};
     guiGetDistributionL(&bands);
@@ -352,36 +308,36 @@ void CMainFrame::OnDistributionLoad()
     std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), GuiDistributionBands{taken}.thresholds());
     guiSetDistributionL(&taken);
     guiUpdateLineColor();
-    RedrawViews();
+    m_core.RedrawViews();
 }
 
-void CMainFrame::OnUpdateDistribution(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateDistribution(CCmdUI* cmdUI)
 {
     const bool feed = cmdUI->m_nID == ID_DISTRIBUTION_FEED;
-    cmdUI->Enable(GuiIdle() && (feed ? guiCheckDistributionF() : guiCheckDistributionL()) == 1);
-    cmdUI->SetCheck((m_nLineColorMode & (feed ? 4 : 8)) != 0);
+    cmdUI->Enable(m_core.GuiIdle() && (feed ? guiCheckDistributionF() : guiCheckDistributionL()) == 1);
+    cmdUI->SetCheck((m_core.LineColorMode() & (feed ? 4 : 8)) != 0);
 }
 
 // The engine proposes the thickness first; a grid it already grew is refused.
-void CMainFrame::OnThicknessCheck()
+void CAnalysisCommands::OnThicknessCheck()
 {
-    if (DocumentCommandsBusy() || m_pCurrentJob)
+    if (m_core.DocumentCommandsBusy() || m_core.HasCurrentJob())
         return;
     if (guiEnthickModel() < 0) {
         App().ShowErrorList();
         return;
     }
-    CThick(AnalysisServices(), this).DoModal();
+    CThick(m_core.AnalysisServices(), &m_core.FrameWindow()).DoModal();
 }
 
-void CMainFrame::OnUpdateThicknessCheck(CCmdUI* cmdUI)
+void CAnalysisCommands::OnUpdateThicknessCheck(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeGrid3Axis) != 0);
+    cmdUI->Enable(m_core.GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeGrid3Axis) != 0);
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::AnalysisCommands()
+std::span<const TxMsgMapEntry> CAnalysisCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CAnalysisCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnReports>(ID_REPORTS),
         msgmap::OnCommand<&F::OnReportReset>(ID_REPORT_RESET),

@@ -1,21 +1,18 @@
-// The main frame's tool setting command: the dialog with the frame's services behind it,
-// the tool file commands through the frame's own file dialogs.
+// The frame's tools pane and the tool services behind it and behind the tool dialogs: the
+// frame's file dialogs, its tool-file loading and its mounting messages.
 #include "app/main_frame.h"
 
 #include "app/app_strings.h"
-#include "settings/env_file.h"
-#include "filedlg/shape_file_dialog.h"
-#include "settings/option_record.h"
-#include "settings/option_settings.h"
-#include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/work_jobs.h"
+#include "filedlg/shape_file_dialog.h"
+#include "filedlg/tx_file_dialog.h"
 #include "foundation/shell_status.h"
 #include "foundation/user_messages.h"
-#include "gui_tools.h"
+#include "settings/env_file.h"
+#include "settings/option_record.h"
+#include "settings/option_settings.h"
 #include "string_table.h"
-#include "tooldlg/lib_tool_dlg.h"
-#include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tools_wnd.h"
 
 namespace {
@@ -97,77 +94,4 @@ void CMainFrame::RebuildToolPane(long channel)
 {
     if (m_pToolsPane && m_pToolsPane->IsCreated())
         m_pToolsPane->RebuildTree(channel);
-}
-
-void CMainFrame::OnToolSetting()
-{
-    if (DocumentCommandsBusy() || m_pCurrentJob)
-        return;
-    CToolSetting dialog(this, m_toolServices);
-    dialog.DoModal();
-    RebuildToolPane(-1);
-    // tools swapped or renumbered in the dialog: each station takes its number's tool again
-    for (long unit = 0; unit < guiGetTUDCnt(); ++unit) {
-        if (guiInitStationVm(unit, 0) != 0)
-            ShowEngineErrors();
-        guiTool_CheckStation(unit);
-    }
-    if (dialog.m_nMountAttachment >= 0)
-        SendMessage(UM_MANUAL_ATTACHMENT, dialog.m_nMountChannel, dialog.m_nMountAttachment);
-    if (dialog.m_nMountTool > 0)
-        SendMessage(UM_MANUAL_TOOL, dialog.m_nMountChannel, dialog.m_nMountTool);
-}
-
-LRESULT CMainFrame::OnToolDataMode(WPARAM, LPARAM)
-{
-    if (!App().m_strToolListFile.empty())
-        LoadTolFile(0, App().m_strToolListFile, true, 0, false); // as File > Open tools does
-    CToolSetting dialog(this, m_toolServices);
-    dialog.DoModal();
-    PostMessage(WM_CLOSE);
-    return 0;
-}
-
-void CMainFrame::OnToolLibrary()
-{
-    // the libraries are the engine's while the dialog is open: not while a run goes on
-    if (DocumentCommandsBusy() || m_pCurrentJob)
-        return;
-    CLibTool dialog(this, m_toolServices);
-    dialog.DoModal();
-}
-
-LRESULT CMainFrame::OnManualTool(WPARAM channel, LPARAM number)
-{
-    if (number > 0) {
-        guiSetManualTool(static_cast<long>(channel), static_cast<long>(number), Options().toolSysValueManual);
-        App().ShowErrorList();
-        RedrawViews();
-    }
-    UpdateMachineModelPane();
-    return 0;
-}
-
-LRESULT CMainFrame::OnManualAttachment(WPARAM, LPARAM number)
-{
-    if (number >= 0) {
-        guiManuSetIdxhead(static_cast<long>(number));
-        App().ShowErrorList();
-        RedrawViews();
-    }
-    UpdateMachineModelPane();
-    return 0;
-}
-
-std::span<const TxMsgMapEntry> CMainFrame::ToolsCommands()
-{
-    using F = CMainFrame;
-    static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnMessage<&F::OnManualTool>(UM_MANUAL_TOOL),
-        msgmap::OnMessage<&F::OnManualAttachment>(UM_MANUAL_ATTACHMENT),
-        msgmap::OnMessage<&F::OnToolDataMode>(UM_TOOLDATA_MODE),
-        msgmap::OnCommand<&F::OnToolSetting>(ID_TOOL_SETTING),
-        msgmap::OnCommand<&F::OnToolLibrary>(ID_TOOL_LIBRARY),
-    };
-    return kCommands;
 }

@@ -1,5 +1,7 @@
-// The main frame's simulation option switches: each changes the frame's option word by its
-// rule and sends the changed bits to the engine.
+// The simulation switches: each changes the frame's option or show word by its rule and
+// sends the changed bits to the engine.
+#include "options/sim_switch_commands.h"
+
 #include "app/main_frame.h"
 #include "options/frame_switches.h"
 
@@ -44,20 +46,20 @@ DWORD simOptionBit(UINT id) { return id == ID_SIM_CUTTING ? kSimCutting : id == 
 
 DWORD txToggledSimOptions(UINT id, DWORD options) { return toggledSimOptions(id, options); }
 
-void CMainFrame::OnSimOption(UINT id)
+void CSimSwitchCommands::OnSimOption(UINT id)
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
-    const DWORD options = toggledSimOptions(id, m_dwSimOptions);
-    if (options == m_dwSimOptions)
+    const DWORD options = toggledSimOptions(id, m_core.SimOptions());
+    if (options == m_core.SimOptions())
         return;
-    m_dwSimOptions = options;
-    UpdateSimOptions(simOptionMask(id));
+    m_core.SetSimOptions(options);
+    m_core.UpdateSimOptions(simOptionMask(id));
 }
 
-void CMainFrame::OnUpdateSimOption(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateSimOption(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck((m_dwSimOptions & simOptionBit(cmdUI->m_nID)) ? 1 : 0);
+    cmdUI->SetCheck((m_core.SimOptions() & simOptionBit(cmdUI->m_nID)) ? 1 : 0);
     cmdUI->Enable(App().UiBusyFlags <= 0xFFFF && !(App().UiViewFlags & kViewLocked));
 }
 
@@ -65,7 +67,6 @@ void CMainFrame::OnUpdateSimOption(CCmdUI* cmdUI)
 
 namespace {
 
-constexpr UINT kFirstBreakPoint = ID_BREAK_POINT_FIRST;
 constexpr UINT kFirstSkip = ID_OPTIONAL_SKIP_FIRST;
 
 bool wordsFree(const CTxshellApp& app) { return app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF; }
@@ -78,23 +79,23 @@ bool stopsChangeable(const CTxshellApp& app)
 
 } // namespace
 
-void CMainFrame::OnBreakPointMode(UINT id)
-{
-    if (App().UiBusyFlags & kBusyOneBlock)
-        return;
-    m_nBreakPointCommand = id;
-    guiSetStdBreakPoint(static_cast<int16_t>(1 << (id - kFirstBreakPoint)));
-    SelectComboData(ID_BREAK_POINT_COMBO, id);
-}
+void CSimSwitchCommands::OnBreakPointMode(UINT id) { m_core.SelectBreakPointMode(id); }
 
-void CMainFrame::OnUpdateBreakPointMode(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateBreakPointMode(CCmdUI* cmdUI)
 {
-    const UINT current = m_nBreakPointCommand ? m_nBreakPointCommand : kFirstBreakPoint;
+    const UINT current = m_core.BreakPointMode();
     cmdUI->SetCheck(cmdUI->m_nID == current ? 1 : 0);
     cmdUI->Enable(wordsFree(App()) && !App().m_dwBatchMode);
 }
 
-void CMainFrame::OnOptionalStop()
+void CSimSwitchCommands::TakeStopsFromEngine()
+{
+    for (long level = 0; level < kOptionalSkipLevels; ++level)
+        m_nOptionalSkip[level] = guiGetOpSkip(level);
+    m_nOptionalStop = guiGetOpStop();
+}
+
+void CSimSwitchCommands::OnOptionalStop()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
@@ -102,13 +103,13 @@ void CMainFrame::OnOptionalStop()
     guiSetOpStop(m_nOptionalStop);
 }
 
-void CMainFrame::OnUpdateOptionalStop(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateOptionalStop(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(m_nOptionalStop ? 1 : 0);
     cmdUI->Enable(stopsChangeable(App()));
 }
 
-void CMainFrame::OnOptionalSkip(UINT id)
+void CSimSwitchCommands::OnOptionalSkip(UINT id)
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
@@ -117,7 +118,7 @@ void CMainFrame::OnOptionalSkip(UINT id)
     guiSetOpSkip(static_cast<long>(id - kFirstSkip), level);
 }
 
-void CMainFrame::OnUpdateOptionalSkip(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateOptionalSkip(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(m_nOptionalSkip[cmdUI->m_nID - kFirstSkip] ? 1 : 0);
     cmdUI->Enable(stopsChangeable(App()));
@@ -149,31 +150,32 @@ const SimOptionSwitch* simSwitch(UINT id)
 
 } // namespace
 
-void CMainFrame::OnSimOptionSwitch(UINT id)
+void CSimSwitchCommands::OnSimOptionSwitch(UINT id)
 {
     const SimOptionSwitch* entry = simSwitch(id);
     if (!entry || (App().UiBusyFlags & kBusyOneBlock))
         return;
-    m_dwSimOptions ^= entry->bit;
-    UpdateSimOptions(entry->bit);
+    m_core.SetSimOptions(m_core.SimOptions() ^ entry->bit);
+    m_core.UpdateSimOptions(entry->bit);
 }
 
-void CMainFrame::OnUpdateSimOptionSwitch(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateSimOptionSwitch(CCmdUI* cmdUI)
 {
     const SimOptionSwitch* entry = simSwitch(cmdUI->m_nID);
     if (!entry)
         return;
     const CTxshellApp& app = App();
-    const bool set = (m_dwSimOptions & entry->bit) != 0;
+    const bool set = (m_core.SimOptions() & entry->bit) != 0;
     cmdUI->SetCheck(set != entry->checkedWhenClear ? 1 : 0);
     const bool free = app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewLocked);
     const DWORD edition = app.m_dwEdition & kEditionMask;
+    const bool modelLoaded = m_core.MachineModelLoaded();
     switch (cmdUI->m_nID) {
     case ID_SIM_OPTION_10000: cmdUI->Enable(free && !app.m_dwBatchMode); break;
     case ID_SIM_OPTION_2000000:
-        cmdUI->Enable(free && edition >= kEditionKestal && !(edition == kEditionKestal && !m_bVmLoaded));
+        cmdUI->Enable(free && edition >= kEditionKestal && !(edition == kEditionKestal && !modelLoaded));
         break;
-    default: cmdUI->Enable(free && m_bVmLoaded && edition >= kEditionKestal && !app.m_dwBatchMode); break;
+    default: cmdUI->Enable(free && modelLoaded && edition >= kEditionKestal && !app.m_dwBatchMode); break;
     }
 }
 
@@ -246,27 +248,27 @@ void switchHolderBuffer(DWORD edition)
 
 } // namespace
 
-void CMainFrame::OnShowElement(UINT id)
+void CSimSwitchCommands::OnShowElement(UINT id)
 {
     const ShowElementSwitch* entry = showSwitch(id);
     if (!entry || (entry->guarded && (App().UiBusyFlags & kBusyOneBlock)))
         return;
-    if (entry->choice && (m_dwShowElements & entry->bit))
+    if (entry->choice && (m_core.ShowElements() & entry->bit))
         return; // the choice is already on: nothing is sent
     if (id == ID_SHOW_ELEMENT_4)
         switchHolderBuffer(App().m_dwEdition);
-    m_dwShowElements = txToggledShowElements(id, m_dwShowElements);
-    UpdateShowElements(entry->choice ? kToolShowBits : entry->bit);
-    RedrawViews();
+    m_core.SetShowElements(txToggledShowElements(id, m_core.ShowElements()));
+    m_core.UpdateShowElements(entry->choice ? kToolShowBits : entry->bit);
+    m_core.RedrawViews();
 }
 
-void CMainFrame::OnUpdateShowElement(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateShowElement(CCmdUI* cmdUI)
 {
     const ShowElementSwitch* entry = showSwitch(cmdUI->m_nID);
     if (!entry)
         return;
     const CTxshellApp& app = App();
-    cmdUI->SetCheck((m_dwShowElements & entry->bit) ? 1 : 0);
+    cmdUI->SetCheck((m_core.ShowElements() & entry->bit) ? 1 : 0);
     const bool locked = (app.UiViewFlags & kViewLocked) != 0;
     const DWORD edition = app.m_dwEdition & kEditionMask;
     bool enabled = !locked && !RunWithoutAnimation();
@@ -278,7 +280,7 @@ void CMainFrame::OnUpdateShowElement(CCmdUI* cmdUI)
     case ShowElementSwitch::NotWhileBusy: enabled = enabled && app.UiBusyFlags <= 0xFFFF; break;
     case ShowElementSwitch::QorOnly: enabled = enabled && edition == kEditionQor && app.UiBusyFlags <= 0xFFFF; break;
     case ShowElementSwitch::NotBrenmo:
-        enabled = enabled && edition != kEditionBrenmo && !(edition == kEditionKestal && !m_bVmLoaded);
+        enabled = enabled && edition != kEditionBrenmo && !(edition == kEditionKestal && !m_core.MachineModelLoaded());
         break;
     }
     cmdUI->Enable(enabled);
@@ -293,80 +295,67 @@ constexpr int kFallbackAnimation = 2;
 
 } // namespace
 
-void CMainFrame::SetSliderValue(int n)
-{
-    if (n < 0 || n > kFastestAnimation)
-        return;
-    m_nAnimSpeed = n;
-    m_animSlider.SetValue(n, true);
-}
-
-void CMainFrame::OnAnimSlower()
+void CSimSwitchCommands::OnAnimSlower()
 {
     const int v = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED) - 1;
     if (v >= 0)
-        SetSliderValue(v);
+        m_core.SetSliderValue(v);
 }
 
-void CMainFrame::OnAnimSpeed()
+void CSimSwitchCommands::OnAnimSpeed()
 {
-    m_nAnimSpeed = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED);
-    if (guiSetAnimSlider(m_nAnimSpeed) < 0) {
-        m_nAnimSpeed = kFallbackAnimation;
+    m_core.SetAnimSpeed(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED));
+    if (guiSetAnimSlider(m_core.AnimSpeed()) < 0) {
+        m_core.SetAnimSpeed(kFallbackAnimation);
         guiSetAnimSlider(kFallbackAnimation);
     }
 }
 
-void CMainFrame::OnAnimFaster()
+void CSimSwitchCommands::OnAnimFaster()
 {
     const int v = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED);
     if (v < kFastestAnimation)
-        SetSliderValue(v + 1);
+        m_core.SetSliderValue(v + 1);
 }
 
-void CMainFrame::OnUpdateAnimSpeed(CCmdUI* cmdUI) { cmdUI->Enable(!RunWithoutAnimation()); }
+void CSimSwitchCommands::OnUpdateAnimSpeed(CCmdUI* cmdUI) { cmdUI->Enable(!RunWithoutAnimation()); }
 
-void CMainFrame::OnNoAnimation()
+void CSimSwitchCommands::OnNoAnimation()
 {
-    m_nRunLockDisplay = m_nRunLockDisplay ? 0 : 1;
+    m_core.SetRunLockDisplay(m_core.RunLockDisplay() ? 0 : 1);
     // a run going on takes the switch at once: its drawing stops, or catches up and goes on
     if (App().UiBusyFlags & kBusySimulationRun) {
-        ApplyRunDisplay(m_nRunLockDisplay);
-        if (!m_nRunLockDisplay)
-            RedrawViews();
+        m_core.ApplyRunDisplay(m_core.RunLockDisplay());
+        if (!m_core.RunLockDisplay())
+            m_core.RedrawViews();
     }
 }
 
-void CMainFrame::OnUpdateNoAnimation(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateNoAnimation(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck(m_nRunLockDisplay ? 1 : 0);
+    cmdUI->SetCheck(m_core.RunLockDisplay() ? 1 : 0);
     cmdUI->Enable(TRUE);
 }
 
-bool CMainFrame::RunWithoutAnimation() const
+bool CSimSwitchCommands::RunWithoutAnimation() const
 {
-    return (App().UiBusyFlags & kBusyContinuousRun) && m_nRunLockDisplay;
+    return (App().UiBusyFlags & kBusyContinuousRun) && m_core.RunLockDisplay();
 }
 
 
 // ---- the turn step --------------------------------------------------------------------
 
-void CMainFrame::OnRotateStep(UINT id)
-{
-    m_nRotateStepChoice = id;
-    m_lRotateStep = kRotateStepDegrees[id - ID_ROTATE_STEP_FIRST];
-    SelectComboData(ID_ROTATE_STEP_COMBO, id);
-}
+void CSimSwitchCommands::OnRotateStep(UINT id) { m_core.SelectRotateStep(id); }
 
-void CMainFrame::OnUpdateRotateStep(CCmdUI* cmdUI)
+void CSimSwitchCommands::OnUpdateRotateStep(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck(cmdUI->m_nID == m_nRotateStepChoice ? 1 : 0);
+    cmdUI->SetCheck(cmdUI->m_nID == m_core.RotateStepChoice() ? 1 : 0);
     cmdUI->Enable(!(App().UiBusyFlags & kBusyContinuousRun));
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::OptionsCommands()
+std::span<const TxMsgMapEntry> CSimSwitchCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CSimSwitchCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommandRange<&F::OnSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
         msgmap::OnUpdateRange<&F::OnUpdateSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),

@@ -1,13 +1,12 @@
-// The main frame's settings commands: the simulation settings sheet, opened on the page it
-// showed last, and the work recorder switched on and off, asking for its data folder when
-// it has none that exists.
-#include "app/main_frame.h"
-#include "setupcmds/work_recorder_commands.h"
+// The settings commands: the options sheet loaded from the engine's own words, and after OK
+// its pages handed back; the maker's web pages opened only at a web address.
+#include "options/settings_commands.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <filesystem>
-#include <system_error>
+
+#include "app/main_frame.h"
+#include "setupcmds/work_recorder_commands.h"
 
 #include "app/app_strings.h"
 #include "settings/env_file.h"
@@ -24,29 +23,29 @@
 #include "folder_dialog.h"
 #include "plat_text.h"
 
-void CMainFrame::OnSimSettings()
+void CSettingsCommands::OnSimSettings()
 {
-    if (DocumentCommandsBusy())
+    if (m_core.DocumentCommandsBusy())
         return;
     OpenOptionsSheet(m_nSimSheetPage);
 }
 
-void CMainFrame::OnAddInSettings()
+void CSettingsCommands::OnAddInSettings()
 {
-    if (DocumentCommandsBusy() || !App().m_pAddIns)
+    if (m_core.DocumentCommandsBusy() || !App().m_pAddIns)
         return;
     OpenOptionsSheet(IDD_OPTIONS_ADDINS);
 }
 
-void CMainFrame::OnUpdateAddInSettings(CCmdUI* cmdUI)
+void CSettingsCommands::OnUpdateAddInSettings(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && app.m_pAddIns);
 }
 
-void CMainFrame::OnWorkRecorderSettings()
+void CSettingsCommands::OnWorkRecorderSettings()
 {
-    if (!DocumentCommandsBusy())
+    if (!m_core.DocumentCommandsBusy())
         OpenOptionsSheet(IDD_WORK_RECORDER_SETTING);
 }
 
@@ -70,14 +69,14 @@ bool isWebAddress(const std::wstring& address)
 
 } // namespace
 
-void CMainFrame::OnWebPage(UINT id)
+void CSettingsCommands::OnWebPage(UINT id)
 {
     const std::wstring& address = webPageAddress(id);
     if (isWebAddress(address) && !ShellOpenFile(address.c_str()))
         AfxMessageBox(TxshellString(IDS_WEB_PAGE_NOT_OPENED).c_str(), MB_ICONWARNING, IDS_WEB_PAGE_NOT_OPENED);
 }
 
-void CMainFrame::OnUpdateWebPage(CCmdUI* cmdUI)
+void CSettingsCommands::OnUpdateWebPage(CCmdUI* cmdUI)
 {
     const std::wstring& address = webPageAddress(cmdUI->m_nID);
     const bool usable = isWebAddress(address);
@@ -88,7 +87,7 @@ void CMainFrame::OnUpdateWebPage(CCmdUI* cmdUI)
         cmdUI->SetToolTip(address.c_str());
 }
 
-LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
+LRESULT CSettingsCommands::OnOpenSettingsPage(WPARAM page, LPARAM)
 {
     OpenOptionsSheet(static_cast<UINT>(page));
     return 0;
@@ -132,19 +131,19 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed, int16_t runLoc
 
 // The display pages go to the engine when the user changed them, so that an unchanged
 // page leaves the menus' switches as they are.
-void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
+void applyDisplayPages(TxFrameCore& frame, const CSimSettingsPropSheet& sheet)
 {
     tagGUIPackParams block{};
     if (sheet.m_showPage.Written()) {
         sheet.m_showPage.SaveParams(block);
-        frame.m_dwShowElements = static_cast<DWORD>(GuiSimSwitches{block}.bits());
+        frame.SetShowElements(static_cast<DWORD>(GuiSimSwitches{block}.bits()));
         guiSetSimSetting(5, &block, false);
     }
     if (sheet.m_animPage.Written()) {
         block = tagGUIPackParams{};
         sheet.m_animPage.SaveParams(block);
         frame.SetSliderValue(GuiSimAnimation{block}.slider());
-        frame.m_nRunLockDisplay = GuiSimAnimation{block}.displayLock();
+        frame.SetRunLockDisplay(GuiSimAnimation{block}.displayLock());
         guiSetSimSetting(6, &block, false);
     }
     if (sheet.m_colourPage.Written()) {
@@ -174,50 +173,44 @@ void refreshEditorViews(CNcStatManager* panes)
 
 } // namespace
 
-void CMainFrame::OpenOptionsSheet(UINT startPage)
+void CSettingsCommands::OpenOptionsSheet(UINT startPage)
 {
-    CSimSettingsPropSheet sheet(*this, startPage);
-    loadOptionPages(sheet, m_nAnimSpeed, m_nRunLockDisplay);
+    CSimSettingsPropSheet sheet(m_core, startPage);
+    loadOptionPages(sheet, m_core.AnimSpeed(), m_core.RunLockDisplay());
     if (sheet.DoModal() == IDOK) {
         ApplyOptionPages(sheet);
-        RefreshAddInIndicator();
+        m_core.RefreshAddInIndicator();
     }
     m_nSimSheetPage = sheet.m_nReopenPage;
-    RedrawViews();
+    m_core.RedrawViews();
 }
 
-void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
+void CSettingsCommands::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
 {
     tagGUIPackParams block{};
     sheet.m_simPage.SaveParams(block);
-    m_dwSimOptions = static_cast<DWORD>(GuiSimSwitches{block}.bits());
+    m_core.SetSimOptions(static_cast<DWORD>(GuiSimSwitches{block}.bits()));
     guiSetSimSetting(1, &block, false);
     if (GuiSimSwitches{block}.rebuild() == 1)
-        m_bResetRequired = TRUE; // a changed option takes effect after a reset
+        m_core.RequireReset(); // a changed option takes effect after a reset
     block = tagGUIPackParams{};
     sheet.m_logPage.SaveParams(block);
     guiSetSimSetting(22, &block, false);
     block = tagGUIPackParams{};
     sheet.m_messagePage.SaveParams(block);
     guiSetSimSetting(24, &block, false);
-    applyDisplayPages(*this, sheet);
+    applyDisplayPages(m_core, sheet);
     block = tagGUIPackParams{};
     sheet.m_projectPage.SaveParams(block);
     guiSetSimSetting(17, &block, false);
     if (sheet.m_editorPage.Written())
-        refreshEditorViews(NcPanes());
-    CommandGroup<CWorkRecorderCommands>()->UpdatePane(); // the page may have named another record folder
+        refreshEditorViews(m_core.NcPanes());
+    m_core.CommandGroup<CWorkRecorderCommands>()->UpdatePane(); // the page may have named another record folder
 }
 
-void CMainFrame::OpenEditorSettings()
+std::span<const TxMsgMapEntry> CSettingsCommands::Commands()
 {
-    if (!(App().UiBusyFlags & kBusyOneBlock))
-        PostMessage(WM_OPEN_SETTINGS_PAGE, IDD_OPTIONS_NC_EDITOR, 0);
-}
-
-std::span<const TxMsgMapEntry> CMainFrame::SettingsCommands()
-{
-    using F = CMainFrame;
+    using F = CSettingsCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnMessage<&F::OnOpenSettingsPage>(WM_OPEN_SETTINGS_PAGE),
         msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),

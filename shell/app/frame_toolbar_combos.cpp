@@ -1,5 +1,6 @@
-// The main frame's toolbar combo boxes (break-point mode, saved viewpoints, turn step) and
-// the buttons an edition keeps in its menus but not on its toolbars.
+// The frame's toolbar combos as the frame keeps them: their items from the frame's choices
+// and the engine's viewpoints and works, the choice shown on every bar, the combo's items
+// as a popup menu; and the buttons an edition keeps in its menus but not on its toolbars.
 #include "app/main_frame.h"
 
 #include <algorithm>
@@ -7,13 +8,12 @@
 #include <memory>
 #include <span>
 
-#include "foundation/busy_flags.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
-#include "tx_edit.h"
 #include "gui_work.h"
 #include "gui_work_views.h"
+#include "tx_edit.h"
 
 namespace {
 
@@ -22,33 +22,11 @@ constexpr uint32_t kViewpointInUse = 0x0FFFFFFF;
 constexpr uint32_t kViewpointOrderMask = 0x0FFFFFFF;
 // The engine's planes of the saved viewpoints start after the standard ones.
 constexpr long kFirstViewpointPlane = 14;
-// The saved viewpoints' popup menu offers the combo's first ten.
-constexpr UINT ID_VIEWPOINT_MENU_FIRST = 33143, ID_VIEWPOINT_MENU_LAST = 33152;
-constexpr size_t kViewpointMenuEntries = ID_VIEWPOINT_MENU_LAST - ID_VIEWPOINT_MENU_FIRST + 1;
 
 std::wstring withoutAccessKey(std::wstring text)
 {
     std::erase(text, L'&');
     return text;
-}
-
-// The combo the user is choosing in, on whichever bar holds it.
-CTxToolBarEx* choosingBar(std::span<CTxToolBarEx> bars, UINT combo)
-{
-    for (CTxToolBarEx& bar : bars)
-        if (bar.IsComboChoosing(combo))
-            return &bar;
-    return nullptr;
-}
-
-// The saved viewpoints of the first bar that holds their combo; null when none does.
-const std::vector<CTxToolBarEx::ComboItem>* viewpointItems(std::span<CTxToolBarEx> bars)
-{
-    for (CTxToolBarEx& bar : bars)
-        if (bar.GetSafeHwnd())
-            if (const auto* items = bar.GetButtonCombo(ID_VIEWPOINT_COMBO))
-                return items;
-    return nullptr;
 }
 
 // ---- the edition's hidden buttons ------------------------------------------------------
@@ -85,6 +63,10 @@ void hideCommand(CTxToolBarEx& bar, UINT id)
         bar.HideButton(index + 1);
 }
 
+// The editions whose views show one work at a time.
+constexpr DWORD kWorkDisplayEditions = kEditionPelmor | kEditionQor | kEditionRx5;
+constexpr int kMostWorks = 8;
+
 } // namespace
 
 UINT CMainFrame::TrackComboMenu(UINT combo)
@@ -115,64 +97,6 @@ void CMainFrame::SelectComboData(UINT combo, uintptr_t data)
         bar.SelectComboData(combo, data);
 }
 
-// ---- break-point mode ------------------------------------------------------------------
-
-void CMainFrame::OnBreakPointCombo()
-{
-    if (App().UiBusyFlags & kBusyOneBlock)
-        return;
-    // from a menu or a key rather than the combo itself: its items to choose from
-    if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_BREAK_POINT_COMBO)) {
-        const auto& items = *bar->GetButtonCombo(ID_BREAK_POINT_COMBO);
-        const int chosen = bar->GetComboSelection(ID_BREAK_POINT_COMBO);
-        OnBreakPointMode(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
-    } else {
-        ChooseFromComboMenu(ID_BREAK_POINT_COMBO);
-    }
-}
-
-void CMainFrame::OnUpdateBreakPointCombo(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode);
-}
-
-// ---- trace level -----------------------------------------------------------------------
-
-void CMainFrame::OnMacroTraceCombo()
-{
-    if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_MACRO_TRACE_COMBO)) {
-        const int chosen = bar->GetComboSelection(ID_MACRO_TRACE_COMBO);
-        if (chosen >= 0)
-            CommandGroupsTake(static_cast<UINT>((*bar->GetButtonCombo(ID_MACRO_TRACE_COMBO))[static_cast<size_t>(chosen)].data),
-                              CN_COMMAND, nullptr);
-    } else {
-        ChooseFromComboMenu(ID_MACRO_TRACE_COMBO);
-    }
-}
-
-void CMainFrame::OnUpdateMacroTraceCombo(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && m_macroTrace.state == 0);
-}
-
-// ---- turn step -------------------------------------------------------------------------
-
-void CMainFrame::OnRotateStepCombo()
-{
-    if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_ROTATE_STEP_COMBO)) {
-        const auto& items = *bar->GetButtonCombo(ID_ROTATE_STEP_COMBO);
-        const int chosen = bar->GetComboSelection(ID_ROTATE_STEP_COMBO);
-        OnRotateStep(static_cast<UINT>(items[static_cast<size_t>(chosen)].data));
-    } else {
-        ChooseFromComboMenu(ID_ROTATE_STEP_COMBO);
-    }
-}
-
-void CMainFrame::OnUpdateRotateStepCombo(CCmdUI* cmdUI) { cmdUI->Enable(!(App().UiBusyFlags & kBusyContinuousRun)); }
-
-// ---- saved viewpoints ------------------------------------------------------------------
 
 void CMainFrame::FillViewpointCombo(CTxToolBarEx& bar, long value)
 {
@@ -220,33 +144,6 @@ void CMainFrame::RefreshViewpointCombos()
     }
 }
 
-void CMainFrame::OnViewpointCombo()
-{
-    if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_VIEWPOINT_COMBO)) {
-        const auto& items = *bar->GetButtonCombo(ID_VIEWPOINT_COMBO);
-        ShowViewpoint(static_cast<long>(items[static_cast<size_t>(bar->GetComboSelection(ID_VIEWPOINT_COMBO))].data));
-        return;
-    }
-    // from the menu: the first viewpoints of the combo as a popup menu
-    const std::vector<CTxToolBarEx::ComboItem>* items = viewpointItems(m_wndToolBar);
-    if (!items)
-        return;
-    TxPopupMenu menu;
-    for (size_t i = 0; i < std::min(items->size(), kViewpointMenuEntries); ++i)
-        menu.commands.emplace_back(ID_VIEWPOINT_MENU_FIRST + static_cast<UINT>(i), (*items)[i].text);
-    if (menu.commands.empty())
-        return;
-    if (const UINT chosen = TxTrackPopupMenu(menu, -1, -1))
-        SendMessage(WM_COMMAND, chosen, 0);
-}
-
-void CMainFrame::OnViewpointMenu(UINT id)
-{
-    const std::vector<CTxToolBarEx::ComboItem>* items = viewpointItems(m_wndToolBar);
-    const size_t place = id - ID_VIEWPOINT_MENU_FIRST;
-    if (items && place < items->size())
-        ShowViewpoint(static_cast<long>((*items)[place].data));
-}
 
 void CMainFrame::ShowViewpoint(long entry)
 {
@@ -259,7 +156,6 @@ void CMainFrame::ShowViewpoint(long entry)
         }
 }
 
-void CMainFrame::OnUpdateViewpointCombo(CCmdUI* cmdUI) { cmdUI->Enable(!(App().UiViewFlags & kViewLocked)); }
 
 // ---- hidden buttons --------------------------------------------------------------------
 
@@ -361,17 +257,6 @@ void CMainFrame::ReplaceComboButtons(CTxToolBarEx& bar)
     }
 }
 
-// ---- the work a view shows ---------------------------------------------------------------
-
-namespace {
-
-// The editions whose views show one work at a time.
-constexpr DWORD kWorkDisplayEditions = kEditionPelmor | kEditionQor | kEditionRx5;
-constexpr int kMostWorks = 8;
-
-bool hasWorkDisplay(DWORD edition) { return edition == 0 || (edition & kWorkDisplayEditions) != 0; }
-
-} // namespace
 
 void CMainFrame::FillWorkCombo(CTxToolBarEx& bar)
 {
@@ -413,6 +298,14 @@ void CMainFrame::RefreshWorkCombos()
             guiSetShowWorkID(view->m_lViewNo, -1);
 }
 
+void CMainFrame::ShowWork(UINT command, bool inCombos)
+{
+    m_nMenuButtonChoice = command;
+    if (inCombos)
+        SelectComboData(ID_WORK_COMBO, command);
+    ApplyWorkDisplay();
+}
+
 void CMainFrame::ApplyWorkDisplay()
 {
     const long index = m_nMenuButtonChoice == ID_WORK_SHOW_ALL ? -1 : static_cast<long>(m_nMenuButtonChoice - ID_WORK_SHOW_FIRST);
@@ -424,64 +317,3 @@ void CMainFrame::ApplyWorkDisplay()
         }
 }
 
-void CMainFrame::OnWorkCombo()
-{
-    if (App().UiBusyFlags & kBusyOneBlock)
-        return;
-    CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_WORK_COMBO);
-    if (!bar) {
-        ChooseFromComboMenu(ID_WORK_COMBO);
-        return;
-    }
-    const int shown = bar->GetComboSelection(ID_WORK_COMBO);
-    if (shown < 0)
-        return;
-    m_nMenuButtonChoice = static_cast<UINT>((*bar->GetButtonCombo(ID_WORK_COMBO))[static_cast<size_t>(shown)].data);
-    ApplyWorkDisplay();
-}
-
-void CMainFrame::OnUpdateWorkCombo(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode &&
-                  hasWorkDisplay(app.m_dwEdition));
-}
-
-void CMainFrame::OnWorkDisplay(UINT id)
-{
-    if (App().UiBusyFlags & kBusyOneBlock)
-        return;
-    m_nMenuButtonChoice = id;
-    SelectComboData(ID_WORK_COMBO, id);
-    ApplyWorkDisplay();
-}
-
-void CMainFrame::OnUpdateWorkDisplay(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->SetCheck(cmdUI->m_nID == m_nMenuButtonChoice ? 1 : 0);
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000) && !app.m_dwBatchMode &&
-                  (app.m_dwEdition == 0 || (app.m_dwEdition & (kEditionQor | kEditionRx5)) != 0));
-}
-
-std::span<const TxMsgMapEntry> CMainFrame::ToolbarCombosCommands()
-{
-    using F = CMainFrame;
-    static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnCommand<&F::OnBreakPointCombo>(ID_BREAK_POINT_COMBO),
-        msgmap::OnUpdate<&F::OnUpdateBreakPointCombo>(ID_BREAK_POINT_COMBO),
-        msgmap::OnCommand<&F::OnRotateStepCombo>(ID_ROTATE_STEP_COMBO),
-        msgmap::OnUpdate<&F::OnUpdateRotateStepCombo>(ID_ROTATE_STEP_COMBO),
-        msgmap::OnCommand<&F::OnViewpointCombo>(ID_VIEWPOINT_COMBO),
-        msgmap::OnCommand<&F::OnWorkCombo>(ID_WORK_COMBO),
-        msgmap::OnUpdate<&F::OnUpdateWorkCombo>(ID_WORK_COMBO),
-        msgmap::OnCommandRange<&F::OnWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
-        msgmap::OnUpdateRange<&F::OnUpdateWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
-        msgmap::OnUpdate<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_COMBO),
-        msgmap::OnCommandRange<&F::OnViewpointMenu>(ID_VIEWPOINT_MENU_FIRST, ID_VIEWPOINT_MENU_LAST),
-        msgmap::OnUpdateRange<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_MENU_FIRST, ID_VIEWPOINT_MENU_LAST),
-        msgmap::OnCommand<&F::OnMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
-        msgmap::OnUpdate<&F::OnUpdateMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
-    };
-    return kCommands;
-}
