@@ -109,6 +109,24 @@ void emptyBuffer()
     b.count = 0;
 }
 
+// Executes a record the buffer took, or had no need to take: its steps start afresh. Kept
+// inline in both callers, so that a run's records pay no call for the pre-scan's way.
+[[gnu::always_inline]] inline void executeTaken(int code, const double* values, int16_t motionType, int pathClass)
+{
+    const int count = code % 100;
+    mofBuffer().stepFlags = 0;
+    StepState& s = motStepState();
+    s.newRecord = true;
+    const MotionRecordKind kind = motRecordKindOfCode(code);
+    // a turn of the rotary axes or of an attachment moves the tool even where its point stays
+    const bool turns = kind == MotionRecordKind::MultiAxisMove || kind == MotionRecordKind::AttachmentRotationMove;
+    if (turns && count > 5)
+        s.rotaryMove = std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 || std::fabs(values[5]) >= 0.001;
+    else
+        s.rotaryMove = false;
+    mofExecMotion(ExecutedRecord{kind, values, count, motionType, pathClass});
+}
+
 // A record the buffer cannot take is reported and dropped; the buffer is emptied so that
 // the records after it still run.
 long refuseRecord()
@@ -188,6 +206,13 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     const int count = code % 100;
     if (count < 0)
         return refuseRecord();
+    // The pre-scan wants each move's end point, its length in the totals and the extents.
+    // Where it keeps no copy of the records and the steps only move the path on, nothing
+    // reads a record's values or the buffer's count: the record goes to the executor as put.
+    if (run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath()) {
+        executeTaken(code, values, motionType, lineKind);
+        return 0;
+    }
     if (b.count == 0)
         b.firstBlock = run.blockCounter;
     long refused = 0;
@@ -223,17 +248,7 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
         return false;
     }
     ++b.count;
-    b.stepFlags = 0;
-    motStepState().newRecord = true;
-    const MotionRecordKind kind = motRecordKindOfCode(code);
-    // a turn of the rotary axes or of an attachment moves the tool even where its point stays
-    const bool turns = kind == MotionRecordKind::MultiAxisMove || kind == MotionRecordKind::AttachmentRotationMove;
-    if (turns && count > 5)
-        motStepState().rotaryMove = std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 ||
-                                    std::fabs(values[5]) >= 0.001;
-    else
-        motStepState().rotaryMove = false;
-    mofExecMotion(ExecutedRecord{kind, values, count, motionType, pathClass});
+    executeTaken(code, values, motionType, pathClass);
     return true;
 }
 

@@ -133,42 +133,19 @@ void updateBox(StepState& s, const txpos& q, int type)
     }
 }
 
-// Where the tables carry the origin. Turning a point back is a pure function of the
-// machine type, the index mode, the table angles and the tables' centres, so the shift is
-// worked out again only when one of them changes (bit for bit): the tables stand still
+// Where the tables carry the origin. On a machine whose tables carry the work, turning a
+// point back is a pure function of the tables' frame as they were last turned, so the shift
+// is worked out again only when that frame changes (bit for bit): the tables stand still
 // through most moves, and each turning back costs several handler calls and sine pairs.
-struct OriginShiftKey {
-    KinHandler handler = nullptr;
-    int64_t indexMode = 0;
-    double angles[3] = {};
-    double centres[12] = {}; // the rotation centre, then each table axis's centre
-};
-
-OriginShiftKey originShiftKey()
-{
-    const KinPathRecord& r = kinCurrentRecord();
-    OriginShiftKey k;
-    k.handler = kinCurrentHandler();
-    k.indexMode = r.indexMode;
-    std::memcpy(k.angles, r.turnedAngles.data(), sizeof k.angles);
-    const txpos centres[4] = {r.rotationCentre, kinAxisCentre(0), kinAxisCentre(1), kinAxisCentre(2)};
-    for (int i = 0; i < 4; ++i) {
-        k.centres[3 * i] = centres[i].x;
-        k.centres[3 * i + 1] = centres[i].y;
-        k.centres[3 * i + 2] = centres[i].z;
-    }
-    return k;
-}
-
 txpos tableShiftOfOrigin()
 {
-    static OriginShiftKey cachedKey;
+    static KinM4 cachedTables{};
     static txpos cachedShift{0, 0, 0};
     static bool cached = false;
-    const OriginShiftKey key = originShiftKey();
-    if (!cached || std::memcmp(&key, &cachedKey, sizeof key) != 0) {
+    const KinM4& tables = kinCurrentRecord().turnedTables;
+    if (!cached || std::memcmp(tables.data(), cachedTables.data(), sizeof tables) != 0) {
         cachedShift = kinWorkPoint({0, 0, 0});
-        cachedKey = key;
+        cachedTables = tables;
         cached = true;
     }
     return cachedShift;

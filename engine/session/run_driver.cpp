@@ -572,6 +572,9 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     RunState& run = engRunState();
     int32_t status = 0;
     int64_t position = -1;
+    // the block the fetch takes is the one read next: the cursor found its end when it came
+    // into it, as the pre-scan's copy has it
+    const TextSpan next = prgText().readPointer;
     const wchar_t* text = prgFetchNextBlock(fetchKind, &status, &position, -1);
     if (!text)
         return false;
@@ -582,7 +585,9 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     smonBeforeBlock();
     if (lookAheadQueue().stackedBlocks.empty()) {
         FetchedBlockCopy copy;
-        const bool whole = prgCopyBlockText(copy.text(), position, std::wstring::npos);
+        const bool whole = position == next.start && next.end >= next.start
+                               ? prgCopyBlockSpan(copy.text(), next)
+                               : prgCopyBlockText(copy.text(), position, std::wstring::npos);
         runCopiedBlock(copy.text().c_str(), whole);
     } else {
         runCopiedBlock(text, stackedBlockWhole(run.fetchedIndex));

@@ -7,6 +7,7 @@
 #include "gui_batch.h"
 #include "handlers/arc_geometry.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "session/run_driver.h"
 #include "work/work_build.h"
@@ -106,7 +107,8 @@ TEST_F(RunReports, ProgressFollowsTheAccountedMoves)
 }
 
 // The reset's pre-scan takes a shorter way through a move whose steps only move the path
-// on; a pre-scan whose steps would cut takes every step the whole way. Both come to the same
+// on, and a shorter one still when nothing keeps a copy of its records (as in a batch run);
+// a pre-scan whose steps would cut takes every step the whole way. All come to the same
 // extents and progress total, to the bit.
 TEST_F(RunReports, PreScanExtentsAndTotalAsEveryStepGivesThem)
 {
@@ -124,24 +126,28 @@ TEST_F(RunReports, PreScanExtentsAndTotalAsEveryStepGivesThem)
         {"work-offset change", "G90G54G00X10.Y10.Z10.\nG55G01X10.Y10.F100.\nG02X20.Y20.R10.\nG54G00X-30.\nM30\n"},
     };
     RunState& run = engRunState();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.program);
-        const ProgramExtents light = motRunExtents();
-        const double lightTotal = run.progressTotal;
-        prgOpenProgram(writeFile(c.program).c_str()); // a new load prepares again
-        run.cuttingRun = 1;
-        treset_sw(0);
-        run.cuttingRun = 0;
-        const ProgramExtents& full = motRunExtents();
-        for (const auto& [a, b] : {std::pair{light.minimum, full.minimum}, std::pair{light.maximum, full.maximum}}) {
-            EXPECT_EQ(a.x, b.x);
-            EXPECT_EQ(a.y, b.y);
-            EXPECT_EQ(a.z, b.z);
+    for (const auto& c : cases)
+        for (const size_t recordCopy : {kMofRecordCopyCapacity, size_t{0}}) {
+            SCOPED_TRACE(std::string(c.name) + (recordCopy ? ", records copied" : ", no record copy"));
+            mofSetRecordCapacity(recordCopy);
+            open(c.program);
+            mofSetRecordCapacity(kMofRecordCopyCapacity);
+            const ProgramExtents light = motRunExtents();
+            const double lightTotal = run.progressTotal;
+            prgOpenProgram(writeFile(c.program).c_str()); // a new load prepares again
+            run.cuttingRun = 1;
+            treset_sw(0);
+            run.cuttingRun = 0;
+            const ProgramExtents& full = motRunExtents();
+            for (const auto& [a, b] :
+                 {std::pair{light.minimum, full.minimum}, std::pair{light.maximum, full.maximum}}) {
+                EXPECT_EQ(a.x, b.x);
+                EXPECT_EQ(a.y, b.y);
+                EXPECT_EQ(a.z, b.z);
+            }
+            EXPECT_EQ(lightTotal, run.progressTotal);
+            EXPECT_GT(lightTotal, 10.0); // the moves were scanned
         }
-        EXPECT_EQ(lightTotal, run.progressTotal);
-        EXPECT_GT(lightTotal, 10.0); // the moves were scanned
-    }
     ncProcessSettings().workOffsets = WorkOffsetTable{};
 }
 
