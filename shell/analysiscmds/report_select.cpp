@@ -20,23 +20,7 @@ namespace {
 using S = CReportSelect;
 using Z = CReportSelectZPK;
 constexpr UINT kTextCaption = 319, kTextPrograms = 31400;
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Report items"},
-    {S::kDecimalsLabel, L"Decimals"},
-    {kTextPrograms, L"Programs, a section each (none ticked: the start program)"},
-    {S::kByProcess, L"Group the rows by process"},
-    {Z::kSplitMode, L"Stops split processes"},
-    {Z::kWholeMode, L"Stops only start a new row"},
-    {S::kSplitM00, L"Split at M00"},
-    {S::kSplitM01, L"Split at M01"},
-    {Z::kBreakM00, L"New row at M00"},
-    {Z::kBreakM01, L"New row at M01"},
-    {S::kDiameterWithRadius, L"Diameter with the radius"},
-    {S::kOnlyCuttingRows, L"Only the rows that cut"},
-    {S::kFeedPerMinute, L"F per minute"},
-    {S::kFeedPerRev, L"F per revolution"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "analysiscmds/report_select.txres.inc"
 
 // The available items left, the buttons between, the chosen ones right with their order
 // buttons below; the decimals, then the options under all.
