@@ -9,10 +9,6 @@ namespace {
 constexpr UINT kTextCaption = 29120, kTextReport = 29121;
 #include "analysisdlg/hole_report_select.txres.inc"
 
-constexpr TxFormItem kItems[] = {TX_SELECT_ITEM_FORM_ITEMS};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({CHoleReportSelect::IDD, kTextCaption, kItems}), true);
-
 } // namespace
 
 CHoleReportSelect::CHoleReportSelect(CWnd* parent) : TxDynamic(IDD, parent) {}
