@@ -20,60 +20,7 @@ namespace {
 using S = CReportSelect;
 using Z = CReportSelectZPK;
 constexpr UINT kTextCaption = 319, kTextPrograms = 31400;
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Report items"},
-    {S::kDecimalsLabel, L"Decimals"},
-    {kTextPrograms, L"Programs, a section each (none ticked: the start program)"},
-    {S::kByProcess, L"Group the rows by process"},
-    {Z::kSplitMode, L"Stops split processes"},
-    {Z::kWholeMode, L"Stops only start a new row"},
-    {S::kSplitM00, L"Split at M00"},
-    {S::kSplitM01, L"Split at M01"},
-    {Z::kBreakM00, L"New row at M00"},
-    {Z::kBreakM01, L"New row at M01"},
-    {S::kDiameterWithRadius, L"Diameter with the radius"},
-    {S::kOnlyCuttingRows, L"Only the rows that cut"},
-    {S::kFeedPerMinute, L"F per minute"},
-    {S::kFeedPerRev, L"F per revolution"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
-// The available items left, the buttons between, the chosen ones right with their order
-// buttons below; the decimals, then the options under all.
-using K = TxFormKind;
-#define REPORT_CELL_OPTION_ITEMS(row)                                                                         \
-    {S::kDiameterWithRadius, K::CheckBox, S::kDiameterWithRadius, row, 0, 1, 2},                               \
-        {S::kOnlyCuttingRows, K::CheckBox, S::kOnlyCuttingRows, row, 2, 1, 2},                                \
-        {S::kFeedPerMinute, K::RadioButton, S::kFeedPerMinute, row + 1, 0, 1, 2},                             \
-        {S::kFeedPerRev, K::RadioButton, S::kFeedPerRev, row + 1, 2, 1, 2}
-constexpr TxFormItem kItems[] = {
-    TX_SELECT_ITEM_FORM_ITEMS,
-    {S::kDecimals, K::ComboDropList, S::kDecimalsLabel, 6, 2},
-    {S::kByProcess, K::CheckBox, S::kByProcess, 7, 0, 1, 2},
-    {S::kSplitM00, K::CheckBox, S::kSplitM00, 8, 0, 1, 2},
-    {S::kSplitM01, K::CheckBox, S::kSplitM01, 8, 2, 1, 2},
-    REPORT_CELL_OPTION_ITEMS(9),
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, kTextCaption, kItems}), true);
-
-// The customer variant: the same, the split mode with the boxes of each mode, then the
-// programs to build.
-constexpr TxFormItem kCustomerItems[] = {
-    TX_SELECT_ITEM_FORM_ITEMS,
-    {Z::kDecimals, K::ComboDropList, Z::kDecimalsLabel, 6, 2},
-    {Z::kByProcess, K::CheckBox, Z::kByProcess, 7, 0, 1, 2},
-    {Z::kSplitMode, K::RadioButton, Z::kSplitMode, 8, 0, 1, 2},
-    {Z::kWholeMode, K::RadioButton, Z::kWholeMode, 8, 2, 1, 2},
-    {Z::kSplitM00, K::CheckBox, Z::kSplitM00, 9, 0},
-    {Z::kSplitM01, K::CheckBox, Z::kSplitM01, 9, 1},
-    {Z::kBreakM00, K::CheckBox, Z::kBreakM00, 9, 2},
-    {Z::kBreakM01, K::CheckBox, Z::kBreakM01, 9, 3},
-    REPORT_CELL_OPTION_ITEMS(10),
-    {Z::kProgramsLabel, K::Label, kTextPrograms, 12, 0, 1, 4},
-    {Z::kPrograms, K::List, 0, 13, 0, 4, 4},
-};
-#undef REPORT_CELL_OPTION_ITEMS
-[[maybe_unused]] const bool g_customerLayoutAdded = (AfxAddFormLayout({Z::IDD, kTextCaption, kCustomerItems}), true);
+#include "analysiscmds/report_select.txres.inc"
 
 constexpr int kFewestDecimals = 2, kMostDecimals = 4;
 // The item that is always first when chosen (the report's row number).

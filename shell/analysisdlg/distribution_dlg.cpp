@@ -19,24 +19,7 @@ namespace {
 constexpr UINT kTitleFeed = 311, kTitleLoad = 312, kTextLeastFeed = 29100, kTextGreatestFeed = 29101,
                kTextBand = 29102, kTextColour = 29103, kTextThreshold = 29104, kTextGreatestLoad = 29105,
                kTextRapid = 29106, kTextNoLoad = 29107, kTextBandFirst = 29110;
-constexpr TxStringEntry kStrings[] = {
-    {kTitleFeed, L"Tool path coloured by feed rate"},
-    {kTitleLoad, L"Tool path coloured by cutting load"},
-    {kTextLeastFeed, L"Least feed rate of the path (mm/min)"},
-    {kTextGreatestFeed, L"Greatest feed rate of the path (mm/min)"},
-    {kTextBand, L"Band"},
-    {kTextColour, L"Colour"},
-    {kTextThreshold, L"From"},
-    {kTextGreatestLoad, L"Greatest load of the path (mm3/min)"},
-    {kTextRapid, L"Rapid moves"},
-    {kTextNoLoad, L"Cutting without a measured load"},
-    {kTextBandFirst, L"Band 1"},
-    {kTextBandFirst + 1, L"Band 2"},
-    {kTextBandFirst + 2, L"Band 3"},
-    {kTextBandFirst + 3, L"Band 4"},
-    {kTextBandFirst + 4, L"Band 5"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "analysisdlg/distribution_dlg.txres.inc"
 
 using K = TxFormKind;
 using F = CDistributionF;

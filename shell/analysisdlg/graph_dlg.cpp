@@ -30,55 +30,8 @@ constexpr UINT kTextPointPick = 30850, kTextIntervalPick = 30851, kTextFirstEnd 
 // The across axis's choices, in the engine's order of its codes.
 constexpr UINT kTextAcrossSeconds = 30860, kTextAcrossMinutes = 30861, kTextAcrossLength = 30862;
 using G = CGraph;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Cutting graph"},
-    {kTextAllTools, L"All tools"},
-    {kTextChannel, L"Channel"},
-    {kTextTool, L"Tool"},
-    {kTextHorizontal, L"Across"},
-    {kTextVertical, L"Up"},
-    {kTextVolume, L"Removed volume"},
-    {kTextFeedPerTurn, L"Feed per revolution (mm/rev)"},
-    {kTextSpindleSpeed, L"Spindle speed (1/min)"},
-    {kTextExtra, L"Cutting load"},
-    {kTextTotalVolume, L"Removed volume (mm3): "},
-    {kTextTotalTime, L"Cutting time (min): "},
-    {kTextLargeCsv, L"The graph holds more than 65000 moves, so its CSV file will be large."},
-    {G::kBand, L"Show a band from"},
-    {kTextBandTo, L"to"},
-    {G::kSaveCsv, L"Save as &CSV..."},
-    {kTextPointPick, L"Pick a point"},
-    {kTextIntervalPick, L"Pick an interval"},
-    {kTextFirstEnd, L"First end of the interval"},
-    {kTextSecondEnd, L"Second end of the interval"},
-    {kTextIntervalVolume, L"Removed volume between the ends (mm3)"},
-    {kTextIntervalTime, L"Cutting time between the ends (sec)"},
-    {kTextPickTool, L"Tool number"},
-    {kTextPickTime, L"Cutting time"},
-    {kTextPickLength, L"Cutting length (mm)"},
-    {kTextTimeFromStart, L"Time from the start"},
-    {kTextAcrossSeconds, L"Time (sec)"},
-    {kTextAcrossMinutes, L"Time (min)"},
-    {kTextAcrossLength, L"Cutting length (mm)"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {G::kChannel, K::ComboDropList, kTextChannel, 0, 0},
-    {G::kTool, K::ComboDropList, kTextTool, 0, 2},
-    {G::kHorizontal, K::ComboDropList, kTextHorizontal, 1, 0},
-    {G::kVertical, K::ComboDropList, kTextVertical, 1, 2},
-    {G::kPreview, K::Preview, 0, 2, 0, 8, 4},
-    {G::kPointPick, K::CheckBox, kTextPointPick, 2, 4},
-    {G::kIntervalPick, K::CheckBox, kTextIntervalPick, 3, 4},
-    {G::kPickResult, K::Label, 0, 4, 4, 6, 1},
-    {G::kTotals, K::Label, 0, 10, 0, 1, 4},
-    {G::kBand, K::CheckBox, G::kBand, 11, 0},
-    {G::kBandFrom, K::Edit, 0, 11, 1},
-    {G::kBandTo, K::Edit, kTextBandTo, 11, 2},
-    {G::kSaveCsv, K::PushButton, G::kSaveCsv, 12, 3},
-};
-const TxFormTables g_tables{kStrings, {{G::IDD, kTitle, kItems}}};
+#include "analysisdlg/graph_dlg.txres.inc"
 
 constexpr int kFileKindCsv = 13;
 constexpr int kPreviewWidth = 640, kPreviewHeight = 360;

@@ -20,46 +20,9 @@ constexpr UINT kTextHoleOnly = 21150, kTextHoles = 21151, kTextMismatches = 2115
                kTextLayer = 21158, kTextTolerance = 21159, kTextProcess = 21160, kTextTool = 21161,
                kTextVerdict = 21162, kTextShowLine = 29130, kTextLayerNote = 20228;
 using H = CHoleComp;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Hole comparison"},
-    {kTextCompared, L"The holes were compared with the drawing."},
-    {kTextHoleOnly, L"No drawn position"},
-    {kTextHoles, L"Holes"},
-    {kTextMismatches, L"Every difference"},
-    {kTextMatched, L"Matched"},
-    {kTextAll, L"Everything"},
-    {kTextCompare, L"&Compare"},
-    {kTextErrors, L"Differences"},
-    {kTextCircles, L"Circles"},
-    {kTextLayer, L"Layer"},
-    {kTextTolerance, L"Position tolerance (mm)"},
-    {kTextProcess, L"Process"},
-    {kTextTool, L"Tool"},
-    {kTextVerdict, L"Verdict"},
-    {kTextShowLine, L"Show the NC &line"},
-    {kTextLayerNote, L"The holes are compared with the circle centres of the layer chosen."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {H::kDirections, K::List, 0, 0, 0, 2, 2},
-    {H::kDrawingTab, K::Tab, 0, 0, 2, 2, 2},
-    {H::kDrawingPage, K::ChildForm, 0, 1, 2, 1, 2, 0},
-    {H::kTolerance, K::Edit, kTextTolerance, 2, 0},
-    {H::kCompare, K::PushButton, kTextCompare, 2, 2},
-    {H::kErrorCount, K::Label, 0, 2, 3},
-    {H::kFilter, K::ComboDropList, 0, 3, 0, 1, 2},
-    {H::kResults, K::List, 0, 4, 0, 1, 3},
-    {H::kProcesses, K::List, 0, 4, 3, 1, 1},
-    {H::kShowLine, K::PushButton, kTextShowLine, 5, 3},
-};
 
 using L = CHoleCompDxfLayer;
-constexpr TxFormItem kLayerItems[] = {
-    {L::kLayers, K::List, 0, 0, 0},
-    {L::kNote, K::Label, kTextLayerNote, 1, 0},
-};
-const TxFormTables g_tables{kStrings, {{H::IDD, kTitle, kItems}, {L::IDD, 0, kLayerItems}}};
+#include "analysisdlg/hole_comp_dlg.txres.inc"
 
 constexpr double kLeastTolerance = 1e-10;
 

@@ -29,58 +29,8 @@ constexpr UINT kTextDetail = 21401, kTextDetailOption = 21402, kTextMachineCoord
                kTextStepFirst = 21405, kTextStepBack = 21406, kTextStepOn = 21407, kTextStepLast = 21408,
                kTextDistance = 21399;
 using H = CHoleReport;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Hole report"},
-    {kTextReport, L"Report..."},
-    {kTextNoReport, L"The last run recorded no holes. Switch the hole check on and run the program."},
-    {kFilterTexts[0], L"Every hole"},
-    {kFilterTexts[1], L"Holes made in one process"},
-    {kFilterTexts[2], L"Holes made in several processes"},
-    {kFilterTexts[3], L"Holes the check flagged"},
-    {kTextCoordPrefix, L"Coordinates:"},
-    {kTextProgram, L"of the program"},
-    {kTextMachineZero, L"from the machine zero"},
-    {kTextWork, L"Work coordinates"},
-    {kTextFilter, L"Holes"},
-    {kTextCoord, L"Shown in"},
-    {kTextWorkColumn, L"Work coordinate"}, // the coordinate list titles its name column with it too
-    {kTextProcessNo, L"No."},
-    {kTextProcessValue, L"Process"},
-    {kTextTool, L"Tool"},
-    {kTextCycle, L"Cycle"},
-    {kTextDetail, L"Detail"},
-    {kTextDetailOption, L"Points"},
-    {kTextMachineCoords, L"in machine coordinates"},
-    {kTextAlongAxis, L"along the hole from its entrance"},
-    {kTextStepFirst, L"|<"},
-    {kTextStepBack, L"<"},
-    {kTextStepOn, L">"},
-    {kTextStepLast, L">|"},
-    {kTextDistance, L"Distance from the hole picked before"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {H::kFilter, K::ComboDropList, kTextFilter, 0, 0, 1, 1},
-    {H::kCoord, K::ComboDropList, kTextCoord, 0, 2, 1, 1},
-    {H::kHoles, K::List, 0, 1, 0, 1, 4},
-    {H::kProcesses, K::List, 0, 2, 0, 1, 3},
-    {H::kMarks, K::List, 0, 2, 3, 1, 1},
-    {H::kProcessNames, K::Label, 0, 3, 0, 1, 3},
-    {H::kReport, K::PushButton, kTextReport, 3, 3},
-    {H::kDetail, K::PushButton, kTextDetail, 4, 0},
-    {H::kDetailOption, K::ComboDropList, kTextDetailOption, 4, 1, 1, 2},
-    {H::kStepFirst, K::PushButton, kTextStepFirst, 5, 0},
-    {H::kStepBack, K::PushButton, kTextStepBack, 5, 1},
-    {H::kStepOn, K::PushButton, kTextStepOn, 5, 2},
-    {H::kStepLast, K::PushButton, kTextStepLast, 5, 3},
-    {H::kDetailPoints, K::List, 0, 6, 0, 1, 2},
-    {H::kDetailDistances, K::List, 0, 6, 2, 1, 2},
-    {H::kPickDistance, K::Label, 0, 7, 0, 1, 4},
-    {H::kHolePreview, K::Preview, 0, 0, 4, 4, 1},
-    {H::kCyclePreview, K::Preview, 0, 4, 4, 4, 1},
-};
-const TxFormTables g_tables{kStrings, {{H::IDD, kTitle, kItems}}};
+#include "analysisdlg/hole_report_dlg.txres.inc"
 
 struct Column {
     const wchar_t* heading; // null: the string of id

@@ -7,15 +7,7 @@
 namespace {
 
 constexpr UINT kTextCaption = 29120, kTextReport = 29121;
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Hole report columns"},
-    {kTextReport, L"&Report"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
-constexpr TxFormItem kItems[] = {TX_SELECT_ITEM_FORM_ITEMS};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({CHoleReportSelect::IDD, kTextCaption, kItems}), true);
+#include "analysisdlg/hole_report_select.txres.inc"
 
 } // namespace
 

@@ -26,19 +26,6 @@ constexpr UINT kTitle = 314, kTextY = 21181, kTextZ = 21182, kTextCompare = 2119
 constexpr UINT kTextDrawing = 21290, kTextUncut = 21291, kTextGouge = 21292, kTextPointX = 21293,
                kTextNoDrawing = 21294, kTextComparing = 21295, kTextCancelling = 21296, kTextLimit = 21297,
                kTextGridRefused = 21298, kTextBuildWork = 21299, kTextBuilding = 21280;
-constexpr TxStringEntry kStrings[] = {
-    {kTextDrawing, L"Design to compare with"},
-    {kTextUncut, L"Uncut tolerance"},
-    {kTextGouge, L"Gouge tolerance"},
-    {kTextPointX, L"Drawing's reference point X"},
-    {kTextNoDrawing, L"Choose the target drawing to compare the turned stock with."},
-    {kTextComparing, L"Comparing the stock with its design..."},
-    {kTextCancelling, L"Stopping the comparison..."},
-    {kTextLimit, L"at most %.3lf"},
-    {kTextGridRefused, L"Choose the design work file, and keep each tolerance at or below its limit."},
-    {kTextBuildWork, L"Work file from a shape file..."},
-    {kTextBuilding, L"Building the design's work file from the shape file..."},
-};
 // The engine's operation numbers of the comparison and of the design's build, for their
 // progress.
 constexpr int32_t kProgressComparison = 1, kProgressBuildWork = 2;
@@ -47,22 +34,7 @@ constexpr int32_t kProgressComparison = 1, kProgressBuildWork = 2;
 constexpr WPARAM kBusyBuildWork = 0x1000;
 constexpr double kTiny = 1e-10;
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    // a value's label takes the cell its record names, the value the cells after it
-    {M::kDesign, K::BrowseEdit, kTextDrawing, 0, 0, 1, 6},
-    {M::kUncut, K::Edit, kTextUncut, 1, 0},
-    {M::kGouge, K::Edit, kTextGouge, 1, 2},
-    {M::kBuildWork, K::PushButton, kTextBuildWork, 1, 4, 1, 3},
-    {M::kUncutLimit, K::Label, 0, 2, 1},
-    {M::kGougeLimit, K::Label, 0, 2, 3},
-    {M::kPointX, K::Edit, kTextPointX, 3, 0},
-    {M::kPointY, K::Edit, kTextY, 3, 2},
-    {M::kPointZ, K::Edit, kTextZ, 3, 4},
-    {M::kPointMenu, K::MenuButton, kTextPlacement, 4, 5},
-    {M::kProgress, K::Label, kTextComparing, 5, 0, 1, 7},
-};
-const TxFormTables g_tables{kStrings, {{M::IDD, kTitle, kItems}}};
+#include "analysisdlg/model_comp.txres.inc"
 
 double number(const std::wstring& shown) { return std::wcstod(shown.c_str(), nullptr); }
 

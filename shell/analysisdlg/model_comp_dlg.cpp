@@ -29,43 +29,7 @@ constexpr UINT kTextDesign = 21170, kTextClass1 = 21171, kTextWork = 21174, kTex
                kTextCorner1 = 21189, kTextCorner2 = 21190, kTextShowDesign = 21191, kTextShowContours = 21192,
                kTextShowGouges = 21193, kTextShowUncut = 21194, kTextCompare = 21195, kTextReached = 21196,
                kTextNotReached = 21197, kTextAreaPick = 20105;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Model comparison"},
-    {kTextRefused, L"The class thresholds are not in order. They must rise from the least threshold:"},
-    {kTextGouge, L"gouge"},
-    {kTextUncut, L"uncut"},
-    {kTextLeast, L"Least threshold"},
-    {kTextClass, L"class "},
-    {kTextDesign, L"Design model"},
-    {kTextClass1, L"Class 1"},
-    {kTextClass1 + 1, L"Class 2"},
-    {kTextClass1 + 2, L"Class 3"},
-    {kTextWork, L"Compared work"},
-    {kTextGougeHeading, L"Gouge classes: cut deeper than the design"},
-    {kTextUncutHeading, L"Uncut classes: material left on the design"},
-    {kTextAsLoaded, L"Design as loaded"},
-    {kTextAtStock, L"Design at the stock's position"},
-    {kTextAtPoint, L"Design at a point"},
-    {kTextPointX, L"Point X"},
-    {kTextY, L"Y"},
-    {kTextZ, L"Z"},
-    {kTextRotateX, L"Rotation about X (\u00b0)"},
-    {kTextRotateY, L"about Y (\u00b0)"},
-    {kTextRotateZ, L"about Z (\u00b0)"},
-    {kTextWhole, L"Compare the whole model"},
-    {kTextArea, L"Compare only an area"},
-    {kTextDivisions, L"Area divisions"},
-    {kTextCorner1, L"Corner 1 X"},
-    {kTextCorner2, L"Corner 2 X"},
-    {kTextShowDesign, L"Show the design"},
-    {kTextShowContours, L"Show the area map"},
-    {kTextShowGouges, L"Show the gouge areas"},
-    {kTextShowUncut, L"Show the uncut areas"},
-    {kTextCompare, L"&Compare"},
-    {kTextReached, L"reached"},
-    {kTextNotReached, L"not reached"},
-    {kTextAreaPick, L"Draw the area in a view"},
-};
+#include "analysisdlg/model_comp_dlg.txres.inc"
 
 using K = TxFormKind;
 constexpr UINT kGougeHeading = 3000, kUncutHeading = 3100, kTargetLabel = 3200;
@@ -109,7 +73,7 @@ constexpr TxFormItem kItems[] = {
     {M::kCompare, K::PushButton, kTextCompare, 13, 6, 1, 2},
 };
 #undef TX_CLASS_ROW
-const TxFormTables g_tables{kStrings, {{M::IDD, kTitle, kItems}}};
+const TxFormTables g_tables{{}, {{M::IDD, kTitle, kItems}}};
 
 constexpr double kLeastValue = 1e-10;
 constexpr long kLeastDivisions = 1, kMostDivisions = 100;

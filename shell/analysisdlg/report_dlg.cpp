@@ -26,40 +26,8 @@ constexpr UINT kTextWritten = 40017, kTextOpenIt = 40016, kTextNotOpened = 40074
 // the header's labels: their usual numbers hold other texts of the program
 constexpr UINT kTextColumn = 21409, kTextPrograms = 21410, kTextToolFiles = 21411, kTextMachine = 21412,
                kTextToolChangeTime = 20472, kTextOtherTime = 20471, kTextTotalTime = 20470;
-constexpr TxStringEntry kStrings[] = {
-    {kTitleProcess, L"Process report"},
-    {kTitleHistory, L"Cutting history"},
-    {kTitleHoles, L"Hole report"},
-    {kTitleHolders, L"Holder optimisation report"},
-    {kTextToolFile, L"Tool file"},
-    {CReport::kSaveCsv, L"Save as &CSV..."},
-    {CReport::kSaveTools, L"Save the optimised &tool file..."},
-    {kTextWritten, L"The report was written."},
-    {kTextOpenIt, L"Open it now?"},
-    {kTextNotOpened, L"No program opened the file."},
-    {CReport::kPrint, L"Print..."},
-    {CReport::kTextPrintFailed, L"The report could not be printed."},
-    {CReport::kTextTooWide, L"The table is wider than the page."},
-    {CReport::kTextPrintInBlocks, L"Print its columns in blocks, one after the other?"},
-    {kTextColumn, L"The next block starts at"},
-    {kTextPrograms, L"NC programs"},
-    {kTextToolFiles, L"Tool files"},
-    {kTextMachine, L"Machine definition"},
-    {kTextToolChangeTime, L"Tool change time"},
-    {kTextOtherTime, L"Other time"},
-    {kTextTotalTime, L"Total time"},
-};
 
-// The sheet chooser above the table, the buttons in a row below it.
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {CReport::kSheet, K::ComboDropList, kTextToolFile, 0, 0, 1, 1},
-    {CReport::kList, K::List, 0, 1, 0, 1, 4},
-    {CReport::kSaveCsv, K::PushButton, CReport::kSaveCsv, 2, 0},
-    {CReport::kSaveTools, K::PushButton, CReport::kSaveTools, 2, 1},
-    {CReport::kPrint, K::PushButton, CReport::kPrint, 2, 2},
-};
-const TxFormTables g_tables{kStrings, {{CReport::IDD, kTitleProcess, kItems}}};
+#include "analysisdlg/report_dlg.txres.inc"
 
 constexpr int kFileKindCsv = 13, kFileKindTools = 3, kPathKindTools = 3, kPathKindMachine = 2, kPathKindNc = 5;
 constexpr DWORD kTileStockEditions = 0x30;

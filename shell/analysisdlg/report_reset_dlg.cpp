@@ -18,29 +18,8 @@ constexpr UINT kUnitSeconds = 20674, kUnitMinutes = 20673, kUnitHours = 20675;
 // The program has other texts under the reset button's id: its own text id.
 constexpr UINT kTextReset = 21020;
 using R = CReportReset;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Report times"},
-    {R::kHistoryReport, L"Write report..."},
-    {kTextReset, L"&Reset the times"},
-    {kTextTotal, L"Total time"},
-    {R::kCuttingLabel, L"Cutting time"},
-    {kTextRapid, L"Rapid time"},
-    {R::kOtherLabel, L"Other time"},
-    {kUnitSeconds, L" (s)"},
-    {kUnitMinutes, L" (min)"},
-    {kUnitHours, L" (h)"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {R::kTotalLabel, K::Label, 0, 0, 0},   {R::kTotal, K::Edit, 0, 0, 1},
-    {R::kCuttingLabel, K::Label, 0, 1, 0}, {R::kCutting, K::Edit, 0, 1, 1},
-    {R::kRapidLabel, K::Label, 0, 2, 0},   {R::kRapid, K::Edit, 0, 2, 1},
-    {R::kOtherLabel, K::Label, 0, 3, 0},   {R::kOther, K::Edit, 0, 3, 1},
-    {R::kHistoryReport, K::PushButton, R::kHistoryReport, 4, 0},
-    {R::kReset, K::PushButton, kTextReset, 4, 1},
-};
-const TxFormTables g_tables{kStrings, {{R::IDD, kTitle, kItems}}};
+#include "analysisdlg/report_reset_dlg.txres.inc"
 
 constexpr UINT kTimes[] = {R::kTotal, R::kCutting, R::kRapid, R::kOther};
 

@@ -16,21 +16,8 @@ namespace {
 constexpr UINT kTitle = 590;
 // The program has other texts under the Parts' ids: the dialog's own (21200 on).
 constexpr UINT kTextThickness = 21200, kTextPath = 21201, kTextStart = 21202, kTextClose = 21203, kTextInvalid = 21204;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Thickness check"},
-    {kTextInvalid, L"Enter a thickness above 0 and the work file to write."},
-    {kTextThickness, L"Least wall thickness (mm)"},
-    {kTextPath, L"Thickened stock's work file"},
-    {kTextStart, L"&Start"},
-    {kTextClose, L"Close"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {CThick::kThickness, K::Edit, kTextThickness, 0, 1},
-    {CThick::kPath, K::BrowseEdit, kTextPath, 1, 1, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{CThick::IDD, kTitle, kItems}}};
+#include "analysisdlg/thick_dlg.txres.inc"
 
 constexpr int kWorkFiles = 4;
 constexpr double kLeastThickness = 1e-10;

@@ -24,11 +24,7 @@ constexpr int kDumpViewSize = 200;
 constexpr int kDumpColourBits = 24;
 constexpr long kDumpPlane = 3;
 constexpr UINT kTextDumpError = 27011, kTextDumpFinished = 27012;
-constexpr TxStringEntry kStrings[] = {
-    {kTextDumpError, L"grdump error."},
-    {kTextDumpFinished, L"Dump process is finished."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "capture/graphic_dump.txres.inc"
 
 } // namespace
 

@@ -13,26 +13,8 @@ namespace {
 
 constexpr UINT kTextCaption = 759, kTextWidth = 20285, kTextHeight = 20291, kTextKeepAspect = 2481, kTextSize = 26512;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Screenshot size"},
-    {kTextWidth, L"Width (%)"},
-    {kTextHeight, L"Height (%)"},
-    {kTextKeepAspect, L"Keep the proportions"},
-    {kTextSize, L"Size in pixels (height x width)"},
-};
-
 using D = CScreenShotRatio;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kWidth, K::Edit, kTextWidth, 0, 1},
-    {D::kWidthSpin, K::Spin, 0, 0, 2},
-    {D::kHeight, K::Edit, kTextHeight, 1, 1},
-    {D::kHeightSpin, K::Spin, 0, 1, 2},
-    {D::kKeepAspect, K::CheckBox, kTextKeepAspect, 2, 0, 1, 3},
-    {kTextSize, K::Label, kTextSize, 3, 0},
-    {D::kResult, K::Label, 0, 3, 1, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_SCREEN_SHOT_RATIO, kTextCaption, kItems}}};
+#include "capture/screen_shot_ratio.txres.inc"
 
 struct Remembered {
     bool taken = false;

@@ -15,29 +15,9 @@ constexpr UINT kTitle = 20446;
 constexpr UINT kNearestText = 2206, kDepthText = 2207, kComponentText = 20447, kMeetsText = 20448;
 constexpr UINT kPreviewText = 20449;
 constexpr UINT kToolText = 20390, kFeedText = 20234, kSpindleText = 20190;
-constexpr TxStringEntry kDetailStrings[] = {
-    {kTitle, L"Collision detail"},
-    {kNearestText, L"Nearest distance from the tool axis"},
-    {kDepthText, L"Depth below the stock surface"},
-    {kComponentText, L"Component"},
-    {kMeetsText, L"Meets"},
-    {kPreviewText, L"Where they met"},
-    {kToolText, L"Tool"},
-    {kFeedText, L"Feed"},
-    {kSpindleText, L"Spindle speed"},
-};
 
 using D = CTxColDetail;
-using K = TxFormKind;
-constexpr TxFormItem kDetailItems[] = {
-    {D::kSummary, K::Label, 0, 0, 0, 1, 2},
-    {D::kFirstLabel, K::Label, kNearestText, 1, 0},
-    {D::kFirstValue, K::Label, 0, 1, 1},
-    {D::kSecondLabel, K::Label, kDepthText, 2, 0},
-    {D::kSecondValue, K::Label, 0, 2, 1},
-    {D::kPreview, K::Preview, kPreviewText, 3, 0, 1, 2},
-};
-const TxFormTables g_tables{kDetailStrings, {{IDD_TX_COL_DETAIL, kTitle, kDetailItems}}};
+#include "coldetail/col_detail_dlg.txres.inc"
 
 // The preview may be turned neither about its axes nor to another plane.
 constexpr uint32_t kDetailLocks = CTxPreview::kNoRotation | CTxPreview::kNoViewSwitch;

@@ -16,46 +16,8 @@ using A = CDxfAdjust;
 constexpr UINT kTextBase = 25060, kTextTarget = 25061, kTextPickBase = 25062, kTextPickTarget = 25063,
                kTextMove = 25064, kTextAxis = 25065, kTextFromSource = 31450, kTextAxisFromSource = 31451,
                kTextReset = 31454, kTipPickBase = 20512, kTipPickTarget = 20513;
-constexpr TxStringEntry kStrings[] = {
-    {A::IDD, L"Move a DXF layer by two points"},
-    {kTextBase, L"Base point on the layer"},
-    {kTextTarget, L"Target point"},
-    {kTextPickBase, L"Pick the base point in the view"},
-    {kTextPickTarget, L"Pick the target point in the view"},
-    {kTextMove, L"Move"},
-    {kTextAxis + 0, L"X"},
-    {kTextAxis + 1, L"Y"},
-    {kTextAxis + 2, L"Z"},
-    {kTextFromSource, L"Target from"},
-    {kTextAxisFromSource + 0, L"X from"},
-    {kTextAxisFromSource + 1, L"Y from"},
-    {kTextAxisFromSource + 2, L"Z from"},
-    {kTextReset, L"Start again"},
-    {kTipPickBase, L"Pick the base point on the layer in the 3D view"},
-    {kTipPickTarget, L"Pick the target point in the 3D view"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {A::kBaseLabel, K::Label, kTextBase, 0, 0, 1, 2},
-    {A::kPickBase, K::CheckBox, kTextPickBase, 1, 0, 1, 2},
-    {A::kBaseX + 0, K::Edit, kTextAxis + 0, 2, 1},
-    {A::kBaseX + 1, K::Edit, kTextAxis + 1, 3, 1},
-    {A::kBaseX + 2, K::Edit, kTextAxis + 2, 4, 1},
-    {A::kTargetLabel, K::Label, kTextTarget, 0, 2, 1, 2},
-    {A::kPickTarget, K::CheckBox, kTextPickTarget, 1, 2, 1, 2},
-    {A::kTargetX + 0, K::Edit, kTextAxis + 0, 2, 3},
-    {A::kTargetX + 1, K::Edit, kTextAxis + 1, 3, 3},
-    {A::kTargetX + 2, K::Edit, kTextAxis + 2, 4, 3},
-    {A::kAxisFromSource + 0, K::MenuButton, kTextAxisFromSource + 0, 2, 4},
-    {A::kAxisFromSource + 1, K::MenuButton, kTextAxisFromSource + 1, 3, 4},
-    {A::kAxisFromSource + 2, K::MenuButton, kTextAxisFromSource + 2, 4, 4},
-    {A::kTargetFromSource, K::MenuButton, kTextFromSource, 5, 2},
-    {A::kReset, K::PushButton, kTextReset, 5, 0},
-    {A::kMove, K::PushButton, kTextMove, 5, 3},
-    {A::kSpare, K::PushButton, 0, 6, 0},
-};
-const TxFormTables g_tables{kStrings, {{A::IDD, A::IDD, kItems}}};
+#include "dxfdlg/dxf_adjust_dlg.txres.inc"
 
 double& axis(txpos& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
 

@@ -31,82 +31,8 @@ constexpr UINT kTextInfo = 25000, kTextCommands = 25001, kTextFirstCommand = 250
                kTextFirstSource = 25011, kTextFirstValue = 25014, kTextDown = 25020, kTextUp = 25021, kTextAxis = 25022,
                kTextLayers = 25023, kTextSourceButton = 25024, kTextColour = 25025,
                kTextThreeViews = 25026, kTextAdjust = 25027;
-constexpr TxStringEntry kStrings[] = {
-    {D::IDD, L"DXF drawings over the views"},
-    {D::kLoad, L"Load a drawing..."},
-    {D::kShown, L"Show the drawings"},
-    {kTextPath, L"Drawing"},
-    {D::kRemoveAll, L"Remove all"},
-    {kTextInfo, L"Layer information..."},
-    {kTextCommands, L"Layers"},
-    {kTextFirstCommand + 0, L"Reset the placement"},
-    {kTextFirstCommand + 1, L"Placement from a work coordinate..."},
-    {kTextFirstCommand + 2, L"Copy the placement"},
-    {kTextFirstCommand + 3, L"Paste the placement"},
-    {kTextFirstCommand + 4, L"Show all layers"},
-    {kTextFirstCommand + 5, L"Hide all layers"},
-    {kTextFirstCommand + 6, L"Show the selected layer only"},
-    {kTextFirstCommand + 7, L"Look straight at the layer"},
-    {kTextWhole, L"Placement of all drawings"},
-    {kTextFirstSource + 0, L"Back to no placement"},
-    {kTextFirstSource + 1, L"From a work coordinate..."},
-    {kTextFirstSource + 2, L"From a stock position..."},
-    {kTextFirstValue + 0, L"X"},
-    {kTextFirstValue + 1, L"Y"},
-    {kTextFirstValue + 2, L"Z"},
-    {kTextFirstValue + 3, L"A"},
-    {kTextFirstValue + 4, L"B"},
-    {kTextFirstValue + 5, L"C"},
-    {kTextDown, L"Step down"},
-    {kTextUp, L"Step up"},
-    {kTextAxis, L"Value to step"},
-    {kTextLayers, L"Layers"},
-    {kTextSourceButton, L"Take the placement"},
-    {kTextColour, L"Colour"},
-    {kTextThreeViews, L"Three views..."},
-    {kTextAdjust, L"Move by two points..."},
-    {kTextStep, L"Step"},
-    {kTextLineWidth, L"Line width"},
-    {CDxfLayerInfo::IDD, L"Entities of the layers"},
-};
 
-using K = TxFormKind;
-// The drawings on the left with the layer table below them, the overall placement on the
-// right.
-constexpr TxFormItem kItems[] = {
-    {D::kLoad, K::PushButton, D::kLoad, 0, 0},
-    {D::kShown, K::CheckBox, D::kShown, 0, 1},
-    {D::kRemove, K::PushButton, D::kRemove, 0, 2},
-    {D::kRemoveAll, K::PushButton, D::kRemoveAll, 0, 3},
-    {D::kList, K::List, 0, 1, 0, 3, 4},
-    {D::kProgress, K::Label, kTextReading, 4, 0, 1, 3},
-    {L::kLabel, K::Label, kTextLayers, 5, 0},
-    {L::kInfo, K::PushButton, kTextInfo, 5, 1},
-    {L::kCommands, K::MenuButton, kTextCommands, 5, 2},
-    {L::kAdjust, K::PushButton, kTextAdjust, 4, 3},
-    {L::kThreeViews, K::PushButton, kTextThreeViews, 5, 3},
-    {L::kList, K::List, 0, 6, 0, 8, 4},
-    {G::kGroup, K::GroupBox, kTextWhole, 0, 4, 12, 2},
-    {G::kFirstValue + 0, K::Edit, kTextFirstValue + 0, 1, 5},
-    {G::kFirstValue + 1, K::Edit, kTextFirstValue + 1, 2, 5},
-    {G::kFirstValue + 2, K::Edit, kTextFirstValue + 2, 3, 5},
-    {G::kFirstValue + 3, K::Edit, kTextFirstValue + 3, 4, 5},
-    {G::kFirstValue + 4, K::Edit, kTextFirstValue + 4, 5, 5},
-    {G::kFirstValue + 5, K::Edit, kTextFirstValue + 5, 6, 5},
-    {G::kStep, K::Edit, kTextStep, 7, 5},
-    {G::kAxis, K::ComboDropList, kTextAxis, 8, 5},
-    {G::kDown, K::PushButton, kTextDown, 9, 4},
-    {G::kUp, K::PushButton, kTextUp, 9, 5},
-    {G::kLineWidth, K::ComboDropList, kTextLineWidth, 10, 5},
-    {G::kSource, K::MenuButton, kTextSourceButton, 11, 5},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
-
-constexpr TxFormItem kInfoItems[] = {
-    {CDxfLayerInfo::kList, K::List, 0, 0, 0, 10, 1},
-};
-[[maybe_unused]] const bool g_infoLayoutAdded =
-    (AfxAddFormLayout({CDxfLayerInfo::IDD, CDxfLayerInfo::IDD, kInfoItems}), true);
+#include "dxfdlg/dxf_display_dlg.txres.inc"
 
 constexpr int kListWidth = 420, kListHeight = 160;
 

@@ -21,41 +21,8 @@ constexpr UINT kTextNotAboveZero = 40069;
 constexpr UINT kTextBaseCircle = 25040, kTextPlane = 25041, kTextLayer = 25042, kTextMissing = 25043,
                kTextDiameter = 25044, kTextColourNumber = 25045, kTextBaseLayer = 25046, kTextCommands = 25047,
                kTextFirstCommand = 25048, kTextHint = 25056;
-constexpr TxStringEntry kStrings[] = {
-    {T::IDD, L"DXF layers as three views"},
-    {B::IDD, L"Base circle"},
-    {kTextBaseCircle, L"Base circle..."},
-    {kTextHint, L"Define the base circle first; then choose the layer of each side view."},
-    {kTextPlane, L"Plane"},
-    {kTextLayer, L"Layer"},
-    {kTextMissing, L"Choose the base layer and enter the circle's diameter and colour number."},
-    {kTextDiameter, L"Diameter"},
-    {kTextColourNumber, L"DXF colour number"},
-    {kTextBaseLayer, L"Layer in the XY plane"},
-    {kTextCommands, L"Planes"},
-    {kTextFirstCommand + 0, L"Offset to zero"},
-    {kTextFirstCommand + 1, L"Offset from a work coordinate..."},
-    {kTextFirstCommand + 2, L"Copy the offset"},
-    {kTextFirstCommand + 3, L"Paste the offset"},
-    {kTextFirstCommand + 4, L"Show all planes"},
-    {kTextFirstCommand + 5, L"Hide all planes"},
-    {kTextFirstCommand + 6, L"Show the selected plane only"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {T::kLabel, K::Label, kTextHint, 0, 0, 1, 2},
-    {T::kBaseCircle, K::PushButton, kTextBaseCircle, 0, 2},
-    {T::kCommands, K::MenuButton, kTextCommands, 0, 3},
-    {T::kList, K::List, 0, 1, 0, 6, 4},
-};
-
-constexpr TxFormItem kCircleItems[] = {
-    {B::kLayer, K::ComboDropList, kTextBaseLayer, 0, 1},
-    {B::kDiameter, K::Edit, kTextDiameter, 1, 1},
-    {B::kColour, K::Edit, kTextColourNumber, 2, 1},
-};
-const TxFormTables g_tables{kStrings, {{T::IDD, T::IDD, kItems}, {B::IDD, B::IDD, kCircleItems}}};
+#include "dxfdlg/dxf_three_view_dlg.txres.inc"
 
 constexpr int kListWidth = 420, kListHeight = 120;
 

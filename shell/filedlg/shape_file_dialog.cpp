@@ -13,13 +13,7 @@ namespace {
 
 constexpr UINT kTextOptions = 31204, kTextNotStep = 40110, kTextNoName = 31202, kTextMissing = 31203;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextOptions, L"Tessellation..."},
-    {kTextNotStep, L"Show the STEP files first: the tessellation is set for a STEP file."},
-    {kTextNoName, L"Choose the STEP file whose tessellation you want to set."},
-    {kTextMissing, L"The STEP file does not exist:"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "filedlg/shape_file_dialog.txres.inc"
 
 std::wstring text(UINT id)
 {

@@ -22,29 +22,7 @@ constexpr UINT kFilterStrings[kTxFilterSlots] = {
     33093, 33094, 33186, 33195, 33207, 33096, 33230, 32930, 32940, 33312, 33315,
 };
 
-constexpr TxStringEntry kStrings[] = {
-    // the NC program dialog's button: the folder shown is where the channel's next dialog starts
-    {2375, L"Remember this folder"},
-    // file dialog filters: default extension, a line feed, description|patterns|
-    {32783, L"*\nAll files (*.*)|*|"},
-    {32784, L"prj\nProject files (*.prjx;*.prj)|*.prjx;*.prj|"},
-    {32785, L"mch\nMachine definitions (*.mch)|*.mch|"},
-    {32786, L"tol\nTool files (*.tol)|*.tol|"},
-    {32787, L"wrk\nStock files (*.wrk)|*.wrk|"},
-    {32788, L"nc\nNC programs (*.nc)|*.nc|"},
-    {32789, L"idx\nIndex-head files (*.idx)|*.idx|"},
-    {32790, L"msf\nMachine models (*.msf)|*.msf|"},
-    {32791, L"stl\nSTL files (*.stl)|*.stl|"},
-    {32794, L"igs\nIGES files (*.igs;*.iges)|*.igs;*.iges|"},
-    {32795, L"dxf\nDXF drawings (*.dxf)|*.dxf|"},
-    // a batch file of another form is read through its add-in: the second filter shows them all
-    {32801, L"*\nBatch files of any form (*.*)|*|"},
-    {33315, L"txb\nBatch files (*.txb)|*.txb|"},
-    {32940, L"step\nSTEP models (*.stp;*.step)|*.stp;*.step|"},
-    {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
-    {33096, L"msfx\nMachine models, current format (*.msfx)|*.msfx|"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "filedlg/tx_file_dialog.txres.inc"
 
 std::wstring stringOf(UINT id)
 {

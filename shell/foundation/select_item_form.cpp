@@ -9,17 +9,7 @@
 namespace {
 
 using S = CSelectItem;
-constexpr TxStringEntry kStrings[] = {
-    {S::kAvailable, L"Items not shown"},
-    {S::kChosen, L"Columns, in order"},
-    {S::kAddSelected, L"Add >"},
-    {S::kAddAll, L"Add all >>"},
-    {S::kRemoveSelected, L"< Remove"},
-    {S::kRemoveAll, L"<< Remove all"},
-    {S::kUp, L"Up"},
-    {S::kDown, L"Down"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "foundation/select_item_form.txres.inc"
 
 constexpr int kListWidth = 180;
 

@@ -35,13 +35,3 @@ private:
     UINT ListId(WPARAM list);
 };
 
-// The chooser's lists and buttons at the form's top left.
-#define TX_SELECT_ITEM_FORM_ITEMS                                                                  \
-    {CSelectItem::kAvailable, TxFormKind::List, 0, 0, 0, 6, 1},                                    \
-        {CSelectItem::kAddSelected, TxFormKind::PushButton, CSelectItem::kAddSelected, 1, 1},      \
-        {CSelectItem::kAddAll, TxFormKind::PushButton, CSelectItem::kAddAll, 2, 1},                \
-        {CSelectItem::kRemoveSelected, TxFormKind::PushButton, CSelectItem::kRemoveSelected, 3, 1}, \
-        {CSelectItem::kRemoveAll, TxFormKind::PushButton, CSelectItem::kRemoveAll, 4, 1},          \
-        {CSelectItem::kChosen, TxFormKind::List, 0, 0, 2, 5, 2},                                   \
-        {CSelectItem::kUp, TxFormKind::PushButton, CSelectItem::kUp, 5, 2},                        \
-        {CSelectItem::kDown, TxFormKind::PushButton, CSelectItem::kDown, 5, 3}

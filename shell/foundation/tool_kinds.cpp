@@ -84,25 +84,7 @@ constexpr KeyName kAttachmentKinds[kAttachmentKindCount] = {
 constexpr unsigned kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextHandLeft = 20056, kTextHandRight = 20055,
                    kTextHandCentre = 20057;
 
-constexpr TxStringEntry kStrings[] = {
-    {20010, L"Flat end mill"}, {20011, L"Ball end mill"}, {20012, L"Bull-nose end mill"},
-    {20013, L"Tapered"}, {20014, L"Stepped taper"}, {20015, L"Tapered ball end mill"},
-    {20016, L"Tapered flat end mill"}, {20017, L"T-slot cutter"}, {20018, L"T-slot cutter, two steps"},
-    {20019, L"Tap"}, {20020, L"Boring bar"}, {20021, L"Drill"}, {20191, L"Mill"},
-    {20022, L"User-defined"}, {20706, L"Face mill"}, {20186, L"Chamfer mill"}, {20709, L"Back boring bar"},
-    {20023, L"Outer turning"}, {20024, L"Outer profiling"}, {20025, L"Outer grooving"},
-    {20026, L"Outer threading"}, {20027, L"Inner turning"}, {20028, L"Inner profiling"},
-    {20029, L"Inner grooving"}, {20030, L"Inner threading"}, {20031, L"Drill on the axis"},
-    {20032, L"Inner drill"}, {20033, L"User-defined insert"}, {20034, L"User-defined insert (points)"},
-    {20035, L"Straight holder"}, {20036, L"Stepped holder"}, {20037, L"Tapered stepped holder"},
-    {20178, L"Combined holder"}, {kTextD, L"D offset"}, {kTextH, L"H offset"}, {kTextP, L"P offset"},
-    {20094, L"Index head, type 1"}, {20095, L"Index head, type 2"}, {20096, L"Index head from STL"},
-    {20097, L"Universal head"}, {20098, L"Universal head, offset"}, {20072, L"Turning attachment "},
-    {20657, L"Universal head, extended"}, {kTextHandLeft, L"Left"}, {kTextHandRight, L"Right"},
-    {kTextHandCentre, L"Centre"}, {20038, L"Square (S)"}, {20039, L"Triangle (T)"}, {20040, L"Rhombus (Q)"},
-    {20041, L"Grooving (L)"}, {20042, L"Round (R)"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "foundation/tool_kinds.txres.inc"
 
 std::wstring text(unsigned id)
 {

@@ -19,10 +19,7 @@ constexpr DWORD kViewFrozen = 0x80000000, kViewFrozenOrRuler = 0x80200000;
 constexpr int kPickPaneWidth = 260, kPickPaneHeight = 200;
 constexpr UINT kTextStandardPointCaption = 20369;
 
-constexpr TxStringEntry kPickCommandStrings[] = {
-    {kTextStandardPointCaption, L"Standard point"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kPickCommandStrings), true);
+#include "framecmds/main_frame_picks.txres.inc"
 
 long pickListMode(UINT id)
 {

@@ -49,15 +49,7 @@ constexpr uint32_t kOptimisationBits = 0x1F;
 // The panes show the names of the options pages they lead to.
 constexpr UINT kTextAddInPane = 658, kTextRunOptionPane = 20061, kTextAddInSettings = 33196,
                kTextFeedSettings = 33007;
-constexpr TxStringEntry kStrings[] = {
-    {kTextAddInSettings, L"Add-in settings..."},
-    {kTextFeedSettings, L"Feed optimisation settings..."},
-    {kLengthsOption, L"Optimise the tool lengths"},
-    {kZOption, L"Optimise the Z moves"},
-    {kFeedsOption, L"Optimise the feeds"},
-    {kHoldersOption, L"Check the holders"},
-    {kLoadOption, L"Analyse the cutting load"},
-};
+#include "framecmds/status_menu_commands.txres.inc"
 
 // The add-in entries are relabelled before they show; their resource texts are unused.
 constexpr TxMenuEntry kAddInEntries[] = {
@@ -71,7 +63,7 @@ constexpr TxSubMenu kAddInSubMenus[] = {{kTextAddInPane, kAddInEntries}};
 constexpr TxSubMenu kRunOptionSubMenus[] = {{kTextRunOptionPane, kRunOptionEntries}};
 constexpr TxMenuResource kMenus[] = {{kAddInMenu, kAddInSubMenus}, {kRunOptionMenu, kRunOptionSubMenus}};
 
-const bool g_entered = (AfxAddStrings(kStrings), AfxAddMenus(kMenus), true);
+const bool g_entered = (AfxAddMenus(kMenus), true);
 
 const CTxAddInData* enabledEntryOf(const CTxAddInManager& manager, uint32_t kind)
 {

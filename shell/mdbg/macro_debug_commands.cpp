@@ -18,12 +18,7 @@
 namespace {
 
 constexpr UINT kTextStepNotInAuto = 45054, kTextStepOverNotInAuto = 45055, kTextStepOutNotInAuto = 45056;
-constexpr TxStringEntry kStrings[] = {
-    {kTextStepNotInAuto, L"A single block cannot run while the feed optimisation runs automatically."},
-    {kTextStepOverNotInAuto, L"Stepping over a macro statement is not possible while the feed optimisation runs automatically."},
-    {kTextStepOutNotInAuto, L"Stepping out of a macro is not possible while the feed optimisation runs automatically."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "mdbg/macro_debug_commands.txres.inc"
 
 constexpr int kTraceFileKind = 18;
 constexpr int kTraceRunning = 0x1, kPartTraceRunning = 0x10;

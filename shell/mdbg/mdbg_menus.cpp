@@ -10,7 +10,7 @@ constexpr UINT kTextColumnsFirst = 30100, kTextEdit = 30105, kTextDuplicate = 30
                kTextDelete = 30108, kTextReload = 30109, kTextToWatch1 = 30111, kTextToWatch2 = 30112,
                kTextShowBlock = 30113, kTextRecorderTitle = 30120, kTextColumnsTitle = 30123,
                kTextVariableTitle = 33085, kTextBreakHere = 31000;
-constexpr TxStringEntry kStrings[] = {{kTextColumnsTitle, L"Column pairs"}};
+#include "mdbg/mdbg_menus.txres.inc"
 
 constexpr TxMenuEntry kColumns[] = {{33175, kTextColumnsFirst},     {33176, kTextColumnsFirst + 1},
                                     {33177, kTextColumnsFirst + 2}, {33178, kTextColumnsFirst + 3},
@@ -26,7 +26,7 @@ constexpr TxSubMenu kSubMenus[] = {
     {0, {}}, {kTextColumnsTitle, kColumns}, {kTextVariableTitle, kContext}, {kTextRecorderTitle, kRecorder}};
 constexpr TxMenuResource kMenus[] = {{IDR_MDBG_MENUS, kSubMenus}};
 
-const bool g_entered = (AfxAddStrings(kStrings), AfxAddMenus(kMenus), true);
+const bool g_entered = (AfxAddMenus(kMenus), true);
 
 } // namespace
 

@@ -23,40 +23,13 @@ constexpr UINT kTextVarCommon = 183, kTextVarSystem = 184, kTextStack = 190, kTe
 constexpr UINT kTextColumnsFirst = 30100, kTextEdit = 30105, kTextDuplicate = 30106, kTextAdd = 30107,
                kTextDelete = 30108, kTextReload = 30109, kTextClearWatches = 30110, kTextToWatch1 = 30111,
                kTextToWatch2 = 30112, kTextJump = 30113, kTextRecorder = 30121;
-constexpr TxStringEntry kStrings[] = {
-    {kTextVarCommon, L"Common variables"},
-    {kTextVarSystem, L"System variables"},
-    {kTextStack, L"Call stack"},
-    {kTextLocal, L"Local variables"},
-    {kTextWatch, L"Watch "},
-    {kTextPrevious, L"Previous"},
-    {kTextCall, L"Call"},
-    {kTextVariable, L"Variable"},
-    {kTextInvalid, L"Cannot be evaluated"},
-    {kTextColumnsFirst, L"1 column pair"},
-    {kTextColumnsFirst + 1, L"2 column pairs"},
-    {kTextColumnsFirst + 2, L"3 column pairs"},
-    {kTextColumnsFirst + 3, L"4 column pairs"},
-    {kTextColumnsFirst + 4, L"5 column pairs"},
-    {kTextEdit, L"Edit"},
-    {kTextDuplicate, L"Duplicate"},
-    {kTextAdd, L"Add a watch"},
-    {kTextDelete, L"Delete"},
-    {kTextReload, L"Read again"},
-    {kTextClearWatches, L"Delete all"},
-    {kTextToWatch1, L"Add to watch 1"},
-    {kTextToWatch2, L"Add to watch 2"},
-    {kTextJump, L"Show the block"},
-    {kTextRecorder, L"Recorder"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "mdbg/mdbg_panes.txres.inc"
 
 constexpr int kColumnWidth = 100, kStackColumnWidth = 200, kWatchColumnWidth = 200;
 constexpr uint16_t kCmdAlways = 0x01, kCmdMany = 0x02, kCmdClearable = 0x04, kCmdEditable = 0x08, kCmdCopyable = 0x10,
                    kCmdFilter = 0x20;
 
 const CTxshellApp* shellApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
-
 
 // The number the typed text starts with, 0 when it starts with none.
 double leadingNumber(const std::wstring& typed)

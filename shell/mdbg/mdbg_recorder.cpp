@@ -16,38 +16,10 @@ constexpr UINT kTextStores = 30114, kTextReferences = 30115, kTextRefresh = 3011
                kTextClearBreak = 30118, kTextBreakBlock = 30119, kTextTitle = 30120, kTextOutputDone = 30122,
                kTextBreakHere = 31000;
 
-constexpr TxStringEntry kRecorderStrings[] = {
-    {kTextStores, L"Assignments"},
-    {kTextReferences, L"References"},
-    {kTextRefresh, L"Refresh"},
-    {kTextOutput, L"Write the files"},
-    {kTextClearBreak, L"Clear the break point"},
-    {kTextBreakBlock, L"Break point block"},
-    {kTextTitle, L"Macro recorder"},
-    {kTextOutputDone, L"Output file >> %s"},
-    {kTextBreakHere, L"Stop the run at this block"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kRecorderStrings), true);
-
 using V = CMdbgRecorderVar;
 using C = CMdbgRecorderCall;
 using R = CMdbgRecorder;
-// The tab control's pages lie in its rows below the tabs; the buttons under it act on both.
-constexpr TxFormItem kRecorderItems[] = {
-    {R::kTab, TxFormKind::Tab, 0, 0, 0, 4, 2},
-    {V::kStores, TxFormKind::CheckBox, kTextStores, 1, 0, 1, 1, 0},
-    {V::kReferences, TxFormKind::CheckBox, kTextReferences, 1, 1, 1, 1, 0},
-    {V::kVarList, TxFormKind::List, 0, 2, 0, 2, 1, 0},
-    {V::kRecordList, TxFormKind::List, 0, 2, 1, 2, 1, 0},
-    {C::kTree, TxFormKind::CheckTree, 0, 1, 0, 3, 1, 1},
-    {C::kCountList, TxFormKind::List, 0, 1, 1, 3, 1, 1},
-    {R::kRefresh, TxFormKind::PushButton, kTextRefresh, 4, 0},
-    {R::kOutput, TxFormKind::PushButton, kTextOutput, 4, 1},
-    {R::kBreakBlock, TxFormKind::Edit, kTextBreakBlock, 5, 1},
-    {R::kClearBreak, TxFormKind::PushButton, kTextClearBreak, 6, 1},
-};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({IDD_MDBG_RECORDER, kTextTitle, kRecorderItems}), true);
+#include "mdbg/mdbg_recorder.txres.inc"
 
 std::wstring Format(const wchar_t* format, long value) { return TxFormatString(format, value); }
 

@@ -11,25 +11,9 @@
 namespace {
 
 constexpr UINT kTextCaption = 315;
-constexpr TxStringEntry kArrangeStrings[] = {
-    {kTextCaption, L"Renumber the sequence numbers"},
-    {1042, L"Digits"},
-    {1043, L"Start number"},
-    {1044, L"Step"},
-    {CNArrange::kLeadingZeros, L"Fill with leading zeros"},
-    {CNArrange::kRestart, L"Start again at each program number"},
-};
 
 using D = CNArrange;
-using K = TxFormKind;
-constexpr TxFormItem kArrangeItems[] = {
-    {D::kDigits, K::Edit, 1042, 0, 0},
-    {D::kStart, K::Edit, 1043, 1, 0},
-    {D::kStep, K::Edit, 1044, 2, 0},
-    {D::kLeadingZeros, K::CheckBox, D::kLeadingZeros, 3, 0, 1, 2},
-    {D::kRestart, K::CheckBox, D::kRestart, 4, 0, 1, 2},
-};
-const TxFormTables g_tables{kArrangeStrings, {{IDD_NC_ARRANGE, kTextCaption, kArrangeItems}}};
+#include "ncpanes/nc_arrange_dlg.txres.inc"
 
 long valueOf(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 10); }
 

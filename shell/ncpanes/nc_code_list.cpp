@@ -14,13 +14,7 @@ namespace {
 constexpr const wchar_t* kFieldNames[CNcCodeListFile::kFields] = {L"NcCode", L"Function", L"Group", L"Note"};
 constexpr int kDefaultWidths[CNcCodeListFile::kFields] = {80, 120, 80, 120};
 
-constexpr TxStringEntry kCodeListStrings[] = {{IDD_NC_CODE_LIST, L"NC codes"}, {20209, L"Close"}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kCodeListStrings), true);
-
-// The list fills the dialog: its columns are the ones the file's header chooses.
-constexpr TxFormItem kCodeListItems[] = {{IDC_NC_CODE_LIST, TxFormKind::List, 0, 0, 0}};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({IDD_NC_CODE_LIST, IDD_NC_CODE_LIST, kCodeListItems}), true);
+#include "ncpanes/nc_code_list.txres.inc"
 
 } // namespace
 

@@ -15,32 +15,9 @@ namespace {
 constexpr UINT kTextCaption = 57636;
 constexpr UINT kFindNextText = 2182;
 constexpr UINT kCloseText = 2183;
-constexpr TxStringEntry kFindStrings[] = {
-    {kTextCaption, L"Find"},
-    {CNcFindReplace::kPrompt, L"Find what:"},
-    {20456, L"Whole word"},
-    {20457, L"Match case"},
-    {20459, L"Direction"},
-    {CNcFindReplace::kUp, L"Up"},
-    {CNcFindReplace::kDown, L"Down"},
-    {CNcFindReplace::kMarkAll, L"Breakpoint on every line found"},
-    {kFindNextText, L"&Find next"},
-    {kCloseText, L"Close"},
-};
 
 using D = CNcFindReplace;
-using K = TxFormKind;
-constexpr TxFormItem kFindItems[] = {
-    {D::kText, K::Edit, D::kPrompt, 0, 0, 1, 2},
-    {D::kWholeWord, K::CheckBox, 20456, 1, 0},
-    {D::kMatchCase, K::CheckBox, 20457, 2, 0},
-    {D::kDirection, K::GroupBox, 20459, 1, 1, 2, 1},
-    {D::kUp, K::RadioButton, D::kUp, 1, 1},
-    {D::kDown, K::RadioButton, D::kDown, 2, 1},
-    {D::kMarkAll, K::PushButton, D::kMarkAll, 3, 0},
-    {D::kMarkResult, K::Label, 0, 3, 1},
-};
-const TxFormTables g_tables{kFindStrings, {{IDD_NC_FIND, kTextCaption, kFindItems}}};
+#include "ncpanes/nc_find_dlg.txres.inc"
 
 } // namespace
 

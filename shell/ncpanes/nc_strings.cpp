@@ -8,18 +8,7 @@
 
 namespace {
 
-constexpr TxStringEntry kNcPaneStrings[] = {
-    {IDS_NC_PANE_TITLE, L"NC program CH"},
-    {IDS_NC_FIND_WENT_ON, L"The search went on into another program. Search again to go to the text found there."},
-    {IDS_NC_NOTHING_FOUND, L"The text was not found."},
-    {IDS_NC_LINES_MARKED, L"Lines with a breakpoint"},
-    {IDS_NC_PGNO_PANE_TITLE, L"Program numbers"},
-    {IDS_NC_UNTITLED, L"Untitled"},
-    {IDS_NC_PGNO_SHOW, L"Show the program"},
-    {IDS_NC_PGNO_START_HERE, L"Start the run here"},
-    {IDS_NC_STATUS_SETTINGS, L"Status list settings..."},
-    {IDS_NC_PANE_MENU, L"NC program"},
-};
+#include "ncpanes/nc_strings.txres.inc"
 
 // The program-number pane's menus (the second one a program's) and the status list's (the
 // second one a row's).

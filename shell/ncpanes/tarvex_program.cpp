@@ -11,9 +11,7 @@ using namespace ncview;
 
 namespace {
 
-constexpr TxStringEntry kViewStrings[] = {
-    {kMsgNoToolPath, L"No tool path was found for this line: the line has not been run yet, or it moves no tool."},
-};
+#include "ncpanes/tarvex_program.txres.inc"
 
 } // namespace
 

@@ -21,26 +21,9 @@ constexpr UINT kCloseText = 20209;
 constexpr UINT kStopText = 20443;
 constexpr UINT kMessageColumn = 20440;
 constexpr UINT kDetailText = 20446;
-constexpr TxStringEntry kMessageStrings[] = {
-    {kCloseText, L"Close"},
-    {CTxMessageDlg::kGoOn, L"Continue"},
-    {kStopText, L"Stop"},
-    {kMessageColumn, L"Message"},
-    {CTxMessageDlg::kEnd, L"End the program"},
-    {kDetailText, L"Collision detail"},
-};
 
 using D = CTxMessageDlg;
-using K = TxFormKind;
-constexpr TxFormItem kMessageItems[] = {
-    {D::kList, K::List, 0, 0, 0, 1, 3},
-    {D::kCause, K::Edit, 0, 1, 0, 1, 3},
-    {D::kNumbers, K::Label, 0, 2, 0},
-    {D::kGoOn, K::PushButton, D::kGoOn, 3, 0},
-    {D::kEnd, K::PushButton, D::kEnd, 3, 1},
-    {D::kDetail, K::PushButton, kDetailText, 3, 2},
-};
-const TxFormTables g_tables{kMessageStrings, {{IDD_TX_MESSAGE, kTitle, kMessageItems}}};
+#include "ncpanes/tx_message_dlg.txres.inc"
 
 // The share of the list's width its number column takes.
 constexpr int kNumberColumnWeight = 1;

@@ -24,28 +24,7 @@ constexpr UINT kNumberIds[] = {D::kMaximumFeed, D::kMinimumFeed, D::kFeedStep, D
 // The NC program's file kind, for the folder and for browsing.
 constexpr int kNcProgramKind = 5;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Load analysis options"},
-    {kTextMaximum, L"Largest feed (mm/min)"},
-    {kTextMinimum, L"Smallest feed (mm/min)"},
-    {kTextStep, L"Feed step (mm/min)"},
-    {kTextStepPerTurn, L"Feed step per revolution (mm/rev)"},
-    {kTextFile, L"Optimised NC program"},
-    {kTextNameOnly, L"Only a file name: write it beside the NC program"},
-    {kTextBrowse, L"Browse..."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kMaximumFeed, K::Edit, kTextMaximum, 0, 1},
-    {D::kMinimumFeed, K::Edit, kTextMinimum, 1, 1},
-    {D::kFeedStep, K::Edit, kTextStep, 2, 1},
-    {D::kFeedStepPerTurn, K::Edit, kTextStepPerTurn, 3, 1},
-    {D::kFile, K::Edit, kTextFile, 4, 1},
-    {D::kBrowse, K::PushButton, kTextBrowse, 4, 2},
-    {D::kNameOnly, K::CheckBox, kTextNameOnly, 5, 0, 1, 3},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextTitle, kItems}}};
+#include "optimisation/load_analysis_options.txres.inc"
 
 std::wstring numberText(double value)
 {

@@ -22,48 +22,7 @@ constexpr UINT kTextPage = 21012, kTextAnalyse = 21036, kTextEvaluation = 21037,
                kTextRemoveAll = 21035, kTextFeedOptionOff = 40024;
 constexpr UINT kEvaluationGroup = 2013, kFeedsGroup = 2016, kToolListLabel = 1534;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Cutting load"},
-    {kTextAnalyse, L"Analyse the cutting load of the tools chosen below"},
-    {kTextEvaluation, L"The load is taken"},
-    {kTextPerTime, L"per minute"},
-    {kTextPerTurn, L"per spindle revolution"},
-    {kTextFeeds, L"Feeds follow"},
-    {kTextEveryLoad, L"every load"},
-    {kTextOnlyMaximum, L"only the largest load"},
-    {kTextRateTracking, L"Follow the load rate"},
-    {kTextOptions, L"Options..."},
-    {kTextToolList, L"Tool list"},
-    {kTextNotAnalysed, L"Tools not analysed"},
-    {kTextAnalysed, L"Tools analysed"},
-    {kTextAdd, L"Add >"},
-    {kTextAddAll, L"Add all >>"},
-    {kTextRemove, L"< Remove"},
-    {kTextRemoveAll, L"<< Remove all"},
-    {kTextFeedOptionOff,
-     L"The cutting load analysis and the feed optimisation cannot run together. Switch the feed optimisation off?"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {P::kAnalyse, K::CheckBox, kTextAnalyse, 0, 0, 1, 4},
-    {kEvaluationGroup, K::GroupBox, kTextEvaluation, 1, 0, 2, 2},
-    {P::kPerTime, K::RadioButton, kTextPerTime, 1, 0},
-    {P::kPerTurn, K::RadioButton, kTextPerTurn, 2, 0},
-    {kFeedsGroup, K::GroupBox, kTextFeeds, 1, 2, 2, 2},
-    {P::kEveryLoad, K::RadioButton, kTextEveryLoad, 1, 2},
-    {P::kOnlyMaximum, K::RadioButton, kTextOnlyMaximum, 2, 2},
-    {P::kRateTracking, K::CheckBox, kTextRateTracking, 3, 0, 1, 2},
-    {P::kOptions, K::PushButton, kTextOptions, 3, 3},
-    {P::kToolList, K::ComboDropList, kTextToolList, 4, 1},
-    {P::kNotAnalysed, K::List, 0, 5, 0, 4, 1},
-    {P::kAdd, K::PushButton, kTextAdd, 5, 1},
-    {P::kAddAll, K::PushButton, kTextAddAll, 6, 1},
-    {P::kRemove, K::PushButton, kTextRemove, 7, 1},
-    {P::kRemoveAll, K::PushButton, kTextRemoveAll, 8, 1},
-    {P::kAnalysed, K::List, 0, 5, 2, 4, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_LOAD_ANALYSIS, kTextPage, kItems}}};
+#include "optimisation/load_analysis_page.txres.inc"
 
 constexpr UINT kLists[] = {P::kNotAnalysed, P::kAnalysed};
 

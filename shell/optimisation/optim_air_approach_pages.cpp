@@ -19,45 +19,7 @@ constexpr UINT kTextApproachPage = 21720, kTextApproachOn = 21721, kTextApproach
                kTextApproachDistance = 21723;
 constexpr UINT kNearGroup = 1247;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextAirPage, L"Air cut"},
-    {kTextAirOn, L"Set the feed of moves that cut nothing"},
-    {kTextAirSpeed, L"Feed in the air"},
-    {kTextNearGroup, L"Close to the stock"},
-    {kTextNearSpeed, L"Feed close to the stock"},
-    {kTextNearDistance, L"Counted as close within"},
-    {kTextApproachPage, L"Approach"},
-    {kTextApproachOn, L"Slow down cuts entering the stock"},
-    {kTextApproachValue, L"Feed of the entering cut"},
-    {kTextApproachDistance, L"Over the distance"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kAirItems[] = {
-    {A::kOn, K::CheckBox, kTextAirOn, 0, 0, 1, 2},
-    {A::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {A::kSpeed, K::Edit, kTextAirSpeed, 1, 0},
-    {A::kUnits[0], K::Label, 0, 1, 2},
-    {kNearGroup, K::GroupBox, kTextNearGroup, 2, 0, 2, 3},
-    {A::kNearSpeed, K::Edit, kTextNearSpeed, 2, 0},
-    {A::kUnits[1], K::Label, 0, 2, 2},
-    {A::kDistance, K::Edit, kTextNearDistance, 3, 0},
-    {A::kUnits[2], K::Label, 0, 3, 2},
-    {A::kPicture, K::Image, 0, 1, 3, 4, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIM_AIR, kTextAirPage, kAirItems}}};
-
-constexpr TxFormItem kApproachItems[] = {
-    {P::kOn, K::CheckBox, kTextApproachOn, 0, 0, 1, 2},
-    {P::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {P::kValue, K::Edit, kTextApproachValue, 1, 0},
-    {P::kValueUnit, K::Label, 0, 1, 2},
-    {P::kDistance, K::Edit, kTextApproachDistance, 2, 0},
-    {P::kDistanceUnit, K::Label, 0, 2, 2},
-    {P::kPicture, K::Image, 0, 1, 3, 4, 1},
-};
-[[maybe_unused]] const bool g_approachLayoutAdded =
-    (AfxAddFormLayout({IDD_OPTIM_APPROACH, kTextApproachPage, kApproachItems}), true);
+#include "optimisation/optim_air_approach_pages.txres.inc"
 
 constexpr UINT kAirValueIds[] = {A::kSpeed, A::kNearSpeed, A::kDistance};
 constexpr size_t kApproachFeed = 0, kApproachRate = 1, kApproachDistance = 2;

@@ -21,46 +21,7 @@ constexpr size_t kAngleField = 0, kRateField = 3, kFeedField = 4, kBoundaryField
                  kTableFeeds = 15;
 constexpr int16_t kGivenFeeds = kOptimFeedsGiven;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Corners"},
-    {kTextOn, L"Slow down at corners"},
-    {kTextAngle, L"Corners sharper than (degrees)"},
-    {kTextBefore, L"Slow down before the corner (mm)"},
-    {kTextAfter, L"Slow down after the corner (mm)"},
-    {kTextGroup, L"Slow down by"},
-    {kTextOneValue, L"one value"},
-    {kTextByTable, L"the corner's angle, from the table below"},
-    {kTextAngles, L"Angles (degrees)"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {C::kOn, K::CheckBox, kTextOn, 0, 0, 1, 3},
-    {C::kModeLabel, K::Label, 0, 0, 3, 1, 3},
-    {C::kAngle, K::Edit, kTextAngle, 1, 1, 1, 2},
-    {C::kBefore, K::Edit, kTextBefore, 2, 1, 1, 2},
-    {C::kAfter, K::Edit, kTextAfter, 3, 1, 1, 2},
-    {C::kPicture, K::Image, 0, 1, 5, 3, 1},
-    {kGroup, K::GroupBox, kTextGroup, 4, 0, 4, 6},
-    {C::kOneValue, K::RadioButton, kTextOneValue, 4, 0},
-    {C::kByTable, K::RadioButton, kTextByTable, 5, 0, 1, 3},
-    {C::kValue, K::Edit, 0, 4, 1},
-    {C::kValueUnit, K::Label, 0, 4, 2},
-    {kAnglesLabel, K::Label, kTextAngles, 6, 0},
-    {C::kFirstBoundary, K::Label, 0, 6, 1},
-    {C::kBoundaries[0], K::Edit, 0, 6, 2},
-    {C::kBoundaries[1], K::Edit, 0, 6, 3},
-    {C::kBoundaries[2], K::Edit, 0, 6, 4},
-    {C::kLastBoundary, K::Label, 0, 6, 5},
-    {C::kTableUnit, K::Label, 0, 7, 0},
-    {C::kTableValues[0], K::Edit, 0, 7, 1},
-    {C::kTableValues[1], K::Edit, 0, 7, 2},
-    {C::kTableValues[2], K::Edit, 0, 7, 3},
-    {C::kTableValues[3], K::Edit, 0, 7, 4},
-    {C::kTableValues[4], K::Edit, 0, 7, 5},
-    {C::kTablePicture, K::Image, 0, 8, 1, 1, 3},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIM_CORNER, kTextPage, kItems}}};
+#include "optimisation/optim_corner_page.txres.inc"
 
 std::wstring numberText(double value) { return OptimNumberText(value); }
 double numberOf(const std::wstring& text) { return OptimNumberOf(text); }

@@ -11,12 +11,7 @@ namespace {
 
 constexpr UINT kTextCalculated = 21085, kTextSpecified = 21086, kTextOverride = 21087;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCalculated, L"Feeds calculated from the cut: values in %"},
-    {kTextSpecified, L"Feeds given: values in mm/min"},
-    {kTextOverride, L"Feeds as an override: values in %"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "optimisation/optim_feed_mode.txres.inc"
 
 } // namespace
 

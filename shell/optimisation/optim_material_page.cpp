@@ -14,22 +14,7 @@ namespace {
 using M = COptimMaterialSetting;
 constexpr UINT kTextPage = 21730, kTextOn = 21731, kTextMaterial = 21732, kTextOverride = 21733;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Material"},
-    {kTextOn, L"Override the cutting feeds for the material"},
-    {kTextMaterial, L"Material"},
-    {kTextOverride, L"Override"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {M::kOn, K::CheckBox, kTextOn, 0, 0, 1, 2},
-    {M::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {M::kMaterial, K::ComboDropList, kTextMaterial, 1, 0},
-    {M::kOverride, K::Edit, kTextOverride, 2, 0},
-    {M::kUnit, K::Label, 0, 2, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIM_MATERIAL, kTextPage, kItems}}};
+#include "optimisation/optim_material_page.txres.inc"
 
 } // namespace
 

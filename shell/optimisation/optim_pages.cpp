@@ -25,77 +25,7 @@ constexpr UINT kTextFeedPage = 21065, kTextModeGroup = 21066, kTextCalculated = 
                kTextPitch = 21073, kTextDistance = 21074, kTextWithoutCompensation = 21075;
 constexpr UINT kNameGroup = 1202, kNumberGroup = 1203, kModeGroup = 1209;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextMainPage, L"Optimisation"},
-    {kTextFmt, L"Optimise with an index head"},
-    {kTextIndexHead, L"Index head number"},
-    {kTextLengths, L"Optimise the tool lengths"},
-    {kTextZ, L"Optimise the Z moves"},
-    {kTextFeeds, L"Optimise the feeds"},
-    {kTextHolders, L"Check the holders"},
-    {kTextNameGroup, L"The optimised program is written as"},
-    {kTextTapeout, L"tapeout.nc in the program's folder"},
-    {kTextProgramName, L"the program's name with .opt added"},
-    {kTextNumberGroup, L"Its coordinates are written"},
-    {kTextDecimalPoint, L"with a decimal point"},
-    {kTextIncrements, L"as whole counts of the input increment"},
-    {kTextNoMacros, L"Do not call macros"},
-    {kTextNoVerify, L"No verification run afterwards"},
-    {kTextEdgeMargin, L"Edge margin (mm)"},
-    {kTextToolMargin, L"Tool length margin (mm)"},
-    {kTextZRetract, L"Z retract (mm)"},
-    {kTextLoadAnalysisOff,
-     L"The feed optimisation and the cutting load analysis cannot run together. Switch the cutting load analysis off?"},
-    {kTextFeedPage, L"Feeds"},
-    {kTextModeGroup, L"The feeds are"},
-    {kTextCalculated, L"calculated from the cut (%)"},
-    {kTextSpecified, L"given (mm/min)"},
-    {kTextOverride, L"an override of the program's feed (%)"},
-    {kTextMaximum, L"Largest feed (mm/min)"},
-    {kTextMinimum, L"Smallest feed (mm/min)"},
-    {kTextDefault, L"Default feed (mm/min)"},
-    {kTextPitch, L"Feed step (mm/min)"},
-    {kTextDistance, L"Shortest move optimised (mm)"},
-    {kTextWithoutCompensation, L"Only while no cutter radius compensation is active"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kMainItems[] = {
-    {M::kLengths, K::CheckBox, kTextLengths, 0, 0, 1, 2},
-    {M::kToolMargin, K::Edit, kTextToolMargin, 0, 3},
-    {M::kFmt, K::CheckBox, kTextFmt, 1, 0, 1, 2},
-    {M::kIndexHead, K::BrowseEdit, kTextIndexHead, 1, 3},
-    {M::kZ, K::CheckBox, kTextZ, 2, 0, 1, 2},
-    {M::kZRetract, K::Edit, kTextZRetract, 2, 3},
-    {M::kFeeds, K::CheckBox, kTextFeeds, 3, 0, 1, 2},
-    {M::kEdgeMargin, K::Edit, kTextEdgeMargin, 3, 3},
-    {M::kHolders, K::CheckBox, kTextHolders, 4, 0, 1, 2},
-    {kNameGroup, K::GroupBox, kTextNameGroup, 5, 0, 2, 2},
-    {M::kTapeout, K::RadioButton, kTextTapeout, 5, 0, 1, 2},
-    {M::kProgramName, K::RadioButton, kTextProgramName, 6, 0, 1, 2},
-    {kNumberGroup, K::GroupBox, kTextNumberGroup, 5, 2, 2, 2},
-    {M::kDecimalPoint, K::RadioButton, kTextDecimalPoint, 5, 2, 1, 2},
-    {M::kIncrements, K::RadioButton, kTextIncrements, 6, 2, 1, 2},
-    {M::kNoMacros, K::CheckBox, kTextNoMacros, 7, 0, 1, 2},
-    {M::kNoVerify, K::CheckBox, kTextNoVerify, 7, 2, 1, 2},
-};
-
-constexpr TxFormItem kFeedItems[] = {
-    {kModeGroup, K::GroupBox, kTextModeGroup, 0, 0, 3, 2},
-    {F::kCalculated, K::RadioButton, kTextCalculated, 0, 0, 1, 2},
-    {F::kSpecified, K::RadioButton, kTextSpecified, 1, 0, 1, 2},
-    {F::kOverride, K::RadioButton, kTextOverride, 2, 0, 1, 2},
-    {F::kMaximum, K::Edit, kTextMaximum, 3, 1},
-    {F::kMinimum, K::Edit, kTextMinimum, 4, 1},
-    {F::kDefault, K::Edit, kTextDefault, 5, 1},
-    {F::kPitch, K::Edit, kTextPitch, 6, 1},
-    {F::kDistance, K::Edit, kTextDistance, 7, 1},
-    {F::kWithoutCompensation, K::CheckBox, kTextWithoutCompensation, 8, 0, 1, 2},
-    {F::kPicture, K::Image, 0, 9, 0, 1, 1},
-};
-const TxFormTables g_tables{kStrings,
-                              {{IDD_OPTIM_MAIN, kTextMainPage, kMainItems},
-                               {IDD_OPTIM_FEED, kTextFeedPage, kFeedItems}}};
+#include "optimisation/optim_pages.txres.inc"
 
 constexpr UINT kMarginIds[] = {M::kEdgeMargin, M::kToolMargin, M::kZRetract};
 constexpr UINT kFeedIds[] = {F::kMaximum, F::kMinimum, F::kDefault, F::kPitch, F::kDistance};

@@ -14,13 +14,7 @@ constexpr UINT kTextSheet = 20321, kTextOptimisationCategory = 20061, kTextFeedC
                kTextLoadCategory = 20260, kTextLoadAnalysisOff = 40025;
 constexpr DWORD kTileStockEditions = kEditionQor | kEditionRx5;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextSheet, L"Feed optimisation settings"},
-    {kTextOptimisationCategory, L"Optimisation"},
-    {kTextFeedCategory, L"Feeds"},
-    {kTextLoadCategory, L"Load analysis"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "optimisation/optim_sheet.txres.inc"
 
 } // namespace
 

@@ -16,36 +16,7 @@ constexpr UINT kTextPage = 21700, kTextOn = 21701, kTextDown90 = 21702, kTextDow
                kTextDown30 = 21704, kTextUp90 = 21705, kTextUp60 = 21706, kTextUp30 = 21707;
 constexpr size_t kSlots = 6;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Z angle"},
-    {kTextOn, L"Set the feed of moves going down or up"},
-    {kTextDown90, L"Down at 90 degrees"},
-    {kTextDown60, L"Down at 60 degrees"},
-    {kTextDown30, L"Down at 30 degrees"},
-    {kTextUp90, L"Up at 90 degrees"},
-    {kTextUp60, L"Up at 60 degrees"},
-    {kTextUp30, L"Up at 30 degrees"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {Z::kOn, K::CheckBox, kTextOn, 0, 0, 1, 2},
-    {Z::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {Z::kValues[0], K::Edit, kTextDown90, 1, 0},
-    {Z::kUnits[0], K::Label, 0, 1, 2},
-    {Z::kValues[1], K::Edit, kTextDown60, 2, 0},
-    {Z::kUnits[1], K::Label, 0, 2, 2},
-    {Z::kValues[2], K::Edit, kTextDown30, 3, 0},
-    {Z::kUnits[2], K::Label, 0, 3, 2},
-    {Z::kValues[3], K::Edit, kTextUp90, 4, 0},
-    {Z::kUnits[3], K::Label, 0, 4, 2},
-    {Z::kValues[4], K::Edit, kTextUp60, 5, 0},
-    {Z::kUnits[4], K::Label, 0, 5, 2},
-    {Z::kValues[5], K::Edit, kTextUp30, 6, 0},
-    {Z::kUnits[5], K::Label, 0, 6, 2},
-    {Z::kPicture, K::Image, 0, 1, 3, 6, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIM_ZANGLE, kTextPage, kItems}}};
+#include "optimisation/optim_zangle_page.txres.inc"
 
 } // namespace
 

@@ -21,13 +21,7 @@ namespace {
 constexpr long kPhaseOptimisation = 1, kPhaseVerification = 2;
 constexpr UINT kTextStopOptimisation = 45057, kTextStopVerification = 45058, kTextRunAbandoned = 45061;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextStopOptimisation, L"The feed optimisation was stopped. End it? Cancel runs on."},
-    {kTextStopVerification, L"The verification run was stopped. End it here? Cancel runs on."},
-    {kTextRunAbandoned,
-     L"The run ended before the feed optimisation finished. The project's own tools are loaded again."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "optimisation/optimisation_run.txres.inc"
 
 } // namespace
 
@@ -64,7 +58,6 @@ void COptimisationCommands::ContinuousRunStarts()
         m_core.SwitchRunRedraw(false); // the verification run only checks: nothing is drawn while it runs
     }
 }
-
 
 void COptimisationCommands::ContinuousRunEnded()
 {

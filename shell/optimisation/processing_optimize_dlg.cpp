@@ -36,27 +36,7 @@ constexpr int16_t kRunBreakPoints = 2;
 // A job of the frame runs: a run, or one of the modal jobs.
 constexpr DWORD kRunningJobBits = 0x1 | 0x01FF0000;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Feed optimisation run"},
-    {kTextFinishedTitle, L"Feed optimisation finished"},
-    {kTextOptimising, L"Optimising: the program runs with the feed optimisation."},
-    {kTextBetweenRuns, L"The optimisation run has ended. Press Run to verify its result with a second run."},
-    {kTextVerifying, L"Verifying: the program runs with the optimised tools."},
-    {kTextFinished, L"Finished: save the optimised tool file or the report, or press OK to go back to the project's tools."},
-    {kTextStop, L"Stop"},
-    {kTextBackToProject, L"Go back to the project's own tools? The optimised tools are unloaded."},
-    {kTextOk, L"OK"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kStatus, K::Label, kTextOptimising, 0, 0, 1, 3},
-    {D::kStop, K::PushButton, kTextStop, 1, 0},
-    {D::kSaveToolFile, K::PushButton, kTextSaveToolFile, 1, 1},
-    {D::kSaveReport, K::PushButton, kTextSaveReport, 1, 2},
-    {D::kOk, K::PushButton, kTextOk, 2, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_PROCESSING_OPTIMIZE, kTextTitle, kItems}}};
+#include "optimisation/processing_optimize_dlg.txres.inc"
 
 std::wstring localTimeStamp()
 {

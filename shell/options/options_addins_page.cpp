@@ -16,29 +16,8 @@ constexpr int kListWidth = 500, kListHeight = 180;
 constexpr int kColumnCheck = 0, kColumnName = 1, kColumnKind = 2, kColumnDescription = 3;
 
 using S = CAddInsSetting;
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Add-ins"},
-    {S::kAdvanced, L"Add-in settings..."},
-    {kTextFolderTitle, L"Choose the folder of the add-in libraries"},
-    {kTextLibrary, L"Library"},
-    {kTextKind, L"File kind"},
-    {kTextDescription, L"Description"},
-    {kTextFolder, L"Add-in folder"},
-    {kTextNote, L"Tick one library per file kind to load or save that kind through it. The folder must "
-                L"belong to you and be writable by nobody else.*"},
-    {kTextNextStart, L"*A new folder is searched for libraries at the next start."},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {S::kNote, K::Label, kTextNote, 0, 0, 1, 3},
-    {S::kList, K::List, 0, 1, 0, 6, 3},
-    {S::kAdvanced, K::PushButton, S::kAdvanced, 7, 2},
-    {S::kFolderLabel, K::Label, kTextFolder, 8, 0},
-    {S::kFolder, K::BrowseEdit, 0, 8, 1, 1, 2},
-    {S::kNextStart, K::Label, kTextNextStart, 9, 0, 1, 3},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_ADDINS, kTextPage, kItems}}};
+#include "options/options_addins_page.txres.inc"
 
 bool guiIdle()
 {

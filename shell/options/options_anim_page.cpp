@@ -17,37 +17,7 @@ constexpr UINT kFixedFeedIndex = CAnimSetting::kLevels;
 constexpr double kLeast = 1e-10;
 constexpr int kSlowest = 0, kFastest = 4;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Animation"},
-    {CAnimSetting::kSpeed, L"Speed (slow to fast)"},
-    {kTextSteps, L"Frame time of each speed level, in milliseconds"},
-    {kFirstEditText + 0, L"Slowest"},
-    {kFirstEditText + 1, L"Slow"},
-    {kFirstEditText + 2, L"Medium"},
-    {kFirstEditText + 3, L"Fast"},
-    {kFirstEditText + 4, L"Fastest"},
-    {CAnimSetting::kFixedFeedOn, L"Animate at a fixed feed instead of the programmed one"},
-    {kFirstEditText + 5, L"Fixed feed (mm/min)"},
-    {CAnimSetting::kDisplayLock, L"Draw nothing while a continuous run goes on"},
-    {kTextNotAboveZero, L"Enter a number greater than 0."},
-    {kTextBelowLower, L"A level's frame time cannot be smaller than the slower level's."},
-    {kTextAboveUpper, L"A level's frame time cannot be greater than the faster level's."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {CAnimSetting::kSpeed, K::Slider, CAnimSetting::kSpeed, 0, 1},
-    {kTextSteps, K::Label, kTextSteps, 1, 0, 1, 2},
-    {CAnimSetting::kFirstStep, K::Edit, kFirstEditText + 0, 2, 1},
-    {CAnimSetting::kFirstStep + 1, K::Edit, kFirstEditText + 1, 3, 1},
-    {CAnimSetting::kFirstStep + 2, K::Edit, kFirstEditText + 2, 4, 1},
-    {CAnimSetting::kFirstStep + 3, K::Edit, kFirstEditText + 3, 5, 1},
-    {CAnimSetting::kFirstStep + 4, K::Edit, kFirstEditText + 4, 6, 1},
-    {CAnimSetting::kFixedFeedOn, K::CheckBox, CAnimSetting::kFixedFeedOn, 7, 0, 1, 2},
-    {CAnimSetting::kFixedFeed, K::Edit, kFirstEditText + 5, 8, 1},
-    {CAnimSetting::kDisplayLock, K::CheckBox, CAnimSetting::kDisplayLock, 9, 0, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_ANIMATION, kTextPage, kItems}}};
+#include "options/options_anim_page.txres.inc"
 
 UINT editOf(size_t index)
 {

@@ -24,46 +24,7 @@ constexpr int16_t kOneColourMode = 0, kAcrossMode = 1, kUpMode = 2;
 // The tools' own colours as the palette's entries.
 constexpr int16_t kDefaultToolIndex[C::kToolColours] = {0, 0, 2};
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Colours"},
-    {kTextTools, L"Tools"},
-    {C::kOwnToolColours, L"Draw the tools in their own colours"},
-    {C::kChosenToolColours, L"Draw the tools in these colours"},
-    {kFirstToolText + 0, L"Milling tool"},
-    {kFirstToolText + 1, L"Turning insert"},
-    {kFirstToolText + 2, L"Holder"},
-    {kTextBackground, L"Background of the 3D views"},
-    {C::kOneColour, L"One colour"},
-    {C::kGradientUp, L"Two colours, from the bottom to the top"},
-    {C::kGradientAcross, L"Two colours, from the left to the right"},
-    {kTextFirstColour, L"Colour (bottom or left)"},
-    {kTextSecondColour, L"Second colour (top or right)"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kToolsLabel, K::Label, kTextTools, 0, 0, 1, 3},
-    {C::kOwnToolColours, K::RadioButton, C::kOwnToolColours, 1, 0, 1, 3},
-    {C::kChosenToolColours, K::RadioButton, C::kChosenToolColours, 2, 0, 1, 3},
-    {kFirstToolLabel + 0, K::Label, kFirstToolText + 0, 3, 0},
-    {C::kFirstToolColour + 0, K::ColorButton, 0, 3, 1},
-    {kFirstToolLabel + 1, K::Label, kFirstToolText + 1, 4, 0},
-    {C::kFirstToolColour + 1, K::ColorButton, 0, 4, 1},
-    {kFirstToolLabel + 2, K::Label, kFirstToolText + 2, 5, 0},
-    {C::kFirstToolColour + 2, K::ColorButton, 0, 5, 1},
-    {kBackgroundLabel, K::Label, kTextBackground, 6, 0, 1, 3},
-    {C::kOneColour, K::RadioButton, C::kOneColour, 7, 0, 1, 3},
-    {C::kGradientUp, K::RadioButton, C::kGradientUp, 8, 0, 1, 3},
-    {C::kGradientAcross, K::RadioButton, C::kGradientAcross, 9, 0, 1, 3},
-    {kFirstColourLabel, K::Label, kTextFirstColour, 10, 0},
-    {C::kFirstColour, K::ColourGrid, 0, 10, 1},
-    {C::kFirstColourText, K::Label, 0, 10, 2},
-    {kSecondColourLabel, K::Label, kTextSecondColour, 11, 0},
-    {C::kSecondColour, K::ColourGrid, 0, 11, 1},
-    {C::kSecondColourText, K::Label, 0, 11, 2},
-    {C::kBackgroundPreview, K::Image, 0, 7, 3, 5, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_COLOURS, kTextPage, kItems}}};
+#include "options/options_colour_page.txres.inc"
 
 constexpr UINT kGradientControls[] = {C::kOneColour, C::kGradientUp, C::kGradientAcross, kSecondColourLabel,
                                       C::kSecondColour, C::kSecondColourText};

@@ -22,16 +22,7 @@ constexpr UINT kTextPage = 21005, kTextFrom = 21006, kTextAndFaster = 21007, kTe
                kTextSlower = 21004, kTextApply = 21009, kTextClear = 21003;
 constexpr double kNoFeed = 1e-10;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Colours by feed"},
-    {kTextFrom, L"From feed"},
-    {kTextAndFaster, L"and faster"},
-    {kTextOtherFeeds, L"Other feeds"},
-    {kTextSlower, L"slower than every row in use"},
-    {kTextApply, L"Apply now"},
-    {kTextClear, L"Clear all rows"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "options/options_cut_colour_feed_page.txres.inc"
 
 // Two columns of ten rows, each a switch, the feed, its words and the colour; the rest and
 // the buttons below them.

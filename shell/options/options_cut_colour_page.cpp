@@ -24,26 +24,7 @@ constexpr UINT kTextPage = 20203, kTextExport = 2292, kTextImport = 2290,
 constexpr int kCutColourFileKind = 29;
 constexpr const wchar_t* kFileRoot = L"CutColorSetting";
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Cut colours"},
-    {kTextExport, L"Export..."},
-    {kTextImport, L"Import..."},
-    {kTextEqual, L"These colours are equal"},
-    {kTextExported, L"The cut colours were exported."},
-    {kTextNotExported, L"The cut colours could not be written to that file."},
-    {kTextImported, L"The cut colours were imported."},
-    {kTextNotImported, L"That file holds no cut colours that can be read."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {C::kColours, K::List, 0, 0, 0, 11, 3},
-    {C::kDefaults, K::PushButton, kTextDefaults, 11, 0},
-    {C::kExport, K::PushButton, kTextExport, 11, 1},
-    {C::kImport, K::PushButton, kTextImport, 11, 2},
-    {C::kEqualColours, K::Edit, 0, 12, 0, 1, 3},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_CUT_COLOURS, kTextPage, kItems}}};
+#include "options/options_cut_colour_page.txres.inc"
 
 } // namespace
 

@@ -11,25 +11,8 @@ namespace {
 using P = CDxfDispSetting;
 constexpr UINT kTextPage = 25030, kTextHeading = 25031, kTextColour = 25032, kTextWidth = 25033, kTextGravity = 25034,
                kTextDefaults = 25035;
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"DXF drawings"},
-    {kTextHeading, L"How DXF drawings laid over the views are drawn"},
-    {kTextColour, L"Colour of newly loaded layers (automatic: each layer's own DXF colour)"},
-    {kTextWidth, L"Line width"},
-    {kTextGravity, L"Place drawings in the centre-of-gravity coordinates of the tables"},
-    {kTextDefaults, L"Defaults"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {P::kHeading, K::Label, kTextHeading, 0, 0, 1, 2},
-    {P::kColourLabel, K::Label, kTextColour, 1, 0},
-    {P::kColour, K::ColorButton, 0, 1, 1},
-    {P::kLineWidth, K::ComboDropList, kTextWidth, 2, 1},
-    {P::kGravity, K::CheckBox, kTextGravity, 3, 0, 1, 2},
-    {P::kDefaults, K::PushButton, kTextDefaults, 4, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_DXF, kTextPage, kItems}}};
+#include "options/options_dxf_page.txres.inc"
 
 constexpr COLORREF kAutomatic = static_cast<COLORREF>(-1);
 constexpr int32_t kDefaultLineWidth = 2;

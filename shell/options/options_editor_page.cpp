@@ -21,28 +21,6 @@ constexpr UINT kTextColourLabel = 2172, kBackColourLabel = 2173;
 constexpr int kItemCount = TxNcEditorSettings::kPairs;
 constexpr int kPointsBase = E::kSmallest;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"NC editor"},
-    {kTextFont, L"Font"},
-    {kTextSize, L"Size (points)"},
-    {kTextItems, L"Colour of"},
-    {kTextColour, L"Text colour"},
-    {kTextBack, L"Background colour"},
-    {kFirstItemText + 0, L"Text"},
-    {kFirstItemText + 1, L"Numbers"},
-    {kFirstItemText + 2, L"Full-width characters"},
-    {kFirstItemText + 3, L"Comments"},
-    {kFirstItemText + 4, L"Spaces"},
-    {kFirstItemText + 5, L"Selection"},
-    {kFirstItemText + 6, L"Mark column"},
-    {kFirstItemText + 7, L"Lines of library programs"},
-    {kFirstItemText + 8, L"Line numbers"},
-    {kTextNoFont, L"Enter the name of a font."},
-    {kTextLineNumbers, L"Show line numbers"},
-    {kTextSearch, L"A search goes on into the other programs"},
-    {kTextDefaults, L"Defaults"},
-};
-
 // Which colours of an item the user may change: text, background.
 struct ItemColours {
     bool text, back;
@@ -50,20 +28,7 @@ struct ItemColours {
 constexpr ItemColours kChangeable[kItemCount] = {{true, true}, {true, false}, {true, true},  {true, true}, {true, false},
                                                  {true, true}, {false, true}, {false, true}, {true, true}};
 
-using K = TxFormKind;
-constexpr TxFormItem kFormItems[] = {
-    {E::kFont, K::ComboDropDown, kTextFont, 0, 1, 1, 2},
-    {E::kSize, K::ComboDropList, kTextSize, 1, 1},
-    {E::kItems, K::List, 0, 2, 0, 5, 2},
-    {kTextColourLabel, K::Label, kTextColour, 2, 2},
-    {E::kTextColour, K::ColorButton, 0, 2, 3},
-    {kBackColourLabel, K::Label, kTextBack, 3, 2},
-    {E::kBackColour, K::ColorButton, 0, 3, 3},
-    {E::kDefaults, K::PushButton, kTextDefaults, 4, 3},
-    {E::kLineNumbers, K::CheckBox, kTextLineNumbers, 7, 0, 1, 4},
-    {E::kSearchOtherFiles, K::CheckBox, kTextSearch, 8, 0, 1, 4},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_NC_EDITOR, kTextPage, kFormItems}}};
+#include "options/options_editor_page.txres.inc"
 
 constexpr int kShowLineNumbers = 0x2, kShowKept = 0x1, kFindOtherFiles = 0x1, kFindKept = 0x2;
 

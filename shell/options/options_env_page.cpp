@@ -24,44 +24,7 @@ constexpr TxBitBox kBoxes[] = {
     {CEnvSetting::kEditionFolders, kEditionFoldersBit},
 };
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Environment"},
-    {kTextAtStart, L"At start"},
-    {CEnvSetting::kDefaultProject, L"Open the default project instead of the last one"},
-    {CEnvSetting::kNoAnimation, L"Start with the animation switched off"},
-    {kTextAtClosing, L"At closing"},
-    {CEnvSetting::kNoProjectUpdate, L"Do not save the project"},
-    {CEnvSetting::kOldProjectForm, L"Save the project in the old form as well"},
-    {kTextEditor, L"Text files open in"},
-    {CEnvSetting::kStandardEditor, L"The program's own viewer"},
-    {CEnvSetting::kOwnEditor, L"This program"},
-    {kTextExtensions, L"NC program extensions (separated by \":\", * for all)"},
-    {kTextDataFolder, L"Your data folder"},
-    {CEnvSetting::kEditionFolders, L"A data folder of its own for each edition*"},
-    {CEnvSetting::kRelativePaths, L"Save paths relative to the saved file"},
-    {kTextNextStart, L"* takes effect at the next start"},
-    {kTextNoEditor, L"Choose the program that opens text files."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextAtStart, K::Label, kTextAtStart, 0, 0},
-    {CEnvSetting::kDefaultProject, K::CheckBox, CEnvSetting::kDefaultProject, 1, 0, 1, 2},
-    {CEnvSetting::kNoAnimation, K::CheckBox, CEnvSetting::kNoAnimation, 2, 0, 1, 2},
-    {kTextAtClosing, K::Label, kTextAtClosing, 3, 0},
-    {CEnvSetting::kNoProjectUpdate, K::CheckBox, CEnvSetting::kNoProjectUpdate, 4, 0, 1, 2},
-    {CEnvSetting::kOldProjectForm, K::CheckBox, CEnvSetting::kOldProjectForm, 5, 0, 1, 2},
-    {kTextEditor, K::Label, kTextEditor, 6, 0},
-    {CEnvSetting::kStandardEditor, K::RadioButton, CEnvSetting::kStandardEditor, 7, 0, 1, 2},
-    {CEnvSetting::kOwnEditor, K::RadioButton, CEnvSetting::kOwnEditor, 8, 0},
-    {CEnvSetting::kEditorPath, K::BrowseEdit, 0, 8, 1},
-    {CEnvSetting::kNcExtensions, K::Edit, kTextExtensions, 9, 1},
-    {CEnvSetting::kDataFolder, K::Edit, kTextDataFolder, 10, 1},
-    {CEnvSetting::kEditionFolders, K::CheckBox, CEnvSetting::kEditionFolders, 11, 0, 1, 2},
-    {CEnvSetting::kRelativePaths, K::CheckBox, CEnvSetting::kRelativePaths, 12, 0, 1, 2},
-    {kTextNextStart, K::Label, kTextNextStart, 13, 0, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_ENVIRONMENT, kTextPage, kItems}}};
+#include "options/options_env_page.txres.inc"
 
 } // namespace
 

@@ -33,116 +33,13 @@ constexpr UINT kTextPage = 25500, kTextAdd = 25501, kTextEdit = 25502, kTextDele
                kTextHostPage = CKeyMouseSetting::IDD, kTextViewOpeTab = IDD_OPTIONS_KEY_MOUSE,
                kTextShortcutTab = CShortcutSetting::IDD;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Keys and mouse"},
-    {kTextAdd, L"Add..."},
-    {kTextEdit, L"Edit..."},
-    {kTextDelete, L"Delete"},
-    {kTextDefaults, L"Defaults"},
-    {kTextExport, L"Export..."},
-    {kTextImport, L"Import..."},
-    {kTextKeys, L"Key binding"},
-    {kTextMouse, L"Mouse binding"},
-    {kTextOperation, L"Operation"},
-    {kTextKey, L"Key"},
-    {kTextMouseColumn, L"Mouse"},
-    {kTextDirection, L"Direction"},
-    {kTextReverse, L"Reverse direction"},
-    {kTextTurn, L"Turn"},
-    {kTextScroll, L"Scroll"},
-    {kTextZoom, L"Zoom"},
-    {kTextAreaZoom, L"Zoom to an area"},
-    {kTextUp, L"Up"},
-    {kTextRight, L"Right"},
-    {kTextDown, L"Down"},
-    {kTextLeft, L"Left"},
-    {kTextIn, L"In"},
-    {kTextOut, L"Out"},
-    {kTextFit, L"Fit to the window"},
-    {kTextSwitch, L"Switch the view"},
-    {kTextNext, L"Next"},
-    {kTextPrevious, L"Previous"},
-    {kTextFine, L"Fine display on or off"},
-    {kTextMiddle, L"Middle"},
-    {kTextWheel, L"Wheel"},
-    {kTextButton, L" button"},
-    {kTextNoRowLeft, L"Every one of the 20 keys is bound already: delete the bindings of a key first."},
-    {kTextBoundElsewhere, L"That key or button with these modifiers starts another operation already."},
-    {kTextExported, L"The key and mouse bindings were exported."},
-    {kTextNotExported, L"The key and mouse bindings could not be written to that file."},
-    {kTextImported, L"The key and mouse bindings were imported."},
-    {kTextNotImported, L"That file holds no key and mouse bindings that can be read."},
-    {kTextTarget, L"Button"},
-    {kTextCtrl, L"Ctrl"},
-    {kTextShift, L"Shift"},
-    {kTextAlt, L"Alt"},
-    {kTextStop, L"Stop"},
-    {kTextRun, L"Run"},
-    {kTextOneBlock, L"Run one block"},
-    {kTextReset, L"Reset"},
-    {kTextShortcut, L"Shortcut key"},
-    {kTextShortcutPage, L"Shortcut keys"},
-    {kTextCommand, L"Command"},
-    {kTextShortcutNote, L"*The window takes the shortcut keys when it is next opened."},
-    {kTextHostPage, L"Keys and mouse"},
-    {kTextViewOpeTab, L"View operations"},
-    {kTextShortcutTab, L"Shortcut keys"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kPageItems[] = {
-    {P::kKeyLabel, K::Label, kTextKeys, 0, 0, 1, 4},
-    {P::kKeyList, K::List, 0, 1, 0, 4, 4},
-    {P::kKeyAdd, K::PushButton, kTextAdd, 5, 0},
-    {P::kKeyEdit, K::PushButton, kTextEdit, 5, 1},
-    {P::kKeyDelete, K::PushButton, kTextDelete, 5, 2},
-    {P::kKeyReset, K::PushButton, kTextDefaults, 5, 3},
-    {P::kMouseLabel, K::Label, kTextMouse, 6, 0, 1, 4},
-    {P::kMouseList, K::List, 0, 7, 0, 4, 4},
-    {P::kMouseAdd, K::PushButton, kTextAdd, 11, 0},
-    {P::kMouseEdit, K::PushButton, kTextEdit, 11, 1},
-    {P::kMouseDelete, K::PushButton, kTextDelete, 11, 2},
-    {P::kMouseReset, K::PushButton, kTextDefaults, 11, 3},
-};
-
-constexpr TxFormItem kDialogItems[] = {
-    {D::kOperation, K::ComboDropList, kTextOperation, 0, 1, 1, 2},
-    // the key or the button, each with a label of its own that goes with it
-    {D::kKeyLabel, K::Label, kTextKey, 1, 0},
-    {D::kKey, K::KeyCapture, 0, 1, 1, 1, 2},
-    {D::kTargetLabel, K::Label, kTextTarget, 2, 0},
-    {D::kTarget, K::ComboDropList, 0, 2, 1, 1, 2},
-    {D::kCtrl, K::CheckBox, kTextCtrl, 3, 0},
-    {D::kShift, K::CheckBox, kTextShift, 3, 1},
-    {D::kAlt, K::CheckBox, kTextAlt, 3, 2},
-    {D::kReverse, K::CheckBox, kTextReverse, 4, 0, 1, 3},
-};
 using S = CShortcutSetting;
-constexpr TxFormItem kShortcutItems[] = {
-    {S::kList, K::List, 0, 0, 0, 6, 4},
-    {S::kAdd, K::PushButton, kTextAdd, 6, 0},
-    {S::kEdit, K::PushButton, kTextEdit, 6, 1},
-    {S::kDelete, K::PushButton, kTextDelete, 6, 2},
-    {S::kReset, K::PushButton, kTextDefaults, 6, 3},
-    {S::kLabel, K::Label, kTextShortcutNote, 7, 0, 1, 4},
-};
 
 // the two pages inside the tabs, the export and import of both below them
 using H = CKeyMouseSetting;
-constexpr TxFormItem kHostItems[] = {
-    {H::kTabs, K::Tab, 0, 0, 0, 14, 4},
-    {H::kViewOpePage, K::ChildForm, 0, 1, 0, 13, 4, 0},
-    {H::kShortcutPage, K::ChildForm, 0, 1, 0, 13, 4, 1},
-    {H::kExport, K::PushButton, kTextExport, 14, 2},
-    {H::kImport, K::PushButton, kTextImport, 14, 3},
-};
+#include "options/options_key_mouse_page.txres.inc"
 
 // the dialog's title follows its mode (key or mouse binding, shortcut key)
-const TxFormTables g_tables{kStrings,
-                              {{IDD_OPTIONS_KEY_MOUSE, kTextPage, kPageItems},
-                               {S::IDD, kTextShortcutPage, kShortcutItems},
-                               {H::IDD, kTextHostPage, kHostItems},
-                               {D::IDD, 0, kDialogItems}}};
 
 std::wstring text(UINT id)
 {

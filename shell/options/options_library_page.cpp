@@ -14,29 +14,8 @@ constexpr UINT kTextPage = 20139, kTextHeading = 28502, kTextFolder = 20633, kTe
                kTextFile = 28501;
 constexpr int kLibraryFileKind = 30;
 
-constexpr TxStringEntry kStrings[] = {
-    {CLibrarySetting::kFolderMode, L"One library for each machine, in a folder"},
-    {CLibrarySetting::kFileMode, L"One library file for every machine"},
-    {kTextFolder, L"Folder"},
-    {kTextHeading, L"Where the library of works and jigs lies"},
-    {kTextFolderTitle, L"Folder of the work and jig libraries"},
-    {kTextFile, L"Library file"},
-    {CLibrarySetting::kNewFile, L"New file..."},
-};
-
 using P = CLibrarySetting;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextHeading, K::Label, kTextHeading, 0, 0, 1, 3},
-    {P::kFolderMode, K::RadioButton, P::kFolderMode, 1, 0, 1, 3},
-    {P::kFolderLabel, K::Label, kTextFolder, 2, 0},
-    {P::kFolder, K::BrowseEdit, 0, 2, 1, 1, 2},
-    {P::kFileMode, K::RadioButton, P::kFileMode, 3, 0, 1, 3},
-    {kTextFile, K::Label, kTextFile, 4, 0},
-    {P::kFile, K::BrowseEdit, 0, 4, 1, 1, 2},
-    {P::kNewFile, K::PushButton, P::kNewFile, 5, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_LIBRARY, kTextPage, kItems}}};
+#include "options/options_library_page.txres.inc"
 
 std::wstring withSlash(std::wstring folder)
 {

@@ -32,42 +32,7 @@ constexpr TxBitBox kBoxes[] = {
     {CMessSetting::kProgramName, 0x8}, {CMessSetting::kSequenceName, 0x10},
 };
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Messages"},
-    {kTextCategory, L"Messages of"},
-    {20254, L"Every kind"},
-    {20535, L"The tool meeting the stock or the machine"},
-    {20536, L"The program and its tools"},
-    {kTextSettingColumn, L"Treated as"},
-    {kTextDefaultColumn, L"Normally"},
-    {20250, L"An error"},
-    {20251, L"A warning"},
-    {20252, L"Left out"},
-    {CMessSetting::kDefaults, L"Treat every message as normally"},
-    {kTextLeftOut, L"Left out of the messages"},
-    {CMessSetting::kNoFreeTexts, L"The program's free texts"},
-    {CMessSetting::kNoWarnings, L"Warnings"},
-    {kTextLineTells, L"A message line also tells"},
-    {CMessSetting::kToolNumber, L"The tool number"},
-    {CMessSetting::kProgramName, L"The program's name"},
-    {CMessSetting::kSequenceName, L"The sequence name"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {CMessSetting::kCategory, K::ComboDropList, kTextCategory, 0, 0},
-    {CMessSetting::kMessages, K::List, 0, 1, 0, 6, 2},
-    {CMessSetting::kInfo, K::Label, 0, 7, 0, 1, 2},
-    {CMessSetting::kDefaults, K::PushButton, CMessSetting::kDefaults, 8, 1},
-    {kTextLeftOut, K::Label, kTextLeftOut, 9, 0},
-    {CMessSetting::kNoFreeTexts, K::CheckBox, CMessSetting::kNoFreeTexts, 10, 0},
-    {CMessSetting::kNoWarnings, K::CheckBox, CMessSetting::kNoWarnings, 11, 0},
-    {kTextLineTells, K::Label, kTextLineTells, 12, 0},
-    {CMessSetting::kToolNumber, K::CheckBox, CMessSetting::kToolNumber, 13, 0},
-    {CMessSetting::kProgramName, K::CheckBox, CMessSetting::kProgramName, 14, 0},
-    {CMessSetting::kSequenceName, K::CheckBox, CMessSetting::kSequenceName, 15, 0},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_MESSAGES, kTextPage, kItems}}};
+#include "options/options_message_page.txres.inc"
 
 } // namespace
 

@@ -34,44 +34,7 @@ constexpr TxBitBox kBoxes[] = {
     {CPrjSetting::kViewsFitShownWork, 0x100},
 };
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Project"},
-    {kTextSource, L"Where the works' stocks come from"},
-    {CPrjSetting::kNoWorkFiles, L"No work files"},
-    {CPrjSetting::kRegisteredWorkFiles, L"The work file registered for each work"},
-    {CPrjSetting::kListedWorkFiles, L"The work files the project names"},
-    {CPrjSetting::kOpenLastNc, L"Open the last NC program with the project"},
-    {CPrjSetting::kProtectNc, L"Never save an NC program over the file it was read from"},
-    {CPrjSetting::kOpenMachineModel, L"Open this machine model with the project"},
-    {kTextMachineModel, L"Machine model file"},
-    {CPrjSetting::kShowDxf, L"Show the DXF drawing when the project opens"},
-    {CPrjSetting::kSkipUnknownDefinitionLines, L"Machine definition: skip the lines it does not know, with a warning each"},
-    {CPrjSetting::kViewsFitShownWork, L"A view that shows one work fits and turns about that work"},
-    {kTextWork, L"Work"},
-    {kTextWorkFileColumn, L"Work file"},
-    {kTextBrowseWorkFile, L"Choose its work file..."},
-    {kTextRemoveWorkFile, L"Remove the work file"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextSource, K::GroupBox, kTextSource, 0, 0, 4, 2},
-    {CPrjSetting::kNoWorkFiles, K::RadioButton, CPrjSetting::kNoWorkFiles, 1, 0, 1, 2},
-    {CPrjSetting::kRegisteredWorkFiles, K::RadioButton, CPrjSetting::kRegisteredWorkFiles, 2, 0, 1, 2},
-    {CPrjSetting::kListedWorkFiles, K::RadioButton, CPrjSetting::kListedWorkFiles, 3, 0, 1, 2},
-    {CPrjSetting::kWork, K::ComboDropList, kTextWork, 5, 0},
-    {CPrjSetting::kBrowseWorkFile, K::PushButton, kTextBrowseWorkFile, 5, 2},
-    {CPrjSetting::kWorkFiles, K::List, 0, 6, 0, 4, 3},
-    {CPrjSetting::kRemoveWorkFile, K::PushButton, kTextRemoveWorkFile, 10, 2},
-    {CPrjSetting::kOpenLastNc, K::CheckBox, CPrjSetting::kOpenLastNc, 11, 0, 1, 3},
-    {CPrjSetting::kProtectNc, K::CheckBox, CPrjSetting::kProtectNc, 12, 0, 1, 3},
-    {CPrjSetting::kShowDxf, K::CheckBox, CPrjSetting::kShowDxf, 13, 0, 1, 3},
-    {CPrjSetting::kSkipUnknownDefinitionLines, K::CheckBox, CPrjSetting::kSkipUnknownDefinitionLines, 14, 0, 1, 3},
-    {CPrjSetting::kViewsFitShownWork, K::CheckBox, CPrjSetting::kViewsFitShownWork, 15, 0, 1, 3},
-    {CPrjSetting::kOpenMachineModel, K::CheckBox, CPrjSetting::kOpenMachineModel, 16, 0, 1, 3},
-    {CPrjSetting::kMachineModelPath, K::BrowseEdit, kTextMachineModel, 17, 1, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_PROJECT, kTextPage, kItems}}};
+#include "options/options_project_page.txres.inc"
 
 } // namespace
 

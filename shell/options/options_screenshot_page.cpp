@@ -21,53 +21,8 @@ constexpr UINT kTextPage = 754, kTextFolder = 2467, kTextTemplate = 2468, kTextF
                kTextInsert = 26513, kTextDateToken = 26514, kTextTimeToken = 26515, kTextJpeg = 26516,
                kTextPng = 26517, kTextBmp = 26518;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Screenshots"},
-    {CScreenShotSetting::kToFile, L"Save to a file"},
-    {CScreenShotSetting::kToClipboard, L"Copy to the clipboard"},
-    {kTextFolder, L"Folder"},
-    {kTextTemplate, L"File name"},
-    {kTextInsert, L"Insert"},
-    {kTextDateToken, L"Date"},
-    {kTextTimeToken, L"Time"},
-    {kTextFormat, L"Format"},
-    {kTextJpeg, L"JPEG"},
-    {kTextPng, L"PNG"},
-    {kTextBmp, L"BMP"},
-    {CScreenShotSetting::kFixedSize, L"Scale by these percentages"},
-    {CScreenShotSetting::kAskSize, L"Ask for the size each time"},
-    {kTextWidth, L"Width (%)"},
-    {kTextHeight, L"Height (%)"},
-    {CScreenShotSetting::kKeepAspect, L"Keep the proportions"},
-    {kTextBackground, L"Views in their own background colour while captured"},
-    {kTextColour, L"Background"},
-    {kTextFolderTitle, L"Folder for screenshots"},
-};
-
 using P = CScreenShotSetting;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {P::kToFile, K::RadioButton, P::kToFile, 0, 0, 1, 2},
-    {P::kToClipboard, K::RadioButton, P::kToClipboard, 0, 2, 1, 2},
-    {P::kFolder, K::BrowseEdit, kTextFolder, 1, 1, 1, 3},
-    {P::kTemplate, K::Edit, kTextTemplate, 2, 1, 1, 2},
-    {P::kTemplateMenu, K::MenuButton, kTextInsert, 2, 3},
-    {kTextFormat, K::Label, kTextFormat, 3, 0},
-    {P::kJpeg, K::RadioButton, kTextJpeg, 3, 1},
-    {P::kPng, K::RadioButton, kTextPng, 3, 2},
-    {P::kBmp, K::RadioButton, kTextBmp, 3, 3},
-    {P::kFixedSize, K::RadioButton, P::kFixedSize, 4, 0, 1, 2},
-    {P::kAskSize, K::RadioButton, P::kAskSize, 4, 2, 1, 2},
-    {P::kWidth, K::Edit, kTextWidth, 5, 1},
-    {P::kWidthSpin, K::Spin, 0, 5, 2},
-    {P::kHeight, K::Edit, kTextHeight, 6, 1},
-    {P::kHeightSpin, K::Spin, 0, 6, 2},
-    {P::kKeepAspect, K::CheckBox, P::kKeepAspect, 7, 0, 1, 4},
-    {P::kUseBackground, K::CheckBox, kTextBackground, 8, 0, 1, 4},
-    {P::kBackground, K::ColorButton, kTextColour, 9, 1},
-    {P::kColourText, K::Label, 0, 9, 2, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_SCREEN_SHOT, kTextPage, kItems}}};
+#include "options/options_screenshot_page.txres.inc"
 
 long percentOf(const std::wstring& text) { return std::clamp(std::wcstol(text.c_str(), nullptr, 10), 1L, 200L); }
 

@@ -38,61 +38,7 @@ constexpr NewViewBox kNewViewBoxes[] = {
     {2503, 0x20, NewViewBox::Always},
 };
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Display"},
-    {kTextSimulationView, L"The simulation view shows"},
-    {CShowSetting::kFineArcs, L"Arcs drawn in fine steps"},
-    {CShowSetting::kFinestArcs, L"Arcs drawn in the finest steps"},
-    {CShowSetting::kWorks, L"Works"},
-    {1276, L"Tool path"},
-    {1153, L"Rapid moves of the tool path"},
-    {1154, L"Cutting points of the tool path"},
-    {1155, L"Work coordinate systems"},
-    {2202, L"Stock sections"},
-    {CShowSetting::kJigs, L"Jigs and chucks"},
-    {kTextToolForm, L"Tools"},
-    {2410, L"Tool"},
-    {1900, L"Tool holder"},
-    {2411, L"Tool numbers"},
-    {CShowSetting::kFirstToolForm, L"As a solid"},
-    {kSecondToolForm, L"As a wire frame"},
-    {kThirdToolForm, L"As an outline"},
-    {kTextNewViews, L"A new 3D view starts with"},
-    {CShowSetting::kNewViewShaded, L"Shaded stock"},
-    {CShowSetting::kNewViewRevolved, L"Turned stock revolved"},
-    {CShowSetting::kNewViewFine, L"Fine stock"},
-    {2502, L"Cutting moves of the tool path"},
-    {2503, L"Rapid moves of the tool path"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextSimulationView, K::Label, kTextSimulationView, 0, 0, 1, 2},
-    {CShowSetting::kFineArcs, K::CheckBox, CShowSetting::kFineArcs, 1, 0},
-    {CShowSetting::kFinestArcs, K::CheckBox, CShowSetting::kFinestArcs, 1, 1},
-    {CShowSetting::kWorks, K::CheckBox, CShowSetting::kWorks, 2, 0},
-    {CShowSetting::kJigs, K::CheckBox, CShowSetting::kJigs, 2, 1},
-    {1276, K::CheckBox, 1276, 3, 0},
-    {1153, K::CheckBox, 1153, 3, 1},
-    {1154, K::CheckBox, 1154, 4, 0},
-    {1155, K::CheckBox, 1155, 4, 1},
-    {2202, K::CheckBox, 2202, 5, 0},
-    {kTextToolForm, K::Label, kTextToolForm, 6, 0, 1, 2},
-    {2410, K::CheckBox, 2410, 7, 0},
-    {1900, K::CheckBox, 1900, 8, 0},
-    {2411, K::CheckBox, 2411, 9, 0},
-    // the tool's forms next to each other in the table: one group
-    {CShowSetting::kFirstToolForm, K::RadioButton, CShowSetting::kFirstToolForm, 7, 1},
-    {kSecondToolForm, K::RadioButton, kSecondToolForm, 8, 1},
-    {kThirdToolForm, K::RadioButton, kThirdToolForm, 9, 1},
-    {kTextNewViews, K::Label, kTextNewViews, 10, 0, 1, 2},
-    {CShowSetting::kNewViewShaded, K::CheckBox, CShowSetting::kNewViewShaded, 11, 0},
-    {CShowSetting::kNewViewRevolved, K::CheckBox, CShowSetting::kNewViewRevolved, 11, 1},
-    {CShowSetting::kNewViewFine, K::CheckBox, CShowSetting::kNewViewFine, 12, 0},
-    {2502, K::CheckBox, 2502, 12, 1},
-    {2503, K::CheckBox, 2503, 13, 0},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_DISPLAY, kTextPage, kItems}}};
+#include "options/options_show_page.txres.inc"
 
 } // namespace
 

@@ -32,37 +32,7 @@ constexpr OptionBox kBoxes[] = {
 };
 constexpr int kLeftColumnBoxes = 14;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Simulation"},
-    {kTextHeading, L"What a run does and checks"},
-    {1121, L"Show the run as it goes"},
-    {1122, L"Cut the stock"},
-    {kTextKeepOn, L"Keep switched on"},
-    {1124, L"Check the cutter"},
-    {1125, L"Apply cutter compensation*"},
-    {1127, L"Check the tool against the stock"},
-    {1129, L"Check holes*"},
-    {1133, L"Update the machine at every step"},
-    {1134, L"Do not stop at M00"},
-    {1135, L"Report each block's start and end positions"},
-    {1136, L"Stop at the rewind stop"},
-    {1947, L"Exact cuts on turned and solid stock"},
-    {1948, L"Compensate at tool changes"},
-    {1949, L"Check compensated corners"},
-    {2205, L"Check the machine model for collisions"},
-    {2312, L"Show thread cutting on the stock"},
-    {2394, L"Check works and jigs against the machine model"},
-    {2395, L"Keep the tool and holder this far apart"},
-    {2436, L"Tool report for every move"},
-    {2457, L"Project value"},
-    {2580, L"Check blocks for repeated words"},
-    {kTextResolution, L"Stock resolution"},
-    {CSimSetting::kToleranceButton, L"Stock resolution..."},
-    {kTextResetNote, L"* takes effect after a reset"},
-    {CTolerance::kUse, L"Build stock from shapes with a resolution of"},
-    {kTextRefused, L"Enter a number of at least 0.01."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "options/options_sim_page.txres.inc"
 
 using K = TxFormKind;
 constexpr auto kPageItems = [] {

@@ -18,64 +18,10 @@ using T = CStatSettingTab;
 constexpr UINT kTextAddable = 1054, kTextShown = 1055, kTextMacros = 2155, kTextNotANumber = 40064,
                kTextNumberShown = 40065, kTextNumber = 2156;
 
-constexpr TxStringEntry kStrings[] = {
-    {IDD_OPTIONS_STATUS_VIEWS, L"Status views"},
-    {kTextAddable, L"Items you can add"},
-    {kTextShown, L"Items shown, in order"},
-    {kTextMacros, L"Macro variables you can add"},
-    // as the report's item chooser names them
-    {T::kAdd, L"Add >"},
-    {T::kAddAll, L"Add all >>"},
-    {T::kRemove, L"< Remove"},
-    {T::kRemoveAll, L"<< Remove all"},
-    {T::kUp, L"Up"},
-    {T::kDown, L"Down"},
-    {T::kAddMacro, L"Add with variable number..."},
-    {CMacroValue::IDD, L"Macro variable"},
-    {kTextNumber, L"Variable number"},
-    {kTextNotANumber, L"Enter a whole number greater than 0 of at most 14 digits."},
-    {kTextNumberShown, L"This channel shows that variable already."},
-};
-
-// The channels' tabs over the page, each tab's page a form of its own.
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {S::kChannels, K::Tab, 0, 0, 0, 2, 1},
-    {S::kFirstTab + 0, K::ChildForm, 0, 1, 0, 1, 1, 0},
-    {S::kFirstTab + 1, K::ChildForm, 0, 1, 0, 1, 1, 1},
-    {S::kFirstTab + 2, K::ChildForm, 0, 1, 0, 1, 1, 2},
-    {S::kFirstTab + 3, K::ChildForm, 0, 1, 0, 1, 1, 3},
-    {S::kFirstTab + 4, K::ChildForm, 0, 1, 0, 1, 1, 4},
-};
-static_assert(std::size(kItems) == 1 + CStatSetting::kMostChannels);
-
-// A channel's tab: the lists of what can be added left, the buttons that move items
-// between, the shown items right with their order buttons; the macro-variable items below.
-// Each list's label says what it holds.
 constexpr UINT kDefaultsText = 1527; // "Defaults", as the view sizes' page says it
-constexpr TxFormItem kTabItems[] = {
-    {T::kAddableLabel, K::Label, kTextAddable, 0, 0},
-    {T::kShownLabel, K::Label, kTextShown, 0, 2, 1, 2},
-    {T::kAddable, K::List, 0, 1, 0, 6, 1},
-    {T::kAddAll, K::PushButton, T::kAddAll, 1, 1},
-    {T::kAdd, K::PushButton, T::kAdd, 2, 1},
-    {T::kRemove, K::PushButton, T::kRemove, 3, 1},
-    {T::kRemoveAll, K::PushButton, T::kRemoveAll, 4, 1},
-    {T::kShown, K::List, 0, 1, 2, 6, 2},
-    {T::kUp, K::PushButton, T::kUp, 7, 2},
-    {T::kDown, K::PushButton, T::kDown, 7, 3},
-    {T::kDefaults, K::PushButton, kDefaultsText, 8, 2, 1, 2},
-    {T::kMacros, K::List, 0, 9, 0, 3, 1},
-    {T::kAddMacro, K::PushButton, T::kAddMacro, 9, 1},
-};
 
-constexpr TxFormItem kMacroItems[] = {
-    {CMacroValue::kNumber, K::Edit, kTextNumber, 0, 1},
-};
-const TxFormTables g_tables{kStrings,
-                              {{IDD_OPTIONS_STATUS_VIEWS, IDD_OPTIONS_STATUS_VIEWS, kItems},
-                               {T::IDD, 0, kTabItems},
-                               {CMacroValue::IDD, CMacroValue::IDD, kMacroItems}}};
+#include "options/options_stat_page.txres.inc"
+static_assert(std::size(kItems) == 1 + CStatSetting::kMostChannels);
 
 constexpr UINT kLists[] = {T::kAddable, T::kShown, T::kMacros};
 constexpr int kNoItem = -1;

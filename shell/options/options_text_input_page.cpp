@@ -18,36 +18,8 @@ using T = CTextInputSettingTab;
 constexpr UINT kTextPage = IDD_OPTIONS_TEXT_INPUT, kTextNew = 27550, kTextEdit = 27551, kTextDelete = 27552,
                kTextUp = 27553, kTextDown = 27554, kTextNameColumn = 27555, kTextSummaryColumn = 27556,
                kTextNewFormat = 20645, kTextHeading = 27557;
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Text input"},
-    {kTextHeading, L"Formats for reading tool offsets and work coordinates from text files"},
-    {kTextNew, L"New..."},
-    {kTextEdit, L"Edit..."},
-    {kTextDelete, L"Delete"},
-    {kTextUp, L"Up"},
-    {kTextDown, L"Down"},
-    {kTextNameColumn, L"Format"},
-    {kTextSummaryColumn, L"Fields and layout"},
-    {kTextNewFormat, L"New format"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextHeading, K::Label, kTextHeading, 0, 0, 1, 5},
-    {P::kTabs, K::Tab, 0, 1, 0, 8, 5},
-    {P::kOffsetTab, K::ChildForm, 0, 2, 0, 7, 5, 0},
-    {P::kCoordTab, K::ChildForm, 0, 2, 0, 7, 5, 1},
-};
-
-constexpr TxFormItem kTabItems[] = {
-    {T::kNew, K::PushButton, kTextNew, 0, 0},
-    {T::kEdit, K::PushButton, kTextEdit, 0, 1},
-    {T::kDelete, K::PushButton, kTextDelete, 0, 2},
-    {T::kUp, K::PushButton, kTextUp, 0, 3},
-    {T::kDown, K::PushButton, kTextDown, 0, 4},
-    {T::kFormatList, K::List, 0, 1, 0, 6, 5},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_TEXT_INPUT, kTextPage, kItems}, {T::IDD, 0, kTabItems}}};
+#include "options/options_text_input_page.txres.inc"
 
 // A double click opens the editor only while nothing holds the program: no one-block run
 // waiting between blocks, no job or run, no busy tool window and no batch. The page shown

@@ -18,20 +18,7 @@ constexpr UINT kTextPage = 795, kTextUnit = 2596;
 constexpr UINT kUnitTexts[] = {20672, 20669, 20671, 20670};
 constexpr int kUnits = static_cast<int>(std::size(kUnitTexts));
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Times"},
-    {kTextUnit, L"Show machining times in"},
-    {20672, L"Seconds"},
-    {20669, L"Minutes"},
-    {20671, L"Hours"},
-    {20670, L"Hours:minutes:seconds"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {CTimeDisplaySetting::kUnit, K::ComboDropList, kTextUnit, 0, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_TIME_DISPLAY, kTextPage, kItems}}};
+#include "options/options_time_page.txres.inc"
 
 } // namespace
 

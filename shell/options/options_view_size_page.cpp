@@ -14,23 +14,7 @@ constexpr UINT kTextPage = 2170, kTextHeading = 21090, kTextMarkSize = 21091, kT
                kTextRefused = 20409;
 constexpr long kViewSizeKind = 21;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"View sizes"},
-    {kTextHeading, L"How large the 3D view draws marks and points, in pixels"},
-    {kTextMarkSize, L"Mark size"},
-    {kTextPointSize, L"Point size"},
-    {CViewSizeSetting::kDefaults, L"Defaults"},
-    {kTextRefused, L"Enter a whole number greater than 0."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextHeading, K::Label, kTextHeading, 0, 0, 1, 2},
-    {CViewSizeSetting::kMarkSize, K::Edit, kTextMarkSize, 1, 1},
-    {CViewSizeSetting::kPointSize, K::Edit, kTextPointSize, 2, 1},
-    {CViewSizeSetting::kDefaults, K::PushButton, CViewSizeSetting::kDefaults, 3, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_VIEW_SIZE, kTextPage, kItems}}};
+#include "options/options_view_size_page.txres.inc"
 
 } // namespace
 

@@ -18,29 +18,7 @@ namespace {
 constexpr UINT kTextPage = 20330, kTextFiles = 20141, kTextCollisions = 20331, kTextReplayCount = 783,
                kTextRefused = 20332;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPage, L"Machine model"},
-    {kTextFiles, L"Files"},
-    {CVmSetting::kCopyStl, L"Copy the STL files with the machine model"},
-    {CVmSetting::kRelativePaths, L"Save paths relative to the saved file"},
-    {kTextCollisions, L"Collisions"},
-    {CVmSetting::kAllPairs, L"Check every pair of components, not only the first collision"},
-    {CVmSetting::kReplay, L"Record the moves before a collision for replay"},
-    {kTextReplayCount, L"Blocks kept for the replay"},
-    {kTextRefused, L"Enter a whole number from 1 to %d."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {2379, K::Label, kTextFiles, 0, 0, 1, 2},
-    {CVmSetting::kCopyStl, K::CheckBox, CVmSetting::kCopyStl, 1, 0, 1, 2},
-    {CVmSetting::kRelativePaths, K::CheckBox, CVmSetting::kRelativePaths, 2, 0, 1, 2},
-    {1751, K::Label, kTextCollisions, 3, 0, 1, 2},
-    {CVmSetting::kAllPairs, K::CheckBox, CVmSetting::kAllPairs, 4, 0, 1, 2},
-    {CVmSetting::kReplay, K::CheckBox, CVmSetting::kReplay, 5, 0, 1, 2},
-    {CVmSetting::kReplayCount, K::Edit, kTextReplayCount, 6, 1},
-};
-const TxFormTables g_tables{kStrings, {{IDD_OPTIONS_MACHINE_MODEL, kTextPage, kItems}}};
+#include "options/options_vm_page.txres.inc"
 
 } // namespace
 

@@ -24,36 +24,7 @@ constexpr TxBitBox kRenderBoxes[] = {
     {CVmShowSetting::kSetUpLabels, 0x20},
 };
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextHeading, L"Drawn with the machine model"},
-    {20352, L"The world's axes"},
-    {20351, L"The machine's axes"},
-    {20455, L"The axes of the chosen component"},
-    {20473, L"The set-up labels of the chosen component"},
-    {20602, L"Mark a component that collides or leaves its stroke"},
-    {kTextToolAtSpindle, L"Draw the tool at the machine model's spindle"},
-    {kTextCollisionColour, L"Colour of a collision"},
-    {kTextStrokeColour, L"Colour of a stroke-limit error"},
-    {kTextAutomatic, L"Red"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kTextHeading, K::Label, kTextHeading, 0, 0, 1, 2},
-    {CVmShowSetting::kWorldAxes, K::CheckBox, 20352, 1, 0, 1, 2},
-    {CVmShowSetting::kMachineAxes, K::CheckBox, 20351, 2, 0, 1, 2},
-    {CVmShowSetting::kComponentAxes, K::CheckBox, 20455, 3, 0, 1, 2},
-    {CVmShowSetting::kSetUpLabels, K::CheckBox, 20473, 4, 0, 1, 2},
-    {CVmShowSetting::kErrorEffect, K::CheckBox, 20602, 5, 0, 1, 2},
-    {CVmShowSetting::kToolAtSpindle, K::CheckBox, kTextToolAtSpindle, 6, 0, 1, 2},
-    {kTextCollisionColour, K::Label, kTextCollisionColour, 7, 0},
-    {CVmShowSetting::kCollisionColour, K::ColorButton, kTextAutomatic, 7, 1},
-    {kTextStrokeColour, K::Label, kTextStrokeColour, 8, 0},
-    {CVmShowSetting::kStrokeColour, K::ColorButton, kTextAutomatic, 8, 1},
-};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({IDD_OPTIONS_MACHINE_MODEL_SHOW, kTextPage, kItems}), true);
+#include "options/options_vm_show_page.txres.inc"
 
 COLORREF colourOf(const int16_t* rgb) { return RGB(rgb[0], rgb[1], rgb[2]); }
 

@@ -14,14 +14,7 @@ constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCat
 // The machine model's pages: how its files are handled and how it is drawn.
 constexpr const wchar_t* kMachineModelCategory = L"Machine model";
 
-constexpr TxStringEntry kSheetStrings[] = {
-    {kTextSheet, L"Options"},
-    {kTextSimulationCategory, L"Simulation"},
-    {kTextViewCategory, L"Display"},
-    {kTextEnvironmentCategory, L"Environment"},
-    {kTextProjectCategory, L"Project"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kSheetStrings), true);
+#include "options/sim_settings_sheet.txres.inc"
 
 } // namespace
 

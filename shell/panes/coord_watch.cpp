@@ -20,17 +20,7 @@ constexpr size_t kNameChars = 256;
 constexpr int kNameWidth = 100, kAxisWidth = 70, kAxisLaidOutWidth = 50;
 constexpr int kColumnName = 0;
 
-constexpr TxStringEntry kCoordWatchStrings[] = {
-    {IDS_WATCH_POINTS_FULL, L"No more points can be watched: the list holds 15 points."},
-    {kCoordWatchPaneTitle, L"Coordinate watch"},
-    {ID_WATCH_ADD_POINT, L"Add point"},
-    {ID_WATCH_DELETE_POINT, L"Delete point"},
-    {ID_WATCH_SHOW_POINTS, L"Show points"},
-    {ID_WATCH_CLEAR_POINTS, L"Clear"}, // one text with the coordinate list's command of the same number
-    {ID_WATCH_FROM_WORK_COORD, L"Take a work coordinate"},
-};
-
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kCoordWatchStrings), true);
+#include "panes/coord_watch.txres.inc"
 
 std::unique_ptr<tagGUIPackParams> readWatchSet()
 {

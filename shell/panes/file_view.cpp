@@ -41,20 +41,7 @@ constexpr FileRole kRoles[] = {
     {8, kKindText, L"TXT", kFileRowExternalEditor | kFileRowPlainText},
 };
 
-constexpr TxStringEntry kFileViewStrings[] = {
-    {kFilePaneTitle, L"Project files"},
-    {kTextName, L"Name"},
-    {kTextTag, L"Kind"},
-    {kTextFolder, L"Folder"},
-    {kTextStandardStock, L"A shape"},
-    {kTextThickenedStock, L"A thickened stock"},
-    {ID_FILE_VIEW_OPEN_IN_EDITOR, L"Open in the editor"},
-    {ID_FILE_VIEW_OPEN_FOLDER, L"Open the folder"},
-    {ID_FILE_VIEW_REFRESH, L"Refresh"},
-    {ID_FILE_VIEW_PACK, L"Pack for support"},
-};
-
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFileViewStrings), true);
+#include "panes/file_view.txres.inc"
 
 const FileRole* roleOf(int order)
 {

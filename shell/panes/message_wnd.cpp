@@ -44,20 +44,9 @@ constexpr PaneCommand kPaneCommands[] = {
 constexpr int kButtonEnableMessages = 0x1;
 constexpr int kButtonEnableWarnings = 0x2;
 
-constexpr TxStringEntry kPaneStrings[] = {
-    {IDS_MESSAGE_KIND_MESSAGES, L"Messages"},
-    {IDS_MESSAGE_KIND_ERRORS, L"Errors"},
-    {IDS_MESSAGE_KIND_WARNINGS, L"Warnings"},
-    {IDS_MESSAGE_PREVIOUS, L"Previous"},
-    {IDS_MESSAGE_NEXT, L"Next"},
-    {IDS_MESSAGE_SHOW_OBJECT, L"Show its block"},
-    {IDS_MESSAGE_SHOW_POSITION, L"Mark its place"},
-    {IDS_MESSAGE_HIDE_POSITION, L"Hide the mark"},
-    {IDS_MESSAGE_CLEAR, L"Clear"},
-};
+#include "panes/message_wnd.txres.inc"
 // The pane's texts are in the string table from the start; a later entry (a language
 // table) replaces them.
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kPaneStrings), true);
 
 // Rows: white text on black, black on white when selected.
 constexpr COLORREF kRowBack = 0x000000;

@@ -24,26 +24,7 @@ constexpr UINT kLabelArcPlanes = 20295, kLabelMotions = 20690, kLabelRapids = 20
 constexpr UINT kWorkCoordEngineName = 20696, kWorkCoordShownName = 20697;
 constexpr UINT kRunOnlyText = 20695;
 
-constexpr TxStringEntry kToolPathStrings[] = {
-    {kToolPathPaneTitle, L"Tool path"},
-    {kLabelTools, L"Tools"},
-    {kLabelNoTool, L"Moves without a tool"},
-    {kLabelWorkCoords, L"Work coordinates"},
-    {kWorkCoordEngineName, L"EXOFS"},
-    {kWorkCoordShownName, L"External offset"},
-    {kLabelArcPlanes, L"Arc planes"},
-    {33071, L"Arcs in the XY plane"},
-    {20693, L"Arcs in the ZX plane"},
-    {33073, L"Arcs in the YZ plane"},
-    {kLabelMotions, L"Moves"},
-    {kLabelRapids, L"Rapid moves"},
-    {20689, L"Straight cutting moves"},
-    {20679, L"Clockwise arcs"},
-    {20692, L"Counter-clockwise arcs"},
-    {kRunOnlyText, L"Only what the last run used"},
-};
-
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kToolPathStrings), true);
+#include "panes/tool_path_wnd.txres.inc"
 
 bool holds(const std::vector<int32_t>& list, int32_t value)
 {

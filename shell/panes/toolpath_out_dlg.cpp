@@ -17,43 +17,8 @@ using D = CToolpathDxf;
 using O = CToolpathOut;
 constexpr UINT kTextCancel = 2, kTextWorkCoords = 333, kTextPlane = 20297, kTextAsThePathIs = 1979,
                kTextNoFile = 40021, kTextExternalOffset = 20696;
-constexpr TxStringEntry kStrings[] = {
-    {D::IDD, L"Tool path as a DXF drawing"},
-    {D::kSkipRapids, L"Leave out rapid moves"},
-    {D::kFileLabel, L"DXF file"},
-    {kTextPlane, L"Plane"},
-    {kTextAsThePathIs, L"As the tool path is"},
-    {D::kUseWork, L"Add the offset of a work coordinate"},
-    {kTextNoFile, L"Enter the name of the DXF file to write."},
-    {O::IDD, L"Printing the tool path"},
-    {O::kMono, L"Print in one colour"},
-    {O::kWidthLabel, L"Line width"},
-    {O::kWidthUnit, L"dots"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kDxfItems[] = {
-    {D::kFileLabel, K::Label, D::kFileLabel, 0, 0},
-    {D::kFile, K::BrowseEdit, 0, 0, 1, 1, 2},
-    {D::kSkipRapids, K::CheckBox, D::kSkipRapids, 1, 1, 1, 2},
-    {D::kPlaneLabel, K::Label, kTextPlane, 2, 0},
-    {D::kPlane, K::ComboDropList, 0, 2, 1, 1, 2},
-    {D::kUseWork, K::CheckBox, D::kUseWork, 3, 1, 1, 2},
-    {D::kWorkLabel, K::Label, kTextWorkCoords, 4, 0},
-    {D::kWork, K::ComboDropList, 0, 4, 1, 1, 2},
-};
-
-constexpr TxFormItem kOutItems[] = {
-    {O::kMono, K::CheckBox, O::kMono, 0, 0, 1, 3},
-    {O::kWidthLabel, K::Label, O::kWidthLabel, 1, 0},
-    {O::kWidth, K::Edit, 0, 1, 1},
-    {O::kWidthUnit, K::Label, O::kWidthUnit, 1, 2},
-    // kept hidden: the form has them, this program offers nothing in them
-    {O::kSpareLabel1, K::Label, 0, 2, 0},
-    {O::kSpareEdit, K::Edit, 0, 2, 1},
-    {O::kSpareLabel2, K::Label, 0, 2, 2},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kDxfItems}, {O::IDD, O::IDD, kOutItems}}};
+#include "panes/toolpath_out_dlg.txres.inc"
 
 // A typed line width: its leading whole number, at least 1.
 int32_t lineWidthOf(const std::wstring& typed)

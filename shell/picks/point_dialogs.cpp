@@ -15,46 +15,10 @@ namespace {
 
 constexpr UINT kTextSetPointCaption = 609, kTextRelativeCoordCaption = 322;
 
-// The relative-coordinate dialog's texts share their controls' numbers.
-constexpr TxStringEntry kPointDialogStrings[] = {
-    {kTextSetPointCaption, L"Point"},
-    {kTextRelativeCoordCaption, L"Relative coordinates"},
-    {CRelativeCoord::kOn, L"Show relative coordinates"},
-    {CRelativeCoord::kGroup, L"Base"},
-    {CRelativeCoord::kKindZero, L"Base relative to the standard point"},
-    {CRelativeCoord::kKindOther, L"Base relative to the program zero"},
-    {CRelativeCoord::kKindTwo, L"Of the current work offset"},
-    {CRelativeCoord::kMarkX, L"X"},
-    {CRelativeCoord::kMarkX + 1, L"Y"},
-    {CRelativeCoord::kMarkX + 2, L"Z"},
-    {CRelativeCoord::kFillFromPick, L"From the pick"},
-    {CRelativeCoord::kFillFromCurrent, L"From the current position"},
-    {CRelativeCoord::kFillZero, L"Zero"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kPointDialogStrings), true);
-
 // The switch, then in the base's box the kinds, each axis's mark left of its edit and the
 // fill buttons.
 using R = CRelativeCoord;
-using K = TxFormKind;
-constexpr TxFormItem kRelativeCoordItems[] = {
-    {R::kOn, K::CheckBox, R::kOn, 0, 0},
-    {R::kGroup, K::GroupBox, R::kGroup, 1, 0, 5, 3},
-    {R::kKindZero, K::RadioButton, R::kKindZero, 1, 0},
-    {R::kKindOther, K::RadioButton, R::kKindOther, 1, 1},
-    {R::kKindTwo, K::CheckBox, R::kKindTwo, 1, 2},
-    {R::kMarkX, K::CheckBox, R::kMarkX, 2, 0},
-    {IDC_POINT_X, K::Edit, 0, 2, 1},
-    {R::kMarkX + 1, K::CheckBox, R::kMarkX + 1, 3, 0},
-    {IDC_POINT_Y, K::Edit, 0, 3, 1},
-    {R::kMarkX + 2, K::CheckBox, R::kMarkX + 2, 4, 0},
-    {IDC_POINT_Z, K::Edit, 0, 4, 1},
-    {R::kFillFromPick, K::PushButton, R::kFillFromPick, 5, 0},
-    {R::kFillFromCurrent, K::PushButton, R::kFillFromCurrent, 5, 1},
-    {R::kFillZero, K::PushButton, R::kFillZero, 5, 2},
-};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({IDD_RELATIVE_COORD, kTextRelativeCoordCaption, kRelativeCoordItems}), true);
+#include "picks/point_dialogs.txres.inc"
 
 std::wstring textOf(UINT id)
 {

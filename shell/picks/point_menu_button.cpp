@@ -9,13 +9,7 @@
 
 namespace {
 
-// The origin, work-coordinate and stock entries share their texts with the coordinate
-// lists' commands of the same numbers.
-constexpr TxStringEntry kStrings[] = {
-    {CTxPointMenuButton::kUndo, L"Back to the previous point"},
-    {CTxPointMenuButton::kRedo, L"Forward to the next point"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "picks/point_menu_button.txres.inc"
 
 std::wstring loaded(UINT id)
 {

@@ -17,31 +17,8 @@ constexpr UINT kTextCaption = 57609, kTextPrint = 1273, kTextPageSetup = 2226, k
                kTextPrevious = 2223, kTextNext = 2222, kTextOfferActualSize = 26521, kTextOfferWholePage = 26522,
                kTextClose = 26511;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Print preview of the NC program\nPrint preview"},
-    {kTextPrint, L"Print..."},
-    {kTextPageSetup, L"Printer and paper..."},
-    {kTextSettings, L"Print settings..."},
-    {kTextPrevious, L"Previous page"},
-    {kTextNext, L"Next page"},
-    {kTextOfferActualSize, L"Actual size"},
-    {kTextOfferWholePage, L"Whole page"},
-    {kTextClose, L"Close"},
-};
-
 using D = CNcPrintFrame;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kPrint, K::PushButton, kTextPrint, 0, 0},
-    {D::kPageSetup, K::PushButton, kTextPageSetup, 0, 1},
-    {D::kSettings, K::PushButton, kTextSettings, 0, 2},
-    {D::kPrevious, K::PushButton, kTextPrevious, 0, 3},
-    {D::kNext, K::PushButton, kTextNext, 0, 4},
-    {D::kZoom, K::PushButton, kTextOfferActualSize, 0, 5},
-    {D::kPageText, K::Label, 0, 0, 6},
-    {D::kPage, K::Image, 0, 1, 0, 1, 7},
-};
-const TxFormTables g_tables{kStrings, {{IDD_NC_PRINT_PREVIEW, kTextCaption, kItems}}};
+#include "printing/nc_print_frame.txres.inc"
 
 // The second line-feed-separated part of a string: the short form of a command's prompt.
 std::wstring secondPart(UINT id)

@@ -19,52 +19,8 @@ constexpr UINT kTextCaption = 752, kTextFont = 2456, kTextSize = 2169, kTextSpac
 constexpr UINT kTextLeft = 26500, kTextCentre = 26501, kTextRight = 26502, kTextField = 26503;
 constexpr UINT kTextFieldNames = 26504; // 26504-26509 the six menu entries
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Print settings"},
-    {kTextFont, L"Font"},
-    {kTextSize, L"Size (points)"},
-    {kTextSpacing, L"Space between lines (of a line's height)"},
-    {kTextColumns, L"Columns"},
-    {kTextHeader, L"Header"},
-    {kTextFooter, L"Footer"},
-    {kTextGap, L"Gap between columns (mm)"},
-    {kTextLeft, L"Left"},
-    {kTextCentre, L"Centre"},
-    {kTextRight, L"Right"},
-    {kTextField, L"Insert"},
-    {kTextFieldNames, L"Page number"},
-    {kTextFieldNames + 1, L"Page count"},
-    {kTextFieldNames + 2, L"Date"},
-    {kTextFieldNames + 3, L"Time"},
-    {kTextFieldNames + 4, L"Full path"},
-    {kTextFieldNames + 5, L"File name"},
-};
-
 using D = CNcPrintSetup;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kFace, K::ComboDropList, kTextFont, 0, 1, 1, 3},
-    {D::kSize, K::ComboDropList, kTextSize, 1, 1},
-    {D::kSpacing, K::ComboDropList, kTextSpacing, 2, 1},
-    {D::kColumns, K::ComboDropList, kTextColumns, 3, 1},
-    {D::kGap, K::Edit, kTextGap, 4, 1},
-    {D::kGapSpin, K::Spin, 0, 4, 2},
-    {kTextHeader, K::Label, kTextHeader, 5, 0},
-    {D::kSlotFirst, K::Edit, kTextLeft, 6, 1, 1, 2},
-    {D::kFieldMenuFirst, K::MenuButton, kTextField, 6, 3},
-    {D::kSlotFirst + 1, K::Edit, kTextCentre, 7, 1, 1, 2},
-    {D::kFieldMenuFirst + 1, K::MenuButton, kTextField, 7, 3},
-    {D::kSlotFirst + 2, K::Edit, kTextRight, 8, 1, 1, 2},
-    {D::kFieldMenuFirst + 2, K::MenuButton, kTextField, 8, 3},
-    {kTextFooter, K::Label, kTextFooter, 9, 0},
-    {D::kSlotFirst + 3, K::Edit, kTextLeft, 10, 1, 1, 2},
-    {D::kFieldMenuFirst + 3, K::MenuButton, kTextField, 10, 3},
-    {D::kSlotFirst + 4, K::Edit, kTextCentre, 11, 1, 1, 2},
-    {D::kFieldMenuFirst + 4, K::MenuButton, kTextField, 11, 3},
-    {D::kSlotFirst + 5, K::Edit, kTextRight, 12, 1, 1, 2},
-    {D::kFieldMenuFirst + 5, K::MenuButton, kTextField, 12, 3},
-};
-const TxFormTables g_tables{kStrings, {{IDD_NC_PRINT_SETUP, kTextCaption, kItems}}};
+#include "printing/nc_print_setup.txres.inc"
 
 constexpr const wchar_t* kSpacings[] = {L"0", L"1/4", L"1/2", L"3/4", L"1"};
 constexpr const wchar_t* kFieldNames[] = {L"Page", L"Pages", L"Date", L"Time", L"Path", L"File"};

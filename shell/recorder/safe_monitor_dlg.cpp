@@ -10,29 +10,9 @@ namespace {
 constexpr UINT kTextTitle = 26010, kTextTickAll = 1047, kTextRemove = 1101, kTextLoad = 20554, kTextPrograms = 20568,
                kTextBlock = 20557, kTextError = 26012, kTextItem = 20464, kTextValue = 26011, kTextFree = 20559,
                kTextRecordSize = 20560, kTextFit = 20561, kTextNoRecords = 40046, kTextNotRecording = 40047;
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"SafeMonitor"},
-    {kTextLoad, L"Load"},
-    {kTextPrograms, L"NC programs"},
-    {kTextBlock, L"Block"},
-    {kTextError, L"Error"},
-    {kTextValue, L"Value"},
-    {kTextFree, L"Free disk space"},
-    {kTextRecordSize, L"Size of one record"},
-    {kTextFit, L"Records that still fit"},
-    {kTextNoRecords, L"No block has been recorded."},
-    {kTextNotRecording, L"The safe monitor is not recording: no record size is known."},
-};
 
 using D = CSafeMonitor;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kTickAll, K::CheckBox, kTextTickAll, 0, 0},
-    {D::kRemove, K::PushButton, kTextRemove, 0, 1},
-    {D::kNotices, K::List, 0, 1, 0, 1, 2},
-    {D::kRecords, K::List, 0, 2, 0, 1, 2},
-};
-const TxFormTables g_tables{kStrings, {{IDD_SAFE_MONITOR, kTextTitle, kItems}}};
+#include "recorder/safe_monitor_dlg.txres.inc"
 
 constexpr int kLoadButtonWidth = 50;
 

@@ -8,34 +8,9 @@
 namespace {
 
 constexpr UINT kTextFolderTitle = 20668, kTextTargets = 26013, kTextFolder = 26006;
-constexpr TxStringEntry kStrings[] = {
-    {IDD_WORK_RECORDER_SETTING, L"Work recorder"},
-    {CWorkRecorderSetting::kToolChange, L"Record the stock at every tool change"},
-    {CWorkRecorderSetting::kSubProgram, L"Record the stock when a sub-program returns"},
-    {CWorkRecorderSetting::kProgramEnd, L"Record the stock at the end of the program"},
-    {CWorkRecorderSetting::kFromMain, L"Only sub-programs called from the main program"},
-    {CWorkRecorderSetting::kEverySub, L"Every sub-program"},
-    {CWorkRecorderSetting::kTargetsOnly, L"Only the programs ticked below"},
-    {kTextTargets, L"Programs loaded now"},
-    {kTextFolder, L"Folder of the records"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using P = CWorkRecorderSetting;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {P::kToolChange, K::CheckBox, P::kToolChange, 0, 0, 1, 2},
-    {P::kSubProgram, K::CheckBox, P::kSubProgram, 1, 0, 1, 2},
-    {P::kFromMain, K::RadioButton, P::kFromMain, 2, 1},
-    {P::kEverySub, K::RadioButton, P::kEverySub, 3, 1},
-    {P::kTargetsOnly, K::RadioButton, P::kTargetsOnly, 4, 1},
-    {P::kTargetsLabel, K::Label, kTextTargets, 5, 1},
-    {P::kTargets, K::List, 0, 6, 1},
-    {P::kProgramEnd, K::CheckBox, P::kProgramEnd, 7, 0, 1, 2},
-    {P::kFolder, K::BrowseEdit, kTextFolder, 8, 1},
-};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({IDD_WORK_RECORDER_SETTING, IDD_WORK_RECORDER_SETTING, kItems}), true);
+#include "recorder/work_recorder_setting.txres.inc"
 
 constexpr int kTickWidth = 20, kNameWidth = 240;
 

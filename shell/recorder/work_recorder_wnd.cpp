@@ -10,14 +10,7 @@ namespace {
 // The records' column ("Work"), the pane's title and its buttons' texts.
 constexpr UINT kTextRecords = 1274, kTextPane = 26000, kTextRestore = 26001, kTextDelete = 26002,
                kTextDeleteAll = 26003, kTextFolder = 26004;
-constexpr TxStringEntry kStrings[] = {
-    {kTextPane, L"Work recorder"},
-    {kTextRestore, L"Load the stock"},
-    {kTextDelete, L"Delete"},
-    {kTextDeleteAll, L"Delete all"},
-    {kTextFolder, L"Open the folder"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "recorder/work_recorder_wnd.txres.inc"
 
 constexpr int kColumnWidth = 200;
 

@@ -7,10 +7,7 @@ namespace {
 
 constexpr int kKindDxf = 12, kSelectionOverlay = 1, kKindsDefaultSlot = -1;
 
-constexpr TxStringEntry kStrings[] = {
-    {CTxDxfFileDialog::kLoadAllLayers, L"Show all layers, also those the drawing has switched off or frozen"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "setupcmds/dxf_file_dialog.txres.inc"
 
 } // namespace
 

@@ -23,8 +23,7 @@
 namespace {
 
 constexpr UINT kTextNoProgram = 40048;
-constexpr TxStringEntry kStrings[] = {{kTextNoProgram, L"Open an NC program in channel 1 before linking the safe monitor."}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "setupcmds/safe_monitor_commands.txres.inc"
 
 } // namespace
 

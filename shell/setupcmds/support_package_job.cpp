@@ -25,24 +25,8 @@ namespace {
 
 constexpr UINT kTitle = 40118, kTextConsent = 40114, kTextPacked = 27001, kTextNotPacked = 27002;
 using D = CTxGatherUserSystemDataDlg;
-constexpr TxStringEntry kStrings[] = {
-    {kTitle, L"Pack the files for support"},
-    {kTextConsent, L"&Include the version of the operating system"},
-    {D::kExplanation, L"The checked files of the job and your settings files are packed into one ZIP archive "
-                      L"that you can send to support. Nothing is sent by the program itself."},
-    {IDS_JOB_SUPPORT_PACKAGE, L"Packing the files for support"},
-    {kTextPacked, L"The support archive has been written."},
-    {kTextNotPacked, L"The support archive could not be written."},
-    {33094, L"zip\nZIP archives (*.zip)|*.zip|"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kExplanation, K::Label, D::kExplanation, 0, 0},
-    {D::kConsent, K::CheckBox, kTextConsent, 1, 0},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTitle, kItems}), true);
+#include "setupcmds/support_package_job.txres.inc"
 
 CTxshellApp* app() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 

@@ -15,27 +15,9 @@ namespace {
 
 constexpr UINT kTitle = IDD_VM_ERR_CHECK, kSummaryText = 20558, kMessagesText = 20564, kErrorsText = 301,
                kWarningsText = 302, kItemHeading = 20464, kValueHeading = 20533;
-constexpr TxStringEntry kCheckStrings[] = {
-    {kTitle, L"Machine model check"},
-    {kSummaryText, L"Information"}, // the message boxes' caption too: the same text
-    {kMessagesText, L"Check messages"},
-    {CVmErrCheck::kWriteReport, L"Write report..."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kCheckStrings), true);
 
 using C = CVmErrCheck;
-using K = TxFormKind;
-constexpr TxFormItem kCheckItems[] = {
-    {C::kSummaryLabel, K::Label, kSummaryText, 0, 0, 1, 2},
-    {C::kSummary, K::List, 0, 1, 0, 1, 2},
-    {C::kMessagesLabel, K::Label, kMessagesText, 2, 0, 1, 2},
-    {C::kMessages, K::List, 0, 3, 0, 1, 2},
-    {C::kDetail, K::Edit, 0, 4, 0, 1, 2},
-    {C::kErrors, K::Edit, kErrorsText, 5, 1},
-    {C::kWarnings, K::Edit, kWarningsText, 6, 1},
-    {C::kWriteReport, K::PushButton, C::kWriteReport, 7, 0, 1, 2},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_ERR_CHECK, kTitle, kCheckItems}), true);
+#include "setupcmds/vm_err_check.txres.inc"
 
 // The summary's rows: the name, the axes, the components and the checked components.
 constexpr UINT kRowLabels[] = {20327, 332, 20330, 20326};

@@ -28,7 +28,6 @@ using Z = CWorkEditZRot;
 using R = CWorkEditReverse;
 using T = CWorkEditRot;
 using C = CWorkEditColor;
-using K = TxFormKind;
 
 constexpr double kNoPoint = 1e-10;
 constexpr int kGroupPosition = 0, kGroupSize = 1, kGroupGrid = 2;
@@ -49,81 +48,8 @@ constexpr UINT kTextApply = 31100, kTextReset = 31101, kTextSaveClose = 31102, k
                kTextCentreX = 31137, kTextCentreY = 31138, kTextCentreZ = 31139, kTextTurnBy = 31140,
                kTextTurnNote = 31141, kTextOverBy = 31142, kTextOverNote = 31143, kTextColour = 31144,
                kTextProperty = 31145, kTextValue = 31146;
-constexpr TxStringEntry kStrings[] = {
-    {D::IDD, L"Edit the stock"},
-    {kTextApply, L"&Apply"},
-    {kTextReset, L"&Take the edits back"},
-    {kTextSaveClose, L"&Save and close..."},
-    {kTextTabAnchor, L"Anchor point"},
-    {kTextTabZRot, L"Turn about Z"},
-    {kTextTabReverse, L"Turn over"},
-    {kTextTabRotation, L"Rotate"},
-    {kTextTabColour, L"Colour"},
-    {kTextOverX, L"About the X axis"},
-    {kTextOverY, L"About the Y axis"},
-    {kTextPosTile, L"Position of the anchor point"},
-    {kTextPosBox, L"Position of the box"},
-    {kTextPosBar, L"Position of the bar"},
-    {kTextWidth, L"Width"},
-    {kTextDepth, L"Depth"},
-    {kTextHeight, L"Height"},
-    {kTextLength, L"Length"},
-    {kTextDiameter, L"Diameter"},
-    {kTextGrid, L"Grid"},
-    {kTextMemory, L"Memory (MB)"},
-    {kTextMemoryNote, L"The memory the grid of the stock takes"},
-    {kTextGridKind, L"Kind of grid"},
-    {kTextGrid3, L"3-axis grid"},
-    {kTextGrid5, L"5-axis grid"},
-    {kTextPointMenu, L"Point"},
-    {kTextTopCentre, L"Centre of the top face"},
-    {kTextBottomCentre, L"Centre of the bottom face"},
-    {kTextAnchorX, L"Anchor X"},
-    {kTextAnchorY, L"Anchor Y"},
-    {kTextAnchorZ, L"Anchor Z"},
-    {kTextAngleX, L"Angle about X"},
-    {kTextAngleY, L"Angle about Y"},
-    {kTextAngleZ, L"Angle about Z"},
-    {kTextCentreX, L"Centre X"},
-    {kTextCentreY, L"Centre Y"},
-    {kTextCentreZ, L"Centre Z"},
-    {kTextTurnBy, L"Turn by"},
-    {kTextTurnNote, L"The stock turns counter-clockwise about Z, seen from above."},
-    {kTextOverBy, L"Turn over"},
-    {kTextOverNote, L"The stock is turned upside down."},
-    {kTextColour, L"Colour"},
-    {kTextProperty, L"Property"},
-    {kTextValue, L"Value"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-// Every page's controls start on the page of its kind; the dialog moves them to the page of
-// their tab once it knows which tabs the stock has.
-constexpr TxFormItem kItems[] = {
-    {D::kWorks, K::ComboDropList, 0, 0, 0, 1, 4},
-    {D::kTabs, K::Tab, 0, 1, 0, 6, 4},
-    {A::kPointMenu, K::MenuButton, kTextPointMenu, 2, 0, 1, 2, D::kAnchor},
-    {A::kPoint, K::Edit, kTextAnchorX, 3, 1, 1, 1, D::kAnchor},
-    {A::kPoint + 1, K::Edit, kTextAnchorY, 4, 1, 1, 1, D::kAnchor},
-    {A::kPoint + 2, K::Edit, kTextAnchorZ, 5, 1, 1, 1, D::kAnchor},
-    {Z::kNote, K::Label, kTextTurnNote, 2, 0, 1, 4, D::kZRotation},
-    {Z::kStep, K::ComboDropList, kTextTurnBy, 3, 1, 1, 1, D::kZRotation},
-    {R::kNote, K::Label, kTextOverNote, 2, 0, 1, 4, D::kReverse},
-    {R::kWay, K::ComboDropList, kTextOverBy, 3, 1, 1, 2, D::kReverse},
-    {T::kAngles, K::Edit, kTextAngleX, 2, 1, 1, 1, D::kRotation},
-    {T::kAngles + 1, K::Edit, kTextAngleY, 3, 1, 1, 1, D::kRotation},
-    {T::kAngles + 2, K::Edit, kTextAngleZ, 4, 1, 1, 1, D::kRotation},
-    {T::kCentre, K::Edit, kTextCentreX, 2, 3, 1, 1, D::kRotation},
-    {T::kCentre + 1, K::Edit, kTextCentreY, 3, 3, 1, 1, D::kRotation},
-    {T::kCentre + 2, K::Edit, kTextCentreZ, 4, 3, 1, 1, D::kRotation},
-    {T::kPointMenu, K::MenuButton, kTextPointMenu, 5, 2, 1, 2, D::kRotation},
-    {C::kColour, K::ColorButton, kTextColour, 2, 0, 1, 2, D::kColor},
-    {D::kProperties, K::List, 0, 7, 0, 4, 4},
-    {D::kApply, K::PushButton, kTextApply, 11, 0},
-    {D::kReset, K::PushButton, kTextReset, 11, 1},
-    {D::kPreview, K::Preview, 0, 0, 4, 12, 4},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
+#include "setupcmds/work_edit_dlg.txres.inc"
 
 constexpr UINT kTabTexts[] = {kTextTabAnchor, kTextTabZRot, kTextTabReverse, kTextTabRotation, kTextTabColour};
 constexpr int kNameColumnWidth = 200, kValueColumnWidth = 110;

@@ -21,8 +21,7 @@ namespace {
 
 // (40063 asks about the tool data: the records have their own question)
 constexpr UINT kTextAskDelete = 40012, kTextAskDeleteAll = 26005;
-constexpr TxStringEntry kStrings[] = {{kTextAskDeleteAll, L"Delete every stored work record?"}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "setupcmds/work_recorder_commands.txres.inc"
 constexpr int kPaneWidth = 240, kPaneHeight = 240;
 
 bool isFolder(const std::wstring& path)

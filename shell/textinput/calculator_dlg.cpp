@@ -15,57 +15,8 @@ constexpr UINT kTextResult = 27520, kTextTestValue = 27521, kTextFormula = 27522
 // The keys' captions: the digits from kTextDigit0 on, then the other keys.
 constexpr UINT kTextDigit0 = 27560, kTextPlus = 27570, kTextMinus = 27571, kTextTimes = 27572, kTextDivide = 27573,
                kTextOpen = 27574, kTextClose = 27575, kTextPoint = 27576, kTextBack = 27577, kTextClear = 27578;
-constexpr TxStringEntry kStrings[] = {
-    {C::IDD, L"Conversion formula"},
-    {kTextBack, L"Back"},
-    {kTextClear, L"Clear"},
-    {kTextResult, L"Result"},
-    {kTextTestValue, L"Test value of"},
-    {kTextFormula, L"Formula"},
-    {kTextOk, L"OK"},
-    {kTextPlus, L"+"},
-    {kTextMinus, L"-"},
-    {kTextTimes, L"*"},
-    {kTextDivide, L"/"},
-    {kTextOpen, L"("},
-    {kTextClose, L")"},
-    {kTextPoint, L"."},
-    {kTextDigit0, L"0"}, {kTextDigit0 + 1, L"1"}, {kTextDigit0 + 2, L"2"}, {kTextDigit0 + 3, L"3"},
-    {kTextDigit0 + 4, L"4"}, {kTextDigit0 + 5, L"5"}, {kTextDigit0 + 6, L"6"}, {kTextDigit0 + 7, L"7"},
-    {kTextDigit0 + 8, L"8"}, {kTextDigit0 + 9, L"9"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {C::kExpression, K::Edit, kTextFormula, 0, 1, 1, 4},
-    {kTextResult, K::Label, kTextResult, 1, 0},
-    {C::kResult, K::Label, 0, 1, 1, 1, 4},
-    {kTextTestValue, K::Label, kTextTestValue, 2, 0},
-    {C::kLetter, K::Label, 0, 2, 1},
-    {C::kTestValue, K::Edit, 0, 2, 2, 1, 3},
-    {C::kDigit0 + 7, K::PushButton, kTextDigit0 + 7, 3, 1},
-    {C::kDigit0 + 8, K::PushButton, kTextDigit0 + 8, 3, 2},
-    {C::kDigit0 + 9, K::PushButton, kTextDigit0 + 9, 3, 3},
-    {C::kDivide, K::PushButton, kTextDivide, 3, 4},
-    {C::kDigit0 + 4, K::PushButton, kTextDigit0 + 4, 4, 1},
-    {C::kDigit0 + 5, K::PushButton, kTextDigit0 + 5, 4, 2},
-    {C::kDigit0 + 6, K::PushButton, kTextDigit0 + 6, 4, 3},
-    {C::kTimes, K::PushButton, kTextTimes, 4, 4},
-    {C::kDigit0 + 1, K::PushButton, kTextDigit0 + 1, 5, 1},
-    {C::kDigit0 + 2, K::PushButton, kTextDigit0 + 2, 5, 2},
-    {C::kDigit0 + 3, K::PushButton, kTextDigit0 + 3, 5, 3},
-    {C::kMinus, K::PushButton, kTextMinus, 5, 4},
-    {C::kDigit0, K::PushButton, kTextDigit0, 6, 1},
-    {C::kPoint, K::PushButton, kTextPoint, 6, 2},
-    {C::kOpen, K::PushButton, kTextOpen, 6, 3},
-    {C::kPlus, K::PushButton, kTextPlus, 6, 4},
-    {C::kVariable, K::PushButton, 0, 7, 1, 1, 2},
-    {C::kClose, K::PushButton, kTextClose, 7, 3},
-    {C::kBack, K::PushButton, kTextBack, 8, 1},
-    {C::kClear, K::PushButton, kTextClear, 8, 2},
-    {C::kAccept, K::PushButton, kTextOk, 8, 4},
-};
-const TxFormTables g_tables{kStrings, {{C::IDD, C::IDD, kItems}}};
+#include "textinput/calculator_dlg.txres.inc"
 
 constexpr wchar_t kOperators[] = L"+-*/";
 

@@ -21,30 +21,9 @@ namespace {
 constexpr UINT kTextOffsets = 20646, kTextCoords = 333, kTextTab = 2520, kTextComma = 2519, kTextBlank = 33077,
                kTextSkip = 27503, kTextNumber = 27502, kTextLength = 20121, kTextDiameter = 20122,
                kTextFormat = 2509, kTextFile = 27501, kTextRead = 27504, kTextNotRead = 27505;
-constexpr TxStringEntry kStrings[] = {
-    {kTextOffsets, L"Tool offsets"},
-    {kTextCoords, L"Work coordinates"},
-    {kTextTab, L"Tab"},
-    {kTextComma, L"Comma"},
-    {kTextBlank, L"Blank"},
-    {kTextSkip, L"(skip)"},
-    {kTextNumber, L"Number"},
-    {kTextLength, L"Length offset"},
-    {kTextDiameter, L"Diameter offset"},
-    {kTextFormat, L"Format"},
-    {kTextFile, L"File"},
-    {CTextInputFileDlg::IDD, L"Read from a text file"},
-    {kTextRead, L"The values were read from the file."},
-    {kTextNotRead, L"The file could not be read with that format."},
-};
 
 using D = CTextInputFileDlg;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kFile, K::BrowseEdit, kTextFile, 0, 1, 1, 2},
-    {D::kFormat, K::ComboDropList, kTextFormat, 1, 1},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
+#include "textinput/text_input.txres.inc"
 
 constexpr const wchar_t* kAxisLetters = L"XYZABCUVW";
 

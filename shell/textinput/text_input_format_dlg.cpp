@@ -19,61 +19,8 @@ constexpr UINT kTextName = 27530, kTextKind = 27531, kTextQuotation = 27532, kTe
                kTextCalculatorTitle = 771, kTextTab = 2520, kTextComma = 2519, kTextBlank = 33077,
                kTextLayoutTab = 20648, kTextLayoutComma = 20647, kTextLayoutBlank = 20649, kTextLayoutFixed = 27543,
                kTextDelimiterLabel = 27544;
-constexpr TxStringEntry kStrings[] = {
-    {D::IDD, L"Text input format"},
-    {kTextName, L"Name"},
-    {kTextKind, L"Values read"},
-    {D::kDelimited, L"Fields separated by a delimiter"},
-    {D::kFixedWidth, L"Fields in fixed columns"},
-    {kTextDelimiterLabel, L"Delimiter"},
-    {D::kMerge, L"Count a run of delimiters as one"},
-    {kTextQuotation, L"Quotation mark"},
-    {kTextStartLine, L"First data line"},
-    {D::kUseHeader, L"Take the columns from line"},
-    {kTextHeaderLine, L"Header line"},
-    {kTextItems, L"Fields of a line, from the left"},
-    {kTextAdd, L"Add field"},
-    {kTextRetype, L"Change field to"},
-    {kTextDelete, L"Remove field"},
-    {kTextUp, L"Earlier"},
-    {kTextDown, L"Later"},
-    {kTextFormula, L"Formula..."},
-    {kTextField, L"Field"},
-    {kTextFormulaColumn, L"Conversion formula"},
-    {kTextNoQuote, L"(none)"},
-    {kTextValueRead, L"the value read from the file"},
-    {kTextCalculatorTitle, L"Conversion formula"},
-    {kTextLayoutTab, L"tab-separated"},
-    {kTextLayoutComma, L"comma-separated"},
-    {kTextLayoutBlank, L"blank-separated"},
-    {kTextLayoutFixed, L"fixed columns"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kName, K::Edit, kTextName, 0, 1, 1, 3},
-    {D::kKind, K::ComboDropList, kTextKind, 1, 1, 1, 3},
-    {D::kDelimited, K::RadioButton, D::kDelimited, 2, 0, 1, 2},
-    {D::kFixedWidth, K::RadioButton, D::kFixedWidth, 2, 2, 1, 2},
-    {kTextDelimiterLabel, K::Label, kTextDelimiterLabel, 3, 0},
-    {D::kTab, K::RadioButton, kTextTab, 3, 1},
-    {D::kComma, K::RadioButton, kTextComma, 3, 2},
-    {D::kBlank, K::RadioButton, kTextBlank, 3, 3},
-    {D::kMerge, K::CheckBox, D::kMerge, 4, 0, 1, 2},
-    {D::kQuotation, K::ComboDropList, kTextQuotation, 4, 3},
-    {D::kStartLine, K::Edit, kTextStartLine, 5, 1},
-    {D::kUseHeader, K::CheckBox, D::kUseHeader, 6, 0, 1, 2},
-    {D::kHeaderLine, K::Edit, 0, 6, 2},
-    {kTextItems, K::Label, kTextItems, 7, 0, 1, 4},
-    {D::kItems, K::List, 0, 8, 0, 5, 4},
-    {D::kAdd, K::MenuButton, kTextAdd, 13, 0},
-    {D::kRetype, K::MenuButton, kTextRetype, 13, 1},
-    {D::kFormula, K::PushButton, kTextFormula, 13, 2},
-    {D::kDelete, K::PushButton, kTextDelete, 14, 0},
-    {D::kMoveUp, K::PushButton, kTextUp, 14, 1},
-    {D::kMoveDown, K::PushButton, kTextDown, 14, 2},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
+#include "textinput/text_input_format_dlg.txres.inc"
 
 } // namespace
 

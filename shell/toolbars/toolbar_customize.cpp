@@ -20,50 +20,11 @@ constexpr UINT kTextCaption = D::IDD, kTextCommandsTab = 31461, kTextLayoutTab =
                kTextReset = 31473, kTextSeparatorRow = 31474, kTextHiddenRow = 31475, kTextClose = 31476, kTextUnnamed = 31477,
                kTextAnimSpeed = 31478;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Customise the toolbars"},
-    {kTextCommandsTab, L"Commands"},
-    {kTextLayoutTab, L"Layout file"},
-    {kTextToolBar, L"Toolbar:"},
-    {kTextShown, L"Show this toolbar"},
-    {kTextCategories, L"Menu"},
-    {kTextCommands, L"Commands of the menu"},
-    {kTextButtons, L"Buttons of the toolbar"},
-    {kTextAdd, L"Add to the toolbar"},
-    {kTextRemove, L"Take off the toolbar"},
-    {kTextUp, L"Move up"},
-    {kTextDown, L"Move down"},
-    {kTextSeparator, L"Add a separator"},
-    {kTextReset, L"Default buttons"},
-    {kTextSeparatorRow, L"(separator)"},
-    {kTextHiddenRow, L"(not shown in this edition)"},
-    {kTextClose, L"Close"},
-    {kTextUnnamed, L"Button"},
-    {kTextAnimSpeed, L"Animation speed"},
-};
-
 // The toolbar's own controls, which no menu names.
 constexpr std::pair<UINT, UINT> kControlNames[] = {{ID_ANIM_SPEED, kTextAnimSpeed}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-using K = TxFormKind;
 constexpr int kListRows = 8;
-constexpr TxFormItem kItems[] = {
-    {D::kTabs, K::Tab, 0, 0, 0, kListRows + 2, 4},
-    {D::kToolBar, K::ComboDropList, kTextToolBar, 1, 0, 1, 1, 0},
-    {D::kShown, K::CheckBox, kTextShown, 1, 2, 1, 2, 0},
-    {D::kCategories, K::List, 0, 2, 0, kListRows, 1, 0},
-    {D::kCommands, K::List, 0, 2, 1, kListRows, 1, 0},
-    {D::kAdd, K::PushButton, kTextAdd, 2, 2, 1, 1, 0},
-    {D::kRemove, K::PushButton, kTextRemove, 3, 2, 1, 1, 0},
-    {D::kUp, K::PushButton, kTextUp, 4, 2, 1, 1, 0},
-    {D::kDown, K::PushButton, kTextDown, 5, 2, 1, 1, 0},
-    {D::kSeparator, K::PushButton, kTextSeparator, 6, 2, 1, 1, 0},
-    {D::kReset, K::PushButton, kTextReset, 7, 2, 1, 1, 0},
-    {D::kButtons, K::List, 0, 2, 3, kListRows, 1, 0},
-    {D::kLayoutPage, K::ChildForm, 0, 1, 0, kListRows + 1, 4, 1},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+#include "toolbars/toolbar_customize.txres.inc"
 
 constexpr int kListWidth = 220;
 

@@ -227,25 +227,7 @@ constexpr UINT kTextTitle = 25520, kTextExport = 2292, kTextImport = 2290, kText
 constexpr UINT kHint = 2271;
 constexpr int kLayoutFileKind = 28;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Toolbar layout"},
-    {kTextExport, L"Export..."},
-    {kTextImport, L"Import..."},
-    {kTextExported, L"The toolbar layout was exported."},
-    {kTextNotExported, L"The toolbar layout could not be written to that file."},
-    {kTextImported, L"The toolbar layout was imported."},
-    {kTextNotImported, L"That file holds no toolbar layout that can be read; the toolbars are as they were."},
-    {kTextHint, L"The toolbars' buttons, where they sit and which of them are shown, kept in a file of their own."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {kHint, K::Label, kTextHint, 0, 0, 1, 2},
-    {L::kExport, K::PushButton, kTextExport, 1, 0},
-    {L::kImport, K::PushButton, kTextImport, 1, 1},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({L::IDD, kTextTitle, kItems}), true);
+#include "toolbars/toolbar_layout.txres.inc"
 
 } // namespace
 

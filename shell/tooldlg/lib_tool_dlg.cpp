@@ -23,23 +23,7 @@ constexpr UINT kTextTitle = 737, kTextToolPage = 20117, kTextHolderPage = 20118,
                kTextL = 31305, kTextSearch = 2425, kTextPath = 2441, kTextClose = 20209,
                kTextAskDelete = 40012, kTextAskDeleteAll = 31306, kTextImported = 31307, kTextAllKinds = 31300,
                kTextOpen = 31301, kTextStore = 31302, kTextTo = 31303;
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Tool libraries"},
-    {kTextEdit, L"Edit..."},
-    {kTextDelete, L"Delete"},
-    {kTextDeleteAll, L"Delete all"},
-    {kTextImport, L"Import from a file..."},
-    {kTextCount, L"Entries"},
-    {kTextD, L"Diameter from"},
-    {kTextL, L"Length from"},
-    {kTextSearch, L"Search"},
-    {kTextAskDeleteAll, L"Delete every entry of the library, also those the search hides?"},
-    {kTextImported, L"The entries of the file were added to the library."},
-    {kTextAllKinds, L"All kinds"},
-    {kTextOpen, L"Open a library file..."},
-    {kTextStore, L"Save the library as..."},
-    {kTextTo, L"to"},
-};
+#include "tooldlg/lib_tool_dlg.txres.inc"
 
 constexpr long kFirstLibraryFileKind = 18, kToolFileKind = 3, kAttachmentListKind = 6;
 constexpr long kWholeLibrary = 3; // a view of every entry: milling tools, inserts, attachments of both kinds
@@ -114,7 +98,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-const TxFormTables g_tables{kStrings, {{CLibTool::IDD, kTextTitle, kItems}}};
+const TxFormTables g_tables{{}, {{CLibTool::IDD, kTextTitle, kItems}}};
 
 } // namespace
 

@@ -29,15 +29,7 @@ constexpr UINT kTextNumberIsText = 2238, kTextOrientation = 20791, kTextYDirecti
                kTextAngleRange = 20793, kTextWithAttachment = 20794, kTextUseSetPos = 20073, kTextSetPosX = 20705,
                kTextSetPosZ = 20704;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
-    {kTextNose, L"Nose position"}, {kTextFit, L"Fit the preview"},
-    {B::kAlsoLibrary, L"Also store in the tool library"}, {kTextOrientation, L"Points to"},
-    {kTextYDirection, L"Y direction"}, {kTextMillTurnAngle, L"Mill-turn angle"},
-    {kTextAngleRange, L"Give a mill-turn angle from 0 to 360 degrees."},
-    {kTextWithAttachment, L"Mounted on turning attachment"}, {kTextUseSetPos, L"Tool-setting position"},
-    {kTextSetPosX, L"X (mill-turn)"}, {kTextSetPosZ, L"Z (mill-turn)"},
-};
+#include "tooldlg/tool_bite_dlg.txres.inc"
 
 using K = TxFormKind;
 constexpr int kFirstSlotRow = 9;
@@ -97,7 +89,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-const TxFormTables g_tables{kStrings, {{B::IDD, kTextTitle, kItems}}};
+const TxFormTables g_tables{{}, {{B::IDD, kTextTitle, kItems}}};
 
 constexpr long kHighestToolNumber = 99999999, kToolList = 3, kToolLibrary = 1, kHighestLibraryNumber = 9999;
 // the start-up switch that, in the editions with the load analysis, offers its pages

@@ -27,56 +27,7 @@ constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKi
 constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1178, kTotalLengthLabel = 1004,
                kLargestDiameterLabel = 1005;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Holder"}, {kTextNumber, L"Holder number"},
-    {kTextNumberRange, L"Give a holder number from 0 to 99999999."},
-    {kTextCandidates, L"Holders of the tool data"}, {kTextPieces, L"Pieces, from the spindle down"},
-    {kTextAdd, L"Add the chosen holder"}, {kTextUp, L"Move up"}, {kTextDown, L"Move down"},
-    {kTextLargestDiameter, L"Largest diameter"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {H::kNumber, K::Edit, kTextNumber, 0, 0},
-    {H::kContinuous, K::CheckBox, kTextContinuous, 0, 2, 1, 2},
-    {H::kName, K::Edit, kTextName, 1, 0, 1, 3},
-    {kKindLabel, K::Label, kTextKind, 2, 0},
-    {H::kKindName, K::Label, 0, 2, 1, 1, 3},
-    // a single holder's dimensions
-    {P::kFirstLabel, K::Label, 0, 3, 0},
-    {P::kFirstValue, K::Edit, 0, 3, 1},
-    {P::kFirstLabel + 1, K::Label, 0, 4, 0},
-    {P::kFirstValue + 1, K::Edit, 0, 4, 1},
-    {P::kFirstLabel + 2, K::Label, 0, 5, 0},
-    {P::kFirstValue + 2, K::Edit, 0, 5, 1},
-    {P::kFirstLabel + 3, K::Label, 0, 6, 0},
-    {P::kFirstValue + 3, K::Edit, 0, 6, 1},
-    {P::kFirstLabel + 4, K::Label, 0, 7, 0},
-    {P::kFirstValue + 4, K::Edit, 0, 7, 1},
-    // a combined holder's pieces
-    {kCandidatesLabel, K::Label, kTextCandidates, 3, 0, 1, 2},
-    {C::kCandidates, K::List, 0, 4, 0, 4, 2},
-    {C::kAdd, K::PushButton, kTextAdd, 8, 0, 1, 2},
-    {kPiecesLabel, K::Label, kTextPieces, 3, 2, 1, 2},
-    {C::kPieces, K::List, 0, 4, 2, 4, 2},
-    {C::kRemove, K::PushButton, kTextRemove, 8, 2},
-    {C::kUp, K::PushButton, kTextUp, 9, 2},
-    {C::kDown, K::PushButton, kTextDown, 9, 3},
-    {kTotalLengthLabel, K::Label, kTextTotalLength, 10, 0},
-    {C::kTotalLength, K::Edit, 0, 10, 1},
-    {kLargestDiameterLabel, K::Label, kTextLargestDiameter, 10, 2},
-    {C::kLargestDiameter, K::Edit, 0, 10, 3},
-    // a user holder's outline
-    {T::kList, K::List, 0, 3, 0, 6, 4},
-    {T::kDxf, K::PushButton, T::kTextDxf, 9, 0, 1, 2},
-    {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
-    {H::kFit, K::PushButton, kTextFit, 10, 4},
-    {H::kSaveAsNew, K::PushButton, H::kSaveAsNew, 11, 2, 1, 2},
-    {H::kAlsoLibrary, K::PushButton, H::kAlsoLibrary, 11, 2, 1, 2},
-    {H::kSave, K::PushButton, kTextSave, 11, 4},
-    {H::kClose, K::PushButton, kTextClose, 11, 5},
-};
-const TxFormTables g_tables{kStrings, {{H::IDD, kTextTitle, kItems}}};
+#include "tooldlg/tool_holder_dlg.txres.inc"
 
 constexpr UINT kSingleControls[] = {P::kFirstLabel, P::kFirstLabel + 1, P::kFirstLabel + 2, P::kFirstLabel + 3,
                                     P::kFirstLabel + 4, P::kFirstValue, P::kFirstValue + 1, P::kFirstValue + 2,

@@ -28,44 +28,7 @@ constexpr UINT kTextTitle = 20000, kTextNumber = 20148, kTextName = 20149, kText
 // The value cells' background, the colour of a dialog's face.
 constexpr COLORREF kButtonFace = RGB(0xF0, 0xF0, 0xF0);
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Attachment"},
-    {kTextFile1, L"Shape file 1"},
-    {kTextFile2, L"Shape file 2"},
-    {kTextShapeFile, L"Shape file"},
-    {kTextAbove, L"The value must be above 0."},
-    {kTextTurn, L"The angle must lie within 0 and 360."},
-    {kTextTilt, L"The angle must lie within 0 and 180."},
-    {kTextNeedsFile, L"This kind of attachment needs its shape file."},
-    {kTextOutOfRange, L"The number must lie within 0 and 999."},
-    {kTextLibOutOfRange, L"The library number must lie within 1 and 9999."},
-    {kTextValueColumn, L"Value"},
-    {kTextBrowse, L"Browse..."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {S::kNumber, K::Edit, kTextNumber, 0, 0},
-    {S::kName, K::Edit, kTextName, 0, 2},
-    {S::kKindTitle, K::Label, 0, 1, 0, 1, 3},
-    {S::kList, K::List, 0, 2, 0, 6, 3},
-    {S::kPicture, K::Image, 0, 2, 3, 3, 1},
-    {S::kFileLabel1, K::Label, kTextFile1, 8, 0},
-    {S::kFile1, K::Edit, 0, 8, 1, 1, 2},
-    {S::kBrowse1, K::PushButton, kTextBrowse, 8, 3},
-    {S::kFileLabel2, K::Label, kTextFile2, 9, 0},
-    {S::kFile2, K::Edit, 0, 9, 1, 1, 2},
-    {S::kBrowse2, K::PushButton, kTextBrowse, 9, 3},
-    {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
-    {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
-    {S::kSaveAsNew, K::PushButton, S::kSaveAsNew, 10, 2},
-    {S::kAngleLabel, K::Label, 0, 11, 2},
-    {S::kAngle, K::ComboDropList, 0, 11, 3},
-    {S::kOk, K::PushButton, kTextSave, 11, 0},
-    {S::kCancel, K::PushButton, kTextClose, 11, 1},
-    {S::kPreview, K::Preview, 0, 0, 4, 12, 3},
-};
-const TxFormTables g_tables{kStrings, {{565, kTextTitle, kItems}}};
+#include "tooldlg/tool_indexhead_dlg.txres.inc"
 
 // Kinds whose value 1 of the block is not used: the first value is stored ahead of it.
 bool skipsSecond(int32_t kind) { return kind == 1 || kind == 2; }

@@ -39,77 +39,8 @@ constexpr UINT kPartControls[] = {U::kTip,    U::kShank, U::kShankZLabel, U::kSh
                                   U::kTipX,   U::kCheckRamp, U::kRampLabel, U::kRamp,          TxProfileTable::kList,
                                   TxProfileTable::kDxf};
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Milling tool"}, {kTextNumber, L"Tool number"}, {kTextNumberIsText, L"Name the tool instead of numbering it"},
-    {kTextKind, L"Kind:"}, {kTextHolder, L"Holder"}, {kTextOptionB, L"Option B"},
-    {kTextWithIndex, L"Mounted on an index head"}, {kTextHolderLength, L"Holder length"},
-    {kTextTotalLength, L"Length with holder"}, {kTextOptionC, L"Option C"}, {kTextCutColour, L"Cut colour"},
-    {kTextFit, L"Fit the preview"}, {M::kSaveAsNew, L"Save as a new library entry"},
-    {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
-    {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
-    {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},
-    {kTextEditHolder, L"Edit holder..."}, {kTextNoHolderToEdit, L"The channel has no holder of that number to edit."},
-    {kTextFaceTip, L"Tip..."}, {kTextFaceShank, L"Shank..."}, {kTextFaceShankZ, L"Shank above the tip"},
-    {kTextFaceTipX, L"Tip from the axis"}, {kTextFaceRamp, L"Largest ramping angle"},
-    {kTextFaceCheckRamp, L"Check the ramping angle"},
-    {kTextReportPage, L"Report"}, {kTextCutPage, L"Cutting conditions"}, {kTextHolePage, L"Hole conditions"},
-    {kTextOptPage, L"Feed model"},
-};
-
-using K = TxFormKind;
 constexpr int kPageRow = 12, kPageRows = 9, kButtonRow = kPageRow + kPageRows;
-constexpr TxFormItem kFixedItems[] = {
-    {M::kNumber, K::Edit, kTextNumber, 0, 0},
-    {M::kNumberIsText, K::CheckBox, kTextNumberIsText, 0, 2, 1, 2},
-    {M::kName, K::Edit, kTextName, 1, 0, 1, 3},
-    {kKindLabel, K::Label, kTextKind, 2, 0},
-    {M::kKindName, K::Label, 0, 2, 1, 1, 3},
-    {M::kHolder, K::BrowseEdit, kTextHolder, 3, 0},
-    {M::kEditHolder, K::PushButton, kTextEditHolder, 3, 2},
-    {M::kOptionB, K::CheckBox, kTextOptionB, 3, 3},
-    {M::kWithIndex, K::CheckBox, kTextWithIndex, 4, 0, 1, 2},
-    {M::kIndex, K::BrowseEdit, kNoText, 4, 2},
-    {P::kFirstLabel, K::Label, 0, 5, 0},
-    {P::kFirstValue, K::ComboDropDown, 0, 5, 1},
-    {P::kFirstLabel + 1, K::Label, 0, 6, 0},
-    {P::kFirstValue + 1, K::ComboDropDown, 0, 6, 1},
-    {P::kFirstLabel + 2, K::Label, 0, 7, 0},
-    {P::kFirstValue + 2, K::ComboDropDown, 0, 7, 1},
-    {P::kFirstLabel + 3, K::Label, 0, 8, 0},
-    {P::kFirstValue + 3, K::ComboDropDown, 0, 8, 1},
-    {P::kFirstLabel + 4, K::Label, 0, 5, 2},
-    {P::kFirstValue + 4, K::ComboDropDown, 0, 5, 3},
-    {P::kFirstLabel + 5, K::Label, 0, 6, 2},
-    {P::kFirstValue + 5, K::ComboDropDown, 0, 6, 3},
-    {P::kFirstLabel + 6, K::Label, 0, 7, 2},
-    {P::kFirstValue + 6, K::ComboDropDown, 0, 7, 3},
-    // a user-defined tool's outline beside its one value
-    {TxProfileTable::kList, K::List, 0, 5, 0, 4, 2},
-    {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 8, 2, 1, 2},
-    // a face mill's primitives and values
-    {U::kTip, K::PushButton, kTextFaceTip, 5, 0},
-    {U::kShank, K::PushButton, kTextFaceShank, 5, 1},
-    {U::kShankZLabel, K::Label, kTextFaceShankZ, 6, 0},
-    {U::kShankZ, K::Edit, 0, 6, 1},
-    {U::kTipXLabel, K::Label, kTextFaceTipX, 7, 0},
-    {U::kTipX, K::Edit, 0, 7, 1},
-    {U::kCheckRamp, K::CheckBox, kTextFaceCheckRamp, 8, 0, 1, 2},
-    {U::kRampLabel, K::Label, kTextFaceRamp, 8, 2},
-    {U::kRamp, K::Edit, 0, 8, 3},
-    {M::kOptionC, K::ComboDropDown, kTextOptionC, 9, 0},
-    {M::kCutColour, K::Spin, kTextCutColour, 9, 2},
-    {M::kHolderLength, K::Edit, kTextHolderLength, 10, 0},
-    {M::kTotalLength, K::Edit, kTextTotalLength, 10, 2},
-    {M::kPreview, K::Preview, 0, 0, 4, 10, 3},
-    {M::kFit, K::PushButton, kTextFit, 10, 4},
-    {M::kPresets, K::PushButton, kTextPresets, 10, 5},
-    {M::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6},
-    {M::kContinuous, K::CheckBox, kTextContinuous, kButtonRow, 0, 1, 2},
-    {M::kSaveAsNew, K::PushButton, M::kSaveAsNew, kButtonRow, 2, 1, 2},
-    {M::kAlsoLibrary, K::PushButton, M::kAlsoLibrary, kButtonRow, 2, 1, 2},
-    {M::kSave, K::PushButton, kTextSave, kButtonRow, 4},
-    {M::kClose, K::PushButton, kTextClose, kButtonRow, 5},
-};
+#include "tooldlg/tool_mill_dlg.txres.inc"
 
 // the editor's own fields, then the pages' below the row of tabs
 std::vector<TxFormItem> buildItems()
@@ -122,7 +53,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-const TxFormTables g_tables{kStrings, {{M::IDD, kTextTitle, kItems}}};
+const TxFormTables g_tables{{}, {{M::IDD, kTextTitle, kItems}}};
 
 constexpr long kHighestToolNumber = 99999999, kHighestLibraryNumber = 9999;
 constexpr int kCutColours = 120;

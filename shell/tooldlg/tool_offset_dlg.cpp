@@ -24,42 +24,7 @@ constexpr UINT kTextNumber = 20148, kTextValue = 20120, kTextPosition = 20221, k
                kTextStored = 40003;
 constexpr UINT kTextFirstP = 1811; // the labels of the eight P values
 
-constexpr TxStringEntry kStrings[] = {
-    {534, L"D offset"}, {535, L"H offset"}, {536, L"P offset"},
-    {kTextValue, L"Value"}, {kTextPosition, L"Nose direction"},
-    {kTextOutOfRange, L"The number is out of range. Give a number within "},
-    {kTextFirstP, L"X"}, {kTextFirstP + 1, L"Y"}, {kTextFirstP + 2, L"Nose radius"}, {kTextFirstP + 3, L"Z"},
-    {kTextFirstP + 4, L"X wear"}, {kTextFirstP + 5, L"Z wear"}, {kTextFirstP + 6, L"Nose radius wear"},
-    {kTextFirstP + 7, L"Y wear"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
-
-using K = TxFormKind;
-constexpr TxFormItem kOneValueItems[] = {
-    {O::kNumber, K::Edit, kTextNumber, 0, 0},
-    {O::kValue, K::Edit, kTextValue, 1, 0},
-    {O::kContinuous, K::CheckBox, kTextContinuous, 2, 0, 1, 2},
-    {O::kSave, K::PushButton, kTextSave, 3, 0},
-    {O::kClose, K::PushButton, kTextClose, 3, 1},
-};
-constexpr TxFormItem kPItems[] = {
-    {O::kNumber, K::Edit, kTextNumber, 0, 0},
-    {O::kPosition, K::ComboDropList, kTextPosition, 1, 0},
-    {O::kFirstP, K::Edit, kTextFirstP, 2, 0},
-    {O::kFirstP + 1, K::Edit, kTextFirstP + 1, 3, 0},
-    {O::kFirstP + 2, K::Edit, kTextFirstP + 2, 4, 0},
-    {O::kFirstP + 3, K::Edit, kTextFirstP + 3, 5, 0},
-    {O::kFirstP + 4, K::Edit, kTextFirstP + 4, 2, 2},
-    {O::kFirstP + 5, K::Edit, kTextFirstP + 5, 3, 2},
-    {O::kFirstP + 6, K::Edit, kTextFirstP + 6, 4, 2},
-    {O::kFirstP + 7, K::Edit, kTextFirstP + 7, 5, 2},
-    {O::kContinuous, K::CheckBox, kTextContinuous, 6, 0, 1, 2},
-    {O::kSave, K::PushButton, kTextSave, 7, 0},
-    {O::kClose, K::PushButton, kTextClose, 7, 1},
-};
-[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({534, 534, kOneValueItems}),
-                                              AfxAddFormLayout({535, 535, kOneValueItems}),
-                                              AfxAddFormLayout({536, 536, kPItems}), true);
+#include "tooldlg/tool_offset_dlg.txres.inc"
 
 constexpr long kHighestP = 512;
 

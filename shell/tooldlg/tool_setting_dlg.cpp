@@ -36,28 +36,7 @@ constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kHolderLibrary = 2, kAttachmentLibrary = 3, kNothingExported = 2;
 constexpr UINT kListLabel = 1966;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Tool setting"}, {kTextChannel, L"Tool data"}, {kTextOpen, L"Open tool file..."},
-    {kTextSave, L"Save tool file as..."}, {kTextPath, L"Tool file"}, {kTextDelete, L"Delete"},
-    {kTextDeleteAll, L"Delete all"}, {kTextListLabel, L"Tools, holders and offsets of the tool data"},
-    {kTextShowTools, L"Tools"}, {kTextShowHolders, L"Holders"}, {kTextShowAttachments, L"Attachments"},
-    {kTextShowD, L"D offsets"}, {kTextShowH, L"H offsets"}, {kTextShowP, L"P offsets"},
-    {kTextMillPage, L"Milling"}, {kTextTurningPage, L"Turning"}, {kTextDerive, L"Offsets from the tools"},
-    {kTextProjection, L"Length with holder"}, {kTextHolder, L"Holder"},
-    {kTextAskDelete, L"Delete the chosen items?"}, {kTextSwap, L"Swap two tool numbers"},
-    {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
-    {kTextAskSwap, L"Swap the numbers of the two tools?"},
-    {kTextExportNamed, L"Copy the named tools to the tool library"},
-    {kTextExported, L"The named tools were copied to the tool library."},
-    {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
-    {kTextMount, L"Mount on the machine"},
-    {S::kReadOffsets, L"Read offsets from a text file..."},
-    {kTextMountNeedsTool, L"Choose a numbered tool to mount on the machine."},
-    {40102, L"The tool library has changed. Save it?"}, {40103, L"The holder library has changed. Save it?"},
-    {40104, L"The attachment library has changed. Save it?"}, {kTextAskDeleteAll, L"Delete every tool, holder and offset of the tool data?"},
-    {33285, L"D offsets from the tool radii"}, {33286, L"D offsets from the tool radii, existing ones only"},
-    {33287, L"H offsets from the tool lengths"}, {33288, L"H offsets from the tool lengths, existing ones only"},
-};
+#include "tooldlg/tool_setting_dlg.txres.inc"
 
 using K = TxFormKind;
 constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
@@ -94,7 +73,7 @@ std::vector<TxFormItem> buildItems()
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
-const TxFormTables g_tables{kStrings, {{S::IDD, kTextTitle, kItems}}};
+const TxFormTables g_tables{{}, {{S::IDD, kTextTitle, kItems}}};
 
 struct Column {
     UINT text;

@@ -14,25 +14,10 @@
 namespace {
 
 using L = CToolSettingLib;
-using K = TxFormKind;
 constexpr UINT kTextTitle = 20638, kTextOpen = 21905, kTextName = 20149, kTextKind = 20081, kTextSizes = 20150,
                kTextShowAll = 21906, kTextClose = 20209, kTextPath = 2441, kClose = IDOK, kNameLabel = 1531;
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Tool library"}, {kTextOpen, L"Open in the editor"}, {kTextShowAll, L"Show every entry"},
-    {kTextPath, L"Library file"},
-};
 
-constexpr TxFormItem kItems[] = {
-    {L::kPath, K::Edit, kTextPath, 0, 0, 1, 3},
-    {kNameLabel, K::Label, kTextName, 1, 0},
-    {L::kName, K::Edit, 0, 1, 1},
-    {L::kSearch, K::PushButton, L::kSearch, 1, 2},
-    {L::kShowAll, K::PushButton, kTextShowAll, 1, 3},
-    {L::kList, K::List, 0, 2, 0, 8, 4},
-    {L::kOpen, K::PushButton, kTextOpen, 10, 2},
-    {kClose, K::PushButton, kTextClose, 10, 3},
-};
-const TxFormTables g_tables{kStrings, {{L::IDD, kTextTitle, kItems}}};
+#include "tooldlg/tool_setting_lib.txres.inc"
 
 constexpr uint32_t kSearchName = 0x2, kNoTurningRows = 0x10000000, kNoMillingRows = 0x20000000;
 constexpr size_t kNameChars = 64;

@@ -17,15 +17,7 @@ constexpr UINT kTextNewLabel = 20117, kTextAttachmentsLabel = 2314, kTextLibrary
 constexpr UINT kMillLabel = 1703, kInsertLabel = 1704, kPictureOfButton = 30000;
 constexpr long kToolLibrary = 1, kHolderLibrary = 2, kAttachmentLibrary = 3;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextNewLabel, L"Tools"},
-    {CToolSettingTabBite::kInsertLibrary, L"Inserts of the tool library..."},
-    {kTextLibraryMillTools, L"Milling tools..."},
-    {kTextLibraryHolders, L"Holders..."},
-    {kTextLibraryAttachments, L"Attachments..."},
-    {kTextAttachmentsLabel, L"Attachment"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "tooldlg/tool_setting_tabs.txres.inc"
 
 // (arrays: the dialog builds its layout from them while the program starts)
 constexpr TxKindButton kMillButtons[] = {

@@ -18,11 +18,7 @@ namespace {
 
 constexpr UINT kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextUsed = 20930, kTextEdit = 20931,
                kTextToolSetting = 20932, kTextMount = 20933;
-constexpr TxStringEntry kStrings[] = {{kTextUsed, L"used in the last run"},
-                                      {kTextEdit, L"Edit"},
-                                      {kTextToolSetting, L"Tool setting..."},
-                                      {kTextMount, L"Mount on the machine"}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "tooldlg/tools_wnd.txres.inc"
 
 constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F;
 // The tools the moves of the run since the last reset were made with (the report's amounts

@@ -31,12 +31,7 @@ constexpr AttachmentButton kAttachmentButtons[] = {
     {0x00000001, 29507}, {0x00000002, 29508}, {0x00000004, 29509}, {0x20000008, 29510}, {0x20000010, 29511},
     {0x10000001, 29512}, {0x10000002, 29513}, {0x10000004, 29514}, {0x20000020, 29515},
 };
-constexpr TxStringEntry kStrings[] = {
-    {29507, L"Index head C"},       {29508, L"Index head BC"},          {29509, L"Index head FILE"},
-    {29510, L"Universal head BC"},  {29511, L"Universal head D-BC"},    {29512, L"Turning attachment FILE"},
-    {29513, L"Turning attachment BOX"}, {29514, L"Turning attachment CYL"}, {29515, L"Universal head BC-EX"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "toolparts/tool_buttons.txres.inc"
 
 } // namespace
 

@@ -10,23 +10,8 @@ namespace {
 using F = CToolFacemillPrim;
 constexpr UINT kTextTip = 815, kTextShank = 813, kTextOneCylinder = 2647, kTextTwoCylinders = 2648,
                kTextItem = 20941, kTextSize = 20942, kTextRefused = 40113;
-constexpr TxStringEntry kStrings[] = {
-    {kTextTip, L"Tip of the face mill"}, {kTextShank, L"Shank of the face mill"},
-    {kTextOneCylinder, L"One cylinder"}, {kTextTwoCylinders, L"Two cylinders"},
-    {kTextItem, L"Item"}, {kTextSize, L"Size"},
-    {kTextRefused, L"Every size must be above 0."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-using K = TxFormKind;
-constexpr TxFormItem kTipItems[] = {{F::kTipSizes, K::List, 0, 0, 0, 4, 2}};
-constexpr TxFormItem kShankItems[] = {
-    {F::kOneCylinder, K::PushButton, kTextOneCylinder, 0, 0},
-    {F::kTwoCylinders, K::PushButton, kTextTwoCylinders, 0, 1},
-    {F::kShankSizes, K::List, 0, 1, 0, 4, 2},
-};
-[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({F::kTipIDD, kTextTip, kTipItems}),
-                                              AfxAddFormLayout({F::kShankIDD, kTextShank, kShankItems}), true);
+#include "toolparts/tool_facemill_prim.txres.inc"
 
 constexpr size_t kTipSizeCount = 5, kShankSizeCount = 4;
 

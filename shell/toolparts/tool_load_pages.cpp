@@ -21,23 +21,7 @@ constexpr UINT kTextRemovedVolume = 1868, kTextUpper = 1869, kTextLower = 1870, 
                kTextValue7 = 1997, kTextChoice1 = 2002, kTextChoice2 = 2003, kTextPercent = 2006,
                kTextValue8 = 2007;
 
-// Beyond the two limits the program gives these values no use of its own: the labels name
-// them by their place on the insert's CUT_VOLUME line of the tool file, where they are kept.
-constexpr TxStringEntry kStrings[] = {
-    {kTextRemovedVolume, L"Removed volume (mm3)"},
-    {kTextUpper, L"Upper limit"},
-    {kTextLower, L"Lower limit"},
-    {kTextLineValues, L"Further values of the insert's CUT_VOLUME line in the tool file"},
-    {kTextValue5, L"Value 5"},
-    {kTextValue6, L"Value 6"},
-    {kTextValue7, L"Value 7"},
-    {kTextValue8, L"Value 8"},
-    {kTextPercent, L"Value 9 (%)"},
-    {kTextChoice1, L"Value 10"},
-    {kTextChoice2, L"Value 11"},
-    {kTextSwitch, L"Use values 8 to 11"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "toolparts/tool_load_pages.txres.inc"
 
 double valueOf(CTxFormDialog& form, UINT id) { return TxToolNumber(form.Control(id).text); }
 

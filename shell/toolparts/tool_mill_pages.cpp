@@ -45,32 +45,7 @@ constexpr UINT kTextHoleTools = 1587, kTextNoTool = 1588, kTextChoice1 = 2274, k
 constexpr UINT kTextCutDepth = 20187, kLabelEngagement = 20188, kLabelFeed = 20234, kTextSpindle = 20189,
                kTextSeventh = 1003, kTextModel = 21902, kTextCalculate = 21903;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextRunTime, L"Time in use"}, {kTextCutTime, L"Cutting time"}, {kTextCutLength, L"Cutting length"},
-    {kTextEdgeAllowance, L"Edge allowance"}, {kTextToolAllowance, L"Length allowance"},
-    {kTextMinutes, L" (min)"}, {kTextSeconds, L" (s)"}, {kTextHours, L" (h)"},
-    // the rows are what the run's check compares: the feed (first and finishing rows) and the
-    // spindle speed; the choice says how the feeds are given, per minute or per revolution
-    {kTextFeedRow, L"Feed"}, {kTextSpindleRow, L"Spindle speed"}, {kTextLower, L"lowest"},
-    {kTextUpper, L"highest"},
-    {kTextFinishing, L"finishing"}, {kTextMode, L"Feed given"}, {kTextPerMinute, L"per minute"},
-    {kTextPerRevolution, L"per revolution"}, {kTextAllowance, L"Stock left"},
-    {kTextHoleTools, L"Tools used before this one on the same hole"}, {kTextNoTool, L"none"},
-    {kTextChoice1, L"Machine each hole in turn"}, {kTextChoice2, L"Machine every hole with one tool first"},
-    {kTextChoice3, L"Let the program decide"}, {kTextSameHole, L"Check that the tools meet the same hole"},
-    {kTextDrillDepth, L"Drilling depth"}, {kTextTap, L"Tap"}, {kTextTap1, L"Pitch"}, {kTextTap2, L"Thread depth"},
-    {kTextCutDepth, L"Depth of cut"}, {kLabelEngagement, L"Engagement"}, {kLabelFeed, L"Feed"},
-    {kTextSpindle, L"Spindle speed (1/min)"}, {kTextSeventh, L"Largest feed"}, {kTextModel, L"Feed model"},
-    {kTextCalculate, L"Calculate"},
-    {O::kTextDepth, L"The depth of cut must be greater than 0."},
-    {O::kTextEngagement, L"An engagement must be greater than 0 and at most 100 percent."},
-    {O::kTextFeed, L"The feeds must be greater than 0."},
-    {O::kTextSpeed, L"The spindle speed must be greater than 0."},
-    {O::kTextNoModel, L"The two trial cuts give no feed model: change their engagements or feeds."},
-    {O::kTextNegativeM, L"The trial cuts give a feed model that falls below 0 for large cuts."},
-    {O::kTextKind, L"The feed model is made for flat, ball and bull-nose end mills only."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "toolparts/tool_mill_pages.txres.inc"
 
 double valueOf(const CTxFormDialog& form, UINT id)
 {

@@ -13,17 +13,7 @@ namespace {
 using P = CToolParams;
 constexpr UINT kTextTitle = 558, kTextHint = 40001, kTextNumber = 20148, kTextValue = 20533;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Preset values"}, {kTextValue, L"Value"},
-    {kTextHint, L"The values offered in the field's list. Double-click a value to change it."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {P::kHeading, K::Label, 0, 0, 0},
-    {P::kList, K::List, 0, 1, 0, 8, 1},
-};
-const TxFormTables g_tables{kStrings, {{P::IDD, kTextTitle, kItems}}};
+#include "toolparts/tool_params_dlg.txres.inc"
 
 } // namespace
 

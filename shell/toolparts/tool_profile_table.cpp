@@ -18,12 +18,7 @@ namespace {
 constexpr double kOnAxis = 1e-10;
 constexpr UINT kTextInsert = 20934, kTextClear = 20935, kTextCut = 20936, kTextCopy = 20937, kTextPaste = 20938,
                kTextDelete = 20939, kTextRow = 20940;
-constexpr TxStringEntry kStrings[] = {
-    {kTextInsert, L"Insert an empty row"}, {kTextClear, L"Clear the rows"}, {kTextCut, L"Cut the rows"},
-    {kTextCopy, L"Copy the rows"}, {kTextPaste, L"Paste rows"}, {kTextDelete, L"Delete the rows"},
-    {kTextRow, L"No."}, {TxProfileTable::kTextDxf, L"Outline from a DXF drawing..."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "toolparts/tool_profile_table.txres.inc"
 
 double& valueOf(TxProfilePoint& point, int column) { return column == 1 ? point.x : column == 2 ? point.z : point.r; }
 

@@ -15,15 +15,8 @@ namespace {
 
 constexpr UINT kTextHolders = 542, kTextAttachments = 20634, kTextNumber = 20148, kTextKind = 20081,
                kTextName = 20149, kTextSize = 20150, kTextNoneChosen = 40045;
-constexpr TxStringEntry kStrings[] = {
-    {kTextHolders, L"Choose a holder"}, {kTextAttachments, L"Choose an attachment"},
-    {kTextNoneChosen, L"Choose a row of the list first."},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-constexpr TxFormItem kItems[] = {{CToolSelectHolder::kList, TxFormKind::List, 0, 0, 0, 6, 4}};
-[[maybe_unused]] const bool g_layoutAdded =
-    (AfxAddFormLayout({CToolSelectHolder::IDD, kTextHolders, kItems}), true);
+#include "toolparts/tool_select_holder.txres.inc"
 
 constexpr int32_t kTurningAttachmentBit = 0x10000000;
 

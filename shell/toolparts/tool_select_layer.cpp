@@ -9,14 +9,8 @@ namespace {
 
 using L = CToolSelLayer;
 constexpr UINT kTextTitle = 559, kTextLayer = 20226, kLabel = 1004;
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Layer of the profile"}, {kTextLayer, L"Take the profile from the layer:"}};
 
-constexpr TxFormItem kItems[] = {
-    {kLabel, TxFormKind::Label, kTextLayer, 0, 0},
-    {L::kLayers, TxFormKind::ComboDropList, 0, 1, 0},
-};
-const TxFormTables g_tables{kStrings, {{L::IDD, kTextTitle, kItems}}};
+#include "toolparts/tool_select_layer.txres.inc"
 
 constexpr long kLayerNameChars = 256;
 constexpr long kNoLayer = 0; // guiGetLayerName's slot without a layer

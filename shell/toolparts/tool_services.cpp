@@ -13,13 +13,7 @@
 
 namespace {
 
-// The texts every tool dialog shares.
-constexpr TxStringEntry kStrings[] = {
-    {20148, L"Number"}, {20149, L"Name"}, {20081, L"Kind"}, {20150, L"Size"}, {20208, L"Save"},
-    {20209, L"Close"}, {2310, L"Stay open for the next one"}, {40002, L" is in use already. Overwrite it?"},
-    {40003, L" saved"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "toolparts/tool_services.txres.inc"
 
 } // namespace
 

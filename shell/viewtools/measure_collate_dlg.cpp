@@ -17,29 +17,8 @@ namespace {
 using C = CMeasureCollate;
 constexpr UINT kTextFile = 1087, kTextSeparator = 1088, kTextItemX = 1089, kTextItemY = 1090, kTextItemZ = 1091,
                kTextAbove = 1092, kTextBelow = 1093;
-constexpr TxStringEntry kStrings[] = {
-    {C::IDD, L"Compare measured points"},
-    {kTextFile, L"Measured-point file"},
-    {kTextSeparator, L"Item separator (empty: blanks)"},
-    {kTextItemX, L"Item of X"},
-    {kTextItemY, L"Item of Y"},
-    {kTextItemZ, L"Item of Z"},
-    // the engine marks a point "high" at this much above the height it should have
-    {kTextAbove, L"Tolerance above (marked high)"},
-    {kTextBelow, L"Tolerance below (marked low)"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {C::kFile, K::BrowseEdit, kTextFile, 0, 1, 1, 3},
-    {C::kSeparator, K::Edit, kTextSeparator, 1, 1},
-    {C::kItemX, K::Edit, kTextItemX, 2, 1},
-    {C::kItemY, K::Edit, kTextItemY, 3, 1},
-    {C::kItemZ, K::Edit, kTextItemZ, 4, 1},
-    {C::kAboveTolerance, K::Edit, kTextAbove, 5, 1},
-    {C::kBelowTolerance, K::Edit, kTextBelow, 6, 1},
-};
-const TxFormTables g_tables{kStrings, {{C::IDD, C::IDD, kItems}}};
+#include "viewtools/measure_collate_dlg.txres.inc"
 
 constexpr size_t kSeparatorChars = 255;
 

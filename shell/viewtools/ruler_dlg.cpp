@@ -18,7 +18,6 @@
 namespace {
 
 using R = CRuler;
-using K = TxFormKind;
 
 constexpr UINT kTextClose = 20209;
 // Texts of the ruler (its own range).
@@ -29,68 +28,8 @@ constexpr UINT kTextTitle = 31150, kTextModeTicks = 31151, kTextModeLine = 31152
                kTextOriginX = 31167, kTextOriginY = 31168, kTextOriginZ = 31169, kTextDirI = 31170,
                kTextDirJ = 31171, kTextDirK = 31172, kTextLength = 31173, kTextMenu = 31174, kTextColour = 31175,
                kTextAlongZ = 31176, kTextAlongY = 31177, kTextAlongX = 31178, kTextScale = 31179;
-constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Ruler"},
-    {kTextModeTicks, L"Polar ahead, square behind"},
-    {kTextModeLine, L"Square all round"},
-    {kTextModeAll, L"Polar all round"},
-    {kTextStraight, L"Look straight at the ruler"},
-    {kTextPick, L"Pick the origin in the view"},
-    {kTextLeft, L"Back along"},
-    {kTextRight, L"On along"},
-    {kTextAhead, L"Across +"},
-    {kTextBack, L"Across -"},
-    {kTextLonger, L"Longer"},
-    {kTextShorter, L"Shorter"},
-    {kTextStep, L"Step"},
-    {kTextFirstLong, L"Coarse lines every"},
-    {kTextFirstShort, L"Fine lines every"},
-    {kTextSecondLong, L"Coarse rays every (\u00b0)"},
-    {kTextSecondShort, L"Fine rays every (\u00b0)"},
-    {kTextOriginX, L"Origin X"},
-    {kTextOriginY, L"Origin Y"},
-    {kTextOriginZ, L"Origin Z"},
-    {kTextDirI, L"Direction I"},
-    {kTextDirJ, L"Direction J"},
-    {kTextDirK, L"Direction K"},
-    {kTextLength, L"Length"},
-    {kTextMenu, L"Origin and direction"},
-    {kTextColour, L"Colour"},
-    {kTextAlongZ, L"Along Z"},
-    {kTextAlongY, L"Along Y"},
-    {kTextAlongX, L"Along X"},
-    {kTextScale, L"Scale"},
-};
 
-constexpr TxFormItem kItems[] = {
-    {R::kModeHalfPolar, K::RadioButton, kTextModeTicks, 0, 0},
-    {R::kModeSquare, K::RadioButton, kTextModeLine, 0, 1},
-    {R::kModePolar, K::RadioButton, kTextModeAll, 0, 2},
-    {R::kStraight, K::PushButton, kTextStraight, 1, 0, 1, 2},
-    {R::kPick, K::CheckBox, kTextPick, 1, 2, 1, 2},
-    {R::kLeft, K::PushButton, kTextLeft, 2, 0},
-    {R::kRight, K::PushButton, kTextRight, 2, 1},
-    {R::kAhead, K::PushButton, kTextAhead, 2, 2},
-    {R::kBack, K::PushButton, kTextBack, 2, 3},
-    {R::kLonger, K::PushButton, kTextLonger, 3, 0},
-    {R::kShorter, K::PushButton, kTextShorter, 3, 1},
-    {R::kStep, K::Edit, kTextStep, 3, 3},
-    {R::kTicks, K::Edit, kTextFirstLong, 4, 1},
-    {R::kTicks + 1, K::Edit, kTextFirstShort, 4, 3},
-    {R::kTicks + 2, K::Edit, kTextSecondLong, 5, 1},
-    {R::kTicks + 3, K::Edit, kTextSecondShort, 5, 3},
-    {R::kOrigin, K::Edit, kTextOriginX, 6, 1},
-    {R::kOrigin + 1, K::Edit, kTextOriginY, 7, 1},
-    {R::kOrigin + 2, K::Edit, kTextOriginZ, 8, 1},
-    {R::kDirection, K::Edit, kTextDirI, 6, 3},
-    {R::kDirection + 1, K::Edit, kTextDirJ, 7, 3},
-    {R::kDirection + 2, K::Edit, kTextDirK, 8, 3},
-    {R::kLength, K::Edit, kTextLength, 9, 1},
-    {R::kMenu, K::MenuButton, kTextMenu, 9, 3},
-    {R::kColourLabel, K::Label, kTextColour, 10, 0},
-    {R::kColour, K::ColorButton, 0, 10, 1},
-};
-const TxFormTables g_tables{kStrings, {{R::IDD, kTextTitle, kItems}}};
+#include "viewtools/ruler_dlg.txres.inc"
 
 // The switch patterns of the three modes: each quadrant square (0) or polar (1),
 // the two ahead (the Across + side) first.

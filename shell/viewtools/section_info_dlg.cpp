@@ -22,48 +22,8 @@ constexpr UINT kTextKindLabel = 2112, kTextMessages = 20383, kTextNewText = 2038
                kTextName = 2122, kTextSeparator = 2123, kTextLineEnd = 1190, kTextLineFeed = 21330,
                kTextFile = 21331, kTextEndX = 21332, kTextEndY = 21333, kTextFromStandardPoint = 21306,
                kTextFromLastPick = 21307;
-constexpr TxStringEntry kStrings[] = {
-    {S::IDD, L"Section of the stock"},
-    {kTextKindLabel, L"Output"},
-    {kTextMessages, L"Points as messages"},
-    {kTextNewText, L"Points to a new text file"},
-    {kTextAppendedText, L"Points added to a text file"},
-    {kTextCutStock, L"Cut the stock along the line"},
-    {kTextIges, L"Points to an IGES file"},
-    {kTextCalculate, L"&Calculate"},
-    {kTextStart, L"Start point"},
-    {kTextEnd, L"End point"},
-    {kTextX, L"Start X"},
-    {kTextY, L"Start Y"},
-    {kTextEndX, L"End X"},
-    {kTextEndY, L"End Y"},
-    {kTextStep, L"Step (mm; 0: 1 % of the line)"},
-    {kTextName, L"Point list name"},
-    {kTextSeparator, L"Value separator (hexadecimal code)"},
-    {kTextLineEnd, L"Line end mark (hexadecimal code)"},
-    {kTextLineFeed, L"Line feed (hexadecimal code)"},
-    {kTextFile, L"Output file"},
-    {S::kTextSamePoints, L"The start and end points are the same. Enter two different points."},
-    {S::kTextPointsFound, L"Section points found: "},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {S::kKind, K::ComboDropList, kTextKindLabel, 0, 1, 1, 3},
-    {S::kStartMenu, K::MenuButton, kTextStart, 1, 0, 1, 2},
-    {S::kEndMenu, K::MenuButton, kTextEnd, 1, 2, 1, 2},
-    {S::kStartX, K::Edit, kTextX, 2, 1},
-    {S::kStartY, K::Edit, kTextY, 3, 1},
-    {S::kEndX, K::Edit, kTextEndX, 2, 3},
-    {S::kEndY, K::Edit, kTextEndY, 3, 3},
-    {S::kStep, K::Edit, kTextStep, 4, 1},
-    {S::kName, K::Edit, kTextName, 5, 1},
-    {S::kSeparator, K::Edit, kTextSeparator, 6, 1},
-    {S::kLineEnd, K::Edit, kTextLineEnd, 7, 1},
-    {S::kLineFeed, K::Edit, kTextLineFeed, 8, 1},
-    {S::kFile, K::BrowseEdit, kTextFile, 9, 1, 1, 3},
-};
-const TxFormTables g_tables{kStrings, {{S::IDD, S::IDD, kItems}}};
+#include "viewtools/section_info_dlg.txres.inc"
 
 constexpr double kSamePoint = 1e-10;
 constexpr size_t kNameChars = 63, kCodeChars = 7;

@@ -25,64 +25,10 @@ constexpr UINT kTextPointMenu = 609, kTextPick = 1084, kTextStandardPoint = 2800
 constexpr int kPaletteColours = 13;
 constexpr UINT kColourLabel = 1175;
 
-constexpr TxStringEntry kStrings[] = {
-    {S::IDD, L"Section display"},
-    {S::kFirst, L"Cut the stock open"},
-    {S::kSecond, L"Cut the machine model open too"},
-    {S::kThird, L"Colour the cut face"},
-    {S::kPlaneGroup, L"Section plane"},
-    {S::kPlaneX, L"Normal to X"},
-    {S::kPlaneY, L"Normal to Y"},
-    {S::kPlaneZ, L"Normal to Z"},
-    {S::kOtherSide, L"Keep the other side"},
-    {kTextPick, L"Pick the point in the view"},
-    {kTextStandardPoint, L"The standard point"},
-    {kTextLastPick, L"The last picked point"},
-    {kTextPointX, L"Point X"},
-    {kTextPointY, L"Point Y"},
-    {kTextPointZ, L"Point Z"},
-    {kTextSlider, L"Position"},
-    {kTextColour, L"Colour of the cut face"},
-    {T::IDD, L"Turning stock cut open"},
-    {T::kFlag, L"Show the removed sector"},
-    {T::kFirstLabel, L"From angle (degrees)"},
-    {T::kSecondLabel, L"To angle (degrees)"},
-    {T::kHidden, L"Settings"},
-};
 // The turning form's switch has a text of its own: its number is the section display's.
 constexpr UINT kTextSectorOn = 28007;
-constexpr TxStringEntry kSectorStrings[] = {{kTextSectorOn, L"Cut a sector out of the stock"}};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), AfxAddStrings(kSectorStrings), true);
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {S::kFirst, K::CheckBox, S::kFirst, 0, 0, 1, 3},
-    {S::kSecond, K::CheckBox, S::kSecond, 1, 0, 1, 3},
-    {S::kPlaneGroup, K::GroupBox, S::kPlaneGroup, 2, 0, 2, 3},
-    {S::kPlaneX, K::RadioButton, S::kPlaneX, 2, 0},
-    {S::kPlaneY, K::RadioButton, S::kPlaneY, 2, 1},
-    {S::kPlaneZ, K::RadioButton, S::kPlaneZ, 2, 2},
-    {S::kOtherSide, K::CheckBox, S::kOtherSide, 3, 0, 1, 3},
-    {S::kPointX, K::Edit, kTextPointX, 4, 1, 1, 2},
-    {S::kPointY, K::Edit, kTextPointY, 5, 1, 1, 2},
-    {S::kPointZ, K::Edit, kTextPointZ, 6, 1, 1, 2},
-    {S::kSlider, K::Slider, kTextSlider, 7, 1, 1, 2},
-    {S::kPointMenu, K::MenuButton, kTextPointMenu, 8, 0},
-    {S::kPick, K::CheckBox, kTextPick, 8, 1, 1, 2},
-    {S::kThird, K::CheckBox, S::kThird, 9, 0, 1, 3},
-    {kColourLabel, K::Label, kTextColour, 10, 0},
-    {S::kColour, K::ColorButton, 0, 10, 1, 1, 2},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, S::IDD, kItems}), true);
-
-constexpr TxFormItem kSectorItems[] = {
-    {T::kOn, K::CheckBox, kTextSectorOn, 0, 0, 1, 2},
-    {T::kFirst, K::ComboDropDown, T::kFirstLabel, 1, 1},
-    {T::kSecond, K::ComboDropDown, T::kSecondLabel, 2, 1},
-    {T::kFlag, K::CheckBox, T::kFlag, 3, 0, 1, 2},
-    {T::kHidden, K::PushButton, T::kHidden, 4, 0},
-};
-[[maybe_unused]] const bool g_sectorLayoutAdded = (AfxAddFormLayout({T::IDD, T::IDD, kSectorItems}), true);
+#include "viewtools/solid_disp_dlg.txres.inc"
 
 bool engineMode(int32_t bits) { return (guiBatchGetModeFlags() & bits) != 0; }
 

@@ -14,7 +14,6 @@ namespace {
 
 using D = CStlViewDlg;
 using V = CStlViewDivOutDlg;
-using K = TxFormKind;
 
 constexpr int kFileKindStl = 8;
 // Shape files that open in the view: STL, or STEP converted by the engine.
@@ -30,78 +29,8 @@ constexpr UINT kTextLoad = 28008, kTextReset = 28009, kTextDivided = 28010, kTex
                kTextB = 28024, kTextC = 28025, kTextAxis = 28026, kTextDown = 28027, kTextUp = 28028,
                kTextPlaneX = 28029, kTextPlaneY = 28030, kTextPlaneZ = 28031, kTextPosition = 28032,
                kTextFiles = 28033, kTextFirst = 28034, kTextSecond = 28035, kTextWrite = 28036, kTextTenTimes = 28037;
-constexpr TxStringEntry kStrings[] = {
-    {D::IDD, L"STL view"},
-    {V::IDD, L"Divided STL output"},
-    {kTextLoad, L"&Load a shape file..."},
-    {kTextReset, L"&Reset the view"},
-    {kTextDivided, L"&Divided output..."},
-    {kTextSave, L"&Save as one STL file..."},
-    {kTextFile, L"Shape file"},
-    {kTextOut, L"STL output"},
-    {kTextShift, L"Shift"},
-    {kTextTurn, L"Rotation (degrees)"},
-    {kTextStep, L"Step"},
-    {kTextCount, L"Triangles"},
-    {kTextMax, L"Maximum"},
-    {kTextMin, L"Minimum"},
-    {kTextX, L"X"},
-    {kTextY, L"Y"},
-    {kTextZ, L"Z"},
-    {kTextA, L"A"},
-    {kTextB, L"B"},
-    {kTextC, L"C"},
-    {kTextAxis, L"Axis"},
-    {kTextDown, L"-"},
-    {kTextUp, L"+"},
-    {kTextPlaneX, L"Plane normal to X"},
-    {kTextPlaneY, L"Plane normal to Y"},
-    {kTextPlaneZ, L"Plane normal to Z"},
-    {kTextPosition, L"Position of the plane"},
-    {kTextFiles, L"Output files (below the plane, above it)"},
-    {kTextFirst, L"First file"},
-    {kTextSecond, L"Second file"},
-    {kTextWrite, L"&Divide and save"},
-    {kTextTenTimes, L"Write the model ten times larger?"},
-};
 
-constexpr TxFormItem kViewItems[] = {
-    {D::kPreview, K::Preview, 0, 0, 0, 9, 3},
-    {D::kFileLabel, K::Label, kTextFile, 0, 3},
-    {D::kPath, K::Edit, 0, 0, 4, 1, 3},
-    {D::kLoad, K::PushButton, kTextLoad, 1, 4, 1, 3},
-    {D::kInfo, K::Label, 0, 2, 3, 1, 4},
-    {D::kShiftGroup, K::GroupBox, kTextShift, 3, 3, 3, 2},
-    {D::kShiftX, K::Edit, kTextX, 3, 4},
-    {D::kShiftY, K::Edit, kTextY, 4, 4},
-    {D::kShiftZ, K::Edit, kTextZ, 5, 4},
-    {D::kRotGroup, K::GroupBox, kTextTurn, 3, 5, 3, 2},
-    {D::kRotA, K::Edit, kTextA, 3, 6},
-    {D::kRotB, K::Edit, kTextB, 4, 6},
-    {D::kRotC, K::Edit, kTextC, 5, 6},
-    {D::kAxis, K::ComboDropList, kTextAxis, 6, 3},
-    {D::kStepLabel, K::Label, kTextStep, 6, 5},
-    {D::kStep, K::Edit, 0, 6, 6},
-    {D::kStepDown, K::PushButton, kTextDown, 7, 4},
-    {D::kStepUp, K::PushButton, kTextUp, 7, 6},
-    {D::kReset, K::PushButton, kTextReset, 8, 3},
-    {D::kOutLabel, K::Label, kTextOut, 9, 3},
-    {D::kSave, K::PushButton, kTextSave, 9, 4, 1, 2},
-    {D::kDivided, K::PushButton, kTextDivided, 9, 6},
-};
-
-constexpr TxFormItem kDivItems[] = {
-    {V::kAxisX, K::RadioButton, kTextPlaneX, 0, 0},
-    {V::kAxisY, K::RadioButton, kTextPlaneY, 1, 0},
-    {V::kAxisZ, K::RadioButton, kTextPlaneZ, 2, 0},
-    {V::kPositionLabel, K::Label, kTextPosition, 3, 0},
-    {V::kPosition, K::Edit, 0, 3, 1},
-    {V::kFilesLabel, K::Label, kTextFiles, 4, 0, 1, 2},
-    {V::kFirst, K::BrowseEdit, kTextFirst, 5, 1},
-    {V::kSecond, K::BrowseEdit, kTextSecond, 6, 1},
-    {V::kWrite, K::PushButton, kTextWrite, 7, 1},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kViewItems}, {V::IDD, V::IDD, kDivItems}}};
+#include "viewtools/stl_view_dlg.txres.inc"
 
 // A typed number in the C locale; false when the text holds none or more than one.
 bool readNumber(const std::wstring& typed, double* value)

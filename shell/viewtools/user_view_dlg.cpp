@@ -14,30 +14,8 @@ namespace {
 using U = CUserView;
 constexpr UINT kTextName = 20327, kTextDelete = 1101, kTextDeleteAll = 20193, kTextSave = 20208, kTextUp = 21336,
                kTextDown = 21337, kTextSort = 21338;
-constexpr TxStringEntry kStrings[] = {
-    {U::IDD, L"User views"},
-    {U::kNameLabel, L"Name of the view to save"},
-    {kTextName, L"Name"},
-    {kTextDelete, L"Delete"},
-    {kTextDeleteAll, L"Delete all"},
-    {kTextSave, L"Save"},
-    {kTextUp, L"Up"},
-    {kTextDown, L"Down"},
-    {kTextSort, L"Sort by name"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {U::kList, K::List, 0, 0, 0, 6, 3},
-    {U::kUp, K::PushButton, kTextUp, 0, 3},
-    {U::kDown, K::PushButton, kTextDown, 1, 3},
-    {U::kDelete, K::PushButton, kTextDelete, 2, 3},
-    {U::kDeleteAll, K::PushButton, kTextDeleteAll, 3, 3},
-    {U::kSort, K::PushButton, kTextSort, 4, 3},
-    {U::kName, K::Edit, U::kNameLabel, 6, 1, 1, 2},
-    {U::kRegister, K::PushButton, kTextSave, 6, 3},
-};
-const TxFormTables g_tables{kStrings, {{U::IDD, U::IDD, kItems}}};
+#include "viewtools/user_view_dlg.txres.inc"
 
 constexpr size_t kNameChars = 127;
 constexpr int kColumnWidth = 240;

@@ -9,23 +9,8 @@ namespace {
 
 using Z = CZSpecify;
 constexpr UINT kTextClose = 20209, kTextX = 21334, kTextY = 21335, kTextQuery = 21900, kTextZLabel = 21901;
-constexpr TxStringEntry kStrings[] = {
-    {Z::IDD, L"Stock height at a point"},
-    {kTextQuery, L"&Query"},
-    {kTextZLabel, L"Height of the stock (Z)"},
-    {kTextX, L"X"},
-    {kTextY, L"Y"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {Z::kX, K::Edit, kTextX, 0, 1},
-    {Z::kY, K::Edit, kTextY, 1, 1},
-    {Z::kQuery, K::PushButton, kTextQuery, 2, 1},
-    {Z::kZLabel, K::Label, kTextZLabel, 3, 0},
-    {Z::kZ, K::Label, 0, 3, 1},
-};
-const TxFormTables g_tables{kStrings, {{Z::IDD, Z::IDD, kItems}}};
+#include "viewtools/z_specify_dlg.txres.inc"
 
 } // namespace
 

@@ -29,25 +29,9 @@ constexpr FileKind kFileKinds[CVmCompBatchAdd::kKinds] = {
     {L"STEP models (*.stp, *.step)", L"*.stp;*.step", 13440},
 };
 
-// the folder chooser and the buttons read their texts from the program's table
-constexpr TxStringEntry kBatchStrings[] = {
-    {IDS_VM_BATCH_FOLDER_TITLE, L"Choose the folder of the shape files"},
-    {CVmCompBatchAdd::kChooseFolder, L"Choose the folder..."},
-    {CVmCompBatchAdd::kTickAll, L"Tick all"},
-};
-
 using D = CVmCompBatchAdd;
-using K = TxFormKind;
-constexpr TxFormItem kBatchItems[] = {
-    {D::kFolder, K::Edit, 0, 0, 0, 1, 2},
-    {D::kChooseFolder, K::PushButton, D::kChooseFolder, 0, 2},
-    {D::kKindLabel, K::Label, 0, 1, 0},
-    {D::kKind, K::ComboDropList, 0, 1, 1, 1, 2},
-    {D::kList, K::CheckTree, 0, 2, 0, 1, 3},
-    {D::kTickAll, K::PushButton, D::kTickAll, 3, 0},
-};
+#include "vmpane/vm_comp_batch_add.txres.inc"
 // the title and the label are the pane's: their numbers name other texts in the program's table
-const TxFormTables g_tables{kBatchStrings, {{IDD_VM_COMP_BATCH_ADD, 0, kBatchItems}}};
 
 bool lessIgnoringCase(const std::wstring& a, const std::wstring& b)
 {

@@ -9,14 +9,7 @@
 
 namespace {
 
-// also the text of the buttons that open the chooser
-constexpr TxStringEntry kSelectStrings[] = {{IDS_VM_COMP_SELECT_TITLE, L"Choose components"}};
-
-using K = TxFormKind;
-constexpr TxFormItem kSelectItems[] = {
-    {CVmCompSelect::kTree, K::CheckTree, 0, 0, 0},
-};
-const TxFormTables g_tables{kSelectStrings, {{IDD_VM_COMP_SELECT, IDS_VM_COMP_SELECT_TITLE, kSelectItems}}};
+#include "vmpane/vm_comp_select.txres.inc"
 
 } // namespace
 

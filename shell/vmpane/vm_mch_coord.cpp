@@ -11,15 +11,8 @@
 namespace {
 
 using D = CVmMchCoord;
-using K = TxFormKind;
-constexpr TxFormItem kMchCoordItems[] = {
-    {D::kLabelX, K::Label, 0, 0, 0}, {D::kAngleX, K::Edit, 0, 0, 1},
-    {D::kLabelY, K::Label, 0, 1, 0}, {D::kAngleY, K::Edit, 0, 1, 1},
-    {D::kLabelZ, K::Label, 0, 2, 0}, {D::kAngleZ, K::Edit, 0, 2, 1},
-    {D::kAxesPreview, K::Preview, 0, 0, 2, 4, 1},
-};
+#include "vmpane/vm_mch_coord.txres.inc"
 // the texts are the pane's: the numbers name other texts in the program's table
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_MCH_COORD, 0, kMchCoordItems}), true);
 
 constexpr UINT kFields[3] = {D::kAngleX, D::kAngleY, D::kAngleZ};
 constexpr UINT kLabels[3] = {D::kLabelX, D::kLabelY, D::kLabelZ};

@@ -18,31 +18,9 @@ namespace {
 
 constexpr UINT kTitle = IDD_VM_MOVE_AXIS, kLabelText = 20585, kCloseText = 20209, kAllZeroText = 2179,
                kAddText = 1524, kRemoveText = 1101, kZeroText = 32914, kUpText = 32915, kDownText = 32916;
-constexpr TxStringEntry kMoveAxisStrings[] = {
-    {kTitle, L"Moving axes"},
-    {kLabelText, L"Components the axis moves"},
-    {kAllZeroText, L"All axes to zero"},
-    {kAddText, L"Add a component..."},
-    {kZeroText, L"Axis to zero"},
-    {kUpText, L"Step up"},
-    {kDownText, L"Step down"},
-};
 
 using D = CVmMoveAxis;
-using K = TxFormKind;
-constexpr TxFormItem kMoveAxisItems[] = {
-    {D::kAxisList, K::List, 0, 0, 0, 1, 4},
-    {D::kStepDown, K::PushButton, kDownText, 1, 0},
-    {D::kStepUp, K::PushButton, kUpText, 1, 1},
-    {D::kZero, K::PushButton, kZeroText, 1, 2},
-    {D::kAllZero, K::PushButton, kAllZeroText, 1, 3},
-    {D::kPropertyList, K::List, 0, 2, 0, 1, 4},
-    {D::kLabel, K::Label, kLabelText, 3, 0, 1, 4},
-    {D::kCompList, K::List, 0, 4, 0, 1, 4},
-    {D::kAddComp, K::PushButton, kAddText, 5, 0, 1, 2},
-    {D::kRemoveComp, K::PushButton, kRemoveText, 5, 2, 1, 2},
-};
-const TxFormTables g_tables{kMoveAxisStrings, {{IDD_VM_MOVE_AXIS, kTitle, kMoveAxisItems}}};
+#include "vmpane/vm_move_axis.txres.inc"
 
 constexpr int kDirectionEntries = 32;
 // What the engine reads as no direction, and a property the list does not have.

@@ -11,26 +11,10 @@
 namespace {
 
 constexpr UINT kCloseText = 20209;
-constexpr TxStringEntry kReplayStrings[] = {
-    {CVmReplay::kPreviousMark, L"Previous block"}, {CVmReplay::kBackBig, L"Back 5"},
-    {CVmReplay::kBack, L"Back"},                   {CVmReplay::kForward, L"Forward"},
-    {CVmReplay::kForwardBig, L"Forward 5"},        {CVmReplay::kNextMark, L"Next block"},
-};
 
 using R = CVmReplay;
-using K = TxFormKind;
-constexpr TxFormItem kReplayItems[] = {
-    {R::kSlider, K::Slider, 0, 0, 0, 1, 6},
-    {R::kPreviousMark, K::PushButton, R::kPreviousMark, 1, 0},
-    {R::kBackBig, K::PushButton, R::kBackBig, 1, 1},
-    {R::kBack, K::PushButton, R::kBack, 1, 2},
-    {R::kForward, K::PushButton, R::kForward, 1, 3},
-    {R::kForwardBig, K::PushButton, R::kForwardBig, 1, 4},
-    {R::kNextMark, K::PushButton, R::kNextMark, 1, 5},
-    {R::kLabel, K::Label, 0, 2, 0, 1, 6},
-};
+#include "vmpane/vm_replay.txres.inc"
 // the title is the pane's text: the template's number names another text in the program's table
-const TxFormTables g_tables{kReplayStrings, {{IDD_VM_REPLAY, 0, kReplayItems}}};
 
 } // namespace
 

@@ -48,16 +48,8 @@ std::wstring componentName(long id)
 }
 
 using D = CVmSetColDetail;
-using K = TxFormKind;
-constexpr TxFormItem kColDetailItems[] = {
-    {D::kKind, K::ComboDropList, 0, 0, 0},
-    {D::kUnit, K::ComboDropList, 0, 0, 1},
-    {D::kLabel, K::Label, 0, 1, 0, 1, 2},
-    {D::kList, K::List, 0, 2, 0, 1, 2},
-    {D::kChoose, K::PushButton, IDS_VM_COMP_SELECT_TITLE, 3, 0, 1, 2},
-};
+#include "vmpane/vm_set_col_detail.txres.inc"
 // the texts are the pane's: the numbers name other texts in the program's table
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_SET_COL_DETAIL, 0, kColDetailItems}), true);
 
 constexpr int kListWidth = 300, kListHeight = 10 * CTxListCtrlEx::kRowHeight;
 

@@ -12,15 +12,7 @@ constexpr int kToolUnits = 12, kWorkUnits = 4;
 constexpr long kToolKind = 0, kWorkKind = 1;
 
 using L = CVmSetSpecList;
-using K = TxFormKind;
-constexpr TxFormItem kSetSpecListItems[] = {
-    {L::kList, K::List, 0, 0, 0, 3, 1},
-    {L::kPreview, K::Preview, 0, 0, 1, 3, 1},
-    {L::kAdd, K::PushButton, IDS_VM_SPEC_ADD, 3, 0},
-    {L::kEdit, K::PushButton, IDS_VM_SPEC_EDIT, 4, 0},
-    {L::kDelete, K::PushButton, IDS_VM_SPEC_DELETE, 5, 0},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_SET_SPEC_LIST, 0, kSetSpecListItems}), true);
+#include "vmpane/vm_setup_group_list.txres.inc"
 
 constexpr int kListWidth = 300, kListHeight = 10 * CTxListCtrlEx::kRowHeight;
 

@@ -16,68 +16,13 @@
 namespace {
 
 constexpr int kToolUnits = 12, kWorkUnits = 4;
-// the program's table: the form shows a button's text from there
-constexpr TxStringEntry kSpecStrings[] = {
-    {IDS_VM_SPEC_ADD, L"Add a group..."},
-    {IDS_VM_SPEC_EDIT, L"Edit the group..."},
-    {IDS_VM_SPEC_DELETE, L"Delete the group"},
-    {IDS_VM_SPEC_CHOOSE, L"Choose..."},
-    {IDS_VM_SPEC_TOOL_UNIT, L"Tool unit"},
-    {IDS_VM_SPEC_WORK_UNIT, L"Work unit"},
-    {IDS_VM_SPEC_SINGLE, L"One point"},
-    {IDS_VM_SPEC_RING, L"Stations on a circle"},
-    {IDS_VM_SPEC_DIVIDE, L"Divide the circle..."},
-};
 constexpr COLORREF kPointColour = 0xFFFFFF, kHighlightColour = 0x0000FF;
 
 using D = CVmSetSpec;
 using S = CVmSetSpecSingle;
 using R = CVmSetSpecRot;
-using K = TxFormKind;
-// The single point's and the rotation set's controls share the rows below the form's
-// radios; only one of them is shown at a time.
-constexpr TxFormItem kSetSpecItems[] = {
-    {D::kNameLabel, K::Label, 0, 0, 0},
-    {D::kName, K::Edit, 0, 0, 1, 1, 2},
-    {D::kChoose, K::PushButton, IDS_VM_SPEC_CHOOSE, 0, 3},
-    {D::kUnitLabel, K::Label, 0, 1, 0},
-    {D::kToolUnit, K::RadioButton, IDS_VM_SPEC_TOOL_UNIT, 1, 1},
-    {D::kWorkUnit, K::RadioButton, IDS_VM_SPEC_WORK_UNIT, 1, 2},
-    {D::kToolBox, K::ComboDropList, 0, 2, 1},
-    {D::kWorkBox, K::ComboDropList, 0, 2, 2},
-    {D::kFormLabel, K::Label, 0, 3, 0},
-    {D::kSingle, K::RadioButton, IDS_VM_SPEC_SINGLE, 3, 1},
-    {D::kRotation, K::RadioButton, IDS_VM_SPEC_RING, 3, 2},
-    {S::kLabel, K::Label, 0, 4, 0},
-    {S::kX, K::Edit, 0, 4, 1},
-    {S::kY, K::Edit, 0, 4, 2},
-    {S::kZ, K::Edit, 0, 4, 3},
-    {R::kBaseLabel, K::Label, 0, 5, 0},
-    {R::kBase, K::Edit, 0, 5, 1},
-    {R::kBase + 1, K::Edit, 0, 5, 2},
-    {R::kBase + 2, K::Edit, 0, 5, 3},
-    {R::kCentreLabel, K::Label, 0, 6, 0},
-    {R::kCentre, K::Edit, 0, 6, 1},
-    {R::kCentre + 1, K::Edit, 0, 6, 2},
-    {R::kCentre + 2, K::Edit, 0, 6, 3},
-    {R::kTilt, K::Edit, 0, 7, 1},
-    {R::kTilt + 1, K::Edit, 0, 7, 2},
-    {R::kTilt + 2, K::Edit, 0, 7, 3},
-    {R::kAxisLabel, K::Label, 0, 8, 0},
-    {R::kAxis, K::ComboDropList, 0, 8, 1, 1, 2},
-    {R::kCountLabel, K::Label, 0, 9, 0},
-    {R::kStations, K::List, 0, 9, 1, 1, 2},
-    {R::kDivide, K::PushButton, IDS_VM_SPEC_DIVIDE, 9, 3},
-    {D::kPreview, K::Preview, 0, 0, 4, 10, 1},
-};
-const TxFormTables g_tables{kSpecStrings, {{IDD_VM_SET_SPEC, 0, kSetSpecItems}}};
 
-constexpr TxFormItem kRotAngleItems[] = {
-    {CVmSetSpecRotAngle::kLabel, K::Label, 0, 0, 0},
-    {CVmSetSpecRotAngle::kCount, K::Edit, 0, 0, 1},
-};
-[[maybe_unused]] const bool g_angleLayoutAdded =
-    (AfxAddFormLayout({IDD_VM_SET_SPEC_ROT_ANGLE, 0, kRotAngleItems}), true);
+#include "vmpane/vm_setup_groups.txres.inc"
 
 constexpr int kStationListWidth = 120, kStationListHeight = 8 * CTxListCtrlEx::kRowHeight;
 

@@ -8,22 +8,7 @@ namespace {
 constexpr UINT kTextCaption = 31230, kTextNumber = 20148, kTextComment = 20149, kTextDescription = 31231;
 using D = CAppendSample;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Add the shape to the library"},
-    {kTextNumber, L"Number"}, // one text with the index-head list's column
-    {kTextComment, L"Name"},
-    {kTextDescription, L"Kind of shape"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kNumberLabel, K::Label, kTextNumber, 0, 0},
-    {D::kNumber, K::Edit, 0, 0, 1},
-    {D::kCommentLabel, K::Label, kTextComment, 1, 0},
-    {D::kComment, K::Edit, 0, 1, 1},
-    {D::kDescription, K::Edit, kTextDescription, 2, 1},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
+#include "workdlg/append_sample_dlg.txres.inc"
 
 } // namespace
 

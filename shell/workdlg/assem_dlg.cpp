@@ -26,46 +26,7 @@ constexpr UINT kTextStockCaption = 31210, kTextJigCaption = 31211, kTextStockIte
                kTextAssemble = 31228, kTextClose = 31229, kTextPointSource = 31233;
 using D = CAssem;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextStockCaption, L"Stock assembly (Assemble builds the stock)"},
-    {kTextJigCaption, L"Jig assembly (Assemble builds the jigs)"},
-    {kTextStockItem, L"Solid "},
-    {kTextJigItem, L"Jig "},
-    {kTextBox, L"Box"},
-    {kTextBar, L"Bar"},
-    {kTextScale, L"Scale of the STL solid"},
-    {kTextAdd, L"Add..."},
-    {kTextDelete, L"Delete the part"},
-    {kTextItems, L"Parts"},
-    {kTextMenu, L"Parts menu"},
-    {kTextNew, L"New part..."},
-    {kTextDeleteItem, L"Delete"},
-    {kTextCopy, L"Copy"},
-    {kTextPaste, L"Paste"},
-    {kTextCorners, L"Four corner jigs from jig.stl"},
-    {kTextCornerName, L"Corner jig "},
-    {kTextPosition, L"Position of the chosen part"},
-    {kTextAssemble, L"Assemble"},
-    {kTextClose, L"Close"},
-    {kTextPointSource, L"Position from..."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kLayout[] = {
-    {kTextItems, K::Label, kTextItems, 0, 0, 1, 2},
-    {D::kItems, K::List, 0, 1, 0, 6, 2},
-    {D::kPreview, K::Preview, 0, 0, 2, 9, 3},
-    {kTextPosition, K::Label, kTextPosition, 7, 0, 1, 2},
-    {D::kPosX, K::Edit, D::kPosX, 8, 0, 1, 2},
-    {D::kPosX + 1, K::Edit, D::kPosX + 1, 9, 0, 1, 2},
-    {D::kPosX + 2, K::Edit, D::kPosX + 2, 10, 0, 1, 2},
-    {D::kAngle, K::Edit, kTextScale, 11, 0, 1, 2},
-    {D::kPointSource, K::MenuButton, kTextPointSource, 13, 0, 1, 2},
-    {D::kAdd, K::PushButton, kTextAdd, 12, 0},
-    {D::kDelete, K::PushButton, kTextDelete, 12, 1},
-    {D::kItemMenu, K::MenuButton, kTextMenu, 12, 2},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextStockCaption, kLayout}}};
+#include "workdlg/assem_dlg.txres.inc"
 
 constexpr int kLabelWidth = 260;
 constexpr int kNameChars = 64;

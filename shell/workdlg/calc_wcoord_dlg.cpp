@@ -18,45 +18,8 @@ using W = CCalcWcoord;
 constexpr UINT kTextCalculate = 27510, kTextX = 21334, kTextY = 21335, kTextZ = 27511, kTextResult = 27512,
                kTextA = 27513, kTextB = 27514, kTextC = 27515, kTextCurrent = 27524, kTextRotary = 27525,
                kTextShift = 27526, kTextTarget = 27527;
-constexpr TxStringEntry kStrings[] = {
-    {W::IDD, L"Work coordinate calculator"},
-    {kTextCurrent, L"Current work coordinate"},
-    {kTextRotary, L"Values of the rotary axes (A, B, C)"},
-    {kTextShift, L"Shift of the origin"},
-    {kTextTarget, L"Write the result into"},
-    {kTextCalculate, L"&Calculate"},
-    {kTextX, L"X"},
-    {kTextY, L"Y"},
-    {kTextZ, L"Z"},
-    {kTextA, L"A"},
-    {kTextB, L"B"},
-    {kTextC, L"C"},
-    {kTextResult, L"New origin"},
-};
 
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {W::kCurrentLabel, K::Label, kTextCurrent, 0, 0},
-    {W::kCurrentName, K::Label, 0, 0, 1},
-    {W::kCurrentX, K::Label, 0, 1, 2}, // under the fields of the rows below
-    {W::kCurrentX + 1, K::Label, 0, 1, 4},
-    {W::kCurrentX + 2, K::Label, 0, 1, 6},
-    {W::kFirstLabel, K::Label, kTextRotary, 2, 0, 1, 4},
-    {W::kFirstX, K::Edit, kTextA, 3, 1},
-    {W::kFirstX + 1, K::Edit, kTextB, 3, 3},
-    {W::kFirstX + 2, K::Edit, kTextC, 3, 5},
-    {W::kSecondLabel, K::Label, kTextShift, 4, 0, 1, 4},
-    {W::kSecondX, K::Edit, kTextX, 5, 1},
-    {W::kSecondX + 1, K::Edit, kTextY, 5, 3},
-    {W::kSecondX + 2, K::Edit, kTextZ, 5, 5},
-    {W::kTarget, K::ComboDropList, kTextTarget, 6, 1, 1, 3},
-    {W::kCalculate, K::PushButton, kTextCalculate, 6, 5},
-    {kTextResult, K::Label, kTextResult, 7, 0, 1, 4},
-    {W::kResultX, K::Edit, kTextX, 8, 1},
-    {W::kResultX + 1, K::Edit, kTextY, 8, 3},
-    {W::kResultX + 2, K::Edit, kTextZ, 8, 5},
-};
-const TxFormTables g_tables{kStrings, {{W::IDD, W::IDD, kItems}}};
+#include "workdlg/calc_wcoord_dlg.txres.inc"
 
 std::wstring coordName(long channel, long number)
 {

@@ -20,17 +20,7 @@ constexpr UINT kTextCaption = 718, kTextShape = 1451, kTextChuck = 20612, kTextJ
                kTextBar = 20156, kTextBlockJaws = 20155, kTextOuterJaws = 20227, kTextInnerJaws = 20624,
                kTextFile = 20292, kTextFailed = 40000;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Chuck and jaws"},
-    {kTextJaws, L"Jaws"},
-    {kTextJawsOn, L"The chuck has jaws"},
-    {kTextBar, L"Bar chuck"},
-    {kTextBlockJaws, L"Block jaws"},
-    {kTextOuterJaws, L"Stepped jaws gripping outside"},
-    {kTextInnerJaws, L"Stepped jaws gripping inside"},
-    {kTextFile, L"Shape file"},
-    {kTextFailed, L"This shape cannot be built, so it cannot be taken. Close without taking it?"},
-};
+#include "workdlg/chuck_jaw_shape_dlg.txres.inc"
 
 constexpr const wchar_t* kJawWidth = L"Width of a jaw";
 constexpr const wchar_t* kJawCount = L"Number of jaws";
@@ -96,7 +86,7 @@ constexpr auto kItems = [] {
     items[n++] = {D::kPreview, K::Preview, 0, 8, 0, 4, 4};
     return items;
 }();
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
+const TxFormTables g_tables{{}, {{D::IDD, kTextCaption, kItems}}};
 
 [[maybe_unused]] const bool g_kindNamesAdded = [] {
     static std::vector<TxStringEntry> names;

@@ -23,35 +23,8 @@ constexpr UINT kTextCaption = 711, kTextShapeButton = 20257, kTextPosition = 203
                kTextBack = 29818, kTextForward = 29819;
 using J = CJigChuckDlg;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Jig or chuck"},
-    {kTextJawPosOn, L"Jaws closed"},
-    {kTextJawPos, L"Jaw travel"},
-    {kTextFromGrip, L"From the stock's diameter"},
-    {kTextBack, L"Back to the placement before"},
-    {kTextForward, L"Forward to the placement after"},
-};
-
 constexpr UINT kRotationLabel = 1643;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {J::kShapeButton, K::PushButton, kTextShapeButton, 0, 0},
-    {J::kShapeText, K::Label, 0, 0, 1, 1, 3},
-    {J::kPositionMenu, K::MenuButton, kTextPosition, 1, 0},
-    {J::kPosX, K::Edit, J::kPosX, 2, 0},
-    {J::kPosX + 1, K::Edit, J::kPosX + 1, 3, 0},
-    {J::kPosX + 2, K::Edit, J::kPosX + 2, 4, 0},
-    {kRotationLabel, K::Label, kTextRotation, 1, 2},
-    {J::kRotFirst, K::Edit, J::kRotFirst, 2, 2},
-    {J::kRotFirst + 1, K::Edit, J::kRotFirst + 1, 3, 2},
-    {J::kRotFirst + 2, K::Edit, J::kRotFirst + 2, 4, 2},
-    {J::kColor, K::ColorButton, kTextColor, 5, 0},
-    {J::kJawPosOn, K::CheckBox, kTextJawPosOn, 6, 0},
-    {J::kJawPosLabel, K::Label, kTextJawPos, 6, 1},
-    {J::kJawPos, K::Edit, J::kJawPos, 6, 2},
-    {J::kJawPosFromGrip, K::PushButton, kTextFromGrip, 6, 3},
-};
-const TxFormTables g_tables{kStrings, {{J::IDD, kTextCaption, kItems}}};
+#include "workdlg/jig_chuck_dlg.txres.inc"
 
 enum : int32_t { kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522 };
 enum : int32_t { kBlockJaw = 21765, kOuterJaw = 20743, kInnerJaw = 20999 };

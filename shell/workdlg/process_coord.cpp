@@ -29,27 +29,7 @@ constexpr int kMaxAxes = 9;
 constexpr int kNameWidth = 80, kAxisWidth = 80;
 using P = CProcessCoord;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Work coordinates"},
-    {kTextName, L"Work coordinate"}, // the hole list titles its work-coordinate column with it too
-    {kTextValues, L"Offsets"},
-    {kTextClear, L"Clear"}, // one text with the watch pane's command of the same number
-    {kTextCopy, L"Copy the offsets"},
-    {kTextPaste, L"Paste the offsets"},
-    {kTextFromStock, L"Position from the stock..."},
-    {kTextFromStockLabel, L"The point chosen becomes the X, Y and Z offsets of %ls."},
-    {kTextCalculator, L"Calculator..."},
-    {kTextReadText, L"Read from a text file..."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {P::kList, K::List, 0, 0, 0, 6, 4},
-    {P::kValues, K::MenuButton, kTextValues, 6, 0},
-    {P::kCalculator, K::PushButton, kTextCalculator, 6, 1},
-    {P::kTextInput, K::PushButton, kTextReadText, 6, 2},
-};
-const TxFormTables g_tables{kStrings, {{P::IDD, kTextCaption, kItems}}};
+#include "workdlg/process_coord.txres.inc"
 
 std::unique_ptr<tagGUIPackParams> zeroedBlock() { return std::make_unique<tagGUIPackParams>(); }
 

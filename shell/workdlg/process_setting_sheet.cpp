@@ -24,65 +24,7 @@ constexpr UINT kTextSheet = 20320, kTextAxes = A::IDD, kTextCoords = C::IDD, kTe
                kTextCentreA = 1144, kTextCentreB = 1145, kTextCentreC = 1146, kTextX = 1842, kTextY = 1843,
                kTextZ = 1844, kTextTableNote = 2474, kTextTableSetting = 2475;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextSheet, L"Process settings"},
-    {kTextAxes, L"Axes"}, // as the machine model's pane names its axes
-    {kTextCoords, L"Work coordinates"}, // as the tool path pane labels them
-    {kTextTable, L"Rotary tables"},
-    {A::kInitialToolFromM, L"Take the first tool from the program's tool change (M code)"},
-    {kTextInitial, L"Start position"},
-    {kTextFirstReference, L"Reference 1"},
-    {kTextFirstReference + 1, L"Reference 2"},
-    {kTextFirstReference + 2, L"Reference 3"},
-    {kTextFirstReference + 3, L"Reference 4"},
-    {kTextClear, L"Clear"}, // one text with the watch pane's command of the same number
-    {C::kEdit, L"Edit the work coordinates..."},
-    {kTextChannelNote, L"Choose a channel above, then edit its work coordinate systems."},
-    {kTextCentreA, L"Centre of the A table"},
-    {kTextCentreB, L"Centre of the B table"},
-    {kTextCentreC, L"Centre of the C table"},
-    {kTextTableNote, L"The machine definition gives these centres."},
-    {kTextTableSetting, L"The settings file can allow changes here (ProcessTableSetting)."},
-    {kTextX, L"X"}, // the stock position's labels
-    {kTextY, L"Y"},
-    {kTextZ, L"Z"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kAxisItems[] = {
-    {A::kList, K::List, 0, 0, 0, 8, 6},
-    {A::kClear, K::PushButton, kTextClear, 8, 0},
-    {A::kInitialToolFromM, K::CheckBox, A::kInitialToolFromM, 9, 0, 1, 6},
-};
-
-constexpr TxFormItem kCoordItems[] = {
-    {C::kChannels, K::Tab, 0, 0, 0, 1, 3},
-    {kTextChannelNote, K::Label, kTextChannelNote, 1, 0, 1, 3},
-    {C::kEdit, K::PushButton, C::kEdit, 2, 0},
-};
-
-// The engine's centre block: A y, A z, B x, B z, C x, C y, A x, B y, C z. The edits stand in
-// rows per table and columns X, Y, Z; edit 1022 + n shows block value n.
-constexpr TxFormItem kTableItems[] = {
-    {kTextCentreA, K::Label, kTextCentreA, 0, 0},
-    {T::kFirstEdit + 6, K::Edit, kTextX, 0, 2},
-    {T::kFirstEdit + 0, K::Edit, kTextY, 0, 4},
-    {T::kFirstEdit + 1, K::Edit, kTextZ, 0, 6},
-    {kTextCentreB, K::Label, kTextCentreB, 1, 0},
-    {T::kFirstEdit + 2, K::Edit, kTextX, 1, 2},
-    {T::kFirstEdit + 7, K::Edit, kTextY, 1, 4},
-    {T::kFirstEdit + 3, K::Edit, kTextZ, 1, 6},
-    {kTextCentreC, K::Label, kTextCentreC, 2, 0},
-    {T::kFirstEdit + 4, K::Edit, kTextX, 2, 2},
-    {T::kFirstEdit + 5, K::Edit, kTextY, 2, 4},
-    {T::kFirstEdit + 8, K::Edit, kTextZ, 2, 6},
-    {kTextTableNote, K::Label, kTextTableNote, 3, 0, 1, 7},
-    {kTextTableSetting, K::Label, kTextTableSetting, 4, 0, 1, 7},
-};
-const TxFormTables g_tables{kStrings,
-                              {{A::IDD, kTextAxes, kAxisItems},
-                               {C::IDD, kTextCoords, kCoordItems},
-                               {T::IDD, kTextTable, kTableItems}}};
+#include "workdlg/process_setting_sheet.txres.inc"
 
 constexpr int kLabelWidth = 55, kStartWidth = 95, kReferenceWidth = 100;
 

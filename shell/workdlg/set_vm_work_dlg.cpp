@@ -10,28 +10,8 @@ constexpr UINT kTextCaption = 728, kTextItself = 20256, kTextStlFile = 2359, kTe
                kTextNoteDetail = 2360, kTextPosition = 20333, kTextColor = 2257;
 using D = CSetVmWorkDlg;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Stock in the machine model"},
-    {kTextStlFile, L"A solid from an STL file"},
-    {kTextNote, L"The STL solid stands at the position"},
-    {kTextNoteDetail, L"measured from the stock's origin"},
-    {kTextColor, L"Colour"},
-};
-
 constexpr UINT kPositionLabel = 1856;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kItself, K::RadioButton, kTextItself, 0, 0},
-    {D::kStlFile, K::RadioButton, kTextStlFile, 1, 0},
-    {D::kPath, K::BrowseEdit, 0, 2, 0, 1, 3},
-    {D::kPathNote, K::Label, 0, 3, 0, 1, 3},
-    {kPositionLabel, K::Label, kTextPosition, 4, 0},
-    {D::kPosX, K::Edit, D::kPosX, 5, 0},
-    {D::kPosX + 1, K::Edit, D::kPosX + 1, 6, 0},
-    {D::kPosX + 2, K::Edit, D::kPosX + 2, 7, 0},
-    {D::kColor, K::ColorButton, kTextColor, 8, 0},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
+#include "workdlg/set_vm_work_dlg.txres.inc"
 
 } // namespace
 

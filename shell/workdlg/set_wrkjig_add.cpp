@@ -9,14 +9,7 @@ constexpr UINT kTextAddWork = 1442, kTextAddJig = 1443, kTextAddChuck = 1444, kT
 // the grid and turning stocks are one stock a unit; a display-only stock comes from no work file
 constexpr uint32_t kSingleStockModes = 0x0B, kFiveAxisGrid = 0x02, kDisplayOnly = 0x04;
 using A = CSetWrkJigAdd;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {A::kAddWork, K::PushButton, kTextAddWork, 0, 0},
-    {A::kAddWorkFromFile, K::PushButton, kTextAddWorkFromFile, 1, 0},
-    {A::kAddJig, K::PushButton, kTextAddJig, 2, 0},
-    {A::kAddChuck, K::PushButton, kTextAddChuck, 3, 0},
-};
-[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({A::IDD, 0, kItems}), true);
+#include "workdlg/set_wrkjig_add.txres.inc"
 
 } // namespace
 

@@ -34,63 +34,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextShowWorkModels = 2357;
 using D = CSetWrkJigDlg;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Works, jigs and chucks"},
-    {kTextRefLabel, L"Placements measured from"},
-    {kTextRefOrigin, L"The machine origin"},
-    {kTextRefUser, L"A reference point"},
-    {kTextRefMachine, L"The machine's work table"},
-    {kTextRefPoint, L"Reference point..."},
-    {kTextUnit, L"Work unit "},
-    {kTextLatheUnit, L"Spindle "},
-    {kTextUnitLabel, L"Unit"},
-    {kTextWork, L"Stock "},
-    {kTextJig, L"Jig "},
-    {kTextChuck, L"Chuck "},
-    {kTextSize, L"Size"},
-    {kTextMin, L"Least corner"},
-    {kTextMax, L"Greatest corner"},
-    {kTextTooManyWorks, L"No further stock can be added."},
-    {kTextTooManyJigs, L"No further jig can be added: there are 32."},
-    {kTextTooManyChucks, L"No further chuck can be added: there are 8."},
-    {kTextLastWork, L"The last stock cannot be deleted."},
-    {kTextDeleteQuestion, L"Delete the chosen items?"},
-    {kTextCutStock, L"The stock has been cut and not saved. Save it first?"},
-    {kTextEditItem, L"Define..."},
-    {kTextAddWork, L"Add a stock"},
-    {kTextAddJig, L"Add a jig"},
-    {kTextAddChuck, L"Add a chuck"},
-    {kTextDeleteItem, L"Delete"},
-    {kTextWorkCoords, L"Work coordinates..."},
-    {kTextItemList, L"All as a list..."},
-    {kTextAddWorkFromFile, L"Add a stock from a work file"},
-    {kTextFaceToFace, L"Face to face"},
-    {kTextShowWorkModels, L"Stocks as the machine model shows them"},
-    {kTextFacesNotParallel, L"The two faces are not parallel: the item was not moved."},
-};
-
-// The unit and the reference on top, the item tabs with their commands, the preview with
-// the selected item's size beside it.
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kUnit, K::ComboDropList, kTextUnitLabel, 0, 0, 1, 2},
-    {D::kRefLabel, K::Label, kTextRefLabel, 1, 0},
-    {D::kRefOrigin, K::RadioButton, kTextRefOrigin, 1, 1},
-    {D::kRefUser, K::RadioButton, kTextRefUser, 1, 2},
-    {D::kRefMachine, K::RadioButton, kTextRefMachine, 1, 3},
-    {D::kRefPoint, K::PushButton, kTextRefPoint, 2, 2},
-    {D::kTabs, K::Tab, 0, 3, 0, 1, 4},
-    {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
-    {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
-    {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
-    {D::kItemList, K::PushButton, kTextItemList, 5, 3},
-    {D::kFaceToFace, K::CheckBox, kTextFaceToFace, 4, 1},
-    {D::kShowWorkModels, K::CheckBox, kTextShowWorkModels, 2, 3},
-    {D::kAddPage, K::ChildForm, 0, 5, 0, 1, 3},
-    {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
-    {D::kInfo, K::Label, 0, 6, 3, 1, 1},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
+#include "workdlg/set_wrkjig_dlg.txres.inc"
 
 // What the item functions give when they have no page, identifier or facet to give.
 constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;

@@ -19,34 +19,7 @@ constexpr UINT kTextCaption = 29800, kTextCut = 29801, kTextCollision = 29802, k
                kTextTopFromPos = 29814, kTextBottomFromPos = 29815;
 using L = CSetWrkJigList;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Stocks, jigs and chucks as a list"},
-    {kTextCut, L"Cut"},
-    {kTextCollision, L"Collision"},
-    {kTextCopy, L"Copy"},
-    {kTextPlacement, L"Placement"},
-    {kTextColour, L"Colour"},
-    {kTextOn, L"ON"},
-    {kTextOff, L"OFF"},
-    {kTextZero, L"Position at the origin"},
-    {kTextFromWorkCoord, L"Position and rotation of a work coordinate..."},
-    {kTextAddWorkCoord, L"Move by a work coordinate's offset..."},
-    {kTextCopyPos, L"Copy the position"},
-    {kTextPastePos, L"Paste the position"},
-    {kTextTopToOrigin, L"Top centre to the origin"},
-    {kTextBottomToOrigin, L"Bottom centre to the origin"},
-    {kTextTopFromPos, L"Move by the top centre"},
-    {kTextBottomFromPos, L"Move by the bottom centre"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {L::kList, K::List, 0, 0, 0, 6, 7},
-    {L::kDelete, K::PushButton, kTextDelete, 6, 0},
-    {L::kCopy, K::PushButton, kTextCopy, 6, 1},
-    {L::kPlacement, K::MenuButton, kTextPlacement, 6, 2},
-};
-const TxFormTables g_tables{kStrings, {{L::IDD, kTextCaption, kItems}}};
+#include "workdlg/set_wrkjig_list.txres.inc"
 
 constexpr int kKindStock = 1, kKindJig = 2, kKindChuck = 3;
 constexpr uint32_t kThreeAxisGrid = 0x01, kFiveAxisGrid = 0x02, kDisplayOnly = 0x04, kPlainModes = 0x34;

@@ -18,31 +18,7 @@ constexpr UINT kTextCaption = 31200, kTextStandard = 124, kTextFine = 20262, kTe
 constexpr double kLargestAngle = kPi / 6;
 using D = CShapeFileOption;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Tessellation of the CAD file"},
-    {kTextStandard, L"Standard"},
-    {kTextFine, L"Fine"},
-    {kTextUser, L"User-defined"},
-    {kTextDeflection, L"Largest distance from the surface"},
-    {kTextAngle, L"Angle"},
-    {kTextDegrees, L"degrees"},
-    {kTextNegative, L"The distance and the angle must not be negative."},
-    {kTextAngleTooLarge, L"The angle must not be larger than 30 degrees."},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {D::kDefault, K::RadioButton, kTextStandard, 0, 0, 1, 3},
-    {D::kFine, K::RadioButton, kTextFine, 1, 0, 1, 3},
-    {D::kUser, K::RadioButton, kTextUser, 2, 0, 1, 3},
-    {D::kDeflectionLabel, K::Label, kTextDeflection, 3, 0},
-    {D::kDeflection, K::Edit, 0, 3, 1},
-    {D::kDeflectionUnit, K::Label, 0, 3, 2}, // "mm", set when the dialog opens
-    {D::kAngleLabel, K::Label, kTextAngle, 4, 0},
-    {D::kAngle, K::Edit, 0, 4, 1},
-    {D::kAngleUnit, K::Label, kTextDegrees, 4, 2},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
+#include "workdlg/shape_file_option.txres.inc"
 
 std::wstring shown(double value) { return TxSetupFormat("%.4f", value); }
 

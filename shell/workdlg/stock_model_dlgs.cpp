@@ -18,19 +18,7 @@ constexpr UINT kTextPrecision = 1439, kTextBufferSize = 1440, kTextCoarse = 2026
                kTextCoarsest = 20263, kTextCoarser = 20264, kTextStandard = 124, kTextFiner = 20265,
                kTextMemoryLimit = 20266, kTextResult = 20628;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextPrecision, L"Grid precision"},
-    {kTextBufferSize, L"Buffer size (MB)"},
-    {kTextCoarse, L"Coarse"},
-    {kTextFine, L"Fine"},
-    {kTextCoarsest, L"Coarsest"},
-    {kTextCoarser, L"Coarser"},
-    {kTextStandard, L"Standard"},
-    {kTextFiner, L"Finer"},
-    {kTextMemoryLimit, L"Memory limit"},
-    {kTextResult, L"Smallest detail (mm)"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "workdlg/stock_model_dlgs.txres.inc"
 
 std::wstring wholeText(double value) { return TxFormatString(L"%ld", static_cast<long>(value)); }
 

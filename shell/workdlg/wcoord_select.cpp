@@ -18,24 +18,9 @@ constexpr int kNoChannel = -1;
 constexpr int kFirstAdditionalCode = 56, kLastAdditionalCode = 58;
 using S = CWCoordSelect;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Choose a work coordinate"},
-    {kTextAddOffsets, L"Add the additional offsets"},
-};
-
-using K = TxFormKind;
 constexpr int kListRows = 6;
-constexpr TxFormItem kItems[] = {
-    {S::kTabs, K::Tab, 0, 0, 0, kListRows + 1, 4},
-    {S::kFirstList, K::List, 0, 1, 0, kListRows, 4, 0},
-    {S::kFirstList + 1, K::List, 0, 1, 0, kListRows, 4, 1},
-    {S::kFirstList + 2, K::List, 0, 1, 0, kListRows, 4, 2},
-    {S::kFirstList + 3, K::List, 0, 1, 0, kListRows, 4, 3},
-    {S::kFirstList + 4, K::List, 0, 1, 0, kListRows, 4, 4},
-    {S::kAddOffsets, K::CheckBox, kTextAddOffsets, kListRows + 1, 0, 1, 4},
-};
+#include "workdlg/wcoord_select.txres.inc"
 static_assert(std::size(kItems) == 2 + S::kMostChannels, "a list per channel");
-const TxFormTables g_tables{kStrings, {{S::IDD, kTextCaption, kItems}}};
 
 } // namespace
 

@@ -25,67 +25,8 @@ constexpr UINT kTextCaption = 708, kTextFromShape = 20256, kTextFromFile = 1961,
                kTextMachineWork = 2358, kTextAutoBox = 33108, kTextAutoBar = 33109;
 using W = CWorkDlg;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Stock"},
-    {kTextFromShape, L"A shape"},
-    {kTextFromFile, L"A work file"},
-    {kTextShapeButton, L"Shape..."},
-    {kTextWorkFile, L"Work file"},
-    {kTextOption, L"Diameters given"},
-    {kTextOptionFirst, L"Outer diameter"},
-    {kTextOptionSecond, L"Inner diameter"},
-    {kTextBarAxis, L"Bar axis"},
-    {kTextAxisX, L"Along X"},
-    {kTextAxisY, L"Along Y"},
-    {kTextAxisZ, L"Along Z"},
-    {kTextPosition, L"Position"},
-    {kTextRotation, L"Rotation (degrees)"},
-    {kTextMachineWork, L"In the machine model..."},
-    {kTextAutoBox, L"Box around the last run"},
-    {kTextAutoBar, L"Bar around the last run"},
-    {W::kPosX, L"X"},
-    {W::kPosX + 1, L"Y"},
-    {W::kPosX + 2, L"Z"},
-    {W::kRotFirst, L"About X"},
-    {W::kRotFirst + 1, L"About Y"},
-    {W::kRotFirst + 2, L"About Z"},
-};
-
 constexpr UINT kPositionLabel = 1856, kRotationLabel = 1643;
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {W::kFromShape, K::RadioButton, kTextFromShape, 0, 0},
-    {W::kFromFile, K::RadioButton, kTextFromFile, 0, 1},
-    {W::kShapeButton, K::PushButton, kTextShapeButton, 1, 0},
-    {W::kShapeText, K::Label, 0, 1, 1, 1, 3},
-    // a mill's stock is sized as a box, a lathe's as a bar: only one of the two is shown
-    {W::kAutoBox, K::PushButton, kTextAutoBox, 2, 2, 1, 2},
-    {W::kAutoBar, K::PushButton, kTextAutoBar, 2, 2, 1, 2},
-    {W::kBarAxis, K::ComboDropList, kTextBarAxis, 2, 0},
-    {W::kWorkFile, K::BrowseEdit, kTextWorkFile, 3, 0, 1, 3},
-    {kPositionLabel, K::Label, kTextPosition, 4, 0},
-    // its text is the coordinate watch pane's command of the same number
-    {W::kFromWorkCoord, K::PushButton, W::kFromWorkCoord, 4, 1},
-    {W::kPosX, K::Edit, W::kPosX, 5, 0},
-    {W::kPosX + 1, K::Edit, W::kPosX + 1, 6, 0},
-    {W::kPosX + 2, K::Edit, W::kPosX + 2, 7, 0},
-    {kRotationLabel, K::Label, kTextRotation, 4, 2},
-    {W::kRotFirst, K::Edit, W::kRotFirst, 5, 2},
-    {W::kRotFirst + 1, K::Edit, W::kRotFirst + 1, 6, 2},
-    {W::kRotFirst + 2, K::Edit, W::kRotFirst + 2, 7, 2},
-    {W::kOption, K::ComboDropList, kTextOption, 8, 0},
-    {CSetPrecBufsizeDlg::kPrecisionLabel, K::Label, kTextPrecision, 9, 0},
-    {CSetPrecBufsizeDlg::kPrecision, K::Edit, 0, 9, 1},
-    {CSetPrecBufsizeDlg::kBufferLabel, K::Label, kTextBufferSize, 10, 0},
-    {CSetPrecBufsizeDlg::kBufferSize, K::Edit, 0, 10, 1},
-    {CDensitySliderDlg::kCoarseLabel, K::Label, 0, 11, 0},
-    {CDensitySliderDlg::kSlider, K::Slider, 0, 11, 1},
-    {CDensitySliderDlg::kFineLabel, K::Label, 0, 11, 2},
-    {CDensitySliderDlg::kResult, K::Label, 0, 12, 0, 1, 3},
-    {CDensitySliderDlg::kTileSize, K::Label, 0, 13, 0, 1, 3},
-    {W::kMachineWork, K::PushButton, kTextMachineWork, 14, 0},
-};
-const TxFormTables g_tables{kStrings, {{W::IDD, kTextCaption, kItems}}};
+#include "workdlg/work_dlg.txres.inc"
 
 enum : int32_t { kBox = 8451, kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522 };
 constexpr int kAxisX = 0, kAxisY = 1, kAxisZ = 2;

@@ -14,7 +14,6 @@
 namespace {
 
 using D = CWorkErase;
-using K = TxFormKind;
 
 constexpr long kKindWorkFile = 4;
 constexpr long kPreviewErase = 0x4000, kPreviewScrap = 0x40000;
@@ -22,27 +21,8 @@ constexpr UINT kTextClose = 20209, kTextSaveStock = 40013;
 // Texts of the view tools' own range: the program's table holds other words at the other numbers.
 constexpr UINT kTextTitleScrap = 28038, kTextRemoval = 28039, kTextSave = 28040, kTextReset = 28041,
                kTextWork = 28042, kTextRemoved = 28043, kTextStandard = 28044, kTextNoScrap = 28045;
-constexpr TxStringEntry kStrings[] = {
-    {D::IDD, L"Erase pieces of the stock"},
-    {kTextTitleScrap, L"Scrap removal"},
-    {kTextRemoval, L"Erase the pieces I click"},
-    {kTextSave, L"&Save the stock..."},
-    {kTextReset, L"&Take the removals back"},
-    {kTextWork, L"Work"},
-    {kTextRemoved, L"Pieces erased"},
-    {kTextStandard, L"(stock without a work file)"},
-    {kTextNoScrap, L"The stock has no loose pieces to erase."},
-};
 
-constexpr TxFormItem kItems[] = {
-    {D::kWorks, K::ComboDropList, 0, 0, 0, 1, 3},
-    {D::kPreview, K::Preview, 0, 1, 0, 6, 3},
-    {D::kRemoval, K::CheckBox, kTextRemoval, 7, 0, 1, 3},
-    {D::kStatus, K::Label, 0, 8, 0, 1, 3},
-    {D::kSave, K::PushButton, kTextSave, 9, 0},
-    {D::kReset, K::PushButton, kTextReset, 9, 1},
-};
-const TxFormTables g_tables{kStrings, {{D::IDD, D::IDD, kItems}}};
+#include "workdlg/work_erase_dlg.txres.inc"
 
 void beginEdit(long id)
 {

@@ -15,21 +15,7 @@ using S = CWorkPosSelect;
 constexpr UINT kTextCaption = S::IDD, kTextBase = 2076, kTextTop = 20642, kTextBottom = 20641, kTextStock = 20643;
 constexpr int kNameWidth = 100, kAxisWidth = 80;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Position from the stock"},
-    {kTextBase, L"Placement position"},
-    {kTextTop, L"Centre of the top face"},
-    {kTextBottom, L"Centre of the bottom face"},
-    {kTextStock, L"Point of each stock"},
-};
-
-using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
-    {S::kLabel, K::Label, 0, 0, 0, 1, 2},
-    {S::kKind, K::ComboDropList, kTextStock, 1, 1},
-    {S::kList, K::List, 0, 2, 0, 6, 2},
-};
-const TxFormTables g_tables{kStrings, {{S::IDD, kTextCaption, kItems}}};
+#include "workdlg/work_pos_select.txres.inc"
 
 txpos plus(txpos a, txpos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 

@@ -17,10 +17,7 @@
 namespace {
 
 constexpr UINT kTextReplace = 40002;
-constexpr TxStringEntry kStrings[] = {
-    {kTextReplace, L" is in use already. Overwrite it?"},
-};
-[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+#include "workdlg/wrkjig_lib.txres.inc"
 
 constexpr double kWrittenAbove = 1e-10; // smaller parameters are left out of the file
 constexpr long kSampleStocks = 1;

@@ -25,21 +25,7 @@ constexpr int kNumberWidth = 60, kNameWidth = 160;
 constexpr size_t kCommentChars = 64; // with the closing zero, as the library keeps it
 using D = CSetWrkJigShape;
 
-constexpr TxStringEntry kStrings[] = {
-    {kTextCaption, L"Shape"},
-    {kTextPartName, L"Name of the part"},
-    {kTextKind, L"Kind of shape"},
-    {kTextFile, L"Shape file"},
-    {kTextNoFile, L"Choose the shape file: the file named does not exist."},
-    {kTextLibrary, L"Library"},
-    {kTextNumber, L"Number"},
-    {kTextName, L"Name"},     // one text with the tool lists' column
-    {kTextAdd, L"Add to the library"},
-    {kTextDelete, L"Delete"}, // one text with the tool list's button
-    {kTextNotComplete, L"This shape is not complete, so it cannot be added to the library."},
-    {kTextDeleteQuestion, L"Delete the chosen items?"}, // one text with the set-up's and the tool list's question
-    {kTextDamaged, L"The library file cannot be read, so it is left as it is and nothing added now is kept:\n"},
-};
+#include "workdlg/wrkjig_shape_dlg.txres.inc"
 
 // The kind buttons in two columns, the values right of them, the file below. The buttons of
 // the kinds read elsewhere (IGES, STEP) sit in a row of their own below and are shown only
@@ -71,7 +57,7 @@ constexpr auto kItems = [] {
     items[n++] = {D::kPreview, K::Preview, 0, 1 + kButtonRows, 4, 3, 3};
     return items;
 }();
-const TxFormTables g_tables{kStrings, {{D::IDD, kTextCaption, kItems}}};
+const TxFormTables g_tables{{}, {{D::IDD, kTextCaption, kItems}}};
 
 // The kinds' names are the buttons' texts.
 [[maybe_unused]] const bool g_kindNamesAdded = [] {
