@@ -20,7 +20,7 @@ namespace {
 constexpr int kKindTools = 3, kSlotTools = 3, kKindDxf = 12, kNoDefaultSlot = -1;
 constexpr long kFirstLibraryKind = 18; // the file kinds of the tool, holder and attachment libraries follow it
 constexpr UINT kToolPaneId = 33130, kTextToolPane = 33130;
-#include "setupcmds/main_frame_tools.txres.inc"
+#include "app/frame_tool_pane.txres.inc"
 
 void writeContinuousInput(bool on)
 {
