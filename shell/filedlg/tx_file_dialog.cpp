@@ -255,6 +255,14 @@ INT_PTR CTxFileDialog::DoModal()
     return IDOK;
 }
 
+int CTxFileDialog::ChosenSlot() const
+{
+    const int index = m_nFilterIndex - 1;
+    if (index < 0 || index >= static_cast<int>(m_slots.size()))
+        return -1;
+    return m_slots[static_cast<size_t>(index)];
+}
+
 int CTxFileDialog::StorePathToEngine()
 {
     if (!m_bPathChosen)

@@ -37,7 +37,11 @@
 #include "setupcmds/dxf_commands.h"
 #include "setupcmds/safe_monitor_commands.h"
 #include "setupcmds/work_recorder_commands.h"
+#include "framecmds/document_commands.h"
 #include "framecmds/status_menu_commands.h"
+#include "mdbg/mdbg_pane_commands.h"
+#include "framecmds/test_mode_commands.h"
+#include "framecmds/watched_file_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -51,6 +55,10 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CSafeMonitorCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CWorkRecorderCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CStatusMenuCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CDocumentCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CWatchedFileCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CTestModeCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -69,8 +77,7 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pModelComp);
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
-    if (m_pMdbgRecorder)
-        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
+    CommandGroup<CMdbgPaneCommands>()->CloseRecorder();
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);
     if (m_pMeasure)

@@ -39,18 +39,14 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::WindowCommands,
     &F::ViewToolsCommands,
     &F::SettingsCommands,
-    &F::FilesCommands,
-    &F::DocumentsCommands,
     &F::ToolsCommands,
     &F::BatchCommands,
-    &F::TestCommands,
     &F::OptionsCommands,
     &F::ToolbarCombosCommands,
     &F::NcPaneCommands,
     &F::MachineModelCommands,
     &F::WorkCommands,
     &F::AnalysisCommands,
-    &F::MdbgPanesCommands,
     &F::PicksCommands,
     &F::BarsCommands>();
 }

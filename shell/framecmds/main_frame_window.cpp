@@ -143,7 +143,8 @@ void CMainFrame::CreateWindowPeer()
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->AddDocks(layout);
     AddBatchDock(layout);
-    AddMdbgDocks(layout);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddLateDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     layout.autoHideRevision = [this] { return m_nAutoHideRevision; };
