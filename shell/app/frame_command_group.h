@@ -3,6 +3,7 @@
 // their state beside its own message map and reaches the frame only through TxFrameCore.
 #pragma once
 #include "analysisdlg/analysis_services.h"
+#include "viewtools/view_tool_services.h"
 #include "cmd_target.h"
 
 #include <cstddef>
@@ -148,6 +149,12 @@ public:
     virtual UINT& MdbgPanesChoice() = 0;
     // A machine definition is in place.
     virtual bool MachineLoaded() const = 0;
+    // What the view tools ask of the frame, and the views' pick mode.
+    virtual TxViewToolServices ViewToolServices() = 0;
+    virtual long PickMode() const = 0;
+    // The file pane's entry of the order and file kind read again and the pane's list shown
+    // anew.
+    virtual void FileEntryChanged(int order, int kind) = 0;
 
 protected:
     ~TxFrameCore() = default;
@@ -192,6 +199,10 @@ public:
     virtual void ProjectLoaded() {}
     // After a reset or a stop: the panes show the run as it stands.
     virtual void RunStateShown() {}
+    // The views' pick mode became mode; the tools of the bits in leaving lost theirs.
+    virtual void PickModeChanged(long /*mode*/, long /*leaving*/) {}
+    // A view's pick in the mode succeeded: the tool of the mode takes the picked element.
+    virtual void PickTaken(long /*mode*/) {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

@@ -360,7 +360,6 @@ public:
     static std::span<const TxMsgMapEntry> DockPaneCommands();
     static std::span<const TxMsgMapEntry> PaneCommands();
     static std::span<const TxMsgMapEntry> WindowCommands();
-    static std::span<const TxMsgMapEntry> ViewToolsCommands();
     static std::span<const TxMsgMapEntry> SettingsCommands();
     static std::span<const TxMsgMapEntry> ToolsCommands();
     static std::span<const TxMsgMapEntry> BatchCommands();
@@ -539,48 +538,18 @@ public:
     // The relative-coordinate dialog; on OK the pick pane reads the picks again.
     void OnRelativeCoord();
     void OnUpdatePickReference(CCmdUI* cmdUI);
-    // The measuring window: opened in its pick mode, or closed when the mode is on.
-    void OnMeasure();
-    void OnUpdateMeasure(CCmdUI* cmdUI);
-    void OnMeasureCollate();
-    void OnSectionInfo();
-    void OnZHeight();
-    // The user views of the active view; on OK the settings file keeps them.
-    void OnUserViews();
     // The toolbar layout dialog: its export and import.
     void OnToolBarLayout();
     void OnCustomizeToolBars();
-    // The grid-stock tools: a grid edition, no job and no command-line batch.
-    void OnUpdateGridTool(CCmdUI* cmdUI);
-    // The second pick operation of a view: the measuring window's other element.
-    LRESULT OnPickOther(WPARAM, LPARAM);
-    // The window in the measuring slot, null when none is open.
-    CMeasureMain* MeasureWindow() const;
-    TxViewToolServices ViewToolServices();
+    TxViewToolServices ViewToolServices() override;
+    long PickMode() const override { return m_lPickMode; }
+    void FileEntryChanged(int order, int kind) override;
     // Every view picks with the word (a tool bit with its attribute).
     void SetViewsPickMode(long word);
     // Each view's operation-lock word becomes set | (word & ~clear): on every view, or only
     // on the views that do not show the machine model.
     void ChangeAllViewFlags(unsigned long clear, unsigned long set);
     void ChangeUnlockedViewFlags(unsigned long clear, unsigned long set);
-    // The measuring pick mode left: its window closes and its slot and bit are cleared.
-    void CloseMeasureWindow();
-    // The section display opened in its slot, or raised; pick non-zero presses its pick
-    // button and enters the section pick mode.
-    void OpenSolidDisp(int pick);
-    // The section display ends: its slot and bit are cleared and its pick mode is left.
-    void EndSolidDispPick();
-    // The window in the section slot, null when none is open.
-    CSolidDisp* SolidDispWindow() const;
-    void OnSolidDisp();
-    // The ruler's window opened in its slot, or raised.
-    void OnRuler();
-    void OnUpdateRuler(CCmdUI* cmdUI);
-    // The window in the ruler slot, null when none is open.
-    CRuler* RulerWindow() const;
-    void OnSolidDispPick();
-    void OnUpdateSolidDisp(CCmdUI* cmdUI);
-    void OnUpdateSolidDispPick(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -1091,14 +1060,8 @@ public:
     bool m_bRunRedrawOff = false;
     // Nonzero: nothing is drawn while a run goes on (the animation page's display lock).
     int16_t m_nRunLockDisplay = 0;
-    // The measuring window's slot; a closed window is kept until the next one replaces it,
-    // since it closes from inside its own handler.
-    std::unique_ptr<CMeasureMain> m_pMeasure;
-    // The section display's slot, kept the same way.
-    std::unique_ptr<CSolidDisp> m_pSolidDisp;
-    // The ruler's slot, kept the same way.
-    std::unique_ptr<CRuler> m_pRuler;
-    // The hole report's slot, kept the same way.
+    // The hole report's slot; a closed window is kept until the next one replaces it, since
+    // it closes from inside its own handler.
     std::unique_ptr<CHoleReport> m_pHoleReport;
     // The hole comparison's slot, kept the same way.
     std::unique_ptr<CHoleComp> m_pHoleComp;

@@ -39,6 +39,7 @@
 #include "setupcmds/work_recorder_commands.h"
 #include "framecmds/document_commands.h"
 #include "framecmds/status_menu_commands.h"
+#include "framecmds/view_tool_commands.h"
 #include "mdbg/mdbg_pane_commands.h"
 #include "framecmds/test_mode_commands.h"
 #include "framecmds/watched_file_commands.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CWatchedFileCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CTestModeCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CViewToolCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -80,8 +82,7 @@ CMainFrame::~CMainFrame()
     CommandGroup<CMdbgPaneCommands>()->CloseRecorder();
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);
-    if (m_pMeasure)
-        AfxGetBackend().CloseModeless(*m_pMeasure);
+    CommandGroup<CViewToolCommands>()->CloseOnExit();
     if (m_pHoleReport)
         AfxGetBackend().CloseModeless(*m_pHoleReport);
     if (m_pHoleComp)

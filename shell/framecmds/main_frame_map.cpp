@@ -37,7 +37,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::DockPaneCommands,
     &F::PaneCommands,
     &F::WindowCommands,
-    &F::ViewToolsCommands,
     &F::SettingsCommands,
     &F::ToolsCommands,
     &F::BatchCommands,
