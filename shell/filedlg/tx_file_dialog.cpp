@@ -5,6 +5,7 @@
 #include <array>
 #include <mutex>
 
+#include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -259,7 +260,7 @@ int CTxFileDialog::ChosenSlot() const
 {
     const int index = m_nFilterIndex - 1;
     if (index < 0 || index >= static_cast<int>(m_slots.size()))
-        return -1;
+        return kShellNoIndex;
     return m_slots[static_cast<size_t>(index)];
 }
 

@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 
 #include "foundation/busy_flags.h"
+#include "foundation/shell_status.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_batch.h"
@@ -44,7 +45,7 @@ long CViewToolCommands::ViewNumber() const
 {
     if (m_core.ActiveViewNo() >= 0)
         return m_core.ActiveViewNo();
-    return m_core.ViewCount() > 0 ? m_core.ViewAt(0)->m_lViewNo : -1;
+    return m_core.ViewCount() > 0 ? m_core.ViewAt(0)->m_lViewNo : kShellNoIndex;
 }
 
 void CViewToolCommands::PickModeChanged(long mode, long leaving)
