@@ -3,6 +3,7 @@
 // their state beside its own message map and reaches the frame only through TxFrameCore.
 #pragma once
 #include "analysisdlg/analysis_services.h"
+#include "viewtools/view_tool_services.h"
 #include "cmd_target.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 class CFrameCommandGroup;
 class CMDIFrameWndEx;
@@ -19,6 +21,8 @@ class CTxshellView;
 class TxFramePeer;
 class CTxBaseThreadAction;
 class CTxToolBarEx;
+class CTxDockablePane;
+class CTxWatchedFiles;
 struct CRuntimeClass;
 struct TxMacroTrace;
 struct TxFrameLayout;
@@ -157,6 +161,60 @@ public:
     // The pane of the indicator id shows the text, as wide as the text and the padding.
     virtual void ShowPaneLabel(UINT paneId, const std::wstring& text, int padding) = 0;
 
+    // The documents the File commands share with the rest of the frame.
+    // Loads the machine definition and shows the engine's errors.
+    virtual void OpenMachineFile(const std::wstring& path) = 0;
+    // Loads a tool file into the unit (add: to what it holds); the tool data count as saved.
+    virtual void OpenToolFile(long unit, const std::wstring& path, bool add) = 0;
+    // Loads the index-head file; the heads count as saved.
+    virtual void LoadIndexHeadsFile(const std::wstring& path) = 0;
+    // A stock file was loaded: the revolved display's availability, the file's revolved
+    // check and the work combos follow it.
+    virtual void StockFileOpened(const std::wstring& path) = 0;
+    // No run, view tool or job holds the window and the edition saves stocks.
+    virtual bool StockCommandsFree() const = 0;
+    // The save dialog of the unit's tool file and the save: the unit the user saved, -1
+    // when cancelled.
+    virtual long SaveToolFileThroughDialog(long unit) = 0;
+    // The save dialog of the index-head file and the save; false when cancelled.
+    virtual bool SaveIndexHeadsThroughDialog(long unit) = 0;
+    // The channel's program saved to its file, or (saveAs, or none yet) to the file the
+    // save dialog names; the watched NC file takes it. False when cancelled or refused.
+    virtual bool SaveNcProgram(long channel, bool saveAs) = 0;
+    // The channel and the save-as switch of the NC save, as the NC panes set them.
+    virtual std::pair<long, bool> NcSaveTarget() const = 0;
+    // Whether changed tool data, index-head data or the channel's program are to be saved
+    // first (Yes saves them): IDYES, IDNO (also when nothing changed) or IDCANCEL.
+    virtual int QuerySaveTolFile(long unit) = 0;
+    virtual int QuerySaveIdxFile(long unit) = 0;
+    virtual int QuerySaveNc(long channel) = 0;
+    // The watched file of the kind takes the path; the watched NC program is forgotten.
+    virtual void UpdateWatchedFileText(int kind, const std::wstring& path) = 0;
+    virtual void ClearWatchedNcFile() = 0;
+    // The output job writing the work's stock to path in format 4, 8 or 12; whether it
+    // started.
+    virtual BOOL StartWorkOutput(int format, long work, const std::wstring& path) = 0;
+    // The channel's NC pane made; false when it could not be.
+    virtual bool CreateChannelPane(int channel) = 0;
+    // The files watched for changes by other programs.
+    virtual CTxWatchedFiles& WatchedFiles() = 0;
+    // The project load job: the project's files loaded again with the busy bits; FALSE when
+    // it could not start.
+    virtual BOOL StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine) = 0;
+    // The run reset, as the Reset command does it.
+    virtual void ResetRun() = 0;
+    // The View command's pane shown (made first where it is made on demand).
+    virtual void ShowPaneOfCommand(UINT id) = 0;
+    // The macro debugger's panes button: the pane it shows, the one chosen last.
+    virtual UINT& MdbgPanesChoice() = 0;
+    // A machine definition is in place.
+    virtual bool MachineLoaded() const = 0;
+    // What the view tools ask of the frame.
+    virtual TxViewToolServices ViewToolServices() = 0;
+    // The file pane's entry of the order and file kind read again and the pane's list shown
+    // anew.
+    virtual void FileEntryChanged(int order, int kind) = 0;
+
 protected:
     ~TxFrameCore() = default;
 };
@@ -183,6 +241,29 @@ public:
     virtual void AddInsChanged() {}
     // The frame is going: the group's modeless windows close before the frame's window.
     virtual void FrameClosing() {}
+    // In test mode: the item's run has ended, or its project load or the reset before its
+    // run has.
+    virtual void TestRunEnded() {}
+    virtual void TestStepEnded() {}
+    // The panes made after the batch pane, and their docks after its dock.
+    virtual void CreateLatePanes() {}
+    virtual void AddLateDocks(TxFrameLayout&) {}
+    // The group's pane that the View command id shows, or null.
+    virtual CTxDockablePane* PaneOfCommand(UINT) const { return nullptr; }
+    // A machine definition is in place, or is being replaced: the panes take input only
+    // while one is.
+    virtual void PanesEnabled(bool) {}
+    // The project or the machine definition in place goes (or the window closes): what a
+    // group keeps per machine is stored.
+    virtual void MachineLeaving() {}
+    // A project or a machine definition was loaded.
+    virtual void ProjectLoaded() {}
+    // After a reset or a stop: the panes show the run as it stands.
+    virtual void RunStateShown() {}
+    // The views' pick mode became mode; the tools of the bits in leaving lost theirs.
+    virtual void PickModeChanged(long /*mode*/, long /*leaving*/) {}
+    // A view's pick in the mode succeeded: the tool of the mode takes the picked element.
+    virtual void PickTaken(long /*mode*/) {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

@@ -154,6 +154,12 @@ BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnl
     return FALSE;
 }
 
+void CMainFrame::TellCommandGroups(void (CFrameCommandGroup::*hook)())
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        (group.get()->*hook)();
+}
+
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     // WM_COMMAND takes the command route above, views first
@@ -190,7 +196,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
             group->CreatePanes();
         CreateBatchPane();
-        CreateMdbgPanes();
+        TellCommandGroups(&CFrameCommandGroup::CreateLatePanes);
         LoadPaneStates();
         CreateWindowPeer();
     }
@@ -410,14 +416,14 @@ void CMainFrame::FollowUpInBatch(DWORD snapshot)
     if (snapshot & kBusyOneBlock)
         return;
     if ((snapshot & kBusyContinuousRun) && (App().m_dwBatchMode & kBatchTestMode)) {
-        TestRunEnded();
+        TellCommandGroups(&CFrameCommandGroup::TestRunEnded);
     } else if (snapshot & kBusyContinuousRun) {
         ApplyRunDisplay(0);
         PostMessage(UM_BATCH_AFTER_RUN);
     } else if (snapshot & kBusyStartupLoad) {
         ContinueStartUp();
     } else if ((snapshot & kBusyReset) && (App().m_dwBatchMode & kBatchTestMode)) {
-        TestStepEnded();
+        TellCommandGroups(&CFrameCommandGroup::TestStepEnded);
     } else if (snapshot & kBusyReset) {
         PostMessage((snapshot & kBusyBatchReload) ? UM_BATCH_LOAD : UM_BATCH_AFTER_RESET);
     } else if ((snapshot & kBusyOtherJob) && (snapshot & 0x90)) {
@@ -471,7 +477,7 @@ BOOL CMainFrame::RestoreLastState()
 BOOL CMainFrame::StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine)
 {
     if (!m_pCurrentJob && !(App().UiBusyFlags & 0x10000))
-        StoreMacroDebuggerLayout(0); // the panes' layout of the project going away
+        TellCommandGroups(&CFrameCommandGroup::MachineLeaving); // the panes' layout of the project going away
     auto job = std::make_unique<CTxThreadLoadPrj>(this, busyFlags, path, applyMachine);
     return StartJob(std::move(job), CTxThreadLoadPrjProc::RuntimeClass());
 }
@@ -579,7 +585,7 @@ void CMainFrame::RefreshAfterReset()
         m_nLineColorMode = 1;
         guiSetLineColorMode(1);
     }
-    UpdateMacroDebuggerPanes();
+    TellCommandGroups(&CFrameCommandGroup::RunStateShown);
     RefreshToolPathPane();
     RefreshMachineModelPane();
 }
@@ -757,7 +763,7 @@ LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
     if (m_pNcPanes)
         m_pNcPanes->FollowRun(true);
     // a stop: the lists of the level the run stands in (a call brings other locals)
-    UpdateMacroDebuggerPanes();
+    TellCommandGroups(&CFrameCommandGroup::RunStateShown);
     return 0;
 }
 
@@ -845,7 +851,7 @@ void CMainFrame::OnClose()
         SaveBarStates();
         SaveViewPlacements();
         CUdefPointFile(app.m_szUserDataDir).Save();
-        StoreMacroDebuggerLayout(0);
+        TellCommandGroups(&CFrameCommandGroup::MachineLeaving);
         // the project file is written back on the way out; the last state names it
         if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
             const std::wstring saved = SaveProjectBothFormats();

@@ -354,21 +354,18 @@ public:
     static std::span<const TxMsgMapEntry> DockPaneCommands();
     static std::span<const TxMsgMapEntry> PaneCommands();
     static std::span<const TxMsgMapEntry> WindowCommands();
-    static std::span<const TxMsgMapEntry> ViewToolsCommands();
-    static std::span<const TxMsgMapEntry> FilesCommands();
-    static std::span<const TxMsgMapEntry> DocumentsCommands();
     static std::span<const TxMsgMapEntry> BatchCommands();
-    static std::span<const TxMsgMapEntry> TestCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
-    static std::span<const TxMsgMapEntry> MdbgPanesCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
     // Commands go to the view first, then to the command groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
     // A command asked of the command groups alone; TRUE when one took it.
     BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) override;
+    // Every command group told, in the order they are asked.
+    void TellCommandGroups(void (CFrameCommandGroup::*hook)());
     bool DocumentCommandsBusy() const override;
     // Window messages go to the command groups before the frame's own map.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -407,7 +404,7 @@ public:
 
     // Start-up in jobs: the load of the last state, then ContinueStartUp after each.
     BOOL RestoreLastState();
-    BOOL StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine);
+    BOOL StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine) override;
     void ContinueStartUp();
     void ShowAfterStartup();
 
@@ -424,18 +421,11 @@ public:
     // telling the user it could not be written).
     std::wstring GetLastStatePath() const;
     long SaveLastState();
-    // The watched files: a kind takes the current path of its file or the given one; the
-    // check on UM_CHECK_WATCHED_FILES offers each changed file for reloading.
+    // The watched files: a kind takes the current path of its file or the given one.
     void UpdateWatchedFile(int kind);
-    void UpdateWatchedFileText(int kind, const std::wstring& path);
-    // The external editor's job on the file; FALSE when a job is current, no editor is set
-    // or it could not start.
-    BOOL StartEditor(const std::wstring& path);
-    void ClearWatchedNcFile();
-    // Asks whether the changed file of the kind is to be loaded again and does so; true
-    // when the user chose to.
-    bool QueryReloadChangedFile(int kind);
-    LRESULT OnCheckWatchedFiles(WPARAM, LPARAM);
+    void UpdateWatchedFileText(int kind, const std::wstring& path) override;
+    void ClearWatchedNcFile() override;
+    CTxWatchedFiles& WatchedFiles() override { return m_watchedFiles; }
 
     // Background jobs.
     // Makes the action the current job and starts it; FALSE (and no job) when a job is
@@ -457,6 +447,7 @@ public:
     void OnRunContinuous();
     void OnRunStop();
     void OnRunReset();
+    void ResetRun() override { OnRunReset(); }
     void OnUpdateRunOneBlock(CCmdUI* cmdUI);
     void OnUpdateRunContinuous(CCmdUI* cmdUI);
     void OnUpdateRunStop(CCmdUI* cmdUI);
@@ -480,22 +471,8 @@ public:
     LRESULT OnBatchResetSim(WPARAM, LPARAM);
     LRESULT OnBatchLoad(WPARAM, LPARAM);
     LRESULT OnBatchStartAsync(WPARAM, LPARAM lParam);
-    LRESULT OnTestIgnored(WPARAM, LPARAM) { return 0; }
-    // Test mode: read the list, run its current item (its settings, its log folder, the
-    // controller told, the project loaded), run the job once.
-    LRESULT OnTestLoad(WPARAM, LPARAM);
     // Started only to edit a tool list another program handed over: the tool settings,
     // then the program ends.
-    LRESULT OnTestItem(WPARAM, LPARAM);
-    LRESULT OnTestRun(WPARAM, LPARAM);
-    // The run of a test ended: its result recorded and the program closed.
-    void TestRunEnded();
-    // The item's project load, then the reset before the run, have ended: the next step.
-    void TestStepEnded();
-    int m_nTestStep = 0; // 1 the project loads, 2 the run is reset
-    std::unique_ptr<CTxTestList> m_pTestList;
-    long m_nTestIndex = 0;
-    std::wstring m_strTestEnvXml;
     BOOL EnsureBatch();
     // A waiting batch command's countdown of seconds in the status bar; start 0 ends it.
     void SetBatchCountdown(BOOL start, long seconds);
@@ -551,48 +528,17 @@ public:
     // The relative-coordinate dialog; on OK the pick pane reads the picks again.
     void OnRelativeCoord();
     void OnUpdatePickReference(CCmdUI* cmdUI);
-    // The measuring window: opened in its pick mode, or closed when the mode is on.
-    void OnMeasure();
-    void OnUpdateMeasure(CCmdUI* cmdUI);
-    void OnMeasureCollate();
-    void OnSectionInfo();
-    void OnZHeight();
-    // The user views of the active view; on OK the settings file keeps them.
-    void OnUserViews();
     // The toolbar layout dialog: its export and import.
     void OnToolBarLayout();
     void OnCustomizeToolBars();
-    // The grid-stock tools: a grid edition, no job and no command-line batch.
-    void OnUpdateGridTool(CCmdUI* cmdUI);
-    // The second pick operation of a view: the measuring window's other element.
-    LRESULT OnPickOther(WPARAM, LPARAM);
-    // The window in the measuring slot, null when none is open.
-    CMeasureMain* MeasureWindow() const;
-    TxViewToolServices ViewToolServices();
+    TxViewToolServices ViewToolServices() override;
+    void FileEntryChanged(int order, int kind) override;
     // Every view picks with the word (a tool bit with its attribute).
     void SetViewsPickMode(long word);
     // Each view's operation-lock word becomes set | (word & ~clear): on every view, or only
     // on the views that do not show the machine model.
     void ChangeAllViewFlags(unsigned long clear, unsigned long set);
     void ChangeUnlockedViewFlags(unsigned long clear, unsigned long set);
-    // The measuring pick mode left: its window closes and its slot and bit are cleared.
-    void CloseMeasureWindow();
-    // The section display opened in its slot, or raised; pick non-zero presses its pick
-    // button and enters the section pick mode.
-    void OpenSolidDisp(int pick);
-    // The section display ends: its slot and bit are cleared and its pick mode is left.
-    void EndSolidDispPick();
-    // The window in the section slot, null when none is open.
-    CSolidDisp* SolidDispWindow() const;
-    void OnSolidDisp();
-    // The ruler's window opened in its slot, or raised.
-    void OnRuler();
-    void OnUpdateRuler(CCmdUI* cmdUI);
-    // The window in the ruler slot, null when none is open.
-    CRuler* RulerWindow() const;
-    void OnSolidDispPick();
-    void OnUpdateSolidDisp(CCmdUI* cmdUI);
-    void OnUpdateSolidDispPick(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask) override;
@@ -671,7 +617,7 @@ public:
     void OnShowNcPane(UINT id);
     // The channel's pane made, the program the store runs kept; false when cancelled or
     // refused.
-    bool CreateChannelPane(int channel);
+    bool CreateChannelPane(int channel) override;
     LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
     // The program pane shows the block whose move made the picked element.
     void ShowPickedSourceLine();
@@ -713,7 +659,7 @@ public:
     void OnPaneCommand(UINT id);
     // The pane a pane command shows (null when not made yet) and its showing.
     CTxDockablePane* PaneOfCommand(UINT id) const;
-    void ShowPaneOfCommand(UINT id);
+    void ShowPaneOfCommand(UINT id) override;
     void OnUpdatePaneCommand(CCmdUI* cmdUI);
     void OnPanesButton();
     void OnLayoutCommand(UINT id);
@@ -813,13 +759,6 @@ public:
     void OnAppExit();
     void CloseAfterMessage() override;
 
-    // The other documents' commands; each does nothing while one block runs.
-    void OnFileOpenMachine();
-    // The machine definition's error line, when it has one and an editor is set, offered
-    // in the text editor.
-    LRESULT OnOfferMachineEdit(WPARAM, LPARAM);
-    void OnFileOpenStock();
-    void OnFileSaveStock();
     // Free of runs and jobs, in an edition that has a stock to save (every stock command).
     void OnUpdateFileSaveStock(CCmdUI* cmdUI);
     // The stock written by the output job in the form of the command (work file, STL, DXF).
@@ -876,40 +815,11 @@ public:
     void ShowCurrentBatchLine();
     CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }
     std::unique_ptr<CBatchWnd> m_pBatchPane;
-    // The macro-debugger panes (mdbg/main_frame_mdbg_panes.cpp): made with the window, told of
-    // loads, resets and stops, their layout kept per controller dialect.
-    void CreateMdbgPanes();
-    void AddMdbgDocks(TxFrameLayout& layout);
-    std::vector<CMdbgBasePane*> MdbgBasePanes() const;
-    CTxDockablePane* MdbgPaneOfCommand(UINT id) const;
-    void OnMdbgPaneCommand(UINT id);
-    void OnMdbgPanesButton();
-    void SetMdbgPanesLoaded(bool loaded);
-    // The machine definition is loaded (or being replaced): the tool pane and the
-    // macro-debugger panes take input only while it is.
+    // The machine definition is loaded (or being replaced): the tool pane and the groups'
+    // panes take input only while it is.
     void SetPanesEnabled(BOOL enabled);
-    void UpdateMacroDebuggerPanes();
-    void ResetMacroDebuggerPanes();
-    void RefreshMacroDebuggerPanes();
-    void MdbgPanesAfterProjectLoad();
-    // 1 loads and applies the layout of the current dialect, 0 saves it.
-    void StoreMacroDebuggerLayout(int load);
-    LRESULT OnMacroVarsChanged(WPARAM, LPARAM);
-    LRESULT OnMdbgWatchAdded(WPARAM index, LPARAM);
-    CMdbgWnd* MdbgStackPane() const { return m_wndMdbg.get(); }
-    CMdbgLocalWnd* MdbgLocalPane() const { return m_wndMdbgLocal.get(); }
-    CMdbgVarWnd* MdbgVarPane(int index) const { return m_wndMdbgVar[index].get(); }
-    CMdbgWatchWnd* MdbgWatchPane(size_t index) const { return index < m_arrMdbgWatch.size() ? m_arrMdbgWatch[index].get() : nullptr; }
-    std::unique_ptr<CMdbgWnd> m_wndMdbg;
-    // The macro recorder window (33321 from the call-stack pane), one at a time.
-    void OnMdbgRecorder();
-    LRESULT OnRecorderBreakBlock(WPARAM, LPARAM block);
-    CMdbgRecorder* MdbgRecorder() const;
-    std::unique_ptr<CMdbgRecorder> m_pMdbgRecorder;
-    std::unique_ptr<CMdbgLocalWnd> m_wndMdbgLocal;
-    std::unique_ptr<CMdbgVarWnd> m_wndMdbgVar[2];
-    CArray<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;
-    int32_t m_nMacroId = 0;
+    UINT& MdbgPanesChoice() override { return m_nMenuButtonState[kMdbgPanesChoice]; }
+    bool MachineLoaded() const override { return m_bMachineLoaded != FALSE; }
     static constexpr int kMdbgPanesChoice = 2;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the
@@ -917,7 +827,7 @@ public:
     int StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts);
     // The output job writing the work's stock to path in format 4, 8 or 12; whether it
     // started.
-    BOOL StartWorkOutput(int format, long work, const std::wstring& path);
+    BOOL StartWorkOutput(int format, long work, const std::wstring& path) override;
     // The support package of the content kinds: the consent dialog, then the packing job;
     // 1 when the job started, else 0 (a job is current, or the user cancelled).
     int StartSupportPackage(const std::vector<int>& kinds);
@@ -926,34 +836,17 @@ public:
     void AfterStockChange();
     // After the set-up's rebuild: the revolved display's availability and the messages.
     void AfterWorksRebuild();
-    void OnFileOpenNc();
-    // A program opened beside the current channel's others, in a tab of its own.
-    void OnFileOpenNcTab();
-    // The current channel's program closed, once the question whether to save it allows.
-    void OnFileCloseNc();
-    // The program of m_nNcSaveChannel saved (through the dialog when m_nNcSaveArg asks).
-    void OnFileSaveNc();
-    // Enabled when nothing runs, no view tool holds the views and no batch runs.
-    void OnUpdateEnableWhenIdle(CCmdUI* cmdUI);
-    // The channel's program emptied; the watched NC file forgotten.
-    void CloseNcProgram(long channel, bool showErrors);
-    // The channel's program saved to its file, or (saveAs, or none yet) to the file the
-    // save dialog names; the watched NC file takes it. False when cancelled or refused.
-    bool SaveNcProgram(long channel, bool saveAs);
-    // Whether the channel's program, changed since it was read or saved, is to be saved
-    // (Yes saves it): IDYES, IDNO (also when nothing changed) or IDCANCEL.
-    int QuerySaveNc(long channel);
-    void OnFileOpenTools();
-    void OnFileSaveTools();
-    void OnFileOpenIndexHeads();
-    void OnFileSaveIndexHeads();
-    // Loads the machine definition and shows the engine's errors.
-    void OpenMachineFile(const std::wstring& path);
+    bool SaveNcProgram(long channel, bool saveAs) override;
+    std::pair<long, bool> NcSaveTarget() const override { return {m_nNcSaveChannel, m_nNcSaveArg != 0}; }
+    int QuerySaveNc(long channel) override;
+    void OpenMachineFile(const std::wstring& path) override;
     // Writes the work's stock in the form of the filter slot (4 stock file, 8 STL; another
     // slot writes nothing); the engine's result.
     long SaveWork(int slot, long work, const std::wstring& path, bool showErrors);
-    // Loads a tool file into the unit (add: to what it holds); the tool data count as saved.
-    void OpenToolFile(long unit, const std::wstring& path, bool add);
+    void OpenToolFile(long unit, const std::wstring& path, bool add) override;
+    void LoadIndexHeadsFile(const std::wstring& path) override;
+    void StockFileOpened(const std::wstring& path) override;
+    bool StockCommandsFree() const override;
     void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
     // The machine model: open (asking first whether a changed one is to be saved), save as.
     void OnFileOpenMachineModel();
@@ -1016,12 +909,10 @@ public:
     // Yes/No/Cancel when a loaded model was changed (Yes saves it); IDYES when nothing
     // was asked.
     int QuerySaveMachineModel();
-    // Whether changed tool data or index-head data of the unit are to be saved first, the
-    // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
-    int QuerySaveTolFile(long unit);
+    int QuerySaveTolFile(long unit) override;
     // The unit's tool data were loaded or saved: nothing to save until they differ.
     void ToolDataLoaded(long unit);
-    int QuerySaveIdxFile(long unit);
+    int QuerySaveIdxFile(long unit) override;
     // The index-head data changed since they were last read or saved: asked at close.
     void SetIdxModified() { m_bIndexHeadsModified = TRUE; }
     // Whether each work whose stock changed since it was last saved is to be saved, the save
@@ -1032,6 +923,9 @@ public:
     // model in order; IDCANCEL
     // at the first Cancel, else the machine model's answer.
     int QuerySaveAll();
+    void ShowEngineErrors() override;
+    long SaveToolFileThroughDialog(long unit) override;
+    bool SaveIndexHeadsThroughDialog(long unit) override;
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
     // them sets them, a load or save clears them.
     int16_t m_nToolDataModified = 0;
@@ -1057,13 +951,6 @@ public:
     bool m_bRunRedrawOff = false;
     // Nonzero: nothing is drawn while a run goes on (the animation page's display lock).
     int16_t m_nRunLockDisplay = 0;
-    // The measuring window's slot; a closed window is kept until the next one replaces it,
-    // since it closes from inside its own handler.
-    std::unique_ptr<CMeasureMain> m_pMeasure;
-    // The section display's slot, kept the same way.
-    std::unique_ptr<CSolidDisp> m_pSolidDisp;
-    // The ruler's slot, kept the same way.
-    std::unique_ptr<CRuler> m_pRuler;
     // The turning edition's model comparison, modeless, kept the same way.
     std::unique_ptr<CModelComp> m_pModelComp;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
@@ -1140,17 +1027,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void ShowEngineErrors() override;
     void AfterToolFileLoad(long unit, bool appended = false);
     // An older machine-model file was loaded: offers saving it in the current format.
     void OfferSavingInCurrentFormat();
     // The active view shaded, showing the machine model, fitted.
     void ShowMachineInActiveView();
-    // The save dialog of the unit's tool file or index-head file and the save; false when
-    // cancelled.
-    // The channel the user saved (the file dialog chooses it), -1 when cancelled.
-    long SaveToolFileThroughDialog(long unit);
-    bool SaveIndexHeadsThroughDialog(long unit);
     // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
     // After a run or reset with engine messages: the error list, when wanted; true when
     // the user chose to go on with the same job.

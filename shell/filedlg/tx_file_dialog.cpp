@@ -5,6 +5,7 @@
 #include <array>
 #include <mutex>
 
+#include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -231,6 +232,14 @@ INT_PTR CTxFileDialog::DoModal()
     m_params = pathBlock(m_nKind, m_nSelection, static_cast<int32_t>(m_paths.size()), m_paths.front());
     m_bPathChosen = true;
     return IDOK;
+}
+
+int CTxFileDialog::ChosenSlot() const
+{
+    const int index = m_nFilterIndex - 1;
+    if (index < 0 || index >= static_cast<int>(m_slots.size()))
+        return kShellNoIndex;
+    return m_slots[static_cast<size_t>(index)];
 }
 
 int CTxFileDialog::StorePathToEngine()

@@ -44,6 +44,8 @@ public:
     void StoreFolderToEngine(const std::wstring& folder, int selection) const;
     // Hands the chosen path to the engine's path registry; 1 when a path was chosen, else 0.
     int StorePathToEngine();
+    // The slot of the filter chosen, -1 when the dialog offered none.
+    int ChosenSlot() const;
 
     // The default folder: the current project's folder with a trailing '/'.
     static void SetDefaultFolder(const std::wstring& folder);

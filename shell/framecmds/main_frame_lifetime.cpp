@@ -37,12 +37,17 @@
 #include "setupcmds/dxf_commands.h"
 #include "setupcmds/safe_monitor_commands.h"
 #include "setupcmds/work_recorder_commands.h"
+#include "framecmds/document_commands.h"
 #include "framecmds/status_menu_commands.h"
 #include "analysiscmds/analysis_commands.h"
 #include "setupcmds/tool_commands.h"
 #include "options/settings_commands.h"
 #include "options/sim_switch_commands.h"
 #include "toolbars/toolbar_combo_commands.h"
+#include "framecmds/view_tool_commands.h"
+#include "mdbg/mdbg_pane_commands.h"
+#include "framecmds/test_mode_commands.h"
+#include "framecmds/watched_file_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -61,6 +66,11 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CSettingsCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CSimSwitchCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CToolBarComboCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CDocumentCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CWatchedFileCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CTestModeCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CViewToolCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -76,12 +86,10 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pModelComp);
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
-    if (m_pMdbgRecorder)
-        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
+    CommandGroup<CMdbgPaneCommands>()->CloseRecorder();
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);
-    if (m_pMeasure)
-        AfxGetBackend().CloseModeless(*m_pMeasure);
+    CommandGroup<CViewToolCommands>()->CloseOnExit();
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach
     CommandGroup<CDxfCommands>()->CloseDisplay();

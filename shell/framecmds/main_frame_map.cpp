@@ -37,15 +37,10 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::DockPaneCommands,
     &F::PaneCommands,
     &F::WindowCommands,
-    &F::ViewToolsCommands,
-    &F::FilesCommands,
-    &F::DocumentsCommands,
     &F::BatchCommands,
-    &F::TestCommands,
     &F::NcPaneCommands,
     &F::MachineModelCommands,
     &F::WorkCommands,
-    &F::MdbgPanesCommands,
     &F::PicksCommands,
     &F::BarsCommands>();
 }

@@ -106,7 +106,11 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_WORK_RECORDER_PANE: return CommandGroup<CWorkRecorderCommands>()->Pane();
     case ID_VIEW_BATCH_PANE: return m_pBatchPane.get();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
-    default: return MdbgPaneOfCommand(id);
+    default:
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (CTxDockablePane* pane = group->PaneOfCommand(id))
+                return pane;
+        return nullptr;
     }
 }
 

@@ -30,8 +30,6 @@
 #include "plat_text.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
-#include "viewtools/measure_dlg.h"
-#include "viewtools/ruler_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
@@ -144,7 +142,8 @@ void CMainFrame::CreateWindowPeer()
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->AddDocks(layout);
     AddBatchDock(layout);
-    AddMdbgDocks(layout);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddLateDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     layout.autoHideRevision = [this] { return m_nAutoHideRevision; };
@@ -359,14 +358,8 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     }
     const long leaving = m_lPickMode & ~mode;
     m_lPickMode = mode;
-    // the tools whose mode goes are released (the measuring window closes)
-    if (leaving & PICKMODE_MEASURE)
-        CloseMeasureWindow();
-    // the section display stays open; only its pick button follows the mode
-    if (CSolidDisp* section = SolidDispWindow())
-        section->SetPickPressed((mode & PICKMODE_SECTION) != 0);
-    if (CRuler* ruler = RulerWindow())
-        ruler->SetPickPressed((mode & PICKMODE_RULER) != 0);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->PickModeChanged(mode, leaving);
     // the two-point adjustment of a DXF layer ends with its pick mode
     if ((leaving & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay())
         CommandGroup<CDxfCommands>()->DxfDisplay()->EndPick();
@@ -443,17 +436,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
         App().ShowErrorList();
         return 0;
     }
-    if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
-        MeasureFormatResultText(MeasureWindow(), 0);
-    if ((m_lPickMode & PICKMODE_RULER) && RulerWindow())
-        RulerWindow()->TakePickedPoint();
-    if ((m_lPickMode & PICKMODE_SECTION) && SolidDispWindow()) {
-        txpos point{};
-        if (guiStdPickGetPick(&point) == 0) {
-            SolidDispWindow()->SetPointEdits(point);
-            SolidDispWindow()->Apply();
-        }
-    }
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->PickTaken(m_lPickMode);
     if ((m_lPickMode & PICKMODE_HOLE) && CommandGroup<CAnalysisCommands>()->HoleReportWindow())
         CommandGroup<CAnalysisCommands>()->HoleReportWindow()->HolePicked();
     if ((m_lPickMode & PICKMODE_DXF_ADJUST) && CommandGroup<CDxfCommands>()->DxfDisplay() && CommandGroup<CDxfCommands>()->DxfDisplay()->Adjust())

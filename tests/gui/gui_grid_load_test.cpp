@@ -45,6 +45,7 @@
 #include "recorder/safe_monitor_dlg.h"
 #include "app/app_strings.h"
 #include "app/main_frame.h"
+#include "framecmds/view_tool_commands.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"
@@ -453,7 +454,7 @@ TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
     qt_->ProcessEventsFor(100);
     ASSERT_TRUE(trigger("Section displa&y..."));
     qt_->ProcessEventsFor(100);
-    ASSERT_NE(frame_->SolidDispWindow(), nullptr);
+    ASSERT_NE(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     QDialog* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<QDialog*>(widget);
@@ -561,7 +562,7 @@ TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
 
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt_->ProcessEventsFor(200);
-    EXPECT_EQ(frame_->SolidDispWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     guiGetSolidDisp(&first, nullptr, nullptr, nullptr, &third, nullptr);
     EXPECT_EQ(first, 1) << "OK keeps the section";
     EXPECT_EQ(third, 0);

@@ -64,6 +64,7 @@
 #include "foundation/key_mouse_bind.h"
 #include "analysiscmds/analysis_commands.h"
 #include "app/main_frame.h"
+#include "framecmds/view_tool_commands.h"
 #include "picks/point_dialogs.h"
 #include "setupcmds/work_edit_dlg.h"
 #include "analysisdlg/hole_comp_dlg.h"
@@ -1601,7 +1602,7 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     TxQtBackend& qt = *session_->qt;
     ASSERT_TRUE(session_->trigger("Me&asure..."));
     qt.ProcessEventsFor(100);
-    CMeasureMain* measure = frame_->MeasureWindow();
+    CMeasureMain* measure = frame_->CommandGroup<CViewToolCommands>()->MeasureWindow();
     ASSERT_NE(measure, nullptr);
     EXPECT_EQ(frame_->m_lPickMode, PICKMODE_MEASURE);
     QDialog* window = nullptr;
@@ -1641,7 +1642,7 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     }
     window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     qt.ProcessEventsFor(100);
-    EXPECT_EQ(frame_->MeasureWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->MeasureWindow(), nullptr);
     EXPECT_EQ(frame_->m_lPickMode, 0);
 }
 
@@ -1656,7 +1657,7 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     const Image whole = windowPixels();
     ASSERT_TRUE(session_->trigger("Section displa&y..."));
     qt.ProcessEventsFor(100);
-    ASSERT_NE(frame_->SolidDispWindow(), nullptr);
+    ASSERT_NE(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_SECTION_OPEN);
     QDialog* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -1700,7 +1701,7 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
 
     window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     qt.ProcessEventsFor(200);
-    EXPECT_EQ(frame_->SolidDispWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_SECTION_OPEN);
     guiGetSolidDisp(&first, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(first, 0) << "Cancel gives the opening's settings back";
@@ -1718,7 +1719,7 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     const Image plain = windowPixels();
     ASSERT_TRUE(session_->trigger("&Ruler..."));
     qt.ProcessEventsFor(200);
-    ASSERT_NE(frame_->RulerWindow(), nullptr);
+    ASSERT_NE(frame_->CommandGroup<CViewToolCommands>()->RulerWindow(), nullptr);
     EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
     QDialog* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -1764,7 +1765,7 @@ TEST_F(GuiJob, TheRulerIsDrawnOverTheStockWhileItsWindowIsOpen)
     }
     window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     qt.ProcessEventsFor(200);
-    EXPECT_EQ(frame_->RulerWindow(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->RulerWindow(), nullptr);
     EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_RULER_OPEN);
     EXPECT_LE(differingPixels(plain, windowPixels()), kFewPixels) << "the ruler is gone";
 }

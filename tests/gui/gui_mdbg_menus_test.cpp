@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "mdbg/mdbg_menus.h"
+#include "mdbg/mdbg_pane_commands.h"
 #include "mdbg/mdbg_panes.h"
 #include "tx_edit.h"
 #include "panes/file_view.h"
@@ -37,7 +38,7 @@ TEST_F(GuiMdbgMenus, TheColumnPairButtonDropsDownThePairsAndShowsTheOneChosen)
 {
     ASSERT_TRUE(s().trigger("Macro &local variables pane"));
     s().qt->ProcessEventsFor(100);
-    CMdbgLocalWnd& locals = *s().frame->MdbgLocalPane();
+    CMdbgLocalWnd& locals = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgLocalPane();
     QToolButton* button = columnsButton(locals.GetWindowText());
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->menu(), nullptr);
@@ -93,9 +94,9 @@ TEST_F(GuiMdbgMenus, TheColumnPairButtonDropsDownThePairsAndShowsTheOneChosen)
     EXPECT_EQ(locals.m_nColumnCmd, before);
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(button->text().toStdWString(), entryText(static_cast<UINT>(before)));
-    CMdbgVarWnd& common = *s().frame->MdbgVarPane(0);
+    CMdbgVarWnd& common = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgVarPane(0);
     EXPECT_NE(columnsButton(common.GetWindowText()), nullptr);
-    EXPECT_EQ(s().frame->MdbgWatchPane(0)->ColumnsButton(), nullptr) << "a watch pane has no column pairs";
+    EXPECT_EQ(s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(0)->ColumnsButton(), nullptr) << "a watch pane has no column pairs";
 }
 
 // A right click on a row: the shared menu, without the entries the pane has no use for, and
@@ -111,9 +112,9 @@ TEST_F(GuiMdbgMenus, EachPanesRightClickMenuIsTheSharedMenuWithoutWhatThePaneCan
     for (const char* pane : {"Macro &local variables pane", "Macro common &variables pane", "Macro watch &2 pane"})
         ASSERT_TRUE(s().trigger(pane)) << pane;
     s().qt->ProcessEventsFor(100);
-    CMdbgVarWnd& common = *s().frame->MdbgVarPane(0);
+    CMdbgVarWnd& common = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgVarPane(0);
     ASSERT_TRUE(common.ChooseFilter(0));
-    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    CMdbgWatchWnd& watch = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(1);
     watch.ResetContents();
     watch.AddExpression(L"#100");
     struct MenuCase {
@@ -121,7 +122,7 @@ TEST_F(GuiMdbgMenus, EachPanesRightClickMenuIsTheSharedMenuWithoutWhatThePaneCan
         CMdbgBasePane* target;
         std::vector<std::pair<UINT, std::wstring>> expected;
     } cases[] = {
-        {"locals", s().frame->MdbgLocalPane(),
+        {"locals", s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgLocalPane(),
          {{ID_MDBG_EDIT_VALUE, L"Edit"}, {ID_MDBG_TO_WATCH_FIRST, L"Add to watch 1"}, {ID_MDBG_TO_WATCH_SECOND, L"Add to watch 2"}}},
         {"common variables", &common,
          {{ID_MDBG_EDIT_VALUE, L"Edit"},

@@ -28,6 +28,7 @@
 #include <set>
 
 #include "app/main_frame.h"
+#include "mdbg/mdbg_pane_commands.h"
 #include "mdbg/mdbg_panes.h"
 #include "mdbg/mdbg_recorder.h"
 #include "app/txshell_app.h"
@@ -73,9 +74,9 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
     for (const char* pane : {"Macro &call stack pane", "Macro &local variables pane", "Macro watch &1 pane"})
         ASSERT_TRUE(s().trigger(pane)) << pane;
     s().qt->ProcessEventsFor(100);
-    CMdbgWnd& stack = *s().frame->MdbgStackPane();
-    CMdbgLocalWnd& locals = *s().frame->MdbgLocalPane();
-    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(0);
+    CMdbgWnd& stack = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgStackPane();
+    CMdbgLocalWnd& locals = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgLocalPane();
+    CMdbgWatchWnd& watch = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(0);
     ASSERT_NE(s().dock(stack.GetWindowText()), nullptr);
     EXPECT_TRUE(s().dock(stack.GetWindowText())->isVisible());
     EXPECT_EQ(s().views(stack.GetWindowText()).size(), 2u) << "the calls above the block variables";
@@ -168,8 +169,8 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
 // and read back into the panes when it comes again.
 TEST_F(GuiMdbg, TheColumnPairsAndWatchesComeBackWhenTheProjectIsOpenedAgain)
 {
-    CMdbgLocalWnd& locals = *s().frame->MdbgLocalPane();
-    CMdbgWatchWnd& second = *s().frame->MdbgWatchPane(1);
+    CMdbgLocalWnd& locals = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgLocalPane();
+    CMdbgWatchWnd& second = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(1);
     ASSERT_TRUE(locals.m_bLoaded && second.m_bLoaded);
     locals.OnCmdMsg(ID_MDBG_COLUMNS_FIRST + 1, CN_COMMAND, nullptr);
     EXPECT_EQ(locals.List().GetColumnCount(), 4);
@@ -190,7 +191,7 @@ TEST_F(GuiMdbg, TheColumnPairsAndWatchesComeBackWhenTheProjectIsOpenedAgain)
 TEST_F(GuiMdbg, AMachineOpenedOverTheProjectKeepsTheWatchesOfTheDialectItReplaces)
 {
     ASSERT_TRUE(s().open());
-    CMdbgWatchWnd& first = *s().frame->MdbgWatchPane(0);
+    CMdbgWatchWnd& first = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(0);
     const std::vector<std::wstring> before = first.Expressions();
     first.AddExpression(L"#26*2");
     const TxWatchedFile* machine = s().frame->m_watchedFiles.Find(kWatchedMachine);
@@ -217,7 +218,7 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
 {
     ASSERT_TRUE(s().open());
     ASSERT_TRUE(s().run("&Run"));
-    CMdbgWnd& stack = *s().frame->MdbgStackPane();
+    CMdbgWnd& stack = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgStackPane();
     QDockWidget* dock = s().dock(stack.GetWindowText());
     ASSERT_NE(dock, nullptr);
     QAction* recorderButton = nullptr;
@@ -227,7 +228,7 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     ASSERT_NE(recorderButton, nullptr);
     recorderButton->trigger();
     s().qt->ProcessEventsFor(200);
-    CMdbgRecorder* recorder = s().frame->MdbgRecorder();
+    CMdbgRecorder* recorder = s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgRecorder();
     ASSERT_NE(recorder, nullptr);
     QDialog* window = MdbgSession::recorderWindow();
     ASSERT_NE(window, nullptr);
@@ -313,7 +314,7 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     // one window at a time: the button again raises it
     recorderButton->trigger();
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->MdbgRecorder(), recorder);
+    EXPECT_EQ(s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgRecorder(), recorder);
     if (const char* screenshot = std::getenv("TX_GUI_MDBG_RECORDER_SCREENSHOT")) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         s().qt->ProcessEventsFor(300);
@@ -321,7 +322,7 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     }
     window->reject();
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+    EXPECT_EQ(s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgRecorder(), nullptr);
 }
 
 // The recorder's context menus after a whole run: a record's menu adds the chosen variable
@@ -333,7 +334,7 @@ TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
     ASSERT_TRUE(s().run("&Run"));
     s().frame->OnCmdMsg(ID_MDBG_RECORDER, CN_COMMAND, nullptr);
     s().qt->ProcessEventsFor(200);
-    CMdbgRecorder* recorder = s().frame->MdbgRecorder();
+    CMdbgRecorder* recorder = s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgRecorder();
     ASSERT_NE(recorder, nullptr);
     using V = CMdbgRecorderVar;
     using C = CMdbgRecorderCall;
@@ -361,7 +362,7 @@ TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
         UINT command;
         const char* what;
     } cases[] = {{ID_MDBG_TO_WATCH_SECOND, "to watch 2"}, {ID_MDBG_RECORDER_SHOW, "show"}, {ID_MDBG_RECORDER_BREAK, "break"}};
-    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    CMdbgWatchWnd& watch = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(1);
     watch.ResetContents();
     for (const MenuCase& c : cases) {
         choice = c.command;
@@ -406,7 +407,7 @@ TEST_F(GuiMdbg, TheRecordersMenusActOnTheRecordOrCallUnderThePointer)
 
     window->reject();
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+    EXPECT_EQ(s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgRecorder(), nullptr);
     watch.ResetContents();
 }
 
@@ -420,8 +421,8 @@ TEST_F(GuiMdbg, ThePanesFollowAContinuousRunWithoutReadingTheEnginesListsAsItCha
     for (const char* pane : {"Macro &call stack pane", "Macro &local variables pane", "Macro common &variables pane",
                              "Macro s&ystem variables pane", "Macro watch &1 pane", "Macro watch &2 pane"})
         ASSERT_TRUE(s().trigger(pane)) << pane;
-    CMdbgWnd& stack = *s().frame->MdbgStackPane();
-    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(1);
+    CMdbgWnd& stack = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgStackPane();
+    CMdbgWatchWnd& watch = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(1);
     watch.ResetContents(); // what earlier tests left in the watch
     watch.AddExpression(L"#30");
     watch.AddExpression(L"#24+#30");
@@ -467,7 +468,7 @@ TEST_F(GuiMdbg, TheVariablePanesFilterComboListsTheChosenFiltersVariables)
     ASSERT_TRUE(s().open());
     ASSERT_TRUE(s().trigger("Macro common &variables pane"));
     s().qt->ProcessEventsFor(100);
-    CMdbgVarWnd& common = *s().frame->MdbgVarPane(0);
+    CMdbgVarWnd& common = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgVarPane(0);
     QDockWidget* dock = s().dock(common.GetWindowText());
     ASSERT_NE(dock, nullptr);
     auto* filters = dock->findChild<QComboBox*>(QString::number(ID_MDBG_FILTER_COMMON));
@@ -507,8 +508,8 @@ TEST_F(GuiMdbg, AWatchDraggedIntoTheOtherWatchPaneIsWatchedThere)
     ASSERT_TRUE(s().open());
     for (const char* pane : {"Macro watch &1 pane", "Macro watch &2 pane"})
         ASSERT_TRUE(s().trigger(pane)) << pane;
-    CMdbgWatchWnd& first = *s().frame->MdbgWatchPane(0);
-    CMdbgWatchWnd& second = *s().frame->MdbgWatchPane(1);
+    CMdbgWatchWnd& first = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(0);
+    CMdbgWatchWnd& second = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(1);
     first.ResetContents();
     second.ResetContents();
     second.AddExpression(L"#24+1");

@@ -252,6 +252,33 @@ bool sameKey(const TxMsgMapEntry& a, const TxMsgMapEntry& b)
 // The frame asks its command groups one after another, then looks a message up part by
 // part of its own map, so an entry that a group or part adds for a message or command
 // another one already takes would never be reached.
+// The document commands' states come from their group, asked by the frame's routing: idle
+// commands need a window free of runs and jobs, the stock's need an edition that saves stocks.
+TEST_F(FrameOnClock, TheDocumentCommandsFollowTheWindowsStateThroughTheirGroup)
+{
+    constexpr DWORD kEditionWithoutStockSave = 0x4, kJobRunning = 0x10000;
+    struct Case {
+        const char* state;
+        DWORD busy, edition;
+        bool idleCommands, stockCommands;
+    };
+    const Case cases[] = {
+        {"idle", 0, 0, true, true},
+        {"a job runs", kJobRunning, 0, false, false},
+        {"an edition without stock saving", 0, kEditionWithoutStockSave, true, false},
+    };
+    app_.m_dwBatchMode = 0;
+    for (const Case& c : cases) {
+        app_.UiBusyFlags = c.busy;
+        app_.m_dwEdition = c.edition;
+        for (UINT id : {ID_FILE_CLOSE_NC, ID_FILE_SAVE_NC, ID_REPORTS})
+            EXPECT_EQ(CCmdUIProbe::Query(frame_, id).enabled, c.idleCommands) << c.state << ", command " << id;
+        for (UINT id : {ID_FILE_SAVE_STOCK, ID_FILE_SAVE_STOCK_STL, ID_WORK_SETUP})
+            EXPECT_EQ(CCmdUIProbe::Query(frame_, id).enabled, c.stockCommands) << c.state << ", command " << id;
+    }
+    app_.UiBusyFlags = 0;
+}
+
 TEST(FrameRouting, NoMessageOrCommandIsTakenByTwoCommandGroups)
 {
     const TxMessageMap* base = CMDIFrameWndEx::GetThisMessageMap();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "framecmds/view_tool_commands.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
@@ -38,7 +39,7 @@ protected:
     CMeasureMain* open()
     {
         frame_.SendMessage(WM_COMMAND, ID_MEASURE);
-        return frame_.MeasureWindow();
+        return frame_.CommandGroup<CViewToolCommands>()->MeasureWindow();
     }
     // A click in the view on the world point, handed to the frame as the view hands it.
     void pickAt(const txpos& world)
@@ -114,14 +115,14 @@ TEST_F(MeasureWindow, TheCommandAgainOrAnotherToolsModeClosesTheWindow)
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(frame_.m_lPickMode, PICKMODE_MEASURE);
     frame_.SendMessage(WM_COMMAND, ID_MEASURE);
-    EXPECT_EQ(frame_.MeasureWindow(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->MeasureWindow(), nullptr);
     EXPECT_EQ(frame_.m_lPickMode, 0);
     EXPECT_FALSE(app_.UiViewFlags & VIEWSTATE_MEASURE_OPEN);
 
     CMeasureMain* again = open();
     ASSERT_NE(again, nullptr);
     frame_.SendMessage(WM_COMMAND, ID_PICK_POINT);
-    EXPECT_EQ(frame_.MeasureWindow(), nullptr) << "the point pick took the pick mode over";
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->MeasureWindow(), nullptr) << "the point pick took the pick mode over";
     EXPECT_FALSE(app_.UiViewFlags & VIEWSTATE_MEASURE_OPEN);
 
     // its own Close leaves the pick mode
@@ -130,7 +131,7 @@ TEST_F(MeasureWindow, TheCommandAgainOrAnotherToolsModeClosesTheWindow)
     ASSERT_NE(third, nullptr);
     third->OnCancel();
     EXPECT_TRUE(third->IsEnded());
-    EXPECT_EQ(frame_.MeasureWindow(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->MeasureWindow(), nullptr);
     EXPECT_EQ(frame_.m_lPickMode, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "framecmds/view_tool_commands.h"
 #include "cut_example_frame.h"
 #include "gui_measure.h"
 #include "gui_view.h"
@@ -31,7 +32,7 @@ protected:
     R* open()
     {
         frame_.SendMessage(WM_COMMAND, ID_RULER);
-        return frame_.RulerWindow();
+        return frame_.CommandGroup<CViewToolCommands>()->RulerWindow();
     }
     void storeSwitches(const std::array<int32_t, 4>& switches)
     {
@@ -139,7 +140,7 @@ TEST_F(Ruler, TicksAreWholeNumbersAndStepsMoveAndLengthenTheRuler)
 
     w->OnCancel();
     EXPECT_FALSE(app_.UiViewFlags & VIEWSTATE_RULER_OPEN);
-    EXPECT_EQ(frame_.RulerWindow(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->RulerWindow(), nullptr);
 }
 
 TEST_F(Ruler, APickInTheViewPlacesTheOriginAndEndsThePick)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "framecmds/view_tool_commands.h"
 #include "gui_section.h"
 #include "gui_view.h"
 #include "gui_work.h"
@@ -55,7 +56,7 @@ protected:
     S* open(UINT command = ID_SOLID_DISP)
     {
         frame_.SendMessage(WM_COMMAND, command);
-        return frame_.SolidDispWindow();
+        return frame_.CommandGroup<CViewToolCommands>()->SolidDispWindow();
     }
     // The view drawn now, bottom row first.
     std::vector<uint8_t> drawn()
@@ -119,7 +120,7 @@ TEST_F(SolidDisplay, TheOtherSideOfYOpensAsStoredAndOkSendsItBack)
 
     w->OnOK();
     EXPECT_EQ(engineSettings().plane, -SECTION_PLANE_Y);
-    EXPECT_EQ(frame_.SolidDispWindow(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     EXPECT_FALSE(app_.UiViewFlags & VIEWSTATE_SECTION_OPEN);
 }
 
@@ -154,7 +155,7 @@ TEST_F(SolidDisplay, TypedAndSlidPositionsApplyAtOnceAndCancelGivesTheOpeningBac
     EXPECT_EQ(back.plane, SECTION_PLANE_Y);
     EXPECT_EQ(back.first, 0);
     EXPECT_DOUBLE_EQ(back.point.y, 20);
-    EXPECT_EQ(frame_.SolidDispWindow(), nullptr);
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
 }
 
 TEST_F(SolidDisplay, APickInTheViewPlacesThePlaneAndTheCutShowsInTheView)
@@ -187,7 +188,7 @@ TEST_F(SolidDisplay, APickInTheViewPlacesThePlaneAndTheCutShowsInTheView)
     // leaving the pick mode releases the button and keeps the window
     frame_.SetPickMode(0, true);
     EXPECT_FALSE(w->Control(S::kPick).checked);
-    EXPECT_EQ(frame_.SolidDispWindow(), w);
+    EXPECT_EQ(frame_.CommandGroup<CViewToolCommands>()->SolidDispWindow(), w);
     w->OnOK();
     EXPECT_FALSE(frame_.m_lPickMode & PICKMODE_SECTION);
 }

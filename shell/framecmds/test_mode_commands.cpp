@@ -1,6 +1,6 @@
-// The frame's test mode: an outside test controller starts the program with a test list;
-// the program runs the list's current item and tells the controller which one it runs.
-#include "app/main_frame.h"
+// The test mode: an outside test controller starts the program with a test list; the
+// program runs the list's current item and tells the controller which one it runs.
+#include "framecmds/test_mode_commands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,42 +34,43 @@ std::wstring dataRootOf(const CTxTestList& list, const std::wstring& listPath)
 
 } // namespace
 
-LRESULT CMainFrame::OnTestLoad(WPARAM, LPARAM)
+CTestModeCommands::~CTestModeCommands() = default;
+
+LRESULT CTestModeCommands::OnTestLoad(WPARAM, LPARAM)
 {
-    SetSliderValue(kFastestAnimation);
+    m_core.SetSliderValue(kFastestAnimation);
     guiSetAnimSlider(kFastestAnimation);
     const std::wstring& path = App().m_strTestList;
     if (path.empty()) {
-        PostMessage(UM_TEST_ITEM);
+        m_core.FrameWindow().PostMessage(UM_TEST_ITEM);
         return 0;
     }
     m_pTestList = std::make_unique<CTxTestList>();
     if (m_pTestList->LoadFile(path)) {
-        PostMessage(UM_TEST_ITEM);
+        m_core.FrameWindow().PostMessage(UM_TEST_ITEM);
     } else {
         report(L"test list " + path + L" cannot be read");
-        PostMessage(WM_CLOSE);
+        m_core.FrameWindow().PostMessage(WM_CLOSE);
     }
     return 0;
 }
 
-LRESULT CMainFrame::OnTestItem(WPARAM, LPARAM)
+LRESULT CTestModeCommands::OnTestItem(WPARAM, LPARAM)
 {
     CTxshellApp& app = App();
     if (!m_pTestList) {
-        PostMessage(m_nTestIndex == 0 ? UM_TEST_RUN : WM_CLOSE);
+        m_core.FrameWindow().PostMessage(m_nTestIndex == 0 ? UM_TEST_RUN : WM_CLOSE);
         return 0;
     }
     if (m_nTestIndex < 0 || static_cast<size_t>(m_nTestIndex) >= m_pTestList->Items().size()) {
         report(L"test list " + app.m_strTestList + L" has no item to run");
-        PostMessage(WM_CLOSE);
+        m_core.FrameWindow().PostMessage(WM_CLOSE);
         return 0;
     }
     const TestItem item = m_pTestList->Items()[static_cast<size_t>(m_nTestIndex)];
     const std::wstring root = dataRootOf(*m_pTestList, app.m_strTestList);
 
     // the item's own settings, or the option defaults: never the user's settings file
-    m_strTestEnvXml = item.EnvXml;
     OptionsSetDefaults();
     if (const std::wstring settings = TestItemPath(root, item.EnvXml); !settings.empty()) {
         CEnvFile env(app.m_szUserDataDir, app.m_dwEdition, guiGetMajorVersion());
@@ -93,42 +94,47 @@ LRESULT CMainFrame::OnTestItem(WPARAM, LPARAM)
             report(L"test controller not told: " + problem);
     }
     m_nTestStep = 1;
-    if (!StartLoadProject(kBusyReset | kBusyTestLoad, project, true)) {
+    if (!m_core.StartLoadProject(kBusyReset | kBusyTestLoad, project, true)) {
         report(L"test project " + project + L" cannot be loaded");
-        PostMessage(WM_CLOSE);
+        m_core.FrameWindow().PostMessage(WM_CLOSE);
     }
     return 0;
 }
 
-void CMainFrame::TestStepEnded()
+void CTestModeCommands::TestStepEnded()
 {
     if (m_nTestStep == 1) {
         // the job runs from the start, as a batch's run does after its reset
         m_nTestStep = 2;
-        OnRunReset();
-        if (!m_pCurrentJob)
-            PostMessage(WM_CLOSE);
+        m_core.ResetRun();
+        if (!m_core.HasCurrentJob())
+            m_core.FrameWindow().PostMessage(WM_CLOSE);
     } else if (m_nTestStep == 2) {
         m_nTestStep = 0;
-        PostMessage(UM_TEST_RUN);
+        m_core.FrameWindow().PostMessage(UM_TEST_RUN);
     }
 }
 
-// As the batch's run step: the whole job in continuous run.
-LRESULT CMainFrame::OnTestRun(WPARAM wParam, LPARAM lParam) { return OnBatchRunSim(wParam, lParam); }
+LRESULT CTestModeCommands::OnTestRun(WPARAM, LPARAM)
+{
+    m_core.ChangeBusyFlags(kBusyBatchStep, 0);
+    App().m_nRunResult = kRunResultRunning;
+    m_core.StartSimulation(kBusyContinuousRun);
+    return 0;
+}
 
-void CMainFrame::TestRunEnded()
+void CTestModeCommands::TestRunEnded()
 {
     CTxshellApp& app = App();
     // a run stopped by the user or the program's stop is not a pass; one that went through
     // is complete, and its errors are in the report the controller gets at exit
-    app.m_nRunResult = StopFlagSet() ? kRunResultStopped : kRunResultCompleted;
-    PostMessage(WM_CLOSE);
+    app.m_nRunResult = guiGetGuiStopFlag() != 0 ? kRunResultStopped : kRunResultCompleted;
+    m_core.FrameWindow().PostMessage(WM_CLOSE);
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::TestCommands()
+std::span<const TxMsgMapEntry> CTestModeCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CTestModeCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnMessage<&F::OnTestIgnored>(UM_TEST_IGNORED),
         msgmap::OnMessage<&F::OnTestLoad>(UM_TEST_LOAD),

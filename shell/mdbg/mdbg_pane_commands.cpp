@@ -1,8 +1,8 @@
-// The frame's macro-debugger panes: made with the window, docked below the views, shown from
-// the View menu and the panes button, told when a program was loaded, reset or stopped, and
+// The macro debugger's panes: made with the window, docked below the views, shown from the
+// View menu and the panes button, told when a program was loaded, reset or stopped, and
 // their layout (column pairs and watch expressions) kept per controller dialect in the
 // per-user layout file.
-#include <algorithm>
+#include "mdbg/mdbg_pane_commands.h"
 
 #include "foundation/busy_flags.h"
 #include "app/main_frame.h"
@@ -26,36 +26,47 @@ void placePane(CTxDockablePane& pane, const std::wstring& profile)
 
 } // namespace
 
-void CMainFrame::CreateMdbgPanes()
+CMdbgPaneCommands::CMdbgPaneCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
+
+CMdbgPaneCommands::~CMdbgPaneCommands() = default;
+
+void CMdbgPaneCommands::CloseRecorder()
 {
-    const std::wstring profile = BarStateProfile();
+    if (m_pMdbgRecorder)
+        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
+}
+
+void CMdbgPaneCommands::CreateLatePanes()
+{
+    CWnd* frame = &m_core.FrameWindow();
+    const std::wstring profile = m_core.BarStateProfile();
     auto stack = std::make_unique<CMdbgWnd>();
-    if (stack->Create(L"", this, ID_VIEW_MDBG_STACK_PANE, CTxDockablePane::kSplitTwo)) {
+    if (stack->Create(L"", frame, ID_VIEW_MDBG_STACK_PANE, CTxDockablePane::kSplitTwo)) {
         placePane(*stack, profile);
         m_wndMdbg = std::move(stack);
     }
     auto local = std::make_unique<CMdbgLocalWnd>();
-    if (local->Create(L"", this, ID_VIEW_MDBG_LOCAL_PANE, 0)) {
+    if (local->Create(L"", frame, ID_VIEW_MDBG_LOCAL_PANE, 0)) {
         placePane(*local, profile);
         m_wndMdbgLocal = std::move(local);
     }
     for (int kind = 1; kind <= 2; ++kind) {
         auto pane = std::make_unique<CMdbgVarWnd>();
-        if (pane->Create(L"", this, ID_VIEW_MDBG_VAR_PANE_FIRST + static_cast<UINT>(kind - 1), kind)) {
+        if (pane->Create(L"", frame, ID_VIEW_MDBG_VAR_PANE_FIRST + static_cast<UINT>(kind - 1), kind)) {
             placePane(*pane, profile);
             m_wndMdbgVar[kind - 1] = std::move(pane);
         }
     }
     for (int index = 0; index < 2; ++index) {
         auto pane = std::make_unique<CMdbgWatchWnd>();
-        if (pane->Create(L"", this, ID_VIEW_MDBG_WATCH_PANE_FIRST + static_cast<UINT>(index), index)) {
+        if (pane->Create(L"", frame, ID_VIEW_MDBG_WATCH_PANE_FIRST + static_cast<UINT>(index), index)) {
             placePane(*pane, profile);
             m_arrMdbgWatch.push_back(std::move(pane));
         }
     }
 }
 
-std::vector<CMdbgBasePane*> CMainFrame::MdbgBasePanes() const
+std::vector<CMdbgBasePane*> CMdbgPaneCommands::MdbgBasePanes() const
 {
     std::vector<CMdbgBasePane*> panes;
     if (m_wndMdbgLocal)
@@ -68,7 +79,7 @@ std::vector<CMdbgBasePane*> CMainFrame::MdbgBasePanes() const
     return panes;
 }
 
-CTxDockablePane* CMainFrame::MdbgPaneOfCommand(UINT id) const
+CTxDockablePane* CMdbgPaneCommands::PaneOfCommand(UINT id) const
 {
     if (id == ID_VIEW_MDBG_STACK_PANE)
         return m_wndMdbg.get();
@@ -83,7 +94,7 @@ CTxDockablePane* CMainFrame::MdbgPaneOfCommand(UINT id) const
     return nullptr;
 }
 
-void CMainFrame::AddMdbgDocks(TxFrameLayout& layout)
+void CMdbgPaneCommands::AddLateDocks(TxFrameLayout& layout)
 {
     if (CMdbgWnd* stack = m_wndMdbg.get()) {
         layout.listPanes.push_back(listDockOf(*stack, stack->m_wndStackList, stack->ToolBarCommands()));
@@ -100,23 +111,23 @@ void CMainFrame::AddMdbgDocks(TxFrameLayout& layout)
     }
 }
 
-void CMainFrame::OnMdbgPanesButton()
+void CMdbgPaneCommands::OnMdbgPanesButton()
 {
     if (!(App().UiBusyFlags & kBusyOneBlock))
-        ShowPaneOfCommand(m_nMenuButtonState[kMdbgPanesChoice]);
+        m_core.ShowPaneOfCommand(m_core.MdbgPanesChoice());
 }
 
-void CMainFrame::OnMdbgPaneCommand(UINT id)
+void CMdbgPaneCommands::OnMdbgPaneCommand(UINT id)
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
-    m_nMenuButtonState[kMdbgPanesChoice] = id;
-    ShowPaneOfCommand(id);
+    m_core.MdbgPanesChoice() = id;
+    m_core.ShowPaneOfCommand(id);
     // a hidden pane was not kept up to date: it reads the engine now that it shows
     UpdateMacroDebuggerPanes();
 }
 
-void CMainFrame::SetMdbgPanesLoaded(bool loaded)
+void CMdbgPaneCommands::SetMdbgPanesLoaded(bool loaded)
 {
     if (m_wndMdbg)
         m_wndMdbg->m_bLoaded = loaded;
@@ -124,11 +135,8 @@ void CMainFrame::SetMdbgPanesLoaded(bool loaded)
         pane->m_bLoaded = loaded;
 }
 
-void CMainFrame::SetPanesEnabled(BOOL enabled)
+void CMdbgPaneCommands::PanesEnabled(bool enabled)
 {
-    m_bMachineLoaded = enabled;
-    if (m_pToolsPane)
-        m_pToolsPane->SetPaneEnabled(enabled);
     if (m_wndMdbg)
         m_wndMdbg->SetPaneEnabled(enabled);
     for (CMdbgBasePane* pane : MdbgBasePanes())
@@ -137,7 +145,7 @@ void CMainFrame::SetPanesEnabled(BOOL enabled)
 
 // Only the panes on the screen read the engine: a stop's message may be handled while the
 // run has gone on, and a hidden pane has nothing to show.
-void CMainFrame::UpdateMacroDebuggerPanes()
+void CMdbgPaneCommands::UpdateMacroDebuggerPanes()
 {
     if (m_wndMdbg && m_wndMdbg->IsVisible())
         m_wndMdbg->UpdateContents();
@@ -146,7 +154,7 @@ void CMainFrame::UpdateMacroDebuggerPanes()
             pane->UpdateContents();
 }
 
-void CMainFrame::ResetMacroDebuggerPanes()
+void CMdbgPaneCommands::ResetMacroDebuggerPanes()
 {
     if (m_wndMdbg)
         m_wndMdbg->ResetContents();
@@ -156,7 +164,7 @@ void CMainFrame::ResetMacroDebuggerPanes()
 
 // Each refresh copies under the engine lock, which a continuous run hands over between
 // blocks: only the panes on the screen take that copy (a pane copies again when it is shown).
-void CMainFrame::RefreshMacroDebuggerPanes()
+void CMdbgPaneCommands::RefreshMacroDebuggerPanes()
 {
     if (m_wndMdbg && m_wndMdbg->IsVisible())
         m_wndMdbg->Refresh();
@@ -165,7 +173,7 @@ void CMainFrame::RefreshMacroDebuggerPanes()
             pane->Refresh();
 }
 
-void CMainFrame::MdbgPanesAfterProjectLoad()
+void CMdbgPaneCommands::ProjectLoaded()
 {
     if (App().m_dwBatchMode)
         return;
@@ -177,23 +185,23 @@ void CMainFrame::MdbgPanesAfterProjectLoad()
     StoreMacroDebuggerLayout(1);
 }
 
-LRESULT CMainFrame::OnMacroVarsChanged(WPARAM, LPARAM)
+LRESULT CMdbgPaneCommands::OnMacroVarsChanged(WPARAM, LPARAM)
 {
     MSG later;
-    while (PeekMessageW(&later, m_hWnd, WM_ENGINE_MACRO_VARS, WM_ENGINE_MACRO_VARS, PM_REMOVE)) {
+    while (PeekMessageW(&later, m_core.FrameWindow().m_hWnd, WM_ENGINE_MACRO_VARS, WM_ENGINE_MACRO_VARS, PM_REMOVE)) {
     }
     RefreshMacroDebuggerPanes();
     return 0;
 }
 
-LRESULT CMainFrame::OnMdbgWatchAdded(WPARAM index, LPARAM)
+LRESULT CMdbgPaneCommands::OnMdbgWatchAdded(WPARAM index, LPARAM)
 {
     if (index < m_arrMdbgWatch.size())
         m_arrMdbgWatch[index]->ReloadItems();
     return 0;
 }
 
-void CMainFrame::OnMdbgRecorder()
+void CMdbgPaneCommands::OnMdbgRecorder()
 {
     if (m_pMdbgRecorder && !m_pMdbgRecorder->IsEnded()) {
         AfxGetBackend().RaiseModeless(*m_pMdbgRecorder);
@@ -201,24 +209,33 @@ void CMainFrame::OnMdbgRecorder()
     }
     if (m_pMdbgRecorder)
         AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
-    m_pMdbgRecorder = std::make_unique<CMdbgRecorder>(this, App().m_szUserDataDir);
+    m_pMdbgRecorder = std::make_unique<CMdbgRecorder>(&m_core.FrameWindow(), App().m_szUserDataDir);
     AfxGetBackend().ShowModeless(*m_pMdbgRecorder);
 }
 
-CMdbgRecorder* CMainFrame::MdbgRecorder() const
+CMdbgRecorder* CMdbgPaneCommands::MdbgRecorder() const
 {
     return m_pMdbgRecorder && !m_pMdbgRecorder->IsEnded() ? m_pMdbgRecorder.get() : nullptr;
 }
 
-LRESULT CMainFrame::OnRecorderBreakBlock(WPARAM, LPARAM block)
+LRESULT CMdbgPaneCommands::OnRecorderBreakBlock(WPARAM, LPARAM block)
 {
     CNcDataManager::GetInstance().SetBreakPointIBN(0, static_cast<long>(block));
     return 0;
 }
 
-void CMainFrame::StoreMacroDebuggerLayout(int load)
+void CMdbgPaneCommands::MachineLeaving() { StoreMacroDebuggerLayout(0); }
+
+void CMdbgPaneCommands::RunStateShown() { UpdateMacroDebuggerPanes(); }
+
+CMdbgWatchWnd* CMdbgPaneCommands::MdbgWatchPane(size_t index) const
 {
-    if (!m_bMachineLoaded || m_nMacroId == 0 || App().m_dwBatchMode)
+    return index < m_arrMdbgWatch.size() ? m_arrMdbgWatch[index].get() : nullptr;
+}
+
+void CMdbgPaneCommands::StoreMacroDebuggerLayout(int load)
+{
+    if (!m_core.MachineLoaded() || m_nMacroId == 0 || App().m_dwBatchMode)
         return;
     CMdbgFile file(App().m_szUserDataDir, m_nMacroId);
     if (!file.Loaded())
@@ -245,9 +262,9 @@ void CMainFrame::StoreMacroDebuggerLayout(int load)
     }
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::MdbgPanesCommands()
+std::span<const TxMsgMapEntry> CMdbgPaneCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CMdbgPaneCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_STACK_PANE, ID_VIEW_MDBG_STACK_PANE),
         msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_LOCAL_PANE, ID_VIEW_MDBG_LOCAL_PANE),

@@ -75,6 +75,15 @@ void CMainFrame::RefreshAfterMachineLoad()
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 
+void CMainFrame::SetPanesEnabled(BOOL enabled)
+{
+    m_bMachineLoaded = enabled;
+    if (m_pToolsPane)
+        m_pToolsPane->SetPaneEnabled(enabled);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->PanesEnabled(enabled != FALSE);
+}
+
 // A job whose settings leave every tool-display bit off (a project written by hand, or none)
 // shows the tool and its holder: a new user sees where the tool stands.
 void CMainFrame::ShowToolsUnlessSet()
@@ -131,7 +140,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     RefreshToolPathPane();
     RefreshCoordWatchPane();
     RefreshFilePane();
-    MdbgPanesAfterProjectLoad();
+    TellCommandGroups(&CFrameCommandGroup::ProjectLoaded);
 }
 
 // The machine model is the project's: its master model when it names one, else none, so a

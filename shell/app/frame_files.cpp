@@ -1,5 +1,5 @@
 // The main frame's file memory: the last-state file written on closing and read at
-// start-up, and the watched files whose changes by other programs it offers to reload.
+// start-up, and the paths of the watched files as each load leaves them.
 #include <vector>
 
 #include "app/app_strings.h"
@@ -18,9 +18,6 @@ namespace {
 // The engine's path kinds of the watched kinds 1 to 3 (machine definition, tool file, NC
 // program); the project's path is the application's own.
 constexpr int32_t kEnginePathKinds[kWatchedKindCount] = {0, 2, 3, 5};
-// The question's first line, by watched kind.
-constexpr UINT kChangedFileTexts[kWatchedKindCount] = {IDS_PROJECT_CHANGED, IDS_MACHINE_CHANGED, IDS_TOOL_FILE_CHANGED,
-                                                       IDS_NC_PROGRAM_CHANGED};
 
 bool isWatchedKind(int kind) { return kind >= 0 && kind < kWatchedKindCount; }
 
@@ -89,59 +86,3 @@ void CMainFrame::UpdateWatchedFileText(int kind, const std::wstring& path)
 }
 
 void CMainFrame::ClearWatchedNcFile() { m_watchedFiles.Forget(kWatchedNcProgram); }
-
-bool CMainFrame::QueryReloadChangedFile(int kind)
-{
-    const TxWatchedFile* file = isWatchedKind(kind) ? m_watchedFiles.Find(kind) : nullptr;
-    if (!file)
-        return false;
-    const std::wstring path = file->path;
-    const UINT textId = kChangedFileTexts[kind];
-    const std::wstring text = TxshellString(textId) + L"\n" + path + L"\n" + TxshellString(IDS_RELOAD_CHANGED_FILE);
-    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, textId) != IDYES)
-        return false;
-    long result = 0;
-    switch (kind) {
-    case kWatchedProject:
-        StartLoadProject(kBusyReset, path, true); // the job loads every file of the project again
-        break;
-    case kWatchedMachine:
-        result = guiFileOpenMch(path.c_str());
-        break;
-    case kWatchedToolFile:
-        result = guiLoadTolFile(0, path.c_str(), 0, 0);
-        break;
-    default:
-        result = guiFileOpenNc(0, 0, path.c_str());
-        if (result >= 0)
-            ShowNcProgram(0, path);
-        break;
-    }
-    if (result < 0)
-        m_wndMessage.UpdateMessages();
-    return true;
-}
-
-LRESULT CMainFrame::OnCheckWatchedFiles(WPARAM, LPARAM)
-{
-    const CTxshellApp& app = App();
-    if (app.UiBusyFlags > 0xFFFF || app.UiViewFlags > 0xFFFF || app.m_dwBatchMode)
-        return 0;
-    const std::vector<int> changed = m_watchedFiles.TakeChanged();
-    // Reloading the project reloads every other file with it.
-    if (!changed.empty() && changed.front() == kWatchedProject && QueryReloadChangedFile(kWatchedProject))
-        return 0;
-    for (int kind : changed)
-        if (kind != kWatchedProject)
-            QueryReloadChangedFile(kind);
-    return 0;
-}
-
-std::span<const TxMsgMapEntry> CMainFrame::FilesCommands()
-{
-    using F = CMainFrame;
-    static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
-    };
-    return kCommands;
-}
