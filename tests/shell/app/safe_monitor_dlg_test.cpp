@@ -2,6 +2,7 @@
 // grid job read from the index its batch wrote, a record loaded from its row and replayed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "recorder/safe_monitor_dlg.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -34,6 +36,23 @@ TEST(SafeMonitorSizes, BytesShowInTheLargestWholeUnitWithTheirDigitsGrouped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSafeMonitor::SizeText(c.bytes), c.shown) << c.bytes;
+}
+
+// Work 0 after the program runs, cutting, from the stock the monitor recorded at its start
+// (the uncut box) and stops before the given block.
+double directRunVolume(const TempFolder& folder, int32_t block)
+{
+    const std::wstring start = folder.file(L"grid_safemon") + L"/job/B0000000001.wrk";
+    EXPECT_EQ(wrkLoadGridWork(0, start.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(guiFileOpenNc(0, 0, folder.file(L"job.nc").c_str()), 0);
+    treset_sw(0);
+    for (int n = 0; n < 10000; ++n) {
+        blockexec();
+        if (engRunState().blockIndex >= block - 1 || engRunState().mainProgramEnded)
+            break;
+    }
+    EXPECT_EQ(engRunState().blockIndex, block - 1);
+    return gridVolume();
 }
 
 class SafeMonitorList : public GridSession {
@@ -114,7 +133,8 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     const double atWindow = gridVolume();
     guiSafeMon_Replay();
     EXPECT_EQ(engRunState().blockIndex, block - 1);
-    EXPECT_LE(gridVolume(), atWindow) << "the replay cuts on from the window's stock";
+    // the blocks from the window's start to the first plunge cut nothing
+    EXPECT_DOUBLE_EQ(gridVolume(), directRunVolume(folder, block)) << "the replay gives the run's stock";
     // the load gave the stock of the collision's window, recorded at its checkpoint
     const std::wstring checkpoint = folder.file(L"grid_safemon") + L"/job/B0000000002.wrk";
     ASSERT_EQ(wrkLoadGridWork(0, checkpoint.c_str(), nullptr, nullptr), 0);
@@ -123,6 +143,30 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
     EXPECT_LT(gridVolume(), atWindow);
     EXPECT_LT(atWindow, 100.0 * 80.0 * 30.0);
+    guiSafeMon_RestoreWrk();
+
+    // The drill at its second hole: the replay drills the first one into the window's stock,
+    // as the run from the program's start does.
+    CSafeMonitor next(nullptr, false);
+    next.OnInitDialog();
+    const safemoninfo* secondHole = next.RecordOfRow(secondCollisionRow + 1);
+    ASSERT_NE(secondHole, nullptr);
+    const int32_t holeBlock = secondHole->ibn;
+    next.List(CSafeMonitor::kRecords).Click(secondCollisionRow + 1, 1, true);
+    ASSERT_EQ(next.m_nModalResult, CSafeMonitor::kLoaded);
+    guiSafeMon_GetNCforReplay(copies);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(guiFileOpenNc(0, 0, copies.front().c_str()), 0);
+    const double atHoleWindow = gridVolume();
+    guiSafeMon_Replay();
+    EXPECT_EQ(engRunState().blockIndex, holeBlock - 1);
+    const double replayed = gridVolume();
+    EXPECT_LT(replayed, atHoleWindow) << "the replay cuts on from the window's stock";
+    // the hole of the 8 mm drill, 10 deep to its point of 118 degrees: a cylinder and a cone
+    const double point = 4 / std::tan(59 * kPi / 180);
+    const double hole = kPi * 16 * (10 - point) + kPi * 16 * point / 3;
+    EXPECT_NEAR(atHoleWindow - replayed, hole, 0.01 * hole);
+    EXPECT_DOUBLE_EQ(replayed, directRunVolume(folder, holeBlock));
     guiSafeMon_RestoreWrk();
 }
 
