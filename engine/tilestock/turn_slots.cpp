@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -385,6 +386,17 @@ long wrkSaveAsDxf(const wchar_t* path)
         msgSetCauseLocation(0x5000036);
         return kEngErrWrite;
     }
+    // a well-cut profile holds many short arc pieces and small gaps between cuts: the drawing
+    // is made from a tidied copy, each arc whole again and every element meeting the next
+    const std::unique_ptr<tagRvls, decltype(&slDestroyRvl)> tidied(slCreateRvl(), &slDestroyRvl);
+    if (!tidied) {
+        msgSetCauseLocation(0x4000036);
+        return kEngNoMemory;
+    }
+    if (slRefreshRvl(tidied.get(), s->turnRvl, 0) != 0) {
+        msgSetCauseLocation(0x5000036);
+        return kEngErrWrite;
+    }
     tagWireframe* profile = slCreateWireFrame();
     if (!profile) {
         msgSetCauseLocation(0x6000036);
@@ -394,7 +406,7 @@ long wrkSaveAsDxf(const wchar_t* path)
     tagWireframe* mirrored = slCreateWireFrame();
     tagWireframe* combined = nullptr;
     txpos max{}, min{};
-    if (slCnvRvlToWireFrame(s->turnRvl, profile) < 0 || slGetMinMaxWireFrame(&max, &min, profile) < 0) {
+    if (slCnvRvlToWireFrame(tidied.get(), profile) < 0 || slGetMinMaxWireFrame(&max, &min, profile) < 0) {
         msgSetCauseLocation(0x7000036);
         result = kEngErrWrite;
     } else if (!mirrored || slCopyWireFrame(profile, mirrored) < 0 || slMirrorWireFrame(mirrored, kMirrorAboutX) < 0 ||

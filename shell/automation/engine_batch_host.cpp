@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "automation/batch_commands.h"
@@ -139,10 +140,31 @@ long EngineBatchHost::LoadVmFile(const std::wstring& path)
     vmLoaded_ = guiVmLoad(path.c_str()) >= 0; // a failed load leaves none loaded
     if (!vmLoaded_)
         return kShellFailed;
+    ReportVmLoadFindings(path);
     UpdateSimOptions(kSimMachineCollision, kSimMachineCollision);
     for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
         guiVmAttachWJ(unit);
     return 0;
+}
+
+// The window lists what the load found (lines ignored, values missing) in its check dialog;
+// a batch has no dialog, so each finding goes to the log and the echo in words, naming the
+// machine file and the line it is about.
+void EngineBatchHost::ReportVmLoadFindings(const std::wstring& path)
+{
+    constexpr std::wstring_view kSubjectLead = L" ==> ";
+    for (long n = 0; n < guiGetVmErrListCount(0); ++n) {
+        const tagGUIVmErrCheckMess* finding = guiGetVmErrList(n);
+        if (!finding)
+            continue;
+        std::wstring_view subject = finding->detail;
+        if (subject.starts_with(kSubjectLead))
+            subject.remove_prefix(kSubjectLead.size());
+        while (subject.starts_with(L' '))
+            subject.remove_prefix(1); // the file line's indent
+        const std::wstring detail = path + L": " + std::wstring(subject);
+        guiSetMessage(finding->code, 0, kBatchMessageFunction, 0, kBatchMessageFlags, detail.c_str());
+    }
 }
 
 void EngineBatchHost::UnloadVm()

@@ -61,6 +61,7 @@ public:
     bool Take(std::pair<unsigned, intptr_t>* message);
 
 private:
+    void ReportVmLoadFindings(const std::wstring& path);
     std::deque<std::pair<unsigned, intptr_t>> queue_;
     std::vector<std::pair<unsigned, intptr_t>> posted_;
     std::vector<std::wstring> output_;

@@ -33,7 +33,20 @@ BOOL CVmSetting::OnInitDialog()
     m_bAllPairs = settings.GetAllColCheck() != 0;
     m_bReplay = settings.GetReplay() != 0;
     m_strReplayCount = std::to_wstring(settings.GetReplayCount());
-    return CTxPropertyPage::OnInitDialog();
+    const BOOL result = CTxPropertyPage::OnInitDialog();
+    Control(kReplayCount).correctsTyping = true; // a count out of range is corrected as typed
+    return result;
+}
+
+void CVmSetting::FormTyped(UINT id, const std::wstring& text)
+{
+    long count = 0;
+    if (id != kReplayCount || !TxParseWholeNumber(text, count)) {
+        CTxPropertyPage::FormTyped(id, text);
+        return;
+    }
+    const long kept = count < 1 ? 1 : count > m_lMaxReplayCount ? m_lMaxReplayCount : count;
+    CTxPropertyPage::FormTyped(id, kept == count ? text : std::to_wstring(kept));
 }
 
 void CVmSetting::DoDataExchange(TxFormExchange& exchange)

@@ -15,7 +15,10 @@ public:
     CVmSetting();
     BOOL OnInitDialog() override;
     void DoDataExchange(TxFormExchange& exchange) override;
-    // A replay count outside 1 to the maximum is refused and the page stays open.
+    // A replay count typed below 1 becomes 1, one above the maximum the maximum.
+    void FormTyped(UINT id, const std::wstring& text) override;
+    // A replay count outside 1 to the maximum (a text that is no number) is refused and the
+    // page stays open.
     BOOL WriteValues() override;
 
 private:

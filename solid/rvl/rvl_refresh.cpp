@@ -194,9 +194,9 @@ Drop JoinLineArc(Piece& line, Piece& arc)
         return Drop::kNone;
     }
     P2 x;
+    // a crossing on the arc's own side lies less than half a turn before its end
     const auto beforeArcEnd = [&arc](P2 p) {
-        const double past = Wrap360(arc.clockwise ? arc.AngleOf(p) - arc.endAngle : arc.endAngle - arc.AngleOf(p));
-        return !(past > 0 && past < 180.0);
+        return Wrap360(arc.clockwise ? arc.AngleOf(p) - arc.endAngle : arc.endAngle - arc.AngleOf(p)) <= 180.0;
     };
     if (!ChooseCrossing(points, arc.First(), beforeArcEnd, &x))
         return Drop::kPrevious;

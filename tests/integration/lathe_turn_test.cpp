@@ -153,6 +153,8 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
 // revolved, hold the stock's volume; the 0.8 nose leaves a fillet in the corner of the faced
 // end at the axis and in the shoulder's, each drawn about the nose's centre at the end of its
 // pass (the drawing's x measured from the bar's far end) and rounding the corner it fills.
+// The cut leaves the fillets' pieces 4e-5 outside the nose's circle; each fillet is drawn on
+// the circle and meets its lines where they cross it, without a gap.
 TEST_F(LatheTurnRun, TheTurnedStockAsDxfIsAClosedProfileOfTheStocksVolume)
 {
     const std::wstring dxf = scratch_.folder() + L"turned.dxf";
@@ -161,7 +163,7 @@ TEST_F(LatheTurnRun, TheTurnedStockAsDxfIsAClosedProfileOfTheStocksVolume)
     const auto fillet = [](double x, double y) {
         return " " + std::to_string(x + kNose) + "," + std::to_string(y + kNose) + ",-1,-1";
     };
-    const std::string command = std::string(TX_SYSTEM_PYTHON3) + " " + TX_DXF_CHECK_SCRIPT + " " + platToUtf8(dxf) +
+    const std::string command = std::string(TX_SYSTEM_PYTHON3) + " " + TX_DXF_CHECK_SCRIPT + " --gap=1e-5 " + platToUtf8(dxf) +
                                 " " + std::to_string(after_) + fillet(kFace, 0) + fillet(kShoulder, kTurnedRadius);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -9,7 +9,10 @@ about the mirrored centre, whose mid-point (the arc run counter-clockwise from i
 angle to its end angle, as DXF defines it) lies within 45 degrees of that direction; the
 drawing has no other arcs.
 
-Usage: turned_dxf_check.py FILE.dxf STOCK_VOLUME [FILLET ...]. Exits 0 when the checks pass,
+With --gap=G the pieces' ends must meet within G (default 1e-3, which the file's rounding
+of coordinates and a fillet left a hair off its tangent line both pass).
+
+Usage: turned_dxf_check.py [--gap=G] FILE.dxf STOCK_VOLUME [FILLET ...]. Exits 0 when the checks pass,
 1 when one fails, 77 when ezdxf is not installed and cannot be installed here."""
 import math
 import os
@@ -62,7 +65,7 @@ def without_centre_line(lines):
     return kept
 
 
-# Ends closer than this are one point (the file's coordinates are rounded).
+# Ends closer than this are one point (the file's coordinates are rounded); --gap sets it.
 TOLERANCE = 1e-3
 
 
@@ -136,8 +139,12 @@ def main():
     if ezdxf is None:
         print("ezdxf is not installed")
         return 77
-    path, expected = sys.argv[1], float(sys.argv[2])
-    fillets = [tuple(float(v) for v in a.split(",")) for a in sys.argv[3:]]
+    global TOLERANCE
+    args = sys.argv[1:]
+    if args and args[0].startswith("--gap="):
+        TOLERANCE = float(args.pop(0)[len("--gap="):])
+    path, expected = args[0], float(args[1])
+    fillets = [tuple(float(v) for v in a.split(",")) for a in args[2:]]
     doc = ezdxf.readfile(path)
     if not fillets_drawn(doc, fillets):
         return 1

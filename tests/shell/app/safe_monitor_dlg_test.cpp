@@ -2,6 +2,7 @@
 // grid job read from the index its batch wrote, a record loaded from its row and replayed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "recorder/safe_monitor_dlg.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -34,6 +36,53 @@ TEST(SafeMonitorSizes, BytesShowInTheLargestWholeUnitWithTheirDigitsGrouped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSafeMonitor::SizeText(c.bytes), c.shown) << c.bytes;
+}
+
+// Work 0 after the program runs, cutting, from the stock the monitor recorded at its start
+// (the uncut box) and stops before the given block.
+double directRunVolume(const TempFolder& folder, int32_t block)
+{
+    const std::wstring start = folder.file(L"grid_safemon") + L"/job/B0000000001.wrk";
+    EXPECT_EQ(wrkLoadGridWork(0, start.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(guiFileOpenNc(0, 0, folder.file(L"job.nc").c_str()), 0);
+    treset_sw(0);
+    for (int n = 0; n < 10000; ++n) {
+        blockexec();
+        if (engRunState().blockIndex >= block - 1 || engRunState().mainProgramEnded)
+            break;
+    }
+    EXPECT_EQ(engRunState().blockIndex, block - 1);
+    return gridVolume();
+}
+
+// A record loaded from its row of the list, as its Load button does, and replayed from its
+// program's copy: its block and work 0's volume at the window's stock and after the replay.
+struct Replay {
+    int32_t block = 0;
+    double atWindow = 0, replayed = 0;
+};
+
+Replay replayRow(int row)
+{
+    Replay r;
+    CSafeMonitor list(nullptr, false);
+    list.OnInitDialog();
+    const safemoninfo* record = list.RecordOfRow(row);
+    EXPECT_NE(record, nullptr) << row;
+    if (!record)
+        return r;
+    r.block = record->ibn;
+    list.List(CSafeMonitor::kRecords).Click(row, 1, true);
+    EXPECT_EQ(list.m_nModalResult, CSafeMonitor::kLoaded);
+    std::vector<std::wstring> copies;
+    guiSafeMon_GetNCforReplay(copies);
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies.empty() ? -1 : guiFileOpenNc(0, 0, copies.front().c_str()), 0);
+    r.atWindow = gridVolume();
+    guiSafeMon_Replay();
+    EXPECT_EQ(engRunState().blockIndex, r.block - 1);
+    r.replayed = gridVolume();
+    return r;
 }
 
 class SafeMonitorList : public GridSession {
@@ -99,30 +148,29 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     dialog.OnOK();
     EXPECT_EQ(dialog.m_nModalResult, IDOK) << "closing loads nothing";
 
-    CSafeMonitor again(nullptr, false);
-    again.OnInitDialog();
-    const int secondCollisionRow = 2; // the drill at its first hole, in the second window
-    const safemoninfo* second = again.RecordOfRow(secondCollisionRow);
-    ASSERT_NE(second, nullptr);
-    const int32_t block = second->ibn;
-    again.List(CSafeMonitor::kRecords).Click(secondCollisionRow, 1, true);
-    EXPECT_EQ(again.m_nModalResult, CSafeMonitor::kLoaded);
-    std::vector<std::wstring> copies;
-    guiSafeMon_GetNCforReplay(copies);
-    ASSERT_EQ(copies.size(), 1u);
-    ASSERT_EQ(guiFileOpenNc(0, 0, copies.front().c_str()), 0);
-    const double atWindow = gridVolume();
-    guiSafeMon_Replay();
-    EXPECT_EQ(engRunState().blockIndex, block - 1);
-    EXPECT_LE(gridVolume(), atWindow) << "the replay cuts on from the window's stock";
+    const int firstHoleRow = 2; // the drill at its first hole, in the second window
+    const Replay first = replayRow(firstHoleRow);
+    // the blocks from the window's start to the first plunge cut nothing
+    EXPECT_DOUBLE_EQ(first.replayed, directRunVolume(folder, first.block)) << "the replay gives the run's stock";
     // the load gave the stock of the collision's window, recorded at its checkpoint
     const std::wstring checkpoint = folder.file(L"grid_safemon") + L"/job/B0000000002.wrk";
     ASSERT_EQ(wrkLoadGridWork(0, checkpoint.c_str(), nullptr, nullptr), 0);
-    EXPECT_DOUBLE_EQ(atWindow, gridVolume());
+    EXPECT_DOUBLE_EQ(first.atWindow, gridVolume());
     // and lies between the uncut box and the stock the batch saved at the end
     ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
-    EXPECT_LT(gridVolume(), atWindow);
-    EXPECT_LT(atWindow, 100.0 * 80.0 * 30.0);
+    EXPECT_LT(gridVolume(), first.atWindow);
+    EXPECT_LT(first.atWindow, 100.0 * 80.0 * 30.0);
+    guiSafeMon_RestoreWrk();
+
+    // The drill at its second hole: the replay drills the first one into the window's stock,
+    // as the run from the program's start does.
+    const Replay second = replayRow(firstHoleRow + 1);
+    EXPECT_LT(second.replayed, second.atWindow) << "the replay cuts on from the window's stock";
+    // the hole of the 8 mm drill, 10 deep to its point of 118 degrees: a cylinder and a cone
+    const double point = 4 / std::tan(59 * kPi / 180);
+    const double hole = kPi * 16 * (10 - point) + kPi * 16 * point / 3;
+    EXPECT_NEAR(second.atWindow - second.replayed, hole, 0.01 * hole);
+    EXPECT_DOUBLE_EQ(second.replayed, directRunVolume(folder, second.block));
     guiSafeMon_RestoreWrk();
 }
 

@@ -27,6 +27,7 @@
 #include "file_dialog.h"
 #include "folder_dialog.h"
 #include "list_ctrl_ex.h"
+#include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "support/scratch_folder.h"
@@ -169,20 +170,29 @@ TEST_F(SettingsCommands, TheSimulationValuesReachTheEngineAndAValueOutOfRangeIsR
 }
 
 // The machine-model page applies itself at OK: the collision switches to the engine, the
-// file options to the option record, both to the settings file; a replay count out of its
-// range is refused with its text.
+// file options to the option record, both to the settings file. A replay count typed out of
+// its range is corrected in the field at once; a text that is no count is refused at OK.
 TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
 {
     CVmSettingParam before;
     const int16_t allPairs = before.GetAllColCheck();
     const long count = before.GetReplayCount();
+    ASSERT_EQ(before.GetMaxReplayCount(), 50);
     bool refused = false;
     showSheet([&](CSimSettingsPropSheet& sheet) {
         CVmSetting& page = sheet.m_vmPage;
         activate(sheet, page);
         page.FormClicked(CVmSetting::kAllPairs);
         page.FormClicked(CVmSetting::kCopyStl);
-        page.FormTyped(CVmSetting::kReplayCount, L"0");
+        const struct {
+            const wchar_t* typed;
+            const wchar_t* shown;
+        } kTyped[] = {{L"0", L"1"}, {L"-3", L"1"}, {L"51", L"50"}, {L"999", L"50"}, {L"50", L"50"}, {L"7", L"7"}};
+        for (const auto& c : kTyped) {
+            page.FormTyped(CVmSetting::kReplayCount, c.typed);
+            EXPECT_EQ(page.Control(CVmSetting::kReplayCount).text, c.shown) << "typed " << platToUtf8(c.typed);
+        }
+        page.FormTyped(CVmSetting::kReplayCount, L"many");
         sheet.OnOK();
         refused = sheet.m_nModalResult != IDOK;
         page.FormTyped(CVmSetting::kReplayCount, L"5");

@@ -188,6 +188,38 @@ TEST_F(TxshellProgram, LoadVmPutsTheStockOnTheMachineModelForTheCut)
     EXPECT_NE(outcome.output.find("machine model not loaded"), std::string::npos) << outcome.output;
 }
 
+// A machine file with lines the load ignores still loads, and the batch says which lines
+// those are, in words, naming the file and the line: a component keyword above the first
+// component block, and a placement with two of its three values. The base keeps no
+// placement, so it stands 150 higher than the file meant and the tool's first move meets it.
+TEST_F(TxshellProgram, LoadVmNamesTheMachineFileLinesItIgnored)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "mill3.msf"});
+    std::string model = readBytes(platFromUtf8(workFile("mill3.msf")));
+    const auto replaceLine = [&model](const std::string& from, const std::string& to) {
+        const size_t at = model.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        model.replace(at, model.find('\n', at) - at, to);
+    };
+    replaceLine("MCHAXIS_ANGLE", "MCHAXIS_ANGLE 0 0 0\nCOMP_SHOW YES"); // line 6
+    replaceLine("COMP_OFFSET\t\t\t0.0000 0.0000 -150.0000", "COMP_OFFSET 0.0 -150.0"); // line 14
+    writeBytes(platFromUtf8(workFile("warn.msf")), model);
+    writeBytes(platFromUtf8(workFile("short.nc")), "G90 G54 T1 M06\nG00 X10. Y10. Z40. S3000 M03 M08\nM30\n");
+    writeBytes(platFromUtf8(workFile("warn.txb")), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                                   "LOAD_VM on warn.msf\nCUT short.nc ic_asw_a_\nEXIT\n");
+    const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "warn.txb", "-batchmanager", "report.txt"});
+    EXPECT_EQ(outcome.status, kExitRanWithErrors) << outcome.output;
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "1,2,3\n") << outcome.output;
+    EXPECT_NE(outcome.output.find("TOOL-1 meets base"), std::string::npos) << outcome.output;
+    const std::string file = workFile("warn.msf");
+    for (const std::string& said :
+         {"warning -23501: The machine file line lies outside a component block and is ignored: " + file +
+              ": COMP_SHOW YES [ Line : 6 ]",
+          "warning -23503: A line of the machine file has fewer values than expected: " + file +
+              ": COMP_OFFSET 0.0 -150.0 [ Line : 14 ]"})
+        EXPECT_NE(outcome.output.find(said), std::string::npos) << said << "\nin\n" << outcome.output;
+}
+
 // A program long enough to be stopped while it cuts: forty layers of zigzag passes.
 std::string longProgram()
 {

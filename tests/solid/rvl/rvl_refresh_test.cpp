@@ -82,6 +82,38 @@ TEST(RvlRefresh, GapsCloseAtIntersectionsAndTinyOnesStay)
     EXPECT_LT(MaxGap(lines.s), 1e-12);
 }
 
+// A shoulder turned with a 0.8 nose: the face line runs down into the fillet, whose pieces
+// start 4e-5 off its circle (the cut's points are rounded). The line meets the circle twice;
+// the crossing nearer the fillet's start joins them, and the face stays.
+TEST(RvlRefresh, ALineEndingNearAnArcIsTrimmedToItsCrossing)
+{
+    Solid shoulder;
+    Put(shoulder.s, kRvlLine, txpos{30, 0, 0}, txpos{30, 0, 39.003});
+    Put(shoulder.s, kRvlLine, txpos{30, 0, 39.003}, txpos{25.7303, 0, 39.003});
+    Put(shoulder.s, kRvlArcCcw, txpos{25.7303, 0, 39.003}, txpos{25.003, 0, 39.8697}, txpos{25.8, 0, 39.8}, 36);
+    Put(shoulder.s, kRvlLine, txpos{25.003, 0, 39.8697}, txpos{25.003, 0, 100});
+    Put(shoulder.s, kRvlLine, txpos{25.003, 0, 100}, txpos{0, 0, 100});
+    Put(shoulder.s, kRvlLine, txpos{0, 0, 100}, txpos{0, 0, 0});
+    Put(shoulder.s, kRvlLine, txpos{0, 0, 0}, txpos{30, 0, 0});
+    for (tagRvlForms* f = shoulder.s->forms; f; f = f->next)
+        if (f->kind == kRvlArcCcw)
+            f->radius = 0.8; // the nose's circle; the rounded points lie 4e-5 outside it
+    Solid out;
+    ASSERT_EQ(slRefreshRvl(out.s, shoulder.s, 0), 0);
+    const tagRvlForms* face = out.s->forms ? out.s->forms->next : nullptr;
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->kind, kRvlLine);
+    EXPECT_NEAR(face->start.z, 39.003, 1e-9);
+    EXPECT_NEAR(face->end.z, 39.003, 1e-9);
+    // the crossing of z = 39.003 with the circle nearer the fillet's start
+    EXPECT_NEAR(face->end.x, 25.8 - std::sqrt(0.64 - 0.797 * 0.797), 1e-9);
+    ASSERT_NE(face->next, nullptr);
+    EXPECT_EQ(face->next->kind, kRvlArcCcw);
+    EXPECT_NEAR(face->next->center.z, 39.8, 1e-9);
+    EXPECT_LT(MaxGap(out.s), 1e-9);
+    EXPECT_NEAR(slVolumeRvl(out.s), slVolumeRvl(shoulder.s), 1e-2);
+}
+
 TEST(RvlRefresh, ModeOneKeepsArcDataOnLinePieces)
 {
     Solid groove;
