@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "options/sim_switch_commands.h"
 #include "app/txshell_view.h"
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
@@ -126,7 +125,6 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
             SelectComboData(ID_BREAK_POINT_COMBO, m_nBreakPointCommand);
         }
     }
-    CommandGroup<CSimSwitchCommands>()->TakeStopsFromEngine();
     ShowToolsUnlessSet();
     // the slider shows the speed the project's run takes
     tagGUIPackParams animation{};

@@ -12,8 +12,9 @@ public:
 
     static std::span<const TxMsgMapEntry> Commands();
 
-    // The optional stop and the block skip levels as the engine has them (a project brings
-    // its own).
+    // The optional stop and the block skip levels as the engine has them (a project or a
+    // machine definition brings its own).
+    void ProjectLoaded() override { TakeStopsFromEngine(); }
     void TakeStopsFromEngine();
 
 private:
