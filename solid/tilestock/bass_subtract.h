@@ -125,8 +125,10 @@ struct BassLane {
     uint64_t running = 0;  // the sequence of the entry being applied, 0 when none
 };
 
-// Tile rows per lane.
-constexpr long kBassLaneRows = 8;
+// Tile rows per lane. A finishing tool's footprint spans a few dozen rows: four-row lanes
+// let about as many workers apply one move side by side, while each lane's share of a move
+// stays large against the cost of handing it over.
+constexpr long kBassLaneRows = 4;
 
 // Tiles per block side and the block grid of a tile window W x H.
 struct BassBlockPlan {

@@ -3,11 +3,34 @@
 #include "tilestock/bass_thread_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "sl_geom_status.h"
+
+namespace {
+
+// While busy, a worker finds its next task within a few microseconds; parking and waking
+// it again costs about as long as a small task. An idle pool stops spinning soon after.
+constexpr auto kSpinBeforeParking = std::chrono::microseconds(30);
+// Moves handed on and not yet applied, per worker: enough for the lanes of tile rows to run
+// several moves apart without one waiting for the slowest at every move.
+constexpr size_t kOpenTicketsPerWorker = 4;
+
+// Tells the core the thread only waits, so that its sibling hyper-thread runs meanwhile.
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+} // namespace
 
 BassThreadPool& BassThreadPool::Instance()
 {
@@ -71,6 +94,7 @@ bool BassThreadPool::Dispatch(int priority, BassTask& task)
         int32_t w = idleWorkers.back();
         idleWorkers.pop_back();
         slots[w] = std::move(task);
+        handed[w].store(true, std::memory_order_release);
         wakeSignals[w]->notify_one();
         return true;
     }
@@ -136,10 +160,32 @@ void BassThreadPool::WorkerLoop(int index)
         }
         idleWorkers.push_back(index);
         allIdle.notify_all();
+        if (SpinForTask(index, lock))
+            continue;
         wakeSignals[index]->wait(lock, [&] { return slots[index] || stopping; });
+        handed[index].store(false, std::memory_order_relaxed);
         if (stopping)
             return;
     }
+}
+
+bool BassThreadPool::SpinForTask(int index, Lock& lock)
+{
+    if (stopping)
+        return false;
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeParking;
+    bool came = false;
+    for (long k = 1; !(came = handed[index].load(std::memory_order_acquire)); ++k) {
+        CpuRelax();
+        if (k % 32 == 0 && std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    lock.lock();
+    if (!came)
+        return false;
+    handed[index].store(false, std::memory_order_relaxed);
+    return true;
 }
 
 void BassThreadPool::WaitAll()
@@ -154,12 +200,20 @@ void BassThreadPool::WaitAll()
 BassTicket BassThreadPool::TakeSerialTicket()
 {
     Lock lock(mutex);
-    ticketFreed.wait(lock, [&] {
-        return openTickets.size() < openTicketLimit || workers.empty() || stopping;
-    });
+    // A taker that finds every ticket taken sleeps until a quarter of them have closed:
+    // one wake-up for several moves instead of one for each.
+    if (openTickets.size() >= openTicketLimit)
+        ticketFreed.wait(lock, [&] {
+            return openTickets.size() <= ResumeLevel() || workers.empty() || stopping;
+        });
     BassTicket ticket = nextTicket++;
     openTickets.push_back(ticket);
     return ticket;
+}
+
+size_t BassThreadPool::ResumeLevel() const
+{
+    return openTicketLimit > 1 ? openTicketLimit - std::max<size_t>(1, openTicketLimit / 4) : 0;
 }
 
 void BassThreadPool::PushSerial(BassTicket ticket, BassTask task)
@@ -184,7 +238,8 @@ void BassThreadPool::AdvanceSerialLocked()
     if (openTickets.empty())
         return;
     openTickets.pop_front();
-    ticketFreed.notify_one();
+    if (openTickets.size() == ResumeLevel())
+        ticketFreed.notify_all();
     if (pendingSerial.empty() || openTickets.empty())
         return;
     const BassTicket head = openTickets.front();
@@ -230,6 +285,7 @@ void BassThreadPool::Start(int n)
         nextTicket = 0;
         try {
             slots.assign(n, BassTask{});
+            handed = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(n));
             wakeSignals.clear();
             for (int i = 0; i < n; ++i)
                 wakeSignals.push_back(std::make_unique<std::condition_variable>());
@@ -238,7 +294,7 @@ void BassThreadPool::Start(int n)
         } catch (const std::exception& e) {
             std::fprintf(stderr, "worker pool: started %zu of %d workers: %s\n", workers.size(), n, e.what());
         }
-        openTicketLimit = 2 * workers.size();
+        openTicketLimit = kOpenTicketsPerWorker * workers.size();
     }
     WaitAll();
 }

@@ -2,6 +2,7 @@
 // a stack of idle workers, three FIFO queues by priority and serial tickets. Every field is
 // guarded by the one mutex; tasks run without it.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -70,6 +71,9 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     void WorkerLoop(int index);
+    // Waits a little, unlocked, for a task handed to an idle worker before it parks: a task
+    // that comes within that time costs no sleep and wake-up. True when one came.
+    bool SpinForTask(int index, Lock& lock);
     BassTask PopTask();
     bool QueuesEmpty() const;
     bool Quiet() const;
@@ -77,6 +81,8 @@ private:
     // ever take it (stopped or stopping), in which case the caller runs it itself, unlocked.
     bool Dispatch(int priority, BassTask& task);
     void AdvanceSerialLocked();
+    // The open-ticket count at which a taker held up by the limit goes on.
+    size_t ResumeLevel() const;
     void RunDueSerial(Lock& lock);
     void RunGuarded(const BassTask& task, int worker);
     void NoteFailure(long code);
@@ -88,6 +94,8 @@ private:
     std::vector<std::unique_ptr<std::condition_variable>> wakeSignals;
     std::condition_variable allIdle;
     std::vector<BassTask> slots;
+    // Set when slots[i] is filled for an idle worker, read by that worker while it spins.
+    std::unique_ptr<std::atomic<bool>[]> handed;
     bool stopping = false;
     BassTicket nextTicket = 0;
     std::condition_variable ticketFreed;

@@ -280,6 +280,39 @@ TEST_F(BassLineSweepCutTest, ManySweepsGiveTheSameStockWithAnyWorkerCount)
     }
 }
 
+// A finishing raster: each short move overlaps the one before and reaches across several
+// lanes of tile rows, so lanes run side by side many moves apart and hand normal fixes to
+// each other; the stock must still come out as it does move after move.
+TEST_F(BassLineSweepCutTest, AFinishingRasterGivesTheSameStockWithAnyWorkerCount)
+{
+    std::vector<std::pair<txpos, txpos>> moves;
+    txpos at{-4, 0, 8};
+    for (int row = 0; row < 12; ++row) {
+        const double y = 1.5 * row;
+        for (int i = 1; i <= 100; ++i) {
+            const double x = row % 2 ? 24 - 0.28 * i : -4 + 0.28 * i;
+            const txpos next{x, y, 8.5 - 0.6 * std::sin(x / 3) * std::cos(y / 4)};
+            moves.emplace_back(at, next);
+            at = next;
+        }
+    }
+    std::vector<uint8_t> expected;
+    for (int workers : {1, 8}) {
+        slBassThreadPoolInit(workers);
+        BassPtr stock = NewStock(0.1);
+        BassSubtractResult* result = slBassSubtractCreateResult();
+        for (const auto& [a, b] : moves)
+            slBassSubtractPushSweep(stock.get(), slBassThreadPoolPushSerialTarget(), Tool(BassSweepEnd::Flat, 2.5),
+                                    a, b, result);
+        EXPECT_EQ(slBassSubtractGetResult(*result), 1) << workers;
+        slBassSubtractDestroyResult(result);
+        if (expected.empty())
+            expected = StockImage(stock.get());
+        else
+            EXPECT_EQ(StockImage(stock.get()), expected) << workers << " workers";
+    }
+}
+
 TEST_F(BassLineSweepCutTest, AToolWithoutRadiusIsReportedAndLaterMovesStillCut)
 {
     BassPtr stock = NewStock(0.5);

@@ -176,17 +176,21 @@ TEST_F(PoolTest, TasksOfOneLaterTicketAreReleasedNewestFirst)
     slBassThreadPoolAdvanceSerial();
 }
 
-TEST_F(PoolTest, TicketTakingBlocksAtTwiceTheWorkerCount)
+// Two workers leave eight tickets open; a taker held up by them goes on only once a quarter
+// have closed, so that it wakes once for several moves.
+TEST_F(PoolTest, TicketTakingBlocksAtFourPerWorkerAndResumesAQuarterLater)
 {
-    slBassThreadPoolInit(1);
-    slBassThreadPoolPushSerialTarget();
-    slBassThreadPoolPushSerialTarget();
-    auto third = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
-    EXPECT_EQ(third.wait_for(100ms), std::future_status::timeout);
+    slBassThreadPoolInit(2);
+    for (int k = 0; k < 8; ++k)
+        slBassThreadPoolPushSerialTarget();
+    auto ninth = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
+    EXPECT_EQ(ninth.wait_for(100ms), std::future_status::timeout);
     slBassThreadPoolAdvanceSerial();
-    EXPECT_EQ(third.get(), 2u);
+    EXPECT_EQ(ninth.wait_for(100ms), std::future_status::timeout);
     slBassThreadPoolAdvanceSerial();
-    slBassThreadPoolAdvanceSerial();
+    EXPECT_EQ(ninth.get(), 8u);
+    for (int k = 0; k < 7; ++k)
+        slBassThreadPoolAdvanceSerial();
 }
 
 TEST_F(PoolTest, SelfClosingSerialTasksRunOneAtATimeInPushOrder)
@@ -268,8 +272,8 @@ TEST_F(PoolTest, TermRunsQueuedAndPendingSerialWork)
 TEST_F(PoolTest, TermReleasesBlockedTicketTakers)
 {
     slBassThreadPoolInit(1);
-    slBassThreadPoolPushSerialTarget();
-    slBassThreadPoolPushSerialTarget();
+    for (int k = 0; k < 4; ++k)
+        slBassThreadPoolPushSerialTarget();
     auto taker = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
     EXPECT_EQ(taker.wait_for(50ms), std::future_status::timeout);
     slBassThreadPoolTerm();
