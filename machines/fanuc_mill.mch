@@ -9,8 +9,9 @@ MACRO       FANUC_CNC
 DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first. "%" is the
-# tape mark that opens and closes a program file.
-ADDRESS     GM/%A5.3B5.3C5.3N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
+# tape mark that opens and closes a program file; "," leads the corner words of a move
+# (",C" chamfer, ",R" rounding).
+ADDRESS     GM/%,A5.3B5.3C5.3N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
@@ -52,7 +53,8 @@ OPTIONAL_SKIP     /
 
 # Motion, planes, units, compensation.
 RAPID_MOVE          G00
-CUTTING_MOVE        G01
+# fmill: a move's ",C" or ",R" cuts a chamfer or a rounding into the corner to the next move
+CUTTING_MOVE        G01 fmill
 CLW_MOVE            G02
 CCW_MOVE            G03
 # G04 P counts milliseconds, G04 X seconds (X1500 without a point counts milliseconds too).

@@ -17,7 +17,9 @@ struct tagBiteShape;
 class CTxlToolShapeEx;
 
 // Capacity of the text fields and parameter groups of a record.
-constexpr int kTxlCommentChars = 64;
+// A comment holds what a tool-file line can carry after its '#' (255 characters), so that
+// a file written from the records keeps the comments it was read with.
+constexpr int kTxlCommentChars = 256;
 constexpr int kTxlNameChars = 128;
 constexpr int kTxlBiteSlots = 48;
 constexpr int kTxlProfileItems = 2 * kTxlBiteSlots;

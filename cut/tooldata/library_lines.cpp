@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -324,12 +325,12 @@ long InsertLine(const tagToolData& d, std::wstring* line)
 
 // One library line split into items; its comment goes to the definition's comment field.
 struct SplitLine {
-    SplitLine(wchar_t* text, wchar_t* field) : items(new (std::nothrow) tagSLitem[kSlItemsPerLine])
+    SplitLine(wchar_t* text, wchar_t* field, size_t fieldChars) : items(new (std::nothrow) tagSLitem[kSlItemsPerLine])
     {
         if (!items)
             return;
         n = slGetItem2(text, items.get(), L'#', comment);
-        TakeComment(field, comment);
+        TakeComment(field, fieldChars, comment);
     }
     LineItems Line() { return LineItems{items.get(), n, comment}; }
 
@@ -471,7 +472,7 @@ long txlReadLibraryToolLine(wchar_t* text, tagToolData* data)
 {
     if (!text || !data)
         return kTxlErrArgument;
-    txl::SplitLine split(text, data->comment);
+    txl::SplitLine split(text, data->comment, std::size(data->comment));
     if (!split.items)
         return kTxlErrNoMemory;
     if (split.n <= 0)
@@ -486,7 +487,7 @@ long txlReadLibraryHolderLine(wchar_t* text, tagHolderData* data)
 {
     if (!text || !data)
         return kTxlErrArgument;
-    txl::SplitLine split(text, data->comment);
+    txl::SplitLine split(text, data->comment, std::size(data->comment));
     if (!split.items)
         return kTxlErrNoMemory;
     const txl::LineItems line = split.Line();

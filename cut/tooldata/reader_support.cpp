@@ -64,7 +64,7 @@ void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text)
     field[fieldChars - 1] = L'\0';
 }
 
-void TakeComment(wchar_t* field, const wchar_t* comment)
+void TakeComment(wchar_t* field, size_t fieldChars, const wchar_t* comment)
 {
     // The written line puts one '#' before the comment and the reader joins items with one
     // blank: leading marks and blanks would not read back, nor would a run of blanks (a
@@ -79,7 +79,7 @@ void TakeComment(wchar_t* field, const wchar_t* comment)
         else if (!joined.empty() && joined.back() != L' ')
             joined += L' ';
     }
-    CopyText(field, kTxlCommentChars, joined.c_str());
+    CopyText(field, fieldChars, joined.c_str());
     // A comment cut to its field may end in blanks that a written line would lose.
     for (size_t n = std::wcslen(field); n > 0 && (field[n - 1] == L' ' || field[n - 1] == L'\t'); --n)
         field[n - 1] = L'\0';

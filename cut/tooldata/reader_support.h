@@ -20,8 +20,14 @@ struct LineItems {
 double ItemReal(const wchar_t* text);
 // The whole value of the leading decimal integer of the text (0 when none).
 long ItemWhole(const wchar_t* text);
-// Copies a line comment into a 64-character field: one leading '#' is removed.
-void TakeComment(wchar_t* field, const wchar_t* comment);
+// Copies a line comment into a comment field of fieldChars characters: leading '#' marks are
+// removed; the array form takes the field's own size.
+void TakeComment(wchar_t* field, size_t fieldChars, const wchar_t* comment);
+template <size_t N>
+void TakeComment(wchar_t (&field)[N], const wchar_t* comment)
+{
+    TakeComment(field, N, comment);
+}
 // Copies text into a field of fieldChars characters, cut to fit.
 void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text);
 // Puts {id, code} at the head of the magazine's error list, named with letter when it is

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,7 @@ private:
     const wchar_t* m_offeredAt = nullptr; // offered without progress: scanned by class
     bool m_openComment = false; // told once the block is judged: it refuses nothing
     bool m_plain = true; // every word so far read from digits, nothing else met
+    wchar_t m_undeclaredAddress = 0; // the address character that stopped the scan
     ScannedBlock m_read; // the words of a plain block as they were stored
 };
 
@@ -165,7 +167,15 @@ void BlockScanner::Report(long number)
 {
     if (m_runKind == kRunPreScan)
         return;
-    ncSetErrorBlockText(m_text);
+    if (m_undeclaredAddress) {
+        // the value is not at fault: say which character the definition lacks
+        ncSetErrorText((L"the machine definition has no address \"" + std::wstring(1, m_undeclaredAddress) +
+                        L"\": ").c_str());
+        ncAppendErrorBlockText(m_text);
+        m_undeclaredAddress = 0;
+    } else {
+        ncSetErrorBlockText(m_text);
+    }
     msgReport(number, 0, msgLocation(kFnParser, 1), 0);
 }
 
@@ -189,6 +199,7 @@ long BlockScanner::StartWord(wchar_t c)
     if (c < 32 || c - 32 >= kPrimaryWordCount)
         return kMsgBadWordValue;
     AddressDefinition* address = ncDefinitionIndex().FirstOfLetter(c);
+    m_undeclaredAddress = address ? 0 : c;
     if (!address)
         return kMsgBadWordValue;
     m_word = PendingWord{};

@@ -195,8 +195,13 @@ long guiFileOpenMch(const wchar_t* path)
 {
     // A path longer than the definition path buffer would name another file once cut.
     const long result = pathFits(path) ? mchReadFile(path) : kEngErrOpen;
-    if (result != 0)
-        reportFailure(kMsgOpenMchFailed, result, 10, path ? path : L"");
+    if (result == 0)
+        return result;
+    // a refused line is named by its number as well, so that the user finds it
+    std::wstring where = path ? path : L"";
+    if (const long line = mchDef().reader.lineNumber; line > 0)
+        where += L":" + std::to_wstring(line);
+    reportFailure(kMsgOpenMchFailed, result, 10, where.c_str());
     return result;
 }
 

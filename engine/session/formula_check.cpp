@@ -7,6 +7,7 @@
 #include "core/engine_texts.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "core/run_state.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/exec_start.h"
 #include "session/run_driver.h"
@@ -144,10 +145,23 @@ int matchToken(const std::wstring& token, const std::wstring& word, FormulaVaria
     return kFormulaError;
 }
 
-void reportAgainst(long code, const std::wstring& block)
+// A collected block: its comment-free text and where it starts in the program text.
+struct CheckedBlock {
+    std::wstring text;
+    int64_t position = -1;
+};
+
+// The message stands at the block that was tested, not at the start of the run, so that
+// its line is the line the user has to look at.
+void reportAgainst(long code, const CheckedBlock& block)
 {
-    ncSetErrorText(block.c_str());
+    int64_t& fetched = engRunState().fetchedBlock;
+    const int64_t before = fetched;
+    if (block.position >= 0)
+        fetched = block.position;
+    ncSetErrorText(block.text.c_str());
     msgReport(code, 0, msgLocation(kFnFormulaCheck, 0), 0);
+    fetched = before;
 }
 
 // Offers blocks to formulas; `blockOf(k, s)` gives the block for formula k after s skips.
@@ -156,8 +170,8 @@ bool checkFormulas(const std::vector<Formula>& formulas, BlockOf blockOf, Formul
 {
     int skipped = 0;
     for (size_t k = 0; k < formulas.size(); ++k) {
-        const std::wstring block = blockOf(static_cast<int>(k), skipped);
-        const int result = prgCheckFormula(formulas[k], block, vars);
+        const CheckedBlock block = blockOf(static_cast<int>(k), skipped);
+        const int result = prgCheckFormula(formulas[k], block.text, vars);
         if (result == kFormulaError) {
             reportAgainst(kMsgFormulaMalformed, block);
             return false;
@@ -238,8 +252,8 @@ void prgCheckFormulas(const FormulaSettings& f)
     int64_t pos = t.currentBlock.start;
     const size_t footerCount = f.footer.size();
     for (;;) {
-        std::vector<std::wstring> headers;
-        std::vector<std::wstring> ring(footerCount);
+        std::vector<CheckedBlock> headers;
+        std::vector<CheckedBlock> ring(footerCount);
         size_t ringPos = 0;
         int percentLines = 0;
         bool atEnd = false;
@@ -252,8 +266,8 @@ void prgCheckFormulas(const FormulaSettings& f)
                 reportEnd();
                 return;
             }
-            const std::wstring block = prgCommentFreeBlock(raw);
-            if (!block.empty()) {
+            const CheckedBlock block{prgCommentFreeBlock(raw), pos};
+            if (!block.text.empty()) {
                 if (headers.size() < f.header.size())
                     headers.push_back(block);
                 if (footerCount) {
@@ -273,14 +287,14 @@ void prgCheckFormulas(const FormulaSettings& f)
             f.header,
             [&](int k, int skipped) {
                 const int i = k - skipped;
-                return i >= 0 && i < static_cast<int>(headers.size()) ? headers[i] : std::wstring();
+                return i >= 0 && i < static_cast<int>(headers.size()) ? headers[i] : CheckedBlock{};
             },
             vars);
         if (!headerOk)
             return;
         size_t footerPos = 0;
         for (size_t i = 0; i < footerCount; ++i)
-            if (!ring[i].empty() && ring[i][0] == L'%') {
+            if (!ring[i].text.empty() && ring[i].text[0] == L'%') {
                 footerPos = i;
                 break;
             }

@@ -72,10 +72,17 @@ void echoMessage(const tagMessage& message)
     const long line = hasBlock(message) ? programLineAt(message.blockPosition + 1) : 0;
     const std::wstring program = line > 0 ? prgText().programPath : std::wstring();
     // the cause (the failure beneath: out of memory, a file that cannot be opened) belongs
-    // to the words
+    // to the words, with what it names (the refused line of a definition, a path)
     std::wstring detail = message.detail;
-    if (message.cause && message.cause->text[0])
-        detail += (detail.empty() ? L"" : L"; ") + std::wstring(message.cause->text);
+    if (message.cause && message.cause->text[0]) {
+        std::wstring cause = message.cause->text;
+        if (message.cause->detail[0]) {
+            if (cause.back() == L'.')
+                cause.pop_back();
+            cause += L": " + std::wstring(message.cause->detail);
+        }
+        detail += (detail.empty() ? L"" : L"; ") + cause;
+    }
     g_echo(message.kind, message.code, message.text, detail.c_str(), program.c_str(), line);
 }
 

@@ -262,8 +262,10 @@ bool toolOptimisedLength(long channel, long number, double* length)
 
 long toolSaveOptimTolFile(long channel, const wchar_t* path)
 {
-    const double value = optimisedBase();
-    const long status = txlRestoreToolMagazine(magazineOf(channel), path, 1, value);
+    // Without the optimisation no length was found for the tools in use: they keep their
+    // own, as a length of 0 would give a file that its reader refuses.
+    const wchar_t changeLengths = toolOptimisationOn() ? 1 : 0;
+    const long status = txlRestoreToolMagazine(magazineOf(channel), path, changeLengths, optimisedBase());
     if (status >= 0)
         return status;
     rememberLoadFailure(TxFormatString(L"API Err : %ld", status).c_str(), kLocationToolFileOptim);

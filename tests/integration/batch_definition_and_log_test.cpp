@@ -5,6 +5,8 @@
 // read-only folder, is reported as an error rather than lost in silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <iterator>
 #include <regex>
@@ -67,6 +69,29 @@ TEST_F(BatchDefinitionAndLog, ADefinitionWithoutItsCuttingMoveIsReportedAndItsG0
     EXPECT_GE(refusedG01, 30u) << out; // each of the program's G01 blocks, once at least
     EXPECT_EQ(errorsOfG01, refusedG01) << out; // each as refused, none as the arc before it
     EXPECT_GE(ReportedErrors(), static_cast<int>(refusedG01));
+}
+
+// A definition line the reader refuses (a controller name spelt in lower case, which the
+// table does not hold) fails the load: the batch says the file could not be loaded, at which
+// line, with the line itself, and does not claim it could not be opened.
+TEST_F(BatchDefinitionAndLog, ARefusedDefinitionLineIsNamedWithItsNumber)
+{
+    std::string mch = readBytes(folder_.file(L"job.mch"));
+    const size_t at = mch.find("\nMACRO ");
+    ASSERT_NE(at, std::string::npos);
+    mch.replace(at + 1, mch.find('\n', at + 1) - at - 1, "MACRO fanuc_16m");
+    const int line = 2 + static_cast<int>(std::count(mch.begin(), mch.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    writeBytes(folder_.file(L"job.mch"), mch);
+    writeBytes(folder_.file(L"x.txb"), "LOADMACHINE job.mch\nEXIT\n");
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder_.path().string(), BatchArgs(Path("x.txb")));
+    const std::string& out = outcome.output;
+    EXPECT_NE(out.find("error -1994: The machine-definition file cannot be loaded. (" + Path("job.mch") + ":" +
+                       std::to_string(line) + "; "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(": MACRO fanuc_16m)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("cannot be opened"), std::string::npos) << out;
+    EXPECT_EQ(ReportedErrors(), 1);
 }
 
 // The batch lies in a tmpfs of its own (a mount namespace of an unprivileged user), made

@@ -1,7 +1,7 @@
-// Contours with every corner rounded or chamfered, written the way programmers write them:
-// each corner block is also the move that follows the corner before it. txshell cuts them
-// into the box, and the lengths of the moves in the cut-volume file are held against the
-// figures worked out by hand.
+// Contours with every corner rounded or chamfered, written the way programmers write them
+// on the machines as shipped: each corner block is also the move that follows the corner
+// before it. txshell cuts them into the box, and the lengths of the moves in the cut-volume
+// file are held against the figures worked out by hand.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -15,21 +15,6 @@
 
 namespace {
 
-// The FANUC mill of machines/ with the comma as an address and the corner engine that reads
-// ",R" and ",C" behind it.
-std::string fanucWithCorners()
-{
-    std::string text = MachineBatch::definitionText("fanuc_mill.mch");
-    const auto replace = [&text](const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    };
-    replace("ADDRESS     GM/%", "ADDRESS     GM/%,");
-    replace("CUTTING_MOVE        G01\n", "CUTTING_MOVE        G01 fmill\n");
-    return text;
-}
-
 // The D10 end mill from (10, 10) along X to 60, along Y to 60, back along X to 10, 2 deep.
 // A rounding of 5 at each corner shortens each straight move by 5 at that corner and puts a
 // quarter circle of 5 pi / 2 between them; a chamfer of legs 5 puts 5 sqrt 2.
@@ -38,7 +23,7 @@ const double kChamfer = 5.0 * std::numbers::sqrt2;
 
 struct CornerCase {
     const char* name;
-    bool fanuc; // else the SIEMENS machine as shipped
+    const char* machine; // a definition of machines/ as shipped
     std::string corners;
     std::vector<double> lengths; // the plunge, then each move of the contour
 };
@@ -54,10 +39,10 @@ std::string fanucContour(const std::string& first, const std::string& second)
 std::vector<CornerCase> cases()
 {
     return {
-        {"FanucRoundingAfterRounding", true, fanucContour(",R5.", ",R5."), {7, 45, kQuarter, 40, kQuarter, 45}},
-        {"FanucRoundingAfterChamfer", true, fanucContour(",C5.", ",R5."), {7, 45, kChamfer, 40, kQuarter, 45}},
-        {"FanucChamferAfterRounding", true, fanucContour(",R5.", ",C5."), {7, 45, kQuarter, 40, kChamfer, 45}},
-        {"SiemensRndAfterRnd", false,
+        {"FanucRoundingAfterRounding", "fanuc_mill.mch", fanucContour(",R5.", ",R5."), {7, 45, kQuarter, 40, kQuarter, 45}},
+        {"FanucRoundingAfterChamfer", "fanuc_mill.mch", fanucContour(",C5.", ",R5."), {7, 45, kChamfer, 40, kQuarter, 45}},
+        {"FanucChamferAfterRounding", "fanuc_mill.mch", fanucContour(",R5.", ",C5."), {7, 45, kQuarter, 40, kChamfer, 45}},
+        {"SiemensRndAfterRnd", "siemens.mch",
          "G90 G17 G54\nT1 M06\nG0 X10 Y10 Z35 S3000 M03 M08\nG1 Z28 F300\nG1 X60 RND=5 F1000\nY60 RND=5\nX10\nG0 Z35\nM30\n",
          {7, 45, kQuarter, 40, kQuarter, 45}},
     };
@@ -71,8 +56,7 @@ protected:
 TEST_P(CornerRun, EveryCornerOfTheContourIsMade)
 {
     const CornerCase& c = GetParam();
-    const std::string definition = c.fanuc ? fanucWithCorners() : MachineBatch::definitionText("siemens.mch");
-    const ProgramOutcome outcome = batch_.runDefinition(definition, c.corners, "CUTVOLUME on\nCUT part.h\n");
+    const ProgramOutcome outcome = batch_.run(c.machine, c.corners, "CUTVOLUME on\nCUT part.h\n");
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(batch_.report(), "0,0,3\n") << outcome.output;
     const std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"part.csv")));
@@ -90,14 +74,32 @@ TEST(CornerRunMessages, ArcTooSmallForItsChordIsOneErrorWithTheFiguresApartFromT
 {
     const MachineBatch batch;
     const ProgramOutcome outcome =
-        batch.runDefinition(fanucWithCorners(),
-                            "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35. S3000 M03 M08\nG01 Z28. F300.\nG02 X60. Y10. R5. F1000\nM30\n",
-                            "CUT part.h\n");
+        batch.run("fanuc_mill.mch",
+                  "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35. S3000 M03 M08\nG01 Z28. F300.\nG02 X60. Y10. R5. F1000\nM30\n",
+                  "CUT part.h\n");
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     EXPECT_NE(outcome.output.find("(chord=50.000000, R=5.000000: G02 X60. Y10. R5. F1000)"), std::string::npos)
         << outcome.output;
     EXPECT_EQ(batch.report(), "1,0,3\n") << "the run that prepares the program does not report it too: "
                                           << outcome.output;
+}
+
+// On a definition without the comma among its addresses the corner word is refused, and the
+// message says that the address is missing rather than blaming the value.
+TEST(CornerRunMessages, ACornerWordWithoutTheCommaAddressNamesTheMissingAddress)
+{
+    std::string definition = MachineBatch::definitionText("fanuc_mill.mch");
+    const size_t comma = definition.find("GM/%,");
+    ASSERT_NE(comma, std::string::npos);
+    definition.erase(comma + 4, 1);
+    const MachineBatch batch;
+    const ProgramOutcome outcome = batch.runDefinition(
+        definition, "G90 G17 G54\nT1 M06\nG00 X0 Y0 Z25. S1000 M03\nG01 X50. ,R10. F1000.\nG01 Y50.\nM30\n", "CUT part.h\n");
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    EXPECT_NE(outcome.output.find("part.h:4: error -2004: The block does not allow this word value. "
+                                  "(the machine definition has no address \",\": G01 X50. ,R10. F1000.)"),
+              std::string::npos)
+        << outcome.output;
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct FormulaCase {
     std::string program;
     const char* report;   // the batch manager's line
     const char* mismatch; // the message's detail, or null when the program passes
+    int line = 0;         // the program line the message names: the block that was tested
 };
 
 void PrintTo(const FormulaCase& c, std::ostream* out) { *out << c.name; }
@@ -32,13 +33,13 @@ std::vector<FormulaCase> cases()
 {
     return {
         // the comment goes from the block, the blank before it stays
-        {"ProgramNumberTooLong", kPercentAndNumber, program("O1234"), "1,0,3\n", "(O1234 )"},
+        {"ProgramNumberTooLong", kPercentAndNumber, program("O1234"), "1,0,3\n", "(O1234 )", 2},
         {"ProgramNumberFits", kPercentAndNumber, program("O123"), "0,0,3\n", nullptr},
         // record -1 is optional: the block it does not match is offered to record 2
         {"OptionalFormulaPassesItsBlockOn", "FORMULA_HEADER 0 %\nFORMULA_HEADER -1 Gn2\nFORMULA_HEADER 2 On4\n",
          program("O1234"), "0,0,3\n", nullptr},
         {"FooterCountsBackFromThePercentLine", "FORMULA_FOOTER 0 %\nFORMULA_FOOTER 1 M30\n",
-         program("O1", "M05"), "1,0,3\n", "(M05)"},
+         program("O1", "M05"), "1,0,3\n", "(M05)", 6},
         {"FooterMatches", "FORMULA_FOOTER 0 %\nFORMULA_FOOTER 1 M30\n", program("O1"), "0,0,3\n", nullptr},
     };
 }
@@ -56,8 +57,8 @@ TEST_P(ProgramFormulaRun, TheRunChecksTheDefinitionsFormulas)
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     EXPECT_EQ(batch_.report(), c.report) << outcome.output;
     if (c.mismatch) {
-        EXPECT_NE(outcome.output.find(std::string("error -3901: The block does not match the program formula. ") +
-                                      c.mismatch),
+        EXPECT_NE(outcome.output.find("part.h:" + std::to_string(c.line) +
+                                      ": error -3901: The block does not match the program formula. " + c.mismatch),
                   std::string::npos)
             << outcome.output;
     } else {

@@ -245,6 +245,37 @@ TEST(ExampleBatch, UserLinesOfTheToolFileAreWrittenBack)
     EXPECT_EQ(written.find("U99"), std::string::npos) << written;
 }
 
+// Tool comments are the user's notes on the tools: the optimised tool file keeps them whole,
+// the example's long T3 note as well as one of 255 characters, the most a tool-file line
+// carries after its '#'. Read back and written again without the optimisation, the file
+// comes out the same: the tools the run used keep the lengths the first run gave them.
+TEST(ExampleBatch, ToolCommentsAreWrittenWholeAndReadBackTheSame)
+{
+    const TempFolder scratch{"example-batch-comment-"}, runtime{"example-comment-runtime-"}, data{"example-comment-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    std::string longest(255, 'x');
+    for (size_t i = 0; i < longest.size(); i += 10)
+        longest[i] = static_cast<char>('0' + i / 10 % 10);
+    writeBytes(scratch.file(L"job.tol"), readBytes(scratch.file(L"job.tol")) + "T4 FLAT 4 40 10 5 /1 #" + longest + "\n");
+    writeBytes(scratch.file(L"a.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                       "OPTIMIZE tool\nTOOLMARGIN 70\nCUT job.nc\nSAVEOPTTOLFILE a.tol\nEXIT\n");
+    writeBytes(scratch.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET a.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                       "CUT job.nc\nSAVEOPTTOLFILE b.tol\nEXIT\n");
+    for (const char* batch : {"a.txb", "b.txb"}) {
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", batch});
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << batch << "\n" << outcome.output;
+    }
+    const std::string written = readBytes(scratch.file(L"a.tol"));
+    EXPECT_NE(written.find(" /1 #drill D8, 118 degree point: its cutting part is the 2.4 mm point cone\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find(" /1 #" + longest + "\r\n"), std::string::npos) << written;
+    EXPECT_EQ(readBytes(scratch.file(L"b.tol")), written);
+}
+
 // A tool file that cannot be written fails the line and keeps the file that was there.
 TEST(ExampleBatch, OptimisedToolFileFailureKeepsTheOldFile)
 {
