@@ -3,12 +3,11 @@
 // the slow-down of a cut entering the stock, as a feed (mm/min) when the feeds are given,
 // else as a rate (%), over a distance; the other form is kept as it was.
 #pragma once
-#include "gui_types.h"
-#include "property_sheet.h"
+#include "optimisation/optim_switched_page.h"
 
 constexpr UINT IDD_OPTIM_AIR = 344, IDD_OPTIM_APPROACH = 345;
 
-class COptimAirSetting : public TxDynamic<COptimAirSetting, CTxPropertyPage, "COptimAirSetting"> {
+class COptimAirSetting : public TxDynamic<COptimAirSetting, COptimSwitchedPage, "COptimAirSetting"> {
 public:
     static constexpr UINT kPicture = 1240;
     static constexpr UINT kOn = 1239, kModeLabel = 1004, kSpeed = 1022, kNearSpeed = 1023, kDistance = 1024;
@@ -24,19 +23,13 @@ public:
     void SetMode(int16_t mode);
 
     BOOL OnInitDialog() override;
-    void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
-    void Enable();
-
-    bool m_bCreated = false;
-    int16_t m_nMode = 0;
-    int16_t m_bOn = 0;
     double m_values[3] = {};
 };
 
-class COptimApproachSetting : public TxDynamic<COptimApproachSetting, CTxPropertyPage, "COptimApproachSetting"> {
+class COptimApproachSetting : public TxDynamic<COptimApproachSetting, COptimSwitchedPage, "COptimApproachSetting"> {
 public:
     static constexpr UINT kPicture = 1251;
     static constexpr UINT kOn = 1248, kModeLabel = 1004, kValue = 1022, kDistance = 1023, kValueUnit = 1005,
@@ -53,14 +46,8 @@ public:
     void ShowModeValue(int16_t mode);
 
     BOOL OnInitDialog() override;
-    void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
-    void Enable();
-
-    bool m_bCreated = false;
-    int16_t m_nMode = 0;
-    int16_t m_bOn = 0;
     double m_values[3] = {};
 };

@@ -3,12 +3,11 @@
 // the sheet's feed mode; when the mode changes it first keeps what was typed as the old
 // mode's values, so that switching there and back loses nothing.
 #pragma once
-#include "gui_types.h"
-#include "property_sheet.h"
+#include "optimisation/optim_switched_page.h"
 
 constexpr UINT IDD_OPTIM_ZANGLE = 342;
 
-class COptimZangleSetting : public TxDynamic<COptimZangleSetting, CTxPropertyPage, "COptimZangleSetting"> {
+class COptimZangleSetting : public TxDynamic<COptimZangleSetting, COptimSwitchedPage, "COptimZangleSetting"> {
 public:
     static constexpr UINT kOn = 1222, kModeLabel = 1004, kPicture = 1223;
     // down 90, 60, 30, then up 90, 60, 30
@@ -26,17 +25,12 @@ public:
     void SetMode(int16_t mode);
 
     BOOL OnInitDialog() override;
-    void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
     void ShowModeValues();
     void CollectModeValues();
-    void Enable();
     double* ModeValues();
 
-    bool m_bCreated = false;
-    int16_t m_nMode = 0;
-    int16_t m_bOn = 0;
     double m_values[12] = {};
 };
