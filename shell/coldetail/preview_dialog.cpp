@@ -3,8 +3,10 @@
 
 #include <utility>
 
-CTxPreviewDialog::CTxPreviewDialog(UINT templateId, CWnd* parent, UINT previewId, std::function<void(long)> fill)
-    : CTxFormDialog(templateId, parent), m_preview(*this, previewId, std::move(fill)), m_nPreviewCtrl(previewId)
+CTxPreviewDialog::CTxPreviewDialog(UINT templateId, CWnd* parent, UINT previewId, std::function<void(long)> fill,
+                                   bool viewButtons)
+    : CTxFormDialog(templateId, parent), m_preview(*this, previewId, std::move(fill)), m_nPreviewCtrl(previewId),
+      m_bViewButtons(viewButtons)
 {
 }
 
@@ -21,10 +23,13 @@ void CTxPreviewDialog::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
         m_preview.OnPaint(surface);
 }
 
-unsigned CTxPreviewDialog::FormCaptionButtons(UINT id) { return id == m_nPreviewCtrl ? m_preview.CaptionButtons() : 0; }
+unsigned CTxPreviewDialog::FormCaptionButtons(UINT id)
+{
+    return id == m_nPreviewCtrl && m_bViewButtons ? m_preview.CaptionButtons() : 0;
+}
 
 void CTxPreviewDialog::FormCaptionClicked(UINT id, int button)
 {
-    if (id == m_nPreviewCtrl)
+    if (id == m_nPreviewCtrl && m_bViewButtons)
         m_preview.OnCaptionButton(button);
 }

@@ -1,6 +1,6 @@
 // CTxPreviewDialog: a form dialog with one 3D preview. The form's surface, paint and
-// caption-button calls for the preview's control go to the preview; the dialog ends the
-// preview itself before it closes.
+// caption-button calls for the preview's control go to the preview (a preview without view
+// buttons shows none); the dialog ends the preview itself before it closes.
 #pragma once
 #include <functional>
 
@@ -18,7 +18,8 @@ public:
 
 protected:
     // previewId: the preview's control; fill: as CTxPreview's.
-    CTxPreviewDialog(UINT templateId, CWnd* parent, UINT previewId, std::function<void(long)> fill = nullptr);
+    CTxPreviewDialog(UINT templateId, CWnd* parent, UINT previewId, std::function<void(long)> fill = nullptr,
+                     bool viewButtons = true);
 
     UINT PreviewControl() const { return m_nPreviewCtrl; }
 
@@ -26,4 +27,5 @@ protected:
 
 private:
     UINT m_nPreviewCtrl;
+    bool m_bViewButtons;
 };
