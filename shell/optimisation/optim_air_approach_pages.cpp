@@ -32,16 +32,6 @@ COptimAirSetting::COptimAirSetting()
 {
 }
 
-void COptimAirSetting::LoadFromBlock(const tagGUIPackParams& block)
-{
-    LoadSwitched(block, m_values, std::size(m_values));
-}
-
-void COptimAirSetting::StoreToBlock(tagGUIPackParams& block) const
-{
-    StoreSwitched(block, m_values, std::size(m_values));
-}
-
 void COptimAirSetting::SetMode(int16_t mode)
 {
     m_nMode = mode;
@@ -78,16 +68,6 @@ BOOL COptimAirSetting::WriteValues()
 COptimApproachSetting::COptimApproachSetting()
     : TxDynamic(IDD_OPTIM_APPROACH, kOn, {kValue, kDistance, kValueUnit, kDistanceUnit, kPicture})
 {
-}
-
-void COptimApproachSetting::LoadFromBlock(const tagGUIPackParams& block)
-{
-    LoadSwitched(block, m_values, std::size(m_values));
-}
-
-void COptimApproachSetting::StoreToBlock(tagGUIPackParams& block) const
-{
-    StoreSwitched(block, m_values, std::size(m_values));
 }
 
 void COptimApproachSetting::ShowModeValue(int16_t mode)

@@ -15,10 +15,6 @@ public:
 
     COptimAirSetting();
 
-    // Kind 14 of the engine's settings: flags[1] on, dbls[0..2] the feed, the feed near the
-    // stock and the distance counted as near.
-    void LoadFromBlock(const tagGUIPackParams& block);
-    void StoreToBlock(tagGUIPackParams& block) const;
     // Only the mode's name is shown here.
     void SetMode(int16_t mode);
 
@@ -26,6 +22,10 @@ public:
     BOOL WriteValues() override;
 
 private:
+    std::span<const double> Values() const override { return m_values; }
+
+    // Kind 14 of the engine's settings: the feed, the feed near the stock and the distance
+    // counted as near.
     double m_values[3] = {};
 };
 
@@ -37,10 +37,6 @@ public:
 
     COptimApproachSetting();
 
-    // Kind 15 of the engine's settings: flags[1] on, dbls[0] the feed (mm/min), dbls[1] the
-    // rate (%), dbls[2] the distance.
-    void LoadFromBlock(const tagGUIPackParams& block);
-    void StoreToBlock(tagGUIPackParams& block) const;
     // The mode taken and, once shown, its name, unit and value shown; what was typed in the
     // old mode's value is dropped.
     void ShowModeValue(int16_t mode);
@@ -49,5 +45,8 @@ public:
     BOOL WriteValues() override;
 
 private:
+    std::span<const double> Values() const override { return m_values; }
+
+    // Kind 15 of the engine's settings: the feed (mm/min), the rate (%), the distance.
     double m_values[3] = {};
 };

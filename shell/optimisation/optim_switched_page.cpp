@@ -3,25 +3,29 @@
 
 #include "gui_engine_views.h"
 
-COptimSwitchedPage::COptimSwitchedPage(UINT idd, UINT onId, std::initializer_list<UINT> switched)
-    : CTxPropertyPage(idd), m_onId(onId), m_switched(switched)
+COptimSwitchedPage::COptimSwitchedPage(UINT idd, UINT onId, std::initializer_list<UINT> switched, bool keepsMode)
+    : CTxPropertyPage(idd), m_onId(onId), m_switched(switched), m_bKeepsMode(keepsMode)
 {
 }
 
-void COptimSwitchedPage::LoadSwitched(const tagGUIPackParams& block, double* values, size_t count)
+void COptimSwitchedPage::LoadFromBlock(const tagGUIPackParams& block)
 {
     const GuiSimOptimStage stage{block};
     m_nMode = stage.flag(0);
     m_bOn = stage.flag(1);
-    for (size_t i = 0; i < count; ++i)
+    const std::span<double> values = Values();
+    for (size_t i = 0; i < values.size(); ++i)
         values[i] = stage.value(static_cast<int>(i));
 }
 
-void COptimSwitchedPage::StoreSwitched(tagGUIPackParams& block, const double* values, size_t count) const
+void COptimSwitchedPage::StoreToBlock(tagGUIPackParams& block) const
 {
     const GuiSimOptimStage stage{block};
+    if (m_bKeepsMode)
+        stage.flag(0) = m_nMode;
     stage.flag(1) = m_bOn;
-    for (size_t i = 0; i < count; ++i)
+    const std::span<const double> values = Values();
+    for (size_t i = 0; i < values.size(); ++i)
         stage.value(static_cast<int>(i)) = values[i];
 }
 

@@ -3,9 +3,10 @@
 // for, and the engine's settings kind of the page (flags[0] the mode, flags[1] on, dbls the
 // values).
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "gui_types.h"
@@ -13,16 +14,25 @@
 
 class COptimSwitchedPage : public CTxPropertyPage {
 public:
+    // The mode, the switch and the page's values from the kind's block.
+    void LoadFromBlock(const tagGUIPackParams& block);
+    // The switch and the values back; the mode only when the page keeps it, else it is the
+    // feed page's to store.
+    void StoreToBlock(tagGUIPackParams& block) const;
+
     void FormClicked(UINT id) override;
 
 protected:
     // onId: the check box; switched: the controls enabled while it is checked.
-    COptimSwitchedPage(UINT idd, UINT onId, std::initializer_list<UINT> switched);
+    COptimSwitchedPage(UINT idd, UINT onId, std::initializer_list<UINT> switched, bool keepsMode = false);
 
-    // The mode, the switch and count values from the kind's block.
-    void LoadSwitched(const tagGUIPackParams& block, double* values, size_t count);
-    // The switch and the values back; the mode is the feed page's to store.
-    void StoreSwitched(tagGUIPackParams& block, const double* values, size_t count) const;
+    // The values the block carries, in its order.
+    virtual std::span<const double> Values() const = 0;
+    std::span<double> Values()
+    {
+        const std::span<const double> values = std::as_const(*this).Values();
+        return {const_cast<double*>(values.data()), values.size()};
+    }
     void Enable();
 
     bool m_bCreated = false;
@@ -32,4 +42,5 @@ protected:
 private:
     UINT m_onId;
     std::vector<UINT> m_switched;
+    bool m_bKeepsMode;
 };

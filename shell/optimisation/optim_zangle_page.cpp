@@ -23,19 +23,9 @@ constexpr size_t kSlots = 6;
 COptimZangleSetting::COptimZangleSetting()
     : TxDynamic(IDD_OPTIM_ZANGLE, kOn,
                 {kValues[0], kValues[1], kValues[2], kValues[3], kValues[4], kValues[5], kUnits[0], kUnits[1],
-                 kUnits[2], kUnits[3], kUnits[4], kUnits[5], kPicture})
+                 kUnits[2], kUnits[3], kUnits[4], kUnits[5], kPicture},
+                true)
 {
-}
-
-void COptimZangleSetting::LoadFromBlock(const tagGUIPackParams& block)
-{
-    LoadSwitched(block, m_values, std::size(m_values));
-}
-
-void COptimZangleSetting::StoreToBlock(tagGUIPackParams& block) const
-{
-    StoreSwitched(block, m_values, std::size(m_values));
-    GuiSimOptimStage{block}.flag(0) = m_nMode;
 }
 
 double* COptimZangleSetting::ModeValues() { return m_values + (m_nMode == kOptimFeedsGiven ? 0 : kSlots); }

@@ -16,10 +16,6 @@ public:
 
     COptimZangleSetting();
 
-    // Kind 12 of the engine's settings: flags[0] the mode, flags[1] on, dbls[0..5] the feeds,
-    // dbls[6..11] the rates.
-    void LoadFromBlock(const tagGUIPackParams& block);
-    void StoreToBlock(tagGUIPackParams& block) const;
     // The sheet's feed mode changed: the edits kept as the old mode's values, the new
     // mode's shown.
     void SetMode(int16_t mode);
@@ -28,9 +24,12 @@ public:
     BOOL WriteValues() override;
 
 private:
+    std::span<const double> Values() const override { return m_values; }
+
     void ShowModeValues();
     void CollectModeValues();
     double* ModeValues();
 
+    // Kind 12 of the engine's settings, whose mode the page keeps: the feeds, then the rates.
     double m_values[12] = {};
 };
