@@ -86,6 +86,13 @@ private:
 
 void applyOpSkip(int16_t on) { guiSetOpSkip(0, on); }
 
+using BatchCommandFactory = std::unique_ptr<CBCommand> (*)(int, int, const std::vector<std::wstring>&, BatchState&);
+// The command families other files build, asked in turn; each answers null for a command
+// that is not one of its own.
+constexpr BatchCommandFactory kCommandFamilies[] = {BatchCreateSetupCommand,  BatchCreateRunCommand,
+                                                    BatchCreateAnalysisCommand, BatchCreateOutputCommand,
+                                                    BatchCreateHoleCommand,   BatchCreateOptimizeCommand};
+
 } // namespace
 
 std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::vector<std::wstring>& words,
@@ -98,18 +105,9 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
     case kCmdOpSkip: return std::make_unique<CBCOpSwitch>(index, line, words, batch, applyOpSkip);
     case kCmdOpStop: return std::make_unique<CBCOpSwitch>(index, line, words, batch, guiSetOpStop);
     default:
-        if (std::unique_ptr<CBCommand> setup = BatchCreateSetupCommand(index, line, words, batch))
-            return setup;
-        if (std::unique_ptr<CBCommand> run = BatchCreateRunCommand(index, line, words, batch))
-            return run;
-        if (std::unique_ptr<CBCommand> analysis = BatchCreateAnalysisCommand(index, line, words, batch))
-            return analysis;
-        if (std::unique_ptr<CBCommand> output = BatchCreateOutputCommand(index, line, words, batch))
-            return output;
-        if (std::unique_ptr<CBCommand> holes = BatchCreateHoleCommand(index, line, words, batch))
-            return holes;
-        if (std::unique_ptr<CBCommand> optimize = BatchCreateOptimizeCommand(index, line, words, batch))
-            return optimize;
+        for (const BatchCommandFactory create : kCommandFamilies)
+            if (std::unique_ptr<CBCommand> command = create(index, line, words, batch))
+                return command;
         if (index > kCmdNone && index < kBatchCommandCount)
             return std::make_unique<CBCNotBuilt>(index, line, words, batch);
         return nullptr;

@@ -25,8 +25,8 @@ constexpr uint32_t kDetailLocks = CTxPreview::kNoRotation | CTxPreview::kNoViewS
 } // namespace
 
 CTxColDetail::CTxColDetail(TxColDetailServices services, CWnd* parent)
-    : TxDynamic<CTxColDetail, CTxFormDialog, "CTxColDetail">(IDD_TX_COL_DETAIL, parent), m_services(std::move(services)),
-      m_preview(*this, kPreview, [this](long id) { FillPreview(id); })
+    : TxDynamic(IDD_TX_COL_DETAIL, parent, kPreview, [this](long id) { FillPreview(id); }),
+      m_services(std::move(services))
 {
 }
 
@@ -97,26 +97,6 @@ void CTxColDetail::FillPreview(long previewId)
     }
 }
 
-void CTxColDetail::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_preview.OnSurface(surface);
-}
-
-void CTxColDetail::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_preview.OnPaint(surface);
-}
-
-unsigned CTxColDetail::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
-
-void CTxColDetail::FormCaptionClicked(UINT id, int button)
-{
-    if (id == kPreview)
-        m_preview.OnCaptionButton(button);
-}
 
 void CTxColDetail::OnOK() { Close(IDOK); }
 void CTxColDetail::OnCancel() { Close(IDCANCEL); }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "form_dialog.h"
 
 constexpr UINT IDD_TX_COL_DETAIL = 648;
@@ -19,7 +19,7 @@ struct TxColDetailServices {
     std::function<std::wstring(double)> formatNumber;   // a value as the program writes numbers
 };
 
-class CTxColDetail : public TxDynamic<CTxColDetail, CTxFormDialog, "CTxColDetail"> {
+class CTxColDetail : public TxDynamic<CTxColDetail, CTxPreviewDialog, "CTxColDetail"> {
 public:
     static constexpr UINT kSummary = 1004, kFirstValue = 1007, kSecondValue = 1008, kFirstLabel = 2206,
                           kSecondLabel = 2207, kPreview = 2208;
@@ -38,15 +38,10 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
-    const CTxPreview& Preview() const { return m_preview; }
     // The two components of a machine collision, -1 for a stock collision.
     long Component(int which) const { return which == 0 ? m_anComponents[0] : m_anComponents[1]; }
 
     bool FormButtonShown(UINT id) override { return id == IDOK; }
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
-    unsigned FormCaptionButtons(UINT id) override;
-    void FormCaptionClicked(UINT id, int button) override;
 
 private:
     void ShowValues();
@@ -57,5 +52,4 @@ private:
     TxColDetailServices m_services;
     long m_nKey = -1;
     long m_anComponents[2] = {-1, -1};
-    CTxPreview m_preview;
 };

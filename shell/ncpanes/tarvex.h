@@ -184,6 +184,7 @@ public:
     void SelectRange(int line, int fromIndex, int toIndex);
     void CollapseToCaret();
     void PlaceCaret();
+    void StartDragSelection();
     bool IsReadOnly();
     bool DeleteSelection();
     // The text of the ordered selection, lines joined by a line feed.

@@ -101,6 +101,17 @@ void CTarvex::SelectByMode(Pos anchor, Pos point, bool final)
     }
 }
 
+// A press that began a selection: the caret shown, and the mouse captured and polled while
+// the button is held, so that dragging out of the view scrolls.
+void CTarvex::StartDragSelection()
+{
+    PlaceCaret();
+    EnsureVisible(m_caret);
+    SetCapture();
+    SetTimer(kTimerSelect, 100);
+    m_bSelecting = 1;
+}
+
 LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
 {
     if (IsBusyRun() || IsBusy())
@@ -140,11 +151,7 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
         m_bWordSelect = 0;
         m_bLineSelect = 1;
     }
-    PlaceCaret();
-    EnsureVisible(m_caret);
-    SetCapture();
-    SetTimer(kTimerSelect, 100);
-    m_bSelecting = 1;
+    StartDragSelection();
     return 0;
 }
 
@@ -207,11 +214,7 @@ LRESULT CTarvex::OnLButtonDblClk(WPARAM, LPARAM lParam)
     m_bLineSelect = 0;
     m_bWordSelect = 1;
     SelectWords(m_anchor, m_anchor);
-    PlaceCaret();
-    EnsureVisible(m_caret);
-    SetCapture();
-    SetTimer(kTimerSelect, 100);
-    m_bSelecting = 1;
+    StartDragSelection();
     return 0;
 }
 

@@ -24,31 +24,13 @@ constexpr UINT kNearGroup = 1247;
 constexpr UINT kAirValueIds[] = {A::kSpeed, A::kNearSpeed, A::kDistance};
 constexpr size_t kApproachFeed = 0, kApproachRate = 1, kApproachDistance = 2;
 
-void loadGroup(const tagGUIPackParams& block, int16_t& mode, int16_t& on, double (&values)[3])
-{
-    const GuiSimOptimStage stage{block};
-    mode = stage.flag(0);
-    on = stage.flag(1);
-    for (size_t i = 0; i < std::size(values); ++i)
-        values[i] = stage.value(static_cast<int>(i));
-}
-
-// The mode is the feed page's to store.
-void storeGroup(tagGUIPackParams& block, int16_t on, const double (&values)[3])
-{
-    const GuiSimOptimStage stage{block};
-    stage.flag(1) = on;
-    for (size_t i = 0; i < std::size(values); ++i)
-        stage.value(static_cast<int>(i)) = values[i];
-}
-
 } // namespace
 
-COptimAirSetting::COptimAirSetting() : TxDynamic(IDD_OPTIM_AIR) {}
-
-void COptimAirSetting::LoadFromBlock(const tagGUIPackParams& block) { loadGroup(block, m_nMode, m_bOn, m_values); }
-
-void COptimAirSetting::StoreToBlock(tagGUIPackParams& block) const { storeGroup(block, m_bOn, m_values); }
+COptimAirSetting::COptimAirSetting()
+    : TxDynamic(IDD_OPTIM_AIR, kOn,
+                {kSpeed, kNearSpeed, kDistance, kUnits[0], kUnits[1], kUnits[2], kNearGroup, kPicture})
+{
+}
 
 void COptimAirSetting::SetMode(int16_t mode)
 {
@@ -73,24 +55,6 @@ BOOL COptimAirSetting::OnInitDialog()
     return result;
 }
 
-void COptimAirSetting::Enable()
-{
-    const bool on = Control(kOn).checked;
-    for (UINT id : kAirValueIds)
-        Control(id).enabled = on;
-    for (UINT id : kUnits)
-        Control(id).enabled = on;
-    Control(kNearGroup).enabled = on;
-    Control(kPicture).enabled = on;
-}
-
-void COptimAirSetting::FormClicked(UINT id)
-{
-    CTxPropertyPage::FormClicked(id);
-    if (id == kOn)
-        Enable();
-}
-
 BOOL COptimAirSetting::WriteValues()
 {
     if (!m_bCreated)
@@ -101,14 +65,10 @@ BOOL COptimAirSetting::WriteValues()
     return TRUE;
 }
 
-COptimApproachSetting::COptimApproachSetting() : TxDynamic(IDD_OPTIM_APPROACH) {}
-
-void COptimApproachSetting::LoadFromBlock(const tagGUIPackParams& block)
+COptimApproachSetting::COptimApproachSetting()
+    : TxDynamic(IDD_OPTIM_APPROACH, kOn, {kValue, kDistance, kValueUnit, kDistanceUnit, kPicture})
 {
-    loadGroup(block, m_nMode, m_bOn, m_values);
 }
-
-void COptimApproachSetting::StoreToBlock(tagGUIPackParams& block) const { storeGroup(block, m_bOn, m_values); }
 
 void COptimApproachSetting::ShowModeValue(int16_t mode)
 {
@@ -131,20 +91,6 @@ BOOL COptimApproachSetting::OnInitDialog()
     Enable();
     Control(kDistance).text = OptimNumberText(m_values[kApproachDistance]);
     return result;
-}
-
-void COptimApproachSetting::Enable()
-{
-    const bool on = Control(kOn).checked;
-    for (UINT id : {kValue, kDistance, kValueUnit, kDistanceUnit, kPicture})
-        Control(id).enabled = on;
-}
-
-void COptimApproachSetting::FormClicked(UINT id)
-{
-    CTxPropertyPage::FormClicked(id);
-    if (id == kOn)
-        Enable();
 }
 
 BOOL COptimApproachSetting::WriteValues()

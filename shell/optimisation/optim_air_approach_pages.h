@@ -3,12 +3,11 @@
 // the slow-down of a cut entering the stock, as a feed (mm/min) when the feeds are given,
 // else as a rate (%), over a distance; the other form is kept as it was.
 #pragma once
-#include "gui_types.h"
-#include "property_sheet.h"
+#include "optimisation/optim_switched_page.h"
 
 constexpr UINT IDD_OPTIM_AIR = 344, IDD_OPTIM_APPROACH = 345;
 
-class COptimAirSetting : public TxDynamic<COptimAirSetting, CTxPropertyPage, "COptimAirSetting"> {
+class COptimAirSetting : public TxDynamic<COptimAirSetting, COptimSwitchedPage, "COptimAirSetting"> {
 public:
     static constexpr UINT kPicture = 1240;
     static constexpr UINT kOn = 1239, kModeLabel = 1004, kSpeed = 1022, kNearSpeed = 1023, kDistance = 1024;
@@ -16,27 +15,21 @@ public:
 
     COptimAirSetting();
 
-    // Kind 14 of the engine's settings: flags[1] on, dbls[0..2] the feed, the feed near the
-    // stock and the distance counted as near.
-    void LoadFromBlock(const tagGUIPackParams& block);
-    void StoreToBlock(tagGUIPackParams& block) const;
     // Only the mode's name is shown here.
     void SetMode(int16_t mode);
 
     BOOL OnInitDialog() override;
-    void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
-    void Enable();
+    std::span<const double> Values() const override { return m_values; }
 
-    bool m_bCreated = false;
-    int16_t m_nMode = 0;
-    int16_t m_bOn = 0;
+    // Kind 14 of the engine's settings: the feed, the feed near the stock and the distance
+    // counted as near.
     double m_values[3] = {};
 };
 
-class COptimApproachSetting : public TxDynamic<COptimApproachSetting, CTxPropertyPage, "COptimApproachSetting"> {
+class COptimApproachSetting : public TxDynamic<COptimApproachSetting, COptimSwitchedPage, "COptimApproachSetting"> {
 public:
     static constexpr UINT kPicture = 1251;
     static constexpr UINT kOn = 1248, kModeLabel = 1004, kValue = 1022, kDistance = 1023, kValueUnit = 1005,
@@ -44,23 +37,16 @@ public:
 
     COptimApproachSetting();
 
-    // Kind 15 of the engine's settings: flags[1] on, dbls[0] the feed (mm/min), dbls[1] the
-    // rate (%), dbls[2] the distance.
-    void LoadFromBlock(const tagGUIPackParams& block);
-    void StoreToBlock(tagGUIPackParams& block) const;
     // The mode taken and, once shown, its name, unit and value shown; what was typed in the
     // old mode's value is dropped.
     void ShowModeValue(int16_t mode);
 
     BOOL OnInitDialog() override;
-    void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
-    void Enable();
+    std::span<const double> Values() const override { return m_values; }
 
-    bool m_bCreated = false;
-    int16_t m_nMode = 0;
-    int16_t m_bOn = 0;
+    // Kind 15 of the engine's settings: the feed (mm/min), the rate (%), the distance.
     double m_values[3] = {};
 };

@@ -20,24 +20,12 @@ constexpr size_t kSlots = 6;
 
 } // namespace
 
-COptimZangleSetting::COptimZangleSetting() : TxDynamic(IDD_OPTIM_ZANGLE) {}
-
-void COptimZangleSetting::LoadFromBlock(const tagGUIPackParams& block)
+COptimZangleSetting::COptimZangleSetting()
+    : TxDynamic(IDD_OPTIM_ZANGLE, kOn,
+                {kValues[0], kValues[1], kValues[2], kValues[3], kValues[4], kValues[5], kUnits[0], kUnits[1],
+                 kUnits[2], kUnits[3], kUnits[4], kUnits[5], kPicture},
+                true)
 {
-    const GuiSimOptimStage stage{block};
-    m_nMode = stage.flag(0);
-    m_bOn = stage.flag(1);
-    for (size_t i = 0; i < std::size(m_values); ++i)
-        m_values[i] = stage.value(static_cast<int>(i));
-}
-
-void COptimZangleSetting::StoreToBlock(tagGUIPackParams& block) const
-{
-    const GuiSimOptimStage stage{block};
-    stage.flag(0) = m_nMode;
-    stage.flag(1) = m_bOn;
-    for (size_t i = 0; i < std::size(m_values); ++i)
-        stage.value(static_cast<int>(i)) = m_values[i];
 }
 
 double* COptimZangleSetting::ModeValues() { return m_values + (m_nMode == kOptimFeedsGiven ? 0 : kSlots); }
@@ -78,23 +66,6 @@ void COptimZangleSetting::CollectModeValues()
     for (size_t i = 0; i < kSlots; ++i)
         values[i] = OptimNumberOf(Control(kValues[i]).text);
     m_bOn = Control(kOn).checked ? 1 : 0;
-}
-
-void COptimZangleSetting::Enable()
-{
-    const bool on = Control(kOn).checked;
-    for (UINT id : kValues)
-        Control(id).enabled = on;
-    for (UINT id : kUnits)
-        Control(id).enabled = on;
-    Control(kPicture).enabled = on;
-}
-
-void COptimZangleSetting::FormClicked(UINT id)
-{
-    CTxPropertyPage::FormClicked(id);
-    if (id == kOn)
-        Enable();
 }
 
 BOOL COptimZangleSetting::WriteValues()

@@ -3,12 +3,11 @@
 // the sheet's feed mode; when the mode changes it first keeps what was typed as the old
 // mode's values, so that switching there and back loses nothing.
 #pragma once
-#include "gui_types.h"
-#include "property_sheet.h"
+#include "optimisation/optim_switched_page.h"
 
 constexpr UINT IDD_OPTIM_ZANGLE = 342;
 
-class COptimZangleSetting : public TxDynamic<COptimZangleSetting, CTxPropertyPage, "COptimZangleSetting"> {
+class COptimZangleSetting : public TxDynamic<COptimZangleSetting, COptimSwitchedPage, "COptimZangleSetting"> {
 public:
     static constexpr UINT kOn = 1222, kModeLabel = 1004, kPicture = 1223;
     // down 90, 60, 30, then up 90, 60, 30
@@ -17,26 +16,20 @@ public:
 
     COptimZangleSetting();
 
-    // Kind 12 of the engine's settings: flags[0] the mode, flags[1] on, dbls[0..5] the feeds,
-    // dbls[6..11] the rates.
-    void LoadFromBlock(const tagGUIPackParams& block);
-    void StoreToBlock(tagGUIPackParams& block) const;
     // The sheet's feed mode changed: the edits kept as the old mode's values, the new
     // mode's shown.
     void SetMode(int16_t mode);
 
     BOOL OnInitDialog() override;
-    void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
+    std::span<const double> Values() const override { return m_values; }
+
     void ShowModeValues();
     void CollectModeValues();
-    void Enable();
     double* ModeValues();
 
-    bool m_bCreated = false;
-    int16_t m_nMode = 0;
-    int16_t m_bOn = 0;
+    // Kind 12 of the engine's settings, whose mode the page keeps: the feeds, then the rates.
     double m_values[12] = {};
 };

@@ -95,38 +95,44 @@ LRESULT CSettingsCommands::OnOpenSettingsPage(WPARAM page, LPARAM)
 
 namespace {
 
+// A page's kind of the engine's settings, loaded into the page.
+template <class Page>
+void loadPage(Page& page, int kind)
+{
+    tagGUIPackParams block{};
+    guiGetSimSetting(kind, &block);
+    page.LoadParams(block);
+}
+
 // The pages that exchange engine settings, loaded before the sheet opens.
 void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed, int16_t runLockDisplay)
 {
-    tagGUIPackParams block{};
     // the engine's own words: the frame's copies do not follow every switch (the run's
     // display is set through the run commands, a project brings its own show word), and
     // the pages hand back every bit
-    guiGetSimSetting(1, &block);
-    sheet.m_simPage.LoadParams(block);
-    block = tagGUIPackParams{};
-    guiGetSimSetting(22, &block);
-    sheet.m_logPage.LoadParams(block);
-    block = tagGUIPackParams{};
-    guiGetSimSetting(24, &block);
-    sheet.m_messagePage.LoadParams(block);
-    block = tagGUIPackParams{};
-    guiGetSimSetting(5, &block);
-    sheet.m_showPage.LoadParams(block);
-    block = tagGUIPackParams{};
+    loadPage(sheet.m_simPage, 1);
+    loadPage(sheet.m_logPage, 22);
+    loadPage(sheet.m_messagePage, 24);
+    loadPage(sheet.m_showPage, 5);
+    tagGUIPackParams block{};
     guiGetSimSetting(6, &block);
     GuiSimAnimation{block}.slider() = animSpeed; // the level the frame's slider shows
     GuiSimAnimation{block}.displayLock() = runLockDisplay;
     sheet.m_animPage.LoadParams(block);
-    block = tagGUIPackParams{};
-    guiGetSimSetting(7, &block);
-    sheet.m_colourPage.LoadParams(block);
+    loadPage(sheet.m_colourPage, 7);
     block = tagGUIPackParams{};
     GuiSimSwitches{block}.bits() = 1; // macro-variable status items: the engine shows them for every run
     sheet.m_statPage.LoadParams(block);
-    block = tagGUIPackParams{};
-    guiGetSimSetting(17, &block);
-    sheet.m_projectPage.LoadParams(block);
+    loadPage(sheet.m_projectPage, 17);
+}
+
+// A page's values to the engine, as its kind of the settings.
+template <class Page>
+void savePage(const Page& page, int kind)
+{
+    tagGUIPackParams block{};
+    page.SaveParams(block);
+    guiSetSimSetting(kind, &block, false);
 }
 
 // The display pages go to the engine when the user changed them, so that an unchanged
@@ -193,16 +199,10 @@ void CSettingsCommands::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
     guiSetSimSetting(1, &block, false);
     if (GuiSimSwitches{block}.rebuild() == 1)
         m_core.RequireReset(); // a changed option takes effect after a reset
-    block = tagGUIPackParams{};
-    sheet.m_logPage.SaveParams(block);
-    guiSetSimSetting(22, &block, false);
-    block = tagGUIPackParams{};
-    sheet.m_messagePage.SaveParams(block);
-    guiSetSimSetting(24, &block, false);
+    savePage(sheet.m_logPage, 22);
+    savePage(sheet.m_messagePage, 24);
     applyDisplayPages(m_core, sheet);
-    block = tagGUIPackParams{};
-    sheet.m_projectPage.SaveParams(block);
-    guiSetSimSetting(17, &block, false);
+    savePage(sheet.m_projectPage, 17);
     if (sheet.m_editorPage.Written())
         refreshEditorViews(m_core.NcPanes());
     m_core.CommandGroup<CWorkRecorderCommands>()->UpdatePane(); // the page may have named another record folder

@@ -20,13 +20,6 @@ constexpr UINT kTextSetPointCaption = 609, kTextRelativeCoordCaption = 322;
 using R = CRelativeCoord;
 #include "picks/point_dialogs.txres.inc"
 
-std::wstring textOf(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
-
 bool isPointEdit(UINT id) { return id >= IDC_POINT_X && id <= IDC_POINT_Z; }
 
 constexpr const wchar_t* kAxisNames[3] = {L"X", L"Y", L"Z"};
@@ -165,7 +158,7 @@ long CRelativeCoord::SelectedKind() const
 
 BOOL CRelativeCoord::OnInitDialog()
 {
-    SetWindowText(textOf(kTextRelativeCoordCaption).c_str());
+    SetWindowText(TxLoadString(kTextRelativeCoordCaption).c_str());
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());
     const GuiRelativePick relative{*pack};

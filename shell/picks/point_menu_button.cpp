@@ -11,20 +11,13 @@ namespace {
 
 #include "picks/point_menu_button.txres.inc"
 
-std::wstring loaded(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
-
 } // namespace
 
 CTxPointMenuButton::CTxPointMenuButton()
 {
     for (int command : {kZeroPoint, kWorkCoordinate, kStockPoint, kUndo, kRedo}) {
         m_commands.push_back(command);
-        m_texts.push_back(loaded(static_cast<UINT>(command)));
+        m_texts.push_back(TxLoadString(static_cast<UINT>(command)));
     }
 }
 

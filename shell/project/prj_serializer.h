@@ -60,6 +60,20 @@ enum TxPrjSaveRule : int32_t {
     kPrjSaveAskSection = 2,
 };
 
+// Declarations for a section class, in the manner of DECLARE_MESSAGE_MAP. Every section
+// overrides the first three: its registrations and the two moves of its members to and from
+// the engine.
+#define TX_PROJECT_SECTION_OVERRIDES()                                                             \
+    void RegisterItems() override;                                                                 \
+    void GetFromEngine() override;                                                                 \
+    void SetToEngine() override
+// A section with lines its registered targets do not cover: it moves their values itself and
+// decides which of them a filtered save keeps.
+#define TX_PROJECT_ITEM_OVERRIDES()                                                                \
+    long WriteItem(int32_t id) override;                                                           \
+    long ReadItem(int32_t id) override;                                                            \
+    bool IsWriteItem(int32_t id) override
+
 class CTxPrjSerializer {
 public:
     struct ItemInfo {

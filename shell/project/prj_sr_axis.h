@@ -24,13 +24,9 @@ public:
         double held[kOldOffsets] = {};
     };
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     int32_t GetItemCount(int32_t id) override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_ITEM_OVERRIDES();
     void OnItemRead(int32_t id, long result) override;
     // After a load, once the project's machine is read: an older file's single initial and
     // reference points go to the machine's axes, and work offsets written without their

@@ -10,9 +10,7 @@
 
 class CTxPrjSrDrawOption : public CTxPrjSrForms {
 public:
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     long WriteItem(int32_t id) override;
     long ReadItem(int32_t id) override;
 
@@ -28,12 +26,8 @@ private:
 
 class CTxPrjSrToolColor : public CTxPrjSrForms {
 public:
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_SECTION_OVERRIDES();
+    TX_PROJECT_ITEM_OVERRIDES();
 
 private:
     int32_t m_scheme = 0; // 0 defaults, 1 user-defined
@@ -49,13 +43,9 @@ public:
     static constexpr int kPostureValues = 10;
     static constexpr long kMainViews = 6;
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     int32_t GetItemCount(int32_t id) override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_ITEM_OVERRIDES();
 
 private:
     void CollectPostures();
@@ -79,14 +69,10 @@ public:
     }
     static constexpr uint32_t kNoToolChangeLinesBit = 64;
 
-    void RegisterItems() override;
-    // The engine's process sheet: the items of the process report and of the cutting
-    // history, one text each, and the option bits.
-    void GetFromEngine() override;
-    void SetToEngine() override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    // Moved with the engine's process sheet: the items of the process report and of the
+    // cutting history, one text each, and the option bits.
+    TX_PROJECT_SECTION_OVERRIDES();
+    TX_PROJECT_ITEM_OVERRIDES();
 
 private:
     std::wstring* ActiveItems() { return m_customSheet ? m_customItems : m_standardItems; }

@@ -30,13 +30,9 @@ public:
         uint8_t show = 0;
     };
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     int32_t GetItemCount(int32_t id) override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_ITEM_OVERRIDES();
 
 private:
     // The overlays as the engine's project interface holds them, and back.

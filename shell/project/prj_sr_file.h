@@ -18,9 +18,7 @@ public:
 
     CTxPrjSrFile();
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
 
 private:
     using PathBuffer = wchar_t[kGuiPathChars];

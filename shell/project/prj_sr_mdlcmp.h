@@ -11,9 +11,7 @@ class CTxPrjSrMdlcmpQor : public CTxPrjSrForms {
 public:
     static constexpr int kLevels = 3;
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     void OnItemRead(int32_t id, long result) override;
 
 private:

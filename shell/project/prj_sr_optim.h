@@ -11,12 +11,8 @@
 
 class CTxPrjSrOptim : public CTxPrjSrForms {
 public:
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_SECTION_OVERRIDES();
+    TX_PROJECT_ITEM_OVERRIDES();
 
     // Where the number of a key lives.
     enum class Values { Output, Feed, Depth, Corner, AirCut, Approach, MachineTime, LoadPitch, Removal };

@@ -12,13 +12,9 @@ class CTxPrjSrSetting : public CTxPrjSerializer {
 public:
     static constexpr int kSpeedLevels = 5;
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     int32_t GetItemCount(int32_t id) override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_ITEM_OVERRIDES();
 
 private:
     void RegisterFlagBits();

@@ -8,9 +8,7 @@
 
 class CTxPrjSrTurn : public CTxPrjSerializer {
 public:
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
 
 private:
     int32_t m_viewSection = 0;
@@ -23,9 +21,7 @@ private:
 
 class CTxPrjSrWrkPrp : public CTxPrjSerializer {
 public:
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
 
 private:
     int RegisterText(const wchar_t* key, int32_t id, std::wstring& text);

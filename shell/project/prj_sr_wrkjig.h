@@ -23,13 +23,9 @@ public:
 
     CTxPrjSrWrkJig();
 
-    void RegisterItems() override;
-    void GetFromEngine() override;
-    void SetToEngine() override;
+    TX_PROJECT_SECTION_OVERRIDES();
     int32_t GetItemCount(int32_t id) override;
-    long WriteItem(int32_t id) override;
-    long ReadItem(int32_t id) override;
-    bool IsWriteItem(int32_t id) override;
+    TX_PROJECT_ITEM_OVERRIDES();
 
 private:
     // The records of one kind of item; an identifier of -1 marks a free record.

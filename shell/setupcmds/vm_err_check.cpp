@@ -26,13 +26,6 @@ constexpr int kReportFileKind = 18;
 constexpr int kReportCodePage = 932;
 constexpr int kListWidth = 360;
 
-std::wstring stringOf(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
-
 } // namespace
 
 const TxMessageMap* CVmErrCheck::GetThisMessageMap()
@@ -150,15 +143,15 @@ std::vector<std::wstring> CVmErrCheck::ReportLines() const
     std::vector<std::wstring> lines = {
         L"Output Time : " + TxFormatLocalTime(L"%Y/%m/%d %H:%M:%S"),
         L"",
-        TxFormatString(L"%ls : %ld", stringOf(kErrorsText).c_str(), m_nErrors),
-        TxFormatString(L"%ls : %ld", stringOf(kWarningsText).c_str(), m_nWarnings),
+        TxFormatString(L"%ls : %ld", TxLoadString(kErrorsText).c_str(), m_nErrors),
+        TxFormatString(L"%ls : %ld", TxLoadString(kWarningsText).c_str(), m_nWarnings),
         L"",
-        L"<" + stringOf(kSummaryText) + L">",
+        L"<" + TxLoadString(kSummaryText) + L">",
     };
     for (int row = 0; row < kSummaryRows; ++row)
         lines.push_back(SummaryLabel(row) + L" : " + SummaryValue(row));
     lines.push_back(L"");
-    lines.push_back(L"<" + stringOf(kMessagesText) + L">");
+    lines.push_back(L"<" + TxLoadString(kMessagesText) + L">");
     for (const Message& message : m_messages)
         lines.push_back(message.text + message.detail);
     return lines;

@@ -261,7 +261,7 @@ const TxMessageMap* CWorkEdit::GetThisMessageMap()
 }
 
 CWorkEdit::CWorkEdit(TxWorkEditServices services, CWnd* parent)
-    : TxDynamic(IDD, parent), m_services(std::move(services)), m_preview(*this, kPreview, nullptr)
+    : TxDynamic(IDD, parent, kPreview), m_services(std::move(services))
 {
 }
 
@@ -694,23 +694,3 @@ void CWorkEdit::Finish(int result)
         m_services.redrawViews();
 }
 
-void CWorkEdit::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_preview.OnSurface(surface);
-}
-
-void CWorkEdit::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_preview.OnPaint(surface);
-}
-
-unsigned CWorkEdit::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
-
-void CWorkEdit::FormCaptionClicked(UINT id, int button)
-{
-    if (id == kPreview)
-        m_preview.OnCaptionButton(button);
-}

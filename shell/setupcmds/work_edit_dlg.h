@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "picks/point_menu_button.h"
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "gui_types.h"
 #include "form_dialog.h"
 
@@ -116,7 +116,7 @@ private:
     long m_index = -1;
 };
 
-class CWorkEdit : public TxDynamic<CWorkEdit, CTxFormDialog, "CWorkEdit"> {
+class CWorkEdit : public TxDynamic<CWorkEdit, CTxPreviewDialog, "CWorkEdit"> {
 public:
     static constexpr UINT IDD = 591;
     static constexpr UINT kTabs = 2074, kApply = 2075, kReset = 1086, kWorks = 2376, kPreview = 1441,
@@ -137,10 +137,6 @@ public:
     void FormColored(UINT id, COLORREF color) override;
     std::wstring FormOkText() override;
     std::wstring FormCancelText() override;
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
-    unsigned FormCaptionButtons(UINT id) override;
-    void FormCaptionClicked(UINT id, int button) override;
 
     // The edit kinds behind the tabs, in tab order.
     const std::vector<Kind>& Pages() const { return m_pages; }
@@ -154,7 +150,6 @@ public:
     bool Modified() const { return m_modified != 0; }
     bool AxisShown() const { return m_axisShown != 0; }
     bool Lathe() const { return m_lathe; }
-    const CTxPreview& Preview() const { return m_preview; }
 
     // A row of the property list: a group's title (no value) or an item.
     struct Property {
@@ -212,5 +207,4 @@ private:
     CWorkEditReverse m_reverse{*this};
     CWorkEditRot m_rotation{*this};
     CWorkEditColor m_color{*this};
-    CTxPreview m_preview;
 };

@@ -28,19 +28,12 @@ constexpr int kListRows = 8;
 
 constexpr int kListWidth = 220;
 
-std::wstring loaded(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
-
 std::wstring controlName(UINT id)
 {
     for (const auto& [control, name] : kControlNames)
         if (control == id)
-            return loaded(name);
-    return loaded(kTextUnnamed) + L" " + std::to_wstring(id);
+            return TxLoadString(name);
+    return TxLoadString(kTextUnnamed) + L" " + std::to_wstring(id);
 }
 
 std::wstring withoutMnemonics(std::wstring text)
@@ -122,7 +115,7 @@ BOOL CTxToolBarsCustomizeDialog::OnInitDialog()
     const BOOL shown = CTxFormDialog::OnInitDialog();
     if (m_categories.empty())
         AddAllMenuCommands();
-    SetItems(kTabs, {loaded(kTextCommandsTab), loaded(kTextLayoutTab)});
+    SetItems(kTabs, {TxLoadString(kTextCommandsTab), TxLoadString(kTextLayoutTab)});
     Control(kTabs).selection = 0;
     std::vector<std::wstring> names;
     for (const CTxToolBarEx* bar : m_bars)
@@ -135,7 +128,7 @@ BOOL CTxToolBarsCustomizeDialog::OnInitDialog()
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
         if (list.GetColumnCount() == 0)
-            list.InsertColumn(0, loaded(heading).c_str(), kListWidth);
+            list.InsertColumn(0, TxLoadString(heading).c_str(), kListWidth);
     }
     List(kCategories).SetItemCountEx(static_cast<int>(m_categories.size()));
     if (!m_categories.empty())
@@ -148,7 +141,7 @@ BOOL CTxToolBarsCustomizeDialog::OnInitDialog()
 
 bool CTxToolBarsCustomizeDialog::FormButtonShown(UINT id) { return id != IDCANCEL; }
 
-std::wstring CTxToolBarsCustomizeDialog::FormOkText() { return loaded(kTextClose); }
+std::wstring CTxToolBarsCustomizeDialog::FormOkText() { return TxLoadString(kTextClose); }
 
 CTxToolBarEx* CTxToolBarsCustomizeDialog::CurrentToolBar() const
 {
@@ -315,13 +308,13 @@ LRESULT CTxToolBarsCustomizeDialog::OnCellInfo(WPARAM list, LPARAM info)
         if (!bar || cell->nItem >= bar->GetCount())
             return 0;
         const UINT id = bar->GetItemID(cell->nItem);
-        std::wstring text = id == 0 ? loaded(kTextSeparatorRow) : withoutMnemonics(FrameCommandText(id));
+        std::wstring text = id == 0 ? TxLoadString(kTextSeparatorRow) : withoutMnemonics(FrameCommandText(id));
         if (text.empty())
             text = bar->GetButtonText(cell->nItem);
         if (text.empty()) // a control of its own, such as a slider: no menu names it
             text = controlName(id);
         if (bar->IsButtonHidden(cell->nItem))
-            text += L" " + loaded(kTextHiddenRow);
+            text += L" " + TxLoadString(kTextHiddenRow);
         cell->strText = std::move(text);
     }
     return 0;

@@ -80,8 +80,7 @@ int16_t TxStlTenTimes()
 
 CStlViewDlg::CStlViewDlg(TxViewToolServices services, std::function<long(CWnd*, const std::wstring&)> load,
                          CWnd* parent)
-    : TxDynamic(IDD, parent), m_services(std::move(services)), m_load(std::move(load)),
-      m_preview(*this, kPreview, nullptr)
+    : TxDynamic(IDD, parent, kPreview), m_services(std::move(services)), m_load(std::move(load))
 {
 }
 
@@ -259,27 +258,11 @@ void CStlViewDlg::Close(INT_PTR result)
 
 void CStlViewDlg::FormSurface(UINT id, PlatDrawSurface* surface)
 {
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview) {
-        m_preview.OnSurface(surface);
-        if (surface && m_preview.PreviewId() >= 0)
-            m_preview.ApplyFit(false);
-    }
+    CTxPreviewDialog::FormSurface(id, surface);
+    if (id == kPreview && surface && m_preview.PreviewId() >= 0)
+        m_preview.ApplyFit(false);
 }
 
-void CStlViewDlg::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_preview.OnPaint(surface);
-}
-
-unsigned CStlViewDlg::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
-
-void CStlViewDlg::FormCaptionClicked(UINT id, int button)
-{
-    if (id == kPreview)
-        m_preview.OnCaptionButton(button);
-}
 
 // ---- the divided output ---------------------------------------------------------------
 

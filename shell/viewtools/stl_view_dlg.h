@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "form_dialog.h"
 #include "viewtools/view_tool_services.h"
 
-class CStlViewDlg : public TxDynamic<CStlViewDlg, CTxFormDialog, "CStlViewDlg"> {
+class CStlViewDlg : public TxDynamic<CStlViewDlg, CTxPreviewDialog, "CStlViewDlg"> {
 public:
     static constexpr UINT IDD = 566;
     static constexpr UINT kPreview = 1929, kPath = 1931, kLoad = 1475, kReset = 1086, kShiftX = 1842, kShiftY = 1843,
@@ -41,15 +41,11 @@ public:
     void EnableControls(bool loaded);
     // The step buttons: the chosen axis's value down (-1) or up (+1) by the step.
     void StepTransform(int direction);
-    const CTxPreview& Preview() const { return m_preview; }
     double Value(int index) const { return m_values[index]; }
 
     bool FormButtonShown(UINT id) override { return id == IDOK; }
     std::wstring FormOkText() override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
-    unsigned FormCaptionButtons(UINT id) override;
-    void FormCaptionClicked(UINT id, int button) override;
 
 private:
     // The edits' values into m_values; false when one is no number.
@@ -61,7 +57,6 @@ private:
 
     TxViewToolServices m_services;
     std::function<long(CWnd*, const std::wstring&)> m_load;
-    CTxPreview m_preview;
     double m_values[6] = {0, 0, 0, 0, 0, 0};
     uint16_t m_format = 0;
 };

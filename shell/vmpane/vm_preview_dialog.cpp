@@ -4,8 +4,7 @@
 #include "gui_view.h"
 
 CVmPreviewDialog::CVmPreviewDialog(UINT templateId, UINT previewId)
-    : TxDynamic<CVmPreviewDialog, CTxFormDialog, "CVmPreviewDialog">(templateId), m_nPreviewCtrl(previewId),
-      m_preview(*this, previewId, [this](long id) { Fill(id); })
+    : TxDynamic(templateId, nullptr, previewId, [this](long id) { Fill(id); })
 {
 }
 
@@ -47,23 +46,3 @@ void CVmPreviewDialog::Close(INT_PTR result)
     EndDialog(result);
 }
 
-void CVmPreviewDialog::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == m_nPreviewCtrl)
-        m_preview.OnSurface(surface);
-}
-
-void CVmPreviewDialog::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == m_nPreviewCtrl)
-        m_preview.OnPaint(surface);
-}
-
-unsigned CVmPreviewDialog::FormCaptionButtons(UINT id) { return id == m_nPreviewCtrl ? m_preview.CaptionButtons() : 0; }
-
-void CVmPreviewDialog::FormCaptionClicked(UINT id, int button)
-{
-    if (id == m_nPreviewCtrl)
-        m_preview.OnCaptionButton(button);
-}

@@ -50,14 +50,14 @@ const TxMessageMap* CAssem::GetThisMessageMap()
 }
 
 CAssem::CAssem(int type, TxAssemServices services, CWnd* parent)
-    : TxDynamic(IDD, parent), m_nType(type == kJigAssembly ? kJigAssembly : kStockAssembly),
+    : TxDynamic(IDD, parent, kPreview, nullptr, false), m_nType(type == kJigAssembly ? kJigAssembly : kStockAssembly),
       m_services(std::move(services))
 {
 }
 
 CAssem::~CAssem()
 {
-    m_view.Term();
+    m_preview.Term();
     // the engine keeps the list of this type for the next time
     if (m_bInitialised)
         guiTermAssem();
@@ -85,7 +85,7 @@ BOOL CAssem::OnInitDialog()
     if (list.GetColumnCount() == 0)
         list.InsertColumn(0, TxLoadString(kTextItems).c_str(), kLabelWidth);
     Control(kPointSource).items = m_services.pointSources;
-    if (m_view.Init(kPreviewKind) != 0)
+    if (m_preview.Init(kPreviewKind) != 0)
         ShowErrors();
     FillItemTree(0);
     return shown;
@@ -128,7 +128,7 @@ void CAssem::FillItemTree(int select)
     if (row < 0)
         row = static_cast<int>(m_rows.size()) - 1;
     SelectRow(row);
-    m_view.ApplyFit(true);
+    m_preview.ApplyFit(true);
 }
 
 void CAssem::SelectRow(int row)
@@ -260,7 +260,7 @@ void CAssem::SetPosition()
         ShowErrors();
         return;
     }
-    m_view.ApplyFit(true);
+    m_preview.ApplyFit(true);
 }
 
 void CAssem::TakePoint(int source)
@@ -390,20 +390,7 @@ LRESULT CAssem::OnDoubleClick(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CAssem::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_view.OnSurface(surface);
-}
-
-void CAssem::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_view.OnPaint(surface);
-}
-
-void CAssem::EndPreview() { m_view.Term(); }
+void CAssem::EndPreview() { m_preview.Term(); }
 
 std::wstring CAssem::FormOkText() { return TxLoadString(kTextAssemble); }
 

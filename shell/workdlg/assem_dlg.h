@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "gui_types.h"
 #include "form_dialog.h"
 
@@ -21,7 +21,7 @@ struct TxAssemServices {
     std::function<bool(int source, txpos& point)> pointFrom; // the point of one; false when none was given
 };
 
-class CAssem : public TxDynamic<CAssem, CTxFormDialog, "CAssem"> {
+class CAssem : public TxDynamic<CAssem, CTxPreviewDialog, "CAssem"> {
 public:
     static constexpr UINT IDD = 599;
     static constexpr UINT kPreview = 1441, kItems = 2103, kPosX = 1842, kAngle = 2105, kAdd = 1530, kDelete = 1549,
@@ -46,8 +46,6 @@ public:
     void OnMenu(UINT id, int index) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
     // OK assembles; Cancel closes, the list staying with the engine.
     std::wstring FormOkText() override;
     std::wstring FormCancelText() override;
@@ -88,5 +86,4 @@ private:
     TxAssemServices m_services;
     bool m_bInitialised = false;
     std::vector<UINT> m_menu;
-    CTxPreview m_view{*this, kPreview, [](long) {}};
 };

@@ -128,7 +128,7 @@ std::wstring groupLabel(UINT group) { return TxLoadString(kTextShape) + L" (" + 
 std::span<const TxChuckPartKind> CSelectChuckJawShape::ChuckKinds() { return kChucks; }
 std::span<const TxChuckPartKind> CSelectChuckJawShape::JawKinds() { return kJaws; }
 
-CSelectChuckJawShape::~CSelectChuckJawShape() { m_view.Term(); }
+CSelectChuckJawShape::~CSelectChuckJawShape() { m_preview.Term(); }
 
 void CSelectChuckJawShape::Fill(PartState& part, const TxChuckPartKind& kind, const tagGUIPackParams& block)
 {
@@ -239,7 +239,7 @@ BOOL CSelectChuckJawShape::OnInitDialog()
     static const tagGUIPackParams kNone{};
     SetParams(m_pChuckBlock ? m_pChuckBlock : &kNone, m_pJawBlock ? m_pJawBlock : &kNone);
     const BOOL shown = CTxFormDialog::OnInitDialog();
-    if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
+    if (m_preview.Init(kPreviewKind) != 0 && m_showErrors)
         m_showErrors();
     TurnToLathePlane();
     UpdatePreviewFacet(0);
@@ -249,8 +249,8 @@ BOOL CSelectChuckJawShape::OnInitDialog()
 
 void CSelectChuckJawShape::TurnToLathePlane()
 {
-    if (m_bLathe && m_view.PreviewId() >= 0)
-        guiSetPlaneTxView(m_view.PreviewId(), guiGetLatheMchPlane());
+    if (m_bLathe && m_preview.PreviewId() >= 0)
+        guiSetPlaneTxView(m_preview.PreviewId(), guiGetLatheMchPlane());
 }
 
 void CSelectChuckJawShape::ShowChuck()
@@ -327,7 +327,7 @@ void CSelectChuckJawShape::SetJawsOn(bool on)
 
 void CSelectChuckJawShape::UpdatePreviewFacet(int slot)
 {
-    const long preview = m_view.PreviewId();
+    const long preview = m_preview.PreviewId();
     if (slot == 1 && !m_bJawsOn) {
         if (preview >= 0)
             guiDestroyPreviewFacet(preview, 1);
@@ -356,7 +356,7 @@ void CSelectChuckJawShape::UpdatePreviewFacet(int slot)
         }
     }
     if (preview >= 0)
-        m_view.ApplyFit(true);
+        m_preview.ApplyFit(true);
 }
 
 void CSelectChuckJawShape::FormClicked(UINT id)
@@ -410,19 +410,6 @@ void CSelectChuckJawShape::FormTyped(UINT id, const std::wstring& text)
     }
 }
 
-void CSelectChuckJawShape::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_view.OnSurface(surface);
-}
-
-void CSelectChuckJawShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_view.OnPaint(surface);
-}
-
 void CSelectChuckJawShape::OnOK()
 {
     if (m_pChuckBlock && m_pJawBlock && GetParams(m_pChuckBlock, m_pJawBlock) != 0) {
@@ -431,12 +418,12 @@ void CSelectChuckJawShape::OnOK()
             OnCancel();
         return;
     }
-    m_view.Term();
+    m_preview.Term();
     EndDialog(IDOK);
 }
 
 void CSelectChuckJawShape::OnCancel()
 {
-    m_view.Term();
+    m_preview.Term();
     CTxFormDialog::OnCancel();
 }

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "gui_types.h"
 #include "gui_work.h"
 #include "form_dialog.h"
@@ -21,7 +21,7 @@ struct TxChuckPartKind {
     int fileKind;
 };
 
-class CSelectChuckJawShape : public TxDynamic<CSelectChuckJawShape, CTxFormDialog, "CSelectChuckJawShape"> {
+class CSelectChuckJawShape : public TxDynamic<CSelectChuckJawShape, CTxPreviewDialog, "CSelectChuckJawShape"> {
 public:
     static constexpr UINT IDD = 718;
     static constexpr UINT kJawsLabel = 2347, kChuckLabel = 2348, kJawsOn = 2368, kPreview = 1441;
@@ -32,7 +32,16 @@ public:
     static constexpr COLORREF kChuckColor = RGB(210, 210, 210), kJawColor = RGB(156, 156, 156);
     static constexpr size_t kMaxValues = 7, kPlacementValues = 2;
 
-    CSelectChuckJawShape() : TxDynamic(IDD) {}
+    CSelectChuckJawShape()
+        : TxDynamic(IDD, nullptr, kPreview,
+                    [this](long) {
+                        TurnToLathePlane();
+                        UpdatePreviewFacet(0);
+                        UpdatePreviewFacet(1);
+                    },
+                    false)
+    {
+    }
     ~CSelectChuckJawShape() override;
 
     static std::span<const TxChuckPartKind> ChuckKinds();
@@ -44,22 +53,20 @@ public:
     // Fills both blocks: 0, or -1 (blocks untouched) when one is missing or the last build
     // of the chuck or of its jaws failed. Jaws off leave the jaw block's code 0.
     int GetParams(tagGUIPackParams* chuck, tagGUIPackParams* jaws) const;
-    void TermPreview() { m_view.Term(); }
+    void TermPreview() { m_preview.Term(); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
 
     int ChuckKind() const { return m_nChuckKind; }
     int JawKind() const { return m_nJawKind; }
     bool JawsOn() const { return m_bJawsOn; }
     bool ChuckPreviewFailed() const { return m_bChuckFailed; }
     bool JawPreviewFailed() const { return m_bJawFailed; }
-    long Preview() const { return m_view.PreviewId(); }
+    long Preview() const { return m_preview.PreviewId(); }
     // The kind of the chuck (or of the jaws) becomes the one at index, as its button does.
     void SelectChuckKind(int index);
     void SelectJawKind(int index);
@@ -93,5 +100,4 @@ private:
     bool m_bChuckFailed = false, m_bJawFailed = false;
     // a lathe's chuck is seen in the lathe's machine plane
     void TurnToLathePlane();
-    CTxPreview m_view{*this, kPreview, [this](long) { TurnToLathePlane(); UpdatePreviewFacet(0); UpdatePreviewFacet(1); }};
 };

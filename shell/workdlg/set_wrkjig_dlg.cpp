@@ -95,7 +95,8 @@ tagGUIPackParams shapeBlock(int32_t code, const std::wstring& file, const double
 
 } // namespace
 
-CSetWrkJigDlg::CSetWrkJigDlg(TxSetupServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services))
+CSetWrkJigDlg::CSetWrkJigDlg(TxSetupServices services, CWnd* parent)
+    : TxDynamic(IDD, parent, kPreview, [this](long) { RefillPreview(); }, false), m_services(std::move(services))
 {
 }
 
@@ -136,7 +137,7 @@ void CSetWrkJigDlg::RefillPreview()
 void CSetWrkJigDlg::ClosePreview()
 {
     m_pCoordMarker.reset();
-    m_view.Term();
+    m_preview.Term();
     for (CWudData& unit : m_units) {
         unit.m_facetUsed.fill(false);
         for (auto& page : unit.m_pages)
@@ -146,7 +147,7 @@ void CSetWrkJigDlg::ClosePreview()
 
 BOOL CSetWrkJigDlg::OnInitDialog()
 {
-    if (m_view.Init(kPreviewKind) != 0)
+    if (m_preview.Init(kPreviewKind) != 0)
         ShowErrors();
     m_maxWorks = guiGetEnableWorkCnt();
     guiGetParamsWJ(&m_hasMachine, &m_lathe, &m_bufMin, &m_bufMax);
@@ -305,14 +306,14 @@ void CSetWrkJigDlg::RemoveItem(int index)
     if (index < 0 || index >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
-    if (m_view.PreviewId() >= 0) {
+    if (m_preview.PreviewId() >= 0) {
         if (page.m_nPreviewId >= 0) {
             if (!page.m_bFromFile)
-                guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nPreviewId);
-            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
+                guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_preview.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
         }
         if (page.m_nJawPreviewId >= 0)
-            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nJawPreviewId);
+            guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nJawPreviewId);
     }
     FreeFacetIds(index);
     switch (KindOf(page)) {
@@ -582,7 +583,7 @@ void CSetWrkJigDlg::FreeFacetIds(int index)
 void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
 {
     CWudData& unit = CurrentUnit();
-    if (m_view.PreviewId() < 0 || index < 0 || index >= static_cast<int>(unit.m_pages.size()))
+    if (m_preview.PreviewId() < 0 || index < 0 || index >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
     const bool work = KindOf(page) == kItemWork;
@@ -591,7 +592,7 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
         if (page.m_nPreviewId < 0)
             AllocFacetIds(index);
         if (!work || !page.m_bFromFile || modelShape) {
-            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
+            guiSetPvMinMaxBox(m_preview.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
             tagGUIPackParams block = shapeBlock(page.m_nShape, page.m_strShapeFile, page.m_dParam);
             const GuiPackCounts count{block};
             const GuiPackShape shape{block};
@@ -603,32 +604,32 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
                 count.paths() = 1;
                 TxCopyToField(page.m_strVmText, shape.file(), kGuiPathChars);
             }
-            if (guiCreatePreviewFacet(m_view.PreviewId(), page.m_nPreviewId, &block) != 0)
+            if (guiCreatePreviewFacet(m_preview.PreviewId(), page.m_nPreviewId, &block) != 0)
                 ShowErrors();
             // the model box is the solid's own, before it is placed
-            guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, txpos{}, 0);
-            guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, txpos{}, 0);
+            guiSetPreviewFacetOffset(m_preview.PreviewId(), page.m_nPreviewId, txpos{}, 0);
+            guiSetPreviewFacetMatrix(m_preview.PreviewId(), page.m_nPreviewId, txpos{}, 0);
             txpos min{}, max{};
-            guiGetPreviewFacetMinMax(m_view.PreviewId(), page.m_nPreviewId, &min, &max);
+            guiGetPreviewFacetMinMax(m_preview.PreviewId(), page.m_nPreviewId, &min, &max);
             page.SetModelBox(&min, &max);
         } else {
-            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nPreviewId);
-            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
+            guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_preview.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
         }
     }
     if (modelShape) {
         const txpos offset{page.m_dVmValue[0], page.m_dVmValue[1], page.m_dVmValue[2]};
-        guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, plus(page.m_ptPos, offset), 0);
-        guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, txpos{}, 0);
+        guiSetPreviewFacetOffset(m_preview.PreviewId(), page.m_nPreviewId, plus(page.m_ptPos, offset), 0);
+        guiSetPreviewFacetMatrix(m_preview.PreviewId(), page.m_nPreviewId, txpos{}, 0);
     } else if (!work || !page.m_bFromFile) {
-        guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos, 0);
-        guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot, 0);
+        guiSetPreviewFacetOffset(m_preview.PreviewId(), page.m_nPreviewId, page.m_ptPos, 0);
+        guiSetPreviewFacetMatrix(m_preview.PreviewId(), page.m_nPreviewId, page.m_ptRot, 0);
     } else if (!page.m_strWorkFile.empty()) {
-        guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos);
-        guiSetPvMinMaxBoxMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot);
+        guiSetPvMinMaxBoxOffset(m_preview.PreviewId(), page.m_nPreviewId, page.m_ptPos);
+        guiSetPvMinMaxBoxMatrix(m_preview.PreviewId(), page.m_nPreviewId, page.m_ptRot);
     }
     if (!work || modelShape || (m_services.modeFlags & kDisplayOnly))
-        guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
+        guiSetPreviewFacetColor(m_preview.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
                                 GetBValue(page.m_crColor));
     if (page.m_bChuck && page.m_nJawPreviewId >= 0)
         UpdateJawPreview(page, rebuild);
@@ -675,7 +676,7 @@ void CSetWrkJigDlg::OnShowWorkModels()
 
 void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
 {
-    const long preview = m_view.PreviewId();
+    const long preview = m_preview.PreviewId();
     if (chuck.m_nJawShape == 0) {
         guiDestroyPreviewFacet(preview, chuck.m_nJawPreviewId);
         return;
@@ -695,17 +696,17 @@ void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
 
 void CSetWrkJigDlg::UpdateAllPreviews()
 {
-    if (m_view.PreviewId() < 0)
+    if (m_preview.PreviewId() < 0)
         return;
     for (int i = 0; i < static_cast<int>(CurrentUnit().m_pages.size()); ++i)
         UpdateItemPreview(i, true);
     if (m_hasMachine) {
         // the component the unit's works stand on
         const CWudData& unit = CurrentUnit();
-        guiCreatePvWorkCompFacet(m_view.PreviewId(), kWorkComponentFacet, m_curUnit, unit.m_refMode, &unit.m_userRef);
+        guiCreatePvWorkCompFacet(m_preview.PreviewId(), kWorkComponentFacet, m_curUnit, unit.m_refMode, &unit.m_userRef);
     }
     const txpos origin = guiGetSettingOrigin();
-    guiCreatePreviewPoint(m_view.PreviewId(), kOriginMarker, &origin, L"O", 0);
+    guiCreatePreviewPoint(m_preview.PreviewId(), kOriginMarker, &origin, L"O", 0);
 }
 
 void CSetWrkJigDlg::DestroyPreviews(int u)
@@ -715,36 +716,23 @@ void CSetWrkJigDlg::DestroyPreviews(int u)
     CWudData& unit = CurrentUnit();
     for (int i = 0; i < static_cast<int>(unit.m_pages.size()); ++i) {
         CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
-        if (m_view.PreviewId() >= 0 && page.m_nPreviewId >= 0) {
-            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nPreviewId);
-            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
+        if (m_preview.PreviewId() >= 0 && page.m_nPreviewId >= 0) {
+            guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_preview.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
         }
-        if (m_view.PreviewId() >= 0 && page.m_nJawPreviewId >= 0)
-            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nJawPreviewId);
+        if (m_preview.PreviewId() >= 0 && page.m_nJawPreviewId >= 0)
+            guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nJawPreviewId);
         FreeFacetIds(i);
     }
     m_curUnit = current;
 }
 
-void CSetWrkJigDlg::FitPreview() { m_view.ApplyFit(true); }
+void CSetWrkJigDlg::FitPreview() { m_preview.ApplyFit(true); }
 
 void CSetWrkJigDlg::InvalidatePreview()
 {
-    if (m_view.PreviewId() >= 0)
+    if (m_preview.PreviewId() >= 0)
         RedrawPreview(kPreview);
-}
-
-void CSetWrkJigDlg::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_view.OnPaint(surface);
-}
-
-void CSetWrkJigDlg::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_view.OnSurface(surface);
 }
 
 void CSetWrkJigDlg::UpdateSelection()
@@ -752,10 +740,10 @@ void CSetWrkJigDlg::UpdateSelection()
     CWudData& unit = CurrentUnit();
     const int pages = static_cast<int>(unit.m_pages.size());
     const int selected = m_curTab >= 0 && m_curTab < pages ? m_curTab : -1;
-    if (m_view.PreviewId() >= 0)
-        guiDestroyPreviewAxis(m_view.PreviewId(), kPlacementAxis);
+    if (m_preview.PreviewId() >= 0)
+        guiDestroyPreviewAxis(m_preview.PreviewId(), kPlacementAxis);
     Control(kInfo).text = L" ";
-    for (int i = 0; i < pages && m_view.PreviewId() >= 0; ++i) {
+    for (int i = 0; i < pages && m_preview.PreviewId() >= 0; ++i) {
         CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
         const bool work = KindOf(page) == kItemWork;
         const bool fileBox = work && page.m_bFromFile && !m_showWorkModels;
@@ -763,26 +751,26 @@ void CSetWrkJigDlg::UpdateSelection()
         const txpos origin = plus(page.m_ptPos, modelOffset);
         if (i != selected || pages == 1) {
             if (fileBox)
-                guiSetPvMinMaxBoxHiLight(m_view.PreviewId(), page.m_nPreviewId, i == selected);
+                guiSetPvMinMaxBoxHiLight(m_preview.PreviewId(), page.m_nPreviewId, i == selected);
             else
-                guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
+                guiSetPvMinMaxBox(m_preview.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
         }
         if (i != selected)
             continue;
         ShowItemInfo(i);
         if (pages > 1) {
             if (!fileBox)
-                guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
-            guiSetPvMinMaxBoxHiLight(m_view.PreviewId(), page.m_nPreviewId, TRUE);
+                guiSetPvMinMaxBox(m_preview.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
+            guiSetPvMinMaxBoxHiLight(m_preview.PreviewId(), page.m_nPreviewId, TRUE);
             if (!fileBox) {
-                guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, origin);
-                guiSetPvMinMaxBoxMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot);
+                guiSetPvMinMaxBoxOffset(m_preview.PreviewId(), page.m_nPreviewId, origin);
+                guiSetPvMinMaxBoxMatrix(m_preview.PreviewId(), page.m_nPreviewId, page.m_ptRot);
             }
         }
         if (!nearZero(origin)) {
-            guiCreatePreviewAxis(m_view.PreviewId(), kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
-            guiSetPreviewAxisOrigin(m_view.PreviewId(), kPlacementAxis, &origin);
-            guiSetPrevieAxisMcWorkTable(m_view.PreviewId(), kPlacementAxis);
+            guiCreatePreviewAxis(m_preview.PreviewId(), kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
+            guiSetPreviewAxisOrigin(m_preview.PreviewId(), kPlacementAxis, &origin);
+            guiSetPrevieAxisMcWorkTable(m_preview.PreviewId(), kPlacementAxis);
         }
     }
     InvalidatePreview();
@@ -1041,7 +1029,7 @@ CSetWrkJigDlg::CoordMarker::~CoordMarker()
 
 void CSetWrkJigDlg::UpdateWorkCoordMarker()
 {
-    const long preview = m_view.PreviewId();
+    const long preview = m_preview.PreviewId();
     if (!m_coordsOpen || preview < 0) {
         if (m_pCoordMarker) {
             m_pCoordMarker.reset();
@@ -1074,23 +1062,23 @@ void CSetWrkJigDlg::UpdateWorkCoordMarker()
 void CSetWrkJigDlg::OnFaceToFace()
 {
     m_pickState = 0;
-    if (!Control(kFaceToFace).checked && m_view.PreviewId() >= 0) {
-        guiDestroyPreviewArrow(m_view.PreviewId(), kPickArrow);
+    if (!Control(kFaceToFace).checked && m_preview.PreviewId() >= 0) {
+        guiDestroyPreviewArrow(m_preview.PreviewId(), kPickArrow);
         InvalidatePreview();
     }
 }
 
 void CSetWrkJigDlg::FormPreviewClicked(UINT id, int x, int y)
 {
-    if (id != kPreview || m_view.PreviewId() < 0 || !Control(kFaceToFace).checked)
+    if (id != kPreview || m_preview.PreviewId() < 0 || !Control(kFaceToFace).checked)
         return;
-    if (guiPickTxView(m_view.PreviewId(), kPickFacets, x, y) > 0)
+    if (guiPickTxView(m_preview.PreviewId(), kPickFacets, x, y) > 0)
         OnPreviewPick();
 }
 
 void CSetWrkJigDlg::OnPreviewPick()
 {
-    const long preview = m_view.PreviewId();
+    const long preview = m_preview.PreviewId();
     long kind = 0, facet = -1;
     txpos point{}, normal{};
     if (guiGetPreviewPickInfo(preview, &kind, &facet, &point, &normal) != 0 || kind != kPickKindFacet)

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "gui_work.h"
 #include "afx_collections.h"
 #include "form_dialog.h"
@@ -28,7 +28,7 @@ struct TxSetupServices {
     uint32_t modeFlags = 0x30;                  // the engine's mode word
 };
 
-class CSetWrkJigDlg : public TxDynamic<CSetWrkJigDlg, CTxFormDialog, "CSetWrkJigDlg"> {
+class CSetWrkJigDlg : public TxDynamic<CSetWrkJigDlg, CTxPreviewDialog, "CSetWrkJigDlg"> {
 public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
@@ -46,9 +46,7 @@ public:
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
     void FormPreviewClicked(UINT id, int x, int y) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
 
     struct CWudData {
         std::vector<std::unique_ptr<CWrkJigChuckDlg>> m_pages; // works, then jigs, then chucks
@@ -98,7 +96,7 @@ public:
 
     const CArray<CWudData>& Units() const { return m_units; }
     CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
-    long Preview() const { return m_view.PreviewId(); }
+    long Preview() const { return m_preview.PreviewId(); }
     int CurrentTab() const { return m_curTab; }
     // The "   +" tab after the unit's items, where the add page shows; -1 where the engine's
     // modes let nothing be added.
@@ -152,7 +150,6 @@ private:
     long m_bufMin = 0, m_bufMax = 0;
     double m_stockPrecision = 0, m_stockBuffer = 0;
     int32_t m_stockDensity = 0;
-    CTxPreview m_view{*this, kPreview, [this](long) { RefillPreview(); }};
     CProcessCoord m_workCoords{0, false, this};
     CSetWrkJigAdd m_addPage{m_services.modeFlags, [this](int kind, bool fromFile) { OnAddItem(kind, fromFile); }, this};
     bool CanAdd() const;

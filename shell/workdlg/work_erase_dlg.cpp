@@ -58,7 +58,7 @@ void TxFillWorkChoice(CTxFormDialog& dialog, UINT comboId, std::vector<long>& id
 }
 
 CWorkErase::CWorkErase(long, long variant, TxWorkEraseServices services, CWnd* parent)
-    : TxDynamic(IDD, parent), m_variant(variant), m_services(std::move(services)), m_preview(*this, kPreview, nullptr)
+    : TxDynamic(IDD, parent, kPreview), m_variant(variant), m_services(std::move(services))
 {
 }
 
@@ -271,23 +271,3 @@ void CWorkErase::OnCancel()
         m_services.redrawViews();
 }
 
-void CWorkErase::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_preview.OnSurface(surface);
-}
-
-void CWorkErase::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_preview.OnPaint(surface);
-}
-
-unsigned CWorkErase::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
-
-void CWorkErase::FormCaptionClicked(UINT id, int button)
-{
-    if (id == kPreview)
-        m_preview.OnCaptionButton(button);
-}

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "form_dialog.h"
 
 // What the dialog asks of the program around it; any may be empty.
@@ -23,7 +23,7 @@ struct TxWorkEraseServices {
 // kept. The first item is chosen.
 void TxFillWorkChoice(CTxFormDialog& dialog, UINT comboId, std::vector<long>& ids);
 
-class CWorkErase : public TxDynamic<CWorkErase, CTxFormDialog, "CWorkErase"> {
+class CWorkErase : public TxDynamic<CWorkErase, CTxPreviewDialog, "CWorkErase"> {
 public:
     static constexpr UINT IDD = 587;
     static constexpr UINT kPreview = 1441, kRemoval = 2125, kSave = 1432, kReset = 1086, kStatus = 1540, kWorks = 2376;
@@ -51,14 +51,9 @@ public:
     bool TempSaved() const { return m_tempSaved != 0; }
     bool StandardWork() const { return m_standardWork != 0; }
     long PickWord() const { return m_pickWord; }
-    const CTxPreview& Preview() const { return m_preview; }
 
     bool FormButtonShown(UINT id) override { return id == IDCANCEL; }
     std::wstring FormCancelText() override;
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
-    unsigned FormCaptionButtons(UINT id) override;
-    void FormCaptionClicked(UINT id, int button) override;
 
 private:
     void SwitchRemoval();
@@ -81,5 +76,4 @@ private:
     std::vector<long> m_workIds;
     std::wstring m_workPath; // the engine's work file of the work
     TxWorkEraseServices m_services;
-    CTxPreview m_preview;
 };

@@ -94,7 +94,7 @@ const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
     });
 }
 
-CSetWrkJigShape::~CSetWrkJigShape() { m_view.Term(); }
+CSetWrkJigShape::~CSetWrkJigShape() { m_preview.Term(); }
 
 INT_PTR CSetWrkJigShape::RunModal(int kind, bool lathe, tagGUIPackParams* block, std::wstring libraryPath)
 {
@@ -242,7 +242,7 @@ void CSetWrkJigShape::OnButton(UINT id)
 
 void CSetWrkJigShape::OnCancel()
 {
-    m_view.Term();
+    m_preview.Term();
     CloseLibrary();
     CTxFormDialog::OnCancel();
 }
@@ -267,7 +267,7 @@ BOOL CSetWrkJigShape::OnInitDialog()
     Control(kPartName).visible = m_nKind == kAssemblyPart;
     if (m_nKind == kAssemblyPart && m_pBlock)
         Control(kPartName).text = std::wstring(GuiAssemItem{*m_pBlock}.name(), wcsnlen(GuiAssemItem{*m_pBlock}.name(), kGuiTextChars));
-    if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
+    if (m_preview.Init(kPreviewKind) != 0 && m_showErrors)
         m_showErrors();
     ShowKind();
     return shown;
@@ -282,35 +282,22 @@ bool CSetWrkJigShape::UpdatePreview()
     // A typed size builds at once; a shape file is read and tessellated behind a progress
     // dialog, once its name is a file (a path being typed is refused at once, without one).
     const bool fromFile = TxIsFileShape(m_chooser.Kind()) && ShapeComplete() && fileShapeBuilder();
-    m_bPreviewFailed = m_view.PreviewId() < 0 ||
-                       (fromFile ? fileShapeBuilder()(this, m_view.PreviewId(), 0, block)
-                                 : guiCreatePreviewFacet(m_view.PreviewId(), 0, &block)) < 0;
+    m_bPreviewFailed = m_preview.PreviewId() < 0 ||
+                       (fromFile ? fileShapeBuilder()(this, m_preview.PreviewId(), 0, block)
+                                 : guiCreatePreviewFacet(m_preview.PreviewId(), 0, &block)) < 0;
     if (m_bPreviewFailed) {
         if (m_showErrors)
             m_showErrors();
         return false;
     }
-    m_view.ApplyFit(true);
+    m_preview.ApplyFit(true);
     return true;
 }
 
 bool CSetWrkJigShape::PreviewBox(txpos& min, txpos& max) const
 {
-    return m_view.PreviewId() >= 0 && !m_bPreviewFailed &&
-           guiGetPreviewFacetMinMax(m_view.PreviewId(), 0, &min, &max) == 0;
-}
-
-void CSetWrkJigShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_view.OnPaint(surface);
-}
-
-void CSetWrkJigShape::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_view.OnSurface(surface);
+    return m_preview.PreviewId() >= 0 && !m_bPreviewFailed &&
+           guiGetPreviewFacetMinMax(m_preview.PreviewId(), 0, &min, &max) == 0;
 }
 
 void CSetWrkJigShape::ShowKind()
@@ -403,7 +390,7 @@ void CSetWrkJigShape::OnOK()
         if (m_nKind == kAssemblyPart)
             TxCopyToField(Control(kPartName).text, GuiAssemItem{*m_pBlock}.name(), kGuiTextChars);
     }
-    m_view.Term();
+    m_preview.Term();
     CloseLibrary();
     EndDialog(IDOK);
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "coldetail/tx_preview.h"
+#include "coldetail/preview_dialog.h"
 #include "gui_types.h"
 #include "form_dialog.h"
 #include "workdlg/select_shape.h"
 #include "workdlg/wrkjig_lib.h"
 
-class CSetWrkJigShape : public TxDynamic<CSetWrkJigShape, CTxFormDialog, "CSetWrkJigShape"> {
+class CSetWrkJigShape : public TxDynamic<CSetWrkJigShape, CTxPreviewDialog, "CSetWrkJigShape"> {
 public:
     static constexpr UINT IDD = 411;
     static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490, kLibraryLabel = 1953,
@@ -25,7 +25,7 @@ public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
 
-    CSetWrkJigShape() : TxDynamic(IDD) {}
+    CSetWrkJigShape() : TxDynamic(IDD, nullptr, kPreview, [this](long) { UpdatePreview(); }, false) {}
     ~CSetWrkJigShape() override;
     static constexpr int kAssemblyPart = 3;
     // Kind 0 a stock, 1 a jig, 3 a part of an assembly (named in the dialog); the block holds the shape on entry and after IDOK. The
@@ -41,14 +41,12 @@ public:
     // The shape file's browse button: the program's shape file dialog for the kind's files
     // (with the STEP tessellation where the kind is STEP), else the plain file dialog.
     void OnBrowse(UINT id) override;
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
 
     // The chosen shape built by the engine in the preview and fitted; false (and OK refused
     // until a later build succeeds) when the engine cannot build it.
     bool UpdatePreview();
     bool PreviewFailed() const { return m_bPreviewFailed; }
-    long Preview() const { return m_view.PreviewId(); }
+    long Preview() const { return m_preview.PreviewId(); }
     // The chosen shape's box as the preview built it.
     bool PreviewBox(txpos& min, txpos& max) const;
 
@@ -102,5 +100,4 @@ private:
     std::unique_ptr<CWrkJigLIB> m_pLibrary;
     std::vector<size_t> m_libraryRows;
     bool m_bPreviewFailed = false;
-    CTxPreview m_view{*this, kPreview, [this](long) { UpdatePreview(); }};
 };
