@@ -41,12 +41,6 @@ class CToolPathWnd;
 class CFileView;
 class CWorkRecorderWnd;
 class CBatchWnd;
-class CMdbgWnd;
-class CMdbgRecorder;
-class CMdbgBasePane;
-class CMdbgLocalWnd;
-class CMdbgVarWnd;
-class CMdbgWatchWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -57,9 +51,6 @@ class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
-class CMeasureMain;
-class CSolidDisp;
-class CRuler;
 class CModelComp;
 
 class CTxshellApp;
