@@ -86,8 +86,7 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, v
             cnc.WriteVariable(*static_cast<const vardats*>(value), number);
         return true;
     case kCncReadCommonFile:
-        if (cnc.dialect().commonVariableFiles)
-            fanucReadCommonFile(cnc, text);
+        cnc.ReadCommonVariables(text);
         return true;
     default:
         return false;

@@ -46,4 +46,7 @@ public:
     // Saves the common variables to a file; false when the dialect keeps no such file or it
     // cannot be written.
     virtual bool WriteCommonVariables(const wchar_t* /*path*/) { return false; }
+    // Sets the common variables from such a file; a dialect without one, or a file that
+    // cannot be opened, changes nothing.
+    virtual void ReadCommonVariables(const wchar_t* /*path*/) {}
 };

@@ -373,6 +373,14 @@ void cncHookRequestText(long request, wchar_t* text)
         callHook(request, text);
 }
 
+void cncReadCommonVariables(wchar_t* path)
+{
+    if (g_selection.cncDialectHook)
+        callHook(kCncCommonVariablesIn, path);
+    else if (CncDialect* o = activeObject())
+        o->ReadCommonVariables(path);
+}
+
 bool cncWriteCommonVariables(wchar_t* path)
 {
     if (g_selection.cncDialectHook)

@@ -78,7 +78,7 @@ enum CncRequest : long {
     kCncSetWorkCoordIndex = 7013,
     kCncSelectWorkCoordinate = 7014,
     kCncCommonVariablesOut = 7024, // the batch result's second file: the common variables go there
-    kCncInitialProgramPath = 7025,
+    kCncCommonVariablesIn = 7025, // the start-up's common-variable file is read from there
 };
 
 struct ControllerRow {
@@ -162,3 +162,5 @@ void cncHookRequestText(long request, wchar_t* text);
 // Saves the common variables to the file through the hook or the object that serves; false
 // when the controller keeps no common-variable file or the file cannot be written.
 bool cncWriteCommonVariables(wchar_t* path);
+// Sets the common variables from the file through the hook or the object that serves.
+void cncReadCommonVariables(wchar_t* path);

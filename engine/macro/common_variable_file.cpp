@@ -1,6 +1,8 @@
 // The common-variable file, written in the C locale with seventeen significant digits, so a
 // value read back is the value written; a line the reader cannot take gives its leading
-// number or 0, never more than the line.
+// number or 0, never more than the line. The file holds #500-#999; a longer one, made by
+// hand, goes on into the rest of the non-volatile block (line 501 is #1000), and lines
+// past the block's last number are ignored.
 #include "macro/common_variable_file.h"
 
 #include <charconv>
@@ -62,9 +64,10 @@ void fanucReadCommonFile(CNCFanucBase& cnc, const wchar_t* path)
     std::FILE* file = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
     if (!file)
         return;
+    const int32_t last = static_cast<int32_t>(cnc.dialect().nonVolatileLast);
     std::string line;
     int32_t n = kFirstFileVariable;
-    for (int c = std::fgetc(file); n <= kLastFileVariable; c = std::fgetc(file)) {
+    for (int c = std::fgetc(file); n <= last; c = std::fgetc(file)) {
         if (c != '\n' && c != EOF) {
             if (line.size() < kLineChars)
                 line.push_back(static_cast<char>(c));
@@ -84,4 +87,10 @@ void fanucReadCommonFile(CNCFanucBase& cnc, const wchar_t* path)
 bool CNCFanucBase::WriteCommonVariables(const wchar_t* path)
 {
     return dialect().commonVariableFiles && fanucWriteCommonFile(*this, path);
+}
+
+void CNCFanucBase::ReadCommonVariables(const wchar_t* path)
+{
+    if (dialect().commonVariableFiles)
+        fanucReadCommonFile(*this, path);
 }

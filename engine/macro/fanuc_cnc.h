@@ -194,6 +194,7 @@ public:
     void ReleaseLatheCycle();
     // #500-#999 as the common-variable file holds them, where the dialect keeps one.
     bool WriteCommonVariables(const wchar_t* path) override;
+    void ReadCommonVariables(const wchar_t* path) override;
 
     // Macro call with the block's words as arguments; true when the call was entered. The
     // repeat word is the block's L unless one is given.

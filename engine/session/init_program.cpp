@@ -89,7 +89,7 @@ void ncRunInitProgram(bool reportMissing)
     }
     if (engStartup().flag(kFlagInitProgram)) {
         std::wstring path = engStartup().paths[7];
-        cncHookRequestText(kCncInitialProgramPath, path.data());
+        cncReadCommonVariables(path.data());
     }
     g_settings.modalSnapshotTaken = true;
 }

@@ -400,10 +400,11 @@ struct SettingsBatch {
                    "<config><Common>" + commonKeys + "</Common></config>");
         std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + machine, platToUtf8(folder.file(L"m.mch")));
     }
-    ProgramOutcome run(const std::string& batch) const
+    ProgramOutcome run(const std::string& batch, std::vector<std::string> switches = {}) const
     {
         writeBytes(folder.file(L"run.txb"), batch);
-        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+        switches.insert(switches.end(), {"-qor_%_", "-batchmode", "-batch", "run.txb"});
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), switches);
     }
     std::vector<std::string> lines(const wchar_t* name) const
     {
@@ -480,6 +481,32 @@ TEST(ControlDialects, TheSettingEmptiesTheNonVolatileCommonsAtANewDefinition)
             ASSERT_FALSE(lines.empty()) << run.output;
             EXPECT_EQ(lines[0], row.first) << run.output;
         }
+    }
+}
+
+// The start-up's common-variable file (-cvalf) sets the commons before every run, whichever
+// serves the controller; a line past the 500th goes on into #1000 and after. The second
+// CUT saves what the first one computed from the file.
+TEST(ControlDialects, TheStartUpCommonVariableFileIsReadBeforeARun)
+{
+    std::string commons = "7.5\n";
+    for (int line = 2; line <= 500; ++line)
+        commons += "<null> \n";
+    commons += "77\n";
+    for (const char* serving : {"", "<EnableClassicNC>1</EnableClassicNC>"}) {
+        SCOPED_TRACE(serving);
+        const SettingsBatch batch{serving, "fanuc_mill.mch"};
+        writeBytes(batch.folder.file(L"in.cmv"), commons);
+        writeBytes(batch.folder.file(L"part.nc"), "#700=#1000\n#701=#500\nG90 G00 X10. Y10. Z50.\nM30\n");
+        const ProgramOutcome run = batch.run("LOADMACHINE m.mch\nLOADBOXMATERIAL 100 80 30\nCUT part.nc\n"
+                                             "VANDORDE_BCOM res OK cmv\nCUT part.nc\nEXIT\n",
+                                             {"-cvalf", "in.cmv"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::vector<std::string> lines = batch.lines(L"part.cmv");
+        ASSERT_EQ(lines.size(), 500u) << run.output;
+        EXPECT_EQ(lines[0], "7.5 ");
+        EXPECT_EQ(lines[200], "77 ") << "#700 from #1000, line 501 of the file";
+        EXPECT_EQ(lines[201], "7.5 ");
     }
 }
 

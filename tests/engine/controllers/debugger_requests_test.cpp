@@ -75,13 +75,14 @@ TEST_F(DebuggerRequests, ABadFileSetsOnlyTheLinesItHas)
     EXPECT_EQ(get(503).value, 9.0) << "a file of three lines sets three variables";
     std::string many;
     for (int i = 0; i < 700; ++i)
-        many += "4\n";
+        many += std::to_string(500 + i) + "\n";
     writeBytes(many);
     request(kCncReadCommonFile, path());
-    EXPECT_EQ(get(999).value, 4.0);
-    EXPECT_EQ(get(1000).value, 9.0) << "the file stops after #999";
+    EXPECT_EQ(get(999).value, 999.0);
+    EXPECT_EQ(get(1000).value, 1000.0) << "line 501 goes on into the non-volatile block";
+    EXPECT_EQ(get(1140).value, 1140.0) << "up to its last number";
     request(kCncReadCommonFile, tempFolder_ + L"/missing.txt");
-    EXPECT_EQ(get(999).value, 4.0);
+    EXPECT_EQ(get(999).value, 999.0) << "a missing file changes nothing";
 }
 
 TEST_F(DebuggerRequests, LinesGiveTheirLeadingNumber)
