@@ -297,7 +297,7 @@ long loadSolid5AsCells(std::FILE* f, GridStock&& loaded, int32_t work)
     std::memset(loaded.kind, 0, sizeof loaded.kind);
     std::strncpy(loaded.kind, kSolid3, sizeof loaded.kind - 1);
     installCells(std::move(loaded), cells, budget, work);
-    stkConversionWarnings() = 2;
+    stkConversionWarnings() = kGridConvertedTo3Axis;
     return 0;
 }
 
@@ -320,7 +320,7 @@ long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
     if (const long installed = grdInstallSolid5(std::move(loaded), grdRecordsOfCells(cells, shade)); installed != 0)
         return installed;
     grdModel().ownerWork = work;
-    stkConversionWarnings() = 1;
+    stkConversionWarnings() = kGridConvertedTo5Axis;
     return 0;
 }
 

@@ -259,8 +259,10 @@ int32_t stkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads);
 
 // The engine's build-failure flag: cleared by the caller before a build slot call.
 int16_t& stkBuildFailed();
-// The grid load slot's conversion-warning word (bits 0 and 1).
+// The grid load slot's conversion-warning word: which conversion the last load made.
 int32_t& stkConversionWarnings();
+constexpr int32_t kGridConvertedTo5Axis = 1; // a 3-axis body into the 5-axis grid
+constexpr int32_t kGridConvertedTo3Axis = 2; // a 5-axis body into the 3-axis grid
 // The run's cut-volume switch (set by the host with guiBatchSetCutVolume): while it is on,
 // every cutting move of a tool whose cut-volume flag is set adds what it removed to the
 // run cut volume.

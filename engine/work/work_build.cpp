@@ -15,6 +15,7 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "core/message_texts.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
 #include "gui_engine.h"
@@ -39,6 +40,8 @@ constexpr long kWorkBuildFunction = 0x1A8;
 constexpr long kMsgItemFacets = -3919;
 constexpr long kMsgCollisionTree = -1750;
 constexpr long kMsgRevolvedFacets = -3920;
+constexpr long kMsgGridConvertedTo5Axis = 9241, kMsgGridConvertedTo3Axis = 9240;
+constexpr long kTextTopsKept = 9040;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
 constexpr double kAngleEpsilon = 1e-10;
 constexpr double kSameAxis = 1e-10;
@@ -223,6 +226,22 @@ long loadOrPlaceWork(StockLoadSlot load, WorkItem* work, bool builtAsSaved)
     if (builtAsSaved && place)
         return place(work->id, &work->pos, &work->rot);
     return loadWork(load, work);
+}
+
+// A work file of the other grid kind is converted as it loads; the user hears of it once,
+// when the file is newly the work's. Only the tops of the cells survive on the 3-axis grid.
+void reportGridConversion(const WorkItem* work)
+{
+    int32_t& warnings = stkConversionWarnings();
+    if (!(work->state & kWrkStateNewWorkFile))
+        return;
+    if (warnings & kGridConvertedTo5Axis) {
+        warnings &= ~kGridConvertedTo5Axis;
+        report(kMsgGridConvertedTo5Axis, 0, 18, L"");
+    } else if (warnings & kGridConvertedTo3Axis) {
+        warnings &= ~kGridConvertedTo3Axis;
+        report(kMsgGridConvertedTo3Axis, 0, 19, langGetGuiText(kTextTopsKept));
+    }
 }
 
 bool rotated(const txpos& r)
@@ -424,6 +443,7 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
             const long result = loadOrPlaceWork(load, work, builtAsSaved);
             if (result != 0)
                 return result;
+            reportGridConversion(work);
         }
         wrkPlaceAndAttachWork(unit, work);
         if (wrkKeepsDisplaySolids())

@@ -171,4 +171,49 @@ TEST(GridBatchExports, ARevolvedProfileFileLoadsAsItsTurnedVolume)
     EXPECT_NEAR(printed[0], turned, turned * 0.01);
 }
 
+// A work file saved by one grid edition and loaded by the other is converted, and the load
+// says so once: a 3-axis body turned into 5-axis spans, a 5-axis body cut down to the tops
+// of its cells. A file of the grid's own kind loads without a word.
+TEST(GridBatchExports, AWorkFileOfTheOtherGridKindSaysItWasConverted)
+{
+    const TempFolder scratch{"grid-batch-convert-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol"});
+    const std::string setUp = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
+    writeBytes(scratch.file(L"save.txb"), setUp + "SAVEWORK saved.wrk\nEXIT\n");
+    writeBytes(scratch.file(L"load.txb"), setUp + "LOADWORK saved.wrk\nPRINTVOLUME\nEXIT\n");
+    const struct {
+        int32_t saving, loading;
+        long message; // 0: none
+        const wchar_t* says;
+    } cases[] = {
+        {kModeGrid3Axis, kModeGridMultiAxis, 9241, L"3-axis grid work file was converted for the 5-axis grid"},
+        {kModeGridMultiAxis, kModeGrid3Axis, 9240, L"only the top of each cell is kept"},
+        {kModeGrid3Axis, kModeGrid3Axis, 0, nullptr},
+        {kModeGridMultiAxis, kModeGridMultiAxis, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.saving) + " to " + std::to_string(c.loading));
+        EngineBatchHost saving;
+        ASSERT_EQ(runGridBatch(scratch, L"save.txb", c.saving, saving), kBatchCompleted);
+        guiTermDll();
+        EngineBatchHost loading;
+        EXPECT_EQ(runGridBatch(scratch, L"load.txb", c.loading, loading), kBatchCompleted);
+        std::vector<std::wstring> conversions;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 9240 || n->msg.code == 9241)
+                conversions.push_back(std::to_wstring(n->msg.code) + L" " + n->msg.text);
+        const size_t printed = printedVolumes().size();
+        guiTermDll();
+        EXPECT_EQ(printed, 1u) << "the converted work loaded";
+        if (!c.message) {
+            EXPECT_TRUE(conversions.empty());
+            continue;
+        }
+        ASSERT_EQ(conversions.size(), 1u) << "said once";
+        EXPECT_EQ(conversions[0].rfind(std::to_wstring(c.message), 0), 0u) << platToUtf8(conversions[0]);
+        EXPECT_NE(conversions[0].find(c.says), std::wstring::npos) << platToUtf8(conversions[0]);
+    }
+}
+
 } // namespace
