@@ -5,6 +5,7 @@
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
+#include "core/engine_state.h"
 #include "core/run_options.h"
 #include "view/vm_view.h"
 #include "sl_view.h"
@@ -53,12 +54,17 @@ bool widenByWorks(const postures& slot, txpos& min, txpos& max, bool any)
 
 txpos midpoint(const txpos& a, const txpos& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
 
+// The machine-model manager's views hold the model alone: no work is drawn, fitted or
+// turned about there.
+bool viewShowsWorks() { return engState().machineModelManagerMode != 1; }
+
 // The works' boxes together, with the machine model's when the view shows it, made
 // symmetric about the view's rotation centre (the view turns about its range's middle); a
 // unit box when there is neither.
 void worksBox(postures& slot, txpos& min, txpos& max)
 {
-    if (!widenByWorks(slot, min, max, vmViewModelBox(slot, min, max))) {
+    const bool model = vmViewModelBox(slot, min, max);
+    if (!(viewShowsWorks() ? widenByWorks(slot, min, max, model) : model)) {
         min = {0, 0, 0};
         max = {1, 1, 1};
         return;
@@ -92,6 +98,11 @@ void viewComputeRotationCentre(postures& slot)
         if (vmViewModelBox(slot, min, max))
             slot.rotationCentre = midpoint(min, max);
         return; // without a model the view keeps its centre
+    }
+    if (!viewShowsWorks()) { // the middle of the model the view holds
+        if (vmViewModelBox(slot, min, max))
+            slot.rotationCentre = midpoint(min, max);
+        return;
     }
     if (!widenByWorks(slot, min, max, false))
         min = max = {0, 0, 0};

@@ -187,6 +187,12 @@ TEST_F(VmViewTest, TheManagersViewsDrawTheModelAlone)
     const auto base = shownAt(view, kBasePoint);
     ASSERT_TRUE(base[0] >= 0 && base[0] < kWidth && base[1] >= 0 && base[1] < kHeight) << "fitted to the model";
     EXPECT_NE(shown.at(base[0], base[1]), empty.at(base[0], base[1]));
+    txpos lo{}, hi{};
+    ASSERT_EQ(vmlGetWorldMinMax(vmModelNumber(), &lo, &hi, nullptr, nullptr), 0);
+    const txpos turnsAbout = viewSlot(view)->view->rotateCentre;
+    EXPECT_NEAR(turnsAbout.x, (lo.x + hi.x) / 2, 1e-6) << "the view turns about the model's middle";
+    EXPECT_NEAR(turnsAbout.y, (lo.y + hi.y) / 2, 1e-6);
+    EXPECT_NEAR(turnsAbout.z, (lo.z + hi.z) / 2, 1e-6);
     ASSERT_EQ(guiVmUnload(), 0);
     guiTermDll();
 
