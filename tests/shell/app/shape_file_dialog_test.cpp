@@ -17,10 +17,12 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "support/stl_box.h"
+#include "workdlg/select_shape.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/shape_file_option.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 #include "tx_math.h"
+#include "txl_cwj.h"
 
 namespace {
 
@@ -363,4 +365,29 @@ TEST_F(SetUpShapeFile, TheChosenKindClickedAgainKeepsItsPreviewAndCornerCountsAr
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
     EXPECT_EQ(loadedCorners, TxSetupNumberText(3)) << "3.7 corners loaded";
     EXPECT_EQ(stored.dbls[8], 4) << "4.6 corners typed";
+}
+
+// Every value the engine builds a kind's shape from comes back out of the chooser as it went
+// in: a shape opened in the dialog and confirmed keeps what it was made of.
+TEST(ShapeChooser, EveryValueTheEngineBuildsAShapeFromSurvivesLoadAndStore)
+{
+    for (const TxShapeKind& kind : TxShapeKinds()) {
+        if (TxIsFileShape(kind))
+            continue;
+        tagGUIPackParams in{};
+        GuiPackCounts{in}.ints() = 1;
+        GuiPackShape{in}.code() = kind.code;
+        GuiPackCounts{in}.dbls() = kTxlShapeSlots;
+        for (int slot = 0; slot < kTxlShapeSlots; ++slot)
+            in.dbls[slot] = 10 + slot; // whole numbers: the corner counts stay as they are
+        CSelectShape chooser;
+        ASSERT_EQ(chooser.LoadShapeParams(in), 0) << platToUtf8(kind.name);
+        tagGUIPackParams out{};
+        ASSERT_EQ(chooser.StoreShapeParams(out), 0) << platToUtf8(kind.name);
+        double given[kTxlShapeParams] = {}, kept[kTxlShapeParams] = {};
+        txlConvShapeParams(kind.code, in.dbls, given, 1);
+        txlConvShapeParams(kind.code, out.dbls, kept, 1);
+        for (int p = 0; p < kTxlShapeParams; ++p)
+            EXPECT_EQ(kept[p], given[p]) << platToUtf8(kind.name) << ", value " << p;
+    }
 }
