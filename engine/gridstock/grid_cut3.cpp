@@ -223,7 +223,7 @@ bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cut
     ++out.lowered;
     out.engaged = std::max(out.engaged, top - at.tip);
     if (write) {
-        out.removedUnits += height - target;
+        out.removedUnits += static_cast<int64_t>(height - target) * grdPointQuarters(g, at.ix, at.iy);
         cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
         // a contact keeps the collision kind in the cell's colour, as does a cell already hit
         const bool collision = shank || (cell.top & 0xFF00) == kGridCollisionColour;
@@ -926,7 +926,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         }
         if ((runOptions().optOutputs & kOptT) && engRunState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);
-        const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
+        const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume / 4;
         stkRemovedVolume() += removed;
         if (stkCutVolumeSwitch() && tool->cutVolumeFlag && engRunState().cuttingRun)
             motRunTotals().runCutVolume += removed;

@@ -67,7 +67,7 @@ struct GridSweepResult {
     double nearest = std::numeric_limits<double>::infinity();
     double deepest = -std::numeric_limits<double>::infinity();
     int32_t contactX = 0, contactY = 0; // the cell of the nearest protected contact
-    int64_t removedUnits = 0;            // height units the written cells lost
+    int64_t removedUnits = 0;            // height units the written cells lost, in quarter cells
     // the highest material a lowered cell held above the tool tip there (mm)
     double engaged = -std::numeric_limits<double>::infinity();
 };

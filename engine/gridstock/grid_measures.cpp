@@ -1,5 +1,5 @@
-// Volume, extent and centre of mass of the grid stock, every cell counting as the square of one
-// pitch around its grid point.
+// Volume, extent and centre of mass of the grid stock, every grid point counting as the part of
+// its pitch square that lies inside the box.
 #include "gridstock/grid_measures.h"
 
 #include <algorithm>
@@ -11,22 +11,24 @@
 
 namespace {
 
-// Sums of a measure pass: the occupied bounds and the moments of the material.
+// Sums of a measure pass: the occupied bounds and the moments of the material, each grid
+// point weighted by its share of the box (quarters: 4 inside, 2 on an edge, 1 at a corner).
 struct MeasureSums {
-    double units = 0, sumX = 0, sumY = 0, sumZ = 0;
+    double quarters = 0, sumX = 0, sumY = 0, sumZ = 0;
     int32_t minI = INT32_MAX, maxI = -1, minJ = INT32_MAX, maxJ = -1;
     int32_t low = INT32_MAX, high = 0;
 
-    // One solid interval [bottom, top] of cell (i, j), in height units.
-    void add(int32_t i, int32_t j, int32_t bottom, int32_t top)
+    // One solid interval [bottom, top] of point (i, j), in height units.
+    void add(const GridStock& g, int32_t i, int32_t j, int32_t bottom, int32_t top)
     {
         const double h = top - bottom;
         if (h <= 0)
             return;
-        units += h;
-        sumX += i * h;
-        sumY += j * h;
-        sumZ += 0.5 * (top + bottom) * h;
+        const double w = h * grdPointQuarters(g, i, j);
+        quarters += w;
+        sumX += i * w;
+        sumY += j * w;
+        sumZ += 0.5 * (top + bottom) * w;
         minI = std::min(minI, i), maxI = std::max(maxI, i);
         minJ = std::min(minJ, j), maxJ = std::max(maxJ, j);
         low = std::min(low, bottom), high = std::max(high, top);
@@ -36,12 +38,16 @@ struct MeasureSums {
     {
         *out = GridMeasures{};
         out->centre = {g.originX, g.originY, g.originZ};
-        if (units <= 0)
+        if (quarters <= 0)
             return;
-        out->volume = units * g.cellVolume;
-        out->extent = {(maxI - minI + 1) / g.sx, (maxJ - minJ + 1) / g.sx, (high - low) / g.hs};
-        out->centre = {g.originX + sumX / units / g.sx, g.originY + sumY / units / g.sx,
-                       g.originZ + sumZ / units / g.hs};
+        out->volume = quarters * g.cellVolume / 4;
+        // each occupied point's half pitch either side, as far as the box goes
+        const auto span = [](int32_t first, int32_t last, int32_t end) {
+            return std::min(last + 0.5, static_cast<double>(end)) - std::max(first - 0.5, 0.0);
+        };
+        out->extent = {span(minI, maxI, g.nx) / g.sx, span(minJ, maxJ, g.ny) / g.sx, (high - low) / g.hs};
+        out->centre = {g.originX + sumX / quarters / g.sx, g.originY + sumY / quarters / g.sx,
+                       g.originZ + sumZ / quarters / g.hs};
     }
 };
 
@@ -55,7 +61,7 @@ bool wrkGridVolume3(GridMeasures* out)
     if (model)
         for (int32_t j = 0; j <= g.ny; ++j)
             for (int32_t i = 0; i <= g.nx; ++i)
-                sums.add(i, j, 0, g.cells[static_cast<size_t>(j) * g.rowLength + i].height & kGridHeightBits);
+                sums.add(g, i, j, 0, g.cells[static_cast<size_t>(j) * g.rowLength + i].height & kGridHeightBits);
     if (out)
         sums.finish(g, out);
     return model;
@@ -73,7 +79,7 @@ bool wrkGridVolume5(GridMeasures* out)
                 CellRecord hit{};
                 const int32_t n = gridGetCellStack(i, j, spans.data(), &hit);
                 for (int32_t k = 0; k < n; ++k)
-                    sums.add(i, j, spans[k].bottom & kGridHeightBits, spans[k].top & kGridHeightBits);
+                    sums.add(g, i, j, spans[k].bottom & kGridHeightBits, spans[k].top & kGridHeightBits);
             }
     }
     if (out)

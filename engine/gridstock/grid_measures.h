@@ -1,6 +1,7 @@
 // Measures of the grid stock: its volume, the extent of its occupied cells and its centre of
-// mass. Every cell counts, the last row and column too: each cell stands for the square of
-// one pitch around its grid point.
+// mass. Every grid point counts, the last row and column too: each stands for the square of
+// one pitch around it, as far as that square lies in the box (half on an edge, a quarter at a
+// corner), so an uncut box measures its own size.
 #pragma once
 #include "sl_types.h"
 

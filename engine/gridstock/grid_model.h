@@ -131,6 +131,13 @@ int32_t grdRound(double v);
 int32_t grdCellX(const GridStock& g, double x);
 int32_t grdCellY(const GridStock& g, double y);
 int32_t grdHeight(const GridStock& g, double z);
+// The grid points lie on the box's faces: a point on an edge of the grid stands for the half
+// of its pitch square inside the box, a corner point for the quarter. Its share in quarters
+// (4 inside), so that a box measures its own size rather than one pitch more each way.
+inline int32_t grdPointQuarters(const GridStock& g, int32_t ix, int32_t iy)
+{
+    return (ix == 0 || ix == g.nx ? 1 : 2) * (iy == 0 || iy == g.ny ? 1 : 2);
+}
 // The first/last index of a row's cell number.
 inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { return iy * g.rowLength + ix + 1; }
 

@@ -1,5 +1,6 @@
-// Binary STL of the grid stock: each cell's runs of material as closed columns whose walls carry
-// every height their neighbours meet, so the mesh is watertight.
+// Binary STL of the grid stock: each cell's runs of material as closed columns around their grid
+// points, within the box, whose walls carry every height their neighbours meet, so the mesh is
+// watertight and holds the volume the grid measures.
 #include "gridstock/grid_stl.h"
 
 #include <algorithm>
@@ -106,8 +107,11 @@ struct Emitter {
     RunRows runs{g};
     int64_t count = 0;
 
-    double x(int32_t j) const { return g.originX + j / g.sx; }
-    double y(int32_t i) const { return g.originY + i / g.sx; }
+    // Cell j's column stands for the pitch around its grid point, as far as the box goes:
+    // corner line k lies half a pitch before point k, the first and the last on the box's faces.
+    static double cornerOf(int32_t k, int32_t last) { return std::clamp(k - 0.5, 0.0, static_cast<double>(last)); }
+    double x(int32_t j) const { return g.originX + cornerOf(j, g.nx) / g.sx; }
+    double y(int32_t i) const { return g.originY + cornerOf(i, g.ny) / g.sx; }
     double z(int32_t h) const { return g.originZ + h / g.hs; }
 
     void triangle(const std::array<double, 3>& n, const std::array<double, 3>& a, const std::array<double, 3>& b,

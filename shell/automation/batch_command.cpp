@@ -2,6 +2,7 @@
 // run phases the runner drives, and the argument rules every command shares.
 #include "automation/batch_command.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -10,6 +11,7 @@
 
 #include "automation/batch_command_table.h"
 #include "plat_text.h"
+#include "tx_format.h"
 #include "tx_file_path.h"
 
 namespace TXBATCH {
@@ -35,7 +37,54 @@ std::wstring absolutePath(const std::wstring& folder, std::wstring text)
     return platFromUtf8(path.lexically_normal().string());
 }
 
-bool isNumberChar(wchar_t c) { return std::iswdigit(c) || c == L'.' || c == L'-' || c == L'+' || c == L'e' || c == L'E'; }
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+size_t skipDigits(const std::wstring& text, size_t at)
+{
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// Where the decimal number at the start of the text ends (after leading white space, a
+// sign, digits, a point and an exponent), 0 when it begins with none. Only this form is a
+// number: "inf", "nan" and hexadecimal are words.
+size_t decimalPrefix(const std::wstring& text, bool fraction)
+{
+    size_t at = 0;
+    while (at < text.size() && std::iswspace(text[at]))
+        ++at;
+    if (at < text.size() && (text[at] == L'+' || text[at] == L'-'))
+        ++at;
+    const size_t digits = at;
+    at = skipDigits(text, at);
+    size_t mantissaDigits = at - digits;
+    if (fraction && at < text.size() && text[at] == L'.') {
+        const size_t after = skipDigits(text, at + 1);
+        mantissaDigits += after - at - 1;
+        at = after;
+    }
+    if (mantissaDigits == 0)
+        return 0;
+    if (fraction && at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
+        size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == L'+' || text[exponent] == L'-'))
+            ++exponent;
+        if (const size_t end = skipDigits(text, exponent); end > exponent)
+            at = end;
+    }
+    return at;
+}
+
+bool onlySpaceFrom(const std::wstring& text, size_t at)
+{
+    for (; at < text.size(); ++at)
+        if (!std::iswspace(text[at]))
+            return false;
+    return true;
+}
+
+std::wstring valueText(double value) { return TxFormatString(L"%.15g", value); }
 
 } // namespace
 
@@ -117,23 +166,19 @@ bool CBCommand::NeedArgs(size_t count)
     return false;
 }
 
+// A number is read as far as it goes, as the C library reads it: what follows is ignored
+// and a word reads 0. Either is said in a warning, since the user meant something else;
+// a command that needs a positive value then refuses the 0 by its own range check.
 bool CBCommand::ReadNumber(size_t i, double* out)
 {
     const std::wstring& text = args.at(i);
-    // wcstod alone would also take "inf", "nan" and hexadecimal forms
-    bool plain = !text.empty();
-    for (const wchar_t c : text)
-        plain = plain && isNumberChar(c);
-    wchar_t* end = nullptr;
-    const double value = plain ? std::wcstod(text.c_str(), &end) : 0.0;
-    if (!plain || end != text.c_str() + text.size()) {
-        SyntaxError(argumentName(i) + L" is not a number: " + text);
-        return false;
-    }
+    const size_t end = decimalPrefix(text, true);
+    const double value = end ? std::wcstod(text.substr(0, end).c_str(), nullptr) : 0.0;
     if (!std::isfinite(value)) {
         SyntaxError(argumentName(i) + L" is beyond the range of a number: " + text);
         return false;
     }
+    WarnOfTail(i, end, valueText(value));
     *out = value;
     return true;
 }
@@ -141,14 +186,26 @@ bool CBCommand::ReadNumber(size_t i, double* out)
 bool CBCommand::ReadInteger(size_t i, long* out)
 {
     const std::wstring& text = args.at(i);
-    wchar_t* end = nullptr;
-    const long value = text.empty() || std::iswspace(text[0]) ? 0 : std::wcstol(text.c_str(), &end, 10);
-    if (!end || end != text.c_str() + text.size()) {
-        SyntaxError(argumentName(i) + L" is not an integer: " + text);
+    const size_t end = decimalPrefix(text, false);
+    errno = 0;
+    const long value = end ? std::wcstol(text.substr(0, end).c_str(), nullptr, 10) : 0;
+    if (errno == ERANGE) {
+        SyntaxError(argumentName(i) + L" is beyond the range of an integer: " + text);
         return false;
     }
+    WarnOfTail(i, end, std::to_wstring(value));
     *out = value;
     return true;
+}
+
+void CBCommand::WarnOfTail(size_t i, size_t end, const std::wstring& read)
+{
+    const std::wstring& text = args[i];
+    const std::wstring quoted = argumentName(i) + L" \"" + text + L"\"";
+    if (end == 0)
+        warnings.push_back(quoted + L" is not a number; 0 is used");
+    else if (!onlySpaceFrom(text, end))
+        warnings.push_back(quoted + L" read as " + read + L"; the characters after the number are ignored");
 }
 
 bool CBCommand::ReadPath(size_t i, std::wstring* out)

@@ -97,6 +97,9 @@ public:
     long errorCode = 0;
     std::wstring lineText;
     std::wstring message; // why the line failed
+    // What the user should hear about the line's arguments although it parsed: a number
+    // with text after it, a word read as 0.
+    std::vector<std::wstring> warnings;
     std::wstring comment;
     std::vector<std::wstring> args;
 
@@ -105,7 +108,9 @@ protected:
     int SyntaxError(const std::wstring& reason);
     // False (with a syntax error) when fewer than count arguments are given.
     bool NeedArgs(size_t count);
-    // The whole argument must be a number (C-locale form); else a syntax error.
+    // The number at the start of the argument (C-locale decimal form); a word reads 0 and
+    // text after the number is ignored, each with a warning. A syntax error only for a
+    // number beyond the type's range.
     bool ReadNumber(size_t i, double* out);
     bool ReadInteger(size_t i, long* out);
     // Argument i made absolute against the batch file's folder; false (reported) when it is
@@ -124,6 +129,8 @@ protected:
     bool ReadOptionalPoint(size_t from, txpos* out, int16_t* given);
     // A work or jig number of 0 to max: numbers from 1 name indices from 0, 0 names 0.
     bool ReadItemNumber(size_t i, long max, const wchar_t* what, long* index);
+    // The warning for argument i read up to end (0: no number) as the value read.
+    void WarnOfTail(size_t i, size_t end, const std::wstring& read);
     // The line cannot run in this edition: status 9 with -3990.
     int NotAvailable();
     bool EngineMode(int32_t bits) const { return (Host().EngineModeFlags() & bits) != 0; }

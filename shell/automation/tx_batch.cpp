@@ -103,6 +103,7 @@ void CTxBatch::SetBatchFile(const std::wstring& chosen, const std::wstring& toRe
     const std::filesystem::path path = std::filesystem::absolute(platToUtf8(chosen)).lexically_normal();
     batch_.folder = platFromUtf8(path.parent_path().string()) + L"/";
     batch_.stem = platFromUtf8(path.stem().string());
+    batchFile_ = chosen;
     pathToRead_ = toRead;
 }
 
@@ -192,6 +193,7 @@ void CTxBatch::ParseOne(CBCommand& command)
 {
     command.Reset();
     command.errorCode = 0;
+    command.warnings.clear();
     if (batch_.exitSeen) {
         command.status = command.displayStatus = kStatusSkipped;
         return;
@@ -235,12 +237,15 @@ bool CTxBatch::ParseCommands()
         batch_.exitSeen = exitSeen;
     }
     bool failed = false;
-    for (const std::unique_ptr<CBCommand>& command : commands_)
+    for (const std::unique_ptr<CBCommand>& command : commands_) {
+        for (const std::wstring& warning : command->warnings)
+            host_.Echo(batchFile_ + L":" + std::to_wstring(command->lineNumber) + L": warning: " + warning);
         if (command->status == kStatusSyntaxError) {
             failed = true;
             host_.Echo(BatchEchoLine(command->lineNumber, command->lineText));
             ReportLineError(command->lineNumber, command->errorCode, command->message);
         }
+    }
     next_ = 0;
     state_ = kResultDone;
     current_ = nullptr;

@@ -71,6 +71,7 @@ private:
 
     BatchHost& host_;
     BatchState batch_;
+    std::wstring batchFile_; // as the user named it: the warnings name it
     std::wstring pathToRead_;
     std::vector<std::unique_ptr<CBCommand>> commands_;
     std::vector<BatchLineError> errors_;

@@ -1,6 +1,7 @@
 // The shape chooser's kinds, values and files.
 #include "workdlg/select_shape.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "gui_work_views.h"
@@ -73,9 +74,12 @@ int CSelectShape::LoadShapeParams(const tagGUIPackParams& block)
         return kRefused;
     const TxShapeKind& kind = Kind();
     for (size_t item = 0; item < kind.values.size(); ++item) {
-        if (kind.values[item].index >= count.dbls())
+        const TxShapeValue& value = kind.values[item];
+        if (value.index >= count.dbls())
             return kRefused;
-        Value(item) = shape.value(kind.values[item].index);
+        // a count of corners arrives as a double: a prism has whole corners only
+        const double given = shape.value(value.index);
+        Value(item) = value.integer ? std::trunc(given) : given;
     }
     if (TxIsFileShape(kind))
         File() = std::wstring(shape.file(), wcsnlen(shape.file(), kGuiPathChars));

@@ -40,7 +40,7 @@ constexpr TxShapeValue kPyramid[] = {{L"D1", kBottom, 100.0, 1, false}, {L"D2", 
 constexpr TxShapeValue kPyramidEx[] = {{L"D1", kBottom, 100.0, 1, false},    {L"D2", kTop, 80.0, 2, false},
                                        {L"D3", kInner, 50.0, 3, false},      {L"L", kHeight, 100.0, 5, false},
                                        {L"N", kCorners, 6.0, 8, true},       {L"A", kAngle, 0.0, 9, false},
-                                       {L"Ni", kInnerCorners, 0.0, 10, true}};
+                                       {L"Ni", kInnerCorners, 0.0, 10, true}, {L"Ai", kInnerAngle, 0.0, 11, false}};
 constexpr TxShapeValue kFillet[] = {{L"D", kOuter, 100.0, 1, false}, {L"R", L"Fillet radius", 40.0, 12, false}};
 constexpr TxShapeValue kFilletEx[] = {{L"D1", kOuter, 100.0, 1, false},
                                       {L"R", L"Fillet radius", 40.0, 12, false},

@@ -24,7 +24,7 @@ struct TxShapeKind {
     int fileKind;                         // the file dialog's kind, 0 for none
 };
 
-constexpr size_t kMaxShapeValues = 7;
+constexpr size_t kMaxShapeValues = 8;
 
 std::span<const TxShapeKind> TxShapeKinds();
 // The row of the code, null for a code that is no kind of the chooser.

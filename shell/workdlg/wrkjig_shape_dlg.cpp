@@ -326,7 +326,10 @@ void CSetWrkJigShape::ShowKind()
 void CSetWrkJigShape::FormClicked(UINT id)
 {
     CTxFormDialog::FormClicked(id);
-    if (id >= 1452 && id < 1452 + kButtons && Control(id).checked && m_chooser.Select(static_cast<int>(id - 1452)))
+    // the kind already chosen keeps its preview: only a move to another kind rebuilds it
+    const int row = static_cast<int>(id) - 1452;
+    if (id >= 1452 && id < 1452 + kButtons && Control(id).checked && row != m_chooser.Selection() &&
+        m_chooser.Select(row))
         ShowKind();
     if (id == kFile && TxIsFileShape(m_chooser.Kind()) && m_chooser.File() != Control(kFile).text) {
         m_chooser.File() = Control(kFile).text;

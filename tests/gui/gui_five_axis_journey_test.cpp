@@ -140,7 +140,7 @@ TEST_F(FiveAxisJourney, TheFiveAxisJourneyFromAMachineAloneCutsTheBlock)
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
     EXPECT_GT(toolPixels(), 100u) << "the tool where the run left it";
-    EXPECT_NEAR(uncut, 100.2 * 80.2 * 30, 1.0) << "the grid's cells reach half a pitch past the block";
+    EXPECT_NEAR(uncut, 100 * 80 * 30, 1.0) << "the block's own size";
     EXPECT_NEAR(uncut - stockVolume(), 8128.1, 8128.1 * 0.01);
     EXPECT_GT(drawnPixels(viewFromAbove(*frame_, *qt_)), 2000u) << "the cut block";
     const std::wstring messages = frame_->MessagePaneText();

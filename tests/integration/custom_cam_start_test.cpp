@@ -68,10 +68,9 @@ TEST_F(CustomCamStart, TheHandedOverBoxIsTheStockAndItsToolCuts)
 {
     const std::vector<double> volumes = run("EUKLID.JAPAN.TO.TARVEX=BOX+TOOL", kBox);
     ASSERT_EQ(volumes.size(), 2u);
-    // each grid cell stands for one 0.2 mm square about its point: (100 + 0.2) x (50 + 0.2) x 30
-    EXPECT_NEAR(volumes[0], 100.2 * 50.2 * 30, 0.001);
-    // the D5 slot 2 deep over the box's 100.2 mm of cells
-    EXPECT_NEAR(volumes[0] - volumes[1], 100.2 * 5 * 2, 10);
+    EXPECT_NEAR(volumes[0], 100 * 50 * 30, 0.001);
+    // the D5 slot 2 deep across the box's 100 mm
+    EXPECT_NEAR(volumes[0] - volumes[1], 100 * 5 * 2, 10);
 }
 
 // Eight points round the origin at radius 20, levels 50 and 0: an upright bar of diameter 40

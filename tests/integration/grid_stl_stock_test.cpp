@@ -62,9 +62,9 @@ TEST(GridStlStock, ABoxReadFromStlIsTheGridOfTheSameBox)
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "b.txb"});
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    // each cell stands for the square of one pitch about its grid point: (100 + 0.2) x
-    // (80 + 0.2) x 30 before the cut; the job then removes the same cells from either grid
-    const std::string figures = "Stock volume 241081.200 mm3\nStock volume 224776.972 mm3\n";
+    // 100 x 80 x 30 before the cut, the box's own size; the job then removes the same cells
+    // from either grid
+    const std::string figures = "Stock volume 240000.000 mm3\nStock volume 223731.805 mm3\n";
     EXPECT_EQ(volumesOf(readBytes(folder.file(L"b.log"))), figures + figures) << outcome.output;
 }
 

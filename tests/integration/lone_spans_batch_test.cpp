@@ -72,11 +72,14 @@ TEST(LoneSpans, TheCleanUpDropsASpikeOneCellThickAndTheCornerColumns)
     const std::string cube = boxFacets({0, 0, 0}, {10, 10, 10});
     const std::string spiked = cube + boxFacets({4.95, 4.95, 10}, {5.05, 5.05, 15});
     const double cell = 0.2 * 0.2;
-    // the cube's 51 x 51 columns of 10 mm, each a square of one pitch about its grid point
-    EXPECT_NEAR(stockVolume(cube, false), 51 * 51 * cell * 10, 1e-3);
+    // the cube's 51 x 51 columns of 10 mm, each the part of a square of one pitch about its
+    // grid point that lies in the cube: 10 x 10 x 10
+    EXPECT_NEAR(stockVolume(cube, false), 1000, 1e-3);
     const double cleaned = stockVolume(cube, true);
-    EXPECT_NEAR(cleaned, (51 * 51 - 16) * cell * 10, 1e-3) << "2 x 2 columns go at each corner";
-    EXPECT_GT(stockVolume(spiked, false), cleaned + 16 * cell * 10 + cell * 5 - 1e-3) << "the spike stands";
+    // a corner's 2 x 2 columns are a quarter, two halves and a whole pitch square
+    const double corners = 4 * (0.25 + 0.5 + 0.5 + 1) * cell * 10;
+    EXPECT_NEAR(cleaned, 1000 - corners, 1e-3) << "2 x 2 columns go at each corner";
+    EXPECT_GT(stockVolume(spiked, false), cleaned + corners + cell * 5 - 1e-3) << "the spike stands";
     // the spike goes, within one cell-millimetre of the column it stood on
     EXPECT_NEAR(stockVolume(spiked, true), cleaned, cell);
 }

@@ -80,7 +80,8 @@ TEST_F(GridBuild, BoxWorkBuildsTheFiveAxisGrid)
     EXPECT_NEAR(gridVolume(), 40.5 * 30.5 * 20, 40.5 * 30.5 * 20 * 0.002);
     GridMeasures m;
     ASSERT_TRUE(wrkGridVolume5(&m));
-    EXPECT_NEAR(m.volume, gridVolume(), 1e-6);
+    EXPECT_NEAR(m.volume, 40 * 30 * 20, 1e-6) << "the box's own size, not a pitch more each way";
+    EXPECT_NEAR(m.extent.x, 40, 1e-9);
     EXPECT_NEAR(m.centre.x, 20, 1e-6);
     EXPECT_NEAR(m.centre.z, 10, 0.01);
     EXPECT_FALSE(wrkGridVolume3(&m));

@@ -239,33 +239,38 @@ TEST_F(GridCut3, TestOnlySweepsFindContactWithoutCutting)
     EXPECT_EQ(gridVolume(), before);
 }
 
-TEST_F(GridCut3, MeasuresCountEveryCell)
+// The grid points lie on the box's faces: a point on an edge counts half its pitch square, a
+// corner point a quarter, so the box measures 100 x 100 x 50 and not one pitch more each way.
+TEST_F(GridCut3, MeasuresAreTheBoxsOwnSize)
 {
     buildFull(1);
     GridMeasures m;
     ASSERT_TRUE(wrkGridVolume3(&m));
-    EXPECT_NEAR(m.volume, 101 * 101 * 50, 1e-6);
-    EXPECT_NEAR(m.extent.x, 101, 1e-9);
+    EXPECT_NEAR(m.volume, 100 * 100 * 50, 1e-6);
+    EXPECT_NEAR(m.extent.x, 100, 1e-9);
+    EXPECT_NEAR(m.extent.y, 100, 1e-9);
     EXPECT_NEAR(m.extent.z, 50, 1e-9);
     EXPECT_NEAR(m.centre.x, 50, 1e-9);
     EXPECT_NEAR(m.centre.z, 25, 1e-9);
-    // a lone cell in the last column and row counts
+    // a lone point in the last column and row counts, as the quarter of its square in the box
     GridStock& g = grid();
     for (GridCell3& c : g.cells)
         c.height = 0;
     g.cells[static_cast<size_t>(g.cellCount) - 1].height = kGridMaxHeight3;
     ASSERT_TRUE(wrkGridVolume3(&m));
-    EXPECT_NEAR(m.volume, 50, 1e-9);
-    EXPECT_NEAR(m.extent.x, 1, 1e-9);
+    EXPECT_NEAR(m.volume, 50 / 4.0, 1e-9);
+    EXPECT_NEAR(m.extent.x, 0.5, 1e-9);
     EXPECT_NEAR(m.centre.x, 100, 1e-9);
     EXPECT_NEAR(m.centre.y, 100, 1e-9);
-    // after a cut: the loss is the swept volume
+    // after a slot across the whole box: the loss is the slot's volume within the box, and
+    // the cut's own count of what it removed says the same
     buildFull(0.5);
     ASSERT_TRUE(wrkGridVolume3(&m));
     const double before = m.volume;
-    grdSweepTool3Axis(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
+    const GridSweepResult s = grdSweepTool3Axis(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
     ASSERT_TRUE(wrkGridVolume3(&m));
-    EXPECT_NEAR(before - m.volume, 6 * 10 * 100.5, 6030 * 0.001); // heights in whole units
+    EXPECT_NEAR(before - m.volume, 6 * 10 * 100, 6000 * 0.001); // heights in whole units
+    EXPECT_NEAR(static_cast<double>(s.removedUnits) * grid().cellVolume / 4, before - m.volume, 1e-6);
     EXPECT_FALSE(wrkGridVolume5(&m));
 }
 

@@ -80,6 +80,12 @@ TEST_F(GridStl, LoneCellAndStep)
     EXPECT_EQ(lone.triangles, 12);
     EXPECT_EQ(lone.badEdges(), 0);
     EXPECT_NEAR(lone.volume, 1000 / grid().hs, 1e-9);
+    // a cell on the box's corner is the quarter of its square that lies in the box
+    buildEmpty();
+    setHeight(0, 0, 1000);
+    Collected corner = emit();
+    EXPECT_EQ(corner.badEdges(), 0);
+    EXPECT_NEAR(corner.volume, 1000 / grid().hs / 4, 1e-9);
 
     // heights 10 and 4 side by side along X: the high cell's wall towards the low one spans 4..10
     buildEmpty();

@@ -13,10 +13,16 @@
 #include "gui_engine.h"
 #include "plat_text.h"
 #include "tx_progress.h"
+#include "gui_work_views.h"
 #include "shell/app/interactive_frame.h"
+#include "support/example_files.h"
+#include "support/stl_box.h"
+#include "workdlg/select_shape.h"
+#include "workdlg/setup_format.h"
 #include "workdlg/shape_file_option.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 #include "tx_math.h"
+#include "txl_cwj.h"
 
 namespace {
 
@@ -315,3 +321,73 @@ TEST_F(SetUpShapeFile, AStepShapeTakesTheTessellationSetForItsFileAndIsBuiltWith
 }
 
 } // namespace
+
+// The kind already chosen, clicked again, keeps its preview (a shape file is not read anew);
+// a count of corners is whole whether it comes with the shape or is typed.
+TEST_F(SetUpShapeFile, TheChosenKindClickedAgainKeepsItsPreviewAndCornerCountsAreWhole)
+{
+    constexpr UINT kStlButton = 1463, kPrismButton = 1455;
+    constexpr size_t kCornersItem = 2; // D, L, N, A
+    const TempFolder scratch{"shape-kind-again-"};
+    const std::wstring stl = scratch.file(L"box.stl");
+    ASSERT_EQ(writeStlBoxFile(stl, 20, 10, 5), 0);
+    int progressShown = 0;
+    boxes_.AddResponder(
+        IDD_TX_PROGRESS,
+        [&progressShown](CDialogEx&) {
+            ++progressShown;
+            return INT_PTR(IDOK);
+        },
+        TxResponderLife::Standing);
+    tagGUIPackParams stored{};
+    std::wstring loadedCorners;
+    boxes_.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& shown) {
+        auto& shape = dynamic_cast<CSetWrkJigShape&>(shown);
+        loadedCorners = shape.Control(CSetWrkJigShape::kValue + kCornersItem).text;
+        shape.FormClicked(kStlButton);
+        shape.FormTyped(CSetWrkJigShape::kFile, stl);
+        EXPECT_EQ(progressShown, 1);
+        shape.FormClicked(kStlButton);
+        shape.FormClicked(kStlButton);
+        EXPECT_EQ(progressShown, 1) << "the chosen kind clicked again reads its file again";
+        shape.FormClicked(kPrismButton);
+        shape.FormTyped(CSetWrkJigShape::kValue + kCornersItem, L"4.6");
+        shape.Chooser().StoreShapeParams(stored);
+        return INT_PTR(IDCANCEL);
+    });
+    tagGUIPackParams prism{};
+    GuiPackCounts{prism}.ints() = 1;
+    GuiPackShape{prism}.code() = 9732;
+    GuiPackCounts{prism}.dbls() = 13;
+    prism.dbls[1] = 50, prism.dbls[5] = 20, prism.dbls[8] = 3.7;
+    CSetWrkJigShape form;
+    form.RunModal(0, false, &prism);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_EQ(loadedCorners, TxSetupNumberText(3)) << "3.7 corners loaded";
+    EXPECT_EQ(stored.dbls[8], 4) << "4.6 corners typed";
+}
+
+// Every value the engine builds a kind's shape from comes back out of the chooser as it went
+// in: a shape opened in the dialog and confirmed keeps what it was made of.
+TEST(ShapeChooser, EveryValueTheEngineBuildsAShapeFromSurvivesLoadAndStore)
+{
+    for (const TxShapeKind& kind : TxShapeKinds()) {
+        if (TxIsFileShape(kind))
+            continue;
+        tagGUIPackParams in{};
+        GuiPackCounts{in}.ints() = 1;
+        GuiPackShape{in}.code() = kind.code;
+        GuiPackCounts{in}.dbls() = kTxlShapeSlots;
+        for (int slot = 0; slot < kTxlShapeSlots; ++slot)
+            in.dbls[slot] = 10 + slot; // whole numbers: the corner counts stay as they are
+        CSelectShape chooser;
+        ASSERT_EQ(chooser.LoadShapeParams(in), 0) << platToUtf8(kind.name);
+        tagGUIPackParams out{};
+        ASSERT_EQ(chooser.StoreShapeParams(out), 0) << platToUtf8(kind.name);
+        double given[kTxlShapeParams] = {}, kept[kTxlShapeParams] = {};
+        txlConvShapeParams(kind.code, in.dbls, given, 1);
+        txlConvShapeParams(kind.code, out.dbls, kept, 1);
+        for (int p = 0; p < kTxlShapeParams; ++p)
+            EXPECT_EQ(kept[p], given[p]) << platToUtf8(kind.name) << ", value " << p;
+    }
+}

@@ -150,6 +150,40 @@ TEST_F(BatchRun, PlacementGroupsAreTakenWhenComplete)
     }
 }
 
+// A number is read as far as it goes: text after it is ignored and a word reads 0, each said
+// in a warning naming the batch file and line, and the line still runs.
+TEST_F(BatchRun, NumbersAreReadAsFarAsTheyGoAndWhatIsLeftOutIsSaid)
+{
+    struct Case {
+        const char* line;
+        double diameter;
+        txpos position;
+        std::vector<std::wstring> warnings;
+    } cases[] = {
+        {"LBAR 40 60 1e1 +2.5 -.5", 40, {10, 2.5, -0.5}, {}},
+        {"LBAR 40.5mm 60", 40.5, {}, {L"argument 1 \"40.5mm\" read as 40.5; the characters after the number are ignored"}},
+        {"LBAR 40 60 1mm x 3", 40, {1, 0, 3},
+         {L"argument 3 \"1mm\" read as 1; the characters after the number are ignored",
+          L"argument 4 \"x\" is not a number; 0 is used"}},
+        {"LBAR 40 60 0x10 inf 3", 40, {0, 0, 3},
+         {L"argument 3 \"0x10\" read as 0; the characters after the number are ignored",
+          L"argument 4 \"inf\" is not a number; 0 is used"}},
+    };
+    for (const Case& c : cases) {
+        host_ = EngineBatchHost{};
+        ASSERT_EQ(run(std::string(c.line) + "\n"), kBatchCompleted) << c.line;
+        const tagWrkJigInterface bar = workRecord(0);
+        EXPECT_DOUBLE_EQ(bar.dims[1], c.diameter) << c.line;
+        expectPos(bar.pos, c.position, c.line);
+        std::vector<std::wstring> warnings;
+        const std::wstring lead = scratch_.file(L"run.txb") + L":1: warning: ";
+        for (const std::wstring& out : host_.Output())
+            if (out.starts_with(lead))
+                warnings.push_back(out.substr(lead.size()));
+        EXPECT_EQ(warnings, c.warnings) << c.line;
+    }
+}
+
 // The tool SETTOOL chooses is handed to the frame just before the CUT's run, and the
 // engine's tool switch is off again once the run starts; a stray CUT word is ignored.
 TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)

@@ -394,10 +394,11 @@ TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
 }
 
 // A stock placed away from the origin (the 60 x 60 x 30 box from X-30 Y-30 Z10) answers its
-// heights, sections and section cut at the points where it stands. By hand: the grid's box is
-// 60.2 x 60.2 x 30 = 108721.2 mm3; its top is at Z40 and a point off it reports its floor, Z10;
-// cutting away the side of Y0 below the line (the line's cells too) leaves 60.2 x 30 x 30 =
-// 54180 mm3; the section along Y0 has its walls at X-30 and X30, from Z10 up to Z40.
+// heights, sections and section cut at the points where it stands. By hand: the grid holds the
+// box, 60 x 60 x 30 = 108000 mm3; its top is at Z40 and a point off it reports its floor, Z10;
+// cutting away the side of Y0 below the line (the line's cells too, each half a pitch wide
+// either side of its point) leaves 60 x 29.9 x 30 = 53820 mm3; the section along Y0 has its
+// walls at X-30 and X30, from Z10 up to Z40.
 TEST(ExampleBatch, PlacedGridStockIsQueriedWhereItStands)
 {
     const TempFolder scratch{"example-batch-placed-"}, runtime{"example-placed-runtime-"};
@@ -412,7 +413,7 @@ TEST(ExampleBatch, PlacedGridStockIsQueriedWhereItStands)
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string log = readBytes(scratch.file(L"p.log"));
     const char* const expected[] = {
-        "Stock volume 108721.200 mm3",
+        "Stock volume 108000.000 mm3",
         "Stock height Z40.000 at X-10.000 Y10.000", // inside
         "Stock height Z10.000 at X40.000 Y40.000",  // off the stock
         "Stock height Z10.000 at X31.000 Y0.000",   // just past its far edge
@@ -420,8 +421,8 @@ TEST(ExampleBatch, PlacedGridStockIsQueriedWhereItStands)
         " -30.000,   0.000,  40.000,",
         "  30.000,   0.000,  40.000,",               // the wall at X30
         "  30.000,   0.000,  10.000,",
-        "Stock volume 54180.000 mm3",
-        "Stock size X60.200 Y30.000 Z30.000",
+        "Stock volume 53820.000 mm3",
+        "Stock size X60.000 Y29.900 Z30.000",
         "Stock height Z40.000 at X0.000 Y10.000",   // kept
         "Stock height Z10.000 at X0.000 Y-10.000",  // cut away
     };

@@ -111,7 +111,7 @@ TEST_F(OptimizeBatch, TheVariableCornerFormTakesFivePairs)
 TEST_F(OptimizeBatch, BadLinesAreSyntaxErrorsAndNothingRuns)
 {
     for (const char* bad : {"OPTIMIZE", "OPTIMIZE z&tool", "OPTIMIZE feed", "OUTFILE out.nc", "OUTFORM dots",
-                            "EDGEMARGIN -1", "TOOLMARGIN x", "F_MAX 0", "F_MIN -5", "F_PITCH", "BASEDIST abc",
+                            "EDGEMARGIN -1", "TOOLMARGIN -1", "F_MAX 0", "F_MIN -5", "F_PITCH", "BASEDIST abc",
                             "UPDOWN on 1 2 3 4 5", "UPDOWN up", "CORNER on 30 0.5 10", "CORNER on 30 variable 1 2 3",
                             "AIRCUT on", "APROACH on 2", "OPTIMIZE_F fast", "OVERRIDE -80"}) {
         EXPECT_EQ(run(std::string("F_MAX 2000\n") + bad + "\n"), kBatchUnparsable) << bad;
