@@ -38,7 +38,8 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
     }
     if (!prgHasBuffer())
         return nullptr;
-    run.fetchedBlock = t.readPointer.start;
+    const TextSpan fetched = t.readPointer;
+    run.fetchedBlock = fetched.start;
     *position = run.fetchedBlock;
     if (!(kind == kFetchRun && t.prgTextVersion == kLoadSerialLoading)) {
         if (prgCursorToNextBlock() != 0) {
@@ -68,5 +69,5 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
             return q.stackedBlocks.back().text.c_str();
         }
     }
-    return prgAtFetched(run.fetchedBlock);
+    return prgAtFetched(run.fetchedBlock, fetched);
 }

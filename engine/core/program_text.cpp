@@ -581,6 +581,20 @@ const wchar_t* prgAtFetched(int64_t position)
     return g_compact.active ? windowAt(g_compact.run, position) : prgAt(position);
 }
 
+const wchar_t* prgAtFetched(int64_t position, const TextSpan& block)
+{
+    if (!g_compact.active || block.start != position || block.end < position)
+        return prgAtFetched(position);
+    // the span windowAt would find, its two ends checked in the window: the run window
+    // mostly holds the next block already, and finding the span again walks the block twice
+    const TextWindow& w = g_compact.run;
+    const int64_t from = std::max<int64_t>(position - 1, 0), last = block.end + 1;
+    const bool held = last - from < kWindowChars && last < g_compact.bytes.Size() && w.covers(from, last) &&
+                      (position == 0 || prgIsBlockEnd(w.chars[static_cast<size_t>(from - w.start)])) &&
+                      prgIsBlockEnd(w.chars[static_cast<size_t>(block.end - w.start)]);
+    return held ? w.chars.data() + (position - w.start) : prgAtFetched(position);
+}
+
 wchar_t* prgAtMutable(int64_t position)
 {
     prgExpandText();

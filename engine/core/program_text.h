@@ -102,6 +102,8 @@ std::wstring prgTextRange(int64_t from, int64_t to);
 // The text of the block the run driver fetches: it stays in place while the block runs,
 // whatever else is read meanwhile (prgAt's text stays in place until the next read far off).
 const wchar_t* prgAtFetched(int64_t position);
+// The same for the block whose span the cursor found when it came into it.
+const wchar_t* prgAtFetched(int64_t position, const TextSpan& block);
 
 // A program of at least this many characters, all of them one byte wide, is held as bytes
 // paged from a private file, a few megabytes of them resident whatever the program's length

@@ -191,13 +191,19 @@ void guiClearRunNCData()
     CEngineLockGuard lock; // the run adds to the sets while the window reads them
     g_options.runLines[0].clear();
     g_options.runLines[1].clear();
+    g_options.lastRunLine = {};
 }
 
 void guiSetRunNCData(long channel, long line)
 {
     CEngineLockGuard lock;
-    if (channel == 1 || channel == 2)
-        g_options.runLines[channel - 1].insert(static_cast<int32_t>(line));
+    if (channel != 1 && channel != 2)
+        return;
+    std::optional<int32_t>& last = g_options.lastRunLine[static_cast<size_t>(channel - 1)];
+    if (last == static_cast<int32_t>(line))
+        return;
+    g_options.runLines[channel - 1].insert(static_cast<int32_t>(line));
+    last = static_cast<int32_t>(line);
 }
 
 void guiGetRunNCData(long channel, std::set<int32_t>* lines)

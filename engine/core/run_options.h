@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -94,6 +95,8 @@ struct RunOptions {
     int32_t plotOutMode = 0;
     int16_t plotOutSwitch = 0;
     std::set<int32_t> runLines[2];
+    // the line each set took last: a run adds the same tool or offset at every step
+    std::array<std::optional<int32_t>, 2> lastRunLine;
     CTxDebugSettings debug;
     double occDeflection = 0.0;
     double occAngle = 0.0;

@@ -82,6 +82,12 @@ StatusItem* itemOfKey(int32_t key)
 {
     if (!g_status)
         return nullptr;
+    // the named items stand at their key's place: a move touches one at every block
+    if (key >= 0 && key < kStatusItemCount) {
+        StatusItem& at = g_status->items[static_cast<size_t>(key)];
+        if (at.def && at.def->key == key)
+            return &at;
+    }
     for (StatusItem& item : g_status->items)
         if (item.def->key == key)
             return &item;

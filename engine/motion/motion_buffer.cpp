@@ -257,7 +257,10 @@ void mofExecMotion(const ExecutedRecord& record)
     motStepState().steps.clear();
     // the accounting tasks bracket exactly the subtractions this move queues
     const MotionSinks& sinks = motSinks();
-    const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(record.motionType);
+    // a pre-scan without cutting measures no volume, load or optimised feed: no bracket, and
+    // none of its moves leaves a mark the run's first accounted move would read
+    const bool bracketed = sinks.beginMoveCutVolume && !motStepOnlyMovesThePath();
+    const bool accounted = bracketed && sinks.beginMoveCutVolume(record.motionType);
     motExecMotion(record);
     // a hole lies on the work where the tables held it while it was drilled
     if (record.kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {

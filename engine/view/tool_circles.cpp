@@ -19,12 +19,16 @@ PagedList<ToolCircle>& circles()
 
 } // namespace
 
-void viewAddToolCircle(double x, double y, const ToolPathPoint& look)
+bool viewKeepsToolCircle(double x, double y)
 {
     const CuttingData& tool = motPathMotion().cutting;
-    if (tool.toolValue < 0 || !(tool.diameter > 0) || !std::isfinite(x) || !std::isfinite(y))
-        return;
-    circles().push_back({{x, y, motionExecState().stepPoint.z}, tool.diameter, look});
+    return tool.toolValue >= 0 && tool.diameter > 0 && std::isfinite(x) && std::isfinite(y);
+}
+
+void viewAddToolCircle(double x, double y, const ToolPathPoint& look)
+{
+    if (viewKeepsToolCircle(x, y))
+        circles().push_back({{x, y, motionExecState().stepPoint.z}, motPathMotion().cutting.diameter, look});
 }
 
 void viewResetToolCircles() { circles().clear(); }

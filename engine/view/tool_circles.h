@@ -20,6 +20,8 @@ struct ToolCircle {
 // Records a circle of the current milling tool's diameter at (x, y) and the current step's
 // height; nothing without a cutting tool or for a tool without diameter.
 void viewAddToolCircle(double x, double y, const ToolPathPoint& look = {});
+// Whether viewAddToolCircle keeps a circle at (x, y): the caller works out its look only then.
+bool viewKeepsToolCircle(double x, double y);
 void viewResetToolCircles();
 // The circles in the order they were added.
 const PagedList<ToolCircle>& viewToolCircles();

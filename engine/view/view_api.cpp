@@ -194,6 +194,8 @@ bool followToolSteps(int32_t from, int32_t count, int stepType)
 // The circle at a move's end goes with the move's steps when the display filter hides them.
 void leaveToolCircle(double x, double y)
 {
+    if (!viewKeepsToolCircle(x, y))
+        return;
     ToolPathArc arc;
     const bool onArc = currentArc(&arc, false);
     viewAddToolCircle(x, y, pathStep({x, y, motionExecState().stepPoint.z}, kMotionTypeCutting, onArc ? &arc : nullptr));
