@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "app/frame_command_group.h"
-
-class CBatchWnd;
+#include "panes/batch_wnd.h"
 
 class CBatchCommands : public TxFrameCommandGroup<CBatchCommands>, public TxBatchRun {
 public:
@@ -15,16 +14,17 @@ public:
     ~CBatchCommands() override;
 
     static std::span<const TxMsgMapEntry> Commands();
+    TxBatchRun* BatchRun() override { return this; }
     void CreateBatchPanes() override;
     void AddBatchDocks(TxFrameLayout& layout) override;
     CTxDockablePane* PaneOfCommand(UINT id) const override;
+    CBatchWnd* Pane() const { return m_pPane.get(); }
+    // The runner goes before the frame's windows.
     void FrameClosing() override;
-    TxBatchRun* BatchRun() override { return this; }
 
     TXBATCH::CTxBatch* Runner() const override { return m_pBatch.get(); }
     void Resume() override;
     bool ProgramStopped() const override { return m_bProgramStopped; }
-    CBatchWnd* Pane() const { return m_pPane.get(); }
 
 private:
     class Host;

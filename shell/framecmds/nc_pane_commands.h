@@ -18,14 +18,15 @@ public:
     ~CNcPaneCommands() override;
 
     static std::span<const TxMsgMapEntry> Commands();
+    CNcStatManager* NcPanes() const override { return m_pPanes.get(); }
+    BOOL TakeBeforeViews(UINT id, int code, void* extra, bool probeOnly) override;
     // The NC pane of channel 1 and the program numbers, and their docks in the window.
     void CreatePanes() override;
     void AddDocks(TxFrameLayout& layout) override;
     CTxDockablePane* PaneOfCommand(UINT id) const override;
     bool ShowPaneOfCommand(UINT id) override;
+    // The code list closes before the frame's window.
     void FrameClosing() override;
-    CNcStatManager* NcPanes() const override { return m_pPanes.get(); }
-    BOOL TakeBeforeViews(UINT id, int code, void* extra, bool probeOnly) override;
 
     // What the NC panes ask of the frame. A batch holds the panes as a job does: they take
     // no edits while one runs.
@@ -58,10 +59,10 @@ private:
     void OnShowNcPane(UINT id);
     void OnShowProgramNumbers();
     LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcExecLineToCaret(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcExecLineToCaret(WPARAM, LPARAM lParam);
+    LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM);
+    LRESULT OnNcFind(WPARAM, LPARAM lParam);
+    LRESULT OnNcMarkFound(WPARAM, LPARAM);
     // The find dialog's place for this session and, in the settings file, for the next.
     void KeepFindDialogPlace(int left, int top);
 
