@@ -1,7 +1,7 @@
 // CMainFrame: the program's one main window. It keeps the slot of the one background job
-// that may run for it, turns commands into engine calls, receives what the engine, the
-// workers and the batch runner post to it, and drives batch mode by posting itself the
-// next step. Headless it has no toolbars or panes to draw; the status bar and the message
+// that may run for it, turns commands into engine calls and receives what the engine, the
+// workers and the batch runner post to it; its command groups (the batch's among them)
+// take their messages before its own map. Headless it has no toolbars or panes to draw; the status bar and the message
 // pane keep their state for the batch report and for tests.
 #pragma once
 #include <atomic>
@@ -66,6 +66,7 @@ std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& e
 // project names for the index, made absolute against the project's folder; empty when the
 // project names none.
 std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projectFolder);
+
 // Status-bar indicator ids, in pane order.
 constexpr UINT ID_INDICATOR_JOB_TEXT = 106;     // pane 1
 constexpr UINT ID_INDICATOR_JOB_PROGRESS = 102; // pane 2
@@ -340,7 +341,8 @@ public:
     static std::span<const TxMsgMapEntry> WorkCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
-    // Commands go to the view first, then to the command groups, then along the frame's route.
+    // Commands go to the NC pane with the focus first, then to the view, then to the command
+    // groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
     // A command asked of the command groups alone; TRUE when one took it.
     BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) override;
