@@ -128,17 +128,11 @@ void CMainFrame::ShowPickedSourceLine()
         panes->ShowSourceLine(kNcSourcePicked);
 }
 
+// a collision detail asks what an analysis dialog asks
 TxColDetailServices CMainFrame::ColDetailServices()
 {
-    TxColDetailServices services;
-    services.showErrors = [this] { App().ShowErrorList(); };
-    services.redrawViews = [this] { RedrawViews(); };
-    services.formatNumber = [this](double value) {
-        std::wstring text;
-        App().FormatNumber(value, &text, FALSE);
-        return text;
-    };
-    return services;
+    const TxAnalysisServices analysis = AnalysisServices();
+    return {analysis.showErrors, analysis.redrawViews, analysis.formatNumber};
 }
 
 CTxshellApp& CMainFrame::App() const { return *DynamicDownCast<CTxshellApp>(AfxGetApp()); }
