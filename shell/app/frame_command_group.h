@@ -194,8 +194,6 @@ public:
     // The output job writing the work's stock to path in format 4, 8 or 12; whether it
     // started.
     virtual BOOL StartWorkOutput(int format, long work, const std::wstring& path) = 0;
-    // The channel's NC pane made; false when it could not be.
-    virtual bool CreateChannelPane(int channel) = 0;
     // The files watched for changes by other programs.
     virtual CTxWatchedFiles& WatchedFiles() = 0;
     // The project load job: the project's files loaded again with the busy bits; FALSE when
@@ -215,8 +213,37 @@ public:
     // anew.
     virtual void FileEntryChanged(int order, int kind) = 0;
 
+    // The batch and the NC panes.
+    // A waiting batch command's countdown of seconds in the status bar; start FALSE ends it
+    // (in a batch the next step is posted then).
+    virtual void SetBatchCountdown(BOOL start, long seconds) = 0;
+    // The index-head library the loaded machine definition names read; its heads count as
+    // saved.
+    virtual void LoadMachineIndexHeads() = 0;
+    // The NC panes' current program is the channel's: the NC commands act on it and save it.
+    virtual void SetCurrentChannel(long channel) = 0;
+
 protected:
     ~TxFrameCore() = default;
+};
+
+namespace TXBATCH {
+class CTxBatch;
+} // namespace TXBATCH
+
+// What the frame's run, review and close steps ask of the batch it runs.
+class TxBatchRun {
+public:
+    // The runner; null before a batch was started or opened.
+    virtual TXBATCH::CTxBatch* Runner() const = 0;
+    // The run command in a batch: a CUT the user stopped runs on, else the next line runs.
+    virtual void Resume() = 0;
+    // A CUT ended at a stop of its program (M00, M01) and the batch ran on: the batch ends
+    // as stopped, since that program did not run to its end.
+    virtual bool ProgramStopped() const = 0;
+
+protected:
+    ~TxBatchRun() = default;
 };
 
 class CFrameCommandGroup : public CCmdTarget {
@@ -264,6 +291,19 @@ public:
     virtual void PickModeChanged(long /*mode*/, long /*leaving*/) {}
     // A view's pick in the mode succeeded: the tool of the mode takes the picked element.
     virtual void PickTaken(long /*mode*/) {}
+    // The batch and the NC panes.
+    // The batch's panes, made in a batch run too (in the window after CreatePanes), and
+    // their docks after AddDocks; the batch the group runs, or null.
+    virtual void CreateBatchPanes() {}
+    virtual void AddBatchDocks(TxFrameLayout&) {}
+    virtual TxBatchRun* BatchRun() { return nullptr; }
+    // The group's NC panes, or null; the one with the focus last takes a command before the
+    // active view does (TRUE when it took it).
+    virtual CNcStatManager* NcPanes() const { return nullptr; }
+    virtual BOOL TakeBeforeViews(UINT, int, void*, bool) { return FALSE; }
+    // Shows the group's pane of the View command id (made first where it is made on
+    // demand); false when the id is none of its panes'.
+    virtual bool ShowPaneOfCommand(UINT) { return false; }
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

@@ -68,8 +68,8 @@ void CMainFrame::RefreshAfterMachineLoad()
     // the status lists' macro items take the variable letter of the new controller
     for (long channel = 0; channel < m_nChannelCount; ++channel)
         guiStatNC_RenameMacroView(channel);
-    if (m_pNcPanes)
-        m_pNcPanes->RefreshStatLists(false);
+    if (CNcStatManager* panes = NcPanes())
+        panes->RefreshStatLists(false);
     LoadMachineIndexHeads();
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }

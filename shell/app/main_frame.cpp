@@ -1,14 +1,11 @@
 // The main frame's window, state words, timers, background jobs and run control. It is made
 // and torn down in framecmds/, which knows every family's windows it holds.
-#include "ncpanes/nc_code_list.h"
-#include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/edition_command_rules.h"
 #include "app/main_frame.h"
 #include "recorder/work_recorder_wnd.h"
-#include "panes/batch_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -75,6 +72,69 @@ std::wstring CMainFrame::CountdownText(long secondsLeft)
     return text;
 }
 
+// ---- the batch and the NC panes --------------------------------------------------------
+
+void CMainFrame::SetBatchCountdown(BOOL start, long seconds)
+{
+    m_nCountdownTotal = seconds;
+    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
+    if (start && seconds > 0 && !m_bProgressShown) {
+        ChangeBusyFlags(0, kBusyOtherJob | kBusyCountdown);
+        m_bProgressShown = TRUE;
+        m_nProgress = 0;
+        m_wndStatusBar.EnablePaneProgressBar(pane, seconds);
+        m_strStatusText = CountdownText(seconds);
+        SetPaneText(ID_INDICATOR_JOB_TEXT, m_strStatusText);
+        SetTimer(kTimerCountdown, kCountdownPeriodMs);
+    } else if (!start && m_bProgressShown) {
+        m_wndStatusBar.DisablePaneProgressBar(pane);
+        m_strStatusText.clear();
+        SetPaneText(ID_INDICATOR_JOB_TEXT, L"");
+        m_bProgressShown = FALSE;
+        ChangeBusyFlags(kBusyOtherJob | kBusyCountdown, 0);
+        if (App().m_dwBatchMode)
+            PostMessage(UM_BATCH_NEXT);
+    }
+}
+
+TxBatchRun* CMainFrame::BatchRun() const
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        if (TxBatchRun* run = group->BatchRun())
+            return run;
+    return nullptr;
+}
+
+CNcStatManager* CMainFrame::NcPanes() const
+{
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        if (CNcStatManager* panes = group->NcPanes())
+            return panes;
+    return nullptr;
+}
+
+void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
+{
+    CNcStatManager* panes = NcPanes();
+    if (!panes || channel < 0 || channel >= kNcChannels)
+        return;
+    panes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
+    panes->OpenFiles(static_cast<int>(channel), 0, {path});
+}
+
+void CMainFrame::ShowPickedSourceLine()
+{
+    if (CNcStatManager* panes = NcPanes())
+        panes->ShowSourceLine(kNcSourcePicked);
+}
+
+// a collision detail asks what an analysis dialog asks
+TxColDetailServices CMainFrame::ColDetailServices()
+{
+    const TxAnalysisServices analysis = AnalysisServices();
+    return {analysis.showErrors, analysis.redrawViews, analysis.formatNumber};
+}
+
 CTxshellApp& CMainFrame::App() const { return *DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
 DWORD CMainFrame::GetUiBusyFlags() const { return App().UiBusyFlags; }
@@ -104,8 +164,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
 {
     // the NC pane that had the focus last takes the editor's commands
-    if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
-        return TRUE;
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        if (group->TakeBeforeViews(id, code, extra, probeOnly))
+            return TRUE;
     // the active view takes the view commands, as an MDI frame's active child does
     CWnd* active = MDIGetActive();
     if (!active)
@@ -136,14 +197,6 @@ void CMainFrame::UpdateMessagePane()
 {
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
-}
-
-// the NC panes' editor asks for its page of the options sheet, as the status list does
-void CMainFrame::OpenEditorSettings()
-{
-    constexpr UINT kEditorSettingsPage = 631;
-    if (!(App().UiBusyFlags & kBusyOneBlock))
-        PostMessage(WM_OPEN_SETTINGS_PAGE, kEditorSettingsPage, 0);
 }
 
 BOOL CMainFrame::CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly)
@@ -184,18 +237,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     if (App().m_dwBatchMode) {
         StartWatchdog();
         // a batch run in the window shows its lines; headless the peer is not made
-        CreateBatchPane();
+        TellCommandGroups(&CFrameCommandGroup::CreateBatchPanes);
         CreateWindowPeer();
     } else {
         LoadBarStates();
-        CreateNcPanes();
         CreateToolPane();
         CreateToolPathPane();
         CreateCoordWatchPane();
         CreateFilePane();
         for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
             group->CreatePanes();
-        CreateBatchPane();
+        TellCommandGroups(&CFrameCommandGroup::CreateBatchPanes);
         TellCommandGroups(&CFrameCommandGroup::CreateLatePanes);
         LoadPaneStates();
         CreateWindowPeer();
@@ -392,7 +444,7 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
 bool CMainFrame::ErrorListWanted() const
 {
     // A batch stops for the user's review only after its PROMPT line.
-    return !App().m_dwBatchMode || (m_pBatch && m_pBatch->State().promptState);
+    return !App().m_dwBatchMode || (Batch() && Batch()->State().promptState);
 }
 
 bool CMainFrame::ReviewEngineMessages(int finish)
@@ -671,17 +723,8 @@ void CMainFrame::OnRunContinuous()
         StartSimulation(kBusyContinuousRun);
         return;
     }
-    // In a batch the run command resumes the batch: a stopped CUT runs on.
-    if (!m_pBatch || m_pCurrentJob)
-        return;
-    if (m_pBatch->GetState() == TXBATCH::kResultCut && StopFlagSet()) {
-        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
-            current->displayStatus = TXBATCH::kStatusRunning;
-        ShowCurrentBatchLine();
-        PostMessage(UM_BATCH_RUN_SIM);
-    } else {
-        PostMessage(UM_BATCH_NEXT);
-    }
+    if (TxBatchRun* run = BatchRun())
+        run->Resume();
 }
 
 void CMainFrame::OnRunStop()
@@ -760,8 +803,8 @@ LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_RUN_END, WM_ENGINE_RUN_END, PM_REMOVE)) {
     }
     m_wndMessage.UpdateMessages();
-    if (m_pNcPanes)
-        m_pNcPanes->FollowRun(true);
+    if (CNcStatManager* panes = NcPanes())
+        panes->FollowRun(true);
     // a stop: the lists of the level the run stands in (a call brings other locals)
     TellCommandGroups(&CFrameCommandGroup::RunStateShown);
     return 0;
@@ -773,8 +816,8 @@ LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_STATUS, WM_ENGINE_STATUS, PM_REMOVE)) {
     }
     UpdateStatusLine();
-    if (m_pNcPanes)
-        m_pNcPanes->FollowRun(false);
+    if (CNcStatManager* panes = NcPanes())
+        panes->FollowRun(false);
     return 0;
 }
 
@@ -831,22 +874,24 @@ void CMainFrame::OnClose()
             *m_pGuiStopFlag = 1;
         return;
     }
+    TXBATCH::CTxBatch* batch = Batch();
     if (app.m_dwBatchMode) {
         // Only a batch that reached its end (or EXIT) is complete; one that never started
         // keeps "not run" and one halted at a stopped run keeps "stopped".
+        const bool programStopped = batch && BatchRun()->ProgramStopped();
         if (m_bClosePending || app.m_bQuitRequested)
             app.m_nRunResult = kRunResultStopped;
-        else if (m_pBatch && m_pBatch->Finished())
-            app.m_nRunResult = m_bBatchProgramStopped ? kRunResultStopped : kRunResultCompleted;
-        app.m_bBatchCommandFailed = m_pBatch && m_pBatch->AnyCommandFailed();
+        else if (batch && batch->Finished())
+            app.m_nRunResult = programStopped ? kRunResultStopped : kRunResultCompleted;
+        app.m_bBatchCommandFailed = batch && batch->AnyCommandFailed();
         // the stock as the batch left it, also after a program stop (its message says so)
-        if (app.m_nRunResult == kRunResultCompleted || (m_bBatchProgramStopped && m_pBatch && m_pBatch->Finished()))
+        if (app.m_nRunResult == kRunResultCompleted || (programStopped && batch->Finished()))
             WriteConvertStl(app.m_strConvertStl);
     }
     if (!app.m_dwBatchMode && QuerySaveAll() == IDCANCEL)
         return; // the user keeps the window to save the changed data
-    if (m_pBatch)
-        TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
+    if (batch)
+        TXBATCH::BatchRemoveTempFiles(batch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {
         SaveBarStates();
         SaveViewPlacements();

@@ -1,7 +1,7 @@
 // CMainFrame: the program's one main window. It keeps the slot of the one background job
-// that may run for it, turns commands into engine calls, receives what the engine, the
-// workers and the batch runner post to it, and drives batch mode by posting itself the
-// next step. Headless it has no toolbars or panes to draw; the status bar and the message
+// that may run for it, turns commands into engine calls and receives what the engine, the
+// workers and the batch runner post to it; its command groups (the batch's among them)
+// take their messages before its own map. Headless it has no toolbars or panes to draw; the status bar and the message
 // pane keep their state for the batch report and for tests.
 #pragma once
 #include <atomic>
@@ -40,14 +40,11 @@ class CNcStatManager;
 class CToolPathWnd;
 class CFileView;
 class CWorkRecorderWnd;
-class CBatchWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
-class CNcPgnoWnd;
 constexpr UINT ID_NC_PRINT = 32987;
 constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
-class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
@@ -69,10 +66,6 @@ std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& e
 // project names for the index, made absolute against the project's folder; empty when the
 // project names none.
 std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projectFolder);
-namespace TXBATCH {
-class CTxBatch;
-class BatchHost;
-} // namespace TXBATCH
 
 // Status-bar indicator ids, in pane order.
 constexpr UINT ID_INDICATOR_JOB_TEXT = 106;     // pane 1
@@ -331,7 +324,6 @@ TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<st
 
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">,
                    public CMessageWndHost,
-                   public CNcPaneHost,
                    public TxFrameCore {
 public:
     CMainFrame();
@@ -345,13 +337,12 @@ public:
     static std::span<const TxMsgMapEntry> DockPaneCommands();
     static std::span<const TxMsgMapEntry> PaneCommands();
     static std::span<const TxMsgMapEntry> WindowCommands();
-    static std::span<const TxMsgMapEntry> BatchCommands();
-    static std::span<const TxMsgMapEntry> NcPaneCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
     static std::span<const TxMsgMapEntry> PicksCommands();
     static std::span<const TxMsgMapEntry> BarsCommands();
-    // Commands go to the view first, then to the command groups, then along the frame's route.
+    // Commands go to the NC pane with the focus first, then to the view, then to the command
+    // groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
     // A command asked of the command groups alone; TRUE when one took it.
     BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) override;
@@ -403,7 +394,7 @@ public:
     // definition decides, then the project's tool files and NC programs (with the low byte
     // of applyMachine), its break-point mode and its optional skips and stop.
     void RefreshAfterMachineLoad();
-    void LoadMachineIndexHeads();
+    void LoadMachineIndexHeads() override;
     void ApplyLoadedProject(DWORD applyMachine);
     void ShowToolsUnlessSet();
     void OpenProjectNcFiles();
@@ -453,23 +444,12 @@ public:
     bool RepeatDemoAfterReset();
     void RefreshAfterRun();
 
-    // Batch mode.
-    LRESULT OnBatchStart(WPARAM, LPARAM);
-    LRESULT OnBatchNext(WPARAM, LPARAM);
-    LRESULT OnBatchAfterReset(WPARAM, LPARAM);
-    LRESULT OnBatchAfterRun(WPARAM, LPARAM);
-    LRESULT OnBatchRunSim(WPARAM, LPARAM);
-    LRESULT OnBatchResetSim(WPARAM, LPARAM);
-    LRESULT OnBatchLoad(WPARAM, LPARAM);
-    LRESULT OnBatchStartAsync(WPARAM, LPARAM lParam);
-    // Started only to edit a tool list another program handed over: the tool settings,
-    // then the program ends.
-    BOOL EnsureBatch();
-    // A waiting batch command's countdown of seconds in the status bar; start 0 ends it.
-    void SetBatchCountdown(BOOL start, long seconds);
+    // Batch mode: the batch group runs the batch; the frame shows its countdown.
+    void SetBatchCountdown(BOOL start, long seconds) override;
     // "<seconds> seconds left", as the status bar shows a countdown.
     static std::wstring CountdownText(long secondsLeft);
-    TXBATCH::CTxBatch* Batch() const { return m_pBatch.get(); }
+    TxBatchRun* BatchRun() const;
+    TXBATCH::CTxBatch* Batch() const { return BatchRun() ? BatchRun()->Runner() : nullptr; }
 
     // Engine messages.
     LRESULT OnEngineRunEnd(WPARAM, LPARAM);
@@ -580,45 +560,13 @@ public:
     void RefreshAddInIndicator() override;
     TxColDetailServices ColDetailServices() override;
 
-    // What the NC panes ask of the frame (framecmds/main_frame_ncpanes.cpp).
-    uint32_t BusyFlags() const override;
-    uint32_t ViewFlags() const override;
-    uint32_t ModeFlags() const override;
-    HWND MainWindow() const override { return m_hWnd; }
-    void ShowErrorList() override;
-    void ProgramsChanged(int channel) override;
-    void SetCurrentProgram(int channel, int program) override;
-    void OpenEditorSettings() override;
-    void OpenCodeList() override;
-    bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
-    std::wstring AskSavePath(int channel) override;
-    // The NC panes of the channels; null in a batch run.
-    CNcStatManager* NcPanes() const override { return m_pNcPanes.get(); }
-    // The NC code list while it is open, else null.
-    CNcCodeList* NcCodeList() const;
-    void CreateNcPanes();
-    // The NC pane of channel 1 and the program numbers as docks of the window.
-    void AddNcPaneDocks(TxFrameLayout& layout);
-    // What the window shows of the channel's pane.
-    TxDockTabs NcPaneDock(int channel);
-    void DockPane(int channel) override;
-    std::wstring ProgramNumberText();
+    // The NC panes: their group holds them (null in a batch run).
+    CNcStatManager* NcPanes() const override;
+    void SetCurrentChannel(long channel) override { m_nCurrentChannel = m_nNcSaveChannel = channel; }
     // The channel's program as the engine now runs it, shown in its NC pane.
     void ShowNcProgram(long channel, const std::wstring& path) override;
-    void OnShowNcPane(UINT id);
-    // The channel's pane made, the program the store runs kept; false when cancelled or
-    // refused.
-    bool CreateChannelPane(int channel) override;
-    LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
     // The program pane shows the block whose move made the picked element.
     void ShowPickedSourceLine();
-    // The find dialog's place for this session and, in the settings file, for the next.
-    void KeepFindDialogPlace(int left, int top);
-    LRESULT OnNcExecLineToCaret(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
-    void OnShowProgramNumbers();
 
     // The tool-path pane (framecmds/main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
@@ -795,17 +743,6 @@ public:
     int16_t TraceLevel() const { return m_macroTrace.Level(); }
     TxMacroTrace& MacroTrace() override { return m_macroTrace; }
     TxMacroTrace m_macroTrace;
-    // The batch pane: the lines of the batch read last and their results.
-    void CreateBatchPane();
-    void AddBatchDock(TxFrameLayout& layout);
-    void OnShowBatchPane();
-    // A batch file chosen, read and parsed into the batch pane (running it needs batch mode).
-    void OnOpenBatchFile();
-    void OnUpdateOpenBatchFile(CCmdUI* cmdUI);
-    // The pane scrolled to the batch's current line.
-    void ShowCurrentBatchLine();
-    CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }
-    std::unique_ptr<CBatchWnd> m_pBatchPane;
     // The machine definition is loaded (or being replaced): the tool pane and the groups'
     // panes take input only while it is.
     void SetPanesEnabled(BOOL enabled);
@@ -944,8 +881,6 @@ public:
     int16_t m_nRunLockDisplay = 0;
     // The turning edition's model comparison, modeless, kept the same way.
     std::unique_ptr<CModelComp> m_pModelComp;
-    std::unique_ptr<CNcStatManager> m_pNcPanes;
-    std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;
@@ -956,7 +891,6 @@ public:
     std::unique_ptr<CToolPathWnd> m_pToolPathPane;
     std::unique_ptr<CCoordWatch> m_pCoordWatch;
     std::unique_ptr<CFileView> m_pFileView;
-    std::unique_ptr<CNcCodeList> m_pNcCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.
     static constexpr int kToolBarCount = 13;
@@ -985,9 +919,6 @@ public:
     BOOL m_bResetRequired = FALSE;
     void RequireReset() override { m_bResetRequired = TRUE; }
     BOOL m_bClosePending = FALSE;
-    // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
-    // and ends as stopped since that program did not run to its end.
-    BOOL m_bBatchProgramStopped = FALSE;
     int m_nStartupStep = 0;
     long m_nChannelCount = 1;
     // The channel the NC commands act on, and the channel and save-as switch of the NC
@@ -1063,8 +994,6 @@ private:
     int m_nMessageTextShown = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
-    std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;
-    std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;
     std::vector<std::unique_ptr<CFrameCommandGroup>> m_commandGroups;
     // When the frame last saw something happen; the watchdog closes a batch that stands
     // still for too long.

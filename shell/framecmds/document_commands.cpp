@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "filedlg/tx_file_dialog.h"
+#include "framecmds/nc_pane_commands.h"
 #include "foundation/user_messages.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -156,7 +157,7 @@ void CDocumentCommands::OnFileOpenNcTab()
     if (m_core.QuerySaveNc(channel) == IDCANCEL)
         return;
     firstProgramOf(channel, first);
-    if (!panes->GetPane(channel) && !m_core.CreateChannelPane(channel))
+    if (!panes->GetPane(channel) && !m_core.CommandGroup<CNcPaneCommands>()->CreateChannelPane(channel))
         return;
     panes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
     CNcStatWnd* pane = panes->GetPane(channel);

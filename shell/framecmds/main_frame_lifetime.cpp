@@ -16,12 +16,8 @@
 #include "modal_host.h"
 #include "win_app.h"
 #include "win_thread.h"
-#include "ncpanes/nc_code_list.h"
-#include "ncpanes/nc_pgno_wnd.h"
-#include "ncpanes/nc_stat_manager.h"
 #include "optimisation/optimisation_commands.h"
 #include "optimisation/processing_optimize_dlg.h"
-#include "panes/batch_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "panes/udef_point_file.h"
@@ -48,11 +44,16 @@
 #include "mdbg/mdbg_pane_commands.h"
 #include "framecmds/test_mode_commands.h"
 #include "framecmds/watched_file_commands.h"
+// the batch and the NC panes
+#include "framecmds/batch_commands.h"
+#include "framecmds/nc_pane_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
 {
     ConnectPickPane();
+    // the NC panes first: their panes are made and docked before the other groups'
+    m_commandGroups.push_back(std::make_unique<CNcPaneCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CNcPrintCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CCaptureCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMacroDebugCommands>(*this));
@@ -71,6 +72,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CTestModeCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CViewToolCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CBatchCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -79,13 +81,10 @@ CMainFrame::~CMainFrame()
     if (m_pCurrentJob)
         AfxJoinAllThreads();
     m_pCurrentJob.reset();
-    m_pBatch.reset();
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->FrameClosing();
     if (m_pModelComp)
         AfxGetBackend().CloseModeless(*m_pModelComp);
-    if (m_pNcCodeList)
-        AfxGetBackend().CloseModeless(*m_pNcCodeList);
     CommandGroup<CMdbgPaneCommands>()->CloseRecorder();
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);

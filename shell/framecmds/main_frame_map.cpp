@@ -37,8 +37,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::DockPaneCommands,
     &F::PaneCommands,
     &F::WindowCommands,
-    &F::BatchCommands,
-    &F::NcPaneCommands,
     &F::MachineModelCommands,
     &F::WorkCommands,
     &F::PicksCommands,

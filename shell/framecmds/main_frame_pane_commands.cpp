@@ -93,18 +93,14 @@ std::vector<CTxToolBarEx::MenuItem> menuOf(std::span<const UINT> ids)
 
 CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
 {
-    if (id >= ID_NC_PANE_FIRST && id <= ID_NC_PANE_LAST)
-        return m_pNcPanes ? m_pNcPanes->GetPane(CNcStatManager::ChannelOf(id)) : nullptr;
     switch (id) {
     case ID_VIEW_FILE_PANE: return m_pFileView.get();
     case ID_VIEW_MESSAGE_PANE: return const_cast<CMessageWnd*>(&m_wndMessage);
     case ID_VIEW_TOOL_PANE: return m_pToolsPane.get();
-    case ID_VIEW_PROGRAM_NUMBER_PANE: return m_pPgnoPane.get();
     case ID_VIEW_TOOL_PATH_PANE: return m_pToolPathPane.get();
     case ID_VIEW_MACHINE_MODEL_PANE: return m_pVmPane && m_pVmPane->IsCreated() ? m_pVmPane.get() : nullptr;
     case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
     case ID_VIEW_WORK_RECORDER_PANE: return CommandGroup<CWorkRecorderCommands>()->Pane();
-    case ID_VIEW_BATCH_PANE: return m_pBatchPane.get();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
     default:
         for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
@@ -116,17 +112,16 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
 
 void CMainFrame::ShowPaneOfCommand(UINT id)
 {
-    if (id >= ID_NC_PANE_FIRST && id <= ID_NC_PANE_LAST)
-        return OnShowNcPane(id);
     switch (id) {
     case ID_VIEW_FILE_PANE: return OnShowFilePane();
-    case ID_VIEW_PROGRAM_NUMBER_PANE: return OnShowProgramNumbers();
     case ID_VIEW_TOOL_PATH_PANE: return OnShowToolPathPane();
     case ID_VIEW_MACHINE_MODEL_PANE: return OnViewMachineModelPane();
     case ID_VIEW_COORD_WATCH_PANE: return OnShowCoordWatchPane();
-    case ID_VIEW_BATCH_PANE: return OnShowBatchPane();
     case ID_VIEW_PICK_PANE: ShowPickPane(); return;
     default:
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (group->ShowPaneOfCommand(id))
+                return;
         if (CTxDockablePane* pane = PaneOfCommand(id))
             pane->ShowPane(TRUE);
     }
@@ -148,7 +143,7 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* cmdUI)
     const UINT id = cmdUI->m_nID == ID_MDBG_PANES_BUTTON ? m_nMenuButtonState[kMdbgPanesChoice] : cmdUI->m_nID;
     bool enabled = app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000);
     if (id >= ID_NC_PANE_FIRST && id <= ID_NC_PANE_LAST)
-        enabled = enabled && m_pNcPanes && static_cast<long>(id - ID_NC_PANE_FIRST) < m_nChannelCount;
+        enabled = enabled && NcPanes() && static_cast<long>(id - ID_NC_PANE_FIRST) < m_nChannelCount;
     else if (id == ID_VIEW_MACHINE_MODEL_PANE)
         enabled = enabled && !(app.m_dwEdition & kEditionBrenmo) && !app.m_dwBatchMode;
     else if (id == ID_VIEW_WORK_RECORDER_PANE)
@@ -259,7 +254,7 @@ void CMainFrame::OnDefaultPaneLayout()
                        ID_VIEW_BATCH_PANE, ID_VIEW_TOOL_PATH_PANE})
         if (CTxDockablePane* pane = PaneOfCommand(shown))
             pane->ShowPane(TRUE);
-    OnShowNcPane(ID_NC_PANE_FIRST);
+    ShowPaneOfCommand(ID_NC_PANE_FIRST);
     for (UINT hidden : {ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_COORD_WATCH_PANE, ID_VIEW_WORK_RECORDER_PANE,
                         ID_VIEW_MDBG_STACK_PANE, ID_VIEW_MDBG_LOCAL_PANE, ID_VIEW_MDBG_VAR_PANE_FIRST,
                         ID_VIEW_MDBG_VAR_PANE_LAST, ID_VIEW_MDBG_WATCH_PANE_FIRST, ID_VIEW_MDBG_WATCH_PANE_LAST})

@@ -134,14 +134,14 @@ void CMainFrame::CreateWindowPeer()
     pick.paneId = ID_VIEW_PICK_PANE;
     layout.gridPanes.push_back(std::move(pick));
     AddMachineModelDock(layout);
-    AddNcPaneDocks(layout);
     AddToolPaneDock(layout);
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->AddDocks(layout);
-    AddBatchDock(layout);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+        group->AddBatchDocks(layout);
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->AddLateDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };

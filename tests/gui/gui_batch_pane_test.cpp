@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "framecmds/batch_commands.h"
 #include "panes/batch_wnd.h"
 #include "foundation/busy_flags.h"
 #include "automation/batch_command.h"
@@ -36,7 +37,7 @@ protected:
     QTableView* paneView() const
     {
         for (QDockWidget* dock : peer_->Window()->findChildren<QDockWidget*>())
-            if (dock->windowTitle() == QString::fromStdWString(frame_->BatchPane()->GetWindowText()))
+            if (dock->windowTitle() == QString::fromStdWString(frame_->CommandGroup<CBatchCommands>()->Pane()->GetWindowText()))
                 return dock->isVisible() ? dock->findChild<QTableView*>() : nullptr;
         return nullptr;
     }
@@ -60,7 +61,7 @@ TEST_F(BatchPaneWindow, ThePaneListsTheLinesWithTheirResultsAndFollowsTheLineTha
     ASSERT_NE(frame_, nullptr);
     peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
     ASSERT_NE(peer_, nullptr) << "the batch runs in the window";
-    ASSERT_NE(frame_->BatchPane(), nullptr);
+    ASSERT_NE(frame_->CommandGroup<CBatchCommands>()->Pane(), nullptr);
 
     const int waitRow = kComments + 2;
     qt_->ProcessEventsFor(kJobTimeoutMs, [&] {
@@ -68,7 +69,7 @@ TEST_F(BatchPaneWindow, ThePaneListsTheLinesWithTheirResultsAndFollowsTheLineTha
                (frame_->Batch() && frame_->Batch()->GetCurrentIndex() == waitRow && (app_.UiBusyFlags & kBusyCountdown));
     });
     ASSERT_NE(app_.m_pMainWnd, nullptr) << "the batch ended before its wait";
-    CBatchWnd& pane = *frame_->BatchPane();
+    CBatchWnd& pane = *frame_->CommandGroup<CBatchCommands>()->Pane();
     CTxListCtrlEx& list = pane.List();
     ASSERT_EQ(list.GetItemCount(), kComments + 5) << "one row per line";
 

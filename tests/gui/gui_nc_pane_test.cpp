@@ -36,6 +36,7 @@
 #include "app/main_frame.h"
 #include "automation/addin_manager.h"
 #include "capture/capture_commands.h"
+#include "framecmds/nc_pane_commands.h"
 #include "printing/nc_print_commands.h"
 #include "printing/nc_print_frame.h"
 #include "printing/nc_print.h"
@@ -697,7 +698,7 @@ TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
            "<M30><NcCode>M30</NcCode><Function>End of program</Function><Note>rewind</Note></M30></NcCodeList>";
     ASSERT_TRUE(s().trigger("NC &codes..."));
     s().qt->ProcessEventsFor(100);
-    CNcCodeList* list = s().frame->NcCodeList();
+    CNcCodeList* list = s().frame->CommandGroup<CNcPaneCommands>()->CodeList();
     ASSERT_NE(list, nullptr) << "open after the command returned";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     TxQtListView* table = nullptr;
@@ -715,7 +716,7 @@ TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
     EXPECT_EQ(table->model()->index(4, 2).data().toString(), QString());
     ASSERT_TRUE(s().trigger("NC &codes..."));
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->NcCodeList(), list) << "the open list, not a second one";
+    EXPECT_EQ(s().frame->CommandGroup<CNcPaneCommands>()->CodeList(), list) << "the open list, not a second one";
     if (const char* screenshot = std::getenv("TX_GUI_NC_CODE_LIST_SCREENSHOT")) {
         window->resize(620, 260);
         s().qt->ProcessEventsFor(100);
@@ -723,7 +724,7 @@ TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
     }
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->NcCodeList(), nullptr);
+    EXPECT_EQ(s().frame->CommandGroup<CNcPaneCommands>()->CodeList(), nullptr);
 }
 
 TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)
@@ -903,7 +904,7 @@ TEST_F(GuiNcPane, TheAddInPaneShowsWhetherAddInsAreAvailable)
 // (line 0). Chosen again the start goes back to the file's head.
 TEST_F(GuiNcPane, StartHereFromAProgramsRightClickMenuStartsTheRunAtThatProgram)
 {
-    CNcPgnoWnd* numbers = s().frame->m_pPgnoPane.get();
+    CNcPgnoWnd* numbers = s().frame->CommandGroup<CNcPaneCommands>()->ProgramNumberPane();
     ASSERT_NE(numbers, nullptr);
     if (!numbers->IsVisible())
         ASSERT_TRUE(s().trigger("Program n&umbers pane"));

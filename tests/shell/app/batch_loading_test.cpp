@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framecmds/batch_commands.h"
 #include "panes/batch_wnd.h"
 #include "foundation/busy_flags.h"
 #include "automation/batch_command.h"
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(BatchLoading, TheLinesAreListedWithTheirParseStatusAndNothingRuns)
 {
-    CBatchWnd* pane = frame_.BatchPane();
+    CBatchWnd* pane = frame_.CommandGroup<CBatchCommands>()->Pane();
     ASSERT_NE(pane, nullptr);
     pane->ShowPane(FALSE);
     batchFile("job.tol", "");

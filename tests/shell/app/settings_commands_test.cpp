@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/cut_colour_block.h"
+#include "framecmds/nc_pane_commands.h"
 #include "settings/env_file.h"
 #include "foundation/key_mouse_bind.h"
 #include "settings/option_record.h"
@@ -1167,7 +1168,7 @@ TEST_F(SettingsCommands, TheEditorPageSetsWhatTheEditorViewsDrawWith)
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
-    frame_.OpenEditorSettings();
+    frame_.CommandGroup<CNcPaneCommands>()->OpenEditorSettings();
     pump();
     EXPECT_TRUE(refused);
     ASSERT_FALSE(boxes_.texts.empty());

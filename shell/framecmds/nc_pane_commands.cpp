@@ -1,5 +1,7 @@
 // The NC program panes in the main window: the pane manager and the program-number pane,
 // what they ask of the frame, and the messages their dialogs send it.
+#include "framecmds/nc_pane_commands.h"
+
 #include <climits>
 
 #include "settings/env_file.h"
@@ -24,65 +26,65 @@ constexpr UINT kPgnoPaneId = 33131;
 
 } // namespace
 
-uint32_t CMainFrame::BusyFlags() const { return App().UiBusyFlags; }
+CNcPaneCommands::CNcPaneCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
-uint32_t CMainFrame::ViewFlags() const { return App().UiViewFlags; }
+CNcPaneCommands::~CNcPaneCommands() = default;
 
-// A batch holds the panes as a job does: they take no edits while one runs.
-uint32_t CMainFrame::ModeFlags() const { return App().m_dwBatchMode; }
+uint32_t CNcPaneCommands::BusyFlags() const { return App().UiBusyFlags; }
 
-void CMainFrame::ShowErrorList() { App().ShowErrorList(); }
+uint32_t CNcPaneCommands::ViewFlags() const { return App().UiViewFlags; }
 
-TxColDetailServices CMainFrame::ColDetailServices()
+uint32_t CNcPaneCommands::ModeFlags() const { return App().m_dwBatchMode; }
+
+HWND CNcPaneCommands::MainWindow() const { return m_core.FrameWindow().GetSafeHwnd(); }
+
+void CNcPaneCommands::ShowErrorList() { App().ShowErrorList(); }
+
+BOOL CNcPaneCommands::TakeBeforeViews(UINT id, int code, void* extra, bool probeOnly)
 {
-    TxColDetailServices services;
-    services.showErrors = [this] { App().ShowErrorList(); };
-    services.redrawViews = [this] { RedrawViews(); };
-    services.formatNumber = [this](double value) {
-        std::wstring text;
-        App().FormatNumber(value, &text, FALSE);
-        return text;
-    };
-    return services;
+    return m_pPanes && m_pPanes->OnCmdMsg(id, code, extra, probeOnly);
 }
 
-void CMainFrame::ProgramsChanged(int channel)
+void CNcPaneCommands::ProgramsChanged(int channel)
 {
     if (m_pPgnoPane && m_pPgnoPane->IsCreated())
         m_pPgnoPane->Tree().RebuildTree(channel);
 }
 
-void CMainFrame::SetCurrentProgram(int channel, int)
+void CNcPaneCommands::SetCurrentProgram(int channel, int) { m_core.SetCurrentChannel(channel); }
+
+void CNcPaneCommands::OpenEditorSettings()
 {
-    m_nCurrentChannel = channel;
-    m_nNcSaveChannel = channel;
+    constexpr UINT kEditorSettingsPage = 631;
+    if (!(App().UiBusyFlags & kBusyOneBlock))
+        m_core.FrameWindow().PostMessage(WM_OPEN_SETTINGS_PAGE, kEditorSettingsPage, 0);
 }
 
-std::wstring CMainFrame::AskSavePath(int channel)
+std::wstring CNcPaneCommands::AskSavePath(int channel)
 {
-    CTxFileDialog dialog(FALSE, this, kKindNcProgram, channel, FALSE, -1);
+    CTxFileDialog dialog(FALSE, &m_core.FrameWindow(), kKindNcProgram, channel, FALSE, -1);
     dialog.LoadInitialFolder();
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
 }
 
-void CMainFrame::CreateNcPanes()
+void CNcPaneCommands::CreatePanes()
 {
-    m_pNcPanes = std::make_unique<CNcStatManager>(this);
-    if (!m_pNcPanes->CreateChannelPane(ID_NC_PANE_FIRST))
-        m_pNcPanes.reset();
+    m_pPanes = std::make_unique<CNcStatManager>(this);
+    if (!m_pPanes->CreateChannelPane(ID_NC_PANE_FIRST))
+        m_pPanes.reset();
     else
-        m_pNcPanes->SetFindDialogPlace(App().m_ptFindDlg[0], App().m_ptFindDlg[1]);
+        m_pPanes->SetFindDialogPlace(App().m_ptFindDlg[0], App().m_ptFindDlg[1]);
     m_pPgnoPane = std::make_unique<CNcPgnoWnd>();
     std::wstring title;
     AfxLoadString(IDS_NC_PGNO_PANE_TITLE, title);
-    if (!m_pPgnoPane->Create(title.c_str(), this, kPgnoPaneId, this))
+    if (!m_pPgnoPane->Create(title.c_str(), &m_core.FrameWindow(), kPgnoPaneId, this))
         m_pPgnoPane.reset();
 }
 
-TxDockTabs CMainFrame::NcPaneDock(int channel)
+TxDockTabs CNcPaneCommands::PaneDock(int channel)
 {
-    CNcStatWnd* pane = m_pNcPanes->GetPane(channel);
-    CNcStatManager* panes = m_pNcPanes.get();
+    CNcStatWnd* pane = m_pPanes->GetPane(channel);
+    CNcStatManager* panes = m_pPanes.get();
     TxDockTabs tabs;
     tabs.title = pane->GetWindowText();
     tabs.count = [pane] { return pane->GetTabCount(); };
@@ -105,11 +107,11 @@ TxDockTabs CMainFrame::NcPaneDock(int channel)
     return tabs;
 }
 
-void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
+void CNcPaneCommands::AddDocks(TxFrameLayout& layout)
 {
-    for (int channel = 0; m_pNcPanes && channel < kNcChannels; ++channel)
-        if (m_pNcPanes->GetPane(channel))
-            layout.tabPanes.push_back(NcPaneDock(channel));
+    for (int channel = 0; m_pPanes && channel < kNcChannels; ++channel)
+        if (m_pPanes->GetPane(channel))
+            layout.tabPanes.push_back(PaneDock(channel));
     if (CNcPgnoWnd* pane = m_pPgnoPane.get()) {
         TxDockText numbers{pane->GetWindowText(), [this] { return ProgramNumberText(); }, {}, {}, {},
                            [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); },
@@ -121,14 +123,32 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
     }
 }
 
-void CMainFrame::DockPane(int channel)
+void CNcPaneCommands::DockPane(int channel)
 {
     // panes made before the window exists come with its layout
-    if (m_pPeer && m_pNcPanes)
-        m_pPeer->AddTabsPane(NcPaneDock(channel));
+    if (TxFramePeer* peer = m_core.Peer(); peer && m_pPanes)
+        peer->AddTabsPane(PaneDock(channel));
 }
 
-std::wstring CMainFrame::ProgramNumberText()
+CTxDockablePane* CNcPaneCommands::PaneOfCommand(UINT id) const
+{
+    if (id >= ID_NC_PANE_FIRST && id <= ID_NC_PANE_LAST)
+        return m_pPanes ? m_pPanes->GetPane(CNcStatManager::ChannelOf(id)) : nullptr;
+    return id == ID_VIEW_PROGRAM_NUMBER_PANE ? m_pPgnoPane.get() : nullptr;
+}
+
+bool CNcPaneCommands::ShowPaneOfCommand(UINT id)
+{
+    if (id >= ID_NC_PANE_FIRST && id <= ID_NC_PANE_LAST)
+        OnShowNcPane(id);
+    else if (id == ID_VIEW_PROGRAM_NUMBER_PANE)
+        OnShowProgramNumbers();
+    else
+        return false;
+    return true;
+}
+
+std::wstring CNcPaneCommands::ProgramNumberText()
 {
     std::wstring text;
     CNcPgnoTreeCtrl& tree = m_pPgnoPane->Tree();
@@ -143,22 +163,14 @@ std::wstring CMainFrame::ProgramNumberText()
     return text;
 }
 
-void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
-{
-    if (!m_pNcPanes || channel < 0 || channel >= kNcChannels)
-        return;
-    m_pNcPanes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
-    m_pNcPanes->OpenFiles(static_cast<int>(channel), 0, {path});
-}
-
-void CMainFrame::OnShowNcPane(UINT id)
+void CNcPaneCommands::OnShowNcPane(UINT id)
 {
     const int channel = CNcStatManager::ChannelOf(id);
-    if (m_pNcPanes && (m_pNcPanes->GetPane(channel) || CreateChannelPane(channel)))
-        m_pNcPanes->ShowPane(id);
+    if (m_pPanes && (m_pPanes->GetPane(channel) || CreateChannelPane(channel)))
+        m_pPanes->ShowPane(id);
 }
 
-bool CMainFrame::CreateChannelPane(int channel)
+bool CNcPaneCommands::CreateChannelPane(int channel)
 {
     CNcDataManager& store = CNcDataManager::GetInstance();
     int runChannel = -1, runFile = -1;
@@ -168,54 +180,48 @@ bool CMainFrame::CreateChannelPane(int channel)
                 runChannel = ch, runFile = file;
     // the store makes the new pane's empty program the one it runs: the program that ran is
     // read again from its file afterwards, so its changes are saved first or let go
-    if (runChannel >= 0 && QuerySaveNc(runChannel) == IDCANCEL)
+    if (runChannel >= 0 && m_core.QuerySaveNc(runChannel) == IDCANCEL)
         return false;
     std::wstring path;
     if (runChannel >= 0)
         store.GetFileName(runChannel, runFile, path);
     const UINT showCommand = ID_NC_PANE_FIRST + static_cast<UINT>(channel);
-    if (!m_pNcPanes->CreateChannelPane(showCommand))
+    if (!m_pPanes->CreateChannelPane(showCommand))
         return false;
-    m_pNcPanes->DockPane(showCommand);
-    if (CNcStatWnd* pane = runChannel >= 0 && !path.empty() ? m_pNcPanes->GetPane(runChannel) : nullptr)
+    m_pPanes->DockPane(showCommand);
+    if (CNcStatWnd* pane = runChannel >= 0 && !path.empty() ? m_pPanes->GetPane(runChannel) : nullptr)
         pane->LoadFile(runFile, path.c_str(), 0);
     return true;
 }
 
-LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
+LRESULT CNcPaneCommands::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
 {
-    if (!m_pNcPanes)
+    if (!m_pPanes)
         return 0;
     if (static_cast<long>(wParam) > 0)
-        m_pNcPanes->ShowSourceLine(static_cast<int>(lParam));
+        m_pPanes->ShowSourceLine(static_cast<int>(lParam));
     else
-        m_pNcPanes->ClearFindHighlight();
+        m_pPanes->ClearFindHighlight();
     return 0;
 }
 
-void CMainFrame::ShowPickedSourceLine()
+LRESULT CNcPaneCommands::OnNcExecLineToCaret(WPARAM, LPARAM lParam)
 {
-    if (m_pNcPanes)
-        m_pNcPanes->ShowSourceLine(kNcSourcePicked);
-}
-
-LRESULT CMainFrame::OnNcExecLineToCaret(WPARAM, LPARAM lParam)
-{
-    if (CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(static_cast<int>(lParam)) : nullptr)
+    if (CNcStatWnd* pane = m_pPanes ? m_pPanes->GetPane(static_cast<int>(lParam)) : nullptr)
         pane->ShowExecLine();
     return 0;
 }
 
-LRESULT CMainFrame::OnNcFindDialogGone(WPARAM wParam, LPARAM)
+LRESULT CNcPaneCommands::OnNcFindDialogGone(WPARAM wParam, LPARAM)
 {
-    if (!m_pNcPanes)
+    if (!m_pPanes)
         return 0;
-    m_pNcPanes->OnFindDialogGone(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
-    KeepFindDialogPlace(m_pNcPanes->FindDialogLeft(), m_pNcPanes->FindDialogTop());
+    m_pPanes->OnFindDialogGone(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
+    KeepFindDialogPlace(m_pPanes->FindDialogLeft(), m_pPanes->FindDialogTop());
     return 0;
 }
 
-void CMainFrame::KeepFindDialogPlace(int left, int top)
+void CNcPaneCommands::KeepFindDialogPlace(int left, int top)
 {
     CTxshellApp& app = App();
     app.m_ptFindDlg[0] = left;
@@ -223,41 +229,49 @@ void CMainFrame::KeepFindDialogPlace(int left, int top)
     CEnvFile().SaveGroup([left, top](CEnvGroupWriter& writer) { CEnvFile::PutFindDialogPlace(writer, left, top); });
 }
 
-LRESULT CMainFrame::OnNcFind(WPARAM, LPARAM lParam)
+LRESULT CNcPaneCommands::OnNcFind(WPARAM, LPARAM lParam)
 {
-    CNcFindReplace* dialog = m_pNcPanes ? m_pNcPanes->OpenFindDialog() : nullptr;
+    CNcFindReplace* dialog = m_pPanes ? m_pPanes->OpenFindDialog() : nullptr;
     if (dialog && lParam == 1)
-        m_pNcPanes->FindFromDialog(dialog->GetSearchText(), dialog->GetSearchFlags());
+        m_pPanes->FindFromDialog(dialog->GetSearchText(), dialog->GetSearchFlags());
     return 0;
 }
 
-LRESULT CMainFrame::OnNcMarkFound(WPARAM, LPARAM)
+LRESULT CNcPaneCommands::OnNcMarkFound(WPARAM, LPARAM)
 {
-    CNcFindReplace* dialog = m_pNcPanes ? m_pNcPanes->OpenFindDialog() : nullptr;
-    return dialog ? m_pNcPanes->MarkFoundFromDialog(dialog->GetSearchText(), dialog->GetSearchFlags()) : 0;
+    CNcFindReplace* dialog = m_pPanes ? m_pPanes->OpenFindDialog() : nullptr;
+    return dialog ? m_pPanes->MarkFoundFromDialog(dialog->GetSearchText(), dialog->GetSearchFlags()) : 0;
 }
 
-void CMainFrame::OpenCodeList()
+void CNcPaneCommands::OpenCodeList()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     // one list at a time, open beside the program until closed
-    if (m_pNcCodeList && !m_pNcCodeList->IsEnded()) {
-        AfxGetBackend().RaiseModeless(*m_pNcCodeList);
+    if (m_pCodeList && !m_pCodeList->IsEnded()) {
+        AfxGetBackend().RaiseModeless(*m_pCodeList);
         return;
     }
-    if (m_pNcCodeList)
-        AfxGetBackend().CloseModeless(*m_pNcCodeList);
+    if (m_pCodeList)
+        AfxGetBackend().CloseModeless(*m_pCodeList);
     wchar_t machine[kGuiPathChars] = {};
     guiGetMchPathName(machine);
-    m_pNcCodeList = std::make_unique<CNcCodeList>(machine);
-    AfxGetBackend().ShowModeless(*m_pNcCodeList);
+    m_pCodeList = std::make_unique<CNcCodeList>(machine);
+    AfxGetBackend().ShowModeless(*m_pCodeList);
 }
 
-CNcCodeList* CMainFrame::NcCodeList() const { return m_pNcCodeList && !m_pNcCodeList->IsEnded() ? m_pNcCodeList.get() : nullptr; }
+CNcCodeList* CNcPaneCommands::CodeList() const
+{
+    return m_pCodeList && !m_pCodeList->IsEnded() ? m_pCodeList.get() : nullptr;
+}
 
+void CNcPaneCommands::FrameClosing()
+{
+    if (m_pCodeList)
+        AfxGetBackend().CloseModeless(*m_pCodeList);
+}
 
-void CMainFrame::OnShowProgramNumbers()
+void CNcPaneCommands::OnShowProgramNumbers()
 {
     if (m_pPgnoPane && m_pPgnoPane->IsCreated()) {
         m_pPgnoPane->Tree().RebuildTree(-1);
@@ -265,9 +279,9 @@ void CMainFrame::OnShowProgramNumbers()
     }
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::NcPaneCommands()
+std::span<const TxMsgMapEntry> CNcPaneCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CNcPaneCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnShowProgramNumbers>(ID_SHOW_PROGRAM_NUMBERS),
         msgmap::OnMessage<&F::OnNcShowSourceLine>(WM_NC_SHOW_SOURCE_LINE),

@@ -1,6 +1,7 @@
-// Batch mode of the main frame: each step of the batch is a message the frame posts to
-// itself or that the end of a job posts, so the engine's jobs run on workers while the
-// frame's queue keeps moving.
+// Batch mode: each step of the batch is a message the frame posts to itself or that the end
+// of a job posts, so the engine's jobs run on workers while the frame's queue keeps moving.
+#include "framecmds/batch_commands.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -25,42 +26,44 @@
 #include "plat_files.h"
 #include "tx_file_path.h"
 
-namespace {
-
 // The batch runner's host inside the program: engine calls as the plain host makes them,
 // but every step is posted to the frame's queue.
-class FrameBatchHost : public TXBATCH::EngineBatchHost {
+class CBatchCommands::Host : public TXBATCH::EngineBatchHost {
 public:
-    explicit FrameBatchHost(CMainFrame& frame) : frame_(frame) { toStderr = true; }
-    void Post(unsigned message, intptr_t lParam) override { frame_.PostMessage(message, 0, lParam); }
+    explicit Host(TxFrameCore& core) : core_(core) { toStderr = true; }
+    void Post(unsigned message, intptr_t lParam) override { core_.FrameWindow().PostMessage(message, 0, lParam); }
 
-    uint32_t SimOptions() override { return frame_.m_dwSimOptions; }
+    uint32_t SimOptions() override { return core_.SimOptions(); }
     void UpdateSimOptions(uint32_t bits, uint32_t mask) override
     {
-        frame_.m_dwSimOptions = (frame_.m_dwSimOptions & ~mask) | (bits & mask);
-        frame_.UpdateSimOptions(mask);
+        core_.SetSimOptions((core_.SimOptions() & ~mask) | (bits & mask));
+        core_.UpdateSimOptions(mask);
     }
-    uint32_t ShowElements() override { return frame_.m_dwShowElements; }
+    uint32_t ShowElements() override { return core_.ShowElements(); }
     void UpdateShowElements(uint32_t bits, uint32_t mask) override
     {
-        frame_.m_dwShowElements = (frame_.m_dwShowElements & ~mask) | (bits & mask);
-        frame_.UpdateShowElements(mask);
+        core_.SetShowElements((core_.ShowElements() & ~mask) | (bits & mask));
+        core_.UpdateShowElements(mask);
     }
-    void SendFrameCommand(unsigned id) override { frame_.SendMessage(WM_COMMAND, id, 0); }
-    void SendFrameMessage(unsigned message, intptr_t lParam) override { frame_.SendMessage(message, 0, lParam); }
+    void SendFrameCommand(unsigned id) override { core_.FrameWindow().SendMessage(WM_COMMAND, id, 0); }
+    void SendFrameMessage(unsigned message, intptr_t lParam) override
+    {
+        core_.FrameWindow().SendMessage(message, 0, lParam);
+    }
     // The analyses are frame jobs; their end posts the next step (FollowUpInBatch).
     bool StartModelCompJob() override
     {
-        return frame_.StartJob(std::make_unique<CTxThreadModelComp>(&frame_), CTxThreadModelCompProc::RuntimeClass());
+        return core_.StartJob(std::make_unique<CTxThreadModelComp>(&core_.FrameWindow()),
+                              CTxThreadModelCompProc::RuntimeClass());
     }
     bool StartThickJob(double thickness, const std::wstring& path) override
     {
-        return frame_.StartJob(std::make_unique<CTxThreadThick>(&frame_, thickness, path),
-                               CTxThreadThickProc::RuntimeClass());
+        return core_.StartJob(std::make_unique<CTxThreadThick>(&core_.FrameWindow(), thickness, path),
+                              CTxThreadThickProc::RuntimeClass());
     }
-    long RunNumber() override { return frame_.App().m_nRunNo; }
+    long RunNumber() override { return core_.App().m_nRunNo; }
     // The countdown's end posts the next step.
-    void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
+    void StartWaitCountdown(long seconds) override { core_.SetBatchCountdown(TRUE, seconds); }
     // Programs and machine definitions go through the add-in bound to their kind when there
     // is one; the first file it produces is opened.
     long OpenNcFile(long channel, const std::wstring& path, bool withNames) override
@@ -72,13 +75,13 @@ public:
     {
         const long status = EngineBatchHost::OpenMachineFile(Converted(kAddInLoadMch, path));
         if (status == 0)
-            frame_.LoadMachineIndexHeads();
+            core_.LoadMachineIndexHeads();
         return status;
     }
     // An add-in bound to work saving takes the save over when it names a file.
     std::wstring WorkSaveTarget(const std::wstring& path, long work) override
     {
-        CTxAddInManager* addIns = frame_.App().m_pAddIns.get();
+        CTxAddInManager* addIns = core_.App().m_pAddIns.get();
         if (addIns && (addIns->kindMask & kAddInSaveWork) && addIns->SaveFile(path, work))
             return addIns->outputList.front();
         return path;
@@ -86,21 +89,23 @@ public:
     std::wstring FormatNumber(double value) override
     {
         std::wstring text;
-        frame_.App().FormatNumber(value, &text, FALSE);
+        core_.App().FormatNumber(value, &text, FALSE);
         return text;
     }
 
 private:
     std::wstring Converted(uint32_t kind, const std::wstring& path)
     {
-        CTxAddInManager* addIns = frame_.App().m_pAddIns.get();
+        CTxAddInManager* addIns = core_.App().m_pAddIns.get();
         if (addIns && (addIns->kindMask & kind) && addIns->LoadFile(kind, path))
             return addIns->outputList.front();
         return path;
     }
 
-    CMainFrame& frame_;
+    TxFrameCore& core_;
 };
+
+namespace {
 
 // Simulation setting 22: flags that would stop an unattended run to ask the user.
 constexpr long kSimSettingInteractiveStops = 22;
@@ -132,25 +137,31 @@ constexpr long kBatchMessageFunction = 108;
 
 } // namespace
 
-BOOL CMainFrame::EnsureBatch()
+CBatchCommands::CBatchCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
+
+CBatchCommands::~CBatchCommands() = default;
+
+void CBatchCommands::FrameClosing() { m_pBatch.reset(); }
+
+void CBatchCommands::EnsureBatch()
 {
-    if (!m_pBatch) {
-        m_pBatchHost = std::make_unique<FrameBatchHost>(*this);
-        m_pBatch = std::make_unique<TXBATCH::CTxBatch>(*m_pBatchHost);
-        if (m_pBatchPane)
-            m_pBatchPane->SetBatch(m_pBatch.get());
-    }
-    return m_pBatch != nullptr;
+    if (m_pBatch)
+        return;
+    m_pHost = std::make_unique<Host>(m_core);
+    m_pBatch = std::make_unique<TXBATCH::CTxBatch>(*m_pHost);
+    if (m_pPane)
+        m_pPane->SetBatch(m_pBatch.get());
 }
 
-LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchStart(WPARAM, LPARAM)
 {
     const std::wstring& batchFile = App().m_strBatchFile;
     // Nobody can answer a file dialog in a batch: the command line names the file.
-    if (batchFile.empty() || !EnsureBatch()) {
-        PostMessage(WM_CLOSE);
+    if (batchFile.empty()) {
+        m_core.FrameWindow().PostMessage(WM_CLOSE);
         return 0;
     }
+    EnsureBatch();
     guiInitPathName();
     // a batch file of another form is read as the file its add-in produces
     std::wstring toRead = batchFile;
@@ -158,35 +169,36 @@ LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
     if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
         toRead = addIns->outputList.front();
     m_pBatch->SetBatchFile(batchFile, toRead);
-    OnShowBatchPane();
-    static_cast<FrameBatchHost&>(*m_pBatchHost).EchoMessagesToStderr(batchFile);
+    ShowPane();
+    m_pHost->EchoMessagesToStderr(batchFile);
     if (const std::wstring log = batchLogPath(batchFile); !log.empty()) {
         if (platPathExists(log.c_str()) && !platIsDirectory(log.c_str()))
             platRemoveFile(log.c_str());
         guiSetLogFileName(log.c_str());
     }
     // A batch starts from its own project when it has one and never writes it.
-    if (!StartLoadProject(kBusyReset | kBusyBatchReload, txBatchProjectToLoad(batchFile), true))
-        PostMessage(WM_CLOSE);
+    if (!m_core.StartLoadProject(kBusyReset | kBusyBatchReload, txBatchProjectToLoad(batchFile), true))
+        m_core.FrameWindow().PostMessage(WM_CLOSE);
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchLoad(WPARAM, LPARAM)
 {
     constexpr UINT kKeepShowElementsParam = 16;
     if (!guiGetParamFieldU(kKeepShowElementsParam)) {
-        m_dwShowElements &= ~(kDrawShowTool | kDrawShowHolder | kDrawShowAttachments);
-        UpdateShowElements(kToolShowBits);
-        m_dwSimOptions &= ~kSimDisplay;
-        UpdateSimOptions(kSimDisplay);
+        m_core.SetShowElements(m_core.ShowElements() & ~(kDrawShowTool | kDrawShowHolder | kDrawShowAttachments));
+        m_core.UpdateShowElements(kToolShowBits);
+        m_core.SetSimOptions(m_core.SimOptions() & ~kSimDisplay);
+        m_core.UpdateSimOptions(kSimDisplay);
     }
-    ChangeBusyFlags(0, kBusyBatchStep);
-    App().m_nRunResult = kRunResultRunning;
-    guiSetBatchPathName(App().m_strBatchFile.c_str());
+    m_core.ChangeBusyFlags(0, kBusyBatchStep);
+    CTxshellApp& app = App();
+    app.m_nRunResult = kRunResultRunning;
+    guiSetBatchPathName(app.m_strBatchFile.c_str());
     // a project that failed to load may have taken the log elsewhere: it goes on beside the batch
-    if (const std::wstring log = batchLogPath(App().m_strBatchFile); !log.empty())
+    if (const std::wstring log = batchLogPath(app.m_strBatchFile); !log.empty())
         guiSetLogFileName(log.c_str());
-    if (std::wstring& why = App().m_strBatchProjectError; !why.empty()) {
+    if (std::wstring& why = app.m_strBatchProjectError; !why.empty()) {
         std::replace(why.begin(), why.end(), L'\n', L' ');
         guiBatchSetDetailString(why.c_str());
         guiSetMessage(kMsgBatchProjectNotLoaded, 0, kBatchMessageFunction, 0, 1, nullptr);
@@ -197,93 +209,93 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
     UINT next = WM_CLOSE;
     if (m_pBatch->ReadBatchFile() && m_pBatch->ParseCommands()) {
         clearInteractiveStops();
-        m_dwSimOptions |= kSimCutting;
-        UpdateSimOptions(kSimCutting | kSimStockCollisionCheck);
+        m_core.SetSimOptions(m_core.SimOptions() | kSimCutting);
+        m_core.UpdateSimOptions(kSimCutting | kSimStockCollisionCheck);
         constexpr DWORD kHiddenInBatch = kDrawToolPath | kDrawRapidMoves | kArcSegmentationMedium | kDrawHiddenOption;
-        m_dwShowElements &= ~kHiddenInBatch;
-        UpdateShowElements(kHiddenInBatch);
+        m_core.SetShowElements(m_core.ShowElements() & ~kHiddenInBatch);
+        m_core.UpdateShowElements(kHiddenInBatch);
         next = UM_BATCH_RESET_SIM;
     } else {
-        App().m_bBatchUnreadable = true;
-        App().m_nRunResult = kRunResultNotRun;
+        app.m_bBatchUnreadable = true;
+        app.m_nRunResult = kRunResultNotRun;
     }
-    if (m_pBatchPane)
-        m_pBatchPane->RefreshList();
-    PostMessage(next);
+    if (m_pPane)
+        m_pPane->RefreshList();
+    m_core.FrameWindow().PostMessage(next);
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchResetSim(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchResetSim(WPARAM, LPARAM)
 {
-    OnRunReset();
+    m_core.ResetRun();
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchAfterReset(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchAfterReset(WPARAM, LPARAM)
 {
     if (!m_pBatch)
         return 0;
     if (m_pBatch->GetState() == TXBATCH::kResultCut) {
         if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
             current->BeforeRun();
-        PostMessage(UM_BATCH_RUN_SIM);
+        m_core.FrameWindow().PostMessage(UM_BATCH_RUN_SIM);
     } else {
-        PostMessage(UM_BATCH_NEXT);
+        m_core.FrameWindow().PostMessage(UM_BATCH_NEXT);
     }
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchRunSim(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchRunSim(WPARAM, LPARAM)
 {
-    ChangeBusyFlags(kBusyBatchStep, 0);
+    m_core.ChangeBusyFlags(kBusyBatchStep, 0);
     App().m_nRunResult = kRunResultRunning;
-    StartSimulation(kBusyContinuousRun);
+    m_core.StartSimulation(kBusyContinuousRun);
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchAfterRun(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchAfterRun(WPARAM, LPARAM)
 {
     if (!m_pBatch)
         return 0;
-    bool stopped = StopFlagSet();
+    bool stopped = guiGetGuiStopFlag() != 0;
     TXBATCH::CBCommand* current = m_pBatch->GetCurrent();
     if (m_pBatch->GetState() == TXBATCH::kResultCut) {
         if (stopped && guiGetProgramStopped()) {
             // The program's own stop ends this CUT: its message (line and block) is in the
             // log, its outputs are written from the stock as it stands, and the batch goes on.
-            m_bBatchProgramStopped = TRUE;
+            m_bProgramStopped = true;
             stopped = false;
         } else if (stopped) {
             // The batch halts here and its work file is not written. Nobody can resume a
             // batch that runs without a window: it closes as stopped.
             if (current)
                 current->displayStatus = TXBATCH::kStatusStopped;
-            ShowCurrentBatchLine();
+            ShowCurrentLine();
             App().m_nRunResult = kRunResultStopped;
-            PostMessage(WM_CLOSE);
+            m_core.FrameWindow().PostMessage(WM_CLOSE);
             return 0;
         }
         if (current)
             current->AfterRun();
     }
-    PostMessage(UM_BATCH_NEXT);
+    m_core.FrameWindow().PostMessage(UM_BATCH_NEXT);
     if (stopped)
         App().m_nRunResult = kRunResultStopped;
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchNext(WPARAM, LPARAM)
+LRESULT CBatchCommands::OnBatchNext(WPARAM, LPARAM)
 {
     if (!m_pBatch)
         return 0;
-    ChangeBusyFlags(0, kBusyBatchStep);
+    m_core.ChangeBusyFlags(0, kBusyBatchStep);
     App().m_nRunResult = kRunResultRunning;
     m_pBatch->RunNext();
-    ShowCurrentBatchLine();
+    ShowCurrentLine();
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchStartAsync(WPARAM, LPARAM lParam)
+LRESULT CBatchCommands::OnBatchStartAsync(WPARAM, LPARAM lParam)
 {
     if (m_pBatch && lParam >= TXBATCH::kResultAsyncFirst && lParam <= TXBATCH::kResultWait)
         if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
@@ -291,26 +303,18 @@ LRESULT CMainFrame::OnBatchStartAsync(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void CMainFrame::SetBatchCountdown(BOOL start, long seconds)
+// In a batch the run command resumes the batch: a CUT the user stopped runs on.
+void CBatchCommands::Resume()
 {
-    m_nCountdownTotal = seconds;
-    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
-    if (start && seconds > 0 && !m_bProgressShown) {
-        ChangeBusyFlags(0, kBusyOtherJob | kBusyCountdown);
-        m_bProgressShown = TRUE;
-        m_nProgress = 0;
-        m_wndStatusBar.EnablePaneProgressBar(pane, seconds);
-        m_strStatusText = CountdownText(seconds);
-        SetPaneText(ID_INDICATOR_JOB_TEXT, m_strStatusText);
-        SetTimer(kTimerCountdown, kCountdownPeriodMs);
-    } else if (!start && m_bProgressShown) {
-        m_wndStatusBar.DisablePaneProgressBar(pane);
-        m_strStatusText.clear();
-        SetPaneText(ID_INDICATOR_JOB_TEXT, L"");
-        m_bProgressShown = FALSE;
-        ChangeBusyFlags(kBusyOtherJob | kBusyCountdown, 0);
-        if (App().m_dwBatchMode)
-            PostMessage(UM_BATCH_NEXT);
+    if (!m_pBatch || m_core.HasCurrentJob())
+        return;
+    if (m_pBatch->GetState() == TXBATCH::kResultCut && guiGetGuiStopFlag() != 0) {
+        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
+            current->displayStatus = TXBATCH::kStatusRunning;
+        ShowCurrentLine();
+        m_core.FrameWindow().PostMessage(UM_BATCH_RUN_SIM);
+    } else {
+        m_core.FrameWindow().PostMessage(UM_BATCH_NEXT);
     }
 }
 
@@ -320,42 +324,48 @@ namespace {
 constexpr int kBatchPaneWidth = 300, kBatchPaneHeight = 240;
 }
 
-void CMainFrame::CreateBatchPane()
+void CBatchCommands::CreateBatchPanes()
 {
-    m_pBatchPane = std::make_unique<CBatchWnd>();
-    if (!m_pBatchPane->Create(L"", this, ID_VIEW_BATCH_PANE)) {
-        m_pBatchPane.reset();
+    m_pPane = std::make_unique<CBatchWnd>();
+    if (!m_pPane->Create(L"", &m_core.FrameWindow(), ID_VIEW_BATCH_PANE)) {
+        m_pPane.reset();
         return;
     }
-    m_pBatchPane->SetClientSize(kBatchPaneWidth, kBatchPaneHeight);
-    m_pBatchPane->ShowPane(FALSE);
-    m_pBatchPane->SetBatch(m_pBatch.get());
-    m_pBatchPane->RefreshList();
+    m_pPane->SetClientSize(kBatchPaneWidth, kBatchPaneHeight);
+    m_pPane->ShowPane(FALSE);
+    m_pPane->SetBatch(m_pBatch.get());
+    m_pPane->RefreshList();
 }
 
-void CMainFrame::AddBatchDock(TxFrameLayout& layout)
+void CBatchCommands::AddBatchDocks(TxFrameLayout& layout)
 {
-    if (CBatchWnd* pane = m_pBatchPane.get()) {
+    if (CBatchWnd* pane = m_pPane.get()) {
         layout.listPanes.push_back(listDockOf(*pane, pane->List(), {}));
         layout.listPanes.back().paneId = ID_VIEW_BATCH_PANE;
     }
 }
 
-void CMainFrame::OnShowBatchPane()
+CTxDockablePane* CBatchCommands::PaneOfCommand(UINT id) const
 {
-    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pBatchPane)
-        m_pBatchPane->ShowPane(TRUE);
+    return id == ID_VIEW_BATCH_PANE ? m_pPane.get() : nullptr;
 }
 
-void CMainFrame::OnOpenBatchFile()
+void CBatchCommands::ShowPane()
 {
-    if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pPane)
+        m_pPane->ShowPane(TRUE);
+}
+
+void CBatchCommands::OnOpenBatchFile()
+{
+    if ((App().UiBusyFlags & kBusyOneBlock) || m_core.HasCurrentJob())
         return;
     constexpr int kKindBatch = 17, kNoDefaultSlot = -1;
-    CTxFileDialog dialog(TRUE, this, kKindBatch, 0, FALSE, kNoDefaultSlot);
+    CTxFileDialog dialog(TRUE, &m_core.FrameWindow(), kKindBatch, 0, FALSE, kNoDefaultSlot);
     dialog.LoadInitialFolder();
-    if (dialog.DoModal() != IDOK || !EnsureBatch())
+    if (dialog.DoModal() != IDOK)
         return;
+    EnsureBatch();
     const std::wstring chosen = dialog.GetPathName();
     // a batch file of another form is read as the file its add-in produces, unless Shift
     // was held as the file was chosen: then it is read as it stands
@@ -368,30 +378,30 @@ void CMainFrame::OnOpenBatchFile()
     m_pBatch->SetBatchFile(chosen, toRead);
     if (m_pBatch->ReadBatchFile())
         m_pBatch->ParseCommands(); // each line shows whether it parsed
-    if (m_pBatchPane) {
-        m_pBatchPane->RefreshList();
-        m_pBatchPane->ShowPane(TRUE);
+    if (m_pPane) {
+        m_pPane->RefreshList();
+        m_pPane->ShowPane(TRUE);
     }
     if (guiGetErrorCount() > 0)
         App().ShowErrorList();
 }
 
-void CMainFrame::OnUpdateOpenBatchFile(CCmdUI* cmdUI)
+void CBatchCommands::OnUpdateOpenBatchFile(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode &&
                   !(app.m_dwEdition & (kEditionPelmor | kEditionDravik)));
 }
 
-void CMainFrame::ShowCurrentBatchLine()
+void CBatchCommands::ShowCurrentLine()
 {
-    if (m_pBatchPane && m_pBatch)
-        m_pBatchPane->EnsureItemVisible(m_pBatch->GetCurrentIndex());
+    if (m_pPane && m_pBatch)
+        m_pPane->EnsureItemVisible(m_pBatch->GetCurrentIndex());
 }
 
-std::span<const TxMsgMapEntry> CMainFrame::BatchCommands()
+std::span<const TxMsgMapEntry> CBatchCommands::Commands()
 {
-    using F = CMainFrame;
+    using F = CBatchCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),
         msgmap::OnMessage<&F::OnBatchNext>(UM_BATCH_NEXT),
