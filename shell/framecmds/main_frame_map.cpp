@@ -40,9 +40,7 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::BatchCommands,
     &F::NcPaneCommands,
     &F::MachineModelCommands,
-    &F::WorkCommands,
-    &F::PicksCommands,
-    &F::BarsCommands>();
+    &F::WorkCommands>();
 }
 
 const TxMessageMap* CMainFrame::GetMessageMap() const { return GetThisMessageMap(); }
