@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr long kPickTools = 0x3FF0000;
-constexpr long kPickPointTool = 0x80000;
-constexpr long kPickListModes = 0x70000;
-constexpr long kPickSeveral = 0x20000;
 constexpr int kPickPaneWidth = 260, kPickPaneHeight = 200;
 
 } // namespace

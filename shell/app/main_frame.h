@@ -266,6 +266,10 @@ constexpr UINT ID_PICK_TAKE = 33018;
 // The pick pane's standard point and the relative pick display.
 constexpr UINT ID_PICK_STANDARD_POINT = 33016;
 constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
+// The pick-mode word's bits of the pick lists (one point, several, two) and of the point
+// pick, and of every pick tool.
+constexpr long kPickOne = 0x10000, kPickSeveral = 0x20000, kPickTwo = 0x40000, kPickPointTool = 0x80000;
+constexpr long kPickListModes = kPickOne | kPickSeveral | kPickTwo, kPickTools = 0x3FF0000;
 // What the pick tools pick: attribute 0, 1 or 2.
 constexpr UINT ID_PICK_ATTR_0 = 33005, ID_PICK_ATTR_1 = 33003, ID_PICK_ATTR_2 = 33004;
 // The measuring window (a pick mode of its own) and the collation of measured points.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr long kPickOne = 0x10000, kPickSeveral = 0x20000, kPickTwo = 0x40000;
-constexpr long kPickPointTool = 0x80000;
 // The pick-list modes, the point pick and measuring: the tools the attribute means something to.
 constexpr long kAttributeTools = 0x1870000;
 constexpr long kPickBlocksTaking = 0x640; // element kinds without a detail to take

@@ -57,11 +57,11 @@ std::span<const TxMsgMapEntry> CViewWindowCommands::Commands()
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnFileNewView>(ID_FILE_NEW),
         msgmap::OnUpdate<&F::OnUpdateFileNewView>(ID_FILE_NEW),
-        msgmap::OnCommand<&F::OnWindowManager>(ID_WINDOW_MANAGER),
-        msgmap::OnUpdate<&F::OnUpdateWindowManager>(ID_WINDOW_MANAGER),
-        msgmap::OnCommand<&F::OnTileViews>(ID_WINDOW_TILE_VERT),
         msgmap::OnCommandRange<&F::OnShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
         msgmap::OnUpdateRange<&F::OnUpdateShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
+        msgmap::OnCommand<&F::OnTileViews>(ID_WINDOW_TILE_VERT),
+        msgmap::OnCommand<&F::OnWindowManager>(ID_WINDOW_MANAGER),
+        msgmap::OnUpdate<&F::OnUpdateWindowManager>(ID_WINDOW_MANAGER),
     };
     return kCommands;
 }
