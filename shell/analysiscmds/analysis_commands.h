@@ -20,15 +20,15 @@ public:
 
     static std::span<const TxMsgMapEntry> Commands();
     void FrameClosing() override;
-    // Another tool's pick closes the hole report, which picks holes while it is open.
-    void PickModeChanged(long mode, long leaving) override;
-    void PickTaken(long mode) override;
 
     // The open windows of the hole report, the hole comparison and the tile stock's model
     // comparison; null while closed.
     CHoleReport* HoleReportWindow() const;
     CHoleComp* HoleCompWindow() const;
     CModelCompQor* ModelCompWindow() const;
+    // Another tool's pick closes the hole report, which picks holes while it is open.
+    void PickModeChanged(long mode, long leaving) override;
+    void PickTaken(long mode) override;
 
 private:
     // The report items of the kind chosen: true on OK, when the choice is also kept in the

@@ -9,9 +9,7 @@
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
-#include "foundation/key_mouse_bind.h"
 #include "foundation/shortcut_keys.h"
-#include "foundation/user_messages.h"
 #include "foundation/view_placements.h"
 #include "gui_messages.h"
 #include "gui_view.h"
@@ -263,14 +261,4 @@ void CMainFrame::RedrawViews()
     for (const auto& view : m_views)
         if (view->m_lViewNo >= 0)
             guiDrawTxView(view->m_lViewNo);
-}
-
-std::span<const TxMsgMapEntry> CMainFrame::WindowCommands()
-{
-    using F = CMainFrame;
-    static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
-        msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),
-    };
-    return kCommands;
 }

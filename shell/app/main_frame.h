@@ -356,7 +356,6 @@ public:
     static std::span<const TxMsgMapEntry> CoreCommands();
     static std::span<const TxMsgMapEntry> DockPaneCommands();
     static std::span<const TxMsgMapEntry> PaneCommands();
-    static std::span<const TxMsgMapEntry> WindowCommands();
     static std::span<const TxMsgMapEntry> BatchCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();

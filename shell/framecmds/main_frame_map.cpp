@@ -36,7 +36,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::CoreCommands,
     &F::DockPaneCommands,
     &F::PaneCommands,
-    &F::WindowCommands,
     &F::BatchCommands,
     &F::NcPaneCommands,
     &F::MachineModelCommands,

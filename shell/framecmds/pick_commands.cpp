@@ -47,12 +47,6 @@ void CPickCommands::OnPickPoint()
     m_core.SetPickMode((m_core.PickMode() & kPickPointTool) ? 0 : kPickPointTool, true);
 }
 
-void CPickCommands::OnUpdatePickPoint(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck((m_core.PickMode() & kPickPointTool) ? 1 : 0);
-    cmdUI->Enable(PickCommandsFree(kViewFrozen));
-}
-
 void CPickCommands::OnPickAttr(UINT id)
 {
     if (!(App().UiBusyFlags & kBusyOneBlock))
@@ -135,9 +129,9 @@ void CPickCommands::OnRelativeCoord()
         m_core.PickPane().ResetPicks();
 }
 
-void CPickCommands::OnUpdatePickReference(CCmdUI* cmdUI)
+void CPickCommands::OnUpdatePickTool(CCmdUI* cmdUI)
 {
-    cmdUI->SetCheck(0);
+    cmdUI->SetCheck(cmdUI->m_nID == ID_PICK_POINT && (m_core.PickMode() & kPickPointTool) ? 1 : 0);
     cmdUI->Enable(PickCommandsFree(kViewFrozen));
 }
 
@@ -146,7 +140,7 @@ std::span<const TxMsgMapEntry> CPickCommands::Commands()
     using F = CPickCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnCommand<&F::OnPickPoint>(ID_PICK_POINT),
-        msgmap::OnUpdate<&F::OnUpdatePickPoint>(ID_PICK_POINT),
+        msgmap::OnUpdate<&F::OnUpdatePickTool>(ID_PICK_POINT),
         msgmap::OnCommandRange<&F::OnPickAttr>(ID_PICK_ATTR_1, ID_PICK_ATTR_0),
         msgmap::OnUpdateRange<&F::OnUpdatePickAttr>(ID_PICK_ATTR_1, ID_PICK_ATTR_0),
         msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_ONE, ID_PICK_TWO),
@@ -157,9 +151,9 @@ std::span<const TxMsgMapEntry> CPickCommands::Commands()
         msgmap::OnCommand<&F::OnTakePicks>(ID_PICK_TAKE),
         msgmap::OnUpdate<&F::OnUpdateTakePicks>(ID_PICK_TAKE),
         msgmap::OnCommand<&F::OnSetStandardPoint>(ID_PICK_STANDARD_POINT),
-        msgmap::OnUpdate<&F::OnUpdatePickReference>(ID_PICK_STANDARD_POINT),
+        msgmap::OnUpdate<&F::OnUpdatePickTool>(ID_PICK_STANDARD_POINT),
         msgmap::OnCommand<&F::OnRelativeCoord>(ID_PICK_RELATIVE_COORD),
-        msgmap::OnUpdate<&F::OnUpdatePickReference>(ID_PICK_RELATIVE_COORD),
+        msgmap::OnUpdate<&F::OnUpdatePickTool>(ID_PICK_RELATIVE_COORD),
     };
     return kCommands;
 }

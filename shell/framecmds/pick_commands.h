@@ -12,7 +12,6 @@ public:
 
 private:
     void OnPickPoint();
-    void OnUpdatePickPoint(CCmdUI* cmdUI);
     // Attribute 0, 1 or 2 (33005, 33003, 33004).
     void OnPickAttr(UINT id);
     void OnUpdatePickAttr(CCmdUI* cmdUI);
@@ -25,7 +24,8 @@ private:
     void OnSetStandardPoint();
     // On OK the pick pane reads the picks again.
     void OnRelativeCoord();
-    void OnUpdatePickReference(CCmdUI* cmdUI);
+    // The point pick ticked while it is on; the standard point and the relative origin.
+    void OnUpdatePickTool(CCmdUI* cmdUI);
     // Not busy beyond one block and the views not frozen by the bits.
     bool PickCommandsFree(DWORD refusingViewBits) const;
 };
