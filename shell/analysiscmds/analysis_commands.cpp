@@ -35,6 +35,20 @@ CAnalysisCommands::CAnalysisCommands(TxFrameCore& core) : TxFrameCommandGroup(co
 
 CAnalysisCommands::~CAnalysisCommands() = default;
 
+void CAnalysisCommands::PickModeChanged(long, long leaving)
+{
+    if (CHoleReport* holes = (leaving & PICKMODE_HOLE) ? HoleReportWindow() : nullptr) {
+        holes->OnCancel();
+        AfxGetBackend().CloseModeless(*holes);
+    }
+}
+
+void CAnalysisCommands::PickTaken(long mode)
+{
+    if ((mode & PICKMODE_HOLE) && HoleReportWindow())
+        HoleReportWindow()->HolePicked();
+}
+
 void CAnalysisCommands::FrameClosing()
 {
     // the views must not keep the comparison's binding once it is gone

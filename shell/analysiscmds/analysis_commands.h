@@ -26,6 +26,9 @@ public:
     CHoleReport* HoleReportWindow() const;
     CHoleComp* HoleCompWindow() const;
     CModelCompQor* ModelCompWindow() const;
+    // Another tool's pick closes the hole report, which picks holes while it is open.
+    void PickModeChanged(long mode, long leaving) override;
+    void PickTaken(long mode) override;
 
 private:
     // The report items of the kind chosen: true on OK, when the choice is also kept in the

@@ -23,6 +23,7 @@ class CTxBaseThreadAction;
 class CTxToolBarEx;
 class CTxDockablePane;
 class CTxWatchedFiles;
+class CPickWnd;
 struct CRuntimeClass;
 struct TxMacroTrace;
 struct TxFrameLayout;
@@ -222,6 +223,38 @@ public:
     virtual void LoadMachineIndexHeads() = 0;
     // The NC panes' current program is the channel's: the NC commands act on it and save it.
     virtual void SetCurrentChannel(long channel) = 0;
+    // The views, the project, the picks and the toolbars the window's commands work on.
+    // A new view in the client area unless there are six; false when none was made.
+    virtual bool AddView() = 0;
+    // Opens or closes views to the layout command's count (never the first) and places them.
+    virtual void OnArrangeViews(UINT layout) = 0;
+    // The questions whether the works, every channel's program, every tool unit and the
+    // machine model are to be saved, in order: IDCANCEL at the first Cancel, else the machine
+    // model's answer.
+    virtual int QuerySaveAll() = 0;
+    // Saves the open project beside itself in the current form (and first in the old form
+    // when the settings ask for both), its extension made the form's; the current form's
+    // path, empty when no project is open.
+    virtual std::wstring SaveProjectBothFormats() = 0;
+    // The pick attribute (0, 1 or 2), set in the engine and every view.
+    virtual long PickAttribute() const = 0;
+    virtual void SetPickAttribute(long attr) = 0;
+    // The picks of the sequence so far, and the kind bits of the elements the pick pane
+    // showed since it began.
+    virtual long PickCount() const = 0;
+    virtual long PickedKinds() const = 0;
+    // The pick pane (a window once shown), and shown: made and docked first; 1, or 0 when
+    // it could not be made.
+    virtual CPickWnd& PickPane() = 0;
+    virtual int ShowPickPane() = 0;
+    // The pick sequence ends as its picks are taken: the program pane shows the last
+    // pick's block and the views pick nothing (no tool's mode was on to be told).
+    virtual void EndPickSequence() = 0;
+    // A toolbar made, loaded or customised loses the buttons of commands the edition lacks,
+    // and its special buttons get their menus and combos.
+    virtual void PrepareToolBar(CTxToolBarEx& bar) = 0;
+    // The bars' and panes' layout kept for the next session.
+    virtual void SaveBarStates() = 0;
 
 protected:
     ~TxFrameCore() = default;

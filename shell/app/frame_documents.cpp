@@ -1,7 +1,7 @@
 // The main frame's side of the documents: the loads and saves other commands share (the
 // machine definition, the tool files, the index heads, a channel's program, a work's
-// stock), and the questions whether changed tool and index-head data, programs and stocks
-// are to be saved first.
+// stock, the project in both its forms), and the questions whether changed tool and
+// index-head data, programs and stocks are to be saved first.
 #include "app/main_frame.h"
 
 #include <algorithm>
@@ -243,6 +243,19 @@ int CMainFrame::QuerySaveAll()
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;
     return QuerySaveMachineModel();
+}
+
+std::wstring CMainFrame::SaveProjectBothFormats()
+{
+    CTxshellApp& app = App();
+    const std::wstring& current = app.m_strProjectFile;
+    if (current.empty())
+        return {};
+    if (app.m_dwEnvFlags & kEnvSaveOldProjectForm)
+        app.SaveProject(txPathWithExtension(current, txSlotExtension(kOldProjectSlot), false), kSaveOldFormat);
+    const std::wstring target = txPathWithExtension(current, txSlotExtension(kProjectSlot), false);
+    app.SaveProject(target, kSaveCurrentFormat);
+    return target;
 }
 
 void CMainFrame::StockFileOpened(const std::wstring& path)

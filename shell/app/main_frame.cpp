@@ -961,6 +961,9 @@ std::span<const TxMsgMapEntry> CMainFrame::CoreCommands()
         msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
         msgmap::OnMessage<&F::OnSize>(WM_SIZE),
         msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
+        // the views' picks and closing
+        msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
+        msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),
         msgmap::OnCommand<&F::OnRunOneBlock>(ID_RUN_ONE_BLOCK),
         msgmap::OnCommand<&F::OnRunContinuous>(ID_RUN_CONTINUOUS),
         msgmap::OnCommand<&F::OnRunStop>(ID_RUN_STOP),

@@ -61,6 +61,12 @@ constexpr long kPrjFileMachineModel = 7;
 // The path with the extension (no dot) when its own differs from it without case: its own
 // replaced, or (append) the extension added after the whole name.
 std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append);
+// The file dialog's filter slots of the project's old and current forms, and the form
+// numbers the application saves a project in.
+constexpr int kOldProjectSlot = 1, kProjectSlot = 28;
+constexpr int kSaveOldFormat = 1, kSaveCurrentFormat = 2;
+// The file extension of a filter slot: the first field of its text.
+std::wstring txSlotExtension(int slot);
 
 // The file of a kind (machine definition, tool file, NC program) that the loaded
 // project names for the index, made absolute against the project's folder; empty when the
@@ -188,6 +194,8 @@ constexpr UINT ID_VIEWS_TOOL_PATH_FIRST = 33231;
 constexpr UINT ID_VIEWS_TOOL_PATH_LAST = 33234;
 constexpr UINT ID_FIT_ALL_VIEWS = 32885;
 constexpr size_t kMaxViews = 6;
+// The layout command that places that many views side by side as the standard layout does.
+UINT txStandardViewLayout(size_t views);
 // Simulation option switches.
 constexpr UINT ID_SIM_CUTTING = 32976;
 constexpr UINT ID_SIM_OPTION_10 = 32977;
@@ -251,6 +259,10 @@ constexpr UINT ID_PICK_TAKE = 33018;
 // The pick pane's standard point and the relative pick display.
 constexpr UINT ID_PICK_STANDARD_POINT = 33016;
 constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
+// The pick-mode word's bits of the pick lists (one point, several, two) and of the point
+// pick, and of every pick tool.
+constexpr long kPickOne = 0x10000, kPickSeveral = 0x20000, kPickTwo = 0x40000, kPickPointTool = 0x80000;
+constexpr long kPickListModes = kPickOne | kPickSeveral | kPickTwo, kPickTools = 0x3FF0000;
 // What the pick tools pick: attribute 0, 1 or 2.
 constexpr UINT ID_PICK_ATTR_0 = 33005, ID_PICK_ATTR_1 = 33003, ID_PICK_ATTR_2 = 33004;
 // The measuring window (a pick mode of its own) and the collation of measured points.
@@ -336,11 +348,8 @@ public:
     static std::span<const TxMsgMapEntry> CoreCommands();
     static std::span<const TxMsgMapEntry> DockPaneCommands();
     static std::span<const TxMsgMapEntry> PaneCommands();
-    static std::span<const TxMsgMapEntry> WindowCommands();
     static std::span<const TxMsgMapEntry> MachineModelCommands();
     static std::span<const TxMsgMapEntry> WorkCommands();
-    static std::span<const TxMsgMapEntry> PicksCommands();
-    static std::span<const TxMsgMapEntry> BarsCommands();
     // Commands go to the NC pane with the focus first, then to the view, then to the command
     // groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
@@ -471,17 +480,16 @@ public:
     int16_t LineColorMode() const override { return m_nLineColorMode; }
     void SetLineColorMode(int16_t mode) override { m_nLineColorMode = mode; }
     void RefreshPickCount();
-    void OnPickPoint();
-    void OnUpdatePickPoint(CCmdUI* cmdUI);
-    // The pick attribute (33005, 33003, 33004) to the engine and every view.
-    void OnPickAttr(UINT id);
-    void OnUpdatePickAttr(CCmdUI* cmdUI);
-    // The pick pane shown (and activated), or made and docked: 1, or 0 when it could not be
-    // made.
-    int ShowPickPane();
+    // The pick state the pick commands read and set.
+    long PickAttribute() const override { return m_lPickAttr; }
+    void SetPickAttribute(long attr) override;
+    long PickCount() const override { return m_lPickCount; }
+    long PickedKinds() const override { return m_lPickState; }
+    CPickWnd& PickPane() override { return m_wndPick; }
+    int ShowPickPane() override;
+    void EndPickSequence() override;
     // The pick pane's toolbar and its point items' buttons reach the frame.
     void ConnectPickPane();
-    void OnPickListMode(UINT id);
     // The work display: the work the choice names applied to the active view.
     UINT WorkShown() const override { return m_nMenuButtonChoice; }
     void ShowWork(UINT command, bool inCombos) override;
@@ -490,18 +498,6 @@ public:
     // changes); a view showing a work that is gone shows every work again.
     void RefreshWorkCombos();
     void FillWorkCombo(CTxToolBarEx& bar);
-    void OnUpdatePickListMode(CCmdUI* cmdUI);
-    // The detail of every pick into the pick pane; picking ends.
-    void OnTakePicks();
-    void OnUpdateTakePicks(CCmdUI* cmdUI);
-    // The point dialog on the pick pane's standard point, which on OK goes to the engine.
-    void OnSetStandardPoint();
-    // The relative-coordinate dialog; on OK the pick pane reads the picks again.
-    void OnRelativeCoord();
-    void OnUpdatePickReference(CCmdUI* cmdUI);
-    // The toolbar layout dialog: its export and import.
-    void OnToolBarLayout();
-    void OnCustomizeToolBars();
     TxViewToolServices ViewToolServices() override;
     void FileEntryChanged(int order, int kind) override;
     // Every view picks with the word (a tool bit with its attribute).
@@ -621,23 +617,14 @@ public:
     void OnUpdateFitAllViews(CCmdUI* cmdUI);
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command) override;
-    // The toolbars' layout to a file of its own, and back: the imported layout is also kept
-    // for the next session at once. FALSE when the file could not be written, or holds no
-    // layout (the toolbars then stay as they were).
-    BOOL ExportToolBarLayout(const std::wstring& path);
-    BOOL ImportToolBarLayout(const std::wstring& path);
-    // A toolbar the user customised: it takes the buttons (null: its default buttons) as the
-    // frame makes its bars, shows or hides as asked, and the layout is kept for the next
-    // session at once.
-    void CustomiseToolBar(CTxToolBarEx& bar, const std::vector<UINT>* ids, bool shown);
     // The menus' commands, the run commands with the user's shortcut keys.
     std::span<const TxMenuCommand> FrameCommandsWithShortcuts();
-    // The toolbars the frame made.
-    std::vector<CTxToolBarEx*> MadeToolBars();
     // The buttons of commands the edition lacks taken off the toolbar and its defaults.
     void RemoveModeButtons(CTxToolBarEx& bar);
     // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).
     void ReplaceSpecialButtons(CTxToolBarEx& bar);
+    void PrepareToolBar(CTxToolBarEx& bar) override;
+    void SaveBarStates() override;
     // The last entry chosen of the layouts, panes, macro-debugger panes and capture buttons.
     UINT m_nMenuButtonState[3] = {33098, 193, 32855};
     BOOL m_bChangingToolbars = FALSE;
@@ -656,24 +643,12 @@ public:
     CTxshellView* View() const { return m_views.empty() ? nullptr : m_views.front().get(); }
     size_t ViewCount() const override { return m_views.size(); }
     CTxshellView* ViewAt(size_t index) const override { return index < m_views.size() ? m_views[index].get() : nullptr; }
-    // A new view in the client area unless there are six; false when none was made.
-    bool AddView();
-    void OnFileNewView();
-    void OnUpdateFileNewView(CCmdUI* cmdUI);
+    bool AddView() override;
     // The views are the frame's MDI children; the active one is the engine's active view.
     std::vector<CWnd*> GetMDIChildren() const override;
     CWnd* MDIGetActive() const override;
     void MDIActivate(CWnd* child) override;
-    // The window list (131), modal.
-    void OnWindowManager();
-    void OnUpdateWindowManager(CCmdUI* cmdUI);
-    // Opens or closes views to the layout's count (never the first) and places them.
-    void OnArrangeViews(UINT id);
-    // The standard layout of the number of views open (57652); nothing without a view.
-    void OnTileViews();
-    // Shading on (32882) or off (32883) in every view.
-    void OnShadeViews(UINT id);
-    void OnUpdateShadeViews(CCmdUI* cmdUI);
+    void OnArrangeViews(UINT id) override;
     // Every view to the engine's default plane for the machine.
     void ResetViewsDefaultPlane();
     // The views' places, planes and display flags kept for the next session, and taken
@@ -687,15 +662,7 @@ public:
     LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
 
-    // File commands.
-    void OnFileOpenProject();
-    void OnUpdateFileOpenProject(CCmdUI* cmdUI);
-    void OnFileSaveProjectAs();
-    // Saves the open project beside itself in the current form (and first in the old form
-    // when the settings ask for both), its extension made the form's; the current form's
-    // path, empty when no project is open.
-    std::wstring SaveProjectBothFormats();
-    void OnAppExit();
+    std::wstring SaveProjectBothFormats() override;
     void CloseAfterMessage() override;
 
     // Free of runs and jobs, in an edition that has a stock to save (every stock command).
@@ -850,7 +817,7 @@ public:
     // The questions of the works, every channel's program, every tool unit and the machine
     // model in order; IDCANCEL
     // at the first Cancel, else the machine model's answer.
-    int QuerySaveAll();
+    int QuerySaveAll() override;
     void ShowEngineErrors() override;
     long SaveToolFileThroughDialog(long unit) override;
     bool SaveIndexHeadsThroughDialog(long unit) override;
@@ -974,7 +941,6 @@ private:
     std::wstring BarStateProfile() const override;
     // The interactive window's bars take their stored layout at start and keep it on close.
     void LoadBarStates();
-    void SaveBarStates();
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;

@@ -47,6 +47,11 @@
 // the batch and the NC panes
 #include "framecmds/batch_commands.h"
 #include "framecmds/nc_pane_commands.h"
+// the window, project-file, pick and toolbar groups
+#include "framecmds/pick_commands.h"
+#include "framecmds/project_file_commands.h"
+#include "framecmds/view_window_commands.h"
+#include "toolbars/toolbar_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -73,6 +78,11 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CViewToolCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CBatchCommands>(*this));
+    // the window, project-file, pick and toolbar groups
+    m_commandGroups.push_back(std::make_unique<CViewWindowCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CProjectFileCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CPickCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CToolBarCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()

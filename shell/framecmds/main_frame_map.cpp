@@ -36,11 +36,8 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::CoreCommands,
     &F::DockPaneCommands,
     &F::PaneCommands,
-    &F::WindowCommands,
     &F::MachineModelCommands,
-    &F::WorkCommands,
-    &F::PicksCommands,
-    &F::BarsCommands>();
+    &F::WorkCommands>();
 }
 
 const TxMessageMap* CMainFrame::GetMessageMap() const { return GetThisMessageMap(); }

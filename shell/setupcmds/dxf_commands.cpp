@@ -33,6 +33,18 @@ CDxfDisplay* CDxfCommands::DxfDisplay() const
     return m_pDxfDisplay && !m_pDxfDisplay->IsEnded() ? m_pDxfDisplay.get() : nullptr;
 }
 
+void CDxfCommands::PickModeChanged(long, long leaving)
+{
+    if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
+        DxfDisplay()->EndPick();
+}
+
+void CDxfCommands::PickTaken(long mode)
+{
+    if ((mode & PICKMODE_DXF_ADJUST) && DxfDisplay() && DxfDisplay()->Adjust())
+        DxfDisplay()->Adjust()->Picked();
+}
+
 void CDxfCommands::OnDxfDisplay()
 {
     if (App().UiBusyFlags & kBusyOneBlock)

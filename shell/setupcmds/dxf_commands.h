@@ -19,6 +19,9 @@ public:
     CDxfDisplay* DxfDisplay() const;
     // The dialog's window (and its sub-dialogs' windows) gone.
     void CloseDisplay();
+    // The two-point adjustment of a layer ends with its pick mode and takes its picks.
+    void PickModeChanged(long mode, long leaving) override;
+    void PickTaken(long mode) override;
 
 private:
     void OnDxfDisplay();

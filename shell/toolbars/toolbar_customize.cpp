@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/main_frame.h"
+#include "toolbars/toolbar_commands.h"
 #include "toolbars/toolbar_layout.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
@@ -74,9 +75,9 @@ const TxMessageMap* CTxToolBarsCustomizeDialog::GetThisMessageMap()
     return &map;
 }
 
-CTxToolBarsCustomizeDialog::CTxToolBarsCustomizeDialog(CMainFrame& frame)
-    : TxDynamic(IDD, &frame), m_frame(frame), m_bars(frame.MadeToolBars()),
-      m_pLayoutPage(std::make_unique<CTxToolBarsCustomizePage>(frame))
+CTxToolBarsCustomizeDialog::CTxToolBarsCustomizeDialog(CToolBarCommands& bars)
+    : TxDynamic(IDD, &bars.Frame()), m_commands(bars), m_bars(bars.MadeToolBars()),
+      m_pLayoutPage(std::make_unique<CTxToolBarsCustomizePage>(bars))
 {
 }
 
@@ -205,7 +206,7 @@ void CTxToolBarsCustomizeDialog::Apply(const std::vector<UINT>* ids, int selectR
     CTxToolBarEx* bar = CurrentToolBar();
     if (!bar)
         return;
-    m_frame.CustomiseToolBar(*bar, ids, Control(kShown).checked);
+    m_commands.CustomiseToolBar(*bar, ids, Control(kShown).checked);
     ShowToolBar();
     if (selectRow >= 0 && selectRow < bar->GetCount())
         List(kButtons).SelectItem(selectRow);

@@ -11,7 +11,7 @@
 #include "form_dialog.h"
 #include "window_peer.h"
 
-class CMainFrame;
+class CToolBarCommands;
 class CTxToolBarEx;
 class CTxToolBarsCustomizePage;
 
@@ -35,7 +35,7 @@ public:
                           kButtons = 1004, kAdd = 1005, kRemove = 1006, kUp = 1007, kDown = 1008,
                           kSeparator = 1009, kReset = 1010, kLayoutPage = 1011;
 
-    explicit CTxToolBarsCustomizeDialog(CMainFrame& frame);
+    explicit CTxToolBarsCustomizeDialog(CToolBarCommands& bars);
     ~CTxToolBarsCustomizeDialog() override;
 
     // The menu's commands offered: separators skipped, "&" taken out of the texts unless
@@ -79,7 +79,7 @@ private:
     void Apply(const std::vector<UINT>* ids, int selectRow);
     TxCustomizeCategory& CategoryNamed(const std::wstring& name);
 
-    CMainFrame& m_frame;
+    CToolBarCommands& m_commands;
     std::vector<CTxToolBarEx*> m_bars;
     int m_nBar = 0;
     std::vector<TxCustomizeCategory> m_categories;

@@ -7,6 +7,7 @@
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
+#include "toolbars/toolbar_commands.h"
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/tx_gui_xml.h"
 #include "string_table.h"
@@ -231,7 +232,7 @@ constexpr int kLayoutFileKind = 28;
 
 } // namespace
 
-CTxToolBarsCustomizePage::CTxToolBarsCustomizePage(CMainFrame& frame) : TxDynamic(IDD, &frame), m_frame(frame) {}
+CTxToolBarsCustomizePage::CTxToolBarsCustomizePage(CToolBarCommands& bars) : TxDynamic(IDD, &bars.Frame()), m_commands(bars) {}
 
 void CTxToolBarsCustomizePage::OnButton(UINT id)
 {
@@ -241,11 +242,11 @@ void CTxToolBarsCustomizePage::OnButton(UINT id)
     if (chooser.DoModal() != IDOK || chooser.GetPathName().empty())
         return;
     if (id == kExport) {
-        if (m_frame.ExportToolBarLayout(chooser.GetPathName()))
+        if (m_commands.ExportToolBarLayout(chooser.GetPathName()))
             AfxMessageBox(kTextExported, MB_ICONINFORMATION);
         else
             AfxMessageBox(kTextNotExported, MB_ICONERROR);
-    } else if (m_frame.ImportToolBarLayout(chooser.GetPathName())) {
+    } else if (m_commands.ImportToolBarLayout(chooser.GetPathName())) {
         AfxMessageBox(kTextImported, MB_ICONINFORMATION);
     } else {
         AfxMessageBox(kTextNotImported, MB_ICONERROR);

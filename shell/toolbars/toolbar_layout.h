@@ -59,7 +59,7 @@ private:
     std::vector<CTxToolBarEx*> m_bars;
 };
 
-class CMainFrame;
+class CToolBarCommands;
 
 // The toolbar layout dialog: the frame's toolbar layout exported to a file and imported
 // from one (View > Toolbar layout).
@@ -67,9 +67,9 @@ class CTxToolBarsCustomizePage : public TxDynamic<CTxToolBarsCustomizePage, CTxF
 public:
     static constexpr UINT IDD = 701, kExport = 2289, kImport = 2290;
 
-    explicit CTxToolBarsCustomizePage(CMainFrame& frame);
+    explicit CTxToolBarsCustomizePage(CToolBarCommands& bars);
     void OnButton(UINT id) override;
 
 private:
-    CMainFrame& m_frame;
+    CToolBarCommands& m_commands;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "panes/batch_wnd.h"
+#include "toolbars/toolbar_commands.h"
 #include "toolbars/toolbar_layout.h"
 #include "gui_work.h"
 #include "file_dialog.h"
@@ -173,7 +174,7 @@ TEST_F(InteractiveFrame, WhereEachToolBarSitsTravelsThroughTheLayoutFileAndTheNe
     // as the window reports the user's moves
     frame_.m_wndToolBar[1].OnPlaceChanged(left);
     frame_.m_wndToolBar[4].OnPlaceChanged(floating);
-    ASSERT_TRUE(frame_.ExportToolBarLayout(path));
+    ASSERT_TRUE(frame_.CommandGroup<CToolBarCommands>()->ExportToolBarLayout(path));
     const std::string file = readBytes(path);
     EXPECT_NE(file.find("<RectRecentFloat>200:300:232:520</RectRecentFloat>"), std::string::npos) << file;
     EXPECT_NE(file.find("<RecentFrameAlignment>4096</RecentFrameAlignment>"), std::string::npos) << file;
@@ -181,7 +182,7 @@ TEST_F(InteractiveFrame, WhereEachToolBarSitsTravelsThroughTheLayoutFileAndTheNe
     for (int bar : {1, 4})
         frame_.m_wndToolBar[bar].OnPlaceChanged(TxToolBarPlace{});
     const unsigned long revision = frame_.m_wndToolBar[1].PlaceRevision();
-    ASSERT_TRUE(frame_.ImportToolBarLayout(path));
+    ASSERT_TRUE(frame_.CommandGroup<CToolBarCommands>()->ImportToolBarLayout(path));
     EXPECT_EQ(frame_.m_wndToolBar[1].GetPlace(), left);
     EXPECT_EQ(frame_.m_wndToolBar[4].GetPlace(), floating);
     EXPECT_GT(frame_.m_wndToolBar[1].PlaceRevision(), revision) << "the window moves the bar there";
@@ -203,7 +204,7 @@ TEST_F(InteractiveFrame, WhereEachToolBarSitsTravelsThroughTheLayoutFileAndTheNe
                         "<TxToolBar-129><IsVisible>1</IsVisible></TxToolBar-129>"
                         "</TxToolBars>");
     next.m_wndToolBar[0].OnPlaceChanged(left);
-    ASSERT_TRUE(next.ImportToolBarLayout(partial));
+    ASSERT_TRUE(next.CommandGroup<CToolBarCommands>()->ImportToolBarLayout(partial));
     TxToolBarPlace given;
     given.recentFrameAlignment = 4096;
     given.rectRecentDocked = CRect{20, 10, 220, 110};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "toolbars/toolbar_commands.h"
 #include "toolbars/toolbar_customize.h"
 #include "toolbars/toolbar_layout.h"
 #include "app/txshell_view.h"
@@ -59,7 +60,7 @@ TEST_F(InteractiveFrame, EveryMenuIsACategoryOfItsCommandsWithoutMnemonics)
         {L"&View", 2, L"Zoom &in", "Ctrl++"},
         {L"&File", 3, L"E&xit", nullptr},
     };
-    D dialog(frame_);
+    D dialog(*frame_.CommandGroup<CToolBarCommands>());
     dialog.AddMenuCommands(menu);
     ASSERT_EQ(dialog.Categories().size(), 2u);
     EXPECT_EQ(dialog.Categories()[0].name, L"File");
@@ -68,7 +69,7 @@ TEST_F(InteractiveFrame, EveryMenuIsACategoryOfItsCommandsWithoutMnemonics)
     EXPECT_EQ(dialog.Categories()[0].commands[1].id, 3u);
     EXPECT_EQ(dialog.Categories()[1].commands[0].text, L"Zoom in");
 
-    D kept(frame_);
+    D kept(*frame_.CommandGroup<CToolBarCommands>());
     kept.m_bKeepMnemonics = TRUE;
     kept.m_bMenuPath = TRUE;
     kept.AddMenuCommands(menu, L"Mine", L"");
@@ -76,7 +77,7 @@ TEST_F(InteractiveFrame, EveryMenuIsACategoryOfItsCommandsWithoutMnemonics)
     EXPECT_EQ(kept.Categories()[0].commands[0].text, L"FileOpenProject...");
 
     // the frame's own menus: no "All commands" or other category beside them
-    D all(frame_);
+    D all(*frame_.CommandGroup<CToolBarCommands>());
     all.AddAllMenuCommands();
     std::vector<std::wstring> names;
     for (const TxCustomizeCategory& category : all.Categories())

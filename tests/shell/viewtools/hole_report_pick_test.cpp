@@ -1,6 +1,7 @@
 // Run > Hole report over the hole example, through the frame: the report opens beside the
 // views with the views picking holes, a hole clicked in the view becomes the chosen row, and
-// the second pick shows its distance from the first; closing the report leaves the pick.
+// the second pick shows its distance from the first; closing the report leaves the pick, and
+// another tool's pick closes the report.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +61,19 @@ TEST_F(HoleReportPick, TwoHolesPickedInTheViewShowTheirDistance)
     report->OnCancel();
     EXPECT_EQ(frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow(), nullptr);
     EXPECT_FALSE(frame_.m_lPickMode & PICKMODE_HOLE) << "the views pick nothing once it closed";
+}
+
+// Another tool's pick mode closes the report, which would otherwise go on picking holes.
+TEST_F(HoleReportPick, AnotherToolsPickClosesTheReport)
+{
+    guiSetHoleCheck(1);
+    ASSERT_EQ(jobRun(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/holes.nc")), 0);
+    frame_.SendMessage(WM_COMMAND, ID_HOLE_REPORT);
+    ASSERT_NE(frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow(), nullptr);
+    frame_.SendMessage(WM_COMMAND, ID_PICK_POINT);
+    EXPECT_EQ(frame_.CommandGroup<CAnalysisCommands>()->HoleReportWindow(), nullptr);
+    EXPECT_EQ(frame_.m_lPickMode, 0x80000) << "the point pick goes on";
+    frame_.SetPickMode(0, true);
 }
 
 } // namespace

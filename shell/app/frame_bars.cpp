@@ -2,14 +2,10 @@
 // their layout kept in the settings store from one session to the next.
 #include "app/main_frame.h"
 
-#include <algorithm>
-#include <iterator>
 #include <span>
 #include <utility>
 
 #include "app/app_strings.h"
-#include "toolbars/toolbar_customize.h"
-#include "toolbars/toolbar_layout.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "ncpanes/tarvex.h"
@@ -164,6 +160,13 @@ void CMainFrame::RemoveModeButtons(CTxToolBarEx& bar)
             }
 }
 
+void CMainFrame::PrepareToolBar(CTxToolBarEx& bar)
+{
+    RemoveModeButtons(bar);
+    ReplaceSpecialButtons(bar);
+    HideModeButtons(bar);
+}
+
 bool CMainFrame::CreateToolBars()
 {
     const auto create = [this](int index) {
@@ -174,9 +177,7 @@ bool CMainFrame::CreateToolBars()
         if (!bar.Create(this, setUp.id) || !bar.LoadToolBar(setUp.id, setUp.buttons))
             return false;
         bar.SetPlace(defaultPlace(index));
-        RemoveModeButtons(bar);
-        ReplaceSpecialButtons(bar);
-        HideModeButtons(bar);
+        PrepareToolBar(bar);
         return true;
     };
     if (App().m_dwBatchMode)
@@ -229,11 +230,8 @@ void CMainFrame::LoadBarStates()
 {
     const std::wstring profile = BarStateProfile();
     for (CTxToolBarEx& bar : m_wndToolBar)
-        if (bar.GetSafeHwnd() && bar.LoadState(profile.c_str())) {
-            RemoveModeButtons(bar); // a layout stored by another edition may hold them
-            ReplaceSpecialButtons(bar); // the stored buttons come without their menus
-            HideModeButtons(bar);
-        }
+        if (bar.GetSafeHwnd() && bar.LoadState(profile.c_str()))
+            PrepareToolBar(bar); // a stored layout may hold another edition's buttons, and lacks their menus
     m_wndStatusBar.LoadState(profile.c_str());
 }
 
@@ -243,78 +241,4 @@ void CMainFrame::SaveBarStates()
     SaveAllToolBarStates(profile.c_str());
     m_wndStatusBar.SaveState(profile.c_str());
     SavePaneStates();
-}
-
-std::vector<CTxToolBarEx*> CMainFrame::MadeToolBars()
-{
-    std::vector<CTxToolBarEx*> bars;
-    for (CTxToolBarEx& bar : m_wndToolBar)
-        if (bar.GetSafeHwnd())
-            bars.push_back(&bar);
-    return bars;
-}
-
-void CMainFrame::OnToolBarLayout()
-{
-    CTxToolBarsCustomizePage(*this).DoModal();
-}
-
-void CMainFrame::OnCustomizeToolBars()
-{
-    CTxToolBarsCustomizeDialog(*this).DoModal();
-}
-
-void CMainFrame::CustomiseToolBar(CTxToolBarEx& bar, const std::vector<UINT>* ids, bool shown)
-{
-    if (ids) {
-        // the buttons keep the texts they had; a new one is named as in the menus
-        std::vector<std::pair<UINT, std::wstring>> texts;
-        for (int index = 0; index < bar.GetCount(); ++index)
-            texts.emplace_back(bar.GetItemID(index), bar.GetButtonText(index));
-        bar.SetButtons(*ids);
-        for (int index = 0; index < bar.GetCount(); ++index) {
-            const UINT id = bar.GetItemID(index);
-            const auto had = std::find_if(texts.begin(), texts.end(), [id](const auto& t) { return t.first == id; });
-            const std::wstring text = had != texts.end() ? had->second : FrameCommandText(id);
-            if (id != 0 && !text.empty())
-                bar.SetButtonText(index, text.c_str());
-        }
-    } else {
-        bar.RestoreOriginalState();
-    }
-    // as after loading the stored layout at start
-    RemoveModeButtons(bar);
-    ReplaceSpecialButtons(bar);
-    HideModeButtons(bar);
-    bar.ShowPane(shown ? TRUE : FALSE);
-    SaveBarStates();
-}
-
-BOOL CMainFrame::ExportToolBarLayout(const std::wstring& path)
-{
-    return CTxToolBarsStore(MadeToolBars()).WriteXmlFile(path) ? TRUE : FALSE;
-}
-
-BOOL CMainFrame::ImportToolBarLayout(const std::wstring& path)
-{
-    if (!CTxToolBarsStore(MadeToolBars()).ApplyXmlFile(path))
-        return FALSE;
-    for (CTxToolBarEx* bar : MadeToolBars()) {
-        // as after loading the stored layout at start
-        RemoveModeButtons(*bar);
-        ReplaceSpecialButtons(*bar);
-        HideModeButtons(*bar);
-    }
-    SaveBarStates();
-    return TRUE;
-}
-
-std::span<const TxMsgMapEntry> CMainFrame::BarsCommands()
-{
-    using F = CMainFrame;
-    static constexpr TxMsgMapEntry kCommands[] = {
-        msgmap::OnCommand<&F::OnToolBarLayout>(ID_VIEW_TOOLBAR_LAYOUT),
-        msgmap::OnCommand<&F::OnCustomizeToolBars>(ID_VIEW_CUSTOMIZE),
-    };
-    return kCommands;
 }
