@@ -146,8 +146,6 @@ public:
     virtual void ReadToolFile(long unit, const std::wstring& path) = 0;
     // The engine's errors shown, the list counted from its start again.
     virtual void ShowEngineErrors() = 0;
-    // The machine-model pane shows the loaded model and its axes as they stand.
-    virtual void UpdateMachineModelPane() = 0;
     // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
     // the indicator id.
     virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
@@ -215,6 +213,16 @@ public:
     // anew.
     virtual void FileEntryChanged(int order, int kind) = 0;
 
+    // The machine model and the works.
+    // A machine model was loaded (the collision check of the model comes with it) or dropped.
+    virtual void SetMachineModelLoaded(bool loaded) = 0;
+    // Writes the work's stock in the form of the filter slot (4 stock file, 8 STL; another
+    // slot writes nothing); the engine's result.
+    virtual long SaveWork(int slot, long work, const std::wstring& path, bool showErrors) = 0;
+    // After the stock changed: the revolved display's availability, the messages, the error
+    // list when the engine holds errors, the views drawn again.
+    virtual void AfterStockChange() = 0;
+
 protected:
     ~TxFrameCore() = default;
 };
@@ -264,6 +272,20 @@ public:
     virtual void PickModeChanged(long /*mode*/, long /*leaving*/) {}
     // A view's pick in the mode succeeded: the tool of the mode takes the picked element.
     virtual void PickTaken(long /*mode*/) {}
+
+    // The machine model and the works.
+    // The project's tool files and programs were read: the group reads the project's files
+    // it keeps.
+    virtual void ProjectFilesRead() {}
+    // A reset (or a project load) put the machine where the run starts: the panes show it.
+    virtual void MachineReset() {}
+    // The reset checked the machine model again: what it found is shown as after a load.
+    virtual void MachineModelChecked() {}
+    // Whether the group's changed documents are saved before they go (Yes saves them):
+    // IDYES (also when nothing changed), IDNO or IDCANCEL.
+    virtual int QuerySaveChanges() { return IDYES; }
+    // A view's pick has been shown in the frame's panes: the group's panes show it too.
+    virtual void PickShown() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

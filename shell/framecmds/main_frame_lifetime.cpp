@@ -30,9 +30,6 @@
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
-#include "vmpane/vm_pane_host.h"
-#include "vmpane/vm_properties_wnd.h"
-#include "vmpane/vm_replay.h"
 #include "recorder/work_recorder_wnd.h"
 #include "setupcmds/dxf_commands.h"
 #include "setupcmds/safe_monitor_commands.h"
@@ -48,6 +45,8 @@
 #include "mdbg/mdbg_pane_commands.h"
 #include "framecmds/test_mode_commands.h"
 #include "framecmds/watched_file_commands.h"
+#include "setupcmds/machine_model_commands.h"
+#include "setupcmds/work_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -71,6 +70,9 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CTestModeCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CViewToolCommands>(*this));
+    // the machine model and the works
+    m_commandGroups.push_back(std::make_unique<CMachineModelCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CWorkCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -82,13 +84,9 @@ CMainFrame::~CMainFrame()
     m_pBatch.reset();
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->FrameClosing();
-    if (m_pModelComp)
-        AfxGetBackend().CloseModeless(*m_pModelComp);
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
     CommandGroup<CMdbgPaneCommands>()->CloseRecorder();
-    if (m_pVmReplay)
-        AfxGetBackend().CloseModeless(*m_pVmReplay);
     CommandGroup<CViewToolCommands>()->CloseOnExit();
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach

@@ -39,8 +39,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     &F::WindowCommands,
     &F::BatchCommands,
     &F::NcPaneCommands,
-    &F::MachineModelCommands,
-    &F::WorkCommands,
     &F::PicksCommands,
     &F::BarsCommands>();
 }

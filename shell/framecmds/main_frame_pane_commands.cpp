@@ -21,7 +21,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "tooldlg/tools_wnd.h"
-#include "vmpane/vm_properties_wnd.h"
+#include "setupcmds/machine_model_commands.h"
 
 namespace {
 
@@ -101,7 +101,6 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_TOOL_PANE: return m_pToolsPane.get();
     case ID_VIEW_PROGRAM_NUMBER_PANE: return m_pPgnoPane.get();
     case ID_VIEW_TOOL_PATH_PANE: return m_pToolPathPane.get();
-    case ID_VIEW_MACHINE_MODEL_PANE: return m_pVmPane && m_pVmPane->IsCreated() ? m_pVmPane.get() : nullptr;
     case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
     case ID_VIEW_WORK_RECORDER_PANE: return CommandGroup<CWorkRecorderCommands>()->Pane();
     case ID_VIEW_BATCH_PANE: return m_pBatchPane.get();
@@ -122,7 +121,7 @@ void CMainFrame::ShowPaneOfCommand(UINT id)
     case ID_VIEW_FILE_PANE: return OnShowFilePane();
     case ID_VIEW_PROGRAM_NUMBER_PANE: return OnShowProgramNumbers();
     case ID_VIEW_TOOL_PATH_PANE: return OnShowToolPathPane();
-    case ID_VIEW_MACHINE_MODEL_PANE: return OnViewMachineModelPane();
+    case ID_VIEW_MACHINE_MODEL_PANE: return CommandGroup<CMachineModelCommands>()->ShowPane();
     case ID_VIEW_COORD_WATCH_PANE: return OnShowCoordWatchPane();
     case ID_VIEW_BATCH_PANE: return OnShowBatchPane();
     case ID_VIEW_PICK_PANE: ShowPickPane(); return;

@@ -133,7 +133,6 @@ void CMainFrame::CreateWindowPeer()
     pick.target = this; // the pane's commands are the frame's
     pick.paneId = ID_VIEW_PICK_PANE;
     layout.gridPanes.push_back(std::move(pick));
-    AddMachineModelDock(layout);
     AddNcPaneDocks(layout);
     AddToolPaneDock(layout);
     AddToolPathDock(layout);
@@ -457,7 +456,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     ShowPickedSourceLine();
     RefreshPickCount();
-    ShowPickedComponent();
+    TellCommandGroups(&CFrameCommandGroup::PickShown);
     return 0;
 }
 
