@@ -17,46 +17,46 @@ public:
     explicit CWorkCommands(TxFrameCore& core);
     ~CWorkCommands() override;
 
-    static std::span<const TxMsgMapEntry> Commands();
-    void FrameClosing() override;
-
     // The open comparison window of the turning edition; null while closed.
     CModelComp* TurnModelCompWindow() const;
 
+    static std::span<const TxMsgMapEntry> Commands();
+    void FrameClosing() override;
+
 private:
+    // Free of runs and jobs, in an edition that has a stock to save.
+    bool StockFree() const { return m_core.StockCommandsFree(); }
+    void OnFileSaveStockAs(UINT id);
     // The stock build job with the used entries of block; false when a job is current or
     // the job could not start.
     bool StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts);
-    // Where a work file the user chose is written: the chosen path, or the first file an
-    // add-in bound to work saving made of the work.
-    std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
-    // The assembly dialog of the type (1 stock, 2 jigs).
-    void OpenAssembly(int type);
-    // The stock edit's dialog, run modally; its result.
-    INT_PTR OpenWorkEdit();
-    // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
-    void OpenWorkErase(long variant);
-    void OpenTurnModelComp();
-    void OpenGridModelComp();
-    // Free of runs and jobs, in an edition that has a stock to save.
-    bool StockFree() const { return m_core.StockCommandsFree(); }
-
-    void OnFileSaveStockAs(UINT id);
     void OnWorkBuild();
     void OnWorkFromIges();
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
+    // The assembly dialog of the type (1 stock, 2 jigs).
+    void OpenAssembly(int type);
     void OnStockAssembly() { OpenAssembly(1); }
     void OnJigAssembly() { OpenAssembly(2); }
-    void OnProcessSettings();
-    void OnModelComparison();
-    void OnUpdateModelComparison(CCmdUI* cmdUI);
-    void OnStlView();
-    void OnWorkScrap();
-    void OnUpdateWorkScrap(CCmdUI* cmdUI);
-    void OnWorkEdit();
-
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
+    void OnProcessSettings();
+
     // The turning edition's model comparison, modeless.
     std::unique_ptr<CModelComp> m_pModelComp;
+    void OnModelComparison();
+    void OnUpdateModelComparison(CCmdUI* cmdUI);
+    void OpenTurnModelComp();
+    void OpenGridModelComp();
+    // Where a work file the user chose is written: the chosen path, or the first file an
+    // add-in bound to work saving made of the work.
+    std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
+    void OnStlView();
+
+    void OnWorkScrap();
+    void OnUpdateWorkScrap(CCmdUI* cmdUI);
+    // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
+    void OpenWorkErase(long variant);
+    // The stock edit's dialog, run modally; its result.
+    INT_PTR OpenWorkEdit();
+    void OnWorkEdit();
 };
