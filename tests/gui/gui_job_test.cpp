@@ -4312,7 +4312,8 @@ TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
 }
 
 // A machine model whose X axis moves nothing, opened from the File menu: the load check opens
-// with the model's summary and the check's messages, a message clicked shows its detail.
+// with the model's summary and the check's messages, a message clicked shows its detail; what
+// the check holds when a reset ends is shown too.
 // (TX_GUI_LOAD_CHECK_SCREENSHOT names the dialog's picture.)
 TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
 {
@@ -4332,9 +4333,9 @@ TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
             out << line << "\n";
         }
     }
-    bool shown = false;
+    int shown = 0;
     qt.AddResponder(IDD_VM_ERR_CHECK, [&](CDialogEx& dialog) {
-        shown = true;
+        ++shown;
         auto& check = static_cast<CVmErrCheck&>(dialog);
         QWidget* window = QApplication::activeModalWidget();
         EXPECT_NE(window, nullptr);
@@ -4359,8 +4360,18 @@ TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
     });
     ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
     qt.ProcessEventsFor(100);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(guiGetVmErrListCount(0), 0) << "emptied once shown";
+    // what the model's check holds when a reset ends is shown as after the load
+    ASSERT_GT(guiVmErrCheck(), 0);
+    qt.AddResponder(IDD_VM_ERR_CHECK, [&](CDialogEx&) {
+        ++shown;
+        return INT_PTR(IDOK);
+    });
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
     const std::wstring original = platFromUtf8(data() + "/mill3.msf");
     qt.AddResponder(kTxFileDialogTemplate, [original](CDialogEx& dialog) {
         static_cast<CFileDialog&>(dialog).m_paths = {original};
