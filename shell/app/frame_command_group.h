@@ -279,7 +279,8 @@ public:
     virtual void ProjectFilesRead() {}
     // A reset (or a project load) put the machine where the run starts: the panes show it.
     virtual void MachineReset() {}
-    // The reset checked the machine model again: what it found is shown as after a load.
+    // A reset of the window ended: what the machine model's check holds is shown as after a
+    // load.
     virtual void MachineModelChecked() {}
     // Whether the group's changed documents are saved before they go (Yes saves them):
     // IDYES (also when nothing changed), IDNO or IDCANCEL.

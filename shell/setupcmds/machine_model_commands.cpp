@@ -381,7 +381,6 @@ void CMachineModelCommands::ShowModelCheck()
     guiClearVmErrList();
 }
 
-// The reset checks the machine model again: what it found is shown as after a load.
 void CMachineModelCommands::MachineModelChecked() { ShowModelCheck(); }
 
 long CMachineModelCommands::UnloadModel()
