@@ -147,8 +147,6 @@ public:
     virtual void ReadToolFile(long unit, const std::wstring& path) = 0;
     // The engine's errors shown, the list counted from its start again.
     virtual void ShowEngineErrors() = 0;
-    // The machine-model pane shows the loaded model and its axes as they stand.
-    virtual void UpdateMachineModelPane() = 0;
     // Shows one of the status bar's pane icons (CMFCStatusBar::kPaneIcon...) in the pane of
     // the indicator id.
     virtual void ShowPaneIcon(UINT paneId, int icon) = 0;
@@ -255,6 +253,15 @@ public:
     virtual void PrepareToolBar(CTxToolBarEx& bar) = 0;
     // The bars' and panes' layout kept for the next session.
     virtual void SaveBarStates() = 0;
+    // The machine model and the works.
+    // A machine model was loaded (the collision check of the model comes with it) or dropped.
+    virtual void SetMachineModelLoaded(bool loaded) = 0;
+    // Writes the work's stock in the form of the filter slot (4 stock file, 8 STL; another
+    // slot writes nothing); the engine's result.
+    virtual long SaveWork(int slot, long work, const std::wstring& path, bool showErrors) = 0;
+    // After the stock changed: the revolved display's availability, the messages, the error
+    // list when the engine holds errors, the views drawn again.
+    virtual void AfterStockChange() = 0;
 
 protected:
     ~TxFrameCore() = default;
@@ -337,6 +344,21 @@ public:
     // Shows the group's pane of the View command id (made first where it is made on
     // demand); false when the id is none of its panes'.
     virtual bool ShowPaneOfCommand(UINT) { return false; }
+
+    // The machine model and the works.
+    // The project's tool files and programs were read: the group reads the project's files
+    // it keeps.
+    virtual void ProjectFilesRead() {}
+    // A reset (or a project load) put the machine where the run starts: the panes show it.
+    virtual void MachineReset() {}
+    // A reset of the window ended: what the machine model's check holds is shown as after a
+    // load.
+    virtual void MachineModelChecked() {}
+    // Whether the group's changed documents are saved before they go (Yes saves them):
+    // IDYES (also when nothing changed), IDNO or IDCANCEL.
+    virtual int QuerySaveChanges() { return IDYES; }
+    // A view's pick has been shown in the frame's panes: the group's panes show it too.
+    virtual void PickShown() {}
 
 protected:
     CTxshellApp& App() const { return m_core.App(); }

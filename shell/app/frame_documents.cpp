@@ -242,7 +242,16 @@ int CMainFrame::QuerySaveAll()
     for (long unit = 0; unit < guiGetTUDCnt() && !handedTools; ++unit)
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;
-    return QuerySaveMachineModel();
+    // then the groups' documents (the machine model): No when one was answered No
+    int answer = IDYES;
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups) {
+        const int asked = group->QuerySaveChanges();
+        if (asked == IDCANCEL)
+            return IDCANCEL;
+        if (asked != IDYES)
+            answer = asked;
+    }
+    return answer;
 }
 
 std::wstring CMainFrame::SaveProjectBothFormats()
@@ -272,7 +281,43 @@ bool CMainFrame::StockCommandsFree() const
            !m_pCurrentJob;
 }
 
-void CMainFrame::OnUpdateFileSaveStock(CCmdUI* cmdUI) { cmdUI->Enable(StockCommandsFree()); }
+BOOL CMainFrame::StartWorkOutput(int format, long work, const std::wstring& path)
+{
+    auto job = std::make_unique<CTxThreadWorkOutPut>(this);
+    CTxThreadWorkOutPut* started = job.get();
+    if (m_pCurrentJob)
+        return FALSE;
+    m_pCurrentJob = std::move(job);
+    if (!started->CreateProc(CTxThreadWorkOutPutProc::RuntimeClass())) {
+        m_pCurrentJob.reset();
+        return FALSE;
+    }
+    // the output's own fields go in between the work object and the start
+    auto& proc = static_cast<CTxThreadWorkOutPutProc&>(*started->Proc());
+    proc.m_nStockId = work;
+    proc.m_nFormat = format;
+    proc.m_strPath = path;
+    proc.m_bBatch = App().m_dwBatchMode != 0;
+    if (!started->Start()) {
+        m_pCurrentJob.reset();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMainFrame::AfterWorksRebuild()
+{
+    m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
+    UpdateMessagePane();
+}
+
+void CMainFrame::AfterStockChange()
+{
+    AfterWorksRebuild();
+    if (guiGetErrorCount() > 0)
+        ShowEngineErrors();
+    RedrawViews();
+}
 
 void CMainFrame::LoadIndexHeadsFile(const std::wstring& path)
 {

@@ -91,7 +91,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     ShowPickedSourceLine();
     RefreshPickCount();
-    ShowPickedComponent();
+    TellCommandGroups(&CFrameCommandGroup::PickShown);
     return 0;
 }
 

@@ -115,7 +115,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
             OpenProjectNcFiles();
         guiApplyPrjInterface(); // the project's DXF overlays
         if (app.m_dwBatchMode < kBatchFileNamed)
-            LoadProjectMachineModel();
+            TellCommandGroups(&CFrameCommandGroup::ProjectFilesRead); // the machine model
     }
     int16_t selection = 0;
     if (guiGetStdBreakPoint(&selection) == 0 && !(app.UiBusyFlags & kBusyOneBlock)) {
@@ -139,16 +139,6 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     RefreshCoordWatchPane();
     RefreshFilePane();
     TellCommandGroups(&CFrameCommandGroup::ProjectLoaded);
-}
-
-// The machine model is the project's: its master model when it names one, else none, so a
-// model the last job loaded does not stand in the next job's machine.
-void CMainFrame::LoadProjectMachineModel()
-{
-    const std::wstring path = txProjectLoadFile(kPrjFileMachineModel, 0, App().m_strProjectFolder);
-    UnloadMachineModel();
-    if (!path.empty())
-        LoadMachineModelFile(path);
 }
 
 void CMainFrame::LoadProjectToolFiles()

@@ -30,6 +30,7 @@ TxAnalysisServices CMainFrame::AnalysisServices()
                                           CTxThreadThickProc::RuntimeClass());
     };
     services.updateMessages = [this] { m_wndMessage.UpdateMessages(); };
+    services.refreshFiles = [this] { RefreshFilePane(); };
     services.openFile = [](const std::wstring& path) { return ShellOpenFile(path.c_str()) != FALSE; };
     services.numberFormat = [this] { return App().m_strNumberFormat; };
     services.edition = App().m_dwEdition;

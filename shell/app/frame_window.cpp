@@ -94,7 +94,6 @@ void CMainFrame::CreateWindowPeer()
     pick.target = this; // the pane's commands are the frame's
     pick.paneId = ID_VIEW_PICK_PANE;
     layout.gridPanes.push_back(std::move(pick));
-    AddMachineModelDock(layout);
     AddToolPaneDock(layout);
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);

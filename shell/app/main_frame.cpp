@@ -639,7 +639,7 @@ void CMainFrame::RefreshAfterReset()
     }
     TellCommandGroups(&CFrameCommandGroup::RunStateShown);
     RefreshToolPathPane();
-    RefreshMachineModelPane();
+    TellCommandGroups(&CFrameCommandGroup::MachineReset);
 }
 
 void CMainFrame::RefreshAfterRun() { SendMessage(WM_ENGINE_RUN_END); }

@@ -45,10 +45,6 @@ class CWorkRecorderWnd;
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 constexpr UINT ID_NC_PRINT = 32987;
 constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
-class CVmPropertiesWnd;
-class CVmPaneHost;
-class CVmReplay;
-class CModelComp;
 
 class CTxshellApp;
 
@@ -348,8 +344,6 @@ public:
     static std::span<const TxMsgMapEntry> CoreCommands();
     static std::span<const TxMsgMapEntry> DockPaneCommands();
     static std::span<const TxMsgMapEntry> PaneCommands();
-    static std::span<const TxMsgMapEntry> MachineModelCommands();
-    static std::span<const TxMsgMapEntry> WorkCommands();
     // Commands go to the NC pane with the focus first, then to the view, then to the command
     // groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
@@ -380,6 +374,8 @@ public:
     void SelectRotateStep(UINT command) override;
     bool MachineModelLoaded() const override { return m_bVmLoaded != FALSE; }
     void UpdateMessagePane() override;
+    // The machine model and the works.
+    void SetMachineModelLoaded(bool loaded) override { m_bVmLoaded = loaded ? TRUE : FALSE; }
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
     int OnCreate(LPCREATESTRUCT create);
@@ -665,32 +661,6 @@ public:
     std::wstring SaveProjectBothFormats() override;
     void CloseAfterMessage() override;
 
-    // Free of runs and jobs, in an edition that has a stock to save (every stock command).
-    void OnUpdateFileSaveStock(CCmdUI* cmdUI);
-    // The stock written by the output job in the form of the command (work file, STL, DXF).
-    void OnFileSaveStockAs(UINT id);
-    void OnWorkBuild();
-    void OnWorkFromIges();
-    // As the other stock commands, in an edition whose stock reads IGES models.
-    void OnUpdateWorkFromIges(CCmdUI* cmdUI);
-    void OnWorkSetUp();
-    // The assembly dialog of the type (1 stock, 2 jigs).
-    void OpenAssembly(int type);
-    void OnStockAssembly() { OpenAssembly(1); }
-    void OnJigAssembly() { OpenAssembly(2); }
-    void OnProcessSettings();
-    // The turning edition: the turned stock against a drawing, modeless, raised when open.
-    // The grid edition: the comparison's stock, a shape file built into a work file (the
-    // comparison's dialog comes with its own pages).
-    void OnModelComparison();
-    // Free of runs and jobs and outside batch runs, in the turning edition and in the grid
-    // edition (the only one that builds that stock).
-    void OnUpdateModelComparison(CCmdUI* cmdUI);
-    // The open comparison window of the turning edition; null while closed.
-    CModelComp* TurnModelCompWindow() const;
-    // Where a work file the user chose is written: the chosen path, or the first file an
-    // add-in bound to work saving made of the work.
-    std::wstring WorkSaveTarget(const std::wstring& chosen, long work);
     // The hole report's detail mode on (the show elements it needs) or ended (as they were).
     void ShowHoleDetail(bool shown);
     bool m_bHoleDetailShown = false;
@@ -698,14 +668,6 @@ public:
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices() override;
     const TxToolServices& ToolServices() const override { return m_toolServices; }
-    void OnStlView();
-    void OnWorkScrap();
-    void OnUpdateWorkScrap(CCmdUI* cmdUI);
-    void OnWorkEdit();
-    // The stock edit's dialog, run modally; its result.
-    INT_PTR OpenWorkEdit();
-    // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
-    void OpenWorkErase(long variant);
     // The macro trace's level (1 to 4) and state.
     int16_t TraceLevel() const { return m_macroTrace.Level(); }
     TxMacroTrace& MacroTrace() override { return m_macroTrace; }
@@ -716,19 +678,12 @@ public:
     UINT& MdbgPanesChoice() override { return m_nMenuButtonState[kMdbgPanesChoice]; }
     bool MachineLoaded() const override { return m_bMachineLoaded != FALSE; }
     static constexpr int kMdbgPanesChoice = 2;
-    UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
-    // The stock build job with the used entries of block; -1 when a job is current or the
-    // job could not start, else 0.
-    int StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts);
     // The output job writing the work's stock to path in format 4, 8 or 12; whether it
     // started.
     BOOL StartWorkOutput(int format, long work, const std::wstring& path) override;
-    // The support package of the content kinds: the consent dialog, then the packing job;
-    // 1 when the job started, else 0 (a job is current, or the user cancelled).
-    int StartSupportPackage(const std::vector<int>& kinds);
     // After a job changed the stock: the revolved display's availability, the messages,
     // the error list when the engine holds errors, the views drawn again.
-    void AfterStockChange();
+    void AfterStockChange() override;
     // After the set-up's rebuild: the revolved display's availability and the messages.
     void AfterWorksRebuild();
     bool SaveNcProgram(long channel, bool saveAs) override;
@@ -737,73 +692,12 @@ public:
     void OpenMachineFile(const std::wstring& path) override;
     // Writes the work's stock in the form of the filter slot (4 stock file, 8 STL; another
     // slot writes nothing); the engine's result.
-    long SaveWork(int slot, long work, const std::wstring& path, bool showErrors);
+    long SaveWork(int slot, long work, const std::wstring& path, bool showErrors) override;
     void OpenToolFile(long unit, const std::wstring& path, bool add) override;
     void LoadIndexHeadsFile(const std::wstring& path) override;
     void StockFileOpened(const std::wstring& path) override;
     bool StockCommandsFree() const override;
     void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
-    // The machine model: open (asking first whether a changed one is to be saved), save as.
-    void OnFileOpenMachineModel();
-    void OnFileSaveMachineModel();
-    // Open: not busy, not a batch, an edition with machine models; save: one loaded too.
-    void OnUpdateFileOpenMachineModel(CCmdUI* cmdUI);
-    // The loaded model dropped, the file loaded, errors shown, the views redrawn, the
-    // model's check shown.
-    void OpenMachineModel(const std::wstring& path);
-    // 0, or the negative version check of a file the engine refused to read.
-    long LoadMachineModelFile(const std::wstring& path);
-    // The save dialog and the save: 0 when saved, kMachineModelNotSaved when the dialog was
-    // cancelled, else the engine's result.
-    static constexpr long kMachineModelNotSaved = 1;
-    long SaveMachineModelAs();
-    void ShowMachineModelCheck();
-    // View > Machine model pane: the pane made on first use and shown; its component
-    // commands. The pane follows every load and unload of a model.
-    void OnViewMachineModelPane();
-    // The pane's dialogs (moving axes, machine coordinates, collision checks inside a unit),
-    // handled by the pane.
-    void OnVmPaneDialog(UINT id);
-    void OnUpdateVmPaneDialog(CCmdUI* cmdUI);
-    void OnVmComponentCommand(UINT id);
-    void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
-    // The pane's jog commands on its chosen axis, and the choice of the next moving axis.
-    void OnVmJog(UINT id);
-    void OnUpdateVmJog(CCmdUI* cmdUI);
-    void OnVmNextJogAxis();
-    // The machine model's drawing switches, the recording of collisions for the replay, and
-    // unloading the model (after the save question).
-    void OnVmRenderSwitch(UINT id);
-    void OnUpdateVmRenderSwitch(CCmdUI* cmdUI);
-    // The collision replay beside the window, one at a time.
-    void OnVmReplay();
-    void OnUpdateVmReplay(CCmdUI* cmdUI);
-    CVmReplay* VmReplay() const;
-    void OnVmReplayRecord();
-    void OnUpdateVmReplayRecord(CCmdUI* cmdUI);
-    void OnVmUnload();
-    void OnUpdateVmUnload(CCmdUI* cmdUI);
-    void OnVmEditFile();
-    void OnUpdateVmEditFile(CCmdUI* cmdUI);
-    BOOL m_bVmReplay = FALSE;
-    // A model loaded, the pane made and no run or job holding the window.
-    bool MachineModelPaneIdle() const;
-    void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);
-    CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
-    void UpdateMachineModelPane() override;
-    // The pane's grid read again and its tree on the engine's current component (after a
-    // reset moved the machine).
-    void RefreshMachineModelPane();
-    // A machine component the last pick in a view hit becomes the pane's selection.
-    void ShowPickedComponent();
-    void AddMachineModelDock(TxFrameLayout& layout);
-    // The pane's object, made (not yet created as a window) on first use.
-    CVmPropertiesWnd& MachineModelPaneObject();
-    // The engine's unload result, 0 when no model was loaded.
-    long UnloadMachineModel();
-    // Yes/No/Cancel when a loaded model was changed (Yes saves it); IDYES when nothing
-    // was asked.
-    int QuerySaveMachineModel();
     int QuerySaveTolFile(long unit) override;
     // The unit's tool data were loaded or saved: nothing to save until they differ.
     void ToolDataLoaded(long unit);
@@ -833,9 +727,6 @@ public:
     bool m_bStatusViewOpen = false; // the engine's NC status view feeds the status line
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
-    std::unique_ptr<CVmPaneHost> m_pVmHost;
-    std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
-    std::unique_ptr<CVmReplay> m_pVmReplay;
     // The frame's run state: results waiting to be taken.
     DWORD m_dwRunState = 0;
     void SwitchRunRedraw(bool on) override;
@@ -846,8 +737,6 @@ public:
     bool m_bRunRedrawOff = false;
     // Nonzero: nothing is drawn while a run goes on (the animation page's display lock).
     int16_t m_nRunLockDisplay = 0;
-    // The turning edition's model comparison, modeless, kept the same way.
-    std::unique_ptr<CModelComp> m_pModelComp;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;
@@ -872,7 +761,7 @@ public:
     CToolBarSliderButton m_animSlider{ID_ANIM_SPEED, 0, 4, 2};
     DWORD m_dwShowElements = kDrawShowWorks | kDrawToolPath;
     BOOL m_bMachineLoaded = FALSE;
-    // A machine model is loaded (its own commands set it).
+    // A machine model is loaded (its group's commands set it).
     BOOL m_bVmLoaded = FALSE;
     // Whether the loaded stock can be shown revolved (the views' revolved display).
     BOOL m_bRevolvedAvailable = FALSE;
@@ -917,10 +806,6 @@ protected:
 
 private:
     void AfterToolFileLoad(long unit, bool appended = false);
-    // An older machine-model file was loaded: offers saving it in the current format.
-    void OfferSavingInCurrentFormat();
-    // The active view shaded, showing the machine model, fitted.
-    void ShowMachineInActiveView();
     // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
     // After a run or reset with engine messages: the error list, when wanted; true when
     // the user chose to go on with the same job.
@@ -944,7 +829,6 @@ private:
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
-    void LoadProjectMachineModel();
     void LoadProjectToolFiles();
     void StartWatchdog();
     void OnWatchdogTick();

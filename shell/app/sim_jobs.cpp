@@ -96,7 +96,7 @@ BOOL CTxThreadSimReset::End()
         frame->RefreshAfterReset();
         // the reset checks the machine model again; what it found is shown as after a load
         if (const CTxshellApp* app = theApp(); app && !app->m_dwBatchMode)
-            frame->ShowMachineModelCheck();
+            frame->TellCommandGroups(&CFrameCommandGroup::MachineModelChecked);
     }
     return CTxThreadAction::End();
 }

@@ -196,7 +196,7 @@ void CTxshellView::OnToggleMachine()
 
 void CTxshellView::OnUpdateToggleMachine(CCmdUI* cmdUI)
 {
-    UpdateDisplayToggle(cmdUI, m_pMainFrame->m_bVmLoaded != FALSE, kDispMachine);
+    UpdateDisplayToggle(cmdUI, m_pMainFrame->MachineModelLoaded(), kDispMachine);
 }
 
 void CTxshellView::OnUpdateMachinePlane(CCmdUI* cmdUI)

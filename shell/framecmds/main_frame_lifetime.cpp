@@ -26,9 +26,6 @@
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
-#include "vmpane/vm_pane_host.h"
-#include "vmpane/vm_properties_wnd.h"
-#include "vmpane/vm_replay.h"
 #include "recorder/work_recorder_wnd.h"
 #include "setupcmds/dxf_commands.h"
 #include "setupcmds/safe_monitor_commands.h"
@@ -52,6 +49,8 @@
 #include "framecmds/project_file_commands.h"
 #include "framecmds/view_window_commands.h"
 #include "toolbars/toolbar_commands.h"
+#include "setupcmds/machine_model_commands.h"
+#include "setupcmds/work_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -83,6 +82,9 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CProjectFileCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CPickCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CToolBarCommands>(*this));
+    // the machine model and the works
+    m_commandGroups.push_back(std::make_unique<CMachineModelCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CWorkCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
@@ -93,11 +95,7 @@ CMainFrame::~CMainFrame()
     m_pCurrentJob.reset();
     for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
         group->FrameClosing();
-    if (m_pModelComp)
-        AfxGetBackend().CloseModeless(*m_pModelComp);
     CommandGroup<CMdbgPaneCommands>()->CloseRecorder();
-    if (m_pVmReplay)
-        AfxGetBackend().CloseModeless(*m_pVmReplay);
     CommandGroup<CViewToolCommands>()->CloseOnExit();
     // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
     // their toolkit handlers reach

@@ -35,9 +35,7 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     return routeFrom<
     &F::CoreCommands,
     &F::DockPaneCommands,
-    &F::PaneCommands,
-    &F::MachineModelCommands,
-    &F::WorkCommands>();
+    &F::PaneCommands>();
 }
 
 const TxMessageMap* CMainFrame::GetMessageMap() const { return GetThisMessageMap(); }

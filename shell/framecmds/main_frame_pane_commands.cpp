@@ -21,7 +21,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "tooldlg/tools_wnd.h"
-#include "vmpane/vm_properties_wnd.h"
+#include "setupcmds/machine_model_commands.h"
 
 namespace {
 
@@ -98,7 +98,6 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_MESSAGE_PANE: return const_cast<CMessageWnd*>(&m_wndMessage);
     case ID_VIEW_TOOL_PANE: return m_pToolsPane.get();
     case ID_VIEW_TOOL_PATH_PANE: return m_pToolPathPane.get();
-    case ID_VIEW_MACHINE_MODEL_PANE: return m_pVmPane && m_pVmPane->IsCreated() ? m_pVmPane.get() : nullptr;
     case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
     case ID_VIEW_WORK_RECORDER_PANE: return CommandGroup<CWorkRecorderCommands>()->Pane();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
@@ -115,7 +114,7 @@ void CMainFrame::ShowPaneOfCommand(UINT id)
     switch (id) {
     case ID_VIEW_FILE_PANE: return OnShowFilePane();
     case ID_VIEW_TOOL_PATH_PANE: return OnShowToolPathPane();
-    case ID_VIEW_MACHINE_MODEL_PANE: return OnViewMachineModelPane();
+    case ID_VIEW_MACHINE_MODEL_PANE: return CommandGroup<CMachineModelCommands>()->ShowPane();
     case ID_VIEW_COORD_WATCH_PANE: return OnShowCoordWatchPane();
     case ID_VIEW_PICK_PANE: ShowPickPane(); return;
     default:

@@ -16,6 +16,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
+#include "setupcmds/support_package_job.h"
 #include "workdlg/wcoord_select.h"
 #include "panes/udef_point_file.h"
 
@@ -158,7 +159,7 @@ void CMainFrame::CreateFilePane()
         StartJob(std::make_unique<CTxThreadInvoke>(this, true, kind, index, 0, L""), CTxThreadInvokeProc::RuntimeClass());
     };
     services.openFolder = [](const std::wstring& folder) { ShellOpenFile(folder.c_str()); };
-    services.pack = [this](const std::vector<int>& kinds) { return StartSupportPackage(kinds) == 1; };
+    services.pack = [this](const std::vector<int>& kinds) { return TxStartSupportPackage(*this, kinds); };
     if (!m_pFileView->Create(L"", this, ID_VIEW_FILE_PANE)) {
         m_pFileView.reset();
         return;

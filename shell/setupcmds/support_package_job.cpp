@@ -246,3 +246,14 @@ BOOL CTxThreadZip::End()
         frame->RefreshFilePane();
     return ended;
 }
+
+bool TxStartSupportPackage(TxFrameCore& frame, const std::vector<int>& kinds)
+{
+    if (frame.HasCurrentJob() || SupportKinds(kinds).empty())
+        return false;
+    CTxGatherUserSystemDataDlg consent(&frame.FrameWindow());
+    if (consent.DoModal() != IDOK)
+        return false;
+    return frame.StartJob(std::make_unique<CTxThreadZip>(&frame.FrameWindow(), SupportKinds(kinds)),
+                          CTxThreadZipProc::RuntimeClass()) != FALSE;
+}

@@ -8,6 +8,8 @@
 #include "automation/support_package.h"
 #include "form_dialog.h"
 
+class TxFrameCore;
+
 constexpr DWORD kBusySupportPackage = 0x80000020;
 constexpr UINT IDS_JOB_SUPPORT_PACKAGE = 20116;
 // The save dialog's file kind: ZIP archives.
@@ -64,3 +66,7 @@ public:
 
     std::vector<int> m_kinds;
 };
+
+// The support package of the content kinds: the consent dialog, then the packing job; true
+// when the job started (false: a job is current, no kind is known or the user cancelled).
+bool TxStartSupportPackage(TxFrameCore& frame, const std::vector<int>& kinds);

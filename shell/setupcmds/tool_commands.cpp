@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
+#include "setupcmds/machine_model_commands.h"
 #include "gui_tools.h"
 #include "settings/option_record.h"
 #include "tooldlg/lib_tool_dlg.h"
@@ -55,7 +56,7 @@ LRESULT CToolCommands::OnManualTool(WPARAM channel, LPARAM number)
         App().ShowErrorList();
         m_core.RedrawViews();
     }
-    m_core.UpdateMachineModelPane();
+    m_core.CommandGroup<CMachineModelCommands>()->UpdatePane();
     return 0;
 }
 
@@ -66,7 +67,7 @@ LRESULT CToolCommands::OnManualAttachment(WPARAM, LPARAM number)
         App().ShowErrorList();
         m_core.RedrawViews();
     }
-    m_core.UpdateMachineModelPane();
+    m_core.CommandGroup<CMachineModelCommands>()->UpdatePane();
     return 0;
 }
 

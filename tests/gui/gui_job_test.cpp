@@ -3,6 +3,7 @@
 // the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
 #include "setupcmds/work_recorder_commands.h"
 #include "setupcmds/dxf_commands.h"
+#include "setupcmds/machine_model_commands.h"
 #include "gui/qt_session.h"
 #include "gui/gui_window.h"
 
@@ -667,7 +668,7 @@ TEST_F(GuiJob, TheMachineModelIsShownOrHiddenInTheActiveView)
         EXPECT_TRUE(view->m_lDispFlags & kDispMachine);
     }
     app().m_dwEdition = edition;
-    frame_->UnloadMachineModel();
+    frame_->CommandGroup<CMachineModelCommands>()->UnloadModel();
     session_->qt->ProcessEventsFor(50);
     QAction* toggle = findAction(*session_->peer->Window(), QStringLiteral("Machine model in this view"));
     EXPECT_FALSE(toggle->isEnabled()) << "nothing to show without a model";
@@ -3794,7 +3795,7 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     // Z chosen from X and jogged down by 100 twice: the second jog meets the table
     ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
     ASSERT_TRUE(session_->trigger("Jog the next machine axis") && session_->trigger("Jog the next machine axis"));
-    EXPECT_EQ(frame_->MachineModelPane()->JogAxis(), 2);
+    EXPECT_EQ(frame_->CommandGroup<CMachineModelCommands>()->Pane()->JogAxis(), 2);
     ASSERT_TRUE(session_->trigger("Jog the machine axis down") && session_->trigger("Jog the machine axis down"));
     qt.ProcessEventsFor(100);
     EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
@@ -3806,15 +3807,15 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     EXPECT_EQ(Options().vmRenderFlags, render ^ 0x8);
     ASSERT_TRUE(session_->trigger("Machine model: show the machine axes"));
     EXPECT_EQ(Options().vmRenderFlags, render);
-    const BOOL replay = frame_->m_bVmReplay;
+    const BOOL replay = frame_->CommandGroup<CMachineModelCommands>()->ReplayRecorded();
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
-    EXPECT_NE(frame_->m_bVmReplay, replay);
-    EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->m_bVmReplay != FALSE);
+    EXPECT_NE(frame_->CommandGroup<CMachineModelCommands>()->ReplayRecorded(), replay);
+    EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->CommandGroup<CMachineModelCommands>()->ReplayRecorded());
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     // the user keeps the changed model unsaved when the next machine command offers it
     qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
     dock->hide();
-    frame_->MachineModelPane()->ShowPane(FALSE);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }
 
@@ -3877,7 +3878,7 @@ TEST_F(GuiJob, TheMachinesTransparencyIsSlidInTheMachineModelPane)
     EXPECT_EQ(shown[0]->text(1), QString::number(before));
     qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
     dock->hide();
-    frame_->MachineModelPane()->ShowPane(FALSE);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }
 
@@ -3894,7 +3895,7 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     const DWORD render = Options().vmRenderFlags;
     ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
     qt.ProcessEventsFor(100);
-    CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+    CVmMoveAxis* dialog = frame_->CommandGroup<CMachineModelCommands>()->Pane()->MoveAxisDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog leaves the window usable";
     EXPECT_EQ(Options().vmRenderFlags, render | 0x4);
@@ -3924,9 +3925,9 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kAllZero))->click();
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt.ProcessEventsFor(100);
-    EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CMachineModelCommands>()->Pane()->MoveAxisDialog(), nullptr);
     EXPECT_EQ(Options().vmRenderFlags, render) << "the markers go with the dialog";
-    frame_->MachineModelPane()->ShowPane(FALSE);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }
 
@@ -3952,7 +3953,7 @@ TEST_F(GuiJob, ARunAfterAHandMoveAsksWhetherToPutTheAxesBack)
     const auto stepZDownByHand = [&] {
         ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
         qt.ProcessEventsFor(100);
-        CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+        CVmMoveAxis* dialog = frame_->CommandGroup<CMachineModelCommands>()->Pane()->MoveAxisDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->FormList(CVmMoveAxis::kAxisList)->Click(2, 0);
         QDialog* window = nullptr;
@@ -3997,7 +3998,7 @@ TEST_F(GuiJob, ARunAfterAHandMoveAsksWhetherToPutTheAxesBack)
         ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
         EXPECT_EQ(guiVmIsManualMoved(), 0) << "a reset forgets the hand move";
     }
-    frame_->MachineModelPane()->ShowPane(FALSE);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }
 
@@ -4024,7 +4025,7 @@ TEST_F(GuiJob, TheMovingAxisDialogLocksTheViewsThatDoNotShowTheMachine)
     ASSERT_TRUE(session_->trigger("&Machine model pane"));
     ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
     qt.ProcessEventsFor(100);
-    CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+    CVmMoveAxis* dialog = frame_->CommandGroup<CMachineModelCommands>()->Pane()->MoveAxisDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(locks(), (Seen{{false, kViewOperationLocks}, {true, 0}}));
     QDialog* window = nullptr;
@@ -4034,9 +4035,9 @@ TEST_F(GuiJob, TheMovingAxisDialogLocksTheViewsThatDoNotShowTheMachine)
     ASSERT_NE(window, nullptr);
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt.ProcessEventsFor(100);
-    EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CMachineModelCommands>()->Pane()->MoveAxisDialog(), nullptr);
     EXPECT_EQ(locks(), (Seen{{false, 0}, {true, 0}}));
-    frame_->MachineModelPane()->ShowPane(FALSE);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->ShowPane(FALSE);
     ASSERT_TRUE(session_->trigger("Layout: one view"));
     qt.ProcessEventsFor(100);
 }
@@ -4201,7 +4202,7 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     fs::create_directories(shapes);
     for (const char* name : {"clamp.stl", "Vise.stl", "readme.txt"})
         std::ofstream(shapes / name) << "not a shape\n";
-    frame_->MachineModelPane()->SelectComponent(3);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->SelectComponent(3);
     int listed = -1;
     qt.AddResponder(IDD_VM_COMP_BATCH_ADD, [&](CDialogEx&) {
         qt.AddResponder(kTxFolderDialogTemplate, [&shapes](CDialogEx& dialog) {
@@ -4241,7 +4242,7 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     EXPECT_NE(std::find(added.begin(), added.end(), L"clamp"), added.end());
     EXPECT_NE(std::find(added.begin(), added.end(), L"Vise"), added.end());
     qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
-    frame_->MachineModelPane()->ShowPane(FALSE);
+    frame_->CommandGroup<CMachineModelCommands>()->Pane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }
 
@@ -4266,13 +4267,13 @@ TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
     openCollisionJob();
     frame_->SetSliderValue(4);
     keepBlocks(10);
-    if (!frame_->m_bVmReplay)
+    if (!frame_->CommandGroup<CMachineModelCommands>()->ReplayRecorded())
         ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     EXPECT_TRUE(runReportsMachineCollision());
     const double runEnd = z();
     ASSERT_TRUE(session_->trigger("Machine model: replay the recorded collisions..."));
     qt.ProcessEventsFor(100);
-    CVmReplay* replay = frame_->VmReplay();
+    CVmReplay* replay = frame_->CommandGroup<CMachineModelCommands>()->Replay();
     ASSERT_NE(replay, nullptr);
     QDialog* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -4303,7 +4304,7 @@ TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
     }
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     qt.ProcessEventsFor(100);
-    EXPECT_EQ(frame_->VmReplay(), nullptr);
+    EXPECT_EQ(frame_->CommandGroup<CMachineModelCommands>()->Replay(), nullptr);
     EXPECT_NEAR(z(), runEnd, 1e-9) << "back where the run left it";
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     keepBlocks(0);
@@ -4311,7 +4312,8 @@ TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
 }
 
 // A machine model whose X axis moves nothing, opened from the File menu: the load check opens
-// with the model's summary and the check's messages, a message clicked shows its detail.
+// with the model's summary and the check's messages, a message clicked shows its detail; what
+// the check holds when a reset ends is shown too.
 // (TX_GUI_LOAD_CHECK_SCREENSHOT names the dialog's picture.)
 TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
 {
@@ -4331,9 +4333,9 @@ TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
             out << line << "\n";
         }
     }
-    bool shown = false;
+    int shown = 0;
     qt.AddResponder(IDD_VM_ERR_CHECK, [&](CDialogEx& dialog) {
-        shown = true;
+        ++shown;
         auto& check = static_cast<CVmErrCheck&>(dialog);
         QWidget* window = QApplication::activeModalWidget();
         EXPECT_NE(window, nullptr);
@@ -4358,8 +4360,18 @@ TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
     });
     ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
     qt.ProcessEventsFor(100);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(guiGetVmErrListCount(0), 0) << "emptied once shown";
+    // what the model's check holds when a reset ends is shown as after the load
+    ASSERT_GT(guiVmErrCheck(), 0);
+    qt.AddResponder(IDD_VM_ERR_CHECK, [&](CDialogEx&) {
+        ++shown;
+        return INT_PTR(IDOK);
+    });
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
     const std::wstring original = platFromUtf8(data() + "/mill3.msf");
     qt.AddResponder(kTxFileDialogTemplate, [original](CDialogEx& dialog) {
         static_cast<CFileDialog&>(dialog).m_paths = {original};
@@ -5258,7 +5270,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
     // the example's project has no machine model, but opening it keeps one an earlier test
     // loaded, which would stand over the drawing
-    frame_->UnloadMachineModel();
+    frame_->CommandGroup<CMachineModelCommands>()->UnloadModel();
     ASSERT_TRUE(session_->trigger("&DXF drawing..."));
     session_->qt->ProcessEventsFor(100);
     CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();

@@ -28,6 +28,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "setupcmds/work_commands.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -412,12 +413,12 @@ TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithADrawingAndStore
 
     ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
     qt_->ProcessEventsFor(100);
-    CModelComp* comparison = frame_->TurnModelCompWindow();
+    CModelComp* comparison = frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow();
     ASSERT_NE(comparison, nullptr) << "open beside the views";
     EXPECT_NE(app_.UiViewFlags & VIEWSTATE_TURN_MODEL_COMP_OPEN, 0u);
     ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
     qt_->ProcessEventsFor(50);
-    EXPECT_EQ(frame_->TurnModelCompWindow(), comparison) << "the second command only brings it up";
+    EXPECT_EQ(frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow(), comparison) << "the second command only brings it up";
     QDialog* form = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<QDialog*>(widget);
@@ -459,8 +460,8 @@ TEST_F(TurningWindow, TheModelComparisonComparesTheTurnedBarWithADrawingAndStore
     });
     const long messagesBefore = guiGetMessageTotalCount();
     compare->click();
-    qt_->ProcessEventsFor(60000, [&] { return frame_->TurnModelCompWindow() == nullptr; });
-    EXPECT_EQ(frame_->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
+    qt_->ProcessEventsFor(60000, [&] { return frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow() == nullptr; });
+    EXPECT_EQ(frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
     EXPECT_EQ(app_.UiViewFlags & VIEWSTATE_TURN_MODEL_COMP_OPEN, 0u);
     EXPECT_TRUE(fs::exists(data_.path() / "compared.wrk"));
     std::vector<std::wstring> said;
@@ -534,7 +535,7 @@ TEST_F(TurningWindow, TheTurnedBarComparedWithItsOwnDrawingIsNeutral)
 
     ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
     qt_->ProcessEventsFor(100);
-    CModelComp* comparison = frame_->TurnModelCompWindow();
+    CModelComp* comparison = frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow();
     ASSERT_NE(comparison, nullptr);
     QDialog* form = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -588,8 +589,8 @@ TEST_F(TurningWindow, TheTurnedBarComparedWithItsOwnDrawingIsNeutral)
     });
     const long messagesBefore = guiGetMessageTotalCount();
     form->findChild<QPushButton*>(QStringLiteral("ok"))->click();
-    qt_->ProcessEventsFor(60000, [&] { return frame_->TurnModelCompWindow() == nullptr; });
-    EXPECT_EQ(frame_->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
+    qt_->ProcessEventsFor(60000, [&] { return frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow() == nullptr; });
+    EXPECT_EQ(frame_->CommandGroup<CWorkCommands>()->TurnModelCompWindow(), nullptr) << "closed after the result was stored";
     EXPECT_TRUE(fs::exists(compared));
     std::vector<std::wstring> said;
     for (long i = messagesBefore; i < guiGetMessageTotalCount(); ++i)

@@ -621,8 +621,8 @@ TEST_F(PropertySheetWindow, PackingForSupportAsksForConsentFirst)
         EXPECT_TRUE(dialog.IsEnded());
         return INT_PTR(IDCANCEL);
     });
-    EXPECT_EQ(frame_.StartSupportPackage({0, 9}), 0) << "no kind the package knows: no dialog";
-    EXPECT_EQ(frame_.StartSupportPackage({5, 1}), 0);
+    EXPECT_FALSE(TxStartSupportPackage(frame_, {0, 9})) << "no kind the package knows: no dialog";
+    EXPECT_FALSE(TxStartSupportPackage(frame_, {5, 1}));
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
 }
 

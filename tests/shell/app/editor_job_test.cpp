@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "setupcmds/machine_model_commands.h"
 #include "app/app_strings.h"
 #include "app/editor_job.h"
 #include "filedlg/tx_file_dialog.h"
@@ -179,7 +180,7 @@ protected:
         frame_.RestoreLastState();
         waitForJobEnd();
         frame_.OpenMachineFile(job_.file(L"mill3.mch"));
-        frame_.OpenMachineModel(job_.file(L"mill3.msf"));
+        frame_.CommandGroup<CMachineModelCommands>()->OpenModel(job_.file(L"mill3.msf"));
         ASSERT_TRUE(frame_.m_bVmLoaded);
     }
     std::string edited()

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <fstream>
 
+#include "setupcmds/machine_model_commands.h"
 #include "app/app_strings.h"
 #include "foundation/last_state.h"
 #include "options/frame_switches.h"
@@ -243,7 +244,7 @@ TEST_F(ProjectFileCommands, AProjectLoadsTheMachineModelItNamesAndOneThatNamesNo
     copyExampleFiles(job_, {"mill3.mch", "mill3.msf"});
     boxes_.answers[IDS_VM_SAVE_CURRENT_FORMAT] = IDNO;
     frame_.OpenMachineFile(job_.file(L"mill3.mch"));
-    frame_.OpenMachineModel(job_.file(L"mill3.msf"));
+    frame_.CommandGroup<CMachineModelCommands>()->OpenModel(job_.file(L"mill3.msf"));
     ASSERT_TRUE(frame_.m_bVmLoaded);
 
     openProject(job_.file(L"job.prjx"));
