@@ -18,9 +18,10 @@
 #include "panes/message_wnd.h"
 #include "app/frame_command_group.h"
 #include "picks/pick_wnd.h"
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 #include "app/watched_files.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
+#include "jobs/job_host.h"
 #include "analysisdlg/analysis_services.h"
 #include "afx_collections.h"
 #include "status_bar.h"
@@ -332,7 +333,8 @@ TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<st
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">,
                    public CMessageWndHost,
                    public CNcPaneHost,
-                   public TxFrameCore {
+                   public TxFrameCore,
+                   public TxJobFrame { // the frame's members of TxJobFrame's names answer the jobs
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -1008,6 +1010,8 @@ public:
     std::wstring m_strStatusText;
     // The text a running job shows (set by the job's start).
     std::wstring m_strStatusString;
+    void SetJobStatusText(std::wstring text) override { m_strStatusString = std::move(text); }
+    void SetStartupStep(int step) override { m_nStartupStep = step; }
 
     // Every message the frame's window handled, in order, while recording is on (tests
     // and the batch trace read it).

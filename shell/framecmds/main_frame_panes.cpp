@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "panes/batch_wnd.h"
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"

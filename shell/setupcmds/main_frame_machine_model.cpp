@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 #include "settings/option_record.h"
 #include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"

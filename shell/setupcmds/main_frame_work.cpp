@@ -25,7 +25,7 @@
 #include "setupcmds/stock_library_path.h"
 #include "setupcmds/support_package_job.h"
 #include "filedlg/tx_file_dialog.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_messages.h"

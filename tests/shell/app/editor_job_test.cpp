@@ -12,7 +12,8 @@
 #include <thread>
 
 #include "app/app_strings.h"
-#include "app/editor_job.h"
+#include "jobs/job_strings.h"
+#include "jobs/editor_job.h"
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/tx_message_dlg.h"
