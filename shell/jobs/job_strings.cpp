@@ -1,8 +1,8 @@
-// The background jobs' texts, entered in the layer's string table when a job first asks.
+// The background jobs' texts, entered in the layer's string table at start-up: a dialog that
+// runs a job loads the job's status text by its id.
 #include "jobs/job_strings.h"
 
 #include <iterator>
-#include <mutex>
 
 #include "string_table.h"
 
@@ -14,8 +14,6 @@ namespace {
 
 std::wstring TxJobString(UINT id)
 {
-    static std::once_flag entered;
-    std::call_once(entered, [] { AfxAddStrings(kStrings); });
     std::wstring text;
     AfxLoadString(id, text);
     return text;

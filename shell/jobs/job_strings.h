@@ -17,5 +17,5 @@ constexpr UINT IDS_JOB_STOCK_OUTPUT = 20115;
 constexpr UINT IDS_JOB_READ_FILE = 40060;
 constexpr UINT IDS_EDITOR_NOT_STARTED = 40067;
 
-// The text of the id (a job's or any other entered text); empty when the program has none.
+// The text of the id; empty when the program has none.
 std::wstring TxJobString(UINT id);
