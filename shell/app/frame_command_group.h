@@ -214,6 +214,22 @@ public:
     // The file pane's entry of the order and file kind read again and the pane's list shown
     // anew.
     virtual void FileEntryChanged(int order, int kind) = 0;
+    // ---- the pane commands ----
+    // The frame's pane the View command id shows (a group's too), null when not made yet.
+    virtual CTxDockablePane* PaneOfCommand(UINT id) const = 0;
+    // The pane and the view layout the panes and layouts buttons repeat: the ones chosen last.
+    virtual UINT& PanesChoice() = 0;
+    virtual UINT& LayoutChoice() = 0;
+    // The views arranged in the layout of the command, and every view closed.
+    virtual void ArrangeViews(UINT layout) = 0;
+    virtual void CloseAllViews() = 0;
+    // The window docks the panes in their default places anew, or folds the docked ones away.
+    virtual void DockPanesAnew() = 0;
+    virtual void FoldDockedPanes() = 0;
+    // The tool-path pane follows the views' tool-path display.
+    virtual void ToolPathDisplayChanged() = 0;
+    // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
+    virtual void ShowToolBarSet(UINT id) = 0;
 
 protected:
     ~TxFrameCore() = default;

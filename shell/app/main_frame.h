@@ -345,7 +345,6 @@ public:
     // handlers; the message map routes through the parts in the order framecmds/ gives them.
     static std::span<const TxMsgMapEntry> CoreCommands();
     static std::span<const TxMsgMapEntry> DockPaneCommands();
-    static std::span<const TxMsgMapEntry> PaneCommands();
     static std::span<const TxMsgMapEntry> WindowCommands();
     static std::span<const TxMsgMapEntry> BatchCommands();
     static std::span<const TxMsgMapEntry> NcPaneCommands();
@@ -646,33 +645,20 @@ public:
     CFileView* FilePane() const { return m_pFileView.get(); }
     // What a coordinate watch (the pane or a scratch one) asks of the frame.
     CoordWatchServices WatchServices();
-    // The pane, view-layout and toolbar commands (framecmds/main_frame_pane_commands.cpp). A pane
-    // command shows its pane and becomes what the panes button repeats; a layout command
-    // arranges the views and becomes what the layouts button repeats.
-    void OnPaneCommand(UINT id);
-    // The pane a pane command shows (null when not made yet) and its showing.
-    CTxDockablePane* PaneOfCommand(UINT id) const;
+    // What the pane commands (framecmds/pane_commands.cpp) ask of the frame (app/frame_panes.cpp,
+    // app/frame_pane_buttons.cpp): the pane a pane command shows (null when not made yet) and
+    // its showing, the buttons' last choices, the views closed and arranged, the docks.
+    CTxDockablePane* PaneOfCommand(UINT id) const override;
     void ShowPaneOfCommand(UINT id) override;
-    void OnUpdatePaneCommand(CCmdUI* cmdUI);
-    void OnPanesButton();
-    void OnLayoutCommand(UINT id);
-    void OnLayoutButton();
-    void OnUpdateLayoutCommand(CCmdUI* cmdUI);
-    // Every view closed; offered while a view is open.
-    void OnCloseAllViews();
-    void OnDeleteToolPath();
-    void OnUpdateDeleteToolPath(CCmdUI* cmdUI);
-    void OnUpdateCloseAllViews(CCmdUI* cmdUI);
-    // The panes shown and hidden as a new installation has them.
-    void OnDefaultPaneLayout();
-    // Every docked pane shown goes into auto-hide on its side of the window.
-    void OnAutoHidePanes();
-    // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
-    void OnToolBarSet(UINT id);
-    // The tool-path display bits of every view that does not show the machine model.
-    void OnViewsToolPathMode(UINT id);
-    void OnFitAllViews();
-    void OnUpdateFitAllViews(CCmdUI* cmdUI);
+    UINT& PanesChoice() override { return m_nMenuButtonState[kPaneChoice]; }
+    UINT& LayoutChoice() override { return m_nMenuButtonState[kLayoutChoice]; }
+    void ArrangeViews(UINT layout) override { OnArrangeViews(layout); }
+    void CloseAllViews() override;
+    void DockPanesAnew() override;
+    void FoldDockedPanes() override;
+    void ToolPathDisplayChanged() override;
+    void ShowToolBarSet(UINT id) override;
+    static constexpr int kLayoutChoice = 0, kPaneChoice = 1;
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command) override;
     // The toolbars' layout to a file of its own, and back: the imported layout is also kept

@@ -35,7 +35,6 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
     return routeFrom<
     &F::CoreCommands,
     &F::DockPaneCommands,
-    &F::PaneCommands,
     &F::WindowCommands,
     &F::BatchCommands,
     &F::NcPaneCommands,

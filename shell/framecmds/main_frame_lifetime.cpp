@@ -48,6 +48,7 @@
 #include "mdbg/mdbg_pane_commands.h"
 #include "framecmds/test_mode_commands.h"
 #include "framecmds/watched_file_commands.h"
+#include "framecmds/pane_commands.h"
 
 // The command groups, each with its own map; no two take the same command or message.
 CMainFrame::CMainFrame()
@@ -71,6 +72,7 @@ CMainFrame::CMainFrame()
     m_commandGroups.push_back(std::make_unique<CTestModeCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CMdbgPaneCommands>(*this));
     m_commandGroups.push_back(std::make_unique<CViewToolCommands>(*this));
+    m_commandGroups.push_back(std::make_unique<CPaneCommands>(*this));
 }
 
 CMainFrame::~CMainFrame()
