@@ -621,7 +621,7 @@ public:
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
 
-    // The tool-path pane (framecmds/main_frame_panes.cpp): made with the window, shown by command 209,
+    // The tool-path pane (app/frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
     void CreateToolPathPane();
     void AddToolPathDock(TxFrameLayout& layout);
@@ -629,14 +629,14 @@ public:
     void RefreshToolPathPane();
     void FollowActiveViewInToolPathPane();
     CToolPathWnd* ToolPathPane() const { return m_pToolPathPane.get(); }
-    // The coordinate watch pane (framecmds/main_frame_panes.cpp): made with the window, hidden at
+    // The coordinate watch pane (app/frame_panes.cpp): made with the window, hidden at
     // first, shown by command 32974; read again from the engine after a project load.
     void CreateCoordWatchPane();
     void AddCoordWatchDock(TxFrameLayout& layout);
     void OnShowCoordWatchPane();
     void RefreshCoordWatchPane();
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch.get(); }
-    // The project file list pane (framecmds/main_frame_panes.cpp): made with the window, shown by
+    // The project file list pane (app/frame_panes.cpp): made with the window, shown by
     // command 133, its rows built anew after a project load.
     void CreateFilePane();
     void AddFilePaneDock(TxFrameLayout& layout);
