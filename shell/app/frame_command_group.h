@@ -228,8 +228,6 @@ public:
     virtual void FoldDockedPanes() = 0;
     // The tool-path pane follows the views' tool-path display.
     virtual void ToolPathDisplayChanged() = 0;
-    // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
-    virtual void ShowToolBarSet(UINT id) = 0;
 
 protected:
     ~TxFrameCore() = default;

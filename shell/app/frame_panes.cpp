@@ -234,6 +234,8 @@ std::span<const TxMsgMapEntry> CMainFrame::DockPaneCommands()
     using F = CMainFrame;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
+        msgmap::OnCommandRange<&F::ShowToolBarSet>(ID_TOOLBAR_SET_1, ID_TOOLBAR_SET_1),
+        msgmap::OnCommandRange<&F::ShowToolBarSet>(ID_TOOLBAR_SET_2, ID_TOOLBAR_SET_2),
     };
     return kCommands;
 }

@@ -657,7 +657,8 @@ public:
     void DockPanesAnew() override;
     void FoldDockedPanes() override;
     void ToolPathDisplayChanged() override;
-    void ShowToolBarSet(UINT id) override;
+    // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
+    void ShowToolBarSet(UINT id);
     static constexpr int kLayoutChoice = 0, kPaneChoice = 1;
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command) override;

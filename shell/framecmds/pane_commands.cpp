@@ -1,6 +1,6 @@
-// The pane, view-layout and toolbar commands: each pane shown from the View menu or the panes
-// button (which repeats the pane chosen last), the layouts button, closing every view, the
-// default pane layout, the two toolbar sets and the tool-path display of all views.
+// The pane and view-layout commands: each pane shown from the View menu or the panes button
+// (which repeats the pane chosen last), the layouts button, closing every view, the default
+// pane layout and the tool-path display of all views.
 #include "framecmds/pane_commands.h"
 
 #include "app/frame_menu_ids.h"
@@ -84,12 +84,6 @@ void CPaneCommands::OnLayoutButton()
         m_core.ArrangeViews(m_core.LayoutChoice());
 }
 
-void CPaneCommands::OnUpdateLayoutCommand(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000));
-}
-
 void CPaneCommands::OnCloseAllViews()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
@@ -104,19 +98,6 @@ void CPaneCommands::OnDeleteToolPath()
     if (guiDeleteToolPath() != 0)
         App().ShowErrorList();
     m_core.RedrawViews();
-}
-
-void CPaneCommands::OnUpdateDeleteToolPath(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->Enable(!(app.UiBusyFlags & kBusyHighBits) && !(app.UiViewFlags & 0x80000000) && !app.m_dwBatchMode);
-}
-
-void CPaneCommands::OnUpdateCloseAllViews(CCmdUI* cmdUI)
-{
-    const CTxshellApp& app = App();
-    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000) && !app.m_dwBatchMode &&
-                  m_core.ViewCount() > 0);
 }
 
 void CPaneCommands::OnDefaultPaneLayout()
@@ -165,9 +146,18 @@ void CPaneCommands::OnFitAllViews()
         m_core.ViewAt(index)->OnCmdMsg(ID_VIEW_ZOOM_FIT, CN_COMMAND, nullptr);
 }
 
-void CPaneCommands::OnUpdateFitAllViews(CCmdUI* cmdUI) { cmdUI->Enable(!(App().UiViewFlags & 0x80000000)); }
-
-void CPaneCommands::OnToolBarSet(UINT id) { m_core.ShowToolBarSet(id); }
+void CPaneCommands::OnUpdateViewsCommand(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    const bool viewsFree = !(app.UiViewFlags & 0x80000000);
+    const bool idle = app.UiBusyFlags <= 0xFFFF && viewsFree;
+    switch (cmdUI->m_nID) {
+    case ID_CLOSE_ALL_VIEWS: cmdUI->Enable(idle && !app.m_dwBatchMode && m_core.ViewCount() > 0); break;
+    case ID_DELETE_TOOL_PATH: cmdUI->Enable(!(app.UiBusyFlags & kBusyHighBits) && viewsFree && !app.m_dwBatchMode); break;
+    case ID_FIT_ALL_VIEWS: cmdUI->Enable(viewsFree); break;
+    default: cmdUI->Enable(idle); // the layouts and their button
+    }
+}
 
 std::span<const TxMsgMapEntry> CPaneCommands::Commands()
 {
@@ -193,7 +183,7 @@ std::span<const TxMsgMapEntry> CPaneCommands::Commands()
         msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_BATCH_PANE, ID_VIEW_BATCH_PANE),
         msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_BATCH_PANE),
         msgmap::OnCommandRange<&F::OnLayoutCommand>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_LAST),
-        msgmap::OnUpdateRange<&F::OnUpdateLayoutCommand>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_BUTTON),
+        msgmap::OnUpdateRange<&F::OnUpdateViewsCommand>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_BUTTON),
         msgmap::OnCommand<&F::OnLayoutButton>(ID_VIEW_LAYOUT_BUTTON),
         msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_MESSAGE_PANE, ID_VIEW_MESSAGE_PANE),
         msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MESSAGE_PANE),
@@ -206,15 +196,13 @@ std::span<const TxMsgMapEntry> CPaneCommands::Commands()
         msgmap::OnCommand<&F::OnPanesButton>(ID_PANES_BUTTON),
         msgmap::OnCommand<&F::OnCloseAllViews>(ID_CLOSE_ALL_VIEWS),
         msgmap::OnCommand<&F::OnDeleteToolPath>(ID_DELETE_TOOL_PATH),
-        msgmap::OnUpdate<&F::OnUpdateDeleteToolPath>(ID_DELETE_TOOL_PATH),
-        msgmap::OnUpdate<&F::OnUpdateCloseAllViews>(ID_CLOSE_ALL_VIEWS),
+        msgmap::OnUpdate<&F::OnUpdateViewsCommand>(ID_DELETE_TOOL_PATH),
+        msgmap::OnUpdate<&F::OnUpdateViewsCommand>(ID_CLOSE_ALL_VIEWS),
         msgmap::OnCommand<&F::OnDefaultPaneLayout>(ID_DEFAULT_PANE_LAYOUT),
         msgmap::OnCommand<&F::OnAutoHidePanes>(ID_AUTO_HIDE_PANES),
-        msgmap::OnCommandRange<&F::OnToolBarSet>(ID_TOOLBAR_SET_1, ID_TOOLBAR_SET_1),
-        msgmap::OnCommandRange<&F::OnToolBarSet>(ID_TOOLBAR_SET_2, ID_TOOLBAR_SET_2),
         msgmap::OnCommandRange<&F::OnViewsToolPathMode>(ID_VIEWS_TOOL_PATH_FIRST, ID_VIEWS_TOOL_PATH_LAST),
         msgmap::OnCommand<&F::OnFitAllViews>(ID_FIT_ALL_VIEWS),
-        msgmap::OnUpdate<&F::OnUpdateFitAllViews>(ID_FIT_ALL_VIEWS),
+        msgmap::OnUpdate<&F::OnUpdateViewsCommand>(ID_FIT_ALL_VIEWS),
     };
     return kCommands;
 }

@@ -1,4 +1,4 @@
-// The pane, view-layout and toolbar commands of the View menu and the toolbars' menu buttons.
+// The pane and view-layout commands of the View menu and the toolbars' menu buttons.
 #pragma once
 #include "app/frame_command_group.h"
 
@@ -16,19 +16,16 @@ private:
     void OnPanesButton();
     void OnLayoutCommand(UINT id);
     void OnLayoutButton();
-    void OnUpdateLayoutCommand(CCmdUI* cmdUI);
-    // Every view closed; offered while a view is open.
+    // Every view closed, the tool path deleted, every view fitted.
     void OnCloseAllViews();
-    void OnUpdateCloseAllViews(CCmdUI* cmdUI);
     void OnDeleteToolPath();
-    void OnUpdateDeleteToolPath(CCmdUI* cmdUI);
+    void OnFitAllViews();
+    // The layouts and the commands on every view: offered while nothing holds the views.
+    void OnUpdateViewsCommand(CCmdUI* cmdUI);
     // The panes shown and hidden as a new installation has them.
     void OnDefaultPaneLayout();
     // Every docked pane shown goes into auto-hide on its side of the window.
     void OnAutoHidePanes();
-    void OnToolBarSet(UINT id);
     // The tool-path display bits of every view that does not show the machine model.
     void OnViewsToolPathMode(UINT id);
-    void OnFitAllViews();
-    void OnUpdateFitAllViews(CCmdUI* cmdUI);
 };
