@@ -255,6 +255,9 @@ public:
     virtual void AddInsChanged() {}
     // The frame is going: the group's modeless windows close before the frame's window.
     virtual void FrameClosing() {}
+    // The frame's own modeless windows are closed: the group's last ones (those whose windows
+    // reach what the others keep) close before the frame's window.
+    virtual void LastWindowsClosing() {}
     // In test mode: the item's run has ended, or its project load or the reset before its
     // run has.
     virtual void TestRunEnded() {}

@@ -26,7 +26,7 @@ CDxfCommands::CDxfCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
 CDxfCommands::~CDxfCommands() = default;
 
-void CDxfCommands::CloseDisplay() { m_pDxfDisplay.reset(); }
+void CDxfCommands::LastWindowsClosing() { m_pDxfDisplay.reset(); }
 
 CDxfDisplay* CDxfCommands::DxfDisplay() const
 {
