@@ -265,12 +265,6 @@ private:
     // The add-in folder and the library of each kind from the settings file.
     void TakeAddInSettings(const class CEnvFile& env);
 
-public:
-    // The graphics environment report ("grdump"): the driver report and the first view's
-    // drawing dump, packed into GrDump_<time>.zip on the desktop.
-    void DumpGraphicEnvironment();
-
-private:
     void ReportToBatchManager();
     // The engine's text of the "appname" switch; the edition's name for the user.
     std::wstring GivenAppName() const;
