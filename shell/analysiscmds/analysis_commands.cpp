@@ -20,7 +20,7 @@
 #include "foundation/user_messages.h"
 #include "settings/option_record.h"
 #include "analysiscmds/report_select.h"
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"

@@ -2,7 +2,7 @@
 // engine to stop and marks the build as cancelled.
 #include "analysiscmds/report_jobs.h"
 
-#include "app/app_strings.h"
+#include "jobs/job_strings.h"
 #include "gui_engine.h"
 #include "gui_report.h"
 

@@ -2,7 +2,7 @@
 // chosen options, decimals and item columns to the engine, which builds the report from
 // the recorded run; cancelling asks the engine to stop and marks the build as cancelled.
 #pragma once
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 #include "foundation/shell_status.h"
 #include "gui_types.h"
 #include "tx_progress.h"

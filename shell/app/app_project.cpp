@@ -3,6 +3,7 @@
 // later save writes back the lines it did not understand.
 #include <string>
 
+#include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "project/prj_serialize_manager.h"
 
@@ -14,6 +15,11 @@ constexpr int kSaveOldForm = 1;
 constexpr int kCurrentFormMinor = 1;
 
 } // namespace
+
+std::wstring CTxshellApp::ProjectMachineFile() const
+{
+    return txProjectLoadFile(kPrjFileMachine, 0, m_strProjectFolder);
+}
 
 std::wstring CTxshellApp::DefaultProjectPath() const
 {

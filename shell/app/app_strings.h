@@ -1,4 +1,4 @@
-// The program's texts by string id (status texts of jobs, message boxes of the start-up),
+// The program's texts by string id (message boxes of the start-up, the frame's questions),
 // entered in the layer's string table at start-up.
 #pragma once
 #include <string>
@@ -6,16 +6,6 @@
 #include "win_types.h"
 
 constexpr UINT IDS_MESSAGE_PANE_TITLE = 157;
-constexpr UINT IDS_JOB_LOAD_PROJECT = 20003;
-constexpr UINT IDS_JOB_MODEL_COMP = 20004;
-constexpr UINT IDS_JOB_CONTINUOUS_RUN = 20087;
-constexpr UINT IDS_JOB_RESET = 20088;
-constexpr UINT IDS_JOB_THICKNESS = 20092;
-constexpr UINT IDS_JOB_SAFE_MONITOR_REPLAY = 20086;
-constexpr UINT IDS_JOB_REPORT = 20179;
-constexpr UINT IDS_JOB_STOCK_BUILD = 20093;
-constexpr UINT IDS_JOB_STOCK_OUTPUT = 20115;
-constexpr UINT IDS_JOB_READ_FILE = 40060;
 constexpr UINT IDS_RECORDER_FOLDER = 20668;
 constexpr UINT IDS_SECONDS_LEFT = 20126;
 constexpr UINT IDS_BATCH_TOOLBAR = 20493;
@@ -34,7 +24,6 @@ constexpr UINT IDS_ENGINE_START_FAILED = 40051;
 constexpr UINT IDS_FRAME_NOT_CREATED = 40052;
 constexpr UINT IDS_RELOAD_CHANGED_FILE = 40061;
 constexpr UINT IDS_EDIT_MACHINE_ERROR = 40062;
-constexpr UINT IDS_EDITOR_NOT_STARTED = 40067;
 constexpr UINT IDS_SAVE_CHANGED_STOCK = 40013;
 constexpr UINT IDS_SAVE_CHANGED_TOOLS = 40100;
 constexpr UINT IDS_SAVE_CHANGED_INDEX_HEADS = 40101;

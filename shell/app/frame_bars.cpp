@@ -185,7 +185,7 @@ bool CMainFrame::CreateToolBars()
     for (int index : kInteractiveOrder)
         if (!create(index))
             return false;
-    OnToolBarSet(ID_TOOLBAR_SET_1); // a stored layout shows what the user chose instead
+    ShowToolBarSet(ID_TOOLBAR_SET_1); // a stored layout shows what the user chose instead
     return true;
 }
 

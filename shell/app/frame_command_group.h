@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CFrameCommandGroup;
 class CMDIFrameWndEx;
@@ -211,6 +212,20 @@ public:
     // The file pane's entry of the order and file kind read again and the pane's list shown
     // anew.
     virtual void FileEntryChanged(int order, int kind) = 0;
+    // ---- the pane commands ----
+    // The frame's pane the View command id shows (a group's too), null when not made yet.
+    virtual CTxDockablePane* PaneOfCommand(UINT id) const = 0;
+    // The pane and the view layout the panes and layouts buttons repeat: the ones chosen last.
+    virtual UINT& PanesChoice() = 0;
+    virtual UINT& LayoutChoice() = 0;
+    // The views arranged in the layout of the command, and every view closed.
+    virtual void ArrangeViews(UINT layout) = 0;
+    virtual void CloseAllViews() = 0;
+    // The window docks the panes in their default places anew, or folds the docked ones away.
+    virtual void DockPanesAnew() = 0;
+    virtual void FoldDockedPanes() = 0;
+    // The tool-path pane follows the views' tool-path display.
+    virtual void ToolPathDisplayChanged() = 0;
 
     // The batch and the NC panes.
     // A waiting batch command's countdown of seconds in the status bar; start FALSE ends it
@@ -308,6 +323,9 @@ public:
     virtual void AddInsChanged() {}
     // The frame is going: the group's modeless windows close before the frame's window.
     virtual void FrameClosing() {}
+    // The frame's own modeless windows are closed: the group's last ones (those whose windows
+    // reach what the others keep) close before the frame's window.
+    virtual void LastWindowsClosing() {}
     // In test mode: the item's run has ended, or its project load or the reset before its
     // run has.
     virtual void TestRunEnded() {}
@@ -344,6 +362,9 @@ public:
     // Shows the group's pane of the View command id (made first where it is made on
     // demand); false when the id is none of its panes'.
     virtual bool ShowPaneOfCommand(UINT) { return false; }
+    // Starts the support package of the project's files of these kinds (the file pane's
+    // Pack command); false when the group packs none or the package did not start.
+    virtual bool StartSupportPackage(const std::vector<int>&) { return false; }
 
     // The machine model and the works.
     // The project's tool files and programs were read: the group reads the project's files

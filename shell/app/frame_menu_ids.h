@@ -1,5 +1,6 @@
 // Commands of the frame's menus whose handlers live in the families above the frame's
-// core: the screenshots and the macro debugger's panes. The menus list them here.
+// core: the screenshots, the graphics report and the macro debugger's panes. The menus list
+// them here.
 #pragma once
 #include "win_types.h"
 
@@ -18,3 +19,6 @@ constexpr UINT ID_VIEW_MDBG_STACK_PANE = 32855, ID_VIEW_MDBG_LOCAL_PANE = 32979,
                ID_VIEW_MDBG_WATCH_PANE_LAST = 32981;
 // The macro-debugger panes button: shows the pane chosen last.
 constexpr UINT ID_MDBG_PANES_BUTTON = 33173;
+// The graphics environment report ("grdump"): on no menu, the views' shading toggle with Ctrl
+// sends it.
+constexpr UINT ID_GRAPHIC_ENV_REPORT = 33268;

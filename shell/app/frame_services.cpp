@@ -3,7 +3,7 @@
 #include "app/main_frame.h"
 
 #include "analysisdlg/analysis_services.h"
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/user_messages.h"

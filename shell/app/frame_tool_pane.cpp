@@ -4,7 +4,7 @@
 
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "filedlg/shape_file_dialog.h"
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/shell_status.h"

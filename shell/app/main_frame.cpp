@@ -27,8 +27,9 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "jobs/job_strings.h"
 #include "foundation/last_state.h"
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "automation/batch_commands.h"

@@ -18,9 +18,10 @@
 #include "panes/message_wnd.h"
 #include "app/frame_command_group.h"
 #include "picks/pick_wnd.h"
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 #include "app/watched_files.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
+#include "jobs/job_host.h"
 #include "analysisdlg/analysis_services.h"
 #include "afx_collections.h"
 #include "status_bar.h"
@@ -332,7 +333,8 @@ TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<st
 
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">,
                    public CMessageWndHost,
-                   public TxFrameCore {
+                   public TxFrameCore,
+                   public TxJobFrame { // the frame's members of TxJobFrame's names answer the jobs
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -343,7 +345,6 @@ public:
     // handlers; the message map routes through the parts in the order framecmds/ gives them.
     static std::span<const TxMsgMapEntry> CoreCommands();
     static std::span<const TxMsgMapEntry> DockPaneCommands();
-    static std::span<const TxMsgMapEntry> PaneCommands();
     // Commands go to the NC pane with the focus first, then to the view, then to the command
     // groups, then along the frame's route.
     BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
@@ -560,7 +561,7 @@ public:
     // The program pane shows the block whose move made the picked element.
     void ShowPickedSourceLine();
 
-    // The tool-path pane (framecmds/main_frame_panes.cpp): made with the window, shown by command 209,
+    // The tool-path pane (app/frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
     void CreateToolPathPane();
     void AddToolPathDock(TxFrameLayout& layout);
@@ -568,14 +569,14 @@ public:
     void RefreshToolPathPane();
     void FollowActiveViewInToolPathPane();
     CToolPathWnd* ToolPathPane() const { return m_pToolPathPane.get(); }
-    // The coordinate watch pane (framecmds/main_frame_panes.cpp): made with the window, hidden at
+    // The coordinate watch pane (app/frame_panes.cpp): made with the window, hidden at
     // first, shown by command 32974; read again from the engine after a project load.
     void CreateCoordWatchPane();
     void AddCoordWatchDock(TxFrameLayout& layout);
     void OnShowCoordWatchPane();
     void RefreshCoordWatchPane();
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch.get(); }
-    // The project file list pane (framecmds/main_frame_panes.cpp): made with the window, shown by
+    // The project file list pane (app/frame_panes.cpp): made with the window, shown by
     // command 133, its rows built anew after a project load.
     void CreateFilePane();
     void AddFilePaneDock(TxFrameLayout& layout);
@@ -584,33 +585,21 @@ public:
     CFileView* FilePane() const { return m_pFileView.get(); }
     // What a coordinate watch (the pane or a scratch one) asks of the frame.
     CoordWatchServices WatchServices();
-    // The pane, view-layout and toolbar commands (framecmds/main_frame_pane_commands.cpp). A pane
-    // command shows its pane and becomes what the panes button repeats; a layout command
-    // arranges the views and becomes what the layouts button repeats.
-    void OnPaneCommand(UINT id);
-    // The pane a pane command shows (null when not made yet) and its showing.
-    CTxDockablePane* PaneOfCommand(UINT id) const;
+    // What the pane commands (framecmds/pane_commands.cpp) ask of the frame (app/frame_panes.cpp,
+    // app/frame_pane_buttons.cpp): the pane a pane command shows (null when not made yet) and
+    // its showing, the buttons' last choices, the views closed and arranged, the docks.
+    CTxDockablePane* PaneOfCommand(UINT id) const override;
     void ShowPaneOfCommand(UINT id) override;
-    void OnUpdatePaneCommand(CCmdUI* cmdUI);
-    void OnPanesButton();
-    void OnLayoutCommand(UINT id);
-    void OnLayoutButton();
-    void OnUpdateLayoutCommand(CCmdUI* cmdUI);
-    // Every view closed; offered while a view is open.
-    void OnCloseAllViews();
-    void OnDeleteToolPath();
-    void OnUpdateDeleteToolPath(CCmdUI* cmdUI);
-    void OnUpdateCloseAllViews(CCmdUI* cmdUI);
-    // The panes shown and hidden as a new installation has them.
-    void OnDefaultPaneLayout();
-    // Every docked pane shown goes into auto-hide on its side of the window.
-    void OnAutoHidePanes();
+    UINT& PanesChoice() override { return m_nMenuButtonState[kPaneChoice]; }
+    UINT& LayoutChoice() override { return m_nMenuButtonState[kLayoutChoice]; }
+    void ArrangeViews(UINT layout) override { OnArrangeViews(layout); }
+    void CloseAllViews() override;
+    void DockPanesAnew() override;
+    void FoldDockedPanes() override;
+    void ToolPathDisplayChanged() override;
     // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
-    void OnToolBarSet(UINT id);
-    // The tool-path display bits of every view that does not show the machine model.
-    void OnViewsToolPathMode(UINT id);
-    void OnFitAllViews();
-    void OnUpdateFitAllViews(CCmdUI* cmdUI);
+    void ShowToolBarSet(UINT id);
+    static constexpr int kLayoutChoice = 0, kPaneChoice = 1;
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command) override;
     // The menus' commands, the run commands with the user's shortcut keys.
@@ -686,6 +675,8 @@ public:
     void AfterStockChange() override;
     // After the set-up's rebuild: the revolved display's availability and the messages.
     void AfterWorksRebuild();
+    // What the machine model's check found, shown by the family that shows the model.
+    void ShowMachineModelCheck() { TellCommandGroups(&CFrameCommandGroup::MachineModelChecked); }
     bool SaveNcProgram(long channel, bool saveAs) override;
     std::pair<long, bool> NcSaveTarget() const override { return {m_nNcSaveChannel, m_nNcSaveArg != 0}; }
     int QuerySaveNc(long channel) override;
@@ -795,6 +786,8 @@ public:
     std::wstring m_strStatusText;
     // The text a running job shows (set by the job's start).
     std::wstring m_strStatusString;
+    void SetJobStatusText(std::wstring text) override { m_strStatusString = std::move(text); }
+    void SetStartupStep(int step) override { m_nStartupStep = step; }
 
     // Every message the frame's window handled, in order, while recording is on (tests
     // and the batch trace read it).

@@ -18,7 +18,7 @@
 #include "settings/env_file.h"
 #include "app/main_frame.h"
 #include "filedlg/shape_file_dialog.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"
 #include "automation/batch_texts.h"
@@ -54,9 +54,6 @@ constexpr TxEdition kEditions[] = {
 };
 
 constexpr int kLowColourDepth = -9993;
-// "A memory allocation failed." (kEngNoMemory) is said by the program itself: the function word
-// of the batch runner.
-constexpr long kMemoryMessageFunction = 108;
 
 void report(const std::wstring& line) { std::fprintf(stderr, "txshell: %s\n", platToUtf8(line).c_str()); }
 
@@ -399,16 +396,6 @@ int CTxshellApp::ExitInstance()
     if (m_nExitCode != 0)
         return m_nExitCode;
     return m_dwBatchMode ? txBatchExitStatus(m_bBatchUnreadable, m_nRunResult) : 0;
-}
-
-void txReportOutOfMemory(const wchar_t* what)
-{
-    try {
-        guiBatchSetDetailString(what);
-        guiSetMessage(kEngNoMemory, 0, kMemoryMessageFunction, 0, 1, nullptr);
-    } catch (const std::bad_alloc&) {
-        std::fputs("txshell: error -100: not enough memory\n", stderr);
-    }
 }
 
 int CTxshellApp::Run()

@@ -14,6 +14,7 @@
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
 #include "foundation/key_mouse_bind.h"
+#include "jobs/job_host.h"
 #include "app/splash_wnd.h"
 #include "tx_dialog.h"
 #include "win_app.h"
@@ -32,10 +33,6 @@ constexpr int kExitReportUndelivered = 7;
 // The batch (or a test item's run) went through to its end, but a command failed or the
 // engine reported an error: a caller must not take it for a good run.
 constexpr int kExitRanWithErrors = 8;
-
-// Memory ran out: message -100 with what it ended as its detail, into the engine's message
-// list (so into the log, onto stderr and into the batch's error count).
-void txReportOutOfMemory(const wchar_t* what);
 
 // Run results: the third number of the batch report line.
 constexpr int kRunResultRunning = 2;
@@ -127,7 +124,7 @@ public:
 class CTxAddInManager;
 class CTextInputManager;
 
-class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp"> {
+class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp">, public TxJobApp {
 public:
     // startFolder: where relative command-line paths are resolved.
     explicit CTxshellApp(std::wstring startFolder = {});
@@ -163,6 +160,12 @@ public:
     // The busy word and the view-state word of the GUI (changed only by the main frame).
     DWORD UiBusyFlags = 0x10000;
     DWORD UiViewFlags = 0;
+    // What the background jobs read of the application.
+    bool InBatchMode() const override { return m_dwBatchMode != 0; }
+    DWORD BusyWord() const override { return UiBusyFlags; }
+    DWORD& ViewWord() override { return UiViewFlags; }
+    const std::wstring& TextEditor() const override { return m_strTextEditor; }
+    std::wstring ProjectMachineFile() const override;
     // Set when the program was asked to end (a signal, the watchdog).
     std::atomic<bool> m_bQuitRequested{false};
     int m_nRunResult = kRunResultNotRun;
@@ -221,7 +224,7 @@ public:
     // Opens the project; when it cannot be read, shows why and opens the default project
     // (a batch: a reset, never the default project). The current project path is the one
     // that opened, empty when none did. The result of the last load.
-    long OpenProjectOrDefault(const std::wstring& path);
+    long OpenProjectOrDefault(const std::wstring& path) override;
     // Saves the current project: kind 1 in the oldest form, else the current one; a
     // failure is shown and leaves the file as it was.
     long SaveProject(const std::wstring& path, int kind);
@@ -262,12 +265,6 @@ private:
     // The add-in folder and the library of each kind from the settings file.
     void TakeAddInSettings(const class CEnvFile& env);
 
-public:
-    // The graphics environment report ("grdump"): the driver report and the first view's
-    // drawing dump, packed into GrDump_<time>.zip on the desktop.
-    void DumpGraphicEnvironment();
-
-private:
     void ReportToBatchManager();
     // The engine's text of the "appname" switch; the edition's name for the user.
     std::wstring GivenAppName() const;

@@ -6,6 +6,7 @@
 
 #include "foundation/busy_flags.h"
 #include "foundation/key_mouse_bind.h"
+#include "app/frame_menu_ids.h"
 #include "app/main_frame.h"
 #include "settings/option_record.h"
 #include "app/txshell_app.h"
@@ -208,7 +209,7 @@ void CTxshellView::OnToggleShade()
 {
     // started with "grdump", Ctrl with the toggle writes the graphics report instead
     if (m_pMainFrame->App().m_bGraphicDump && GetKeyState(VK_CONTROL) < 0) {
-        m_pMainFrame->App().DumpGraphicEnvironment();
+        m_pMainFrame->OnCmdMsg(ID_GRAPHIC_ENV_REPORT, CN_COMMAND, nullptr);
         return;
     }
     SetShade(!(m_lDispFlags & kDispShaded));

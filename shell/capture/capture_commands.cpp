@@ -146,6 +146,8 @@ std::span<const TxMsgMapEntry> CCaptureCommands::Commands()
 {
     using F = CCaptureCommands;
     static constexpr TxMsgMapEntry kCommands[] = {
+        // on no menu: the views send it for Ctrl with the shading toggle
+        msgmap::OnCommand<&F::OnGraphicEnvReport>(ID_GRAPHIC_ENV_REPORT),
         msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
         msgmap::OnUpdateRange<&F::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
         msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN, ID_CAPTURE_WINDOW_AGAIN),

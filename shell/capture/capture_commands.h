@@ -26,6 +26,9 @@ private:
     bool CaptureView(CScreenShot& shot);
     // The window's picture, or the part of it the user drags out on it.
     bool CaptureWindow(CScreenShot& shot, bool dragged);
+    // The graphics environment report: the driver report and the first view's drawing
+    // dump, packed into GrDump_<time>.zip on the desktop.
+    void OnGraphicEnvReport();
 
     UINT m_nCaptureChoice = ID_CAPTURE_ACTIVE_VIEW; // what the capture button repeats
     std::wstring m_strLastScreenShot;

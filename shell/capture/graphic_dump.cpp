@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "capture/capture_commands.h"
 #include "capture/graphic_env.h"
+#include "app/frame_menu_ids.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -28,13 +30,11 @@ constexpr UINT kTextDumpError = 27011, kTextDumpFinished = 27012;
 
 } // namespace
 
-void CTxshellApp::DumpGraphicEnvironment()
+void CCaptureCommands::OnGraphicEnvReport()
 {
-    if (!m_pFrame)
-        return;
     // the dump is of one small view, the same size on every screen
-    m_pFrame->OnArrangeViews(ID_VIEW_LAYOUT_FIRST);
-    CTxshellView* view = m_pFrame->View();
+    m_core.ArrangeViews(ID_VIEW_LAYOUT_FIRST);
+    CTxshellView* view = m_core.ViewAt(0);
     if (!view)
         return;
     if (TxViewPeer* peer = view->Peer())
@@ -52,7 +52,7 @@ void CTxshellApp::DumpGraphicEnvironment()
     view->SetPlane(kDumpPlane);
     guiZoomKeyTxView(view->m_lViewNo, 0);
 
-    const std::filesystem::path folder = std::filesystem::path(platToUtf8(m_szUserDataDir)) / "GrDump";
+    const std::filesystem::path folder = std::filesystem::path(platToUtf8(App().m_szUserDataDir)) / "GrDump";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     {
@@ -74,7 +74,7 @@ void CTxshellApp::DumpGraphicEnvironment()
     guiSetSimSetting(kDumpSettingGroup, &block, false);
 
     // a report of the same second replaces the earlier archive
-    const std::wstring archive = TxDesktopFolder(m_szUserDataDir) + L"/" + TxGraphicDumpName();
+    const std::wstring archive = TxDesktopFolder(App().m_szUserDataDir) + L"/" + TxGraphicDumpName();
     TxZipWriter zip;
     if (zip.Open(archive) && zip.AddFolder(platFromUtf8(folder.string()), "GrDump") && zip.Close())
         AfxMessageBox(kTextDumpFinished, MB_ICONINFORMATION);

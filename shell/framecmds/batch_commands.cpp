@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/main_frame.h"
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "automation/addin_manager.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/app_strings.h"
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 #include "app/frame_menu_ids.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"

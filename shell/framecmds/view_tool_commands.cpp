@@ -33,7 +33,7 @@ CViewToolCommands::CViewToolCommands(TxFrameCore& core) : TxFrameCommandGroup(co
 
 CViewToolCommands::~CViewToolCommands() = default;
 
-void CViewToolCommands::CloseOnExit()
+void CViewToolCommands::LastWindowsClosing()
 {
     if (m_pMeasure)
         AfxGetBackend().CloseModeless(*m_pMeasure);

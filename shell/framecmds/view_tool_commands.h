@@ -25,7 +25,7 @@ public:
     CRuler* RulerWindow() const;
     CSolidDisp* SolidDispWindow() const;
     // The measuring window closed with the frame's window.
-    void CloseOnExit();
+    void LastWindowsClosing() override;
 
 private:
     // The measuring window: opened in its pick mode, or closed when the mode is on.

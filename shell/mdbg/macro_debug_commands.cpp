@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "foundation/busy_flags.h"
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 #include "app/main_frame.h"
 #include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"

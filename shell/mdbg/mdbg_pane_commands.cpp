@@ -30,7 +30,7 @@ CMdbgPaneCommands::CMdbgPaneCommands(TxFrameCore& core) : TxFrameCommandGroup(co
 
 CMdbgPaneCommands::~CMdbgPaneCommands() = default;
 
-void CMdbgPaneCommands::CloseRecorder()
+void CMdbgPaneCommands::LastWindowsClosing()
 {
     if (m_pMdbgRecorder)
         AfxGetBackend().CloseModeless(*m_pMdbgRecorder);

@@ -37,7 +37,7 @@ public:
     CMdbgWatchWnd* MdbgWatchPane(size_t index) const;
     // The macro recorder window, null when none is open; closed before the frame's window goes.
     CMdbgRecorder* MdbgRecorder() const;
-    void CloseRecorder();
+    void LastWindowsClosing() override;
 
 private:
     std::vector<CMdbgBasePane*> MdbgBasePanes() const;

@@ -14,7 +14,7 @@
 #include "filedlg/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "gui_engine.h"
@@ -26,7 +26,7 @@ CDxfCommands::CDxfCommands(TxFrameCore& core) : TxFrameCommandGroup(core) {}
 
 CDxfCommands::~CDxfCommands() = default;
 
-void CDxfCommands::CloseDisplay() { m_pDxfDisplay.reset(); }
+void CDxfCommands::LastWindowsClosing() { m_pDxfDisplay.reset(); }
 
 CDxfDisplay* CDxfCommands::DxfDisplay() const
 {

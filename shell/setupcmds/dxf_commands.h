@@ -17,8 +17,9 @@ public:
 
     // The display dialog while it is open, else null.
     CDxfDisplay* DxfDisplay() const;
-    // The dialog's window (and its sub-dialogs' windows) gone.
-    void CloseDisplay();
+    // The dialog's window (and its sub-dialogs' windows) gone: they must not outlive the
+    // objects their toolkit handlers reach.
+    void LastWindowsClosing() override;
     // The two-point adjustment of a layer ends with its pick mode and takes its picks.
     void PickModeChanged(long mode, long leaving) override;
     void PickTaken(long mode) override;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 #include "app/main_frame.h"
 #include "settings/option_record.h"
 #include "filedlg/tx_file_dialog.h"
@@ -141,6 +141,14 @@ void CMachineModelCommands::AddDocks(TxFrameLayout& layout)
 CTxDockablePane* CMachineModelCommands::PaneOfCommand(UINT id) const
 {
     return id == ID_VIEW_MACHINE_MODEL_PANE && PaneCreated() ? m_pPane.get() : nullptr;
+}
+
+bool CMachineModelCommands::ShowPaneOfCommand(UINT id)
+{
+    if (id != ID_VIEW_MACHINE_MODEL_PANE)
+        return false;
+    ShowPane();
+    return true;
 }
 
 void CMachineModelCommands::FrameClosing()

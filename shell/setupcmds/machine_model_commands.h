@@ -36,6 +36,7 @@ public:
     void AddDocks(TxFrameLayout& layout) override;
     void FrameClosing() override;
     CTxDockablePane* PaneOfCommand(UINT id) const override;
+    bool ShowPaneOfCommand(UINT id) override;
     void ProjectFilesRead() override;
     void MachineReset() override;
     void MachineModelChecked() override;

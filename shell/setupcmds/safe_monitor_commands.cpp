@@ -9,7 +9,7 @@
 #include "foundation/busy_flags.h"
 #include "app/main_frame.h"
 
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_files.h"

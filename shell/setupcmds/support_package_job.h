@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 #include "automation/support_package.h"
 #include "form_dialog.h"
 

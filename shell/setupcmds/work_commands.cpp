@@ -2,6 +2,7 @@
 // set-up, assembly and process-settings dialogs, the model comparison, the stock edit and
 // scrap removal, and the STL view.
 #include "setupcmds/work_commands.h"
+#include "setupcmds/support_package_job.h"
 
 #include <cwchar>
 
@@ -9,7 +10,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "automation/addin_manager.h"
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/busy_flags.h"
@@ -401,3 +402,5 @@ std::span<const TxMsgMapEntry> CWorkCommands::Commands()
     };
     return kCommands;
 }
+
+bool CWorkCommands::StartSupportPackage(const std::vector<int>& kinds) { return TxStartSupportPackage(m_core, kinds); }

@@ -22,6 +22,7 @@ public:
 
     static std::span<const TxMsgMapEntry> Commands();
     void FrameClosing() override;
+    bool StartSupportPackage(const std::vector<int>& kinds) override;
 
 private:
     // Free of runs and jobs, in an edition that has a stock to save.

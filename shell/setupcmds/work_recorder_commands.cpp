@@ -66,6 +66,11 @@ void CWorkRecorderCommands::AddDocks(TxFrameLayout& layout)
     }
 }
 
+CTxDockablePane* CWorkRecorderCommands::PaneOfCommand(UINT id) const
+{
+    return id == ID_VIEW_WORK_RECORDER_PANE ? m_pWorkRecorderPane.get() : nullptr;
+}
+
 void CWorkRecorderCommands::UpdatePane()
 {
     m_strWorkRecorderDir = guiGetWorkRecorderDataPath();

@@ -22,6 +22,7 @@ public:
     // The pane's list, the record count and the folder read again from the engine.
     void UpdatePane();
     CWorkRecorderWnd* Pane() const { return m_pWorkRecorderPane.get(); }
+    CTxDockablePane* PaneOfCommand(UINT id) const override;
 
     BOOL m_bWorkRecorder = FALSE;
     std::wstring m_strWorkRecorderDir;

@@ -5196,7 +5196,12 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     tagGUIPackParams before{};
     guiGetSimSetting(7, &before);
     session_->qt->ScriptBox(27012, IDOK);
-    frame_->App().DumpGraphicEnvironment();
+    // the user's way in: Ctrl held with the view's shading toggle
+    frame_->App().m_bGraphicDump = TRUE;
+    TxSetKeyModifiers(false, true);
+    shown->OnCmdMsg(ID_VIEW_TOGGLE_SHADE, CN_COMMAND, nullptr);
+    TxSetKeyModifiers(false, false);
+    frame_->App().m_bGraphicDump = FALSE;
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u) << "the run said it was finished";
     // the dump is of the first view alone, in a 200 x 200 window at the client area's corner
     ASSERT_EQ(frame_->ViewCount(), 1u);

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 #include "file_dialog.h"
 #include "string_table.h"
 #include "win_app.h"

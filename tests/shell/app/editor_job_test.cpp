@@ -13,7 +13,8 @@
 
 #include "setupcmds/machine_model_commands.h"
 #include "app/app_strings.h"
-#include "app/editor_job.h"
+#include "jobs/job_strings.h"
+#include "jobs/editor_job.h"
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/tx_message_dlg.h"

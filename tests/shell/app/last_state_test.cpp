@@ -2,7 +2,7 @@
 // main frame that writes it on an interactive close and reads it at an interactive start.
 #include "foundation/last_state.h"
 #include "app/main_frame.h"
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "shell/app/interactive_frame.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
+#include "jobs/job_strings.h"
 #include "analysiscmds/report_jobs.h"
 #include "analysiscmds/report_select.h"
 #include "gui_engine.h"
@@ -65,7 +66,7 @@ TEST_F(ReportProgress, TheReportIsBuiltWhileTheDialogWaitsAndEscapeOnlyAsksToSto
         guiTermReport(kProcess);
         if (c.escape)
             backend_.AddResponder(IDD_TX_PROGRESS, [](CDialogEx& shown) {
-                EXPECT_EQ(shown.GetWindowText(), TxshellString(IDS_JOB_REPORT)) << "the job's status text";
+                EXPECT_EQ(shown.GetWindowText(), TxJobString(IDS_JOB_REPORT)) << "the job's status text";
                 shown.OnCancel();
                 EXPECT_FALSE(shown.IsEnded()) << "it waits for the job";
                 return INT_PTR(IDCANCEL);

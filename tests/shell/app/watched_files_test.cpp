@@ -1,6 +1,6 @@
 // Watched files: the records notice a file whose modification time changed, once, and the
 // frame's idle check asks about each changed file, the project first.
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 #include "foundation/user_messages.h"
 #include "app/watched_files.h"
 #include "shell/app/interactive_frame.h"

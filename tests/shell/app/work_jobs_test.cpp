@@ -12,9 +12,10 @@
 #include "setupcmds/dxf_commands.h"
 #include "analysisdlg/model_comp.h"
 #include "app/app_strings.h"
+#include "jobs/job_strings.h"
 #include "setupcmds/dxf_file_dialog.h"
 #include "filedlg/tx_file_dialog.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "foundation/stock_savers.h"
 #include "gui_dxf.h"
@@ -170,12 +171,12 @@ void WorkJobs::runCases(std::span<const JobCase> cases)
             // the worker's end waits in the queue: the job holds the frame meanwhile
             ASSERT_TRUE(frame_.HasCurrentJob());
             EXPECT_EQ(app_.UiBusyFlags & c.busy, c.busy);
-            EXPECT_EQ(frame_.m_strStatusString, TxshellString(c.status));
+            EXPECT_EQ(frame_.m_strStatusString, TxJobString(c.status));
             waitForJobEnd();
             pump();
             EXPECT_EQ(app_.UiBusyFlags & c.busy, 0u) << "the busy bits go with the job";
         } else {
-            EXPECT_EQ(progressTitle_, TxshellString(c.status));
+            EXPECT_EQ(progressTitle_, TxJobString(c.status));
         }
         EXPECT_FALSE(frame_.HasCurrentJob());
         EXPECT_EQ(errorLists_ > 0, c.fails) << platToUtf8(errorTexts_);

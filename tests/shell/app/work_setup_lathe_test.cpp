@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "filedlg/tx_file_dialog.h"
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 #include "automation/engine_batch_host.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"

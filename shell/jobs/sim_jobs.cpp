@@ -1,33 +1,34 @@
 // The frame's engine jobs: a run (one block or continuous), a reset and the two-phase project
 // load, each on a worker thread while the window keeps answering.
-#include "app/sim_jobs.h"
+#include "jobs/sim_jobs.h"
 
 #include "gui_safemon.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "app/app_strings.h"
-#include "app/main_frame.h"
-#include "app/txshell_app.h"
+#include "foundation/busy_flags.h"
 #include "foundation/user_messages.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_modelcomp.h"
 #include "gui_work.h"
+#include "jobs/job_host.h"
+#include "jobs/job_strings.h"
 #include "win_app.h"
 #include "plat_text.h"
 
 namespace {
 
-CMainFrame* mainFrame()
-{
-    CWnd* main = AfxGetMainWnd();
-    return main ? DynamicDownCast<CMainFrame>(main) : nullptr;
-}
+// The run, reset and load jobs tell the frame object whether or not its window exists yet.
+TxJobFrame* mainFrame() { return txJobFrame(false); }
 
-CTxshellApp* theApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+bool inBatch()
+{
+    const TxJobApp* app = txJobApp();
+    return app && app->InBatchMode();
+}
 
 // A run or reset that ended asks the frame to review the engine's messages.
 constexpr int kFinishReviewMessages = 3;
@@ -54,7 +55,7 @@ BOOL CTxThreadSimExec::Start()
 
 BOOL CTxThreadSimExec::End()
 {
-    if (CMainFrame* frame = mainFrame())
+    if (TxJobFrame* frame = mainFrame())
         frame->RefreshAfterRun();
     return CTxThreadAction::End();
 }
@@ -81,22 +82,21 @@ BOOL CTxThreadSimReset::Start()
 {
     if (!m_pProc)
         return FALSE;
-    if (CMainFrame* frame = mainFrame())
+    if (TxJobFrame* frame = mainFrame())
         frame->ClearForReset();
     auto& proc = static_cast<CTxThreadSimResetProc&>(*m_pProc);
     proc.m_nArg = m_bFullReset ? 1 : 0;
-    const CTxshellApp* app = theApp();
-    proc.m_bRestoreWorks = app && !app->m_dwBatchMode;
+    proc.m_bRestoreWorks = txJobApp() && !inBatch();
     return CTxThreadAction::Start();
 }
 
 BOOL CTxThreadSimReset::End()
 {
-    if (CMainFrame* frame = mainFrame()) {
+    if (TxJobFrame* frame = mainFrame()) {
         frame->RefreshAfterReset();
         // the reset checks the machine model again; what it found is shown as after a load
-        if (const CTxshellApp* app = theApp(); app && !app->m_dwBatchMode)
-            frame->TellCommandGroups(&CFrameCommandGroup::MachineModelChecked);
+        if (txJobApp() && !inBatch())
+            frame->ShowMachineModelCheck();
     }
     return CTxThreadAction::End();
 }
@@ -133,7 +133,7 @@ BOOL CTxThreadLoadPrj::Start()
         return FALSE;
     auto& proc = static_cast<CTxThreadLoadPrjProc&>(*m_pProc);
     proc.m_nPhase = m_nPhase;
-    CMainFrame* frame = mainFrame();
+    TxJobFrame* frame = mainFrame();
     if (m_nPhase == 1) {
         if (frame) {
             frame->ChangeViewFlags(0, 0x82000000);
@@ -152,14 +152,14 @@ BOOL CTxThreadLoadPrj::Start()
 
 std::wstring CTxThreadLoadPrj::ReadProject() const
 {
-    CTxshellApp* app = theApp();
+    TxJobApp* app = txJobApp();
     if (!app)
         return {};
     app->OpenProjectOrDefault(m_strPath);
     if (!m_bApplyMachine)
         return {};
     guiSetParamFieldsAfterLoadPrj();
-    return txProjectLoadFile(kPrjFileMachine, 0, app->m_strProjectFolder);
+    return app->ProjectMachineFile();
 }
 
 int CTxThreadLoadPrj::Finish()
@@ -169,7 +169,7 @@ int CTxThreadLoadPrj::Finish()
         return kShellFailed;
     if (m_nPhase != 1)
         return 4;
-    if (CMainFrame* frame = mainFrame()) {
+    if (TxJobFrame* frame = mainFrame()) {
         frame->RefreshAfterMachineLoad();
         frame->ApplyLoadedProject(m_bApplyMachine ? 1 : 0);
     }
@@ -179,9 +179,9 @@ int CTxThreadLoadPrj::Finish()
 
 BOOL CTxThreadLoadPrj::End()
 {
-    CMainFrame* frame = mainFrame();
+    TxJobFrame* frame = mainFrame();
     if (m_nPhase == 2 && frame) {
-        frame->m_nStartupStep = (m_dwBusyFlags & kBusyStartupLoad) ? (m_strPath.empty() ? 1 : 2) : 0;
+        frame->SetStartupStep((m_dwBusyFlags & kBusyStartupLoad) ? (m_strPath.empty() ? 1 : 2) : 0);
         frame->RefreshAfterReset();
     } else if (m_nPhase != 1 && frame) {
         frame->ChangeViewFlags(0x80000000, 0);

@@ -6,8 +6,8 @@
 #pragma once
 #include <string>
 
-#include "app/thread_jobs.h"
-#include "app/work_build_views.h"
+#include "jobs/thread_jobs.h"
+#include "jobs/work_build_views.h"
 #include "foundation/shell_status.h"
 #include "gui_types.h"
 

@@ -1,14 +1,11 @@
 // The frame's stock and drawing jobs (build, save, rebuild works and jigs, load a DXF or a shape
 // file), each run on a worker thread.
-#include "app/work_jobs.h"
+#include "jobs/work_jobs.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <utility>
 
-#include "app/app_strings.h"
-#include "app/main_frame.h"
-#include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "foundation/shell_status.h"
 #include "foundation/stock_savers.h"
@@ -18,27 +15,23 @@
 #include "gui_modelcomp.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "jobs/job_host.h"
+#include "jobs/job_strings.h"
 #include "win_app.h"
 
 namespace {
 
-CMainFrame* mainFrame()
-{
-    CWnd* main = AfxGetMainWnd();
-    return main && main->GetSafeHwnd() ? DynamicDownCast<CMainFrame>(main) : nullptr;
-}
-
 bool inBatch()
 {
-    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    return app && app->m_dwBatchMode != 0;
+    const TxJobApp* app = txJobApp();
+    return app && app->InBatchMode();
 }
 
 // After a job that changed the stock: what the views can show, the messages, the error
 // list when the engine holds errors, and the views drawn again.
 void afterStockChange()
 {
-    if (CMainFrame* frame = mainFrame())
+    if (TxJobFrame* frame = txJobFrame())
         frame->AfterStockChange();
 }
 
@@ -54,8 +47,8 @@ void sendResult(CWnd* owner, WPARAM busy, long result)
 // ended in.
 BOOL endTellingOwner(CTxThreadAction& job)
 {
-    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    const DWORD busy = app ? app->UiBusyFlags : 0;
+    const TxJobApp* app = txJobApp();
+    const DWORD busy = app ? app->BusyWord() : 0;
     const BOOL ended = job.CTxThreadAction::End();
     afterStockChange();
     sendResult(job.m_pOwner, busy, job.Proc() ? job.Proc()->m_nResult : -1);
@@ -152,7 +145,7 @@ int CTxThreadWrkJigBuild::Finish()
 
 BOOL CTxThreadWrkJigBuild::End()
 {
-    if (CMainFrame* frame = mainFrame())
+    if (TxJobFrame* frame = txJobFrame())
         frame->AfterWorksRebuild();
     return CTxThreadAction::End();
 }

@@ -1,28 +1,39 @@
 // Background jobs: one engine call on a worker thread, posting UM_THREAD_FINISHED when done,
 // while the GUI thread keeps pumping messages.
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <thread>
 
-#include "app/main_frame.h"
-#include "app/txshell_app.h"
-#include "app/app_strings.h"
+#include "engine_status_codes.h"
+#include "foundation/shell_status.h"
 #include "foundation/user_messages.h"
+#include "gui_batch.h"
+#include "gui_messages.h"
+#include "jobs/job_host.h"
+#include "jobs/job_strings.h"
 #include "win_app.h"
 #include "win_thread.h"
 
 namespace {
 
-// The main frame when the program has one (jobs also run in tests without it).
-CMainFrame* mainFrame()
-{
-    CWnd* main = AfxGetMainWnd();
-    return main && main->GetSafeHwnd() ? DynamicDownCast<CMainFrame>(main) : nullptr;
-}
+// "A memory allocation failed." (kEngNoMemory) is said by the program itself: the function word
+// of the batch runner.
+constexpr long kMemoryMessageFunction = 108;
 
 } // namespace
+
+void txReportOutOfMemory(const wchar_t* what)
+{
+    try {
+        guiBatchSetDetailString(what);
+        guiSetMessage(kEngNoMemory, 0, kMemoryMessageFunction, 0, 1, nullptr);
+    } catch (const std::bad_alloc&) {
+        std::fputs("txshell: error -100: not enough memory\n", stderr);
+    }
+}
 
 CTxThreadProc::CTxThreadProc() : m_pNotifyWnd(AfxGetMainWnd()) {}
 
@@ -119,7 +130,7 @@ CTxThreadAction::CTxThreadAction(CWnd* owner, DWORD busyFlags, BOOL notify, int 
 
 CTxThreadAction::~CTxThreadAction()
 {
-    if (CMainFrame* frame = mainFrame())
+    if (TxJobFrame* frame = txJobFrame())
         frame->ChangeBusyFlags(m_dwBusyFlags, 0);
 }
 
@@ -127,18 +138,17 @@ BOOL CTxThreadAction::Start()
 {
     if (!m_pProc)
         return FALSE;
-    CMainFrame* frame = mainFrame();
-    if (frame) {
+    if (TxJobFrame* frame = txJobFrame()) {
         frame->ChangeBusyFlags(0, m_dwBusyFlags);
         if (m_bNotify)
-            frame->m_strStatusString = m_nStatusTextId ? TxshellString(m_nStatusTextId) : std::wstring();
+            frame->SetJobStatusText(m_nStatusTextId ? TxJobString(m_nStatusTextId) : std::wstring());
     }
     return CTxBaseThreadAction::Start();
 }
 
 BOOL CTxThreadAction::End()
 {
-    if (CMainFrame* frame = mainFrame())
+    if (TxJobFrame* frame = txJobFrame())
         frame->ChangeBusyFlags(m_dwBusyFlags, 0);
     return CTxBaseThreadAction::End();
 }

@@ -1,6 +1,6 @@
 // The external editor's job: the file found, the editor started without a shell, the
 // frame's view bit held while it runs.
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_strings.h"
-#include "app/txshell_app.h"
 #include "foundation/shell_status.h"
 #include "gui_files.h"
 #include "gui_files_views.h"
+#include "jobs/job_host.h"
+#include "jobs/job_strings.h"
 #include "modal_host.h"
 #include "win_app.h"
 #include "plat_text.h"
@@ -24,8 +24,6 @@
 extern char** environ;
 
 namespace {
-
-CTxshellApp* shellApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
 // Waits for the child so that it leaves no zombie, on a thread of its own when the caller
 // does not wait.
@@ -90,8 +88,8 @@ CTxThreadInvoke::CTxThreadInvoke(CWnd* owner, bool fromKind, int kind, int chann
 
 BOOL CTxThreadInvoke::Start()
 {
-    CTxshellApp* app = shellApp();
-    if (!m_pProc || !app || app->m_strTextEditor.empty())
+    TxJobApp* app = txJobApp();
+    if (!m_pProc || !app || app->TextEditor().empty())
         return FALSE;
     if (m_bFromKind) {
         tagGUIPackParams block{};
@@ -109,22 +107,22 @@ BOOL CTxThreadInvoke::Start()
     m_strPath = path.GetPath();
     auto& proc = static_cast<CTxThreadInvokeProc&>(*m_pProc);
     proc.m_pAction = this;
-    proc.m_strEditor = app->m_strTextEditor;
-    app->UiViewFlags |= kViewEditorRunning;
+    proc.m_strEditor = app->TextEditor();
+    app->ViewWord() |= kViewEditorRunning;
     if (CTxThreadAction::Start())
         return TRUE;
-    app->UiViewFlags &= ~kViewEditorRunning;
+    app->ViewWord() &= ~kViewEditorRunning;
     return FALSE;
 }
 
 BOOL CTxThreadInvoke::End()
 {
     const BOOL ended = CTxThreadAction::End();
-    CTxshellApp* app = shellApp();
+    TxJobApp* app = txJobApp();
     if (app)
-        app->UiViewFlags &= ~kViewEditorRunning;
-    if (Result() != 0 && app && !app->m_dwBatchMode) {
-        const std::wstring text = TxshellString(IDS_EDITOR_NOT_STARTED) + L"\n" + app->m_strTextEditor;
+        app->ViewWord() &= ~kViewEditorRunning;
+    if (Result() != 0 && app && !app->InBatchMode()) {
+        const std::wstring text = TxJobString(IDS_EDITOR_NOT_STARTED) + L"\n" + app->TextEditor();
         AfxMessageBox(text.c_str(), MB_ICONERROR, IDS_EDITOR_NOT_STARTED);
     }
     return ended;

@@ -1,24 +1,27 @@
 // The frame's docking panes beside the NC panes: the tool-path pane made with the window,
 // shown from the View menu and read again after every run step, reset and load; the
 // coordinate watch pane, hidden until the View menu shows it; the project file list; and which
-// panes are shown, kept in the settings file for the next start. The pane's note that rapid
+// panes are shown, kept in the settings file for the next start; which pane a View command
+// shows and where the panes dock by default. The pane's note that rapid
 // moves were switched needs no answer here: the view's own filter draws them or not, and
 // bit 0x20 of the view's display word means "hide the tool path" in this window.
 #include <memory>
 
 #include "panes/batch_wnd.h"
-#include "app/editor_job.h"
+#include "jobs/editor_job.h"
 #include "app/main_frame.h"
+#include "app/frame_menu_ids.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
+#include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
-#include "setupcmds/support_package_job.h"
 #include "workdlg/wcoord_select.h"
 #include "panes/udef_point_file.h"
+#include "tooldlg/tools_wnd.h"
 
 namespace {
 
@@ -159,7 +162,12 @@ void CMainFrame::CreateFilePane()
         StartJob(std::make_unique<CTxThreadInvoke>(this, true, kind, index, 0, L""), CTxThreadInvokeProc::RuntimeClass());
     };
     services.openFolder = [](const std::wstring& folder) { ShellOpenFile(folder.c_str()); };
-    services.pack = [this](const std::vector<int>& kinds) { return TxStartSupportPackage(*this, kinds); };
+    services.pack = [this](const std::vector<int>& kinds) {
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (group->StartSupportPackage(kinds))
+                return true;
+        return false;
+    };
     if (!m_pFileView->Create(L"", this, ID_VIEW_FILE_PANE)) {
         m_pFileView.reset();
         return;
@@ -230,6 +238,92 @@ std::span<const TxMsgMapEntry> CMainFrame::DockPaneCommands()
     using F = CMainFrame;
     static constexpr TxMsgMapEntry kCommands[] = {
         msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
+        msgmap::OnCommandRange<&F::ShowToolBarSet>(ID_TOOLBAR_SET_1, ID_TOOLBAR_SET_1),
+        msgmap::OnCommandRange<&F::ShowToolBarSet>(ID_TOOLBAR_SET_2, ID_TOOLBAR_SET_2),
     };
     return kCommands;
+}
+
+CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
+{
+    switch (id) {
+    case ID_VIEW_FILE_PANE: return m_pFileView.get();
+    case ID_VIEW_MESSAGE_PANE: return const_cast<CMessageWnd*>(&m_wndMessage);
+    case ID_VIEW_TOOL_PANE: return m_pToolsPane.get();
+    case ID_VIEW_TOOL_PATH_PANE: return m_pToolPathPane.get();
+    case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
+    case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
+    default:
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (CTxDockablePane* pane = group->PaneOfCommand(id))
+                return pane;
+        return nullptr;
+    }
+}
+
+void CMainFrame::ShowPaneOfCommand(UINT id)
+{
+    switch (id) {
+    case ID_VIEW_FILE_PANE: return OnShowFilePane();
+    case ID_VIEW_TOOL_PATH_PANE: return OnShowToolPathPane();
+    case ID_VIEW_COORD_WATCH_PANE: return OnShowCoordWatchPane();
+    case ID_VIEW_PICK_PANE: ShowPickPane(); return;
+    default:
+        for (const std::unique_ptr<CFrameCommandGroup>& group : m_commandGroups)
+            if (group->ShowPaneOfCommand(id))
+                return;
+        if (CTxDockablePane* pane = PaneOfCommand(id))
+            pane->ShowPane(TRUE);
+    }
+}
+
+std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
+{
+    using A = TxDockArea;
+    return {
+        {ID_VIEW_MESSAGE_PANE, A::Bottom},
+        {ID_VIEW_FILE_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},
+        {ID_VIEW_TOOL_PANE, A::Left},
+        {ID_VIEW_PROGRAM_NUMBER_PANE, A::Left, ID_VIEW_TOOL_PANE},
+        {ID_VIEW_BATCH_PANE, A::Left, ID_VIEW_TOOL_PANE},
+        {ID_VIEW_TOOL_PATH_PANE, A::Left, ID_VIEW_TOOL_PANE},
+        {ID_NC_PANE_FIRST, A::Left},
+        {ID_VIEW_MACHINE_MODEL_PANE, A::Left},
+        {ID_VIEW_COORD_WATCH_PANE, A::Left},
+        {ID_VIEW_WORK_RECORDER_PANE, A::Right},
+        // the macro debugger below the views, left of the messages: the call stack, then the
+        // locals with the variables and watches as tabs beside them
+        {ID_VIEW_MDBG_LOCAL_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},
+        {ID_VIEW_MDBG_VAR_PANE_FIRST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_VAR_PANE_LAST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_WATCH_PANE_FIRST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_WATCH_PANE_LAST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_STACK_PANE, A::Bottom, 0, ID_VIEW_MDBG_LOCAL_PANE},
+    };
+}
+
+void CMainFrame::CloseAllViews()
+{
+    m_views.clear();
+    m_lActiveViewNo = -1;
+}
+
+void CMainFrame::DockPanesAnew()
+{
+    ++m_nDockPlacesRevision;
+    if (m_pPeer)
+        m_pPeer->Refresh();
+}
+
+void CMainFrame::FoldDockedPanes()
+{
+    ++m_nAutoHideRevision;
+    if (m_pPeer)
+        m_pPeer->Refresh();
+}
+
+void CMainFrame::ToolPathDisplayChanged()
+{
+    if (m_pToolPathPane)
+        m_pToolPathPane->UpdatePosture(-1);
 }

@@ -34,8 +34,7 @@ const TxMessageMap* CMainFrame::GetThisMessageMap()
 {
     return routeFrom<
     &F::CoreCommands,
-    &F::DockPaneCommands,
-    &F::PaneCommands>();
+    &F::DockPaneCommands>();
 }
 
 const TxMessageMap* CMainFrame::GetMessageMap() const { return GetThisMessageMap(); }

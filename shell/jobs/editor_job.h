@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 #include "foundation/shell_status.h"
 
 // Starts the editor program (a path, or a name looked up in PATH) on the file; with wait

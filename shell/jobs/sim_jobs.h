@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/thread_jobs.h"
+#include "jobs/thread_jobs.h"
 
 class CTxThreadSimExecProc : public TxDynamic<CTxThreadSimExecProc, CTxThreadProc, "CTxThreadSimExecProc"> {
 public:

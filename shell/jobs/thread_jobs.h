@@ -25,6 +25,10 @@ public:
     CWnd* m_pNotifyWnd = nullptr;
 };
 
+// Memory ran out: message -100 with what it ended as its detail, into the engine's message
+// list (so into the log, onto stderr and into the batch's error count).
+void txReportOutOfMemory(const wchar_t* what);
+
 // The worker's controlling function: Init, Run, Done(1).
 UINT TxThreadEntry(void* proc);
 
