@@ -15,7 +15,7 @@ TEST_F(WorkSetUp, AToolPlungedIntoTheJigSetUpInTheWindowIsReported)
     answerJigUnderTheStock(boxes_);
     openSetUp([](CSetWrkJigDlg& setup) {
         pressAdd(setup, CSetWrkJigAdd::kAddJig);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        typeJigUnderTheStock(setup);
         setup.OnOK();
     });
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
