@@ -78,7 +78,6 @@ double TxJawPositionForGrip(int32_t jawCode, const double* p, double diameter, i
 
 BOOL CJigChuckDlg::OnInitDialog()
 {
-    KeepOpeningRecord();
     const BOOL shown = CWrkJigChuckDlg::OnInitDialog();
     for (UINT id : {kJawPosOn, kJawPos, kJawPosFromGrip, kJawPosLabel})
         Control(id).visible = m_bChuck != 0;
@@ -125,7 +124,7 @@ void CJigChuckDlg::OnMenu(UINT id, int item)
 
 BOOL CJigChuckDlg::ApplyFocusedEdit()
 {
-    UpdateData(true); // what was typed into the edits stays, as a step of its own
+    // what was typed is the item's already; it becomes a step of its own
     const auto& [pos, rot] = m_undo[m_undoAt];
     const auto same = [](const txpos& a, const txpos& b) {
         return std::abs(a.x - b.x) <= 1e-10 && std::abs(a.y - b.y) <= 1e-10 && std::abs(a.z - b.z) <= 1e-10;
@@ -153,6 +152,22 @@ void CJigChuckDlg::RunPositionCommand(UINT command)
         PushUndo();
     m_bModified = 1;
     UpdateData(false);
+    Changed(false, true);
+}
+
+void CJigChuckDlg::Changed(bool rebuild, bool moved)
+{
+    if (m_changed)
+        m_changed(rebuild, moved);
+}
+
+void CJigChuckDlg::ShowValues()
+{
+    if (!GetSafeHwnd())
+        return;
+    UpdateData(false);
+    ShowShape();
+    EnableJawPosition();
 }
 
 void CJigChuckDlg::EnableJawPosition()
@@ -178,13 +193,53 @@ void CJigChuckDlg::JawPositionFromGrip()
     m_dJawPos = TxJawPositionForGrip(m_nJawShape, m_dJawParam, m_dGripDiameter, m_nGripMode);
     Control(kJawPos).text = TxSetupNumberText(m_dJawPos);
     m_bModified = 1;
+    if (m_bJawPos)
+        Changed(true, false);
 }
 
 void CJigChuckDlg::FormClicked(UINT id)
 {
+    const bool closed = Control(kJawPosOn).checked;
     CWrkJigChuckDlg::FormClicked(id);
-    if (id == kJawPosOn)
+    if (id != kJawPosOn || Control(kJawPosOn).checked == closed)
+        return;
+    m_bJawPos = Control(kJawPosOn).checked ? 1 : 0;
+    m_bModified = 1;
+    Changed(true, false);
+}
+
+void CJigChuckDlg::FormTyped(UINT id, const std::wstring& text)
+{
+    CWrkJigChuckDlg::FormTyped(id, text);
+    if (Control(id).text != text)
+        return; // the edit did not take it
+    const double value = TxSetupNumber(text);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
+            if (id != first + static_cast<UINT>(axis))
+                continue;
+            *coordinate(*point, axis) = value;
+            m_bModified = 1;
+            Changed(false, true);
+            return;
+        }
+    }
+    if (id == kJawPos && m_bChuck) {
+        m_dJawPos = value;
         m_bModified = 1;
+        if (m_bJawPos)
+            Changed(true, false);
+    }
+}
+
+void CJigChuckDlg::FormColored(UINT id, COLORREF color)
+{
+    CWrkJigChuckDlg::FormColored(id, color);
+    if (id != kColor || Control(kColor).color == m_crColor)
+        return;
+    m_crColor = Control(kColor).color;
+    m_bModified = 1;
+    Changed(true, false);
 }
 
 void CJigChuckDlg::DoDataExchange(TxFormExchange& dx)
@@ -280,16 +335,10 @@ INT_PTR CJigChuckDlg::EditShape()
 
 void CJigChuckDlg::OnButton(UINT id)
 {
-    if (id == kShapeButton)
-        EditShape();
-    else if (id == kJawPosFromGrip)
+    if (id == kShapeButton) {
+        if (EditShape() == IDOK)
+            Changed(true, true);
+    } else if (id == kJawPosFromGrip)
         JawPositionFromGrip();
 }
 
-void CJigChuckDlg::OnOK()
-{
-    UpdateData(true);
-    EndKeeping();
-}
-
-void CJigChuckDlg::OnCancel() { EndRestoring(); }

@@ -281,6 +281,11 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
     page->SetItem(record, FALSE);
     page->m_dBufferRange[0] = static_cast<double>(m_bufMin);
     page->m_dBufferRange[1] = static_cast<double>(m_bufMax);
+    if (auto* jigPage = DynamicDownCast<CJigChuckDlg>(page.get())) {
+        // the page stands in this window under its tab and tells it every change at once
+        jigPage->m_changed = [this](bool rebuild, bool fit) { OnItemChanged(rebuild, fit); };
+        jigPage->Create(CJigChuckDlg::IDD, this);
+    }
     unit.m_pages.insert(unit.m_pages.begin() + index, std::move(page));
     if (u == m_curUnit)
         RebuildTabs();
@@ -316,6 +321,8 @@ void CSetWrkJigDlg::RemoveItem(int index)
             guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nJawPreviewId);
     }
     FreeFacetIds(index);
+    if (m_jigPageSlot.Shown() == &page)
+        m_jigPageSlot.Show(nullptr);
     switch (KindOf(page)) {
     case kItemWork: --unit.m_nWorks, --m_nWorks; break;
     case kItemJig: --unit.m_nJigs, --m_nJigs; break;
@@ -402,9 +409,7 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
     if (index < 0)
         return;
     CWrkJigChuckDlg& added = *CurrentUnit().m_pages[static_cast<size_t>(index)];
-    if (!added.m_pCoordItems)
-        added.m_pCoordItems.reset(new CoordValueTable);
-    m_workCoords.GetValueTable(*added.m_pCoordItems);
+    HandWorkCoordinates(added);
     if (added.DoModal() != IDOK || !added.m_bFromFile || added.m_strWorkFile.empty()) {
         RemoveItem(index);
         return;
@@ -438,12 +443,9 @@ void CSetWrkJigDlg::OnEditItem(int row)
     if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (page.m_bChuck)
-        UpdateGripDiameters(row);
-    // the page's chooser shows the work coordinates as edited here, before OK stores them
-    if (!page.m_pCoordItems)
-        page.m_pCoordItems.reset(new CoordValueTable);
-    m_workCoords.GetValueTable(*page.m_pCoordItems);
+    if (KindOf(page) != kItemWork)
+        return; // a jig's or a chuck's page stands under its tab already
+    HandWorkCoordinates(page);
     if (page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);
@@ -825,14 +827,63 @@ void CSetWrkJigDlg::SelectTab(int tab)
     Control(kTabs).selection = m_curTab;
     Control(kAddPage).visible = m_curTab >= 0 && m_curTab == AddTab();
     m_addPage.Offer(CurrentUnit().m_nWorks > 0, m_hasMachine != 0);
+    CJigChuckDlg* jigPage = m_curTab >= 0 && m_curTab < pages
+                                ? DynamicDownCast<CJigChuckDlg>(CurrentUnit().m_pages[static_cast<size_t>(m_curTab)].get())
+                                : nullptr;
+    m_jigPageSlot.Show(jigPage);
+    Control(kItemPage).visible = jigPage != nullptr;
+    if (jigPage) {
+        if (jigPage->m_bChuck)
+            UpdateGripDiameters(m_curTab);
+        HandWorkCoordinates(*jigPage);
+        jigPage->ShowValues();
+    }
     UpdateSelection();
     EnableControls();
+}
+
+CJigChuckDlg* CSetWrkJigDlg::ShownJigPage() const { return DynamicDownCast<CJigChuckDlg>(m_jigPageSlot.Shown()); }
+
+void CSetWrkJigDlg::HandWorkCoordinates(CWrkJigChuckDlg& page)
+{
+    // the page's chooser shows the work coordinates as edited here, before OK stores them
+    if (!page.m_pCoordItems)
+        page.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*page.m_pCoordItems);
+}
+
+TxDialogForm* CSetWrkJigDlg::FormChild(UINT id)
+{
+    return id == kItemPage ? &m_jigPageSlot : CTxPreviewDialog::FormChild(id);
+}
+
+bool CSetWrkJigDlg::FormShortcut(TxFormShortcut shortcut)
+{
+    CJigChuckDlg* page = ShownJigPage();
+    return page && page->FormShortcut(shortcut);
+}
+
+void CSetWrkJigDlg::OnItemChanged(bool rebuild, bool fit)
+{
+    if (m_curTab < 0 || m_curTab >= static_cast<int>(CurrentUnit().m_pages.size()))
+        return;
+    UpdateItemPreview(m_curTab, rebuild);
+    if (fit)
+        FitPreview();
+    UpdateSelection();
+}
+
+void CSetWrkJigDlg::ShowPageValues()
+{
+    if (CJigChuckDlg* page = ShownJigPage())
+        page->ShowValues();
 }
 
 void CSetWrkJigDlg::EnableControls()
 {
     const bool item = m_curTab >= 0 && m_curTab < static_cast<int>(CurrentUnit().m_pages.size());
-    Control(kEditItem).enabled = item;
+    // a stock is defined in a dialog of its own; a jig's or a chuck's page is under its tab
+    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) == kItemWork;
     Control(kDeleteItem).enabled = item;
     Control(kRefMachine).enabled = m_hasMachine != 0;
     Control(kRefPoint).enabled = Control(kRefUser).checked;
@@ -877,6 +928,7 @@ void CSetWrkJigDlg::OnReferenceMode()
         }
         unit.m_refMode = mode;
     }
+    ShowPageValues();
     FitPreview();
     UpdateSelection();
     EnableControls();
@@ -898,6 +950,7 @@ void CSetWrkJigDlg::OnReferencePoint()
         page.m_bModified = 1;
         UpdateItemPreview(i, false);
     }
+    ShowPageValues();
     FitPreview();
     UpdateSelection();
 }
@@ -930,8 +983,12 @@ void CSetWrkJigDlg::FormClicked(UINT id)
 void CSetWrkJigDlg::FormSelected(UINT id, int index)
 {
     CTxFormDialog::FormSelected(id, index);
-    if (id == kTabs)
+    if (id == kTabs) {
+        // what was typed into the page left becomes a step of its own
+        if (CJigChuckDlg* left = ShownJigPage(); left && left->ApplyFocusedEdit())
+            UpdateItemPreview(m_curTab, false);
         SelectTab(index);
+    }
     else if (id == kUnit)
         OnUnitChange(index);
 }
@@ -1018,6 +1075,8 @@ void CSetWrkJigDlg::OnWorkCoordinates()
     m_workCoords.DoModal();
     m_coordsOpen = false;
     m_workCoords.m_onChosenRow = nullptr;
+    if (CJigChuckDlg* page = ShownJigPage())
+        HandWorkCoordinates(*page);
     UpdateWorkCoordMarker();
 }
 

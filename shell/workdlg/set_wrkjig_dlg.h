@@ -13,6 +13,8 @@
 #include "gui_work.h"
 #include "afx_collections.h"
 #include "form_dialog.h"
+#include "workdlg/item_page_slot.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_list.h"
@@ -34,7 +36,7 @@ public:
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
                           kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333,
-                          kFaceToFace = 2460, kShowWorkModels = 2357;
+                          kFaceToFace = 2460, kShowWorkModels = 2357, kItemPage = 2335;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -47,6 +49,9 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormPreviewClicked(UINT id, int x, int y) override;
+    // The chosen jig's or chuck's page stands in kItemPage; Ctrl+Z and Ctrl+Y are its.
+    TxDialogForm* FormChild(UINT id) override;
+    bool FormShortcut(TxFormShortcut shortcut) override;
 
     struct CWudData {
         std::vector<std::unique_ptr<CWrkJigChuckDlg>> m_pages; // works, then jigs, then chucks
@@ -103,6 +108,11 @@ public:
     int AddTab() const;
     CSetWrkJigAdd& AddPage() { return m_addPage; }
     void SelectTab(int tab);
+    // The jig or chuck page shown under the chosen tab; null on another tab.
+    CJigChuckDlg* ShownJigPage() const;
+    // A page changed its item: the preview follows (the solid built again when rebuild is
+    // set), and is fitted to the items when fit is set.
+    void OnItemChanged(bool rebuild, bool fit);
 
     bool m_applied = false;
     bool m_structureChanged = false;
@@ -114,6 +124,9 @@ private:
         ~CoordMarker();
     };
     int KindOf(const CWrkJigChuckDlg& page) const;
+    // The set-up's work coordinates handed to the page's coordinate chooser.
+    void HandWorkCoordinates(CWrkJigChuckDlg& page);
+    void ShowPageValues();
     // The chuck page's grip diameter from the bar stock it holds: a work standing on the
     // chuck's axis (same x or y) that is not loaded from a work file.
     void UpdateGripDiameters(int chuckPage);
@@ -153,6 +166,8 @@ private:
     CProcessCoord m_workCoords{0, false, this};
     CSetWrkJigAdd m_addPage{m_services.modeFlags, [this](int kind, bool fromFile) { OnAddItem(kind, fromFile); }, this};
     bool CanAdd() const;
+    CJigChuckDlg m_blankJigPage;
+    CItemPageSlot m_jigPageSlot{m_blankJigPage};
     std::unique_ptr<CoordMarker> m_pCoordMarker;
     bool m_coordsOpen = false;
     bool m_showWorkModels = false;

@@ -33,6 +33,7 @@
 #include "support/scratch_folder.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -120,6 +121,63 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
     EXPECT_TRUE(typed) << "the clicked fields take the typed sizes";
     EXPECT_TRUE(ended) << "OK clicked ends the shape dialog";
     EXPECT_TRUE(tabs.contains(QStringLiteral("Stock 1"))) << tabs.join(',').toStdString();
+}
+
+// Works, jigs and chucks > + > Add a jig: the jig's page stands in the set-up under the jig's
+// tab; a placement typed there is the jig's at once (the selected item's corners beside the
+// preview follow each key), Enter and Escape in the page leave the set-up open, and the
+// set-up's OK gives the engine the jig as typed.
+TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEscape)
+{
+    qt_->AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        userFillIn(CSetWrkJigShape::kValue, {"140", "100", "20"});
+        return IDCANCEL;
+    });
+    bool pageShown = false, followed = false, stayedOpen = false;
+    double kept = 0;
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddJig));
+        QTest::qWait(200);
+        auto* x = onTop<QLineEdit>(CJigChuckDlg::kPosX);
+        auto* info = onTop<QLabel>(CSetWrkJigDlg::kInfo);
+        pageShown = x && x->isVisible() && info && setup.ShownJigPage();
+        if (!pageShown) {
+            userClick(buttonOnTop("cancel"));
+            return IDCANCEL;
+        }
+        const CJigChuckDlg& jig = *setup.ShownJigPage();
+        userClick(x);
+        userType("-2");
+        QTest::qWait(50);
+        const QString least = QString::number(jig.m_ptMin.x - 2, 'f', 4);
+        followed = jig.m_ptPos.x == -2 && info->text().contains(least);
+        userType("-25");
+        QTest::qWait(50);
+        followed = followed && info->text().contains(QString::number(jig.m_ptMin.x - 25, 'f', 4));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+            QTest::keyClick(x->window()->windowHandle(), key);
+        QTest::qWait(100);
+        stayedOpen = !dialog.IsEnded() && onTop<QLineEdit>(CJigChuckDlg::kPosX) == x;
+        kept = jig.m_ptPos.x;
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    ASSERT_TRUE(pageShown) << "the new jig's page under its tab";
+    EXPECT_TRUE(followed) << "the corners beside the preview follow each key";
+    EXPECT_TRUE(stayedOpen) << "Enter and Escape in the page close nothing";
+    EXPECT_DOUBLE_EQ(kept, -25.0);
+    tagWrkJigInterface jig{};
+    ASSERT_EQ(guiGetJigParamsWJ(0, 1, &jig), 0);
+    EXPECT_DOUBLE_EQ(jig.pos.x, -25.0) << "the set-up's OK writes the jig as typed";
+    EXPECT_DOUBLE_EQ(jig.dims[0], 140.0);
 }
 
 // The kind of the shape dialog chosen with the keys: the kinds' buttons are one Tab stop (Tab

@@ -3153,8 +3153,8 @@ TEST_F(GuiJob, TheStockAssemblyListsAPartAddedThroughTheShapeDialog)
     EXPECT_TRUE(last.endsWith(QStringLiteral(" / left block / Box"))) << last.toStdString();
 }
 
-// A jig added under the example's stock through the window: Add a jig, its shape, then
-// Define... with its placement; the hub's preview shows both and its tabs name both
+// A jig added under the example's stock through the window: Add a jig, its shape, then its
+// placement on its page; the hub's preview shows both and its tabs name both
 // (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub, TX_GUI_SETUP_ADD_SCREENSHOT that of its add page).
 TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
 {
@@ -3164,15 +3164,6 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
         for (UINT v = 0; v < 3; ++v)
             if (auto* value = formControl<QLineEdit>(CSetWrkJigShape::kValue + v))
                 typeInto(value, QStringList{"140", "100", "20"}[static_cast<qsizetype>(v)]);
-        closeForm("ok");
-        return IDCANCEL;
-    });
-    session_->qt->AddResponder(CJigChuckDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        const QStringList position{"-20", "-10", "-20"};
-        for (UINT axis = 0; axis < 3; ++axis)
-            if (auto* value = formControl<QLineEdit>(CJigChuckDlg::kPosX + axis))
-                typeInto(value, position[static_cast<qsizetype>(axis)]);
         closeForm("ok");
         return IDCANCEL;
     });
@@ -3187,8 +3178,11 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
         if (auto* add = formControl<QPushButton>(CSetWrkJigAdd::kAddJig))
             add->click();
         QTest::qWait(100);
-        if (auto* define = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            define->click();
+        // the jig's page stands under its tab
+        const QStringList position{"-20", "-10", "-20"};
+        for (UINT axis = 0; axis < 3; ++axis)
+            if (auto* value = formControl<QLineEdit>(CJigChuckDlg::kPosX + axis))
+                typeInto(value, position[static_cast<qsizetype>(axis)]);
         QTest::qWait(200);
         if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
             for (int t = 0; t < bar->count(); ++t)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QDialog>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -361,15 +362,6 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
         press(QStringLiteral("ok"));
         return IDCANCEL;
     });
-    qt_->AddResponder(CJigChuckDlg::IDD, [&](CDialogEx& dialog) {
-        qt_->ProcessEventsFor(100);
-        auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
-        chuck.FormTyped(CJigChuckDlg::kPosX + 2, L"-150");
-        chuck.FormClicked(CJigChuckDlg::kJawPosOn);
-        chuck.OnButton(CJigChuckDlg::kJawPosFromGrip);
-        press(QStringLiteral("ok"));
-        return IDCANCEL;
-    });
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         qt_->ProcessEventsFor(100);
         if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>()) {
@@ -379,7 +371,15 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
         qt_->ProcessEventsFor(100);
         press(QString::number(CSetWrkJigAdd::kAddChuck));
         qt_->ProcessEventsFor(100);
-        press(QString::number(CSetWrkJigDlg::kEditItem));
+        // the chuck's page under its tab: behind the bar, the jaws closed onto it
+        QWidget* form = QApplication::activeModalWidget();
+        if (auto* z = form->findChild<QLineEdit*>(QString::number(CJigChuckDlg::kPosX + 2))) {
+            z->selectAll();
+            QTest::keyClicks(z, QStringLiteral("-150"));
+        }
+        if (auto* closed = form->findChild<QCheckBox*>(QString::number(CJigChuckDlg::kJawPosOn)))
+            closed->click();
+        press(QString::number(CJigChuckDlg::kJawPosFromGrip));
         qt_->ProcessEventsFor(300);
         if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>())
             for (int t = 0; t < bar->count(); ++t)

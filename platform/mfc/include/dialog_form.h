@@ -215,6 +215,9 @@ public:
     virtual void FormCaptionClicked(UINT, int) {}
     // Ctrl+Z or Ctrl+Y pressed in the form's window; true when the form acted on it.
     virtual bool FormShortcut(TxFormShortcut) { return false; }
+    // A form inside a form that keeps Enter and Escape to itself: pressed in it they do not
+    // reach the window's OK and Cancel (a page that never closes the window on them).
+    virtual bool FormKeepsEnterAndEscape() { return false; }
     // Whether the OK (IDOK) or the Cancel (IDCANCEL) button is shown.
     virtual bool FormButtonShown(UINT) { return true; }
     // The OK and Cancel buttons' texts; empty: the toolkit's own.

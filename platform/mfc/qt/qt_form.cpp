@@ -495,6 +495,18 @@ public:
             txConnectFormControl(widget, id, m_child, context, shown);
     }
 
+protected:
+    // what the child's widgets leave of a key comes here on its way to the window
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool closing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+        if (closing && m_child.FormKeepsEnterAndEscape())
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
 private:
     TxDialogForm& m_child;
     TxFormWidgets m_widgets;

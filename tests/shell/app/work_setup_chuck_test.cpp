@@ -240,22 +240,19 @@ TEST_F(ChuckSetUp, AnStlJawLeavesTheJawTravelOffAndAnotherKindTurnsItOn)
             return IDOK;
         },
         TxResponderLife::Standing);
-    boxes_.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
-        auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
-        chuck.Control(CJigChuckDlg::kJawPosOn).checked = true;
-        chuck.OnButton(CJigChuckDlg::kShapeButton); // STL jaws
+    openSetUp([](CSetWrkJigDlg& setup) {
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
+        ASSERT_NE(setup.ShownJigPage(), nullptr);
+        CJigChuckDlg& chuck = *setup.ShownJigPage();
+        chuck.FormClicked(CJigChuckDlg::kJawPosOn);
+        chuck.FormClicked(CJigChuckDlg::kShapeButton); // STL jaws
         EXPECT_FALSE(chuck.Control(CJigChuckDlg::kJawPosOn).checked);
         for (UINT id : {CJigChuckDlg::kJawPosOn, CJigChuckDlg::kJawPos, CJigChuckDlg::kJawPosFromGrip})
             EXPECT_FALSE(chuck.Control(id).enabled) << id;
-        chuck.OnButton(CJigChuckDlg::kShapeButton); // stepped jaws
+        chuck.FormClicked(CJigChuckDlg::kShapeButton); // stepped jaws
         EXPECT_TRUE(chuck.Control(CJigChuckDlg::kJawPosOn).enabled);
         EXPECT_EQ(chuck.m_nJawShape, kOuterJaw);
-        chuck.OnCancel();
-        return IDCANCEL;
-    });
-    openSetUp([](CSetWrkJigDlg& setup) {
-        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnCancel();
     });
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
@@ -272,22 +269,17 @@ TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
         jaws.OnOK();
         return IDOK;
     });
-    boxes_.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
-        auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
+    openSetUp([](CSetWrkJigDlg& setup) {
+        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
+        ASSERT_NE(setup.ShownJigPage(), nullptr);
+        CJigChuckDlg& chuck = *setup.ShownJigPage();
         // behind the bar, the jaws closed onto its diameter
         chuck.FormTyped(CJigChuckDlg::kPosX + 2, L"-150");
         chuck.FormClicked(CJigChuckDlg::kJawPosOn);
         EXPECT_DOUBLE_EQ(chuck.GripDiameter(), 42.0);
-        chuck.OnButton(CJigChuckDlg::kJawPosFromGrip);
+        chuck.FormClicked(CJigChuckDlg::kJawPosFromGrip);
         EXPECT_EQ(chuck.Control(CJigChuckDlg::kJawPos).text, L"14.0");
-        chuck.OnOK();
-        return IDOK;
-    });
-    openSetUp([](CSetWrkJigDlg& setup) {
-        pressAdd(setup, CSetWrkJigAdd::kAddChuck);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
-        // the jaws stand in front of the chuck's face, around the bar
-        const auto& chuck = *setup.CurrentUnit().m_pages.back();
+        // at once the jaws stand in front of the chuck's face, around the bar
         txpos min{}, max{};
         guiGetPreviewFacetMinMax(setup.Preview(), chuck.m_nJawPreviewId, &min, &max);
         EXPECT_NEAR(min.z, -50, 1e-6);
@@ -339,15 +331,11 @@ TEST_F(ChuckSetUp, TheChuckGripsOnlyABarThatStandsOnItsAxis)
             SCOPED_TRACE(c.what);
             bar.m_ptPos = {at.x + c.dx, at.y + c.dy, at.z};
             bar.m_bFromFile = c.fromFile;
-            double grip = 0;
-            boxes_.AddResponder(CJigChuckDlg::IDD, [&grip](CDialogEx& dialog) {
-                auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
-                grip = chuck.GripDiameter();
-                chuck.OnCancel();
-                return IDCANCEL;
-            });
-            setup.FormClicked(CSetWrkJigDlg::kEditItem);
-            EXPECT_DOUBLE_EQ(grip, c.grip);
+            // the chuck's tab chosen again after the stock's
+            setup.FormSelected(CSetWrkJigDlg::kTabs, 0);
+            setup.FormSelected(CSetWrkJigDlg::kTabs, 1);
+            ASSERT_NE(setup.ShownJigPage(), nullptr);
+            EXPECT_DOUBLE_EQ(setup.ShownJigPage()->GripDiameter(), c.grip);
         }
         bar.m_ptPos = at;
         bar.m_bFromFile = 0;
@@ -374,17 +362,13 @@ TEST_F(TurningChuckSetUp, APassThroughTheRingTheTurningJawsSweepIsReported)
         dynamic_cast<Jaws&>(dialog).OnOK();
         return IDOK;
     });
-    boxes_.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
-        auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
-        chuck.FormTyped(CJigChuckDlg::kPosX + 2, L"-150");
-        chuck.FormClicked(CJigChuckDlg::kJawPosOn);
-        chuck.OnButton(CJigChuckDlg::kJawPosFromGrip);
-        chuck.OnOK();
-        return IDOK;
-    });
     openSetUp([](CSetWrkJigDlg& setup) {
         pressAdd(setup, CSetWrkJigAdd::kAddChuck);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        ASSERT_NE(setup.ShownJigPage(), nullptr);
+        CJigChuckDlg& chuck = *setup.ShownJigPage();
+        chuck.FormTyped(CJigChuckDlg::kPosX + 2, L"-150");
+        chuck.FormClicked(CJigChuckDlg::kJawPosOn);
+        chuck.FormClicked(CJigChuckDlg::kJawPosFromGrip);
         setup.OnOK();
     });
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);

@@ -68,8 +68,7 @@ protected:
     std::wstring errorTexts_;
 };
 
-// The set-up's jig dialogs answered as a user adds a jig of 140 x 100 x 20 whose top is the
-// example stock's bottom (placed at -20, -10, -20), drawn in blue.
+// The shape dialog of a new jig answered as a user gives it 140 x 100 x 20.
 inline void answerJigUnderTheStock(HeadlessBackend& boxes)
 {
     boxes.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
@@ -81,14 +80,17 @@ inline void answerJigUnderTheStock(HeadlessBackend& boxes)
         shape.OnOK();
         return IDOK;
     });
-    boxes.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
-        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
-        EXPECT_NE(jig.Control(CJigChuckDlg::kShapeText).text.find(L"140"), std::wstring::npos);
-        jig.FormTyped(CJigChuckDlg::kPosX, L"-20");
-        jig.FormTyped(CJigChuckDlg::kPosX + 1, L"-10");
-        jig.FormTyped(CJigChuckDlg::kPosX + 2, L"-20");
-        jig.FormColored(CJigChuckDlg::kColor, RGB(0, 0, 200));
-        jig.OnOK();
-        return IDOK;
-    });
+}
+
+// Then, on the jig's page under its tab, the user places it with its top on the example
+// stock's bottom (at -20, -10, -20) and draws it in blue.
+inline void typeJigUnderTheStock(CSetWrkJigDlg& setup)
+{
+    TxDialogForm* page = setup.FormChild(CSetWrkJigDlg::kItemPage);
+    ASSERT_TRUE(page && setup.ShownJigPage()) << "the new jig's page stands under its tab";
+    EXPECT_NE(page->FormState(CJigChuckDlg::kShapeText).text.find(L"140"), std::wstring::npos);
+    page->FormTyped(CJigChuckDlg::kPosX, L"-20");
+    page->FormTyped(CJigChuckDlg::kPosX + 1, L"-10");
+    page->FormTyped(CJigChuckDlg::kPosX + 2, L"-20");
+    page->FormColored(CJigChuckDlg::kColor, RGB(0, 0, 200));
 }

@@ -179,7 +179,7 @@ TEST_F(WorkSetUp, EditsInTheListReachTheItemsAndOnOkTheEngine)
     });
     openSetUp([&](CSetWrkJigDlg& setup) {
         pressAdd(setup, CSetWrkJigAdd::kAddJig);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        typeJigUnderTheStock(setup);
         setup.FormClicked(CSetWrkJigDlg::kItemList);
         tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
         EXPECT_DOUBLE_EQ(setup.CurrentUnit().m_pages.at(0)->m_ptPos.x, -40.0);
@@ -231,8 +231,11 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
         return IDOK;
     });
     std::vector<std::wstring> shownX, keyedX;
-    boxes_.AddResponder(CJigChuckDlg::IDD, [&](CDialogEx& dialog) {
-        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
+    double kept = 0;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        pressAdd(setup, CSetWrkJigAdd::kAddJig);
+        ASSERT_NE(setup.ShownJigPage(), nullptr);
+        CJigChuckDlg& jig = *setup.ShownJigPage();
         const auto x = [&] { return jig.Control(CJigChuckDlg::kPosX).text; };
         const txpos start = jig.m_ptPos;
         jig.FormTyped(CJigChuckDlg::kPosX, L"10");
@@ -246,20 +249,14 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
             shownX.push_back(x());
         }
         EXPECT_DOUBLE_EQ(jig.m_ptPos.y, start.y);
-        // Ctrl+Z and Ctrl+Y do what Back and Forward do, the value being typed taken first
+        // Ctrl+Z and Ctrl+Y in the set-up's window do what Back and Forward do, the value
+        // being typed taken first
         jig.FormTyped(CJigChuckDlg::kPosX, L"25");
-        EXPECT_TRUE(jig.FormShortcut(TxFormShortcut::Undo));
+        EXPECT_TRUE(setup.FormShortcut(TxFormShortcut::Undo));
         keyedX.push_back(x());
-        EXPECT_TRUE(jig.FormShortcut(TxFormShortcut::Redo));
+        EXPECT_TRUE(setup.FormShortcut(TxFormShortcut::Redo));
         keyedX.push_back(x());
-        jig.FormShortcut(TxFormShortcut::Undo);
-        jig.OnOK();
-        return IDOK;
-    });
-    double kept = 0;
-    openSetUp([&](CSetWrkJigDlg& setup) {
-        pressAdd(setup, CSetWrkJigAdd::kAddJig);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.FormShortcut(TxFormShortcut::Undo);
         kept = setup.CurrentUnit().m_pages.at(1)->m_ptPos.x;
         setup.OnCancel();
     });
@@ -270,7 +267,7 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     EXPECT_EQ(shownX[2], shownX[3]) << "the first placement is as far back as it goes";
     EXPECT_EQ(shownX[4], L"10.0");
     EXPECT_EQ(keyedX, (std::vector<std::wstring>{L"10.0", L"25.0"})) << "the typed 25 became a step of its own";
-    EXPECT_DOUBLE_EQ(kept, 10.0) << "OK keeps the placement shown";
+    EXPECT_DOUBLE_EQ(kept, 10.0) << "the item has the placement shown";
 }
 
 // A stock added from a work file: its page, not the shape dialog, takes the file, and the

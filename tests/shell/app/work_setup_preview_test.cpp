@@ -102,7 +102,7 @@ TEST_F(WorkSetUp, TwoClicksOnParallelFacesMoveTheFirstItemFaceToFace)
         answerJigUnderTheStock(boxes_);
         openSetUp([&](CSetWrkJigDlg& setup) {
             pressAdd(setup, CSetWrkJigAdd::kAddJig);
-            setup.FormClicked(CSetWrkJigDlg::kEditItem); // placed under the stock
+            typeJigUnderTheStock(setup);
             auto& pages = setup.CurrentUnit().m_pages;
             ASSERT_EQ(pages.size(), 2u);
             CWrkJigChuckDlg& stock = *pages[0];

@@ -182,7 +182,7 @@ TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
     double jigTop = 1e9, stockBottom = -1e9;
     openSetUp([&](CSetWrkJigDlg& setup) {
         pressAdd(setup, CSetWrkJigAdd::kAddJig);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        typeJigUnderTheStock(setup);
         tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
         const auto& pages = setup.CurrentUnit().m_pages;
         ASSERT_EQ(pages.size(), 2u);
