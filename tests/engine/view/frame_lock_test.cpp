@@ -9,6 +9,8 @@
 #include "session/run_driver.h"
 #include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
+#include "sl_bass.h"
+#include "work/work_units.h"
 
 #include <atomic>
 #include <chrono>
@@ -68,28 +70,46 @@ TEST_F(ViewJobTest, TheRunRendersTheStockImageWithTheLockFreeAndWhatNeedsItWaits
     std::thread run;
     const double alone = startExampleRunWithView(run, done);
     const long view = 0;
-    // Each kind of operation once while the run's image is being rendered.
+    // The kinds of operation in turn while the run's image is being rendered. A run on a quiet
+    // machine may render too few images for all of them, so it is run again on a fresh stock
+    // until each kind has been tried.
     enum { kStock, kDraw, kResize, kKinds };
-    int duringImage = 0;
-    bool waited[kKinds] = {};
-    while (!done) {
-        CEngineLockGuard lock;
-        if (!viewStockImageElsewhere())
-            continue;
-        const int kind = duringImage++ % kKinds;
-        if (kind == kStock)
-            EXPECT_GT(jobStockVolume(), 0);
-        else if (kind == kDraw)
-            EXPECT_EQ(guiDrawTxView(view), 0) << "the view's context waits for the run's frame";
-        else
-            EXPECT_EQ(guiSetSizeTxView(view, kWidth, kHeight), 0) << "the images go after the frame";
-        waited[kind] = !viewStockImageElsewhere();
+    const char* const kWhat[kKinds] = {"reaching the stock", "drawing the view", "resizing the view"};
+    constexpr int kMostRuns = 10;
+    int duringImage = 0, runs = 0;
+    bool ranBeside[kKinds] = {};
+    for (;;) {
+        ++runs;
+        while (!done) {
+            CEngineLockGuard lock;
+            if (!viewStockImageElsewhere())
+                continue;
+            const int kind = duringImage++ % kKinds;
+            bool beside = false;
+            if (kind == kStock) {
+                // asked as soon as the stock is reached: a longer use of it could outlast the
+                // image and hide a use that did not wait
+                const SLbass* stock = wrkTileBassOf(0);
+                beside = viewStockImageElsewhere();
+                EXPECT_GT(slVolumeBass(stock), 0);
+            } else {
+                if (kind == kDraw)
+                    EXPECT_EQ(guiDrawTxView(view), 0) << "the view's context waits for the run's frame";
+                else
+                    EXPECT_EQ(guiSetSizeTxView(view, kWidth, kHeight), 0) << "the images go after the frame";
+                beside = viewStockImageElsewhere();
+            }
+            ranBeside[kind] = ranBeside[kind] || beside;
+        }
+        run.join();
+        EXPECT_DOUBLE_EQ(jobStockVolume(), alone) << "run " << runs;
+        if (duringImage >= kKinds || runs == kMostRuns)
+            break;
+        startExampleRunOnFreshStock(run, done);
     }
-    run.join();
-    EXPECT_GE(duringImage, kKinds) << "the lock came while the run rendered the stock";
+    EXPECT_GE(duringImage, kKinds) << "the lock came while the run rendered the stock, in " << runs << " runs";
     for (int kind = 0; kind < std::min(duringImage, int{kKinds}); ++kind)
-        EXPECT_TRUE(waited[kind]) << "operation " << kind << " ran beside the image";
-    EXPECT_DOUBLE_EQ(jobStockVolume(), alone);
+        EXPECT_FALSE(ranBeside[kind]) << kWhat[kind] << " went on beside the image";
 }
 
 TEST_F(ViewJobTest, AFrameRenderedWithTheLockFreeHasTheSamePixels)

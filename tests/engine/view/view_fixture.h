@@ -93,21 +93,28 @@ protected:
         return guiInitTxView(nullptr, surface ? surface : surface_.get(), kWidth, kHeight, nullptr);
     }
 
-    // Runs the example job alone and gives the volume it leaves; then, on a fresh stock with
-    // view 0 open, starts it again on run, which sets done when it ends.
+    // Runs the example job alone and gives the volume it leaves; then, with view 0 open,
+    // starts it again on a fresh stock (see startExampleRunOnFreshStock).
     double startExampleRunWithView(std::thread& run, std::atomic<bool>& done)
     {
         EXPECT_EQ(jobRun(jobExampleFiles().nc), 0);
         const double alone = jobStockVolume();
-        EXPECT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
         EXPECT_EQ(openView(), 0);
+        startExampleRunOnFreshStock(run, done);
+        return alone;
+    }
+
+    // Builds the stock afresh and starts the example job on run, which sets done when it ends.
+    void startExampleRunOnFreshStock(std::thread& run, std::atomic<bool>& done)
+    {
+        done = false;
+        EXPECT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
         EXPECT_EQ(prgOpenProgram(jobExampleFiles().nc.c_str()), 0);
         treset_sw(0);
         run = std::thread([&done] {
             contexec();
             done = true;
         });
-        return alone;
     }
 
     // The view's surface (or another one) as drawn last, rows from the top, at the surface's
