@@ -57,6 +57,7 @@
 #include "work/work_build.h"
 #include "view/pick_list.h"
 #include "view/tool_path.h"
+#include "view/view_draw.h"
 #include "drawing/tool_path_records.h"
 
 namespace {
@@ -637,6 +638,7 @@ void blockexec()
         endOfRunCleanup();
         wrkApplyRevolvedStockCut(-1);
         wrkCollectSubtractResults();
+        viewDrawFrameTheRunLeftOut();
         restoreTraceMode();
         engPostToFrame(kWmEngineMessages, 0, 0);
         runReportPositionExtremes();
@@ -744,6 +746,7 @@ void finishContinuousRun(Clock::time_point started, bool timing)
         // a milled stock's profile follows its milling first
         wrkApplyRevolvedStockCut(-1);
         wrkCollectSubtractResults();
+        viewDrawFrameTheRunLeftOut();
         if (timing) {
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
             wchar_t line[96];

@@ -54,17 +54,38 @@ long refuseView()
     return kViewErrNoSlot;
 }
 
+// The run kind of a step whose redraw was left out for the interval, -1 when the last step
+// that could redraw did: the run's end draws that frame, or a run quicker than the interval
+// would leave the views short of where it stopped.
+int32_t& skippedRedrawKind()
+{
+    static int32_t kind = -1;
+    return kind;
+}
+
 // A run redraws at most every 100 ms: a frame of the stock costs a good part of that, and
 // drawing at every step would slow the run many times over.
-bool redrawDue()
+bool redrawDue(int32_t kind)
 {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point last{};
     const Clock::time_point now = Clock::now();
-    if (now - last < std::chrono::milliseconds(100))
+    if (now - last < std::chrono::milliseconds(100)) {
+        skippedRedrawKind() = kind;
         return false;
+    }
     last = now;
+    skippedRedrawKind() = -1;
     return true;
+}
+
+// Every view in single block, else the active one, with the stock settled first.
+void redrawRunViews(int32_t kind)
+{
+    runSettleStockForRedraw();
+    for (long number = 0; number <= kViewLastNumber; ++number)
+        if (kind == kRunSingleBlock || number == viewActiveNumber())
+            viewRedrawReleasingLock(number, kViewDrawTileMode);
 }
 
 // Redraw on the run's steps: every view in single block, else the active one; never in a
@@ -160,12 +181,8 @@ void followTool(const txpos& point, int stepType)
         return;
     if (stepType == kMotionTypeCutting || stepType == kMotionTypeRapid)
         viewPlayStep(point, stepType);
-    if (!redrawDue())
-        return;
-    runSettleStockForRedraw();
-    for (long number = 0; number <= kViewLastNumber; ++number)
-        if (kind == kRunSingleBlock || number == viewActiveNumber())
-            viewRedrawReleasingLock(number, kViewDrawTileMode);
+    if (redrawDue(kind))
+        redrawRunViews(kind);
 }
 
 // An arc's steps from .. from + count - 1 in one go, like the step followed just before
@@ -202,6 +219,14 @@ void leaveToolCircle(double x, double y)
 }
 
 } // namespace
+
+void viewDrawFrameTheRunLeftOut()
+{
+    const int32_t kind = skippedRedrawKind();
+    skippedRedrawKind() = -1;
+    if (kind >= 0 && anyRedrawnViewOpen(kind))
+        redrawRunViews(kind);
+}
 
 void viewConnectMotion()
 {

@@ -29,6 +29,9 @@ long viewRedrawReleasingLock(long number, uint32_t flags);
 long& viewRedrawOffCount();
 // Installs the motion hook by which a run feeds the tool path and redraws the views.
 void viewConnectMotion();
+// At a run's end: the frame a step left out for the redraw interval, so the views show
+// where the run stopped.
+void viewDrawFrameTheRunLeftOut();
 
 // Writes the frame just drawn as the next numbered PNG file of the view's dump folder; a
 // file that cannot be written is left out (the drawing goes on).
