@@ -1,5 +1,5 @@
-# MITSUBISHI MELDAS M 3-axis vertical machining centre (MACRO MELDAS_M; MELDAS_M2A for
-# the M2A; add D to the MACRO line to make D the variable character).
+# MITSUBISHI MELDAS M 3-axis vertical machining centre (MACRO MELDAS_M; the M2A has
+# meldas_m2a.mch; add D to the MACRO line to make D the variable character).
 # A place to start from: copy it, then change the strokes, rates and the magazine to those of
 # the machine. One keyword line per line, blank-separated items, "#" starts a comment.
 

@@ -15,7 +15,8 @@ ADDRESS     GM/%N5O4P5Q5.3R5.3S5T4D3H3L4A4B5.3C5.3F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
-USABLE_CODE  G  0-4 10 17-19 21 28 30 40-44 49 53-59 65-67 73 74 76 80-92 94-95 98-99 54.1
+# G22 binds no function: its block is a list of variable settings (G22 #500=1.5#501=-2).
+USABLE_CODE  G  0-4 10 17-19 21-22 28 30 40-44 49 53-59 65-67 73 74 76 80-92 94-95 98-99 54.1
 USABLE_CODE  M  0-6 8-9 30 98-99
 
 # Modal groups: the first name of each group is its state at the start of a run.

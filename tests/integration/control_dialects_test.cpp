@@ -160,6 +160,17 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
            "X10.0000, Y10.0000, Z50.0000"});
 }
 
+// The M2A's G22 block is a list of settings and its calls hand A to #101: #500 = 1.5 puts
+// the cut at Z28.5, O100 steps 5 mm along X from X30, and the end height is 50 + 1.5 - 2.
+TEST(ControlDialects, MeldasM2ASettingListsAndLocals)
+{
+    check({"G22 #500=1.5#501=-2", "meldas_m2a.mch",
+           "O1\nG90 G00 X0 Y10. Z50.\nS3000 M03 M08\n#1=10.\nG22 #500=1.5#501=-2\nG00 X#1\n"
+           "G01 Z[30.-#500] F600.\nX[#1+20.]\nG65 P100 A5.\nG00 Z[50.+#500+#501]\nM30\n"
+           "O100\nG91 G01 X#101\nG90\nM99\n",
+           0, "X35.0000, Y10.0000, Z49.5000"});
+}
+
 // A 7M tape as its programmers punch it: the main program without a header, then the
 // sub-programs headed by L in hundreds after the end of the one before. G81 makes every
 // following axis block position the tool and then run program 8100 (Y up by 1 each: X20

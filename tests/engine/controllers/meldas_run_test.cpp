@@ -405,15 +405,23 @@ TEST_F(MeldasRun, M2AUnderD2ReadsBracketsInParenthesesAndCommentsInQuotes)
     EXPECT_FALSE(defined(81));
 }
 
+// On the shipped definition, whose code list refuses every G code it does not name: the
+// G22 word is the block's and no error of its own.
 TEST_F(MeldasRun, M2AG22BlocksHoldListsOfSettings)
 {
-    loadMeldas("MELDAS_M2A");
+    const std::string shipped = std::string(TX_MACHINES_DIR) + "/meldas_m2a.mch";
+    ASSERT_EQ(guiFileOpenMch(std::wstring(shipped.begin(), shipped.end()).c_str()), 0);
     runWhole("O1\nG22 #500=1.5#501=-2 #502 = 3\nG22 #100=1\nG22 #5x=7\n#503=1\nM30\n");
     EXPECT_EQ(variable(500), 1.5);
     EXPECT_EQ(variable(501), -2.0);
     EXPECT_EQ(variable(502), 3.0);
     EXPECT_EQ(variable(503), 1.0);
-    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#100 does not exist";
+    std::vector<long> errors;
+    for (long code : reported())
+        if (code < 0)
+            errors.push_back(code);
+    EXPECT_EQ(errors, (std::vector<long>{kMsgMacroWriteRefused, kMsgBadWordValue}))
+        << "#100 does not exist and the x that ends a list is a word of its own; G22 is no unknown code";
 }
 
 TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
