@@ -54,12 +54,12 @@ bool insertAgainstSpindle(const tagToolList& tool, int32_t spindle)
     return (mirrored == 0 && spindle == kSpindleClockwise) || (mirrored == 1 && spindle == kSpindleCounterClockwise);
 }
 
-void checkTurningSpindle(MachineFunctionState& f, const tagToolList& tool)
+void checkTurningSpindle(MachineFunctionState& f, const tagToolList* tool)
 {
     const int32_t spindle = workSpindle();
     if (spindle == kSpindleStopped)
         warnOnce(f.ncSpindleWarned, kMsgSpindleStopped, 0x10);
-    else if (insertHasHand(tool) && insertAgainstSpindle(tool, spindle))
+    else if (tool && insertHasHand(*tool) && insertAgainstSpindle(*tool, spindle))
         warnOnce(f.ncSpindleWarned, kMsgInsertHand, 0x0E);
 }
 
@@ -75,9 +75,10 @@ void checkSpindle(MachineFunctionState& f)
     if (f.ncSpindleWarned)
         return;
     const tagToolList* tool = toolCurrentTool();
-    // a turning tool on a machine whose M03 turns the milling spindle is held to that spindle
-    if (tool && txlIsTurnTool(tool) && ncSpindleTurnsWork())
-        checkTurningSpindle(f, *tool);
+    // where M03 turns the work, a turning tool, or no tool at all, is held to the work
+    // spindle; a milling tool always to its own spindle
+    if ((!tool || txlIsTurnTool(tool)) && ncSpindleTurnsWork())
+        checkTurningSpindle(f, tool);
     else if (f.ncSpindleState == kSpindleStopped)
         warnOnce(f.ncSpindleWarned, kMsgSpindleStopped, 0x02);
 }

@@ -3,7 +3,8 @@
 // direction or at a zero feed is said once per run, and said again only after the switch
 // that put it right; a tool change lets the next tool be told of the coolant and the feed.
 // Milling on the example mill's definition, turning on the turning example's (also in the
-// milling edition), and milling on the turn-milling example's after M60.
+// milling edition, and with no tool called, which holds the check to the work spindle), and
+// milling on the turn-milling example's after M60.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,12 +22,12 @@ constexpr const char* kSpindleStopped = "The tool cuts with the spindle stopped.
 constexpr const char* kInsertHand = "The turning insert is set for the other spindle direction.";
 constexpr const char* kZeroFeed = "The cutting move has zero feed.";
 
-enum class Setup { kMill, kLathe, kLatheInMillingEdition, kTurnMill };
+enum class Setup { kMill, kLathe, kLatheWithoutTool, kLatheInMillingEdition, kTurnMill };
 
 struct Case {
     const char* name;
     Setup setup;
-    const char* program; // blocks after the tool call, before M30
+    const char* program; // blocks after the setup's tool call, before M30
     int coolantOff, spindleStopped, insertHand, zeroFeed; // how often each is said
 };
 
@@ -34,15 +35,17 @@ struct SetupFiles {
     const char* stem;
     const char* edition;
     bool bar;
+    const char* toolCall; // the program's first block
 };
 
 SetupFiles filesOf(Setup setup)
 {
     switch (setup) {
-    case Setup::kMill: return {"/job", "-qor_%_", false};
-    case Setup::kLathe: return {"/lathe_turn", "-dravik_%_", true};
-    case Setup::kLatheInMillingEdition: return {"/lathe_turn", "-qor_%_", true};
-    case Setup::kTurnMill: return {"/turnmill", "-dravik_%_", true};
+    case Setup::kMill: return {"/job", "-qor_%_", false, "T1 M06\n"};
+    case Setup::kLathe: return {"/lathe_turn", "-dravik_%_", true, "T0101\n"};
+    case Setup::kLatheWithoutTool: return {"/lathe_turn", "-dravik_%_", true, ""};
+    case Setup::kLatheInMillingEdition: return {"/lathe_turn", "-qor_%_", true, "T0101\n"};
+    case Setup::kTurnMill: return {"/turnmill", "-dravik_%_", true, "T0101\n"};
     }
     return {};
 }
@@ -64,7 +67,7 @@ ProgramOutcome runCase(const Case& c)
     const SetupFiles files = filesOf(c.setup);
     std::filesystem::copy_file(examples + files.stem + ".mch", platToUtf8(folder.file(L"d.mch")));
     std::filesystem::copy_file(examples + files.stem + ".tol", platToUtf8(folder.file(L"d.tol")));
-    writeBytes(folder.file(L"d.nc"), std::string("O1\n") + (files.bar ? "T0101\n" : "T1 M06\n") + c.program + "M30\n");
+    writeBytes(folder.file(L"d.nc"), std::string("O1\n") + files.toolCall + c.program + "M30\n");
     writeBytes(folder.file(L"d.txb"),
                std::string("LOADMACHINE d.mch\nLOADTOOLSET d.tol\n") +
                    (files.bar ? "LOADBARMATERIAL 60 100 0 0 -200\n" : "LOADBOXMATERIAL 100 80 30\n") +
@@ -112,6 +115,10 @@ TEST(CutCheckBatch, CuttingWithoutCoolantOrSpindleIsSaidOncePerRunAndAgainAfterT
         {"lathe insert with the spindle", Setup::kLathe, lathe[0].c_str(), 0, 0, 0, 0},
         {"lathe insert against the spindle", Setup::kLathe, lathe[1].c_str(), 0, 0, 1, 0},
         {"lathe work spindle stopped", Setup::kLathe, lathe[2].c_str(), 0, 1, 0, 0},
+        {"lathe without a tool, the work turning", Setup::kLatheWithoutTool, lathe[0].c_str(), 0, 0, 0, 0},
+        {"lathe without a tool, the work turning the other way", Setup::kLatheWithoutTool, lathe[1].c_str(), 0, 0, 0,
+         0},
+        {"lathe without a tool, the work spindle stopped", Setup::kLatheWithoutTool, lathe[2].c_str(), 0, 1, 0, 0},
         {"lathe in the milling edition", Setup::kLatheInMillingEdition, lathe[0].c_str(), 0, 0, 0, 0},
         {"lathe in the milling edition, spindle stopped", Setup::kLatheInMillingEdition, lathe[2].c_str(), 0, 1, 0,
          0},
