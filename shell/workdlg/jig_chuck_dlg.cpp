@@ -44,8 +44,6 @@ std::wstring chuckPartSummary(std::span<const TxChuckPartKind> kinds, int32_t co
     return text;
 }
 
-double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z; }
-
 } // namespace
 
 std::wstring TxShapeSummary(int32_t code, const double* values, const std::wstring& file)
@@ -155,17 +153,11 @@ void CJigChuckDlg::RunPositionCommand(UINT command)
     Changed(false, true);
 }
 
-void CJigChuckDlg::Changed(bool rebuild, bool moved)
-{
-    if (m_changed)
-        m_changed(rebuild, moved);
-}
-
 void CJigChuckDlg::ShowValues()
 {
     if (!GetSafeHwnd())
         return;
-    UpdateData(false);
+    CWrkJigChuckDlg::ShowValues();
     ShowShape();
     EnableJawPosition();
 }
@@ -211,21 +203,10 @@ void CJigChuckDlg::FormClicked(UINT id)
 void CJigChuckDlg::FormTyped(UINT id, const std::wstring& text)
 {
     CWrkJigChuckDlg::FormTyped(id, text);
-    if (Control(id).text != text)
-        return; // the edit did not take it
-    const double value = TxSetupNumber(text);
-    for (int axis = 0; axis < 3; ++axis) {
-        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
-            if (id != first + static_cast<UINT>(axis))
-                continue;
-            *coordinate(*point, axis) = value;
-            m_bModified = 1;
-            Changed(false, true);
-            return;
-        }
-    }
+    if (TakeTypedPlacement(id, text) || Control(id).text != text)
+        return;
     if (id == kJawPos && m_bChuck) {
-        m_dJawPos = value;
+        m_dJawPos = TxSetupNumber(text);
         m_bModified = 1;
         if (m_bJawPos)
             Changed(true, false);
@@ -244,15 +225,7 @@ void CJigChuckDlg::FormColored(UINT id, COLORREF color)
 
 void CJigChuckDlg::DoDataExchange(TxFormExchange& dx)
 {
-    for (int axis = 0; axis < 3; ++axis) {
-        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
-            const UINT id = first + static_cast<UINT>(axis);
-            std::wstring text = TxSetupNumberText(*coordinate(*point, axis));
-            dx.Text(id, text);
-            if (dx.Saving())
-                *coordinate(*point, axis) = TxSetupNumber(text);
-        }
-    }
+    ExchangePlacement(dx);
     dx.Color(kColor, m_crColor);
     if (!m_bChuck)
         return;

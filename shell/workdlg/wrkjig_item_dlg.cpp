@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "gui_work_views.h"
+#include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -21,6 +23,8 @@ bool samePoint(const txpos& a, const txpos& b)
 }
 
 std::wstring fieldText(const wchar_t* field, size_t size) { return std::wstring(field, wcsnlen(field, size)); }
+
+double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z; }
 
 } // namespace
 
@@ -125,25 +129,44 @@ INT_PTR CWrkJigChuckDlg::RunShapeDialog(int kind, const std::wstring& library, c
     return result;
 }
 
-void CWrkJigChuckDlg::KeepOpeningRecord()
+void CWrkJigChuckDlg::Changed(bool rebuild, bool fit)
 {
-    m_opened = tagWrkJigInterface{};
-    GetItem(m_opened);
+    if (m_changed)
+        m_changed(rebuild, fit);
 }
 
-void CWrkJigChuckDlg::EndKeeping()
+void CWrkJigChuckDlg::ShowValues()
 {
-    tagWrkJigInterface after{};
-    GetItem(after);
-    if (std::memcmp(&after, &m_opened, sizeof after) != 0)
-        m_bModified = 1;
-    EndDialog(IDOK);
+    if (GetSafeHwnd())
+        UpdateData(false);
 }
 
-void CWrkJigChuckDlg::EndRestoring()
+void CWrkJigChuckDlg::ExchangePlacement(TxFormExchange& dx)
 {
-    const int16_t modified = m_bModified;
-    SetItem(m_opened, FALSE);
-    m_bModified = modified;
-    EndDialog(IDCANCEL);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
+            const UINT id = first + static_cast<UINT>(axis);
+            std::wstring text = TxSetupNumberText(*coordinate(*point, axis));
+            dx.Text(id, text);
+            if (dx.Saving())
+                *coordinate(*point, axis) = TxSetupNumber(text);
+        }
+    }
+}
+
+bool CWrkJigChuckDlg::TakeTypedPlacement(UINT id, const std::wstring& text)
+{
+    if (Control(id).text != text)
+        return false; // the edit did not take it
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
+            if (id != first + static_cast<UINT>(axis))
+                continue;
+            *coordinate(*point, axis) = TxSetupNumber(text);
+            m_bModified = 1;
+            Changed(false, true);
+            return true;
+        }
+    }
+    return false;
 }

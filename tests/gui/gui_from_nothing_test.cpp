@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <array>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,7 @@
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -178,6 +180,73 @@ TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEs
     ASSERT_EQ(guiGetJigParamsWJ(0, 1, &jig), 0);
     EXPECT_DOUBLE_EQ(jig.pos.x, -25.0) << "the set-up's OK writes the jig as typed";
     EXPECT_DOUBLE_EQ(jig.dims[0], 140.0);
+}
+
+// Works, jigs and chucks > + > Add a stock: the stock's page stands in the set-up under the
+// stock's tab; new sizes from its Shape... button and a position typed there are the stock's
+// at once (its shape in words and the corners beside the preview follow), Enter and Escape
+// in the page leave the set-up open, and the set-up's OK gives the engine the stock as typed.
+TEST_F(FromNothingWindow, TheStocksPageInTheSetUpTakesTypedValuesAndEnterAndEscape)
+{
+    // the new stock's sizes, then those given from its page
+    const std::array<std::array<const char*, 3>, 2> sizes{{{"140", "100", "20"}, {"120", "80", "30"}}};
+    for (const auto& size : sizes)
+        qt_->AddResponder(CSetWrkJigShape::IDD, [size](CDialogEx&) {
+            QTest::qWait(100);
+            userFillIn(CSetWrkJigShape::kValue, {size[0], size[1], size[2]});
+            return IDCANCEL;
+        });
+    bool pageShown = false, resized = false, followed = false, stayedOpen = false;
+    txpos least{};
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
+        QTest::qWait(200);
+        auto* x = onTop<QLineEdit>(CWorkDlg::kPosX);
+        auto* shape = onTop<QLabel>(CWorkDlg::kShapeText);
+        auto* info = onTop<QLabel>(CSetWrkJigDlg::kInfo);
+        pageShown = x && x->isVisible() && shape && info && setup.ShownStockPage();
+        if (!pageShown) {
+            userClick(buttonOnTop("cancel"));
+            return IDCANCEL;
+        }
+        const CWorkDlg& stock = *setup.ShownStockPage();
+        userClick(onTop<QPushButton>(CWorkDlg::kShapeButton));
+        QTest::qWait(200);
+        resized = stock.m_dParam[0] == 120 && shape->text().contains(QStringLiteral("120")) &&
+                  info->text().contains(QStringLiteral("120.0000,    80.0000,    30.0000"));
+        userClick(x);
+        userType("-7");
+        QTest::qWait(50);
+        least = stock.m_ptMin;
+        followed = stock.m_ptPos.x == -7 && info->text().contains(QString::number(least.x - 7, 'f', 4));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+            QTest::keyClick(x->window()->windowHandle(), key);
+        QTest::qWait(100);
+        stayedOpen = !dialog.IsEnded() && onTop<QLineEdit>(CWorkDlg::kPosX) == x;
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    ASSERT_TRUE(pageShown) << "the new stock's page under its tab";
+    EXPECT_TRUE(resized) << "the new sizes are the stock's at once";
+    EXPECT_TRUE(followed) << "the corners beside the preview follow the typed position";
+    EXPECT_TRUE(stayedOpen) << "Enter and Escape in the page close nothing";
+    tagWrkJigInterface work{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
+    EXPECT_DOUBLE_EQ(work.pos.x, -7.0) << "the set-up's OK writes the stock as typed";
+    // the engine's stock at its place: its tiles fill the box to a thousandth
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetMinMaxWork(work.id, &min, &max, work.pos), 0);
+    EXPECT_NEAR(max.x - min.x, 120.0, 1e-3);
+    EXPECT_NEAR(max.y - min.y, 80.0, 1e-3);
+    EXPECT_NEAR(max.z - min.z, 30.0, 1e-3);
+    EXPECT_NEAR(min.x, least.x - 7, 1e-3) << "the stock stands where the page put it";
 }
 
 // The kind of the shape dialog chosen with the keys: the kinds' buttons are one Tab stop (Tab

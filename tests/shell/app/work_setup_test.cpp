@@ -148,14 +148,9 @@ TEST_F(WorkSetUp, TheShapeDialogsPreviewFollowsTheChosenShapeAndAFailedOneIsNotT
         rebuiltTaken = shape.IsEnded() && shape.m_nModalResult == IDOK;
         return IDCANCEL;
     });
-    boxes_.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
-        auto& work = dynamic_cast<CWorkDlg&>(dialog);
-        work.FormClicked(CWorkDlg::kShapeButton);
-        work.OnCancel();
-        return IDCANCEL;
-    });
     openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        ASSERT_NE(setup.ShownStockPage(), nullptr) << "the stock's page under the first tab";
+        setup.ShownStockPage()->FormClicked(CWorkDlg::kShapeButton);
         EXPECT_NE(setup.Preview(), preview) << "the shape has a preview of its own";
         setup.OnCancel();
     });
@@ -234,7 +229,7 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
             EXPECT_FALSE(page.IsShown(CSetWrkJigAdd::kAddJig));
             hub.FormSelected(CSetWrkJigDlg::kTabs, plus);
             EXPECT_EQ(hub.CurrentTab(), plus);
-            EXPECT_FALSE(hub.Control(CSetWrkJigDlg::kEditItem).enabled) << "the add tab is no item";
+            EXPECT_EQ(hub.ShownPage(), nullptr) << "the add tab is no item";
             work = page.IsShown(CSetWrkJigAdd::kAddWork);
             jig = page.IsShown(CSetWrkJigAdd::kAddJig);
             chuck = page.IsShown(CSetWrkJigAdd::kAddChuck);
@@ -269,15 +264,11 @@ TEST_F(WorkSetUp, TheStockBecomesTheBoxAroundTheLastRunsMoves)
 {
     bool onlyTheBox = false;
     const auto sizeFromTheRun = [&] {
-        boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
-            auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        openSetUp([&](CSetWrkJigDlg& setup) {
+            ASSERT_NE(setup.ShownStockPage(), nullptr);
+            CWorkDlg& work = *setup.ShownStockPage();
             onlyTheBox = work.Control(CWorkDlg::kAutoBox).visible && !work.Control(CWorkDlg::kAutoBar).visible;
             work.FormClicked(CWorkDlg::kAutoBox);
-            work.OnOK();
-            return IDOK;
-        });
-        openSetUp([&](CSetWrkJigDlg& setup) {
-            setup.FormClicked(CSetWrkJigDlg::kEditItem);
             setup.OnOK();
         });
         EXPECT_EQ(boxes_.UnusedScripts(), 0u);
@@ -324,12 +315,8 @@ void editStockShape(HeadlessBackend& boxes, CSetWrkJigDlg& setup, std::function<
         dialog.OnCancel();
         return IDCANCEL;
     });
-    boxes.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
-        dynamic_cast<CWorkDlg&>(dialog).FormClicked(CWorkDlg::kShapeButton);
-        dialog.OnCancel();
-        return IDCANCEL;
-    });
-    setup.FormClicked(CSetWrkJigDlg::kEditItem);
+    ASSERT_NE(setup.ShownStockPage(), nullptr);
+    setup.ShownStockPage()->FormClicked(CWorkDlg::kShapeButton);
 }
 
 TEST_F(WorkSetUp, AShapeAddedToTheLibraryIsKeptAfterCancelAndTakenBackByADoubleClick)
