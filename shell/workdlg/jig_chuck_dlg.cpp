@@ -200,11 +200,8 @@ void CJigChuckDlg::FormClicked(UINT id)
     Changed(true, false);
 }
 
-void CJigChuckDlg::FormTyped(UINT id, const std::wstring& text)
+void CJigChuckDlg::TakeTyped(UINT id, const std::wstring& text)
 {
-    CWrkJigChuckDlg::FormTyped(id, text);
-    if (TakeTypedPlacement(id, text) || Control(id).text != text)
-        return;
     if (id == kJawPos && m_bChuck) {
         m_dJawPos = TxSetupNumber(text);
         m_bModified = 1;

@@ -29,8 +29,6 @@ public:
     void OnButton(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     void FormClicked(UINT id) override;
-    // A value typed is the item's at once.
-    void FormTyped(UINT id, const std::wstring& text) override;
     void FormColored(UINT id, COLORREF color) override;
     void ShowValues() override;
     void OnMenu(UINT id, int item) override;
@@ -64,6 +62,7 @@ private:
     INT_PTR EditChuckShape();
 
     bool StepThrough(UINT command);
+    void TakeTyped(UINT id, const std::wstring& text) override;
 
     double m_dGripDiameter = kNoGripDiameter;
     std::vector<UINT> m_positionCommands;

@@ -279,11 +279,8 @@ void CWorkDlg::TakeSource(bool fromFile)
     Changed(true, true);
 }
 
-void CWorkDlg::FormTyped(UINT id, const std::wstring& text)
+void CWorkDlg::TakeTyped(UINT id, const std::wstring& text)
 {
-    CWrkJigChuckDlg::FormTyped(id, text);
-    if (TakeTypedPlacement(id, text) || Control(id).text != text)
-        return;
     if (id == kWorkFile && text != m_strWorkFile) {
         m_strWorkFile = text;
         m_bModified = 1;

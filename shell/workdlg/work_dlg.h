@@ -32,8 +32,6 @@ public:
     void DoDataExchange(TxFormExchange& dx) override;
     void ShowValues() override;
     void FormClicked(UINT id) override;
-    // A value typed is the item's at once.
-    void FormTyped(UINT id, const std::wstring& text) override;
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;
     void OnBrowse(UINT id) override;
@@ -72,6 +70,7 @@ private:
     // The sub-page's values into the item's record members.
     void TakeModelPage();
     void TakeSource(bool fromFile);
+    void TakeTyped(UINT id, const std::wstring& text) override;
 
     uint32_t m_nModeFlags;
     std::unique_ptr<CSetPrecBufsizeDlg> m_pPrecBufDlg;

@@ -154,10 +154,11 @@ void CWrkJigChuckDlg::ExchangePlacement(TxFormExchange& dx)
     }
 }
 
-bool CWrkJigChuckDlg::TakeTypedPlacement(UINT id, const std::wstring& text)
+void CWrkJigChuckDlg::FormTyped(UINT id, const std::wstring& text)
 {
+    CTxFormDialog::FormTyped(id, text);
     if (Control(id).text != text)
-        return false; // the edit did not take it
+        return; // the edit did not take it
     for (int axis = 0; axis < 3; ++axis) {
         for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
             if (id != first + static_cast<UINT>(axis))
@@ -165,8 +166,8 @@ bool CWrkJigChuckDlg::TakeTypedPlacement(UINT id, const std::wstring& text)
             *coordinate(*point, axis) = TxSetupNumber(text);
             m_bModified = 1;
             Changed(false, true);
-            return true;
+            return;
         }
     }
-    return false;
+    TakeTyped(id, text);
 }

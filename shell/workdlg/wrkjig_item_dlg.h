@@ -26,6 +26,9 @@ public:
     bool FormKeepsEnterAndEscape() override { return true; }
     // The item's values shown again after the set-up changed them.
     virtual void ShowValues();
+    // A value typed is the item's at once: a placement here, the page's own values in
+    // TakeTyped.
+    void FormTyped(UINT id, const std::wstring& text) override;
 
     // Takes every field of the record; with undo, a changed placement is a new undo step.
     virtual int SetItem(const tagWrkJigInterface& record, BOOL undo);
@@ -89,9 +92,8 @@ protected:
     void Changed(bool rebuild, bool fit);
     // The placement edits filled from the item, or read back into it.
     void ExchangePlacement(TxFormExchange& dx);
-    // A value typed into a placement edit becomes the item's, and the preview follows;
-    // false for another control, or a text the edit did not take.
-    bool TakeTypedPlacement(UINT id, const std::wstring& text);
+    // A text the edit of another control than the placement's took.
+    virtual void TakeTyped(UINT, const std::wstring&) {}
 };
 
 // Copies the text into a fixed field, cut to leave room for the terminating zero.

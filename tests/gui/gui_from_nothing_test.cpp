@@ -46,6 +46,15 @@ class FromNothingWindow : public MachineAloneWindow {
 protected:
     void SetUp() override { startWithTheMillAndTheExampleProgram(); }
     void setUpStockInTheDialogs();
+    // The mill's definition opened alone, then its set-up (played by its responder) and the
+    // rebuild its OK starts.
+    void openTheMillsSetUp()
+    {
+        openFile("Open &machine definition...", "fanuc_mill.mch");
+        ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+        ASSERT_TRUE(waitForJob());
+        EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    }
     // Tool setting from the menu, its first milling kind clicked (the mill editor opens, which
     // the test's own responder drives), then Cancel.
     bool openMillEditorFromToolSetting()
@@ -60,6 +69,35 @@ protected:
         return trigger("Too&l setting...");
     }
 };
+
+// The shape dialog's next opening answered with the three sizes typed and OK clicked.
+void answerShapeSizes(TxQtBackend& qt, std::array<const char*, 3> size)
+{
+    qt.AddResponder(CSetWrkJigShape::IDD, [size](CDialogEx&) {
+        QTest::qWait(100);
+        userFillIn(CSetWrkJigShape::kValue, {size[0], size[1], size[2]});
+        return IDCANCEL;
+    });
+}
+
+// The set-up's add page chosen and one of its buttons clicked (its shape dialog answered).
+void clickOnTheAddPage(unsigned button)
+{
+    QTest::qWait(100);
+    chooseAddPage();
+    userClick(onTop<QPushButton>(button));
+    QTest::qWait(200);
+}
+
+// Enter and Escape pressed in an edit of the set-up's page: whether the set-up stayed open
+// with the edit in front.
+bool enterAndEscapeKeepTheSetUp(CDialogEx& setup, QLineEdit* edit, unsigned id)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(edit->window()->windowHandle(), key);
+    QTest::qWait(100);
+    return !setup.IsEnded() && onTop<QLineEdit>(id) == edit;
+}
 
 // The main thread's processor time while its event loop runs undisturbed for that long.
 double busyMsWhileIdle(int ms)
@@ -131,19 +169,12 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
 // set-up's OK gives the engine the jig as typed.
 TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEscape)
 {
-    qt_->AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        userFillIn(CSetWrkJigShape::kValue, {"140", "100", "20"});
-        return IDCANCEL;
-    });
+    answerShapeSizes(*qt_, {"140", "100", "20"});
     bool pageShown = false, followed = false, stayedOpen = false;
     double kept = 0;
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
         auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
-        QTest::qWait(100);
-        chooseAddPage();
-        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddJig));
-        QTest::qWait(200);
+        clickOnTheAddPage(CSetWrkJigAdd::kAddJig);
         auto* x = onTop<QLineEdit>(CJigChuckDlg::kPosX);
         auto* info = onTop<QLabel>(CSetWrkJigDlg::kInfo);
         pageShown = x && x->isVisible() && info && setup.ShownJigPage();
@@ -160,18 +191,12 @@ TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEs
         userType("-25");
         QTest::qWait(50);
         followed = followed && info->text().contains(QString::number(jig.m_ptMin.x - 25, 'f', 4));
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
-            QTest::keyClick(x->window()->windowHandle(), key);
-        QTest::qWait(100);
-        stayedOpen = !dialog.IsEnded() && onTop<QLineEdit>(CJigChuckDlg::kPosX) == x;
+        stayedOpen = enterAndEscapeKeepTheSetUp(dialog, x, CJigChuckDlg::kPosX);
         kept = jig.m_ptPos.x;
         userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
-    openFile("Open &machine definition...", "fanuc_mill.mch");
-    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
-    ASSERT_TRUE(waitForJob());
-    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    openTheMillsSetUp();
     ASSERT_TRUE(pageShown) << "the new jig's page under its tab";
     EXPECT_TRUE(followed) << "the corners beside the preview follow each key";
     EXPECT_TRUE(stayedOpen) << "Enter and Escape in the page close nothing";
@@ -188,22 +213,13 @@ TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEs
 // in the page leave the set-up open, and the set-up's OK gives the engine the stock as typed.
 TEST_F(FromNothingWindow, TheStocksPageInTheSetUpTakesTypedValuesAndEnterAndEscape)
 {
-    // the new stock's sizes, then those given from its page
-    const std::array<std::array<const char*, 3>, 2> sizes{{{"140", "100", "20"}, {"120", "80", "30"}}};
-    for (const auto& size : sizes)
-        qt_->AddResponder(CSetWrkJigShape::IDD, [size](CDialogEx&) {
-            QTest::qWait(100);
-            userFillIn(CSetWrkJigShape::kValue, {size[0], size[1], size[2]});
-            return IDCANCEL;
-        });
+    answerShapeSizes(*qt_, {"140", "100", "20"});
+    answerShapeSizes(*qt_, {"120", "80", "30"});
     bool pageShown = false, resized = false, followed = false, stayedOpen = false;
     txpos least{};
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
         auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
-        QTest::qWait(100);
-        chooseAddPage();
-        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWork));
-        QTest::qWait(200);
+        clickOnTheAddPage(CSetWrkJigAdd::kAddWork);
         auto* x = onTop<QLineEdit>(CWorkDlg::kPosX);
         auto* shape = onTop<QLabel>(CWorkDlg::kShapeText);
         auto* info = onTop<QLabel>(CSetWrkJigDlg::kInfo);
@@ -222,17 +238,11 @@ TEST_F(FromNothingWindow, TheStocksPageInTheSetUpTakesTypedValuesAndEnterAndEsca
         QTest::qWait(50);
         least = stock.m_ptMin;
         followed = stock.m_ptPos.x == -7 && info->text().contains(QString::number(least.x - 7, 'f', 4));
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
-            QTest::keyClick(x->window()->windowHandle(), key);
-        QTest::qWait(100);
-        stayedOpen = !dialog.IsEnded() && onTop<QLineEdit>(CWorkDlg::kPosX) == x;
+        stayedOpen = enterAndEscapeKeepTheSetUp(dialog, x, CWorkDlg::kPosX);
         userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
-    openFile("Open &machine definition...", "fanuc_mill.mch");
-    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
-    ASSERT_TRUE(waitForJob());
-    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    openTheMillsSetUp();
     ASSERT_TRUE(pageShown) << "the new stock's page under its tab";
     EXPECT_TRUE(resized) << "the new sizes are the stock's at once";
     EXPECT_TRUE(followed) << "the corners beside the preview follow the typed position";
