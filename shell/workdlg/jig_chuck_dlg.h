@@ -35,13 +35,6 @@ public:
     // A command of the position menu on the placement; what was typed stays.
     void RunPositionCommand(UINT command);
     const std::vector<UINT>& PositionCommands() const { return m_positionCommands; }
-    // The placement as it is now becomes a step of the back and forward list.
-    void PushUndo() override;
-    // The placement typed into the edits taken, as a step of its own when it changed; TRUE
-    // then.
-    BOOL ApplyFocusedEdit() override;
-    // Ctrl+Z steps back through the placements, Ctrl+Y forward again.
-    bool FormShortcut(TxFormShortcut shortcut) override;
 
     // No bar in the unit to grip, so no jaw position follows from it.
     static constexpr double kNoGripDiameter = -1.0;
@@ -61,13 +54,10 @@ private:
     void EnableJawPosition();
     INT_PTR EditChuckShape();
 
-    bool StepThrough(UINT command);
     void TakeTyped(UINT id, const std::wstring& text) override;
 
     double m_dGripDiameter = kNoGripDiameter;
     std::vector<UINT> m_positionCommands;
-    std::vector<std::pair<txpos, txpos>> m_undo; // position and rotation, oldest first
-    size_t m_undoAt = 0;
     int m_nGripMode = 0;
 };
 

@@ -57,6 +57,7 @@ BOOL CWorkDlg::OnInitDialog()
     Control(kAutoBox).visible = !m_bLathe;
     Control(kAutoBar).visible = m_bLathe != 0;
     ShowShape();
+    StartUndo();
     return shown;
 }
 
@@ -212,9 +213,11 @@ bool CWorkDlg::SizeFromLastRun(int32_t shape)
     asked.code() = shape;
     if (guiAutoCalcWorkSize(&block) != 0)
         return false;
+    ApplyFocusedEdit();
     m_nShape = asked.code();
     std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
     m_ptPos = {size.place(0), size.place(1), size.place(2)};
+    PushUndo();
     m_bModified = 1;
     UpdateData(false);
     ShowShape();
@@ -229,7 +232,9 @@ void CWorkDlg::PositionFromWorkCoord()
         chooser.SetCoordItems(*m_pCoordItems);
     if (chooser.DoModal() != IDOK)
         return;
+    ApplyFocusedEdit();
     m_ptPos = chooser.m_vPos;
+    PushUndo();
     m_bModified = 1;
     UpdateData(false);
     Changed(false, true);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <tuple>
 #include <utility>
 
 #include "gui_work_views.h"
@@ -139,6 +140,52 @@ void CWrkJigChuckDlg::ShowValues()
 {
     if (GetSafeHwnd())
         UpdateData(false);
+}
+
+void CWrkJigChuckDlg::StartUndo()
+{
+    m_undo = {{m_ptPos, m_ptRot}};
+    m_undoAt = 0;
+}
+
+void CWrkJigChuckDlg::PushUndo()
+{
+    if (m_undo.empty())
+        StartUndo();
+    m_undo.resize(m_undoAt + 1);
+    m_undo.emplace_back(m_ptPos, m_ptRot);
+    m_undoAt = m_undo.size() - 1;
+}
+
+BOOL CWrkJigChuckDlg::ApplyFocusedEdit()
+{
+    // what was typed is the item's already; it becomes a step of its own
+    if (m_undo.empty())
+        StartUndo();
+    const auto& [pos, rot] = m_undo[m_undoAt];
+    if (samePoint(pos, m_ptPos) && samePoint(rot, m_ptRot))
+        return FALSE;
+    PushUndo();
+    return TRUE;
+}
+
+bool CWrkJigChuckDlg::StepPlacement(bool back)
+{
+    ApplyFocusedEdit();
+    if (back ? m_undoAt == 0 : m_undoAt + 1 >= m_undo.size())
+        return false;
+    m_undoAt = back ? m_undoAt - 1 : m_undoAt + 1;
+    std::tie(m_ptPos, m_ptRot) = m_undo[m_undoAt];
+    m_bModified = 1;
+    UpdateData(false);
+    Changed(false, true);
+    return true;
+}
+
+bool CWrkJigChuckDlg::FormShortcut(TxFormShortcut shortcut)
+{
+    StepPlacement(shortcut == TxFormShortcut::Undo);
+    return true;
 }
 
 void CWrkJigChuckDlg::ExchangePlacement(TxFormExchange& dx)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui_work.h"
 #include "form_dialog.h"
@@ -39,9 +41,13 @@ public:
     // The item's shape dialog; IDOK when the item takes a shape.
     virtual INT_PTR EditShape() { return IDOK; }
     virtual bool IsModified() const { return m_bModified != 0; }
-    // Stores a value typed but not yet taken; TRUE when the preview must follow.
-    virtual BOOL ApplyFocusedEdit() { return FALSE; }
-    virtual void PushUndo() {}
+    // The placement typed into the edits, a step of its own on the list of placements the
+    // page has had when it changed; TRUE then (the preview must follow).
+    virtual BOOL ApplyFocusedEdit();
+    // The placement as it is now becomes a step of that list.
+    virtual void PushUndo();
+    // Ctrl+Z steps back through the placements, Ctrl+Y forward again.
+    bool FormShortcut(TxFormShortcut shortcut) override;
 
     // The set-up's work coordinates as its list shows them, stored or not, for the
     // work-coordinate chooser the page opens; null until the set-up hands them over.
@@ -94,6 +100,15 @@ protected:
     void ExchangePlacement(TxFormExchange& dx);
     // A text the edit of another control than the placement's took.
     virtual void TakeTyped(UINT, const std::wstring&) {}
+    // The list of placements starts from the placement the page opens with.
+    void StartUndo();
+    // A step back or forward through it: the placement shown, the preview told; false at its
+    // end, where nothing changes.
+    bool StepPlacement(bool back);
+
+private:
+    std::vector<std::pair<txpos, txpos>> m_undo; // position and rotation, oldest first
+    size_t m_undoAt = 0;
 };
 
 // Copies the text into a fixed field, cut to leave room for the terminating zero.

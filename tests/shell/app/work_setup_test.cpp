@@ -244,6 +244,41 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
     }
 }
 
+// On the stock's page a typed position is the stock's at once and the preview's corners
+// follow; Ctrl+Z and Ctrl+Y in the set-up step back and forward through the placements, a
+// value typed before leaving the tab being a step of its own; the set-up's OK writes the
+// placement shown.
+TEST_F(WorkSetUp, TheStockPagesPlacementFollowsTheKeysAndStepsBackAndForward)
+{
+    std::vector<std::wstring> shown;
+    double typedX = 0;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        ASSERT_NE(setup.ShownStockPage(), nullptr);
+        CWorkDlg& stock = *setup.ShownStockPage();
+        const auto place = [&] { return stock.Control(CWorkDlg::kPosX).text + L" " + stock.Control(CWorkDlg::kPosX + 1).text; };
+        stock.FormTyped(CWorkDlg::kPosX, L"10");
+        typedX = stock.m_ptPos.x;
+        EXPECT_NE(setup.Control(CSetWrkJigDlg::kInfo).text.find(L"10.0000"), std::wstring::npos)
+            << platToUtf8(setup.Control(CSetWrkJigDlg::kInfo).text);
+        setup.FormShortcut(TxFormShortcut::Undo);
+        shown.push_back(place());
+        setup.FormShortcut(TxFormShortcut::Redo);
+        shown.push_back(place());
+        stock.FormTyped(CWorkDlg::kPosX + 1, L"5");
+        setup.FormSelected(CSetWrkJigDlg::kTabs, setup.AddTab());
+        setup.FormSelected(CSetWrkJigDlg::kTabs, 0);
+        setup.FormShortcut(TxFormShortcut::Undo);
+        shown.push_back(place());
+        setup.OnOK();
+    });
+    waitForJobEnd();
+    EXPECT_DOUBLE_EQ(typedX, 10.0);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"0.0 0.0", L"10.0 0.0", L"10.0 0.0"}));
+    const tagWrkJigInterface work = engineWork();
+    EXPECT_DOUBLE_EQ(work.pos.x, 10.0);
+    EXPECT_DOUBLE_EQ(work.pos.y, 0.0) << "the step back from the typed 5 is what OK writes";
+}
+
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
 {
     bool applied = true;
