@@ -27,6 +27,7 @@
 #include "shell/app/work_setup_fixture.h"
 #include "list_ctrl_ex.h"
 #include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/stock_model_dlgs.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/append_sample_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -277,6 +278,43 @@ TEST_F(WorkSetUp, TheStockPagesPlacementFollowsTheKeysAndStepsBackAndForward)
     const tagWrkJigInterface work = engineWork();
     EXPECT_DOUBLE_EQ(work.pos.x, 10.0);
     EXPECT_DOUBLE_EQ(work.pos.y, 0.0) << "the step back from the typed 5 is what OK writes";
+}
+
+// With the grid stock, a buffer size typed out of the engine's range on the stock's page
+// stops the set-up's OK: the user is told the range, the page shows the nearer limit and the
+// stock has it, and the next OK writes the set-up.
+TEST_F(WorkSetUp, AGridBufferSizeOutOfRangeStopsTheSetUpsOkUntilTheUserSawTheLimit)
+{
+    constexpr uint32_t kGridMode = 0x01;
+    constexpr UINT kBufferSizeText = 1440;
+    long hasMachine = 0, lathe = 0, bufMin = 0, bufMax = 0;
+    guiGetParamsWJ(&hasMachine, &lathe, &bufMin, &bufMax);
+    TxSetupServices services;
+    services.modeFlags = kGridMode;
+    CSetWrkJigDlg setup(std::move(services));
+    bool stayed = false;
+    std::wstring replaced;
+    tagWrkJigInterface record{};
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        CWorkDlg* stock = hub.ShownStockPage();
+        if (!stock || !stock->PrecisionPage())
+            return IDCANCEL;
+        stock->FormTyped(CSetPrecBufsizeDlg::kBufferSize, L"5");
+        hub.OnOK();
+        stayed = !hub.IsEnded();
+        replaced = stock->Control(CSetPrecBufsizeDlg::kBufferSize).text;
+        stock->GetItem(record);
+        hub.OnOK();
+        return IDCANCEL;
+    });
+    boxes_.shown.clear();
+    setup.DoModal();
+    EXPECT_TRUE(stayed) << "OK refused the size";
+    EXPECT_EQ(replaced, std::to_wstring(bufMin));
+    EXPECT_EQ(boxes_.shown, std::vector<UINT>{kBufferSizeText});
+    EXPECT_DOUBLE_EQ(record.modelmemory, static_cast<double>(bufMin));
+    EXPECT_TRUE(setup.m_applied);
 }
 
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
