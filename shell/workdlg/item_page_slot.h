@@ -20,6 +20,7 @@ public:
     void FormDroppedDown(UINT id) override { Page().FormDroppedDown(id); }
     void FormFocused(UINT id) override { Page().FormFocused(id); }
     void FormColored(UINT id, COLORREF color) override { Page().FormColored(id, color); }
+    void FormMoved(UINT id, int position) override { Page().FormMoved(id, position); }
     void FormPopup(UINT id, bool open) override { Page().FormPopup(id, open); }
     bool FormShortcut(TxFormShortcut shortcut) override { return Page().FormShortcut(shortcut); }
     bool FormKeepsEnterAndEscape() override { return Page().FormKeepsEnterAndEscape(); }

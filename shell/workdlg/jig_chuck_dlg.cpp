@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
-#include <tuple>
 
 #include "string_table.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
@@ -43,8 +42,6 @@ std::wstring chuckPartSummary(std::span<const TxChuckPartKind> kinds, int32_t co
         text += (kind->values.empty() ? L": " : L", ") + file;
     return text;
 }
-
-double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z; }
 
 } // namespace
 
@@ -95,25 +92,8 @@ BOOL CJigChuckDlg::OnInitDialog()
                         : command == kForward ? TxLoadString(kTextForward)
                                               : TxPlacementText(command));
     SetItems(kPositionMenu, std::move(texts));
-    m_undo = {{m_ptPos, m_ptRot}};
-    m_undoAt = 0;
+    StartUndo();
     return shown;
-}
-
-void CJigChuckDlg::PushUndo()
-{
-    m_undo.resize(m_undoAt + 1);
-    m_undo.emplace_back(m_ptPos, m_ptRot);
-    m_undoAt = m_undo.size() - 1;
-}
-
-bool CJigChuckDlg::StepThrough(UINT command)
-{
-    if (command == kBack ? m_undoAt == 0 : m_undoAt + 1 >= m_undo.size())
-        return false;
-    m_undoAt = command == kBack ? m_undoAt - 1 : m_undoAt + 1;
-    std::tie(m_ptPos, m_ptRot) = m_undo[m_undoAt];
-    return true;
 }
 
 void CJigChuckDlg::OnMenu(UINT id, int item)
@@ -122,50 +102,26 @@ void CJigChuckDlg::OnMenu(UINT id, int item)
         RunPositionCommand(m_positionCommands[static_cast<size_t>(item)]);
 }
 
-BOOL CJigChuckDlg::ApplyFocusedEdit()
-{
-    // what was typed is the item's already; it becomes a step of its own
-    const auto& [pos, rot] = m_undo[m_undoAt];
-    const auto same = [](const txpos& a, const txpos& b) {
-        return std::abs(a.x - b.x) <= 1e-10 && std::abs(a.y - b.y) <= 1e-10 && std::abs(a.z - b.z) <= 1e-10;
-    };
-    if (same(pos, m_ptPos) && same(rot, m_ptRot))
-        return FALSE;
-    PushUndo();
-    return TRUE;
-}
-
-bool CJigChuckDlg::FormShortcut(TxFormShortcut shortcut)
-{
-    RunPositionCommand(shortcut == TxFormShortcut::Undo ? kBack : kForward);
-    return true;
-}
-
 void CJigChuckDlg::RunPositionCommand(UINT command)
 {
-    ApplyFocusedEdit();
-    const bool stepped = command == kBack || command == kForward;
-    if (stepped ? !StepThrough(command)
-                : !TxRunPlacementCommand(command, m_ptPos, m_ptRot, m_ptMin, m_ptMax, m_pCoordItems.get(), this))
+    if (command == kBack || command == kForward) {
+        StepPlacement(command == kBack);
         return;
-    if (!stepped)
-        PushUndo();
+    }
+    ApplyFocusedEdit();
+    if (!TxRunPlacementCommand(command, m_ptPos, m_ptRot, m_ptMin, m_ptMax, m_pCoordItems.get(), this))
+        return;
+    PushUndo();
     m_bModified = 1;
     UpdateData(false);
     Changed(false, true);
-}
-
-void CJigChuckDlg::Changed(bool rebuild, bool moved)
-{
-    if (m_changed)
-        m_changed(rebuild, moved);
 }
 
 void CJigChuckDlg::ShowValues()
 {
     if (!GetSafeHwnd())
         return;
-    UpdateData(false);
+    CWrkJigChuckDlg::ShowValues();
     ShowShape();
     EnableJawPosition();
 }
@@ -208,24 +164,10 @@ void CJigChuckDlg::FormClicked(UINT id)
     Changed(true, false);
 }
 
-void CJigChuckDlg::FormTyped(UINT id, const std::wstring& text)
+void CJigChuckDlg::TakeTyped(UINT id, const std::wstring& text)
 {
-    CWrkJigChuckDlg::FormTyped(id, text);
-    if (Control(id).text != text)
-        return; // the edit did not take it
-    const double value = TxSetupNumber(text);
-    for (int axis = 0; axis < 3; ++axis) {
-        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
-            if (id != first + static_cast<UINT>(axis))
-                continue;
-            *coordinate(*point, axis) = value;
-            m_bModified = 1;
-            Changed(false, true);
-            return;
-        }
-    }
     if (id == kJawPos && m_bChuck) {
-        m_dJawPos = value;
+        m_dJawPos = TxSetupNumber(text);
         m_bModified = 1;
         if (m_bJawPos)
             Changed(true, false);
@@ -244,15 +186,7 @@ void CJigChuckDlg::FormColored(UINT id, COLORREF color)
 
 void CJigChuckDlg::DoDataExchange(TxFormExchange& dx)
 {
-    for (int axis = 0; axis < 3; ++axis) {
-        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
-            const UINT id = first + static_cast<UINT>(axis);
-            std::wstring text = TxSetupNumberText(*coordinate(*point, axis));
-            dx.Text(id, text);
-            if (dx.Saving())
-                *coordinate(*point, axis) = TxSetupNumber(text);
-        }
-    }
+    ExchangePlacement(dx);
     dx.Color(kColor, m_crColor);
     if (!m_bChuck)
         return;

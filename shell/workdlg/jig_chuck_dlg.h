@@ -1,9 +1,7 @@
 // The jig or chuck page of the set-up: the item's shape (through the shape dialog, for a
 // chuck the chuck and jaw dialog), its placement (position and three rotation angles), its
-// colour and, for a chuck, how far its jaws are closed. The page stands in the set-up's
-// window under the item's tab; every change is the item's at once and the set-up's preview
-// follows it. The page never closes: Enter and Escape stay in it, and the set-up writes the
-// items to the engine on its own OK.
+// colour and, for a chuck, how far its jaws are closed; a page of the set-up's window under
+// the item's tab.
 #pragma once
 #include <functional>
 #include <string>
@@ -15,7 +13,7 @@
 class CJigChuckDlg : public TxDynamic<CJigChuckDlg, CWrkJigChuckDlg, "CJigChuckDlg"> {
 public:
     static constexpr UINT IDD = 711;
-    static constexpr UINT kShapeButton = 1855, kShapeText = 1472, kPosX = 1842, kRotFirst = 1756, kColor = 2257,
+    static constexpr UINT kShapeButton = 1855, kShapeText = 1472, kColor = 2257,
                           kJawPosOn = 2351, kJawPos = 2352, kJawPosFromGrip = 2377, kJawPosLabel = 2378,
                           kPositionMenu = 1856;
     // The position menu's own commands besides the placement commands: a step back and
@@ -28,29 +26,15 @@ public:
     INT_PTR EditShape() override;
 
     BOOL OnInitDialog() override;
-    // Enter and Escape close nothing: the page lives as long as its item.
-    void OnOK() override {}
-    void OnCancel() override {}
-    bool FormKeepsEnterAndEscape() override { return true; }
     void OnButton(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     void FormClicked(UINT id) override;
-    // A value typed is the item's at once.
-    void FormTyped(UINT id, const std::wstring& text) override;
     void FormColored(UINT id, COLORREF color) override;
-    // The item's values shown again after the set-up changed them.
-    void ShowValues();
+    void ShowValues() override;
     void OnMenu(UINT id, int item) override;
     // A command of the position menu on the placement; what was typed stays.
     void RunPositionCommand(UINT command);
     const std::vector<UINT>& PositionCommands() const { return m_positionCommands; }
-    // The placement as it is now becomes a step of the back and forward list.
-    void PushUndo() override;
-    // The placement typed into the edits taken, as a step of its own when it changed; TRUE
-    // then.
-    BOOL ApplyFocusedEdit() override;
-    // Ctrl+Z steps back through the placements, Ctrl+Y forward again.
-    bool FormShortcut(TxFormShortcut shortcut) override;
 
     // No bar in the unit to grip, so no jaw position follows from it.
     static constexpr double kNoGripDiameter = -1.0;
@@ -61,9 +45,6 @@ public:
     // The jaw position from the grip diameter; nothing without a diameter.
     void JawPositionFromGrip();
 
-    // Told of every change: whether the item's solid is to be built again (shape, colour,
-    // jaws) and whether its placement moved.
-    std::function<void(bool rebuild, bool moved)> m_changed;
     // The library of jig shapes the shape dialog offers; none when empty.
     std::wstring m_strLibraryPath;
     std::function<void()> m_showErrors;
@@ -73,13 +54,10 @@ private:
     void EnableJawPosition();
     INT_PTR EditChuckShape();
 
-    bool StepThrough(UINT command);
-    void Changed(bool rebuild, bool moved);
+    void TakeTyped(UINT id, const std::wstring& text) override;
 
     double m_dGripDiameter = kNoGripDiameter;
     std::vector<UINT> m_positionCommands;
-    std::vector<std::pair<txpos, txpos>> m_undo; // position and rotation, oldest first
-    size_t m_undoAt = 0;
     int m_nGripMode = 0;
 };
 

@@ -27,7 +27,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextRefMachine = 20145, kTextRefPoint = 2462, kTextUnit = 20610, kTextLatheUnit = 20611,
                kTextWork = 1274, kTextJig = 20326, kTextChuck = 20612, kTextSize = 20150, kTextMin = 20572,
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
-               kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
+               kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
                kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816,
                kTextAddWorkFromFile = 29820, kTextFaceToFace = 2460, kTextFacesNotParallel = 20639,
@@ -281,11 +281,9 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
     page->SetItem(record, FALSE);
     page->m_dBufferRange[0] = static_cast<double>(m_bufMin);
     page->m_dBufferRange[1] = static_cast<double>(m_bufMax);
-    if (auto* jigPage = DynamicDownCast<CJigChuckDlg>(page.get())) {
-        // the page stands in this window under its tab and tells it every change at once
-        jigPage->m_changed = [this](bool rebuild, bool fit) { OnItemChanged(rebuild, fit); };
-        jigPage->Create(CJigChuckDlg::IDD, this);
-    }
+    // the page stands in this window under its tab and tells it every change at once
+    page->m_changed = [this](bool rebuild, bool fit) { OnItemChanged(rebuild, fit); };
+    page->Create(page->GetTemplateId(), this);
     unit.m_pages.insert(unit.m_pages.begin() + index, std::move(page));
     if (u == m_curUnit)
         RebuildTabs();
@@ -321,8 +319,9 @@ void CSetWrkJigDlg::RemoveItem(int index)
             guiDestroyPreviewFacet(m_preview.PreviewId(), page.m_nJawPreviewId);
     }
     FreeFacetIds(index);
-    if (m_jigPageSlot.Shown() == &page)
-        m_jigPageSlot.Show(nullptr);
+    for (CItemPageSlot* slot : {&m_jigPageSlot, &m_stockPageSlot})
+        if (slot->Shown() == &page)
+            slot->Show(nullptr);
     switch (KindOf(page)) {
     case kItemWork: --unit.m_nWorks, --m_nWorks; break;
     case kItemJig: --unit.m_nJigs, --m_nJigs; break;
@@ -403,14 +402,14 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
         AddItem(m_curUnit, kind, record, true);
         return;
     }
-    // a stock from a work file takes its shape from the file: its page, not the shape
-    // dialog, is where the file is chosen; without a file there is no stock
+    // a stock from a work file takes its shape from the file, chosen at once instead of
+    // a shape; without a file there is no stock
     const int index = AddItem(m_curUnit, kind, record, false);
     if (index < 0)
         return;
-    CWrkJigChuckDlg& added = *CurrentUnit().m_pages[static_cast<size_t>(index)];
-    HandWorkCoordinates(added);
-    if (added.DoModal() != IDOK || !added.m_bFromFile || added.m_strWorkFile.empty()) {
+    auto& added = dynamic_cast<CWorkDlg&>(*CurrentUnit().m_pages[static_cast<size_t>(index)]);
+    Control(kTabs).selection = index;
+    if (added.SelectWorkFile() != IDOK) {
         RemoveItem(index);
         return;
     }
@@ -435,23 +434,6 @@ void CSetWrkJigDlg::OnDeleteItem(int row)
     const std::wstring question = page.m_strName + L"\n" + TxLoadString(kTextDeleteQuestion);
     if (AfxMessageBox(question.c_str(), MB_YESNO) == IDYES)
         RemoveItem(row);
-}
-
-void CSetWrkJigDlg::OnEditItem(int row)
-{
-    CWudData& unit = CurrentUnit();
-    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
-        return;
-    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (KindOf(page) != kItemWork)
-        return; // a jig's or a chuck's page stands under its tab already
-    HandWorkCoordinates(page);
-    if (page.DoModal() != IDOK)
-        return;
-    UpdateItemPreview(row, true);
-    FitPreview();
-    RebuildTabs();
-    SelectTab(row);
 }
 
 // ---- the list of items ---------------------------------------------------------------------
@@ -827,21 +809,31 @@ void CSetWrkJigDlg::SelectTab(int tab)
     Control(kTabs).selection = m_curTab;
     Control(kAddPage).visible = m_curTab >= 0 && m_curTab == AddTab();
     m_addPage.Offer(CurrentUnit().m_nWorks > 0, m_hasMachine != 0);
-    CJigChuckDlg* jigPage = m_curTab >= 0 && m_curTab < pages
-                                ? DynamicDownCast<CJigChuckDlg>(CurrentUnit().m_pages[static_cast<size_t>(m_curTab)].get())
-                                : nullptr;
+    CWrkJigChuckDlg* page = m_curTab >= 0 && m_curTab < pages ? CurrentUnit().m_pages[static_cast<size_t>(m_curTab)].get() : nullptr;
+    auto* stockPage = DynamicDownCast<CWorkDlg>(page);
+    auto* jigPage = DynamicDownCast<CJigChuckDlg>(page);
+    m_stockPageSlot.Show(stockPage);
     m_jigPageSlot.Show(jigPage);
+    Control(kStockPage).visible = stockPage != nullptr;
     Control(kItemPage).visible = jigPage != nullptr;
-    if (jigPage) {
-        if (jigPage->m_bChuck)
+    if (page) {
+        if (page->m_bChuck)
             UpdateGripDiameters(m_curTab);
-        HandWorkCoordinates(*jigPage);
-        jigPage->ShowValues();
+        HandWorkCoordinates(*page);
+        page->ShowValues();
     }
     UpdateSelection();
     EnableControls();
 }
 
+CWrkJigChuckDlg* CSetWrkJigDlg::ShownPage() const
+{
+    if (CWorkDlg* stock = ShownStockPage())
+        return stock;
+    return ShownJigPage();
+}
+
+CWorkDlg* CSetWrkJigDlg::ShownStockPage() const { return DynamicDownCast<CWorkDlg>(m_stockPageSlot.Shown()); }
 CJigChuckDlg* CSetWrkJigDlg::ShownJigPage() const { return DynamicDownCast<CJigChuckDlg>(m_jigPageSlot.Shown()); }
 
 void CSetWrkJigDlg::HandWorkCoordinates(CWrkJigChuckDlg& page)
@@ -854,12 +846,14 @@ void CSetWrkJigDlg::HandWorkCoordinates(CWrkJigChuckDlg& page)
 
 TxDialogForm* CSetWrkJigDlg::FormChild(UINT id)
 {
+    if (id == kStockPage)
+        return &m_stockPageSlot;
     return id == kItemPage ? &m_jigPageSlot : CTxPreviewDialog::FormChild(id);
 }
 
 bool CSetWrkJigDlg::FormShortcut(TxFormShortcut shortcut)
 {
-    CJigChuckDlg* page = ShownJigPage();
+    CWrkJigChuckDlg* page = ShownPage();
     return page && page->FormShortcut(shortcut);
 }
 
@@ -875,15 +869,13 @@ void CSetWrkJigDlg::OnItemChanged(bool rebuild, bool fit)
 
 void CSetWrkJigDlg::ShowPageValues()
 {
-    if (CJigChuckDlg* page = ShownJigPage())
+    if (CWrkJigChuckDlg* page = ShownPage())
         page->ShowValues();
 }
 
 void CSetWrkJigDlg::EnableControls()
 {
     const bool item = m_curTab >= 0 && m_curTab < static_cast<int>(CurrentUnit().m_pages.size());
-    // a stock is defined in a dialog of its own; a jig's or a chuck's page is under its tab
-    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) == kItemWork;
     Control(kDeleteItem).enabled = item;
     Control(kRefMachine).enabled = m_hasMachine != 0;
     Control(kRefPoint).enabled = Control(kRefUser).checked;
@@ -960,7 +952,6 @@ void CSetWrkJigDlg::OnReferencePoint()
 void CSetWrkJigDlg::OnButton(UINT id)
 {
     switch (id) {
-    case kEditItem: OnEditItem(m_curTab); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;
@@ -985,8 +976,10 @@ void CSetWrkJigDlg::FormSelected(UINT id, int index)
     CTxFormDialog::FormSelected(id, index);
     if (id == kTabs) {
         // what was typed into the page left becomes a step of its own
-        if (CJigChuckDlg* left = ShownJigPage(); left && left->ApplyFocusedEdit())
+        if (CWrkJigChuckDlg* left = ShownPage(); left && left->ApplyFocusedEdit())
             UpdateItemPreview(m_curTab, false);
+        if (CWorkDlg* left = ShownStockPage())
+            left->CheckModelSettings(); // the user is told, and the nearer limit is kept
         SelectTab(index);
     }
     else if (id == kUnit)
@@ -1048,8 +1041,26 @@ void CSetWrkJigDlg::WriteUnit(int u, std::array<int, 4>& renumbered)
     m_applied = true;
 }
 
+bool CSetWrkJigDlg::CheckStockPages()
+{
+    for (int u = 0; u < static_cast<int>(m_units.size()); ++u) {
+        const auto& pages = m_units[static_cast<size_t>(u)].m_pages;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            auto* stock = DynamicDownCast<CWorkDlg>(pages[i].get());
+            if (!stock || stock->CheckModelSettings())
+                continue;
+            OnUnitChange(u);
+            SelectTab(static_cast<int>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
 void CSetWrkJigDlg::OnOK()
 {
+    if (!CheckStockPages())
+        return; // the page shows the value it takes instead
     std::array<int, 4> renumbered{};
     for (int u = 0; u < static_cast<int>(m_units.size()); ++u) {
         const auto& pages = m_units[static_cast<size_t>(u)].m_pages;
@@ -1075,7 +1086,7 @@ void CSetWrkJigDlg::OnWorkCoordinates()
     m_workCoords.DoModal();
     m_coordsOpen = false;
     m_workCoords.m_onChosenRow = nullptr;
-    if (CJigChuckDlg* page = ShownJigPage())
+    if (CWrkJigChuckDlg* page = ShownPage())
         HandWorkCoordinates(*page);
     UpdateWorkCoordMarker();
 }

@@ -18,6 +18,7 @@
 #include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_list.h"
+#include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
 // What the set-up needs of the program around it.
@@ -34,9 +35,10 @@ class CSetWrkJigDlg : public TxDynamic<CSetWrkJigDlg, CTxPreviewDialog, "CSetWrk
 public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
-                          kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
+                          kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209,
                           kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333,
-                          kFaceToFace = 2460, kShowWorkModels = 2357, kItemPage = 2335;
+                          kFaceToFace = 2460, kShowWorkModels = 2357, kItemPage = 2335,
+                          kStockPage = 2334;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -49,7 +51,8 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormPreviewClicked(UINT id, int x, int y) override;
-    // The chosen jig's or chuck's page stands in kItemPage; Ctrl+Z and Ctrl+Y are its.
+    // The chosen stock's page stands in kStockPage, a jig's or a chuck's in kItemPage;
+    // Ctrl+Z and Ctrl+Y are the page's.
     TxDialogForm* FormChild(UINT id) override;
     bool FormShortcut(TxFormShortcut shortcut) override;
 
@@ -70,10 +73,9 @@ public:
     void RemoveItem(int index);
     // The smallest identifier of the kind no item of any unit has; -1 when all are taken.
     int NextFreeItemId(int kind) const;
-    // The add, delete and edit commands of the current tab.
+    // The add and delete commands of the current tab.
     void OnAddItem(int kind, bool fromFile);
     void OnDeleteItem(int row);
-    void OnEditItem(int row);
     // The unit's items as the list shows them, and the list itself, whose edits reach the
     // items and the preview at once (the set-up's Cancel still takes them back).
     std::vector<CSetWrkJigList::WRKJIGITEM> ListRows();
@@ -108,7 +110,10 @@ public:
     int AddTab() const;
     CSetWrkJigAdd& AddPage() { return m_addPage; }
     void SelectTab(int tab);
-    // The jig or chuck page shown under the chosen tab; null on another tab.
+    // The page shown under the chosen tab; null on a tab that is no item's. The stock's or
+    // the jig's or chuck's page; null on another tab.
+    CWrkJigChuckDlg* ShownPage() const;
+    CWorkDlg* ShownStockPage() const;
     CJigChuckDlg* ShownJigPage() const;
     // A page changed its item: the preview follows (the solid built again when rebuild is
     // set), and is fitted to the items when fit is set.
@@ -127,6 +132,9 @@ private:
     // The set-up's work coordinates handed to the page's coordinate chooser.
     void HandWorkCoordinates(CWrkJigChuckDlg& page);
     void ShowPageValues();
+    // A stock page whose settings of the stock model the engine refuses is shown, the user
+    // told why; false then.
+    bool CheckStockPages();
     // The chuck page's grip diameter from the bar stock it holds: a work standing on the
     // chuck's axis (same x or y) that is not loaded from a work file.
     void UpdateGripDiameters(int chuckPage);
@@ -168,6 +176,8 @@ private:
     bool CanAdd() const;
     CJigChuckDlg m_blankJigPage;
     CItemPageSlot m_jigPageSlot{m_blankJigPage};
+    CWorkDlg m_blankStockPage{m_services.modeFlags};
+    CItemPageSlot m_stockPageSlot{m_blankStockPage};
     std::unique_ptr<CoordMarker> m_pCoordMarker;
     bool m_coordsOpen = false;
     bool m_showWorkModels = false;

@@ -1,4 +1,4 @@
-// The stock dialog as a form over the item record.
+// The stock page as a form over the item record.
 #include "workdlg/work_dlg.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "file_dialog.h"
 #include "gui_work.h"
 #include "gui_work_views.h"
 #include "string_table.h"
@@ -36,8 +37,6 @@ bool isBar(int32_t code) { return code == kCylinder || code == kCylinderX || cod
 int axisOf(int32_t code) { return code == kCylinderX ? kAxisX : code == kCylinderY ? kAxisY : kAxisZ; }
 int32_t barOfAxis(int axis) { return axis == kAxisX ? kCylinderX : axis == kAxisY ? kCylinderY : kCylinder; }
 
-double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z; }
-
 // The tile-stock modes and the 5-axis grid turn a bar to any axis; the lathe's stays on Z.
 constexpr uint32_t kTileModes = 0x10, kFiveAxisGrid = 0x02;
 // The two-way option is the turning machines'.
@@ -49,7 +48,6 @@ constexpr uint32_t kGridStock = 0x03, kTileStock = 0x30;
 
 BOOL CWorkDlg::OnInitDialog()
 {
-    KeepOpeningRecord();
     m_bBarKinds = ((m_nModeFlags & kTileModes) && !m_bLathe) || (m_nModeFlags & kFiveAxisGrid);
     SetItems(kBarAxis, {TxLoadString(kTextAxisX), TxLoadString(kTextAxisY), TxLoadString(kTextAxisZ)});
     SetItems(kOption, {TxLoadString(kTextOptionFirst), TxLoadString(kTextOptionSecond)});
@@ -59,6 +57,7 @@ BOOL CWorkDlg::OnInitDialog()
     Control(kAutoBox).visible = !m_bLathe;
     Control(kAutoBar).visible = m_bLathe != 0;
     ShowShape();
+    StartUndo();
     return shown;
 }
 
@@ -118,21 +117,21 @@ void CWorkDlg::DoDataExchange(TxFormExchange& dx)
     int source = m_bFromFile ? 1 : 0;
     dx.Radio(kFromShape, source);
     dx.Text(kWorkFile, m_strWorkFile);
-    for (int axis = 0; axis < 3; ++axis) {
-        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
-            const UINT id = first + static_cast<UINT>(axis);
-            std::wstring text = TxSetupNumberText(*coordinate(*point, axis));
-            dx.Text(id, text);
-            if (dx.Saving())
-                *coordinate(*point, axis) = TxSetupNumber(text);
-        }
-    }
+    ExchangePlacement(dx);
     int option = m_nOption ? 1 : 0;
     dx.Index(kOption, option);
     if (dx.Saving()) {
         m_bFromFile = source == 1;
         m_nOption = option == 1;
     }
+}
+
+void CWorkDlg::ShowValues()
+{
+    if (!GetSafeHwnd())
+        return;
+    CWrkJigChuckDlg::ShowValues();
+    ShowShape();
 }
 
 void CWorkDlg::ShowShape()
@@ -171,14 +170,37 @@ INT_PTR CWorkDlg::EditShape()
 
 void CWorkDlg::OnButton(UINT id)
 {
-    if (id == kShapeButton)
-        EditShape();
-    else if (id == kMachineWork)
+    if (id == kShapeButton) {
+        if (EditShape() == IDOK)
+            Changed(true, true);
+    } else if (id == kMachineWork)
         OnMachineWork();
     else if (id == kFromWorkCoord)
         PositionFromWorkCoord();
     else if (id == kAutoBox || id == kAutoBar)
         SizeFromLastRun(id == kAutoBox ? kBox : kCylinder);
+}
+
+void CWorkDlg::OnBrowse(UINT id)
+{
+    if (id == kWorkFile)
+        SelectWorkFile();
+    else
+        CWrkJigChuckDlg::OnBrowse(id);
+}
+
+INT_PTR CWorkDlg::SelectWorkFile()
+{
+    CFileDialog chooser;
+    chooser.m_strInitialPath = m_strWorkFile;
+    const INT_PTR result = chooser.DoModal();
+    if (result != IDOK || chooser.GetPathName().empty())
+        return IDCANCEL;
+    m_strWorkFile = chooser.GetPathName();
+    Control(kWorkFile).text = m_strWorkFile;
+    m_bModified = 1;
+    Changed(true, true);
+    return IDOK;
 }
 
 bool CWorkDlg::SizeFromLastRun(int32_t shape)
@@ -191,13 +213,15 @@ bool CWorkDlg::SizeFromLastRun(int32_t shape)
     asked.code() = shape;
     if (guiAutoCalcWorkSize(&block) != 0)
         return false;
-    UpdateData(true); // the rotation typed so far stays
+    ApplyFocusedEdit();
     m_nShape = asked.code();
     std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
     m_ptPos = {size.place(0), size.place(1), size.place(2)};
+    PushUndo();
     m_bModified = 1;
     UpdateData(false);
     ShowShape();
+    Changed(true, true);
     return true;
 }
 
@@ -208,9 +232,12 @@ void CWorkDlg::PositionFromWorkCoord()
         chooser.SetCoordItems(*m_pCoordItems);
     if (chooser.DoModal() != IDOK)
         return;
-    UpdateData(true); // what was typed into the other edits stays
+    ApplyFocusedEdit();
     m_ptPos = chooser.m_vPos;
+    PushUndo();
+    m_bModified = 1;
     UpdateData(false);
+    Changed(false, true);
 }
 
 void CWorkDlg::OnMachineWork()
@@ -228,40 +255,69 @@ void CWorkDlg::OnMachineWork()
     std::copy_n(machine.m_dPos, 3, m_dVmValue);
     m_crColor = machine.m_crColor;
     m_bModified = 1;
+    Changed(true, true);
 }
 
 void CWorkDlg::FormMoved(UINT id, int position)
 {
     CWrkJigChuckDlg::FormMoved(id, position);
-    if (id == CDensitySliderDlg::kSlider && m_pDensityDlg)
-        m_pDensityDlg->UpdateDensityText();
+    if (id != CDensitySliderDlg::kSlider || !m_pDensityDlg)
+        return;
+    m_pDensityDlg->UpdateDensityText();
+    TakeModelPage();
 }
 
 void CWorkDlg::FormClicked(UINT id)
 {
     CWrkJigChuckDlg::FormClicked(id);
     if (id == kFromShape || id == kFromFile)
-        UpdateControls();
+        TakeSource(Control(kFromFile).checked);
+}
+
+void CWorkDlg::TakeSource(bool fromFile)
+{
+    UpdateControls();
+    if (fromFile == (m_bFromFile != 0))
+        return;
+    m_bFromFile = fromFile ? 1 : 0;
+    m_bModified = 1;
+    Changed(true, true);
+}
+
+void CWorkDlg::TakeTyped(UINT id, const std::wstring& text)
+{
+    if (id == kWorkFile && text != m_strWorkFile) {
+        m_strWorkFile = text;
+        m_bModified = 1;
+        if (m_bFromFile)
+            Changed(true, true);
+    } else if (id == CSetPrecBufsizeDlg::kPrecision || id == CSetPrecBufsizeDlg::kBufferSize) {
+        TakeModelPage(); // the settings of the stock model change no solid
+    }
 }
 
 void CWorkDlg::FormSelected(UINT id, int index)
 {
     CWrkJigChuckDlg::FormSelected(id, index);
-    if (id == kBarAxis && isBar(m_nShape))
+    if (id == kBarAxis && isBar(m_nShape) && barOfAxis(index) != m_nShape) {
         m_nShape = barOfAxis(index);
+        m_bModified = 1;
+        Changed(true, true);
+    } else if (id == kOption && (index == 1) != (m_nOption != 0)) {
+        m_nOption = index == 1; // the engine reads it; the solid stays
+        m_bModified = 1;
+    }
 }
 
-void CWorkDlg::OnOK()
+bool CWorkDlg::CheckModelSettings()
 {
-    // a buffer size out of the engine's range is replaced, and the user sees it first
-    if (m_pPrecBufDlg && !m_pPrecBufDlg->CheckBufferSize())
-        return;
-    UpdateData(true);
+    // a size the stock came with goes on as it came; only one the user gave is checked
+    const bool given = std::fabs(m_dBufferSize - m_dOrgBufferSize) > 1e-10;
+    if (!m_pPrecBufDlg || !given || m_pPrecBufDlg->CheckBufferSize())
+        return true;
     TakeModelPage();
-    EndKeeping();
+    return false;
 }
-
-void CWorkDlg::OnCancel() { EndRestoring(); }
 
 bool CWorkDlg::IsModified() const
 {

@@ -1,10 +1,11 @@
-// The stock dialog of the set-up: where a stock's shape comes from (a shape kind with its
-// values, or a work file), its placement, the axis of a bar and its two-way option. OK
-// keeps the changes in the item (the set-up writes them to the engine on its own OK);
-// Cancel puts the item back as it was.
+// The stock page of the set-up: where a stock's shape comes from (a shape kind with its
+// values, or a work file), its placement, the axis of a bar, its two-way option and the
+// settings of the stock model the engine runs; a page of the set-up's window under the
+// stock's tab.
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "workdlg/stock_model_dlgs.h"
 #include "workdlg/wrkjig_item_dlg.h"
@@ -13,7 +14,7 @@ class CWorkDlg : public TxDynamic<CWorkDlg, CWrkJigChuckDlg, "CWorkDlg"> {
 public:
     static constexpr UINT IDD = 708;
     static constexpr UINT kFromShape = 1960, kFromFile = 1961, kShapeButton = 1855, kShapeText = 1472,
-                          kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108,
+                          kWorkFile = 1962, kOption = 1493, kBarAxis = 2108,
                           kMachineWork = 2358, kFromWorkCoord = 33021, kAutoBox = 33108, kAutoBar = 33109;
 
     explicit CWorkDlg(uint32_t modeFlags = 0) : TxDynamic(IDD), m_nModeFlags(modeFlags) {}
@@ -27,13 +28,18 @@ public:
     bool IsModified() const override;
 
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
     void OnButton(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
+    void ShowValues() override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;
+    void OnBrowse(UINT id) override;
+    // The work file the stock comes from, chosen in a file dialog: IDOK when one was chosen.
+    INT_PTR SelectWorkFile();
+    // A buffer size outside the engine's range is reported and replaced by the nearer
+    // limit; false then. The set-up asks before it leaves the page and before its OK.
+    bool CheckModelSettings();
     // How the stock stands in the machine model (only with a machine model loaded).
     void OnMachineWork();
     // The stock becomes the box (a mill's) or the bar (a lathe's) around the moves of the last
@@ -41,7 +47,7 @@ public:
     bool SizeFromLastRun(int32_t shape);
 
     // The sub-page of the stock model the engine runs: the grid's precision and buffer
-    // size, or the tile stock's density; at most one exists, while the dialog is open.
+    // size, or the tile stock's density; at most one exists, once the page has its window.
     CSetPrecBufsizeDlg* PrecisionPage() { return m_pPrecBufDlg.get(); }
     CDensitySliderDlg* DensityPage() { return m_pDensityDlg.get(); }
     // The position becomes the origin of a work coordinate chosen in the chooser, which
@@ -63,6 +69,8 @@ private:
     void CreateModelPage();
     // The sub-page's values into the item's record members.
     void TakeModelPage();
+    void TakeSource(bool fromFile);
+    void TakeTyped(UINT id, const std::wstring& text) override;
 
     uint32_t m_nModeFlags;
     std::unique_ptr<CSetPrecBufsizeDlg> m_pPrecBufDlg;

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <tuple>
+#include <utility>
 
 #include "gui_work_views.h"
+#include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -21,6 +24,8 @@ bool samePoint(const txpos& a, const txpos& b)
 }
 
 std::wstring fieldText(const wchar_t* field, size_t size) { return std::wstring(field, wcsnlen(field, size)); }
+
+double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z; }
 
 } // namespace
 
@@ -125,25 +130,91 @@ INT_PTR CWrkJigChuckDlg::RunShapeDialog(int kind, const std::wstring& library, c
     return result;
 }
 
-void CWrkJigChuckDlg::KeepOpeningRecord()
+void CWrkJigChuckDlg::Changed(bool rebuild, bool fit)
 {
-    m_opened = tagWrkJigInterface{};
-    GetItem(m_opened);
+    if (m_changed)
+        m_changed(rebuild, fit);
 }
 
-void CWrkJigChuckDlg::EndKeeping()
+void CWrkJigChuckDlg::ShowValues()
 {
-    tagWrkJigInterface after{};
-    GetItem(after);
-    if (std::memcmp(&after, &m_opened, sizeof after) != 0)
-        m_bModified = 1;
-    EndDialog(IDOK);
+    if (GetSafeHwnd())
+        UpdateData(false);
 }
 
-void CWrkJigChuckDlg::EndRestoring()
+void CWrkJigChuckDlg::StartUndo()
 {
-    const int16_t modified = m_bModified;
-    SetItem(m_opened, FALSE);
-    m_bModified = modified;
-    EndDialog(IDCANCEL);
+    m_undo = {{m_ptPos, m_ptRot}};
+    m_undoAt = 0;
+}
+
+void CWrkJigChuckDlg::PushUndo()
+{
+    if (m_undo.empty())
+        StartUndo();
+    m_undo.resize(m_undoAt + 1);
+    m_undo.emplace_back(m_ptPos, m_ptRot);
+    m_undoAt = m_undo.size() - 1;
+}
+
+BOOL CWrkJigChuckDlg::ApplyFocusedEdit()
+{
+    // what was typed is the item's already; it becomes a step of its own
+    if (m_undo.empty())
+        StartUndo();
+    const auto& [pos, rot] = m_undo[m_undoAt];
+    if (samePoint(pos, m_ptPos) && samePoint(rot, m_ptRot))
+        return FALSE;
+    PushUndo();
+    return TRUE;
+}
+
+bool CWrkJigChuckDlg::StepPlacement(bool back)
+{
+    ApplyFocusedEdit();
+    if (back ? m_undoAt == 0 : m_undoAt + 1 >= m_undo.size())
+        return false;
+    m_undoAt = back ? m_undoAt - 1 : m_undoAt + 1;
+    std::tie(m_ptPos, m_ptRot) = m_undo[m_undoAt];
+    m_bModified = 1;
+    UpdateData(false);
+    Changed(false, true);
+    return true;
+}
+
+bool CWrkJigChuckDlg::FormShortcut(TxFormShortcut shortcut)
+{
+    StepPlacement(shortcut == TxFormShortcut::Undo);
+    return true;
+}
+
+void CWrkJigChuckDlg::ExchangePlacement(TxFormExchange& dx)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
+            const UINT id = first + static_cast<UINT>(axis);
+            std::wstring text = TxSetupNumberText(*coordinate(*point, axis));
+            dx.Text(id, text);
+            if (dx.Saving())
+                *coordinate(*point, axis) = TxSetupNumber(text);
+        }
+    }
+}
+
+void CWrkJigChuckDlg::FormTyped(UINT id, const std::wstring& text)
+{
+    CTxFormDialog::FormTyped(id, text);
+    if (Control(id).text != text)
+        return; // the edit did not take it
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
+            if (id != first + static_cast<UINT>(axis))
+                continue;
+            *coordinate(*point, axis) = TxSetupNumber(text);
+            m_bModified = 1;
+            Changed(false, true);
+            return;
+        }
+    }
+    TakeTyped(id, text);
 }

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <array>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,7 @@
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -44,6 +46,15 @@ class FromNothingWindow : public MachineAloneWindow {
 protected:
     void SetUp() override { startWithTheMillAndTheExampleProgram(); }
     void setUpStockInTheDialogs();
+    // The mill's definition opened alone, then its set-up (played by its responder) and the
+    // rebuild its OK starts.
+    void openTheMillsSetUp()
+    {
+        openFile("Open &machine definition...", "fanuc_mill.mch");
+        ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+        ASSERT_TRUE(waitForJob());
+        EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    }
     // Tool setting from the menu, its first milling kind clicked (the mill editor opens, which
     // the test's own responder drives), then Cancel.
     bool openMillEditorFromToolSetting()
@@ -58,6 +69,35 @@ protected:
         return trigger("Too&l setting...");
     }
 };
+
+// The shape dialog's next opening answered with the three sizes typed and OK clicked.
+void answerShapeSizes(TxQtBackend& qt, std::array<const char*, 3> size)
+{
+    qt.AddResponder(CSetWrkJigShape::IDD, [size](CDialogEx&) {
+        QTest::qWait(100);
+        userFillIn(CSetWrkJigShape::kValue, {size[0], size[1], size[2]});
+        return IDCANCEL;
+    });
+}
+
+// The set-up's add page chosen and one of its buttons clicked (its shape dialog answered).
+void clickOnTheAddPage(unsigned button)
+{
+    QTest::qWait(100);
+    chooseAddPage();
+    userClick(onTop<QPushButton>(button));
+    QTest::qWait(200);
+}
+
+// Enter and Escape pressed in an edit of the set-up's page: whether the set-up stayed open
+// with the edit in front.
+bool enterAndEscapeKeepTheSetUp(CDialogEx& setup, QLineEdit* edit, unsigned id)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(edit->window()->windowHandle(), key);
+    QTest::qWait(100);
+    return !setup.IsEnded() && onTop<QLineEdit>(id) == edit;
+}
 
 // The main thread's processor time while its event loop runs undisturbed for that long.
 double busyMsWhileIdle(int ms)
@@ -129,19 +169,12 @@ TEST_F(FromNothingWindow, TheShapeDialogOpenedFromTheAddPageTakesClicks)
 // set-up's OK gives the engine the jig as typed.
 TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEscape)
 {
-    qt_->AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        userFillIn(CSetWrkJigShape::kValue, {"140", "100", "20"});
-        return IDCANCEL;
-    });
+    answerShapeSizes(*qt_, {"140", "100", "20"});
     bool pageShown = false, followed = false, stayedOpen = false;
     double kept = 0;
     qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
         auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
-        QTest::qWait(100);
-        chooseAddPage();
-        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddJig));
-        QTest::qWait(200);
+        clickOnTheAddPage(CSetWrkJigAdd::kAddJig);
         auto* x = onTop<QLineEdit>(CJigChuckDlg::kPosX);
         auto* info = onTop<QLabel>(CSetWrkJigDlg::kInfo);
         pageShown = x && x->isVisible() && info && setup.ShownJigPage();
@@ -158,18 +191,12 @@ TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEs
         userType("-25");
         QTest::qWait(50);
         followed = followed && info->text().contains(QString::number(jig.m_ptMin.x - 25, 'f', 4));
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
-            QTest::keyClick(x->window()->windowHandle(), key);
-        QTest::qWait(100);
-        stayedOpen = !dialog.IsEnded() && onTop<QLineEdit>(CJigChuckDlg::kPosX) == x;
+        stayedOpen = enterAndEscapeKeepTheSetUp(dialog, x, CJigChuckDlg::kPosX);
         kept = jig.m_ptPos.x;
         userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
-    openFile("Open &machine definition...", "fanuc_mill.mch");
-    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
-    ASSERT_TRUE(waitForJob());
-    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    openTheMillsSetUp();
     ASSERT_TRUE(pageShown) << "the new jig's page under its tab";
     EXPECT_TRUE(followed) << "the corners beside the preview follow each key";
     EXPECT_TRUE(stayedOpen) << "Enter and Escape in the page close nothing";
@@ -178,6 +205,58 @@ TEST_F(FromNothingWindow, TheJigsPageInTheSetUpTakesTypedPlacementsAndEnterAndEs
     ASSERT_EQ(guiGetJigParamsWJ(0, 1, &jig), 0);
     EXPECT_DOUBLE_EQ(jig.pos.x, -25.0) << "the set-up's OK writes the jig as typed";
     EXPECT_DOUBLE_EQ(jig.dims[0], 140.0);
+}
+
+// Works, jigs and chucks > + > Add a stock: the stock's page stands in the set-up under the
+// stock's tab; new sizes from its Shape... button and a position typed there are the stock's
+// at once (its shape in words and the corners beside the preview follow), Enter and Escape
+// in the page leave the set-up open, and the set-up's OK gives the engine the stock as typed.
+TEST_F(FromNothingWindow, TheStocksPageInTheSetUpTakesTypedValuesAndEnterAndEscape)
+{
+    answerShapeSizes(*qt_, {"140", "100", "20"});
+    answerShapeSizes(*qt_, {"120", "80", "30"});
+    bool pageShown = false, resized = false, followed = false, stayedOpen = false;
+    txpos least{};
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        clickOnTheAddPage(CSetWrkJigAdd::kAddWork);
+        auto* x = onTop<QLineEdit>(CWorkDlg::kPosX);
+        auto* shape = onTop<QLabel>(CWorkDlg::kShapeText);
+        auto* info = onTop<QLabel>(CSetWrkJigDlg::kInfo);
+        pageShown = x && x->isVisible() && shape && info && setup.ShownStockPage();
+        if (!pageShown) {
+            userClick(buttonOnTop("cancel"));
+            return IDCANCEL;
+        }
+        const CWorkDlg& stock = *setup.ShownStockPage();
+        userClick(onTop<QPushButton>(CWorkDlg::kShapeButton));
+        QTest::qWait(200);
+        resized = stock.m_dParam[0] == 120 && shape->text().contains(QStringLiteral("120")) &&
+                  info->text().contains(QStringLiteral("120.0000,    80.0000,    30.0000"));
+        userClick(x);
+        userType("-7");
+        QTest::qWait(50);
+        least = stock.m_ptMin;
+        followed = stock.m_ptPos.x == -7 && info->text().contains(QString::number(least.x - 7, 'f', 4));
+        stayedOpen = enterAndEscapeKeepTheSetUp(dialog, x, CWorkDlg::kPosX);
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
+    openTheMillsSetUp();
+    ASSERT_TRUE(pageShown) << "the new stock's page under its tab";
+    EXPECT_TRUE(resized) << "the new sizes are the stock's at once";
+    EXPECT_TRUE(followed) << "the corners beside the preview follow the typed position";
+    EXPECT_TRUE(stayedOpen) << "Enter and Escape in the page close nothing";
+    tagWrkJigInterface work{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 0);
+    EXPECT_DOUBLE_EQ(work.pos.x, -7.0) << "the set-up's OK writes the stock as typed";
+    // the engine's stock at its place: its tiles fill the box to a thousandth
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetMinMaxWork(work.id, &min, &max, work.pos), 0);
+    EXPECT_NEAR(max.x - min.x, 120.0, 1e-3);
+    EXPECT_NEAR(max.y - min.y, 80.0, 1e-3);
+    EXPECT_NEAR(max.z - min.z, 30.0, 1e-3);
+    EXPECT_NEAR(min.x, least.x - 7, 1e-3) << "the stock stands where the page put it";
 }
 
 // The kind of the shape dialog chosen with the keys: the kinds' buttons are one Tab stop (Tab

@@ -2010,8 +2010,7 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
 template <class Widget>
 Widget* formControl(UINT id)
 {
-    QWidget* form = QApplication::activeModalWidget();
-    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
+    return shownChild<Widget>(QApplication::activeModalWidget(), id);
 }
 
 // Types into an edit as the keyboard does, over what it held.
@@ -2827,14 +2826,19 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
     EXPECT_FALSE(frame_->HasCurrentJob());
 }
 
-// The set-up opened from its menu command, its buttons pressed in turn, then cancelled.
-bool openSetUpPressing(GuiSession& session, std::vector<UINT> buttons)
+// The set-up opened from its menu command, its buttons pressed in turn, then `user` played
+// there (on the first tab's stock page), then cancelled.
+bool openSetUpPressing(GuiSession& session, std::vector<UINT> buttons, std::function<void()> user = {})
 {
-    session.qt->AddResponder(CSetWrkJigDlg::IDD, [buttons](CDialogEx&) {
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [buttons, user](CDialogEx&) {
         for (UINT id : buttons) {
             QTest::qWait(100);
             if (auto* button = formControl<QPushButton>(id))
                 button->click();
+        }
+        if (user) {
+            QTest::qWait(100);
+            user();
         }
         closeForm("cancel");
         return IDCANCEL;
@@ -2842,8 +2846,9 @@ bool openSetUpPressing(GuiSession& session, std::vector<UINT> buttons)
     return session.trigger("&Works, jigs and chucks...");
 }
 
-// The set-up opened from its menu item, Define... pressed on its first tab, then cancelled.
-bool openStockDialogFromTheSetUp(GuiSession& session) { return openSetUpPressing(session, {CSetWrkJigDlg::kEditItem}); }
+// The set-up opened from its menu item, `user` played on its first tab's stock page, then
+// cancelled.
+bool onTheStockPageOfTheSetUp(GuiSession& session, std::function<void()> user) { return openSetUpPressing(session, {}, std::move(user)); }
 bool openWorkCoordinatesFromTheSetUp(GuiSession& session) { return openSetUpPressing(session, {CSetWrkJigDlg::kWorkCoords}); }
 
 // The set-up's work coordinates: the list shows the machine's named systems with a column
@@ -2910,7 +2915,7 @@ TEST_F(GuiJob, TheWorkCoordinateCalculatorAddsTheShiftToTheOrigin)
     EXPECT_EQ(resultX, L"15.0");
 }
 
-// The stock dialog takes its position from a work coordinate: the chooser it opens shows
+// The stock page takes its position from a work coordinate: the chooser it opens shows
 // the set-up's work coordinates as edited there, before the set-up stores them.
 TEST_F(GuiJob, TheStockDialogTakesItsPositionFromAWorkCoordinateAsEdited)
 {
@@ -2937,8 +2942,7 @@ TEST_F(GuiJob, TheStockDialogTakesItsPositionFromAWorkCoordinateAsEdited)
         closeForm("ok");
         return IDOK;
     });
-    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
+    const auto onTheStockPage = [&] {
         if (auto* button = formControl<QPushButton>(CWorkDlg::kFromWorkCoord))
             button->click();
         QTest::qWait(100);
@@ -2946,10 +2950,8 @@ TEST_F(GuiJob, TheStockDialogTakesItsPositionFromAWorkCoordinateAsEdited)
             positionX = x->text();
         if (const char* screenshot = std::getenv("TX_GUI_STOCK_DIALOG_SCREENSHOT"))
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(openSetUpPressing(*session_, {CSetWrkJigDlg::kWorkCoords, CSetWrkJigDlg::kEditItem}));
+    };
+    ASSERT_TRUE(openSetUpPressing(*session_, {CSetWrkJigDlg::kWorkCoords}, onTheStockPage));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     ASSERT_GE(g54, 0);
     EXPECT_EQ(chosenX, QStringLiteral("-12.5"));
@@ -3069,19 +3071,15 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
+    ASSERT_TRUE(onTheStockPageOfTheSetUp(*session_, [] {
         if (auto* button = formControl<QPushButton>(CWorkDlg::kShapeButton))
             button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    }));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
 
-// Run > Run, then in the stock dialog "Box around the last run" (a mill's; the lathe's bar
+// Run > Run, then on the set-up's stock page "Box around the last run" (a mill's; the lathe's bar
 // command is hidden): the shape becomes the box around the example job's cutting moves, 120
 // by 80 (X -10..110, Y 0..80) and 12 * 1.03 high (Z 19..31, 3 % deeper below), placed at X -10
 // (TX_GUI_STOCK_AUTOSIZE_SCREENSHOT names the PNG).
@@ -3090,8 +3088,7 @@ TEST_F(GuiJob, TheStockDialogSizesTheStockAroundTheLastRun)
     runReportsMachineCollision();
     bool boxShown = false, barHidden = false;
     QString shape, x, z;
-    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
+    ASSERT_TRUE(onTheStockPageOfTheSetUp(*session_, [&] {
         auto* box = formControl<QPushButton>(CWorkDlg::kAutoBox);
         auto* bar = formControl<QPushButton>(CWorkDlg::kAutoBar);
         boxShown = box && box->isVisible();
@@ -3107,10 +3104,7 @@ TEST_F(GuiJob, TheStockDialogSizesTheStockAroundTheLastRun)
             z = edit->text();
         if (const char* screenshot = std::getenv("TX_GUI_STOCK_AUTOSIZE_SCREENSHOT"))
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    }));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(barHidden);
@@ -3197,15 +3191,14 @@ TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
     EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1", "   +"}));
 }
 
-// The stock dialog of the tile-stock edition shows the density slider with its result text
+// The stock page of the tile-stock edition shows the density slider with its result text
 // and no grid settings; moving the slider changes the text (TX_GUI_STOCK_PAGE_SCREENSHOT
 // names the PNG of the form).
 TEST_F(GuiJob, TheStockDialogShowsTheTileStocksDensityOnASlider)
 {
     bool sliderShown = false, gridHidden = false;
     QString before, after;
-    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
+    ASSERT_TRUE(onTheStockPageOfTheSetUp(*session_, [&] {
         auto* slider = formControl<QSlider>(CDensitySliderDlg::kSlider);
         auto* result = formControl<QLabel>(CDensitySliderDlg::kResult);
         sliderShown = slider && slider->isVisible();
@@ -3219,10 +3212,7 @@ TEST_F(GuiJob, TheStockDialogShowsTheTileStocksDensityOnASlider)
             QTest::qWait(50);
             after = result->text();
         }
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    }));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(sliderShown);
     EXPECT_TRUE(gridHidden);

@@ -62,17 +62,16 @@ void TurningJourney::setUpBarInTheDialogs()
         userFillIn(CSetWrkJigShape::kValue, {"42", "50"});
         return IDCANCEL;
     });
-    qt.AddResponder(CWorkDlg::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        userFillIn(CWorkDlg::kPosX + 2, {"-50"});
-        return IDCANCEL;
-    });
     qt.AddResponder(CSetWrkJigDlg::IDD, [this](CDialogEx&) {
         QTest::qWait(100);
         offeredStock_ = addStockFromTheAddPage();
         if (!offeredStock_)
             return IDCANCEL;
-        userClick(onTop<QPushButton>(CSetWrkJigDlg::kEditItem));
+        // the new bar's page under its tab: its end face at Z0
+        if (auto* z = onTop<QLineEdit>(CWorkDlg::kPosX + 2)) {
+            userClick(z);
+            userType("-50");
+        }
         QTest::qWait(200);
         userClick(buttonOnTop("ok"));
         return IDCANCEL;

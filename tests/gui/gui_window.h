@@ -3,6 +3,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <array>
@@ -26,6 +27,20 @@ struct Image {
         return {p[0], p[1], p[2]};
     }
 };
+
+// The control of that id in the form: the one shown when pages of one layout, one shown at a
+// time, share the id (the page the user sees); null when the form has none.
+template <class Widget>
+Widget* shownChild(QWidget* form, unsigned id)
+{
+    if (!form)
+        return nullptr;
+    const QList<Widget*> found = form->findChildren<Widget*>(QString::number(id));
+    for (Widget* widget : found)
+        if (widget->isVisible())
+            return widget;
+    return found.isEmpty() ? nullptr : found.front();
+}
 
 // The frame's view seen from above and aslant (plane 3).
 Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt);

@@ -17,8 +17,7 @@
 template <class Widget>
 Widget* onTop(unsigned id)
 {
-    QWidget* form = QApplication::activeModalWidget();
-    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
+    return shownChild<Widget>(QApplication::activeModalWidget(), id);
 }
 
 // The dialog button of that object name ("ok", "cancel") on the modal form on top, or null.

@@ -1,6 +1,6 @@
-// The stock dialog's stock-model settings and its machine-model settings: the grid's buffer
+// The stock page's stock-model settings and its machine-model settings: the grid's buffer
 // size is held within the engine's range, the tile stock's density is chosen on a slider
-// whose result text follows it, and what the user sets reaches the item only on OK.
+// whose result text follows it, and what the user sets is the item's at once.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -12,6 +12,7 @@
 #include "shell/app/interactive_frame.h"
 #include "shell/app/work_setup_fixture.h"
 #include "workdlg/set_vm_work_dlg.h"
+#include "workdlg/setup_format.h"
 #include "workdlg/stock_model_dlgs.h"
 #include "workdlg/work_dlg.h"
 
@@ -30,19 +31,16 @@ TEST(DensityText, RoundsUpToHalfTenthsBetweenATenthAndOne)
         EXPECT_EQ(TxDensityShown(c.value), c.shown) << c.value;
 }
 
-// A stock dialog run on its own, answered by `answer`; the boxes it shows are recorded.
+// A stock page standing on its own as the set-up makes it, played by `answer`; the boxes it
+// shows are recorded.
 class StockPage : public ::testing::Test {
 protected:
     void SetUp() override { AfxSetBackend(&boxes_); }
     void TearDown() override { AfxSetBackend(nullptr); }
-    INT_PTR run(CWorkDlg& page, std::function<void(CWorkDlg&)> answer)
+    void run(CWorkDlg& page, const std::function<void(CWorkDlg&)>& answer)
     {
-        boxes_.AddResponder(CWorkDlg::IDD, [answer](CDialogEx& dialog) {
-            auto& work = dynamic_cast<CWorkDlg&>(dialog);
-            answer(work);
-            return IDCANCEL; // a page still open was left by the user
-        });
-        return page.DoModal();
+        ASSERT_TRUE(page.Create(CWorkDlg::IDD, nullptr));
+        answer(page);
     }
     static tagWrkJigInterface gridStock()
     {
@@ -59,7 +57,7 @@ TEST_F(StockPage, GridBufferSizeOutsideTheRangeIsReportedAndReplacedByTheNearerL
 {
     const struct {
         const wchar_t* typed;
-        bool closes;
+        bool accepted;
         const wchar_t* after;
     } cases[] = {{L"10", true, L"10"}, {L"2000", true, L"2000"}, {L"5", false, L"10"}, {L"5000", false, L"2000"}};
     for (const auto& c : cases) {
@@ -70,43 +68,68 @@ TEST_F(StockPage, GridBufferSizeOutsideTheRangeIsReportedAndReplacedByTheNearerL
         page.m_dBufferRange[1] = 2000;
         std::wstring shown;
         std::wstring after;
-        bool ended = false;
+        bool accepted = false;
+        tagWrkJigInterface record{};
         run(page, [&](CWorkDlg& work) {
             ASSERT_NE(work.PrecisionPage(), nullptr);
             EXPECT_EQ(work.DensityPage(), nullptr) << "one stock model's settings at a time";
             shown = work.Control(CSetPrecBufsizeDlg::kBufferSize).text;
             work.FormTyped(CSetPrecBufsizeDlg::kBufferSize, c.typed);
-            work.OnOK();
+            accepted = work.CheckModelSettings();
             after = work.Control(CSetPrecBufsizeDlg::kBufferSize).text;
-            ended = work.m_nModalResult == IDOK;
+            work.GetItem(record);
         });
         EXPECT_EQ(shown, L"200") << "the buffer size is shown as a whole number";
-        EXPECT_EQ(ended, c.closes) << platToUtf8(c.typed);
+        EXPECT_EQ(accepted, c.accepted) << platToUtf8(c.typed);
         EXPECT_EQ(after, c.after) << platToUtf8(c.typed);
-        EXPECT_EQ(boxes_.shown, c.closes ? std::vector<UINT>{} : std::vector<UINT>{kBufferSizeText});
-        if (!c.closes) {
+        EXPECT_DOUBLE_EQ(record.modelmemory, TxSetupNumber(c.after)) << "the item has the size shown";
+        EXPECT_EQ(boxes_.shown, c.accepted ? std::vector<UINT>{} : std::vector<UINT>{kBufferSizeText});
+        if (!c.accepted) {
             EXPECT_NE(boxes_.texts.back().find(L"10 - 2000"), std::wstring::npos) << platToUtf8(boxes_.texts.back());
         }
     }
 }
 
-TEST_F(StockPage, GridSettingsReachTheItemOnOkAndCancelKeepsThem)
+// A buffer size the stock came with goes to the engine as it came (a new stock of a machine
+// without a stock has none): only a size the user gives is held to the range.
+TEST_F(StockPage, ABufferSizeTheStockCameWithGoesOnUnchecked)
 {
-    for (const bool ok : {true, false}) {
+    CWorkDlg page(kGridMode);
+    tagWrkJigInterface record = gridStock();
+    record.modelmemory = 0;
+    page.SetItem(record, FALSE);
+    page.m_dBufferRange[0] = 10;
+    page.m_dBufferRange[1] = 2000;
+    run(page, [&](CWorkDlg& work) { EXPECT_TRUE(work.CheckModelSettings()); });
+    page.GetItem(record);
+    EXPECT_DOUBLE_EQ(record.modelmemory, 0);
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// Typed settings are the item's at once; typed back to what the stock had, the stock is
+// unchanged again.
+TEST_F(StockPage, GridSettingsTypedAreTheItemsAtOnce)
+{
+    const struct {
+        const wchar_t *precision, *buffer;
+        double prec, memory;
+        bool modified;
+    } cases[] = {{L"0.25", L"400", 0.25, 400, true}, {L"0.5", L"200", 0.5, 200, false}};
+    for (const auto& c : cases) {
         CWorkDlg page(kGridMode);
         page.SetItem(gridStock(), FALSE);
         page.m_dBufferRange[0] = 10;
         page.m_dBufferRange[1] = 2000;
         run(page, [&](CWorkDlg& work) {
-            work.FormTyped(CSetPrecBufsizeDlg::kPrecision, L"0.25");
-            work.FormTyped(CSetPrecBufsizeDlg::kBufferSize, L"400");
-            ok ? work.OnOK() : work.OnCancel();
+            work.FormTyped(CSetPrecBufsizeDlg::kPrecision, L"0.3");
+            work.FormTyped(CSetPrecBufsizeDlg::kPrecision, c.precision);
+            work.FormTyped(CSetPrecBufsizeDlg::kBufferSize, c.buffer);
         });
         tagWrkJigInterface record{};
         page.GetItem(record);
-        EXPECT_DOUBLE_EQ(record.prec, ok ? 0.25 : 0.5);
-        EXPECT_DOUBLE_EQ(record.modelmemory, ok ? 400 : 200);
-        EXPECT_EQ(page.IsModified(), ok);
+        EXPECT_DOUBLE_EQ(record.prec, c.prec);
+        EXPECT_DOUBLE_EQ(record.modelmemory, c.memory);
+        EXPECT_EQ(page.IsModified(), c.modified) << platToUtf8(c.precision);
     }
 }
 
@@ -137,12 +160,14 @@ TEST_F(StockPage, MachineModelSettingsKeepThePathWhileTheStockItselfStandsThere)
         return IDOK;
     });
     bool buttonShown = false;
+    int rebuilt = 0;
+    page.m_changed = [&](bool rebuild, bool) { rebuilt += rebuild ? 1 : 0; };
     run(page, [&](CWorkDlg& work) {
         buttonShown = work.IsShown(CWorkDlg::kMachineWork);
         work.FormClicked(CWorkDlg::kMachineWork);
-        work.OnOK();
     });
     EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(rebuilt, 1) << "the stock's solid is built again at once";
     EXPECT_FALSE(pathEnabled) << "the stock itself: no file to choose";
     EXPECT_TRUE(browseIgnored);
     EXPECT_EQ(startedAt, L"/old/fixture.stl");
@@ -163,12 +188,12 @@ TEST_F(WorkSetUp, TheTileStockDensityChosenOnTheSliderReachesTheEngine)
     int chosen = -1;
     std::wstring resultBefore, resultAfter;
     bool standardMarked = false;
-    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
-        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        ASSERT_NE(setup.ShownStockPage(), nullptr);
+        CWorkDlg& work = *setup.ShownStockPage();
         CDensitySliderDlg* density = work.DensityPage();
         EXPECT_EQ(work.PrecisionPage(), nullptr);
-        if (!density)
-            return IDCANCEL;
+        ASSERT_NE(density, nullptr);
         for (const auto& mark : density->Marks())
             standardMarked = standardMarked || mark.label == L"Standard";
         const TxFormControl& slider = work.Control(CDensitySliderDlg::kSlider);
@@ -177,11 +202,6 @@ TEST_F(WorkSetUp, TheTileStockDensityChosenOnTheSliderReachesTheEngine)
         resultBefore = work.Control(CDensitySliderDlg::kResult).text;
         work.FormMoved(CDensitySliderDlg::kSlider, chosen);
         resultAfter = work.Control(CDensitySliderDlg::kResult).text;
-        work.OnOK();
-        return IDOK;
-    });
-    openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
         setup.OnOK();
     });
     EXPECT_TRUE(standardMarked);

@@ -189,18 +189,14 @@ TEST_F(WorkCoordChooser, TheStockDialogTakesAWorkCoordinateAsTheSetUpShowsItNow)
         return IDOK;
     });
     txpos taken{};
-    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
-        auto& work = dynamic_cast<CWorkDlg&>(dialog);
-        work.FormClicked(CWorkDlg::kFromWorkCoord);
-        taken = work.m_ptPos;
-        EXPECT_EQ(work.Control(CWorkDlg::kPosX).text, L"33.0") << "the edit shows the position taken";
-        work.OnOK();
-        return IDOK;
-    });
-    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
         auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
         setup.FormClicked(CSetWrkJigDlg::kWorkCoords);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        if (CWorkDlg* work = setup.ShownStockPage()) {
+            work->FormClicked(CWorkDlg::kFromWorkCoord);
+            taken = work->m_ptPos;
+            EXPECT_EQ(work->Control(CWorkDlg::kPosX).text, L"33.0") << "the edit shows the position taken";
+        }
         setup.OnCancel();
         return IDCANCEL;
     });

@@ -55,15 +55,11 @@ protected:
             shape.OnOK();
             return IDOK;
         });
-        boxes_.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
-            auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        answerHubDefiningTheFirstStock(boxes_, [](CWorkDlg& work) {
             work.FormClicked(CWorkDlg::kShapeButton);
             work.FormTyped(CWorkDlg::kPosX, L"-30");
             work.FormTyped(CWorkDlg::kPosX + 1, L"-30");
-            work.OnOK();
-            return IDOK;
         });
-        answerHubDefiningTheFirstStock(boxes_);
         frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
         EXPECT_EQ(boxes_.UnusedScripts(), 0u);
         waitForJobEnd();

@@ -113,7 +113,7 @@ protected:
 
 TEST_F(LatheSetUp, ABarSetUpInTheDialogsCutsWhatTheLatheBatchCuts)
 {
-    answerBarSetUp(boxes_);
+    answerBarShape(boxes_);
     answerHubDefiningTheFirstStock(boxes_);
     frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
@@ -210,17 +210,13 @@ TEST_F(LatheProject, TheStockDialogSizesTheBarAroundTheLastRun)
     pump();
     bool onlyTheBar = false;
     tagWrkJigInterface sized{};
-    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
-        auto& work = dynamic_cast<CWorkDlg&>(dialog);
-        onlyTheBar = work.Control(CWorkDlg::kAutoBar).visible && !work.Control(CWorkDlg::kAutoBox).visible;
-        work.FormClicked(CWorkDlg::kAutoBar);
-        work.GetItem(sized);
-        work.OnCancel();
-        return IDCANCEL;
-    });
-    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
         auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        if (CWorkDlg* work = setup.ShownStockPage()) {
+            onlyTheBar = work->Control(CWorkDlg::kAutoBar).visible && !work->Control(CWorkDlg::kAutoBox).visible;
+            work->FormClicked(CWorkDlg::kAutoBar);
+            work->GetItem(sized);
+        }
         setup.OnCancel();
         return IDCANCEL;
     });

@@ -270,28 +270,24 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     EXPECT_DOUBLE_EQ(kept, 10.0) << "the item has the placement shown";
 }
 
-// A stock added from a work file: its page, not the shape dialog, takes the file, and the
-// hub's OK writes a second stock that names it; without a file nothing is added.
+// A stock added from a work file: a file dialog, not the shape dialog, takes the file, the
+// new stock's page shows it, and the hub's OK writes a second stock that names it; without a
+// file nothing is added.
 TEST_F(WorkSetUp, AStockAddedFromAWorkFileNamesItsFile)
 {
     const std::wstring saved = job_.file(L"saved.wrk");
     ASSERT_EQ(CSaveWrk().Save(0, saved), 0);
-    const auto answerPage = [this](std::wstring file) {
-        boxes_.AddResponder(CWorkDlg::IDD, [file](CDialogEx& dialog) {
-            auto& page = dynamic_cast<CWorkDlg&>(dialog);
-            EXPECT_TRUE(page.Control(CWorkDlg::kFromFile).checked);
-            page.FormTyped(CWorkDlg::kWorkFile, file);
-            page.OnOK();
-            return IDOK;
-        });
-    };
     std::vector<std::wstring> tabs;
-    answerPage(L"");
-    answerPage(saved);
     openSetUp([&](CSetWrkJigDlg& setup) {
+        answers_.clear();
         pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
         EXPECT_EQ(setup.CurrentUnit().m_pages.size(), 1u) << "no file: no stock";
+        answers_ = {saved};
         pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
+        ASSERT_NE(setup.ShownStockPage(), nullptr) << "the new stock's page under its tab";
+        CWorkDlg& page = *setup.ShownStockPage();
+        EXPECT_TRUE(page.Control(CWorkDlg::kFromFile).checked);
+        EXPECT_EQ(page.Control(CWorkDlg::kWorkFile).text, saved);
         tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
         setup.OnOK();
     });

@@ -27,6 +27,7 @@
 #include "shell/app/work_setup_fixture.h"
 #include "list_ctrl_ex.h"
 #include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/stock_model_dlgs.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/append_sample_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -148,14 +149,9 @@ TEST_F(WorkSetUp, TheShapeDialogsPreviewFollowsTheChosenShapeAndAFailedOneIsNotT
         rebuiltTaken = shape.IsEnded() && shape.m_nModalResult == IDOK;
         return IDCANCEL;
     });
-    boxes_.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
-        auto& work = dynamic_cast<CWorkDlg&>(dialog);
-        work.FormClicked(CWorkDlg::kShapeButton);
-        work.OnCancel();
-        return IDCANCEL;
-    });
     openSetUp([&](CSetWrkJigDlg& setup) {
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        ASSERT_NE(setup.ShownStockPage(), nullptr) << "the stock's page under the first tab";
+        setup.ShownStockPage()->FormClicked(CWorkDlg::kShapeButton);
         EXPECT_NE(setup.Preview(), preview) << "the shape has a preview of its own";
         setup.OnCancel();
     });
@@ -234,7 +230,7 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
             EXPECT_FALSE(page.IsShown(CSetWrkJigAdd::kAddJig));
             hub.FormSelected(CSetWrkJigDlg::kTabs, plus);
             EXPECT_EQ(hub.CurrentTab(), plus);
-            EXPECT_FALSE(hub.Control(CSetWrkJigDlg::kEditItem).enabled) << "the add tab is no item";
+            EXPECT_EQ(hub.ShownPage(), nullptr) << "the add tab is no item";
             work = page.IsShown(CSetWrkJigAdd::kAddWork);
             jig = page.IsShown(CSetWrkJigAdd::kAddJig);
             chuck = page.IsShown(CSetWrkJigAdd::kAddChuck);
@@ -247,6 +243,78 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
         EXPECT_EQ(chuck, c.jig) << "a chuck goes where a jig goes";
         EXPECT_EQ(fromFile, c.work && !(c.modes & 0x04)) << "a display-only stock comes from no work file";
     }
+}
+
+// On the stock's page a typed position is the stock's at once and the preview's corners
+// follow; Ctrl+Z and Ctrl+Y in the set-up step back and forward through the placements, a
+// value typed before leaving the tab being a step of its own; the set-up's OK writes the
+// placement shown.
+TEST_F(WorkSetUp, TheStockPagesPlacementFollowsTheKeysAndStepsBackAndForward)
+{
+    std::vector<std::wstring> shown;
+    double typedX = 0;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        ASSERT_NE(setup.ShownStockPage(), nullptr);
+        CWorkDlg& stock = *setup.ShownStockPage();
+        const auto place = [&] { return stock.Control(CWorkDlg::kPosX).text + L" " + stock.Control(CWorkDlg::kPosX + 1).text; };
+        stock.FormTyped(CWorkDlg::kPosX, L"10");
+        typedX = stock.m_ptPos.x;
+        EXPECT_NE(setup.Control(CSetWrkJigDlg::kInfo).text.find(L"10.0000"), std::wstring::npos)
+            << platToUtf8(setup.Control(CSetWrkJigDlg::kInfo).text);
+        setup.FormShortcut(TxFormShortcut::Undo);
+        shown.push_back(place());
+        setup.FormShortcut(TxFormShortcut::Redo);
+        shown.push_back(place());
+        stock.FormTyped(CWorkDlg::kPosX + 1, L"5");
+        setup.FormSelected(CSetWrkJigDlg::kTabs, setup.AddTab());
+        setup.FormSelected(CSetWrkJigDlg::kTabs, 0);
+        setup.FormShortcut(TxFormShortcut::Undo);
+        shown.push_back(place());
+        setup.OnOK();
+    });
+    waitForJobEnd();
+    EXPECT_DOUBLE_EQ(typedX, 10.0);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"0.0 0.0", L"10.0 0.0", L"10.0 0.0"}));
+    const tagWrkJigInterface work = engineWork();
+    EXPECT_DOUBLE_EQ(work.pos.x, 10.0);
+    EXPECT_DOUBLE_EQ(work.pos.y, 0.0) << "the step back from the typed 5 is what OK writes";
+}
+
+// With the grid stock, a buffer size typed out of the engine's range on the stock's page
+// stops the set-up's OK: the user is told the range, the page shows the nearer limit and the
+// stock has it, and the next OK writes the set-up.
+TEST_F(WorkSetUp, AGridBufferSizeOutOfRangeStopsTheSetUpsOkUntilTheUserSawTheLimit)
+{
+    constexpr uint32_t kGridMode = 0x01;
+    constexpr UINT kBufferSizeText = 1440;
+    long hasMachine = 0, lathe = 0, bufMin = 0, bufMax = 0;
+    guiGetParamsWJ(&hasMachine, &lathe, &bufMin, &bufMax);
+    TxSetupServices services;
+    services.modeFlags = kGridMode;
+    CSetWrkJigDlg setup(std::move(services));
+    bool stayed = false;
+    std::wstring replaced;
+    tagWrkJigInterface record{};
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        CWorkDlg* stock = hub.ShownStockPage();
+        if (!stock || !stock->PrecisionPage())
+            return IDCANCEL;
+        stock->FormTyped(CSetPrecBufsizeDlg::kBufferSize, L"5");
+        hub.OnOK();
+        stayed = !hub.IsEnded();
+        replaced = stock->Control(CSetPrecBufsizeDlg::kBufferSize).text;
+        stock->GetItem(record);
+        hub.OnOK();
+        return IDCANCEL;
+    });
+    boxes_.shown.clear();
+    setup.DoModal();
+    EXPECT_TRUE(stayed) << "OK refused the size";
+    EXPECT_EQ(replaced, std::to_wstring(bufMin));
+    EXPECT_EQ(boxes_.shown, std::vector<UINT>{kBufferSizeText});
+    EXPECT_DOUBLE_EQ(record.modelmemory, static_cast<double>(bufMin));
+    EXPECT_TRUE(setup.m_applied);
 }
 
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
@@ -269,15 +337,11 @@ TEST_F(WorkSetUp, TheStockBecomesTheBoxAroundTheLastRunsMoves)
 {
     bool onlyTheBox = false;
     const auto sizeFromTheRun = [&] {
-        boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
-            auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        openSetUp([&](CSetWrkJigDlg& setup) {
+            ASSERT_NE(setup.ShownStockPage(), nullptr);
+            CWorkDlg& work = *setup.ShownStockPage();
             onlyTheBox = work.Control(CWorkDlg::kAutoBox).visible && !work.Control(CWorkDlg::kAutoBar).visible;
             work.FormClicked(CWorkDlg::kAutoBox);
-            work.OnOK();
-            return IDOK;
-        });
-        openSetUp([&](CSetWrkJigDlg& setup) {
-            setup.FormClicked(CSetWrkJigDlg::kEditItem);
             setup.OnOK();
         });
         EXPECT_EQ(boxes_.UnusedScripts(), 0u);
@@ -324,12 +388,8 @@ void editStockShape(HeadlessBackend& boxes, CSetWrkJigDlg& setup, std::function<
         dialog.OnCancel();
         return IDCANCEL;
     });
-    boxes.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
-        dynamic_cast<CWorkDlg&>(dialog).FormClicked(CWorkDlg::kShapeButton);
-        dialog.OnCancel();
-        return IDCANCEL;
-    });
-    setup.FormClicked(CSetWrkJigDlg::kEditItem);
+    ASSERT_NE(setup.ShownStockPage(), nullptr);
+    setup.ShownStockPage()->FormClicked(CWorkDlg::kShapeButton);
 }
 
 TEST_F(WorkSetUp, AShapeAddedToTheLibraryIsKeptAfterCancelAndTakenBackByADoubleClick)
