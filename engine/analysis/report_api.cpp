@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <sstream>
 
 #include "analysis/csv_writer.h"
@@ -195,18 +196,21 @@ void reportChooseItems(long kind, const wchar_t* text, bool keepWhenNoneKnown)
 {
     ReportSelection& s = reportSelection(kind);
     std::vector<int> positions(s.positions.size(), -1);
-    std::wstring names(text);
-    std::replace(names.begin(), names.end(), L',', L' ');
-    std::wistringstream words(names);
-    std::wstring word;
     int column = 0;
-    while (words >> word) {
-        const int item = reportFindItem(word);
-        if (item < 0) {
-            ncSetErrorText(word.c_str());
-            msgReport(kMsgReportItemUnknown, 0, msgLocation(kReportFunction, 2), kMsgNoBlockPosition);
-        } else if (positions[item] < 0) {
-            positions[item] = column++;
+    // a comma ends a name; blanks part names but may also be a heading's own
+    std::wistringstream pieces{std::wstring(text)};
+    std::wstring piece;
+    while (std::getline(pieces, piece, L',')) {
+        std::wistringstream split(piece);
+        const std::vector<std::wstring> words{std::istream_iterator<std::wstring, wchar_t>(split), {}};
+        for (size_t at = 0, taken = 1; at < words.size(); at += taken) {
+            const int item = reportFindItemAt(words, at, &taken);
+            if (item < 0) {
+                ncSetErrorText(words[at].c_str());
+                msgReport(kMsgReportItemUnknown, 0, msgLocation(kReportFunction, 2), kMsgNoBlockPosition);
+            } else if (positions[item] < 0) {
+                positions[item] = column++;
+            }
         }
     }
     if (column > 0 || !keepWhenNoneKnown)

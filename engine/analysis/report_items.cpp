@@ -149,13 +149,68 @@ void reportSetCustomerVariant(bool on) { variant().customer = on; }
 bool reportCustomerVariant() { return variant().customer; }
 std::wstring& reportSheetName() { return variant().sheet; }
 
-int reportFindItem(const std::wstring& name)
+namespace {
+
+// A heading without its unit: "Cutting length(mm)" is also "Cutting length".
+std::wstring withoutUnit(const std::wstring& heading)
+{
+    const size_t open = heading.find(L'(');
+    return open == std::wstring::npos || open == 0 ? heading : heading.substr(0, open);
+}
+
+int itemOfName(const std::wstring& name)
 {
     const std::vector<ReportItem>& items = reportItems();
     for (size_t i = 0; i < items.size(); ++i)
         if (sameItemName(items[i].name, name))
             return static_cast<int>(i);
     return kNoIndex;
+}
+
+// The words a heading has at most.
+size_t longestHeading()
+{
+    size_t longest = 1;
+    for (const ReportItem& item : reportItems()) {
+        const std::wstring heading = item.heading;
+        longest = std::max(longest, static_cast<size_t>(std::count(heading.begin(), heading.end(), L' ')) + 1);
+    }
+    return longest;
+}
+
+} // namespace
+
+int reportFindItem(const std::wstring& name)
+{
+    if (const int item = itemOfName(name); item >= 0)
+        return item;
+    // the first item under that heading, with or without its unit
+    const std::vector<ReportItem>& items = reportItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (sameItemName(items[i].heading, name) || sameItemName(withoutUnit(items[i].heading), name))
+            return static_cast<int>(i);
+    return kNoIndex;
+}
+
+int reportFindItemAt(const std::vector<std::wstring>& words, size_t first, size_t* taken)
+{
+    // the longest run of words that names an item, a heading's words belonging together;
+    // words that are each a name stay names ("Process Name" is two items, as ever)
+    for (size_t count = std::min(longestHeading(), words.size() - first); count > 1; --count) {
+        std::wstring heading = words[first];
+        bool allNames = itemOfName(words[first]) >= 0;
+        for (size_t i = 1; i < count; ++i) {
+            heading += L' ' + words[first + i];
+            allNames = allNames && itemOfName(words[first + i]) >= 0;
+        }
+        const int item = allNames ? kNoIndex : reportFindItem(heading);
+        if (item >= 0) {
+            *taken = count;
+            return item;
+        }
+    }
+    *taken = 1;
+    return reportFindItem(words[first]);
 }
 
 namespace {

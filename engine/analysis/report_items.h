@@ -25,9 +25,10 @@ void reportSetCustomerVariant(bool on);
 bool reportCustomerVariant();
 // The name of the report section being built (the customer variant's sheet).
 std::wstring& reportSheetName();
-// Chooses and orders the kind's columns by the item names, separated by blanks or commas;
-// an unknown name is warned (-3993) and skipped. keepWhenNoneKnown: a text without a known
-// name leaves the columns as they were.
+// Chooses and orders the kind's columns by the items named, separated by blanks or commas;
+// an item is named by its name or its heading (with or without the unit), whose blanks it
+// keeps. An unknown word is warned (-3993) and skipped. keepWhenNoneKnown: a text without a
+// known item leaves the columns as they were.
 void reportChooseItems(long kind, const wchar_t* text, bool keepWhenNoneKnown = false);
 // Sets the run's report grouping from the option bits of the process report.
 void reportApplyGrouping(long options);
@@ -35,8 +36,12 @@ void reportApplyGrouping(long options);
 // drops them.
 void reportAddSection();
 void reportClearSections();
-// The item of the name (exact, case-insensitive), or -1.
+// The item of the name or, else, the first of the heading (with or without its unit; each
+// exact but for case), or -1.
 int reportFindItem(const std::wstring& name);
+// The item named by the longest run of words from words[first] on (a run of item names is
+// not a heading), with the run's length in taken; -1 and 1 when the word names none.
+int reportFindItemAt(const std::vector<std::wstring>& words, size_t first, size_t* taken);
 
 
 // The selection of one report kind.

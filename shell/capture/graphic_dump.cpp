@@ -49,6 +49,9 @@ void CCaptureCommands::OnGraphicEnvReport()
         colours.selection(i) = 0;
     }
     guiSetSimSetting(kDumpSettingGroup, &block, false);
+    // the dump is of the engine's own drawing: the machine model stays out of it, and the view
+    // keeps it hidden afterwards
+    view->SetMachineShow(false);
     view->SetPlane(kDumpPlane);
     guiZoomKeyTxView(view->m_lViewNo, 0);
 

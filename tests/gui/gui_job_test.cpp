@@ -5177,6 +5177,8 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     CTxshellView* shown = frame_->View();
     const long plane = shown->m_lPlane;
     const bool shaded = (shown->m_lDispFlags & kDispShaded) != 0;
+    const bool machine = (shown->m_lDispFlags & kDispMachine) != 0;
+    shown->SetMachineShow(true); // the dump must leave the machine model out all the same
     tagGUIPackParams before{};
     guiGetSimSetting(7, &before);
     session_->qt->ScriptBox(27012, IDOK);
@@ -5199,6 +5201,7 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
         EXPECT_EQ(after.flags[i], before.flags[i]) << i;
     EXPECT_EQ(shown->m_lPlane, 3);
     EXPECT_TRUE(shown->m_lDispFlags & kDispShaded);
+    EXPECT_FALSE(shown->m_lDispFlags & kDispMachine) << "hidden before the dump and kept hidden";
     std::vector<fs::path> archives;
     for (const auto& item : fs::directory_iterator(desktop))
         archives.push_back(item.path());
@@ -5210,6 +5213,7 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     EXPECT_NE(bytes.find("GLRND : "), std::string::npos) << "the driver report is stored as it was written";
     ::unsetenv("XDG_DESKTOP_DIR");
     // the session's other tests find the view as it was
+    shown->SetMachineShow(machine);
     shown->SetPlane(plane);
     shown->SetShade(shaded);
     ASSERT_TRUE(session_->trigger("Layout: one view"));

@@ -45,6 +45,38 @@ TEST(ProcessSheetBatch, TheCustomerVariantTakesTheCustomSheet)
     EXPECT_EQ(report.front(), "No,Total time(min)");
 }
 
+// The REPORT line's item text names the columns by their names or by the headings the report
+// shows, a heading's blanks its own; a word that names nothing is warned about and left out.
+TEST(ProcessSheetBatch, TheReportLineNamesColumnsByNameOrHeading)
+{
+    const struct Case {
+        const char* items;
+        const char* headings;
+        const char* unknown; // the detail of the warning, or none
+    } cases[] = {
+        {"Tool Cutting length", "Tool,Cutting length(mm)", nullptr},
+        {"tool, cutting length(mm)", "Tool,Cutting length(mm)", nullptr},
+        {"CutLength Tool", "Cutting length(mm),Tool", nullptr},
+        {"Rapid time Tool changes", "Rapid time(min),Tool changes", nullptr},
+        {"Process Name", "Process,Name", nullptr}, // two names, not the heading "Process name"
+        {"Tool Cutting depth", "Tool", "(Cutting)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        const ExampleBatch batch;
+        batch.replaceLine("job.txb", "REPORT time out/report.csv",
+                          std::string("REPORT time out/report.csv \"") + c.items + "\"");
+        const ProgramOutcome outcome = batch.run();
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        const std::vector<std::string> report = csvLines(batch.read("out/report.csv"));
+        ASSERT_GE(report.size(), 3u);
+        EXPECT_EQ(report.front(), c.headings);
+        EXPECT_EQ(outcome.output.find("-3993") != std::string::npos, c.unknown != nullptr) << outcome.output;
+        if (c.unknown)
+            EXPECT_NE(outcome.output.find(c.unknown), std::string::npos) << outcome.output;
+    }
+}
+
 // The example job loads two tools: by tool it has two entries, by process one (the program
 // has no stop and no sequence number to split it), and with the split at M01 an M01 after the
 // facing ends the first process there; the total stays the same.

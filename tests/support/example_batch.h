@@ -49,10 +49,8 @@ public:
         writeBytes(platFromUtf8((data_.path() / "txshell" / "txshell2025.xml").string()), xml);
     }
 
-private:
-    std::string path(const char* name) const { return platToUtf8(folder_.file(platFromUtf8(name))); }
     // The line that holds `from` (the first) becomes `to`.
-    void replaceLine(const char* name, const std::string& from, const std::string& to)
+    void replaceLine(const char* name, const std::string& from, const std::string& to) const
     {
         std::string text = read(name);
         const size_t at = text.find(from);
@@ -60,6 +58,9 @@ private:
         text.replace(at, from.size(), to);
         writeBytes(folder_.file(platFromUtf8(name)), text);
     }
+
+private:
+    std::string path(const char* name) const { return platToUtf8(folder_.file(platFromUtf8(name))); }
 
     const TempFolder folder_{"example-batch-"}, runtime_{"example-batch-runtime-"}, data_{"example-batch-data-"};
 };
