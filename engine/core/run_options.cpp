@@ -196,14 +196,16 @@ void guiClearRunNCData()
 
 void guiSetRunNCData(long channel, long line)
 {
-    CEngineLockGuard lock;
     if (channel != 1 && channel != 2)
         return;
-    std::optional<int32_t>& last = g_options.lastRunLine[static_cast<size_t>(channel - 1)];
-    if (last == static_cast<int32_t>(line))
+    // the line a set took last is in it until a clearing, which forgets that line too
+    std::atomic<int64_t>& last = g_options.lastRunLine[static_cast<size_t>(channel - 1)].line;
+    const auto value = static_cast<int32_t>(line);
+    if (last.load() == value)
         return;
-    g_options.runLines[channel - 1].insert(static_cast<int32_t>(line));
-    last = static_cast<int32_t>(line);
+    CEngineLockGuard lock;
+    g_options.runLines[channel - 1].insert(value);
+    last = value;
 }
 
 void guiGetRunNCData(long channel, std::set<int32_t>* lines)

@@ -3,8 +3,8 @@
 // switches and the simulation switches exchanged with projects.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -95,8 +95,20 @@ struct RunOptions {
     int32_t plotOutMode = 0;
     int16_t plotOutSwitch = 0;
     std::set<int32_t> runLines[2];
-    // the line each set took last: a run adds the same tool or offset at every step
-    std::array<std::optional<int32_t>, 2> lastRunLine;
+    // the line each set took last: a run adds the same tool or offset at every step, and
+    // finds it there without waiting for the window's reading of the sets
+    struct LastRunLine {
+        static constexpr int64_t kNone = INT64_MIN;
+        std::atomic<int64_t> line{kNone};
+        LastRunLine() = default;
+        LastRunLine(const LastRunLine& other) : line(other.line.load()) {}
+        LastRunLine& operator=(const LastRunLine& other)
+        {
+            line = other.line.load();
+            return *this;
+        }
+    };
+    std::array<LastRunLine, 2> lastRunLine;
     CTxDebugSettings debug;
     double occDeflection = 0.0;
     double occAngle = 0.0;

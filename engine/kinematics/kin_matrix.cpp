@@ -119,13 +119,6 @@ KinM4 kinM4x4Translate(const txpos& v)
     return m;
 }
 
-txpos posMultiM4x4(const txpos& p, const KinM4& m)
-{
-    return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3],
-            m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
-            m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
-}
-
 KinM4 kinFromSL(const tagSLm4x4s& sl)
 {
     KinM4 m{};

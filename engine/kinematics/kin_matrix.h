@@ -21,8 +21,13 @@ KinM4 kinM4x4RotY(double t);
 KinM4 kinM4x4RotZ(double t);
 KinM4 kinM4x4RotAxis(double t, double x, double y, double z);
 KinM4 kinM4x4Translate(const txpos& v);
-// The matrix applied to a point (rotation and translation).
-txpos posMultiM4x4(const txpos& p, const KinM4& m);
+// The matrix applied to a point (rotation and translation); every step applies a few.
+inline txpos posMultiM4x4(const txpos& p, const KinM4& m)
+{
+    return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3],
+            m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+            m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
+}
 // Between this convention and tagSLm4x4s (the transpose); the one place that converts.
 KinM4 kinFromSL(const tagSLm4x4s& sl);
 tagSLm4x4s kinToSL(const KinM4& m);

@@ -203,7 +203,7 @@ FrameProduct& currentFrame()
 
 } // namespace
 
-KinM4 kinProgramFrame() { return currentFrame().frame; }
+const KinM4& kinProgramFrame() { return currentFrame().frame; }
 
 KinM4 kinProgramFrameInverse()
 {

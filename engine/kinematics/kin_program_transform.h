@@ -9,8 +9,9 @@
 // angles, 7 form code, 8 rotation kind, 13 order code.
 void kinBuildPathRotationMatrices();
 // The program's transforms of the current path as one matrix: the plain slant frame first,
-// then the program transform (rotation, mirror, scaling), then the spatial rotation.
-KinM4 kinProgramFrame();
+// then the program transform (rotation, mirror, scaling), then the spatial rotation. The
+// matrix referred to holds until the next call after one of those changes.
+const KinM4& kinProgramFrame();
 // Its inverse.
 KinM4 kinProgramFrameInverse();
 void kinSetMirrorAxis(const double* block);

@@ -34,14 +34,28 @@ const WorkCarrier kCarriers[] = {
     {kinSpnIndexTblYonC, true}, {kinTurretTblC, true}, {kinTurretBm90TblC, true},
 };
 
+// The carrier entry of a handler, nullptr for none. Every step asks for the path's handler,
+// which changes only with the machine: the last answer is kept for it.
+const WorkCarrier* carrierOf(KinHandler h)
+{
+    thread_local KinHandler lastHandler = nullptr;
+    thread_local const WorkCarrier* lastCarrier = nullptr;
+    if (h != lastHandler) {
+        lastCarrier = nullptr;
+        for (const WorkCarrier& t : kCarriers)
+            if (t.handler == h) {
+                lastCarrier = &t;
+                break;
+            }
+        lastHandler = h;
+    }
+    return lastCarrier;
+}
+
 bool carriesTheWork(KinHandler h)
 {
-    if (!h)
-        return false;
-    for (const WorkCarrier& t : kCarriers)
-        if (t.handler == h)
-            return !(t.onlyOutsideIndexMode && kinCurrentRecord().indexMode != 0);
-    return false;
+    const WorkCarrier* t = h ? carrierOf(h) : nullptr;
+    return t && !(t->onlyOutsideIndexMode && kinCurrentRecord().indexMode != 0);
 }
 
 // The inverse of a frame of turns and shifts: the turn transposed, the shift turned back.

@@ -35,9 +35,12 @@ txpos transform(const txpos& p, const KinM4& frame)
     return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : q;
 }
 
-txpos frameOrigin() { return motPathMotion().frameOrigin; }
 // The machine point of the records' origin: the frame's, carried on by the parallel axes.
-txpos recordOrigin() { return slvec::Add(frameOrigin(), motPathMotion().parallelShift); }
+txpos recordOrigin()
+{
+    const PathMotion& path = motPathMotion();
+    return slvec::Add(path.frameOrigin, path.parallelShift);
+}
 
 // A record's point (in the frame of its producer) as a machine point of the tool tip. A
 // record with several points passes the frame it took once: reading it compares the

@@ -105,6 +105,9 @@ TEST_F(RunOptionsTest, SmallSettersKeepTheirRules)
     guiClearRunNCData();
     guiGetRunNCData(1, &lines);
     EXPECT_TRUE(lines.empty());
+    guiSetRunNCData(1, 10); // the next run's first step: the cleared set takes it again
+    guiGetRunNCData(1, &lines);
+    EXPECT_EQ(lines, std::set<int32_t>{10});
     wchar_t text[256];
     guiSetOCCSTEPParam(0.1, 0.5, std::wstring(300, L'z').c_str());
     double d = 0, a = 0;
