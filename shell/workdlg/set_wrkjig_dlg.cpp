@@ -259,6 +259,7 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         auto work = std::make_unique<CWorkDlg>(m_services.modeFlags);
         work->m_strLibraryPath = m_services.stockLibrary;
         work->m_chooseStlFile = m_services.chooseStlFile;
+        work->m_openWorkFile = m_services.openWorkFile;
         work->m_showErrors = m_services.showErrors;
         page = std::move(work);
     } else if (kind == kItemJig) {
@@ -403,14 +404,13 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
         AddItem(m_curUnit, kind, record, true);
         return;
     }
-    // a stock from a work file takes its shape from the file: its page, not the shape
-    // dialog, is where the file is chosen; without a file there is no stock
+    // a stock from a work file takes its shape from the file, chosen at once instead of
+    // a shape; without a file there is no stock
     const int index = AddItem(m_curUnit, kind, record, false);
     if (index < 0)
         return;
-    CWrkJigChuckDlg& added = *CurrentUnit().m_pages[static_cast<size_t>(index)];
-    HandWorkCoordinates(added);
-    if (added.DoModal() != IDOK || !added.m_bFromFile || added.m_strWorkFile.empty()) {
+    auto& added = dynamic_cast<CWorkDlg&>(*CurrentUnit().m_pages[static_cast<size_t>(index)]);
+    if (added.SelectWorkFile() != IDOK || added.m_strWorkFile.empty()) {
         RemoveItem(index);
         return;
     }

@@ -26,6 +26,7 @@ struct TxSetupServices {
     std::function<bool(txpos& point)> editPoint; // the point dialog; false when cancelled
     std::function<std::wstring(long work)> chooseWorkFile; // where a cut stock is saved; empty: not saved
     std::function<std::wstring(const std::wstring& path)> chooseStlFile; // an STL file to open; empty: none
+    std::function<std::wstring(const std::wstring& path)> openWorkFile;  // a work file to open; empty: none
     std::wstring stockLibrary;                  // the library file of the machine's stocks; empty: none
     uint32_t modeFlags = 0x30;                  // the engine's mode word
 };

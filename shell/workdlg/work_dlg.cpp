@@ -59,6 +59,7 @@ BOOL CWorkDlg::OnInitDialog()
     Control(kAutoBox).visible = !m_bLathe;
     Control(kAutoBar).visible = m_bLathe != 0;
     ShowShape();
+    UpdateShapeSource();
     return shown;
 }
 
@@ -241,7 +242,7 @@ void CWorkDlg::FormClicked(UINT id)
 {
     CWrkJigChuckDlg::FormClicked(id);
     if (id == kFromShape || id == kFromFile)
-        UpdateControls();
+        UpdateShapeSource();
 }
 
 void CWorkDlg::FormSelected(UINT id, int index)

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "workdlg/stock_model_dlgs.h"
 #include "workdlg/wrkjig_item_dlg.h"
@@ -47,6 +48,15 @@ public:
     // The position becomes the origin of a work coordinate chosen in the chooser, which
     // shows the set-up's work coordinates as they are now; the rotation stays.
     void PositionFromWorkCoord();
+
+    // The work file: chosen in the open dialog (IDOK also when the file cannot be read; the
+    // engine's errors are shown and the path stays), read for its box and the stock model's
+    // settings (0, or the engine's failure), and read again when the source turns to it.
+    void OnBrowse(UINT id) override;
+    INT_PTR SelectWorkFile();
+    int LoadWorkFileInfo(const std::wstring& path);
+    void UpdateShapeSource();
+    std::function<std::wstring(const std::wstring&)> m_openWorkFile;
 
     // The bar kinds' axis combo is in use (tile-stock mills and the 5-axis grid).
     bool m_bBarKinds = false;

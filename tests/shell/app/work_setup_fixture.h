@@ -19,12 +19,13 @@
 
 class WorkSetUp : public StartingFrame {
 protected:
-    static constexpr int kTileStockEdition = 5;
+    static constexpr int kTileStockEdition = 5, kGridStockEdition = 0;
+    virtual int EditionFlag() const { return kTileStockEdition; }
 
     void SetUp() override
     {
         tagGUIPackParams params{};
-        params.flags[kTileStockEdition] = 1;
+        params.flags[EditionFlag()] = 1;
         ASSERT_EQ(guiInitParamFields(params), 0);
         StartingFrame::SetUp();
         copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
