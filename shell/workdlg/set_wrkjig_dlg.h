@@ -36,7 +36,7 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333,
+                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2337, kItemList = 2333,
                           kFaceToFace = 2460, kShowWorkModels = 2357, kItemPage = 2335;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
