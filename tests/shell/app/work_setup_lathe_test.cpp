@@ -20,13 +20,13 @@
 #include "automation/engine_batch_host.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
+#include "shell/app/error_list_answers.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
 #include "shell/app/setup_add.h"
 #include "foundation/stock_savers.h"
-#include "ncpanes/tx_message_dlg.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "tilestock/turn_slots.h"
 
@@ -250,14 +250,7 @@ TEST_F(LatheSetUp, AWorkFileThatIsNoBarIsReportedAndStaysChosen)
     const std::wstring box = platFromUtf8((root_ / "box.wrk").string());
     ASSERT_EQ(CSaveWrk().Save(0, box), 0);
     std::wstring errors;
-    boxes_.AddResponder(
-        IDD_TX_MESSAGE,
-        [&](CDialogEx& dialog) {
-            for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
-                errors += std::wstring(message->text) + L"\n";
-            return IDOK;
-        },
-        TxResponderLife::Standing);
+    keepErrorLists(boxes_, errors);
     std::vector<std::wstring> files;
     boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
         auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
