@@ -5,6 +5,8 @@
 
 #include "shell/app/setup_add.h"
 
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "gui_work.h"
@@ -369,6 +371,48 @@ TEST_F(GridWorkSetUp, AStockFromAWorkFileTakesItsPrecisionAndTheMemoryItNeeds)
         EXPECT_EQ(std::wstring(record.wrkfile), saved);
         EXPECT_TRUE(page.IsModified());
     }
+}
+
+// The page of a stock from a work file shows the grid's texts the file gives as it opens;
+// a file from the browse button that the engine cannot read is reported and leaves the
+// file and the texts as they were.
+TEST_F(GridWorkSetUp, ThePageOfAStockFromAWorkFileShowsTheFilesGridTexts)
+{
+    const std::wstring saved = saveStockAsWorkFile(job_.file(L"saved.wrk"), 0);
+    tagGUIPackParams info{};
+    ASSERT_EQ(guiLoadModelInfo(saved.c_str(), &info), 0);
+    CWorkDlg page(0x01);
+    tagWrkJigInterface record{};
+    record.shape = 8451;
+    record.prec = 0.5;
+    record.modelmemory = 1;
+    record.has_wrkfile = 1;
+    saved.copy(record.wrkfile, kWrkPathChars - 1);
+    page.SetItem(record, FALSE);
+    page.m_dBufferRange[0] = 1;
+    page.m_dBufferRange[1] = 2000;
+    page.m_showErrors = [this] { app_.ShowErrorList(); };
+    page.m_openWorkFile = [this](const std::wstring&) { return job_.file(L"job.nc"); };
+    std::wstring precision, buffer, afterRefused, fileAfterRefused;
+    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        precision = work.Control(CSetPrecBufsizeDlg::kPrecision).text;
+        buffer = work.Control(CSetPrecBufsizeDlg::kBufferSize).text;
+        work.FormClicked(CWorkDlg::kWorkFile); // the browse button beside the file
+        afterRefused = work.Control(CSetPrecBufsizeDlg::kPrecision).text;
+        fileAfterRefused = work.Control(CWorkDlg::kWorkFile).text;
+        return IDCANCEL;
+    });
+    page.DoModal();
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    wchar_t expected[32];
+    std::swprintf(expected, 32, L"%.4f", info.dbls[0]);
+    ASSERT_STRNE(expected, L"0.5000") << "the file's precision is not the stock's";
+    EXPECT_EQ(precision, expected) << "the file's precision";
+    EXPECT_EQ(buffer, std::to_wstring(static_cast<long>(info.dbls[1]))) << "the memory the file needs";
+    EXPECT_EQ(afterRefused, precision);
+    EXPECT_EQ(fileAfterRefused, saved);
+    EXPECT_NE(errorTexts_.find(L"cannot be loaded"), std::wstring::npos) << platToUtf8(errorTexts_);
 }
 
 } // namespace
