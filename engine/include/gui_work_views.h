@@ -36,6 +36,19 @@ struct GuiAutoWorkSize {
 template <class Block>
 GuiAutoWorkSize(Block&) -> GuiAutoWorkSize<Block>;
 
+// A work file's information of guiLoadModelInfo, each part given only by the stock model
+// that reads it (its count set): the tile stock's density (ints 1), the grid's precision
+// and memory need in megabytes (dbls 2), and the file's box (points 2).
+template <class Block>
+struct GuiWorkFileInfo {
+    Block& b;
+    auto& density() const { return b.ints[0]; }
+    auto& precision() const { return b.dbls[0]; }
+    auto& memoryNeed() const { return b.dbls[1]; }
+};
+template <class Block>
+GuiWorkFileInfo(Block&) -> GuiWorkFileInfo<Block>;
+
 // The work edit of guiInitWorkEdit: the work in, its shape code and lathe setting out.
 template <class Block>
 struct GuiWorkEdit {

@@ -429,9 +429,14 @@ long tileModelInfo(const wchar_t* path, tagGUIPackParams* params)
             params->ints[at] = wrkGetStockFineness(stock, 0);
             params->leadInts[0] = at + 1;
         }
+        // a light read keeps no bars: the box is the header's, turned by the stock's posture
         txpos min{}, max{};
-        if (slMinMaxBassInWorld(&min, &max, stock->bass) == 0)
-            wrkPutModelBox(params, min, max);
+        SLbassPlacementState placed{};
+        if (slHeaderBoxBassInWorld(&min, &max, stock->bass) == 0 && slGetBassPlacementState(stock->bass, &placed) == 0) {
+            tagMinMax3 box{min.x, min.y, min.z, max.x, max.y, max.z};
+            slRotate3DMinMaxD(&box, &placed.posture);
+            wrkPutModelBox(params, {box.minx, box.miny, box.minz}, {box.maxx, box.maxy, box.maxz});
+        }
     }
     txlDestroyStock(stock);
     return r < 0 ? wrkModelInfoFailed(path, r) : 0;

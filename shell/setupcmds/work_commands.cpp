@@ -5,6 +5,7 @@
 #include "setupcmds/support_package_job.h"
 
 #include <cwchar>
+#include <functional>
 
 #include "analysisdlg/model_comp.h"
 #include "app/main_frame.h"
@@ -72,6 +73,17 @@ std::wstring chooseToOpen(CWnd* owner, int kind)
     CTxFileDialog dialog(TRUE, owner, kind, 0, FALSE, kNoDefaultSlot);
     dialog.LoadInitialFolder();
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+}
+
+// The open dialog of the kind and slot that starts at the path given; empty when cancelled.
+std::function<std::wstring(const std::wstring&)> opener(CWnd* owner, int kind, int slot)
+{
+    return [owner, kind, slot](const std::wstring& path) {
+        CTxFileDialog open(TRUE, owner, kind, 0, FALSE, slot);
+        if (!path.empty())
+            open.SetInitialPath(path.c_str());
+        return open.DoModal() == IDOK ? open.GetPathName() : std::wstring();
+    };
 }
 
 void copyPath(wchar_t (&into)[kGuiPathChars], const std::wstring& path)
@@ -163,12 +175,8 @@ void CWorkCommands::OnWorkSetUp()
         save.m_nSelection = work;
         return save.DoModal() == IDOK ? save.GetPathName() : std::wstring();
     };
-    services.chooseStlFile = [owner](const std::wstring& path) {
-        CTxFileDialog open(TRUE, owner, kKindStl, 0, FALSE, -1);
-        if (!path.empty())
-            open.SetInitialPath(path.c_str());
-        return open.DoModal() == IDOK ? open.GetPathName() : std::wstring();
-    };
+    services.chooseStlFile = opener(owner, kKindStl, kNoDefaultSlot);
+    services.openWorkFile = opener(owner, kKindStock, kSlotStock);
     services.modeFlags = static_cast<uint32_t>(guiBatchGetModeFlags());
     services.stockLibrary = TxStockLibraryPath(App());
     CSetWrkJigDlg setup(std::move(services), owner);

@@ -259,6 +259,7 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         auto work = std::make_unique<CWorkDlg>(m_services.modeFlags);
         work->m_strLibraryPath = m_services.stockLibrary;
         work->m_chooseStlFile = m_services.chooseStlFile;
+        work->m_openWorkFile = m_services.openWorkFile;
         work->m_showErrors = m_services.showErrors;
         page = std::move(work);
     } else if (kind == kItemJig) {
@@ -409,7 +410,7 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
         return;
     auto& added = dynamic_cast<CWorkDlg&>(*CurrentUnit().m_pages[static_cast<size_t>(index)]);
     Control(kTabs).selection = index;
-    if (added.SelectWorkFile() != IDOK) {
+    if (added.SelectWorkFile() != IDOK || added.m_strWorkFile.empty()) {
         RemoveItem(index);
         return;
     }

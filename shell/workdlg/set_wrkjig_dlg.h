@@ -27,6 +27,7 @@ struct TxSetupServices {
     std::function<bool(txpos& point)> editPoint; // the point dialog; false when cancelled
     std::function<std::wstring(long work)> chooseWorkFile; // where a cut stock is saved; empty: not saved
     std::function<std::wstring(const std::wstring& path)> chooseStlFile; // an STL file to open; empty: none
+    std::function<std::wstring(const std::wstring& path)> openWorkFile;  // a work file to open; empty: none
     std::wstring stockLibrary;                  // the library file of the machine's stocks; empty: none
     uint32_t modeFlags = 0x30;                  // the engine's mode word
 };
@@ -36,7 +37,7 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209,
-                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2332, kItemList = 2333,
+                          kAddPage = 2336, kDeleteItem = 1549, kWorkCoords = 2337, kItemList = 2333,
                           kFaceToFace = 2460, kShowWorkModels = 2357, kItemPage = 2335,
                           kStockPage = 2334;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;

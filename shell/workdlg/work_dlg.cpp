@@ -57,6 +57,7 @@ BOOL CWorkDlg::OnInitDialog()
     Control(kAutoBox).visible = !m_bLathe;
     Control(kAutoBar).visible = m_bLathe != 0;
     ShowShape();
+    UpdateShapeSource();
     StartUndo();
     return shown;
 }
@@ -181,28 +182,6 @@ void CWorkDlg::OnButton(UINT id)
         SizeFromLastRun(id == kAutoBox ? kBox : kCylinder);
 }
 
-void CWorkDlg::OnBrowse(UINT id)
-{
-    if (id == kWorkFile)
-        SelectWorkFile();
-    else
-        CWrkJigChuckDlg::OnBrowse(id);
-}
-
-INT_PTR CWorkDlg::SelectWorkFile()
-{
-    CFileDialog chooser;
-    chooser.m_strInitialPath = m_strWorkFile;
-    const INT_PTR result = chooser.DoModal();
-    if (result != IDOK || chooser.GetPathName().empty())
-        return IDCANCEL;
-    m_strWorkFile = chooser.GetPathName();
-    Control(kWorkFile).text = m_strWorkFile;
-    m_bModified = 1;
-    Changed(true, true);
-    return IDOK;
-}
-
 bool CWorkDlg::SizeFromLastRun(int32_t shape)
 {
     tagGUIPackParams block{};
@@ -276,7 +255,7 @@ void CWorkDlg::FormClicked(UINT id)
 
 void CWorkDlg::TakeSource(bool fromFile)
 {
-    UpdateControls();
+    UpdateShapeSource();
     if (fromFile == (m_bFromFile != 0))
         return;
     m_bFromFile = fromFile ? 1 : 0;

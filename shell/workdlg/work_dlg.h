@@ -34,9 +34,6 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;
-    void OnBrowse(UINT id) override;
-    // The work file the stock comes from, chosen in a file dialog: IDOK when one was chosen.
-    INT_PTR SelectWorkFile();
     // A buffer size outside the engine's range is reported and replaced by the nearer
     // limit; false then. The set-up asks before it leaves the page and before its OK.
     bool CheckModelSettings();
@@ -53,6 +50,15 @@ public:
     // The position becomes the origin of a work coordinate chosen in the chooser, which
     // shows the set-up's work coordinates as they are now; the rotation stays.
     void PositionFromWorkCoord();
+
+    // The work file: chosen in the open dialog (IDOK also when the file cannot be read; the
+    // engine's errors are shown and the path stays), read for its box and the stock model's
+    // settings (0, or the engine's failure), and read again when the source turns to it.
+    void OnBrowse(UINT id) override;
+    INT_PTR SelectWorkFile();
+    int LoadWorkFileInfo(const std::wstring& path);
+    void UpdateShapeSource();
+    std::function<std::wstring(const std::wstring&)> m_openWorkFile;
 
     // The bar kinds' axis combo is in use (tile-stock mills and the 5-axis grid).
     bool m_bBarKinds = false;

@@ -78,6 +78,9 @@ SL_API long slInitSubtSizeBass(SLbass* stock);
 SL_API long slGetBassCutVolume(SLbass* stock, double* out);
 SL_API int slMinMaxBass(txpos* min, txpos* max, const SLbass* stock);
 SL_API int slMinMaxBassInWorld(txpos* min, txpos* max, const SLbass* stock);
+// The box the stock's header keeps, in world axes before its posture: a stock read without
+// its bars has it too. kSlOk, or an error for a null stock.
+SL_API int slHeaderBoxBassInWorld(txpos* min, txpos* max, const SLbass* stock);
 
 // Placement and view section.
 SL_API int slTransBass(SLbass* stock, txpos v);

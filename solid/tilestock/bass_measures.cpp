@@ -266,3 +266,13 @@ SL_API int slMinMaxBassInWorld(txpos* min, txpos* max, const SLbass* stock)
     }
     return static_cast<int>(kSlOk);
 }
+
+SL_API int slHeaderBoxBassInWorld(txpos* min, txpos* max, const SLbass* stock)
+{
+    if (!stock || !min || !max)
+        return static_cast<int>(kSlErrGeneral);
+    const txpos& w = stock->BodyOriginInWorld;
+    *min = {stock->MinInBody.x + w.x, stock->MinInBody.y + w.y, stock->MinInBody.z + w.z};
+    *max = {stock->MaxInBody.x + w.x, stock->MaxInBody.y + w.y, stock->MaxInBody.z + w.z};
+    return static_cast<int>(kSlOk);
+}

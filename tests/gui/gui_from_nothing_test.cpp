@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QEventLoop>
@@ -34,7 +35,9 @@
 #include "support/scratch_folder.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
+#include "foundation/stock_savers.h"
 #include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/stock_model_dlgs.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/work_dlg.h"
@@ -257,6 +260,55 @@ TEST_F(FromNothingWindow, TheStocksPageInTheSetUpTakesTypedValuesAndEnterAndEsca
     EXPECT_NEAR(max.y - min.y, 80.0, 1e-3);
     EXPECT_NEAR(max.z - min.z, 30.0, 1e-3);
     EXPECT_NEAR(min.x, least.x - 7, 1e-3) << "the stock stands where the page put it";
+}
+
+// Works, jigs and chucks > + > Add a stock from a work file: the file chosen in the open
+// dialog gives the new stock its size (beside the preview) and its density (the slider of
+// the stock's page, which a stock from a file does not offer to move). The stock set up in
+// the dialogs first was saved as the file at the density above its own, then put back.
+TEST_F(FromNothingWindow, AStockFromAWorkFileShowsTheFilesSizeAndDensity)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    tagWrkJigInterface stock{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &stock), 0);
+    const int32_t own = stock.fineness;
+    stock.fineness = own + 1;
+    guiSetWorkParamsWJ(0, &stock);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const std::wstring file = dataFile("stock.wrk");
+    ASSERT_EQ(CSaveWrk().Save(0, file), 0);
+    stock.fineness = own;
+    guiSetWorkParamsWJ(0, &stock);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    qt_->AddResponder(kTxFileDialogTemplate, [file](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {file};
+        return IDOK;
+    });
+    int shownDensity = -1;
+    bool sliderEnabled = true;
+    QString info;
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        chooseAddPage();
+        userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddWorkFromFile));
+        QTest::qWait(200);
+        if (auto* size = onTop<QLabel>(CSetWrkJigDlg::kInfo))
+            info = size->text();
+        // the new stock's page stands under its tab
+        if (auto* slider = onTop<QSlider>(CDensitySliderDlg::kSlider)) {
+            shownDensity = slider->value();
+            sliderEnabled = slider->isEnabled();
+        }
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    // the stock typed in the dialogs: 100 x 80 x 30
+    EXPECT_TRUE(info.contains("100.0000,    80.0000,    30.0000")) << info.toStdString();
+    EXPECT_EQ(shownDensity, own + 1) << "the file's density";
+    EXPECT_FALSE(sliderEnabled);
 }
 
 // The kind of the shape dialog chosen with the keys: the kinds' buttons are one Tab stop (Tab

@@ -10,7 +10,7 @@
 #include "filedlg/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
-#include "ncpanes/tx_message_dlg.h"
+#include "shell/app/error_list_answers.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "workdlg/jig_chuck_dlg.h"
@@ -19,27 +19,20 @@
 
 class WorkSetUp : public StartingFrame {
 protected:
-    static constexpr int kTileStockEdition = 5;
+    static constexpr int kTileStockEdition = 5, kGridStockEdition = 0;
+    virtual int EditionFlag() const { return kTileStockEdition; }
 
     void SetUp() override
     {
         tagGUIPackParams params{};
-        params.flags[kTileStockEdition] = 1;
+        params.flags[EditionFlag()] = 1;
         ASSERT_EQ(guiInitParamFields(params), 0);
         StartingFrame::SetUp();
         copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
         boxes_.AddResponder(
             kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
             TxResponderLife::Standing);
-        boxes_.AddResponder(
-            IDD_TX_MESSAGE,
-            [this](CDialogEx& dialog) {
-                ++errorLists_;
-                for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
-                    errorTexts_ += std::wstring(message->text) + L" " + message->detail + L"\n";
-                return IDOK;
-            },
-            TxResponderLife::Standing);
+        keepErrorLists(boxes_, errorTexts_, &errorLists_);
         frame_.RestoreLastState();
         waitForJobEnd();
         answers_ = {job_.file(L"job.prjx")};

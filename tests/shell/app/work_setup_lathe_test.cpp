@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,10 +20,14 @@
 #include "automation/engine_batch_host.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
+#include "shell/app/error_list_answers.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
+#include "shell/app/setup_add.h"
+#include "foundation/stock_savers.h"
+#include "workdlg/set_wrkjig_add.h"
 #include "tilestock/turn_slots.h"
 
 namespace {
@@ -232,3 +238,26 @@ TEST_F(LatheProject, TheStockDialogSizesTheBarAroundTheLastRun)
 }
 
 } // namespace
+
+// On a lathe a stock from a work file must be a bar: a file of a box is reported in words,
+// and the stock keeps the file the user chose.
+TEST_F(LatheSetUp, AWorkFileThatIsNoBarIsReportedAndStaysChosen)
+{
+    const std::wstring box = platFromUtf8((root_ / "box.wrk").string());
+    ASSERT_EQ(CSaveWrk().Save(0, box), 0);
+    std::wstring errors;
+    keepErrorLists(boxes_, errors);
+    std::vector<std::wstring> files;
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        answers_ = {box};
+        pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
+        for (const auto& page : setup.CurrentUnit().m_pages)
+            files.push_back(page->m_strWorkFile);
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_NE(errors.find(L"not a revolved stock"), std::wstring::npos) << platToUtf8(errors);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"", box}));
+}

@@ -5,6 +5,8 @@
 
 #include "shell/app/setup_add.h"
 
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "gui_work.h"
@@ -270,35 +272,147 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     EXPECT_DOUBLE_EQ(kept, 10.0) << "the item has the placement shown";
 }
 
-// A stock added from a work file: a file dialog, not the shape dialog, takes the file, the
-// new stock's page shows it, and the hub's OK writes a second stock that names it; without a
-// file nothing is added.
-TEST_F(WorkSetUp, AStockAddedFromAWorkFileNamesItsFile)
+// The example's stock saved as a work file; its density is made the standard's lower
+// neighbour for the file, and put back after, so that the file's density is not what a
+// new stock starts with.
+std::wstring saveStockAsWorkFile(const std::wstring& path, int32_t densityStep)
 {
-    const std::wstring saved = job_.file(L"saved.wrk");
-    ASSERT_EQ(CSaveWrk().Save(0, saved), 0);
-    std::vector<std::wstring> tabs;
+    tagWrkJigInterface stock{};
+    EXPECT_EQ(guiGetWorkParamsWJ(0, 1, &stock), 0);
+    const int32_t own = stock.fineness;
+    stock.fineness = own + densityStep;
+    guiSetWorkParamsWJ(0, &stock);
+    EXPECT_EQ(guiReBuildWJ(), 0);
+    EXPECT_EQ(CSaveWrk().Save(0, path), 0);
+    stock.fineness = own;
+    guiSetWorkParamsWJ(0, &stock);
+    EXPECT_EQ(guiReBuildWJ(), 0);
+    return path;
+}
+
+// A stock added from a work file: the file is chosen in the open dialog at once, and the
+// stock takes the file's box (drawn in the preview, its size beside it) and its density; a
+// file the engine cannot read adds no stock and says why, a cancelled dialog adds none;
+// the hub's OK writes a second stock that names its file.
+TEST_F(WorkSetUp, AStockAddedFromAWorkFileTakesTheFilesBoxAndDensity)
+{
+    const std::wstring saved = saveStockAsWorkFile(job_.file(L"saved.wrk"), -1);
+    tagWrkJigInterface example{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &example), 0);
+    answers_ = {job_.file(L"job.nc"), saved}; // then the dialog is cancelled
+    std::vector<size_t> stocks;
+    std::wstring info;
+    txpos min{}, max{};
+    int32_t density = 0;
     openSetUp([&](CSetWrkJigDlg& setup) {
-        answers_.clear();
-        pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
-        EXPECT_EQ(setup.CurrentUnit().m_pages.size(), 1u) << "no file: no stock";
-        answers_ = {saved};
-        pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
-        ASSERT_NE(setup.ShownStockPage(), nullptr) << "the new stock's page under its tab";
-        CWorkDlg& page = *setup.ShownStockPage();
-        EXPECT_TRUE(page.Control(CWorkDlg::kFromFile).checked);
-        EXPECT_EQ(page.Control(CWorkDlg::kWorkFile).text, saved);
-        tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
+        for (int add = 0; add < 3; ++add) {
+            pressAdd(setup, CSetWrkJigAdd::kAddWorkFromFile);
+            stocks.push_back(setup.CurrentUnit().m_pages.size());
+            if (stocks.back() != 2 || info != L"")
+                continue;
+            CWrkJigChuckDlg& page = *setup.CurrentUnit().m_pages[1];
+            info = setup.Control(CSetWrkJigDlg::kInfo).text;
+            min = page.m_ptMin, max = page.m_ptMax;
+            tagWrkJigInterface record{};
+            page.GetItem(record);
+            density = record.fineness;
+        }
         setup.OnOK();
     });
     waitForJobEnd();
-    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Stock 2", L"   +"}));
+    EXPECT_EQ(stocks, (std::vector<size_t>{1, 2, 2})) << "a stock only from the readable file";
+    EXPECT_EQ(errorLists_, 1);
+    EXPECT_NE(errorTexts_.find(L"cannot be loaded"), std::wstring::npos) << platToUtf8(errorTexts_);
+    // the example's stock is a box of 100 x 80 x 30
+    EXPECT_NEAR(max.x - min.x, 100.0, 0.01);
+    EXPECT_NEAR(max.y - min.y, 80.0, 0.01);
+    EXPECT_NEAR(max.z - min.z, 30.0, 0.01);
+    EXPECT_NE(info.find(L"100.0000,    80.0000,    30.0000"), std::wstring::npos) << platToUtf8(info);
+    EXPECT_EQ(density, example.fineness - 1) << "the file's density";
     tagWrkJigInterface works[2]{};
     ASSERT_EQ(guiGetWorkParamsWJ(0, 2, works), 0);
     EXPECT_EQ(works[1].has_wrkfile, 1);
     EXPECT_EQ(std::wstring(works[1].wrkfile), saved);
-    EXPECT_EQ(errorLists_, 0) << "the rebuild reads the file: " << platToUtf8(errorTexts_);
+    EXPECT_EQ(works[1].fineness, example.fineness - 1);
+}
+
+// The grid stock's settings from a work file: the file's precision, and a buffer size
+// raised to the memory the file needs but never lowered.
+class GridWorkSetUp : public WorkSetUp {
+protected:
+    int EditionFlag() const override { return kGridStockEdition; }
+};
+
+TEST_F(GridWorkSetUp, AStockFromAWorkFileTakesItsPrecisionAndTheMemoryItNeeds)
+{
+    const std::wstring saved = saveStockAsWorkFile(job_.file(L"saved.wrk"), 0);
+    tagWrkJigInterface example{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &example), 0);
+    tagGUIPackParams info{};
+    ASSERT_EQ(guiLoadModelInfo(saved.c_str(), &info), 0);
+    const double need = info.dbls[1];
+    ASSERT_GT(need, 0.0);
+    const struct {
+        double buffer;
+        double kept;
+    } cases[] = {{need - 1, need}, {need + 100, need + 100}};
+    for (const auto& c : cases) {
+        CWorkDlg page(0x01);
+        tagWrkJigInterface record = example;
+        record.prec = example.prec * 2;
+        record.modelmemory = c.buffer;
+        record.has_wrkfile = 1;
+        page.SetItem(record, FALSE);
+        page.m_openWorkFile = [&](const std::wstring&) { return saved; };
+        EXPECT_EQ(page.SelectWorkFile(), IDOK);
+        page.GetItem(record);
+        EXPECT_DOUBLE_EQ(record.prec, example.prec) << "the file's precision";
+        EXPECT_DOUBLE_EQ(record.modelmemory, c.kept) << c.buffer;
+        EXPECT_EQ(std::wstring(record.wrkfile), saved);
+        EXPECT_TRUE(page.IsModified());
+    }
+}
+
+// The page of a stock from a work file shows the grid's texts the file gives as it opens;
+// a file from the browse button that the engine cannot read is reported and leaves the
+// file and the texts as they were.
+TEST_F(GridWorkSetUp, ThePageOfAStockFromAWorkFileShowsTheFilesGridTexts)
+{
+    const std::wstring saved = saveStockAsWorkFile(job_.file(L"saved.wrk"), 0);
+    tagGUIPackParams info{};
+    ASSERT_EQ(guiLoadModelInfo(saved.c_str(), &info), 0);
+    CWorkDlg page(0x01);
+    tagWrkJigInterface record{};
+    record.shape = 8451;
+    record.prec = 0.5;
+    record.modelmemory = 1;
+    record.has_wrkfile = 1;
+    saved.copy(record.wrkfile, kWrkPathChars - 1);
+    page.SetItem(record, FALSE);
+    page.m_dBufferRange[0] = 1;
+    page.m_dBufferRange[1] = 2000;
+    page.m_showErrors = [this] { app_.ShowErrorList(); };
+    page.m_openWorkFile = [this](const std::wstring&) { return job_.file(L"job.nc"); };
+    std::wstring precision, buffer, afterRefused, fileAfterRefused;
+    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        precision = work.Control(CSetPrecBufsizeDlg::kPrecision).text;
+        buffer = work.Control(CSetPrecBufsizeDlg::kBufferSize).text;
+        work.FormClicked(CWorkDlg::kWorkFile); // the browse button beside the file
+        afterRefused = work.Control(CSetPrecBufsizeDlg::kPrecision).text;
+        fileAfterRefused = work.Control(CWorkDlg::kWorkFile).text;
+        return IDCANCEL;
+    });
+    page.DoModal();
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    wchar_t expected[32];
+    std::swprintf(expected, 32, L"%.4f", info.dbls[0]);
+    ASSERT_STRNE(expected, L"0.5000") << "the file's precision is not the stock's";
+    EXPECT_EQ(precision, expected) << "the file's precision";
+    EXPECT_EQ(buffer, std::to_wstring(static_cast<long>(info.dbls[1]))) << "the memory the file needs";
+    EXPECT_EQ(afterRefused, precision);
+    EXPECT_EQ(fileAfterRefused, saved);
+    EXPECT_NE(errorTexts_.find(L"cannot be loaded"), std::wstring::npos) << platToUtf8(errorTexts_);
 }
 
 } // namespace

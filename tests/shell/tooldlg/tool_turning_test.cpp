@@ -11,6 +11,7 @@
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_tools_views.h"
+#include "shell/app/error_list_answers.h"
 #include "plat_text.h"
 #include "txl_paths.h"
 #include "tool_dialogs_fixture.h"
@@ -263,14 +264,7 @@ TEST_F(ToolTurning, AnOutlineOf45PointsIsStoredAndReadBackAsTyped)
 TEST_F(ToolTurning, ARefusedInsertShowsWhyAndIsNotStored)
 {
     std::wstring errors;
-    boxes_.AddResponder(
-        IDD_TX_MESSAGE,
-        [&](CDialogEx& dialog) {
-            for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
-                errors += std::wstring(message->text) + L"\n";
-            return IDOK;
-        },
-        TxResponderLife::Standing);
+    keepErrorLists(boxes_, errors);
     bool open = false;
     std::wstring title;
     openToolSetting([&](CToolSetting& dialog) {
