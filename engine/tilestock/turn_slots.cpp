@@ -14,6 +14,8 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "core/modal_state.h"
+#include "handlers/machine_functions.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_centre_cut.h"
 #include "tilestock/turn_compare.h"
@@ -525,6 +527,8 @@ long turnMachineComponent(int32_t work, tagSpecCompInterfaces* rec)
         rec->rvlFacets = collisionFacets(work, s->turnRvl);
         rec->brep = s->brep;
         rec->rvlPosition = s->settingPos;
+        if (ncModal().turnMillMode != 1) // the work spindle turns it about the axis the gap lowers
+            rec->rvlPosition.y -= ncMachineFunctions().chuckTableGap;
     }
     return kStockShapeTurning;
 }
