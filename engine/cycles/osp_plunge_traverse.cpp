@@ -172,6 +172,7 @@ void plungePasses(const CycDrillLevels& levels, const PlungeBlock& b, const std:
     };
     if (ospGrooveFeedMode() == kOneWay) {
         for (double depth : depths) {
+            posAt(t, side) = start; // each pass starts there: the return move moved only a copy
             drillTo(c.rLevel, kMotionTypeRapid);
             drillTo(depth, kMotionTypeCutting);
             across(start + b.lateral);

@@ -31,8 +31,8 @@
 namespace {
 
 constexpr int32_t kFnWorkAttach = 376;
-constexpr long kCollideAsTileStock = 2;
-constexpr long kCollideAsRevolved = 3;
+constexpr long kComponentAsTileStock = 2;
+constexpr long kComponentAsRevolved = 3;
 // Display settings (draw options).
 constexpr double kAngleEpsilon = 1e-10;
 
@@ -274,8 +274,10 @@ long wrkApplyShowSetting(int32_t kind)
 
 void wrkRefreshWorkComponents()
 {
-    if (model() >= 0)
-        wrkForEachItem(kWrkKindWork, [](int32_t unit, WorkItem* work) { wrkAttachItem(unit, kWrkKindWork, work); });
+    if (model() < 0)
+        return;
+    wrkForEachItem(kWrkKindWork, [](int32_t unit, WorkItem* work) { wrkAttachItem(unit, kWrkKindWork, work); });
+    wrkSetWorkShowShapes();
 }
 
 long wrkReattachJigsAndChucks()
@@ -295,8 +297,19 @@ long wrkSetWorkShowShape(const WorkItem* item, bool rotating)
 {
     if (model() < 0 || !item || !(mode() & kModeTileStock))
         return 0;
-    return vmlSetColCheckSpecCompShape(model(), wrkSpecCompId(kWrkKindWork, item->id),
-                                       rotating ? kCollideAsRevolved : kCollideAsTileStock);
+    const long id = wrkSpecCompId(kWrkKindWork, item->id);
+    const long kind = rotating ? kComponentAsRevolved : kComponentAsTileStock;
+    if (const long shown = vmlSetShowSpecCompShape(model(), id, kind))
+        return shown;
+    return vmlSetColCheckSpecCompShape(model(), id, kind);
+}
+
+void wrkSetWorkShowShapes()
+{
+    wrkForEachItem(kWrkKindWork, [](int32_t unit, WorkItem* work) {
+        const WorkUnit* u = wrkGetUnit(unit);
+        wrkSetWorkShowShape(work, u && u->rotating);
+    });
 }
 
 tagfacets* wrkGetChuckAttachFacets(int32_t unit, const WorkItem* chuck)

@@ -44,9 +44,11 @@ void wrkRefreshWorkComponents();
 // Every jig and chuck attached again, so that each takes the jig-collision setting. 0 or
 // the last failure.
 long wrkReattachJigsAndChucks();
-// Tile mode: a work on a turning unit collides as its revolved form (3), else as its tile
-// stock (2). The machine model's result.
+// Tile mode: a work on a turning unit is shown and collides as its revolved form (3), else
+// as its tile stock (2). The machine model's first failure, else 0.
 long wrkSetWorkShowShape(const WorkItem* item, bool rotating);
+// The same for every work, as its unit turns or stands: an attach gives the tile stock.
+void wrkSetWorkShowShapes();
 // The jig or chuck's placement in machine coordinates: its own rotation, then its table
 // position.
 tagSLm4x4s wrkItemPlacement(const WorkItem& item);

@@ -510,6 +510,7 @@ long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
 long wrkRebuildAll()
 {
     long last = wrkBuildWorks(-1, 1);
+    wrkSetWorkShowShapes(); // the attach gave each work its standing shape
     long jigs = 0, chucks = 0;
     wrkForEachItem(kWrkKindJig, [&](int32_t unit, WorkItem* jig) {
         if (const long r = wrkBuildJigChuck(unit, kWrkKindJig, jig))

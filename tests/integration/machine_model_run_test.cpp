@@ -107,6 +107,22 @@ TEST(MachineModelRun, AnExtraAxisMoveIsCheckedForCollisionsWhereItEnds)
     EXPECT_EQ(batch.report(), "1,0,3\n") << output;
 }
 
+// A bar of 300 standing 150 deep on the example mill's table: the head coming down beside
+// it meets the work in every edition that keeps a stock, the turning one too.
+TEST(MachineModelRun, TheHeadMeetsTheWorkInEveryEditionWithAStock)
+{
+    for (const char* edition : {"-qor_%_", "-kestal_%_", "-dravik_%_"}) {
+        SCOPED_TRACE(edition);
+        const MachineBatch batch;
+        writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+        const std::string output = batch.runEdition(edition, "LOADBARMATERIAL 300 300 0 0 -150", exampleText("mill3.mch"),
+                                                    "O1\nG90 G00 X0 Y0 Z0\nG00 X50. Y40.\nG00 Z-190.\nG00 Z0\nM30\n",
+                                                    "LOAD_VM on mill3.msf\nCUT part.h\n")
+                                         .output;
+        EXPECT_NE(output.find("part.h:4: error -5020: Machine collision: head meets Work1"), std::string::npos) << output;
+    }
+}
+
 // The example mill with its model: T1 rapids down into the table, then X past its stroke.
 // While the holder optimisation runs, what it meets is reported under the numbers of that run.
 TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOwnNumbers)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/run_options.h"
@@ -314,6 +315,35 @@ TEST_F(WorkAttach, TheSpindleStateSwitchesTheChuckBetweenItsJawsAndItsSweptSolid
         slDestroyFacets(hung);
     }
     ncLatheMachine() = 0;
+}
+
+// A work on a turning unit is shown and checked as its revolved form. A rebuild or a reset
+// attaches the work anew as its tile stock: while the unit turns it keeps the revolved form.
+TEST_F(WorkAttach, AWorkOnATurningUnitIsShownAndCheckedAsItsRevolvedForm)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_EQ(wrkUpdateSpindleState(0), 0);
+    const tagVmComponents standing = component(kVmSpecWork);
+    EXPECT_EQ(standing.shapeKind, 2);
+    wrkGetUnit(0)->rotating = 1;
+    ASSERT_EQ(wrkUpdateSpindleState(0), 0);
+    const tagVmComponents turning = component(kVmSpecWork);
+    EXPECT_EQ(turning.shapeKind, 3);
+    EXPECT_NE(turning.drawFunction, standing.drawFunction);
+    const std::pair<const char*, void (*)()> anew[] = {
+        {"a rebuild", [] { wrkMarkModified(wrkFindWork(0)); EXPECT_EQ(wrkRebuildAll(), 0); }},
+        {"a reset", [] { wrkRefreshWorkComponents(); }},
+    };
+    for (const auto& [name, attach] : anew) {
+        SCOPED_TRACE(name);
+        attach();
+        EXPECT_EQ(component(kVmSpecWork).shapeKind, 3);
+        EXPECT_EQ(component(kVmSpecWork).drawFunction, turning.drawFunction);
+    }
+    wrkGetUnit(0)->rotating = 0;
+    ASSERT_EQ(wrkUpdateSpindleState(0), 0);
+    EXPECT_EQ(component(kVmSpecWork).shapeKind, 2);
+    EXPECT_EQ(component(kVmSpecWork).drawFunction, standing.drawFunction);
 }
 
 // A jaw drawn in a DXF file (x along the axis, y radial: a block 20 long from radius 30 to

@@ -27,13 +27,19 @@ public:
     ProgramOutcome runDefinition(const std::string& definition, const std::string& program,
                                  const std::string& commands) const
     {
+        return runEdition("-qor_%_", "LOADBOXMATERIAL 100 80 30", definition, program, commands);
+    }
+    // The same in the edition given, with the stock line given.
+    ProgramOutcome runEdition(const std::string& edition, const std::string& stock, const std::string& definition,
+                              const std::string& program, const std::string& commands) const
+    {
         writeBytes(folder_.file(L"m.mch"), definition);
         copyExampleFiles(folder_, {"job.tol"});
         writeBytes(folder_.file(L"part.h"), program);
         writeBytes(folder_.file(L"run.txb"),
-                   "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n" + commands + "EXIT\n");
+                   "LOADMACHINE m.mch\nLOADTOOLSET job.tol\n" + stock + "\n" + commands + "EXIT\n");
         return runProgram(TXSHELL_PROGRAM, folder_.path().string(),
-                          {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "report.txt"});
+                          {edition, "-batchmode", "-batch", "run.txb", "-batchmanager", "report.txt"});
     }
     // The text of a definition of machines/.
     static std::string definitionText(const std::string& machine)

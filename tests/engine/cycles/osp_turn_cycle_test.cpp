@@ -4,6 +4,7 @@
 // synchronised records of a thread with its return.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/modal_state.h"
@@ -141,6 +142,45 @@ TEST_F(OspTurnRun, RadialPlungeStepsOfDAndEqualSteps)
         for (size_t i = 0; i < cuts.size(); i += 2)
             depths.push_back(cuts[i]);
         EXPECT_EQ(depths, c.depths);
+    }
+}
+
+// From X40. (radius 20) Z0: every pass feeds down, then across from the lateral start to
+// the lateral end (one-way) or back and forth (zig-zag). The cutting lengths by hand: M213 7
+// passes, 2+4+6+8+10+10 down and 7 x 10 across; M214 8 passes, 45 down and 80 across; axial
+// D2 to Z-6 5 passes, 18 down and 5 x 10 across (X20. is radius 10); zig-zag 7 passes, 10
+// down and 70 across. The zig-zag case runs first: the modes stay for later blocks.
+TEST_F(OspTurnRun, PlungePassesCrossFromTheLateralStartToItsEnd)
+{
+    using Across = std::pair<double, double>; // lateral axis from, to
+    struct Case {
+        const char* block;
+        bool radial;
+        std::vector<Across> across;
+        double cutLength;
+    };
+    const Across out{0, -10}, back{-10, 0};
+    for (const Case& c :
+         {Case{"G190 X20. Z-10. I0 D4. F0.2 M212 M213", true, {out, back, out, back, out, back, out}, 80},
+          Case{"G190 X20. Z-10. I0 D4. F0.2 M211 M213", true, std::vector<Across>(7, out), 110},
+          Case{"G190 X20. Z-10. I0 D4. F0.2 M211 M214", true, std::vector<Across>(8, out), 125},
+          Case{"G190 X20. Z-6. K0 W0 D2. F0.2 M211 M213", false, std::vector<Across>(5, {20, 10}), 68}}) {
+        SCOPED_TRACE(c.block);
+        runLathe(std::string("G99 S500 M04\nG00 X40. Z0.\n") + c.block + "\nG180\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        std::vector<Across> across;
+        double length = 0;
+        const std::vector<TurnRecord> all = records();
+        const auto lateral = [&](const TurnRecord& r) { return c.radial ? r.z : r.x; };
+        for (size_t i = 1, cut = 0; i < all.size(); ++i) {
+            if (all[i].type != kCut)
+                continue;
+            length += std::hypot(all[i].x - all[i - 1].x, all[i].z - all[i - 1].z);
+            if (cut++ % 2 == 1) // each pass feeds down, then across
+                across.push_back({lateral(all[i - 1]), lateral(all[i])});
+        }
+        EXPECT_EQ(across, c.across);
+        EXPECT_NEAR(length, c.cutLength, 1e-3);
     }
 }
 

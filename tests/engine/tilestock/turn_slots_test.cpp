@@ -7,15 +7,19 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "handlers/machine_functions.h"
 #include "tilestock/turn_centre_cut.h"
 #include "gui_engine.h"
 #include "sl_angle.h"
+#include "sl_facets.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "txl_tcstock.h"
+#include "vml_machine.h"
 #include "txl_turn_compare.h"
 #include "tilestock/turn_compare.h"
 #include "tilestock/turn_slots.h"
@@ -75,6 +79,32 @@ TEST_F(TurnSlots, BarIsBuiltAlongTheSpindleAtTheWorksPosition)
     wrkTurnStockVolume(&volume, &size, nullptr);
     EXPECT_NEAR(size.z, 80, 1e-9);
     EXPECT_NEAR(volume, kPi * 400 * 80, 1e-6 * volume);
+}
+
+// The machine model takes the stock with the facets it tests it by, where the stock stands;
+// while the work spindle turns it the revolved solid's place is lowered by the chuck-table
+// gap, not while the lathe mills.
+TEST_F(TurnSlots, TheMachineComponentIsTheTurnedProfileWithItsFacets)
+{
+    struct Case {
+        int16_t turnMillMode;
+        double y;
+    };
+    ncMachineFunctions().chuckTableGap = 25;
+    for (const Case& c : {Case{0, -25}, Case{1, 0}}) {
+        SCOPED_TRACE(c.turnMillMode);
+        ncModal().turnMillMode = c.turnMillMode;
+        tagSpecCompInterfaces rec{};
+        ASSERT_EQ(stkSlots().machineComponent(0, &rec), kStockShapeTurning);
+        EXPECT_EQ(rec.rvl, stock()->turnRvl);
+        ASSERT_NE(rec.rvlFacets, nullptr);
+        EXPECT_NEAR(rec.rvlFacets->boxMax.x, 30, 0.1);
+        EXPECT_NEAR(rec.rvlFacets->boxMax.z - rec.rvlFacets->boxMin.z, 100, 1e-6);
+        EXPECT_NEAR(rec.rvlPosition.z, stock()->settingPos.z, 1e-9);
+        EXPECT_NEAR(rec.rvlPosition.y, stock()->settingPos.y + c.y, 1e-9);
+    }
+    ncMachineFunctions().chuckTableGap = 0;
+    ncModal().turnMillMode = 0;
 }
 
 TEST_F(TurnSlots, SaveWritesTheStockAtTheOriginAndKeepsItsPlace)
