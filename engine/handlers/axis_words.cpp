@@ -9,6 +9,7 @@
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/plain_moves.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "ncdata/block_parser.h"
@@ -293,6 +294,25 @@ AXIS_WORD_HANDLER(kwYAxisInverse, L'Y', Inverse, kRadius, 94)
 AXIS_WORD_HANDLER(kwZAxisInverse, L'Z', Inverse, kRadius, 95)
 AXIS_WORD_HANDLER(kwZSlideAxis, L'Z', Slide, kRadius, 96)
 AXIS_WORD_HANDLER(kwWorkCatchAxis, L' ', WorkCatch, kRadius, 106)
+
+bool ncKeepsLinearAxisWord(kwHandler handler, wchar_t letter)
+{
+    return (handler == kwXAxis && letter == L'X') || (handler == kwYAxis && letter == L'Y') ||
+           (handler == kwZAxis && letter == L'Z');
+}
+
+bool ncLinearAxisWordsAsWritten(const BlockWords& words)
+{
+    static constexpr AxisWordRule kRule{L'X', WordKind::Absolute, kRadius, 0};
+    for (const wchar_t letter : {L'X', L'Y', L'Z'}) {
+        if (!words.present(letter))
+            continue;
+        const BlockWord* live = ncUntargetedWord(letter);
+        if (!live || !ownConversionKeeps(kRule, *live))
+            return false;
+    }
+    return true;
+}
 
 #define ADD_AXIS_HANDLER(name, location) AXIS_WORD_HANDLER(name, L' ', Additional, kRadius, location)
 ADD_AXIS_HANDLER(kwAddAxis1, 97)

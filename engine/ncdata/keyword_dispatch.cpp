@@ -353,6 +353,38 @@ int selectedInOrder(std::array<int32_t, kSelectedKept>& order)
     return static_cast<int>(std::unique(order.begin(), order.begin() + n) - order.begin());
 }
 
+// Whether the block runs its handlers the short way (see PlainMoveSlots): a block of the
+// reset's pass whose kept record is one of a motion word and axis words, in a state that
+// lets the short way stand in for the motion word's handler.
+bool runsPlain(const HandlerPass& pass, const DefinitionIndex& index)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    const BlockSelection& sel = pass.sel;
+    if (sel.plainMoveEntry < 0 || !slots.enabled || !slots.ready || engRunState().runKind != kRunPreScan ||
+        sel.exclusiveMask != 0 || sel.runFirstMask != 0 || sel.optionalSkipRan)
+        return false;
+    const BlockState& block = ncBlockState();
+    if (block.blockPreHook || block.blockPostHook || static_cast<size_t>(sel.plainMoveEntry) >= index.entries.size())
+        return false;
+    const KeywordDefinition& motion = *index.entries[sel.plainMoveEntry].def;
+    return motion.state == 1 && slots.ready(pass.words, motion);
+}
+
+// A selected definition's handler the short way: the motion word's by the short way's
+// handler, an axis word's marked as run without a call (it leaves the word as it is).
+void runPlain(const IndexedDefinition& e, int32_t entry, HandlerPass& pass)
+{
+    remember(e.address, *e.def);
+    if (entry == pass.sel.plainMoveEntry) {
+        PlainMoveSlots& slots = ncPlainMoveSlots();
+        ++slots.blocksRun;
+        pass.result = callHandler(slots.run, pass.words, e.address, e.def);
+    }
+    e.def->state = kDefStateRan;
+    noteStateSet(*e.address);
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
+}
+
 // Runs the selected handlers in the order of the address list. While the selections kept
 // are every definition with a state, only they are visited; once a handler sets states
 // the pass cannot follow (a block read ahead, a linked definition), it goes on over every
@@ -367,11 +399,15 @@ void runMainPass(HandlerPass& pass)
     std::array<int32_t, kSelectedKept> order;
     const int n = selectedInOrder(order);
     const uint64_t changes = g_stateChanges;
+    const bool plain = runsPlain(pass, index);
     for (int k = 0; k < n && !pass.stopped(); ++k) {
         const IndexedDefinition& e = index.entries[order[k]];
         if (!runsInMainPass(*e.address, *e.def, pass.sel))
             continue;
-        runSelected(e.address, *e.def, pass);
+        if (plain)
+            runPlain(e, order[k], pass);
+        else
+            runSelected(e.address, *e.def, pass);
         if (!pass.stopped() && (g_stateChanges != changes || g_statesSet.all)) {
             runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, pass);
             return;
@@ -478,6 +514,12 @@ void ncBeginBlock(long)
 }
 
 kwHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
+
+PlainMoveSlots& ncPlainMoveSlots()
+{
+    static PlainMoveSlots slots;
+    return slots;
+}
 
 void ncNoteDefinitionStatesSet()
 {

@@ -13,7 +13,29 @@ struct BlockSelection {
     bool statementRan = false;
     bool skipping = false;
     bool optionalSkipRan = false;
+    // The definition index entry of the motion word of a block whose words only move the
+    // path (its kept record says so); -1 for any other block.
+    int32_t plainMoveEntry = -1;
 };
+
+// The reset's pass over a block whose words only move the path: its line handler runs by a
+// short way that does what the handler does in a state without conversions, corner engines
+// or cycles, and the axis words' handlers, which leave a word written with a point as it
+// is, are marked as run without being called. The handlers install it; tests switch it off
+// to compare it with the full handlers.
+struct PlainMoveSlots {
+    // Whether the handler moves in a line that the short way stands in for.
+    bool (*movesInLine)(kwHandler handler) = nullptr;
+    // Whether the handler is that of an axis word of letter which it leaves as written.
+    bool (*keepsAxisWord)(kwHandler handler, wchar_t letter) = nullptr;
+    // Whether the state and the block's words let the short way run the motion definition.
+    bool (*ready)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
+    // The motion definition's handler as the short way runs it.
+    kwHandler run = nullptr;
+    bool enabled = true;
+    uint64_t blocksRun = 0; // blocks whose motion word went the short way
+};
+PlainMoveSlots& ncPlainMoveSlots();
 
 // Resets the word tables, definition states, flags and duplicate rules for a new block.
 void ncBeginBlock(long request);

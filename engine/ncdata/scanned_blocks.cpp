@@ -6,6 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/program_text.h"
+#include "ncdata/definition_index.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -111,4 +112,51 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
     p.length = key.length;
     std::wmemcpy(p.text, text, key.length);
     p.block = block;
+}
+
+namespace {
+
+// What the short way may stand in for, of the kept words: the entry of the one motion
+// definition that moves in a line; false when a word selects something else it cannot
+// stand in for (a handler of its own, a definition that takes the block or a call).
+bool plainEntriesOf(const ScannedWord& w, const DefinitionIndex& index, const PlainMoveSlots& slots, int32_t& motion)
+{
+    if (w.selection.count < 0)
+        return false;
+    for (int k = 0; k < w.selection.count; ++k) {
+        const int32_t entry = w.selection.entries[k];
+        if (entry < 0 || static_cast<size_t>(entry) >= index.entries.size())
+            return false;
+        const KeywordDefinition& def = *index.entries[entry].def;
+        if (def.exclusive || def.runFirst || def.callFlags)
+            return false;
+        if (!def.handler || slots.keepsAxisWord(def.handler, w.letter))
+            continue;
+        if (!w.selection.byCode || !slots.movesInLine(def.handler) || motion >= 0)
+            return false;
+        motion = entry;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (!slots.movesInLine || !slots.keepsAxisWord)
+        return -1;
+    const DefinitionIndex& index = ncDefinitionIndex();
+    int32_t motion = -1;
+    uint64_t letters = 0;
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        const int bit = static_cast<int>(w.letter) - 32;
+        if (bit < 0 || bit >= 64 || (letters >> bit & 1))
+            return -1; // a letter twice fills a second record, which the short way does not read
+        letters |= uint64_t{1} << bit;
+        if (!plainEntriesOf(w, index, slots, motion))
+            return -1;
+    }
+    return motion;
 }
