@@ -675,6 +675,9 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
     const ScanSettings settings = ncScanSettings(m_statementSign);
     const ScannedBlockKey key = ncScannedBlockKey(m_text);
     if (const ScannedBlock* known = ncFindScannedBlock(settings, key, m_text)) {
+        if (m_runKind != kRunPreScan)
+            return Replay(*known);
+        // the reset's pass may run the block the short way
         if (known->plainMoveEntry == kPlainMoveUndecided)
             known->plainMoveEntry = ncPlainMoveEntryOf(*known);
         const int32_t plainMove = known->plainMoveEntry;

@@ -360,11 +360,12 @@ bool runsPlain(const HandlerPass& pass, const DefinitionIndex& index)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
     const BlockSelection& sel = pass.sel;
-    if (sel.plainMoveEntry < 0 || !slots.enabled || !slots.ready || engRunState().runKind != kRunPreScan ||
+    if (sel.plainMoveEntry == kNoPlainMove || engRunState().runKind != kRunPreScan || !slots.enabled || !slots.ready ||
         sel.exclusiveMask != 0 || sel.runFirstMask != 0 || sel.optionalSkipRan)
         return false;
     const BlockState& block = ncBlockState();
-    if (block.blockPreHook || block.blockPostHook || static_cast<size_t>(sel.plainMoveEntry) >= index.entries.size())
+    if (block.blockPreHook || block.blockPostHook || sel.plainMoveEntry < 0 ||
+        static_cast<size_t>(sel.plainMoveEntry) >= index.entries.size())
         return false;
     const KeywordDefinition& motion = *index.entries[sel.plainMoveEntry].def;
     return motion.state == 1 && slots.ready(pass.words, motion);
@@ -385,6 +386,26 @@ void runPlain(const IndexedDefinition& e, int32_t entry, HandlerPass& pass)
     ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
 }
 
+// Runs the selected entries in index order by run, each that runs in the main pass. Once a
+// handler sets states the pass cannot follow, it goes on over every definition from there.
+template <class RunEntry>
+void runSelectedEntries(const DefinitionIndex& index, HandlerPass& pass, RunEntry run)
+{
+    std::array<int32_t, kSelectedKept> order;
+    const int n = selectedInOrder(order);
+    const uint64_t changes = g_stateChanges;
+    for (int k = 0; k < n && !pass.stopped(); ++k) {
+        const IndexedDefinition& e = index.entries[order[k]];
+        if (!runsInMainPass(*e.address, *e.def, pass.sel))
+            continue;
+        run(e, order[k]);
+        if (!pass.stopped() && (g_stateChanges != changes || g_statesSet.all)) {
+            runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, pass);
+            return;
+        }
+    }
+}
+
 // Runs the selected handlers in the order of the address list. While the selections kept
 // are every definition with a state, only they are visited; once a handler sets states
 // the pass cannot follow (a block read ahead, a linked definition), it goes on over every
@@ -392,27 +413,12 @@ void runPlain(const IndexedDefinition& e, int32_t entry, HandlerPass& pass)
 void runMainPass(HandlerPass& pass)
 {
     const DefinitionIndex& index = ncDefinitionIndex();
-    if (!selectionsKept(index)) {
+    if (!selectionsKept(index))
         runMainPassFrom(index, 0, nullptr, pass);
-        return;
-    }
-    std::array<int32_t, kSelectedKept> order;
-    const int n = selectedInOrder(order);
-    const uint64_t changes = g_stateChanges;
-    const bool plain = runsPlain(pass, index);
-    for (int k = 0; k < n && !pass.stopped(); ++k) {
-        const IndexedDefinition& e = index.entries[order[k]];
-        if (!runsInMainPass(*e.address, *e.def, pass.sel))
-            continue;
-        if (plain)
-            runPlain(e, order[k], pass);
-        else
-            runSelected(e.address, *e.def, pass);
-        if (!pass.stopped() && (g_stateChanges != changes || g_statesSet.all)) {
-            runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, pass);
-            return;
-        }
-    }
+    else if (runsPlain(pass, index))
+        runSelectedEntries(index, pass, [&pass](const IndexedDefinition& e, int32_t entry) { runPlain(e, entry, pass); });
+    else
+        runSelectedEntries(index, pass, [&pass](const IndexedDefinition& e, int32_t) { runSelected(e.address, *e.def, pass); });
 }
 
 // Whether a selected definition has a handler (the pre-scan's test that the block ran one).

@@ -5,6 +5,9 @@
 #include "core/nc_word_defs.h"
 #include "ncdata/block_words.h"
 
+// A block that is not one of a line's motion word and axis words (see PlainMoveSlots).
+constexpr int32_t kNoPlainMove = -1;
+
 struct BlockSelection {
     kwHandler exclusiveHandler = nullptr;
     int16_t exclusiveMask = 0;
@@ -14,8 +17,8 @@ struct BlockSelection {
     bool skipping = false;
     bool optionalSkipRan = false;
     // The definition index entry of the motion word of a block whose words only move the
-    // path (its kept record says so); -1 for any other block.
-    int32_t plainMoveEntry = -1;
+    // path (its kept record says so); kNoPlainMove for any other block.
+    int32_t plainMoveEntry = kNoPlainMove;
 };
 
 // The reset's pass over a block whose words only move the path: its line handler runs by a

@@ -132,7 +132,7 @@ bool plainEntriesOf(const ScannedWord& w, const DefinitionIndex& index, const Pl
             return false;
         if (!def.handler || slots.keepsAxisWord(def.handler, w.letter))
             continue;
-        if (!w.selection.byCode || !slots.movesInLine(def.handler) || motion >= 0)
+        if (!w.selection.byCode || !slots.movesInLine(def.handler) || motion != kNoPlainMove)
             return false;
         motion = entry;
     }
@@ -145,18 +145,18 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
     if (!slots.movesInLine || !slots.keepsAxisWord)
-        return -1;
+        return kNoPlainMove;
     const DefinitionIndex& index = ncDefinitionIndex();
-    int32_t motion = -1;
+    int32_t motion = kNoPlainMove;
     uint64_t letters = 0;
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
         const int bit = static_cast<int>(w.letter) - 32;
         if (bit < 0 || bit >= 64 || (letters >> bit & 1))
-            return -1; // a letter twice fills a second record, which the short way does not read
+            return kNoPlainMove; // a letter twice fills a second record, which the short way does not read
         letters |= uint64_t{1} << bit;
         if (!plainEntriesOf(w, index, slots, motion))
-            return -1;
+            return kNoPlainMove;
     }
     return motion;
 }
