@@ -295,12 +295,13 @@ long kwIgnore(const BlockWords&, AddressDefinition*, KeywordDefinition*) { retur
 
 namespace {
 
-// The short way the reset's pass runs the line handlers in a block of the motion word and
-// X, Y, Z words written with a point (ncPlainMoveSlots): with no axis conversion, cycle,
-// additional axis word, corner engine or stroke-limit checker in force, each handler's
-// tests fall through to the move, and the move reads the linear words alone. Everything
-// else it does, it does as the handler does.
-bool movesInLine(kwHandler handler) { return handler == kwRapidMove || handler == kwCuttingMove; }
+// The short way the reset's pass runs a block of a motion word and axis words written with
+// a point (ncPlainMoveSlots). An arc's handler runs itself. A line's runs without its tests:
+// with no axis conversion, cycle, additional axis word, corner engine or stroke-limit
+// checker in force they fall through to the move, and the move reads the linear words
+// alone; everything else it does, it does as the handler does.
+bool isLine(kwHandler handler) { return handler == kwRapidMove || handler == kwCuttingMove; }
+bool isPlainMove(kwHandler handler) { return isLine(handler) || handler == kwClwMove || handler == kwCcwMove; }
 
 bool cycleInForce()
 {
@@ -309,19 +310,21 @@ bool cycleInForce()
            d.groupsG[d.cycleGroup].handler;
 }
 
-bool plainLineReady(const BlockWords& words, const KeywordDefinition& def)
+bool plainLineReady(const KeywordDefinition& def)
 {
     const ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal() || cycleInForce() ||
         ncBlockState().additionalAxisWordSeen)
         return false;
-    if (def.handler == kwRapidMove) {
-        if ((axisLimitChecker() && !m.machineCoordMove) || (ncTurningMachine() && ncDefOptionIs(&def, 0, L"oturn")))
-            return false;
-    } else if (ncCornerEngineFor(kMoveCutting, &def)) {
-        return false;
-    }
-    return ncLinearAxisWordsAsWritten(words);
+    if (def.handler == kwRapidMove)
+        return !(axisLimitChecker() && !m.machineCoordMove) && !(ncTurningMachine() && ncDefOptionIs(&def, 0, L"oturn"));
+    return !ncCornerEngineFor(kMoveCutting, &def);
+}
+
+bool plainMoveReady(const BlockWords& words, const KeywordDefinition& def)
+{
+    const bool line = isLine(def.handler);
+    return (!line || plainLineReady(def)) && ncPlainAxisWordsAsWritten(words, !line);
 }
 
 long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -354,12 +357,19 @@ long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordD
     return 0;
 }
 
-const bool g_plainLinesInstalled = [] {
+long plainMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    return isLine(def->handler) ? plainLineMove(words, address, def) : def->handler(words, address, def);
+}
+
+const bool g_plainMovesInstalled = [] {
     PlainMoveSlots& slots = ncPlainMoveSlots();
-    slots.movesInLine = movesInLine;
-    slots.keepsAxisWord = ncKeepsLinearAxisWord;
-    slots.ready = plainLineReady;
-    slots.run = plainLineMove;
+    slots.isPlainMove = isPlainMove;
+    slots.keepsAxisWord = [](kwHandler move, kwHandler handler, wchar_t letter) {
+        return ncKeepsPlainAxisWord(handler, letter, !isLine(move));
+    };
+    slots.ready = plainMoveReady;
+    slots.run = plainMove;
     return true;
 }();
 

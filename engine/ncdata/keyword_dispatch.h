@@ -21,16 +21,17 @@ struct BlockSelection {
     int32_t plainMoveEntry = kNoPlainMove;
 };
 
-// The reset's pass over a block whose words only move the path: its line handler runs by a
-// short way that does what the handler does in a state without conversions, corner engines
-// or cycles, and the axis words' handlers, which leave a word written with a point as it
-// is, are marked as run without being called. The handlers install it; tests switch it off
-// to compare it with the full handlers.
+// The reset's pass over a block whose words only move the path: its motion word's handler
+// runs by a short way (a line's move as its handler does it in a state without conversions,
+// corner engines or cycles; an arc's handler itself), and the axis words' handlers, which
+// leave a word written with a point as it is, are marked as run without being called. The
+// handlers install it; tests switch it off to compare it with the full handlers.
 struct PlainMoveSlots {
-    // Whether the handler moves in a line that the short way stands in for.
-    bool (*movesInLine)(kwHandler handler) = nullptr;
-    // Whether the handler is that of an axis word of letter which it leaves as written.
-    bool (*keepsAxisWord)(kwHandler handler, wchar_t letter) = nullptr;
+    // Whether the handler is a move that the short way stands in for.
+    bool (*isPlainMove)(kwHandler handler) = nullptr;
+    // Whether the handler is that of an axis word of letter which it leaves as written, in
+    // a block of the motion handler move.
+    bool (*keepsAxisWord)(kwHandler move, kwHandler handler, wchar_t letter) = nullptr;
     // Whether the state and the block's words let the short way run the motion definition.
     bool (*ready)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
     // The motion definition's handler as the short way runs it.

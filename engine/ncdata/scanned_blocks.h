@@ -65,8 +65,8 @@ ScannedBlockKey ncScannedBlockKey(const wchar_t* text);
 // when none is kept.
 const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text);
 // The block's motion word entry when the short way may run it, else kNoPlainMove (its words
-// must each select definitions the short way stands in for: one motion word's that moves in
-// a line, and otherwise none with a handler but an axis word's that leaves it as written).
+// must each select definitions the short way stands in for: one motion word's that the short
+// way runs, and otherwise none with a handler but an axis word's that leaves it as written).
 int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,

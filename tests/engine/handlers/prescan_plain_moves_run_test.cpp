@@ -1,6 +1,7 @@
-// The reset's pass runs a block of a line's motion word and X, Y, Z words the short way
-// (the line handler's move without the handler chain): after every block it must leave
-// what the full handlers leave, and blocks next to that shape must take the full way.
+// The reset's pass runs a block of a motion word and axis words the short way (a line's
+// move without the handler chain, an arc's handler without the axis words' handlers):
+// after every block it must leave what the full handlers leave, and blocks next to that
+// shape must take the full way.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,14 +119,21 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         {"rapid feed threshold crossed", "G01F99999.", "G01X2.Y2.", 2},
         {"modal change to rapid", "G01X1.F100.", "G00Y7.", 2},
         {"radius compensation", "G01F300.D1G41X5.", "G01X8.Y3.", 2},
+        {"arc by radius", "G01F300.", "G02X10.Y0.R5.", 2},
+        {"arc by centre", "G01F300.", "G03X0.Y0.I-5.J0.", 2},
+        {"full circle, helical", "G01F300.", "G02X0.Y0.Z-1.I0.J5.", 2},
+        {"arc in the ZX plane", "G18G01F300.", "G03X5.Z5.I5.K0.", 2},
+        {"incremental arc", "G91G01F300.", "G02X4.Y4.R4.", 2},
+        {"arc with radius compensation", "G01F300.D1G41X5.", "G03X8.Y3.R6.", 2},
+        {"arc radius too small", "G01F300.", "G02X10.Y0.R4.", 2},
+        {"arc word without a point", "G01F300.", "G02X10.Y0.R5000", 0},
         {"with a feed word", "", "G01X3.F250.", 0},
         {"feed word alone", "G01X1.F100.", "F400.", 0},
         {"plane change", "", "G19G01Y2.Z2.F100.", 0},
         {"absolute and incremental words", "", "G91G00X1.", 0},
         {"word without a point", "G01F300.", "G01X125", 0},
         {"letter twice", "G01F300.", "G01X1.X2.", 0},
-        {"arc by radius", "G01F300.", "G02X10.Y0.R5.", 0},
-        {"arc by centre", "G01F300.", "G03X0.Y0.I-5.J0.", 0},
+        {"line with an arc centre word", "G01F300.", "G01X3.I5.", 0},
         {"unknown code", "G01F300.", "G01X2.G7.", 0},
         {"sequence number", "G01F300.", "N10G01X2.", 0},
         // three readings: the one before the cycle goes the short way, the first after it
