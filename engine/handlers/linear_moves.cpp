@@ -368,6 +368,7 @@ const bool g_plainMovesInstalled = [] {
     slots.keepsAxisWord = [](kwHandler move, kwHandler handler, wchar_t letter) {
         return ncKeepsPlainAxisWord(handler, letter, !isLine(move));
     };
+    slots.runsBeside = [](kwHandler handler) { return handler == kwFeedrate; };
     slots.ready = plainMoveReady;
     slots.run = plainMove;
     return true;

@@ -372,13 +372,18 @@ bool runsPlain(const HandlerPass& pass, const DefinitionIndex& index)
 }
 
 // A selected definition's handler the short way: the motion word's by the short way's
-// handler, an axis word's marked as run without a call (it leaves the word as it is).
+// handler, an axis word's marked as run without a call (it leaves the word as it is), any
+// other (a feed word's) as in the full pass.
 void runPlain(const IndexedDefinition& e, int32_t entry, HandlerPass& pass)
 {
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (entry != pass.sel.plainMoveEntry && slots.runsBeside && slots.runsBeside(e.def->handler)) {
+        runSelected(e.address, *e.def, pass);
+        return;
+    }
     remember(e.address, *e.def);
     if (entry == pass.sel.plainMoveEntry) {
-        PlainMoveSlots& slots = ncPlainMoveSlots();
-        ++slots.blocksRun;
+        ++ncPlainMoveSlots().blocksRun;
         pass.result = callHandler(slots.run, pass.words, e.address, e.def);
     }
     e.def->state = kDefStateRan;

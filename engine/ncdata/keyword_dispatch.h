@@ -32,6 +32,8 @@ struct PlainMoveSlots {
     // Whether the handler is that of an axis word of letter which it leaves as written, in
     // a block of the motion handler move.
     bool (*keepsAxisWord)(kwHandler move, kwHandler handler, wchar_t letter) = nullptr;
+    // Whether the handler runs as itself in a block the short way runs (a feed word's).
+    bool (*runsBeside)(kwHandler handler) = nullptr;
     // Whether the state and the block's words let the short way run the motion definition.
     bool (*ready)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
     // The motion definition's handler as the short way runs it.

@@ -170,10 +170,11 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
             return kNoPlainMove; // a letter twice fills a second record, which the short way does not read
         letters |= uint64_t{1} << bit;
         // every other definition: none that takes the block or calls, no handler but an
-        // axis word's the short way knows to leave the word as it is
+        // axis word's the short way knows to leave the word as it is or one that runs beside
         const bool passive = eachEntry(w, index, [&](int32_t entry, const KeywordDefinition& def) {
             return !def.exclusive && !def.runFirst && !def.callFlags &&
-                   (entry == motion || !def.handler || slots.keepsAxisWord(move, def.handler, w.letter));
+                   (entry == motion || !def.handler || slots.keepsAxisWord(move, def.handler, w.letter) ||
+                    (slots.runsBeside && slots.runsBeside(def.handler)));
         });
         if (!passive)
             return kNoPlainMove;

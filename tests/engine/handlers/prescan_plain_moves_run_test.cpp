@@ -108,7 +108,7 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         const char* name;
         const char* before; // the lead-in after the start position
         const char* block;
-        uint64_t shortBlocks; // how many readings of the block go the short way (the
+        uint64_t shortBlocks; // how many of the block's two readings go the short way (the
                               // reset that opens the program kept its record already)
     } cases[] = {
         {"rapid", "", "G00X10.Y20.", 2},
@@ -127,7 +127,8 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         {"arc with radius compensation", "G01F300.D1G41X5.", "G03X8.Y3.R6.", 2},
         {"arc radius too small", "G01F300.", "G02X10.Y0.R4.", 2},
         {"arc word without a point", "G01F300.", "G02X10.Y0.R5000", 0},
-        {"with a feed word", "", "G01X3.F250.", 0},
+        {"with a feed word", "", "G01X3.F250.", 2},
+        {"feed written without a point", "", "G01X3.F250", 2},
         {"feed word alone", "G01X1.F100.", "F400.", 0},
         {"plane change", "", "G19G01Y2.Z2.F100.", 0},
         {"absolute and incremental words", "", "G91G00X1.", 0},
@@ -136,14 +137,15 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         {"line with an arc centre word", "G01F300.", "G01X3.I5.", 0},
         {"unknown code", "G01F300.", "G01X2.G7.", 0},
         {"sequence number", "G01F300.", "N10G01X2.", 0},
-        // three readings: the one before the cycle goes the short way, the first after it
-        // meets the cycle in force (which the handler then cancels), the second is short
-        {"canned cycle in force", "G00X30.\nG99G81X10.Y10.Z-5.R2.F100.", "G00X30.", 2},
+        // the first reading after the cycle meets it in force (the handler then cancels it)
+        {"canned cycle in force", "G99G81X10.Y10.Z-5.R2.F100.", "G00X30.", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string lead = std::string("G90G17G00X0Y0Z0\n") + c.before + "\n";
         const std::string twice = lead + c.block + "\n" + c.block + "\n";
+        uint64_t leadShort = 0;
+        passOver(lead, true, leadShort);
         for (const std::string& program : {lead + c.block + "\n", twice, twice + "X7.\n"}) {
             SCOPED_TRACE(program);
             uint64_t viaShortWay = 0, viaFull = 0;
@@ -151,8 +153,8 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
             const PassState full = passOver(program, false, viaFull);
             expectSame(shortWay, full);
             EXPECT_EQ(viaFull, 0u);
-            if (program != lead + c.block + "\n")
-                EXPECT_EQ(viaShortWay, c.shortBlocks);
+            if (program != lead + c.block + "\n") // the readings of the block itself
+                EXPECT_EQ(viaShortWay - leadShort, c.shortBlocks);
         }
     }
 }
