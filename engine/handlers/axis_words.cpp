@@ -9,6 +9,7 @@
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/plain_moves.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "ncdata/block_parser.h"
@@ -293,6 +294,34 @@ AXIS_WORD_HANDLER(kwYAxisInverse, L'Y', Inverse, kRadius, 94)
 AXIS_WORD_HANDLER(kwZAxisInverse, L'Z', Inverse, kRadius, 95)
 AXIS_WORD_HANDLER(kwZSlideAxis, L'Z', Slide, kRadius, 96)
 AXIS_WORD_HANDLER(kwWorkCatchAxis, L' ', WorkCatch, kRadius, 106)
+
+bool ncKeepsPlainAxisWord(kwHandler handler, wchar_t letter, bool arcWords)
+{
+    const bool linear = (handler == kwXAxis && letter == L'X') || (handler == kwYAxis && letter == L'Y') ||
+                        (handler == kwZAxis && letter == L'Z');
+    return linear || (arcWords && ((handler == kwIAxis && letter == L'I') || (handler == kwJAxis && letter == L'J') ||
+                                   (handler == kwKAxis && letter == L'K') || (handler == kwRAxis && letter == L'R')));
+}
+
+bool ncPlainAxisWordsAsWritten(const BlockWords& words, bool arcWords)
+{
+    static constexpr AxisWordRule kLinear{L'X', WordKind::Absolute, kRadius, 0};
+    static constexpr AxisWordRule kArc{L'I', WordKind::Arc, 0, 0};
+    const auto asWritten = [&words](wchar_t letter, const AxisWordRule& rule) {
+        if (const BlockWord* w = words.word(letter); !w || !w->present)
+            return true;
+        const BlockWord* live = ncUntargetedWord(letter);
+        return live && ownConversionKeeps(rule, *live);
+    };
+    for (const wchar_t letter : {L'X', L'Y', L'Z'})
+        if (!asWritten(letter, kLinear))
+            return false;
+    if (arcWords)
+        for (const wchar_t letter : {L'I', L'J', L'K', L'R'})
+            if (!asWritten(letter, kArc))
+                return false;
+    return true;
+}
 
 #define ADD_AXIS_HANDLER(name, location) AXIS_WORD_HANDLER(name, L' ', Additional, kRadius, location)
 ADD_AXIS_HANDLER(kwAddAxis1, 97)

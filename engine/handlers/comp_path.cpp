@@ -281,6 +281,9 @@ double compOffsetAngle(double moveAngle)
 void compAfterLineMove(const BlockWords& words, int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3])
 {
     ModalState& m = ncModal();
+    // most lines of a program: no compensation in force or to come, nothing to follow
+    if (m.radiusCompMode == kRadiusCompCancelled && !compAutomaticMode())
+        return;
     const double du = planeU(m.moveEndPos) - planeU(m.moveStartPos);
     const double dv = planeV(m.moveEndPos) - planeV(m.moveStartPos);
     const bool hasTravel = std::fabs(du) >= kZeroTolerance || std::fabs(dv) >= kZeroTolerance;

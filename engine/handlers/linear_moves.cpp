@@ -15,9 +15,12 @@
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/plain_moves.h"
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
+#include "ncdata/parser_context.h"
 #include "sl_angle.h"
 #include "core/engine_status.h"
 
@@ -289,3 +292,86 @@ long kwNoMove(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 // A code the control knows and the verification has nothing to do for (a unit the program
 // states already, a machine-side function): accepted, the rest of the block runs as written.
 long kwIgnore(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return 0; }
+
+namespace {
+
+// The short way the reset's pass runs a block of a motion word and axis words written with
+// a point (ncPlainMoveSlots). An arc's handler runs itself. A line's runs without its tests:
+// with no axis conversion, cycle, additional axis word, corner engine or stroke-limit
+// checker in force they fall through to the move, and the move reads the linear words
+// alone; everything else it does, it does as the handler does.
+bool isLine(kwHandler handler) { return handler == kwRapidMove || handler == kwCuttingMove; }
+bool isPlainMove(kwHandler handler) { return isLine(handler) || handler == kwClwMove || handler == kwCcwMove; }
+
+bool cycleInForce()
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    return d.groupsG && d.cycleGroup != d.interpolationGroup && d.cycleGroup >= 0 && d.cycleGroup < kModalGroupsG &&
+           d.groupsG[d.cycleGroup].handler;
+}
+
+bool plainLineReady(const KeywordDefinition& def)
+{
+    const ModalState& m = ncModal();
+    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal() || cycleInForce() ||
+        ncBlockState().additionalAxisWordSeen)
+        return false;
+    if (def.handler == kwRapidMove)
+        return !(axisLimitChecker() && !m.machineCoordMove) && !(ncTurningMachine() && ncDefOptionIs(&def, 0, L"oturn"));
+    return !ncCornerEngineFor(kMoveCutting, &def);
+}
+
+bool plainMoveReady(const BlockWords& words, const KeywordDefinition& def)
+{
+    const bool line = isLine(def.handler);
+    return (!line || plainLineReady(def)) && ncPlainAxisWordsAsWritten(words, !line);
+}
+
+long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    const bool rapid = def->handler == kwRapidMove;
+    if (rapid)
+        m.rapid45Mode = 0;
+    const int32_t motionCode = rapid ? kMoveRapid : kMoveCutting;
+    if (ncCycleTakesMove(motionCode))
+        return 0;
+    m.motionCode = motionCode;
+    if (!blockMoves(words, true))
+        return 0;
+    MoveWords target = ncBlockLineWords(words);
+    if (rapid)
+        target.incremental = target.incremental || m.forceIncrementalRapid;
+    const bool asRapid = rapid || m.machineCoordMove ||
+                         (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
+    if (asRapid)
+        motGenerateMove(words, target, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+    else
+        motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    if (rapid)
+        m.extraTime += m.rapidExtraTime;
+    ncSpendRotaryWords();
+    if (rapid)
+        m.forceIncrementalRapid = 0;
+    finishMove(words, address, def);
+    return 0;
+}
+
+long plainMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    return isLine(def->handler) ? plainLineMove(words, address, def) : def->handler(words, address, def);
+}
+
+const bool g_plainMovesInstalled = [] {
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    slots.isPlainMove = isPlainMove;
+    slots.keepsAxisWord = [](kwHandler move, kwHandler handler, wchar_t letter) {
+        return ncKeepsPlainAxisWord(handler, letter, !isLine(move));
+    };
+    slots.runsBeside = [](kwHandler handler) { return handler == kwFeedrate; };
+    slots.ready = plainMoveReady;
+    slots.run = plainMove;
+    return true;
+}();
+
+} // namespace

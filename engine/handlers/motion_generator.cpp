@@ -220,6 +220,15 @@ MoveWords ncBlockMoveWords(const BlockWords& block)
     return words;
 }
 
+MoveWords ncBlockLineWords(const BlockWords& block)
+{
+    MoveWords words;
+    for (int i = 0; i < 3; ++i)
+        readMoveWord(block, kLinearLetters[i], words.linear[i]);
+    words.incremental = ncWordsIncremental(block);
+    return words;
+}
+
 void ncRotaryTurns(const BlockWords& words, double* values)
 {
     const MoveWords moveWords = ncBlockMoveWords(words);

@@ -36,6 +36,9 @@ struct MoveWords {
 
 // The move words of a block, in the mode the words are read in.
 MoveWords ncBlockMoveWords(const BlockWords& words);
+// The same for a block whose only axis words are X, Y and Z (no rotary, tool-axis or
+// additional axis word): its linear words alone.
+MoveWords ncBlockLineWords(const BlockWords& words);
 
 // Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
 // makes of the present rotary words of the block (none without kinematics).

@@ -674,8 +674,17 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
         return Scan();
     const ScanSettings settings = ncScanSettings(m_statementSign);
     const ScannedBlockKey key = ncScannedBlockKey(m_text);
-    if (const ScannedBlock* known = ncFindScannedBlock(settings, key, m_text))
-        return Replay(*known);
+    if (const ScannedBlock* known = ncFindScannedBlock(settings, key, m_text)) {
+        if (m_runKind != kRunPreScan)
+            return Replay(*known);
+        // the reset's pass may run the block the short way
+        if (known->plainMoveEntry == kPlainMoveUndecided)
+            known->plainMoveEntry = ncPlainMoveEntryOf(*known);
+        const int32_t plainMove = known->plainMoveEntry;
+        const long rc = Replay(*known);
+        m_selection.plainMoveEntry = plainMove;
+        return rc;
+    }
     const long rc = Scan();
     if (rc == 0 && m_plain && !m_selection.optionalSkipRan && !stores.ErrorReported() &&
         ncScanSettings(m_statementSign) == settings)

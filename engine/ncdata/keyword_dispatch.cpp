@@ -353,17 +353,49 @@ int selectedInOrder(std::array<int32_t, kSelectedKept>& order)
     return static_cast<int>(std::unique(order.begin(), order.begin() + n) - order.begin());
 }
 
-// Runs the selected handlers in the order of the address list. While the selections kept
-// are every definition with a state, only they are visited; once a handler sets states
-// the pass cannot follow (a block read ahead, a linked definition), it goes on over every
-// definition from where it is, as a walk of the whole list would.
-void runMainPass(HandlerPass& pass)
+// Whether the block runs its handlers the short way (see PlainMoveSlots): a block of the
+// reset's pass whose kept record is one of a motion word and axis words, in a state that
+// lets the short way stand in for the motion word's handler.
+bool runsPlain(const HandlerPass& pass, const DefinitionIndex& index)
 {
-    const DefinitionIndex& index = ncDefinitionIndex();
-    if (!selectionsKept(index)) {
-        runMainPassFrom(index, 0, nullptr, pass);
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    const BlockSelection& sel = pass.sel;
+    if (sel.plainMoveEntry == kNoPlainMove || engRunState().runKind != kRunPreScan || !slots.enabled || !slots.ready ||
+        sel.exclusiveMask != 0 || sel.runFirstMask != 0 || sel.optionalSkipRan)
+        return false;
+    const BlockState& block = ncBlockState();
+    if (block.blockPreHook || block.blockPostHook || sel.plainMoveEntry < 0 ||
+        static_cast<size_t>(sel.plainMoveEntry) >= index.entries.size())
+        return false;
+    const KeywordDefinition& motion = *index.entries[sel.plainMoveEntry].def;
+    return motion.state == 1 && slots.ready(pass.words, motion);
+}
+
+// A selected definition's handler the short way: the motion word's by the short way's
+// handler, an axis word's marked as run without a call (it leaves the word as it is), any
+// other (a feed word's) as in the full pass.
+void runPlain(const IndexedDefinition& e, int32_t entry, HandlerPass& pass)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (entry != pass.sel.plainMoveEntry && slots.runsBeside && slots.runsBeside(e.def->handler)) {
+        runSelected(e.address, *e.def, pass);
         return;
     }
+    remember(e.address, *e.def);
+    if (entry == pass.sel.plainMoveEntry) {
+        ++ncPlainMoveSlots().blocksRun;
+        pass.result = callHandler(slots.run, pass.words, e.address, e.def);
+    }
+    e.def->state = kDefStateRan;
+    noteStateSet(*e.address);
+    ncBlockState().ncBlockStatus |= kBlockFlagHandlerRan;
+}
+
+// Runs the selected entries in index order by run, each that runs in the main pass. Once a
+// handler sets states the pass cannot follow, it goes on over every definition from there.
+template <class RunEntry>
+void runSelectedEntries(const DefinitionIndex& index, HandlerPass& pass, RunEntry run)
+{
     std::array<int32_t, kSelectedKept> order;
     const int n = selectedInOrder(order);
     const uint64_t changes = g_stateChanges;
@@ -371,12 +403,27 @@ void runMainPass(HandlerPass& pass)
         const IndexedDefinition& e = index.entries[order[k]];
         if (!runsInMainPass(*e.address, *e.def, pass.sel))
             continue;
-        runSelected(e.address, *e.def, pass);
+        run(e, order[k]);
         if (!pass.stopped() && (g_stateChanges != changes || g_statesSet.all)) {
             runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, pass);
             return;
         }
     }
+}
+
+// Runs the selected handlers in the order of the address list. While the selections kept
+// are every definition with a state, only they are visited; once a handler sets states
+// the pass cannot follow (a block read ahead, a linked definition), it goes on over every
+// definition from where it is, as a walk of the whole list would.
+void runMainPass(HandlerPass& pass)
+{
+    const DefinitionIndex& index = ncDefinitionIndex();
+    if (!selectionsKept(index))
+        runMainPassFrom(index, 0, nullptr, pass);
+    else if (runsPlain(pass, index))
+        runSelectedEntries(index, pass, [&pass](const IndexedDefinition& e, int32_t entry) { runPlain(e, entry, pass); });
+    else
+        runSelectedEntries(index, pass, [&pass](const IndexedDefinition& e, int32_t) { runSelected(e.address, *e.def, pass); });
 }
 
 // Whether a selected definition has a handler (the pre-scan's test that the block ran one).
@@ -478,6 +525,12 @@ void ncBeginBlock(long)
 }
 
 kwHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
+
+PlainMoveSlots& ncPlainMoveSlots()
+{
+    static PlainMoveSlots slots;
+    return slots;
+}
 
 void ncNoteDefinitionStatesSet()
 {

@@ -5,6 +5,9 @@
 #include "core/nc_word_defs.h"
 #include "ncdata/block_words.h"
 
+// A block that is not one of a line's motion word and axis words (see PlainMoveSlots).
+constexpr int32_t kNoPlainMove = -1;
+
 struct BlockSelection {
     kwHandler exclusiveHandler = nullptr;
     int16_t exclusiveMask = 0;
@@ -13,7 +16,32 @@ struct BlockSelection {
     bool statementRan = false;
     bool skipping = false;
     bool optionalSkipRan = false;
+    // The definition index entry of the motion word of a block whose words only move the
+    // path (its kept record says so); kNoPlainMove for any other block.
+    int32_t plainMoveEntry = kNoPlainMove;
 };
+
+// The reset's pass over a block whose words only move the path: its motion word's handler
+// runs by a short way (a line's move as its handler does it in a state without conversions,
+// corner engines or cycles; an arc's handler itself), and the axis words' handlers, which
+// leave a word written with a point as it is, are marked as run without being called. The
+// handlers install it; tests switch it off to compare it with the full handlers.
+struct PlainMoveSlots {
+    // Whether the handler is a move that the short way stands in for.
+    bool (*isPlainMove)(kwHandler handler) = nullptr;
+    // Whether the handler is that of an axis word of letter which it leaves as written, in
+    // a block of the motion handler move.
+    bool (*keepsAxisWord)(kwHandler move, kwHandler handler, wchar_t letter) = nullptr;
+    // Whether the handler runs as itself in a block the short way runs (a feed word's).
+    bool (*runsBeside)(kwHandler handler) = nullptr;
+    // Whether the state and the block's words let the short way run the motion definition.
+    bool (*ready)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
+    // The motion definition's handler as the short way runs it.
+    kwHandler run = nullptr;
+    bool enabled = true;
+    uint64_t blocksRun = 0; // blocks whose motion word went the short way
+};
+PlainMoveSlots& ncPlainMoveSlots();
 
 // Resets the word tables, definition states, flags and duplicate rules for a new block.
 void ncBeginBlock(long request);

@@ -6,6 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/program_text.h"
+#include "ncdata/definition_index.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -111,4 +112,72 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
     p.length = key.length;
     std::wmemcpy(p.text, text, key.length);
     p.block = block;
+}
+
+namespace {
+
+// The definitions one kept word selected, each checked by check (the entry and its
+// definition); false when the selection is not kept or an entry lies outside the index.
+template <class Check>
+bool eachEntry(const ScannedWord& w, const DefinitionIndex& index, Check check)
+{
+    if (w.selection.count < 0)
+        return false;
+    for (int k = 0; k < w.selection.count; ++k) {
+        const int32_t entry = w.selection.entries[k];
+        if (entry < 0 || static_cast<size_t>(entry) >= index.entries.size() || !check(entry, *index.entries[entry].def))
+            return false;
+    }
+    return true;
+}
+
+// The entry of the block's one motion definition that the short way stands in for (found
+// by code); kNoPlainMove when there is none or more than one.
+int32_t plainMotionEntry(const ScannedBlock& block, const DefinitionIndex& index, const PlainMoveSlots& slots)
+{
+    int32_t motion = kNoPlainMove;
+    int found = 0;
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        eachEntry(w, index, [&](int32_t entry, const KeywordDefinition& def) {
+            if (w.selection.byCode && def.handler && slots.isPlainMove(def.handler)) {
+                motion = entry;
+                ++found;
+            }
+            return true;
+        });
+    }
+    return found == 1 ? motion : kNoPlainMove;
+}
+
+} // namespace
+
+int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (!slots.isPlainMove || !slots.keepsAxisWord)
+        return kNoPlainMove;
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const int32_t motion = plainMotionEntry(block, index, slots);
+    if (motion == kNoPlainMove)
+        return kNoPlainMove;
+    const kwHandler move = index.entries[motion].def->handler;
+    uint64_t letters = 0;
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        const int bit = static_cast<int>(w.letter) - 32;
+        if (bit < 0 || bit >= 64 || (letters >> bit & 1))
+            return kNoPlainMove; // a letter twice fills a second record, which the short way does not read
+        letters |= uint64_t{1} << bit;
+        // every other definition: none that takes the block or calls, no handler but an
+        // axis word's the short way knows to leave the word as it is or one that runs beside
+        const bool passive = eachEntry(w, index, [&](int32_t entry, const KeywordDefinition& def) {
+            return !def.exclusive && !def.runFirst && !def.callFlags &&
+                   (entry == motion || !def.handler || slots.keepsAxisWord(move, def.handler, w.letter) ||
+                    (slots.runsBeside && slots.runsBeside(def.handler)));
+        });
+        if (!passive)
+            return kNoPlainMove;
+    }
+    return motion;
 }

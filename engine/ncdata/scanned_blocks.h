@@ -25,9 +25,15 @@ struct ScannedWord {
 constexpr int kScannedBlockWords = 16;
 constexpr int kScannedBlockChars = 96;
 
+constexpr int32_t kPlainMoveUndecided = -2;
+
 struct ScannedBlock {
     int count = 0;
     ScannedWord words[kScannedBlockWords];
+    // The entry of the block's motion word when the block is one that the reset's pass runs
+    // the short way (see PlainMoveSlots), kNoPlainMove when it is not; decided when first
+    // replayed.
+    mutable int32_t plainMoveEntry = kPlainMoveUndecided;
 };
 
 // Where a block's text is looked up and then stored: its hash and length, none for a text
@@ -58,6 +64,10 @@ ScannedBlockKey ncScannedBlockKey(const wchar_t* text);
 // The words of a block read before with the text of key, under the same settings; null
 // when none is kept.
 const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text);
+// The block's motion word entry when the short way may run it, else kNoPlainMove (its words
+// must each select definitions the short way stands in for: one motion word's that the short
+// way runs, and otherwise none with a handler but an axis word's that leaves it as written).
+int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
                         const ScannedBlock& block);
