@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -181,17 +182,29 @@ private:
         return *BassBoard(&stock_, set, BassTileNumber(tiles_, c, r));
     }
 
-    // A corner is the start of its tile's boards, or the far end of the boards of the tiles
-    // to its left and below; the first that exists decides.
+    // A corner is the start of its tile's boards and the far end of the boards of the tiles
+    // to its left and below; it lies in material where any of them says so. A board the
+    // build left without bars (a mesh edge running exactly through its end) would otherwise
+    // cut a void column of no width into the solid.
     Intervals NodeIntervals(int32_t i, int32_t j) const
     {
-        if (TileExists(i, j))
-            return EndIntervals(Board(0, i, j), true);
+        Intervals out;
+        auto unite = [&out](const Intervals& more) {
+            Intervals all;
+            std::merge(out.begin(), out.end(), more.begin(), more.end(), std::back_inserter(all));
+            out.clear();
+            for (const Interval& piece : all)
+                Append(out, piece.first, piece.second);
+        };
+        if (TileExists(i, j)) {
+            unite(EndIntervals(Board(0, i, j), true));
+            unite(EndIntervals(Board(1, i, j), true));
+        }
         if (TileExists(i - 1, j))
-            return EndIntervals(Board(0, i - 1, j), false);
+            unite(EndIntervals(Board(0, i - 1, j), false));
         if (TileExists(i, j - 1))
-            return EndIntervals(Board(1, i, j - 1), false);
-        return {};
+            unite(EndIntervals(Board(1, i, j - 1), false));
+        return out;
     }
 
     // Heights of the partial bar ends on the four boards that a vertex over tile centre
