@@ -36,9 +36,10 @@ TEST(BoxStockStl, IsOneClosedSurfaceWithTheBoxVolume)
         EXPECT_EQ(mesh.openEdges, 0);
         EXPECT_EQ(mesh.overusedEdges, 0);
         EXPECT_EQ(mesh.parts, 1);
-        // The walls stand within a bar position (0.0002 mm) of the box's faces.
+        // The walls stand within a bar position (0.0002 mm) of the box's faces and meet in
+        // sharp corners: cutting the corners off by half a tile would lose more.
         const double volume = box.x * box.y * box.z;
-        EXPECT_NEAR(mesh.volume, volume, 1e-5 * volume);
+        EXPECT_NEAR(mesh.volume, volume, 5e-6 * volume);
         if (const auto admesh = runAdmesh(platToUtf8(folder.file(L"box.stl")))) {
             EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
             EXPECT_NE(admesh->output.find("Degenerate facets     :     0"), std::string::npos) << admesh->output;
