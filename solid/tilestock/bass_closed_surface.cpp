@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -93,10 +94,23 @@ Intervals Minus(const Intervals& a, const Intervals& b)
     return out;
 }
 
+// The across-the-board part of a bar's face normal, (0, 0) for a floor or a top.
+struct Across {
+    double x = 0, y = 0;
+};
+Across AcrossOf(const int8_t n[3]) { return {n[0] / 127.0, n[1] / 127.0}; }
+// Of a bar's two faces the one that stands most upright: the wall at a floor's edge.
+Across WallFaceOf(const BassBar& b)
+{
+    const Across u = AcrossOf(b.U), l = AcrossOf(b.L);
+    return std::hypot(u.x, u.y) >= std::hypot(l.x, l.y) ? u : l;
+}
+
 // Offset along a board, from its start, of the outline crossing at height z, in position
-// units; false when the board has no partial bar reach at that height. A partial bar
-// exactly at z wins over the interpolation, so a floor meets the wall standing on it.
-bool CrossingAt(const BassBarVector& bars, uint32_t z, double& along)
+// units, and the wall's normal there; false when the board has no partial bar reach at
+// that height. A partial bar exactly at z wins over the interpolation, so a floor meets the
+// wall standing on it.
+bool CrossingAt(const BassBarVector& bars, uint32_t z, double& along, Across& normal)
 {
     auto offset = [](double length, bool fromStart) { return fromStart ? length : kBassFullWidth - length; };
     bool found = false;
@@ -104,6 +118,7 @@ bool CrossingAt(const BassBarVector& bars, uint32_t z, double& along)
         for (const BassBar* b : {&low, &high}) {
             if (!found && b->Z() == z && !FullBar(*b)) {
                 along = offset(Length(*b), FromStart(*b));
+                normal = WallFaceOf(*b);
                 found = true;
             }
         }
@@ -116,10 +131,61 @@ bool CrossingAt(const BassBarVector& bars, uint32_t z, double& along)
         double f = static_cast<double>(z - low.Z()) / (high.Z() - low.Z());
         double length = Length(low) + f * (Length(high) - Length(low));
         along = offset(length, FromStart(FullBar(low) ? high : low));
+        normal = AcrossOf(low.U);
         found = true;
     });
     return found;
 }
+
+// Where a vertex goes among the outline crossings around it. On one straight wall the
+// crossings' mean lies on it. Where two walls meet (a box's corner) the mean would cut the
+// corner off; the point nearest to every crossing's wall line, taken from the walls'
+// normals, is the corner itself. It is used only when the walls differ clearly in
+// direction and it lies within the vertex's tile, so quantised normals of one curved wall
+// cannot throw a vertex off.
+class CornerFit {
+public:
+    void Add(double x, double y, Across n)
+    {
+        sx_ += x, sy_ += y, ++count_;
+        const double length = std::hypot(n.x, n.y);
+        if (length < kUpright)
+            return;
+        n.x /= length, n.y /= length;
+        const double offset = n.x * x + n.y * y;
+        axx_ += n.x * n.x, axy_ += n.x * n.y, ayy_ += n.y * n.y;
+        bx_ += n.x * offset, by_ += n.y * offset;
+    }
+
+    // Moves p to the fitted point inside the tile square from (x0, y0) with side d.
+    void Place(txpos& p, double x0, double y0, double d) const
+    {
+        if (count_ == 0)
+            return;
+        p.x = sx_ / count_;
+        p.y = sy_ / count_;
+        // The smaller eigenvalue of the normals' matrix against the larger: how far apart
+        // the walls' directions are.
+        const double mean = 0.5 * (axx_ + ayy_), spread = std::hypot(0.5 * (axx_ - ayy_), axy_);
+        const double determinant = axx_ * ayy_ - axy_ * axy_;
+        if (mean - spread < kDistinctWalls * (mean + spread) || determinant <= 0)
+            return;
+        const double x = (ayy_ * bx_ - axy_ * by_) / determinant, y = (axx_ * by_ - axy_ * bx_) / determinant;
+        if (x < x0 || x > x0 + d || y < y0 || y > y0 + d)
+            return;
+        p.x = x;
+        p.y = y;
+    }
+
+private:
+    // A normal shorter than this across the boards belongs to a floor or a top.
+    static constexpr double kUpright = 0.5;
+    // Walls less than about 57 degrees apart in direction count as one (tan² of half the angle).
+    static constexpr double kDistinctWalls = 0.3;
+    double sx_ = 0, sy_ = 0;
+    int count_ = 0;
+    double axx_ = 0, axy_ = 0, ayy_ = 0, bx_ = 0, by_ = 0;
+};
 
 // Marks a band's vertex that the band before it numbered first.
 constexpr uint32_t kSharedVertex = 0x80000000u;
@@ -181,17 +247,29 @@ private:
         return *BassBoard(&stock_, set, BassTileNumber(tiles_, c, r));
     }
 
-    // A corner is the start of its tile's boards, or the far end of the boards of the tiles
-    // to its left and below; the first that exists decides.
+    // A corner is the start of its tile's boards and the far end of the boards of the tiles
+    // to its left and below; it lies in material where any of them says so. A board the
+    // build left without bars (a mesh edge running exactly through its end) would otherwise
+    // cut a void column of no width into the solid.
     Intervals NodeIntervals(int32_t i, int32_t j) const
     {
-        if (TileExists(i, j))
-            return EndIntervals(Board(0, i, j), true);
+        Intervals out;
+        auto unite = [&out](const Intervals& more) {
+            Intervals all;
+            std::merge(out.begin(), out.end(), more.begin(), more.end(), std::back_inserter(all));
+            out.clear();
+            for (const Interval& piece : all)
+                Append(out, piece.first, piece.second);
+        };
+        if (TileExists(i, j)) {
+            unite(EndIntervals(Board(0, i, j), true));
+            unite(EndIntervals(Board(1, i, j), true));
+        }
         if (TileExists(i - 1, j))
-            return EndIntervals(Board(0, i - 1, j), false);
+            unite(EndIntervals(Board(0, i - 1, j), false));
         if (TileExists(i, j - 1))
-            return EndIntervals(Board(1, i, j - 1), false);
-        return {};
+            unite(EndIntervals(Board(1, i, j - 1), false));
+        return out;
     }
 
     // Heights of the partial bar ends on the four boards that a vertex over tile centre
@@ -422,19 +500,19 @@ private:
         const double d = stock_.dTileSize;
         txpos p{(c + 0.5) * d, (r + 0.5) * d, z * tiles_.dZStep};
         if (TileExists(c, r)) {
-            double sx = 0, sy = 0;
-            int n = 0;
+            CornerFit fit;
             // Only boards whose end corners differ in material just above or below z cross
             // the outline there; a stray partial bar elsewhere would pull vertices together.
             auto add = [&](int32_t i0, int32_t j0, bool alongX, const BassBarVector& bars) {
                 const Intervals& a = Node(i0, j0);
                 const Intervals& b = alongX ? Node(i0 + 1, j0) : Node(i0, j0 + 1);
                 double along;
-                if (!Crosses(a, b, z) || (!CrossingAt(bars, z, along) && !CrossingAtEnd(a, b, bars, z, along)))
+                Across normal;
+                if (!Crosses(a, b, z) ||
+                    (!CrossingAt(bars, z, along, normal) && !CrossingAtEnd(a, b, bars, z, along)))
                     return;
-                sx += i0 * d + (alongX ? along * stock_.dBarUnit : 0);
-                sy += j0 * d + (alongX ? 0 : along * stock_.dBarUnit);
-                ++n;
+                fit.Add(i0 * d + (alongX ? along * stock_.dBarUnit : 0),
+                        j0 * d + (alongX ? 0 : along * stock_.dBarUnit), normal);
             };
             add(c, r, true, Board(0, c, r));
             add(c, r, false, Board(1, c, r));
@@ -442,10 +520,7 @@ private:
                 add(c, r + 1, true, Board(0, c, r + 1));
             if (c + 1 < nx_)
                 add(c + 1, r, false, Board(1, c + 1, r));
-            if (n > 0) {
-                p.x = sx / n;
-                p.y = sy / n;
-            }
+            fit.Place(p, c * d, r * d, d);
         }
         if (sheet > 0) {
             // Separate sheets on one line step apart towards their own corner.

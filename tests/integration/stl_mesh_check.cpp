@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -84,6 +85,33 @@ long countAfter(const std::string& text, const char* label)
     return -1;
 }
 
+// Triangles joined through an edge (in either direction) belong to one part.
+long countParts(const std::vector<std::array<Vertex, 3>>& triangles)
+{
+    std::vector<size_t> root(triangles.size());
+    for (size_t i = 0; i < root.size(); ++i)
+        root[i] = i;
+    auto find = [&root](size_t i) {
+        while (root[i] != i)
+            i = root[i] = root[root[i]];
+        return i;
+    };
+    std::map<Edge, size_t> firstUse;
+    for (size_t i = 0; i < triangles.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            Edge e{triangles[i][k], triangles[i][(k + 1) % 3]};
+            if (e.second < e.first)
+                std::swap(e.first, e.second);
+            auto [it, added] = firstUse.emplace(e, i);
+            if (!added)
+                root[find(i)] = find(it->second);
+        }
+    long parts = 0;
+    for (size_t i = 0; i < root.size(); ++i)
+        parts += find(i) == i;
+    return parts;
+}
+
 } // namespace
 
 StlMeshReport stlMeshCheck(const std::wstring& path)
@@ -103,6 +131,7 @@ StlMeshReport stlMeshCheck(const std::wstring& path)
             }
         }
         volume6 += tripleProduct(t[0], t[1], t[2]);
+        report.degenerate += t[0] == t[1] || t[1] == t[2] || t[2] == t[0];
     }
     report.triangles = static_cast<long>(triangles.size());
     std::sort(edges.begin(), edges.end());
@@ -115,6 +144,7 @@ StlMeshReport stlMeshCheck(const std::wstring& path)
             ++report.openEdges;
     }
     report.volume = volume6 / 6.0;
+    report.parts = countParts(triangles);
     return report;
 }
 

@@ -12,6 +12,8 @@ struct StlMeshReport {
     long triangles = 0;
     long openEdges = 0;       // directed edges whose reverse no triangle has
     long overusedEdges = 0;   // directed edges used by more than one triangle
+    long degenerate = 0;      // triangles with two corners at the same point
+    long parts = 0;           // sets of triangles joined through shared edges
     double volume = 0.0;      // signed: positive for an outward-oriented closed surface
     float low[3] = {0, 0, 0}, high[3] = {0, 0, 0}; // the corners' box (zero when empty)
 };
