@@ -510,7 +510,14 @@ namespace {
 // work's set is kept until that work is attached again.
 tagfacets* collisionFacets(int32_t work, const tagRvls* profile)
 {
-    static std::map<int32_t, tagfacets*> kept;
+    // freed when the program ends, as the model's last reference goes with it
+    static struct KeptFacets : std::map<int32_t, tagfacets*> {
+        ~KeptFacets()
+        {
+            for (auto& [id, facets] : *this)
+                facets = slDestroyFacets(facets);
+        }
+    } kept;
     tagfacets*& facets = kept[work];
     facets = slDestroyFacets(facets);
     if (profile && profile->forms && (facets = slCreateFacets(0)) != nullptr &&
