@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -23,6 +24,8 @@
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_box.h"
+#include "sl_brep.h"
+#include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_primitives.h"
 #include "sl_rvl.h"
@@ -389,6 +392,25 @@ long tileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
     return wrkGetStockBox(max, min, offset.x, offset.y, offset.z, work);
 }
 
+tagfacets* tileRevolvedCollisionFacets(int32_t work, const tagRvls* profile)
+{
+    // freed when the program ends, as the model's last reference goes with it
+    static struct KeptFacets : std::map<int32_t, tagfacets*> {
+        ~KeptFacets()
+        {
+            for (auto& [id, facets] : *this)
+                facets = slDestroyFacets(facets);
+        }
+    } kept;
+    tagfacets*& facets = kept[work];
+    facets = slDestroyFacets(facets);
+    if (profile && profile->forms && (facets = slCreateFacets(0)) != nullptr &&
+        (slCnvRvlToFacets(facets, profile, 0) != 0 || slSetMinMaxFacets(facets) != 0 ||
+         slBuildAABBTreeModelFacets(facets) != 0))
+        facets = slDestroyFacets(facets);
+    return facets;
+}
+
 namespace {
 
 double tileResolution(int32_t work) { return slGetBassTileSize(wrkTileBassOf(work)); }
@@ -397,8 +419,9 @@ long tileMachineComponent(int32_t work, tagSpecCompInterfaces* rec)
 {
     if (TXLstock* stock = wrkTileStock(work)) {
         rec->stock = stock->bass;
-        rec->rvl = stock->profile;
-        rec->rvlFacets = stock->profileFacets;
+        // the model tests a revolved form by its facets: without them it has none
+        rec->rvlFacets = tileRevolvedCollisionFacets(work, stock->profile);
+        rec->rvl = rec->rvlFacets ? stock->profile : nullptr;
         rec->rvlPosition = stock->settingPos;
     }
     return kStockShapeTile;

@@ -12,6 +12,8 @@ struct SLbass;
 struct TXLstock;
 struct WorkItem;
 struct WorkShapeDef;
+struct tagRvls;
+struct tagfacets;
 struct StockEngineSlots;
 
 
@@ -49,6 +51,10 @@ void tileDisplayInstallSlots(StockEngineSlots& slots);
 // wrkGetStockBox as the engines' stockBoxAt slot (the tile and turning engines fill it).
 long tileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max);
 
+// The facets the machine model tests a turning work's revolved profile by, with their box and
+// search tree; null without a profile or when they cannot be made. The model only refers to
+// them: each work's set is kept until that work's next call.
+tagfacets* tileRevolvedCollisionFacets(int32_t work, const tagRvls* profile);
 // Destroys every stock object and ends the worker pool (tile mode).
 void engFreeStockModels();
 

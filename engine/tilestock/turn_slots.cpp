@@ -7,7 +7,6 @@
 #include <GL/gl.h>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "tilestock/turn_compare.h"
 #include "dxf/dxf_turn_overlay.h"
 #include "mchdef/mch_definition.h"
-#include "sl_aabb.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -506,32 +504,11 @@ long wrkSetProfileBegin(const tagRvls* other, tagRvls* profile, int32_t directio
 
 namespace {
 
-// The machine model tests the revolved stock by its facets and only refers to them: each
-// work's set is kept until that work is attached again.
-tagfacets* collisionFacets(int32_t work, const tagRvls* profile)
-{
-    // freed when the program ends, as the model's last reference goes with it
-    static struct KeptFacets : std::map<int32_t, tagfacets*> {
-        ~KeptFacets()
-        {
-            for (auto& [id, facets] : *this)
-                facets = slDestroyFacets(facets);
-        }
-    } kept;
-    tagfacets*& facets = kept[work];
-    facets = slDestroyFacets(facets);
-    if (profile && profile->forms && (facets = slCreateFacets(0)) != nullptr &&
-        (slCnvRvlToFacets(facets, profile, 0) != 0 || slSetMinMaxFacets(facets) != 0 ||
-         slBuildAABBTreeModelFacets(facets) != 0))
-        facets = slDestroyFacets(facets);
-    return facets;
-}
-
 long turnMachineComponent(int32_t work, tagSpecCompInterfaces* rec)
 {
     if (TXLtcstock* s = cutTurnCentreStock()) {
         rec->rvl = s->turnRvl;
-        rec->rvlFacets = collisionFacets(work, s->turnRvl);
+        rec->rvlFacets = tileRevolvedCollisionFacets(work, s->turnRvl);
         rec->brep = s->brep;
         rec->rvlPosition = s->settingPos;
         if (ncModal().turnMillMode != 1) // the work spindle turns it about the axis the gap lowers

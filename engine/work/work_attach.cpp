@@ -298,7 +298,10 @@ long wrkSetWorkShowShape(const WorkItem* item, bool rotating)
     if (model() < 0 || !item || !(mode() & kModeTileStock))
         return 0;
     const long id = wrkSpecCompId(kWrkKindWork, item->id);
-    const long kind = rotating ? kComponentAsRevolved : kComponentAsTileStock;
+    // A work kept without a revolved form is shown and checked as it stands, never skipped.
+    const long component = vmlGetSpecCompID(model(), id);
+    const bool revolved = rotating && component >= 0 && vmlGetVmCompRvlPtr(model(), component) != nullptr;
+    const long kind = revolved ? kComponentAsRevolved : kComponentAsTileStock;
     if (const long shown = vmlSetShowSpecCompShape(model(), id, kind))
         return shown;
     return vmlSetColCheckSpecCompShape(model(), id, kind);

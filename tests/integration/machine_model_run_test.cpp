@@ -123,6 +123,42 @@ TEST(MachineModelRun, TheHeadMeetsTheWorkInEveryEditionWithAStock)
     }
 }
 
+// The definition with M03 bound to the work spindle, so that it turns the work's unit.
+std::string withWorkSpindleM03(std::string definition)
+{
+    const std::string line = "SPINDLE_CLW         M03";
+    const size_t at = definition.find(line);
+    EXPECT_NE(at, std::string::npos);
+    return definition.insert(at + line.size(), "  WUD1");
+}
+
+// In the tile edition a bar of diameter 200 standing 100 high on the example mill's table
+// turns with M03; the head, whose face the bar's side passes by 40, comes down to 1 above
+// or 1 into the bar's top. The work is met as it turns: by its revolved form where the mill-turn
+// definition keeps one, by its tile form where the milling definition keeps none.
+TEST(MachineModelRun, TheHeadMeetsAWorkThatTurnsInTheTileEdition)
+{
+    struct Case {
+        const char* definition;
+        const char* depth;
+        bool meets;
+    };
+    const Case cases[] = {{"turnmill.mch", "-101.", true}, {"turnmill.mch", "-99.", false},
+                          {"mill3.mch", "-101.", true}, {"mill3.mch", "-99.", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " Z" + c.depth);
+        const MachineBatch batch;
+        writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+        const std::string output =
+            batch.runEdition("-qor_%_", "LOADBARMATERIAL 200 100 0 0 0", withWorkSpindleM03(exampleText(c.definition)),
+                             std::string("O1\nG90 S500 M03\nG00 X0 Y0 Z0\nG00 Y40.\nG00 Z") + c.depth + "\nG00 Z0\nM05\nM30\n",
+                             "LOAD_VM on mill3.msf\nCUT part.h\n")
+                .output;
+        EXPECT_EQ(output.find("part.h:5: error -5020: Machine collision: head meets Work1") != std::string::npos, c.meets)
+            << output;
+    }
+}
+
 // The example mill with its model: T1 rapids down into the table, then X past its stroke.
 // While the holder optimisation runs, what it meets is reported under the numbers of that run.
 TEST(MachineModelRun, TheHolderOptimisationReportsCollisionsAndStrokesUnderItsOwnNumbers)

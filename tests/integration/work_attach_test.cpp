@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "core/run_options.h"
+#include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "gui_work.h"
@@ -40,6 +42,7 @@ constexpr uint32_t kShowJigs = 0x10000;
 constexpr uint32_t kJigCollision = 0x2000000;
 constexpr long kSimSwitchSettings = 1;
 constexpr long kDrawSettings = 5;
+constexpr int kFlagKeepRevolvedProfile = 56; // of the start-up flags
 
 void setMasked(long type, uint32_t value, uint32_t mask)
 {
@@ -317,8 +320,10 @@ TEST_F(WorkAttach, TheSpindleStateSwitchesTheChuckBetweenItsJawsAndItsSweptSolid
     ncLatheMachine() = 0;
 }
 
-// A work on a turning unit is shown and checked as its revolved form. A rebuild or a reset
-// attaches the work anew as its tile stock: while the unit turns it keeps the revolved form.
+// A work on a turning unit is shown and checked as its revolved form where its stock keeps
+// one (a mill-turn machine keeps it); a rebuild or a reset attaches the work anew as its tile
+// stock: while the unit turns it keeps the revolved form. A work kept without one is shown
+// and checked as its tile stock while it turns, never left out of the check.
 TEST_F(WorkAttach, AWorkOnATurningUnitIsShownAndCheckedAsItsRevolvedForm)
 {
     ASSERT_EQ(guiVmAttachWJ(0), 0);
@@ -326,6 +331,15 @@ TEST_F(WorkAttach, AWorkOnATurningUnitIsShownAndCheckedAsItsRevolvedForm)
     const tagVmComponents standing = component(kVmSpecWork);
     EXPECT_EQ(standing.shapeKind, 2);
     wrkGetUnit(0)->rotating = 1;
+    ASSERT_EQ(wrkUpdateSpindleState(0), 0);
+    EXPECT_EQ(component(kVmSpecWork).shapeKind, 2) << "no revolved form: the tile stock";
+    EXPECT_EQ(component(kVmSpecWork).drawFunction, standing.drawFunction);
+
+    ncLatheMachine() = 1;
+    const auto keepProfile = engStartup().flags[kFlagKeepRevolvedProfile];
+    engStartup().flags[kFlagKeepRevolvedProfile] = 1;
+    ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 60, 100, 1, txpos{0, 0, 0}, 0, txpos{}), 0);
+    ASSERT_NE(wrkTileStock(0)->profile, nullptr);
     ASSERT_EQ(wrkUpdateSpindleState(0), 0);
     const tagVmComponents turning = component(kVmSpecWork);
     EXPECT_EQ(turning.shapeKind, 3);
@@ -344,6 +358,8 @@ TEST_F(WorkAttach, AWorkOnATurningUnitIsShownAndCheckedAsItsRevolvedForm)
     ASSERT_EQ(wrkUpdateSpindleState(0), 0);
     EXPECT_EQ(component(kVmSpecWork).shapeKind, 2);
     EXPECT_EQ(component(kVmSpecWork).drawFunction, standing.drawFunction);
+    engStartup().flags[kFlagKeepRevolvedProfile] = keepProfile;
+    ncLatheMachine() = 0;
 }
 
 // A jaw drawn in a DXF file (x along the axis, y radial: a block 20 long from radius 30 to
