@@ -81,12 +81,12 @@ WorkBackups& workBackups()
     return backups;
 }
 
-// The stock losses reported before the last cut's run began; more after it mean that run's
-// stock misses cuts.
-int64_t& lossesBeforeRun()
+// The memory failures reported before the last cut's run began; more after it mean that
+// run's stock may miss cuts.
+int64_t& memoryFailuresBeforeRun()
 {
-    static int64_t losses = 0;
-    return losses;
+    static int64_t failures = 0;
+    return failures;
 }
 
 void reportFailure(long number, long cause, int site, const std::wstring& detail)
@@ -142,13 +142,13 @@ long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suf
     CEngineLockGuard lock;
     const std::vector<int32_t> works = listedWorks();
     // a stock that misses cuts would replace a good earlier file with a wrong one
-    const bool incomplete = msgStockLossesReported() > lossesBeforeRun();
+    const bool incomplete = msgMemoryFailuresReported() > memoryFailuresBeforeRun();
     long first = 0;
     for (const int32_t id : works) {
         const std::wstring name = workFileName(prefix, suffix, id, works.size());
         if (incomplete) {
             reportFailure(kMsgSaveWorkFailed, 0, kAfterCutSite,
-                          name + L": the stock misses cuts of this run, the file is left as it was");
+                          name + L": memory ran out in this run, its stock may miss cuts; the file is left as it was");
             first = kMsgSaveWorkFailed;
             continue;
         }
@@ -215,7 +215,7 @@ void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suff
         pathSetName(kPathWorkFile, backup.id, backup.workFile.c_str(), kPathSetPath);
     }
     backups.works.clear();
-    lossesBeforeRun() = msgStockLossesReported(); // the cut's run comes next
+    memoryFailuresBeforeRun() = msgMemoryFailuresReported(); // the cut's run comes next
 }
 
 void guiBatchGetDate(wchar_t* buffer, long size)
