@@ -31,6 +31,7 @@ std::wstring g_detail;
 std::wstring g_traceLine;
 tagMessage g_remembered{};
 int64_t g_errorsReported = 0;
+int64_t g_memoryFailures = 0;
 
 constexpr int kLogCodePage = 932;
 
@@ -350,8 +351,19 @@ void msgTermList()
     g_traceLine.clear();
 }
 
+namespace {
+
+// Memory that ran out (in a cut, the stock's "cannot be built" code): what the stock holds
+// afterwards is not what the program made of it.
+bool memoryRanOut(long code) { return code == kEngNoMemory || code == kMsgDefaultNotBuilt; }
+
+} // namespace
+
 long msgReportArgs(long code, long cause, long location, long flags, const MsgArg* args, size_t count)
 {
+    // counted before anything is allocated: the record itself may be lost for memory
+    if (memoryRanOut(code) || memoryRanOut(cause))
+        ++g_memoryFailures;
     if (!g_list) {
         g_detail.clear();
         return kEngFailed;
@@ -613,6 +625,8 @@ int64_t sumOfKinds(const Count (&counts)[5], long mask)
 } // namespace
 
 int64_t msgErrorsReported() { return g_errorsReported; }
+
+int64_t msgMemoryFailuresReported() { return g_memoryFailures; }
 
 SearchRunStatementScope::SearchRunStatementScope() : saved_(g_switches.errorsCountedOnly)
 {

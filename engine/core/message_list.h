@@ -158,6 +158,9 @@ long msgCountKinds(long mask);
 long msgCountReported(long mask);
 // Errors recorded since the engine started: no reset of the list lowers it.
 int64_t msgErrorsReported();
+// Reports since the engine started that memory ran out, silenced ones included: a run that
+// made any may have left its stock part-cut.
+int64_t msgMemoryFailuresReported();
 // Takes the oldest entry of the pending-error queue; null when it is empty.
 MessageNode* msgPopPending();
 // Shown records reported since the last reset: the counts of the kinds in the show mask,

@@ -32,6 +32,7 @@ constexpr int kBackupSaveSite = 3;
 constexpr int kBackupLoadSite = 4;
 constexpr const wchar_t* kBackupBaseName = L"TXwrk";
 constexpr int kCutVolumeSite = 5;
+constexpr int kAfterCutSite = 7;
 
 std::vector<int32_t> listedWorks()
 {
@@ -78,6 +79,14 @@ WorkBackups& workBackups()
 {
     static WorkBackups backups;
     return backups;
+}
+
+// The memory failures reported before the last cut's run began; more after it mean that
+// run's stock may miss cuts.
+int64_t& memoryFailuresBeforeRun()
+{
+    static int64_t failures = 0;
+    return failures;
 }
 
 void reportFailure(long number, long cause, int site, const std::wstring& detail)
@@ -132,9 +141,17 @@ long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suf
         return 0;
     CEngineLockGuard lock;
     const std::vector<int32_t> works = listedWorks();
+    // a stock that misses cuts would replace a good earlier file with a wrong one
+    const bool incomplete = msgMemoryFailuresReported() > memoryFailuresBeforeRun();
     long first = 0;
     for (const int32_t id : works) {
         const std::wstring name = workFileName(prefix, suffix, id, works.size());
+        if (incomplete) {
+            reportFailure(kMsgSaveWorkFailed, 0, kAfterCutSite,
+                          name + L": memory ran out in this run, its stock may miss cuts; the file is left as it was");
+            first = kMsgSaveWorkFailed;
+            continue;
+        }
         // the save replaces the file only once the new one is complete
         const long rc = guiFileSaveWrk(id, 0, name.c_str());
         if (rc < 0 && first == 0)
@@ -198,6 +215,7 @@ void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suff
         pathSetName(kPathWorkFile, backup.id, backup.workFile.c_str(), kPathSetPath);
     }
     backups.works.clear();
+    memoryFailuresBeforeRun() = msgMemoryFailuresReported(); // the cut's run comes next
 }
 
 void guiBatchGetDate(wchar_t* buffer, long size)

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <new>
 
 #include "handlers/report_state.h"
 #include "core/controller_select.h"
@@ -126,6 +127,10 @@ void runGuarded(int32_t function, Body body)
 {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        endOfRunCleanupAfterFailure();
+        ncSetErrorText(L"the run was stopped");
+        msgReport(kEngNoMemory, 0, msgLocation(function, 9), kMsgNoBlockPosition);
     } catch (...) {
         endOfRunCleanupAfterFailure();
         msgReport(kEngOperationFailed, 0, msgLocation(function, 9), kMsgNoBlockPosition);

@@ -462,7 +462,9 @@ public:
         windowEnd_ = alongEnd_;
         tilesPerRow_ = tiles.nTileCntX;
     }
-    ~SweepBoards() { batch_.Flush(); }
+    // The last batch leaves here, not in a destructor: handing it on may run out of memory,
+    // and that must reach the subtraction's guard rather than end the program.
+    void Finish() { batch_.Flush(); }
 
     void Board(int32_t line, double at)
     {
@@ -792,8 +794,10 @@ void BassShadeLineSweep(const BassRasterTarget& target, SLbass* stock, const Bas
         SweepBoards xBoards(target, stock, sweep, heights, 0);
         for (int32_t row = target.rowBegin; row < target.rowEnd; ++row)
             xBoards.Board(row, o.y + row * d);
+        xBoards.Finish();
     }
     SweepBoards yBoards(target, stock, sweep, heights, 1);
     for (int32_t column = target.colBegin; column < target.colEnd; ++column)
         yBoards.Board(column, o.x + column * d);
+    yBoards.Finish();
 }
