@@ -33,9 +33,9 @@
 #include "tooldlg/tool_mill_dlg.h"
 #include "toolparts/tool_mill_param.h"
 #include "support/scratch_folder.h"
+#include "support/stock_work_file.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
-#include "foundation/stock_savers.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/stock_model_dlgs.h"
 #include "workdlg/set_wrkjig_add.h"
@@ -273,14 +273,8 @@ TEST_F(FromNothingWindow, AStockFromAWorkFileShowsTheFilesSizeAndDensity)
     tagWrkJigInterface stock{};
     ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &stock), 0);
     const int32_t own = stock.fineness;
-    stock.fineness = own + 1;
-    guiSetWorkParamsWJ(0, &stock);
-    ASSERT_EQ(guiReBuildWJ(), 0);
-    const std::wstring file = dataFile("stock.wrk");
-    ASSERT_EQ(CSaveWrk().Save(0, file), 0);
-    stock.fineness = own;
-    guiSetWorkParamsWJ(0, &stock);
-    ASSERT_EQ(guiReBuildWJ(), 0);
+    const std::wstring file = saveStockAsWorkFile(dataFile("stock.wrk"), 1);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "the stock saved as a work file";
     qt_->AddResponder(kTxFileDialogTemplate, [file](CDialogEx& dialog) {
         static_cast<CFileDialog&>(dialog).m_paths = {file};
         return IDOK;

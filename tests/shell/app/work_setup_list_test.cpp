@@ -12,7 +12,7 @@
 #include "gui_work.h"
 #include "plat_text.h"
 #include "shell/app/work_setup_fixture.h"
-#include "foundation/stock_savers.h"
+#include "support/stock_work_file.h"
 #include "workdlg/set_wrkjig_list.h"
 #include "workdlg/work_dlg.h"
 
@@ -270,24 +270,6 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     EXPECT_EQ(shownX[4], L"10.0");
     EXPECT_EQ(keyedX, (std::vector<std::wstring>{L"10.0", L"25.0"})) << "the typed 25 became a step of its own";
     EXPECT_DOUBLE_EQ(kept, 10.0) << "the item has the placement shown";
-}
-
-// The example's stock saved as a work file; its density is made the standard's lower
-// neighbour for the file, and put back after, so that the file's density is not what a
-// new stock starts with.
-std::wstring saveStockAsWorkFile(const std::wstring& path, int32_t densityStep)
-{
-    tagWrkJigInterface stock{};
-    EXPECT_EQ(guiGetWorkParamsWJ(0, 1, &stock), 0);
-    const int32_t own = stock.fineness;
-    stock.fineness = own + densityStep;
-    guiSetWorkParamsWJ(0, &stock);
-    EXPECT_EQ(guiReBuildWJ(), 0);
-    EXPECT_EQ(CSaveWrk().Save(0, path), 0);
-    stock.fineness = own;
-    guiSetWorkParamsWJ(0, &stock);
-    EXPECT_EQ(guiReBuildWJ(), 0);
-    return path;
 }
 
 // A stock added from a work file: the file is chosen in the open dialog at once, and the
