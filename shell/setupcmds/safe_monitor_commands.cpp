@@ -31,7 +31,9 @@ bool CSafeMonitorCommands::SafeMonitorCommandsIdle() const
 {
     const CTxshellApp& app = App();
     const DWORD edition = app.m_dwEdition & kEditionMask;
-    return app.UiBusyFlags < 0x10000 && app.UiViewFlags < 0x10000 && !app.m_dwBatchMode &&
+    // a one-block step holds the run between blocks: a replay or a record load would start under it
+    return app.UiBusyFlags < 0x10000 && !(app.UiBusyFlags & kBusyOneBlock) && app.UiViewFlags < 0x10000 &&
+           !app.m_dwBatchMode &&
            (edition == kEditionBrenmo || edition == kEditionKestal) && m_core.ChannelCount() == 1;
 }
 

@@ -734,6 +734,20 @@ TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
     EXPECT_EQ(block, L"G01 Z#26 F#9");
 }
 
+// While a one-block step holds the run, neither safe-monitor dialog opens: a record loaded
+// then would start its replay under the step.
+TEST_F(SafeMonitorWindow, AOneBlockStepRefusesBothDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    ASSERT_TRUE(enabled("Safe monitor &records..."));
+    ASSERT_TRUE(enabled("Safe monitor disk &space..."));
+    app_.UiBusyFlags |= kBusyOneBlock;
+    EXPECT_FALSE(enabled("Safe monitor &records..."));
+    EXPECT_FALSE(enabled("Safe monitor disk &space..."));
+    app_.UiBusyFlags &= ~kBusyOneBlock;
+    EXPECT_TRUE(enabled("Safe monitor &records..."));
+}
+
 // A record loaded from the list is replayed with its copy of the program; the reset after it
 // gives the stock and the program open before the replay back.
 TEST_F(SafeMonitorWindow, TheResetAfterAReplayReopensTheProgramOpenBeforeIt)
