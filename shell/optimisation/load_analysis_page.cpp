@@ -11,6 +11,7 @@
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 #include "tooldlg/tool_launchers.h"
+#include "toolparts/tool_pictures.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ BOOL CLoadAnalysis::OnInitDialog()
     SetItems(kToolList, lists);
     m_nToolList = 0;
     Control(kToolList).selection = lists.empty() ? -1 : 0;
+    m_colours.CreateFromBitmapGrid(TxToolPictures().KindStrip(), kPictureRows, kPictureColumns);
     for (UINT id : kLists) {
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -316,7 +318,14 @@ LRESULT CLoadAnalysis::OnCellInfo(WPARAM list, LPARAM lParam)
     if (!id || m_nToolList < 0 || m_nToolList >= m_nToolListCount || cell->nItem < 0 ||
         cell->nItem >= static_cast<int>(Rows(id).size()))
         return 0;
-    cell->strText = m_toolInfos[static_cast<size_t>(m_nToolList)][Rows(id)[static_cast<size_t>(cell->nItem)]].m_szLabel;
+    const CLoadToolInfo& tool = m_toolInfos[static_cast<size_t>(m_nToolList)][Rows(id)[static_cast<size_t>(cell->nItem)]];
+    cell->strText = tool.m_szLabel;
+    if (tool.m_nColor >= 0 && tool.m_nColor < kPictureCutColours) {
+        // the first kind's picture drawn in the tool's cut colour marks the colour
+        cell->pImageList = &m_colours;
+        cell->nImageRow = tool.m_nColor;
+        cell->nImage = 0;
+    }
     return 0;
 }
 

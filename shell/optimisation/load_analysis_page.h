@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui_types.h"
+#include "image_list.h"
 #include "property_sheet.h"
 
 struct TxToolServices;
@@ -98,4 +99,6 @@ private:
     // The rows of the two lists: indexes into the shown list's tools.
     std::vector<size_t> m_notAnalysed, m_analysed;
     int m_selected[2] = {-1, -1};
+    // Each tool's picture in its cut colour beside its label.
+    CTxImageList m_colours;
 };

@@ -488,6 +488,22 @@ TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
             analyse->click();
         auto* add = shown<QPushButton>(window, QString::number(CLoadAnalysis::kAdd));
         EXPECT_TRUE(add && add->isEnabled()) << "the tools can be chosen once the analysis is on";
+        // each tool shows its cut colour beside its label: the three tools, three pictures
+        std::vector<QImage> pictures;
+        for (UINT id : {CLoadAnalysis::kNotAnalysed, CLoadAnalysis::kAnalysed}) {
+            auto* tools = shown<QTableView>(window, QString::number(id));
+            EXPECT_TRUE(tools) << "the list " << id;
+            for (int row = 0; tools && row < tools->model()->rowCount(); ++row)
+                pictures.push_back(
+                    tools->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage());
+        }
+        {
+            EXPECT_EQ(pictures.size(), 3u);
+            for (const QImage& picture : pictures)
+                EXPECT_FALSE(picture.isNull()) << "a tool without its colour";
+            if (pictures.size() >= 2)
+                EXPECT_NE(pictures[0], pictures[1]) << "T1 and T2 cut in different colours";
+        }
         screenshot(window, "TX_GUI_LOAD_ANALYSIS_SCREENSHOT");
         named<QPushButton>(window, QStringLiteral("cancel"))->click();
         return INT_PTR(IDCANCEL);
