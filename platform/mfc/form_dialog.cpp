@@ -471,6 +471,13 @@ void CTxFormDialog::RedrawPreview(UINT id)
     surface->Done();
 }
 
+void CTxFormDialog::FormCaretMoved(UINT id, int start, int end)
+{
+    TxFormControl& control = Control(id);
+    control.selectionStart = start;
+    control.selectionEnd = end;
+}
+
 void CTxFormDialog::FormMoved(UINT id, int position)
 {
     if (Takes(id) && isRanged(KindOf(id)))

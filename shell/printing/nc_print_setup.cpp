@@ -99,6 +99,10 @@ bool CNcPrintSetup::InsertPlaceholder(UINT command, int selectionStart, int sele
     const size_t start = std::min(static_cast<size_t>(std::max(selectionStart, 0)), size);
     const size_t end = std::clamp(static_cast<size_t>(std::max(selectionEnd, 0)), start, size);
     text = text.substr(0, start) + inserted + text.substr(end);
+    // the caret after the placeholder, so the next one follows it
+    TxFormControl& field = Control(edit);
+    field.selectionStart = field.selectionEnd = static_cast<int>(start + inserted.size());
+    ++field.caretRequest;
     return true;
 }
 
@@ -107,8 +111,13 @@ void CNcPrintSetup::OnMenu(UINT id, int item)
     if (id < kFieldMenuFirst || id > kFieldMenuFirst + 5 || item < 0 || item >= static_cast<int>(std::size(kFieldNames)))
         return;
     m_nMenuEdit = kSlotFirst + (id - kFieldMenuFirst);
-    const int end = static_cast<int>(Control(m_nMenuEdit).text.size());
-    InsertPlaceholder(kInsertPage + static_cast<UINT>(item), end, end);
+    // at the field's caret, over its selection; at the end of a field the user never placed
+    // a caret in
+    const TxFormControl& field = Control(m_nMenuEdit);
+    const int end = static_cast<int>(field.text.size());
+    const bool placed = field.selectionStart >= 0;
+    InsertPlaceholder(kInsertPage + static_cast<UINT>(item), placed ? field.selectionStart : end,
+                      placed ? field.selectionEnd : end);
 }
 
 void CNcPrintSetup::FormTyped(UINT id, const std::wstring& text)

@@ -389,6 +389,50 @@ TEST_F(GuiNcPane, PrintSettingsFromThePreviewChangeTheLayout)
     AfxGetBackend().CloseModeless(*preview);
 }
 
+// A header or footer field's placeholder menu inserts at the caret the user left in the
+// field, over the characters selected there, and leaves the caret after the placeholder.
+TEST_F(GuiNcPane, PrintSettingsPlaceholdersGoWhereTheCaretIs)
+{
+    ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
+    s().qt->ProcessEventsFor(300);
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->CommandGroup<CNcPrintCommands>()->PrintPreview();
+    ASSERT_NE(preview, nullptr);
+    using Setup = TXNCPRINT::CNcPrintSetup;
+    QString afterCaret, afterSelection;
+    int caretAfterCaret = -1, caretAfterSelection = -1;
+    s().qt->AddResponder(IDD_NC_PRINT_SETUP, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* field = window ? window->findChild<QLineEdit*>(QString::number(Setup::kSlotFirst + 4)) : nullptr;
+        auto* menu = window ? window->findChild<QToolButton*>(QString::number(Setup::kFieldMenuFirst + 4)) : nullptr;
+        if (!field || !menu || !menu->menu() || menu->menu()->actions().isEmpty()) {
+            ADD_FAILURE() << "no footer field or its placeholder menu";
+            return INT_PTR(IDCANCEL);
+        }
+        QAction* page = menu->menu()->actions().first();
+        field->setFocus();
+        field->selectAll(); // what an earlier test left there
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, "12345");
+        page->trigger();
+        s().qt->ProcessEventsFor(50);
+        afterCaret = field->text();
+        caretAfterCaret = field->cursorPosition();
+        field->setSelection(2, 2); // "34"
+        page->trigger();
+        s().qt->ProcessEventsFor(50);
+        afterSelection = field->text();
+        caretAfterSelection = field->cursorPosition();
+        return INT_PTR(IDCANCEL);
+    });
+    preview->OnButton(TXNCPRINT::CNcPrintFrame::kSettings);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(afterCaret, QStringLiteral("12345&[Page]"));
+    EXPECT_EQ(caretAfterCaret, 12);
+    EXPECT_EQ(afterSelection, QStringLiteral("12&[Page]5&[Page]"));
+    EXPECT_EQ(caretAfterSelection, 9);
+    AfxGetBackend().CloseModeless(*preview);
+}
+
 TEST_F(GuiNcPane, ABreakpointInTheMacroStopsTheRunThereAndTheRunGoesOnToM30)
 {
     int drill = -1;

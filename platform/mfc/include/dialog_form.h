@@ -34,6 +34,11 @@ struct TxFormControl {
     std::wstring text;
     std::vector<std::wstring> items;
     int selection = -1;
+    // An edit's selection as the user left it (start and end in characters, equal for a bare
+    // caret; -1 before the user placed one). The dialog places the caret by setting both and
+    // counting caretRequest up: the field then shows that selection.
+    int selectionStart = -1, selectionEnd = -1;
+    unsigned caretRequest = 0;
     int position = 0;
     int lower = 0;
     int upper = 100;
@@ -170,6 +175,8 @@ public:
     virtual TxFormControl FormState(UINT id) = 0;
     // The user changed an edit's text.
     virtual void FormTyped(UINT id, const std::wstring& text) = 0;
+    // The user moved an edit's caret or changed its selection.
+    virtual void FormCaretMoved(UINT, int /*start*/, int /*end*/) {}
     // The user clicked a check box, a radio button or a push button, or a browse edit's
     // button.
     virtual void FormClicked(UINT id) = 0;

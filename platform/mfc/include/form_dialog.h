@@ -151,6 +151,7 @@ public:
     TxFormControl FormState(UINT id) override { return Control(id); }
     // What the user does; a disabled or read-only control takes none of it.
     void FormTyped(UINT id, const std::wstring& text) override;
+    void FormCaretMoved(UINT id, int start, int end) override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;

@@ -414,6 +414,7 @@ constexpr const char* kImageProperty = "txImage";
 // Set on an edit while what was just typed into it goes to the form: the form may format the
 // value it keeps, but the text being typed stays as typed.
 constexpr const char* kTypingProperty = "txTyping";
+constexpr const char* kCaretRequestProperty = "txCaretRequest";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -885,6 +886,15 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
         edit->setMaxLength(state.maxChars > 0 ? state.maxChars : 32767);
         if (edit->text() != text && !edit->property(kTypingProperty).toBool())
             edit->setText(text);
+        // the dialog placed the caret (after text it inserted, say): shown once per request
+        if (edit->property(kCaretRequestProperty).toUInt() != state.caretRequest && state.selectionStart >= 0) {
+            edit->setProperty(kCaretRequestProperty, state.caretRequest);
+            const int end = std::max(state.selectionStart, state.selectionEnd);
+            if (end > state.selectionStart)
+                edit->setSelection(state.selectionStart, end - state.selectionStart);
+            else
+                edit->setCursorPosition(state.selectionStart);
+        }
         if (browse)
             browse->setEnabled(!state.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
@@ -1110,6 +1120,16 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         };
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
+        const auto caretMoved = [&form, id, edit = QPointer<QLineEdit>(edit)] {
+            if (!edit)
+                return;
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            form.FormCaretMoved(id, start, edit->hasSelectedText() ? edit->selectionEnd() : start);
+        };
+        // typing over a selection drops it without a selection change: the typing tells too
+        QObject::connect(edit, &QLineEdit::textEdited, context, caretMoved);
+        QObject::connect(edit, &QLineEdit::cursorPositionChanged, context, caretMoved);
+        QObject::connect(edit, &QLineEdit::selectionChanged, context, caretMoved);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, context, [&form, shown, id] {
             form.FormClicked(id);
