@@ -127,6 +127,7 @@ void CTxListCtrlEx::SetItemCountEx(int count)
     m_nItemCount = std::max(count, 0);
     if (m_nSelected >= m_nItemCount)
         m_nSelected = -1;
+    std::erase_if(m_selectedRows, [this](int row) { return row >= m_nItemCount; });
     m_nTopIndex = std::clamp(m_nTopIndex, 0, std::max(m_nItemCount - 1, 0));
 }
 
@@ -135,7 +136,26 @@ BOOL CTxListCtrlEx::SelectItem(int row)
     if (row < 0 || row >= m_nItemCount)
         return FALSE;
     m_nSelected = row;
+    m_selectedRows.assign(1, row);
     return TRUE;
+}
+
+std::vector<int> CTxListCtrlEx::GetSelectedItems() const
+{
+    if (m_bMultiSelect && !m_selectedRows.empty())
+        return m_selectedRows;
+    return m_nSelected >= 0 ? std::vector<int>{m_nSelected} : std::vector<int>{};
+}
+
+void CTxListCtrlEx::SetSelectedItems(const std::vector<int>& rows)
+{
+    m_selectedRows.clear();
+    for (int row : rows)
+        if (row >= 0 && row < m_nItemCount)
+            m_selectedRows.push_back(row);
+    std::sort(m_selectedRows.begin(), m_selectedRows.end());
+    m_selectedRows.erase(std::unique(m_selectedRows.begin(), m_selectedRows.end()), m_selectedRows.end());
+    m_nSelected = m_selectedRows.empty() ? -1 : m_selectedRows.front();
 }
 
 void CTxListCtrlEx::SetClientSize(int cx, int cy)

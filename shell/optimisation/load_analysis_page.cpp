@@ -35,7 +35,6 @@ const TxMessageMap* CLoadAnalysis::GetThisMessageMap()
 {
     return msgmap::Chain<CLoadAnalysis, CTxFormDialog>({
         msgmap::OnMessage<&CLoadAnalysis::OnCellInfo>(UM_LIST_CELLINFO),
-        msgmap::OnMessage<&CLoadAnalysis::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CLoadAnalysis::OnListDoubleClick>(UM_LIST_DBLCLK),
     });
 }
@@ -74,6 +73,7 @@ BOOL CLoadAnalysis::OnInitDialog()
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
         list.m_bDblClkNotify = TRUE; // a double click opens the tool's editor
+        list.m_bMultiSelect = true;   // several tools move at once
         list.InsertColumn(0, id == kAnalysed ? TxshellString(kTextAnalysed).c_str()
                                              : TxshellString(kTextNotAnalysed).c_str(), 180);
     }
@@ -180,7 +180,6 @@ void CLoadAnalysis::ShowLists()
     for (UINT id : kLists) {
         std::sort(Rows(id).begin(), Rows(id).end(),
                   [&tools](size_t a, size_t b) { return tools[a].m_nToolNo < tools[b].m_nToolNo; });
-        m_selected[id == kAnalysed] = -1;
         List(id).SetItemCountEx(static_cast<int>(Rows(id).size()));
         List(id).ClearSelection();
     }
@@ -214,15 +213,20 @@ void CLoadAnalysis::Move(bool toAnalysed, bool all)
         return;
     std::vector<size_t>& from = toAnalysed ? m_notAnalysed : m_analysed;
     std::vector<size_t>& to = toAnalysed ? m_analysed : m_notAnalysed;
-    const int selected = m_selected[toAnalysed ? 0 : 1];
     if (all) {
         to.insert(to.end(), from.begin(), from.end());
         from.clear();
-    } else if (selected >= 0 && selected < static_cast<int>(from.size())) {
-        to.push_back(from[static_cast<size_t>(selected)]);
-        from.erase(from.begin() + selected);
     } else {
-        return;
+        const std::vector<int> selected = List(toAnalysed ? kNotAnalysed : kAnalysed).GetSelectedItems();
+        if (selected.empty())
+            return;
+        // from the last selected row back, so the rows still to move keep their places
+        for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
+            if (*row >= static_cast<int>(from.size()))
+                continue;
+            to.push_back(from[static_cast<size_t>(*row)]);
+            from.erase(from.begin() + *row);
+        }
     }
     if (toAnalysed)
         CheckAnalysed();
@@ -325,18 +329,6 @@ LRESULT CLoadAnalysis::OnCellInfo(WPARAM list, LPARAM lParam)
         cell->pImageList = &m_colours;
         cell->nImageRow = tool.m_nColor;
         cell->nImage = 0;
-    }
-    return 0;
-}
-
-LRESULT CLoadAnalysis::OnListClick(WPARAM list, LPARAM lParam)
-{
-    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
-    if (const UINT id = ListId(list)) {
-        const int row = click->nItem >= 0 && click->nItem < static_cast<int>(Rows(id).size()) ? click->nItem : -1;
-        m_selected[id == kAnalysed] = row;
-        if (row >= 0)
-            List(id).SelectItem(row);
     }
     return 0;
 }

@@ -80,7 +80,6 @@ private:
     void Move(bool toAnalysed, bool all);
     void CheckAnalysed();
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
-    LRESULT OnListClick(WPARAM list, LPARAM click);
     // A double click opens the editor of the row's tool: the milling tool's or the insert's.
     LRESULT OnListDoubleClick(WPARAM list, LPARAM row);
     UINT ListId(WPARAM list);
@@ -98,7 +97,6 @@ private:
     std::array<bool, kMaxToolLists> m_read{};
     // The rows of the two lists: indexes into the shown list's tools.
     std::vector<size_t> m_notAnalysed, m_analysed;
-    int m_selected[2] = {-1, -1};
     // Each tool's picture in its cut colour beside its label.
     CTxImageList m_colours;
 };

@@ -504,6 +504,20 @@ TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
             if (pictures.size() >= 2)
                 EXPECT_NE(pictures[0], pictures[1]) << "T1 and T2 cut in different colours";
         }
+        // two tools picked with a click and a Ctrl+click move over together
+        auto* notAnalysed = shown<QTableView>(window, QString::number(CLoadAnalysis::kNotAnalysed));
+        auto* analysed = shown<QTableView>(window, QString::number(CLoadAnalysis::kAnalysed));
+        auto* removeAll = shown<QPushButton>(window, QString::number(CLoadAnalysis::kRemoveAll));
+        if (notAnalysed && analysed && removeAll && add) {
+            removeAll->click();
+            EXPECT_EQ(notAnalysed->model()->rowCount(), 3);
+            const auto rowCentre = [&](int row) { return notAnalysed->visualRect(notAnalysed->model()->index(row, 0)).center(); };
+            QTest::mouseClick(notAnalysed->viewport(), Qt::LeftButton, {}, rowCentre(0));
+            QTest::mouseClick(notAnalysed->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+            add->click();
+            EXPECT_EQ(analysed->model()->rowCount(), 2) << "both picked tools";
+            EXPECT_EQ(notAnalysed->model()->rowCount(), 1);
+        }
         screenshot(window, "TX_GUI_LOAD_ANALYSIS_SCREENSHOT");
         named<QPushButton>(window, QStringLiteral("cancel"))->click();
         return INT_PTR(IDCANCEL);

@@ -213,10 +213,20 @@ public:
     void SetItemCountEx(int count);
     int GetItemCount() const { return m_nItemCount; }
 
-    // Single selection: the selected (and focused) row, or -1.
+    // The selected (and focused) row, or -1.
     int GetSelectedItem() const { return m_nSelected; }
+    // Selects the row alone.
     BOOL SelectItem(int row);
-    void ClearSelection() { m_nSelected = -1; }
+    void ClearSelection()
+    {
+        m_nSelected = -1;
+        m_selectedRows.clear();
+    }
+    // With m_bMultiSelect the user may select several rows: all of them, in ascending order
+    // (without it, the selected row or none). Setting them keeps the rows inside the list;
+    // the first becomes the selected row.
+    std::vector<int> GetSelectedItems() const;
+    void SetSelectedItems(const std::vector<int>& rows);
 
     void SetClientSize(int cx, int cy);
     int GetClientWidth() const { return m_cx; }
@@ -302,6 +312,8 @@ public:
     int m_nFocusColumn = 0;
     BOOL m_bDeleteNotify = FALSE;
     BOOL m_bDblClkNotify = FALSE;
+    // The user may select several rows (set before the list is shown).
+    bool m_bMultiSelect = false;
     // Text dragged out of and dropped on the list, set by the owner before a back-end shows
     // the list: the text a row offers (empty: the row is not dragged), whether a drop would
     // be taken now, and the dropped text (false: refused). Unset, the list takes no part.
@@ -364,6 +376,7 @@ private:
     std::vector<int> m_order;
     int m_nItemCount = 0;
     int m_nSelected = -1;
+    std::vector<int> m_selectedRows; // with m_bMultiSelect: every selected row, ascending
     int m_nTopIndex = 0;
     int m_cx = 0;
     int m_cy = 0;

@@ -383,7 +383,9 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setEditTriggers(QAbstractItemView::NoEditTriggers); // the list decides when an editor opens
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(list.m_bMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (list.m_bMultiSelect)
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TxQtListView::TakeSelection);
     setSelectionBehavior((list.GetExtendedStyle() & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
                                                                           : QAbstractItemView::SelectItems);
     setWordWrap(false);
@@ -428,6 +430,7 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
         if (m_model->TakeButtonClick()) // its check box: the list has told the owner
             return;
         m_list.Click(index.row(), index.column());
+        TakeSelection(); // the click selected its row alone; the view holds what the user chose
         m_model->Refresh();
         if (m_afterClick)
             m_afterClick();
@@ -545,6 +548,17 @@ void TxQtListView::currentChanged(const QModelIndex& current, const QModelIndex&
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         m_list.SelectItem(current.row());
+    TakeSelection();
+}
+
+void TxQtListView::TakeSelection()
+{
+    if (!m_list.m_bMultiSelect)
+        return;
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    m_list.SetSelectedItems(rows);
 }
 
 void TxQtListView::keyPressEvent(QKeyEvent* event)
@@ -552,6 +566,7 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
     const QModelIndex current = currentIndex();
     if (current.isValid())
         m_list.SelectItem(current.row());
+    TakeSelection();
     const int key = event->key();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_list.m_bTabEdit == 1) {
         if (!Tab(key == Qt::Key_Backtab))

@@ -140,6 +140,8 @@ private:
     // Widens each column the user has not dragged to its heading and to the widest of its
     // first rows: a column is never narrower than what it shows.
     void FitColumns();
+    // The list's selected rows from the view's (several with the list's multi-select).
+    void TakeSelection();
     // The width a column's heading and first rows need.
     int NeededWidth(int column) const;
     // The last column fills the view, or is as wide as its text where that is wider.
