@@ -481,10 +481,23 @@ txpos motOriginToolPosition(int withoutOffsets)
     return withoutOffsets ? base : slvec::Add(base, ncCoordinateOffsetXYZ());
 }
 
+std::optional<txpos>& motSpindleToTip()
+{
+    static std::optional<txpos> tip;
+    return tip;
+}
+
+txpos motRecordTipShift()
+{
+    const std::optional<txpos>& tip = motSpindleToTip();
+    return tip ? slvec::Add(ncModal().toolLengthCompValue, *tip) : txpos{0, 0, 0};
+}
+
 void motSyncRecordFrame()
 {
     PathMotion& path = motPathMotion();
     KinPathRecord& r = kinCurrentRecord();
-    r.currentProgPos = path.frameOrigin = motOriginToolPosition(0);
-    r.toolOffset = path.toolOffsetVector = ncModal().toolLengthCompValue;
+    const txpos shift = motRecordTipShift();
+    r.currentProgPos = path.frameOrigin = slvec::Add(motOriginToolPosition(0), shift);
+    r.toolOffset = path.toolOffsetVector = slvec::Sub(ncModal().toolLengthCompValue, shift);
 }

@@ -1,6 +1,7 @@
 // The motion executor: executes one record at machine level by its kind.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
@@ -24,6 +25,13 @@ void ncGetWorkPositionXYZ(txpos* out);
 // The tool position a current-position record carries: the machine position of the
 // program origin (the path's tool position plus the active offsets, or without them).
 txpos motOriginToolPosition(int withoutOffsets);
+// On a machine whose program places the spindle's zero point, the mounted tool's tip from
+// that point; empty where the program places the tool tip. The tool posture keeps it
+// whenever the mounted tool changes.
+std::optional<txpos>& motSpindleToTip();
+// Where the tool tip lies from the points of the records: on them where the program places
+// the tip; the length offset and the tool's tip away from them where it places the spindle.
+txpos motRecordTipShift();
 // Takes the origin and tool-offset vector in force as the frame of the following records,
 // as a current-position record would, for the state the definition's initial modal block
 // left (that block puts no records).

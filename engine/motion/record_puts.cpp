@@ -4,6 +4,7 @@
 
 #include "core/modal_state.h"
 #include "motion/motion_executor.h"
+#include "sl_vec.h"
 
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind, bool incremental)
 {
@@ -95,11 +96,13 @@ void mofPutCurrentPos(int withoutOffsets) { mofPutCurrentPos(withoutOffsets, ncM
 void mofPutCurrentPos(int withoutOffsets, bool incremental)
 {
     const ModalState& m = ncModal();
-    const txpos toolPosition = motOriginToolPosition(withoutOffsets);
+    const txpos shift = motRecordTipShift();
+    const txpos toolPosition = slvec::Add(motOriginToolPosition(withoutOffsets), shift);
+    const txpos tipToSpindle = slvec::Sub(m.toolLengthCompValue, shift);
     txpos work;
     ncGetWorkPositionXYZ(&work);
     const double values[10] = {work.x, work.y, work.z,
-                               m.toolLengthCompValue.x, m.toolLengthCompValue.y, m.toolLengthCompValue.z,
+                               tipToSpindle.x, tipToSpindle.y, tipToSpindle.z,
                                toolPosition.x, toolPosition.y, toolPosition.z,
                                static_cast<double>(m.lengthCompMode)};
     mofPutRecord(MotionRecordKind::CurrentPosition, values, kMotionTypePosition, kLineKindNone, incremental);

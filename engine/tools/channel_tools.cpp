@@ -4,6 +4,7 @@
 #include "tools/channel_tools.h"
 
 #include "core/engine_state.h"
+#include "motion/motion_executor.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tools/tool_vm_components.h"
@@ -92,6 +93,7 @@ void toolResetStations()
 {
     for (long channel = 0; channel < kToolChannels; ++channel)
         toolClearCurrentStation(channel, 1);
+    motSpindleToTip().reset(); // nothing mounted: the moves place the programmed point
 }
 
 long toolGetMagazineCount()

@@ -15,6 +15,7 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
+#include "motion/motion_executor.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "tools/channel_tools.h"
@@ -163,7 +164,9 @@ ToolPosture& toolPosture()
     return posture;
 }
 
-void toolStationMatrices(long channel)
+namespace {
+
+void stationPosture(long channel)
 {
     ToolPosture& p = toolPosture();
     const StationState& station = toolChannelRecord(channel).station;
@@ -181,6 +184,25 @@ void toolStationMatrices(long channel)
         turningPosture(p, channel, station.tool, s);
     else
         millingPosture(p, channel, station, s);
+}
+
+// Where the program places the spindle's zero point, a milling tool's tip lies its posture's
+// tip offset from there; a turning insert's posture does not carry its tip yet, so the
+// station's offsets go on placing it on the programmed point.
+std::optional<txpos> spindleToTip(long channel)
+{
+    const tagToolList* tool = toolChannelRecord(channel).station.tool;
+    if (mchDef().rates.controlPoint != kControlPointMachineZero || !tool || txlIsTurnTool(tool))
+        return std::nullopt;
+    return toolPosture().toolTipOffset;
+}
+
+} // namespace
+
+void toolStationMatrices(long channel)
+{
+    stationPosture(channel);
+    motSpindleToTip() = spindleToTip(channel);
 }
 
 txpos toolHeadOffsetVector(long channel)

@@ -4,10 +4,12 @@
 // program and the offsets it sets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat_text.h"
@@ -128,6 +130,15 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "fanuc_mill.mch"})
         check({"G10 L20 P1 and G54.1 P1", machine, "G10 L20 P1 X30. Y20. Z-5.\nG90 G54.1 P1 G00 X10. Y10. Z50.\nM30\n",
                0, "X40.0000, Y30.0000, Z45.0000"});
+    // the SEICOS lathe's 48 extra offsets: G54.1 P3 (Z-7.5) and P48 (Z2.) put Z5. at -2.5 and
+    // 7; X40. is a diameter, shown as 20; #4014 reads the selection back
+    const char* const seicosExtra = "G10 L20 P3 X0 Z-7.5\nG10 L20 P48 X0 Z2.\nG54.1 P%d\n"
+                                    "IF [#4014 NE 54.1] THEN #3000=1 (NOT G54.1)\nG00 X40. Z5.\nM30\n";
+    for (const auto& [row, endsAt] : {std::pair{3, "X20.0000, Y0.0000, Z-2.5000"}, {48, "X20.0000, Y0.0000, Z7.0000"}}) {
+        char program[200];
+        std::snprintf(program, sizeof program, seicosExtra, row);
+        check({"G10 L20 and G54.1 P on a lathe", "seicos_t.mch", program, 0, endsAt});
+    }
     // M99 P100 returns to N100: N90 and its move to X90 are passed over
     check({"M99 P100", "meldas_m.mch",
            "%\nO1000\nG90 G54 G00 X0 Y0 Z50.\nM98 P2000\nN90 G00 X90.\nN100 G00 Y70.\nM30\nO2000\nG00 X10.\nM99 P100\n%\n",
