@@ -104,6 +104,7 @@ private:
     long Scan();
     long Replay(const ScannedBlock& known);
     long ReplayWords(const ScannedBlock& block);
+    void ReplayWhole(const ScannedBlock& block);
     long ScanOrReplay(const StoreJournalScope& stores);
     // The scan leaves the plain path: its words are not kept for the text.
     void NotPlain() { m_plain = false; }
@@ -653,8 +654,36 @@ long BlockScanner::ReplayWords(const ScannedBlock& block)
     return 0;
 }
 
+// Stores the words of a kept block that ncWholeReplayOf let through in one go: each word is
+// written into the record its reading took, and the selections follow.
+void BlockScanner::ReplayWhole(const ScannedBlock& block)
+{
+    BlockWordTable& table = ncBlockWords();
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        const int slot = block.whole.slots[i];
+        BlockWord& record = table.words[slot];
+        record.value = record.written = w.value;
+        record.hasPoint = w.hasPoint ? 1 : 0;
+        ncSetLiveWordPresent(slot);
+        record.order = i;
+        record.negative = w.sign < 0 ? 1 : 0;
+        record.text[0] = 0;
+        w.address->lastValue = w.value;
+    }
+    m_order = block.count;
+    ncSelectKeptBlock(block, m_selection);
+    ++ncWholeReplaySwitch().blocks;
+}
+
 long BlockScanner::Replay(const ScannedBlock& known)
 {
+    if (known.whole.state == WholeReplay::kUndecided)
+        known.whole = ncWholeReplayOf(known);
+    if (known.whole.state == WholeReplay::kWhole && ncWholeReplaySwitch().enabled) {
+        ReplayWhole(known);
+        return 0;
+    }
     // A word that searches its definitions again may run a handler, and a block that
     // handler reads may replace the kept shape: such a shape is copied first.
     const auto searches = [](const ScannedWord& w) { return w.selection.count < 0; };

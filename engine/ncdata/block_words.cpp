@@ -83,6 +83,13 @@ struct SpentWords {
         WordPresence::s_anySpent = true;
     }
     static void Drop(int index) { tables().liveSpent.Drop(index); }
+    static void SetPresent(int index)
+    {
+        tables().live.words[index].present.m_value = 1;
+        tables().liveTouched.Note(index);
+        if (WordPresence::s_anySpent)
+            Drop(index);
+    }
     static bool Has(int index) { return tables().liveSpent.Has(index); }
     // Copies src to dst with each presence as written, a spend disregarded.
     static void CopyAsWritten(BlockWordTable& dst, const BlockWordTable& src)
@@ -209,6 +216,8 @@ void ncClearBothBlockWordTables()
     Tables& t = tables();
     clearTouched(t.asRead, t.asReadTouched);
 }
+
+void ncSetLiveWordPresent(int index) { SpentWords::SetPresent(index); }
 
 void ncMarkWordSpent(const BlockWord& word)
 {

@@ -21,6 +21,7 @@
 #include "ncdata/nc_output_block.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/scanned_blocks.h"
 #include "ncdata/word_duplication.h"
 #include "core/engine_status.h"
 #include "ncdata/block_words.h"
@@ -628,6 +629,55 @@ void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockS
         sel.unknownCode |= ncCheckUnboundCode(address.letter, word.value);
     for (int i = 0; i < kept.count; ++i)
         select(c, kept.entries[i], word, sel, kept.byCode);
+}
+
+namespace {
+
+// The kept block's selected entries noted as its words' selections one after another note
+// them: a list that would overflow is given up for a reset of every definition.
+void noteKeptSelections(const DefinitionIndex& index, const WholeReplay& whole)
+{
+    for (int k = 0; k < whole.entryCount; ++k)
+        index.entries[whole.entries[k]].def->state = 1;
+    g_stateChanges += static_cast<uint64_t>(whole.selections);
+    g_statesSet.letters |= whole.letters;
+    if (whole.selections == 0)
+        return;
+    if (!selectionsKept(index) || g_statesSet.selectedCount + whole.entryCount > kSelectedKept) {
+        g_statesSet.all = true;
+        return;
+    }
+    std::copy_n(whole.entries, whole.entryCount, g_statesSet.selected.begin() + g_statesSet.selectedCount);
+    g_statesSet.selectedCount += whole.entryCount;
+}
+
+} // namespace
+
+void ncSelectKeptBlock(const ScannedBlock& block, BlockSelection& sel)
+{
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const WholeReplay& whole = block.whole;
+    noteKeptSelections(index, whole);
+    sel.runFirstMask |= whole.runFirstMask;
+    if (ncRecordingWords())
+        for (int i = 0; i < block.count; ++i)
+            ncRecordWord(block.words[i].letter, block.words[i].value, block.words[i].selection.byCode);
+    for (uint16_t bits = whole.unbound; bits; bits &= bits - 1) {
+        const ScannedWord& w = block.words[__builtin_ctz(bits)];
+        sel.unknownCode |= ncCheckUnboundCode(w.letter, w.value);
+    }
+    for (uint16_t bits = whole.grouped; bits; bits &= bits - 1) {
+        const ScannedWord& w = block.words[__builtin_ctz(bits)];
+        for (int k = 0; k < w.selection.count; ++k) {
+            ModalGroup* group = index.entries[w.selection.entries[k]].def->group;
+            if (!group)
+                continue;
+            if (w.selection.byCode)
+                group->value = w.value;
+            if (isInterpolationOrCycle(group))
+                ncBlockConsumed() = 1;
+        }
+    }
 }
 
 namespace {
