@@ -51,6 +51,7 @@ struct StatesSet {
     uint64_t serial = 0;                     // and the definitions' serial
     int32_t selectedCount = 0;
     std::array<int32_t, kSelectedKept> selected{};
+    bool selectedSorted = true; // the selected entries are in index order, each once
 };
 
 StatesSet g_statesSet;
@@ -85,6 +86,7 @@ void noteSelected(const DefinitionIndex& index, int32_t entry)
         g_statesSet.all = true;
     else
         g_statesSet.selected[g_statesSet.selectedCount++] = entry;
+    g_statesSet.selectedSorted = false;
 }
 
 void resetDefinitionStates()
@@ -103,6 +105,7 @@ void resetDefinitionStates()
     g_statesSet.list = index.list;
     g_statesSet.serial = index.serial;
     g_statesSet.selectedCount = 0;
+    g_statesSet.selectedSorted = true;
 }
 
 // Whether a definition of address, in the address list list, may hold a state: those of
@@ -350,6 +353,8 @@ int selectedInOrder(std::array<int32_t, kSelectedKept>& order)
 {
     const int32_t n = g_statesSet.selectedCount;
     std::copy_n(g_statesSet.selected.begin(), n, order.begin());
+    if (g_statesSet.selectedSorted)
+        return n;
     std::sort(order.begin(), order.begin() + n);
     return static_cast<int>(std::unique(order.begin(), order.begin() + n) - order.begin());
 }
@@ -647,6 +652,8 @@ void noteKeptSelections(const DefinitionIndex& index, const WholeReplay& whole)
         g_statesSet.all = true;
         return;
     }
+    // a block's entries come in order: the list stays sorted when they are its first
+    g_statesSet.selectedSorted = g_statesSet.selectedSorted && g_statesSet.selectedCount == 0;
     std::copy_n(whole.entries, whole.entryCount, g_statesSet.selected.begin() + g_statesSet.selectedCount);
     g_statesSet.selectedCount += whole.entryCount;
 }
