@@ -429,6 +429,17 @@ std::wstring parseState(const Ran& ran, const std::vector<long>& reported)
     return out + buf;
 }
 
+// The handlers here change no word: a block that ran them has its words as read in the
+// as-read table, linked in its own chains.
+void expectReadAsLive(const wchar_t* block)
+{
+    const BlockWordTable& read = ncBlockWordsAsRead();
+    EXPECT_EQ(wordsOf(read), wordsOf(ncBlockWords())) << block;
+    for (const BlockWord& w : read.words)
+        if (w.next)
+            ASSERT_TRUE(w.next >= read.words && w.next < read.words + kBlockWordCount) << block;
+}
+
 std::string fileText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -487,6 +498,8 @@ TEST_F(ParserFixture, BlockStoredInOneGoLeavesWhatStoringEachWordLeaves)
                     Log().clear();
                     msgRebuildFilteredList(0);
                     Parse(block);
+                    if (Reported().empty())
+                        expectReadAsLive(block);
                     if (reading == 1)
                         states[inOneGo].push_back(parseState(Log(), Reported()));
                 }
