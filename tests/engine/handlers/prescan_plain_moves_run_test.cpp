@@ -164,8 +164,9 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
             uint64_t viaWordByWord = 0;
             const PassState wordByWord = passOver(program, false, viaWordByWord, false);
             expectSame(shortWay, wordByWord);
-            if (program != lead + c.block + "\n") // the readings of the block itself
+            if (program != lead + c.block + "\n") { // the readings of the block itself
                 EXPECT_EQ(viaShortWay - leadShort, c.shortBlocks);
+            }
         }
     }
 }
