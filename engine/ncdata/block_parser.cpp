@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,7 @@ private:
     long Scan();
     long Replay(const ScannedBlock& known);
     long ReplayWords(const ScannedBlock& block);
+    void ReplayWhole(const ScannedBlock& block);
     long ScanOrReplay(const StoreJournalScope& stores);
     // The scan leaves the plain path: its words are not kept for the text.
     void NotPlain() { m_plain = false; }
@@ -160,7 +162,9 @@ private:
     bool m_openComment = false; // told once the block is judged: it refuses nothing
     bool m_plain = true; // every word so far read from digits, nothing else met
     wchar_t m_undeclaredAddress = 0; // the address character that stopped the scan
-    ScannedBlock m_read; // the words of a plain block as they were stored
+    // the words of a plain block as they were stored, from the start of a scan on (a block
+    // replayed from its kept words needs none)
+    std::optional<ScannedBlock> m_read;
 };
 
 void BlockScanner::Report(long number)
@@ -286,17 +290,17 @@ long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const
         return 0;
     }
     // the word of a plain block being read keeps what it selects
-    WordSelection* keep = m_plain && !known && m_read.count > 0 ? &m_read.words[m_read.count - 1].selection : nullptr;
+    WordSelection* keep = m_plain && !known && m_read->count > 0 ? &m_read->words[m_read->count - 1].selection : nullptr;
     return ncSelectDefinitions(m_request, *m_word.address, *record, m_selection, keep);
 }
 
 void BlockScanner::NoteWordRead(double value, bool hasPoint)
 {
-    if (!m_plain || m_read.count == kScannedBlockWords) {
+    if (!m_plain || m_read->count == kScannedBlockWords) {
         NotPlain();
         return;
     }
-    m_read.words[m_read.count++] =
+    m_read->words[m_read->count++] =
         ScannedWord{value, m_word.letter, static_cast<int8_t>(m_word.sign < 0 ? -1 : 1), hasPoint, m_word.address, {}};
 }
 
@@ -538,6 +542,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
 
 long BlockScanner::Scan()
 {
+    m_read.emplace();
     const ParserSettings& s = ncParserSettings();
     const bool textRun = m_runKind == kRunInitialModal;
     // every character is classed: the program text's table is read in place
@@ -653,8 +658,36 @@ long BlockScanner::ReplayWords(const ScannedBlock& block)
     return 0;
 }
 
+// Stores the words of a kept block that ncWholeReplayOf let through in one go: each word is
+// written into the record its reading took, and the selections follow.
+void BlockScanner::ReplayWhole(const ScannedBlock& block)
+{
+    BlockWordTable& table = ncBlockWords();
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        const int slot = block.whole.slots[i];
+        BlockWord& record = table.words[slot];
+        record.value = record.written = w.value;
+        record.hasPoint = w.hasPoint ? 1 : 0;
+        ncSetLiveWordPresent(slot);
+        record.order = i;
+        record.negative = w.sign < 0 ? 1 : 0;
+        record.text[0] = 0;
+        w.address->lastValue = w.value;
+    }
+    m_order = block.count;
+    ncSelectKeptBlock(block, m_selection);
+    ++ncWholeReplaySwitch().blocks;
+}
+
 long BlockScanner::Replay(const ScannedBlock& known)
 {
+    if (known.whole.state == WholeReplay::kUndecided)
+        known.whole = ncWholeReplayOf(known);
+    if (known.whole.state == WholeReplay::kWhole && ncWholeReplaySwitch().enabled) {
+        ReplayWhole(known);
+        return 0;
+    }
     // A word that searches its definitions again may run a handler, and a block that
     // handler reads may replace the kept shape: such a shape is copied first.
     const auto searches = [](const ScannedWord& w) { return w.selection.count < 0; };
@@ -688,7 +721,7 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
     const long rc = Scan();
     if (rc == 0 && m_plain && !m_selection.optionalSkipRan && !stores.ErrorReported() &&
         ncScanSettings(m_statementSign) == settings)
-        ncKeepScannedBlock(settings, key, m_text, m_read);
+        ncKeepScannedBlock(settings, key, m_text, *m_read);
     return rc;
 }
 

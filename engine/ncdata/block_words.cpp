@@ -83,6 +83,34 @@ struct SpentWords {
         WordPresence::s_anySpent = true;
     }
     static void Drop(int index) { tables().liveSpent.Drop(index); }
+    // The live table's present words written into the as-read table (cleared when the
+    // block began), each presence set as its setter would, without finding its table.
+    static void CopyLiveAsRead()
+    {
+        Tables& t = tables();
+        t.liveTouched.ForEach([&t](int i) {
+            const BlockWord& w = t.live.words[i];
+            const int16_t present = w.present;
+            if (!present)
+                return;
+            BlockWord& dst = t.asRead.words[i];
+            BlockWord* const keepNext = dst.next; // its own chain, linked in the same layout
+            static_cast<BlockWordScalars&>(dst) = w;
+            dst.next = keepNext;
+            for (int k = 0; k < kWordTextChars; ++k)
+                if (!(dst.text[k] = w.text[k]))
+                    break;
+            dst.present.m_value = present;
+            t.asReadTouched.Note(i);
+        });
+    }
+    static void SetPresent(int index)
+    {
+        tables().live.words[index].present.m_value = 1;
+        tables().liveTouched.Note(index);
+        if (WordPresence::s_anySpent)
+            Drop(index);
+    }
     static bool Has(int index) { return tables().liveSpent.Has(index); }
     // Copies src to dst with each presence as written, a spend disregarded.
     static void CopyAsWritten(BlockWordTable& dst, const BlockWordTable& src)
@@ -209,6 +237,8 @@ void ncClearBothBlockWordTables()
     Tables& t = tables();
     clearTouched(t.asRead, t.asReadTouched);
 }
+
+void ncSetLiveWordPresent(int index) { SpentWords::SetPresent(index); }
 
 void ncMarkWordSpent(const BlockWord& word)
 {
@@ -427,6 +457,10 @@ void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
         dst.words[i].next = keepNext; // dst's own chain, linked in the same layout
     };
     Tables& t = tables();
+    if (&src == &t.live && &dst == &t.asRead) {
+        SpentWords::CopyLiveAsRead();
+        return;
+    }
     if (&src == &t.live) {
         t.liveTouched.ForEach(copy);
         return;

@@ -325,6 +325,9 @@ void ncLinkWordChains(BlockWordTable& table);
 void ncClearBlockWords();
 // Clears the present flags of both block word tables (what a new block starts from).
 void ncClearBothBlockWordTables();
+// Sets the live table's record of index present, as setting its presence does, the record
+// known to be the live table's.
+void ncSetLiveWordPresent(int index);
 // Whether any word of the block word table is present.
 bool ncAnyBlockWordPresent();
 // Spends word, a record of the live table: its presence reads absent until it is set again

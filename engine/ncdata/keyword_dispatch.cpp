@@ -21,6 +21,7 @@
 #include "ncdata/nc_output_block.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/scanned_blocks.h"
 #include "ncdata/word_duplication.h"
 #include "core/engine_status.h"
 #include "ncdata/block_words.h"
@@ -50,6 +51,7 @@ struct StatesSet {
     uint64_t serial = 0;                     // and the definitions' serial
     int32_t selectedCount = 0;
     std::array<int32_t, kSelectedKept> selected{};
+    bool selectedSorted = true; // the selected entries are in index order, each once
 };
 
 StatesSet g_statesSet;
@@ -84,6 +86,7 @@ void noteSelected(const DefinitionIndex& index, int32_t entry)
         g_statesSet.all = true;
     else
         g_statesSet.selected[g_statesSet.selectedCount++] = entry;
+    g_statesSet.selectedSorted = false;
 }
 
 void resetDefinitionStates()
@@ -102,6 +105,7 @@ void resetDefinitionStates()
     g_statesSet.list = index.list;
     g_statesSet.serial = index.serial;
     g_statesSet.selectedCount = 0;
+    g_statesSet.selectedSorted = true;
 }
 
 // Whether a definition of address, in the address list list, may hold a state: those of
@@ -349,6 +353,8 @@ int selectedInOrder(std::array<int32_t, kSelectedKept>& order)
 {
     const int32_t n = g_statesSet.selectedCount;
     std::copy_n(g_statesSet.selected.begin(), n, order.begin());
+    if (g_statesSet.selectedSorted)
+        return n;
     std::sort(order.begin(), order.begin() + n);
     return static_cast<int>(std::unique(order.begin(), order.begin() + n) - order.begin());
 }
@@ -628,6 +634,57 @@ void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockS
         sel.unknownCode |= ncCheckUnboundCode(address.letter, word.value);
     for (int i = 0; i < kept.count; ++i)
         select(c, kept.entries[i], word, sel, kept.byCode);
+}
+
+namespace {
+
+// The kept block's selected entries noted as its words' selections one after another note
+// them: a list that would overflow is given up for a reset of every definition.
+void noteKeptSelections(const DefinitionIndex& index, const WholeReplay& whole)
+{
+    for (int k = 0; k < whole.entryCount; ++k)
+        index.entries[whole.entries[k]].def->state = 1;
+    g_stateChanges += static_cast<uint64_t>(whole.selections);
+    g_statesSet.letters |= whole.letters;
+    if (whole.selections == 0)
+        return;
+    if (!selectionsKept(index) || g_statesSet.selectedCount + whole.entryCount > kSelectedKept) {
+        g_statesSet.all = true;
+        return;
+    }
+    // a block's entries come in order: the list stays sorted when they are its first
+    g_statesSet.selectedSorted = g_statesSet.selectedSorted && g_statesSet.selectedCount == 0;
+    std::copy_n(whole.entries, whole.entryCount, g_statesSet.selected.begin() + g_statesSet.selectedCount);
+    g_statesSet.selectedCount += whole.entryCount;
+}
+
+} // namespace
+
+void ncSelectKeptBlock(const ScannedBlock& block, BlockSelection& sel)
+{
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const WholeReplay& whole = block.whole;
+    noteKeptSelections(index, whole);
+    sel.runFirstMask |= whole.runFirstMask;
+    if (ncRecordingWords())
+        for (int i = 0; i < block.count; ++i)
+            ncRecordWord(block.words[i].letter, block.words[i].value, block.words[i].selection.byCode);
+    for (uint16_t bits = whole.unbound; bits; bits &= bits - 1) {
+        const ScannedWord& w = block.words[__builtin_ctz(bits)];
+        sel.unknownCode |= ncCheckUnboundCode(w.letter, w.value);
+    }
+    for (uint16_t bits = whole.grouped; bits; bits &= bits - 1) {
+        const ScannedWord& w = block.words[__builtin_ctz(bits)];
+        for (int k = 0; k < w.selection.count; ++k) {
+            ModalGroup* group = index.entries[w.selection.entries[k]].def->group;
+            if (!group)
+                continue;
+            if (w.selection.byCode)
+                group->value = w.value;
+            if (isInterpolationOrCycle(group))
+                ncBlockConsumed() = 1;
+        }
+    }
 }
 
 namespace {

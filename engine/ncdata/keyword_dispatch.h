@@ -67,6 +67,11 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
 // at least 0): the same states, groups and messages as the search gives.
 void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockSelection& selection,
                              const WordSelection& kept);
+struct ScannedBlock;
+// The selections of a kept block's words (ncWholeReplayOf found they may be made in one go),
+// the block's words stored already: the same states, groups and messages as each word's
+// kept selection in turn gives.
+void ncSelectKeptBlock(const ScannedBlock& block, BlockSelection& selection);
 // Everything after the scan, each handler given the block's words (the parse's view, which
 // carries the block's inserted block); returns the continuation position. A handler that
 // fails (a negative result) stops the block's handlers and its modal move.

@@ -56,9 +56,11 @@ std::wstring ncWordRegistryText(wchar_t letter, double value)
     return text;
 }
 
+bool ncRecordingWords() { return runOptions().debug.switches[kRecordingSwitch] != 0; }
+
 void ncRecordWord(wchar_t letter, double value, bool bound)
 {
-    if (!runOptions().debug.switches[kRecordingSwitch])
+    if (!ncRecordingWords())
         return;
     WordRegistry& r = registry();
     std::set<std::wstring>& set = bound ? r.defined : (letter == L'G' || letter == L'M') ? r.undefined : r.other;

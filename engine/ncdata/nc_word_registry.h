@@ -7,6 +7,8 @@
 
 #include "core/nc_word_defs.h"
 
+// Whether words are recorded (the debug switch is on).
+bool ncRecordingWords();
 // Records a word after the exact-code search; bound: a code definition matched.
 void ncRecordWord(wchar_t letter, double value, bool bound);
 // Emptied at every interpreter reset.

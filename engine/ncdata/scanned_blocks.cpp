@@ -6,6 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/program_text.h"
+#include "ncdata/block_words.h"
 #include "ncdata/definition_index.h"
 #include "ncdata/parser_context.h"
 
@@ -180,4 +181,67 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
             return kNoPlainMove;
     }
     return motion;
+}
+
+WholeReplaySwitch& ncWholeReplaySwitch()
+{
+    static WholeReplaySwitch kept;
+    return kept;
+}
+
+namespace {
+
+// The record of the word table the word of letter takes when the block has stored `before`
+// words of that letter already: the next of the letter's chain (a letter without one
+// overwrites its record); -1 when the chain is full.
+int16_t wordSlot(const BlockWordTable& table, wchar_t letter, int before)
+{
+    const BlockWord* record = &table.at(letter);
+    if (record->next)
+        for (int k = 0; k < before && record; ++k)
+            record = record->next;
+    return record ? static_cast<int16_t>(record - table.words) : int16_t{-1};
+}
+
+} // namespace
+
+WholeReplay ncWholeReplayOf(const ScannedBlock& block)
+{
+    WholeReplay whole;
+    whole.state = WholeReplay::kWordByWord;
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const BlockWordTable& table = ncBlockWords();
+    int seen[kPrimaryWordCount] = {};
+    int selections = 0;
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        const int letter = static_cast<int>(w.letter) - 32;
+        if (letter < 0 || letter >= kPrimaryWordCount || w.selection.count < 0)
+            return whole;
+        whole.slots[i] = wordSlot(table, w.letter, seen[letter]++);
+        if (whole.slots[i] < 0)
+            return whole;
+        if (!w.selection.byCode && (w.letter == L'G' || w.letter == L'M'))
+            whole.unbound |= uint16_t(1u << i);
+        for (int k = 0; k < w.selection.count; ++k) {
+            const int32_t entry = w.selection.entries[k];
+            if (entry < 0 || static_cast<size_t>(entry) >= index.entries.size())
+                return whole;
+            const IndexedDefinition& e = index.entries[entry];
+            const int bit = static_cast<int>(e.address->letter) - 32;
+            if (e.def->exclusive || bit < 0 || bit >= 64)
+                return whole;
+            whole.runFirstMask |= e.def->runFirst;
+            if (e.def->group)
+                whole.grouped |= uint16_t(1u << i);
+            whole.letters |= uint64_t{1} << bit;
+            whole.entries[whole.entryCount++] = entry;
+            ++selections;
+        }
+    }
+    std::sort(whole.entries, whole.entries + whole.entryCount);
+    whole.entryCount = static_cast<int8_t>(std::unique(whole.entries, whole.entries + whole.entryCount) - whole.entries);
+    whole.selections = static_cast<int8_t>(selections);
+    whole.state = WholeReplay::kWhole;
+    return whole;
 }

@@ -27,9 +27,39 @@ constexpr int kScannedBlockChars = 96;
 
 constexpr int32_t kPlainMoveUndecided = -2;
 
+// A kept block's words stored again in one go instead of word by word: the record of the
+// word table each word goes to and, for the definitions they select, the entries (in index
+// order, each once), the letters of their addresses, their run-first flags and how many
+// selections the words make. A block qualifies when every word's selection is kept and
+// selects no definition that takes the block, and every word finds a record (the stores are
+// then plain writes).
+struct WholeReplay {
+    enum State : int8_t { kUndecided, kWordByWord, kWhole };
+    State state = kUndecided;
+    int8_t entryCount = 0;
+    int8_t selections = 0;
+    int16_t runFirstMask = 0;
+    int16_t slots[kScannedBlockWords] = {};
+    // bit i: word i selects a definition of a group, or is a G or M code that no
+    // definition binds (the accepted codes are read each time)
+    uint16_t grouped = 0, unbound = 0;
+    uint64_t letters = 0;
+    int32_t entries[kScannedBlockWords * WordSelection::kEntries] = {};
+};
+
+// The whole replay's switch (tests compare it with the word-by-word replay) and a count of
+// the blocks it stored.
+struct WholeReplaySwitch {
+    bool enabled = true;
+    uint64_t blocks = 0;
+};
+WholeReplaySwitch& ncWholeReplaySwitch();
+
 struct ScannedBlock {
     int count = 0;
     ScannedWord words[kScannedBlockWords];
+    // decided when first replayed
+    mutable WholeReplay whole;
     // The entry of the block's motion word when the block is one that the reset's pass runs
     // the short way (see PlainMoveSlots), kNoPlainMove when it is not; decided when first
     // replayed.
@@ -68,6 +98,8 @@ const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const Scann
 // must each select definitions the short way stands in for: one motion word's that the short
 // way runs, and otherwise none with a handler but an axis word's that leaves it as written).
 int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
+// Whether the block's words may be stored in one go, with where each goes (see WholeReplay).
+WholeReplay ncWholeReplayOf(const ScannedBlock& block);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
                         const ScannedBlock& block);

@@ -1,7 +1,8 @@
 // The reset's pass runs a block of a motion word and axis words the short way (a line's
-// move without the handler chain, an arc's handler without the axis words' handlers):
-// after every block it must leave what the full handlers leave, and blocks next to that
-// shape must take the full way.
+// move without the handler chain, an arc's handler without the axis words' handlers) and
+// stores a kept block's words in one go: after every block it must leave what the full
+// handlers over words stored one by one leave, and blocks next to that shape must take the
+// full way.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/scanned_blocks.h"
 #include "session/run_driver.h"
 
 namespace {
@@ -82,19 +84,23 @@ protected:
     {
         ncModal().rapidExtraTime = 0.0;
         ncPlainMoveSlots().enabled = true;
+        ncWholeReplaySwitch().enabled = true;
         ProgramRun::TearDown();
     }
-    // The state the reset's pass leaves at the end of program, the short way on or off, and
-    // how many blocks went the short way.
-    PassState passOver(const std::string& program, bool shortWay, uint64_t& blocksShort)
+    // The state the reset's pass leaves at the end of program, the short way on or off and
+    // the kept blocks' words stored in one go or word by word, and how many blocks went the
+    // short way.
+    PassState passOver(const std::string& program, bool shortWay, uint64_t& blocksShort, bool inOneGo = true)
     {
         open(program); // the start state the pass begins from
         PlainMoveSlots& slots = ncPlainMoveSlots();
         slots.enabled = shortWay;
+        ncWholeReplaySwitch().enabled = inOneGo;
         const uint64_t before = slots.blocksRun;
         runPreScan();
         blocksShort = slots.blocksRun - before;
         slots.enabled = true;
+        ncWholeReplaySwitch().enabled = true;
         return passState();
     }
 };
@@ -149,12 +155,18 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         for (const std::string& program : {lead + c.block + "\n", twice, twice + "X7.\n"}) {
             SCOPED_TRACE(program);
             uint64_t viaShortWay = 0, viaFull = 0;
+            const uint64_t storedBefore = ncWholeReplaySwitch().blocks;
             const PassState shortWay = passOver(program, true, viaShortWay);
+            EXPECT_GT(ncWholeReplaySwitch().blocks, storedBefore) << "the kept blocks are stored in one go";
             const PassState full = passOver(program, false, viaFull);
             expectSame(shortWay, full);
             EXPECT_EQ(viaFull, 0u);
-            if (program != lead + c.block + "\n") // the readings of the block itself
+            uint64_t viaWordByWord = 0;
+            const PassState wordByWord = passOver(program, false, viaWordByWord, false);
+            expectSame(shortWay, wordByWord);
+            if (program != lead + c.block + "\n") { // the readings of the block itself
                 EXPECT_EQ(viaShortWay - leadShort, c.shortBlocks);
+            }
         }
     }
 }

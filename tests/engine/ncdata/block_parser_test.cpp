@@ -4,8 +4,14 @@
 
 #include "core/cnc_dialect.h"
 #include "core/controller_select.h"
+#include "core/run_options.h"
+#include "ncdata/nc_word_registry.h"
+#include "ncdata/scanned_blocks.h"
+#include "plat_text.h"
 
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 
@@ -389,4 +395,129 @@ TEST_F(ParserFixture, BlockReadAgainChecksTheAcceptedCodesInForce)
         Parse(c.block);
         EXPECT_EQ(Reported(), c.reported) << c.block;
     }
+}
+
+namespace {
+
+// Everything a block's stored words leave for the handlers, the next block and the
+// registry to read, as text: both word tables, the handlers that ran, the messages, every
+// definition's state, every group's code and function, every address's last value and
+// the block's flags.
+std::wstring parseState(const Ran& ran, const std::vector<long>& reported)
+{
+    std::wstring out = L"live " + wordsOf(ncBlockWords()) + L"\nas read " + wordsOf(ncBlockWordsAsRead()) + L"\nran";
+    for (const std::wstring& r : ran)
+        out += L" " + r;
+    out += L"\nreported";
+    for (long code : reported)
+        out += L" " + std::to_wstring(code);
+    wchar_t buf[96];
+    for (AddressDefinition* a = ncParserDefinitions().ncFunctionBindings; a; a = a->next) {
+        std::swprintf(buf, 96, L"\n%lc last %a states", static_cast<wint_t>(a->letter), a->lastValue);
+        out += buf;
+        for (const KeywordDefinition* d = a->defs; d; d = d->next)
+            out += L" " + std::to_wstring(d->state);
+    }
+    const ParserDefinitions& d = ncParserDefinitions();
+    for (int g : {d.interpolationGroup, 2, d.cycleGroup}) {
+        const ModalGroup& group = d.groupsG[g];
+        std::swprintf(buf, 96, L"\ngroup %d %a %d %d", g, group.value, group.handler != nullptr, group.def != nullptr);
+        out += buf;
+    }
+    std::swprintf(buf, 96, L"\nconsumed %d status %d", static_cast<int>(ncBlockConsumed()),
+                  static_cast<int>(ncBlockState().ncBlockStatus));
+    return out + buf;
+}
+
+// The handlers here change no word: a block that ran them has its words as read in the
+// as-read table, linked in its own chains.
+void expectReadAsLive(const wchar_t* block)
+{
+    const BlockWordTable& read = ncBlockWordsAsRead();
+    EXPECT_EQ(wordsOf(read), wordsOf(ncBlockWords())) << block;
+    for (const BlockWord& w : read.words)
+        if (w.next)
+            ASSERT_TRUE(w.next >= read.words && w.next < read.words + kBlockWordCount) << block;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// A block read again whose kept words are stored in one go leaves, after every block, what
+// storing them word by word leaves; the blocks next to that shape are stored word by word.
+TEST_F(ParserFixture, BlockStoredInOneGoLeavesWhatStoringEachWordLeaves)
+{
+    const struct {
+        const char* name;
+        std::vector<const wchar_t*> blocks;
+        // how many blocks are stored in one go; the store keeps a block's words from the
+        // first of the four readings the two ways make, so every later reading is counted
+        uint64_t storedWhole;
+    } cases[] = {
+        {"line with feed", {L"G01 X10. Y-0. Z-1.25 F1000.", L"X2."}, 4},
+        {"arc", {L"G02 X0 Y5. I-2.5"}, 2},
+        {"modal move after a rapid", {L"G00 X1.", L"Y2. Z-3", L"G01 X4."}, 6},
+        {"plane words, which run first", {L"G18 G01 X1. Z2.", L"G17 G00 Y1."}, 4},
+        {"canned cycle, then its cancel", {L"G81 X1. Y1. Z-2.", L"X3.", L"G80 G00 Z5."}, 6},
+        {"letter twice, chained and not", {L"G17 G01 X1. X2.", L"I1. I2. I3."}, 4},
+        {"unbound codes checked each time", {L"G123 X1.", L"G01 M77 X1"}, 4},
+        {"compensation with its offset word", {L"G41 D1 X1.", L"G43 H2 Z1."}, 4},
+        {"spindle speed and tool offset", {L"S1000 D3", L"A10. P5"}, 4},
+        {"call made after the words", {L"M98 P100"}, 2},
+        // stored word by word: a sequence number's handler runs for each, a call that takes
+        // the block, an optional skip decides each time, a text word is read from the text
+        {"sequence number", {L"N10 G01 X1.", L"N20 X2."}, 0},
+        {"call taking the block", {L"G65 P9"}, 0},
+        {"optional skip", {L"/G01 X1.", L"G01 X1. /Y2."}, 0},
+        {"tool word", {L"T0101 X1."}, 0},
+    };
+    const SignedStatements dialect;
+    ncParserSettings().acceptedG = {{0, 100}};
+    ncParserSettings().acceptedM = {{0, 10}};
+    ncParserSettings().optionalSkipChar = L'/';
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tx-whole-replay-registry";
+    std::filesystem::create_directories(folder);
+    runOptions().debug.switches[1] = 1;
+    ncSetWordRegistryPrefix(platFromUtf8(folder.string() + "/"));
+    WholeReplaySwitch& whole = ncWholeReplaySwitch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> states[2];
+        std::string registry[2];
+        for (int inOneGo = 0; inOneGo < 2; ++inOneGo) {
+            whole.enabled = inOneGo == 1;
+            ncClearWordRegistry();
+            const uint64_t before = whole.blocks;
+            for (int reading = 0; reading < 2; ++reading)
+                for (const wchar_t* block : c.blocks) {
+                    Log().clear();
+                    msgRebuildFilteredList(0);
+                    Parse(block);
+                    if (Reported().empty())
+                        expectReadAsLive(block);
+                    if (reading == 1)
+                        states[inOneGo].push_back(parseState(Log(), Reported()));
+                }
+            if (inOneGo)
+                EXPECT_EQ(whole.blocks - before, c.storedWhole);
+            else
+                EXPECT_EQ(whole.blocks, before);
+            ncDumpWordRegistry();
+            for (const char* file : {"nc_defined_words.txt", "nc_undefined_words.txt", "nc_other_words.txt"})
+                registry[inOneGo] += fileText(folder / file) + "|";
+        }
+        ASSERT_EQ(states[0].size(), states[1].size());
+        for (size_t i = 0; i < states[0].size(); ++i)
+            EXPECT_EQ(states[1][i], states[0][i]) << "after block " << i;
+        EXPECT_EQ(registry[1], registry[0]);
+    }
+    whole.enabled = true;
+    runOptions().debug.switches[1] = 0;
+    ncSetWordRegistryPrefix(L"");
+    std::filesystem::remove_all(folder);
 }
