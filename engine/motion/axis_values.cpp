@@ -35,10 +35,26 @@ int scanForReference(int32_t reference)
     return found;
 }
 
-bool axisHasReference(int index, int32_t reference)
+using AxisRecords = decltype(MchAxes::axisRecords);
+
+bool axisHasReference(const AxisRecords& records, int index, int32_t reference)
 {
-    const AxisRecord& r = mchDef().axes.axisRecords[index + 1];
+    const AxisRecord& r = records[static_cast<size_t>(index + 1)];
     return r.letter && r.reference == reference;
+}
+
+int cachedIndexOfReference(const AxisRecords& records, int32_t reference)
+{
+    if (reference < 0 || reference >= kCachedReferences)
+        return scanForReference(reference);
+    int8_t& cached = g_referenceIndices[static_cast<size_t>(reference)];
+    const int index = cached - kIndexBias;
+    if (cached == 0 || (index >= 0 && !axisHasReference(records, index, reference))) {
+        const int found = scanForReference(reference);
+        cached = static_cast<int8_t>(found + kIndexBias);
+        return found;
+    }
+    return index;
 }
 
 void setTarget(int index, double value)
@@ -167,16 +183,11 @@ void axisCheckStrokeOver()
     }
 }
 
-int axisIndexOfReference(int32_t reference)
+int axisIndexOfReference(int32_t reference) { return cachedIndexOfReference(mchDef().axes.axisRecords, reference); }
+
+std::array<int, 3> axisIndicesOfXYZ()
 {
-    if (reference < 0 || reference >= kCachedReferences)
-        return scanForReference(reference);
-    int8_t& cached = g_referenceIndices[static_cast<size_t>(reference)];
-    const int index = cached - kIndexBias;
-    if (cached == 0 || (index >= 0 && !axisHasReference(index, reference))) {
-        const int found = scanForReference(reference);
-        cached = static_cast<int8_t>(found + kIndexBias);
-        return found;
-    }
-    return index;
+    const AxisRecords& records = mchDef().axes.axisRecords;
+    return {cachedIndexOfReference(records, kRefX), cachedIndexOfReference(records, kRefY),
+            cachedIndexOfReference(records, kRefZ)};
 }
