@@ -24,6 +24,7 @@ bool validAxis(int index) { return index >= 0 && index < kMachineAxes; }
 constexpr int kCachedReferences = 128;
 std::array<int8_t, kCachedReferences> g_referenceIndices{};
 constexpr int8_t kIndexBias = 2;
+std::array<int, 3> g_indicesOfXYZ{-1, -1, -1};
 
 int scanForReference(int32_t reference)
 {
@@ -79,6 +80,7 @@ void axisValuesReset()
     axisValues() = AxisValueStore{};
     axisValues().axisMoveTolerance = keep;
     g_referenceIndices.fill(0);
+    g_indicesOfXYZ.fill(-1);
 }
 
 void axisValuesIncrements(int n)
@@ -187,7 +189,13 @@ int axisIndexOfReference(int32_t reference) { return cachedIndexOfReference(mchD
 
 std::array<int, 3> axisIndicesOfXYZ()
 {
+    // the three as last found, while each axis still has its reference
     const AxisRecords& records = mchDef().axes.axisRecords;
-    return {cachedIndexOfReference(records, kRefX), cachedIndexOfReference(records, kRefY),
-            cachedIndexOfReference(records, kRefZ)};
+    std::array<int, 3>& xyz = g_indicesOfXYZ;
+    if (xyz[0] >= 0 && xyz[1] >= 0 && xyz[2] >= 0 && axisHasReference(records, xyz[0], kRefX) &&
+        axisHasReference(records, xyz[1], kRefY) && axisHasReference(records, xyz[2], kRefZ))
+        return xyz;
+    xyz = {cachedIndexOfReference(records, kRefX), cachedIndexOfReference(records, kRefY),
+           cachedIndexOfReference(records, kRefZ)};
+    return xyz;
 }
