@@ -455,6 +455,15 @@ void beginZTracking(int16_t motionType, const tagToolList* tool)
 bool optBeginMoveCutVolume(int16_t motionType)
 {
     Optimiser& o = opt();
+    // Without cutting no move is measured, analysed or optimised: it leaves only its rapid
+    // mark for the first move a later cutting run accounts.
+    if (!engRunState().cuttingRun) {
+        o.forRun = o.accountedBefore = o.zTracking = o.accounting = false;
+        loadBeginMove(motionType);
+        if (motionType == kMotionTypeRapid)
+            o.rapidSince = true;
+        return false;
+    }
     // the record's tool: the accounting and the optimiser's entry name the same one
     const tagToolList* tool = toolCurrentTool();
     o.forRun = anlBeginMoveCutVolume(motionType, tool);

@@ -272,15 +272,33 @@ ArcStepping& motArcStepping()
 
 const ArcStepMade& motLastArcStep() { return lastArcStep(); }
 
+namespace {
+
+double turnedAt(const ArcStepping& a, int32_t k) { return static_cast<double>(a.direction) * k * a.stepAngle; }
+
+} // namespace
+
+double motArcStepRadius(const ArcStepping& a, int32_t k) { return a.startRadius + turnedAt(a, k) * a.growPerRadian; }
+
+double motArcStepNormal(const ArcStepping& a, int32_t k)
+{
+    return a.helical ? a.startNormal + turnedAt(a, k) * a.risePerRadian : a.startNormal;
+}
+
+txpos motArcStepPointMade(const ArcStepping& a, int32_t k)
+{
+    const ArcStepMade& made = lastArcStep();
+    return made.serial == a.serial && made.step == k ? made.point : motArcStepPoint(a, k);
+}
+
 txpos motArcStepPoint(const ArcStepping& a, int32_t k)
 {
     if (k >= a.stepCount)
         return a.end;
     txpos p = a.end;
-    const double turned = static_cast<double>(a.direction) * k * a.stepAngle;
-    const double theta = a.startAngle + turned;
-    coord(p, a.normal) = a.helical ? a.startNormal + turned * a.risePerRadian : a.startNormal;
-    const double r = a.startRadius + turned * a.growPerRadian;
+    const double theta = a.startAngle + turnedAt(a, k);
+    coord(p, a.normal) = motArcStepNormal(a, k);
+    const double r = motArcStepRadius(a, k);
     coord(p, a.first) = a.centre1 + r * std::cos(theta);
     coord(p, a.second) = a.centre2 + r * std::sin(theta);
     return p;

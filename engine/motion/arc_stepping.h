@@ -33,3 +33,8 @@ const ArcStepMade& motLastArcStep();
 
 // Step k (1 .. stepCount) of the arc; stepCount is the end point.
 txpos motArcStepPoint(const ArcStepping& a, int32_t k);
+// The same point, taken from the stepping loop's last made step when that is step k.
+txpos motArcStepPointMade(const ArcStepping& a, int32_t k);
+// The radius and the normal coordinate motArcStepPoint gives step k (below stepCount), to the bit.
+double motArcStepRadius(const ArcStepping& a, int32_t k);
+double motArcStepNormal(const ArcStepping& a, int32_t k);

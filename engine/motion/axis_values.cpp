@@ -24,6 +24,7 @@ bool validAxis(int index) { return index >= 0 && index < kMachineAxes; }
 constexpr int kCachedReferences = 128;
 std::array<int8_t, kCachedReferences> g_referenceIndices{};
 constexpr int8_t kIndexBias = 2;
+std::array<int, 3> g_indicesOfXYZ{-1, -1, -1};
 
 int scanForReference(int32_t reference)
 {
@@ -35,10 +36,26 @@ int scanForReference(int32_t reference)
     return found;
 }
 
-bool axisHasReference(int index, int32_t reference)
+using AxisRecords = decltype(MchAxes::axisRecords);
+
+bool axisHasReference(const AxisRecords& records, int index, int32_t reference)
 {
-    const AxisRecord& r = mchDef().axes.axisRecords[index + 1];
+    const AxisRecord& r = records[static_cast<size_t>(index + 1)];
     return r.letter && r.reference == reference;
+}
+
+int cachedIndexOfReference(const AxisRecords& records, int32_t reference)
+{
+    if (reference < 0 || reference >= kCachedReferences)
+        return scanForReference(reference);
+    int8_t& cached = g_referenceIndices[static_cast<size_t>(reference)];
+    const int index = cached - kIndexBias;
+    if (cached == 0 || (index >= 0 && !axisHasReference(records, index, reference))) {
+        const int found = scanForReference(reference);
+        cached = static_cast<int8_t>(found + kIndexBias);
+        return found;
+    }
+    return index;
 }
 
 void setTarget(int index, double value)
@@ -63,6 +80,7 @@ void axisValuesReset()
     axisValues() = AxisValueStore{};
     axisValues().axisMoveTolerance = keep;
     g_referenceIndices.fill(0);
+    g_indicesOfXYZ.fill(-1);
 }
 
 void axisValuesIncrements(int n)
@@ -167,16 +185,17 @@ void axisCheckStrokeOver()
     }
 }
 
-int axisIndexOfReference(int32_t reference)
+int axisIndexOfReference(int32_t reference) { return cachedIndexOfReference(mchDef().axes.axisRecords, reference); }
+
+std::array<int, 3> axisIndicesOfXYZ()
 {
-    if (reference < 0 || reference >= kCachedReferences)
-        return scanForReference(reference);
-    int8_t& cached = g_referenceIndices[static_cast<size_t>(reference)];
-    const int index = cached - kIndexBias;
-    if (cached == 0 || (index >= 0 && !axisHasReference(index, reference))) {
-        const int found = scanForReference(reference);
-        cached = static_cast<int8_t>(found + kIndexBias);
-        return found;
-    }
-    return index;
+    // the three as last found, while each axis still has its reference
+    const AxisRecords& records = mchDef().axes.axisRecords;
+    std::array<int, 3>& xyz = g_indicesOfXYZ;
+    if (xyz[0] >= 0 && xyz[1] >= 0 && xyz[2] >= 0 && axisHasReference(records, xyz[0], kRefX) &&
+        axisHasReference(records, xyz[1], kRefY) && axisHasReference(records, xyz[2], kRefZ))
+        return xyz;
+    xyz = {cachedIndexOfReference(records, kRefX), cachedIndexOfReference(records, kRefY),
+           cachedIndexOfReference(records, kRefZ)};
+    return xyz;
 }

@@ -43,3 +43,5 @@ constexpr long kLocationStrokeReport = 392;
 bool vmGetAxisLimits(int axis, double* lower, double* upper);
 // Axis-table index (0-14) of the axis related to an internal axis code, -1 for none.
 int axisIndexOfReference(int32_t reference);
+// The indices of the axes of X, Y and Z, as axisIndexOfReference gives each: every step asks.
+std::array<int, 3> axisIndicesOfXYZ();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/message_list.h"
+#include "core/run_state.h"
 
 #include "motion/interpolators.h"
 #include "motion/motion_sinks.h"
@@ -84,9 +85,9 @@ long motionExecLinear(PathMotion& path, int16_t motionType, int32_t pathClass, t
     StepState& s = motStepState();
     const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
     m.prevStepPoint = start;
-    // the analyses that step a move finer watch a cutting run: a move whose steps only move
-    // the path on is one step
-    const bool analysed = !motStepOnlyMovesThePath();
+    // the analyses that step a move finer watch a cutting run: a move of another run, or one
+    // whose steps only move the path on, is one step
+    const bool analysed = engRunState().cuttingRun && !motStepOnlyMovesThePath();
     const double length = analysed ? std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) : 0.0;
     double step = 0.0;
     if (const int32_t turns = analysed ? revolutionCount(motionType, length, &step) : 0; turns > 0) {

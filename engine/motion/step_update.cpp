@@ -4,6 +4,7 @@
 #include "motion/step_update.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -32,6 +33,8 @@ bool toolIsThere(int type) { return type == kMotionTypeCutting || type >= kMotio
 
 // The steps whose point the views show as the tool's position.
 bool followsToolPosition(int type) { return type == 1 || type == kMotionTypeCutting || type == kMotionTypeRapid; }
+
+double& coordinate(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
 bool differs(const txpos& a, const txpos& b)
 {
@@ -192,9 +195,9 @@ void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
         machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
     }
     const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
-    const int32_t refs[3] = {kRefX, kRefY, kRefZ};
+    const std::array<int, 3> axes = axisIndicesOfXYZ();
     for (int i = 0; i < 3; ++i)
-        axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
+        axisValuesSetTarget(values[i], axes[static_cast<size_t>(i)]);
 }
 
 // The steps taken to each side of the pair of steps about an axis direction. The pair's
@@ -261,9 +264,9 @@ bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
         lo[i] += origin[i];
         hi[i] += origin[i];
     }
-    const int32_t refs[3] = {kRefX, kRefY, kRefZ};
+    const std::array<int, 3> axes = axisIndicesOfXYZ();
     for (int i = 0; i < 3; ++i) {
-        const int axis = axisIndexOfReference(refs[i]);
+        const int axis = axes[static_cast<size_t>(i)];
         if (axis < 0 || axisOverTravelMarks()[static_cast<size_t>(axis)])
             continue;
         const double margin = 1e-6 + 1e-12 * std::max(std::fabs(lo[i]), std::fabs(hi[i]));
@@ -272,6 +275,52 @@ bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
             return false;
     }
     return true;
+}
+
+// A box that holds steps from .. to of the arc, worked out without a sine or cosine. A
+// step's plane coordinate is the centre's plus the radius times a cosine (sine) of at most
+// 1, each rounded the way its exact value lies, so it keeps within the centre's plus and
+// minus the largest radius as they round; the radius and the normal move on with the
+// turned angle (again as they round), so over the steps they stand between the first's and
+// the last's.
+tagMinMax3 arcStepBound(const ArcStepping& a, int32_t from, int32_t to)
+{
+    tagMinMax3 b{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    if (to >= a.stepCount)
+        extendBox(b, a.end);
+    const int32_t last = std::min(to, a.stepCount - 1);
+    if (from > last)
+        return b;
+    const double radius = std::max(std::fabs(motArcStepRadius(a, from)), std::fabs(motArcStepRadius(a, last)));
+    txpos lo{0, 0, 0}, hi{0, 0, 0};
+    coordinate(lo, a.first) = a.centre1 - radius;
+    coordinate(hi, a.first) = a.centre1 + radius;
+    coordinate(lo, a.second) = a.centre2 - radius;
+    coordinate(hi, a.second) = a.centre2 + radius;
+    coordinate(lo, a.normal) = motArcStepNormal(a, from);
+    coordinate(hi, a.normal) = motArcStepNormal(a, last);
+    extendBox(b, lo);
+    extendBox(b, hi);
+    return b;
+}
+
+bool boxHolds(const tagMinMax3& outer, const tagMinMax3& inner)
+{
+    return outer.minx <= inner.minx && outer.miny <= inner.miny && outer.minz <= inner.minz &&
+           inner.maxx <= outer.maxx && inner.maxy <= outer.maxy && inner.maxz <= outer.maxz;
+}
+
+// Whether updating the box with every step of a move of that type, inside the bound, leaves
+// it as its last step alone does: steps other than cutting ones only pass their point on, and
+// cutting steps inside the box (with the start passed on to it) add nothing.
+bool boundAddsNothing(const StepState& s, const tagMinMax3& bound, int type)
+{
+    if (type != kMotionTypeCutting)
+        return true;
+    tagMinMax3 box = s.box;
+    if (s.pendingStartSet)
+        extendBox(box, s.pendingStart);
+    return boxHolds(box, bound);
 }
 
 // Whether a run needs an arc's inner steps one by one: to cut, to check the jigs, the
@@ -341,15 +390,12 @@ public:
     }
     txpos at(int32_t k) const
     {
-        const ArcStepMade& made = motLastArcStep();
-        if (made.serial == a_.serial && made.step == k)
-            return made.point;
         // the candidates' points come in as they are worked out; the steps asked for after
         // them are the last candidates or next to them
         for (size_t i = std::min(steps_.size(), points_.size()); i-- > 0 && steps_[i] >= k;)
             if (steps_[i] == k)
                 return points_[i];
-        return motArcStepPoint(a_, k);
+        return motArcStepPointMade(a_, k);
     }
 
 private:
@@ -376,6 +422,22 @@ void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int 
     rememberLastStep(path, q, tables.on, {0, 0, 0}, false);
 }
 
+// Whether the steps that may lie outermost keep inside the strokes, with the step after
+// them; their points are left in extremes for the box.
+bool outermostStepsInsideStrokes(const ArcStepping& a, int32_t from, int32_t to, const TablesAtStep& tables,
+                                 const KnownArcSteps& known, std::vector<int32_t>& candidates,
+                                 std::vector<txpos>& extremes)
+{
+    tagMinMax3 reach{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    extremeStepCandidates(a, from, to, candidates);
+    for (const int32_t k : candidates) {
+        extremes.push_back(known.at(k));
+        extendBox(reach, extremes.back());
+    }
+    extendBox(reach, motArcStepPoint(a, to + 1));
+    return boxInsideStrokes(reach, tables);
+}
+
 } // namespace
 
 bool motStepOnlyMovesThePath()
@@ -391,27 +453,25 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
         return false;
     const bool reducedType = stepType >= 100;
     const int type = reducedType ? stepType - 100 : stepType;
-    tagMinMax3 reach{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    const TablesAtStep tables = tablesAtStep();
+    StepState& s = motStepState();
     // kept from arc to arc: an arc costs no allocation
     static std::vector<int32_t> candidates;
     static std::vector<txpos> extremes;
-    extremeStepCandidates(a, from, to, candidates);
+    candidates.clear();
     extremes.clear();
     const KnownArcSteps known(a, candidates, extremes);
-    for (const int32_t k : candidates) {
-        extremes.push_back(known.at(k));
-        extendBox(reach, extremes.back());
-    }
     // the step after them checks its stroke moved from the step before them
-    extendBox(reach, motArcStepPoint(a, to + 1));
-    const TablesAtStep tables = tablesAtStep();
-    if (!boxInsideStrokes(reach, tables))
+    const tagMinMax3 bound = arcStepBound(a, from, to + 1);
+    const bool withinBound = boundAddsNothing(s, bound, type) && boxInsideStrokes(bound, tables);
+    if (!withinBound && !outermostStepsInsideStrokes(a, from, to, tables, known, candidates, extremes))
         return false;
     const auto view = motSinks().toolViewSteps;
     if (motSinks().toolView && !view(from, count, type))
         return false;
-    StepState& s = motStepState();
     recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
+    if (withinBound)
+        updateBox(s, known.at(to), type);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
     leaveAsSteppedTo(known, from, to, type, tables);

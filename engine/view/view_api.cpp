@@ -196,7 +196,7 @@ bool followToolSteps(int32_t from, int32_t count, int stepType)
         ((kind == kRunContinuous || kind == kRunSingleBlock) && anyRedrawnViewOpen(kind)))
         return false;
     if (motionExecState().stepIndex == 0) {
-        followTool(motArcStepPoint(motArcStepping(), from), stepType);
+        followTool(motArcStepPointMade(motArcStepping(), from), stepType);
         ++from;
         --count;
     }

@@ -100,6 +100,14 @@ const ArcProgram kArcPrograms[] = {
      "G90G00X80.Y0.Z5.\nG01X99.F1000.\nG02X99.Y0.I0.5J0.\nM30\n", false, 0, true, false},
     {"an arc across X's stroke", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
      "G90G00X80.Y0.Z5.\nG01X90.F1000.\nG02X90.Y0.I6.J0.\nM30\n", false, 0, false, true},
+    // its full circle would cross the stroke; the quarter it runs keeps clear
+    {"an arc whose circle crosses X's stroke but not the arc", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
+     "G90G00X80.Y0.Z5.\nG01X89.F1000.\nG02X95.Y6.I6.J0.\nM30\n", false, 0, true, false},
+    // the first two halves leave the box their ends lie in, the third keeps inside
+    {"arcs bulging out of the box their ends lie in", "",
+     "G90G00X-10.Y0.Z5.\nG01Z-1.F1000.\nG01X10.\nG03X-10.Y0.I-10.J0.\nG03X10.Y0.I10.J0.\n"
+     "G03X-10.Y0.I-10.J0.\nM30\n",
+     false, 0, true, false},
     // the axes carry each step turned about the table's line, which the turned table shifts
     {"arcs on a table turned about a line off the origin", "C_AXIS_ORIGIN  10.  5.\r\n",
      "G90G00X0.Y0.Z5.C30.\nG01X10.Z-1.F1000.\nG03X20.Y10.I0.J10.\nG01C75.\nG02X30.Y20.R10.\nM30\n", true, 0,
