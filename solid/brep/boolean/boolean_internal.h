@@ -123,6 +123,10 @@ long brbFloodKeepSide(Work& w, const std::unordered_map<int64_t, std::vector<Pie
 long brbFlipDestination(std::vector<Piece>& kept);
 // Joins vertices of kept pieces closer than kCollapseLength; drops pieces that degenerate.
 long brbCollapseShortEdges(Work& w, std::vector<Piece>& kept);
+// Gives each of two wedges of material that touch along an edge its own edge and, where its
+// facets form a fan of their own, its own copies of the edge's ends. The number of touching
+// edges' ends.
+long brbSeparateTouchingEdges(Work& w, std::vector<Piece>& kept);
 // Builds the result solid from the kept pieces into src (compaction); -211 when it is not
 // a closed winged-edge solid.
 long InstallResult(Work& w, tagBreps* src, const std::vector<Piece>& kept);
