@@ -143,9 +143,10 @@ long brbBuildBindBrep(Work& w, const tagBreps* src, const tagBreps* dst)
         if ((src->vtbl[v].life & kBrepAlive) == 0 || !InBox(w.pos[v], w.overlap, 4 * kMergeDistance))
             continue;
         const int32_t same = w.points.Find(w.pos[v], kMergeDistance);
-        if (same >= 0 && slvec::Distance(w.pos[same], w.pos[v]) == 0)
+        if (same >= 0 && slvec::Distance(w.pos[same], w.pos[v]) == 0) {
             copyOf[v] = same;
-        else
+            w.joinedCopies.push_back(same);
+        } else
             w.IndexVertex(v);
     }
     for (Tri& t : w.tris[kSrc])

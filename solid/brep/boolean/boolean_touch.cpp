@@ -146,6 +146,9 @@ long brbSeparateTouchingEdges(Work& w, std::vector<Piece>& kept)
         }
         ends[a], ends[b];
     }
+    // copies the binding joined may now meet at a corner alone
+    for (int32_t v : w.joinedCopies)
+        ends[v];
     if (ends.empty())
         return 0;
     for (int32_t i = 0; i < static_cast<int32_t>(kept.size()); ++i)
