@@ -29,10 +29,12 @@
 #include "gui_work.h"
 #include "plat_text.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_file.h"
 #include "work/work_gui.h"
+#include "work/work_placement.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
 
@@ -237,7 +239,7 @@ bool windingOpposes(const txpos* v, const txpos& stored)
 } // namespace
 
 long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
-                               const std::vector<txpos>* layout)
+                               const std::vector<txpos>* layout, bool tilted)
 {
     const int32_t mode = gridModeOfEngine();
     double box[6];
@@ -254,7 +256,7 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const long laid = wrkBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
-    const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
+    const bool boxOrBar = !tilted && (shapeCode == kShapeBox || shapeCode == kShapeCylinder);
     if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0)
         return laid < 0 ? laid : kEngFailed;
     if (mode == kGridMode5Axis && grdLoneSpanCleanup() && wrkRemoveLoneSegments() != 0)
@@ -281,6 +283,53 @@ std::vector<txpos> grdFacetTriangles(const tagfacets* set)
     return triangles;
 }
 
+namespace {
+
+// The grid is laid over the stock as the work's rotation turns it, as the tile stock is
+// turned after it is built: the cells then hold the stock where the program cuts it.
+void turnByRotation(std::vector<txpos>& triangles, const txpos& rotation)
+{
+    if (!wrkAnyAngle(rotation))
+        return;
+    tagSLm4x4s m;
+    wrkGetStockMatrix(&m, &rotation);
+    for (txpos& p : triangles)
+        p = slMultiM4x4(p, &m);
+}
+
+// A turn about X or Y tilts the walls of a box or a bar: the columns must then be checked
+// against them as for any solid.
+bool wallsStayUpright(const txpos& rotation)
+{
+    return !wrkAnyAngle({rotation.x, rotation.y, 0});
+}
+
+// The 3-axis grid keeps one height per cell: a turn that leaves every face of the stock
+// level or upright keeps it exact, any other tilt would fill the grid under the stock.
+bool heightsHoldTheTurn(const txpos& rotation)
+{
+    if (wallsStayUpright(rotation))
+        return true;
+    tagSLm4x4s m;
+    wrkGetStockMatrix(&m, &rotation);
+    for (int axis = 0; axis < 3; ++axis) {
+        const double up = std::fabs(m.m[axis * 4 + 2]);
+        if (up > 1e-9 && std::fabs(up - 1) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+long refuseTilt()
+{
+    ncSetErrorText(L"The 3-axis grid holds the heights of the stock only: a stock tilted about X or Y other "
+                   L"than by quarter turns cannot be laid in it.");
+    msgReport(kMsgStockBuildFailed, 0, msgLocation(kBuildFunction, 3), kMsgNoBlockPosition);
+    return kEngFailed;
+}
+
+} // namespace
+
 long wrkBuildGridWork(int32_t work, WorkItem* item)
 {
     const int32_t mode = gridModeOfEngine();
@@ -289,6 +338,10 @@ long wrkBuildGridWork(int32_t work, WorkItem* item)
     WorkShapeDef& shape = item->shape;
     if (shape.code == kShapeNone)
         return 0;
+    if (mode == kGridMode3Axis && !heightsHoldTheTurn(item->rot)) {
+        stkBuildFailed() = 1;
+        return refuseTilt();
+    }
     if (const long e = wrkEnsureStockFacets(shape); e != 0) {
         stkBuildFailed() = 1;
         return noFacets(e);
@@ -296,6 +349,7 @@ long wrkBuildGridWork(int32_t work, WorkItem* item)
     std::vector<txpos> triangles;
     try {
         triangles = grdFacetTriangles(shape.facets);
+        turnByRotation(triangles, item->rot);
     } catch (const std::bad_alloc&) {
         stkBuildFailed() = 1;
         return kEngNoMemory;
@@ -303,7 +357,8 @@ long wrkBuildGridWork(int32_t work, WorkItem* item)
     if (mode == kGridMode3Axis)
         wrkResetAssemblyList(nullptr); // a built stock has no assembly
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
-    if (const long laid = grdBuildGridOverTriangles(work, triangles, shape.code, pitch); laid != 0) {
+    if (const long laid = grdBuildGridOverTriangles(work, triangles, shape.code, pitch, nullptr, !wallsStayUpright(item->rot));
+        laid != 0) {
         stkBuildFailed() = 1;
         return laid == kMsgStockBuildFailed ? noFacets(kEngOperationFailed) : laid;
     }

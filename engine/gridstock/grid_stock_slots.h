@@ -22,7 +22,8 @@ long wrkBuildGridWork(int32_t work, WorkItem* item);
 // until the grid fits the model memory) and fills it from them; the model then belongs to
 // the work. 0, -3909 without a finite corner, or the layout's or the fill's failure.
 // With layout, the grid is laid over the box of both lists and filled from triangles alone.
+// A box or a bar is filled by its plain columns unless tilted says its walls lean.
 long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
-                               const std::vector<txpos>* layout = nullptr);
+                               const std::vector<txpos>* layout = nullptr, bool tilted = false);
 // The triangles of a facet set, three corners each.
 std::vector<txpos> grdFacetTriangles(const tagfacets* set);

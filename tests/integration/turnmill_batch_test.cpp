@@ -115,6 +115,28 @@ TEST(TurnMillBatch, AMoveThatTurnsTheTableCutsTheTurningStock)
     EXPECT_NEAR(volumeOf(rows[4]), 589.3, 589.3 * 0.01) << rows[4];
 }
 
+// Two D10 slots 5 deep across the faced end, at Y-5 and Y5: their walls meet at Y0, and the
+// plunge of the second grazes the first slot's wall along a line. Each move of the second slot
+// removes what it removes with no slot beside it (20 x 10 x 5 and the plunge's disc, as the
+// tool's 36 sides cut them), whichever slot comes first.
+TEST(TurnMillBatch, SlotsWhoseWallsTouchEachCutWhatTheyCutAlone)
+{
+    const auto slot = [](const char* y) {
+        return std::string("G00 X-20. Y") + y + " C0.\nZ-95.\nG01 Z-106. F100.\nX20.\nG00 Z-95.\n";
+    };
+    const std::vector<std::string> lone = rowsOnTableC(slot("-5."));
+    ASSERT_EQ(lone.size(), 5u);
+    const double plunge = volumeOf(lone[2]), pass = volumeOf(lone[3]);
+    EXPECT_NEAR(pass, 1000, 1000 * 0.002);
+    for (const auto& [first, second] : {std::pair{"-5.", "5."}, std::pair{"5.", "-5."}}) {
+        SCOPED_TRACE(std::string("second slot at Y") + second);
+        const std::vector<std::string> rows = rowsOnTableC(slot(first) + slot(second));
+        ASSERT_EQ(rows.size(), 7u);
+        EXPECT_NEAR(volumeOf(rows[4]), plunge, 0.01) << rows[4];
+        EXPECT_NEAR(volumeOf(rows[5]), pass, 0.01) << rows[5];
+    }
+}
+
 // A ramp into the faced end at Z-101: the end mill D10 from radius 15 on the face to radius
 // 5 at 2 deep. Across the path at offset y (half chord w of the tool there) the floor falls
 // 0.2 per mm until the tool's front reaches the end, then stays 2 deep for 2w: 10 + 4w per

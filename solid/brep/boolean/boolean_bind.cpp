@@ -136,9 +136,23 @@ long brbBuildBindBrep(Work& w, const tagBreps* src, const tagBreps* dst)
         return r;
     // Source vertices near the overlap are indexed so that dst's coinciding corners and the
     // intersection points join them.
-    for (int32_t v = 0; v < src->vcnt; ++v)
-        if ((src->vtbl[v].life & kBrepAlive) != 0 && InBox(w.pos[v], w.overlap, 4 * kMergeDistance))
+    // Two wedges of the stock that touch along an edge hold copies of its ends at one place;
+    // here they are one vertex again, and the result separates them where they still touch.
+    std::vector<int32_t> copyOf(static_cast<size_t>(src->vcnt), -1);
+    for (int32_t v = 0; v < src->vcnt; ++v) {
+        if ((src->vtbl[v].life & kBrepAlive) == 0 || !InBox(w.pos[v], w.overlap, 4 * kMergeDistance))
+            continue;
+        const int32_t same = w.points.Find(w.pos[v], kMergeDistance);
+        if (same >= 0 && slvec::Distance(w.pos[same], w.pos[v]) == 0) {
+            copyOf[v] = same;
+            w.joinedCopies.push_back(same);
+        } else
             w.IndexVertex(v);
+    }
+    for (Tri& t : w.tris[kSrc])
+        for (int32_t& v : t.v)
+            if (copyOf[v] >= 0)
+                v = copyOf[v];
     std::vector<int32_t> alias(static_cast<size_t>(dst->vcnt), -1);
     for (int32_t v = 0; v < dst->vcnt; ++v) {
         const int32_t joint = w.dstBase + v;

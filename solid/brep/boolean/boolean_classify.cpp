@@ -153,8 +153,9 @@ long brbFloodKeepSide(Work& w, const std::unordered_map<int64_t, std::vector<Pie
                     largest = i;
                 }
                 for (int k = 0; k < 3; ++k) {
+                    // an edge where two wedges of the solid touch bounds each wedge's patch
                     const uint64_t e = EdgeKey(p.v[k], p.v[(k + 1) % 3]);
-                    if (w.cutEdges.count(e) != 0)
+                    if (w.cutEdges.count(e) != 0 || byEdge[e].size() > 2)
                         continue;
                     for (int32_t j : byEdge[e])
                         if (patch[j] < 0) {

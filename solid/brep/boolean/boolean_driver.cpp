@@ -240,6 +240,7 @@ long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap,
         return r;
     Timed(Stage::Collapse, [&] {
         brb::brbCollapseShortEdges(w, kept);
+        brb::brbSeparateTouchingEdges(w, kept);
         return 0;
     });
     return Timed(Stage::Install, [&] {

@@ -80,6 +80,7 @@ struct Work {
     std::unordered_set<uint64_t> cutEdges; // edges the intersection runs along
     std::unordered_set<uint64_t> crossings; // segments where each facet passes through the other's plane
     long merges = 0;
+    std::vector<int32_t> joinedCopies;    // src vertices that src's copies at their place were joined to
 
     int32_t AddVertex(txpos p);
     int32_t MergedVertex(txpos p);        // an existing vertex within kMergeDistance, or a new one
@@ -123,6 +124,10 @@ long brbFloodKeepSide(Work& w, const std::unordered_map<int64_t, std::vector<Pie
 long brbFlipDestination(std::vector<Piece>& kept);
 // Joins vertices of kept pieces closer than kCollapseLength; drops pieces that degenerate.
 long brbCollapseShortEdges(Work& w, std::vector<Piece>& kept);
+// Gives each of two wedges of material that touch along an edge its own edge and, where its
+// facets form a fan of their own, its own copies of the edge's ends; the vertices the binding
+// joined get one copy per fan as well. The number of vertices looked at.
+long brbSeparateTouchingEdges(Work& w, std::vector<Piece>& kept);
 // Builds the result solid from the kept pieces into src (compaction); -211 when it is not
 // a closed winged-edge solid.
 long InstallResult(Work& w, tagBreps* src, const std::vector<Piece>& kept);

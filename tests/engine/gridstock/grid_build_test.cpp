@@ -1,6 +1,7 @@
 // The grid stock built through the work model's build slot in the grid modes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 
@@ -180,6 +181,62 @@ TEST_F(GridBuild, ProgressGoesToTheFrameInBothPasses)
     ASSERT_FALSE(finishPass.empty());
     EXPECT_EQ(finishPass.front(), 0u);
     EXPECT_LE(finishPass.back(), 100u);
+}
+
+// A turned box is laid into the grid as the turn places it: its size, its centre and its
+// volume are the hand values of the turned 40 x 30 x 20 box, whose centre is (20, 15, 10)
+// before the turn.
+TEST_F(GridBuild, TurnedBoxIsLaidTurned)
+{
+    const double c30 = std::sqrt(3.0) / 2, s30 = 0.5;
+    struct Case {
+        int32_t mode;
+        txpos rotation, size, centre;
+    } cases[] = {
+        {kModeGrid3Axis, {0, 0, 90}, {30, 40, 20}, {-15, 20, 10}},
+        {kModeGridMultiAxis, {0, 0, 90}, {30, 40, 20}, {-15, 20, 10}},
+        {kModeGrid3Axis, {0, 0, 30}, {40 * c30 + 30 * s30, 40 * s30 + 30 * c30, 20},
+         {20 * c30 - 15 * s30, 20 * s30 + 15 * c30, 10}},
+        {kModeGridMultiAxis, {30, 0, 0}, {40, 30 * c30 + 20 * s30, 30 * s30 + 20 * c30},
+         {20, 15 * c30 - 10 * s30, 15 * s30 + 10 * c30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", turn " << c.rotation.x << " " << c.rotation.y
+                                        << " " << c.rotation.z);
+        selectMode(c.mode);
+        tagWrkJigInterface r = boxRecord(0, 40, 30, 20);
+        r.prec = 0.25;
+        r.rot = c.rotation;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        GridMeasures m;
+        ASSERT_TRUE(c.mode == kModeGrid3Axis ? wrkGridVolume3(&m) : wrkGridVolume5(&m));
+        for (const auto& [got, hand] : {std::pair{m.extent, c.size}, std::pair{m.centre, c.centre}}) {
+            EXPECT_NEAR(got.x, hand.x, 0.25);
+            EXPECT_NEAR(got.y, hand.y, 0.25);
+            EXPECT_NEAR(got.z, hand.z, 0.25);
+        }
+        EXPECT_NEAR(m.volume, 24000, 24000 * 0.01);
+        grdFreeModel();
+    }
+}
+
+// The 3-axis grid keeps one height per cell: a box tilted off its faces would be filled
+// under its lower side, so the build refuses it and says why.
+TEST_F(GridBuild, TiltedStockIsRefusedByTheThreeAxisGrid)
+{
+    selectMode(kModeGrid3Axis);
+    tagWrkJigInterface r = boxRecord(0, 40, 30, 20);
+    r.prec = 0.5;
+    r.rot = {30, 0, 0};
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    const MessageNode* last = msgList()->last;
+    EXPECT_NE(wrkBuildWorks(0, 0), 0);
+    int reports = 0;
+    for (const MessageNode* n = last ? last->next : msgList()->first; n; n = n->next)
+        reports += n->msg.code == kMsgStockBuildFailed;
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(grdModel().mode, 0) << "no grid was laid";
 }
 
 TEST_F(GridBuild, CancelledBuildFails)

@@ -297,6 +297,17 @@ TEST_F(GridRun, BatchBoxMaterialBuildsTheGrid)
     EXPECT_EQ(grdModel().mode, kGridMode3Axis);
 }
 
+// The batch's box turned a quarter about Z lies over X -80 to 0: a D10 slot 2 deep along Y
+// at X-40 crosses its 100 mm and takes 10 x 100 x 2.
+TEST_F(GridRun, BatchBoxMaterialTakesItsTurn)
+{
+    loadTools("T1 FLAT 10 60 25 1\n");
+    ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 100, 80, 30, 1, {0, 0, 0}, 1, {0, 0, 90}), 0);
+    const double before = gridVolume();
+    run("G90 G17 G54 T1 M06\nS3000 M03 M08\nG00 X-40. Y-10. Z40.\nG01 Z28. F300.\nY110. F600.\nG00 Z40.\nM30\n");
+    EXPECT_NEAR(before - gridVolume(), 2000, 2000 * 0.015);
+}
+
 } // namespace
 
 namespace {

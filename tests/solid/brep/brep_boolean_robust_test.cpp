@@ -422,6 +422,28 @@ TEST(BooleanBrepStages, OnlyNearlyZeroEdgesCollapse)
     }
 }
 
+// Two notches cut from the top of a 10 mm cube whose corners meet along the vertical line
+// x = y = 5 leave two wedges of the cube touching along that line: each keeps an edge of its
+// own there, and the cube stays a closed solid of the hand volume. A third notch flush with
+// both earlier walls then takes one wedge: its faces lie on the walls the notches left.
+TEST(BooleanBrepStages, WedgesTouchingAlongAnEdgeStayClosed)
+{
+    // each notch takes 3 x 5 x 5 of the cube
+    const txpos notches[3][2] = {{{2, -1, 5}, {5, 5, 11}}, {{5, 5, 5}, {8, 11, 11}}, {{5, 0, 5}, {8, 5, 11}}};
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "second notch first" : "in order");
+        BrepPtr cube = Box({0, 0, 0}, {10, 10, 10});
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const txpos* n = notches[swapped && i < 2 ? 1 - i : i];
+            BrepPtr tool = Box(n[0], n[1]);
+            ASSERT_EQ(slBooleanBrep(cube.get(), tool.get(), kBrepDifference, nullptr), 1);
+            EXPECT_EQ(brCHECKtopology(cube.get()), nullptr);
+            EXPECT_NEAR(slVolumeBrep(cube.get()), 1000 - 75 * (i + 1), 1e-9);
+        }
+    }
+}
+
 // The drift tries its shifts in a fixed order when every try fails, never moving dst.
 TEST(BooleanBrepDrift, TriesEveryShiftInOrderThenUnshifted)
 {

@@ -34,6 +34,16 @@ long Euler(const tagBreps* s)
     return s->vcnt - s->wcnt + s->fcnt;
 }
 
+long ShellCount(const tagBreps* s)
+{
+    tagBrepLists* list = slCreateBrepList();
+    const long count = slBuildBrepList(list, s) == 0 ? slCountBrepList(list) : -1;
+    for (tagBrepLists* node = list; node; node = node->next)
+        slDestroyBrep(node->brep);
+    slDestroyBrepList(list);
+    return count;
+}
+
 bool AllAlive(const tagBreps* s)
 {
     for (int32_t i = 0; i < s->fcnt; ++i)
@@ -98,7 +108,7 @@ TEST_P(CubePairs, GiveTheExactVolumeOrFailCleanly)
         ExpectClosed(a.get());
         EXPECT_NEAR(slVolumeBrep(a.get()), std::fabs(want), 1e-9 * std::fmax(1, std::fabs(want)));
         if (a->fcnt > 0) {
-            EXPECT_EQ(Euler(a.get()), 2);
+            EXPECT_EQ(Euler(a.get()), 2 * ShellCount(a.get())) << "each shell a sphere";
         }
         EXPECT_EQ(FileOf(b.get(), scratch.file(L"b1.brp")).substr(kBrepFileHeaderBytes), beforeB.substr(kBrepFileHeaderBytes))
             << "dst's tables changed";
@@ -109,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Boolean, CubePairs,
                          ::testing::Values(CubeCase{"overlap", {5, 5, 5}, {15, 15, 15}, 1875, 125, 875},
                                            CubeCase{"coplanar", {5, 0, 5}, {15, 10, 15}, 1750, 250, 750},
                                            CubeCase{"touchingFace", {10, 0, 0}, {20, 10, 10}, 2000, 0, 1000},
-                                           CubeCase{"touchingEdge", {10, 10, 0}, {20, 20, 10}, -2000, 0, 1000}),
+                                           // joined along an edge, each cube keeps its own edge there: two shells
+                                           CubeCase{"touchingEdge", {10, 10, 0}, {20, 20, 10}, 2000, 0, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A 36-division cylinder of diameter 20 drilled into a 100 x 80 x 30 box: through (a hole of
