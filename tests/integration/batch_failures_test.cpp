@@ -231,7 +231,7 @@ TEST_F(BatchFailures, RunningOutOfMemoryEndsTheRunInWords)
         }
         EXPECT_TRUE(run.status == kRanWithErrorsExit || run.status == 5) << run.output;
         EXPECT_NE(run.output.find("error -"), std::string::npos) << run.output;
-        EXPECT_EQ(Read(L"job.wrk"), earlier) << "a failed run keeps the earlier work file";
+        EXPECT_TRUE(Read(L"job.wrk") == earlier) << "a failed run keeps the earlier work file\n" << run.output;
     }
 }
 
