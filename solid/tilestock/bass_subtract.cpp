@@ -115,9 +115,10 @@ BassSubtract::~BassSubtract()
     }
 }
 
-SubtractPacket& BassSubtract::PacketOf(int32_t worker)
+SubtractPacket& BassSubtract::PacketOf()
 {
-    std::atomic<SubtractPacket*>& slot = packets_[static_cast<size_t>(worker) % kBassMaxWorkers];
+    const int32_t worker = BassThreadPool::CurrentWorker();
+    std::atomic<SubtractPacket*>& slot = packets_[worker >= 0 ? static_cast<size_t>(worker) : kBassMaxWorkers];
     if (SubtractPacket* p = slot.load(std::memory_order_acquire))
         return *p;
     auto p = std::make_unique<SubtractPacket>();
@@ -400,7 +401,7 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
     SubtractWorkingTile* tile = nullptr;
     BassBarMap* bars = nullptr;
     const bool built = Guard(move->result, [&] {
-        packet = &PacketOf(worker);
+        packet = &PacketOf();
         tile = workingTiles_.Take();
         tile->x0 = item.x0;
         tile->y0 = item.y0;
