@@ -295,6 +295,7 @@ void BassSubtract::StartShading(BassMoveRecord* move, std::vector<BassTask>& tas
         TakeAdmitted(admitted);
     }
     StartAdmitted(admitted);
+    RunMissedWork(-1);
 }
 
 // A move not yet shaded is taken to hold what the last one held; before any, a sixteenth
@@ -315,6 +316,12 @@ void BassSubtract::SetBarBudget(size_t bytes)
 
 void BassSubtract::TakeAdmitted(std::vector<std::vector<BassTask>>& admitted)
 {
+    try {
+        admitted.reserve(parked_.size());
+    } catch (...) {
+        missedWork_ = true;  // admitted by RunMissedWork
+        return;
+    }
     while (!parked_.empty()) {
         const auto it = parked_.begin();
         const bool awaited = !ready_.empty() && ready_.begin()->first > it->first;

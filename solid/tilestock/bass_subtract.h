@@ -274,6 +274,7 @@ private:
     // `worker` is the pool worker calling, or -1 from any other thread.
     void MoveReady(BassMoveRecord* move, int32_t worker);
     void TryDistribute(int32_t worker);
+    void PushKick(BassTicket ticket);
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
     uint64_t LowestPending(size_t lane) const;

@@ -178,15 +178,31 @@ void BassSubtract::TryDistribute(int32_t worker)
         }
     }
     if (kicked)
-        pool_.PushSerial(kick, [gate = kickGate_](int32_t w) {
-            std::lock_guard<std::recursive_mutex> hold(gate->mutex);
-            if (gate->engine)
-                gate->engine->TryDistribute(w);
-        });
+        PushKick(kick);
     PushLanes(wake, worker);
     CloseFinished(finished);
     AdmitParked();
     RunMissedWork(worker);
+}
+
+// Leaves a call of TryDistribute under the ticket of the first ready move, for when the
+// tickets before it have closed.
+void BassSubtract::PushKick(BassTicket ticket)
+{
+    try {
+        pool_.PushSerial(ticket, [gate = kickGate_](int32_t w) {
+            std::lock_guard<std::recursive_mutex> hold(gate->mutex);
+            if (gate->engine)
+                gate->engine->TryDistribute(w);
+        });
+    } catch (...) {
+        // No room for the kick: the move is kicked again by RunMissedWork.
+        Lock lock(laneLock_);
+        const auto it = ready_.find(ticket);
+        if (it != ready_.end())
+            it->second->kickPushed = false;
+        missedWork_ = true;
+    }
 }
 
 // Splits the move's built blocks into lane entries; the move is already last in flight.

@@ -113,7 +113,7 @@ std::vector<FacetsPtr> Tools()
 
 // The moves pushed and waited for with the `allocation`-th allocation from now failing;
 // true when the caller was told of a failure.
-bool CutWithOneFailure(SLbass* stock, const std::vector<FacetsPtr>& tools, long allocation)
+bool CutWithOneFailure(SLbass* stock, const std::vector<const tagfacets*>& tools, long allocation)
 {
     BassSubtractResult* result = slBassSubtractCreateResult();
     bool told = false;
@@ -121,8 +121,8 @@ bool CutWithOneFailure(SLbass* stock, const std::vector<FacetsPtr>& tools, long 
         failureMade = false;
         allocationsLeft = allocation;
         try {
-            for (const FacetsPtr& t : tools)
-                slBassSubtractPush(stock, t.get(), nullptr, result);
+            for (const tagfacets* t : tools)
+                slBassSubtractPush(stock, t, nullptr, result);
         } catch (const std::bad_alloc&) {
             told = true;
         }
@@ -145,20 +145,32 @@ bool CutWithOneFailure(SLbass* stock, const std::vector<FacetsPtr>& tools, long 
 
 TEST(BassSubtractNoMemory, AFailedAllocationIsReportedOrCostsNothingAndNeverHangs)
 {
-    const std::vector<FacetsPtr> tools = Tools();
+    const std::vector<FacetsPtr> all = Tools();
     failedAt.depth = backtrace(failedAt.frames, 1); // loads what backtrace needs before any failure
-    for (int workers : {1, 4}) {
-        SCOPED_TRACE(testing::Message() << workers << " workers");
-        slBassThreadPoolInit(workers);
+    FacetsPtr after = ToolAt(false, 2, 20, 20, 3);
+    // Without room for tool bars in flight every move waits for the one before to shade:
+    // a few moves make as many allocations as all of them otherwise.
+    const struct {
+        int workers;
+        bool roomToShade;
+        size_t moves;
+    } cases[] = {{1, true, all.size()}, {4, true, all.size()}, {4, false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers" << (c.roomToShade ? "" : ", no room to shade"));
+        slBassThreadPoolInit(c.workers);
+        std::vector<const tagfacets*> tools;
+        for (size_t k = 0; k < c.moves; ++k)
+            tools.push_back(all[k].get());
         BassPtr reference = NewStock();
-        for (const FacetsPtr& t : tools)
-            slBassSubtractSync(reference.get(), t.get(), nullptr);
+        for (const tagfacets* t : tools)
+            slBassSubtractSync(reference.get(), t, nullptr);
         const std::vector<uint8_t> expected = StockImage(reference.get());
 
-        FacetsPtr after = ToolAt(false, 2, 20, 20, 3);
         // Once the moves make fewer allocations than the one to fail, every one has failed once.
         for (long allocation = 1;; ++allocation) {
             BassPtr stock = NewStock();
+            if (!c.roomToShade)
+                BassEngineOf(stock.get())->SetBarBudget(0);
             Watchdog watchdog(allocation);
             const bool told = CutWithOneFailure(stock.get(), tools, allocation);
             if (!failureMade)
