@@ -19,6 +19,10 @@ namespace {
 constexpr int kPriorityLane = 0;
 constexpr uint64_t kNoSequence = std::numeric_limits<uint64_t>::max();
 constexpr size_t kNoLane = std::numeric_limits<size_t>::max();
+// Set while this thread looks for missed work: what fails again meanwhile is left for the
+// next thread through, not looked for again beneath, so that memory that stays short ends
+// neither in a deepening stack nor in a spin.
+thread_local bool lookingForMissedWork = false;
 
 void Widen(int32_t min[2], int32_t max[2], const int32_t otherMin[2], const int32_t otherMax[2])
 {
@@ -496,20 +500,24 @@ void BassSubtract::TryAdvance()
 // tickets hands on the ready moves, then every idle lane with work due is run.
 void BassSubtract::RunMissedWork(int32_t worker)
 {
-    while (missedWork_.load(std::memory_order_relaxed) && missedWork_.exchange(false)) {
-        TryAdvance();
-        for (size_t lane = 0; lane < lanes_.size(); ++lane) {
-            {
-                Lock lock(laneLock_);
-                BassLane& l = lanes_[lane];
-                if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
-                    continue;
-                l.busy = true;
-            }
-            RunLane(lane, worker);
+    if (lookingForMissedWork || !missedWork_.load(std::memory_order_relaxed) || !missedWork_.exchange(false))
+        return;
+    struct Looking {
+        Looking() { lookingForMissedWork = true; }
+        ~Looking() { lookingForMissedWork = false; }
+    } looking;
+    TryAdvance();
+    for (size_t lane = 0; lane < lanes_.size(); ++lane) {
+        {
+            Lock lock(laneLock_);
+            BassLane& l = lanes_[lane];
+            if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
+                continue;
+            l.busy = true;
         }
-        AdmitParked();
+        RunLane(lane, worker);
     }
+    AdmitParked();
 }
 
 bool BassSubtract::HoldsTicket(BassTicket ticket) const
