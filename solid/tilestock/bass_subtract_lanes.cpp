@@ -11,6 +11,7 @@
 // move behind it waits for its turn (a kick left under its ticket).
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "tilestock/bass_subtract.h"
 
@@ -19,9 +20,8 @@ namespace {
 constexpr int kPriorityLane = 0;
 constexpr uint64_t kNoSequence = std::numeric_limits<uint64_t>::max();
 constexpr size_t kNoLane = std::numeric_limits<size_t>::max();
-// Set while this thread looks for missed work: what fails again meanwhile is left for the
-// next thread through, not looked for again beneath, so that memory that stays short ends
-// neither in a deepening stack nor in a spin.
+// Set while this thread looks for missed work: what fails again meanwhile is looked for by
+// the same loop, not beneath it, so that memory that stays short never deepens the stack.
 thread_local bool lookingForMissedWork = false;
 
 void Widen(int32_t min[2], int32_t max[2], const int32_t otherMin[2], const int32_t otherMax[2])
@@ -497,27 +497,35 @@ void BassSubtract::TryAdvance()
 }
 
 // Runs on the calling thread, so that nothing need be listed: closing finished moves'
-// tickets hands on the ready moves, then every idle lane with work due is run.
+// tickets hands on the ready moves, then every idle lane with work due is run. What fails
+// again meanwhile is looked for a few times more, the thread giving way between, then left
+// for the next thread through.
 void BassSubtract::RunMissedWork(int32_t worker)
 {
-    if (lookingForMissedWork || !missedWork_.load(std::memory_order_relaxed) || !missedWork_.exchange(false))
+    constexpr int kPasses = 8;
+    if (lookingForMissedWork)
         return;
     struct Looking {
         Looking() { lookingForMissedWork = true; }
         ~Looking() { lookingForMissedWork = false; }
     } looking;
-    TryAdvance();
-    for (size_t lane = 0; lane < lanes_.size(); ++lane) {
-        {
-            Lock lock(laneLock_);
-            BassLane& l = lanes_[lane];
-            if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
-                continue;
-            l.busy = true;
+    for (int pass = 0; pass < kPasses && missedWork_.load(std::memory_order_relaxed) && missedWork_.exchange(false);
+         ++pass) {
+        if (pass > 0)
+            std::this_thread::yield();
+        TryAdvance();
+        for (size_t lane = 0; lane < lanes_.size(); ++lane) {
+            {
+                Lock lock(laneLock_);
+                BassLane& l = lanes_[lane];
+                if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
+                    continue;
+                l.busy = true;
+            }
+            RunLane(lane, worker);
         }
-        RunLane(lane, worker);
+        AdmitParked();
     }
-    AdmitParked();
 }
 
 bool BassSubtract::HoldsTicket(BassTicket ticket) const
