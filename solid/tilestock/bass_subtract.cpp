@@ -115,9 +115,10 @@ BassSubtract::~BassSubtract()
     }
 }
 
-SubtractPacket& BassSubtract::PacketOf(int32_t worker)
+SubtractPacket& BassSubtract::PacketOf()
 {
-    std::atomic<SubtractPacket*>& slot = packets_[static_cast<size_t>(worker) % kBassMaxWorkers];
+    const int32_t worker = BassThreadPool::CurrentWorker();
+    std::atomic<SubtractPacket*>& slot = packets_[worker >= 0 ? static_cast<size_t>(worker) : kBassMaxWorkers];
     if (SubtractPacket* p = slot.load(std::memory_order_acquire))
         return *p;
     auto p = std::make_unique<SubtractPacket>();
@@ -294,6 +295,7 @@ void BassSubtract::StartShading(BassMoveRecord* move, std::vector<BassTask>& tas
         TakeAdmitted(admitted);
     }
     StartAdmitted(admitted);
+    RunMissedWork(-1);
 }
 
 // A move not yet shaded is taken to hold what the last one held; before any, a sixteenth
@@ -314,6 +316,12 @@ void BassSubtract::SetBarBudget(size_t bytes)
 
 void BassSubtract::TakeAdmitted(std::vector<std::vector<BassTask>>& admitted)
 {
+    try {
+        admitted.reserve(parked_.size());
+    } catch (...) {
+        missedWork_ = true;  // admitted by RunMissedWork
+        return;
+    }
     while (!parked_.empty()) {
         const auto it = parked_.begin();
         const bool awaited = !ready_.empty() && ready_.begin()->first > it->first;
@@ -400,7 +408,7 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
     SubtractWorkingTile* tile = nullptr;
     BassBarMap* bars = nullptr;
     const bool built = Guard(move->result, [&] {
-        packet = &PacketOf(worker);
+        packet = &PacketOf();
         tile = workingTiles_.Take();
         tile->x0 = item.x0;
         tile->y0 = item.y0;

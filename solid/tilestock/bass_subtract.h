@@ -265,14 +265,16 @@ private:
     // Forgets the tiles a failed step left in the packet.
     void DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile);
     int32_t TileIndex(const SubtractWorkingTile& tile, long local) const;
-    // The worker's own packet, made on its first use: the pool may grow after the stock is
-    // built, and two workers must never share one.
-    SubtractPacket& PacketOf(int32_t worker);
+    // The calling thread's own packet, made on its first use: the pool may grow after the
+    // stock is built, and two threads must never share one. It goes by the thread, not by
+    // the worker number a task is given: a task run where it was queued has worker 0's.
+    SubtractPacket& PacketOf();
 
     // Lanes (bass_subtract_lanes.cpp).
     // `worker` is the pool worker calling, or -1 from any other thread.
     void MoveReady(BassMoveRecord* move, int32_t worker);
     void TryDistribute(int32_t worker);
+    void PushKick(BassTicket ticket);
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
     uint64_t LowestPending(size_t lane) const;
@@ -282,7 +284,7 @@ private:
     void PushLanes(std::vector<size_t>& lanes, int32_t worker);
     void RunLane(size_t lane, int32_t worker);
     void ApplyFixBatches(std::vector<BassLaneFixes>& batches);
-    void RunEntry(size_t lane, BassLaneEntry& entry, int32_t worker, BassBlockResult& outcome,
+    void RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& outcome,
                   std::vector<BassNormalFixItem>& outgoing);
     void PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
                    std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake);
@@ -290,6 +292,8 @@ private:
     void FinishMove(BassMoveRecord* move);
     void CloseFinished(std::vector<BassMoveRecord*>& done);
     void TryAdvance();
+    // Looks again, without lists, for what a thread could not hand on for want of memory.
+    void RunMissedWork(int32_t worker);
     void Recycle(BassMoveRecord* move);
     // The ticket is one of this engine's handed-on moves, open or being closed.
     bool HoldsTicket(BassTicket ticket) const;
@@ -299,7 +303,7 @@ private:
     BassFreeList<BassBarMap> barMaps_;
     BassFreeList<SubtractWorkingTile> workingTiles_;
     BassFreeList<BassMoveRecord> moves_;
-    std::atomic<SubtractPacket*> packets_[kBassMaxWorkers] = {};
+    std::atomic<SubtractPacket*> packets_[kBassMaxWorkers + 1] = {};  // the last for other threads
 
     std::mutex laneLock_;
     std::vector<BassLane> lanes_;
@@ -315,6 +319,9 @@ private:
     bool advancer_ = false, advanceAgain_ = false;
     uint64_t sequence_ = 0;
     std::shared_ptr<KickGate> kickGate_;
+    // Set when a lane to wake, a finished move or a built move to hand on could not be
+    // listed for want of memory: the next thread through the lanes looks for them.
+    std::atomic<bool> missedWork_{false};
 
     std::mutex taskLock_;
     std::condition_variable tasksReturned_;

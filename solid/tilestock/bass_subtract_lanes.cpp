@@ -11,6 +11,7 @@
 // move behind it waits for its turn (a kick left under its ticket).
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "tilestock/bass_subtract.h"
 
@@ -19,6 +20,9 @@ namespace {
 constexpr int kPriorityLane = 0;
 constexpr uint64_t kNoSequence = std::numeric_limits<uint64_t>::max();
 constexpr size_t kNoLane = std::numeric_limits<size_t>::max();
+// Set while this thread looks for missed work: what fails again meanwhile is looked for by
+// the same loop, not beneath it, so that memory that stays short never deepens the stack.
+thread_local bool lookingForMissedWork = false;
 
 void Widen(int32_t min[2], int32_t max[2], const int32_t otherMin[2], const int32_t otherMax[2])
 {
@@ -80,8 +84,13 @@ void BassSubtract::Wake(size_t lane, std::vector<size_t>& wake)
     BassLane& l = lanes_[lane];
     if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
         return;
+    try {
+        wake.push_back(lane);
+    } catch (...) {
+        missedWork_ = true;  // the lane stays idle until RunMissedWork finds it
+        return;
+    }
     l.busy = true;
-    wake.push_back(lane);
 }
 
 // A worker that asks runs the last lane itself instead of waking another for it.
@@ -92,15 +101,26 @@ void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
         own = lanes.back();
         lanes.pop_back();
     }
+    const auto laneTask = [this](size_t lane) {
+        return BassTask([this, lane](int32_t w) {
+            TaskScope running(*this);
+            RunLane(lane, w);
+        });
+    };
     if (!lanes.empty()) {
         std::vector<BassTask> tasks;
-        tasks.reserve(lanes.size());
+        try {
+            tasks.reserve(lanes.size());
+        } catch (...) {
+            // No room for a batch: each lane is handed over on its own (its task needs none).
+            for (size_t lane : lanes)
+                pool_.Push(kPriorityLane, laneTask(lane));
+            lanes.clear();
+        }
         for (size_t lane : lanes)
-            tasks.emplace_back([this, lane](int32_t w) {
-                TaskScope running(*this);
-                RunLane(lane, w);
-            });
-        pool_.PushBatch(std::move(tasks), kPriorityLane);
+            tasks.push_back(laneTask(lane));
+        if (!tasks.empty())
+            pool_.PushBatch(std::move(tasks), kPriorityLane);
     }
     if (own != kNoLane)
         RunLane(own, worker);
@@ -151,27 +171,50 @@ void BassSubtract::TryDistribute(int32_t worker)
                 }
                 break;
             }
+            try {
+                inFlight_.push_back(move);
+            } catch (...) {
+                missedWork_ = true;  // left ready for RunMissedWork
+                break;
+            }
             ready_.erase(it);
             Distribute(move, wake, finished);
         }
     }
     if (kicked)
-        pool_.PushSerial(kick, [gate = kickGate_](int32_t w) {
+        PushKick(kick);
+    PushLanes(wake, worker);
+    CloseFinished(finished);
+    AdmitParked();
+    RunMissedWork(worker);
+}
+
+// Leaves a call of TryDistribute under the ticket of the first ready move, for when the
+// tickets before it have closed.
+void BassSubtract::PushKick(BassTicket ticket)
+{
+    try {
+        pool_.PushSerial(ticket, [gate = kickGate_](int32_t w) {
             std::lock_guard<std::recursive_mutex> hold(gate->mutex);
             if (gate->engine)
                 gate->engine->TryDistribute(w);
         });
-    PushLanes(wake, worker);
-    CloseFinished(finished);
-    AdmitParked();
+    } catch (...) {
+        // No room for the kick: the move is kicked again by RunMissedWork.
+        Lock lock(laneLock_);
+        const auto it = ready_.find(ticket);
+        if (it != ready_.end())
+            it->second->kickPushed = false;
+        missedWork_ = true;
+    }
 }
 
-// Splits the move's built blocks into lane entries. Called under the lane lock.
+// Splits the move's built blocks into lane entries; the move is already last in flight.
+// Called under the lane lock.
 void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
 {
     move->sequence = ++sequence_;
     move->pending = 1;  // held until every entry is queued
-    inFlight_.push_back(move);
     std::vector<size_t> touched;
     try {
         for (BassBuiltBlock& block : move->blocks) {
@@ -215,13 +258,17 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         BassLane& l = *current;
         const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
         fixes.clear();
-        for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
-            if (it->sequence < next) {
-                fixes.push_back(std::move(*it));
-                it = l.mailbox.erase(it);
-            } else {
-                ++it;
+        try {
+            for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
+                if (it->sequence < next) {
+                    fixes.push_back(std::move(*it));
+                    it = l.mailbox.erase(it);
+                } else {
+                    ++it;
+                }
             }
+        } catch (...) {
+            missedWork_ = true;  // the fixes not taken stay due
         }
         const bool run = EntryRunnable(lane);
         BassLaneEntry entry{};
@@ -232,13 +279,15 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         }
         if (!run && fixes.empty()) {
             l.busy = false;
+            lock.unlock();
+            RunMissedWork(worker);
             return;
         }
         lock.unlock();
         ApplyFixBatches(fixes);
         BassBlockResult outcome;
         if (run)
-            RunEntry(lane, entry, worker, outcome, outgoing);
+            RunEntry(lane, entry, outcome, outgoing);
         lock.lock();
         std::vector<size_t> wake;
         std::vector<BassMoveRecord*> done;
@@ -292,14 +341,14 @@ void BassSubtract::ApplyFixBatches(std::vector<BassLaneFixes>& batches)
 
 // Applies one move to the lane's tiles. The fixes aimed inside the lane are applied here,
 // those aimed at another lane are left in `outgoing`; the packet's outcome is taken into
-// `outcome` before anything else can run on this worker.
-void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, int32_t worker, BassBlockResult& outcome,
+// `outcome` before anything else can run on this thread.
+void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& outcome,
                             std::vector<BassNormalFixItem>& outgoing)
 {
     outgoing.clear();
     SubtractPacket* packet = nullptr;
     const bool applied = Guard(entry.move->result, [&] {
-        packet = &PacketOf(worker);
+        packet = &PacketOf();
         for (const BassLanePiece& piece : entry.pieces)
             SubtTiles(*packet, *piece.block, piece.begin, piece.end);
     });
@@ -366,7 +415,11 @@ void BassSubtract::Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& do
     if (--move->pending != 0)
         return;
     FinishMove(move);
-    done.push_back(move);
+    try {
+        done.push_back(move);
+    } catch (...) {
+        missedWork_ = true;  // its ticket is closed by RunMissedWork
+    }
 }
 
 // The move's results, under the lane lock: its status, removed volume and changed window.
@@ -417,8 +470,13 @@ void BassSubtract::TryAdvance()
         advancing_.clear();
         while (!inFlight_.empty() && inFlight_.front()->finished) {
             BassMoveRecord* move = inFlight_.front();
+            try {
+                advancing_.push_back(move->ticket);
+            } catch (...) {
+                missedWork_ = true;  // the rest are closed by RunMissedWork
+                break;
+            }
             inFlight_.pop_front();
-            advancing_.push_back(move->ticket);
             Recycle(move);
         }
         if (advancing_.empty() && !advanceAgain_)
@@ -436,6 +494,38 @@ void BassSubtract::TryAdvance()
     lock.unlock();
     if (waiting)
         TryDistribute(-1);
+}
+
+// Runs on the calling thread, so that nothing need be listed: closing finished moves'
+// tickets hands on the ready moves, then every idle lane with work due is run. What fails
+// again meanwhile is looked for a few times more, the thread giving way between, then left
+// for the next thread through.
+void BassSubtract::RunMissedWork(int32_t worker)
+{
+    constexpr int kPasses = 8;
+    if (lookingForMissedWork)
+        return;
+    struct Looking {
+        Looking() { lookingForMissedWork = true; }
+        ~Looking() { lookingForMissedWork = false; }
+    } looking;
+    for (int pass = 0; pass < kPasses && missedWork_.load(std::memory_order_relaxed) && missedWork_.exchange(false);
+         ++pass) {
+        if (pass > 0)
+            std::this_thread::yield();
+        TryAdvance();
+        for (size_t lane = 0; lane < lanes_.size(); ++lane) {
+            {
+                Lock lock(laneLock_);
+                BassLane& l = lanes_[lane];
+                if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
+                    continue;
+                l.busy = true;
+            }
+            RunLane(lane, worker);
+        }
+        AdmitParked();
+    }
 }
 
 bool BassSubtract::HoldsTicket(BassTicket ticket) const

@@ -30,7 +30,14 @@ inline void CpuRelax()
 #endif
 }
 
+thread_local int32_t currentWorker = -1;
+
 } // namespace
+
+int32_t BassThreadPool::CurrentWorker()
+{
+    return currentWorker;
+}
 
 BassThreadPool& BassThreadPool::Instance()
 {
@@ -146,6 +153,7 @@ BassTask BassThreadPool::PopTask()
 
 void BassThreadPool::WorkerLoop(int index)
 {
+    currentWorker = index;
     Lock lock(mutex);
     for (;;) {
         if (slots[index]) {
@@ -206,9 +214,11 @@ BassTicket BassThreadPool::TakeSerialTicket()
         ticketFreed.wait(lock, [&] {
             return openTickets.size() <= ResumeLevel() || workers.empty() || stopping;
         });
-    BassTicket ticket = nextTicket++;
-    openTickets.push_back(ticket);
-    return ticket;
+    // Every open ticket has room for its pending task before it opens: a task that found
+    // none could not be queued and its ticket would never close.
+    pendingSerial.reserve(openTickets.size() + 1);
+    openTickets.push_back(nextTicket);
+    return nextTicket++;
 }
 
 size_t BassThreadPool::ResumeLevel() const
@@ -415,8 +425,8 @@ SL_API void slBassThreadPoolPushSerial(BassTicket ticket, BassTask task)
 SL_API void slBassThreadPoolPushSerial(BassTask task)
 {
     BassThreadPool& pool = BassThreadPool::Instance();
-    BassTicket ticket = pool.TakeSerialTicket();
-    pool.PushSerial(ticket, [&pool, task = std::move(task)](int32_t worker) {
+    // Made before the ticket is taken: without memory for it, no ticket is left open.
+    BassTask closing = [&pool, task = std::move(task)](int32_t worker) {
         try {
             task(worker);
         } catch (...) {
@@ -424,7 +434,8 @@ SL_API void slBassThreadPoolPushSerial(BassTask task)
             throw;
         }
         pool.AdvanceSerial();
-    });
+    };
+    pool.PushSerial(pool.TakeSerialTicket(), std::move(closing));
 }
 
 SL_API void slBassThreadPoolPushSerial(BassJob job) { slBassThreadPoolPushSerial(TaskFromJob(std::move(job))); }

@@ -28,6 +28,9 @@ public:
     void Start(int n);
     void Stop();
     uint32_t Size();
+    // The number of the worker running the calling thread, or -1 on any other thread (where
+    // tasks that found no room in the queues run under worker 0's number).
+    static int32_t CurrentWorker();
 
     void Push(int priority, BassTask task);
     void PushBatch(std::vector<BassTask> tasks, int priority);
