@@ -16,6 +16,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_text.h"
+#include "tx_allocation_watch.h"
 #include "tx_format.h"
 #include "stockengine/stock_engine.h"
 #include "tools/tool_files.h"
@@ -89,6 +90,13 @@ int64_t& memoryFailuresBeforeRun()
     return failures;
 }
 
+// The same for allocations that failed, said in words or not.
+int64_t& failedAllocationsBeforeRun()
+{
+    static int64_t failures = 0;
+    return failures;
+}
+
 void reportFailure(long number, long cause, int site, const std::wstring& detail)
 {
     ncSetErrorText(detail.c_str());
@@ -142,7 +150,8 @@ long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suf
     CEngineLockGuard lock;
     const std::vector<int32_t> works = listedWorks();
     // a stock that misses cuts would replace a good earlier file with a wrong one
-    const bool incomplete = msgMemoryFailuresReported() > memoryFailuresBeforeRun();
+    const bool incomplete = msgMemoryFailuresReported() > memoryFailuresBeforeRun() ||
+                            txFailedAllocations() > failedAllocationsBeforeRun();
     long first = 0;
     for (const int32_t id : works) {
         const std::wstring name = workFileName(prefix, suffix, id, works.size());
@@ -216,6 +225,7 @@ void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suff
     }
     backups.works.clear();
     memoryFailuresBeforeRun() = msgMemoryFailuresReported(); // the cut's run comes next
+    failedAllocationsBeforeRun() = txFailedAllocations();
 }
 
 void guiBatchGetDate(wchar_t* buffer, long size)

@@ -34,6 +34,7 @@
 #include "core/status_items.h"
 #include "dxf/dxf_overlay.h"
 #include "gui_engine.h"
+#include "tx_allocation_watch.h"
 #include "gui_files.h"
 #include "vml_machine.h"
 #include "handlers/axis_paths.h"
@@ -301,6 +302,7 @@ void initLibrarySettings()
 
 int guiInitDll(long flags)
 {
+    txWatchFailedAllocations(); // a run whose allocations failed must not pass for complete
     addMachineModelTexts();
     langRegisterBuiltinTexts();
     engResetDefinitionDefaults();

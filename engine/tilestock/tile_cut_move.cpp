@@ -44,6 +44,7 @@
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "tx_allocation_watch.h"
 #include "tx_math.h"
 
 namespace {
@@ -239,12 +240,15 @@ long wrkTileMillMove(TileCutRequest& r)
     const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);
     const bool wantCut = removes && (kindWarned || r.tool->contactReport);
     long cutResult = 0, bits = 0;
+    const int64_t failedAllocations = txFailedAllocations();
     const long status = txlLinMillStock(r.stock, r.tool, flags, r.start, r.end, &matrixA, &matrixB, &axisClass,
                                         colourIndex(r.tool), checkTolerance(r), wantCut ? &cutResult : nullptr,
                                         &bits);
     long result = 0;
     if (status < 0) {
-        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlErrNoMemory;
+        // a board left half-built by a failed allocation fails for what it looks like, not for memory
+        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlErrNoMemory ||
+                              txFailedAllocations() > failedAllocations;
         msgReport(noMemory ? kMsgDefaultNotBuilt : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
         result = 1;
     }

@@ -12,6 +12,7 @@
 #include "tilestock/bass_nodes.h"
 #include "tilestock/bass_subtract.h"
 #include "tilestock/tile_grid.h"
+#include "tx_allocation_watch.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ constexpr uint32_t kMaxRoom = 1u << 30; // well inside the room's 31 bits
 // Room for `needed` bars when `room` is too small: a quarter more, at least two.
 uint32_t GrownRoom(uint32_t room, uint32_t needed)
 {
-    if (needed > kMaxRoom)
+    if (needed > kMaxRoom) {
+        txNoteFailedAllocation();
         throw std::bad_alloc();
+    }
     const uint64_t grown = std::max<uint64_t>({needed, room + room / 4, 2});
     return static_cast<uint32_t>(std::min<uint64_t>(grown, kMaxRoom));
 }
@@ -63,8 +66,10 @@ void BassBarVector::Grow(uint32_t needed)
 {
     const uint32_t room = GrownRoom(capacity(), needed);
     void* grown = std::realloc(OwnsRoom() ? block_ : nullptr, sizeof(Block) + static_cast<size_t>(room) * sizeof(BassBar));
-    if (!grown)
+    if (!grown) {
+        txNoteFailedAllocation();
         throw std::bad_alloc();
+    }
     if (!OwnsRoom())
         *static_cast<Block*>(grown) = Block{0, 0, 0};
     block_ = static_cast<Block*>(grown);
