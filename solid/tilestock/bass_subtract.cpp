@@ -50,6 +50,13 @@ bool SmoothTriangle(const float* n)
     return true;
 }
 
+// A cut flattens a vertex it leaves, and fixes the neighbouring tile's normal at that
+// height, only where the tool's bars have a vertex of no width.
+bool HasVertexOfNoWidth(const BassBarVector& tool)
+{
+    return std::any_of(tool.begin(), tool.end(), [](const BassBar& b) { return b.Position() == 0; });
+}
+
 } // namespace
 
 // Blocks are as large as a packet holds whatever the window: every block reads all of the
@@ -434,11 +441,15 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
         for (auto& runs : map->runs)
             if (runs.size() < entries)
                 runs.resize(entries);
+        if (map->tips.size() < entries)
+            map->tips.resize(entries);
         map->bars.clear();
         std::sort(tile.tiles.begin(), tile.tiles.end());
         BassBarVector& out = packet.toolBars;
         for (long i : tile.tiles) {
             const int32_t t = TileIndex(tile, i);
+            uint8_t& tips = map->tips[static_cast<size_t>(i)];
+            tips = 0;
             for (int set = 0; set < 2; ++set) {
                 out.clear();
                 BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
@@ -447,12 +458,15 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
                 if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                                out) != 0)
                     out.clear();
+                if (HasVertexOfNoWidth(out))
+                    tips |= static_cast<uint8_t>(1u << set);
                 map->runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(map->bars.size()), out.size()};
                 map->bars.insert(map->bars.end(), out.begin(), out.end());
             }
             packet.cells.ClearCell(static_cast<int32_t>(i));
         }
-        map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]);
+        map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]) +
+                     map->tips.capacity();
     } catch (...) {
         barMaps_.Give(map);
         throw;
