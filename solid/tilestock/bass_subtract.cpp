@@ -23,9 +23,11 @@ constexpr int kRasterModeSubtract = 2;
 constexpr uint32_t kBarEndCollapsed = 0x02;
 constexpr int kPriorityShade = 1;
 // Tool bars built and not yet applied, per stock: a share for each worker, so that shading
-// runs as far ahead of the lanes as the workers can use, and never less than a small pool's.
+// runs as far ahead of the lanes as the workers can use, from a small pool's 4 MB up to
+// 16 MB, beyond which the lanes, not shading, hold the moves back.
 constexpr size_t kHeldBarBudgetPerWorker = size_t{2} << 20;
 constexpr size_t kHeldBarBudgetLeast = size_t{4} << 20;
+constexpr size_t kHeldBarBudgetMost = size_t{16} << 20;
 
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
@@ -84,7 +86,8 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 BassSubtract::BassSubtract(SLbass* stock)
     : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
       stock_(stock), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
-      barBudget_(std::max<size_t>(kHeldBarBudgetLeast, kHeldBarBudgetPerWorker * pool_.Size())), kickGate_(std::make_shared<KickGate>())
+      barBudget_(std::clamp<size_t>(kHeldBarBudgetPerWorker * pool_.Size(), kHeldBarBudgetLeast, kHeldBarBudgetMost)),
+      kickGate_(std::make_shared<KickGate>())
 {
     kickGate_->engine = this;
 }
