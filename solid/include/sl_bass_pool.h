@@ -28,7 +28,7 @@ SL_API uint32_t slBassThreadPoolGetSize();
 // Queues a task at the first priority.
 SL_API void slBassThreadPoolPush(BassTask task);
 SL_API void slBassThreadPoolPush(BassJob job);
-// Takes a serial ticket. While four per worker are open it blocks until a quarter of them
+// Takes a serial ticket. While eight per worker are open it blocks until a quarter of them
 // have closed.
 SL_API BassTicket slBassThreadPoolPushSerialTarget();
 // Queues a task under a ticket taken earlier; the caller closes the ticket once its work is done.

@@ -22,8 +22,12 @@ constexpr float kSmoothNormalTolerance = 0.001f;
 constexpr int kRasterModeSubtract = 2;
 constexpr uint32_t kBarEndCollapsed = 0x02;
 constexpr int kPriorityShade = 1;
-// Tool bars built and not yet applied, per stock.
-constexpr size_t kHeldBarBudget = size_t{4} << 20;
+// Tool bars built and not yet applied, per stock: a share for each worker, so that shading
+// runs as far ahead of the lanes as the workers can use, from a small pool's 4 MB up to
+// 16 MB, beyond which the lanes, not shading, hold the moves back.
+constexpr size_t kHeldBarBudgetPerWorker = size_t{2} << 20;
+constexpr size_t kHeldBarBudgetLeast = size_t{4} << 20;
+constexpr size_t kHeldBarBudgetMost = size_t{16} << 20;
 
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
@@ -48,6 +52,13 @@ bool SmoothTriangle(const float* n)
         if (std::fabs(n[3 + k] - n[k]) > kSmoothNormalTolerance || std::fabs(n[6 + k] - n[k]) > kSmoothNormalTolerance)
             return false;
     return true;
+}
+
+// A cut flattens a vertex it leaves, and fixes the neighbouring tile's normal at that
+// height, only where the tool's bars have a vertex of no width.
+bool HasVertexOfNoWidth(const BassBarVector& tool)
+{
+    return std::any_of(tool.begin(), tool.end(), [](const BassBar& b) { return b.Position() == 0; });
 }
 
 } // namespace
@@ -75,7 +86,8 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 BassSubtract::BassSubtract(SLbass* stock)
     : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
       stock_(stock), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
-      barBudget_(kHeldBarBudget), kickGate_(std::make_shared<KickGate>())
+      barBudget_(std::clamp<size_t>(kHeldBarBudgetPerWorker * pool_.Size(), kHeldBarBudgetLeast, kHeldBarBudgetMost)),
+      kickGate_(std::make_shared<KickGate>())
 {
     kickGate_->engine = this;
 }
@@ -442,11 +454,15 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
         for (auto& runs : map->runs)
             if (runs.size() < entries)
                 runs.resize(entries);
+        if (map->tips.size() < entries)
+            map->tips.resize(entries);
         map->bars.clear();
         std::sort(tile.tiles.begin(), tile.tiles.end());
         BassBarVector& out = packet.toolBars;
         for (long i : tile.tiles) {
             const int32_t t = TileIndex(tile, i);
+            uint8_t& tips = map->tips[static_cast<size_t>(i)];
+            tips = 0;
             for (int set = 0; set < 2; ++set) {
                 out.clear();
                 BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
@@ -455,12 +471,15 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
                 if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                                out) != 0)
                     out.clear();
+                if (HasVertexOfNoWidth(out))
+                    tips |= static_cast<uint8_t>(1u << set);
                 map->runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(map->bars.size()), out.size()};
                 map->bars.insert(map->bars.end(), out.begin(), out.end());
             }
             packet.cells.ClearCell(static_cast<int32_t>(i));
         }
-        map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]);
+        map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]) +
+                     map->tips.capacity();
     } catch (...) {
         barMaps_.Give(map);
         throw;

@@ -46,6 +46,9 @@ struct SubtractWorkingTile {
 struct BassBarMap {
     std::vector<BassBar> bars;
     std::vector<std::pair<uint32_t, uint32_t>> runs[2];  // first bar and count, by set and index
+    // By index, a bit per set (1 << set) whose tool bars have a vertex of no width: only
+    // there can the cut flatten a vertex and fix the normal of the neighbouring tile.
+    std::vector<uint8_t> tips;
     size_t bytes = 0;  // what the map holds, counted against the engine's budget
 
     BassBarSpan Of(int set, size_t index) const
@@ -101,11 +104,16 @@ struct BassLanePiece {
     uint32_t begin, end;
 };
 
+// The two lanes beside a lane, as indices of BassLaneEntry::reaches and BassLane::firstReaching.
+enum BassLaneSide { kBassLaneBelow = 0, kBassLaneAbove = 1 };
+constexpr uint64_t kBassNoSequence = ~uint64_t{0};
+
 // One move's work in one lane.
 struct BassLaneEntry {
     uint64_t sequence;
     BassMoveRecord* move;
     std::vector<BassLanePiece> pieces;
+    bool reaches[2] = {false, false};  // may post normal fixes to the lane below, above
 };
 
 // Normal fixes a move's cut in one lane aims at the boards of another.
@@ -116,13 +124,17 @@ struct BassLaneFixes {
 };
 
 // A band of whole tile rows whose boards one worker at a time changes, move after move in
-// push order. A move's normal fixes reach at most the next row, so only the lanes above and
-// below are waited for: a lane runs a move once both have finished every earlier move.
+// push order. A move's normal fixes reach at most the next row, and only from a board its
+// tool touches with a vertex of no width: a lane runs a move once neither lane beside it
+// holds an earlier entry that may still post a fix to it, so lanes whose moves hand
+// nothing across run ahead of each other.
 struct BassLane {
     std::deque<BassLaneEntry> entries;
     std::vector<BassLaneFixes> mailbox;
     bool busy = false;
-    uint64_t running = 0;  // the sequence of the entry being applied, 0 when none
+    // By side, the sequence of the first entry, running or queued, that may post fixes
+    // to the lane on that side; kBassNoSequence when none.
+    uint64_t firstReaching[2] = {kBassNoSequence, kBassNoSequence};
 };
 
 // Tile rows per lane. A finishing tool's footprint spans a few dozen rows: four-row lanes
@@ -277,7 +289,9 @@ private:
     void PushKick(BassTicket ticket);
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
-    uint64_t LowestPending(size_t lane) const;
+    // Notes where a queued entry's tiles may post fixes to the lanes beside.
+    void NoteReach(BassLaneEntry& entry, const BassBuiltBlock& block, size_t k, size_t lane) const;
+    void EntryDone(size_t lane);
     bool EntryRunnable(size_t lane) const;
     bool FixesDue(size_t lane) const;
     void Wake(size_t lane, std::vector<size_t>& wake);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kPriorityLane = 0;
-constexpr uint64_t kNoSequence = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kNoSequence = kBassNoSequence;
 constexpr size_t kNoLane = std::numeric_limits<size_t>::max();
 // Set while this thread looks for missed work: what fails again meanwhile is looked for by
 // the same loop, not beneath it, so that memory that stays short never deepens the stack.
@@ -49,24 +49,47 @@ size_t BassSubtract::LaneOfTile(int32_t tile) const
     return static_cast<size_t>((tile - 1) / tiles.nTileCntX / kBassLaneRows);
 }
 
-uint64_t BassSubtract::LowestPending(size_t lane) const
+// A fix crosses into the next lane from a board of the lane's bottom or top row: the Y
+// board towards the next row, or the X board of a row's end towards the row beyond it.
+void BassSubtract::NoteReach(BassLaneEntry& entry, const BassBuiltBlock& block, size_t k, size_t lane) const
 {
-    const BassLane& l = lanes_[lane];
-    if (l.running != 0)
-        return l.running;
-    return l.entries.empty() ? kNoSequence : l.entries.front().sequence;
+    const SubtractWorkingTile& tile = *block.tile;
+    const long local = tile.tiles[k];
+    const uint8_t tips = block.bars->tips[static_cast<size_t>(local)];
+    if (tips == 0)
+        return;
+    const long w = tile.x1 - tile.x0;
+    const long row = tile.y0 + (local - 1) / w, column = tile.x0 + (local - 1) % w;
+    const long bottom = static_cast<long>(lane) * kBassLaneRows;
+    const bool yTip = tips & (1u << 1), xTip = tips & 1u;
+    if (row == bottom && (yTip || (xTip && column == 0)))
+        entry.reaches[kBassLaneBelow] = true;
+    if (row == bottom + kBassLaneRows - 1 && (yTip || (xTip && column == stock_->pTiles->nTileCntX - 1)))
+        entry.reaches[kBassLaneAbove] = true;
 }
 
-// The lane's next move may run once the lanes beside it have finished every earlier move:
-// their fixes for those moves have then been posted.
+// The lane's next move may run once neither lane beside it holds an earlier entry that may
+// post a fix to it: every fix for the moves before has then been posted.
 bool BassSubtract::EntryRunnable(size_t lane) const
 {
     const BassLane& l = lanes_[lane];
     if (l.entries.empty())
         return false;
     const uint64_t next = l.entries.front().sequence;
-    return (lane == 0 || LowestPending(lane - 1) >= next) &&
-           (lane + 1 >= lanes_.size() || LowestPending(lane + 1) >= next);
+    return (lane == 0 || lanes_[lane - 1].firstReaching[kBassLaneAbove] >= next) &&
+           (lane + 1 >= lanes_.size() || lanes_[lane + 1].firstReaching[kBassLaneBelow] >= next);
+}
+
+// The lane's running entry is done: the first entry that may post fixes is the next one
+// queued that does.
+void BassSubtract::EntryDone(size_t lane)
+{
+    BassLane& l = lanes_[lane];
+    for (int side : {kBassLaneBelow, kBassLaneAbove}) {
+        const auto it = std::find_if(l.entries.begin(), l.entries.end(),
+                                     [side](const BassLaneEntry& e) { return e.reaches[side]; });
+        l.firstReaching[side] = it == l.entries.end() ? kNoSequence : it->sequence;
+    }
 }
 
 // Fixes of a move apply after the lane's own part of that move and before its next one.
@@ -235,13 +258,21 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
                     ++move->pending;
                     touched.push_back(lane);
                 }
-                l.entries.back().pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
+                BassLaneEntry& entry = l.entries.back();
+                entry.pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
                 ++block.piecesLeft;
-                k = end;
+                for (; k < end; ++k)
+                    NoteReach(entry, block, k, lane);
             }
         }
     } catch (...) {
         Fail(move->result, kSlErrNoMemory);  // the pieces not queued are not cut
+    }
+    for (size_t lane : touched) {
+        BassLane& l = lanes_[lane];
+        for (int side : {kBassLaneBelow, kBassLaneAbove})
+            if (l.entries.back().reaches[side] && l.firstReaching[side] == kNoSequence)
+                l.firstReaching[side] = move->sequence;
     }
     for (size_t lane : touched)
         Wake(lane, wake);
@@ -275,7 +306,6 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         if (run) {
             entry = std::move(l.entries.front());
             l.entries.pop_front();
-            l.running = entry.sequence;
         }
         if (!run && fixes.empty()) {
             l.busy = false;
@@ -300,8 +330,8 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
                     ReleaseBlock(*piece.block);
                     released = true;
                 }
-            l.running = 0;
             PostFixes(lane, entry, outcome, outgoing, wake);
+            EntryDone(lane);
             Settle(entry.move, done);
             if (lane > 0)
                 Wake(lane - 1, wake);

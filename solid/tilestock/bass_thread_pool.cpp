@@ -19,8 +19,9 @@ namespace {
 // it again costs about as long as a small task. An idle pool stops spinning soon after.
 constexpr auto kSpinBeforeParking = std::chrono::microseconds(30);
 // Moves handed on and not yet applied, per worker: enough for the lanes of tile rows to run
-// several moves apart without one waiting for the slowest at every move.
-constexpr size_t kOpenTicketsPerWorker = 4;
+// several moves apart without one waiting for the slowest at every move, and for shading
+// to keep the workers the lanes leave idle busy.
+constexpr size_t kOpenTicketsPerWorker = 8;
 
 // Tells the core the thread only waits, so that its sibling hyper-thread runs meanwhile.
 inline void CpuRelax()

@@ -3,7 +3,9 @@
 // each other normal fixes for thousands of moves, and the moves in flight fill the ticket
 // window and the tool-bar budget. Run with more workers than the machine has threads, the
 // workers are preempted at any point; the stock must still be byte for byte the one a
-// single worker cuts, and every move must report its cut.
+// single worker cuts, and every move must report its cut. The flat end's swept bottom
+// rarely leaves a vertex to flatten on a lane's edge row; the ball's curved walls leave
+// thousands, so a lane that runs past a fix its neighbour still owes it cuts another stock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,23 +60,22 @@ void AddPass(std::vector<Move>& moves, bool across, double lift)
     }
 }
 
-tagBassSweepTool FlatTool()
+tagBassSweepTool Tool(BassSweepEnd end)
 {
     tagBassSweepTool t;
-    t.end = BassSweepEnd::Flat;
+    t.end = end;
     t.radius = 2.5;
     t.height = 10;
     t.colour = 5;
     return t;
 }
 
-std::vector<uint8_t> CutWith(int workers, const std::vector<Move>& moves)
+std::vector<uint8_t> CutWith(int workers, const tagBassSweepTool& tool, const std::vector<Move>& moves)
 {
     slBassThreadPoolInit(workers);
     BassPtr stock = MakeBlockStock(kSide, kSide, 10, 0.1, 10);
     slBassSubtractInit(stock.get());
     BassSubtractResult* result = slBassSubtractCreateResult();
-    const tagBassSweepTool tool = FlatTool();
     for (const auto& [a, b] : moves)
         slBassSubtractPushSweep(stock.get(), slBassThreadPoolPushSerialTarget(), tool, a, b, result);
     EXPECT_EQ(slBassSubtractGetResult(*result), 1) << workers << " workers";
@@ -87,10 +88,14 @@ TEST(BassLanesStress, ALongRasterWithManyWorkersGivesTheStockOfOne)
     std::vector<Move> moves;
     AddPass(moves, false, 0);
     AddPass(moves, true, 0.2);
-    const std::vector<uint8_t> expected = CutWith(1, moves);
     const int oversubscribed = 2 * static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-    for (int workers : {8, oversubscribed})
-        EXPECT_EQ(CutWith(workers, moves), expected) << workers << " workers";
+    for (BassSweepEnd end : {BassSweepEnd::Flat, BassSweepEnd::Ball}) {
+        const tagBassSweepTool tool = Tool(end);
+        const std::vector<uint8_t> expected = CutWith(1, tool, moves);
+        for (int workers : {8, oversubscribed})
+            EXPECT_EQ(CutWith(workers, tool, moves), expected)
+                << workers << " workers, " << (end == BassSweepEnd::Ball ? "ball" : "flat") << " end";
+    }
     slBassThreadPoolInit(4);
 }
 

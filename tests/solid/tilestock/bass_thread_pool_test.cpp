@@ -176,20 +176,20 @@ TEST_F(PoolTest, TasksOfOneLaterTicketAreReleasedNewestFirst)
     slBassThreadPoolAdvanceSerial();
 }
 
-// Two workers leave eight tickets open; a taker held up by them goes on only once a quarter
-// have closed, so that it wakes once for several moves.
-TEST_F(PoolTest, TicketTakingBlocksAtFourPerWorkerAndResumesAQuarterLater)
+// Two workers leave sixteen tickets open; a taker held up by them goes on only once a
+// quarter have closed, so that it wakes once for several moves.
+TEST_F(PoolTest, TicketTakingBlocksAtEightPerWorkerAndResumesAQuarterLater)
 {
     slBassThreadPoolInit(2);
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 16; ++k)
         slBassThreadPoolPushSerialTarget();
-    auto ninth = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
-    EXPECT_EQ(ninth.wait_for(100ms), std::future_status::timeout);
-    slBassThreadPoolAdvanceSerial();
-    EXPECT_EQ(ninth.wait_for(100ms), std::future_status::timeout);
-    slBassThreadPoolAdvanceSerial();
-    EXPECT_EQ(ninth.get(), 8u);
-    for (int k = 0; k < 7; ++k)
+    auto next = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
+    for (int closed = 0; closed < 4; ++closed) {
+        EXPECT_EQ(next.wait_for(100ms), std::future_status::timeout) << closed << " closed";
+        slBassThreadPoolAdvanceSerial();
+    }
+    EXPECT_EQ(next.get(), 16u);
+    for (int k = 0; k < 13; ++k)
         slBassThreadPoolAdvanceSerial();
 }
 
@@ -272,7 +272,7 @@ TEST_F(PoolTest, TermRunsQueuedAndPendingSerialWork)
 TEST_F(PoolTest, TermReleasesBlockedTicketTakers)
 {
     slBassThreadPoolInit(1);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 8; ++k)
         slBassThreadPoolPushSerialTarget();
     auto taker = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
     EXPECT_EQ(taker.wait_for(50ms), std::future_status::timeout);
