@@ -612,3 +612,57 @@ long txlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t* path, double
         txl::AddDefaultHolder(magazine, holderDia, holderLength);
     return txl::BuildStations(magazine);
 }
+
+tagToolList* txlReadToolLine(const wchar_t* line, long* status)
+{
+    long result = kTxlErrArgument;
+    tagToolList* tool = nullptr;
+    tagToolMagazine* scratch = line ? txlCreateToolMagazine() : nullptr;
+    std::unique_ptr<tagSLitem[]> items(scratch ? new (std::nothrow) tagSLitem[kSlItemsPerLine] : nullptr);
+    if (scratch && !items)
+        result = kTxlErrNoRecordMemory;
+    if (items) {
+        std::vector<wchar_t> text(txl::kLineChars, L'\0');
+        std::copy_n(line, std::min(std::wcslen(line), text.size() - 1), text.begin());
+        wchar_t comment[txl::kCommentChars];
+        txl::ReadState state{scratch, nullptr, true};
+        txl::ReadLine(state, text.data(), items.get(), comment);
+        tool = scratch->toolList && scratch->toolList->letter == L'T' ? scratch->toolList : nullptr;
+        if (tool) {
+            scratch->toolList = tool->next;
+            tool->next = nullptr;
+            result = kTxlOk;
+        } else if (scratch->errorList) {
+            result = scratch->errorList->code; // why the line makes no tool
+        }
+    }
+    txlDestroyToolMagazine(scratch);
+    if (status)
+        *status = result;
+    return tool;
+}
+
+long txlPutTool(tagToolMagazine* magazine, tagToolList* tool)
+{
+    if (!magazine || !tool || tool->letter != L'T') {
+        txlFreeToolList(tool);
+        return kTxlErrArgument;
+    }
+    tagToolStation* station = new (std::nothrow) tagToolStation{};
+    if (!station) {
+        txlFreeToolList(tool);
+        return kTxlErrNoRecordMemory;
+    }
+    txlDeleteToolStation(magazine, tool->number);
+    magazine->toolList = txlDeleteToolList(magazine->toolList, txlExistToolList(magazine, tool->number, L'T'));
+    tagToolList** end = &magazine->toolList;
+    while (*end)
+        end = &(*end)->next;
+    *end = tool;
+    station->number = tool->number;
+    station->tool = tool;
+    station->holder = txlGetHolder(magazine->holderList, tool->holderNo);
+    station->next = magazine->stationList;
+    magazine->stationList = station;
+    return kTxlOk;
+}
