@@ -16,6 +16,7 @@
 #include "macro/fanuc_cnc.h"
 #include "plat_files.h"
 #include "sl_text_items.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tx_file.h"
@@ -112,6 +113,9 @@ bool writeToolFile(const std::wstring& path, const std::wstring& line)
     return file.Close();
 }
 
+// The defined tool's removed volume is listed like that of the tools CUTVOLUME switched on.
+void markForCutVolume(tagToolList& tool) { tool.cutVolumeFlag = stkCutVolumeSwitch() ? 1 : 0; }
+
 // The dialects without a tool file define the tool in the path's own magazine, in the place
 // of a tool 99 it may hold. False, with the reader's code of the fault, when the definition
 // makes no tool: the magazine and the mounted tool stay as they were.
@@ -120,6 +124,7 @@ bool putIntoMagazine(long channel, const ToolDefinition& d, long* status)
     tagToolList* tool = txlReadToolLine(toolLine(d).c_str(), status);
     if (!tool)
         return false;
+    markForCutVolume(*tool);
     ChannelToolRecord& record = toolChannelRecord(channel);
     if (!record.magazine && toolCreateMagazine(channel) != kToolOk) {
         txlFreeToolList(tool);
@@ -193,12 +198,14 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
         report(kNcDataBadArgument, dialect_.messageFunction, 0);
         return;
     }
-    if (!txlExistToolList(magazine, kEntoolToolNumber, L'T')) {
+    tagToolList* tool = txlExistToolList(magazine, kEntoolToolNumber, L'T');
+    if (!tool) {
         status = magazine->errorList ? magazine->errorList->code : kTxlErrArgument;
         txlDestroyToolMagazine(magazine);
         report(status, dialect_.messageFunction, 0);
         return;
     }
+    markForCutVolume(*tool);
     toolClearCurrentStation(channel, 1);
     if (record.magazine)
         txlDestroyToolMagazine(record.magazine);

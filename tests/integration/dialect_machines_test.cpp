@@ -3,6 +3,7 @@
 // batch's error count are held against figures worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,11 @@ protected:
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
     double cutVolume() const { return batch_.cutVolume(); }
+    std::vector<std::string> cutVolumeRows() const { return csvLines(readBytes(batch_.file(L"part.csv"))); }
     // The length of each move the cut-volume file lists.
     std::vector<double> moveLengths() const
     {
-        const std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"part.csv")));
+        const std::vector<std::string> rows = cutVolumeRows();
         std::vector<double> lengths;
         for (size_t i = 1; i + 1 < rows.size(); ++i)
             lengths.push_back(csvNumberAt(rows[i], 4));
@@ -57,6 +59,28 @@ TEST_F(DialectMachineRun, HeidenhainRndCutsTheRoundedCorner)
     const double r = 5.0, length = 45.0 + kPi / 2.0 * 5.0 + 25.0;
     const double exact = (2.0 * r * length + kPi * r * r) * 2.0;
     EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+}
+
+// ENTOOL defines a D10 bull-nose mill with a corner radius of 2 as tool 99, on a definition
+// with a tool file for it and on one without: it plunges 1 deep into the box at (10, 20) and
+// slots to X60. Across the slot the 3 wide flat bottom and the corner arcs w(z) =
+// sqrt(4 - (2 - z)^2) over the depth sweep 6 + 2 (2 pi / 3 - sqrt 3 / 2); the two ends add
+// the tool's own volume down to the depth, pi (9 + 4 pi - 3 sqrt 3 + 5 / 3).
+TEST_F(DialectMachineRun, TheEntoolToolCutsAndTheCutVolumeFileListsIt)
+{
+    const double section = 6.0 + 2.0 * (2.0 * kPi / 3.0 - std::sqrt(3.0) / 2.0);
+    const double ends = kPi * (9.0 + 4.0 * kPi - 3.0 * std::sqrt(3.0) + 5.0 / 3.0);
+    const double exact = 50.0 * section + ends; // 479.50
+    for (const char* machine : {"fanuc_mill.mch", "fanuc_16m.mch"}) {
+        SCOPED_TRACE(machine);
+        run(machine, "%\nO1000\nG90 G21 G17 G40 G49 G80\nENTOOL BULLNOSE 10 50 20 2 0 0 0 3\nS3000 M03 M08\n"
+                     "G00 X10. Y20. Z35.\nG01 Z29. F300.\nX60. F600.\nG00 Z50.\nM30\n%\n");
+        EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+        const std::vector<std::string> rows = cutVolumeRows();
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[1].substr(0, 6), "1,T99,");
+        EXPECT_NEAR(csvNumberAt(rows[3], 2), exact, 0.005 * exact) << "the total";
+    }
 }
 
 // A hole drilled after a datum shift to (50, 40) and a rotation by 90 degrees: X+20 Y+0 lands
