@@ -386,9 +386,10 @@ int64_t prgNextProgramHeader(int64_t position)
             if (!onlySkipMarks && depth == 0 && c != x.commentStart && !blockEnd(c))
                 continue; // past the block's start only comments and its end matter
             if (depth > 0) {
-                if (blockEnd(c)) {
+                if (blockEnd(c)) { // the comment ends with its block: the search goes on after it
                     ncReportOpenComment(blockStart);
-                    return kNoIndex;
+                    depth = 0;
+                    break;
                 }
                 depth += c == x.commentStart ? 1 : c == x.commentEnd ? -1 : 0;
                 continue;
