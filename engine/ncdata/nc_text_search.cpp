@@ -274,8 +274,8 @@ void ncReportOpenComment(int64_t blockStart)
     for (int64_t i = blockStart; !isBlockEnd(at(i)) && detail.size() < kBlockDetailChars; ++i)
         detail += at(i);
     ncSetErrorText(detail.c_str());
-    const long serial = msgReport(kMsgCommentOpenAtEnd, 0, 0, kMsgNoBlockPosition);
-    msgSetBlockOffset(serial, static_cast<int32_t>(blockStart - text().prgTextStart - 1));
+    const MsgAtBlockScope atTheBlock(static_cast<int32_t>(blockStart - text().prgTextStart - 1));
+    msgReport(kMsgCommentOpenAtEnd, 0, 0, 0);
 }
 
 int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)

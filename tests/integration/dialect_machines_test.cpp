@@ -21,11 +21,14 @@ protected:
     {
         const ProgramOutcome outcome =
             batch_.run(machine, program, "HOLECHECK on\nCUTVOLUME on\nCUT part.h\nHOLECHECK report holes.csv\n");
+        output_ = outcome.output;
         // a run error is the report's and the exit status's
         ASSERT_EQ(outcome.status, result.rfind("0,", 0) == 0 ? 0 : kBatchRanWithErrorsExit) << outcome.output;
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
     double cutVolume() const { return batch_.cutVolume(); }
+    // What the run wrote on its standard output and error.
+    const std::string& output() const { return output_; }
     std::vector<std::string> cutVolumeRows() const { return csvLines(readBytes(batch_.file(L"part.csv"))); }
     // The length of each move the cut-volume file lists.
     std::vector<double> moveLengths() const
@@ -46,6 +49,7 @@ protected:
 
 private:
     const MachineBatch batch_{};
+    std::string output_;
 };
 
 // The D10 end mill runs 2 deep along X from (10, 20) to (60, 20), RND R5, then along Y to
@@ -81,6 +85,21 @@ TEST_F(DialectMachineRun, TheEntoolToolCutsAndTheCutVolumeFileListsIt)
         EXPECT_EQ(rows[1].substr(0, 6), "1,T99,");
         EXPECT_NEAR(csvNumberAt(rows[3], 2), exact, 0.005 * exact) << "the total";
     }
+}
+
+// A comment left open in a block after M30 is told at its own line of the program, and the
+// program O1234 behind it is still found: the D10 end mill's slot 2 deep from X10 to X40.
+TEST_F(DialectMachineRun, AnOpenCommentIsToldAtItsLineAndTheProgramsAfterItAreFound)
+{
+    run("fanuc_mill.mch",
+        "%\nO1000\nG90 G17 G54\nT1 M06\nM98 P1234\nM30\nG00 X10. (OPEN COMMENT\nO1234\nG00 X10. Y40. Z35. S3000 M03 M08\n"
+        "G01 Z28. F300.\nX40. F600.\nG00 Z35.\nM99\n%\n",
+        "1,0,3\n");
+    EXPECT_NE(output().find("part.h:7: error -2034: A comment is not closed before the end of its block"),
+              std::string::npos)
+        << output();
+    const double slot = (2.0 * 5.0 * 30.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), slot, 0.005 * slot);
 }
 
 // A hole drilled after a datum shift to (50, 40) and a rotation by 90 degrees: X+20 Y+0 lands
