@@ -529,20 +529,25 @@ void PrepareMagazine(tagToolMagazine* magazine, double holderDia, double holderL
     AddDefaultHolder(magazine, holderDia, holderLength);
 }
 
+// A station of the tool's number that holds the tool in its holder.
+long AddStation(tagToolMagazine* magazine, tagToolList* tool)
+{
+    tagToolStation* station = new (std::nothrow) tagToolStation{};
+    if (!station)
+        return kTxlErrNoRecordMemory;
+    station->number = tool->number;
+    station->tool = tool;
+    station->holder = txlGetHolder(magazine->holderList, tool->holderNo);
+    station->next = magazine->stationList;
+    magazine->stationList = station;
+    return kTxlOk;
+}
+
 long BuildStations(tagToolMagazine* magazine)
 {
-    for (tagToolList* r = magazine->toolList; r; r = r->next) {
-        if (r->letter != L'T')
-            continue;
-        tagToolStation* station = new (std::nothrow) tagToolStation{};
-        if (!station)
+    for (tagToolList* r = magazine->toolList; r; r = r->next)
+        if (r->letter == L'T' && AddStation(magazine, r) != kTxlOk)
             return kTxlErrNoRecordMemory;
-        station->number = r->number;
-        station->tool = r;
-        station->holder = txlGetHolder(magazine->holderList, r->holderNo);
-        station->next = magazine->stationList;
-        magazine->stationList = station;
-    }
     return kTxlOk;
 }
 
@@ -648,21 +653,11 @@ long txlPutTool(tagToolMagazine* magazine, tagToolList* tool)
         txlFreeToolList(tool);
         return kTxlErrArgument;
     }
-    tagToolStation* station = new (std::nothrow) tagToolStation{};
-    if (!station) {
-        txlFreeToolList(tool);
-        return kTxlErrNoRecordMemory;
-    }
     txlDeleteToolStation(magazine, tool->number);
     magazine->toolList = txlDeleteToolList(magazine->toolList, txlExistToolList(magazine, tool->number, L'T'));
     tagToolList** end = &magazine->toolList;
     while (*end)
         end = &(*end)->next;
     *end = tool;
-    station->number = tool->number;
-    station->tool = tool;
-    station->holder = txlGetHolder(magazine->holderList, tool->holderNo);
-    station->next = magazine->stationList;
-    magazine->stationList = station;
-    return kTxlOk;
+    return txl::AddStation(magazine, tool);
 }
