@@ -102,6 +102,14 @@ TEST_F(DialectMachineRun, AnOpenCommentIsToldAtItsLineAndTheProgramsAfterItAreFo
     EXPECT_NEAR(cutVolume(), slot, 0.005 * slot);
 }
 
+// While a call runs, the block it returns to is marked in the text in place of its line end:
+// a message of the called program still names its own line.
+TEST_F(DialectMachineRun, AMessageInACalledProgramNamesItsLine)
+{
+    run("fanuc_mill.mch", "%\nO1000\nM98 P1234\nM30\nO1234\nG00 X10.\n#3000=44\nM99\n%\n", "1,0,3\n");
+    EXPECT_NE(output().find("part.h:7: error -2099"), std::string::npos) << output();
+}
+
 // A hole drilled after a datum shift to (50, 40) and a rotation by 90 degrees: X+20 Y+0 lands
 // at (50, 60), and the hole report lists it there.
 TEST_F(DialectMachineRun, HeidenhainRotationMovesTheHoleAndTheReportFollows)
