@@ -72,6 +72,13 @@ TXL_API long txlGetTaperMillType(const tagToolList* record);
 // set); holderDia and holderLength size the default holder 0.
 TXL_API long txlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t* path, double holderDia,
                                   double holderLength, bool append);
+// One tool line, as a tool file holds it, read into a new record of its own (the caller's, to
+// free or to put into a magazine); null when the line makes no tool, with the reader's code
+// of the fault in status.
+TXL_API tagToolList* txlReadToolLine(const wchar_t* line, long* status);
+// The magazine takes the tool record with a station of its own: a tool of that number it
+// held goes, with its station, so nothing may still have that station mounted.
+TXL_API long txlPutTool(tagToolMagazine* magazine, tagToolList* tool);
 // Writes the magazine as a tool file (replacing the file only once it is complete).
 // With changeLengths, milling tools in use are written with the length baseLength plus
 // their allowance. kTxlOk, kTxlErrArgument, kTxlErrCreate (read-only target, missing

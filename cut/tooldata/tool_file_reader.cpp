@@ -529,20 +529,25 @@ void PrepareMagazine(tagToolMagazine* magazine, double holderDia, double holderL
     AddDefaultHolder(magazine, holderDia, holderLength);
 }
 
+// A station of the tool's number that holds the tool in its holder.
+long AddStation(tagToolMagazine* magazine, tagToolList* tool)
+{
+    tagToolStation* station = new (std::nothrow) tagToolStation{};
+    if (!station)
+        return kTxlErrNoRecordMemory;
+    station->number = tool->number;
+    station->tool = tool;
+    station->holder = txlGetHolder(magazine->holderList, tool->holderNo);
+    station->next = magazine->stationList;
+    magazine->stationList = station;
+    return kTxlOk;
+}
+
 long BuildStations(tagToolMagazine* magazine)
 {
-    for (tagToolList* r = magazine->toolList; r; r = r->next) {
-        if (r->letter != L'T')
-            continue;
-        tagToolStation* station = new (std::nothrow) tagToolStation{};
-        if (!station)
+    for (tagToolList* r = magazine->toolList; r; r = r->next)
+        if (r->letter == L'T' && AddStation(magazine, r) != kTxlOk)
             return kTxlErrNoRecordMemory;
-        station->number = r->number;
-        station->tool = r;
-        station->holder = txlGetHolder(magazine->holderList, r->holderNo);
-        station->next = magazine->stationList;
-        magazine->stationList = station;
-    }
     return kTxlOk;
 }
 
@@ -611,4 +616,48 @@ long txlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t* path, double
     if (!append && !txlGetHolderList(magazine, 0))
         txl::AddDefaultHolder(magazine, holderDia, holderLength);
     return txl::BuildStations(magazine);
+}
+
+tagToolList* txlReadToolLine(const wchar_t* line, long* status)
+{
+    long result = kTxlErrArgument;
+    tagToolList* tool = nullptr;
+    tagToolMagazine* scratch = line ? txlCreateToolMagazine() : nullptr;
+    std::unique_ptr<tagSLitem[]> items(scratch ? new (std::nothrow) tagSLitem[kSlItemsPerLine] : nullptr);
+    if (scratch && !items)
+        result = kTxlErrNoRecordMemory;
+    if (items) {
+        std::vector<wchar_t> text(txl::kLineChars, L'\0');
+        std::copy_n(line, std::min(std::wcslen(line), text.size() - 1), text.begin());
+        wchar_t comment[txl::kCommentChars];
+        txl::ReadState state{scratch, nullptr, true};
+        txl::ReadLine(state, text.data(), items.get(), comment);
+        tool = scratch->toolList && scratch->toolList->letter == L'T' ? scratch->toolList : nullptr;
+        if (tool) {
+            scratch->toolList = tool->next;
+            tool->next = nullptr;
+            result = kTxlOk;
+        } else if (scratch->errorList) {
+            result = scratch->errorList->code; // why the line makes no tool
+        }
+    }
+    txlDestroyToolMagazine(scratch);
+    if (status)
+        *status = result;
+    return tool;
+}
+
+long txlPutTool(tagToolMagazine* magazine, tagToolList* tool)
+{
+    if (!magazine || !tool || tool->letter != L'T') {
+        txlFreeToolList(tool);
+        return kTxlErrArgument;
+    }
+    txlDeleteToolStation(magazine, tool->number);
+    magazine->toolList = txlDeleteToolList(magazine->toolList, txlExistToolList(magazine, tool->number, L'T'));
+    tagToolList** end = &magazine->toolList;
+    while (*end)
+        end = &(*end)->next;
+    *end = tool;
+    return txl::AddStation(magazine, tool);
 }

@@ -287,7 +287,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-2031, L"The program of the modal call is already registered on this level."},
     {-2032, L"The machine definition does not list this G or M code, or binds no function to this motion word."},
     {-2033, L"A clamped axis moves."},
-    {-2034, L"A comment is not closed before the end of the program."},
+    {-2034, L"A comment is not closed before the end of its block (found while looking for the programs in the text)."},
     {-2035, L"The compensated turning move has no motion."},
     {-2036, L"The compensated turning move has zero length."},
     {-2037, L"The compensation mode needs diameter mode."},

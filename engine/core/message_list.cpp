@@ -32,6 +32,7 @@ std::wstring g_traceLine;
 tagMessage g_remembered{};
 int64_t g_errorsReported = 0;
 int64_t g_memoryFailures = 0;
+int32_t g_blockOverride = -1; // the block MsgAtBlockScope names, -1 for the running one
 
 constexpr int kLogCodePage = 932;
 
@@ -255,11 +256,13 @@ void fillRecord(MessageNode* node, long code, long location, int32_t kind, int32
 {
     tagMessage& m = node->msg;
     // offset 0 is the program's first block: a message there has its block too
-    const int32_t blockPosition = (flags & kMsgNoBlockPosition) ? -1 : prgCurrentBlockOffset();
+    const bool otherBlock = g_blockOverride >= 0 && !(flags & kMsgNoBlockPosition);
+    const int32_t blockPosition =
+        (flags & kMsgNoBlockPosition) ? -1 : otherBlock ? g_blockOverride : prgCurrentBlockOffset();
     if (blockPosition >= 0) {
         m.blockPosition = blockPosition;
         m.callerPosition = callerOffset();
-        m.ibn = engRunState().blockIndex;
+        m.ibn = otherBlock ? -1 : engRunState().blockIndex; // the run's block number is the running block's
     } else {
         m.ibn = -1;
     }
@@ -577,15 +580,8 @@ long msgSetPosition(long serial, const txpos* position, long positionKind)
     return 0;
 }
 
-long msgSetBlockOffset(long serial, int32_t blockOffset)
-{
-    MessageNode* n = serial < 1 ? nullptr : recordOfSerial(serial);
-    if (!n)
-        return kEngFailed;
-    n->msg.blockPosition = blockOffset;
-    n->msg.callerPosition = callerOffset();
-    return 0;
-}
+MsgAtBlockScope::MsgAtBlockScope(int32_t blockOffset) : saved_(g_blockOverride) { g_blockOverride = blockOffset; }
+MsgAtBlockScope::~MsgAtBlockScope() { g_blockOverride = saved_; }
 
 long msgSetLinkedRecord(long serial, long number)
 {

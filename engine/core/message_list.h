@@ -148,9 +148,19 @@ MessageNode* msgFindBySerial(long serial);
 MessageNode* msgFindByDisplayNo(long displayNo);
 long msgSetPosition(long serial, const txpos* position, long positionKind);
 long msgSetLinkedRecord(long serial, long number);
-// The record points at a block other than the running one (its offset from the start of the
-// program text, minus 1), with the running level's calling block beside it.
-long msgSetBlockOffset(long serial, int32_t blockOffset);
+// While it lives, the messages reported point at a block other than the running one (its
+// offset from the start of the program text, minus 1), with the running level's calling
+// block beside it: a search that reads ahead of the run names the block it found.
+class MsgAtBlockScope {
+public:
+    explicit MsgAtBlockScope(int32_t blockOffset);
+    ~MsgAtBlockScope();
+    MsgAtBlockScope(const MsgAtBlockScope&) = delete;
+    MsgAtBlockScope& operator=(const MsgAtBlockScope&) = delete;
+
+private:
+    int32_t saved_;
+};
 long msgSetCauseLocation(long location);
 // Sum of the per-kind counts of the kinds in the mask; -1 without a list.
 long msgCountKinds(long mask);

@@ -1,7 +1,8 @@
 // ENTOOL: a macro statement defines the cutting tool. The definition becomes a one-line
 // tool file "__TMP_FOR_ENTOOL_.tol" in the user's data folder, written through the safe
 // temporary path of the text-file class, from which the path's magazine is rebuilt with
-// tool 99 loaded.
+// tool 99 loaded. The dialects without a tool file read the same line into the path's
+// magazine as its tool 99. A definition that makes no tool is said and changes nothing.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,13 +14,14 @@
 #include "handlers/handler_support.h"
 #include "handlers/tool_change.h"
 #include "macro/fanuc_cnc.h"
-#include "motion/mof_records.h"
 #include "plat_files.h"
 #include "sl_text_items.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_magazine.h"
+#include "txl_status_codes.h"
 #include "txl_types.h"
 #include "tx_math.h"
 
@@ -111,6 +113,29 @@ bool writeToolFile(const std::wstring& path, const std::wstring& line)
     return file.Close();
 }
 
+// The defined tool's removed volume is listed like that of the tools CUTVOLUME switched on.
+void markForCutVolume(tagToolList& tool) { tool.cutVolumeFlag = stkCutVolumeSwitch() ? 1 : 0; }
+
+// The dialects without a tool file define the tool in the path's own magazine, in the place
+// of a tool 99 it may hold. False, with the reader's code of the fault, when the definition
+// makes no tool: the magazine and the mounted tool stay as they were.
+bool putIntoMagazine(long channel, const ToolDefinition& d, long* status)
+{
+    tagToolList* tool = txlReadToolLine(toolLine(d).c_str(), status);
+    if (!tool)
+        return false;
+    markForCutVolume(*tool);
+    ChannelToolRecord& record = toolChannelRecord(channel);
+    if (!record.magazine && toolCreateMagazine(channel) != kToolOk) {
+        txlFreeToolList(tool);
+        *status = kTxlErrNoMemory;
+        return false;
+    }
+    toolClearCurrentStation(channel, 1); // the station may be the tool 99 that goes
+    *status = txlPutTool(record.magazine, tool);
+    return *status == kTxlOk;
+}
+
 } // namespace
 
 void CNCFanucBase::RunEntool(const std::wstring& rest)
@@ -151,14 +176,16 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
     } else {
         d = lastDefinition();
     }
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    long status = kTxlOk;
     if (dialect_.entoolForm == kEntoolShort) {
+        if (!putIntoMagazine(channel, d, &status)) {
+            report(status, dialect_.messageFunction, 0);
+            return;
+        }
         loadDefinedTool();
-        ToolDefinitionValues values{};
-        std::copy_n(d.p.begin(), values.size(), values.begin());
-        mofPutToolDefinition(values);
         return;
     }
-    const long channel = toolChannelOfPath(ncCurrentPath());
     ChannelToolRecord& record = toolChannelRecord(channel);
     // the path keeps its magazine until the new one is built
     tagToolMagazine* magazine = txlCreateToolMagazine();
@@ -171,6 +198,14 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
         report(kNcDataBadArgument, dialect_.messageFunction, 0);
         return;
     }
+    tagToolList* tool = txlExistToolList(magazine, kEntoolToolNumber, L'T');
+    if (!tool) {
+        status = magazine->errorList ? magazine->errorList->code : kTxlErrArgument;
+        txlDestroyToolMagazine(magazine);
+        report(status, dialect_.messageFunction, 0);
+        return;
+    }
+    markForCutVolume(*tool);
     toolClearCurrentStation(channel, 1);
     if (record.magazine)
         txlDestroyToolMagazine(record.magazine);

@@ -274,8 +274,8 @@ void ncReportOpenComment(int64_t blockStart)
     for (int64_t i = blockStart; !isBlockEnd(at(i)) && detail.size() < kBlockDetailChars; ++i)
         detail += at(i);
     ncSetErrorText(detail.c_str());
-    const long serial = msgReport(kMsgCommentOpenAtEnd, 0, 0, kMsgNoBlockPosition);
-    msgSetBlockOffset(serial, static_cast<int32_t>(blockStart - text().prgTextStart - 1));
+    const MsgAtBlockScope atTheBlock(static_cast<int32_t>(blockStart - text().prgTextStart - 1));
+    msgReport(kMsgCommentOpenAtEnd, 0, 0, 0);
 }
 
 int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)
@@ -386,9 +386,10 @@ int64_t prgNextProgramHeader(int64_t position)
             if (!onlySkipMarks && depth == 0 && c != x.commentStart && !blockEnd(c))
                 continue; // past the block's start only comments and its end matter
             if (depth > 0) {
-                if (blockEnd(c)) {
+                if (blockEnd(c)) { // the comment ends with its block: the search goes on after it
                     ncReportOpenComment(blockStart);
-                    return kNoIndex;
+                    depth = 0;
+                    break;
                 }
                 depth += c == x.commentStart ? 1 : c == x.commentEnd ? -1 : 0;
                 continue;

@@ -55,9 +55,14 @@ long programLineAt(int64_t position)
         counted = text.prgTextStart + 1;
         line = 1;
     }
-    for (; counted < position; ++counted)
-        if (prgCharAt(counted) == L'\n')
+    // the run marks the ends of the blocks it stops or returns at in place of their line ends
+    const SyntaxChars& x = text.syntax;
+    const bool marksEndLines = x.endOfBlock == L'\n';
+    for (; counted < position; ++counted) {
+        const wchar_t c = prgCharAt(counted);
+        if (c == L'\n' || (marksEndLines && c != 0 && (c == x.stopMark1 || c == x.stopMark2 || c == x.stopMark3)))
             ++line;
+    }
     return line;
 }
 

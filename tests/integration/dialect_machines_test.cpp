@@ -3,6 +3,7 @@
 // batch's error count are held against figures worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,19 @@ protected:
     {
         const ProgramOutcome outcome =
             batch_.run(machine, program, "HOLECHECK on\nCUTVOLUME on\nCUT part.h\nHOLECHECK report holes.csv\n");
+        output_ = outcome.output;
         // a run error is the report's and the exit status's
         ASSERT_EQ(outcome.status, result.rfind("0,", 0) == 0 ? 0 : kBatchRanWithErrorsExit) << outcome.output;
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
     double cutVolume() const { return batch_.cutVolume(); }
+    // What the run wrote on its standard output and error.
+    const std::string& output() const { return output_; }
+    std::vector<std::string> cutVolumeRows() const { return csvLines(readBytes(batch_.file(L"part.csv"))); }
     // The length of each move the cut-volume file lists.
     std::vector<double> moveLengths() const
     {
-        const std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"part.csv")));
+        const std::vector<std::string> rows = cutVolumeRows();
         std::vector<double> lengths;
         for (size_t i = 1; i + 1 < rows.size(); ++i)
             lengths.push_back(csvNumberAt(rows[i], 4));
@@ -44,6 +49,7 @@ protected:
 
 private:
     const MachineBatch batch_{};
+    std::string output_;
 };
 
 // The D10 end mill runs 2 deep along X from (10, 20) to (60, 20), RND R5, then along Y to
@@ -57,6 +63,51 @@ TEST_F(DialectMachineRun, HeidenhainRndCutsTheRoundedCorner)
     const double r = 5.0, length = 45.0 + kPi / 2.0 * 5.0 + 25.0;
     const double exact = (2.0 * r * length + kPi * r * r) * 2.0;
     EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+}
+
+// ENTOOL defines a D10 bull-nose mill with a corner radius of 2 as tool 99, on a definition
+// with a tool file for it and on one without: it plunges 1 deep into the box at (10, 20) and
+// slots to X60. Across the slot the 3 wide flat bottom and the corner arcs w(z) =
+// sqrt(4 - (2 - z)^2) over the depth sweep 6 + 2 (2 pi / 3 - sqrt 3 / 2); the two ends add
+// the tool's own volume down to the depth, pi (9 + 4 pi - 3 sqrt 3 + 5 / 3).
+TEST_F(DialectMachineRun, TheEntoolToolCutsAndTheCutVolumeFileListsIt)
+{
+    const double section = 6.0 + 2.0 * (2.0 * kPi / 3.0 - std::sqrt(3.0) / 2.0);
+    const double ends = kPi * (9.0 + 4.0 * kPi - 3.0 * std::sqrt(3.0) + 5.0 / 3.0);
+    const double exact = 50.0 * section + ends; // 479.50
+    for (const char* machine : {"fanuc_mill.mch", "fanuc_16m.mch"}) {
+        SCOPED_TRACE(machine);
+        run(machine, "%\nO1000\nG90 G21 G17 G40 G49 G80\nENTOOL BULLNOSE 10 50 20 2 0 0 0 3\nS3000 M03 M08\n"
+                     "G00 X10. Y20. Z35.\nG01 Z29. F300.\nX60. F600.\nG00 Z50.\nM30\n%\n");
+        EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+        const std::vector<std::string> rows = cutVolumeRows();
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[1].substr(0, 6), "1,T99,");
+        EXPECT_NEAR(csvNumberAt(rows[3], 2), exact, 0.005 * exact) << "the total";
+    }
+}
+
+// A comment left open in a block after M30 is told at its own line of the program, and the
+// program O1234 behind it is still found: the D10 end mill's slot 2 deep from X10 to X40.
+TEST_F(DialectMachineRun, AnOpenCommentIsToldAtItsLineAndTheProgramsAfterItAreFound)
+{
+    run("fanuc_mill.mch",
+        "%\nO1000\nG90 G17 G54\nT1 M06\nM98 P1234\nM30\nG00 X10. (OPEN COMMENT\nO1234\nG00 X10. Y40. Z35. S3000 M03 M08\n"
+        "G01 Z28. F300.\nX40. F600.\nG00 Z35.\nM99\n%\n",
+        "1,0,3\n");
+    EXPECT_NE(output().find("part.h:7: error -2034: A comment is not closed before the end of its block"),
+              std::string::npos)
+        << output();
+    const double slot = (2.0 * 5.0 * 30.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), slot, 0.005 * slot);
+}
+
+// While a call runs, the block it returns to is marked in the text in place of its line end:
+// a message of the called program still names its own line.
+TEST_F(DialectMachineRun, AMessageInACalledProgramNamesItsLine)
+{
+    run("fanuc_mill.mch", "%\nO1000\nM98 P1234\nM30\nO1234\nG00 X10.\n#3000=44\nM99\n%\n", "1,0,3\n");
+    EXPECT_NE(output().find("part.h:7: error -2099"), std::string::npos) << output();
 }
 
 // A hole drilled after a datum shift to (50, 40) and a rotation by 90 degrees: X+20 Y+0 lands

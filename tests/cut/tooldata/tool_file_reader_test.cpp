@@ -261,6 +261,39 @@ TEST(ToolFileReader, StationsBindEachToolToItsHolder)
     EXPECT_EQ(stations, 2);
 }
 
+// A tool defined by one line joins a loaded magazine: it takes the place of the tool of its
+// number and that tool's station; a line that makes no tool leaves the magazine as it was.
+TEST(ToolFileReader, OneLineReplacesTheToolOfItsNumber)
+{
+    ToolFileFixture file;
+    ASSERT_EQ(file.Read("/3 STD_HOLDER 20 30\nT1 FLAT 10 /3\nT99 BALL 8\n"), 0);
+    tagToolMagazine* m = file.magazine();
+    long status = 0;
+    EXPECT_EQ(txlReadToolLine(L"T99 BULLNOSE 10 0 50 2 0", &status), nullptr) << "edge above the length";
+    EXPECT_EQ(status, kTxlErrMillLine);
+    EXPECT_EQ(txlReadToolLine(L"T99 bullnose 10 50 20 2", &status), nullptr);
+    EXPECT_EQ(status, kTxlErrArgument);
+    EXPECT_EQ(txlExistToolList(m, 99, L'T')->kind, kToolBall);
+
+    tagToolList* tool = txlReadToolLine(L"T99 BULLNOSE 10 50 20 2 3", &status);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(status, kTxlOk);
+    ASSERT_EQ(txlPutTool(m, tool), kTxlOk);
+    const tagToolList* t99 = txlExistToolList(m, 99, L'T');
+    EXPECT_EQ(t99, tool);
+    EXPECT_DOUBLE_EQ(t99->param3, 2);
+    EXPECT_EQ(txlGetToolStation(m, 99)->tool, tool);
+    EXPECT_EQ(txlGetToolStation(m, 99)->holder, txlGetHolderList(m, 0));
+    EXPECT_EQ(txlGetToolStation(m, 1)->holder, txlGetHolderList(m, 3));
+    int tools = 0, stations = 0;
+    for (const tagToolList* r = m->toolList; r; r = r->next)
+        ++tools;
+    for (const tagToolStation* s = m->stationList; s; s = s->next)
+        ++stations;
+    EXPECT_EQ(tools, 2);
+    EXPECT_EQ(stations, 2);
+}
+
 TEST(ToolFileReader, SharedFixtureHoldsTheMillingTools)
 {
     tagToolMagazine* m = txlCreateToolMagazine();

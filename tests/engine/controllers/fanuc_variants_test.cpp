@@ -30,7 +30,11 @@
 #include "macro/macro_values.h"
 #include "macro/program_flow.h"
 #include "macro/variable_list_slots.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_status_codes.h"
 #include "support/record_codes.h"
 
 namespace {
@@ -277,27 +281,52 @@ TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
 {
     struct Case {
         const char* controller;
-        bool loads;
-        bool toolRecord; // the short form puts the definition as a tool record
-    } cases[] = {{"FANUC_16M", true, true}, {"FANUC_T", true, true}, {"FANUC_CNCEX", false, false}};
+        bool loads; // the short form defines the tool in the path's magazine
+    } cases[] = {{"FANUC_16M", true}, {"FANUC_T", true}, {"FANUC_CNCEX", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         loadController(c.controller);
+        ASSERT_EQ(toolLoadTolFile(0, writeFile("T1 FLAT 10 50 20\nT99 BALL 6 40 10\n", L"tol-").c_str(), 0), kToolOk);
         ncToolState().currentToolNumber = 0;
-        runWhole("O1\nENTOOL BULLNOSE 10 0 50 2 0 0 0\nM30\n");
+        runWhole("O1\nT1 M06\nENTOOL BULLNOSE 10 50 20 2 0 0 0 3\nM30\n");
         EXPECT_EQ(ncToolState().currentToolNumber == 99, c.loads);
+        // loading tool 99 puts the defined tool's data, in place of the magazine's T99
         long definitions = 0;
-        // loading tool 99 puts the magazine's record of it (none here) before the definition
         for (const MofRecord& r : mofRecordedMotions())
             if (r.code == kToolDefinitionRecord && r.values[0] == 90003 * 1e8 + 99) {
                 ++definitions;
                 EXPECT_EQ(r.values[1], 10.0);
-                EXPECT_EQ(r.values[3], 50.0);
+                EXPECT_EQ(r.values[2], 50.0);
+                EXPECT_EQ(r.values[3], 20.0);
+                EXPECT_EQ(r.values[6], 2.0) << "the corner radius";
             }
-        EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
+        EXPECT_EQ(definitions, c.loads ? 1 : 0);
+        EXPECT_NE(txlExistToolList(toolChannelRecord(0).magazine, 1, L'T'), nullptr) << "the magazine's other tools stay";
         for (long code : reported())
             EXPECT_GE(code, 0) << "the statement's items are not read again as words";
         EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().engWorkFolder + L"__TMP_FOR_ENTOOL_.tol")));
+    }
+}
+
+// A definition whose values make no tool (a cutting length above the tool's length) is said,
+// and the tool in the spindle stays, on either form.
+TEST_F(FanucVariantRun, AnEntoolThatMakesNoToolKeepsTheToolInPlace)
+{
+    struct Case {
+        const char* controller;
+        long location;
+    } cases[] = {{"FANUC_16M", 0x1A}, {"FANUC_CNC", 0x1D}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ASSERT_EQ(toolLoadTolFile(0, writeFile("T1 FLAT 10 50 20\n", L"tol-").c_str(), 0), kToolOk);
+        runWhole("O1\nT1 M06\nENTOOL BULLNOSE 10 0 50 2 0 0 0\nM30\n");
+        ASSERT_NE(message(kTxlErrMillLine), nullptr);
+        EXPECT_EQ(message(kTxlErrMillLine)->location, c.location);
+        EXPECT_EQ(timesReported(kMsgToolNotInToolFile), 0);
+        EXPECT_EQ(ncToolState().currentToolNumber, 1);
+        EXPECT_NE(txlExistToolList(toolChannelRecord(0).magazine, 1, L'T'), nullptr);
+        EXPECT_EQ(txlExistToolList(toolChannelRecord(0).magazine, 99, L'T'), nullptr);
     }
 }
 

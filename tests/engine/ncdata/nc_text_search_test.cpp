@@ -6,6 +6,7 @@
 #include "gui_messages.h"
 #include "core/run_options.h"
 #include "engine/macro/call_fixture.h"
+#include "engine_status_codes.h"
 #include "ncdata/nc_text_search.h"
 
 namespace {
@@ -37,16 +38,20 @@ TEST_F(NcTextSearch, ProgramHeadersStandAtTheStartOfTheirBlock)
     EXPECT_EQ(prgNextProgramHeader(find(L"O3000")), find(L"O3000"));
     EXPECT_EQ(prgNextProgramHeader(find(L"O3000") + 1), -1);
 
-    loadProgram("G0\n(OPEN\nO100\n");
-    EXPECT_EQ(prgNextProgramHeader(1), -1);
+    // a comment left open ends with its block; one open at the end of the text ends the search
+    loadProgram("G0\n(OPEN\nO100\nG0 (OPEN AT THE END");
+    EXPECT_EQ(prgNextProgramHeader(1), find(L"O100"));
     EXPECT_TRUE(reported(kMsgCommentOpenAtEnd));
+    EXPECT_EQ(prgNextProgramHeader(find(L"O100") + 1), -1);
 }
 
 // A call makes the run index its programs; the comment left open on the way is reported
-// with its block, so the message leads the GUI to it.
+// with its block, so the message leads the GUI to it, and the programs after it are found.
 TEST_F(NcTextSearch, AnOpenCommentsMessagePointsAtItsBlock)
 {
-    run("M98 P100\nM30\nG0 (OPEN\nO100\nM99\n");
+    run("M98 P100\nM30\nG0 (OPEN\nO100\n#100=44\nM99\n");
+    EXPECT_FALSE(reported(kMsgCallProgramNotFound));
+    EXPECT_EQ(variable(100), 44.0);
     const MessageNode* found = nullptr;
     for (const MessageNode* n = msgList()->first; n; n = n->next)
         if (n->msg.code == kMsgCommentOpenAtEnd)
