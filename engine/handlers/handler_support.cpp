@@ -75,7 +75,9 @@ double ncGetAxisWordValue(wchar_t letter)
     if (!w.present)
         return 0.0;
     const double v = ncScaledValue(w);
-    return (w.diameterMode & 1) ? v * 2.0 : v;
+    // A diameter word was halved to its radius; doubled back only where the engine halves
+    // the X offsets again on applying them (turning), so the radius is stored otherwise.
+    return ncTurningMachine() && (w.diameterMode & 1) ? v * 2.0 : v;
 }
 
 std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)

@@ -44,17 +44,28 @@ double setOrAdd(double stored, double value) { return ncModal().incrementalMode 
 
 constexpr wchar_t kWorkOffsetLetters[kWorkOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
 
+// On a lathe U is the incremental X: a block that wrote U but no X holds in X the target U
+// led to from the tool's position, which is no offset.
+bool uStandsForX()
+{
+    return presentWord(L'U') && presentWord(L'X') && !ncBlockWordsAsRead().at(L'X').present;
+}
+
 // G10 L2/L20: the nine axis values of a work-offset record (the first axes only, assigned
-// whatever the mode, for the G10 that sets the current work system).
+// whatever the mode, for the G10 that sets the current work system). A U that stands for X
+// adds to the X offset.
 void setWorkOffsetRecord(int record, uint32_t axes = kWorkOffsetAxes, bool assign = false)
 {
+    const bool incrementalX = uStandsForX();
     for (uint32_t i = 0; i < axes; ++i) {
-        const BlockWord* w = presentWord(kWorkOffsetLetters[i]);
+        const bool byU = incrementalX && i == 0;
+        const wchar_t letter = byU ? L'U' : kWorkOffsetLetters[i];
+        const BlockWord* w = incrementalX && kWorkOffsetLetters[i] == L'U' ? nullptr : presentWord(letter);
         double stored = 0.0;
         const wchar_t code = macroWorkOffsetAxisCode(i);
         if (w && workOffsetGetAxisValue(record, code, &stored)) {
-            const double value = dataValue(kWorkOffsetLetters[i], *w);
-            workOffsetSetAxisValue(record, code, assign ? value : setOrAdd(stored, value));
+            const double value = dataValue(letter, *w);
+            workOffsetSetAxisValue(record, code, byU ? stored + value : assign ? value : setOrAdd(stored, value));
         }
     }
 }

@@ -37,6 +37,7 @@ struct Case {
     const char* endsAt;  // the position the batch prints after the run, or null
     std::vector<Hole> holes = {};
     double dwellSeconds = kNoDwell; // the report's other time, when the row checks it
+    const char* edition = "-qor_%_";
 };
 
 struct Outcome {
@@ -75,7 +76,7 @@ Outcome runCase(const Case& c)
                    "REPORT time report.csv\nEXIT\n");
     Outcome out;
     out.run = runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                         {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "manager.txt"});
+                         {c.edition, "-batchmode", "-batch", "run.txb", "-batchmanager", "manager.txt"});
     out.report = readBytes(folder.file(L"manager.txt"));
     out.holes = csvLines(readBytes(folder.file(L"holes.csv")));
     if (!out.holes.empty())
@@ -139,6 +140,10 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
         std::snprintf(program, sizeof program, seicosExtra, row);
         check({"G10 L20 and G54.1 P on a lathe", "seicos_t.mch", program, 0, endsAt});
     }
+    // G91 G10 adds to the offset on a mill, nothing doubled: G55 X at 20 + 5
+    check({"G91 G10 L2 P2", "fanuc_mill.mch",
+           "G10 L2 P2 X20. Y10. Z-100.\nG91\nG10 L2 P2 X5.\nG90 G55 G00 X10. Y20. Z130.\nM30\n", 0,
+           "X35.0000, Y30.0000, Z30.0000"});
     // M99 P100 returns to N100: N90 and its move to X90 are passed over
     check({"M99 P100", "meldas_m.mch",
            "%\nO1000\nG90 G54 G00 X0 Y0 Z50.\nM98 P2000\nN90 G00 X90.\nN100 G00 Y70.\nM30\nO2000\nG00 X10.\nM99 P100\n%\n",
@@ -169,6 +174,31 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     // TOSNUC sets offsets with G58 and G59: G10 is refused and sets nothing
     check({"TOSNUC G10", "tosnuc_m.mch", "G10 L2 P1 X50.\nG90 G54 G00 X10. Y10. Z50.\nM30\n", 1,
            "X10.0000, Y10.0000, Z50.0000"});
+}
+
+// On a lathe programmed in diameter a G10 work offset's X is a diameter too, on the tile and
+// the turning edition alike: X4. moves the work's zero 2 out, so G55 X40. ends at radius 22;
+// U, the incremental X, adds its diameter to the offset wherever the tool stands.
+TEST(ControlDialects, LatheWorkOffsetXIsADiameter)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        const char* endsAt;
+    } cases[] = {
+        {"G10 L2 P2 X4.", "G10 L2 P2 X4.\nG55 G00 X40. Z5.\nM30\n", "X22.0000, Y0.0000, Z5.0000"},
+        {"G10 L2 P2 U4. away from X0", "G00 X30. Z5.\nG10 L2 P2 U4.\nG55 G00 X40. Z5.\nM30\n",
+         "X22.0000, Y0.0000, Z5.0000"},
+        {"X4. Z3. then U-2.", "G10 L2 P2 X4. Z3.\nG10 L2 P2 U-2.\nG55 G00 X40. Z5.\nM30\n",
+         "X21.0000, Y0.0000, Z8.0000"},
+        {"X4. then X6.", "G10 L2 P2 X4.\nG10 L2 P2 X6.\nG55 G00 X40. Z5.\nM30\n", "X23.0000, Y0.0000, Z5.0000"},
+    };
+    for (const char* machine : {"fanuc_t.mch", "seicos_t.mch"})
+        for (const char* edition : {"-qor_%_", "-dravik_%_"})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(edition);
+                check({c.name, machine, c.program, 0, c.endsAt, {}, kNoDwell, edition});
+            }
 }
 
 // The M2A's G22 block is a list of settings and its calls hand A to #101: #500 = 1.5 puts

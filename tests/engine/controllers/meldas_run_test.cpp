@@ -10,6 +10,7 @@
 #include "controllers/meldas_m2a.h"
 #include "ncdata/block_words.h"
 #include "macro/program_flow.h"
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
 #include "data_machine_run.h"
@@ -707,8 +708,14 @@ protected:
     void SetUp() override
     {
         MeldasRun::SetUp();
+        engState().turning = true; // a lathe's offsets hold diameters where turning halves them
         loadDataMachine("meldas_500l.mch");
         toolOffsetMemory().lathe = OffsetMemory::latheTables(); // other tests' values stay in the memory
+    }
+    void TearDown() override
+    {
+        engState().turning = false;
+        MeldasRun::TearDown();
     }
     static double lathe(size_t table, size_t n) { return toolOffsetMemory().lathe[table][n - 1]; }
 };

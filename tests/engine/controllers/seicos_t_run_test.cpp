@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controllers/seicos_t_hook.h"
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
@@ -18,8 +19,14 @@ protected:
     void SetUp() override
     {
         DataMachineRun::SetUp();
+        engState().turning = true; // a lathe's offsets hold diameters where turning halves them
         loadDataMachine("seicos_t.mch");
         ASSERT_EQ(cncSelection().cncDialectHook, seicosHook);
+    }
+    void TearDown() override
+    {
+        engState().turning = false;
+        DataMachineRun::TearDown();
     }
     static double workOffsetX(int set)
     {
