@@ -16,6 +16,9 @@ constexpr long kMsgArcPerTurnMismatch = -2008;
 
 // A straight move from start to end (machine points of the tool tip), in steps.
 long motionExecLinear(PathMotion& path, int16_t motionType, int32_t pathClass, txpos start, txpos end);
+// What that move leaves where its one step only moves the path on (a pre-scan without
+// cutting): the step points, the last-step flag and the path's last step point.
+void motionExecLinearPathOnly(PathMotion& path, const txpos& start, const txpos& end);
 // Accounts the cut of one analysed step from previous to point; before is the volume the
 // step's accounting opened with.
 void motAccountCutStep(double before, const txpos& previous, const txpos& point);

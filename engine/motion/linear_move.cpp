@@ -122,6 +122,15 @@ long motionExecLinear(PathMotion& path, int16_t motionType, int32_t pathClass, t
     return 0;
 }
 
+void motionExecLinearPathOnly(PathMotion& path, const txpos& start, const txpos& end)
+{
+    CurrentMove& m = motionExecState();
+    motStepState().flagWord = kStepFlagLast;
+    path.lastStepPoint = end;
+    m.prevStepPoint = start;
+    m.stepPoint = end;
+}
+
 void motAccountCutStep(double before, const txpos& previous, const txpos& point)
 {
     if (motSinks().accountCutStep)

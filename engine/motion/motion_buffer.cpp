@@ -127,6 +127,20 @@ void emptyBuffer()
     mofExecMotion(ExecutedRecord{kind, values, count, motionType, pathClass});
 }
 
+// A line of the pre-scan taken as executeTaken would take it, its execution the short way.
+void takePreScanLine(const double* values, int16_t motionType, int pathClass)
+{
+    ++motPreScanLineSwitch().lines;
+    MotionBuffer& b = mofBuffer();
+    b.stepFlags = 0;
+    StepState& s = motStepState();
+    s.newRecord = true;
+    s.rotaryMove = false;
+    s.steps.clear();
+    motExecPreScanLine(values, motionType, pathClass);
+    emptyBuffer();
+}
+
 // A record the buffer cannot take is reported and dropped; the buffer is emptied so that
 // the records after it still run.
 long refuseRecord()
@@ -136,6 +150,12 @@ long refuseRecord()
 }
 
 } // namespace
+
+PreScanLineSwitch& motPreScanLineSwitch()
+{
+    static PreScanLineSwitch lever;
+    return lever;
+}
 
 MotionBuffer& mofBuffer()
 {
@@ -210,7 +230,12 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     // Where it keeps no copy of the records and the steps only move the path on, nothing
     // reads a record's values or the buffer's count: the record goes to the executor as put.
     if (run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath()) {
-        executeTaken(code, values, motionType, lineKind);
+        // a hole's line tells the hole sink where it lies: that goes the whole way
+        if (code == motRecordCode(MotionRecordKind::Line) && motPreScanLineSwitch().enabled &&
+            !mofCycleMarks().holeRecord)
+            takePreScanLine(values, motionType, lineKind);
+        else
+            executeTaken(code, values, motionType, lineKind);
         return 0;
     }
     if (b.count == 0)

@@ -23,6 +23,13 @@ struct MotionBuffer {
     uint32_t stepFlags = 0; // header flags the steps of the record in execution set
 };
 MotionBuffer& mofBuffer();
+// Whether the pre-scan takes its line records the short way (motExecPreScanLine), and how
+// many it took so; off, every record goes the executor's whole way (for comparing them).
+struct PreScanLineSwitch {
+    bool enabled = true;
+    uint64_t lines = 0;
+};
+PreScanLineSwitch& motPreScanLineSwitch();
 // Sizes the buffer once and empties it (run start).
 void mofResetBuffer();
 

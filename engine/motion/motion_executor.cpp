@@ -468,6 +468,23 @@ void motExecMotion(const ExecutedRecord& record)
         motRunExtents().grow(m.end, m.end);
 }
 
+void motExecPreScanLine(const double* values, int16_t motionType, int32_t pathClass)
+{
+    CurrentMove& m = motionExecState();
+    PathMotion& path = motPathMotion();
+    m.stepCount = 1;
+    m.stepIndex = 0;
+    m.kind = MotionRecordKind::Line;
+    m.pathLength = 0.0;
+    m.start = path.lastPosition;
+    m.end = toMachine(pointAt(values));
+    path.sequenceNumber = 0.0; // a line record carries none
+    motionExecLinearPathOnly(path, m.start, m.end);
+    motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
+    path.lastPosition = m.end;
+    motRunExtents().grow(m.end, m.end);
+}
+
 void ncGetWorkPositionXYZ(txpos* out)
 {
     // Without lathe offsets and work shifts the work position is the path's position, in

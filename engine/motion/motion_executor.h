@@ -20,6 +20,10 @@ struct ExecutedRecord {
 };
 
 void motExecMotion(const ExecutedRecord& record);
+// A line record of the pre-scan whose steps only move the path on: the end point, the
+// accounting and the extents as executing the record gives them, without its generic
+// execution (kind dispatch, step loop, step update). The caller owns the buffer's side.
+void motExecPreScanLine(const double* values, int16_t motionType, int32_t pathClass);
 void ncGetWorkPositionXYZ(txpos* out);
 
 // The tool position a current-position record carries: the machine position of the

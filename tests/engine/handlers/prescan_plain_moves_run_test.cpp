@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/position_transforms.h"
+#include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_status_items.h"
@@ -172,3 +173,109 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
 }
 
 } // namespace
+
+namespace {
+
+// What executing a line record leaves in the motion state, beyond what the handlers read.
+struct MotionAfter {
+    MotionRecordKind kind{};
+    txpos start{}, end{}, prevStepPoint{}, stepPoint{}, lastPosition{}, lastStepPoint{};
+    int32_t stepCount = 0, stepIndex = 0;
+    double pathLength = 0.0, sequenceNumber = 0.0;
+    int16_t flagWord = 0;
+    bool newRecord = false, rotaryMove = false;
+    size_t steps = 0;
+    RunTotals totals;
+    int32_t bufferCount = 0;
+    size_t bufferTaken = 0;
+    uint32_t stepFlags = 0;
+};
+
+MotionAfter motionAfter()
+{
+    const CurrentMove& m = motionExecState();
+    const PathMotion& path = motPathMotion();
+    const StepState& s = motStepState();
+    const MotionBuffer& b = mofBuffer();
+    return {m.kind, m.start, m.end, m.prevStepPoint, m.stepPoint, path.lastPosition, path.lastStepPoint,
+            m.stepCount, m.stepIndex, m.pathLength, path.sequenceNumber, s.flagWord, s.newRecord, s.rotaryMove,
+            s.steps.size(), motRunTotals(), b.count, b.taken, b.stepFlags};
+}
+
+void expectSameMotion(const MotionAfter& a, const MotionAfter& b)
+{
+    EXPECT_EQ(a.kind, b.kind);
+    for (const auto& [p, q] : {std::pair{a.start, b.start}, std::pair{a.end, b.end},
+                               std::pair{a.prevStepPoint, b.prevStepPoint}, std::pair{a.stepPoint, b.stepPoint},
+                               std::pair{a.lastPosition, b.lastPosition}, std::pair{a.lastStepPoint, b.lastStepPoint},
+                               std::pair{a.totals.previousDirection, b.totals.previousDirection}})
+        EXPECT_TRUE(samePoint(p, q)) << p.x << ' ' << p.y << ' ' << p.z << " / " << q.x << ' ' << q.y << ' ' << q.z;
+    EXPECT_EQ(a.stepCount, b.stepCount);
+    EXPECT_EQ(a.stepIndex, b.stepIndex);
+    EXPECT_EQ(a.pathLength, b.pathLength);
+    EXPECT_EQ(a.sequenceNumber, b.sequenceNumber);
+    EXPECT_EQ(a.flagWord, b.flagWord);
+    EXPECT_EQ(a.newRecord, b.newRecord);
+    EXPECT_EQ(a.rotaryMove, b.rotaryMove);
+    EXPECT_EQ(a.steps, b.steps);
+    EXPECT_EQ(a.totals.rapidLength, b.totals.rapidLength);
+    EXPECT_EQ(a.totals.rapidTime, b.totals.rapidTime);
+    EXPECT_EQ(a.totals.cutLength, b.totals.cutLength);
+    EXPECT_EQ(a.totals.cutTime, b.totals.cutTime);
+    EXPECT_EQ(a.bufferCount, b.bufferCount);
+    EXPECT_EQ(a.bufferTaken, b.bufferTaken);
+    EXPECT_EQ(a.stepFlags, b.stepFlags);
+}
+
+} // namespace
+
+// Without a copy of the records (a batch run) the pass executes its line records the short
+// way: after every block the motion state, the totals and what the handlers read must be
+// what the executor's whole way leaves, whatever frame the points go through.
+TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        bool shortLines; // whether some line records go the short way
+    } cases[] = {
+        {"rapid, cutting, incremental, no travel",
+         "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG90G00X0.\n", true},
+        {"after an arc, feed changes", "G01X10.F300.\nG02X20.Y10.R10.\nG01Y30.F1200.\nG03X10.Y40.I-10.J0.\nG00Z9.\n",
+         true},
+        {"work offset and length offset", "G55G00X10.Y10.\nG43H1Z5.\nG01Z-1.F100.\nG49G54G00Z20.\n", true},
+        {"rotated and scaled coordinates", "G68X0Y0R30.\nG01X10.Y5.F300.\nG51X0Y0P2.\nG00X3.Y4.\nG50G69X1.\n", true},
+        // a drilled hole's lines tell the hole sink where it lies: they go the whole way
+        {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG80G00X0.\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = std::string("G90G17G00X0Y0Z0\n") + c.program;
+        std::string prefix;
+        for (size_t at = 0, next; (next = program.find('\n', at)) != std::string::npos; at = next + 1) {
+            prefix += program.substr(at, next + 1 - at);
+            SCOPED_TRACE(prefix);
+            PreScanLineSwitch& lever = motPreScanLineSwitch();
+            PassState handlers[2];
+            MotionAfter motion[2];
+            uint64_t shortLines[2] = {};
+            for (const bool on : {true, false}) {
+                mofSetRecordCapacity(0);
+                lever.enabled = on;
+                const uint64_t before = lever.lines;
+                uint64_t viaShortWay = 0;
+                handlers[on] = passOver(prefix, true, viaShortWay);
+                motion[on] = motionAfter();
+                shortLines[on] = lever.lines - before;
+                lever.enabled = true;
+                mofSetRecordCapacity(kMofRecordCopyCapacity);
+            }
+            expectSame(handlers[true], handlers[false]);
+            expectSameMotion(motion[true], motion[false]);
+            EXPECT_EQ(shortLines[false], 0u);
+            if (prefix == program && c.shortLines) {
+                EXPECT_GT(shortLines[true], 0u);
+            }
+        }
+    }
+}
