@@ -52,7 +52,7 @@ using QtPump = QtTest;
 
 TEST_F(QtPump, ABurstFromAWorkerArrivesInOrderWhileQtEventsStillRun)
 {
-    constexpr long kBurst = 20000;
+    constexpr long kBurst = 100000; // long enough to outlast a few of the timer's periods
     Recorder window;
     // Qt's own 5 ms timer stands in for input: it must keep firing during the burst.
     QElapsedTimer clock;
@@ -74,6 +74,7 @@ TEST_F(QtPump, ABurstFromAWorkerArrivesInOrderWhileQtEventsStillRun)
         for (long i = 0; i < kBurst; ++i)
             PostMessageW(window.hwnd, WM_APP, i, 0);
     });
+    const qint64 burstStart = clock.elapsed();
     qt_->ProcessEventsFor(20000, [&] { return window.seen.size() == kBurst; });
     worker.join();
     const qint64 drained = clock.elapsed();
@@ -84,7 +85,9 @@ TEST_F(QtPump, ABurstFromAWorkerArrivesInOrderWhileQtEventsStillRun)
         ASSERT_EQ(window.seen[i], i) << "posting order";
     EXPECT_GT(after.fullBatches, before.fullBatches) << "a burst is cut into batches";
     EXPECT_LT(after.wakes - before.wakes, kBurst / 4) << "one pending wake absorbs the posts behind it";
-    EXPECT_GT(qtTicksDuringBurst, 0) << "Qt events run between batches";
+    // a burst drained within two of the timer's periods leaves it no room to fire
+    if (drained - burstStart >= 10)
+        EXPECT_GT(qtTicksDuringBurst, 0) << "Qt events run between batches";
     std::printf("[pump] batch %d: %ld messages in %lld ms, %ld wakes, Qt timer ran %d times during the burst, "
                 "longest gap %lld ms\n",
                 TxQtBackend::kPumpBatch, kBurst, static_cast<long long>(drained), after.wakes - before.wakes,
