@@ -70,7 +70,13 @@ void expectSame(const PassState& shortWay, const PassState& full)
     EXPECT_EQ(shortWay.modalFunction, full.modalFunction);
     EXPECT_EQ(shortWay.modalDef, full.modalDef);
     EXPECT_EQ(shortWay.modalCode, full.modalCode);
-    EXPECT_EQ(std::memcmp(&shortWay.travel, &full.travel, sizeof(TravelRange)), 0);
+    // field by field: the record's padding bytes carry nothing and need not match
+    EXPECT_EQ(shortWay.travel.trackingOn, full.travel.trackingOn);
+    EXPECT_TRUE(samePoint(shortWay.travel.travelMin, full.travel.travelMin));
+    EXPECT_TRUE(samePoint(shortWay.travel.travelMax, full.travel.travelMax));
+    EXPECT_EQ(shortWay.travel.empty, full.travel.empty);
+    EXPECT_EQ(shortWay.travel.toolLowestZ, full.travel.toolLowestZ);
+    EXPECT_EQ(shortWay.travel.displayOffsetTracked, full.travel.displayOffsetTracked);
 }
 
 class PlainMovePass : public ProgramRun {
