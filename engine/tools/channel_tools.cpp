@@ -74,6 +74,13 @@ void unloadStation(ChannelToolRecord& r)
 
 std::array<ChannelToolRecord, kToolChannels>& toolMagazineRecords() { return g_channels; }
 ChannelToolRecord& toolChannelRecord(long channel) { return g_channels[static_cast<size_t>(channel)]; }
+
+void toolMarkCutVolume(tagToolMagazine& magazine, int16_t on)
+{
+    for (tagToolList* tool = magazine.toolList; tool; tool = tool->next)
+        if (tool->letter == L'T')
+            tool->cutVolumeFlag = on;
+}
 tagToolList*& toolCurrentEntry() { return g_currentEntry; }
 tagHolderList*& toolCurrentHolder() { return g_currentHolder; }
 double& toolGridPitch() { return g_gridPitch; }

@@ -42,6 +42,8 @@ struct ChannelToolRecord {
 // The twelve records (channels 0 to 11) and the engine-wide tool interface cursors.
 std::array<ChannelToolRecord, kToolChannels>& toolMagazineRecords();
 ChannelToolRecord& toolChannelRecord(long channel);
+// Sets the cut-volume mark of every milling and turning tool (T) of the magazine.
+void toolMarkCutVolume(tagToolMagazine& magazine, int16_t on);
 tagToolList*& toolCurrentEntry();
 tagHolderList*& toolCurrentHolder();
 

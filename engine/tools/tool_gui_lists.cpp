@@ -14,6 +14,7 @@
 #include "core/program_text.h"
 #include "core/status_items.h"
 #include "gui_tools.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_gui_state.h"
@@ -201,6 +202,9 @@ int guiLoadTolFile(long channel, const wchar_t* path, long buildView, long add)
         return static_cast<int>(result);
     }
     sortLists(channel);
+    // tools loaded while the cut volume is recorded are recorded as those it found
+    if (stkCutVolumeSwitch() && toolChannelRecord(channel).magazine)
+        toolMarkCutVolume(*toolChannelRecord(channel).magazine, 1);
     if (buildView)
         toolViewBuild(channel);
     return static_cast<int>(checkLoadedTools(channel, result));

@@ -20,9 +20,7 @@ long guiBatchSetCutVolume(int16_t on)
     if (!magazine || !magazine->toolList)
         return on ? kEngFailed : 0;
     stkCutVolumeSwitch() = on != 0;
-    for (tagToolList* tool = magazine->toolList; tool; tool = tool->next)
-        if (tool->letter == L'T')
-            tool->cutVolumeFlag = on;
+    toolMarkCutVolume(*magazine, on);
     return 0;
 }
 

@@ -26,6 +26,11 @@ protected:
         ASSERT_EQ(outcome.status, result.rfind("0,", 0) == 0 ? 0 : kBatchRanWithErrorsExit) << outcome.output;
         EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
+    // The batch's own commands after the set-up (which loads job.tol).
+    ProgramOutcome runCommands(const std::string& machine, const std::string& program, const std::string& commands)
+    {
+        return batch_.run(machine, program, commands);
+    }
     double cutVolume() const { return batch_.cutVolume(); }
     // What the run wrote on its standard output and error.
     const std::string& output() const { return output_; }
@@ -85,6 +90,24 @@ TEST_F(DialectMachineRun, TheEntoolToolCutsAndTheCutVolumeFileListsIt)
         EXPECT_EQ(rows[1].substr(0, 6), "1,T99,");
         EXPECT_NEAR(csvNumberAt(rows[3], 2), exact, 0.005 * exact) << "the total";
     }
+}
+
+// Tools loaded while CUTVOLUME is on have their removed volume listed as the tools it found:
+// the tool file loaded again after the switch, the D10 end mill's slot 2 deep from X10 to X40.
+TEST_F(DialectMachineRun, ToolsLoadedWhileTheCutVolumeIsOnAreListed)
+{
+    const ProgramOutcome outcome =
+        runCommands("fanuc_mill.mch",
+                    "%\nO1000\nG90 G17 G54\nT1 M06\nG00 X10. Y40. Z35. S3000 M03 M08\nG01 Z28. F300.\nX40. F600.\n"
+                    "G00 Z35.\nM30\n%\n",
+                    "CUTVOLUME on\nLOADTOOLSET job.tol\nCUT part.h\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const double slot = (2.0 * 5.0 * 30.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), slot, 0.005 * slot) << "the rows";
+    const std::vector<std::string> rows = cutVolumeRows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, 5), "1,T1,");
+    EXPECT_NEAR(csvNumberAt(rows.back(), 2), slot, 0.005 * slot) << "the total";
 }
 
 // A comment left open in a block after M30 is told at its own line of the program, and the
