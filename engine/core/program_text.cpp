@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "tx_file.h"
@@ -966,6 +967,22 @@ bool copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
     return true;
 }
 
+// One-byte characters to wide ones. The bytes go through a local chunk so that the compiler
+// knows they do not overlap the wide characters and widens sixteen at a time.
+void widenBytes(const uint8_t* bytes, size_t n, wchar_t* chars)
+{
+    constexpr size_t kChunk = 16;
+    size_t i = 0;
+    for (; i + kChunk <= n; i += kChunk) {
+        uint8_t chunk[kChunk];
+        std::memcpy(chunk, bytes + i, kChunk);
+        for (size_t k = 0; k < kChunk; ++k)
+            chars[i + k] = chunk[k];
+    }
+    for (; i < n; ++i)
+        chars[i] = bytes[i];
+}
+
 // The characters [position, end) of the text, a stored position in the program; a comment
 // beyond the bound above is shortened. False when the copy ended at the block buffer's size.
 bool copyText(std::wstring& text, int64_t position, int64_t end)
@@ -977,9 +994,10 @@ bool copyText(std::wstring& text, int64_t position, int64_t end)
         return true;
     }
     const uint8_t* bytes = g_compact.bytes.View(position, end);
-    // resized and copied: assigning a byte range to a wide string would build a temporary one
+    // resized, not assigned (that would build a temporary wide string); the room is kept from
+    // block to block, so only what a longer block adds is filled before it is overwritten
     text.resize(static_cast<size_t>(end - position));
-    std::copy(bytes, bytes + (end - position), text.begin());
+    widenBytes(bytes, text.size(), text.data());
     return true;
 }
 
@@ -998,7 +1016,10 @@ bool prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
 
 bool prgCopyBlockSpan(std::wstring& text, const TextSpan& block)
 {
-    text.clear();
-    return !holdsText(block.start) ||
-           copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
+    // every copy sets the whole text: clearing it first would only make the next one refill
+    if (!holdsText(block.start)) {
+        text.clear();
+        return true;
+    }
+    return copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
 }

@@ -203,4 +203,38 @@ TEST_F(ProgramTextTest, ALongProgramReadsAsLoadedWhateverBecomesOfItsFile)
     }
 }
 
+// The run copies each block of a long program's bytes into one wide buffer kept from block to
+// block: a copy must hold its block's characters exactly, whether it is longer or shorter than
+// the one before and whatever is left over from whole runs of sixteen.
+TEST_F(ProgramTextTest, BlockCopiesFromTheBytesHoldEachBlockWhateverItsLength)
+{
+    struct Restore {
+        int64_t compactFrom = prgCompactTextFrom();
+        ~Restore() { prgSetCompactTextFrom(compactFrom); }
+    } restore;
+    prgSetCompactTextFrom(1);
+    std::vector<std::wstring> lines;
+    for (size_t length : {40, 3, 16, 15, 17, 0, 33, 1, 32, 31, 2}) {
+        std::wstring line;
+        for (size_t i = 0; i < length; ++i)
+            line += static_cast<wchar_t>(L'A' + (length + i) % 26);
+        lines.push_back(line);
+    }
+    std::string program;
+    for (const std::wstring& line : lines)
+        program += std::string(line.begin(), line.end()) + "\n";
+    ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+    ASSERT_TRUE(prgTextIsCompact());
+    prgCursorToTop();
+    std::wstring copy;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            ASSERT_EQ(prgCursorToNextBlock(), 0);
+            prgMakeCursorBlockCurrent();
+        }
+        EXPECT_TRUE(prgCopyBlockSpan(copy, prgText().currentBlock));
+        EXPECT_EQ(copy, lines[i]) << lines[i].size() << " characters";
+    }
+}
+
 } // namespace
