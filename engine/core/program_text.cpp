@@ -967,20 +967,31 @@ bool copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
     return true;
 }
 
-// One-byte characters to wide ones. The bytes go through a local chunk so that the compiler
-// knows they do not overlap the wide characters and widens sixteen at a time.
+// Sixteen one-byte characters to wide ones. The bytes go through a local chunk so that the
+// compiler knows they do not overlap the wide characters and widens them all at once.
+constexpr size_t kWidenChunk = 16;
+void widenChunk(const uint8_t* bytes, wchar_t* chars)
+{
+    uint8_t chunk[kWidenChunk];
+    std::memcpy(chunk, bytes, kWidenChunk);
+    for (size_t k = 0; k < kWidenChunk; ++k)
+        chars[k] = chunk[k];
+}
+
+// n one-byte characters to wide ones: whole chunks, the last of them ending at the end (over
+// characters already widened), so that only a text shorter than a chunk goes one by one.
 void widenBytes(const uint8_t* bytes, size_t n, wchar_t* chars)
 {
-    constexpr size_t kChunk = 16;
-    size_t i = 0;
-    for (; i + kChunk <= n; i += kChunk) {
-        uint8_t chunk[kChunk];
-        std::memcpy(chunk, bytes + i, kChunk);
-        for (size_t k = 0; k < kChunk; ++k)
-            chars[i + k] = chunk[k];
+    if (n < kWidenChunk) {
+        for (size_t i = 0; i < n; ++i)
+            chars[i] = bytes[i];
+        return;
     }
-    for (; i < n; ++i)
-        chars[i] = bytes[i];
+    size_t i = 0;
+    for (; i + kWidenChunk <= n; i += kWidenChunk)
+        widenChunk(bytes + i, chars + i);
+    if (i < n)
+        widenChunk(bytes + n - kWidenChunk, chars + n - kWidenChunk);
 }
 
 // The characters [position, end) of the text, a stored position in the program; a comment
