@@ -815,21 +815,44 @@ void prgFindBlockBounds()
     c.blockEnd = c.cursor < g_text.ncProgramTextEnd ? firstBlockEnd(c.cursor, g_text.ncProgramTextEnd) : g_text.ncProgramTextEnd;
 }
 
-void prgFindWordBounds()
+namespace {
+
+// The word around the cursor: from the last word letter at or before it to the character
+// before the next one, within the block; `at` reads the character at a position.
+template <typename CharAt>
+void findWordBounds(CursorRecord& c, CharAt at)
 {
-    CursorRecord& c = g_text.cursor;
+    const auto isLetter = [&at](int64_t i) { return prgCharClass(at(i)) == kClassWordLetter; };
     c.wordStart = c.blockStart;
     for (int64_t i = c.cursor; i >= c.blockStart; --i)
-        if (prgCharClass(rawAt(i)) == kClassWordLetter) {
+        if (isLetter(i)) {
             c.wordStart = i;
             break;
         }
     c.wordEnd = c.blockEnd;
     for (int64_t i = c.cursor + 1; i <= c.blockEnd; ++i)
-        if (prgCharClass(rawAt(i)) == kClassWordLetter) {
+        if (isLetter(i)) {
             c.wordEnd = i - 1;
             break;
         }
+}
+
+} // namespace
+
+void prgFindWordBounds()
+{
+    CursorRecord& c = g_text.cursor;
+    // A block of a long program's bytes is read through one view, not looked up character by
+    // character; a very long block keeps to the lookups, which page it in only where read.
+    const bool viewed = g_compact.active && c.blockStart <= c.cursor && c.cursor <= c.blockEnd &&
+                        c.blockEnd < g_compact.bytes.Size() && c.blockEnd - c.blockStart < kWindowChars;
+    if (!viewed) {
+        findWordBounds(c, rawAt);
+        return;
+    }
+    const int64_t from = c.blockStart;
+    const uint8_t* bytes = g_compact.bytes.View(from, c.blockEnd + 1);
+    findWordBounds(c, [bytes, from](int64_t i) { return static_cast<wchar_t>(bytes[i - from]); });
 }
 
 void prgMakeCursorBlockCurrent()

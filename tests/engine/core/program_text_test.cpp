@@ -237,4 +237,35 @@ TEST_F(ProgramTextTest, BlockCopiesFromTheBytesHoldEachBlockWhateverItsLength)
     }
 }
 
+// The cursor's bounds read from a long program's bytes are those read from its wide text, at
+// every position: inside words and between them, on comments, blank lines and the last block.
+TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
+{
+    struct Restore {
+        int64_t compactFrom = prgCompactTextFrom();
+        ~Restore() { prgSetCompactTextFrom(compactFrom); }
+    } restore;
+    const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nM30");
+    std::vector<CursorRecord> bounds[2];
+    for (int compact = 0; compact < 2; ++compact) {
+        prgSetCompactTextFrom(compact ? 1 : int64_t{1} << 40);
+        ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
+        ASSERT_EQ(prgTextIsCompact(), compact == 1);
+        CursorRecord& c = prgText().cursor;
+        for (int64_t p = prgText().prgTextStart + 1; p <= prgText().ncProgramTextEnd; ++p) {
+            c.cursor = p;
+            prgFindBlockBounds();
+            prgFindWordBounds();
+            bounds[compact].push_back(c);
+        }
+    }
+    ASSERT_EQ(bounds[0].size(), bounds[1].size());
+    for (size_t i = 0; i < bounds[0].size(); ++i) {
+        EXPECT_EQ(bounds[1][i].blockStart, bounds[0][i].blockStart) << "position " << i;
+        EXPECT_EQ(bounds[1][i].blockEnd, bounds[0][i].blockEnd) << "position " << i;
+        EXPECT_EQ(bounds[1][i].wordStart, bounds[0][i].wordStart) << "position " << i;
+        EXPECT_EQ(bounds[1][i].wordEnd, bounds[0][i].wordEnd) << "position " << i;
+    }
+}
+
 } // namespace
