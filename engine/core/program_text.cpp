@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "tx_file.h"
@@ -814,21 +815,44 @@ void prgFindBlockBounds()
     c.blockEnd = c.cursor < g_text.ncProgramTextEnd ? firstBlockEnd(c.cursor, g_text.ncProgramTextEnd) : g_text.ncProgramTextEnd;
 }
 
-void prgFindWordBounds()
+namespace {
+
+// The word around the cursor: from the last word letter at or before it to the character
+// before the next one, within the block; `at` reads the character at a position.
+template <typename CharAt>
+void findWordBounds(CursorRecord& c, CharAt at)
 {
-    CursorRecord& c = g_text.cursor;
+    const auto isLetter = [&at](int64_t i) { return prgCharClass(at(i)) == kClassWordLetter; };
     c.wordStart = c.blockStart;
     for (int64_t i = c.cursor; i >= c.blockStart; --i)
-        if (prgCharClass(rawAt(i)) == kClassWordLetter) {
+        if (isLetter(i)) {
             c.wordStart = i;
             break;
         }
     c.wordEnd = c.blockEnd;
     for (int64_t i = c.cursor + 1; i <= c.blockEnd; ++i)
-        if (prgCharClass(rawAt(i)) == kClassWordLetter) {
+        if (isLetter(i)) {
             c.wordEnd = i - 1;
             break;
         }
+}
+
+} // namespace
+
+void prgFindWordBounds()
+{
+    CursorRecord& c = g_text.cursor;
+    // A block of a long program's bytes is read through one view, not looked up character by
+    // character; a very long block keeps to the lookups, which page it in only where read.
+    const bool viewed = g_compact.active && c.blockStart <= c.cursor && c.cursor <= c.blockEnd &&
+                        c.blockEnd < g_compact.bytes.Size() && c.blockEnd - c.blockStart < kWindowChars;
+    if (!viewed) {
+        findWordBounds(c, rawAt);
+        return;
+    }
+    const int64_t from = c.blockStart;
+    const uint8_t* bytes = g_compact.bytes.View(from, c.blockEnd + 1);
+    findWordBounds(c, [bytes, from](int64_t i) { return static_cast<wchar_t>(bytes[i - from]); });
 }
 
 void prgMakeCursorBlockCurrent()
@@ -966,6 +990,33 @@ bool copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
     return true;
 }
 
+// Sixteen one-byte characters to wide ones. The bytes go through a local chunk so that the
+// compiler knows they do not overlap the wide characters and widens them all at once.
+constexpr size_t kWidenChunk = 16;
+void widenChunk(const uint8_t* bytes, wchar_t* chars)
+{
+    uint8_t chunk[kWidenChunk];
+    std::memcpy(chunk, bytes, kWidenChunk);
+    for (size_t k = 0; k < kWidenChunk; ++k)
+        chars[k] = chunk[k];
+}
+
+// n one-byte characters to wide ones: whole chunks, the last of them ending at the end (over
+// characters already widened), so that only a text shorter than a chunk goes one by one.
+void widenBytes(const uint8_t* bytes, size_t n, wchar_t* chars)
+{
+    if (n < kWidenChunk) {
+        for (size_t i = 0; i < n; ++i)
+            chars[i] = bytes[i];
+        return;
+    }
+    size_t i = 0;
+    for (; i + kWidenChunk <= n; i += kWidenChunk)
+        widenChunk(bytes + i, chars + i);
+    if (i < n)
+        widenChunk(bytes + n - kWidenChunk, chars + n - kWidenChunk);
+}
+
 // The characters [position, end) of the text, a stored position in the program; a comment
 // beyond the bound above is shortened. False when the copy ended at the block buffer's size.
 bool copyText(std::wstring& text, int64_t position, int64_t end)
@@ -977,9 +1028,10 @@ bool copyText(std::wstring& text, int64_t position, int64_t end)
         return true;
     }
     const uint8_t* bytes = g_compact.bytes.View(position, end);
-    // resized and copied: assigning a byte range to a wide string would build a temporary one
+    // resized, not assigned (that would build a temporary wide string); the room is kept from
+    // block to block, so only what a longer block adds is filled before it is overwritten
     text.resize(static_cast<size_t>(end - position));
-    std::copy(bytes, bytes + (end - position), text.begin());
+    widenBytes(bytes, text.size(), text.data());
     return true;
 }
 
@@ -998,7 +1050,10 @@ bool prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
 
 bool prgCopyBlockSpan(std::wstring& text, const TextSpan& block)
 {
-    text.clear();
-    return !holdsText(block.start) ||
-           copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
+    // every copy sets the whole text: clearing it first would only make the next one refill
+    if (!holdsText(block.start)) {
+        text.clear();
+        return true;
+    }
+    return copyText(text, block.start, std::clamp(block.end, block.start, g_text.ncProgramTextEnd));
 }

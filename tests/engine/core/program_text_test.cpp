@@ -203,4 +203,69 @@ TEST_F(ProgramTextTest, ALongProgramReadsAsLoadedWhateverBecomesOfItsFile)
     }
 }
 
+// The run copies each block of a long program's bytes into one wide buffer kept from block to
+// block: a copy must hold its block's characters exactly, whether it is longer or shorter than
+// the one before and whatever is left over from whole runs of sixteen.
+TEST_F(ProgramTextTest, BlockCopiesFromTheBytesHoldEachBlockWhateverItsLength)
+{
+    struct Restore {
+        int64_t compactFrom = prgCompactTextFrom();
+        ~Restore() { prgSetCompactTextFrom(compactFrom); }
+    } restore;
+    prgSetCompactTextFrom(1);
+    std::vector<std::wstring> lines;
+    for (size_t length : {40, 3, 16, 15, 17, 0, 33, 1, 32, 31, 2}) {
+        std::wstring line;
+        for (size_t i = 0; i < length; ++i)
+            line += static_cast<wchar_t>(L'A' + (length + i) % 26);
+        lines.push_back(line);
+    }
+    std::string program;
+    for (const std::wstring& line : lines)
+        program += std::string(line.begin(), line.end()) + "\n";
+    ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+    ASSERT_TRUE(prgTextIsCompact());
+    prgCursorToTop();
+    std::wstring copy;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            ASSERT_EQ(prgCursorToNextBlock(), 0);
+            prgMakeCursorBlockCurrent();
+        }
+        EXPECT_TRUE(prgCopyBlockSpan(copy, prgText().currentBlock));
+        EXPECT_EQ(copy, lines[i]) << lines[i].size() << " characters";
+    }
+}
+
+// The cursor's bounds read from a long program's bytes are those read from its wide text, at
+// every position: inside words and between them, on comments, blank lines and the last block.
+TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
+{
+    struct Restore {
+        int64_t compactFrom = prgCompactTextFrom();
+        ~Restore() { prgSetCompactTextFrom(compactFrom); }
+    } restore;
+    const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nM30");
+    std::vector<CursorRecord> bounds[2];
+    for (int compact = 0; compact < 2; ++compact) {
+        prgSetCompactTextFrom(compact ? 1 : int64_t{1} << 40);
+        ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
+        ASSERT_EQ(prgTextIsCompact(), compact == 1);
+        CursorRecord& c = prgText().cursor;
+        for (int64_t p = prgText().prgTextStart + 1; p <= prgText().ncProgramTextEnd; ++p) {
+            c.cursor = p;
+            prgFindBlockBounds();
+            prgFindWordBounds();
+            bounds[compact].push_back(c);
+        }
+    }
+    ASSERT_EQ(bounds[0].size(), bounds[1].size());
+    for (size_t i = 0; i < bounds[0].size(); ++i) {
+        EXPECT_EQ(bounds[1][i].blockStart, bounds[0][i].blockStart) << "position " << i;
+        EXPECT_EQ(bounds[1][i].blockEnd, bounds[0][i].blockEnd) << "position " << i;
+        EXPECT_EQ(bounds[1][i].wordStart, bounds[0][i].wordStart) << "position " << i;
+        EXPECT_EQ(bounds[1][i].wordEnd, bounds[0][i].wordEnd) << "position " << i;
+    }
+}
+
 } // namespace
