@@ -135,6 +135,9 @@ struct BassLane {
     // By side, the sequence of the first entry, running or queued, that may post fixes
     // to the lane on that side; kBassNoSequence when none.
     uint64_t firstReaching[2] = {kBassNoSequence, kBassNoSequence};
+    // The worker that ran the lane's last entry (its boards are warm in that core's cache),
+    // or kBassNoWorker; only a hint, so read without the lane lock.
+    std::atomic<int32_t> lastWorker{kBassNoWorker};
 };
 
 // Tile rows per lane. A finishing tool's footprint spans a few dozen rows: four-row lanes
@@ -295,6 +298,7 @@ private:
     bool EntryRunnable(size_t lane) const;
     bool FixesDue(size_t lane) const;
     void Wake(size_t lane, std::vector<size_t>& wake);
+    size_t TakeOwnLane(std::vector<size_t>& lanes) const;
     void PushLanes(std::vector<size_t>& lanes, int32_t worker);
     void RunLane(size_t lane, int32_t worker);
     void ApplyFixBatches(std::vector<BassLaneFixes>& batches);

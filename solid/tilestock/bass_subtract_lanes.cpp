@@ -116,14 +116,25 @@ void BassSubtract::Wake(size_t lane, std::vector<size_t>& wake)
     l.busy = true;
 }
 
-// A worker that asks runs the last lane itself instead of waking another for it.
+// Takes from `lanes` the one the calling thread last ran, else the last one.
+size_t BassSubtract::TakeOwnLane(std::vector<size_t>& lanes) const
+{
+    const int32_t self = BassThreadPool::CurrentWorker();
+    auto it = std::find_if(lanes.begin(), lanes.end(), [&](size_t lane) { return lanes_[lane].lastWorker.load(std::memory_order_relaxed) == self; });
+    if (it == lanes.end() || self < 0)
+        it = lanes.end() - 1;
+    const size_t lane = *it;
+    lanes.erase(it);
+    return lane;
+}
+
+// A worker that asks runs one lane itself instead of waking another for it; the others go
+// to the workers that ran them last where those are free.
 void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
 {
     size_t own = kNoLane;
-    if (worker >= 0 && !lanes.empty()) {
-        own = lanes.back();
-        lanes.pop_back();
-    }
+    if (worker >= 0 && !lanes.empty())
+        own = TakeOwnLane(lanes);
     const auto laneTask = [this](size_t lane) {
         return BassTask([this, lane](int32_t w) {
             TaskScope running(*this);
@@ -132,18 +143,22 @@ void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
     };
     if (!lanes.empty()) {
         std::vector<BassTask> tasks;
+        std::vector<int32_t> workers;
         try {
             tasks.reserve(lanes.size());
+            workers.reserve(lanes.size());
         } catch (...) {
             // No room for a batch: each lane is handed over on its own (its task needs none).
             for (size_t lane : lanes)
-                pool_.Push(kPriorityLane, laneTask(lane));
+                pool_.Push(kPriorityLane, laneTask(lane), lanes_[lane].lastWorker.load(std::memory_order_relaxed));
             lanes.clear();
         }
-        for (size_t lane : lanes)
+        for (size_t lane : lanes) {
             tasks.push_back(laneTask(lane));
+            workers.push_back(lanes_[lane].lastWorker.load(std::memory_order_relaxed));
+        }
         if (!tasks.empty())
-            pool_.PushBatch(std::move(tasks), kPriorityLane);
+            pool_.PushBatch(std::move(tasks), kPriorityLane, workers);
     }
     if (own != kNoLane)
         RunLane(own, worker);
@@ -306,6 +321,7 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         if (run) {
             entry = std::move(l.entries.front());
             l.entries.pop_front();
+            l.lastWorker.store(BassThreadPool::CurrentWorker(), std::memory_order_relaxed);
         }
         if (!run && fixes.empty()) {
             l.busy = false;
@@ -344,8 +360,7 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
         if (idle && !wake.empty()) {
             l.busy = false;
-            lane = wake.back();
-            wake.pop_back();
+            lane = TakeOwnLane(wake);
             current = &lanes_[lane];
         }
         lock.unlock();

@@ -94,32 +94,46 @@ long BassThreadPool::TakeFailure()
     return code;
 }
 
-bool BassThreadPool::Dispatch(int priority, BassTask& task)
+// The preferred worker when it is idle, else the one that went idle last (its cache is
+// the warmest); kBassNoWorker when none is idle.
+int32_t BassThreadPool::TakeIdleWorker(int32_t preferred)
+{
+    if (idleWorkers.empty())
+        return kBassNoWorker;
+    auto it = std::find(idleWorkers.begin(), idleWorkers.end(), preferred);
+    if (it == idleWorkers.end())
+        it = idleWorkers.end() - 1;
+    const int32_t w = *it;
+    idleWorkers.erase(it);
+    return w;
+}
+
+bool BassThreadPool::Dispatch(int priority, BassTask& task, int32_t preferred)
 {
     if (workers.empty() || stopping)
         return false;
-    if (!idleWorkers.empty()) {
-        int32_t w = idleWorkers.back();
-        idleWorkers.pop_back();
+    const int32_t w = TakeIdleWorker(preferred);
+    if (w >= 0) {
         slots[w] = std::move(task);
         handed[w].store(true, std::memory_order_release);
         wakeSignals[w]->notify_one();
         return true;
     }
-    // A queue without room leaves the task to the caller, who runs it at once.
+    // A queue without room leaves the task to the caller, who runs it at once: it is moved
+    // only once the queue has its room.
     try {
-        queues[priority].push_back(std::move(task));
+        queues[priority].emplace_back(std::move(task), preferred);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-void BassThreadPool::Push(int priority, BassTask task)
+void BassThreadPool::Push(int priority, BassTask task, int32_t worker)
 {
     priority = std::clamp(priority, 0, kPriorityCount - 1);
     Lock lock(mutex);
-    if (Dispatch(priority, task))
+    if (Dispatch(priority, task, worker))
         return;
     lock.unlock();
     RunGuarded(task, 0);
@@ -127,27 +141,35 @@ void BassThreadPool::Push(int priority, BassTask task)
 
 // The tasks after the first one that finds no worker run here, in order, without being
 // copied anywhere first.
-void BassThreadPool::PushBatch(std::vector<BassTask> tasks, int priority)
+void BassThreadPool::PushBatch(std::vector<BassTask> tasks, int priority, const std::vector<int32_t>& workers)
 {
     priority = std::clamp(priority, 0, kPriorityCount - 1);
     size_t dispatched = 0;
+    const auto preferred = [&](size_t k) { return k < workers.size() ? workers[k] : kBassNoWorker; };
     {
         Lock lock(mutex);
-        while (dispatched < tasks.size() && Dispatch(priority, tasks[dispatched]))
+        while (dispatched < tasks.size() && Dispatch(priority, tasks[dispatched], preferred(dispatched)))
             ++dispatched;
     }
     for (size_t k = dispatched; k < tasks.size(); ++k)
         RunGuarded(tasks[k], 0);
 }
 
-BassTask BassThreadPool::PopTask()
+// The first queued task of the highest priority, unless one a little further back would
+// rather run on this worker.
+BassTask BassThreadPool::PopTask(int index)
 {
+    constexpr size_t kLookAhead = 8;
     for (auto& queue : queues) {
-        if (!queue.empty()) {
-            BassTask task = std::move(queue.front());
-            queue.pop_front();
-            return task;
-        }
+        if (queue.empty())
+            continue;
+        const auto end = queue.begin() + static_cast<std::ptrdiff_t>(std::min(kLookAhead, queue.size()));
+        auto it = std::find_if(queue.begin(), end, [index](const QueuedTask& q) { return q.worker == index; });
+        if (it == end)
+            it = queue.begin();
+        BassTask task = std::move(it->task);
+        queue.erase(it);
+        return task;
     }
     return {};
 }
@@ -164,7 +186,7 @@ void BassThreadPool::WorkerLoop(int index)
             // The finished task's captures are released outside the lock.
             task = nullptr;
             lock.lock();
-            slots[index] = PopTask();
+            slots[index] = PopTask(index);
             continue;
         }
         idleWorkers.push_back(index);

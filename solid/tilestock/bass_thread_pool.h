@@ -17,6 +17,8 @@
 
 // Workers beyond this are not started; per-worker records are sized by it.
 constexpr int kBassMaxWorkers = 256;
+// A worker number that names no worker: no preference, or a thread outside the pool.
+constexpr int32_t kBassNoWorker = -1;
 
 class BassThreadPool {
 public:
@@ -32,8 +34,12 @@ public:
     // tasks that found no room in the queues run under worker 0's number).
     static int32_t CurrentWorker();
 
-    void Push(int priority, BassTask task);
-    void PushBatch(std::vector<BassTask> tasks, int priority);
+    // `worker` names the worker the task would rather run on (its data is warm in that
+    // core's cache): it gets the task when idle, or takes it from the queue first when it
+    // next looks there; any worker runs it when none is idle, so no task waits for one.
+    void Push(int priority, BassTask task, int32_t worker = kBassNoWorker);
+    // `workers`, when not empty, holds each task's worker as for Push.
+    void PushBatch(std::vector<BassTask> tasks, int priority, const std::vector<int32_t>& workers = {});
     void WaitAll();
 
     BassTicket TakeSerialTicket();
@@ -67,6 +73,10 @@ public:
 
 private:
     BassThreadPool() = default;
+    struct QueuedTask {
+        BassTask task;
+        int32_t worker;
+    };
     struct PendingSerial {
         BassTask task;
         BassTicket ticket;
@@ -77,12 +87,13 @@ private:
     // Waits a little, unlocked, for a task handed to an idle worker before it parks: a task
     // that comes within that time costs no sleep and wake-up. True when one came.
     bool SpinForTask(int index, Lock& lock);
-    BassTask PopTask();
+    BassTask PopTask(int index);
+    int32_t TakeIdleWorker(int32_t preferred);
     bool QueuesEmpty() const;
     bool Quiet() const;
     // Hands a task to the last idle worker or queues it; returns false when no worker will
     // ever take it (stopped or stopping), in which case the caller runs it itself, unlocked.
-    bool Dispatch(int priority, BassTask& task);
+    bool Dispatch(int priority, BassTask& task, int32_t preferred = kBassNoWorker);
     void AdvanceSerialLocked();
     // The open-ticket count at which a taker held up by the limit goes on.
     size_t ResumeLevel() const;
@@ -91,7 +102,7 @@ private:
     void NoteFailure(long code);
 
     std::vector<std::thread> workers;
-    std::deque<BassTask> queues[kPriorityCount];
+    std::deque<QueuedTask> queues[kPriorityCount];
     std::vector<int32_t> idleWorkers;
     std::mutex mutex;
     std::vector<std::unique_ptr<std::condition_variable>> wakeSignals;
