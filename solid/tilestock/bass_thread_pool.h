@@ -74,6 +74,8 @@ public:
 private:
     BassThreadPool() = default;
     struct QueuedTask {
+        // built in place in the queue, so a queue without room leaves the task with its caller
+        QueuedTask(BassTask&& queued, int32_t preferred) : task(std::move(queued)), worker(preferred) {}
         BassTask task;
         int32_t worker;
     };
