@@ -18,6 +18,8 @@
 #include "sl_bass.h"
 #include "sl_bass_collision.h"
 #include "sl_bass_pick.h"
+#include "sl_bass_pool.h"
+#include "sl_collision_query.h"
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "stockengine/stock_engine.h"
@@ -82,7 +84,7 @@ public:
     }
     // From p along d: the first point where the material test turns to `until`; false when
     // the line leaves the stock's box first.
-    bool change(const txpos& p, const txpos& d, bool until, txpos* out) const
+    virtual bool change(const txpos& p, const txpos& d, bool until, txpos* out) const
     {
         double lo = 0, hi = step_;
         for (;; lo = hi, hi += step_) {
@@ -128,6 +130,14 @@ public:
     {
         tagSLm4x4s placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p.x, p.y, p.z, 1}};
         return slColBassXFacets(stock_, probe_, &placement, 0) > 0;
+    }
+    // The tiles' own surface: the probe sees a wall only to its tile's edge, the surface
+    // where it runs inside the tile.
+    bool change(const txpos& p, const txpos& d, bool until, txpos* out) const override
+    {
+        slBassThreadPoolWait(); // the cuts still queued are part of the wall
+        double distance = 0;
+        return slCalcThicknessBass(stock_, p, d, until ? kBassFirstSurface : kBassLeaveMaterial, &distance, out) == 1;
     }
 
 private:

@@ -1,7 +1,8 @@
-// The first material of the tile stock along a ray: the ray walks the tile grid cell by
-// cell in the stock's body frame, and in each cell meets the Z intervals of material that
-// the cell's boards hold (the intervals the collision tree is built from); where it meets
-// them, the cell's surface places the crossing on the outline between the boards.
+// The material of the tile stock along a ray: the ray walks the tile grid cell by cell in the
+// stock's body frame, and in each cell meets the Z intervals of material that the cell's
+// boards hold (the intervals the collision tree is built from); where it meets them, the
+// cell's surface places the crossing on the outline between the boards. The first surface
+// is where the ray enters material; the far side of a wall is where it leaves it again.
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr double kParallel = 1e-12;
+// How far outside the grid a start may lie and still count as on it: a picked point on the
+// stock's outer face.
+constexpr double kStartSlack = 1e-4;
 
 // Parameters where the ray crosses the slab [lo, hi] of one axis; false when it misses.
 bool Slab(double p, double d, double lo, double hi, double& t0, double& t1)
@@ -82,26 +86,41 @@ SurfaceCrossings SurfaceHits(const SLfacet& mesh, txpos origin, txpos p, txpos d
     return hits;
 }
 
-// Where in the cell the ray meets the material that the cell's Z intervals place at `at`:
-// the cell's own surface, built between the heights the ray spans in it, puts walls and
-// slopes where the boards' outlines run instead of at the cell's edge. The interval figure
-// stands where the surface gives no way in later in the cell.
-double RefineInCell(SLbass* stock, int32_t ix, int32_t iy, txpos p, txpos d, double at, double leave)
+// The crossings of the ray with the cell's own surface in [from, to], built between the
+// heights the ray spans there: it puts walls and slopes where the boards' outlines run
+// instead of at the cell's edge.
+SurfaceCrossings CellCrossings(SLbass* stock, int32_t ix, int32_t iy, txpos p, txpos d, double from, double to)
 {
     const BassTiles& tiles = *stock->pTiles;
     const txpos& o = stock->BassOriginInBody;
     const auto height = [&](double t) { return (p.z + t * d.z - o.z) * tiles.dZScale; };
-    const double lo = std::min(height(at), height(leave)), hi = std::max(height(at), height(leave));
+    const double lo = std::min(height(from), height(to)), hi = std::max(height(from), height(to));
     const int h1 = static_cast<int>(std::clamp(std::floor(lo) - 1, 0.0, static_cast<double>(kBassZMax)));
     const int h2 = static_cast<int>(std::clamp(std::ceil(hi) + 1, 0.0, static_cast<double>(kBassZMax)));
     SLfacet* mesh = slCreateFacet();
     if (!mesh)
-        return at;
+        return {};
     slCreateSurfaceBass(stock, mesh, ix, iy, h1, h2);
-    const SurfaceCrossings hits = SurfaceHits(*mesh, o, p, d, at, leave);
+    const SurfaceCrossings hits = SurfaceHits(*mesh, o, p, d, from, to);
     slDestroyFacet(mesh);
+    return hits;
+}
+
+// Where in the cell the ray meets the material that the cell's Z intervals place at `at`:
+// the cell's surface, or the interval figure where the surface gives no way in later in
+// the cell.
+double RefineInCell(SLbass* stock, int32_t ix, int32_t iy, txpos p, txpos d, double at, double leave)
+{
+    const SurfaceCrossings hits = CellCrossings(stock, ix, iy, p, d, at, leave);
     // A way out before the way in: the ray already was in material at `at`.
     return hits.enter <= leave && hits.enter < hits.leave ? hits.enter : at;
+}
+
+// Whether p lies in the box [lo, hi] grown by `slack` on every side.
+bool WithinBox(txpos p, txpos lo, txpos hi, double slack)
+{
+    return p.x >= lo.x - slack && p.y >= lo.y - slack && p.z >= lo.z - slack && p.x <= hi.x + slack &&
+           p.y <= hi.y + slack && p.z <= hi.z + slack;
 }
 
 int32_t CellOf(double v, double origin, double size, int32_t count)
@@ -114,7 +133,8 @@ int32_t CellOf(double v, double origin, double size, int32_t count)
 
 SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode, double* distance, txpos* hit)
 {
-    if (!stock || !stock->pTiles || !distance || mode != kBassFirstSurface || !(slvec::Length(dir) > 0))
+    const bool leaving = mode == kBassLeaveMaterial;
+    if (!stock || !stock->pTiles || !distance || (mode != kBassFirstSurface && !leaving) || !(slvec::Length(dir) > 0))
         return kAabbErrMissingArgument;
     const BassTiles& tiles = *stock->pTiles;
     if (tiles.nTileCntX <= 0 || tiles.nTileCntY <= 0 || !(tiles.dInvTileSize > 0))
@@ -124,16 +144,32 @@ SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode
     const double size = 1 / tiles.dInvTileSize;
     const txpos& o = stock->BassOriginInBody;
     const double top = stock->MaxInBody.z;
-    double t0 = 0, t1 = 1e300;
-    if (!Slab(p.x, d.x, o.x, o.x + tiles.nTileCntX * size, t0, t1) ||
-        !Slab(p.y, d.y, o.y, o.y + tiles.nTileCntY * size, t0, t1) ||
-        !Slab(p.z, d.z, stock->MinInBody.z, top, t0, t1))
+    // the last column and row of tiles lie past the last boards, which bound the material: a
+    // wall is left at the latest there
+    const int32_t columns = leaving ? tiles.nTileCntX - 1 : tiles.nTileCntX;
+    const int32_t rows = leaving ? tiles.nTileCntY - 1 : tiles.nTileCntY;
+    const txpos lo{o.x, o.y, stock->MinInBody.z}, hi{o.x + columns * size, o.y + rows * size, top};
+    // a wall is measured only from a point on or in the stock: a start outside the grid has
+    // no material around it to leave
+    if (leaving && !WithinBox(p, lo, hi, kStartSlack))
         return 0;
+    double t0 = 0, t1 = 1e300;
+    if (!Slab(p.x, d.x, lo.x, hi.x, t0, t1) || !Slab(p.y, d.y, lo.y, hi.y, t0, t1) ||
+        !Slab(p.z, d.z, lo.z, hi.z, t0, t1))
+        return 0;
+    const auto found = [&](double at) {
+        *distance = at;
+        if (hit)
+            *hit = slMultiM4x4(slvec::Add(slvec::Add(p, slvec::Scale(d, at)), stock->BodyOriginInWorld),
+                               &stock->MatPlacement);
+        return 1L;
+    };
     const txpos entry = slvec::Add(p, slvec::Scale(d, t0));
     int32_t ix = CellOf(entry.x, o.x, size, tiles.nTileCntX), iy = CellOf(entry.y, o.y, size, tiles.nTileCntY);
     const int32_t stepX = d.x > 0 ? 1 : -1, stepY = d.y > 0 ? 1 : -1;
     IntervalList z;
-    double t = t0;
+    double t = t0, exitAt = t0;
+    bool inside = false;
     for (int32_t steps = tiles.nTileCntX + tiles.nTileCntY + 2; steps > 0 && t <= t1; --steps) {
         const double nextX = std::fabs(d.x) < kParallel ? 1e300 : (o.x + (ix + (stepX > 0)) * size - p.x) / d.x;
         const double nextY = std::fabs(d.y) < kParallel ? 1e300 : (o.y + (iy + (stepY > 0)) * size - p.y) / d.y;
@@ -141,13 +177,16 @@ SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode
         if (AabbTileColumnIntervals(ix, iy, stock, &z) < 0)
             return kAabbErrMissingArgument;
         double at = 0;
-        if (!z.empty() && CellHit(z, top, p.z, d.z, t, leave, at)) {
-            at = RefineInCell(stock, ix, iy, p, d, at, leave);
-            *distance = at;
-            if (hit)
-                *hit = slMultiM4x4(slvec::Add(slvec::Add(p, slvec::Scale(d, at)), stock->BodyOriginInWorld),
-                                   &stock->MatPlacement);
-            return 1;
+        if (!leaving && !z.empty() && CellHit(z, top, p.z, d.z, t, leave, at))
+            return found(RefineInCell(stock, ix, iy, p, d, at, leave));
+        if (leaving) {
+            if (t == t0)
+                inside = !z.empty() && CellHit(z, top, p.z, d.z, t0, t0, at);
+            const SurfaceCrossings crossed = z.empty() ? SurfaceCrossings{} : CellCrossings(stock, ix, iy, p, d, t, leave);
+            if (crossed.leave <= leave)
+                return found(crossed.leave);
+            inside = inside || crossed.enter <= leave;
+            exitAt = leave;
         }
         if (nextX <= nextY)
             ix += stepX;
@@ -157,5 +196,9 @@ SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode
             break;
         t = leave;
     }
+    // material that runs to the edge of the grid ends there: its side or its top or bottom
+    double at = 0;
+    if (leaving && inside && !z.empty() && CellHit(z, top, p.z, d.z, exitAt, exitAt, at))
+        return found(exitAt);
     return 0;
 }

@@ -69,10 +69,14 @@ SL_API long slColLineXFacetsMinMax(const tagfacets* set, const txpos* start, con
 // The same against the root boxes of the tile stock's tree (one per material interval along
 // Z), in world coordinates: the nearest entry into any of them.
 SL_API long slColLineXBassMinMax(SLbass* stock, txpos start, txpos dir, double* t, txpos* hit);
-// The first material of the tile stock along the ray from start (world coordinates):
-// 1 with the distance (and the world surface point, optional), 0 when the ray meets none,
-// -601 for a missing argument, an unformed stock, a zero direction or a mode other than
-// kBassFirstSurface. The stock is read as it stands: drain its pool first to see queued cuts.
+// The tile stock's material along the ray from start (world coordinates). kBassFirstSurface:
+// where the ray first enters material. kBassLeaveMaterial: where it leaves the material it
+// runs through, the far side of a wall that start lies on or in (the edge of the grid when
+// the material runs to it); a start outside the grid finds none. 1 with the distance (and
+// the world point, optional), 0 when there is none, -601 for a missing argument, an
+// unformed stock, a zero direction or another mode. The stock is read as it stands: drain
+// its pool first to see queued cuts.
+constexpr long kBassLeaveMaterial = 0;
 constexpr long kBassFirstSurface = 1;
 SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode, double* distance, txpos* hit);
 // How far the set placed by mB (the stock placed additionally by the rigid mA, may be null)

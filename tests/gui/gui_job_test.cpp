@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -1644,6 +1645,66 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     qt.ProcessEventsFor(100);
     EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->MeasureWindow(), nullptr);
+    EXPECT_EQ(frame_->m_lPickMode, 0);
+}
+
+// View > Measure, thickness page, through the material along a typed direction: a click on
+// the faced top (Z 29) west of the first hole of the bolt circle (D8 on R30 about X50 Y40, at
+// 15 degrees) runs down aslant through the stock to the hole's wall, which lies inside its
+// tiles: the second point is on the wall, 4 from the hole's axis, and the thickness is the
+// distance between the points.
+TEST_F(GuiJob, TheThicknessThroughTheStockEndsOnTheHolesWall)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_TRUE(session_->trigger("Me&asure..."));
+    qt.ProcessEventsFor(100);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CMeasureMain::kMeasure)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
+    using T = CMeasureThick;
+    auto* directionMode = qobject_cast<QComboBox*>(child(T::kDirectionMode));
+    ASSERT_NE(directionMode, nullptr);
+    directionMode->setCurrentIndex(1);
+    emit directionMode->activated(1);
+    qt.ProcessEventsFor(50);
+    const QString typed[3] = {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("-0.2")};
+    for (UINT i = 0; i < 3; ++i) {
+        auto* field = qobject_cast<QLineEdit*>(child(T::kDirection + i));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isEnabled()) << "a typed direction is open for typing";
+        field->selectAll();
+        QTest::keyClicks(field, typed[i]);
+    }
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const double angle = 15 * kPi / 180, cx = 50 + 30 * std::cos(angle), cy = 40 + 30 * std::sin(angle);
+    const auto click = shownAt({cx - 7, cy, 29});
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+    qt.ProcessEventsFor(100);
+    auto* result = qobject_cast<QLineEdit*>(child(CMeasureMain::kResult));
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->text().startsWith(QStringLiteral("Thickness : "))) << result->text().toStdString();
+    auto* points = window->findChild<QAbstractItemView*>(QString::number(CMeasureMain::kPoints));
+    ASSERT_NE(points, nullptr);
+    const QAbstractItemModel& rows = *points->model();
+    ASSERT_EQ(rows.rowCount(), 2) << "the first and the second point";
+    const txpos origin = guiGetSettingOrigin();
+    const auto cell = [&rows](int row, int column) { return rows.index(row, column).data().toString().toDouble(); };
+    txpos shown[2];
+    for (int row = 0; row < 2; ++row)
+        shown[row] = {cell(row, 1) + origin.x, cell(row, 2) + origin.y, cell(row, 3) + origin.z};
+    EXPECT_NEAR(shown[0].z, 29, 0.05) << "the picked top";
+    EXPECT_NEAR(std::hypot(shown[1].x - cx, shown[1].y - cy), 4, 0.02) << "on the hole's wall";
+    EXPECT_NEAR(shown[0].z - shown[1].z, 0.2 * (shown[1].x - shown[0].x), 0.02) << "along the typed direction";
+    const double between = std::hypot(shown[1].x - shown[0].x, shown[1].y - shown[0].y, shown[1].z - shown[0].z);
+    EXPECT_NEAR(result->text().mid(12).toDouble(), between, 0.002) << result->text().toStdString();
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(100);
     EXPECT_EQ(frame_->m_lPickMode, 0);
 }
 
