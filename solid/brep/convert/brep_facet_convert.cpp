@@ -289,7 +289,10 @@ bool BetweenOnSegment(txpos a, txpos b, txpos m)
 }
 
 // Closes cracks: an open edge a->b facing a chain of open edges b->m1->...->a whose points
-// lie on a-b has its facet split at those points, so that every piece has a partner edge.
+// lie on a-b has its facet replaced by pieces split at those points, so that every piece
+// has a partner edge. The pieces start at the far corner and keep the facet's winding and
+// its corners' normals; a junction takes the far corner's normal. They are appended from
+// the b end on, in place of the facet.
 bool RepairCracks(Build& b)
 {
     constexpr int kLongestChain = 16;
@@ -304,7 +307,7 @@ bool RepairCracks(Build& b)
         if (directed.count(key(c, a)) == 0)
             openFrom.emplace(a, c);
     }
-    bool changed = false;
+    std::vector<bool> replaced(b.facets.size(), false);
     const size_t original = b.facets.size();
     for (size_t i = 0; i < original; ++i) {
         for (int k = 0; k < 3; ++k) {
@@ -328,23 +331,32 @@ bool RepairCracks(Build& b)
             }
             if (at != a || chain.empty())
                 continue;
-            // Pieces a -> chain.back() -> ... -> chain.front() -> c, each with the far corner w.
-            int32_t from = a;
-            for (size_t q = chain.size(); q-- > 0;) {
+            // Pieces w -> m -> c, ..., w -> a -> chain.back(), from the c end on.
+            const tagNrm8s na = f.nrm[k], nc = f.nrm[(k + 1) % 3], nw = f.nrm[(k + 2) % 3];
+            const auto append = [&](int32_t from, tagNrm8s nFrom, int32_t to, tagNrm8s nTo) {
                 tagBrepFacets piece = f;
-                piece.vid[0] = from;
-                piece.vid[1] = chain[q];
-                piece.vid[2] = w;
+                piece.vid[0] = w;
+                piece.vid[1] = from;
+                piece.vid[2] = to;
+                piece.nrm[0] = nw;
+                piece.nrm[1] = nFrom;
+                piece.nrm[2] = nTo;
                 b.facets.push_back(piece);
-                from = chain[q];
-            }
-            b.facets[i].vid[0] = from;
-            b.facets[i].vid[1] = c;
-            b.facets[i].vid[2] = w;
-            changed = true;
+            };
+            append(chain.front(), nw, c, nc);
+            for (size_t q = 1; q < chain.size(); ++q)
+                append(chain[q], nw, chain[q - 1], nw);
+            append(a, na, chain.back(), nw);
+            replaced[i] = true;
             break;
         }
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < b.facets.size(); ++i)
+        if (i >= original || !replaced[i])
+            b.facets[kept++] = b.facets[i];
+    const bool changed = kept < b.facets.size();
+    b.facets.resize(kept);
     return changed;
 }
 

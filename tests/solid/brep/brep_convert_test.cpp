@@ -64,9 +64,24 @@ TEST(FacetToBrep, DefectsAreRefused)
 
 // A cube whose top face meets the y = 1 side at a T-junction (its edge split at the
 // midpoint) and one bottom triangle whose corner normals point against it: turning that
-// triangle round breaks the linking, so the given order is taken and the crack closed.
+// triangle round breaks the linking, so the given order is taken and the crack closed. The
+// side's triangle on the split edge is shaded smooth, a normal of its own at each corner:
+// its two pieces keep them, the junction takes the far corner's.
 TEST(FacetToBrep, CrackIsClosedAfterAMisleadingNormal)
 {
+    struct Shading {
+        txpos at, normal;
+    };
+    const Shading smooth[] = {{{1, 1, 0}, {0.6, 0.8, 0}}, {{0, 1, 1}, {-0.6, 0.8, 0}}, {{1, 1, 1}, {0, 0.8, 0.6}},
+                              {{0.5, 1, 1}, {0.6, 0.8, 0}}};
+    const auto same = [](txpos a, txpos b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const auto onSplitEdge = [&](const txpos* v) {
+        int corners = 0;
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c)
+                corners += same(v[k], smooth[c].at);
+        return corners == 3;
+    };
     MeshPtr cube = CubeMesh(2); // without the top triangle (4, 5, 6)
     tagfacetlist* top = cube->polygons;
     while (top != nullptr && !(top->vertices[0].z == 1 && top->vertices[1].z == 1 && top->vertices[2].z == 1))
@@ -83,6 +98,9 @@ TEST(FacetToBrep, CrackIsClosedAfterAMisleadingNormal)
             if (p->vertices[0].z == 0 && p->vertices[1].z == 0 && p->vertices[2].z == 0 && p->vertices[1].x == 1 &&
                 p->vertices[1].y == 1)
                 n[k] = {-n[k].x, -n[k].y, -n[k].z};
+            for (int c = 0; c < 3 && onSplitEdge(p->vertices); ++c)
+                if (same(p->vertices[k], smooth[c].at))
+                    n[k] = smooth[c].normal;
         }
         slAddFacet(misleading.get(), p->vertices, n, 3, 3, 1);
     }
@@ -91,6 +109,28 @@ TEST(FacetToBrep, CrackIsClosedAfterAMisleadingNormal)
     EXPECT_EQ(brCHECKtopology(s.get()), nullptr);
     EXPECT_EQ(s->fcnt, 14);
     EXPECT_NEAR(slVolumeBrep(s.get()), 1, 1e-12);
+    int pieces = 0;
+    for (int32_t i = 0; i < s->fcnt; ++i) {
+        const tagBrepFacets& f = s->ftbl[i];
+        bool side = true, junction = false;
+        for (int k = 0; k < 3; ++k) {
+            side = side && s->vtbl[f.vid[k]].pos.y == 1;
+            junction = junction || same(s->vtbl[f.vid[k]].pos, smooth[3].at);
+        }
+        if (!side || !junction || s->ftbl[i].pnrm.y < 0.5)
+            continue;
+        ++pieces;
+        for (int k = 0; k < 3; ++k) {
+            const txpos at = s->vtbl[f.vid[k]].pos, shaded = slNrm8ToFPos3(f.nrm[k]);
+            for (const Shading& c : smooth)
+                if (same(at, c.at)) {
+                    EXPECT_NEAR(shaded.x, c.normal.x, 0.01) << at.x << " " << at.z;
+                    EXPECT_NEAR(shaded.y, c.normal.y, 0.01) << at.x << " " << at.z;
+                    EXPECT_NEAR(shaded.z, c.normal.z, 0.01) << at.x << " " << at.z;
+                }
+        }
+    }
+    EXPECT_EQ(pieces, 2) << "the side's triangle on the split edge, split at the junction";
     // The T-junction alone is refused: cracks are closed only after a failed linking.
     BrepPtr alone = NewBrep();
     EXPECT_EQ(slCnvFacetToBrep(alone.get(), cube.get()), -202);
