@@ -381,15 +381,17 @@ protected:
         return work;
     }
 
-    // The model comparison's modeless form beside the views, found by its Compare button.
-    static QDialog* modelCompForm()
+    // The modeless form shown beside the views that holds the button.
+    static QDialog* shownFormWith(UINT button)
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* shown = qobject_cast<QDialog*>(widget);
-                shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CModelCompQor::kCompare)))
+                shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(button)))
                 return shown;
         return nullptr;
     }
+    static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
+    static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
         // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     // The example's drilled holes seen from above against the top's shade.
@@ -1607,11 +1609,7 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     CMeasureMain* measure = frame_->CommandGroup<CViewToolCommands>()->MeasureWindow();
     ASSERT_NE(measure, nullptr);
     EXPECT_EQ(frame_->m_lPickMode, PICKMODE_MEASURE);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CMeasureMain::kMeasure)))
-            window = shown;
+    QDialog* window = measureForm();
     ASSERT_NE(window, nullptr);
     const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
     auto* tabs = qobject_cast<QTabBar*>(child(CMeasureMain::kTabs));
@@ -1658,11 +1656,7 @@ TEST_F(GuiJob, TheThicknessThroughTheStockEndsOnTheHolesWall)
     TxQtBackend& qt = *session_->qt;
     ASSERT_TRUE(session_->trigger("Me&asure..."));
     qt.ProcessEventsFor(100);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CMeasureMain::kMeasure)))
-            window = shown;
+    QDialog* window = measureForm();
     ASSERT_NE(window, nullptr);
     const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
     using T = CMeasureThick;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "sl_bass.h"
 #include "sl_bass_build.h"
@@ -205,74 +206,34 @@ TEST_F(BassTouch, TheCollisionJobCutsWhatItTouchesAndALaterJobSeesTheRemoval)
 
 } // namespace
 
-// The first material along a ray into a pocket's wall lies on the wall, wherever in its tile
-// the wall runs, not at the tile's edge; the floor and the block's top stay where their
-// levels are. A pocket from x 4.25 to 12.5, y 5.5 to 11.5, down to 5 in the block of 0 to 8.
-TEST(BassRay, TheFirstMaterialLiesOnAWallInsideItsTile)
+namespace {
+
+// A pocket from x 4.25 to 12.5, y 5.5 to 11.5, down to 5 in a block of 20 x 20 tiles of
+// size 1 holding material from 0 to 8.
+BassPtr PocketedBlock()
 {
     BassPtr stock = MakeBlockStock(20, 20, 10, 1, 8);
     slBassSubtractInit(stock.get());
     FacetsPtr pocket = BoxFacets({4.25, 5.5, 5}, {12.5, 11.5, 9});
-    ASSERT_EQ(slBassSubtractSync(stock.get(), pocket.get(), nullptr), 1);
-    const double slant = std::hypot(1.0, 0.2);
-    const struct {
-        const char* what;
-        txpos start, dir;
-        double distance;
-        txpos hit;
-    } cases[] = {
-        {"to the wall at x 4.25", {8, 8, 6.5}, {-1, 0, 0}, 3.75, {4.25, 8, 6.5}},
-        {"to the wall at x 12.5", {8, 8, 6.5}, {1, 0, 0}, 4.5, {12.5, 8, 6.5}},
-        {"to the wall at y 11.5", {8, 8, 6.5}, {0, 1, 0}, 3.5, {8, 11.5, 6.5}},
-        {"slanting to the wall at x 4.25", {8, 8, 6.5}, {-1, 0.2, 0}, 3.75 * slant, {4.25, 8.75, 6.5}},
-        {"down to the floor", {8, 8, 20}, {0, 0, -1}, 15, {8, 8, 5}},
-        {"down to the top beside the pocket", {15.5, 8, 20}, {0, 0, -1}, 12, {15.5, 8, 8}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        double distance = -1;
-        txpos hit{};
-        ASSERT_EQ(slCalcThicknessBass(stock.get(), c.start, c.dir, kBassFirstSurface, &distance, &hit), 1);
-        EXPECT_NEAR(distance, c.distance, 1e-4);
-        EXPECT_NEAR(hit.x, c.hit.x, 1e-4);
-        EXPECT_NEAR(hit.y, c.hit.y, 1e-4);
-        EXPECT_NEAR(hit.z, c.hit.z, 1e-4);
-    }
+    EXPECT_EQ(slBassSubtractSync(stock.get(), pocket.get(), nullptr), 1);
+    return stock;
 }
 
-// From a point on or in a wall the ray leaves the material on the wall's far side, wherever
-// in its tile that side runs; material that runs to the grid's edge ends there; a start
-// outside the grid has no wall to measure. The same pocket: x 4.25 to 12.5, y 5.5 to 11.5,
-// floor at 5, in the block of 20 x 20, 0 to 8.
-TEST(BassRay, TheFarSideOfAWallIsWhereTheRayLeavesTheMaterial)
+struct RayCase {
+    const char* what;
+    txpos start, dir;
+    long result;
+    double distance;
+    txpos hit;
+};
+
+void ExpectRays(SLbass* stock, long mode, std::initializer_list<RayCase> cases)
 {
-    BassPtr stock = MakeBlockStock(20, 20, 10, 1, 8);
-    slBassSubtractInit(stock.get());
-    FacetsPtr pocket = BoxFacets({4.25, 5.5, 5}, {12.5, 11.5, 9});
-    ASSERT_EQ(slBassSubtractSync(stock.get(), pocket.get(), nullptr), 1);
-    const double slant = std::hypot(1.0, 0.2);
-    const struct {
-        const char* what;
-        txpos start, dir;
-        long result;
-        double distance;
-        txpos hit;
-    } cases[] = {
-        {"from inside the side wall to the pocket", {2, 8, 6.5}, {1, 0, 0}, 1, 2.25, {4.25, 8, 6.5}},
-        {"slanting to the pocket", {2, 8, 6.5}, {1, 0.2, 0}, 1, 2.25 * slant, {4.25, 8.45, 6.5}},
-        {"from the pocket's wall through to the block's side", {12.5, 8, 6.5}, {1, 0, 0}, 1, 7.5, {20, 8, 6.5}},
-        {"from the wall at y 5.5 out through y 0", {8, 5.5, 6.5}, {0, -1, 0}, 1, 5.5, {8, 0, 6.5}},
-        {"from the floor down through the bottom", {8, 8, 5}, {0, 0, -1}, 1, 5, {8, 8, 0}},
-        {"from the top beside the pocket down", {15.5, 8, 8}, {0, 0, -1}, 1, 8, {15.5, 8, 0}},
-        {"up from the bottom to the floor", {8, 8, 0}, {0, 0, 1}, 1, 5, {8, 8, 5}},
-        {"from above the stock", {8, 8, 20}, {0, 0, -1}, 0, -1, {}},
-        {"from beside the stock", {-5, 8, 6.5}, {1, 0, 0}, 0, -1, {}},
-    };
-    for (const auto& c : cases) {
+    for (const RayCase& c : cases) {
         SCOPED_TRACE(c.what);
         double distance = -1;
         txpos hit{};
-        ASSERT_EQ(slCalcThicknessBass(stock.get(), c.start, c.dir, kBassLeaveMaterial, &distance, &hit), c.result);
+        ASSERT_EQ(slCalcThicknessBass(stock, c.start, c.dir, mode, &distance, &hit), c.result);
         if (c.result != 1)
             continue;
         EXPECT_NEAR(distance, c.distance, 1e-4);
@@ -280,4 +241,45 @@ TEST(BassRay, TheFarSideOfAWallIsWhereTheRayLeavesTheMaterial)
         EXPECT_NEAR(hit.y, c.hit.y, 1e-4);
         EXPECT_NEAR(hit.z, c.hit.z, 1e-4);
     }
+}
+
+const double kSlant = std::hypot(1.0, 0.2);
+
+} // namespace
+
+// The first material along a ray into the pocket's wall lies on the wall, wherever in its
+// tile the wall runs, not at the tile's edge; the floor and the block's top stay where their
+// levels are.
+TEST(BassRay, TheFirstMaterialLiesOnAWallInsideItsTile)
+{
+    BassPtr stock = PocketedBlock();
+    ExpectRays(stock.get(), kBassFirstSurface,
+               {
+                   {"to the wall at x 4.25", {8, 8, 6.5}, {-1, 0, 0}, 1, 3.75, {4.25, 8, 6.5}},
+                   {"to the wall at x 12.5", {8, 8, 6.5}, {1, 0, 0}, 1, 4.5, {12.5, 8, 6.5}},
+                   {"to the wall at y 11.5", {8, 8, 6.5}, {0, 1, 0}, 1, 3.5, {8, 11.5, 6.5}},
+                   {"slanting to the wall at x 4.25", {8, 8, 6.5}, {-1, 0.2, 0}, 1, 3.75 * kSlant, {4.25, 8.75, 6.5}},
+                   {"down to the floor", {8, 8, 20}, {0, 0, -1}, 1, 15, {8, 8, 5}},
+                   {"down to the top beside the pocket", {15.5, 8, 20}, {0, 0, -1}, 1, 12, {15.5, 8, 8}},
+               });
+}
+
+// From a point on or in a wall the ray leaves the material on the wall's far side, wherever
+// in its tile that side runs; material that runs to the grid's edge ends there; a start
+// outside the grid has no wall to measure.
+TEST(BassRay, TheFarSideOfAWallIsWhereTheRayLeavesTheMaterial)
+{
+    BassPtr stock = PocketedBlock();
+    ExpectRays(stock.get(), kBassLeaveMaterial,
+               {
+                   {"from inside the side wall to the pocket", {2, 8, 6.5}, {1, 0, 0}, 1, 2.25, {4.25, 8, 6.5}},
+                   {"slanting to the pocket", {2, 8, 6.5}, {1, 0.2, 0}, 1, 2.25 * kSlant, {4.25, 8.45, 6.5}},
+                   {"from the pocket's wall through to the block's side", {12.5, 8, 6.5}, {1, 0, 0}, 1, 7.5, {20, 8, 6.5}},
+                   {"from the wall at y 5.5 out through y 0", {8, 5.5, 6.5}, {0, -1, 0}, 1, 5.5, {8, 0, 6.5}},
+                   {"from the floor down through the bottom", {8, 8, 5}, {0, 0, -1}, 1, 5, {8, 8, 0}},
+                   {"from the top beside the pocket down", {15.5, 8, 8}, {0, 0, -1}, 1, 8, {15.5, 8, 0}},
+                   {"up from the bottom to the floor", {8, 8, 0}, {0, 0, 1}, 1, 5, {8, 8, 5}},
+                   {"from above the stock", {8, 8, 20}, {0, 0, -1}, 0, -1, {}},
+                   {"from beside the stock", {-5, 8, 6.5}, {1, 0, 0}, 0, -1, {}},
+               });
 }
