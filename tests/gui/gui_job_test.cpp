@@ -1693,7 +1693,8 @@ TEST_F(GuiJob, TheThicknessThroughTheStockEndsOnTheHolesWall)
     for (int row = 0; row < 2; ++row)
         shown[row] = {cell(row, 1) + origin.x, cell(row, 2) + origin.y, cell(row, 3) + origin.z};
     EXPECT_NEAR(shown[0].z, 29, 0.05) << "the picked top";
-    EXPECT_NEAR(std::hypot(shown[1].x - cx, shown[1].y - cy), 4, 0.02) << "on the hole's wall";
+    // within thousandths: the wall where the tiles' surface has it, not a probe's first air
+    EXPECT_NEAR(std::hypot(shown[1].x - cx, shown[1].y - cy), 4, 0.005) << "on the hole's wall";
     EXPECT_NEAR(shown[0].z - shown[1].z, 0.2 * (shown[1].x - shown[0].x), 0.02) << "along the typed direction";
     const double between = std::hypot(shown[1].x - shown[0].x, shown[1].y - shown[0].y, shown[1].z - shown[0].z);
     EXPECT_NEAR(result->text().mid(12).toDouble(), between, 0.002) << result->text().toStdString();
